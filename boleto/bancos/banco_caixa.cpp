@@ -3,6 +3,8 @@
 #include "boleto/bancos/banco_caixa.h"
 
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
@@ -76,6 +78,18 @@ std::string EspecieCaixa400(const std::string& especie) {
   if (especie == "LC") return "06";
   if (especie == "OU") return "09";
   return "00";
+}
+
+std::string EspecieCaixa240(const std::string& especie) {
+  static constexpr std::pair<const char*, const char*> kEspecies[] = {
+      {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+      {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
+      {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"}, {"AP", "20"},  {"ME", "21"},
+      {"PC", "22"},  {"NF", "23"},  {"DD", "24"},  {"CPR", "25"}};
+  const std::string maiuscula = rtl::Utf8UpperCase(rtl::Trim(especie));
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (maiuscula == sigla) return codigo;
+  return "99";
 }
 
 std::string CodigoDescontoCaixa400(const TOrvoTitulo& t) {
@@ -309,12 +323,289 @@ void TOrvoCaixaEconomica::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
       {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
 }
 
-std::string TOrvoCaixaEconomica::GerarRegistroHeader240(int) { throw EOrvoBoleto("CNAB 240 não implementado."); }
-
-std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado.");
+std::string TOrvoCaixaEconomica::GerarRegistroHeader240(int NumeroRemessa) {
+  fQtRegLote = 0;
+  fQtdTitulosLote = 0;
+  fValorTotalDocs = Currency();
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
+  const std::string documento = foundation::AlfanumericoMaiusculo(cedente.CNPJCPF());
+  const std::string agencia = foundation::FiltrarDigitos(cedente.Agencia());
+  const std::string digito_agencia = cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1);
+  const std::string codigo = FormatarCodigoCedente(cedente);
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
+       CampoNumero(19, 14, documento), CampoFixo(33, std::string(20, '0')), CampoNumero(53, 5, agencia),
+       CampoFixo(58, digito_agencia), CampoFixo(59, CompletarADireita(codigo, 7, U'0')),
+       CampoFixo(66, std::string(6, '0')), CampoFixo(72, "0"), CampoTexto(73, 30, cedente.Nome),
+       CampoTexto(103, 30, "CAIXA ECONOMICA FEDERAL"), CampoBrancos(133, 10), CampoFixo(143, "1"),
+       CampoFixo(144, rtl::FormatDateTime("ddmmyyyy", agora)), CampoFixo(152, rtl::FormatDateTime("hhnnss", agora)),
+       CampoNumero(158, 6, std::to_string(NumeroRemessa)), CampoNumero(164, 3, std::to_string(fpLayoutVersaoArquivo)),
+       CampoFixo(167, "00000"), CampoBrancos(172, 20),
+       CampoTexto(192, 20, boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"), CampoBrancos(212, 29)},
+      240);
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
+       CampoFixo(12, "00"), CampoNumero(14, 3, std::to_string(fpLayoutVersaoLote)), CampoBrancos(17, 1),
+       CampoFixo(18, inscricao), CampoNumero(19, 15, documento), CampoFixo(34, CompletarADireita(codigo, 7, U'0')),
+       CampoFixo(41, std::string(13, '0')), CampoNumero(54, 5, agencia), CampoFixo(59, digito_agencia),
+       CampoFixo(60, codigo.size() == 6 ? codigo : std::string(6, '0')), CampoFixo(66, std::string(7, '0')),
+       CampoFixo(73, "0"), CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80),
+       CampoNumero(184, 8, std::to_string(NumeroRemessa)), CampoFixo(192, rtl::FormatDateTime("ddmmyyyy", agora)),
+       CampoFixo(200, std::string(8, '0')), CampoBrancos(208, 33)},
+      240);
+  return arquivo + "\r\n" + lote;
 }
 
+std::string TOrvoCaixaEconomica::MontarMensagemSegmentoR(TOrvoTitulo& ATitulo) {
+  const rtl::TStringList& mensagem = ATitulo.Mensagem();
+  std::string texto;
+  for (int i = 0; i < 2; ++i)
+    texto += CompletarADireita(i < mensagem.Count() ? SemQuebras(mensagem[i]) : std::string(), 40, U' ');
+  return texto;
+}
+
+std::string TOrvoCaixaEconomica::MontarMensagensSegmentoS(TOrvoTitulo& ATitulo) {
+  const rtl::TStringList& mensagem = ATitulo.Mensagem();
+  std::string texto;
+  for (int i = 2; i < 7 && i < mensagem.Count(); ++i) texto += CompletarADireita(SemQuebras(mensagem[i]), 40, U' ');
+  return CompletarADireita(texto, 200, U' ');
+}
+
+std::string TOrvoCaixaEconomica::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  TOrvoSacado& sacado = ATitulo.Sacado();
+  // Every check comes before anything is counted: a refused title leaves the batch as it was.
+  const std::string modalidade = MontarCampoModalidade(ATitulo);
+  const std::string nosso_numero = rtl::Trim(ATitulo.NossoNumero()).empty()
+                                       ? std::string(15, '0')
+                                       : MontarNossoNumeroComModalidade(ATitulo).substr(2);
+  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string movimento = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);
+  const std::string agencia = foundation::FiltrarDigitos(cedente.Agencia());
+  const std::string digito_agencia = cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1);
+  const std::string codigo = CompletarADireita(FormatarCodigoCedente(cedente), 7, U'0');
+  std::string emissao = "20";
+  switch (cedente.ResponEmissao) {
+    case tbBancoEmite: emissao = "11"; break;
+    case tbBancoReemite: emissao = "41"; break;
+    case tbBancoNaoReemite: emissao = "50"; break;
+    default: break;
+  }
+  const bool juros = ATitulo.ValorMoraJuros > 0;
+  const std::string codigo_juros =
+      juros && ATitulo.CodigoMora().empty() ? "1" : (ATitulo.CodigoMora().empty() ? "3" : ATitulo.CodigoMora().substr(0, 1));
+  const bool desconto = ATitulo.ValorDesconto > Currency();
+  const auto ddmmyyyy = [](TDateTime data) { return rtl::FormatDateTime("ddmmyyyy", data); };
+  const int64_t vencimento = DiaCivil(ATitulo.Vencimento());
+  const bool protesto = ATitulo.DataProtesto() != 0 && ATitulo.DiasDeProtesto() >= 1;
+  if (protesto && ATitulo.DiasDeProtesto() > 99)
+    throw EOrvoBoleto("Caixa Economica Federal: DiasDeProtesto " + std::to_string(ATitulo.DiasDeProtesto()) +
+                      " não cabe em 2 posições");
+  const bool baixa_depois = ATitulo.DataBaixa != 0 && DiaCivil(ATitulo.DataBaixa) > vencimento;
+  const bool codigo_baixa_1 =
+      ATitulo.DataProtesto() == 0 || DiaCivil(ATitulo.DataProtesto()) <= vencimento || baixa_depois;
+  const int64_t dias_baixa = baixa_depois ? DiaCivil(ATitulo.DataBaixa) - vencimento : 0;
+  if (dias_baixa > 999)
+    throw EOrvoBoleto("Caixa Economica Federal: DataBaixa a " + std::to_string(dias_baixa) +
+                      " dias do vencimento; o arquivo aceita no máximo 999 dias");
+  const bool multa = ATitulo.PercentualMulta > 0;
+  const TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
+  const bool com_avalista = !avalista.NomeAvalista.empty();
+
+  const auto sequencia = [this] { return InteiroComZeros(fQtRegLote + 1, 5); };
+  const auto inicio = [&](const char* segmento) {
+    return std::vector<TCampoCnab>{CampoFixo(1, banco),       CampoFixo(4, "0001"), CampoFixo(8, "3"),
+                                   CampoFixo(9, sequencia()), CampoFixo(14, segmento), CampoBrancos(15, 1),
+                                   CampoFixo(16, movimento)};
+  };
+  const auto com = [](std::vector<TCampoCnab> campos, std::initializer_list<TCampoCnab> resto) {
+    campos.insert(campos.end(), resto);
+    return MontarRegistroCnab(campos, 240);
+  };
+
+  const std::string p = com(
+      inicio("P"),
+      {CampoNumero(18, 5, agencia), CampoFixo(23, digito_agencia), CampoFixo(24, codigo),
+       CampoFixo(31, std::string(10, '0')), CampoFixo(41, modalidade), CampoFixo(43, nosso_numero), CampoFixo(58, "112"),
+       CampoFixo(61, emissao), CampoTexto(63, 11, ATitulo.NumeroDocumento), CampoBrancos(74, 4),
+       CampoFixo(78, ddmmyyyy(ATitulo.Vencimento())),
+       CampoFixo(86, Centavos(EmCentavosPar(ATitulo.ValorDocumento()), 15, "ValorDocumento")),
+       CampoFixo(101, "000000"), CampoTexto(107, 2, EspecieCaixa240(ATitulo.EspecieDoc)),
+       CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(110, ddmmyyyy(ATitulo.DataDocumento)),
+       CampoFixo(118, codigo_juros),
+       CampoFixo(119, juros && ATitulo.DataMoraJuros != 0 ? ddmmyyyy(ATitulo.DataMoraJuros) : "00000000"),
+       CampoFixo(127, Centavos(juros ? CentesimosArredondados(ATitulo.ValorMoraJuros) : 0, 15, "ValorMoraJuros")),
+       CampoFixo(142, !desconto ? "0" : ATitulo.TipoDesconto == tdPercentualAteDataInformada ? "2" : "1"),
+       CampoFixo(143, desconto && ATitulo.DataDesconto > 0 ? ddmmyyyy(ATitulo.DataDesconto) : "00000000"),
+       CampoFixo(151, Centavos(desconto ? EmCentavosPar(ATitulo.ValorDesconto) : 0, 15, "ValorDesconto")),
+       CampoFixo(166, Centavos(EmCentavosPar(ATitulo.ValorIOF), 15, "ValorIOF")),
+       CampoFixo(181, Centavos(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
+       CampoTexto(196, 25, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero),
+       CampoFixo(221, protesto ? "1" : "3"), CampoFixo(222, protesto ? InteiroComZeros(ATitulo.DiasDeProtesto(), 2) : "00"),
+       CampoFixo(224, codigo_baixa_1 ? "1" : "2"), CampoFixo(225, InteiroComZeros(dias_baixa, 3)),
+       CampoFixo(228, "09"), CampoFixo(230, std::string(10, '0')), CampoBrancos(240, 1)});
+  ++fQtRegLote;
+  const std::string q = com(
+      inicio("Q"),
+      {CampoFixo(18, sacado.Pessoa == pJuridica ? "2" : "1"),
+       CampoNumero(19, 15, foundation::AlfanumericoMaiusculo(sacado.CNPJCPF)),
+       CampoTexto(34, 40, SemQuebras(sacado.NomeSacado)),
+       CampoTexto(74, 40, SemQuebras(sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento)),
+       CampoTexto(114, 15, SemQuebras(sacado.Bairro)), CampoNumero(129, 8, foundation::FiltrarDigitos(sacado.CEP)),
+       CampoTexto(137, 15, SemQuebras(sacado.Cidade)), CampoTexto(152, 2, sacado.UF),
+       CampoFixo(154, !com_avalista ? "0" : avalista.Pessoa == pJuridica ? "2" : "1"),
+       CampoNumero(155, 15, foundation::AlfanumericoMaiusculo(avalista.CNPJCPF)),
+       CampoTexto(170, 40, SemQuebras(avalista.NomeAvalista)),
+       CampoTexto(210, 3, fpLayoutVersaoArquivo == 50 ? "" : "000"), CampoBrancos(213, 28)});
+  ++fQtRegLote;
+  const std::string r = com(
+      inicio("R"),
+      {CampoFixo(18, std::string(48, '0')),
+       CampoFixo(66, !multa ? "0" : ATitulo.MultaValorFixo ? "1" : "2"),
+       CampoFixo(67, !multa ? "00000000"
+                            : ddmmyyyy(ATitulo.DataMulta > 0 ? ATitulo.DataMulta : ATitulo.Vencimento() + 1)),
+       CampoFixo(75, Centavos(multa ? CentesimosArredondados(ATitulo.PercentualMulta) : 0, 15, "PercentualMulta")),
+       CampoBrancos(90, 10), CampoFixo(100, MontarMensagemSegmentoR(ATitulo)),
+       CampoTexto(180, 50, sacado.Email), CampoBrancos(230, 11)});
+  ++fQtRegLote;
+  std::string texto = p + "\r\n" + q + "\r\n" + r;
+  if (ATitulo.Mensagem().Count() > 0) {
+    texto += "\r\n" + com(inicio("S"), {CampoFixo(18, ATitulo.Verso ? "2" : "3"),
+                                        CampoFixo(19, MontarMensagensSegmentoS(ATitulo)), CampoBrancos(219, 22)});
+    ++fQtRegLote;
+  }
+  fValorTotalDocs += ATitulo.ValorDocumento();
+  ++fQtdTitulosLote;
+  return texto;
+}
+
+std::string TOrvoCaixaEconomica::GerarRegistroTrailler240(rtl::TStringList&) {
+  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
+       CampoFixo(18, InteiroComZeros(fQtRegLote + 2, 6)), CampoFixo(24, InteiroComZeros(fQtdTitulosLote, 6)),
+       CampoFixo(30, Centavos(EmCentavosPar(fValorTotalDocs), 17, "total dos títulos")),
+       CampoFixo(47, std::string(46, '0')), CampoBrancos(93, 148)},
+      240);
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "9999"), CampoFixo(8, "9"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
+       CampoFixo(24, InteiroComZeros(fQtRegLote + 4, 6)), CampoBrancos(30, 211)},
+      240);
+  fQtRegLote = 0;
+  fQtdTitulosLote = 0;
+  fValorTotalDocs = Currency();
+  return lote + "\r\n" + arquivo;
+}
+
+void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (Copiar(header, 1, 3) != "104")
+    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  ExigirLarguraLinha(header, 0, 240);
+  const std::string& lote = ARetorno[1];
+  ExigirLarguraLinha(lote, 1, 240);
+  const std::string nome = rtl::Trim(Copiar(header, 73, 30));
+  const std::string agencia = rtl::Trim(Copiar(header, 53, 5));
+  const bool conta_longa = Copiar(header, 164, 3) == "047";
+  const std::string conta = rtl::Trim(Copiar(header, 59, conta_longa ? 6 : 5));
+  const std::string digito_conta = Copiar(header, conta_longa ? 65 : 64, 1);
+  boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
+  boleto.DataArquivo = DataRetorno(Copiar(lote, 192, 4) + Copiar(lote, 198, 2), 1, 6);
+  boleto.DataCreditoLanc = DataRetorno(Copiar(lote, 200, 4) + Copiar(lote, 206, 2), 1, 6);
+  const bool fisica = Copiar(header, 18, 1) == "1";
+  const std::string documento_lote = rtl::Trim(fisica ? Copiar(lote, 23, 11) : Copiar(lote, 19, 15));
+  const std::string documento = Ultimos(documento_lote, fisica ? 11 : 14);
+  // The beneficiary is only touched once the file is known to be its own.
+  ValidarDadosRetorno(agencia, conta + digito_conta, documento, true);
+  cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    cedente.Nome = nome;
+    cedente.SetCNPJCPF(documento);
+    cedente.SetAgencia(agencia);
+    cedente.SetConta(conta);
+    cedente.AgenciaDigito = "0";
+    cedente.ContaDigito = digito_conta;
+    cedente.CodigoCedente = conta + digito_conta;
+    cedente.TipoInscricao = Copiar(lote, 18, 1) == "1" ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  }
+
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    const std::string segmento = Copiar(linha, 14, 1);
+    if (segmento == "T") {
+      ExigirLarguraLinha(linha, i, 240);
+      const int modalidade = InteiroRetorno(linha, 40, 2, 0);
+      const std::string carteira = modalidade != 0 ? CarteiraDaModalidade(modalidade) : std::string();
+      titulo = boleto.CriarTituloNaLista();
+      TOrvoTitulo& t = *titulo;
+      t.SeuNumero = rtl::Trim(Copiar(linha, 106, 25));
+      t.NumeroDocumento = Copiar(linha, 59, 11);
+      const std::string ocorrencia = Copiar(linha, 16, 2);
+      const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
+      t.OcorrenciaOriginal().Tipo = tipo;
+      const std::string pessoa = Copiar(linha, 133, 1);
+      if (pessoa == "1")
+        t.Sacado().Pessoa = pFisica;
+      else if (pessoa == "2")
+        t.Sacado().Pessoa = pJuridica;
+      else if (pessoa == "0" || pessoa.empty() || pessoa[0] < '0' || pessoa[0] > '9')
+        t.Sacado().Pessoa = pOutras;
+      t.Sacado().CNPJCPF = Copiar(linha, 134, 15);
+      t.Sacado().NomeSacado = Copiar(linha, 149, 40);
+      if (const TDateTime vencimento = DataRetorno(Copiar(linha, 74, 4) + Copiar(linha, 80, 2), 1, 6); vencimento > 0)
+        t.SetVencimento(vencimento);
+      t.SetValorDocumento(ValorRetorno(linha, 82, 15));
+      t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
+      t.SetNossoNumero(Copiar(linha, 42, 15));
+      t.SetCarteira(carteira);
+      if (ocorrencia == "06" || ocorrencia == "09" || ocorrencia == "17") {
+        t.CodigoLiquidacao = Copiar(linha, 214, 2);
+        t.CodigoLiquidacaoDescricao = CodigoLiquidacao_Descricao(InteiroRetorno(linha, 214, 2, 0));
+        const int forma = InteiroRetorno(linha, 216, 2, 0);
+        t.Liquidacao().FormaPagto = forma == 1 ? "Dinheiro" : forma == 2 ? "Cheque" : "";
+      } else if (ocorrencia == "02" || ocorrencia == "03" || ocorrencia == "26" || ocorrencia == "30") {
+        const int motivo = InteiroRetorno(linha, 214, 2, 0);
+        if (motivo != 0) {
+          t.MotivoRejeicaoComando().Add(std::to_string(motivo));
+          t.DescricaoMotivoRejeicaoComando().Add(fpAOwner.CodMotivoRejeicaoToDescricao(tipo, motivo));
+        }
+      }
+      const int banco = InteiroRetorno(linha, 97, 3, -1);
+      t.Liquidacao().Banco = banco == 0 ? 104 : banco;
+      t.Liquidacao().Agencia = Copiar(linha, 100, 5);
+      t.Liquidacao().Origem.clear();
+    } else if (segmento == "U" && titulo) {
+      ExigirLarguraLinha(linha, i, 240);
+      TOrvoTitulo& t = *titulo;
+      if (InteiroRetorno(linha, 138, 6, 0) != 0) t.DataOcorrencia = DataRetorno(linha, 138, 8);
+      if (InteiroRetorno(linha, 146, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 146, 8);
+      t.ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
+      t.ValorDesconto = ValorRetorno(linha, 33, 15);
+      t.ValorAbatimento = ValorRetorno(linha, 48, 15);
+      t.ValorIOF = ValorRetorno(linha, 63, 15);
+      t.ValorPago = ValorRetorno(linha, 78, 15);
+      t.ValorRecebido = ValorRetorno(linha, 93, 15);
+      t.ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
+      t.ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
+    } else if (segmento == "W" && titulo) {
+      // A reason that is no number reads as 0 (no text) instead of stopping the whole file.
+      TOrvoTitulo& t = *titulo;
+      const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
+      t.MotivoRejeicaoComando().Add(Copiar(linha, 29, 2));
+      t.DescricaoMotivoRejeicaoComando().Add(
+          fpAOwner.CodMotivoRejeicaoToDescricao(tipo, InteiroRetorno(linha, 29, 2, 0)));
+    }
+  }
+}
 void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
   // The nosso número has 15 digits while reading and after, however the reading ends.
   struct Quinze {
@@ -350,6 +641,9 @@ void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string tipo_registro = Copiar(linha, 1, 1);
     if (tipo_registro != "1" && tipo_registro != "7") continue;
     ExigirLarguraLinha(linha, i, 400);
+    // The modality is checked before the title exists: a refused line leaves no half-read title.
+    const int modalidade = InteiroRetorno(linha, 57, 2, 0);
+    const std::string carteira = modalidade != 0 ? CarteiraDaModalidade(modalidade) : std::string();
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 32, 25);
     t.NumeroDocumento = Copiar(linha, 117, 10);
@@ -364,8 +658,7 @@ void TOrvoCaixaEconomica::LerRetorno400(rtl::TStringList& ARetorno) {
     t.ValorRecebido = ValorRetorno(linha, 254, 13);
     t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
     t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
-    const int modalidade = InteiroRetorno(linha, 57, 2, 0);
-    t.SetCarteira(modalidade != 0 ? CarteiraDaModalidade(modalidade) : std::string());
+    t.SetCarteira(carteira);
     t.SetNossoNumero(Copiar(linha, 59, 15));
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.DataCredito = DataRetorno(linha, 294, 6);

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "boleto/banco.h"
+#include "platform/rtl/currency.h"
 
 namespace orvo::boleto {
 
@@ -33,11 +34,17 @@ class TOrvoCaixaEconomica : public TOrvoBancoClass {
   void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
   void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
-  // No CNAB 240 layout of this bank yet: a file of headers without titles would be reported as
-  // written, so these raise EOrvoBoleto "CNAB 240 não implementado.".
+  // The CNAB 240 file has one batch: file and batch headers, segments P, Q, R (and S when the
+  // title has messages) per title, batch and file trailers. The header starts the counts afresh,
+  // so a remittance abandoned half-way never leaks into the next file.
   std::string GerarRegistroHeader240(int NumeroRemessa) override;
   std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
+  std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;
   void LerRetorno400(rtl::TStringList& ARetorno) override;
+  void LerRetorno240(rtl::TStringList& ARetorno) override;
+  // Message lines 1 and 2 (80 characters) and lines 3 to 7 (200 characters).
+  std::string MontarMensagemSegmentoR(TOrvoTitulo& ATitulo);
+  std::string MontarMensagensSegmentoS(TOrvoTitulo& ATitulo);
 
   std::string CalcularDVCedente(TOrvoTitulo& ATitulo);
   std::string CodigoLiquidacao_Descricao(int CodLiquidacao);
@@ -51,6 +58,12 @@ class TOrvoCaixaEconomica : public TOrvoBancoClass {
   std::string FormatarCodigoCedente(const TOrvoCedente& ACedente);
 
  private:
+  // Segments written to the current batch and the sum of their titles' values.
+  int fQtRegLote = 0;
+  rtl::Currency fValorTotalDocs;
+  // Titles written to the current batch (the remittance list holds lines, not one item per title).
+  int fQtdTitulosLote = 0;
+
   bool CodigoCedenteDeSete() const;
   std::string DigitoModulo11(const std::string& ADigitos);
 };

@@ -253,12 +253,87 @@ TEST_F(Caixa, AmountWiderThanItsFieldIsRefused) {
   EXPECT_EQ(remessa.Count(), 0);
 }
 
-TEST_F(Caixa, Cnab240IsRefusedNotWrittenEmpty) {
-  Titulo("1");
+// ---- CNAB 240 ---------------------------------------------------------------------------------
+
+TEST_F(Caixa, Cnab240FileByteForByte) {
+  Titulo("25");
   boleto.LayoutRemessa = c240;
-  orvo::testing::TempDir pasta;
-  boleto.DirArqRemessa = pasta.path().string();
-  EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "CNAB 240 não implementado.");
+  const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 3, 240);
+  const std::string header =
+      Linha(240, {{1, "10400000"}, {18, "2" "11222333000181" "00000000000000000000" "04321" "0" "6543210" "000000" "0"
+                                   "Empresa x"},
+                  {103, "CAIXA ECONOMICA FEDERAL"}, {143, "1" "10012025" "000000" "000003" "050" "00000"},
+                  {192, "REMESSA-PRODUCAO"}});
+  const std::string lote =
+      Linha(240, {{1, "10400011R0100030"}, {18, "2" "011222333000181" "6543210" "0000000000000" "04321" "0" "654321"
+                                          "0000000" "0" "Empresa x"},
+                  {184, "00000003" "10012025" "00000000"}});
+  const std::string p = Linha(
+      240, {{1, "10400013" "00001" "P" " " "01" "04321" "0" "6543210" "0000000000" "14" "000000000000025" "112" "20"
+                "DOC25"},
+            {78, "05032025" "000000000015050" "00000" "0" "02" "N" "01022025" "3" "00000000" "000000000000000" "0"
+                 "00000000" "000000000000000" "000000000000000" "000000000000000" "SEU25"},
+            {221, "3" "00" "1" "000" "09" "0000000000"}});
+  const std::string q =
+      Linha(240, {{1, "10400013" "00002" "Q" " " "01" "2" "011444777000161" "Cliente Ltda"}, {74, "Rua A 10 Sala 2"},
+                  {114, "Centro"}, {129, "70000000" "Brasilia"}, {152, "DF" "0" "000000000000000"}});
+  const std::string r = Linha(240, {{1, "10400013" "00003" "R" " " "01" + std::string(48, '0') + "0" "00000000" +
+                                            std::string(15, '0')},
+                                    {180, "cliente@example.com"}});
+  const std::string trailer_lote =
+      Linha(240, {{1, "10400015"}, {18, "000005" "000001" "00000000000015050" + std::string(46, '0')}});
+  const std::string trailer = Linha(240, {{1, "10499999"}, {18, "000001" "000007"}});
+  ASSERT_EQ(linhas.size(), 7u);
+  EXPECT_EQ(linhas[0], header);
+  EXPECT_EQ(linhas[1], lote);
+  EXPECT_EQ(linhas[2], p);
+  EXPECT_EQ(linhas[3], q);
+  EXPECT_EQ(linhas[4], r);
+  EXPECT_EQ(linhas[5], trailer_lote);
+  EXPECT_EQ(linhas[6], trailer);
+}
+
+TEST_F(Caixa, Cnab240SegmentsAsTheTitleAsks) {
+  TOrvoTitulo& t = Titulo("25");
+  for (const char* m : {"um", "dois", "tres"}) t.Mensagem().Add(m);
+  t.SetDataProtesto(t.Vencimento() + 10);
+  t.SetDiasDeProtesto(10);
+  t.PercentualMulta = 2;
+  Titulo("26").SetDataProtesto(rtl::EncodeDate(2025, 3, 5));  // protest date on the due date: no days
+  boleto.LayoutRemessa = c240;
+  boleto.Homologacao = true;
+  boleto.Banco().SetLayoutVersaoArquivo(51);
+  const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 3, 240);
+  ASSERT_EQ(linhas.size(), 11u);
+  EXPECT_EQ(Pos(linhas[0], 192, 20), "REMESSA-TESTE       ");
+  EXPECT_EQ(Pos(linhas[0], 164, 3), "051");
+  std::vector<std::string> segmentos;
+  for (std::size_t i = 2; i < 9; ++i) segmentos.push_back(Pos(linhas[i], 9, 6));
+  EXPECT_EQ(segmentos, (std::vector<std::string>{"00001P", "00002Q", "00003R", "00004S", "00005P", "00006Q", "00007R"}));
+  EXPECT_EQ(Pos(linhas[2], 221, 7), "1" "10" "2" "000");  // protest in 10 days, no write-off
+  EXPECT_EQ(Pos(linhas[6], 221, 7), "3" "00" "1" "000");  // a protest date without days is no protest
+  EXPECT_EQ(Pos(linhas[3], 210, 3), "000");
+  EXPECT_EQ(Pos(linhas[4], 66, 24), "2" "06032025" "000000000000200");
+  EXPECT_EQ(Pos(linhas[4], 100, 80), teste::Linha(80, {{1, "um"}, {41, "dois"}}));
+  EXPECT_EQ(Pos(linhas[5], 18, 201), teste::Linha(201, {{1, "3" "tres"}}));
+  EXPECT_EQ(Pos(linhas[9], 18, 29), "000009" "000002" "00000000000030100");
+  EXPECT_EQ(Pos(linhas[10], 18, 12), "000001" "000011");
+}
+
+TEST_F(Caixa, Cnab240CountersStartAtTheHeaderAndRefusedTitlesAreNotCounted) {
+  TOrvoBancoClass& banco = boleto.Banco().BancoClass();
+  TOrvoTitulo& bom = Titulo("1");
+  TOrvoTitulo& ruim = Titulo("2", "XX");
+  banco.GerarRegistroHeader240(1);
+  banco.GerarRegistroTransacao240(bom);  // a remittance abandoned after one title
+  banco.GerarRegistroHeader240(2);
+  EXPECT_EQ(ExceptionMessage([&] { banco.GerarRegistroTransacao240(ruim); }), kMensagemCarteira);
+  EXPECT_EQ(Pos(banco.GerarRegistroTransacao240(bom), 9, 6), "00001P");
+  rtl::TStringList remessa;
+  remessa.Add("header");
+  remessa.Add("titulo");
+  const std::string trailers = banco.GerarRegistroTrailler240(remessa);
+  EXPECT_EQ(Pos(trailers, 18, 29), "000005" "000001" "00000000000015050");
 }
 
 // ---- return ----------------------------------------------------------------------------------
@@ -317,7 +392,7 @@ TEST_F(RetornoCaixa, FilesThatAreNotOursOrAreBroken) {
        "Agencia: 4321 \\ Conta: 999999 do arquivo não correspondem aos dados do Cedente!"},
       {"another beneficiary read as the file says", true, {outro_cedente, Detalhe({}), trailer}, 1, ""},
       {"a modality of no carteira stops the reading", false,
-       {header, Detalhe({}), Detalhe({{57, "33"}}), Detalhe({}), trailer}, 2,
+       {header, Detalhe({}), Detalhe({{57, "33"}}), Detalhe({}), trailer}, 1,
        "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\""},
       {"header and trailer only", false, {header, trailer}, 0, ""},
       {"a short detail", false, {header, Detalhe({}).substr(0, 120), trailer}, 0,
@@ -347,6 +422,97 @@ TEST_F(RetornoCaixa, RejectionReasonsAndTheirTexts) {
   EXPECT_EQ(Lido(0).DescricaoMotivoRejeicaoComando()[0], "Dígito do Nosso Número não confere");
   EXPECT_EQ(Lido(1).MotivoRejeicaoComando().Count(), 0);  // not a number
   EXPECT_EQ(Lido(2).MotivoRejeicaoComando().Count(), 0);  // not a rejection
+}
+
+class RetornoCaixa240 : public Caixa {
+ protected:
+  void Ler(const std::vector<std::string>& linhas) {
+    boleto.LayoutRemessa = c240;
+    rtl::TStringList retorno;
+    for (const std::string& l : linhas) retorno.Add(l);
+    boleto.NomeArqRetorno = "RET.TXT";
+    boleto.Banco().BancoClass().LerRetorno240(retorno);
+  }
+  TOrvoTitulo& Lido(int i) { return *boleto.ListadeBoletos().GetObject(i); }
+  static std::string Com(std::string linha, std::initializer_list<std::pair<int, std::string>> campos) {
+    for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
+    return linha;
+  }
+  const std::string header = Linha(240, {{1, "10400000"}, {18, "2" "11222333000181"}, {53, "04321" "0" "65432" "1"},
+                                         {73, "EMPRESA X"}, {158, "000009" "050"}});
+  const std::string lote = Linha(240, {{1, "10400011T0100030"}, {18, "2" "011222333000181"},
+                                       {192, "10012025" "11012025"}});
+  const std::string t = Linha(240, {{1, "10400013" "00001" "T" " " "06"}, {40, "14" "000000000000025"},
+                                    {59, "DOC25"}, {74, "05032025" "000000000015050" "000" "04321" "0" "SEU25"},
+                                    {133, "2" "011444777000161" "CLIENTE LTDA"}, {199, "000000000000250" "03" "01"}});
+  const std::string u = Linha(240, {{1, "10400013" "00002" "U" " " "06"}, {18, "000000000000100"},
+                                    {78, "000000000015050" "000000000015150"}, {138, "06032025" "07032025"}});
+  const std::string w = Linha(240, {{1, "10400013" "00003" "W" " " "03"}, {29, "AB"}});
+  const std::string trailer_lote = Linha(240, {{1, "10400015"}});
+  const std::string trailer = Linha(240, {{1, "10499999"}});
+};
+
+TEST_F(RetornoCaixa240, ReadsTheSegmentsOfAPayment) {
+  Ler({header, lote, t, u, w, trailer_lote, trailer});
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+  TOrvoTitulo& lido = Lido(0);
+  EXPECT_EQ(lido.OcorrenciaOriginal().Tipo, toRetornoLiquidado);
+  EXPECT_EQ(lido.Carteira(), "RG");
+  EXPECT_EQ(lido.NossoNumero(), "000000000000025");
+  EXPECT_EQ(lido.SeuNumero, "SEU25");
+  EXPECT_EQ(lido.Sacado().Pessoa, pJuridica);
+  EXPECT_EQ(lido.Vencimento(), rtl::EncodeDate(2025, 3, 5));
+  EXPECT_EQ(lido.ValorDocumento(), Currency(150.50));
+  EXPECT_EQ(lido.ValorDespesaCobranca, Currency(2.50));
+  EXPECT_EQ(lido.Liquidacao().Banco, 104);  // "000": paid at the bank itself
+  EXPECT_EQ(lido.Liquidacao().FormaPagto, "Dinheiro");
+  EXPECT_EQ(lido.CodigoLiquidacaoDescricao, "Agências CAIXA");
+  EXPECT_EQ(lido.ValorMoraJuros, 1.0);
+  EXPECT_EQ(lido.ValorPago, Currency(150.50));
+  EXPECT_EQ(lido.ValorRecebido, Currency(151.50));
+  EXPECT_EQ(lido.DataOcorrencia, rtl::EncodeDate(2025, 3, 6));
+  EXPECT_EQ(lido.DataCredito, rtl::EncodeDate(2025, 3, 7));
+  // a reason that is no number reads as 0 instead of stopping the file
+  ASSERT_EQ(lido.MotivoRejeicaoComando().Count(), 1);
+  EXPECT_EQ(lido.MotivoRejeicaoComando()[0], "AB");
+  EXPECT_EQ(lido.DescricaoMotivoRejeicaoComando()[0], "00 - Outros Motivos");
+  EXPECT_EQ(boleto.NumeroArquivo, 9);
+  EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 1, 10));
+  EXPECT_EQ(boleto.DataCreditoLanc, rtl::EncodeDate(2025, 1, 11));
+}
+
+TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
+  struct Caso {
+    const char* caso;
+    std::vector<std::string> linhas;
+    int titulos;
+    const char* mensagem;
+  };
+  const std::string rejeitado = Com(t, {{16, "03"}, {214, "08"}});
+  const Caso casos[] = {
+      {"another bank", {Com(header, {{1, "341"}}), lote, t, trailer_lote, trailer}, 0,
+       "RET.TXTnão é um arquivo de retorno do Caixa Economica Federal"},
+      {"headers and trailers only", {header, lote, trailer_lote, trailer}, 0, ""},
+      {"U and W before any T are ignored", {header, lote, u, w, t, trailer_lote, trailer}, 1, ""},
+      {"a modality of no carteira stops the reading",
+       {header, lote, t, Com(t, {{40, "33"}}), t, trailer_lote, trailer}, 1,
+       "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\""},
+      {"a rejected entry with its reason", {header, lote, rejeitado, trailer_lote, trailer}, 1, ""},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), c.titulos) << c.caso;
+  }
+  ASSERT_EQ(Lido(0).MotivoRejeicaoComando().Count(), 1);
+  EXPECT_EQ(Lido(0).MotivoRejeicaoComando()[0], "8");
+  EXPECT_EQ(Lido(0).DescricaoMotivoRejeicaoComando()[0], "08-Nosso Número Inválido");
+  // another beneficiary
+  boleto.Cedente().CodigoCedente = "111111";
+  EXPECT_NE(ExceptionMessage([&] { Ler({header, lote, t, trailer_lote, trailer}); }), "");
+  boleto.LeCedenteRetorno = true;
+  Ler({header, lote, t, trailer_lote, trailer});
+  EXPECT_EQ(boleto.Cedente().CodigoCedente, "654321");
 }
 
 // ---- tables ----------------------------------------------------------------------------------

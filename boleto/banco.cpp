@@ -1,5 +1,6 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_brasil.h"
@@ -160,6 +161,12 @@ void RegistrarBancos() {
       if (linha.valor == cobCaixaEconomica) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoCaixaEconomica>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBanrisul) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBanrisul>(owner);
         });
         continue;
       }

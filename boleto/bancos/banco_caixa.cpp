@@ -35,14 +35,8 @@ std::string Ultimos(const std::string& texto, int n) {
   return tamanho <= n ? texto : rtl::Utf8Copy(texto, tamanho - n + 1, n);
 }
 
-// An amount in cents filling its whole field; an amount wider than its field is refused instead of
-// being cut to its first digits (a wrong value the bank would accept).
 std::string Centavos(int64_t centavos, int largura, const char* campo) {
-  std::string texto = std::to_string(centavos);
-  if (centavos < 0 || static_cast<int>(texto.size()) > largura)
-    throw EOrvoBoleto(std::string("Caixa Economica Federal: valor de ") + campo + " (" + texto +
-                      " centavos) não cabe em " + std::to_string(largura) + " posições");
-  return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + texto;
+  return NumeroNoCampo(centavos, largura, "Caixa Economica Federal", campo);
 }
 
 // A message line of a record never carries a line break: it would split the record in the file.

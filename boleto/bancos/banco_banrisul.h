@@ -1,0 +1,44 @@
+// boleto/bancos/banco_banrisul.h — Banrisul (bank 41): the ASBACE key as the barcode's free field,
+// the printed nosso número (8 digits, a point and the key digits of the number), the beneficiary
+// field, the CNAB 400 remittance (header, one detail per title, trailer with the total of the
+// titles), the CNAB 400 return reader and the occurrence and reason tables of both layouts.
+#pragma once
+#include <string>
+
+#include "boleto/banco.h"
+#include "platform/rtl/currency.h"
+
+namespace orvo::boleto {
+
+class TOrvoBanrisul : public TOrvoBancoClass {
+ public:
+  explicit TOrvoBanrisul(TOrvoBanco& AOwner);
+
+  void EhObrigatorioAgenciaDV() override;
+  std::string TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  TOrvoTipoOcorrencia CodOcorrenciaToTipo(int CodOcorrencia) override;
+  std::string TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) override;
+  using TOrvoBancoClass::CodMotivoRejeicaoToDescricao;
+  std::string CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, const std::string& CodMotivo) override;
+  TOrvoTipoOcorrencia CodOcorrenciaToTipoRemessa(int CodOcorrencia) override;
+  std::string MontarCodigoBarras(TOrvoTitulo& ATitulo) override;
+  std::string MontarCampoNossoNumero(TOrvoTitulo& ATitulo) override;
+  std::string MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) override;
+  // The header starts this object's total of the titles afresh; each object keeps its own.
+  void GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) override;
+  void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
+  void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
+  // No CNAB 240 layout of this bank yet: a file of headers without titles would be reported as
+  // written, so these raise EOrvoBoleto "CNAB 240 não implementado.".
+  std::string GerarRegistroHeader240(int NumeroRemessa) override;
+  std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
+  void LerRetorno400(rtl::TStringList& ARetorno) override;
+
+ private:
+  // Agency (4) and beneficiary code: the 13 characters of the CNAB 400 header and details.
+  std::string AgenciaECodigo400();
+  // Face values of the CNAB 400 details written since this object's last header.
+  rtl::Currency fTotalTitulosRemessa;
+};
+
+}  // namespace orvo::boleto

@@ -301,14 +301,7 @@ TEST_F(RetornoBanrisul, FilesThatAreNotOurs) {
 // ---- tables ----------------------------------------------------------------------------------
 
 TEST_F(Banrisul, OccurrenceCodesFollowTheLayout) {
-  struct Caso {
-    TOrvoLayoutRemessa layout;
-    int codigo;
-    TOrvoTipoOcorrencia tipo;
-    const char* cod;
-    const char* descricao;
-  };
-  const Caso casos[] = {
+  teste::VerificarOcorrencias(boleto, {
       {c400, 6, toRetornoLiquidado, "06", "06-Liquidação Normal"},
       {c240, 6, toRetornoLiquidado, "06", "06–Liquidação"},
       {c400, 2, toRetornoRegistroConfirmado, "02", "02–Confirmação de entrada"},
@@ -316,13 +309,7 @@ TEST_F(Banrisul, OccurrenceCodesFollowTheLayout) {
       {c240, 7, toRetornoLiquidadoParcialmente, "02", "02–Entrada Confirmada"},
       {c400, 7, toRetornoLiquidadoParcialmente, "07", "07-Liquidação Parcial"},
       {c400, 98, toRetornoOutrasOcorrencias, "02", "02–Confirmação de entrada"},
-  };
-  for (const Caso& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipo(c.codigo), c.tipo) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(c.tipo), c.cod) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToDescricao(c.tipo), c.descricao) << c.codigo;
-  }
+  });
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(16), toRemessaAlterarNumeroDiasProtesto);
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(3), toRemessaRegistrar);
 }

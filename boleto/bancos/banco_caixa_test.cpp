@@ -519,14 +519,7 @@ TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
 // ---- tables ----------------------------------------------------------------------------------
 
 TEST_F(Caixa, OccurrenceCodesFollowTheLayout) {
-  struct Caso {
-    TOrvoLayoutRemessa layout;
-    int codigo;
-    TOrvoTipoOcorrencia tipo;
-    const char* cod;
-    const char* descricao;
-  };
-  const Caso casos[] = {
+  teste::VerificarOcorrencias(boleto, {
       {c400, 21, toRetornoLiquidado, "21", "21-Liquidação"},
       {c240, 6, toRetornoLiquidado, "06", "06-Liquidação"},
       {c400, 99, toRetornoRegistroRecusado, "99", "99-Rejeição do Título"},
@@ -537,13 +530,7 @@ TEST_F(Caixa, OccurrenceCodesFollowTheLayout) {
       {c400, 6, toRetornoAlteracaoUsoCedente, "06", "06-Uso da Empresa Alterado"},
       {c400, 98, toTipoOcorrenciaNenhum, "", ""},
       {c240, 98, toTipoOcorrenciaNenhum, "", ""},
-  };
-  for (const Caso& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipo(c.codigo), c.tipo) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(c.tipo), c.cod) << c.codigo;
-    EXPECT_EQ(boleto.Banco().TipoOcorrenciaToDescricao(c.tipo), c.descricao) << c.codigo;
-  }
+  });
 }
 
 TEST_F(Caixa, MovementCodesAndReasonTexts) {

@@ -7,6 +7,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
+#include "boleto/pix_brcode.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
@@ -317,6 +318,20 @@ bool TOrvoBancoClass::ValidarDadosRetorno(const std::string& AAgencia, const std
                         " do arquivo não correspondem aos dados do Cedente!");
   }
   return true;
+}
+
+void PreencherPIXDinamicoRetorno(const TOrvoCedente& cedente, TOrvoTitulo& titulo, const std::string& url,
+                                 const std::string& txid) {
+  TOrvoPIXQRCodeDinamico pix;
+  pix.IgnoreErrors = true;
+  pix.SetMerchantName(cedente.Nome);
+  pix.SetMerchantCity(cedente.Cidade);
+  pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
+  pix.SetURL(url);
+  TOrvoBoletoPIXQRCode& qr = titulo.QrCode();
+  qr.url = url;
+  qr.txId = txid;
+  qr.emv = pix.AsString();
 }
 
 }  // namespace orvo::boleto

@@ -222,12 +222,111 @@ TEST_F(Banrisul, EachObjectKeepsItsOwnTotal) {
   EXPECT_EQ(Pos(a[4], 28, 13), "0000000000000");
 }
 
-TEST_F(Banrisul, Cnab240IsRefusedNotWrittenEmpty) {
-  Titulo("456");
+// ---- CNAB 240 ---------------------------------------------------------------------------------
+
+TEST_F(Banrisul, Cnab240SegmentsAreNumberedThroughTheBatch) {
+  boleto.Cedente().PIX().Chave = "pix@example.com";
+  for (const char* n : {"456", "457", "458"}) {
+    TOrvoTitulo& t = Titulo(n);
+    t.PercentualMulta = 2.5;
+    t.DataProcessamento = 0;
+  }
   boleto.LayoutRemessa = c240;
-  orvo::testing::TempDir pasta;
-  boleto.DirArqRemessa = pasta.path().string();
-  EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "CNAB 240 não implementado.");
+  const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 3, 240);
+  ASSERT_EQ(linhas.size(), 16u);
+  std::string sequencias;
+  for (std::size_t i = 2; i < 14; ++i) sequencias += Pos(linhas[i], 9, 6) + " ";
+  EXPECT_EQ(sequencias,
+            "00001P 00002Q 00003R 00004Y 00005P 00006Q 00007R 00008Y 00009P 00010Q 00011R 00012Y ");
+  EXPECT_EQ(Pos(linhas[14], 18, 29), "000014" "000003" "00000000000045150");
+  EXPECT_EQ(Pos(linhas[15], 18, 12), "000001" "000016");
+  const std::string& p = linhas[2];
+  EXPECT_EQ(Pos(p, 38, 10), "0000045640");
+  EXPECT_EQ(Pos(p, 86, 15), "000000000015050");
+  EXPECT_EQ(Pos(p, 110, 8), "00000000");  // no processing date: zeros, not 30/12/1899
+  EXPECT_EQ(Pos(p, 221, 7), "000" "    ");  // no protest, no write-off
+  EXPECT_EQ(Pos(linhas[4], 66, 24), "2" "00000000" "000000000000250");  // fine without its date: zeros
+  EXPECT_EQ(Pos(linhas[5], 18, 2) + Pos(linhas[5], 81, 1), "04" "5");
+  // a second remittance of the same object starts its counts again
+  boleto.ListadeBoletos().Clear();
+  boleto.Cedente().PIX().Chave.clear();
+  Titulo("459");
+  const std::vector<std::string> outra = teste::GerarEmArquivo(boleto, 4, 240);
+  ASSERT_EQ(outra.size(), 6u);
+  EXPECT_EQ(Pos(outra[4], 18, 12), "000004" "000001");
+}
+
+TEST_F(Banrisul, Cnab240TitlePreparationAndCodes) {
+  struct Caso {
+    const char* caso;
+    int versao;
+    void (*preparar)(TOrvoTitulo&);
+    int linha, pos, n;  // the field looked at: line of the file (0 = header)
+    const char* esperado;
+  };
+  const Caso casos[] = {
+      {"protest 10 days after the due date", 40, [](TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 10); }, 2,
+       221, 3, "110"},
+      {"version 103 without protest", 103, [](TOrvoTitulo& t) { t.CodigoNegativacao = cnNaoProtestar; }, 2, 221, 3,
+       "300"},
+      {"write-off 30 days after the due date", 40, [](TOrvoTitulo& t) { t.DataBaixa = t.Vencimento() + 30; }, 2, 224,
+       4, "1030"},
+      {"processing date", 40, [](TOrvoTitulo& t) { t.DataProcessamento = rtl::EncodeDate(2025, 2, 3); }, 2, 110, 8,
+       "03022025"},
+      {"interest under version 103", 103,
+       [](TOrvoTitulo& t) {
+         t.SetCodigoMora("2");
+         t.ValorMoraJuros = 5.5;
+         t.DataMoraJuros = rtl::EncodeDate(2025, 3, 6);
+       },
+       2, 118, 24, "2" "06032025" "000000000000550"},
+      {"a first NF-e of value 0 gives no Y-52", 103,
+       [](TOrvoTitulo& t) {
+         auto* nfe = t.ListaDadosNFe().Criar();
+         nfe->NumNFe = "1";
+         auto* segunda = t.ListaDadosNFe().Criar();
+         segunda->NumNFe = "2";
+         segunda->ValorNFe = 10;
+       },
+       4, 1, 8, "04100015"},
+      {"an NF-e with its value", 103,
+       [](TOrvoTitulo& t) {
+         auto* nfe = t.ListaDadosNFe().Criar();
+         nfe->NumNFe = "123";
+         nfe->ValorNFe = 10;
+         nfe->EmissaoNFe = rtl::EncodeDate(2025, 2, 1);
+       },
+       4, 14, 44, "Y 0152123            000000000001000" "01022025"},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListadeBoletos().Clear();
+    boleto.Banco().SetLayoutVersaoArquivo(c.versao);
+    c.preparar(Titulo("456"));
+    boleto.LayoutRemessa = c240;
+    const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 3, 240);
+    ASSERT_GT(linhas.size(), static_cast<std::size_t>(c.linha)) << c.caso;
+    EXPECT_EQ(Pos(linhas[static_cast<std::size_t>(c.linha)], c.pos, c.n), c.esperado) << c.caso;
+  }
+}
+
+TEST_F(Banrisul, Cnab240RefusalsWriteNoSegment) {
+  TOrvoTitulo& t = Titulo("456");
+  TOrvoBancoClass& banco = Banco();
+  banco.GerarRegistroHeader240(1);
+  t.Instrucao2 = "7";
+  EXPECT_EQ(ExceptionMessage([&] { banco.GerarRegistroTransacao240(t); }),
+            "Código de Baixa/Devolução informado incorretamente!");
+  t.Instrucao2 = "2";
+  boleto.Banco().SetLayoutVersaoArquivo(103);
+  t.SetCodigoMora("2");
+  t.ValorMoraJuros = 100;
+  EXPECT_EQ(ExceptionMessage([&] { banco.GerarRegistroTransacao240(t); }),
+            "Percentual ValorMoraJuros não pode ser maior que 99,99% !");
+  t.ValorMoraJuros = 99.99;
+  EXPECT_EQ(Pos(banco.GerarRegistroTransacao240(t), 224, 1), "2");
+  rtl::TStringList remessa;
+  const std::string trailers = banco.GerarRegistroTrailler240(remessa);
+  EXPECT_EQ(Pos(trailers, 18, 12), "000004" "000001");
 }
 
 // ---- return ----------------------------------------------------------------------------------
@@ -296,6 +395,68 @@ TEST_F(RetornoBanrisul, FilesThatAreNotOurs) {
     EXPECT_EQ(boleto.ListadeBoletos().Count(), *c.mensagem ? 0 : 1) << c.caso;
   }
   EXPECT_EQ(boleto.Cedente().Conta(), "000999999999");  // the account setter fills 12 digits
+}
+
+class RetornoBanrisul240 : public Banrisul {
+ protected:
+  TOrvoTitulo& Lido(int i) { return *boleto.ListadeBoletos().GetObject(i); }
+  void Ler(const std::vector<std::string>& linhas) {
+    rtl::TStringList retorno;
+    for (const std::string& l : linhas) retorno.Add(l);
+    boleto.NomeArqRetorno = "RET.TXT";
+    boleto.LayoutRemessa = c240;
+    Banco().LerRetorno240(retorno);
+  }
+  static std::string Com(std::string linha, std::initializer_list<std::pair<int, std::string>> campos) {
+    for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
+    return linha;
+  }
+  const std::string header = Linha(240, {{1, "04100000"}, {18, "2" "11222333000181"}, {73, "EMPRESA X"},
+                                         {144, "10012025"}, {158, "000007"}});
+  const std::string lote = Linha(240, {{1, "04100011T01"}, {18, "2" "011222333000181"},
+                                       {54, "01234" " " "000123456789" "0"}, {200, "11012025"}});
+  const std::string t = Linha(240, {{1, "04100013" "00001" "T" " " "06"}, {38, "0000045640"}, {58, "1" "DOC456"},
+                                    {74, "05032025" "000000000015050"}, {106, "SEU456"},
+                                    {133, "2" "011444777000161" "CLIENTE LTDA"}, {199, "000000000000250" "03"}});
+  const std::string u = Linha(240, {{1, "04100013" "00002" "U" " " "06"}, {78, "000000000015050" "000000000015050"},
+                                    {138, "06032025" "07032025"}});
+  const std::string y = Linha(240, {{1, "04100013" "00003" "Y" " " "06"}, {82, "pix.example.com/qr/v2/abc"},
+                                    {159, "TX0001"}});
+  const std::string trailer_lote = Linha(240, {{1, "04100015"}});
+  const std::string trailer = Linha(240, {{1, "04199999"}});
+};
+
+TEST_F(RetornoBanrisul240, ReadsTitlesWithTheirPixCharge) {
+  Ler({header, lote, t, u, y, Com(t, {{16, "AB"}}), u, Com(t, {{16, "03"}, {214, "08" "  " "62"}}), u, trailer_lote,
+       trailer, ""});
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
+  EXPECT_EQ(Lido(0).OcorrenciaOriginal().Tipo, toRetornoLiquidado);
+  EXPECT_EQ(Lido(0).NossoNumero(), "00000456");
+  EXPECT_EQ(Lido(0).ValorPago, Currency(150.50));
+  EXPECT_EQ(Lido(0).DataCredito, rtl::EncodeDate(2025, 3, 7));
+  EXPECT_EQ(Lido(0).QrCode().url, "pix.example.com/qr/v2/abc");
+  EXPECT_EQ(Lido(0).QrCode().txId, "TX0001");
+  EXPECT_FALSE(Lido(0).QrCode().emv.empty());
+  EXPECT_EQ(Lido(1).OcorrenciaOriginal().Tipo, toRetornoEmTransito);
+  ASSERT_EQ(Lido(2).MotivoRejeicaoComando().Count(), 2);
+  EXPECT_EQ(Lido(2).DescricaoMotivoRejeicaoComando()[1],
+            "62-Tipo de impressão inválido - Segmento 3S - Analisar motivos(*)");
+  EXPECT_EQ(boleto.NumeroArquivo, 7);
+  EXPECT_EQ(boleto.DataCreditoLanc, rtl::EncodeDate(2025, 1, 11));
+}
+
+TEST_F(RetornoBanrisul240, FailuresAreReportedAsTheFileNotRead) {
+  const std::string nao_lido = "Não foi possível realizar a leitura do arquivo de retorno \"RET.TXT\" do(a) BANRISUL";
+  EXPECT_EQ(ExceptionMessage([&] { Ler({Com(header, {{1, "001"}}), lote, t, u, trailer_lote, trailer, ""}); }),
+            "\"RET.TXT\" não é um arquivo de retorno do(a) BANRISUL");
+  EXPECT_EQ(ExceptionMessage([&] { Ler({header, Com(lote, {{54, "09999"}}), t, u, trailer_lote, trailer, ""}); }),
+            nao_lido);
+  // a Y segment with a location and no transaction id fails its title; the others are read
+  EXPECT_EQ(ExceptionMessage([&] {
+              Ler({header, lote, t, u, Com(y, {{159, "      "}}), t, u, trailer_lote, trailer, ""});
+            }),
+            nao_lido);
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
 }
 
 // ---- tables ----------------------------------------------------------------------------------

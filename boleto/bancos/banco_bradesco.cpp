@@ -302,17 +302,7 @@ void TOrvoBancoBradesco::LerRetorno400Transacao4(TOrvoTitulo* ATitulo, const std
   const std::string url = rtl::Trim(Copiar(ALinha, 29, 77));
   const std::string txid = rtl::Trim(Copiar(ALinha, 106, 35));
   if (url.empty() || txid.empty()) return;
-  const TOrvoCedente& cedente = Boleto().Cedente();
-  TOrvoPIXQRCodeDinamico pix;
-  pix.IgnoreErrors = true;
-  pix.SetMerchantName(cedente.Nome);
-  pix.SetMerchantCity(cedente.Cidade);
-  pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
-  pix.SetURL(url);
-  TOrvoBoletoPIXQRCode& qr = ATitulo->QrCode();
-  qr.url = url;
-  qr.txId = txid;
-  qr.emv = pix.AsString();
+  PreencherPIXDinamicoRetorno(Boleto().Cedente(), *ATitulo, url, txid);
 }
 
 }  // namespace orvo::boleto

@@ -27,7 +27,7 @@ using foundation::InteiroComZeros;
 const std::string kMensagemCarteira = "Carteira Inválida.\r\nUtilize \"RG\" ou \"SR\"";
 const std::string kMensagemModalidade = "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\"";
 
-std::string ddmmyy(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
+std::string ddmmyy_caixa(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 
 // The last `n` characters of a text (all of it when shorter).
 std::string Ultimos(const std::string& texto, int n) {
@@ -224,7 +224,7 @@ void TOrvoCaixaEconomica::GerarRegistroHeader400(int NumeroRemessa, rtl::TString
   const std::string linha = MontarRegistroCnab(
       {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoTexto(27, 4, Ultimos(cedente.Agencia(), 4)),
        CampoTexto(31, 7, FormatarCodigoCedente(cedente)), CampoBrancos(38, 9), CampoTexto(47, 30, cedente.Nome),
-       CampoFixo(77, "104"), CampoTexto(80, 15, "C ECON FEDERAL"), CampoFixo(95, ddmmyy(data)),
+       CampoFixo(77, "104"), CampoTexto(80, 15, "C ECON FEDERAL"), CampoFixo(95, ddmmyy_caixa(data)),
        CampoTexto(101, 3, CodigoCedenteDeSete() ? "007" : ""), CampoBrancos(104, 286),
        CampoNumero(390, 5, std::to_string(NumeroRemessa)), CampoFixo(395, "000001")},
       400);
@@ -255,13 +255,13 @@ void TOrvoCaixaEconomica::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
     else if (ATitulo.CodigoMoraJuros == cjTaxaMensal)
       codigo_juros = "3";
   }
-  const std::string data_juros = juros && ATitulo.DataMoraJuros >= 0.00125 ? ddmmyy(ATitulo.DataMoraJuros) : "000000";
+  const std::string data_juros = juros && ATitulo.DataMoraJuros >= 0.00125 ? ddmmyy_caixa(ATitulo.DataMoraJuros) : "000000";
   const bool desconto = ATitulo.ValorDesconto > Currency();
   const std::string data_desconto =
       !desconto ? "000000"
-                : (ATitulo.DataDesconto > rtl::EncodeDate(2000, 1, 1) ? ddmmyy(ATitulo.DataDesconto) : "777777");
+                : (ATitulo.DataDesconto > rtl::EncodeDate(2000, 1, 1) ? ddmmyy_caixa(ATitulo.DataDesconto) : "777777");
   const bool multa = ATitulo.PercentualMulta > 0;
-  const std::string data_multa = !multa ? "000000" : (ATitulo.DataMulta > 0 ? ddmmyy(ATitulo.DataMulta) : data_juros);
+  const std::string data_multa = !multa ? "000000" : (ATitulo.DataMulta > 0 ? ddmmyy_caixa(ATitulo.DataMulta) : data_juros);
   const int64_t valor_multa =
       multa ? CentesimosArredondados(ATitulo.PercentualMulta * ATitulo.ValorDocumento().ToDouble() / 100.0) : 0;
   const std::string endereco = rtl::Trim(sacado.Logradouro) + ", " + rtl::Trim(sacado.Numero) + " " +
@@ -276,10 +276,10 @@ void TOrvoCaixaEconomica::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::T
        CampoBrancos(74, 3), CampoFixo(77, codigo_juros), CampoFixo(78, data_juros),
        CampoFixo(84, CodigoDescontoCaixa400(ATitulo)), CampoBrancos(85, 22), CampoFixo(107, "01"),
        CampoFixo(109, instrucao), CampoTexto(111, 10, ATitulo.NumeroDocumento),
-       CampoFixo(121, ddmmyy(ATitulo.Vencimento())),
+       CampoFixo(121, ddmmyy_caixa(ATitulo.Vencimento())),
        CampoFixo(127, Centavos(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "104"),
        CampoFixo(143, "00000"), CampoFixo(148, EspecieCaixa400(ATitulo.EspecieDoc)),
-       CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, ddmmyy(ATitulo.DataDocumento)),
+       CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, ddmmyy_caixa(ATitulo.DataDocumento)),
        CampoNumero(157, 2, ATitulo.Instrucao1), CampoNumero(159, 2, ATitulo.Instrucao2),
        CampoFixo(161, Centavos(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
        CampoFixo(174, data_desconto),

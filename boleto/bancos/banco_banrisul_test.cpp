@@ -341,10 +341,6 @@ class RetornoBanrisul : public Banrisul {
     boleto.LayoutRemessa = c400;
     Banco().LerRetorno400(retorno);
   }
-  static std::string Com(std::string linha, std::initializer_list<std::pair<int, std::string>> campos) {
-    for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-    return linha;
-  }
   const std::string header =
       Linha(400, {{1, "02RETORNO"}, {27, "1234123456789"}, {47, "EMPRESA X"}, {77, "041BANRISUL"}, {95, "100125"},
                   {386, "000000012"}});
@@ -355,7 +351,7 @@ class RetornoBanrisul : public Banrisul {
 };
 
 TEST_F(RetornoBanrisul, ReadsAPaymentAndTheReasonsOfARefusal) {
-  Ler({header, detalhe, Com(detalhe, {{109, "03"}, {383, "08" "  " "62"}}), Com(detalhe, {{109, "AB"}}), trailer});
+  Ler({header, detalhe, teste::ComCampos(detalhe, {{109, "03"}, {383, "08" "  " "62"}}), teste::ComCampos(detalhe, {{109, "AB"}}), trailer});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
   EXPECT_EQ(Lido(0).OcorrenciaOriginal().Tipo, toRetornoLiquidado);
   EXPECT_EQ(Lido(0).NossoNumero(), "0000045640");
@@ -383,10 +379,10 @@ TEST_F(RetornoBanrisul, FilesThatAreNotOurs) {
     const char* mensagem;
   };
   const Caso casos[] = {
-      {"another bank", false, Com(header, {{77, "001"}}), "\"RET.TXT\" não é um arquivo de retorno do(a) BANRISUL"},
-      {"another beneficiary", false, Com(header, {{31, "999999999"}}), "Agência\\Conta do arquivo inválido"},
-      {"another agency", false, Com(header, {{27, "4321"}}), "Agência\\Conta do arquivo inválido"},
-      {"another beneficiary read as the file says", true, Com(header, {{31, "999999999"}}), ""},
+      {"another bank", false, teste::ComCampos(header, {{77, "001"}}), "\"RET.TXT\" não é um arquivo de retorno do(a) BANRISUL"},
+      {"another beneficiary", false, teste::ComCampos(header, {{31, "999999999"}}), "Agência\\Conta do arquivo inválido"},
+      {"another agency", false, teste::ComCampos(header, {{27, "4321"}}), "Agência\\Conta do arquivo inválido"},
+      {"another beneficiary read as the file says", true, teste::ComCampos(header, {{31, "999999999"}}), ""},
   };
   for (const Caso& c : casos) {
     boleto.ListadeBoletos().Clear();
@@ -407,10 +403,6 @@ class RetornoBanrisul240 : public Banrisul {
     boleto.LayoutRemessa = c240;
     Banco().LerRetorno240(retorno);
   }
-  static std::string Com(std::string linha, std::initializer_list<std::pair<int, std::string>> campos) {
-    for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-    return linha;
-  }
   const std::string header = Linha(240, {{1, "04100000"}, {18, "2" "11222333000181"}, {73, "EMPRESA X"},
                                          {144, "10012025"}, {158, "000007"}});
   const std::string lote = Linha(240, {{1, "04100011T01"}, {18, "2" "011222333000181"},
@@ -427,7 +419,7 @@ class RetornoBanrisul240 : public Banrisul {
 };
 
 TEST_F(RetornoBanrisul240, ReadsTitlesWithTheirPixCharge) {
-  Ler({header, lote, t, u, y, Com(t, {{16, "AB"}}), u, Com(t, {{16, "03"}, {214, "08" "  " "62"}}), u, trailer_lote,
+  Ler({header, lote, t, u, y, teste::ComCampos(t, {{16, "AB"}}), u, teste::ComCampos(t, {{16, "03"}, {214, "08" "  " "62"}}), u, trailer_lote,
        trailer, ""});
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 3);
   EXPECT_EQ(Lido(0).OcorrenciaOriginal().Tipo, toRetornoLiquidado);
@@ -447,13 +439,13 @@ TEST_F(RetornoBanrisul240, ReadsTitlesWithTheirPixCharge) {
 
 TEST_F(RetornoBanrisul240, FailuresAreReportedAsTheFileNotRead) {
   const std::string nao_lido = "Não foi possível realizar a leitura do arquivo de retorno \"RET.TXT\" do(a) BANRISUL";
-  EXPECT_EQ(ExceptionMessage([&] { Ler({Com(header, {{1, "001"}}), lote, t, u, trailer_lote, trailer, ""}); }),
+  EXPECT_EQ(ExceptionMessage([&] { Ler({teste::ComCampos(header, {{1, "001"}}), lote, t, u, trailer_lote, trailer, ""}); }),
             "\"RET.TXT\" não é um arquivo de retorno do(a) BANRISUL");
-  EXPECT_EQ(ExceptionMessage([&] { Ler({header, Com(lote, {{54, "09999"}}), t, u, trailer_lote, trailer, ""}); }),
+  EXPECT_EQ(ExceptionMessage([&] { Ler({header, teste::ComCampos(lote, {{54, "09999"}}), t, u, trailer_lote, trailer, ""}); }),
             nao_lido);
   // a Y segment with a location and no transaction id fails its title; the others are read
   EXPECT_EQ(ExceptionMessage([&] {
-              Ler({header, lote, t, u, Com(y, {{159, "      "}}), t, u, trailer_lote, trailer, ""});
+              Ler({header, lote, t, u, teste::ComCampos(y, {{159, "      "}}), t, u, trailer_lote, trailer, ""});
             }),
             nao_lido);
   EXPECT_EQ(boleto.ListadeBoletos().Count(), 2);
@@ -476,12 +468,7 @@ TEST_F(Banrisul, OccurrenceCodesFollowTheLayout) {
 }
 
 TEST_F(Banrisul, ReasonTexts) {
-  struct Caso {
-    TOrvoTipoOcorrencia tipo;
-    const char* codigo;
-    const char* texto;
-  };
-  const Caso casos[] = {
+  teste::VerificarMotivos(Banco(), {
       {toRetornoRegistroRecusado, "8", "08-Nosso Número inválido"},
       {toRetornoInstrucaoRejeitada, "63", "63-Entrada de título já cadastrado"},
       {toRetornoBaixado, "AA", "Baixa por pagamento"},
@@ -492,9 +479,7 @@ TEST_F(Banrisul, ReasonTexts) {
       {toRetornoRegistroConfirmado, "05", "05 - Outros Motivos"},
       {toRetornoLiquidado, "ZZ", "00 - Outros Motivos"},
       {toRetornoVencimentoAlterado, "123", "12 - Outros Motivos"},
-  };
-  for (const Caso& c : casos)
-    EXPECT_EQ(Banco().CodMotivoRejeicaoToDescricao(c.tipo, std::string(c.codigo)), c.texto) << c.codigo;
+  });
 }
 
 }  // namespace

@@ -346,12 +346,11 @@ class RetornoCaixa : public Caixa {
   const std::string header = Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "4321" "654321"}, {47, "EMPRESA X"},
                                          {77, "104C ECON FEDERAL"}, {95, "100125"}, {390, "00007"}});
   static std::string Detalhe(std::initializer_list<std::pair<int, std::string>> campos) {
-    std::string linha = Linha(400, {{1, "102" "11222333000181" "4321654321"}, {32, "SEU1"},
-                                    {57, "14" "000000000000001"}, {109, "23" "060325" "DOC1"},
-                                    {147, "050325" "0000000010000"}, {176, "0000000000250"},
-                                    {254, "0000000010000"}, {294, "070325"}});
-    for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-    return linha;
+    return teste::ComCampos(Linha(400, {{1, "102" "11222333000181" "4321654321"}, {32, "SEU1"},
+                                        {57, "14" "000000000000001"}, {109, "23" "060325" "DOC1"},
+                                        {147, "050325" "0000000010000"}, {176, "0000000000250"},
+                                        {254, "0000000010000"}, {294, "070325"}}),
+                            campos);
   }
   const std::string trailer = Linha(400, {{1, "9"}});
 };
@@ -435,10 +434,6 @@ class RetornoCaixa240 : public Caixa {
     boleto.Banco().BancoClass().LerRetorno240(retorno);
   }
   TOrvoTitulo& Lido(int i) { return *boleto.ListadeBoletos().GetObject(i); }
-  static std::string Com(std::string linha, std::initializer_list<std::pair<int, std::string>> campos) {
-    for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
-    return linha;
-  }
   const std::string header = Linha(240, {{1, "10400000"}, {18, "2" "11222333000181"}, {53, "04321" "0" "65432" "1"},
                                          {73, "EMPRESA X"}, {158, "000009" "050"}});
   const std::string lote = Linha(240, {{1, "10400011T0100030"}, {18, "2" "011222333000181"},
@@ -489,14 +484,14 @@ TEST_F(RetornoCaixa240, FilesThatAreNotOursOrHoldNoTitle) {
     int titulos;
     const char* mensagem;
   };
-  const std::string rejeitado = Com(t, {{16, "03"}, {214, "08"}});
+  const std::string rejeitado = teste::ComCampos(t, {{16, "03"}, {214, "08"}});
   const Caso casos[] = {
-      {"another bank", {Com(header, {{1, "341"}}), lote, t, trailer_lote, trailer}, 0,
+      {"another bank", {teste::ComCampos(header, {{1, "341"}}), lote, t, trailer_lote, trailer}, 0,
        "RET.TXTnão é um arquivo de retorno do Caixa Economica Federal"},
       {"headers and trailers only", {header, lote, trailer_lote, trailer}, 0, ""},
       {"U and W before any T are ignored", {header, lote, u, w, t, trailer_lote, trailer}, 1, ""},
       {"a modality of no carteira stops the reading",
-       {header, lote, t, Com(t, {{40, "33"}}), t, trailer_lote, trailer}, 1,
+       {header, lote, t, teste::ComCampos(t, {{40, "33"}}), t, trailer_lote, trailer}, 1,
        "Código de Modalidade Inválido para Carteira \"RG\" ou \"SR\""},
       {"a rejected entry with its reason", {header, lote, rejeitado, trailer_lote, trailer}, 1, ""},
   };

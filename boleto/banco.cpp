@@ -1,7 +1,9 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_banestes.h"
+#include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
@@ -167,6 +169,18 @@ void RegistrarBancos() {
       if (linha.valor == cobSicred) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSicredi>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCaixaEconomica) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoCaixaEconomica>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBanrisul) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBanrisul>(owner);
         });
         continue;
       }

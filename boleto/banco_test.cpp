@@ -148,7 +148,7 @@ void RegistrarBancoDeTeste() {
 
 // What every bank must do: identify itself, and either build a barcode that keeps the interbank
 // rule (with its typed line) or, while it has no free field of its own, refuse to build one.
-void VerificarBanco(const FabricaBanco& fabrica, bool semBanco) {
+void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::string& carteira = "17") {
   TOrvoBoleto boleto;
   std::unique_ptr<TOrvoBancoClass> banco = fabrica(boleto.Banco());
   ASSERT_NE(banco, nullptr);
@@ -163,7 +163,7 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco) {
   // the data a real bank needs before its barcode: a convênio and a carteira
   boleto.Cedente().Convenio = "1234567";
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
-  titulo.SetCarteira("17");
+  titulo.SetCarteira(carteira);
   titulo.NumeroDocumento = "000123";
   titulo.SetVencimento(rtl::EncodeDate(2025, 3, 10));
   titulo.SetValorDocumento(150.00);
@@ -186,7 +186,9 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco) {
 class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
-  VerificarBanco(RegistroBancos().Obter(GetParam()), GetParam() == "cobNenhum");
+  // Caixa knows only its carteiras "RG" and "SR"
+  VerificarBanco(RegistroBancos().Obter(GetParam()), GetParam() == "cobNenhum",
+                 GetParam() == "cobCaixaEconomica" ? "RG" : "17");
   // the facade makes the same layout for the kind
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(TipoCobrancaDoNome(GetParam()));

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <cstdint>
 
+#include "boleto/banco_base.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -48,6 +49,14 @@ int64_t EmCentavosPar(rtl::Currency valor) {
 int64_t CentesimosArredondados(double valor) {
   const double limpo = std::round(valor * 100 * 1e6) / 1e6;
   return static_cast<int64_t>(std::nearbyint(limpo));
+}
+
+std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, std::string_view campo) {
+  const std::string texto = std::to_string(valor);
+  if (valor < 0 || static_cast<int>(texto.size()) > largura)
+    throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " (" + texto + ") não cabe em " +
+                      std::to_string(largura) + " posições");
+  return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + texto;
 }
 
 }  // namespace orvo::boleto

@@ -36,4 +36,9 @@ int64_t EmCentavosPar(rtl::Currency valor);
 // 0.015 counts as the half it is written as.
 int64_t CentesimosArredondados(double valor);
 
+// A whole number of cents (or tenths, days...) zero-filled to its field. A number wider than its
+// field is refused with EOrvoBoleto naming the bank and the field, never cut to its first digits
+// (a wrong value the bank would accept).
+std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, std::string_view campo);
+
 }  // namespace orvo::boleto

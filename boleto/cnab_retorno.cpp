@@ -293,17 +293,7 @@ void TOrvoBancoClass::LerRetorno240(rtl::TStringList& ARetorno) {
 
 void TOrvoBancoClass::PreencherPIXDinamico(TOrvoTitulo& ATitulo, const std::string& AURL, const std::string& ATxId) {
   if (AURL.empty() || ATxId.empty()) return;
-  const TOrvoCedente& cedente = Boleto().Cedente();
-  TOrvoPIXQRCodeDinamico pix;
-  pix.IgnoreErrors = true;
-  pix.SetMerchantName(cedente.Nome);
-  pix.SetMerchantCity(cedente.Cidade);
-  pix.SetPostalCode(foundation::CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
-  pix.SetURL(AURL);
-  TOrvoBoletoPIXQRCode& qr = ATitulo.QrCode();
-  qr.url = AURL;
-  qr.txId = ATxId;
-  qr.emv = pix.AsString();
+  PreencherPIXDinamicoRetorno(Boleto().Cedente(), ATitulo, AURL, ATxId);
 }
 
 bool TOrvoBancoClass::ValidarDadosRetorno(const std::string& AAgencia, const std::string& AContaCedente,
@@ -333,6 +323,20 @@ bool TOrvoBancoClass::ValidarDadosRetorno(const std::string& AAgencia, const std
                         " do arquivo não correspondem aos dados do Cedente!");
   }
   return true;
+}
+
+void PreencherPIXDinamicoRetorno(const TOrvoCedente& cedente, TOrvoTitulo& titulo, const std::string& url,
+                                 const std::string& txid) {
+  TOrvoPIXQRCodeDinamico pix;
+  pix.IgnoreErrors = true;
+  pix.SetMerchantName(cedente.Nome);
+  pix.SetMerchantCity(cedente.Cidade);
+  pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
+  pix.SetURL(url);
+  TOrvoBoletoPIXQRCode& qr = titulo.QrCode();
+  qr.url = url;
+  qr.txId = txid;
+  qr.emv = pix.AsString();
 }
 
 }  // namespace orvo::boleto

@@ -14,6 +14,7 @@
 namespace orvo::boleto {
 
 class TOrvoTitulo;
+class TOrvoCedente;
 
 // The file must hold a header and something after it; every line the reader takes fields from
 // must have the layout's width. Both raise EOrvoBoleto naming the line (counted from 1).
@@ -31,6 +32,10 @@ void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo);
 // The amounts of a CNAB 400 detail at the places most banks keep (title value, IOF, rebate,
 // discount, interest, other credits, amount received).
 void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo);
+// The dynamic PIX charge a return line gives a title: its location URL and transaction id, and
+// the BR Code payload of the beneficiary pointing to that location.
+void PreencherPIXDinamicoRetorno(const TOrvoCedente& ACedente, TOrvoTitulo& ATitulo, const std::string& AURL,
+                                 const std::string& ATxId);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 

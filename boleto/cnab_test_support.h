@@ -24,6 +24,12 @@ inline std::string Linha(std::size_t largura, std::initializer_list<std::pair<in
   return linha.substr(0, largura);
 }
 
+// A copy of a fixture line with each text written over it from its 1-based position.
+inline std::string ComCampos(std::string linha, std::initializer_list<std::pair<int, std::string>> campos) {
+  for (const auto& [pos, texto] : campos) linha.replace(static_cast<std::size_t>(pos - 1), texto.size(), texto);
+  return linha;
+}
+
 // The lines of a file split at CR LF; every line must have been ended by CR LF.
 inline std::vector<std::string> LinhasCrLf(const std::string& bytes) {
   std::vector<std::string> linhas;

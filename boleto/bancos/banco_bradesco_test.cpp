@@ -332,12 +332,7 @@ TEST_F(Bradesco, RemittanceCodesByLayout) {
 }
 
 TEST_F(Bradesco, ReasonTextsAreKeyedByTextCodes) {
-  struct Caso {
-    TOrvoTipoOcorrencia tipo;
-    const char* motivo;
-    const char* texto;
-  };
-  const Caso casos[] = {
+  teste::VerificarMotivos(Banco(), {
       {toRetornoRegistroConfirmado, "P5", "P5-Chave Pix não Compatível CNPJ/CPF ou Agência/Conta Informada"},
       {toRetornoRegistroConfirmado, "05", "05 - Outros Motivos"},
       {toRetornoRegistroConfirmado, "00", "00-Ocorrencia aceita"},
@@ -353,9 +348,7 @@ TEST_F(Bradesco, ReasonTextsAreKeyedByTextCodes) {
       {toRetornoDebitoTarifas, "110", "110-Tarifa reg/pagto Bradesco Expresso"},
       {toRetornoLiquidadoEmCartorio, "15", "15-Pago com cheque"},
       {toRetornoOcorrenciasDoSacado, "116", "116-Pagador aceita/reconhece o faturamento"},
-  };
-  for (const Caso& c : casos)
-    EXPECT_EQ(Banco().CodMotivoRejeicaoToDescricao(c.tipo, std::string(c.motivo)), c.texto) << c.motivo;
+  });
   // the integer form stays the base's
   EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(toRetornoLiquidado, 0), "");
 }

@@ -8,6 +8,7 @@
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_retorno.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {

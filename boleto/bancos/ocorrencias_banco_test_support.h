@@ -31,6 +31,18 @@ inline void VerificarOcorrencias(TOrvoBoleto& boleto, std::initializer_list<TCas
   }
 }
 
+// The text of each reason code given as the file carries it ("P5", "08", "AA"), for one value.
+struct TCasoMotivo {
+  TOrvoTipoOcorrencia tipo;
+  const char* motivo;
+  const char* texto;
+};
+
+inline void VerificarMotivos(TOrvoBancoClass& banco, std::initializer_list<TCasoMotivo> casos) {
+  for (const TCasoMotivo& c : casos)
+    EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(c.tipo, std::string(c.motivo)), c.texto) << c.motivo;
+}
+
 // Reads a return file of the lines given (each ended by CR LF), as the component reads a file.
 inline void LerRetornoDasLinhas(TOrvoBoleto& boleto, const std::vector<std::string>& linhas) {
   std::string bytes;

@@ -762,14 +762,9 @@ void TOrvoBancoSicredi::LerRetorno240(rtl::TStringList& ARetorno) {
     t.SetVencimento(DataRetorno(t_linha, 74, 8));
     t.SetValorDocumento(ValorRetorno(t_linha, 82, 15));
     t.ValorDespesaCobranca = ValorRetorno(t_linha, 199, 15);
-    t.ValorMoraJuros = ValorRetorno(u_linha, 18, 15).ToDouble();
-    t.ValorDesconto = ValorRetorno(u_linha, 33, 15);
-    t.ValorAbatimento = ValorRetorno(u_linha, 48, 15);
-    t.ValorIOF = ValorRetorno(u_linha, 63, 15);
+    LerValoresSegmentoU(u_linha, t);
     t.ValorPago = ValorRetorno(u_linha, 78, 15);
     t.ValorRecebido = ValorRetorno(u_linha, 93, 15);
-    t.ValorOutrasDespesas = ValorRetorno(u_linha, 108, 15);
-    t.ValorOutrosCreditos = ValorRetorno(u_linha, 123, 15);
     t.DataOcorrencia = DataRetorno(u_linha, 138, 8);
     t.DataCredito = rtl::Trim(Copiar(u_linha, 146, 2)).empty() ? t.DataOcorrencia : DataRetorno(u_linha, 146, 8);
     const TOrvoTipoOcorrencia tipo = fpAOwner.CodOcorrenciaToTipo(InteiroRetorno(t_linha, 16, 2, 0));

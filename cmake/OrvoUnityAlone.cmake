@@ -6,6 +6,8 @@
 set(ORVO_UNITY_ALONE
   # includes the kernel's termios definitions, which clash with <termios.h>
   serial_termios.cpp
+  # its reason tables share private names with the Bradesco tables
+  banco_itau_tabelas.cpp
   cmd_unit_nfe.cpp
   comandos_nfe_config.cpp
   comandos_nfe_consulta.cpp

@@ -1,5 +1,6 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_banestes.h"
@@ -157,6 +158,12 @@ void RegistrarBancos() {
       if (linha.valor == cobItau) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoItau>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoDaAmazonia) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAmazonia>(owner);
         });
         continue;
       }

@@ -14,10 +14,13 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_remessa.h"
+#include "boleto/cnab_retorno.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
@@ -85,13 +88,25 @@ std::string emissao_amazonia(TOrvoResponEmissao emissao) {
   }
 }
 
+// The nosso número of a new layout; the readers change it while they read and put it back after.
+constexpr int kMaximoNossoNumeroAmazonia = 16;
+
+// A nosso número read from a return field wider than the title's maximum: the zeros on its left
+// that do not fit are dropped (the same number); significant digits are left for the setter to
+// refuse.
+std::string nosso_numero_lido(const std::string& campo, int maximo) {
+  std::string digitos = FiltrarDigitos(campo);
+  while (static_cast<int>(digitos.size()) > maximo && digitos.front() == '0') digitos.erase(0, 1);
+  return digitos;
+}
+
 }  // namespace
 
 TOrvoBancoAmazonia::TOrvoBancoAmazonia(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
   fpNumero = 3;
   fpDigito = 5;
   fpNome = "Banco da Amazônia";
-  fpTamanhoMaximoNossoNum = 16;
+  fpTamanhoMaximoNossoNum = kMaximoNossoNumeroAmazonia;
   fpTamanhoConta = 7;
   fpTamanhoAgencia = 3;
   fpTamanhoCarteira = 3;
@@ -318,8 +333,9 @@ std::string TOrvoBancoAmazonia::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   return p + "\r\n" + q + "\r\n" + r;
 }
 
-std::string TOrvoBancoAmazonia::GerarRegistroTrailler240(rtl::TStringList& ARemessa) {
-  const int titulos = std::max(ARemessa.Count() - 1, 0);
+std::string TOrvoBancoAmazonia::GerarRegistroTrailler240(rtl::TStringList&) {
+  // Three records per title: P, Q and R.
+  const int titulos = Boleto().ListadeBoletos().Count();
   const std::string totais = "000000" + std::string(17, '0');
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "00300015"), CampoBrancos(9, 9), CampoFixo(18, InteiroComZeros(3 * titulos + 2, 6)),
@@ -331,6 +347,156 @@ std::string TOrvoBancoAmazonia::GerarRegistroTrailler240(rtl::TStringList& AReme
        CampoTexto(30, 6, fpTamanhoMaximoNossoNum == 20 ? "000003" : ""), CampoBrancos(36, 205)},
       240);
   return lote + "\r\n" + arquivo;
+}
+
+void TOrvoBancoAmazonia::LerRetorno240(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  rtl::ScopeExit restaurar([this]() noexcept { fpTamanhoMaximoNossoNum = kMaximoNossoNumeroAmazonia; });
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 1, 3, -1) != fpNumero)
+    throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  boleto.DataArquivo = DataRetorno(header, 144, 8);
+  boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
+  const std::string nome = rtl::Trim(Copiar(header, 73, 30));
+  const std::string documento = foundation::FiltrarLetrasEDigitos(MaiusculasAscii(Copiar(header, 19, 14)));
+  std::string codigo = Copiar(header, 33, 20);
+  codigo = rtl::Trim(codigo.erase(0, std::min(codigo.find_first_not_of('0'), codigo.size())));
+  const bool fisica = InteiroRetorno(header, 18, 1, 0) == 1;
+  if (!boleto.LeCedenteRetorno) {
+    // Both documents as the file carries them, zeros on the left: a CPF has 11 digits in a field of 14.
+    if (DocumentoCnab(documento, 14) != DocumentoCnab(cedente.CNPJCPF(), 14))
+      throw EOrvoBoleto("CNPJ\\CPF do arquivo inválido");
+  }
+  cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    cedente.Nome = nome;
+    cedente.SetCNPJCPF(fisica && documento.size() > 11 ? documento.substr(documento.size() - 11) : documento);
+    cedente.Convenio = codigo;
+    cedente.SetAgencia(rtl::Trim(Copiar(header, 53, 5)));
+    cedente.AgenciaDigito = rtl::Trim(Copiar(header, 58, 1));
+    cedente.SetConta(rtl::Trim(Copiar(header, 59, 12)));
+    cedente.ContaDigito = rtl::Trim(Copiar(header, 71, 1));
+  }
+  boleto.ListadeBoletos().Clear();
+  fpTamanhoMaximoNossoNum = 20;
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    if (Copiar(linha, 8, 1) != "3") continue;
+    const std::string segmento = Copiar(linha, 14, 1);
+    if (segmento == "T") {
+      titulo = boleto.CriarTituloNaLista();
+      TOrvoTitulo& t = *titulo;
+      t.SeuNumero = Copiar(linha, 106, 25);
+      t.NumeroDocumento = Copiar(linha, 59, 15);
+      t.SetCarteira(Copiar(linha, 58, 1));
+      const TDateTime vencimento = DataRetorno(linha, 74, 8);
+      if (vencimento > 0) t.SetVencimento(vencimento);
+      t.SetValorDocumento(ValorRetorno(linha, 82, 15));
+      const int posicao = rtl::Utf8Length(cedente.Convenio) == 6 ? 44 : 38;
+      t.SetNossoNumero(nosso_numero_lido(Copiar(linha, posicao, 20), CalcularTamMaximoNossoNumero(t.Carteira())));
+      t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
+      const TOrvoTipoOcorrencia ocorrencia = CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
+      t.OcorrenciaOriginal().Tipo = ocorrencia;
+      for (int pos = 214; pos <= 222; pos += 2) {
+        const std::string motivo = Copiar(linha, pos, 2);
+        if (rtl::Trim(motivo).empty()) continue;
+        t.MotivoRejeicaoComando().Add(motivo);
+        t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
+      }
+    } else if (segmento == "U" && titulo) {
+      TOrvoTitulo& t = *titulo;
+      t.ValorIOF = ValorRetorno(linha, 63, 15);
+      t.ValorAbatimento = ValorRetorno(linha, 48, 15);
+      t.ValorDesconto = ValorRetorno(linha, 33, 15);
+      t.ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
+      t.ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
+      t.ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
+      t.ValorRecebido = ValorRetorno(linha, 78, 15);
+      const TDateTime ocorrencia = DataRetorno(linha, 138, 8);
+      if (ocorrencia > 0) t.DataOcorrencia = ocorrencia;
+      const TDateTime credito = DataRetorno(linha, 146, 8);
+      if (credito > 0) t.DataCredito = credito;
+    }
+  }
+}
+
+void TOrvoBancoAmazonia::LerRetorno400(rtl::TStringList& ARetorno) {
+  LerRetorno400Convenio(ARetorno, rtl::Utf8Length(rtl::Trim(Boleto().Cedente().Convenio)) >= 7);
+}
+
+void TOrvoBancoAmazonia::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool Convenio7) {
+  ExigirLinhasRetorno(ARetorno);
+  rtl::ScopeExit restaurar([this]() noexcept { fpTamanhoMaximoNossoNum = kMaximoNossoNumeroAmazonia; });
+  const int maximo_lido = Convenio7 ? 20 : 11;
+  fpTamanhoMaximoNossoNum = maximo_lido;
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+    throw EOrvoBoleto(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  const std::string nome = rtl::Trim(Copiar(header, 47, 30));
+  const std::string agencia = rtl::Trim(Copiar(header, 27, 4));
+  const std::string agencia_digito = Copiar(header, 31, 1);
+  const std::string conta = rtl::Trim(Copiar(header, 32, 8));
+  const std::string conta_digito = Copiar(header, 40, 1);
+  const std::string codigo = Convenio7 ? Copiar(header, 150, 7) : Copiar(header, 41, 6);
+  boleto.NumeroArquivo = InteiroRetorno(header, 101, 7, 0);
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
+  ValidarDadosRetorno(agencia, conta, "", false);
+  if (boleto.LeCedenteRetorno) {
+    cedente.Nome = nome;
+    cedente.SetAgencia(agencia);
+    cedente.AgenciaDigito = agencia_digito;
+    cedente.SetConta(conta);
+    cedente.ContaDigito = conta_digito;
+    cedente.CodigoCedente = codigo;
+    cedente.Convenio = codigo;
+  }
+  boleto.ListadeBoletos().Clear();
+  fpTamanhoMaximoNossoNum = maximo_lido;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    const std::string tipo = Copiar(linha, 1, 1);
+    if (tipo != "1" && !(Convenio7 && tipo == "7")) continue;
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.SeuNumero = Convenio7 ? Copiar(linha, 39, 25) : Copiar(linha, 38, 25);
+    t.NumeroDocumento = Copiar(linha, 117, 10);
+    const int codigo_ocorrencia = InteiroRetorno(linha, 109, 2, 0);
+    const TOrvoTipoOcorrencia ocorrencia = CodOcorrenciaToTipo(codigo_ocorrencia);
+    t.OcorrenciaOriginal().Tipo = ocorrencia;
+    const bool liquidacao = (codigo_ocorrencia >= 5 && codigo_ocorrencia <= 8) || codigo_ocorrencia == 15 ||
+                            codigo_ocorrencia == 46;
+    if (liquidacao) {
+      t.CodigoLiquidacao = Convenio7 ? Copiar(linha, 109, 2) : std::to_string(codigo_ocorrencia);
+      t.CodigoLiquidacaoDescricao = TipoOcorrenciaToDescricao(ocorrencia);
+    }
+    if (codigo_ocorrencia >= 2 && codigo_ocorrencia <= 10) {
+      const std::string motivo = Convenio7 ? Copiar(linha, 87, 2) : Copiar(linha, 81, 2);
+      int numero = 0;
+      if (Convenio7) numero = InteiroOuZero(motivo);
+      else if (!rtl::TryStrToInt(motivo, numero)) rtl::RaiseInvalidInteger(motivo);
+      t.MotivoRejeicaoComando().Add(motivo);
+      t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(ocorrencia, numero));
+    }
+    t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    t.SetVencimento(DataRetorno(linha, 147, 6));
+    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
+    t.ValorIOF = ValorRetorno(linha, 215, 13);
+    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
+    t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    t.ValorRecebido = ValorRetorno(linha, 254, 13);
+    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
+    t.SetCarteira(Copiar(linha, 107, 2));
+    t.SetNossoNumero(nosso_numero_lido(Convenio7 ? Copiar(linha, 71, 10) : Copiar(linha, 63, 11),
+                                       CalcularTamMaximoNossoNumero(t.Carteira())));
+    t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
+    t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
+    if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 176, 6);
+  }
 }
 
 }  // namespace orvo::boleto

@@ -51,4 +51,8 @@ class TOrvoBancoBrasil : public TOrvoBancoClass {
   int fQtMsg = 0;
 };
 
+// The text of a tariff and fee reason of the interbank CNAB 240 return ("04-Tarifa de Protesto"),
+// which other banks' returns use too; empty for a code outside the list.
+std::string MotivoTarifaCnab240(int Codigo);
+
 }  // namespace orvo::boleto

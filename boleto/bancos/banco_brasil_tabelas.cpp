@@ -533,6 +533,8 @@ std::string motivo_400_bb(TOrvoTipoOcorrencia tipo, int codigo) {
 
 }  // namespace
 
+std::string MotivoTarifaCnab240(int Codigo) { return texto_ou_vazio_bb(kMotivoTarifas240, Codigo); }
+
 TOrvoTipoOcorrencia TOrvoBancoBrasil::CodOcorrenciaToTipo(int CodOcorrencia) {
   const bool cnab240 = Boleto().LayoutRemessa == c240;
   if (const TOrvoTipoOcorrencia* tipo = cnab240 ? procurar_bb(kTipo240, CodOcorrencia) : procurar_bb(kTipo400, CodOcorrencia))

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <ostream>
 
 #include "boleto/banco_de_teste_test_support.h"
 #include "boleto/reports/boleto_test_support.h"
@@ -42,46 +43,79 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
 }
 
-// A Sicredi slip: its own nosso número, beneficiary field and payment place on the standard
-// layout, the barcode read back as the layout built it.
-TEST(BoletoSicredi, MatchesGoldenImage) {
-  BoletoImpresso b;
-  b.boleto.Banco().SetTipoCobranca(cobSicred);
-  TOrvoCedente& c = b.boleto.Cedente();
-  c.SetAgencia("0100");
-  c.AgenciaDigito = "02";
-  c.SetConta("54321");
-  c.CodigoCedente = "12345";
-  TOrvoTitulo& t = b.Titulo();
-  t.SetCarteira("1");
-  t.SetNossoNumero("123");
-  t.LocalPagamento = b.boleto.Banco().BancoClass().GetLocalPagamento();
-  orvo::testing::TempDir logos;
-  orvo::testing::WriteFileBytes(logos / "748.png", teste::LogoDeTeste());
-  b.fc.SetDirLogo(logos.path().string());
-  b.fc.SoftwareHouse = "Sistema de Teste";
-  const std::string barras = b.Barras();
-  ConferirFormulario(b.Imprimir(), Golden("boleto_sicredi"), "I2/5:" + barras + "\n");
+// The slip of each bank layout on the standard layout: its own nosso número, beneficiary field,
+// payment place and logo, against the reviewed picture, its bar code read back as the layout built
+// it (and kept by the interbank rule).
+struct CasoDeBanco {
+  const char* golden;
+  TOrvoTipoCobranca banco;
+  const char* logo;  // the logo file the layout looks for
+  const char* agencia;
+  const char* agencia_digito;
+  const char* conta;
+  const char* conta_digito;
+  const char* codigo_cedente;
+  const char* modalidade;
+  const char* convenio;
+  const char* carteira;
+  const char* nosso_numero;
+  bool beneficiario_emite;  // the beneficiary, not the bank, issues the slip
+  bool local_do_banco;      // the payment place the layout gives
+};
+
+// A text of the case; a null one keeps the fixture's value.
+void Trocar(std::string& campo, const char* valor) {
+  if (valor != nullptr) campo = valor;
 }
 
-// A Banestes slip: its nosso número with two digits and its ASBACE key in the barcode.
-TEST(BoletoBanestes, MatchesGoldenImage) {
+void PrintTo(const CasoDeBanco& caso, std::ostream* os) { *os << caso.golden; }
+
+class BancosDoBoleto : public ::testing::TestWithParam<CasoDeBanco> {};
+
+TEST_P(BancosDoBoleto, MatchesGoldenImage) {
+  const CasoDeBanco& caso = GetParam();
   BoletoImpresso b;
-  b.boleto.Banco().SetTipoCobranca(cobBanestes);
+  b.boleto.Banco().SetTipoCobranca(caso.banco);
   TOrvoCedente& c = b.boleto.Cedente();
-  c.SetAgencia("123");
-  c.SetConta("1234567");
-  c.Modalidade.clear();
+  c.SetAgencia(caso.agencia);
+  c.SetConta(caso.conta);
+  Trocar(c.AgenciaDigito, caso.agencia_digito);
+  Trocar(c.ContaDigito, caso.conta_digito);
+  Trocar(c.CodigoCedente, caso.codigo_cedente);
+  Trocar(c.Modalidade, caso.modalidade);
+  Trocar(c.Convenio, caso.convenio);
+  if (caso.beneficiario_emite) c.ResponEmissao = tbCliEmite;
   TOrvoTitulo& t = b.Titulo();
-  t.SetCarteira("11");
-  t.SetNossoNumero("1");
+  t.SetCarteira(caso.carteira);
+  t.SetNossoNumero(caso.nosso_numero);
+  if (caso.local_do_banco) t.LocalPagamento = b.boleto.Banco().BancoClass().GetLocalPagamento();
   orvo::testing::TempDir logos;
-  orvo::testing::WriteFileBytes(logos / "021.png", teste::LogoDeTeste());
+  orvo::testing::WriteFileBytes(logos / caso.logo, teste::LogoDeTeste());
   b.fc.SetDirLogo(logos.path().string());
   b.fc.SoftwareHouse = "Sistema de Teste";
   const std::string barras = b.Barras();
-  ConferirFormulario(b.Imprimir(), Golden("boleto_banestes"), "I2/5:" + barras + "\n");
+  ConferirFormulario(b.Imprimir(), Golden(caso.golden), "I2/5:" + barras + "\n");
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Boleto, BancosDoBoleto,
+    ::testing::Values(
+        // agency, its digit, account, its digit, beneficiary code, modality, agreement, carteira, nosso número
+        CasoDeBanco{"boleto_sicredi", cobSicred, "748.png", "0100", "02", "54321", nullptr, "12345", nullptr, nullptr,
+                    "1", "123", false, true},
+        CasoDeBanco{"boleto_banestes", cobBanestes, "021.png", "123", nullptr, "1234567", nullptr, nullptr, "", nullptr,
+                    "11", "1", false, false},
+        CasoDeBanco{"boleto_bradesco", cobBradesco, "237.png", "1234", "5", "56789", "0", "4567890", "", nullptr, "09",
+                    "16", false, true},
+        CasoDeBanco{"boleto_itau", cobItau, "341.png", "1234", "", "56789", "7", "", "", nullptr, "109", "777", false,
+                    true},
+        CasoDeBanco{"boleto_caixa", cobCaixaEconomica, "104.png", "04321", "", "123456", "0", "654321", "", nullptr,
+                    "RG", "25", true, true},
+        CasoDeBanco{"boleto_banrisul", cobBanrisul, "041.png", "1234", "", "123456789", "0", "123456789", "", nullptr,
+                    "1", "456", true, true},
+        CasoDeBanco{"boleto_amazonia", cobBancoDaAmazonia, "003.png", "123", "4", "1234567", "8", "987654", "", "1234",
+                    "001", "123", false, true}),
+    [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed
 // picture, every text inside its box, its bar code (and PIX QR code) read back.

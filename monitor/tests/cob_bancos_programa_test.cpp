@@ -1,0 +1,165 @@
+// The COB commands of every bank layout through the monitor program: one INI per bank, the CNAB
+// remittance file it writes compared byte for byte with the bank's reviewed file in
+// monitor/tests/testdata/cob/, and the bar code `COB.boleto` answers for the same title.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "boleto/cnab_test_support.h"
+#include "boleto/febraban_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::boleto::teste::DigitoGeralFebraban;
+using orvo::boleto::teste::DigitoModulo10Febraban;
+using orvo::boleto::teste::ErroDoCodigoDeBarras;
+using orvo::boleto::teste::FatorFebraban;
+using orvo::testing::CommandExchange;
+using orvo::testing::MonitorProgram;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+// The bar code of 150,50 due 05/03/2025 in a bank's currency 9, the free field given.
+std::string Barras(const std::string& banco, const std::string& campo_livre, const std::string& valor = "0000015050",
+                   const std::string& fator = FatorFebraban(2025, 3, 5)) {
+  const std::string sem_digito = banco + "9" + fator + valor + campo_livre;
+  return sem_digito.substr(0, 4) + DigitoGeralFebraban(sem_digito) + sem_digito.substr(4);
+}
+
+struct CasoDeBanco {
+  const char* nome;       // also the golden file's name
+  std::string ini;        // [Cedente], [Banco] and [Conta] of the bank
+  std::string titulo;     // the keys of [Titulo1] that differ from bank to bank
+  std::string barras;     // the bar code the layout builds, laid out by hand; empty: only the rule
+};
+
+void PrintTo(const CasoDeBanco& caso, std::ostream* os) { *os << caso.nome; }
+
+const std::string kCedente =
+    "[Cedente]\r\nNome=Empresa x\r\nCNPJCPF=11222333000181\r\nLogradouro=Rua B\r\nNumero=20\r\n"
+    "Bairro=Centro\r\nCidade=S\xE3o Paulo\r\nUF=SP\r\nCEP=01310100\r\n";
+
+// A title issued 01/02/2025 and paid by a company in São Paulo; the case gives its carteira,
+// nosso número, due date and value.
+std::string Titulo(const std::string& proprio) {
+  return "[Titulo1]\r\nNumeroDocumento=DOC1\r\nSeuNumero=SEU1\r\n"
+         "DataDocumento=01/02/2025\r\nDataProcessamento=01/02/2025\r\nEspecie=DM\r\n"
+         "SacadoNome=Cliente Ltda\r\nSacadoCNPJCPF=11.444.777/0001-61\r\nSacadoLogradouro=Rua A\r\n"
+         "SacadoNumero=10\r\nSacadoBairro=Centro\r\nSacadoCEP=01310-100\r\nSacadoCidade=S\xE3o Paulo\r\n"
+         "SacadoUF=SP\r\nMensagem=N\xE3o receber ap\xF3s 30 dias\r\n" +
+         proprio;
+}
+
+std::string Banco(const std::string& numero, const std::string& cnab, const std::string& agencia,
+                  const std::string& digito_agencia, const std::string& conta, const std::string& digito_conta) {
+  return "[Banco]\r\nNumero=" + numero + "\r\nCNAB=" + cnab + "\r\nNumeroRemessa=7\r\nDirRemessa=remessas\r\n" +
+         "[Conta]\r\nConta=" + conta + "\r\nDigitoConta=" + digito_conta + "\r\nAgencia=" + agencia +
+         "\r\nDigitoAgencia=" + digito_agencia + "\r\n";
+}
+
+// 150,50 due 05/03/2025.
+const std::string kDia5 = "Vencimento=05/03/2025\r\nValorDocumento=150,50\r\n";
+
+std::vector<CasoDeBanco> Casos() {
+  return {
+      // agency, carteira, nosso número (11), account (7) and a zero
+      {"bradesco_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("237", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "1234" "09" "00000000016" "0056789" "0")},
+      // carteira, nosso número (8) and its digit over agency, account, carteira and number, agency,
+      // account and their digit, three zeros
+      {"itau_cnab240", kCedente + Banco("341", "0", "1234", "", "56789", "7"), "Carteira=109\r\nNossoNumero=777\r\n" + kDia5,
+       Barras("341", std::string("109" "00000777") + DigitoModulo10Febraban("1234" "56789" "109" "00000777") + "1234" +
+                         "56789" + DigitoModulo10Febraban("1234" "56789") + "000")},
+      {"sicredi_cnab400", kCedente + "CodigoCedente=12345\r\n" + Banco("748", "1", "0100", "02", "54321", "0"),
+       "Carteira=1\r\nNossoNumero=123\r\n" + kDia5, ""},
+      {"banestes_cnab400", kCedente + Banco("21", "1", "123", "", "1234567", "8"), "Carteira=11\r\nNossoNumero=1\r\n" + kDia5, ""},
+      {"amazonia_cnab240",
+       kCedente + "CodigoCedente=987654\r\nConvenio=1234\r\n" + Banco("3", "0", "123", "4", "1234567", "8"),
+       "Carteira=001\r\nNossoNumero=123\r\n" + kDia5, ""},
+      // the Caixa and Banrisul titles are those whose bar codes the banks' own examples give
+      {"caixa_cnab240",
+       kCedente + "CodigoCedente=654321\r\nRespEmis=0\r\n" + Banco("104", "0", "04321", "", "123456", "0"),
+       "Carteira=RG\r\nNossoNumero=25\r\nVencimento=10/03/2025\r\nValorDocumento=150,00\r\n",
+       "10494101600000150006543219000100040000000254"},
+      {"banrisul_cnab400",
+       kCedente + "CodigoCedente=123456789\r\nRespEmis=0\r\n" + Banco("41", "1", "1234", "", "123456789", "0"),
+       "Carteira=1\r\nNossoNumero=456\r\nVencimento=10/03/2025\r\nValorDocumento=150,00\r\n",
+       "04196101600000150002112341234567000004564057"},
+  };
+}
+
+// The reviewed remittance files. The header's day and hour of writing are kept there as '#':
+// such a place must hold a digit in the file written now.
+fs::path Golden(const std::string& nome) {
+  return orvo::testing::SourceDir() / "monitor" / "tests" / "testdata" / "cob" / (nome + ".rem");
+}
+
+// Why the written file differs from the golden one; empty when it does not.
+std::string Diferenca(const std::string& golden, const std::string& escrito) {
+  const std::vector<std::string> g = orvo::boleto::teste::LinhasCrLf(golden);
+  const std::vector<std::string> e = orvo::boleto::teste::LinhasCrLf(escrito);
+  if (g.size() != e.size())
+    return std::to_string(e.size()) + " linhas, esperadas " + std::to_string(g.size());
+  for (size_t l = 0; l < g.size(); ++l) {
+    if (g[l].size() != e[l].size()) return "linha " + std::to_string(l + 1) + " com " + std::to_string(e[l].size());
+    for (size_t c = 0; c < g[l].size(); ++c) {
+      const bool ok = g[l][c] == '#' ? (e[l][c] >= '0' && e[l][c] <= '9') : g[l][c] == e[l][c];
+      if (!ok)
+        return "linha " + std::to_string(l + 1) + " posição " + std::to_string(c + 1) + ":\n" + e[l] + "\nesperada\n" +
+               g[l];
+    }
+  }
+  return golden.size() == escrito.size() ? "" : "fim de arquivo diferente";
+}
+
+class CobBancosPrograma : public ::testing::TestWithParam<CasoDeBanco> {
+ protected:
+  void SetUp() override { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
+  MonitorProgram monitor;
+};
+
+TEST_P(CobBancosPrograma, RemittanceFileEqualsTheBanksReviewedFile) {
+  const CasoDeBanco& caso = GetParam();
+  WriteFileBytes(monitor / "remessa.ini", caso.ini + Titulo(caso.titulo));
+  const CommandExchange troca = monitor.Command("COB.remessa(remessa.ini)");
+  ASSERT_EQ(troca.Answer.rfind("[Titulo1]\r\n", 0), 0u) << troca.Answer;
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  const std::string escrito = ReadFileBytes(arquivos[0]);
+  if (std::getenv("ORVO_UPDATE_GOLDEN") != nullptr) {
+    fs::create_directories(Golden(caso.nome).parent_path());
+    WriteFileBytes(Golden(caso.nome), escrito);
+    GTEST_SKIP() << "golden rewritten: mark the moment of writing with '#' and review it";
+  }
+  ASSERT_TRUE(fs::exists(Golden(caso.nome))) << Golden(caso.nome);
+  EXPECT_EQ(Diferenca(ReadFileBytes(Golden(caso.nome)), escrito), "");
+}
+
+TEST_P(CobBancosPrograma, SlipAnswersTheLayoutsBarCode) {
+  const CasoDeBanco& caso = GetParam();
+  WriteFileBytes(monitor / "boleto.ini", caso.ini + "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" + Titulo(caso.titulo));
+  const CommandExchange troca = monitor.Command("COB.boleto(boleto.ini)");
+  const std::string& r = troca.Answer;
+  const size_t p = r.find("CodigoBarras=");
+  ASSERT_NE(p, std::string::npos) << r;
+  const std::string barras = r.substr(p + 13, r.find("\r\n", p) - p - 13);
+  EXPECT_EQ(ErroDoCodigoDeBarras(barras), "") << barras;
+  if (!caso.barras.empty()) {
+    EXPECT_EQ(barras, caso.barras);
+  }
+  EXPECT_TRUE(fs::exists(monitor / "boleto.pdf"));
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),
+                         [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -93,12 +93,14 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   // sequence number.
   int FpTipoConsultaEvento = 0;
 
- private:
   // Reads a registered event into the response (id, sequence, processing time, type, note key)
   // and saves it as "<idEvento>-procEveNFSe".
   void LerXmlEvento(const std::string& AXml, TNFSeWebserviceResponse& Response);
-  // Stores a returned NFS-e in the note of its DPS number (or a new note) and saves it.
+  // Stores a returned NFS-e in the note of its DPS number (or a new note) and saves it: its
+  // number and processing time into the response, the XML as the located reply.
   void GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response);
+
+ private:
   // The NFS-e of a reply's "nfseXmlGZipB64" unpacked and stored; nothing without the member.
   void LerNfseRetornada(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response);
   // False, with "X201", for an empty reply.

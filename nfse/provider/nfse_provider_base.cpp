@@ -169,9 +169,12 @@ void TOrvoNFSeXProvider::LerEnderecosWebservice() {
   if (ws.Producao.LinkURL.empty() || nacional) ws.LoadLinkUrlProducao(ini, p);
   if (ws.Homologacao.LinkURL.empty() || nacional) ws.LoadLinkUrlHomologacao(ini, p);
 
+  // Only a provider on its own API sends services to the national interface: a city of the same
+  // provider on an ABRASF version keeps its own addresses for every service.
+  const bool rotaNacional = conf.Geral().APIPropria();
   for (const char* servico : {"ConsultarNFSeRPS", "ConsultarNFSePorChave", "EnviarEvento", "ConsultarEvento",
                               "ConsultarDFe", "ConsultarParam", "ObterDANFSE"}) {
-    if (g.Params.ParamTemValor("ServicosPadraoNacional", servico) &&
+    if (rotaNacional && g.Params.ParamTemValor("ServicosPadraoNacional", servico) &&
         !g.Params.ParamTemValor("ServicosAPIPropria", servico)) {
       ws.LoadUrlProducaoAPIPadraoNacional(ini, servico);
       ws.LoadUrlHomologacaoAPIPadraoNacional(ini, servico);

@@ -52,6 +52,17 @@ class TRegistroDeDrivers {
     return true;
   }
 
+  // Puts a factory under the name in place of the one registered (a test's stand-in for a real
+  // driver); returns the one it replaced, if any, so that it can be put back.
+  std::optional<Fabrica> Substituir(std::string_view nome, Fabrica fabrica) {
+    std::string chave = Normalizado(nome);
+    std::lock_guard trava(FTrava);
+    for (auto& entrada : FEntradas)
+      if (entrada.first == chave) return std::exchange(entrada.second, std::move(fabrica));
+    FEntradas.emplace_back(std::move(chave), std::move(fabrica));
+    return std::nullopt;
+  }
+
   bool Contem(std::string_view nome) const { return Procurar(nome).has_value(); }
 
   // The factory registered under the name; nothing for an unknown name.

@@ -8,6 +8,7 @@
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
 #include "nfse/providers/fisco/nfse_provider_fisco.h"
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
@@ -58,6 +59,9 @@ void RegistrarProvedoresNFSe() {
     });
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFisco203", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFisco203>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderBethaAPIPropria", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBethaAPIPropria>(&c);
     });
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderPronimAPIPropria", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPronimAPIPropria>(&c);

@@ -10,6 +10,9 @@
 #include <fstream>
 #include <memory>
 #include <set>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "nfse/orvo_nfsex.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
@@ -68,10 +71,12 @@ class ConfiguracaoNFSe : public ::testing::Test {
     // The registry lives as long as the process (cases may share one), so the factories reach the
     // running case through Atual instead of holding on to a finished one.
     Atual() = this;
-    // The classes the test table's municipalities lead to.
+    // The classes the test table's municipalities lead to, in place of the real ones.
+    RegistrarProvedoresNFSe();
     for (const char* classe : {"TOrvoNFSeProviderBetha", "TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderBethaAPIPropria",
                                "TOrvoNFSeProviderPadraoNacional", "TOrvoNFSeProviderPriMax"}) {
-      RegistroProvedoresNFSe().RegistrarSeAusente(
+      // A class the monitor registers for real is stood in for while the case runs.
+      auto anterior = RegistroProvedoresNFSe().Substituir(
           classe, [classe](TOrvoNFSeX& dono) -> std::shared_ptr<IOrvoNFSeXProvider> {
             auto p = std::make_shared<ProvedorFalso>(&dono);
             p->Classe = classe;
@@ -89,9 +94,13 @@ class ConfiguracaoNFSe : public ::testing::Test {
             }
             return p;
           });
+      if (anterior) reais.emplace_back(classe, std::move(*anterior));
     }
   }
-  ~ConfiguracaoNFSe() override { Atual() = nullptr; }
+  ~ConfiguracaoNFSe() override {
+    for (auto& [classe, fabrica] : reais) RegistroProvedoresNFSe().Substituir(classe, std::move(fabrica));
+    Atual() = nullptr;
+  }
   static ConfiguracaoNFSe*& Atual() {
     static ConfiguracaoNFSe* atual = nullptr;
     return atual;
@@ -102,6 +111,8 @@ class ConfiguracaoNFSe : public ::testing::Test {
   TOrvoNFSeX componente;
   int criados = 0;
   std::shared_ptr<ProvedorFalso> ultimo;
+  // The real classes stood in for, put back when the case ends.
+  std::vector<std::pair<std::string, TFabricaProvedorNFSe>> reais;
 };
 
 TEST_F(ConfiguracaoNFSe, AMunicipalityResolvesToItsProviderVersionAndParams) {

@@ -350,7 +350,10 @@ void TOrvoNFSeProviderBethaAPIPropria::MontarPedidoEmissao(TNFSeEmiteResponse& R
   Method = "POST";
 }
 
-void TOrvoNFSeProviderBethaAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+// The receipt Betha answers an emission or an event with: its messages, the time received, the
+// protocol and the status (and, with AEmissao, the note's group); "X201" for an empty reply and
+// "X999" for one that cannot be read.
+void TOrvoNFSeProviderBethaAPIPropria::LerRecibo(TNFSeWebserviceResponse& Response, bool AEmissao) {
   if (Response.ArquivoRetorno.empty()) {
     ErroBetha(Response, Cod201, Desc201);
     return;
@@ -363,12 +366,14 @@ void TOrvoNFSeProviderBethaAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Re
     Response.Data = DataHoraBetha(raiz, "dhRecebimento");
     Response.Protocolo = TextoBetha(raiz, "protocolo");
     Response.Situacao = TextoBetha(raiz, "status");
-    LerEmissaoBetha(raiz, Response);
+    if (AEmissao) LerEmissaoBetha(raiz, Response);
     Response.Sucesso = Response.Erros.Count() == 0;
   } catch (const std::exception& e) {
     ExcecaoBetha(Response, e);
   }
 }
+
+void TOrvoNFSeProviderBethaAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) { LerRecibo(Response, true); }
 
 // ---- Status of a DPS ----------------------------------------------------------------------------
 
@@ -474,23 +479,6 @@ void TOrvoNFSeProviderBethaAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoRespo
   Method = "POST";
 }
 
-void TOrvoNFSeProviderBethaAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    ErroBetha(Response, Cod201, Desc201);
-    return;
-  }
-  try {
-    dfe::TOrvoXmlDocument documento;
-    documento.LoadFromXml(Response.ArquivoRetorno);
-    const dfe::TOrvoXmlNode* raiz = documento.Root();
-    LerListaMensagens(raiz, Response, "listaMensagens", "mensagem");
-    Response.Data = DataHoraBetha(raiz, "dhRecebimento");
-    Response.Protocolo = TextoBetha(raiz, "protocolo");
-    Response.Situacao = TextoBetha(raiz, "status");
-    Response.Sucesso = Response.Erros.Count() == 0;
-  } catch (const std::exception& e) {
-    ExcecaoBetha(Response, e);
-  }
-}
+void TOrvoNFSeProviderBethaAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) { LerRecibo(Response, false); }
 
 }  // namespace orvo::nfse

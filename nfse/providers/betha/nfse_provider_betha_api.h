@@ -96,6 +96,9 @@ class TOrvoNFSeProviderBethaAPIPropria : public TOrvoNFSeProviderPadraoNacional 
   // "ListaMensagemAlertaRetorno" as alerts.
   void LerListaMensagens(const dfe::TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
+
+ private:
+  void LerRecibo(TNFSeWebserviceResponse& Response, bool AEmissao);
 };
 
 }  // namespace orvo::nfse

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <exception>
+#include <functional>
 
 #include "dfe/xml/xml_document.h"
 #include "foundation/compress.h"
@@ -131,7 +132,10 @@ void TOrvoNFSeProviderPronimAPIPropria::LerNfseDoItem(const std::string& AXml, T
   GuardarNfseRetornada(AXml, Response);
 }
 
-void TOrvoNFSeProviderPronimAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+// A batch reply ("lote"): for each item its messages, success so far and a summary with the id,
+// the key and the document it carries, then ADocumento with that document when there is one.
+void TOrvoNFSeProviderPronimAPIPropria::LerLote(TNFSeWebserviceResponse& Response,
+                                                const std::function<void(const std::string&)>& ADocumento) {
   if (Response.ArquivoRetorno.empty()) {
     ErroPronim(Response, Cod201, Desc201);
     return;
@@ -147,7 +151,7 @@ void TOrvoNFSeProviderPronimAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
         resumo->idNota = item.GetAsString("id");
         resumo->Link = item.GetAsString("chaveAcesso");
         resumo->XmlRetorno = DesempacotarXmlNacional(item.GetAsString("xmlGZipB64"));
-        if (!resumo->XmlRetorno.empty()) LerNfseDoItem(resumo->XmlRetorno, Response, true);
+        if (!resumo->XmlRetorno.empty()) ADocumento(resumo->XmlRetorno);
       } catch (const std::exception& e) {
         ExcecaoPronim(Response, e);
       }
@@ -155,6 +159,10 @@ void TOrvoNFSeProviderPronimAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
   } catch (const std::exception& e) {
     ExcecaoPronim(Response, e);
   }
+}
+
+void TOrvoNFSeProviderPronimAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  LerLote(Response, [&](const std::string& AXml) { LerNfseDoItem(AXml, Response, true); });
 }
 
 // ---- Queries ------------------------------------------------------------------------------------
@@ -259,32 +267,11 @@ void TOrvoNFSeProviderPronimAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResp
 }
 
 void TOrvoNFSeProviderPronimAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
-  if (Response.ArquivoRetorno.empty()) {
-    ErroPronim(Response, Cod201, Desc201);
-    return;
-  }
-  try {
-    auto json = TOrvoJSONObject::Parse(Response.ArquivoRetorno);
-    Response.Data = DataIsoPronim(*json, "dataHoraProcessamento");
-    ParaCadaItemPronim(*json, "lote", [&](TOrvoJSONObject& item) {
-      try {
-        LerListaMensagensJson(item, Response, "Erros");
-        Response.Sucesso = Response.Erros.Count() == 0;
-        auto* resumo = Response.Resumos.New();
-        resumo->idNota = item.GetAsString("id");
-        resumo->Link = item.GetAsString("chaveAcesso");
-        resumo->XmlRetorno = DesempacotarXmlNacional(item.GetAsString("xmlGZipB64"));
-        if (resumo->XmlRetorno.empty()) return;
-        LerXmlEvento(resumo->XmlRetorno, Response);
-        Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
-        Response.DescSituacao = Response.SucessoCanc ? "Nota Cancelada" : "";
-      } catch (const std::exception& e) {
-        ExcecaoPronim(Response, e);
-      }
-    });
-  } catch (const std::exception& e) {
-    ExcecaoPronim(Response, e);
-  }
+  LerLote(Response, [&](const std::string& AXml) {
+    LerXmlEvento(AXml, Response);
+    Response.SucessoCanc = Response.tpEvento == TtpEvento::teCancelamento;
+    Response.DescSituacao = Response.SucessoCanc ? "Nota Cancelada" : "";
+  });
 }
 
 void TOrvoNFSeProviderPronimAPIPropria::MontarPedidoConsultaEvento(TNFSeConsultarEventoResponse& Response) {

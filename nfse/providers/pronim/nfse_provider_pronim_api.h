@@ -6,6 +6,7 @@
 // the queries by DPS, by NFS-e key and of events and their replies are Pronim's. The DF-e,
 // parameter and DANFSe services go to the national interface as the municipality table routes them.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -73,6 +74,7 @@ class TOrvoNFSeProviderPronimAPIPropria : public TOrvoNFSeProviderPadraoNacional
   // A returned NFS-e ("xmlGZipB64" of a reply item) stored in its note and saved; with
   // AEmissao also its id and the id's digits as the verification code.
   void LerNfseDoItem(const std::string& AXml, TNFSeWebserviceResponse& Response, bool AEmissao);
+  void LerLote(TNFSeWebserviceResponse& Response, const std::function<void(const std::string&)>& ADocumento);
 };
 
 }  // namespace orvo::nfse

@@ -51,6 +51,13 @@ class Prefeitura : public ClienteNFSe {
     c.Tags = {};
     return c.Recepcionar("", mensagem);
   }
+  // The message sent as a form by a multipart transport; the boundary the client drew.
+  template <class Transporte>
+  std::string EnviarFormulario() {
+    TClienteDeTeste<Transporte> c(nfse, TMetodo::tmRecepcionar, Url(), "POST", "text/xml");
+    c.Recepcionar("", kMsg);
+    return c.Bound();
+  }
   RecordedRequest Ultimo() const {
     const auto pedidos = servidor.Requests();
     return pedidos.empty() ? RecordedRequest{} : pedidos.back();
@@ -77,25 +84,13 @@ TEST_F(Prefeitura, EachMultipartTransportsPartsComeOutByteForByte) {
     std::vector<ParteEsperada> partes;
   } casos[] = {
       {"Multi2",
-       [&] {
-         TClienteDeTeste<TOrvoNFSeXWebserviceMulti2> c(nfse, TMetodo::tmRecepcionar, Url(), "POST", "text/xml");
-         c.Recepcionar("", kMsg);
-         return c.Bound();
-       },
+       [&] { return EnviarFormulario<TOrvoNFSeXWebserviceMulti2>(); },
        {{kArquivo, kArquivo, parteDeArquivo, arquivo}}},
       {"Misto4",
-       [&] {
-         TClienteDeTeste<TOrvoNFSeXWebserviceMisto4> c(nfse, TMetodo::tmRecepcionar, Url(), "POST", "text/xml");
-         c.Recepcionar("", kMsg);
-         return c.Bound();
-       },
+       [&] { return EnviarFormulario<TOrvoNFSeXWebserviceMisto4>(); },
        {{kArquivo, kArquivo, parteDeArquivo, arquivo}}},
       {"Misto3",
-       [&] {
-         TClienteDeTeste<TOrvoNFSeXWebserviceMisto3> c(nfse, TMetodo::tmRecepcionar, Url(), "POST", "text/xml");
-         c.Recepcionar("", kMsg);
-         return c.Bound();
-       },
+       [&] { return EnviarFormulario<TOrvoNFSeXWebserviceMisto3>(); },
        {{"login", std::nullopt, {"Content-Disposition: form-data; name=\"login\""}, "usuario"},
         {"senha", std::nullopt, {"Content-Disposition: form-data; name=\"senha\""}, "s3nha"},
         {"f1",

@@ -6,6 +6,7 @@
 
 #include <cctype>
 
+#include <mutex>
 #include <regex>
 #include <stdexcept>
 
@@ -71,9 +72,38 @@ LeitorDoPedido DoElemento(const std::string& local, bool escapado) {
   };
 }
 
-RotasDaPrefeitura::RotasDaPrefeitura(LoopbackHttpServer& servidor) : FServidor(servidor) {}
+// What the routes share, owned together by the object and by the routes it installed, so a route
+// the server still calls after the object is gone finds it alive.
+struct RotasDaPrefeitura::Estado {
+  std::mutex trava;
+  std::vector<std::string> hashes, tokens, achados;
+  bool hashValido = false;
 
-std::string RotasDaPrefeitura::Novo() {
+  void Achado(const std::string& caminho, const std::string& motivo) {
+    std::lock_guard<std::mutex> t(trava);
+    achados.push_back(caminho + ": " + motivo);
+  }
+  // Empty when the request carries the latest hash of a session not ended.
+  std::string ConferirHash(const RecordedRequest& pedido, const LeitorDoPedido& hash) {
+    std::string motivo;
+    const auto valor = hash(pedido, motivo);
+    if (!valor) return motivo.empty() ? "no hash" : motivo;
+    std::lock_guard<std::mutex> t(trava);
+    if (hashes.empty()) return "hash \"" + *valor + "\" before any login";
+    if (*valor != hashes.back()) {
+      for (const std::string& h : hashes)
+        if (h == *valor) return "stale hash \"" + *valor + "\" (a later login issued another)";
+      return "unknown hash \"" + *valor + "\"";
+    }
+    if (!hashValido) return "hash \"" + *valor + "\" of a session already ended";
+    return "";
+  }
+};
+
+namespace {
+
+// A fresh random value: 16 bytes from the cryptographic source, in hexadecimal.
+std::string Novo() {
   unsigned char bytes[16];
   if (RAND_bytes(bytes, sizeof bytes) != 1) throw std::runtime_error("no random bytes");
   static const char* kHex = "0123456789abcdef";
@@ -85,54 +115,44 @@ std::string RotasDaPrefeitura::Novo() {
   return r;
 }
 
-void RotasDaPrefeitura::Achado(const std::string& caminho, const std::string& motivo) {
-  std::lock_guard<std::mutex> trava(FTrava);
-  FAchados.push_back(caminho + ": " + motivo);
-}
-
-CannedResponse RotasDaPrefeitura::NaoAutorizado(const std::string& motivo) {
-  CannedResponse r = CannedResponse::Text(motivo);
-  r.status = 401;
-  r.reason = "Unauthorized";
+CannedResponse ComStatus(int status, const char* razao, CannedResponse r) {
+  r.status = status;
+  r.reason = razao;
   return r;
 }
 
-std::string RotasDaPrefeitura::ConferirHash(const RecordedRequest& pedido, const LeitorDoPedido& hash) {
-  std::string motivo;
-  const auto valor = hash(pedido, motivo);
-  if (!valor) return motivo.empty() ? "no hash" : motivo;
-  std::lock_guard<std::mutex> trava(FTrava);
-  if (FHashes.empty()) return "hash \"" + *valor + "\" before any login";
-  if (*valor != FHashes.back()) {
-    for (const std::string& h : FHashes)
-      if (h == *valor) return "stale hash \"" + *valor + "\" (a later login issued another)";
-    return "unknown hash \"" + *valor + "\"";
-  }
-  if (!FHashValido) return "hash \"" + *valor + "\" of a session already ended";
-  return "";
+CannedResponse NaoAutorizado(const std::string& motivo) {
+  return ComStatus(401, "Unauthorized", CannedResponse::Text(motivo));
 }
+
+}  // namespace
+
+RotasDaPrefeitura::RotasDaPrefeitura(LoopbackHttpServer& servidor)
+    : FServidor(servidor), FEstado(std::make_shared<Estado>()) {}
 
 void RotasDaPrefeitura::Login(const std::string& caminho, ConferenciaDoPedido conferir,
                               std::function<CannedResponse(const std::string& hash)> resposta,
                               std::function<CannedResponse(const std::string& motivo)> recusa) {
-  FServidor.Route(caminho, [this, conferir, resposta, recusa](const RecordedRequest& pedido) {
+  const auto estado = FEstado;
+  FServidor.Route(caminho, [estado, conferir, resposta, recusa](const RecordedRequest& pedido) {
     const std::string motivo = conferir ? conferir(pedido) : "";
     if (!motivo.empty()) return recusa(motivo);
-    std::string hash = Novo();
+    const std::string hash = Novo();
     {
-      std::lock_guard<std::mutex> trava(FTrava);
-      FHashes.push_back(hash);
-      FHashValido = true;
+      std::lock_guard<std::mutex> t(estado->trava);
+      estado->hashes.push_back(hash);
+      estado->hashValido = true;
     }
     return resposta(hash);
   });
 }
 
 void RotasDaPrefeitura::ComHash(const std::string& caminho, LeitorDoPedido hash, RequestHandler resposta) {
-  FServidor.Route(caminho, [this, caminho, hash, resposta](const RecordedRequest& pedido) {
-    const std::string motivo = ConferirHash(pedido, hash);
+  const auto estado = FEstado;
+  FServidor.Route(caminho, [estado, caminho, hash, resposta](const RecordedRequest& pedido) {
+    const std::string motivo = estado->ConferirHash(pedido, hash);
     if (!motivo.empty()) {
-      Achado(caminho, motivo);
+      estado->Achado(caminho, motivo);
       return NaoAutorizado(motivo);
     }
     return resposta(pedido);
@@ -140,30 +160,27 @@ void RotasDaPrefeitura::ComHash(const std::string& caminho, LeitorDoPedido hash,
 }
 
 void RotasDaPrefeitura::Logout(const std::string& caminho, LeitorDoPedido hash, CannedResponse resposta) {
-  FServidor.Route(caminho, [this, caminho, hash, resposta](const RecordedRequest& pedido) {
-    const std::string motivo = ConferirHash(pedido, hash);
-    if (!motivo.empty()) {
-      Achado(caminho, motivo);
-      return NaoAutorizado(motivo);
-    }
-    std::lock_guard<std::mutex> trava(FTrava);
-    FHashValido = false;
+  const auto estado = FEstado;
+  ComHash(caminho, std::move(hash), [estado, resposta](const RecordedRequest&) {
+    std::lock_guard<std::mutex> t(estado->trava);
+    estado->hashValido = false;
     return resposta;
   });
 }
 
 void RotasDaPrefeitura::Token(const std::string& caminho, ConferenciaDoPedido conferir, FormaDoToken forma,
                               const std::string& elemento) {
-  FServidor.Route(caminho, [this, caminho, conferir, forma, elemento](const RecordedRequest& pedido) {
+  const auto estado = FEstado;
+  FServidor.Route(caminho, [estado, caminho, conferir, forma, elemento](const RecordedRequest& pedido) {
     const std::string motivo = conferir ? conferir(pedido) : "";
     if (!motivo.empty()) {
-      Achado(caminho, motivo);
+      estado->Achado(caminho, motivo);
       return NaoAutorizado(motivo);
     }
     const std::string token = Novo();
     {
-      std::lock_guard<std::mutex> trava(FTrava);
-      FTokens.push_back(token);
+      std::lock_guard<std::mutex> t(estado->trava);
+      estado->tokens.push_back(token);
     }
     return forma == FormaDoToken::Texto
                ? CannedResponse::Text(token)
@@ -173,17 +190,17 @@ void RotasDaPrefeitura::Token(const std::string& caminho, ConferenciaDoPedido co
 
 void RotasDaPrefeitura::ComToken(const std::string& caminho, const std::string& cabecalho, const std::string& prefixo,
                                  RequestHandler resposta) {
+  const auto estado = FEstado;
   const LeitorDoPedido ler = DoCabecalho(cabecalho, prefixo);
-  FServidor.Route(caminho, [this, caminho, ler, resposta](const RecordedRequest& pedido) {
+  FServidor.Route(caminho, [estado, caminho, ler, resposta](const RecordedRequest& pedido) {
     std::string motivo;
-    const auto token = ler(pedido, motivo);
-    if (token) {
-      std::lock_guard<std::mutex> trava(FTrava);
-      if (FTokens.empty()) motivo = "token \"" + *token + "\" before any token was issued";
-      else if (*token != FTokens.back()) motivo = "token \"" + *token + "\" is not the latest";
+    if (const auto token = ler(pedido, motivo)) {
+      std::lock_guard<std::mutex> t(estado->trava);
+      if (estado->tokens.empty()) motivo = "token \"" + *token + "\" before any token was issued";
+      else if (*token != estado->tokens.back()) motivo = "token \"" + *token + "\" is not the latest";
     }
     if (!motivo.empty()) {
-      Achado(caminho, motivo);
+      estado->Achado(caminho, motivo);
       return NaoAutorizado(motivo);
     }
     return resposta(pedido);
@@ -191,60 +208,53 @@ void RotasDaPrefeitura::ComToken(const std::string& caminho, const std::string& 
 }
 
 void RotasDaPrefeitura::Documentos(const std::string& prefixo, std::map<std::string, std::string> pdfs) {
+  const auto estado = FEstado;
   const std::string base = prefixo.ends_with('/') ? prefixo : prefixo + "/";
-  FServidor.Route(base + "*", [this, base, pdfs](const RecordedRequest& pedido) {
+  FServidor.Route(base + "*", [estado, base, pdfs](const RecordedRequest& pedido) {
     if (pedido.method != "GET") {
-      Achado(pedido.Path(), "method " + pedido.method + " where GET is due");
-      CannedResponse r = CannedResponse::Text("method not allowed");
-      r.status = 405;
-      r.reason = "Method Not Allowed";
-      return r;
+      estado->Achado(pedido.Path(), "method " + pedido.method + " where GET is due");
+      return ComStatus(405, "Method Not Allowed", CannedResponse::Text("method not allowed"));
     }
-    const std::string chave = pedido.Path().substr(base.size());
-    if (const auto it = pdfs.find(chave); it != pdfs.end()) {
+    if (const auto it = pdfs.find(pedido.Path().substr(base.size())); it != pdfs.end()) {
       CannedResponse r;
       r.headers = {"Content-Type: application/pdf"};
       r.body = it->second;
       return r;
     }
-    CannedResponse r = CannedResponse::Text("{\"title\":\"Not Found\",\"status\":404}", "application/json");
-    r.status = 404;
-    r.reason = "Not Found";
-    return r;
+    return ComStatus(404, "Not Found",
+                     CannedResponse::Text("{\"title\":\"Not Found\",\"status\":404}", "application/json"));
   });
 }
 
 void RotasDaPrefeitura::RecusarSemRota() {
-  FServidor.Route("/*", [this](const RecordedRequest& pedido) {
-    Achado(pedido.Path(), "no route");
-    CannedResponse r = CannedResponse::Text("no route for " + pedido.Path());
-    r.status = 404;
-    r.reason = "Not Found";
-    return r;
+  const auto estado = FEstado;
+  FServidor.Route("/*", [estado](const RecordedRequest& pedido) {
+    estado->Achado(pedido.Path(), "no route");
+    return ComStatus(404, "Not Found", CannedResponse::Text("no route for " + pedido.Path()));
   });
 }
 
 std::vector<std::string> RotasDaPrefeitura::Hashes() const {
-  std::lock_guard<std::mutex> trava(FTrava);
-  return FHashes;
+  std::lock_guard<std::mutex> t(FEstado->trava);
+  return FEstado->hashes;
 }
 
 std::vector<std::string> RotasDaPrefeitura::Tokens() const {
-  std::lock_guard<std::mutex> trava(FTrava);
-  return FTokens;
+  std::lock_guard<std::mutex> t(FEstado->trava);
+  return FEstado->tokens;
 }
 
 std::vector<std::string> RotasDaPrefeitura::Findings() const {
-  std::lock_guard<std::mutex> trava(FTrava);
-  return FAchados;
+  std::lock_guard<std::mutex> t(FEstado->trava);
+  return FEstado->achados;
 }
 
 void RotasDaPrefeitura::Limpar() {
-  std::lock_guard<std::mutex> trava(FTrava);
-  FHashes.clear();
-  FTokens.clear();
-  FAchados.clear();
-  FHashValido = false;
+  std::lock_guard<std::mutex> t(FEstado->trava);
+  FEstado->hashes.clear();
+  FEstado->tokens.clear();
+  FEstado->achados.clear();
+  FEstado->hashValido = false;
 }
 
 }  // namespace orvo::testing

@@ -5,13 +5,13 @@
 // the key in its path (the JSON not-found object for an unknown key); and, when asked, a
 // refusal of every path without a route.
 //
-// The state belongs to the object (each test makes its own, so nothing leaks into the next test;
-// Limpar forgets it at once). What a route refuses is a finding, "<path>: <reason>", and is
+// The state belongs to the object and the routes it installed (each test makes its own, so nothing
+// leaks into the next test; Limpar forgets it at once). What a route refuses is a finding, "<path>: <reason>", and is
 // answered with the route's refusal, never as if it were well-formed.
 #pragma once
 #include <functional>
 #include <map>
-#include <mutex>
+#include <memory>
 #include <optional>
 #include <string>
 #include <vector>
@@ -78,16 +78,9 @@ class RotasDaPrefeitura {
   void Limpar();
 
  private:
-  std::string Novo();  // a fresh random value
-  void Achado(const std::string& caminho, const std::string& motivo);
-  // Empty when the request carries the latest valid hash.
-  std::string ConferirHash(const RecordedRequest& pedido, const LeitorDoPedido& hash);
-  static CannedResponse NaoAutorizado(const std::string& motivo);
-
+  struct Estado;
   LoopbackHttpServer& FServidor;
-  mutable std::mutex FTrava;
-  std::vector<std::string> FHashes, FTokens, FAchados;
-  bool FHashValido = false;
+  std::shared_ptr<Estado> FEstado;
 };
 
 }  // namespace orvo::testing

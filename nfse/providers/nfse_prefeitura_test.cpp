@@ -9,6 +9,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/string_list.h"
@@ -523,6 +524,73 @@ TEST_F(Prefeitura, DocumentsByTheirKeyTheNotFoundObjectAndUnroutedPaths) {
   orvo::testing::RunCommand("curl -s -o /dev/null -X POST '" + servidor.Url(LoopbackPort::Http, "/danfse/3550308") + "'");
   EXPECT_EQ(rotas.Findings(), (std::vector<std::string>{"/outro/caminho: no route",
                                                         "/danfse/3550308: method POST where GET is due"}));
+}
+
+// ---- Own-layout operations of the NFS-e city ------------------------------------------------------------
+
+// A city taking the message from the form part "f1" after checking the login and password parts,
+// and one taking a whole Base64 body, each answering from its queue; what they refuse is a
+// finding and gets no answer of the queue.
+TEST_F(Prefeitura, OwnLayoutOperationsUnpackCheckAndAnswerInOrder) {
+  PrefeituraDeTeste cidade;
+  const auto parte = [](const char* nome, const char* valor) -> orvo::testing::ConferenciaDoPedido {
+    return [nome, valor](const RecordedRequest& r) {
+      std::string motivo;
+      const auto f = orvo::testing::DesmontarMultipart(r, motivo);
+      const auto* p = f.Parte(nome);
+      return !motivo.empty() ? motivo : !p ? std::string("no ") + nome : p->bytes != valor ? std::string(nome) + " refused" : "";
+    };
+  };
+  OperacaoPropria formulario;
+  formulario.caminho = "/enviar";
+  formulario.desempacotar = DaParteDoFormulario("f1");
+  formulario.conferencias = {parte("login", "usuario"), parte("senha", "s3nha")};
+  formulario.respostaWindows1252 = true;
+  formulario.contentType = "text/xml; charset=windows-1252";
+  cidade.OferecerProprio(formulario, {[](const std::string&) { return std::string("<protocolo>1</protocolo>"); },
+                                      [](const std::string&) { return std::string("<protocolo>ção</protocolo>"); }});
+  OperacaoPropria base64;
+  base64.caminho = "/base64";
+  base64.desempacotar = DoCorpoEmBase64();
+  base64.contentType = "application/json";
+  cidade.OferecerProprio(base64, {[](const std::string& m) { return "{\"eco\":" + std::to_string(m.size()) + "}"; }});
+
+  const auto enviar = [&](auto cliente, const std::string& msg) {
+    try {
+      return cliente->Recepcionar("", msg);
+    } catch (const std::exception& e) {
+      return std::string("exceção: ") + e.what();
+    }
+  };
+  const auto misto3 = [&](const std::string& caminho) {
+    auto c = std::make_unique<TClienteDeTeste<TOrvoNFSeXWebserviceMisto3>>(nfse, TMetodo::tmRecepcionar,
+                                                                           cidade.Url(caminho), "POST", "text/xml");
+    c->Tags = {};
+    return c;
+  };
+  const auto rest = [&](const std::string& caminho) {
+    auto c = std::make_unique<TClienteDeTeste<TOrvoNFSeXWebserviceRest>>(nfse, TMetodo::tmRecepcionar,
+                                                                        cidade.Url(caminho), "POST", "text/plain");
+    c->Tags = {};
+    return c;
+  };
+  EXPECT_EQ(enviar(misto3("/enviar"), kMsg), "<protocolo>1</protocolo>");
+  // The older service's answer arrives in its Windows-1252 bytes.
+  EXPECT_EQ(enviar(misto3("/enviar"), kMsg), rtl::Utf8ToCp1252("<protocolo>ção</protocolo>"));
+  EXPECT_EQ(cidade.Mensagens("/enviar"), (std::vector<std::string>{kMsg, kMsg}));
+  EXPECT_EQ(enviar(rest("/base64"), orvo::testing::Base64("abc")), "{\"eco\":3}");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "outra";
+  enviar(misto3("/enviar"), kMsg);
+  enviar(rest("/enviar"), kMsg);
+  enviar(rest("/base64"), "{não é base64}");
+  const auto achados = cidade.Findings();
+  ASSERT_EQ(achados.size(), 3u);
+  EXPECT_EQ(achados[0], "/enviar: senha refused");
+  EXPECT_TRUE(achados[1].starts_with("/enviar: content type \"text/plain\" is not multipart")) << achados[1];
+  EXPECT_TRUE(achados[2].starts_with("/base64: message: body: ")) << achados[2];
+  EXPECT_EQ(cidade.Mensagens("/enviar").size(), 2u);
 }
 
 // ---- Answers of older services ------------------------------------------------------------------------

@@ -385,10 +385,20 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
     teste::PrepararComponenteDaCidade(nfse, pasta.path(), t, ambiente);
     ASSERT_TRUE(nfse.Provider()) << classe;
     nfse.Provider()->ConfigSchemas().Validar = false;
+    // Whatever credentials a provider's send checks for, so the send gets as far as its address.
+    auto& emitente = nfse.Configuracoes().Geral().Emitente;
+    emitente.RazSocial = "Empresa de Teste";
+    emitente.WSUser = "usuario";
+    emitente.WSSenha = "s3nha";
+    emitente.WSFraseSecr = "frase";
+    emitente.WSChaveAcesso = "chave-de-acesso";
+    emitente.WSChaveAutoriz = "chave-de-autorizacao";
+    nfse.Configuracoes().Geral().CNPJPrefeitura = "46395000000139";
     TNFSe& n = nfse.NotasFiscais().New()->NFSe();
     n.IdentificacaoRps.Numero = "1";
     n.IdentificacaoRps.Serie = "1";
     n.Servico.ItemListaServico = "01.07";
+    n.Servico.Valores.ValorServicos = 100;
     nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
     EXPECT_EQ(teste::ErrosDaResposta(nfse.WebService().Emite()),
               (std::vector<std::pair<std::string, std::string>>{

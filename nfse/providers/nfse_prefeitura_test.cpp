@@ -156,7 +156,7 @@ TEST_F(Prefeitura, CredentialsAndCustomHeaderLinesAsTheCitySeesThem) {
   const std::string bearer = "eyJhbGciOi.J9-_x/y+z==";
   Enviar<TOrvoNFSeXWebserviceRest>("/ws", "application/json", kMsg,
                                    {"Authorization: " + basic, "token: 123abc", "codigoCidade: 3550308",
-                                    "producao: 0", "postman-token: 9f1c", "Accept: */*"});
+                                    "producao: 0", "postman-token: 9f1c", "Accept: application/json"});
   const RecordedRequest primeiro = Ultimo();
   Enviar<TOrvoNFSeXWebserviceRest2>("/ws", "application/json", kMsg,
                                     {"Authorization: Bearer " + bearer, "Connection: keep-alive"});
@@ -181,6 +181,8 @@ TEST_F(Prefeitura, CredentialsAndCustomHeaderLinesAsTheCitySeesThem) {
       {"postman-token", "postman-token: 9f1c", std::nullopt},
       {"Connection", std::nullopt, "Connection: keep-alive"},
   };
+  EXPECT_EQ(orvo::testing::LinhaDeCabecalho(primeiro, "accept"), std::optional<std::string>("Accept: application/json"));
+  EXPECT_EQ(orvo::testing::ValorDeCabecalho(primeiro, "CODIGOCIDADE"), std::optional<std::string>("3550308"));
   for (const auto& l : linhas) {
     EXPECT_EQ(orvo::testing::LinhaDeCabecalho(primeiro, l.nome), l.noPrimeiro) << l.nome;
     EXPECT_EQ(orvo::testing::LinhaDeCabecalho(segundo, l.nome), l.noSegundo) << l.nome;

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <map>
+#include <optional>
 #include <set>
 #include <string>
 #include <vector>
@@ -14,6 +15,9 @@
 #include "platform/rtl/ini_files.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "tests/support/driver_harness.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/nfse_provider_kit.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::nfse {
 namespace {
@@ -306,6 +310,23 @@ TEST(GerenciadorDeProvedores, AClassNotRegisteredGivesNoProvider) {
   }
 }
 
+// The provider, version and own-API switch the manager gives the class for (the first one in
+// enumeration order); nothing for a name the mapping does not know.
+struct Combinacao {
+  TnfseProvedor provedor;
+  TVersaoNFSe versao;
+  bool api;
+};
+std::optional<Combinacao> CombinacaoDaClasse(const std::string& classe) {
+  for (int p = 1; p <= 142; ++p)
+    for (int v = 0; v < 10; ++v)
+      for (bool api : {false, true}) {
+        const Combinacao c{static_cast<TnfseProvedor>(p), static_cast<TVersaoNFSe>(v), api};
+        if (NomeClasseProvedorNFSe(c.provedor, c.versao, c.api) == classe) return c;
+      }
+  return std::nullopt;
+}
+
 // Every provider class the system registers: its name is one the manager gives for some
 // combination (a misspelt name would leave the class unreachable), and the component reaches it
 // through that combination, a new object each time.
@@ -313,24 +334,78 @@ class ProvedorNFSe : public orvo::testing::TesteDeDriver {};
 
 TEST_P(ProvedorNFSe, IsReachedThroughItsProviderVersionAndSwitch) {
   const std::string classe = GetParam();
+  const auto c = CombinacaoDaClasse(classe);
+  ASSERT_TRUE(c) << classe << " is no class of the provider mapping";
   TOrvoNFSeX nfse;
-  for (int p = 1; p <= 142; ++p)
-    for (int v = 0; v < 10; ++v)
-      for (bool api : {false, true}) {
-        const auto provedor = static_cast<TnfseProvedor>(p);
-        const auto versao = static_cast<TVersaoNFSe>(v);
-        if (NomeClasseProvedorNFSe(provedor, versao, api) != classe) continue;
-        rtl::TMemIniFile ini;
-        ini.WriteBool("NFSe", "APIPropria", api);
-        nfse.Configuracoes().Geral().LerIni(ini);
-        nfse.Configuracoes().Geral().Provedor = provedor;
-        nfse.SetProvedor(provedor, versao);
-        ASSERT_TRUE(nfse.Provider()) << classe;
-        const auto outro = TOrvoNFSeXProviderManager::GetProvider(nfse);
-        EXPECT_TRUE(outro && outro != nfse.Provider()) << classe;
-        return;
-      }
-  ADD_FAILURE() << classe << " is no class of the provider mapping";
+  rtl::TMemIniFile ini;
+  ini.WriteBool("NFSe", "APIPropria", c->api);
+  nfse.Configuracoes().Geral().LerIni(ini);
+  nfse.Configuracoes().Geral().Provedor = c->provedor;
+  nfse.SetProvedor(c->provedor, c->versao);
+  ASSERT_TRUE(nfse.Provider()) << classe;
+  const auto outro = TOrvoNFSeXProviderManager::GetProvider(nfse);
+  EXPECT_TRUE(outro && outro != nfse.Provider()) << classe;
+}
+
+// What a class reports when the municipality gives no address for its send: the missing-URL text
+// of the environment, and for the classes that raise a text of their own, that text.
+std::string TextoSemURL(const std::string& classe, dfe::TOrvoTipoAmbiente ambiente) {
+  if (classe == "TOrvoNFSeProviderISSBarueri") return "ERR_SEM_URL";
+  return ambiente == dfe::TOrvoTipoAmbiente::taProducao ? kSemURLProducao : kSemURLHomologacao;
+}
+
+// A municipality whose table gives every address but the send's (and the logins and tokens a send
+// begins with): the emission reports exactly one "X999" with the text of the environment, and
+// nothing reaches the city, neither the send nor any other operation in its place.
+TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
+  const std::string classe = GetParam();
+  const auto c = CombinacaoDaClasse(classe);
+  ASSERT_TRUE(c) << classe << " is no class of the provider mapping";
+  static const char* const kOutrasOperacoes[] = {
+      "ConsultarSituacao", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSe", "ConsultarLinkNFSe",
+      "CancelarNFSe", "SubstituirNFSe", "FecharSessao", "EnviarEvento", "ConsultarEvento", "ConsultarDFe",
+      "ConsultarParam", "ObterDANFSE", "ConsultarNFSePorChave", "ConsultarNFSePorFaixa",
+      "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado", "ConsultarSeqRps"};
+  for (const auto ambiente : {dfe::TOrvoTipoAmbiente::taHomologacao, dfe::TOrvoTipoAmbiente::taProducao}) {
+    SCOPED_TRACE(ambiente == dfe::TOrvoTipoAmbiente::taProducao ? "production" : "homologation");
+    orvo::testing::TempDir pasta;
+    teste::PrefeituraDeTeste cidade;
+    TOrvoNFSeX nfse;
+    rtl::TMemIniFile ini;
+    ini.WriteBool("NFSe", "APIPropria", c->api);
+    nfse.Configuracoes().Geral().LerIni(ini);
+    teste::TabelaMunicipal t;
+    t.provedor = NomeDoProvedor(c->provedor);
+    t.versao = VersaoNFSeParaStr(c->versao);
+    for (const char* op : kOutrasOperacoes) {
+      t.producao[op] = cidade.Url(std::string("/") + op);
+      t.homologacao[op] = cidade.Url(std::string("/") + op);
+    }
+    nfse.Configuracoes().Geral().MontarPathSchema = false;
+    teste::PrepararComponenteDaCidade(nfse, pasta.path(), t, ambiente);
+    ASSERT_TRUE(nfse.Provider()) << classe;
+    nfse.Provider()->ConfigSchemas().Validar = false;
+    // Whatever credentials a provider's send checks for, so the send gets as far as its address.
+    auto& emitente = nfse.Configuracoes().Geral().Emitente;
+    emitente.RazSocial = "Empresa de Teste";
+    emitente.WSUser = "usuario";
+    emitente.WSSenha = "s3nha";
+    emitente.WSFraseSecr = "frase";
+    emitente.WSChaveAcesso = "chave-de-acesso";
+    emitente.WSChaveAutoriz = "chave-de-autorizacao";
+    nfse.Configuracoes().Geral().CNPJPrefeitura = "46395000000139";
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    n.IdentificacaoRps.Numero = "1";
+    n.IdentificacaoRps.Serie = "1";
+    n.Servico.ItemListaServico = "01.07";
+    n.Servico.Valores.ValorServicos = 100;
+    nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
+    EXPECT_EQ(teste::ErrosDaResposta(nfse.WebService().Emite()),
+              (std::vector<std::pair<std::string, std::string>>{
+                  {"X999", std::string("Erro de Conexão: ") + TextoSemURL(classe, ambiente)}}))
+        << classe;
+    EXPECT_TRUE(cidade.NadaRecebido()) << classe;
+  }
 }
 
 ORVO_TESTAR_CADA_DRIVER(ProvedorNFSe, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());

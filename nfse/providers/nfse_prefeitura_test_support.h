@@ -4,6 +4,9 @@
 // (each carrier as the city reads it, its checks of signature and schema on the message it takes
 // out, a queue of answers made from the request) and the ABRASF answers it gives.
 //
+// Own layouts (REST, multipart forms, whole bodies) are offered the same way with their own
+// unpacking (OferecerProprio), their checks of the request before the message's.
+//
 // The operations are the tests' own copy of what each city offers: tests never read the
 // providers' tables. A request the city cannot unpack, or whose message fails a check, is answered
 // with a fault and kept as a finding (path, reason): the test then fails on Findings().
@@ -22,6 +25,7 @@
 #include <vector>
 
 #include "dfe/security/dfe_assinatura_test_support.h"
+#include "platform/rtl/code_pages.h"
 #include "nfse/orvo_nfsex.h"
 #include "tests/support/servico_municipal.h"
 #include "tests/support/tax_service.h"
@@ -127,6 +131,49 @@ struct OperacaoDaCidade {
   std::optional<std::pair<std::string, std::string>> login;
 };
 
+// Takes the message out of a request whose carrier is no SOAP child: empty, with `motivo` saying
+// why, when it cannot.
+using DesempacotadorProprio = std::function<std::string(const RecordedRequest&, std::string& motivo)>;
+
+// The bytes of the form part `nome` of a multipart request, read from Windows-1252 into UTF-8 unless
+// the city takes them as they are (the multipart transports send Windows-1252 whatever the part's
+// content type says).
+inline DesempacotadorProprio DaParteDoFormulario(const std::string& nome, bool windows1252 = true) {
+  return [nome, windows1252](const RecordedRequest& r, std::string& motivo) -> std::string {
+    const auto f = orvo::testing::DesmontarMultipart(r, motivo);
+    if (!motivo.empty()) return "";
+    const auto* parte = f.Parte(nome);
+    if (!parte) {
+      motivo = "no form part " + nome;
+      return "";
+    }
+    return windows1252 ? rtl::Cp1252ToUtf8(parte->bytes) : parte->bytes;
+  };
+}
+// The whole body (Windows-1252 read into UTF-8 when said), refused when empty.
+inline DesempacotadorProprio DoCorpoInteiro(bool windows1252 = false) {
+  return [windows1252](const RecordedRequest& r, std::string& motivo) -> std::string {
+    if (r.body.empty()) motivo = "empty body";
+    return windows1252 ? rtl::Cp1252ToUtf8(r.body) : r.body;
+  };
+}
+// The whole body decoded from Base64.
+inline DesempacotadorProprio DoCorpoEmBase64() {
+  return [](const RecordedRequest& r, std::string& motivo) { return orvo::testing::CorpoBase64(r, motivo); };
+}
+
+// One operation of an own layout as the city offers it (the tests' own copy).
+struct OperacaoPropria {
+  std::string caminho;
+  std::string metodo = "POST";
+  DesempacotadorProprio desempacotar;
+  std::vector<orvo::testing::ConferenciaDoPedido> conferencias;  // in order; the first refusal counts
+  fs::path esquema;           // the message's schema (empty: not checked)
+  bool assinada = false;      // the message must carry a valid signature
+  std::string contentType = "text/xml; charset=utf-8";
+  bool respostaWindows1252 = false;
+};
+
 class PrefeituraDeTeste {
  public:
   // An answer made from the inner message of the request (what goes inside the result element).
@@ -146,22 +193,41 @@ class PrefeituraDeTeste {
       std::string msg;
       const std::string achado = Conferir(op, r, msg);
       if (!achado.empty()) {
-        {
-          std::lock_guard<std::mutex> trava(FTrava);
-          FAchados.push_back(op.caminho + ": " + achado);
-        }
+        Achado(op.caminho, achado);
         return orvo::testing::FalhaSoap(op.versaoSoap, "soap:Client", achado, true);
       }
-      std::string corpo;
-      {
-        std::lock_guard<std::mutex> trava(fila->trava);
-        corpo = (fila->respostas.size() > 1 ? fila->respostas.front() : fila->respostas.back())(msg);
-        if (fila->respostas.size() > 1) fila->respostas.pop_front();
-      }
+      const std::string corpo = fila->Proxima(msg);
       return orvo::testing::RespostaCrua(
           op.versaoSoap == 12 ? "application/soap+xml; charset=utf-8" : "text/xml; charset=utf-8",
           orvo::testing::RespostaSoap(op.versaoSoap, op.elementoResposta, op.declaracaoResposta,
                                       op.elementoResultado, corpo, carga));
+    });
+  }
+  // Serves an operation of an own layout (REST, multipart, a whole body): the method, the city's
+  // checks of the request (credentials, header lines, a hash...), the message taken out by
+  // `desempacotar`, then its schema and signatures; the answers of the queue in order, in the
+  // content type of the operation (in Windows-1252 bytes when it says so). A request refused is a
+  // finding answered with status 400 and the reason, never with an answer of the queue.
+  void OferecerProprio(const OperacaoPropria& op, std::vector<Resposta> respostas) {
+    auto fila = std::make_shared<Fila>();
+    fila->respostas.assign(respostas.begin(), respostas.end());
+    Servico.server().Route(op.caminho, [this, op, fila](const RecordedRequest& r) {
+      std::string motivo = r.method == op.metodo ? "" : "method " + r.method + " where " + op.metodo + " is due";
+      for (const auto& conferir : op.conferencias)
+        if (motivo.empty()) motivo = conferir(r);
+      std::string msg;
+      if (motivo.empty()) {
+        msg = op.desempacotar(r, motivo);
+        if (!motivo.empty()) motivo = "message: " + motivo;
+      }
+      if (motivo.empty()) motivo = ConferirMensagem(op.caminho, msg, op.esquema, op.assinada);
+      if (!motivo.empty()) {
+        Achado(op.caminho, motivo);
+        return orvo::testing::RespostaCrua("text/plain; charset=utf-8", motivo, 400);
+      }
+      const std::string corpo = fila->Proxima(msg);
+      return op.respostaWindows1252 ? orvo::testing::RespostaWindows1252(op.contentType, corpo)
+                                    : orvo::testing::RespostaCrua(op.contentType, corpo);
     });
   }
   // A reply that is no answer of the service (an empty body, a fault, text, HTML...).
@@ -200,7 +266,36 @@ class PrefeituraDeTeste {
   struct Fila {
     std::mutex trava;
     std::deque<Resposta> respostas;
+    // The next answer of the queue made from the message; the last one again once at its end.
+    std::string Proxima(const std::string& msg) {
+      std::lock_guard<std::mutex> t(trava);
+      const std::string corpo = (respostas.size() > 1 ? respostas.front() : respostas.back())(msg);
+      if (respostas.size() > 1) respostas.pop_front();
+      return corpo;
+    }
   };
+
+  void Achado(const std::string& caminho, const std::string& motivo) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    FAchados.push_back(caminho + ": " + motivo);
+  }
+
+  // The message taken out is kept for the path, then checked against the schema and its signatures.
+  std::string ConferirMensagem(const std::string& caminho, const std::string& msg, const fs::path& esquema,
+                               bool assinada) {
+    {
+      std::lock_guard<std::mutex> trava(FTrava);
+      auto& mensagens = FMensagens[caminho];
+      mensagens.push_back(msg);
+      if (mensagens.size() > FMaisMensagens) mensagens.erase(mensagens.begin());
+    }
+    if (!esquema.empty()) {
+      const std::string e = orvo::testing::ConferirEsquema(msg, esquema);
+      if (!e.empty()) return e;
+    }
+    if (assinada) return orvo::testing::ConferirAssinaturas(msg);
+    return "";
+  }
 
   std::string Conferir(const OperacaoDaCidade& op, const RecordedRequest& r, std::string& msg) {
     const orvo::testing::PedidoGravado g = orvo::testing::LerPedido(r);
@@ -230,18 +325,7 @@ class PrefeituraDeTeste {
         return "login refused";
       msg = msg.substr(0, static_cast<size_t>(m.position(0)));
     }
-    {
-      std::lock_guard<std::mutex> trava(FTrava);
-      auto& mensagens = FMensagens[op.caminho];
-      mensagens.push_back(msg);
-      if (mensagens.size() > FMaisMensagens) mensagens.erase(mensagens.begin());
-    }
-    if (!op.esquema.empty()) {
-      const std::string e = orvo::testing::ConferirEsquema(msg, op.esquema);
-      if (!e.empty()) return e;
-    }
-    if (op.assinada) return orvo::testing::ConferirAssinaturas(msg);
-    return "";
+    return ConferirMensagem(op.caminho, msg, op.esquema, op.assinada);
   }
 
   mutable std::mutex FTrava;

@@ -11,13 +11,21 @@
 // service gives).
 //
 // A request the city cannot unpack is a finding: the unpacking says why and the test fails.
+//
+// The services that are neither ABRASF nor plain SOAP bring the rest along: multipart forms,
+// header lines, Base64 bodies and SOAP Header blocks (servico_municipal_corpos.h), login and token
+// state and document routes (servico_municipal_rotas.h), digests, signatures and positional files
+// recomputed by independent tools (conferencia_independente.h).
 #pragma once
 #include <filesystem>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "tests/support/conferencia_independente.h"
 #include "tests/support/loopback_http.h"
+#include "tests/support/servico_municipal_corpos.h"
+#include "tests/support/servico_municipal_rotas.h"
 #include "tests/support/tax_service.h"
 
 namespace orvo::testing {

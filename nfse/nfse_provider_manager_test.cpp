@@ -377,6 +377,8 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
     teste::TabelaMunicipal t;
     t.provedor = NomeDoProvedor(c->provedor);
     t.versao = VersaoNFSeParaStr(c->versao);
+    // The table gives an own-API class its flag, as the built-in table's provider sections do.
+    if (c->api) t.extras["Params"] = "APIPropria:";
     for (const char* op : kOutrasOperacoes) {
       t.producao[op] = cidade.Url(std::string("/") + op);
       t.homologacao[op] = cidade.Url(std::string("/") + op);

@@ -1,0 +1,21 @@
+// nfse/providers/tecnos/nfse_r_tecnos.h — the Tecnos reader: the ABRASF 2.0x reader, the
+// provider's code tables reading Tecnos's codes, and a returned NFS-e read through Tecnos's extra
+// "tcCompNfse" level.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+
+namespace orvo::nfse {
+
+class TNFSeR_Tecnos201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Tecnos201"; }
+
+  // "tcCompNfse" then "Nfse" under the node, each optional; then the cancellation, substitution
+  // and link of the node; then the Simples Nacional option inverted (see the source).
+  bool LerXmlNfse(TNode ANode) override;
+};
+
+}  // namespace orvo::nfse

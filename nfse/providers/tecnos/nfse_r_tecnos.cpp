@@ -19,4 +19,28 @@ bool TNFSeR_Tecnos201::LerXmlNfse(TNode ANode) {
   return true;
 }
 
+void TNFSeR_Tecnos201::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
+  TNode nivel = ANode ? Filho(ANode, "tcDeclaracaoPrestacaoServico") : nullptr;
+  TNFSeR_ABRASFv2::ExtrairInfDeclaracaoPrestacaoServico(nivel ? nivel : ANode);
+}
+
+void TNFSeR_Tecnos201::ExtrairConstrucaoCivil(TNode ANode) {
+  TNode obra = Filho(ANode, "ConstrucaoCivil");
+  if (!obra) return;
+  TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
+  bool ok = false;
+  cc.LocalConstrucao = Texto(obra, "LocalConstrucao");
+  cc.CodigoObra = Texto(obra, "CodigoObra");
+  cc.Art = Texto(obra, "Art");
+  cc.ReformaCivil = Owner().StrToSimNao(ok, Texto(obra, "ReformaCivil"));
+  cc.Cib = Inteiro(obra, "Cib");
+  cc.Endereco.UF = Texto(obra, "EstadoObra");
+  cc.Endereco.CodigoMunicipio = Texto(obra, "CidadeObra");
+  cc.Endereco.Endereco = Texto(obra, "EnderecoObra");
+  cc.Endereco.Numero = Texto(obra, "NumeroObra");
+  cc.Endereco.Bairro = Texto(obra, "BairroObra");
+  cc.Endereco.CEP = Texto(obra, "CepObra");
+  cc.Endereco.Complemento = Texto(obra, "ComplementoObra");
+}
+
 }  // namespace orvo::nfse

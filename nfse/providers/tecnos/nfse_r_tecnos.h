@@ -1,6 +1,7 @@
 // nfse/providers/tecnos/nfse_r_tecnos.h — the Tecnos reader: the ABRASF 2.0x reader, the
-// provider's code tables reading Tecnos's codes, and a returned NFS-e read through Tecnos's extra
-// "tcCompNfse" level.
+// provider's code tables reading Tecnos's codes, a returned NFS-e read through Tecnos's extra
+// "tcCompNfse" level, an RPS through its "tcDeclaracaoPrestacaoServico" level, and Tecnos's
+// construction-work group.
 #pragma once
 #include <string>
 
@@ -16,6 +17,10 @@ class TNFSeR_Tecnos201 : public TNFSeR_ABRASFv2 {
   // "tcCompNfse" then "Nfse" under the node, each optional; then the cancellation, substitution
   // and link of the node; then the Simples Nacional option inverted (see the source).
   bool LerXmlNfse(TNode ANode) override;
+  // An RPS's declaration read through its "tcDeclaracaoPrestacaoServico" level when it has one.
+  void ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) override;
+  // Place, work code, ART, renovation flag, property register and the work's address.
+  void ExtrairConstrucaoCivil(TNode ANode) override;
 };
 
 }  // namespace orvo::nfse

@@ -112,8 +112,9 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarInfDeclaracaoPrestacaoServico() {
   const std::string ns = ObterNameSpaceRps();
   if (!ns.empty()) no->SetNamespace(ns);
   DefinirIdDeclaracao();
+  const std::string idDeclaracao = NFSe->InfID.ID;
   const std::string& identificador = Owner().ConfigGeral().Identificador;
-  if (!identificador.empty() && GerarIDDeclaracao) no->SetAttribute(identificador, NFSe->InfID.ID);
+  if (!identificador.empty() && GerarIDDeclaracao) no->SetAttribute(identificador, idDeclaracao);
 
   TNFSe& n = *NFSe;
   IOrvoNFSeXProvider& p = Owner();
@@ -124,12 +125,13 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarInfDeclaracaoPrestacaoServico() {
   anexar(GerarCampo(tcStr, "#1", "Id", 1, 15, ocorr(NrOcorrID), n.InfID.ID, "Identificador"));
   if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) anexar(GravarRps());
   anexar(GravarListaServicos());
-  anexar(GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 10, ocorr(NrOcorrCompetencia),
+  // Dates may be written with their time: up to 19 characters, so a date-time raises no alert.
+  anexar(GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 19, ocorr(NrOcorrCompetencia),
                     rtl::VarFromDateTime(n.Competencia), "Competencia"));
   anexar(GravarServico());
   anexar(GravarPrestador());
   anexar(GravarTomador());
-  anexar(GerarCampo(tcDatHor, "#5", "DataFatoGerador", 10, 10, 0, rtl::VarFromDateTime(n.DataFatoGerador),
+  anexar(GerarCampo(tcDatHor, "#5", "DataFatoGerador", 10, 19, 0, rtl::VarFromDateTime(n.DataFatoGerador),
                     "Data do Fato Gerador"));
   anexar(GravarIntermediario());
   anexar(GravarConstrucaoCivil());
@@ -160,6 +162,9 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarInfDeclaracaoPrestacaoServico() {
   anexar(GerarCampo(tcInt, "#19", "NumeroParcelas", 1, 3, ocorr(NrOcorrNumParcelas), n.NumeroParcelas,
                     "Numero de Parcelas"));
 
+  // The inner RPS group named the note after the RPS: the note keeps the Id of its declaration,
+  // the element the signature refers to.
+  n.InfID.ID = idDeclaracao;
   TNode declaracao = NovoElemento("tcDeclaracaoPrestacaoServico");
   declaracao->AppendChild(std::move(no));
   return declaracao;

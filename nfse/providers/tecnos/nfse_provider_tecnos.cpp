@@ -10,6 +10,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/tecnos/nfse_ini_tecnos.h"
 #include "nfse/providers/tecnos/nfse_r_tecnos.h"
 #include "nfse/providers/tecnos/nfse_w_tecnos.h"
 #include "platform/rtl/date_time.h"
@@ -121,6 +122,10 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderTecnos201::InstanciarLeitorXml(TNF
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTecnos201::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTecnos201>(*this, Owner(), AMetodo, "text/xml");
+}
+
+std::string TOrvoNFSeProviderTecnos201::GerarIni(TNFSe& aNFSe) {
+  return IniDaNotaTecnos(TOrvoNFSeProviderABRASFv2::GerarIni(aNFSe), aNFSe, *this);
 }
 
 // ---- Identifiers ---------------------------------------------------------------------------------

@@ -43,6 +43,8 @@ class TOrvoNFSeProviderTecnos201 : public TOrvoNFSeProviderABRASFv2 {
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // The shared INI form with Tecnos's construction-work, service and IBS/CBS sections.
+  std::string GerarIni(TNFSe& aNFSe) override;
 
   // ` Id="1<year><issuer CNPJ digits><batch number digits padded to 16>"`, written even without
   // an identifier name.

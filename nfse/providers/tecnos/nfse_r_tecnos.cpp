@@ -1,6 +1,9 @@
 // nfse/providers/tecnos/nfse_r_tecnos.cpp — the Tecnos NFS-e as the service returns it.
 #include "nfse/providers/tecnos/nfse_r_tecnos.h"
 
+#include "nfse/providers/tecnos/nfse_ini_tecnos.h"
+#include "platform/rtl/ini_files.h"
+
 namespace orvo::nfse {
 
 bool TNFSeR_Tecnos201::LerXmlNfse(TNode ANode) {
@@ -41,6 +44,18 @@ void TNFSeR_Tecnos201::ExtrairConstrucaoCivil(TNode ANode) {
   cc.Endereco.Bairro = Texto(obra, "BairroObra");
   cc.Endereco.CEP = Texto(obra, "CepObra");
   cc.Endereco.Complemento = Texto(obra, "ComplementoObra");
+}
+
+void TNFSeR_Tecnos201::LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) {
+  ini::LerSecaoDoIniSeHouver(AINIRec, "ConstrucaoCivil", CamposConstrucaoCivilTecnos(*NFSe, Owner()));
+}
+
+void TNFSeR_Tecnos201::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
+  ini::LerSecaoDoIniSeHouver(AINIRec, "Servico", CamposServicoTecnos(*NFSe, Owner()));
+}
+
+void TNFSeR_Tecnos201::LerSecaoIBSCBSDPS(const rtl::TMemIniFile& AINIRec, TIBSCBSDPS&) {
+  ini::LerSecaoDoIniSeHouver(AINIRec, "IBSCBSValores", CamposIBSCBSValoresTecnos(*NFSe));
 }
 
 }  // namespace orvo::nfse

@@ -21,6 +21,12 @@ class TNFSeR_Tecnos201 : public TNFSeR_ABRASFv2 {
   void ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) override;
   // Place, work code, ART, renovation flag, property register and the work's address.
   void ExtrairConstrucaoCivil(TNode ANode) override;
+
+  // ---- Tecnos's INI sections ------------------------------------------------------------------
+  void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec) override;
+  void LerSecaoServico(const rtl::TMemIniFile& AINIRec) override;
+  // "IBSCBSValores" only, in place of the shared DPS IBS/CBS sections.
+  void LerSecaoIBSCBSDPS(const rtl::TMemIniFile& AINIRec, TIBSCBSDPS& IBSCBS) override;
 };
 
 }  // namespace orvo::nfse

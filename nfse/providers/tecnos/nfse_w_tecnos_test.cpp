@@ -303,6 +303,114 @@ TEST_F(RpsTecnos, AnRpsReadsBackThroughItsExtraLevel) {
   EXPECT_EQ(lida.RegimeEspecialTributacao, TnfseRegimeEspecialTributacao::retMicroempresaMunicipal);
 }
 
+// ---- The INI form ------------------------------------------------------------------------------------
+
+// The text of a section of an INI text (its lines up to the next section), empty when absent.
+std::string Secao(const std::string& texto, const std::string& nome) {
+  const size_t inicio = texto.find("[" + nome + "]\r\n");
+  if (inicio == std::string::npos) return "";
+  const size_t fim = texto.find("\r\n[", inicio + 1);
+  return texto.substr(inicio, fim == std::string::npos ? std::string::npos : fim + 2 - inicio);
+}
+
+TEST_F(RpsTecnos, TheIbsCbsSectionOnlyWithAValue) {
+  TNFSe nota;
+  PreencherNotaTecnos(nota);
+  nota.IBSCBS.valores = Tvalorestrib{};
+  // The shared DPS group filled: Tecnos writes none of its sections.
+  nota.IBSCBS.valores.trib.gIBSCBS.CST = dfe::TCSTIBSCBS::cst000;
+  const std::string semValores = Provedor().GerarIni(nota);
+  EXPECT_EQ(Secao(semValores, "IBSCBSValores"), "") << semValores;
+  for (const char* secao : {"IBSCBSDPS", "gIBSCBS", "gTribRegular", "gDif"})
+    EXPECT_EQ(Secao(semValores, secao), "") << secao;
+  EXPECT_NE(Secao(semValores, "Servico"), "");
+
+  nota.IBSCBS.valores.ValorCbs = 9;
+  EXPECT_EQ(Secao(Provedor().GerarIni(nota), "IBSCBSValores"),
+            "[IBSCBSValores]\r\nIbsMunicipal=0\r\nValorIbsMunicipal=0\r\nIbsEstadual=0\r\nValorIbsEstadual=0\r\n"
+            "Cbs=0\r\nValorCbs=9\r\n\r\n");
+}
+
+// A note written to INI and read back equals the original in every field of Tecnos's sections.
+TEST_F(RpsTecnos, TheIniRoundTrip) {
+  TNFSe nota;
+  PreencherNotaTecnos(nota);
+  nota.Servico.Discriminacao = "Suporte tecnico\r\nDezembro";
+  nota.Servico.xItemListaServico = "Suporte";
+  nota.Servico.xCodigoTributacaoMunicipio = "Suporte tecnico";
+  nota.Servico.xMunicipioIncidencia = "Sao Paulo";
+  nota.Servico.ResponsavelRetencao = TnfseResponsavelRetencao::rtIntermediario;
+  nota.Servico.ExigibilidadeISS = TnfseExigibilidadeISS::exiImunidade;
+  nota.ConstrucaoCivil.ReformaCivil = TnfseSimNao::snSim;
+  const std::string texto = Provedor().GerarIni(nota);
+  ASSERT_NE(Secao(texto, "ConstrucaoCivil"), "") << texto;
+
+  TNFSe lida;
+  ASSERT_TRUE(Provedor().LerIni(texto, lida));
+  const TDadosConstrucaoCivil& a = nota.ConstrucaoCivil;
+  const TDadosConstrucaoCivil& b = lida.ConstrucaoCivil;
+  EXPECT_EQ(b.LocalConstrucao, a.LocalConstrucao);
+  EXPECT_EQ(b.CodigoObra, a.CodigoObra);
+  EXPECT_EQ(b.Art, a.Art);
+  EXPECT_EQ(b.ReformaCivil, a.ReformaCivil);
+  EXPECT_EQ(b.Cib, a.Cib);
+  EXPECT_EQ(b.Endereco.UF, a.Endereco.UF);
+  EXPECT_EQ(b.Endereco.CodigoMunicipio, a.Endereco.CodigoMunicipio);
+  EXPECT_EQ(b.Endereco.Endereco, a.Endereco.Endereco);
+  EXPECT_EQ(b.Endereco.Numero, a.Endereco.Numero);
+  EXPECT_EQ(b.Endereco.Bairro, a.Endereco.Bairro);
+  EXPECT_EQ(b.Endereco.CEP, a.Endereco.CEP);
+  EXPECT_EQ(b.Endereco.Complemento, a.Endereco.Complemento);
+
+  const TDadosServico& s = nota.Servico;
+  const TDadosServico& t = lida.Servico;
+  EXPECT_EQ(t.ResponsavelRetencao, s.ResponsavelRetencao);
+  EXPECT_EQ(t.ItemListaServico, s.ItemListaServico);
+  EXPECT_EQ(t.xItemListaServico, s.xItemListaServico);
+  EXPECT_EQ(t.CodigoCnae, s.CodigoCnae);
+  EXPECT_EQ(t.CodigoTributacaoMunicipio, s.CodigoTributacaoMunicipio);
+  EXPECT_EQ(t.xCodigoTributacaoMunicipio, s.xCodigoTributacaoMunicipio);
+  EXPECT_EQ(t.Discriminacao, s.Discriminacao);
+  EXPECT_EQ(t.CodigoMunicipio, s.CodigoMunicipio);
+  EXPECT_EQ(t.CodigoPais, s.CodigoPais);
+  EXPECT_EQ(t.ExigibilidadeISS, s.ExigibilidadeISS);
+  EXPECT_EQ(t.MunicipioIncidencia, s.MunicipioIncidencia);
+  EXPECT_EQ(t.xMunicipioIncidencia, s.xMunicipioIncidencia);
+  EXPECT_EQ(t.NumeroProcesso, s.NumeroProcesso);
+  EXPECT_EQ(t.xPed, s.xPed);
+  EXPECT_EQ(t.nItemPed, s.nItemPed);
+  EXPECT_EQ(t.CodigoNBS, s.CodigoNBS);
+  EXPECT_EQ(t.CodigoServicoNacional, s.CodigoServicoNacional);
+
+  const Tvalorestrib& v = nota.IBSCBS.valores;
+  const Tvalorestrib& w = lida.IBSCBS.valores;
+  EXPECT_DOUBLE_EQ(w.IbsMunicipal, v.IbsMunicipal);
+  EXPECT_DOUBLE_EQ(w.ValorIbsMunicipal, v.ValorIbsMunicipal);
+  EXPECT_DOUBLE_EQ(w.IbsEstadual, v.IbsEstadual);
+  EXPECT_DOUBLE_EQ(w.ValorIbsEstadual, v.ValorIbsEstadual);
+  EXPECT_DOUBLE_EQ(w.Cbs, v.Cbs);
+  EXPECT_DOUBLE_EQ(w.ValorCbs, v.ValorCbs);
+}
+
+// The reader's defaults: a construction section with only its place, a service section with only
+// the item (the note keeps the rest), no IBS/CBS section.
+TEST_F(RpsTecnos, TheIniReadersDefaults) {
+  TNFSe nota;
+  nota.Servico.NumeroProcesso = "ja informado";
+  nota.IBSCBS.valores.Cbs = 0.9;
+  ASSERT_TRUE(Provedor().LerIni("[IdentificacaoRps]\nNumero=42\n[ConstrucaoCivil]\nLocalConstrucao=Lote 4\n"
+                                "[Servico]\nItemListaServico=1.07\nResponsavelRetencao=3\nExigibilidadeISS=1\n",
+                                nota));
+  EXPECT_EQ(nota.ConstrucaoCivil.LocalConstrucao, "Lote 4");
+  EXPECT_EQ(nota.ConstrucaoCivil.Cib, 0);
+  EXPECT_EQ(nota.ConstrucaoCivil.Endereco.Numero, "0");
+  EXPECT_EQ(nota.ConstrucaoCivil.CodigoObra, "");
+  EXPECT_EQ(nota.Servico.ItemListaServico, "1.07");
+  EXPECT_EQ(nota.Servico.ResponsavelRetencao, TnfseResponsavelRetencao::rtIntermediario);
+  EXPECT_EQ(nota.Servico.NumeroProcesso, "ja informado");
+  EXPECT_DOUBLE_EQ(nota.IBSCBS.valores.Cbs, 0.9);
+}
+
 }  // namespace tecnos_rps
 }  // namespace
 }  // namespace orvo::nfse::teste

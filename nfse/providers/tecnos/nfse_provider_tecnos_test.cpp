@@ -15,6 +15,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/tecnos/nfse_tecnos_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -151,11 +152,11 @@ class TecnosNaPrefeitura : public ::testing::Test {
                 const fs::path& esquema = {}, bool assinada = false) {
     cidade.Oferecer(OperacaoDaCidadeTecnos(chave, esquema, assinada), std::move(respostas));
   }
+  // A note with every group Tecnos writes filled, its own RPS number.
   void NovaNota(const std::string& rps) {
     TNFSe& n = nfse.NotasFiscais().New()->NFSe();
-    PreencherNotaAbrasf2(n);
+    PreencherNotaTecnos(n);
     n.IdentificacaoRps.Numero = rps;
-    n.RpsSubstituido = TIdentificacaoRps{};
   }
   static Mensagens Erros(const TNFSeWebserviceResponse& r) { return ErrosDaResposta(r); }
   static Mensagens Alertas(const TNFSeWebserviceResponse& r) {
@@ -234,9 +235,10 @@ TEST_F(TecnosNaPrefeitura, EachOperationsEnvelopeAsTheCityReadsIt) {
 
 // ---- Emission ----------------------------------------------------------------------------------------
 
-// A synchronous batch of two RPS with the clock pinned: the action, the batch's 35-character Id
-// of the year, the issuer and the padded number, each RPS in its "tcDeclaracaoPrestacaoServico"
-// level signed (the city verifies both), no batch signature; both returned NFS-e kept.
+// A synchronous batch of two fully filled RPS with the clock pinned: the action, the batch's
+// 35-character Id of the year, the issuer and the padded number, each RPS in its
+// "tcDeclaracaoPrestacaoServico" level signed (the city verifies both on the bytes it received),
+// no batch signature; both returned NFS-e kept.
 TEST_F(TecnosNaPrefeitura, ASynchronousBatchOfTwoRps) {
   Preparar();
   Oferecer("RecepcionarSincrono",
@@ -278,6 +280,8 @@ TEST_F(TecnosNaPrefeitura, ASynchronousBatchOfTwoRps) {
   EXPECT_EQ(Contar(m, "</InfDeclaracaoPrestacaoServico><Signature "), 2u);
   EXPECT_NE(m.find("Id=\"1" + kCnpj + "0000000000000042\""), std::string::npos);
   EXPECT_NE(m.find("</ListaRps></LoteRps></EnviarLoteRpsSincronoEnvio>"), std::string::npos);
+  EXPECT_EQ(Contar(m, "<ComercioExterior>"), 2u);
+  EXPECT_EQ(Contar(m, "<CidadeObra>4301008</CidadeObra>"), 2u);
 
   ASSERT_EQ(r.Resumos.Count(), 2);
   EXPECT_EQ(r.Resumos[0]->NumeroNota, "501");

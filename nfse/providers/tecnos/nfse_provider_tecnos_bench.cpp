@@ -1,7 +1,8 @@
 // A synchronous batch of 50 Tecnos RPS from the notes to the request ready to travel: every RPS
 // written in its "tcDeclaracaoPrestacaoServico" level and signed, the batch with Tecnos's Id, and
-// the escaped "remessa". Compare with the plain ABRASF 2.0x batch of the layout's own benchmark:
-// Tecnos's extra steps (the extra level, the Ids, the escaping) should cost little beside it.
+// the escaped "remessa"; beside it the same steps on the plain ABRASF 2.0x provider (the layout's
+// writer, each RPS signed, the batch escaped) in the same run. Tecnos's extra steps should cost
+// under a tenth of the plain batch. Neither validates: Tecnos has no schema at hand.
 //
 // Finds the shared data as the tests do (ORVO_SHARED_DATA, else beside the sources).
 #include <benchmark/benchmark.h>
@@ -23,15 +24,26 @@ namespace fs = std::filesystem;
 using namespace orvo;
 using namespace orvo::nfse;
 
-void BM_LoteTecnosSincronoDe50RpsAssinadoEscapado(benchmark::State& state) {
+// The plain layout, each RPS signed; no service is called.
+class TProvedorAbrasf2AssinaRps : public teste::TProvedorAbrasf2SoEmissao {
+ public:
+  using TProvedorAbrasf2SoEmissao::TProvedorAbrasf2SoEmissao;
+  void ConfigurarProvedor() override {
+    TProvedorAbrasf2SoEmissao::ConfigurarProvedor();
+    ConfigAssinar().Rps = true;
+  }
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
+};
+
+template <class TProvedor>
+void LoteSincronoDe50RpsAssinadoEscapado(benchmark::State& state) {
   const fs::path dados = orvo::testing::SharedDataDir();
   // The test certificate is valid until 2028: the clock is pinned inside its validity.
   rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 0, 0, 0); });
   {
     TOrvoNFSeX componente;
-    teste::PrepararComponenteDaBancada(componente, TVersaoNFSe::ve201, dados,
-                                       dados / "schemas" / "nfse-providers" / "abrasf-2.01");
-    auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderTecnos201>(&componente);
+    teste::PrepararComponenteDaBancada(componente, TVersaoNFSe::ve201, dados, dados);
+    auto provedor = TOrvoNFSeXProvider::Criar<TProvedor>(&componente);
     componente.DefinirProvider(provedor);
     for (int i = 1; i <= 50; ++i) teste::PreencherRpsDaBancada(componente.NotasFiscais().New()->NFSe(), i);
 
@@ -50,6 +62,14 @@ void BM_LoteTecnosSincronoDe50RpsAssinadoEscapado(benchmark::State& state) {
   }
   rtl::SetLocalClock(nullptr);
 }
+
+void BM_LoteTecnosSincronoDe50RpsAssinadoEscapado(benchmark::State& state) {
+  LoteSincronoDe50RpsAssinadoEscapado<TOrvoNFSeProviderTecnos201>(state);
+}
+void BM_LoteAbrasf2SincronoDe50RpsAssinadoEscapado(benchmark::State& state) {
+  LoteSincronoDe50RpsAssinadoEscapado<TProvedorAbrasf2AssinaRps>(state);
+}
+BENCHMARK(BM_LoteAbrasf2SincronoDe50RpsAssinadoEscapado)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_LoteTecnosSincronoDe50RpsAssinadoEscapado)->Unit(benchmark::kMillisecond);
 
 }  // namespace

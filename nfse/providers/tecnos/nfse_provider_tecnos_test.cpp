@@ -342,7 +342,8 @@ TEST_F(TecnosNaPrefeitura, TheEmissionReplies) {
 // ---- Refusals ------------------------------------------------------------------------------------------
 
 // With validation on, the operations without a schema are refused before anything is built for
-// sending; with it off, the unit send reaches the client, which does not offer it.
+// sending, and one whose schema file is missing is refused too; with validation off, the unit send
+// reaches the client, which does not offer it.
 TEST_F(TecnosNaPrefeitura, TheServicesTecnosDoesNotOffer) {
   Preparar(true, true);
   NovaNota("42");
@@ -350,6 +351,10 @@ TEST_F(TecnosNaPrefeitura, TheServicesTecnosDoesNotOffer) {
   EXPECT_EQ(Erros(nfse.WebService().Emite()), (Mensagens{{"X001", "Serviço não implementado pelo Provedor."}}));
   nfse.ConsultarNFSeServicoTomadoPorNumero("501");
   EXPECT_EQ(Erros(nfse.WebService().ConsultaNFSe()), (Mensagens{{"X001", "Serviço não implementado pelo Provedor."}}));
+  // An operation with a schema name, its file not in the schema folder: refused, nothing sent.
+  const std::string semEsquema =
+      orvo::testing::ExceptionMessage([&] { nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false); });
+  EXPECT_NE(semEsquema.find("EnviarLoteRpsSincronoEnvio.xsd"), std::string::npos) << semEsquema;
   EXPECT_TRUE(cidade.NadaRecebido());
 
   Provedor().ConfigSchemas().Validar = false;

@@ -168,81 +168,20 @@ void TOrvoNFSeProviderTecnos201::AssinarPedidoConsultaNFSePorRps(TNFSeConsultaNF
 
 // ---- Emission reply ------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderTecnos201::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+const TOrvoXmlNode* TOrvoNFSeProviderTecnos201::InfNfseDaEmissao(const TOrvoXmlNode* AComp) {
   using dfe::resposta::Filho;
-  using dfe::resposta::Texto;
-  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
-    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    Response.Data = dfe::resposta::DataHora(raiz, "DataRecebimento", FpFormatoDataRecebimento);
-    Response.Protocolo = Texto(raiz, "Protocolo");
+  return Filho(Filho(Filho(AComp, "tcCompNfse"), "Nfse"), "InfNfse");
+}
 
-    const TmodoEnvio modo = Response.ModoEnvio;
-    if (modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meUnitario) return;
-
-    const TOrvoXmlNode* lista = Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
-    TNotasFiscais& notas = Owner().NotasFiscais();
-    for (const TOrvoXmlNode* comp : comps) {
-      const TOrvoXmlNode* infNfse = Filho(Filho(Filho(comp, "tcCompNfse"), "Nfse"), "InfNfse");
-      if (!infNfse) return;
-      Response.NumeroNota = Texto(infNfse, "Numero");
-      Response.CodigoVerificacao = Texto(infNfse, "CodigoVerificacao");
-      Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", dfe::TOrvoTipoCampo::tcDatHor);
-
-      const TOrvoXmlNode* infDeclaracao =
-          Filho(Filho(infNfse, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico");
-      if (!infDeclaracao) return;
-      std::string numeroRps, serieRps;
-      if (const TOrvoXmlNode* rps = Filho(infDeclaracao, "Rps")) {
-        const TOrvoXmlNode* identificacao = Filho(rps, "IdentificacaoRps");
-        if (!identificacao) return;
-        numeroRps = Texto(identificacao, "Numero");
-        serieRps = Texto(identificacao, "Serie");
-      }
-      TNotaFiscal* nota = !numeroRps.empty() ? notas.FindByRps(numeroRps) : notas.FindByNFSe(Response.NumeroNota);
-
-      auto* resumo = Response.Resumos.New();
-      resumo->NumeroNota = Response.NumeroNota;
-      resumo->CodigoVerificacao = Response.CodigoVerificacao;
-      resumo->NumeroRps = numeroRps;
-      resumo->SerieRps = serieRps;
-
-      nota = GuardarXmlNfse(nota, comp->OuterXml());
-      GravarArquivoNfse(*nota);
-      resumo->NomeArq = nota->NomeArq;
-    }
-  });
+const TOrvoXmlNode* TOrvoNFSeProviderTecnos201::DeclaracaoDaNfseEmitida(const TOrvoXmlNode* AInfNfse) {
+  return dfe::resposta::Filho(AInfNfse, "DeclaracaoPrestacaoServico");
 }
 
 // ---- Cancellation ------------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderTecnos201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
                                                             TNFSeParamsResponse& Params) {
-  const std::string& p = Params.Prefixo;
-  const std::string& t = Params.Prefixo2;
-  const TInfCancelamento& inf = Response.InfCancelamento;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  const auto e = [&](const std::string& nome, const std::string& conteudo) {
-    return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
-  };
-  const std::string identificacao =
-      e("Numero", EscaparValorAbrasf(inf.NumeroNFSe)) + Params.Serie +
-      e("CpfCnpj", MontarTagCnpjCpf(emitente.CNPJ, t)) +
-      MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) +
-      e("CodigoMunicipio", ConfigGeral().CodIBGE) + Params.CodigoVerificacao;
-  Response.ArquivoEnvio = "<" + p + "CancelarNfseEnvio" + Params.NameSpace + "><" + t + "Pedido><" + t +
-                          "InfPedidoCancelamento" + Params.IdAttr + ">" + e("IdentificacaoNfse", identificacao) +
-                          e("CodigoCancelamento", EscaparValorAbrasf(inf.CodCancelamento)) + Params.Motivo + "</" +
-                          t + "InfPedidoCancelamento></" + t + "Pedido></" + p + "CancelarNfseEnvio>";
+  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
 }
 
 // ---- Reply messages --------------------------------------------------------------------------------

@@ -57,10 +57,11 @@ class TOrvoNFSeProviderTecnos201 : public TOrvoNFSeProviderABRASFv2 {
   void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
   void AssinarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
 
-  // "X201" for an empty reply; the messages, receipt date and protocol; in the synchronous and unit
-  // modes each returned "CompNfse/tcCompNfse/Nfse" summarised, kept in its note and saved (a
-  // CompNfse without "tcCompNfse" or "Nfse" ends the reading).
-  void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+  // The emission reply is the layout's, each returned NFS-e found in "CompNfse/tcCompNfse/Nfse" (a
+  // CompNfse without "tcCompNfse" or "Nfse" ends the reading) and its declaration only in
+  // "DeclaracaoPrestacaoServico".
+  const dfe::TOrvoXmlNode* InfNfseDaEmissao(const dfe::TOrvoXmlNode* AComp) override;
+  const dfe::TOrvoXmlNode* DeclaracaoDaNfseEmitida(const dfe::TOrvoXmlNode* AInfNfse) override;
 
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   // No namespace repeated on InfPedidoCancelamento; the configured municipality.

@@ -10,7 +10,6 @@
 #include <filesystem>
 #include <regex>
 
-#include "dfe/xml/xml_document.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
@@ -106,16 +105,6 @@ size_t Contar(const std::string& texto, const std::string& trecho) {
   size_t n = 0;
   for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
   return n;
-}
-// Whether the text is one well-formed XML document.
-bool BemFormado(const std::string& xml) {
-  try {
-    dfe::TOrvoXmlDocument d;
-    d.LoadFromXml(xml);
-    return d.Root() != nullptr;
-  } catch (const std::exception&) {
-    return false;
-  }
 }
 
 class TecnosNaPrefeitura : public ::testing::Test {
@@ -467,7 +456,7 @@ TEST_F(TecnosNaPrefeitura, TheQueriesCarryTheCompanyName) {
     for (const char* chave : {"ConsultarLote", "ConsultarNFSeRps"}) {
       const std::string m = cidade.Mensagens(Caminho(chave)).back();
       EXPECT_NE(m.find(c.esperado), std::string::npos) << chave << ": " << m;
-      EXPECT_TRUE(BemFormado(m)) << m;
+      EXPECT_TRUE(XmlBemFormado(m)) << m;
     }
   }
   nfse.ConsultarNFSePorFaixa("501", "501");

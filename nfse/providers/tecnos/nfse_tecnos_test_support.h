@@ -1,10 +1,26 @@
 // nfse/providers/tecnos/nfse_tecnos_test_support.h — a note with every group Tecnos writes
-// filled, for the tests of the Tecnos writer, reader and provider.
+// filled, and the check that a text is one XML document, for the tests of the Tecnos writer,
+// reader and provider.
 #pragma once
+#include <exception>
+#include <string>
+
+#include "dfe/xml/xml_document.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse::teste {
+
+// Whether the text is one well-formed XML document.
+inline bool XmlBemFormado(const std::string& AXml) {
+  try {
+    dfe::TOrvoXmlDocument d;
+    d.LoadFromXml(AXml);
+    return d.Root() != nullptr;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
 
 // The layout's filled note, then Tecnos's own data: the fact-generator date, the foreign-trade
 // group in US dollars (220), the construction work with its address, the IBS/CBS values, the tax

@@ -6,7 +6,6 @@
 
 #include <functional>
 
-#include "dfe/xml/xml_document.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
@@ -51,15 +50,6 @@ class RpsTecnos : public ::testing::Test {
     return nota;
   }
   static bool Tem(const std::string& xml, const std::string& trecho) { return xml.find(trecho) != std::string::npos; }
-  static bool BemFormado(const std::string& xml) {
-    try {
-      dfe::TOrvoXmlDocument d;
-      d.LoadFromXml(xml);
-      return d.Root() != nullptr;
-    } catch (const std::exception&) {
-      return false;
-    }
-  }
 
   TOrvoNFSeX nfse;
   std::string alertas;
@@ -134,7 +124,7 @@ TEST_F(RpsTecnos, AFullyFilledNote) {
   EXPECT_EQ(nota.InfID.ID, id);
   // The dates Tecnos writes with their time raise no size alert.
   for (const char* data : {"Competencia", "DataFatoGerador"}) EXPECT_FALSE(Tem(alertas, data)) << alertas;
-  EXPECT_TRUE(BemFormado(rps));
+  EXPECT_TRUE(XmlBemFormado(rps));
 }
 
 // ---- Groups by their conditions -------------------------------------------------------------------
@@ -220,7 +210,7 @@ TEST_F(RpsTecnos, MarkupAndLineBreaksInTheTexts) {
   });
   EXPECT_TRUE(Tem(rps, "<Discriminacao>Suporte A &amp; B &lt;urgente&gt;;Dezembro</Discriminacao>")) << rps;
   EXPECT_TRUE(Tem(rps, "<OutrasInformacoes>Pedido &lt;56&gt; &amp; 57;Entrega</OutrasInformacoes>")) << rps;
-  ASSERT_TRUE(BemFormado(rps));
+  ASSERT_TRUE(XmlBemFormado(rps));
   const TNFSe lida = Ler(rps);
   EXPECT_EQ(lida.Servico.Discriminacao, "Suporte A & B <urgente>\r\nDezembro");
   EXPECT_EQ(lida.OutrasInformacoes, "Pedido <56> & 57\r\nEntrega");

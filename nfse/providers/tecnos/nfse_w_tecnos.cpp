@@ -53,14 +53,32 @@ const IbsCbsTecnos kIbsCbsTecnos[] = {
     {"Cbs", &Tvalorestrib::Cbs, 5},                     {"ValorCbs", &Tvalorestrib::ValorCbs, 15},
 };
 
-// The maximum sizes of the work's address (they only feed the alert list).
-struct TamanhoObra {
+// The elements of the work's address, in the order they are written: content, type, occurrence
+// and sizes (the sizes only feed the alert list). The number is an integer; the postal code's
+// digits go as text, so a code starting with 0 keeps its leading zero.
+struct ElementoObra {
   const char* tag;
-  int16_t min, max;
+  TOrvoTipoCampo tipo;
+  int16_t ocorrencia, min, max;
+  const char* descricao;
+  rtl::Variant (*valor)(const TEndereco&);
 };
-constexpr TamanhoObra kEstadoObra{"EstadoObra", 1, 2}, kCidadeObra{"CidadeObra", 1, 7},
-    kEnderecoObra{"EnderecoObra", 1, 125}, kNumeroObra{"NumeroObra", 1, 10}, kBairroObra{"BairroObra", 1, 60},
-    kCepObra{"CepObra", 1, 8}, kComplementoObra{"ComplementoObra", 1, 60};
+
+int InteiroOuZero(const std::string& ATexto);
+
+const ElementoObra kEnderecoDaObra[] = {
+    {"EstadoObra", tcStr, 1, 1, 2, "UF da Obra", [](const TEndereco& e) { return rtl::Variant(e.UF); }},
+    {"CidadeObra", tcStr, 1, 1, 7, "Municipio da Obra",
+     [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CodigoMunicipio)); }},
+    {"EnderecoObra", tcStr, 0, 1, 125, "Endereco da Obra", [](const TEndereco& e) { return rtl::Variant(e.Endereco); }},
+    {"NumeroObra", tcInt, 1, 1, 10, "Numero da Obra",
+     [](const TEndereco& e) { return rtl::Variant(InteiroOuZero(e.Numero)); }},
+    {"BairroObra", tcStr, 1, 1, 60, "Bairro da Obra", [](const TEndereco& e) { return rtl::Variant(e.Bairro); }},
+    {"CepObra", tcStr, 1, 1, 8, "CEP da Obra",
+     [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CEP)); }},
+    {"ComplementoObra", tcStr, 1, 1, 60, "Complemento da Obra",
+     [](const TEndereco& e) { return rtl::Variant(e.Complemento); }},
+};
 
 int InteiroOuZero(const std::string& ATexto) {
   int32_t valor = 0;
@@ -287,25 +305,14 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarConstrucaoCivil() {
   const auto anexar = [&](TNode filho) {
     if (filho) no->AppendChild(std::move(filho));
   };
-  const auto obra = [&](const TamanhoObra& t, int16_t ocorrencia, const std::string& valor, const char* descricao) {
-    anexar(GerarCampo(tcStr, "#53", t.tag, t.min, t.max, ocorrencia, valor, descricao));
-  };
-  const TEndereco& e = cc.Endereco;
   anexar(GerarCampo(tcStr, "#51", "LocalConstrucao", 1, 50, 1, cc.LocalConstrucao, "Local da Construcao"));
   anexar(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
   anexar(GerarCampo(tcStr, "#52", "Art", 1, 15, 1, cc.Art, "Art"));
   anexar(GerarCampo(tcInt, "#52", "ReformaCivil", 1, 15, 1, InteiroOuZero(Owner().SimNaoToStr(cc.ReformaCivil)),
                     "Reforma Civil"));
   anexar(GerarCampo(tcInt, "#52", "Cib", 1, 50, 0, cc.Cib, "Cadastro Imobiliario Brasileiro"));
-  obra(kEstadoObra, 1, e.UF, "UF da Obra");
-  obra(kCidadeObra, 1, foundation::FiltrarDigitos(e.CodigoMunicipio), "Municipio da Obra");
-  obra(kEnderecoObra, 0, e.Endereco, "Endereco da Obra");
-  anexar(GerarCampo(tcInt, "#53", kNumeroObra.tag, kNumeroObra.min, kNumeroObra.max, 1, InteiroOuZero(e.Numero),
-                    "Numero da Obra"));
-  obra(kBairroObra, 1, e.Bairro, "Bairro da Obra");
-  // The postal code's digits as they are: a code starting with 0 keeps its leading zero.
-  obra(kCepObra, 1, foundation::FiltrarDigitos(e.CEP), "CEP da Obra");
-  obra(kComplementoObra, 1, e.Complemento, "Complemento da Obra");
+  for (const ElementoObra& o : kEnderecoDaObra)
+    anexar(GerarCampo(o.tipo, "#53", o.tag, o.min, o.max, o.ocorrencia, o.valor(cc.Endereco), o.descricao));
   return no;
 }
 

@@ -53,17 +53,17 @@ const TTabelaElementoUnico& ClienteTecnos() {
   return tabela;
 }
 
-using Ret = TnfseRegimeEspecialTributacao;
-const TTabelaCodigosMembro<Ret, 7> kRegimeTecnos{
-    {Ret::retNenhum, Ret::retMicroempresaMunicipal, Ret::retEstimativa, Ret::retSociedadeProfissionais,
-     Ret::retCooperativa, Ret::retMicroempresarioIndividual, Ret::retMicroempresarioEmpresaPP},
+using RetTecnos = TnfseRegimeEspecialTributacao;
+const TTabelaCodigosMembro<RetTecnos, 7> kRegimeTecnos{
+    {RetTecnos::retNenhum, RetTecnos::retMicroempresaMunicipal, RetTecnos::retEstimativa, RetTecnos::retSociedadeProfissionais,
+     RetTecnos::retCooperativa, RetTecnos::retMicroempresarioIndividual, RetTecnos::retMicroempresarioEmpresaPP},
     {"0", "1", "2", "3", "4", "5", "6"},
     {"Nenhum", "Microempresa municipal", "Estimativa", "Sociedade de profissionais", "Cooperativa",
      "Microempresário Individual (MEI)", "Microempresário e Empresa de Pequeno Porte (ME EPP)"}};
 
-using Rt = TnfseResponsavelRetencao;
-const TTabelaCodigosMembro<Rt, 3> kResponsavelTecnos{
-    {Rt::rtNenhum, Rt::rtTomador, Rt::rtIntermediario}, {"1", "2", "3"}, {"Nenhum", "Tomador", "Intermediário"}};
+using RtTecnos = TnfseResponsavelRetencao;
+const TTabelaCodigosMembro<RtTecnos, 3> kResponsavelTecnos{
+    {RtTecnos::rtNenhum, RtTecnos::rtTomador, RtTecnos::rtIntermediario}, {"1", "2", "3"}, {"Nenhum", "Tomador", "Intermediário"}};
 
 }  // namespace
 

@@ -18,7 +18,7 @@ using enum TOrvoTipoCampo;
 
 namespace {
 
-using Wt = TNFSeW_Tecnos201;
+using WTecnos = TNFSeW_Tecnos201;
 constexpr int kPaisBrasilTecnos = 1058;
 
 // The six tax-burden elements of the declaration.
@@ -64,7 +64,7 @@ struct ElementoObra {
   rtl::Variant (*valor)(const TEndereco&);
 };
 
-int InteiroOuZero(const std::string& ATexto);
+int InteiroOuZeroTecnos(const std::string& ATexto);
 
 const ElementoObra kEnderecoDaObra[] = {
     {"EstadoObra", tcStr, 1, 1, 2, "UF da Obra", [](const TEndereco& e) { return rtl::Variant(e.UF); }},
@@ -72,7 +72,7 @@ const ElementoObra kEnderecoDaObra[] = {
      [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CodigoMunicipio)); }},
     {"EnderecoObra", tcStr, 0, 1, 125, "Endereco da Obra", [](const TEndereco& e) { return rtl::Variant(e.Endereco); }},
     {"NumeroObra", tcInt, 1, 1, 10, "Numero da Obra",
-     [](const TEndereco& e) { return rtl::Variant(InteiroOuZero(e.Numero)); }},
+     [](const TEndereco& e) { return rtl::Variant(InteiroOuZeroTecnos(e.Numero)); }},
     {"BairroObra", tcStr, 1, 1, 60, "Bairro da Obra", [](const TEndereco& e) { return rtl::Variant(e.Bairro); }},
     {"CepObra", tcStr, 1, 1, 8, "CEP da Obra",
      [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CEP)); }},
@@ -80,7 +80,7 @@ const ElementoObra kEnderecoDaObra[] = {
      [](const TEndereco& e) { return rtl::Variant(e.Complemento); }},
 };
 
-int InteiroOuZero(const std::string& ATexto) {
+int InteiroOuZeroTecnos(const std::string& ATexto) {
   int32_t valor = 0;
   return rtl::TryStrToInt(rtl::Trim(ATexto), valor) ? valor : 0;
 }
@@ -101,17 +101,17 @@ void TNFSeW_Tecnos201::AjustarOpcoesGravacao() {
   FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
   FormatoAliq = tcDe2;
   for (int32_t TNFSeW_ABRASFv2::* opcao :
-       {&Wt::NrOcorrValorPis, &Wt::NrOcorrValorCofins, &Wt::NrOcorrValorInss, &Wt::NrOcorrValorIr,
-        &Wt::NrOcorrValorCsll, &Wt::NrOcorrValorIss, &Wt::NrOcorrAliquota, &Wt::NrOcorrDescIncond,
-        &Wt::NrOcorrDescCond, &Wt::NrOcorrValorDeducoes, &Wt::NrOcorrOutrasRet, &Wt::NrOcorrBaseCalcCRS,
-        &Wt::NrOcorrIrrfInd, &Wt::NrOcorrRespRetencao, &Wt::NrOcorrCodigoPaisServico, &Wt::NrOcorrCodigoPaisTomador,
-        &Wt::NrOcorrComplTomador, &Wt::NrOcorrInscMunTomador, &Wt::NrOcorrRazaoSocialPrest,
-        &Wt::NrOcorrRazaoSocialInterm, &Wt::NrOcorrInscEstInter, &Wt::NrOcorrNaturezaOperacao,
-        &Wt::NrOcorrRegimeEspecialTributacao, &Wt::NrOcorrPercCargaTrib, &Wt::NrOcorrValorCargaTrib,
-        &Wt::NrOcorrPercCargaTribMun, &Wt::NrOcorrValorCargaTribMun, &Wt::NrOcorrPercCargaTribEst,
-        &Wt::NrOcorrValorCargaTribEst, &Wt::NrOcorrOutrasInformacoes, &Wt::NrOcorrTipoNota, &Wt::NrOcorrSiglaUF,
-        &Wt::NrOcorrIdCidade, &Wt::NrOcorrEspDoc, &Wt::NrOcorrSerieTal, &Wt::NrOcorrFormaPag,
-        &Wt::NrOcorrNumParcelas}) {
+       {&WTecnos::NrOcorrValorPis, &WTecnos::NrOcorrValorCofins, &WTecnos::NrOcorrValorInss, &WTecnos::NrOcorrValorIr,
+        &WTecnos::NrOcorrValorCsll, &WTecnos::NrOcorrValorIss, &WTecnos::NrOcorrAliquota, &WTecnos::NrOcorrDescIncond,
+        &WTecnos::NrOcorrDescCond, &WTecnos::NrOcorrValorDeducoes, &WTecnos::NrOcorrOutrasRet, &WTecnos::NrOcorrBaseCalcCRS,
+        &WTecnos::NrOcorrIrrfInd, &WTecnos::NrOcorrRespRetencao, &WTecnos::NrOcorrCodigoPaisServico, &WTecnos::NrOcorrCodigoPaisTomador,
+        &WTecnos::NrOcorrComplTomador, &WTecnos::NrOcorrInscMunTomador, &WTecnos::NrOcorrRazaoSocialPrest,
+        &WTecnos::NrOcorrRazaoSocialInterm, &WTecnos::NrOcorrInscEstInter, &WTecnos::NrOcorrNaturezaOperacao,
+        &WTecnos::NrOcorrRegimeEspecialTributacao, &WTecnos::NrOcorrPercCargaTrib, &WTecnos::NrOcorrValorCargaTrib,
+        &WTecnos::NrOcorrPercCargaTribMun, &WTecnos::NrOcorrValorCargaTribMun, &WTecnos::NrOcorrPercCargaTribEst,
+        &WTecnos::NrOcorrValorCargaTribEst, &WTecnos::NrOcorrOutrasInformacoes, &WTecnos::NrOcorrTipoNota, &WTecnos::NrOcorrSiglaUF,
+        &WTecnos::NrOcorrIdCidade, &WTecnos::NrOcorrEspDoc, &WTecnos::NrOcorrSerieTal, &WTecnos::NrOcorrFormaPag,
+        &WTecnos::NrOcorrNumParcelas}) {
     this->*opcao = 1;
   }
   NrOcorrInscEstTomador_1 = 0;
@@ -308,7 +308,7 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarConstrucaoCivil() {
   anexar(GerarCampo(tcStr, "#51", "LocalConstrucao", 1, 50, 1, cc.LocalConstrucao, "Local da Construcao"));
   anexar(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
   anexar(GerarCampo(tcStr, "#52", "Art", 1, 15, 1, cc.Art, "Art"));
-  anexar(GerarCampo(tcInt, "#52", "ReformaCivil", 1, 15, 1, InteiroOuZero(Owner().SimNaoToStr(cc.ReformaCivil)),
+  anexar(GerarCampo(tcInt, "#52", "ReformaCivil", 1, 15, 1, InteiroOuZeroTecnos(Owner().SimNaoToStr(cc.ReformaCivil)),
                     "Reforma Civil"));
   anexar(GerarCampo(tcInt, "#52", "Cib", 1, 50, 0, cc.Cib, "Cadastro Imobiliario Brasileiro"));
   for (const ElementoObra& o : kEnderecoDaObra)

@@ -16,6 +16,7 @@
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
+#include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -65,6 +66,9 @@ void RegistrarProvedoresNFSe() {
     });
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderPronimAPIPropria", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPronimAPIPropria>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderTecnos201", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderTecnos201>(&c);
     });
   });
 }

@@ -152,16 +152,15 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
-      const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+      const TOrvoXmlNode* infNfse = InfNfseDaEmissao(comp);
       if (!infNfse) return;
       Response.ChaveNotaNacional = dfe::resposta::Texto(infNfse, "ChaveAcesso");
       Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
       Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
       Response.Data = dfe::resposta::DataHora(infNfse, "DataEmissao", FpFormatoDataEmissao);
 
-      const TOrvoXmlNode* declaracao = dfe::resposta::Filho(infNfse, "DeclaracaoPrestacaoServico");
-      if (!declaracao) declaracao = dfe::resposta::Filho(infNfse, "Rps");
-      const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
+      const TOrvoXmlNode* infDeclaracao =
+          dfe::resposta::Filho(DeclaracaoDaNfseEmitida(infNfse), "InfDeclaracaoPrestacaoServico");
       if (!infDeclaracao) return;
       std::string numeroRps, serieRps;
       if (const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps")) {
@@ -186,6 +185,15 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       resumo->NomeArq = nota->NomeArq;
     }
   });
+}
+
+const TOrvoXmlNode* TOrvoNFSeProviderABRASFv2::InfNfseDaEmissao(const TOrvoXmlNode* AComp) {
+  return dfe::resposta::Filho(dfe::resposta::Filho(AComp, "Nfse"), "InfNfse");
+}
+
+const TOrvoXmlNode* TOrvoNFSeProviderABRASFv2::DeclaracaoDaNfseEmitida(const TOrvoXmlNode* AInfNfse) {
+  const TOrvoXmlNode* declaracao = dfe::resposta::Filho(AInfNfse, "DeclaracaoPrestacaoServico");
+  return declaracao ? declaracao : dfe::resposta::Filho(AInfNfse, "Rps");
 }
 
 // ---- Shared pieces of the queries ----------------------------------------------------------------
@@ -678,6 +686,27 @@ void TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
       "IdentificacaoNfse><" + t + "CodigoCancelamento>" + EscaparValorAbrasf(inf.CodCancelamento) + "</" + t +
       "CodigoCancelamento>" + Params.Motivo + "</" + t + "InfPedidoCancelamento></" + t + "Pedido></" + p +
       "CancelarNfseEnvio>";
+}
+
+std::string TOrvoNFSeProviderABRASFv2::PedidoCancelamentoDoMunicipioConfigurado(const TNFSeCancelaNFSeResponse& Response,
+                                                                              const TNFSeParamsResponse& Params,
+                                                                              const std::string& APrefixoPedido) {
+  const std::string& p = Params.Prefixo;
+  const std::string& t = Params.Prefixo2;
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const auto e = [&](const std::string& nome, const std::string& conteudo) {
+    return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
+  };
+  const std::string identificacao =
+      e("Numero", EscaparValorAbrasf(inf.NumeroNFSe)) + Params.Serie +
+      e("CpfCnpj", MontarTagCnpjCpf(emitente.CNPJ, t)) +
+      MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) +
+      e("CodigoMunicipio", ConfigGeral().CodIBGE) + Params.CodigoVerificacao;
+  return "<" + p + "CancelarNfseEnvio" + Params.NameSpace + "><" + APrefixoPedido + "Pedido><" + t +
+         "InfPedidoCancelamento" + Params.IdAttr + ">" + e("IdentificacaoNfse", identificacao) +
+         e("CodigoCancelamento", EscaparValorAbrasf(inf.CodCancelamento)) + Params.Motivo + "</" + t +
+         "InfPedidoCancelamento></" + APrefixoPedido + "Pedido></" + p + "CancelarNfseEnvio>";
 }
 
 void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {

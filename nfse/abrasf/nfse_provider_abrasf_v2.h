@@ -179,6 +179,15 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   }
   // The issuer group AGrupo (prefix P) holding its CPF/CNPJ and registration (prefix T).
   std::string MontarGrupoEmitente(const std::string& AGrupo, const TNFSeParamsResponse& Params);
+  // The cancellation request of the members that name the configured municipality and repeat no
+  // namespace on InfPedidoCancelamento; "Pedido" takes the prefix APrefixoPedido.
+  std::string PedidoCancelamentoDoMunicipioConfigurado(const TNFSeCancelaNFSeResponse& Response,
+                                                       const TNFSeParamsResponse& Params,
+                                                       const std::string& APrefixoPedido);
+  // The "InfNfse" of one "CompNfse" of the emission reply: its "Nfse/InfNfse".
+  virtual const dfe::TOrvoXmlNode* InfNfseDaEmissao(const dfe::TOrvoXmlNode* AComp);
+  // The declaration group of an issued NFS-e's InfNfse: "DeclaracaoPrestacaoServico", else "Rps".
+  virtual const dfe::TOrvoXmlNode* DeclaracaoDaNfseEmitida(const dfe::TOrvoXmlNode* AInfNfse);
 
  private:
   // The group AGrupo of a party of an NFS-e query (its CPF/CNPJ and registration); empty without

@@ -16,11 +16,8 @@ using P = IOrvoNFSeXProvider;
 constexpr Lado E = Lado::Escrita;
 constexpr Lado L = Lado::Leitura;
 
-namespace {
-
-
 // A text whose line breaks travel as the provider's token.
-Campo TextoComQuebras(std::string_view chave, std::string& p, IOrvoNFSeXProvider& prov, Lado lado = Lado::Ambos) {
+Campo TextoComQuebras(std::string_view chave, std::string& p, IOrvoNFSeXProvider& prov, Lado lado) {
   Campo c = Texto(chave, p, lado);
   c.escrever = [&p, &prov] {
     return std::optional<std::string>(QuebrasParaToken(p, prov.ConfigGeral().QuebradeLinha));
@@ -30,6 +27,9 @@ Campo TextoComQuebras(std::string_view chave, std::string& p, IOrvoNFSeXProvider
   };
   return c;
 }
+
+namespace {
+
 
 // A date written as today (or a date-time as now) when it is unset; read only when present.
 Campo DataOuHoje(std::string_view chave, rtl::TDateTime& p, bool comHora) {

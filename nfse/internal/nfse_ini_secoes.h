@@ -115,5 +115,7 @@ Campos SelecionarCampos(Campos campos, std::initializer_list<std::string_view> c
 // CR LF and the provider's line-break token, both ways.
 std::string QuebrasParaToken(std::string_view texto, std::string_view token);
 std::string TokenParaQuebras(std::string_view texto, std::string_view token);
+// A text whose line breaks travel as the provider's line-break token.
+Campo TextoComQuebras(std::string_view chave, std::string& p, IOrvoNFSeXProvider& prov, Lado lado = Lado::Ambos);
 
 }  // namespace orvo::nfse::ini

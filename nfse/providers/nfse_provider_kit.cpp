@@ -172,3 +172,20 @@ TTabelaAbrasf2::TTabelaAbrasf2(std::span<const TOperacaoAbrasf2> AOperacoes, std
 std::string_view TTabelaAbrasf2::Guardar(std::string ATexto) { return FTextos.emplace_back(std::move(ATexto)); }
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- Members on the single-element wrapper -------------------------------------------------------
+
+TTabelaElementoUnico::TTabelaElementoUnico(std::span<const TOperacaoElementoUnico> AOperacoes,
+                                           std::string_view AParametro, TEmpacotamento AEmpacotamento,
+                                           std::string ANameSpace, std::span<const TPassoLimpeza> ALimpeza)
+    : FNameSpace(std::move(ANameSpace)), FDeclaracao(" xmlns=\"" + FNameSpace + "\"") {
+  FLinhas.reserve(AOperacoes.size());
+  for (const TOperacaoElementoUnico& op : AOperacoes)
+    FLinhas.push_back(TOperacaoCliente{op.Metodo, op.Elemento, TLocalNameSpace::Elemento, op.Elemento, "", AParametro,
+                                       AEmpacotamento, {op.Resultado, op.Resposta}});
+  FTabela = TTabelaCliente{FLinhas, FNameSpace, ALimpeza};
+}
+
+}  // namespace orvo::nfse

@@ -16,6 +16,7 @@
 //
 // Replies stay UTF-8 through every step: no detour through an 8-bit code page.
 #pragma once
+#include <array>
 #include <deque>
 #include <memory>
 #include <optional>
@@ -24,6 +25,7 @@
 #include <string_view>
 #include <vector>
 
+#include "dfe/dfe_conversao.h"
 #include "dfe/exceptions.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
@@ -279,6 +281,73 @@ class TTabelaAbrasf2 {
   std::string FBaseServico;
   std::string FDeclaracao;
   TTabelaCliente FTabela;
+};
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- Members on the single-element wrapper -------------------------------------------------------
+//
+// Some ABRASF 2.0x members publish each operation as one element with a default-namespace
+// declaration (the service's own namespace), holding one parameter element with the message
+// packed in it; the SOAP action is that namespace followed by the element's name, no header goes
+// with the message, and the answer lies under the operation's "…Result" element. A member gives
+// its operations, its parameter element, its namespace and its clean-up.
+
+// One operation of such a member: the operation element (also the end of its SOAP action), the
+// result element and the answer element inside it.
+struct TOperacaoElementoUnico {
+  TMetodo Metodo;
+  std::string_view Elemento;   // "mConsultaLoteRPS"
+  std::string_view Resultado;  // "mConsultaLoteRPSResult"
+  std::string_view Resposta;   // "ConsultarLoteRpsResposta"
+};
+
+// The client table of a single-element member (kept for the life of the program, since its
+// clients hold the table).
+class TTabelaElementoUnico {
+ public:
+  TTabelaElementoUnico(std::span<const TOperacaoElementoUnico> AOperacoes, std::string_view AParametro,
+                       TEmpacotamento AEmpacotamento, std::string ANameSpace, std::span<const TPassoLimpeza> ALimpeza);
+  TTabelaElementoUnico(const TTabelaElementoUnico&) = delete;
+  TTabelaElementoUnico& operator=(const TTabelaElementoUnico&) = delete;
+
+  const TTabelaCliente& Tabela() const { return FTabela; }
+  // The operation element's declaration: ` xmlns="<namespace>"`.
+  const std::string& Declaracao() const { return FDeclaracao; }
+
+ private:
+  std::vector<TOperacaoCliente> FLinhas;
+  std::string FNameSpace;
+  std::string FDeclaracao;
+  TTabelaCliente FTabela;
+};
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- A member's code tables ----------------------------------------------------------------------
+//
+// A member that writes its own codes for an enumeration keeps them as parallel lists: values,
+// codes and the texts of their descriptions. Value to code takes the code at the value's place
+// (empty for a value not listed); code to value the first code equal to the text, ignoring letter
+// case, else the first value with failure reported; the description is the code, " - " and the
+// text (empty for a value not listed).
+template <class E, std::size_t N>
+struct TTabelaCodigosMembro {
+  std::array<E, N> Valores;
+  std::array<std::string_view, N> Codigos;
+  std::array<std::string_view, N> Textos;
+
+  std::string Codigo(E AValor) const { return dfe::BuscarTextoPorEnumerado(AValor, Codigos, Valores); }
+  E Valor(bool& ok, std::string_view ACodigo) const { return dfe::BuscarEnumeradoPorTexto(ok, ACodigo, Codigos, Valores); }
+  std::string Descricao(E AValor) const {
+    for (std::size_t i = 0; i < N; ++i)
+      if (Valores[i] == AValor) return std::string(Codigos[i]) + " - " + std::string(Textos[i]);
+    return {};
+  }
 };
 
 }  // namespace orvo::nfse

@@ -211,22 +211,7 @@ void TOrvoNFSeProviderGiss204::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&
 
 void TOrvoNFSeProviderGiss204::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
                                                           TNFSeParamsResponse& Params) {
-  const std::string& p = Params.Prefixo;
-  const std::string& t = Params.Prefixo2;
-  const TInfCancelamento& inf = Response.InfCancelamento;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  const auto e = [&](const std::string& nome, const std::string& conteudo) {
-    return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
-  };
-  const std::string identificacao =
-      e("Numero", EscaparValorAbrasf(inf.NumeroNFSe)) + Params.Serie +
-      e("CpfCnpj", MontarTagCnpjCpf(emitente.CNPJ, t)) +
-      MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) +
-      e("CodigoMunicipio", ConfigGeral().CodIBGE) + Params.CodigoVerificacao;
-  Response.ArquivoEnvio = "<" + p + "CancelarNfseEnvio" + Params.NameSpace + "><" + p + "Pedido><" + t +
-                          "InfPedidoCancelamento" + Params.IdAttr + ">" + e("IdentificacaoNfse", identificacao) +
-                          e("CodigoCancelamento", EscaparValorAbrasf(inf.CodCancelamento)) + Params.Motivo + "</" +
-                          t + "InfPedidoCancelamento></" + p + "Pedido></" + p + "CancelarNfseEnvio>";
+  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo);
 }
 
 void TOrvoNFSeProviderGiss204::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {

@@ -1,0 +1,319 @@
+// nfse/providers/tecnos/nfse_w_tecnos.cpp — the Tecnos RPS.
+#include "nfse/providers/tecnos/nfse_w_tecnos.h"
+
+#include <cmath>
+
+#include "foundation/util_strings.h"
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/nfse_provider.h"
+#include "platform/rtl/format_float.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+using WTecnos = TNFSeW_Tecnos201;
+constexpr int kPaisBrasilTecnos = 1058;
+
+// The six tax-burden elements of the declaration.
+struct CargaTecnos {
+  const char* tag;
+  double TNFSe::* valor;
+  int32_t TNFSeW_ABRASFv2::* ocorrencia;
+  int16_t max;
+};
+const CargaTecnos kCargasTecnos[] = {
+    {"PercentualCargaTributaria", &TNFSe::PercentualCargaTributaria, &TNFSeW_ABRASFv2::NrOcorrPercCargaTrib, 5},
+    {"ValorCargaTributaria", &TNFSe::ValorCargaTributaria, &TNFSeW_ABRASFv2::NrOcorrValorCargaTrib, 15},
+    {"PercentualCargaTributariaMunicipal", &TNFSe::PercentualCargaTributariaMunicipal,
+     &TNFSeW_ABRASFv2::NrOcorrPercCargaTribMun, 5},
+    {"ValorCargaTributariaMunicipal", &TNFSe::ValorCargaTributariaMunicipal, &TNFSeW_ABRASFv2::NrOcorrValorCargaTribMun,
+     15},
+    {"PercentualCargaTributariaEstadual", &TNFSe::PercentualCargaTributariaEstadual,
+     &TNFSeW_ABRASFv2::NrOcorrPercCargaTribEst, 5},
+    {"ValorCargaTributariaEstadual", &TNFSe::ValorCargaTributariaEstadual, &TNFSeW_ABRASFv2::NrOcorrValorCargaTribEst,
+     15},
+};
+
+// The six IBS/CBS values written inside "Valores" (each only when not zero).
+struct IbsCbsTecnos {
+  const char* tag;
+  double Tvalorestrib::* valor;
+  int16_t max;
+};
+const IbsCbsTecnos kIbsCbsTecnos[] = {
+    {"IbsMunicipal", &Tvalorestrib::IbsMunicipal, 5},   {"ValorIbsMunicipal", &Tvalorestrib::ValorIbsMunicipal, 15},
+    {"IbsEstadual", &Tvalorestrib::IbsEstadual, 5},     {"ValorIbsEstadual", &Tvalorestrib::ValorIbsEstadual, 15},
+    {"Cbs", &Tvalorestrib::Cbs, 5},                     {"ValorCbs", &Tvalorestrib::ValorCbs, 15},
+};
+
+// The elements of the work's address, in the order they are written: content, type, occurrence
+// and sizes (the sizes only feed the alert list). The number is an integer; the postal code's
+// digits go as text, so a code starting with 0 keeps its leading zero.
+struct ElementoObra {
+  const char* tag;
+  TOrvoTipoCampo tipo;
+  int16_t ocorrencia, min, max;
+  const char* descricao;
+  rtl::Variant (*valor)(const TEndereco&);
+};
+
+int InteiroOuZeroTecnos(const std::string& ATexto);
+
+const ElementoObra kEnderecoDaObra[] = {
+    {"EstadoObra", tcStr, 1, 1, 2, "UF da Obra", [](const TEndereco& e) { return rtl::Variant(e.UF); }},
+    {"CidadeObra", tcStr, 1, 1, 7, "Municipio da Obra",
+     [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CodigoMunicipio)); }},
+    {"EnderecoObra", tcStr, 0, 1, 125, "Endereco da Obra", [](const TEndereco& e) { return rtl::Variant(e.Endereco); }},
+    {"NumeroObra", tcInt, 1, 1, 10, "Numero da Obra",
+     [](const TEndereco& e) { return rtl::Variant(InteiroOuZeroTecnos(e.Numero)); }},
+    {"BairroObra", tcStr, 1, 1, 60, "Bairro da Obra", [](const TEndereco& e) { return rtl::Variant(e.Bairro); }},
+    {"CepObra", tcStr, 1, 1, 8, "CEP da Obra",
+     [](const TEndereco& e) { return rtl::Variant(foundation::FiltrarDigitos(e.CEP)); }},
+    {"ComplementoObra", tcStr, 1, 1, 60, "Complemento da Obra",
+     [](const TEndereco& e) { return rtl::Variant(e.Complemento); }},
+};
+
+int InteiroOuZeroTecnos(const std::string& ATexto) {
+  int32_t valor = 0;
+  return rtl::TryStrToInt(rtl::Trim(ATexto), valor) ? valor : 0;
+}
+
+}  // namespace
+
+std::string TextoDecimalComPonto(double AValor) {
+  if (!std::isfinite(AValor)) return "0";
+  rtl::TFormatSettings ponto = rtl::BrazilianFormatSettings();
+  ponto.DecimalSeparator = '.';
+  return rtl::Trim(rtl::FloatToStr(AValor, ponto));
+}
+
+void TNFSeW_Tecnos201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoEmissao = tcDatHor;
+  FormatoCompetencia = tcDatHor;
+  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  FormatoAliq = tcDe2;
+  for (int32_t TNFSeW_ABRASFv2::* opcao :
+       {&WTecnos::NrOcorrValorPis, &WTecnos::NrOcorrValorCofins, &WTecnos::NrOcorrValorInss, &WTecnos::NrOcorrValorIr,
+        &WTecnos::NrOcorrValorCsll, &WTecnos::NrOcorrValorIss, &WTecnos::NrOcorrAliquota, &WTecnos::NrOcorrDescIncond,
+        &WTecnos::NrOcorrDescCond, &WTecnos::NrOcorrValorDeducoes, &WTecnos::NrOcorrOutrasRet, &WTecnos::NrOcorrBaseCalcCRS,
+        &WTecnos::NrOcorrIrrfInd, &WTecnos::NrOcorrRespRetencao, &WTecnos::NrOcorrCodigoPaisServico, &WTecnos::NrOcorrCodigoPaisTomador,
+        &WTecnos::NrOcorrComplTomador, &WTecnos::NrOcorrInscMunTomador, &WTecnos::NrOcorrRazaoSocialPrest,
+        &WTecnos::NrOcorrRazaoSocialInterm, &WTecnos::NrOcorrInscEstInter, &WTecnos::NrOcorrNaturezaOperacao,
+        &WTecnos::NrOcorrRegimeEspecialTributacao, &WTecnos::NrOcorrPercCargaTrib, &WTecnos::NrOcorrValorCargaTrib,
+        &WTecnos::NrOcorrPercCargaTribMun, &WTecnos::NrOcorrValorCargaTribMun, &WTecnos::NrOcorrPercCargaTribEst,
+        &WTecnos::NrOcorrValorCargaTribEst, &WTecnos::NrOcorrOutrasInformacoes, &WTecnos::NrOcorrTipoNota, &WTecnos::NrOcorrSiglaUF,
+        &WTecnos::NrOcorrIdCidade, &WTecnos::NrOcorrEspDoc, &WTecnos::NrOcorrSerieTal, &WTecnos::NrOcorrFormaPag,
+        &WTecnos::NrOcorrNumParcelas}) {
+    this->*opcao = 1;
+  }
+  NrOcorrInscEstTomador_1 = 0;
+  GerarTagServicos = false;
+}
+
+void TNFSeW_Tecnos201::DefinirIdDeclaracao() {
+  NFSe->InfID.ID = "1" + foundation::FiltrarDigitos(NFSe->Prestador.IdentificacaoPrestador.CpfCnpj) +
+                   foundation::PreencherComZeros(foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero), 16);
+}
+
+std::string TNFSeW_Tecnos201::ObterNameSpaceRps() { return Owner().ConfigMsgDados().XmlRps.xmlns; }
+
+TNFSeWClass::TNode TNFSeW_Tecnos201::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = NovoElemento("InfDeclaracaoPrestacaoServico");
+  const std::string ns = ObterNameSpaceRps();
+  if (!ns.empty()) no->SetNamespace(ns);
+  DefinirIdDeclaracao();
+  const std::string idDeclaracao = NFSe->InfID.ID;
+  const std::string& identificador = Owner().ConfigGeral().Identificador;
+  if (!identificador.empty() && GerarIDDeclaracao) no->SetAttribute(identificador, idDeclaracao);
+
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  const auto anexar = [&](TNode filho) {
+    if (filho) no->AppendChild(std::move(filho));
+  };
+  anexar(GerarCampo(tcStr, "#1", "Id", 1, 15, ocorr(NrOcorrID), n.InfID.ID, "Identificador"));
+  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) anexar(GravarRps());
+  anexar(GravarListaServicos());
+  // Dates may be written with their time: up to 19 characters, so a date-time raises no alert.
+  anexar(GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 19, ocorr(NrOcorrCompetencia),
+                    rtl::VarFromDateTime(n.Competencia), "Competencia"));
+  anexar(GravarServico());
+  anexar(GravarPrestador());
+  anexar(GravarTomador());
+  anexar(GerarCampo(tcDatHor, "#5", "DataFatoGerador", 10, 19, 0, rtl::VarFromDateTime(n.DataFatoGerador),
+                    "Data do Fato Gerador"));
+  anexar(GravarIntermediario());
+  anexar(GravarConstrucaoCivil());
+  anexar(GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, ocorr(NrOcorrRegimeEspecialTributacao),
+                    p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao), "Regime Especial de Tributacao"));
+  anexar(GerarCampo(tcStr, "#7", "NaturezaOperacao", 1, 3, ocorr(NrOcorrNaturezaOperacao),
+                    NaturezaOperacaoParaStr(n.NaturezaOperacao), "Natureza da Operacao"));
+  anexar(GerarCampo(tcStr, "#8", "OptanteSimplesNacional", 1, 1, ocorr(NrOcorrOptanteSimplesNacional),
+                    p.SimNaoToStr(n.OptanteSimplesNacional), "Optante Simples Nacional"));
+  anexar(GerarCampo(tcStr, "#9", "IncentivoFiscal", 1, 1, ocorr(NrOcorrIncentCultural),
+                    p.SimNaoToStr(n.IncentivadorCultural), "Incentivo Fiscal"));
+  for (const CargaTecnos& c : kCargasTecnos)
+    anexar(GerarCampo(tcStr, "#10", c.tag, 1, c.max, ocorr(this->*c.ocorrencia), TextoDecimalComPonto(n.*c.valor),
+                      "Carga Tributaria"));
+  anexar(GerarCampo(tcStr, "#11", "OutrasInformacoes", 0, 255, ocorr(NrOcorrOutrasInformacoes),
+                    ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informacoes"));
+  anexar(GerarCampo(tcInt, "#13", "TipoNota", 1, 3, ocorr(NrOcorrTipoNota), n.TipoNota, "Tipo da Nota"));
+  anexar(GerarCampo(tcStr, "#14", "SiglaUF", 2, 2, ocorr(NrOcorrSiglaUF), n.SiglaUF, "Sigla UF"));
+  const std::string& cidade =
+      n.Prestador.Endereco.CodigoMunicipio.empty() ? n.Servico.CodigoMunicipio : n.Prestador.Endereco.CodigoMunicipio;
+  anexar(GerarCampo(tcStr, "#15", "IdCidade", 7, 7, ocorr(NrOcorrIdCidade), cidade, "Codigo da Cidade"));
+  anexar(GerarCampo(tcInt, "#16", "EspecieDocumento", 1, 3, ocorr(NrOcorrEspDoc), n.EspecieDocumento,
+                    "Especie do Documento"));
+  anexar(GerarCampo(tcInt, "#17", "SerieTalonario", 1, 3, ocorr(NrOcorrSerieTal), n.SerieTalonario,
+                    "Serie do Talonario"));
+  anexar(GerarCampo(tcInt, "#18", "FormaPagamento", 1, 3, ocorr(NrOcorrFormaPag), n.FormaPagamento,
+                    "Forma de Pagamento"));
+  anexar(GerarCampo(tcInt, "#19", "NumeroParcelas", 1, 3, ocorr(NrOcorrNumParcelas), n.NumeroParcelas,
+                    "Numero de Parcelas"));
+
+  // The inner RPS group named the note after the RPS: the note keeps the Id of its declaration,
+  // the element the signature refers to.
+  n.InfID.ID = idDeclaracao;
+  TNode declaracao = NovoElemento("tcDeclaracaoPrestacaoServico");
+  declaracao->AppendChild(std::move(no));
+  return declaracao;
+}
+
+// ---- Service ---------------------------------------------------------------------------------------
+
+TNFSeWClass::TNode TNFSeW_Tecnos201::GravarValores() {
+  TNode no = NovoElemento("tcDadosServico");
+  const TDadosServico& s = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  const auto anexar = [&](TNode filho) {
+    if (filho) no->AppendChild(std::move(filho));
+  };
+  anexar(GravarValoresTecnos());
+  anexar(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
+                    p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
+  anexar(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
+                    p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
+  anexar(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, ocorr(NrOcorrItemListaServico),
+                    AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico), "Item da Lista de Servico"));
+  anexar(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
+  anexar(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
+                    "Codigo de Tributacao do Municipio"));
+  anexar(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
+                    "Discriminacao do Servico"));
+  anexar(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
+                    "Codigo do Municipio da Prestacao"));
+  anexar(GerarCampo(tcInt, "#34", "CodigoPais", 4, 4, 1, s.CodigoPais, "Codigo do Pais"));
+  // A country left at 0 is Brazil, as everywhere in the layout.
+  if (s.CodigoPais != 0 && s.CodigoPais != kPaisBrasilTecnos)
+    anexar(GerarCampo(tcInt, "#34", "CodigoPaisPrestacao", 4, 4, 1, s.CodigoPais, "Codigo do Pais da Prestacao"));
+  anexar(GerarCampo(tcStr, "#36", "ExigibilidadeISS", 1, 1, 1, p.ExigibilidadeISSToStr(s.ExigibilidadeISS),
+                    "Exigibilidade ISS"));
+  anexar(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
+                    "Municipio de Incidencia"));
+  anexar(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, 1, s.NumeroProcesso, "Numero do Processo"));
+  anexar(GerarCampo(tcStr, "#40", "xPed", 1, 999, 0, s.xPed, "Numero do Pedido"));
+  anexar(GerarCampo(tcStr, "#41", "nItemPed", 1, 999, 0, s.nItemPed, "Item do Pedido"));
+  anexar(GerarCampo(tcStr, "#42", "CodigoNBS", 1, 30, 0, s.CodigoNBS, "Codigo NBS"));
+  anexar(GerarCampo(tcStr, "#43", "CodigoServicoNacional", 1, 30, 0, s.CodigoServicoNacional,
+                    "Codigo do Servico Nacional"));
+  anexar(GravarComercioExterior());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Tecnos201::GravarValoresTecnos() {
+  TNode no = TNFSeW_ABRASFv2::GravarValores();
+  const Tvalorestrib& v = NFSe->IBSCBS.valores;
+  for (const IbsCbsTecnos& c : kIbsCbsTecnos) {
+    if (v.*c.valor == 0) continue;
+    if (TNode campo = GerarCampo(tcDe2, "#28", c.tag, 1, c.max, 1, v.*c.valor, c.tag)) no->AppendChild(std::move(campo));
+  }
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Tecnos201::GravarComercioExterior() {
+  const TComExterior& c = NFSe->Servico.comExt;
+  if (c.tpMoeda < 1) return nullptr;
+  TNode no = NovoElemento("ComercioExterior");
+  const auto anexar = [&](TNode filho) {
+    if (filho) no->AppendChild(std::move(filho));
+  };
+  anexar(GerarCampo(tcStr, "#44", "ModoPrestacao", 1, 1, 1, mdPrestacaoParaStr(c.mdPrestacao), "Modo de Prestacao"));
+  anexar(GerarCampo(tcStr, "#45", "VinculoPrestacao", 1, 1, 1, vincPrestParaStr(c.vincPrest), "Vinculo da Prestacao"));
+  anexar(GerarCampo(tcStr, "#46", "TipoMoeda", 3, 3, 1, foundation::PreencherComZeros(std::to_string(c.tpMoeda), 3),
+                    "Tipo da Moeda"));
+  anexar(GerarCampo(tcDe2, "#47", "ValorServicoMoeda", 1, 15, 1, c.vServMoeda, "Valor do Servico na Moeda"));
+  anexar(GerarCampo(tcStr, "#48", "MecanismoApoioPrestador", 2, 2, 1, mecAFComexPParaStr(c.mecAFComexP),
+                    "Mecanismo de Apoio do Prestador"));
+  anexar(GerarCampo(tcStr, "#49", "MecanismoApoioTomador", 2, 2, 1, mecAFComexTParaStr(c.mecAFComexT),
+                    "Mecanismo de Apoio do Tomador"));
+  anexar(GerarCampo(tcStr, "#50", "MovimentacaoTemporariaBens", 1, 1, 1, MovTempBensParaStr(c.movTempBens),
+                    "Movimentacao Temporaria de Bens"));
+  anexar(GerarCampo(tcStr, "#51", "NumeroDeclaracaoImportacao", 1, 12, 0, c.nDI, "Numero da Declaracao de Importacao"));
+  anexar(GerarCampo(tcStr, "#52", "NumeroRegistroExportacao", 1, 12, 0, c.nRE, "Numero do Registro de Exportacao"));
+  anexar(GerarCampo(tcInt, "#53", "EnviarMdic", 1, 1, 1, c.mdic, "Enviar ao MDIC"));
+  return no;
+}
+
+// ---- Taker's address ---------------------------------------------------------------------------------
+
+TNFSeWClass::TNode TNFSeW_Tecnos201::GravarEndereco() {
+  const TEndereco& e = NFSe->Tomador.Endereco;
+  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
+      e.CEP.empty()) {
+    return nullptr;
+  }
+  TNode no = NovoElemento("Endereco");
+  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  const auto anexar = [&](TNode filho) {
+    if (filho) no->AppendChild(std::move(filho));
+  };
+  anexar(GerarCampo(tcStr, "#39", "Endereco", 1, 125, ocorr(NrOcorrEndereco), e.Endereco, "Endereco do Tomador"));
+  anexar(GerarCampo(tcStr, "#39", "TipoLogradouro", 1, 50, ocorr(NrOcorrTipoLogradouro), e.TipoLogradouro,
+                    "Tipo do Logradouro"));
+  anexar(GerarCampo(tcStr, "#39", "Logradouro", 1, 125, ocorr(NrOcorrLogradouro), e.Endereco, "Logradouro do Tomador"));
+  anexar(GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Numero do Endereco do Tomador"));
+  anexar(GerarCampo(tcStr, "#41", "Complemento", 1, 60, ocorr(NrOcorrComplTomador), e.Complemento,
+                    "Complemento do Endereco do Tomador"));
+  anexar(GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro do Tomador"));
+  anexar(GerarCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, foundation::FiltrarDigitos(e.CodigoMunicipio),
+                    "Codigo do Municipio do Tomador"));
+  anexar(GerarCampo(tcStr, "#44", "Uf", 2, 2, ocorr(NrOcorrUFTomador), e.UF, "UF do Tomador"));
+  anexar(GerarCampo(tcInt, "#44", "CodigoPais", 4, 4, ocorr(NrOcorrCodigoPaisTomador), e.CodigoPais,
+                    "Codigo do Pais do Tomador"));
+  anexar(GerarCampo(tcStr, "#45", "Cep", 8, 8, ocorr(NrOcorrCepTomador), foundation::FiltrarDigitos(e.CEP),
+                    "CEP do Tomador"));
+  return no;
+}
+
+// ---- Construction work ----------------------------------------------------------------------------------
+
+TNFSeWClass::TNode TNFSeW_Tecnos201::GravarConstrucaoCivil() {
+  const TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
+  if (rtl::Trim(cc.LocalConstrucao).empty() && rtl::Trim(cc.CodigoObra).empty() && rtl::Trim(cc.Art).empty())
+    return nullptr;
+  TNode no = NovoElemento("ConstrucaoCivil");
+  const auto anexar = [&](TNode filho) {
+    if (filho) no->AppendChild(std::move(filho));
+  };
+  anexar(GerarCampo(tcStr, "#51", "LocalConstrucao", 1, 50, 1, cc.LocalConstrucao, "Local da Construcao"));
+  anexar(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
+  anexar(GerarCampo(tcStr, "#52", "Art", 1, 15, 1, cc.Art, "Art"));
+  anexar(GerarCampo(tcInt, "#52", "ReformaCivil", 1, 15, 1, InteiroOuZeroTecnos(Owner().SimNaoToStr(cc.ReformaCivil)),
+                    "Reforma Civil"));
+  anexar(GerarCampo(tcInt, "#52", "Cib", 1, 50, 0, cc.Cib, "Cadastro Imobiliario Brasileiro"));
+  for (const ElementoObra& o : kEnderecoDaObra)
+    anexar(GerarCampo(o.tipo, "#53", o.tag, o.min, o.max, o.ocorrencia, o.valor(cc.Endereco), o.descricao));
+  return no;
+}
+
+}  // namespace orvo::nfse

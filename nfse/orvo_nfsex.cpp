@@ -14,6 +14,7 @@
 #include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
+#include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -57,6 +58,9 @@ void RegistrarProvedoresNFSe() {
     });
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFisco203", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFisco203>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGoverna", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGoverna>(&c);
     });
   });
 }

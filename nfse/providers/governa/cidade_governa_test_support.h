@@ -18,6 +18,7 @@
 
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -92,7 +93,7 @@ class CidadeGovernaDeTeste {
     op.elemento = "tem:" + operacao;
     op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
     op.nameSpace = kNameSpace;
-    op.carregador = {"tem:pArquivoXML", Embalagem::Escapado, ""};
+    op.carregador = {"pArquivoXML", Embalagem::Escapado, ""};
     op.elementoResposta = operacao + "Response";
     op.declaracaoResposta = std::string("xmlns=\"") + kNameSpace + "\"";
     op.elementoResultado = operacao + "Result";

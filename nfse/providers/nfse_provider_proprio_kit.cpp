@@ -5,6 +5,7 @@
 #include <exception>
 
 #include "dfe/xml/leitura_de_resposta.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "dfe/xml/xml_document.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
@@ -56,18 +57,9 @@ void Coletar(const TOrvoXmlNode* ANo, std::string_view ANome, std::vector<const 
 
 }  // namespace
 
+// The guarded reading the ABRASF layouts use is the same shape: one piece serves both.
 void LerRespostaXmlProprio(TNFSeWebserviceResponse& Response, const std::function<void(const TOrvoXmlNode*)>& ALer) {
-  if (Response.ArquivoRetorno.empty()) {
-    AdicionarErroProprio(Response, Cod201, Desc201);
-    return;
-  }
-  try {
-    dfe::TOrvoXmlDocument documento;
-    documento.LoadFromXml(Response.ArquivoRetorno);
-    ALer(documento.Root());
-  } catch (const std::exception& e) {
-    Falhou(Response, e);
-  }
+  LerRespostaAbrasf(Response, ALer);
 }
 
 void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,

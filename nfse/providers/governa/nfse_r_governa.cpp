@@ -9,14 +9,6 @@ namespace orvo::nfse {
 
 namespace {
 
-// The code through its table; an empty or unknown code is the enumeration's first member.
-template <class T>
-T PorCodigo(T (*AConverter)(bool&, std::string_view), const std::string& ACodigo) {
-  bool ok = false;
-  const T valor = AConverter(ok, ACodigo);
-  return ok ? valor : T{};
-}
-
 // The issue date of the RPS, written "yyyymmdd"; 0 when absent or not a date.
 rtl::TDateTime DataCompacta(const std::string& ATexto) {
   if (ATexto.size() != 8 || ATexto.find_first_not_of("0123456789") != std::string::npos) return 0;

@@ -128,6 +128,47 @@ TEST_F(ProvedorRestProprio, AMissingAddressIsRefusedBeforeThePathIsAppended) {
   EXPECT_TRUE(servico->Requests().empty());
 }
 
+// A multipart provider of the tests' own: its cancellation goes as a file part to the operation's
+// address as it stands, whatever path its builder left.
+class TClienteMultipartDeTeste : public TOrvoNFSeXWebserviceMulti2 {
+ public:
+  using TOrvoNFSeXWebserviceMulti2::TOrvoNFSeXWebserviceMulti2;
+  std::string Cancelar(const std::string&, const std::string& M) override {
+    MsgOrig = M;
+    return EnviarRequisicao("", M, {});
+  }
+};
+
+class TProvedorMultipartDeTeste : public TProvedorRestDeTeste {
+ public:
+  using TProvedorRestDeTeste::TProvedorRestDeTeste;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
+    return CriarClienteMultipart<TClienteMultipartDeTeste>(*this, Owner(), AMetodo, "text/xml");
+  }
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override {
+    FpPath = "/nunca-anexado";
+    R.ArquivoEnvio = "<Cancelamento><Numero>" + R.InfCancelamento.NumeroNFSe + "</Numero></Cancelamento>";
+  }
+};
+
+TEST_F(ProvedorRestProprio, AMultipartCallAppendsNothingToTheAddress) {
+  auto multipart = TOrvoNFSeXProvider::Criar<TProvedorMultipartDeTeste>(&nfse);
+  multipart->ConfigSchemas().Validar = false;
+  Enderecar(multipart->ConfigWebServices().Producao);
+  Enderecar(multipart->ConfigWebServices().Homologacao);
+  nfse.DefinirProvider(multipart);
+  servico->Reply("/api/cancela", orvo::testing::RespostaCrua("text/xml", "<ok/>"));
+  TInfCancelamento canc;
+  canc.NumeroNFSe = "501";
+  nfse.CancelarNFSe(canc);
+  EXPECT_EQ(Itens(nfse.WebService().CancelaNFSe().Erros), Mensagens{});
+  const auto pedidos = servico->Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].target, "/api/cancela");
+  EXPECT_EQ(pedidos[0].Header("Content-Type").rfind("multipart/form-data", 0), 0u) << pedidos[0].Header("Content-Type");
+  EXPECT_NE(pedidos[0].body.find("<Cancelamento><Numero>501</Numero></Cancelamento>"), std::string::npos);
+}
+
 // ---- Clean-up steps ------------------------------------------------------------------------------
 
 TEST(LimpezaProprias, TheStepsTheOwnLayoutsAdd) {

@@ -298,8 +298,8 @@ int main(int argc, char** argv) {
   AcrescentarCidadeGinfes(ginfes, tabela, pasta);
 
   // A Governa city (Uberlândia, its own layout, plain TLS without a client certificate) on the
-  // same table, with an RPS of the issuer it knows.
-  orvo::nfse::teste::CidadeGovernaDeTeste governa;
+  // same table, what it issued kept in sefaz-teste/nfse-governa/, with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeGovernaDeTeste governa("1.00", pasta / "nfse-governa");
   governa.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()));

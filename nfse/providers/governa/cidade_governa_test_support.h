@@ -5,11 +5,15 @@
 // every RPS checked (no namespace, its fields in the layout's order for the city's version, amounts
 // with a comma and two decimals, at least one item) and issued as an NFS-e numbered after the last
 // one, an RPS already issued refused; RPS queried by number and verification code; NFS-e cancelled
-// once, with a reason, the reason kept as the city read it.
+// once, with a reason, the reason kept as the city read it. What it issued may be kept in a folder
+// across restarts.
 //
 // Its own copy of what Governa offers: tests never read the provider's tables. The flag of an
 // accepted entry is "V"; refusals carry "E".
 #pragma once
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -42,8 +46,11 @@ class CidadeGovernaDeTeste {
       {"CancelarNFSe", "RecepcionarLoteNotasCanceladas"},
   };
 
-  // AVersao: the layout version the city's table gives ("1.00" or "1.01").
-  explicit CidadeGovernaDeTeste(std::string AVersao = "1.00") : FVersao(std::move(AVersao)) {
+  // AVersao: the layout version the city's table gives ("1.00" or "1.01"); with ARegistros, what
+  // it issued is kept there ("emitidas.xml") and read back when it starts again.
+  explicit CidadeGovernaDeTeste(std::string AVersao = "1.00", std::filesystem::path ARegistros = {})
+      : FVersao(std::move(AVersao)), FRegistros(std::move(ARegistros)) {
+    Carregar();
     Oferecer("Recepcionar", [this](const std::string& m) { return Lote(m); });
     Oferecer("ConsultarNFSeRps", [this](const std::string& m) { return ConsultarRps(m); });
     Oferecer("CancelarNFSe", [this](const std::string& m) { return Cancelar(m); });
@@ -231,6 +238,7 @@ class CidadeGovernaDeTeste {
                   E("tsFlgRet", "V") + E("tsDesOco", "RPS convertido em NFS-e.") + "</tcInfRetRps>";
       FEmitidas.push_back(std::move(e));
     }
+    Guardar();
     return "<tcRetornoLoteRps>" + Validacao("tcValidaLoteRps", "V", "Lote recebido.") + "<tcRetRps>" + retornos +
            "</tcRetRps></tcRetornoLoteRps>";
   }
@@ -281,10 +289,42 @@ class CidadeGovernaDeTeste {
     if (e->cancelada) return recusa("NFS-e já cancelada.");
     e->cancelada = true;
     e->motivo = motivoCancelamento;
+    Guardar();
     return "<tcRetornoLoteCancelamento>" + Validacao("tcValidaLoteCancelamento", "V", "Lote recebido.") +
            "<tcRetNotCan><tcInfRetNotCan>" + E("tsNumNot", e->numero) + E("tsCodVer", e->codigo) +
            E("tsFlgRet", "C") + E("tsDesOco", "NFS-e cancelada.") + "</tcInfRetNotCan></tcRetNotCan>"
            "</tcRetornoLoteCancelamento>";
+  }
+
+  // ---- Records ----------------------------------------------------------------------------------
+
+  std::filesystem::path ArquivoDeRegistros() const { return FRegistros / "emitidas.xml"; }
+  static std::string Atributo(No no, const char* nome) {
+    const dfe::TOrvoXmlAttribute* a = no->Attributes().GetItem(nome);
+    return a ? a->Content() : "";
+  }
+  void Carregar() {
+    if (FRegistros.empty() || !std::filesystem::exists(ArquivoDeRegistros())) return;
+    std::ifstream f(ArquivoDeRegistros(), std::ios::binary);
+    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
+    dfe::TOrvoXmlDocument doc;
+    doc.LoadFromXml(texto);
+    for (const dfe::TOrvoXmlNode* e : doc.Root()->Childrens().FindAll("e"))
+      FEmitidas.push_back(Emitida{Atributo(e, "rps"), Atributo(e, "numero"), Atributo(e, "codigo"),
+                                  Atributo(e, "cancelada") == "1", Atributo(e, "motivo")});
+  }
+  // Written whole after each change (the caller holds the lock).
+  void Guardar() const {
+    if (FRegistros.empty()) return;
+    std::filesystem::create_directories(FRegistros);
+    const auto a = [](const char* nome, const std::string& valor) {
+      return std::string(" ") + nome + "=\"" + foundation::TraduzirEntidadesXml(valor) + "\"";
+    };
+    std::string texto = "<emitidas>";
+    for (const Emitida& e : FEmitidas)
+      texto += "<e" + a("rps", e.rps) + a("numero", e.numero) + a("codigo", e.codigo) +
+               a("cancelada", e.cancelada ? "1" : "0") + a("motivo", e.motivo) + "/>";
+    std::ofstream(ArquivoDeRegistros(), std::ios::binary | std::ios::trunc) << texto << "</emitidas>";
   }
 
   Emitida* AcharRps(const std::string& rps) {
@@ -299,6 +339,7 @@ class CidadeGovernaDeTeste {
   }
 
   std::string FVersao;
+  std::filesystem::path FRegistros;
   mutable std::mutex FTrava;
   std::vector<Emitida> FEmitidas;
   PrefeituraDeTeste FCidade;

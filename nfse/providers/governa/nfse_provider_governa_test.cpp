@@ -334,6 +334,31 @@ TEST_F(GovernaNaPrefeitura, AnIssuedRpsIsQueriedAndItsNoteCancelled) {
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), (Mensagens{{"E", "NFS-e já cancelada."}}));
 }
 
+// A city that starts again over its records still knows what it issued and cancelled.
+TEST(CidadeGoverna, KeepsWhatItIssuedAcrossRestarts) {
+  orvo::testing::TempDir pasta;
+  const std::string motivo = "A & B <c> \"d\"";
+  {
+    Cidade cidade("1.00", pasta.path() / "registros");
+    TOrvoNFSeX nfse;
+    PrepararComponenteMunicipal(nfse, pasta.path(),
+                                GravarTabelaMunicipal(pasta.path() / "municipios.ini", cidade.Tabela()),
+                                std::stoi(Cidade::kCodigoMunicipio), "987654", dfe::TOrvoTipoAmbiente::taHomologacao);
+    nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = Cidade::kChaveAcesso;
+    PreencherNotaGoverna(nfse.NotasFiscais().New()->NFSe(), "12");
+    nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
+    ASSERT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "501";
+    inf.CodVerificacao = "GV501";
+    inf.MotCancelamento = motivo;
+    nfse.CancelarNFSe(inf);
+    ASSERT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), Mensagens{});
+  }
+  Cidade outra("1.00", pasta.path() / "registros");
+  EXPECT_EQ(outra.Motivos(), (std::map<std::string, std::string>{{"501", motivo}}));
+}
+
 // Each builder reports only the first missing value, and sends nothing.
 TEST_F(GovernaNaPrefeitura, TheRequestChecksReportTheFirstMissingValueOnly) {
   Preparar();

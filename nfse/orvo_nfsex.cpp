@@ -17,6 +17,7 @@
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
+#include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -69,6 +70,9 @@ void RegistrarProvedoresNFSe() {
     });
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderTecnos201", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderTecnos201>(&c);
+    });
+    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGoverna", [](TOrvoNFSeX& c) {
+      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGoverna>(&c);
     });
   });
 }

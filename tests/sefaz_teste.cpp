@@ -18,7 +18,9 @@
 // PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Guarulhos ("nfse-giss-exemplo.ini"), and a
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
 // kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
-// form ("nfse-ginfes-exemplo.ini"). It runs until Ctrl+C (or SIGTERM). And a SAT device for the
+// form ("nfse-ginfes-exemplo.ini"), and a Governa city (nfse/providers/governa/
+// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"). It runs
+// until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
 // the monitor's [SAT] settings for it.
@@ -37,6 +39,7 @@
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
+#include "nfse/providers/governa/cidade_governa_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -294,6 +297,14 @@ int main(int argc, char** argv) {
   orvo::nfse::teste::CidadeGinfes ginfes(pasta / "ginfes");
   AcrescentarCidadeGinfes(ginfes, tabela, pasta);
 
+  // A Governa city (Uberlândia, its own layout, plain TLS without a client certificate) on the
+  // same table, what it issued kept in sefaz-teste/nfse-governa/, with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeGovernaDeTeste governa("1.00", pasta / "nfse-governa");
+  governa.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-governa-exemplo.ini", orvo::monitor::teste::kFormularioGoverna);
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -360,6 +371,12 @@ int main(int argc, char** argv) {
             << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGissDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-giss-exemplo.ini").string() << "\",1)\n"
+            << "A Governa city (" << orvo::nfse::teste::CidadeGovernaDeTeste::kCodigoMunicipio
+            << ", Uberlandia) in the same table: it knows the issuer of registration "
+            << orvo::nfse::teste::CidadeGovernaDeTeste::kInscricao << " with the access key "
+            << orvo::nfse::teste::CidadeGovernaDeTeste::kChaveAcesso << "; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeGovernaDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-governa-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

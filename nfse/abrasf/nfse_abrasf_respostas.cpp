@@ -43,6 +43,7 @@ void LerRespostaAbrasf(TNFSeWebserviceResponse& Response, const std::function<vo
     documento.LoadFromXml(Response.ArquivoRetorno);
     ALer(documento.Root());
   } catch (const std::exception& e) {
+    Response.Sucesso = false;
     AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
   }
 }

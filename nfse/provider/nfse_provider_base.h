@@ -115,6 +115,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // The signed request as the transport body for the operation kind; the base gives it
   // unchanged (a REST provider wraps it).
   virtual std::string MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo);
+  // Runs first in every service, before its request is built: a provider that keeps per-call
+  // transport fields (path, method, content type) puts them back to their defaults here, so no
+  // call goes out with what an earlier one set. Nothing in the base.
+  virtual void ReiniciarCamposDaChamada();
 
   // ---- The services. Each runs the same steps: the response's outcome and messages cleared,
   // the service's status, the request built (its builder wraps it), signed and checked against

@@ -37,6 +37,12 @@ void TOrvoNFSeProviderProprio::AlteraVersao(TVersaoNFSe) {}
 
 bool TOrvoNFSeProviderProprio::SuportaVersao(TVersaoNFSe) { return true; }
 
+void TOrvoNFSeProviderProprio::ReiniciarCamposDaChamada() {
+  FpPath.clear();
+  FpMethod = "POST";
+  FpMimeType.clear();
+}
+
 std::string TOrvoNFSeProviderProprio::NormalizarQuebraLinha(const std::string& AXml, const std::string& AReplacement) {
   return foundation::TrocarQuebrasDeLinha(AXml, AReplacement);
 }

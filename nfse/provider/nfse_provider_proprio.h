@@ -30,6 +30,17 @@ class TOrvoNFSeProviderProprio : public TOrvoNFSeXProvider {
   // Every version.
   bool SuportaVersao(TVersaoNFSe AVersao) override;
 
+  // ---- Per-call transport fields of the REST and multipart providers --------------------------
+  // Each request builder (or wrapper) that sends over REST or multipart sets them for its own
+  // call; the client factory reads them (REST: the operation's address followed by FpPath;
+  // multipart: nothing appended). Every service starts with them back at their defaults (no
+  // path, "POST", the transport's own content type), so a call never goes out with the path or
+  // method of the one before it.
+  std::string FpPath;      // a sub-path or a query string ("?NumeroRps=12")
+  std::string FpMethod = "POST";
+  std::string FpMimeType;  // empty: the transport's own content type
+  void ReiniciarCamposDaChamada() override;
+
   // ---- Emission: the batch ------------------------------------------------------------------
   // Checks ("X111" no batch number, "X002" no notes, "X003" more notes than MaxRps, "X005" fewer
   // than MinRps outside meUnitario; all evaluated), gives the notes without a batch number the

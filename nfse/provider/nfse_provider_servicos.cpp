@@ -75,8 +75,11 @@ int64_t NumeroDaConsultaOuZero(const std::string& ATexto) {
 
 }  // namespace
 
+void TOrvoNFSeXProvider::ReiniciarCamposDaChamada() {}
+
 void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
   TNFSeWebserviceResponse& R = P.Response;
+  ReiniciarCamposDaChamada();
   if (!P.JaIniciado) {
     ReiniciarResposta(R);
     FAOwner->SetStatus(P.StatusInicial);

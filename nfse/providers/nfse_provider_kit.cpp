@@ -2,9 +2,12 @@
 // messages, the operation element of a table row and the named clean-up steps of the replies.
 #include "nfse/providers/nfse_provider_kit.h"
 
+#include <cctype>
+
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_parametros_provedor.h"
+#include "platform/rtl/code_pages.h"
 
 namespace orvo::nfse {
 
@@ -102,6 +105,39 @@ std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std:
 
 // ---- Reply clean-up ----------------------------------------------------------------------------
 
+namespace {
+
+// Whether the text at `pos` (just after an "&") is an entity or character reference: a name or
+// "#" digits / "#x" hex digits, then ";".
+bool ComecaReferencia(std::string_view ATexto, size_t pos) {
+  size_t i = pos;
+  if (i < ATexto.size() && ATexto[i] == '#') {
+    ++i;
+    const bool hexa = i < ATexto.size() && (ATexto[i] == 'x' || ATexto[i] == 'X');
+    if (hexa) ++i;
+    const size_t inicio = i;
+    while (i < ATexto.size() && (hexa ? std::isxdigit(static_cast<unsigned char>(ATexto[i]))
+                                      : std::isdigit(static_cast<unsigned char>(ATexto[i]))))
+      ++i;
+    return i > inicio && i < ATexto.size() && ATexto[i] == ';';
+  }
+  const size_t inicio = i;
+  while (i < ATexto.size() && std::isalnum(static_cast<unsigned char>(ATexto[i]))) ++i;
+  return i > inicio && i < ATexto.size() && ATexto[i] == ';';
+}
+
+}  // namespace
+
+std::string EscaparEComerciaisSoltos(std::string_view ATexto) {
+  std::string r;
+  r.reserve(ATexto.size());
+  for (size_t i = 0; i < ATexto.size(); ++i) {
+    r += ATexto[i];
+    if (ATexto[i] == '&' && !ComecaReferencia(ATexto, i + 1)) r += "amp;";
+  }
+  return r;
+}
+
 std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto) {
   switch (APasso.Tipo) {
     case TTipoPassoLimpeza::ConteudoBody: return std::string(ATexto);
@@ -117,6 +153,8 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::LimparPrefixos: return dfe::LimparPrefixosPadrao(ATexto);
     case TTipoPassoLimpeza::CompactarEspacos: return dfe::CompactarEspacosDeTags(ATexto);
     case TTipoPassoLimpeza::RemoverCDATA: return dfe::RemoverMarcasCDATA(ATexto);
+    case TTipoPassoLimpeza::EscaparEComercial: return EscaparEComerciaisSoltos(ATexto);
+    case TTipoPassoLimpeza::LerAnsi: return rtl::Cp1252ToUtf8(ATexto);
     case TTipoPassoLimpeza::Renomear:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);

@@ -99,6 +99,9 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   Renomear,             // De becomes Para (only when the reply holds Marca, when one is given)
   CompactarEspacos,     // the blanks between tags out
   RemoverCDATA,         // the CDATA marks out, their content kept
+  EscaparEComercial,    // a bare "&" (one that starts no entity or character reference) as "&amp;"
+  LerAnsi,              // the reply's bytes read as Windows-1252 (a city that answers in "ANSI"),
+                        // whatever the process locale; the text is UTF-8 afterwards
 };
 
 struct TPassoLimpeza {
@@ -112,6 +115,8 @@ struct TPassoLimpeza {
 template <class TCorpo>
 std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo);
 std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto);
+// Every "&" that starts no entity or character reference written "&amp;"; the references stay.
+std::string EscaparEComerciaisSoltos(std::string_view ATexto);
 
 template <class TCorpo>
 std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo) {

@@ -122,6 +122,14 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // Nacional percentage.
   void LerGrupoTotTrib(TNode ANode);
 
+  // The value of a code through its table; an empty or unknown code is the enumeration's first
+  // member.
+  template <class T>
+  static T PorCodigo(T (*AConverter)(bool&, std::string_view), const std::string& ACodigo) {
+    bool ok = false;
+    const T valor = AConverter(ok, ACodigo);
+    return ok && !ACodigo.empty() ? valor : T{};
+  }
   // Typed reads of a child found by its local name (nothing found: empty, zero).
   static TNode Filho(TNode ANode, std::string_view ANome);
   std::string Texto(TNode ANode, std::string_view ANome);

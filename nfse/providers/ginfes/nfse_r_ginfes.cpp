@@ -9,18 +9,6 @@
 
 namespace orvo::nfse {
 
-namespace {
-
-// The code through its table; an empty or unknown code is the enumeration's first member.
-template <class T>
-T PorCodigo(T (*AConverter)(bool&, std::string_view), const std::string& ACodigo) {
-  bool ok = false;
-  const T valor = AConverter(ok, ACodigo);
-  return ok && !ACodigo.empty() ? valor : T{};
-}
-
-}  // namespace
-
 void TNFSeR_Ginfes::ExtrairServico(TNode ANode) {
   TNFSeR_ABRASFv1::ExtrairServico(ANode);
   TNode s = Filho(ANode, "Servico");

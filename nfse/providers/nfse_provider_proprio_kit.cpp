@@ -1,0 +1,109 @@
+// nfse/providers/nfse_provider_proprio_kit.cpp — the message values, request checks, guarded
+// reply readers and message lists of the own-layout providers.
+#include "nfse/providers/nfse_provider_proprio_kit.h"
+
+#include <exception>
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "dfe/xml/xml_document.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+
+namespace orvo::nfse {
+
+using dfe::TOrvoXmlNode;
+
+std::string ElementoComValor(std::string_view ANome, std::string_view AValor) {
+  const std::string nome(ANome);
+  return "<" + nome + ">" + EscaparMensagem(AValor) + "</" + nome + ">";
+}
+
+void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao,
+                          const std::string& ACorrecao) {
+  auto* m = Response.Erros.New();
+  m->Codigo = ACodigo;
+  m->Descricao = ADescricao;
+  m->Correcao = ACorrecao;
+}
+
+bool ConferirPedido(TNFSeWebserviceResponse& Response, std::initializer_list<TConferencia> AConferencias,
+                    TModoConferencia AModo) {
+  bool tudoCerto = true;
+  for (const TConferencia& c : AConferencias) {
+    if (!c.Falhou) continue;
+    AdicionarErroProprio(Response, c.Codigo, c.Descricao);
+    tudoCerto = false;
+    if (AModo == TModoConferencia::Primeira) break;
+  }
+  return tudoCerto;
+}
+
+namespace {
+
+void Falhou(TNFSeWebserviceResponse& Response, const std::exception& E) {
+  Response.Sucesso = false;
+  AdicionarErroProprio(Response, Cod999, std::string(Desc999) + E.what());
+}
+
+void Coletar(const TOrvoXmlNode* ANo, std::string_view ANome, std::vector<const TOrvoXmlNode*>& AAchados) {
+  for (const TOrvoXmlNode* filho : ANo->Childrens()) {
+    if (filho->NodeType() != dfe::TOrvoXmlNodeType::ntElement) continue;
+    if (filho->LocalNameView() == ANome)
+      AAchados.push_back(filho);
+    else
+      Coletar(filho, ANome, AAchados);
+  }
+}
+
+}  // namespace
+
+// The guarded reading the ABRASF layouts use is the same shape: one piece serves both.
+void LerRespostaXmlProprio(TNFSeWebserviceResponse& Response, const std::function<void(const TOrvoXmlNode*)>& ALer) {
+  LerRespostaAbrasf(Response, ALer);
+}
+
+void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
+                            const std::function<void(foundation::TOrvoJSONObject&)>& ALer, bool ACapturarNaoJson) {
+  if (Response.ArquivoRetorno.empty()) {
+    AdicionarErroProprio(Response, Cod201, Desc201);
+    return;
+  }
+  std::unique_ptr<foundation::TOrvoJSONObject> json;
+  try {
+    json = foundation::TOrvoJSONObject::Parse(Response.ArquivoRetorno);
+  } catch (const std::exception& e) {
+    if (!ACapturarNaoJson) throw;
+    Falhou(Response, e);
+    return;
+  }
+  try {
+    ALer(*json);
+  } catch (const std::exception& e) {
+    Falhou(Response, e);
+  }
+}
+
+std::string TextoInteiro(const TOrvoXmlNode* ANo) { return ANo ? ANo->Content() : std::string(); }
+
+void LerListaMensagensProprias(const TOrvoXmlNode* ARoot, TNFSeEventoCollection& ALista, std::string_view AListaPai,
+                               std::string_view AMensagem, const TCamposMensagem& ACampos,
+                               const std::function<bool(const TOrvoXmlNode*)>& AIgnorar) {
+  if (!ARoot) return;
+  const TOrvoXmlNode* pai = AListaPai.empty() ? nullptr : dfe::resposta::Filho(ARoot, AListaPai);
+  if (!pai) pai = ARoot;
+  std::vector<const TOrvoXmlNode*> mensagens;
+  if (pai->LocalNameView() == AMensagem)
+    mensagens.push_back(pai);
+  else
+    Coletar(pai, AMensagem, mensagens);
+  for (const TOrvoXmlNode* m : mensagens) {
+    if (AIgnorar && AIgnorar(m)) continue;
+    auto* item = ALista.New();
+    item->Codigo = dfe::resposta::Texto(m, ACampos.Codigo);
+    item->Descricao = dfe::resposta::Texto(m, ACampos.Descricao);
+    if (item->Descricao.empty()) item->Descricao = TextoInteiro(m);
+    item->Correcao = ACampos.Correcao.empty() ? std::string() : dfe::resposta::Texto(m, ACampos.Correcao);
+  }
+}
+
+}  // namespace orvo::nfse

@@ -47,6 +47,7 @@ class ImpressoraEpsonModelo {
   // The rates: index (with its T or S), rate with 2 implied decimals, total.
   std::vector<std::vector<std::string>> aliquotas = {{"T01", "1800", "0"}, {"T02", "1200", "0"}, {"S01", "0500", "0"}};
   std::map<int, std::pair<std::string, bool>> formasPagamento = {{1, {"Dinheiro", false}}, {2, {"Cartao", true}}};
+  int contagemFormas = -1;  // the count 0901 answers; -1: the methods defined
   std::vector<std::string> relatorios = {"Geral"};
   std::vector<std::string> naoFiscais = {"FUNDO DE TROCO", "SANGRIA"};
   // The cancel is answered 0A15 while vouchers are pending; `sempre0A15` keeps answering it.
@@ -63,14 +64,19 @@ class ImpressoraEpsonModelo {
   int itens = 0;
   int64_t totalCentavos = 0, pagoCentavos = 0;
   int ultimoDocumento = 1;
+  bool cupomCancelavel = true;  // the last coupon can still be cancelled
   std::string operador = "CAIXA";
   std::vector<std::string> linhasImpressas;
   std::vector<std::string> consumidor;
   std::vector<ComandoEpsonRecebido> recebidos;
 
+  // The next command is refused with this code, whatever it is (paper out, a hardware fault).
+  uint16_t proximoRetorno = 0;
+
   RespostaEpsonModelo Executar(const ComandoEpsonRecebido& c) {
     recebidos.push_back(c);
-    RespostaEpsonModelo r = Responder(c);
+    RespostaEpsonModelo r = proximoRetorno ? Erro(proximoRetorno) : Responder(c);
+    proximoRetorno = 0;
     r.statusFiscal = static_cast<uint16_t>(0xC000 | documento);
     r.statusImpressora = statusImpressoraExtra;
     return r;
@@ -185,8 +191,10 @@ class ImpressoraEpsonModelo {
     if (k == "0A04" || k == "0A07") {
       if (documento != kCupom || itens == 0) return Erro(0x0102);
       if (!Numero(Campo(c, k == "0A07" ? 1 : 0), n)) return Erro(0x0208);
-      if (e == "0006") totalCentavos -= n;
-      if (e == "0007") totalCentavos += n;
+      // 0006/0007 on the subtotal, the others on the item: percentages (0000/0001) in hundredths.
+      const bool acrescimo = e == "0001" || e == "0005" || e == "0007" || e == "0011";
+      const int64_t valor = (e == "0000" || e == "0001") ? totalCentavos * n / 10000 : n;
+      totalCentavos += acrescimo ? valor : -valor;
       return Ok({Centavos(totalCentavos)});
     }
     if (k == "0A05") {
@@ -217,6 +225,7 @@ class ImpressoraEpsonModelo {
       if (itens == 0 || pagoCentavos < totalCentavos) return Erro(0x0A09);
       documento = kNenhum;
       ultimoDocumento = 1;
+      cupomCancelavel = true;
       return Ok({std::to_string(ccf), Centavos(pagoCentavos), Centavos(pagoCentavos - totalCentavos)});
     }
     if (k == "0A18") {
@@ -224,12 +233,13 @@ class ImpressoraEpsonModelo {
         if (ccdPendentes > 0 || sempre0A15) return Erro(0x0A15);
         if (documento == kCupom) {
           documento = kNenhum;
-        } else if (documento == kNenhum && ultimoDocumento == 1) {
+        } else if (documento == kNenhum && cupomCancelavel) {
           ++coo;
         } else {
           return Erro(documento == kNenhum ? 0x0A13 : 0x0102);
         }
         ultimoDocumento = 23;
+        cupomCancelavel = false;
         return Ok({"0", Centavos(totalCentavos)});
       }
       if (documento != kCupom) return Erro(0x0102);
@@ -362,7 +372,7 @@ class ImpressoraEpsonModelo {
     }
     if (k == "0901") {
       if (e == "0002") return Ok({std::to_string(relatorios.size())});
-      return Ok({std::to_string(formasPagamento.size())});
+      return Ok({std::to_string(contagemFormas >= 0 ? static_cast<size_t>(contagemFormas) : formasPagamento.size())});
     }
     if (k == "050D") {
       if (!Numero(Campo(c, 0), n) || !formasPagamento.count(static_cast<int>(n))) return Erro(0x090C);

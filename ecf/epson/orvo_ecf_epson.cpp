@@ -1678,12 +1678,7 @@ void TOrvoECFEpson::ImprimeCheque(const std::string& Banco, double Valor, const 
   Enviar();
   Comando("EE18");
   FEpsonComando->AddParamString("01");
-  FEpsonComando->AddParamString(campo(25, 3));
-  FEpsonComando->AddParamString(campo(28, 3));
-  FEpsonComando->AddParamString(campo(31, 3));
-  FEpsonComando->AddParamString(campo(34, 3));
-  FEpsonComando->AddParamString(campo(37, 3));
-  FEpsonComando->AddParamString(campo(40, 3));
+  for (size_t inicio : {24, 27, 30, 33, 36, 39}) FEpsonComando->AddParamString(campo(inicio, 3));
   Enviar();
   Comando("EE1A", "0001");
   FEpsonComando->AddParamString("01");

@@ -42,6 +42,7 @@ class ImpressoraEpsonModelo {
   bool imprimeCheque = true, leituraCMC7 = true;
   std::string subModelo = "TM-T81 FBIII";
   std::string data = "10032026", hora = "100000";  // the printer's clock
+  std::string dataUltimaZ = "10032026", horaUltimaZ = "070000";
   std::string jornada = "1";                        // field 0 of 0810: 2 blocked, 3 X required, 4 Z required
   uint16_t statusImpressoraExtra = 0;               // paper, cheque and CMC-7 bits
   // The rates: index (with its T or S), rate with 2 implied decimals, total.
@@ -413,7 +414,23 @@ class ImpressoraEpsonModelo {
       if (documento != kCupom) return Erro(0x0102);
       return Ok({std::to_string(itens)});
     }
-    if (k == "090D") return Ok({std::to_string(crz)});
+    if (k == "090D") {
+      // The data of the Z whose CRZ is asked: counters, totals, date and time, grand total, then
+      // the pairs of rate and total (ICMS with 0000, ISSQN with 0001).
+      if (Campo(c, 0) != std::to_string(crz)) return Erro(0x0701);
+      std::vector<std::string> f(25, "0");
+      f[0] = std::to_string(crz);
+      f[1] = std::to_string(coo);
+      f[2] = std::to_string(cro);
+      f[3] = "10000";
+      f[10] = "150";
+      f[22] = dataUltimaZ;
+      f[23] = horaUltimaZ;
+      f[24] = "123456";
+      if (e == "0000") f.insert(f.end(), {"1800", "5000", "0700", "100"});
+      if (e == "0001") f.insert(f.end(), {"0500", "2000"});
+      return Ok(f);
+    }
     if (k == "0707" || k == "0702" || k == "0701" || k == "0510" || k == "0210") return Ok();
     if (k == "0708" || k == "0511" || k == "0513") return Ok({"N"});
     if (k == "0551") return Ok({operador});

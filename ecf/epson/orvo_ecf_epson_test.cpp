@@ -337,6 +337,41 @@ TEST(EpsonDriver, ReadingsAndZReductionWithItsDateGuardAndBoundedRecovery) {
   EXPECT_EQ(p.Quantos("0801/0000"), antes + 1);
 }
 
+TEST(EpsonDriver, TheLastZReductionAsARecordWithItsMovementDateAndRates) {
+  EpsonNoPty p;
+  p.ecf.Ativar();
+  const std::string rz = p.Driver().DadosUltimaReducaoZ();
+  // The day opened at 08:00 and the Z was at 07:00 the same day: the movement is the day before.
+  EXPECT_NE(rz.find("DataMovimento = 09/03/26"), std::string::npos) << rz;
+  EXPECT_NE(rz.find("DataHoraEmissao = 10/03/26 07:00:00"), std::string::npos) << rz;
+  EXPECT_NE(rz.find("NumCRZ = 000005"), std::string::npos) << rz;
+  EXPECT_NE(rz.find("VendaBruta = 100,00"), std::string::npos) << rz;
+  // The 18% ICMS and 5% ISSQN totals; the 7% pair, not a rate of the printer, is left out.
+  EXPECT_NE(rz.find("T1800 = 50,00"), std::string::npos) << rz;
+  EXPECT_NE(rz.find("S0500 = 20,00"), std::string::npos) << rz;
+  EXPECT_EQ(rz.find("0700"), std::string::npos) << rz;
+  EXPECT_EQ(p.Quantos("090D/0000"), 1u);
+  EXPECT_EQ(p.Quantos("090D/0001"), 1u);
+}
+
+TEST(EpsonDriver, ARawCommandTextAndTheSerialReadings) {
+  EpsonNoPty p;
+  p.ecf.Ativar();
+  p.ecf.ECF().EnviaComando("0802");
+  EXPECT_EQ(p.Comandos().back(), "0802/0000");
+  p.ecf.ECF().EnviaComando("0910\x1C" "0000\x1C" "1\x1C" "2\x1C\x1C");
+  p.NoModelo([](Modelo& m) {
+    EXPECT_EQ(m.recebidos.back().campos, (std::vector<std::string>{"1", "2", "", ""}));
+    return 0;
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().InterpretarComando(""); }).substr(0, 32),
+            "Erro ao informar comando.  Use:\r");
+  rtl::TStringList linhas;
+  p.Driver().LeituraMemoriaFiscalSerial(1, 2, linhas);
+  EXPECT_EQ(linhas.Text(), "MEMORIA FISCAL\r\nCRZ 1\r\nCRZ 2\r\n");
+  EXPECT_EQ(p.Comandos().back(), "0910/000C");
+}
+
 TEST(EpsonDriver, TablesLoadedFromThePrinter) {
   EpsonNoPty p(0, [](Modelo& m) {
     // 7 fields: two whole rates and one stray field.

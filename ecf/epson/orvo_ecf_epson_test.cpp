@@ -593,6 +593,30 @@ TEST(EpsonDriverBiblioteca, TheMirrorFileIsCopiedAndAMissingOneReported) {
             "Função não suportada pelo modelo de ECF utilizado");
 }
 
+TEST(EpsonDriverBiblioteca, OnTheSerialPortAnExportStepsAsideForTheLibraryAndComesBack) {
+  BibliotecaFake fake(FAKE_INTERFACEEPSON);
+  ASSERT_TRUE(fake.controle);
+  EpsonNoPty p;
+  const std::filesystem::path biblioteca(FAKE_INTERFACEEPSON);
+  p.Driver().SetPathDLL(biblioteca.parent_path().string());
+  p.Driver().ArquivoDLL = biblioteca.filename().string();
+  std::vector<int32_t> esperas;
+  p.Driver().Dormir = [&](int32_t ms) { esperas.push_back(ms); };
+  p.ecf.Ativar();
+  esperas.clear();
+  const std::string destino = (p.pasta / "mf.bin").string();
+  p.Driver().ArquivoMF_Binario_DLL(destino);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(destino), std::string("MF\0\1", 4));
+  EXPECT_EQ(fake.Funcoes(), (std::vector<std::string>{"EPSON_Serial_Abrir_Porta", "EPSON_Config_Habilita_EAD",
+                                                      "EPSON_Obter_Arquivo_Binario_MF", "EPSON_Serial_Fechar_Porta"}));
+  EXPECT_FALSE(fake.Chamadas()["porta_aberta"].get<bool>());
+  // The serial driver is active again and answers on its line.
+  EXPECT_TRUE(p.ecf.Ativo());
+  EXPECT_EQ(esperas, std::vector<int32_t>{1000});  // the pause before reactivating
+  p.Driver().LimparCache();
+  EXPECT_EQ(p.ecf.NumCRZ(), "5");
+}
+
 TEST(EpsonDriverBiblioteca, ALibraryWithoutOneEntryPointIsNamedInTheLoadMessage) {
   EpsonNaDLL e(FAKE_INTERFACEEPSON_INCOMPLETA);
   EXPECT_EQ(ExceptionMessage([&] { e.ecf.Ativar(); }),

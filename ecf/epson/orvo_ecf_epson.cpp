@@ -449,32 +449,18 @@ void TOrvoECFEpson::LimparCache(bool LimparRespostas) {
   if (LimparRespostas) RespostasComando().Clear();
 }
 
-const std::string& TOrvoECFEpson::LerTotalizadores() {
-  if (fsRet0906.empty()) {
-    Comando("0906");
+const std::string& TOrvoECFEpson::LerGuardado(const char* cmd, std::string& guardado) {
+  if (guardado.empty()) {
+    Comando(cmd);
     Enviar();
-    fsRet0906 = FEpsonResposta->Resposta();
+    guardado = FEpsonResposta->Resposta();
   }
-  return fsRet0906;
+  return guardado;
 }
 
-const std::string& TOrvoECFEpson::LerContadores() {
-  if (fsRet0907.empty()) {
-    Comando("0907");
-    Enviar();
-    fsRet0907 = FEpsonResposta->Resposta();
-  }
-  return fsRet0907;
-}
-
-const std::string& TOrvoECFEpson::LerDadosJornada() {
-  if (fsRet080A.empty()) {
-    Comando("080A");
-    Enviar();
-    fsRet080A = FEpsonResposta->Resposta();
-  }
-  return fsRet080A;
-}
+const std::string& TOrvoECFEpson::LerTotalizadores() { return LerGuardado("0906", fsRet0906); }
+const std::string& TOrvoECFEpson::LerContadores() { return LerGuardado("0907", fsRet0907); }
+const std::string& TOrvoECFEpson::LerDadosJornada() { return LerGuardado("080A", fsRet080A); }
 
 std::string TOrvoECFEpson::CampoDe(const std::string& resposta, int indice) {
   FEpsonResposta->SetResposta(resposta);
@@ -534,34 +520,19 @@ void TOrvoECFEpson::LerDadosLoja() {
   fsUsuarioAtual = rtl::Trim(FEpsonResposta->Param(11));
 }
 
-std::string TOrvoECFEpson::NumLoja() {
-  if (fsNumLoja.empty()) LerDadosLoja();
-  return fsNumLoja;
+// The store data are read together, once, when the one asked for is not known yet.
+const std::string& TOrvoECFEpson::DaLoja(const std::string& campo) {
+  if (campo.empty()) LerDadosLoja();
+  return campo;
 }
-std::string TOrvoECFEpson::NumECF() {
-  if (fsNumECF.empty()) LerDadosLoja();
-  return fsNumECF;
-}
-std::string TOrvoECFEpson::CNPJ() {
-  if (fsCNPJ.empty()) LerDadosLoja();
-  return fsCNPJ;
-}
-std::string TOrvoECFEpson::IE() {
-  if (fsIE.empty()) LerDadosLoja();
-  return fsIE;
-}
-std::string TOrvoECFEpson::IM() {
-  if (fsIM.empty()) LerDadosLoja();
-  return fsIM;
-}
-std::string TOrvoECFEpson::Cliche() {
-  if (fsCliche.empty()) LerDadosLoja();
-  return fsCliche;
-}
-std::string TOrvoECFEpson::UsuarioAtual() {
-  if (fsUsuarioAtual.empty()) LerDadosLoja();
-  return fsUsuarioAtual;
-}
+
+std::string TOrvoECFEpson::NumLoja() { return DaLoja(fsNumLoja); }
+std::string TOrvoECFEpson::NumECF() { return DaLoja(fsNumECF); }
+std::string TOrvoECFEpson::CNPJ() { return DaLoja(fsCNPJ); }
+std::string TOrvoECFEpson::IE() { return DaLoja(fsIE); }
+std::string TOrvoECFEpson::IM() { return DaLoja(fsIM); }
+std::string TOrvoECFEpson::Cliche() { return DaLoja(fsCliche); }
+std::string TOrvoECFEpson::UsuarioAtual() { return DaLoja(fsUsuarioAtual); }
 
 TDateTime TOrvoECFEpson::DataHoraSB() {
   try {
@@ -699,31 +670,21 @@ TOrvoECFEstado TOrvoECFEpson::Estado() {
   return FEstado;
 }
 
-bool TOrvoECFEpson::GavetaAberta() {
-  Comando("0708");
+bool TOrvoECFEpson::PerguntaSimNao(const char* cmd) {
+  Comando(cmd);
   Enviar();
   return FEpsonResposta->Param(0) == "S";
 }
-bool TOrvoECFEpson::HorarioVerao() {
-  Comando("0511");
-  Enviar();
-  return FEpsonResposta->Param(0) == "S";
-}
-bool TOrvoECFEpson::ParamDescontoISSQN() {
-  Comando("0513");
-  Enviar();
-  return FEpsonResposta->Param(0) == "S";
-}
-bool TOrvoECFEpson::PoucoPapel() {
+int32_t TOrvoECFEpson::LerStatusImpressora() {
   Comando("0001");
   Enviar();
-  return (FEpsonResposta->StatusPrinter() & 0x5) != 0;
+  return FEpsonResposta->StatusPrinter();
 }
-bool TOrvoECFEpson::ChequePronto() {
-  Comando("0001");
-  Enviar();
-  return (FEpsonResposta->StatusPrinter() & 0x60) == 0x60;
-}
+bool TOrvoECFEpson::GavetaAberta() { return PerguntaSimNao("0708"); }
+bool TOrvoECFEpson::HorarioVerao() { return PerguntaSimNao("0511"); }
+bool TOrvoECFEpson::ParamDescontoISSQN() { return PerguntaSimNao("0513"); }
+bool TOrvoECFEpson::PoucoPapel() { return (LerStatusImpressora() & 0x5) != 0; }
+bool TOrvoECFEpson::ChequePronto() { return (LerStatusImpressora() & 0x60) == 0x60; }
 
 void TOrvoECFEpson::CorrigeEstadoErro(bool Reducao) {
   TOrvoECFClass::CorrigeEstadoErro(Reducao);
@@ -826,13 +787,17 @@ void TOrvoECFEpson::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo,
   fsEmPagamento = false;
 }
 
+void TOrvoECFEpson::GuardarCancelamento() {
+  RespostasComando().SetValues("SubTotal", FEpsonResposta->Param(0));
+  RespostasComando().SetValues("ValorCancelado", FEpsonResposta->Param(1));
+}
+
 void TOrvoECFEpson::CancelaItemVendido(int32_t NumItem) {
   Comando("0A18", "0004");
   FEpsonComando->AddParamInteger(NumItem);
   Enviar();
   LimparCache(true);
-  RespostasComando().SetValues("SubTotal", FEpsonResposta->Param(0));
-  RespostasComando().SetValues("ValorCancelado", FEpsonResposta->Param(1));
+  GuardarCancelamento();
 }
 
 void TOrvoECFEpson::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto) {
@@ -840,8 +805,7 @@ void TOrvoECFEpson::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::str
   FEpsonComando->AddParamInteger(NumItem);
   Enviar();
   LimparCache(true);
-  RespostasComando().SetValues("SubTotal", FEpsonResposta->Param(0));
-  RespostasComando().SetValues("ValorCancelado", FEpsonResposta->Param(1));
+  GuardarCancelamento();
 }
 
 void TOrvoECFEpson::SubtotalizaCupom(double DescontoAcrescimo, const std::string&) {
@@ -856,9 +820,11 @@ void TOrvoECFEpson::SubtotalizaCupom(double DescontoAcrescimo, const std::string
   fsEmPagamento = true;
 }
 
-void TOrvoECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
-                                    bool, int32_t) {
-  Comando("0A05");
+// A payment of the coupon (0A05) or of the non-fiscal receipt (0E1A): method, value, observation
+// in two halves of 40.
+void TOrvoECFEpson::Pagar(const char* cmd, const std::string& CodFormaPagto, double Valor,
+                          const std::string& Observacao) {
+  Comando(cmd);
   FEpsonComando->AddParamString(CodFormaPagto);
   FEpsonComando->AddParamDouble(2, Valor);
   FEpsonComando->AddParamString(Primeiros(Observacao, 40));
@@ -868,6 +834,11 @@ void TOrvoECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Val
   fsTotalPago += ArredondarDuasCasas(Valor);
   RespostasComando().SetValues("TotalAPagar", FEpsonResposta->Param(0));
   RespostasComando().SetValues("TotalTroco", FEpsonResposta->Param(1));
+}
+
+void TOrvoECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
+                                    bool, int32_t) {
+  Pagar("0A05", CodFormaPagto, Valor, Observacao);
 }
 
 void TOrvoECFEpson::EnviarObservacao(const std::string& Observacao) {
@@ -924,8 +895,7 @@ void TOrvoECFEpson::CancelaCupomTentativa(bool repetir) {
     FEpsonComando->AddParamString("1");
     Enviar();
     fsTotalPago = 0;
-    RespostasComando().SetValues("SubTotal", FEpsonResposta->Param(0));
-    RespostasComando().SetValues("ValorCancelado", FEpsonResposta->Param(1));
+    GuardarCancelamento();
   } catch (const std::exception& e) {
     const std::string mensagem = e.what();
     if (repetir && Contem(mensagem, "0A15")) {
@@ -995,16 +965,7 @@ void TOrvoECFEpson::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::st
 
 void TOrvoECFEpson::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
                                              const std::string& Observacao, bool) {
-  Comando("0E1A");
-  FEpsonComando->AddParamString(CodFormaPagto);
-  FEpsonComando->AddParamDouble(2, Valor);
-  FEpsonComando->AddParamString(Primeiros(Observacao, 40));
-  FEpsonComando->AddParamString(rtl::Utf8Copy(Observacao, 41, 40));
-  Enviar();
-  LimparCache(true);
-  fsTotalPago += ArredondarDuasCasas(Valor);
-  RespostasComando().SetValues("TotalAPagar", FEpsonResposta->Param(0));
-  RespostasComando().SetValues("TotalTroco", FEpsonResposta->Param(1));
+  Pagar("0E1A", CodFormaPagto, Valor, Observacao);
 }
 
 void TOrvoECFEpson::FechaNaoFiscal(const std::string& Observacao, int32_t) {
@@ -1020,8 +981,7 @@ void TOrvoECFEpson::CancelaNaoFiscal() {
   FEpsonComando->AddParamString("1");
   Enviar();
   LimparCache(true);
-  RespostasComando().SetValues("SubTotal", FEpsonResposta->Param(0));
-  RespostasComando().SetValues("ValorCancelado", FEpsonResposta->Param(1));
+  GuardarCancelamento();
 }
 
 void TOrvoECFEpson::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,

@@ -229,6 +229,7 @@ class TOrvoECFEpson : public TOrvoECFClass {
   std::string CaminhoDaBiblioteca() const;
   // The library call between the port switch: on the serial transport the driver steps aside.
   void ComPortaDLL(const std::function<void()>& chamada);
+  const std::string& LerGuardado(const char* cmd, std::string& guardado);
   const std::string& LerTotalizadores();
   const std::string& LerContadores();
   const std::string& LerDadosJornada();
@@ -236,6 +237,11 @@ class TOrvoECFEpson : public TOrvoECFClass {
   std::string CampoDe(const std::string& resposta, int indice);
   double ValorDe(const std::string& resposta, int indice);
   void LerDadosLoja();
+  const std::string& DaLoja(const std::string& campo);
+  bool PerguntaSimNao(const char* cmd);
+  int32_t LerStatusImpressora();
+  void GuardarCancelamento();
+  void Pagar(const char* cmd, const std::string& CodFormaPagto, double Valor, const std::string& Observacao);
   void EnviarConsumidor(const std::string& extensao);
   void EnviarObservacao(const std::string& Observacao);
   void EnviarIdentificacaoPAF();

@@ -68,6 +68,17 @@ bool Existe(const std::string& arquivo) {
   return std::filesystem::exists(arquivo, erro);
 }
 
+// A table read from the printer: a failed read leaves no table, so the next access reads again.
+template <class Lista, class Ler>
+void LerTabela(std::unique_ptr<Lista>& lista, Ler ler) {
+  try {
+    ler();
+  } catch (...) {
+    lista.reset();
+    throw;
+  }
+}
+
 }  // namespace
 
 // ---- Life ----
@@ -1411,7 +1422,7 @@ void TOrvoECFEpson::ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tipo
 
 void TOrvoECFEpson::CarregaAliquotas() {
   TOrvoECFClass::CarregaAliquotas();
-  try {
+  LerTabela(FAliquotas, [&] {
     Comando("0542");
     Enviar();
     const rtl::TStringList p = FEpsonResposta->Params();
@@ -1423,10 +1434,7 @@ void TOrvoECFEpson::CarregaAliquotas() {
       a->Total = Dinheiro(p[i + 2]);
       FAliquotas->Add(a.release());
     }
-  } catch (...) {
-    FAliquotas.reset();
-    throw;
-  }
+  });
 }
 
 void TOrvoECFEpson::LerTotaisAliquota() { CarregaAliquotas(); }
@@ -1454,7 +1462,7 @@ TOrvoECFAliquota* TOrvoECFEpson::AchaICMSAliquota(std::string& AliquotaICMS) {
 
 void TOrvoECFEpson::CarregaFormasPagamento() {
   TOrvoECFClass::CarregaFormasPagamento();
-  try {
+  LerTabela(FFormasPagamento, [&] {
     int32_t quantidade = 20;
     try {
       Comando("0901");
@@ -1481,10 +1489,7 @@ void TOrvoECFEpson::CarregaFormasPagamento() {
       FFormasPagamento->Add(f.release());
       ++achadas;
     }
-  } catch (...) {
-    FFormasPagamento.reset();
-    throw;
-  }
+  });
 }
 
 void TOrvoECFEpson::LerTotaisFormaPagamento() {
@@ -1522,7 +1527,7 @@ void TOrvoECFEpson::ProgramaFormaPagamento(std::string& Descricao, bool PermiteV
 
 void TOrvoECFEpson::CarregaComprovantesNaoFiscais() {
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
-  try {
+  LerTabela(FComprovantesNaoFiscais, [&] {
     for (int32_t i = 1; i <= 20; ++i) {
       try {
         Comando("0902", "0001");
@@ -1540,10 +1545,7 @@ void TOrvoECFEpson::CarregaComprovantesNaoFiscais() {
       c->Contador = InteiroDef(FEpsonResposta->Param(2), 0);
       FComprovantesNaoFiscais->Add(c.release());
     }
-  } catch (...) {
-    FComprovantesNaoFiscais.reset();
-    throw;
-  }
+  });
 }
 
 void TOrvoECFEpson::LerTotaisComprovanteNaoFiscal() { CarregaComprovantesNaoFiscais(); }
@@ -1565,7 +1567,7 @@ TOrvoECFComprovanteNaoFiscal* TOrvoECFEpson::AchaCNFDescricao(const std::string&
 
 void TOrvoECFEpson::CarregaRelatoriosGerenciais() {
   TOrvoECFClass::CarregaRelatoriosGerenciais();
-  try {
+  LerTabela(FRelatoriosGerenciais, [&] {
     Comando("0901", "0002");
     Enviar();
     const int32_t quantidade = InteiroDef(FEpsonResposta->Param(0), 0);
@@ -1579,10 +1581,7 @@ void TOrvoECFEpson::CarregaRelatoriosGerenciais() {
       r->Contador = InteiroDef(FEpsonResposta->Param(1), 0);
       FRelatoriosGerenciais->Add(r.release());
     }
-  } catch (...) {
-    FRelatoriosGerenciais.reset();
-    throw;
-  }
+  });
 }
 
 void TOrvoECFEpson::LerTotaisRelatoriosGerenciais() { CarregaRelatoriosGerenciais(); }

@@ -45,6 +45,7 @@ class ImpressoraEpsonModelo {
   std::string dataUltimaZ = "10032026", horaUltimaZ = "070000";
   std::string jornada = "1";                        // field 0 of 0810: 2 blocked, 3 X required, 4 Z required
   uint16_t statusImpressoraExtra = 0;               // paper, cheque and CMC-7 bits
+  uint16_t statusFiscalExtra = 0;                   // bits 5 and 6: the cheque still being worked
   // The rates: index (with its T or S), rate with 2 implied decimals, total.
   std::vector<std::vector<std::string>> aliquotas = {{"T01", "1800", "0"}, {"T02", "1200", "0"}, {"S01", "0500", "0"}};
   std::map<int, std::pair<std::string, bool>> formasPagamento = {{1, {"Dinheiro", false}}, {2, {"Cartao", true}}};
@@ -78,7 +79,7 @@ class ImpressoraEpsonModelo {
     recebidos.push_back(c);
     RespostaEpsonModelo r = proximoRetorno ? Erro(proximoRetorno) : Responder(c);
     proximoRetorno = 0;
-    r.statusFiscal = static_cast<uint16_t>(0xC000 | documento);
+    r.statusFiscal = static_cast<uint16_t>(0xC000 | statusFiscalExtra | documento);
     r.statusImpressora = statusImpressoraExtra;
     return r;
   }

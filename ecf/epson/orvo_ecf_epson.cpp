@@ -307,6 +307,14 @@ void TOrvoECFEpson::Ativar() {
   try {
     TOrvoECFClass::Ativar();
   } catch (...) {
+    // The library's port opened above does not stay open behind an inactive driver.
+    if (fsUsarDLL) {
+      try {
+        FecharPortaDLL(false);
+      } catch (const std::exception&) {
+        // The activation's own failure is the one to report.
+      }
+    }
     Desativar();
     throw;
   }

@@ -473,6 +473,27 @@ TEST(EpsonDriver, ChequesByBankLayoutCMC7AndDeviceCommands) {
   EXPECT_EQ(p.NoModelo([](Modelo& m) { return m.operador; }), "Joana");
 }
 
+TEST(EpsonDriver, ACheckOrCMC7ReadThePrinterNeverFinishesEndsAtTheTimeOut) {
+  EpsonNoPty p;
+  p.ecf.Ativar();
+  // The cheque kept in the station (bit 9, not bit 10) while the printer says it still works it.
+  p.NoModelo([](Modelo& m) {
+    m.statusImpressoraExtra = 0x0200;
+    return m.statusFiscalExtra = 0x0060;
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ImprimeCheque("1", 10, "F", "C", rtl::EncodeDate(2026, 3, 10)); }),
+            "Impressora Epson não está respondendo");
+  // The CMC-7 document waited for (bits 9 and 10) and never read (bit 4).
+  p.NoModelo([](Modelo& m) {
+    m.statusFiscalExtra = 0;
+    return m.statusImpressoraExtra = 0x0600;
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().LeituraCMC7(); }), "Impressora Epson não está respondendo");
+  // Read at last: the line is given.
+  p.NoModelo([](Modelo& m) { return m.statusImpressoraExtra = 0x0610; });
+  EXPECT_EQ(p.Driver().LeituraCMC7(), "<00100011<0010000015>000000000000:");
+}
+
 TEST(EpsonDriver, FormattingTagsAndBarcodes) {
   EpsonNoPty p;
   TOrvoECFEpson& d = p.Driver();

@@ -751,27 +751,21 @@ void TOrvoECFEpson::VendeItem(const std::string& Codigo, const std::string& Desc
   const std::string codigo = foundation::FiltrarLetrasEDigitos(Primeiros(Codigo, 14));
   const std::string unidade = rtl::Trim(Primeiros(foundation::FiltrarLetrasEDigitos(Unidade), 3));
   const std::string descricao = Primeiros(Descricao, 233);
+  // The older printers (0A02) take the first six fields; FBIII ones (0A12) the decimals and the
+  // rounding too, and only they round at the detail tape.
+  if (!fsIsFBIII) ArredondaItemMFD = false;
+  Comando(fsIsFBIII ? "0A12" : "0A02");
+  FEpsonComando->AddParamString(codigo);
+  FEpsonComando->AddParamString(descricao);
+  FEpsonComando->AddParamDouble(DecimaisQtd(), Qtd);
+  FEpsonComando->AddParamString(unidade);
+  FEpsonComando->AddParamDouble(DecimaisPreco(), ValorUnitario);
+  FEpsonComando->AddParamString(AliquotaECF);
   if (fsIsFBIII) {
-    Comando("0A12");
-    FEpsonComando->AddParamString(codigo);
-    FEpsonComando->AddParamString(descricao);
-    FEpsonComando->AddParamDouble(DecimaisQtd(), Qtd);
-    FEpsonComando->AddParamString(unidade);
-    FEpsonComando->AddParamDouble(DecimaisPreco(), ValorUnitario);
-    FEpsonComando->AddParamString(AliquotaECF);
     FEpsonComando->AddParamInteger(DecimaisQtd());
     FEpsonComando->AddParamInteger(DecimaisPreco());
     FEpsonComando->AddParamBool(ArredondaItemMFD);
     FEpsonComando->AddParamString("N");
-  } else {
-    ArredondaItemMFD = false;
-    Comando("0A02");
-    FEpsonComando->AddParamString(codigo);
-    FEpsonComando->AddParamString(descricao);
-    FEpsonComando->AddParamDouble(DecimaisQtd(), Qtd);
-    FEpsonComando->AddParamString(unidade);
-    FEpsonComando->AddParamDouble(DecimaisPreco(), ValorUnitario);
-    FEpsonComando->AddParamString(AliquotaECF);
   }
   Enviar();
   LimparCache(true);

@@ -251,6 +251,35 @@ TEST(EpsonDriver, ACouponFromOpeningToClosingWithConsumerObservationAndPayments)
   EXPECT_EQ(p.Quantos("0A20/0002"), 0u);  // sent at the opening already
 }
 
+TEST(EpsonDriver, TheItemCommandsFollowThePrintersFamily) {
+  const struct {
+    const char* subModelo;
+    const char* venda;
+    size_t campos;
+    const char* descontoValor;
+    const char* acrescimoPercentual;
+  } casos[] = {{"TM-T81 FBIII", "0A12/0000", 10, "0A07/0010", "0A07/0001"},
+               {"TM-T88 FBII", "0A02/0000", 6, "0A04/0004", "0A04/0001"}};
+  for (const auto& caso : casos) {
+    SCOPED_TRACE(caso.subModelo);
+    EpsonNoPty p(0, [&](Modelo& m) { m.subModelo = caso.subModelo; });
+    p.ecf.Ativar();
+    TOrvoECFEpson& d = p.Driver();
+    d.ArredondaItemMFD = true;
+    d.AbreCupom();
+    d.VendeItem("1", "Item", "T01", 1, 10, 2, "UN", "$", "D");
+    d.DescontoAcrescimoItemAnterior(5, "A", "%");
+    const auto c = p.Comandos();
+    const size_t venda = Posicao(c, caso.venda);
+    ASSERT_NE(venda, std::string::npos);
+    EXPECT_EQ(c[venda + 1], caso.descontoValor);
+    EXPECT_EQ(c[venda + 2], caso.acrescimoPercentual);
+    EXPECT_EQ(p.NoModelo([&](Modelo& m) { return m.recebidos[venda].campos.size(); }), caso.campos);
+    // Only the newer family rounds at the detail tape.
+    EXPECT_EQ(d.ArredondaItemMFD, caso.campos == 10);
+  }
+}
+
 TEST(EpsonDriver, CancellingAskedForVouchersFirstReversesThemAndCancelsOnceMore) {
   EpsonNoPty p(0, [](Modelo& m) {
     m.ccdPendentes = 1;

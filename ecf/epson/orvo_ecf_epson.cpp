@@ -1145,11 +1145,11 @@ void TOrvoECFEpson::LeituraXSerial(rtl::TStringList& Linhas) {
   LerSerial("0802", "0001", "0003", [] {}, Linhas, true);
 }
 
-void TOrvoECFEpson::ReducaoZ(TDateTime DataHora) { ReducaoZTentativa(DataHora, 0); }
+void TOrvoECFEpson::ReducaoZ(TDateTime DataHora) { ReducaoZTentativa(DataHora, false, false); }
 
-// The printer's refusals each get one more Z: without the date it refused, or after the open
-// coupon was cancelled; a second refusal goes to the caller.
-void TOrvoECFEpson::ReducaoZTentativa(TDateTime D, int repeticoes) {
+// Each recovery is tried once: a Z without the date the printer refused (0107, 0503), and a Z
+// after cancelling the open coupon (0102); a refusal after that goes to the caller.
+void TOrvoECFEpson::ReducaoZTentativa(TDateTime D, bool semDataTentado, bool cancelamentoTentado) {
   if (D != 0) {
     const TDateTime impressora = this->DataHora();
     D = std::clamp(D, rtl::IncSecond(impressora, -300), rtl::IncSecond(impressora, 300));
@@ -1167,12 +1167,11 @@ void TOrvoECFEpson::ReducaoZTentativa(TDateTime D, int repeticoes) {
     Enviar();
   } catch (const std::exception& e) {
     const std::string mensagem = e.what();
-    if (repeticoes > 0) throw;
-    if (Contem(mensagem, "0107") || Contem(mensagem, "0503")) {
-      ReducaoZTentativa(0, repeticoes + 1);
-    } else if (Contem(mensagem, "0102")) {
+    if (!semDataTentado && (Contem(mensagem, "0107") || Contem(mensagem, "0503"))) {
+      ReducaoZTentativa(0, true, cancelamentoTentado);
+    } else if (!cancelamentoTentado && Contem(mensagem, "0102")) {
       CancelaCupom();
-      ReducaoZTentativa(D, repeticoes + 1);
+      ReducaoZTentativa(D, semDataTentado, true);
     } else {
       throw;
     }

@@ -246,7 +246,7 @@ class TOrvoECFEpson : public TOrvoECFClass {
   void EnviarObservacao(const std::string& Observacao);
   void EnviarIdentificacaoPAF();
   void CancelaCupomTentativa(bool repetir);
-  void ReducaoZTentativa(TDateTime DataHora, int repeticoes);
+  void ReducaoZTentativa(TDateTime DataHora, bool semDataTentado, bool cancelamentoTentado);
   void ExportarTexto(const std::string& inicio, const std::string& fim, int tipoFaixa, int mascara, int tipoArquivo,
                      int complemento, const std::string& NomeArquivo, const std::string& sufixo, bool aspas);
   void LerSerial(const std::string& cmd, const std::string& primeiro, const std::string& proximo,

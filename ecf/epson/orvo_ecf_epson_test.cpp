@@ -364,6 +364,17 @@ TEST(EpsonDriver, ReadingsAndZReductionWithItsDateGuardAndBoundedRecovery) {
                 .find("Erro: 0503"),
             std::string::npos);
   EXPECT_EQ(p.Quantos("0801/0000"), antes + 1);
+
+  // A coupon open and the date refused: each recovery once, in turn, then the Z.
+  p.NoModelo([](Modelo& m) {
+    m.recusaZSempre = false;
+    return m.recusaZ = 0x0503;
+  });
+  d.AbreCupom();
+  const size_t cancelamentos = p.Quantos("0A18/0008");
+  d.ReducaoZ(rtl::EncodeDate(2026, 3, 10) + rtl::EncodeTime(10, 0, 0, 0));
+  EXPECT_EQ(p.Quantos("0A18/0008"), cancelamentos + 1);
+  EXPECT_EQ(p.NoModelo([](Modelo& m) { return m.crz; }), 8);
 }
 
 TEST(EpsonDriver, TheLastZReductionAsARecordWithItsMovementDateAndRates) {

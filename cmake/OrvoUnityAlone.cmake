@@ -4,6 +4,8 @@
 # made ambiguous by a using-directive) that the other also has; renaming such a helper after what it
 # does, or sharing one copy, takes its source off this list.
 set(ORVO_UNITY_ALONE
+  # its test printers share private names (Gravador, Relogio) with the memo roll and component tests
+  orvo_ecf_virtual_test.cpp
   # includes the kernel's termios definitions, which clash with <termios.h>
   serial_termios.cpp
   # its reason tables share private names with the Bradesco tables

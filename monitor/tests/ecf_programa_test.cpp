@@ -1,12 +1,18 @@
-// The fiscal printer's port map through the monitor program: the setting "[ECF] MapaPortas",
-// read at start, makes the port choice of the settings page offer the mapped port of a
-// pseudo-terminal (a stand-in printer's port) among the serial ports that open.
+// The fiscal printer through the monitor program: the setting "[ECF] MapaPortas", read at start,
+// makes the port choice of the settings page offer the mapped port of a pseudo-terminal (a stand-in
+// printer's port) among the serial ports that open; the console's "Leitura X" runs on the stand-in
+// Epson printer mapped as COM1, is answered in the answer pane and leaves the port closed.
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <algorithm>
+#include <filesystem>
+#include <memory>
 #include <regex>
 #include <string>
 
+#include "ecf/epson/epson_test_support.h"
+#include "ecf/orvo_ecf.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/scripted_serial_device.h"
@@ -14,8 +20,39 @@
 namespace orvo::monitor::teste {
 namespace {
 
+using orvo::ecf::testing::ImpressoraEpson;
 using orvo::testing::MonitorProgram;
 using orvo::testing::ScriptedSerialDevice;
+
+// The running program's console, signed in: its address as the program prints it, its access code
+// from the program folder given through the sign-in form.
+struct SessaoNoConsole {
+  explicit SessaoNoConsole(MonitorProgram& monitor) {
+    std::smatch m;
+    const std::string saida = monitor.Output();
+    if (!std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) return;
+    const std::string segredo = orvo::rtl::Trim(orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt"));
+    cli = std::make_unique<httplib::Client>("127.0.0.1", std::stoi(m[1].str()));
+    cli->set_read_timeout(60, 0);
+    auto entrada = cli->Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
+    if (!entrada) return;
+    const std::string cookie = entrada->get_header_value("Set-Cookie");
+    sessao = {{"Cookie", cookie.substr(0, cookie.find(';'))}};
+  }
+  bool Aberta() const { return cli && !sessao.empty(); }
+  std::unique_ptr<httplib::Client> cli;
+  httplib::Headers sessao;
+};
+
+// Whether the process holds a descriptor open on the path.
+bool ProcessoTemAberto(pid_t pid, const std::string& caminho) {
+  std::error_code ec;
+  for (const auto& fd : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", ec)) {
+    std::error_code ec2;
+    if (std::filesystem::read_symlink(fd.path(), ec2).string() == caminho) return true;
+  }
+  return false;
+}
 
 // The options of the select named `nome` on the page, in order.
 std::vector<std::string> Opcoes(const std::string& pagina, const std::string& nome) {
@@ -35,17 +72,9 @@ TEST(ECFPrograma, ThePortMapReadAtStartPutsTheMappedPortInThePortChoice) {
   MonitorProgram monitor;
   monitor.Set("ECF", "MapaPortas", "COM1=" + impressora.SlavePath() + ";COM2=/dev/nao-existe-porta-ecf");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  // The console's address as the program prints it; its access code from the program folder,
-  // given through the sign-in form.
-  std::smatch m;
-  const std::string saida = monitor.Output();
-  ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/"))) << saida;
-  const std::string segredo = orvo::rtl::Trim(orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt"));
-  httplib::Client cli("127.0.0.1", std::stoi(m[1].str()));
-  auto entrada = cli.Post("/entrar", "segredo=" + segredo, "application/x-www-form-urlencoded");
-  ASSERT_TRUE(entrada);
-  const std::string cookie = entrada->get_header_value("Set-Cookie");
-  auto pagina = cli.Get("/painel/pSATECF", {{"Cookie", cookie.substr(0, cookie.find(';'))}});
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
   ASSERT_TRUE(pagina);
   ASSERT_EQ(pagina->status, 200);
   const std::vector<std::string> portas = Opcoes(pagina->body, "cbxPorta");
@@ -53,6 +82,38 @@ TEST(ECFPrograma, ThePortMapReadAtStartPutsTheMappedPortInThePortChoice) {
   // The mapped port that opens comes first; the one whose path is missing is not offered.
   EXPECT_EQ(portas.front(), "COM1");
   EXPECT_EQ(std::count(portas.begin(), portas.end(), "COM2"), 0);
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
+TEST(ECFPrograma, TheConsolesXReadingRunsOnTheEpsonPrinterAndClosesThePort) {
+  ScriptedSerialDevice linha;
+  ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+  ImpressoraEpson impressora;
+  linha.Responder(impressora).Start();
+  MonitorProgram monitor;
+  monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
+  monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
+  monitor.Set("ECF", "Porta", "0");
+  monitor.Set("ECF", "Timeout", "3");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  SessaoNoConsole console(monitor);
+  ASSERT_TRUE(console.Aberta()) << monitor.Output();
+  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  ASSERT_TRUE(pagina);
+  ASSERT_EQ(pagina->status, 200);
+  std::smatch m;
+  ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
+
+  auto acao = console.cli->Post("/acao/btnLeituraX", console.sessao, "_token=" + m[1].str(),
+                                "application/x-www-form-urlencoded");
+  ASSERT_TRUE(acao);
+  ASSERT_EQ(acao->status, 200) << acao->body;
+  EXPECT_NE(acao->body.find("\"resposta\":\"OK: Leitura X"), std::string::npos) << acao->body;
+  const auto comandos = impressora.Comandos();
+  ASSERT_FALSE(comandos.empty());
+  EXPECT_EQ(comandos.front(), "0905/0000");  // the Epson driver's first question
+  EXPECT_NE(std::find(comandos.begin(), comandos.end(), "0802/0000"), comandos.end());
+  EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath()));
   EXPECT_EQ(monitor.Stop(), "");
 }
 

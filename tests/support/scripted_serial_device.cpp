@@ -218,4 +218,18 @@ void ScriptedSerialDevice::Fault(const std::string& text) {
   if (error_.empty()) error_ = text;
 }
 
+int ScriptedSerialDevice::SlaveBaud() const {
+  termios t{};
+  if (slave_ < 0 || tcgetattr(slave_, &t) != 0) return 0;
+  switch (cfgetospeed(&t)) {
+    case B9600: return 9600;
+    case B19200: return 19200;
+    case B38400: return 38400;
+    case B57600: return 57600;
+    case B115200: return 115200;
+    case B230400: return 230400;
+    default: return 0;
+  }
+}
+
 }  // namespace orvo::testing

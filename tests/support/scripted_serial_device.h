@@ -46,6 +46,9 @@ class ScriptedSerialDevice {
   // "<- " and the hex of what it answered.
   std::string Transcript() const;
   std::string Error() const;
+  // The speed the code under test set on the slave side (115200, 38400…; 0 when unknown): a
+  // stand-in answers only at the speed its device is set to.
+  int SlaveBaud() const;
 
  private:
   struct Step {

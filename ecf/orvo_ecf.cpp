@@ -1,6 +1,8 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
 
+#include "ecf/bematech/orvo_ecf_bematech.h"
+
 #include "ecf/paf/rfd.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
@@ -46,8 +48,9 @@ foundation::TRegistroDeDrivers<TFabricaDriverECF>& RegistroModelosECF() {
 void RegistrarModelosECF() {
   static std::once_flag uma_vez;
   std::call_once(uma_vez, [] {
-    // The makers' drivers register here as they are built; until then every model gets the
-    // base driver, which answers each printer operation with its "not implemented" error.
+    // The makers' drivers register here as they are built; a model without one gets the base
+    // driver, which answers each printer operation with its "not implemented" error.
+    RegistrarDriverBematech();
   });
 }
 

@@ -55,6 +55,7 @@ bool HexadecimalDe256(const std::string& chave) {
 
 struct TOrvoECFBematech::Biblioteca {
   std::string caminho;
+  int referencias = 0;  // each look-up holds the library once
   bm::FnVersao VersaoDll = nullptr;
   bm::FnSemArgumentos ReloadINIFile = nullptr;
   bm::FnSemArgumentos AbrePortaSerial = nullptr;
@@ -111,7 +112,12 @@ void TOrvoECFBematech::CarregaFuncoesDLL() {
   const auto ligar = [&](auto& ponto, const char* funcao) {
     if (ponto) return;
     void* endereco = nullptr;
-    if (!foundation::CarregarFuncaoDeDll(b.caminho, funcao, endereco) || !endereco)
+    void* modulo = nullptr;
+    std::string motivo;
+    const bool achou = foundation::CarregarFuncaoDeDllComModulo(b.caminho, funcao, endereco, modulo, &motivo);
+    if (modulo) ++b.referencias;
+    if (!motivo.empty()) GravaLog("   " + motivo);
+    if (!achou || !endereco)
       throw EOrvoECFErro(std::string("Erro ao carregar a função:") + funcao + " de: " + bm::kNomeBiblioteca);
     ponto = reinterpret_cast<std::remove_reference_t<decltype(ponto)>>(endereco);
   };
@@ -141,8 +147,9 @@ void TOrvoECFBematech::CarregaFuncoesDLL() {
 void TOrvoECFBematech::LiberaFuncoesDLL() {
   if (!fsBiblioteca) return;
   const std::string caminho = fsBiblioteca->caminho;
+  const int referencias = fsBiblioteca->referencias;
   fsBiblioteca.reset();
-  if (!caminho.empty()) foundation::LiberarDll(caminho);
+  for (int i = 0; i < referencias; ++i) foundation::LiberarDll(caminho);
 }
 
 void TOrvoECFBematech::AjustaBemaFiINI(const std::string& Arquivo, const std::string& Porta, const std::string& Pasta) {

@@ -245,9 +245,6 @@ class TOrvoECFBematech : public TOrvoECFClass {
                         const std::string& NumeroSerie = "") override;
   // The library's path: PathDLL + ArquivoBemafi32.
   std::string CaminhoBemafi32() const;
-  // The library's configuration file in `Pasta` (found whatever the case of its name; the name
-  // "BemaFi32.INI" when there is none yet).
-  static std::string ArquivoBemaFiINI(const std::string& Pasta);
   static int32_t CodigoFinalidade(devices::TOrvoECFFinalizaArqMFD Finalidade);
 
   std::string TraduzirTag(const std::string& ATag) override { return BematechTraduzirTag(ATag); }

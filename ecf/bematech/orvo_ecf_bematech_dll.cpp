@@ -83,13 +83,6 @@ std::string TOrvoECFBematech::CaminhoBemafi32() const {
   return (std::filesystem::path(pasta) / ArquivoBemafi32).string();
 }
 
-std::string TOrvoECFBematech::ArquivoBemaFiINI(const std::string& Pasta) {
-  std::error_code erro;
-  for (const auto& entrada : std::filesystem::directory_iterator(Pasta, erro))
-    if (rtl::SameText(entrada.path().filename().string(), "BemaFi32.ini")) return entrada.path().string();
-  return (std::filesystem::path(Pasta) / "BemaFI32.INI").string();
-}
-
 int32_t TOrvoECFBematech::CodigoFinalidade(devices::TOrvoECFFinalizaArqMFD Finalidade) {
   switch (Finalidade) {
     case devices::finMF:
@@ -171,7 +164,7 @@ void TOrvoECFBematech::AbrePortaDLL(const std::string& Pasta) {
   std::string pastaINI = PathDLL();
   while (!pastaINI.empty() && pastaINI.back() == '\\') pastaINI.pop_back();
   if (pastaINI.empty()) pastaINI = foundation::PastaDoPrograma();
-  const std::string arquivo = ArquivoBemaFiINI(pastaINI);
+  const std::string arquivo = ArquivoBemaFiINIDaPasta(pastaINI);
   if (std::filesystem::exists(arquivo)) AjustaBemaFiINI(arquivo, porta, Pasta);
   CarregaFuncoesDLL();
   fsBiblioteca->ReloadINIFile();

@@ -9,12 +9,16 @@
 // the newer protocol, status bytes for a command, variable replies ending at ETX.
 #pragma once
 #include <map>
+#include <stdexcept>
 #include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
 
+#include "ecf/bematech/orvo_ecf_bematech.h"
+#include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/scripted_serial_device.h"
 
 namespace orvo::ecf::testing {
 
@@ -306,6 +310,36 @@ class ImpressoraBematech {
     static const std::string kSimples = std::string("\x05\x06\x07\x08\x0E\x12\x14\x16\x17\x19\x1A\x1B\x1D\x1E\x1F ", 16) +
                                         "'(9>BCEFGHMNOQRSW]X|rf";
     return kSimples.find(cmd[0]) != std::string::npos;
+  }
+};
+
+// A Bematech printer on a pseudo-terminal and the component on the other side, the model set,
+// a time-out of 1 s and no pause after each command.
+struct BancadaBematech {
+  orvo::testing::ScriptedSerialDevice outro_lado;
+  ImpressoraBematech impressora;
+  TOrvoECF ecf;
+
+  explicit BancadaBematech(bool protocoloNovo = true) : impressora(protocoloNovo) {
+    RegistrarModelosECF();
+    outro_lado.Responder(impressora).Start();
+    ecf.SetModelo(ecfBematech);
+    ecf.SetPorta(outro_lado.SlavePath());
+    ecf.SetTimeOut(1);
+    ecf.SetIntervaloAposComando(0);
+  }
+  ~BancadaBematech() {
+    ecf.Desativar();
+    outro_lado.Finish();
+  }
+  BancadaBematech(const BancadaBematech&) = delete;
+  BancadaBematech& operator=(const BancadaBematech&) = delete;
+  TOrvoECFBematech& D() { return dynamic_cast<TOrvoECFBematech&>(ecf.ECF()); }
+  // Activates the driver and forgets the commands of the activation.
+  void Ativar() {
+    if (outro_lado.SlavePath().empty()) throw std::runtime_error(outro_lado.Error());
+    ecf.Ativar();
+    impressora.EsquecerComandos();
   }
 };
 

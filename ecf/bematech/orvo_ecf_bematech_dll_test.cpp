@@ -28,11 +28,8 @@ using orvo::testing::TempDir;
 const std::string kChave(256, 'A');
 
 // The printer, the component on its port, and the test library in the driver's PathDLL.
-struct BancadaDLL {
+struct BancadaDLL : orvo::ecf::testing::BancadaBematech {
   TempDir pasta;
-  ScriptedSerialDevice outro_lado;
-  ImpressoraBematech impressora;
-  TOrvoECF ecf;
   void* modulo = nullptr;
   void (*controlar)(const char*) = nullptr;
   const char* (*chamadas)() = nullptr;
@@ -46,12 +43,6 @@ struct BancadaDLL {
       controlar = reinterpret_cast<void (*)(const char*)>(dlsym(modulo, "fake_control"));
       chamadas = reinterpret_cast<const char* (*)()>(dlsym(modulo, "fake_calls"));
     }
-    RegistrarModelosECF();
-    outro_lado.Responder(impressora).Start();
-    ecf.SetModelo(ecfBematech);
-    ecf.SetPorta(outro_lado.SlavePath());
-    ecf.SetTimeOut(1);
-    ecf.SetIntervaloAposComando(0);
     D().SetPathDLL(pasta.path().string());
     D().ChaveK1 = kChave;
     D().ChaveK2 = kChave;
@@ -60,10 +51,8 @@ struct BancadaDLL {
   }
   ~BancadaDLL() {
     ecf.Desativar();
-    outro_lado.Finish();
     if (modulo) dlclose(modulo);
   }
-  TOrvoECFBematech& D() { return dynamic_cast<TOrvoECFBematech&>(ecf.ECF()); }
   void Controlar(const std::string& json) {
     std::string j = json;
     j.insert(1, std::string("\"porta\":\"") + outro_lado.SlavePath() + "\"" + (json == "{}" ? "" : ","));
@@ -77,8 +66,7 @@ struct BancadaDLL {
   void Ativar() {
     ASSERT_TRUE(modulo) << dlerror();
     ASSERT_TRUE(controlar && chamadas);
-    ecf.Ativar();
-    impressora.EsquecerComandos();
+    BancadaBematech::Ativar();
   }
   size_t PedidosDeStatus() const {
     size_t n = 0;

@@ -40,31 +40,7 @@ std::string Hex(const std::string& bytes) {
   return r;
 }
 
-// A Bematech printer on a pseudo-terminal and the component on the other side, the model set.
-struct Bancada {
-  ScriptedSerialDevice outro_lado;
-  ImpressoraBematech impressora;
-  TOrvoECF ecf;
-
-  explicit Bancada(bool protocoloNovo = true) : impressora(protocoloNovo) {
-    RegistrarModelosECF();
-    outro_lado.Responder(impressora).Start();
-    ecf.SetModelo(ecfBematech);
-    ecf.SetPorta(outro_lado.SlavePath());
-    ecf.SetTimeOut(1);
-    ecf.SetIntervaloAposComando(0);
-  }
-  ~Bancada() {
-    ecf.Desativar();
-    outro_lado.Finish();
-  }
-  TOrvoECFBematech& D() { return dynamic_cast<TOrvoECFBematech&>(ecf.ECF()); }
-  void Ativar() {
-    ASSERT_FALSE(outro_lado.SlavePath().empty()) << outro_lado.Error();
-    ecf.Ativar();
-    impressora.EsquecerComandos();
-  }
-};
+using Bancada = orvo::ecf::testing::BancadaBematech;
 
 // ---- Tags and barcodes ----
 

@@ -421,24 +421,27 @@ void TOrvoECFBematech::EfetuaPagamento(const std::string& CodFormaPagto, double 
 }
 
 void TOrvoECFBematech::FechaCupom(const std::string& Observacao, int32_t) {
+  // The observation comes in the printer's code page already (the component translated its tags);
+  // the consumer and the operator are this driver's texts.
   TOrvoECFConsumidor& consumidor = Consumidor();
   std::string o;
   if (!consumidor.Enviado() && !consumidor.Documento().empty()) {
-    o = "CNPJ/CPF: " + consumidor.Documento() + "\n";
+    std::string linhas = "CNPJ/CPF: " + consumidor.Documento() + "\n";
     if (!consumidor.Nome().empty()) {
-      o += "Nome: " + consumidor.Nome() + "\n";
-      if (!consumidor.Endereco().empty()) o += "Endereco: " + consumidor.Endereco() + "\n";
+      linhas += "Nome: " + consumidor.Nome() + "\n";
+      if (!consumidor.Endereco().empty()) linhas += "Endereco: " + consumidor.Endereco() + "\n";
     }
+    o = CodificarPaginaDeCodigoECF(linhas);
   }
   o += Observacao;
   if (!Operador.empty()) {
     if (!o.empty()) o += "\n";
-    o += "Operador: " + Operador;
+    o += CodificarPaginaDeCodigoECF("Operador: " + Operador);
   }
   if (o.empty() || o.back() != '\n') o += "\n";
-  o = rtl::Utf8Copy(o, 1, 492);
+  if (o.size() > 492) o.resize(492);
   AguardaImpressao = true;
-  Comando("\"" + CodificarPaginaDeCodigoECF(o), 0, 15);
+  Comando("\"" + o, 0, 15);
   fsTotalPago = 0;
 }
 
@@ -584,29 +587,28 @@ void TOrvoECFBematech::AbreRelatorioGerencial(int32_t Indice) {
 }
 
 void TOrvoECFBematech::LinhasEmBlocos(const std::string& Linha, const std::string& Prefixo, bool Relatorio) {
+  // The lines come in the printer's code page already (one byte a character).
   const std::string texto = foundation::FatiarEmLinhas(Linha, Colunas);
   if (!Termica) {
     EnviarTextoPorLinhas(texto, Prefixo);
     return;
   }
+  const size_t colunas = static_cast<size_t>(std::max(Colunas, 1));
   std::string resto = texto;
   while (!resto.empty()) {
     size_t n = resto.size();
-    if (rtl::Utf8Length(resto) > 620) {
-      const std::string inicio = rtl::Utf8Copy(resto, 1, 620);
-      const size_t lf = inicio.rfind('\n');
+    if (n > 620) {
+      const size_t lf = resto.rfind('\n', 619);
       n = lf == std::string::npos ? 0 : lf + 1;
-      if (n == 0 && Relatorio) n = rtl::Utf8Copy(resto, 1, Colunas).size();
-      if (n == 0) n = inicio.size();
+      if (n == 0) n = Relatorio ? colunas : 620;
     }
     const std::string bloco = resto.substr(0, n);
-    resto.erase(0, n);
+    resto.erase(0, bloco.size());
     const auto linhas = static_cast<int32_t>(std::count(bloco.begin(), bloco.end(), '\n'));
     const int32_t t = linhas / 4;
     if (t > 3) AguardaImpressao = true;
-    Comando(Prefixo + CodificarPaginaDeCodigoECF(bloco), 0, t);
-    if (Relatorio && static_cast<int32_t>(rtl::Utf8Length(bloco)) == Colunas && bloco.back() != '\n' &&
-        !resto.empty() && resto.front() == '\n')
+    Comando(Prefixo + bloco, 0, t);
+    if (Relatorio && bloco.size() == colunas && bloco.back() != '\n' && !resto.empty() && resto.front() == '\n')
       resto.erase(0, 1);
   }
 }

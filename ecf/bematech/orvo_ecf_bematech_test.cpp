@@ -344,6 +344,43 @@ TEST(BematechRegistradores, FirstCOOOfTheDayAndTheVersionFlags) {
   EXPECT_EQ(b.D().NumVersao(), "010100");
 }
 
+TEST(BematechRegistradores, TheLastZReductionOfAnOlderPrinter) {
+  Bancada b(false);
+  b.impressora.Registrador(29, B({0, 0}));
+  b.impressora.Resposta("\x1A", B({0}) + EmBcd("1800" "0700" + std::string(56, '0')));
+  b.impressora.RegistradorBcd(9, "0042");
+  b.impressora.RegistradorBcd(10, "0003");
+  // The reply of ">7": 616 digits, each field at its place.
+  std::string d(616, '0');
+  const auto por = [&d](int posicao, const std::string& valor) { d.replace(posicao - 1, valor.size(), valor); };
+  por(3, "000000000001234567");   // grand total 12345.67
+  por(21, "00000000000250");      // ICMS cancellations 2.50
+  por(35, "00000000000100");      // ICMS discounts 1.00
+  por(113, "00000000010000");     // rate 01: 100.00
+  por(127, "00000000005000");     // rate 02: 50.00
+  por(337, "00000000000300");     // exempt 3.00
+  por(569, "000321");             // COO
+  por(583, "100326");             // fiscal day
+  por(589, "00000000000075");     // ICMS surcharges 0.75
+  b.impressora.Resposta(">7", EmBcd(d));
+  b.Ativar();
+  b.D().DadosUltimaReducaoZ();
+  const TOrvoECFDadosRZ& rz = b.D().DadosReducaoZClass();
+  EXPECT_EQ(rz.CRZ, 42);
+  EXPECT_EQ(rz.CRO, 3);
+  EXPECT_EQ(rz.COO, 321);
+  EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 12345.67);
+  EXPECT_DOUBLE_EQ(rz.CancelamentoICMS, 2.50);
+  EXPECT_DOUBLE_EQ(rz.DescontoICMS, 1.00);
+  EXPECT_DOUBLE_EQ(rz.IsentoICMS, 3.00);
+  EXPECT_DOUBLE_EQ(rz.AcrescimoICMS, 0.75);
+  EXPECT_EQ(rz.DataDoMovimento(), rtl::EncodeDate(2026, 3, 10));
+  ASSERT_EQ(rz.TodasAliquotas.Count(), 2);
+  EXPECT_DOUBLE_EQ(rz.TodasAliquotas[0]->Total, 100.00);
+  EXPECT_DOUBLE_EQ(rz.TodasAliquotas[1]->Total, 50.00);
+  EXPECT_EQ(Hex(b.impressora.Comandos().back()), "3E 37");
+}
+
 // ---- Tables ----
 
 TEST(BematechTabelas, RatesPaymentMethodsAndReceiptTypes) {
@@ -561,6 +598,16 @@ TEST(BematechNaoFiscal, LinkedVoucherAndThermalReportBlocks) {
   d.AbreCupomVinculado("123", "02", "", 10.00);
   ASSERT_EQ(b.impressora.Comandos().size(), 1u);
   EXPECT_EQ(b.impressora.Comandos()[0], "BCARTAO          00000000001000000123");
+
+  // An older printer before version 310 opens the voucher by the method alone.
+  Bancada antigo(false);
+  antigo.impressora.RegistradorBcd(1, "0309");
+  antigo.impressora.Registrador(32, std::string(1, ' ') + "DINHEIRO        " + std::string(1925 - 17, ' '));
+  antigo.Ativar();
+  antigo.ecf.ECF().CarregaFormasPagamento();
+  antigo.impressora.EsquecerComandos();
+  antigo.ecf.ECF().AbreCupomVinculado("123", "01", "", 10.00);
+  EXPECT_EQ(antigo.impressora.Comandos(), std::vector<std::string>{"BDINHEIRO        "});
 
   // 25 lines of 39 characters and a line feed: blocks end at the last line feed within 620.
   std::string texto;

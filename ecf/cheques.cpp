@@ -86,11 +86,11 @@ void TOrvoCHQModelos::SetArquivoBemaFiINI(const std::string& AValue) {
   }
 }
 
-std::string ArquivoBemaFiINIDaPasta(const std::string& Pasta) {
+std::string ArquivoBemaFiINIDaPasta(const std::string& Pasta, const std::string& NomeNovo) {
   std::error_code erro;
   for (const auto& entrada : std::filesystem::directory_iterator(Pasta.empty() ? "." : Pasta, erro))
     if (rtl::SameText(entrada.path().filename().string(), "BemaFi32.ini")) return entrada.path().string();
-  return (std::filesystem::path(Pasta) / "BemaFi32.ini").string();
+  return (std::filesystem::path(Pasta) / NomeNovo).string();
 }
 
 void TOrvoCHQModelos::CarregaModelos() {

@@ -19,9 +19,9 @@ class TOrvoCHQModelo {
 };
 
 // The maker's settings file in the folder: "BemaFi32.ini" whatever the case of its name (the
-// maker's library writes "BemaFI32.INI"; on this system names differ by case), or that name
+// maker's library names it "BemaFI32.INI"; on this system names differ by case), or `NomeNovo`
 // in the folder when there is none yet.
-std::string ArquivoBemaFiINIDaPasta(const std::string& Pasta);
+std::string ArquivoBemaFiINIDaPasta(const std::string& Pasta, const std::string& NomeNovo = "BemaFi32.ini");
 
 class TOrvoCHQModelos : public TOrvoECFLista<TOrvoCHQModelo> {
  public:

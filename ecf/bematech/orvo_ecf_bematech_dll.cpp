@@ -164,7 +164,7 @@ void TOrvoECFBematech::AbrePortaDLL(const std::string& Pasta) {
   std::string pastaINI = PathDLL();
   while (!pastaINI.empty() && pastaINI.back() == '\\') pastaINI.pop_back();
   if (pastaINI.empty()) pastaINI = foundation::PastaDoPrograma();
-  const std::string arquivo = ArquivoBemaFiINIDaPasta(pastaINI);
+  const std::string arquivo = ArquivoBemaFiINIDaPasta(pastaINI, "BemaFI32.INI");
   if (std::filesystem::exists(arquivo)) AjustaBemaFiINI(arquivo, porta, Pasta);
   CarregaFuncoesDLL();
   fsBiblioteca->ReloadINIFile();

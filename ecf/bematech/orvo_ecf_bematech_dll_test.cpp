@@ -126,7 +126,7 @@ TEST(BematechDLL, AMissingSettingsFileIsWrittenAndThePortOpenedAgain) {
             std::string::npos)
       << log;
   EXPECT_EQ(Contar(log, "ATIVO"), 0) << log;
-  rtl::TMemIniFile ini((b.pasta / "BemaFi32.ini").string());
+  rtl::TMemIniFile ini((b.pasta / "BemaFI32.INI").string());
   EXPECT_EQ(ini.ReadString("Sistema", "Porta", ""), b.outro_lado.SlavePath());
   EXPECT_EQ(ini.ReadString("Sistema", "ControlePorta", ""), "1");
   EXPECT_EQ(ini.ReadString("Sistema", "Path", ""), arquivo.parent_path().string());

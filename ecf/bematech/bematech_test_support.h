@@ -110,6 +110,11 @@ class ImpressoraBematech {
     std::lock_guard<std::mutex> trava(F->mutex);
     F->naks = n;
   }
+  // The byte the printer acknowledges a command with (ACK, 0x06, by default).
+  void ByteDeACK(char byte) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->ack = byte;
+  }
   // An older printer stays silent to FS commands (instead of refusing them with NAK).
   void SilencioAoFS(bool silencio) {
     std::lock_guard<std::mutex> trava(F->mutex);
@@ -150,6 +155,7 @@ class ImpressoraBematech {
     bool silencioAoFS = false;
     bool poucoPapel = false;
     int naks = 0;
+    char ack = '\x06';
     std::string entrada;
     std::map<int, std::string> registradores;
     std::map<std::string, std::string> respostas;
@@ -236,7 +242,7 @@ class ImpressoraBematech {
     }
     F->comandos.push_back(c);
     const std::string cmd = c.size() > 1 ? c.substr(1) : c;
-    return "\x06" + Executar(cmd);
+    return std::string(1, F->ack) + Executar(cmd);
   }
 
   std::string Executar(const std::string& cmd) {

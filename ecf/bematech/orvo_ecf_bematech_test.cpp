@@ -173,6 +173,17 @@ TEST(BematechProtocolo, RefusedAcknowledgesAreRetriedTwiceThenOfferedToTheUser) 
   }
 }
 
+TEST(BematechProtocolo, TheAcknowledgeByteFFIsAccepted) {
+  Bancada b;
+  b.Ativar();
+  b.impressora.ByteDeACK('\xFF');
+  EXPECT_EQ(ExceptionMessage([&] { b.D().EnviaComando("\x06"); }), "");
+  EXPECT_EQ(b.D().ACK(), 255);
+  b.impressora.ByteDeACK('\x07');
+  EXPECT_EQ(ExceptionMessage([&] { b.D().EnviaComando("\x06"); }),
+            "Erro. Resposta da Impressora Bematech inválida\r\n (ACK = 7)");
+}
+
 TEST(BematechProtocolo, StatusBytesBecomeThePrintersMessages) {
   const std::string prefixo = "Erro retornado pela Impressora: Bematech\r\n\r\n";
   const struct {

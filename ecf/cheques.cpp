@@ -86,6 +86,13 @@ void TOrvoCHQModelos::SetArquivoBemaFiINI(const std::string& AValue) {
   }
 }
 
+std::string ArquivoBemaFiINIDaPasta(const std::string& Pasta, const std::string& NomeNovo) {
+  std::error_code erro;
+  for (const auto& entrada : std::filesystem::directory_iterator(Pasta.empty() ? "." : Pasta, erro))
+    if (rtl::SameText(entrada.path().filename().string(), "BemaFi32.ini")) return entrada.path().string();
+  return (std::filesystem::path(Pasta) / NomeNovo).string();
+}
+
 void TOrvoCHQModelos::CarregaModelos() {
   std::string motivo;
   if (!fsArquivoBemaFiINI.empty() && !std::filesystem::exists(fsArquivoBemaFiINI)) {
@@ -93,7 +100,7 @@ void TOrvoCHQModelos::CarregaModelos() {
     fsArquivoBemaFiINI.clear();
   }
   const std::string arquivo =
-      fsArquivoBemaFiINI.empty() ? foundation::PastaDoPrograma() + "BemaFi32.ini" : fsArquivoBemaFiINI;
+      fsArquivoBemaFiINI.empty() ? ArquivoBemaFiINIDaPasta(foundation::PastaDoPrograma()) : fsArquivoBemaFiINI;
   Clear();
   const bool existe = std::filesystem::exists(arquivo);
   rtl::TMemIniFile ini(existe ? arquivo : std::string());

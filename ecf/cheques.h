@@ -18,6 +18,11 @@ class TOrvoCHQModelo {
   int32_t ColunaDia = 0, ColunaMes = 0, ColunaAno = 0;
 };
 
+// The maker's settings file in the folder: "BemaFi32.ini" whatever the case of its name (the
+// maker's library names it "BemaFI32.INI"; on this system names differ by case), or `NomeNovo`
+// in the folder when there is none yet.
+std::string ArquivoBemaFiINIDaPasta(const std::string& Pasta, const std::string& NomeNovo = "BemaFi32.ini");
+
 class TOrvoCHQModelos : public TOrvoECFLista<TOrvoCHQModelo> {
  public:
   explicit TOrvoCHQModelos(bool AOwnsObjects = true) : TOrvoECFLista(AOwnsObjects) {}

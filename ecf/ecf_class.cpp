@@ -1296,4 +1296,25 @@ void TOrvoECFClass::PrepararDadosRZ() {
   ler([&] { rz.NumeroDaLoja = ecf->NumLoja(); });
 }
 
+// ---- The port lent to a maker's library ----
+
+TOrvoECFPortaEmprestada::TOrvoECFPortaEmprestada(TOrvoECFClass& Driver, std::function<void(bool)> Devolucao)
+    : FDriver(Driver), FDevolucao(std::move(Devolucao)), FEstavaAtivo(Driver.Ativo()) {}
+
+TOrvoECFPortaEmprestada::~TOrvoECFPortaEmprestada() {
+  if (FDevolvida) return;
+  try {
+    Devolver();
+  } catch (const std::exception& e) {
+    // The operation's own failure is the one the caller gets.
+    FDriver.GravaLog("   Erro ao devolver a porta: " + std::string(e.what()));
+  }
+}
+
+void TOrvoECFPortaEmprestada::Devolver() {
+  if (FDevolvida) return;
+  FDevolvida = true;
+  FDevolucao(FEstavaAtivo);
+}
+
 }  // namespace orvo::ecf

@@ -513,4 +513,25 @@ class TOrvoECFClass {
   TOrvoECFClass(TOrvoECFVirtual* AOwner, SemDispositivo);
 };
 
+// A driver's port lent to a maker's library for one file operation. Made with the driver's
+// state before the handover; Devolver() gives the port back (the library's close, then the
+// driver active again when it was) and raises what that raises. When the operation fails first,
+// the destructor gives the port back all the same and the operation's failure goes on (a failure
+// of the return itself is then only logged).
+class TOrvoECFPortaEmprestada {
+ public:
+  TOrvoECFPortaEmprestada(TOrvoECFClass& Driver, std::function<void(bool EstavaAtivo)> Devolucao);
+  ~TOrvoECFPortaEmprestada();
+  TOrvoECFPortaEmprestada(const TOrvoECFPortaEmprestada&) = delete;
+  TOrvoECFPortaEmprestada& operator=(const TOrvoECFPortaEmprestada&) = delete;
+  bool EstavaAtivo() const { return FEstavaAtivo; }
+  void Devolver();
+
+ private:
+  TOrvoECFClass& FDriver;
+  std::function<void(bool)> FDevolucao;
+  bool FEstavaAtivo;
+  bool FDevolvida = false;
+};
+
 }  // namespace orvo::ecf

@@ -20,6 +20,8 @@ using orvo::testing::ExceptionMessage;
 // A driver that records the operations the base composes and answers from set figures.
 struct DriverGravador : TOrvoECFClass {
   explicit DriverGravador(TOrvoECF* ecf) : TOrvoECFClass(ecf) {}
+  // No printer answers it: a model search in the same test program never takes it for one.
+  void Ativar() override { throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr()); }
   std::vector<std::string> chamadas;
   std::vector<std::string> linhas_x, linhas_mf;
   std::vector<std::string> falhar;  // the operations that fail (by the beginning of their record)

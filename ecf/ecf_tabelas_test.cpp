@@ -64,6 +64,8 @@ TEST(TabelasECF, TypeWritesFoldForRatesButNotForTotalizers) {
 // A driver whose printer has these rates programmed, and an MFD (the ISSQN totalizers).
 struct DriverComAliquotas : TOrvoECFClass {
   explicit DriverComAliquotas(TOrvoECF* ecf) : TOrvoECFClass(ecf) { MFD = true; }
+  // No printer answers it: a model search in the same test program never takes it for one.
+  void Ativar() override { throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr()); }
   void CarregaAliquotas() override {
     TOrvoECFClass::CarregaAliquotas();
     auto nova = [this](const char* indice, double valor, char tipo) {

@@ -138,8 +138,12 @@ class ImpressoraTeste {
     F->entrada += recebido;
     std::string saida;
     for (size_t fim; (fim = F->entrada.find('\n')) != std::string::npos;) {
-      const std::string linha = F->entrada.substr(0, fim);
+      std::string linha = F->entrada.substr(0, fim);
       F->entrada.erase(0, fim + 1);
+      // What another protocol's probe left in the line (control bytes of its frames) is dropped:
+      // the printer reads from the last of them on.
+      const size_t lixo = linha.find_last_of(std::string("\x00\x01\x02\x03\x1B\x1C", 6));
+      if (lixo != std::string::npos) linha.erase(0, lixo + 1);
       F->transcricao.push_back(linha);
       saida += Responder(linha) + "\n";
     }

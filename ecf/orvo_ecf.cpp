@@ -1,6 +1,7 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
 
+#include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/paf/rfd.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
@@ -47,11 +48,12 @@ foundation::TRegistroDeDrivers<TFabricaDriverECF>& RegistroModelosECF() {
 void RegistrarModelosECF() {
   static std::once_flag uma_vez;
   std::call_once(uma_vez, [] {
-    // The makers' drivers register here as they are built; until then every model gets the
-    // base driver, which answers each printer operation with its "not implemented" error.
+    // The makers' drivers register here as they are built; a model without one gets the base
+    // driver, which answers each printer operation with its "not implemented" error.
     RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfEpson), [](TOrvoECF& ecf) {
       return std::unique_ptr<TOrvoECFClass>(new TOrvoECFEpson(&ecf));
     });
+    RegistrarDriverBematech();
   });
 }
 

@@ -119,6 +119,8 @@ TEST(ComponenteECF, ModelIndicesFollowTheDeclarationOrder) {
 // A driver answering fixed figures, in the registry under a model of its own in this test.
 struct DriverDeValores : TOrvoECFClass {
   explicit DriverDeValores(TOrvoECF* ecf) : TOrvoECFClass(ecf) { FModeloStr = "Valores"; }
+  // No printer answers it: a model search in the same test program never takes it for one.
+  void Ativar() override { throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr()); }
   double Subtotal() override { return 10.125; }
   double TotalPago() override { return 10.375; }
   bool GavetaAberta() override { return false; }

@@ -1,0 +1,37 @@
+// ecf/bematech/bematech_campos.h — the fields of Bematech commands and replies, shared by the
+// driver's files: checked fixed-width numbers, packed-decimal replies, dates.
+#pragma once
+#include <cstdint>
+#include <exception>
+#include <string>
+
+#include "ecf/ecf_class.h"
+
+namespace orvo::ecf::bematech {
+
+void Pausa(int ms);
+// A whole decimal number (blanks around allowed); anything else gives the default.
+int64_t Inteiro(const std::string& texto, int64_t padrao);
+// The number in exactly `largura` digits, zeros on the left. A negative number or one with more
+// digits is refused (EOrvoECFCMDInvalido): a field cut to its width would be another amount.
+std::string Digitos(int64_t valor, int largura);
+// valor × fator, rounded to the nearest integer (halves to the even one), as Digitos.
+std::string Campo(double valor, double fator, int largura);
+// A packed-decimal reply as its digits.
+std::string Bcd(const std::string& bytes);
+double Dinheiro(const std::string& digitos, double divisor);
+double Quatro(double valor);
+// "ddmmyy" (and "hhnnss") digits as a date-time; "000000" or digits that are no date give 0.
+TDateTime DataDDMMYY(const std::string& digitos, const std::string& hora);
+// The time as "hh:nn:ss:zzz", for the driver's own log lines.
+std::string Hora();
+// The class name of a fiscal printer exception, for the log.
+inline std::string NomeDaExcecao(const std::exception& e) {
+  if (dynamic_cast<const EOrvoECFTimeOut*>(&e)) return "EOrvoECFTimeOut";
+  if (dynamic_cast<const EOrvoECFSemResposta*>(&e)) return "EOrvoECFSemResposta";
+  if (dynamic_cast<const EOrvoECFCMDInvalido*>(&e)) return "EOrvoECFCMDInvalido";
+  if (dynamic_cast<const EOrvoECFErro*>(&e)) return "EOrvoECFErro";
+  return "Exception";
+}
+
+}  // namespace orvo::ecf::bematech

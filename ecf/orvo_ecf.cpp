@@ -1,6 +1,7 @@
 // ecf/orvo_ecf.cpp — the fiscal printer component.
 #include "ecf/orvo_ecf.h"
 
+#include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/paf/rfd.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
@@ -48,6 +49,7 @@ void RegistrarModelosECF() {
   std::call_once(uma_vez, [] {
     // The makers' drivers register here as they are built; until then every model gets the
     // base driver, which answers each printer operation with its "not implemented" error.
+    RegistrarECFNaoFiscal();
   });
 }
 

@@ -158,6 +158,8 @@ void TOrvoECFNaoFiscal::Ativar() {
     AbrirArquivoPendente();
     EnviarParaImpressora(fsCmdImpZera + fsCmdImpCondensado);
     if (fsBuffer.Count() > 0) ImprimirLinhasPendentes();
+    // The state read from the file, moved by the calendar and saved when it moved.
+    Estado();
   } catch (...) {
     Desativar();
     throw;
@@ -703,7 +705,8 @@ TOrvoECFEstado TOrvoECFNaoFiscal::Estado() {
     if (FEstado == devices::estBloqueada) FEstado = devices::estRequerX;
   }
   if (FEstado < devices::estLivre) FEstado = devices::estLivre;
-  if (FEstado != antes) GravarArquivoEstado();
+  // Only an active emulator has a state file to write.
+  if (FEstado != antes && Ativo()) GravarArquivoEstado();
   return FEstado;
 }
 
@@ -974,8 +977,15 @@ void TOrvoECFNaoFiscal::FechaCupom(const std::string& Observacao, int32_t) {
     throw EOrvoECFErro("O Estado da Impressora nao é \"PAGAMENTO\"Não houve SubTotal");
   if (fsSubTotal > fsTotalPago) throw EOrvoECFErro("Total Pago é inferior ao Total do Cupom");
   LimparLinhasPendentes();
-  std::string obs = foundation::TrocarQuebrasDeLinha(Observacao, "\r\n");
-  fsBuffer.Add(obs);
+  // One entry, its line breaks as CR LF; the break the component's slicing ends the text with
+  // is not a line of its own.
+  std::string obs;
+  for (char c : Observacao)
+    if (c != '\r') obs += c;
+  if (!obs.empty() && obs.back() == '\n') obs.pop_back();
+  std::string entrada;
+  for (char c : obs) entrada += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  fsBuffer.Add(entrada);
   AdicionarRodapeDocumento();
   ImprimirLinhasPendentes();
   Consumidor().SetEnviado(true);

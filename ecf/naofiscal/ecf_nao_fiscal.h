@@ -96,6 +96,8 @@ class TOrvoECFNaoFiscal : public TOrvoECFClass {
   void SetNomeArqINI(const std::string& AValue);
   // The drawer command as the state file gives it (empty: the drawer is not opened).
   const std::string& GavetaCmd() const { return fsGavetaCmd; }
+  // Set by the cash-drawer component; an empty command is read from the state file again.
+  void SetGavetaCmd(const std::string& AValue) { fsGavetaCmd = AValue; }
 
   // ---- Queries (no printer traffic) ----
   std::string NumCupom() override;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "ecf/ecf_test_support.h"
+#include "ecf/gaveta/gaveta.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_filesio.h"
 #include "platform/rtl/date_time.h"
@@ -235,6 +236,24 @@ TEST(EmuladorNaoFiscal, DrawerCommandComesFromTheStateFile) {
     EXPECT_EQ(e.Impresso(), kInicio + c.esperado);
     EXPECT_EQ(e.Driver().GavetaCmd(), c.esperado);
   }
+}
+
+TEST(EmuladorNaoFiscal, TheDrawerComponentGivesTheEmulatorItsCommand) {
+  Emulador e;
+  e.ecf.Ativar();
+  TOrvoGAV gaveta;
+  gaveta.SetECF(&e.ecf);
+  EXPECT_EQ(gaveta.Modelo(), gavImpressoraECF);
+  gaveta.SetStrComando("\x1b" "p0");
+  EXPECT_EQ(e.Driver().GavetaCmd(), "\x1b" "p0");
+  gaveta.AbreGaveta();
+  EXPECT_EQ(e.Impresso(), kInicio + "\x1b" "p0");
+  // No command of its own: the emulator reads the state file's again, empty at first use.
+  gaveta.SetStrComando("");
+  e.agora = rtl::IncSecond(e.agora, 1);  // past the drawer's interval between openings
+  gaveta.AbreGaveta();
+  EXPECT_EQ(e.Impresso(), kInicio + "\x1b" "p0");
+  EXPECT_EQ(e.Driver().GavetaCmd(), "");
 }
 
 TEST(EmuladorNaoFiscal, ClicheReadingStopsAtTheFirstMissingLine) {

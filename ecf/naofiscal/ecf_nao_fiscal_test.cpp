@@ -21,6 +21,8 @@
 #include "ecf/ecf_test_support.h"
 #include "ecf/gaveta/gaveta.h"
 #include "ecf/orvo_ecf.h"
+#include "ecf/paf/aac_ecf.h"
+#include "ecf/paf_registros.h"
 #include "foundation/util_filesio.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
@@ -100,7 +102,7 @@ void ConferirComFixture(const std::string& impresso, const std::string& nome) {
   EXPECT_EQ(impresso, ReadFileBytes(fixture)) << "printout differs from " << fixture;
 }
 
-std::vector<std::string> Secoes(const std::string& arquivo) {
+std::vector<std::string> SecoesDoArquivo(const std::string& arquivo) {
   rtl::TMemIniFile ini(arquivo);
   rtl::TStringList l;
   ini.ReadSections(l);
@@ -109,7 +111,7 @@ std::vector<std::string> Secoes(const std::string& arquivo) {
   return v;
 }
 
-std::vector<std::string> Chaves(const std::string& arquivo, const std::string& secao) {
+std::vector<std::string> ChavesDaSecao(const std::string& arquivo, const std::string& secao) {
   rtl::TMemIniFile ini(arquivo);
   rtl::TStringList l;
   ini.ReadSection(secao, l);
@@ -126,19 +128,19 @@ TEST(EmuladorNaoFiscal, FirstActivationAskedYesWritesTheWholeStateFileAndResetsT
   ASSERT_EQ(e.avisos.size(), 1u);
   EXPECT_EQ(e.avisos[0], kAvisoLegalNaoFiscal);
   EXPECT_EQ(e.Impresso(), kInicio);
-  EXPECT_EQ(Secoes(e.Estado()), (std::vector<std::string>{"Variaveis", "Cabecalho", "Cabecalho_Item", "Impressora",
+  EXPECT_EQ(SecoesDoArquivo(e.Estado()), (std::vector<std::string>{"Variaveis", "Cabecalho", "Cabecalho_Item", "Impressora",
                                                           "Forma_Pagamento00", "Aliquota00", "Aliquota01",
                                                           "Aliquota02"}));
-  EXPECT_EQ(Chaves(e.Estado(), "Variaveis"),
+  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Variaveis"),
             (std::vector<std::string>{"Aviso_Legal", "Estado", "NumECF", "IE", "CNPJ", "PAF", "IM", "NumSerie", "CRO",
                                       "NumCupom", "NumGNF", "NumGRG", "NumCDC", "NumCER", "GrandeTotal",
                                       "VendaBruta", "NumCCF", "DiaMovimento", "HorarioVerao", "ReducoesZ",
                                       "LeiturasX", "COOInicial", "COOFinal", "SubTotal", "TotalPago",
                                       "CuponsCancelados", "CuponsCanceladosTotal", "Operador"}));
-  EXPECT_EQ(Chaves(e.Estado(), "Cabecalho"), (std::vector<std::string>{"LIN000", "LIN001", "LIN002", "LIN003"}));
-  EXPECT_EQ(Chaves(e.Estado(), "Cabecalho_Item"),
+  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Cabecalho"), (std::vector<std::string>{"LIN000", "LIN001", "LIN002", "LIN003"}));
+  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Cabecalho_Item"),
             (std::vector<std::string>{"LIN000", "LIN001", "LIN002", "MascaraItem"}));
-  EXPECT_EQ(Chaves(e.Estado(), "Impressora"),
+  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Impressora"),
             (std::vector<std::string>{"Colunas", "Comando_Abrir_Gaveta", "Comando_Corta_Papel_Completo",
                                       "Comando_Corta_Papel_Parcial", "Comando_Incializacao",
                                       "Comando_Ativar_Condensado", "Comando_Expandido_uma_Linha",
@@ -628,7 +630,7 @@ TEST(EmuladorNaoFiscal, ShrunkListsLeaveNoStaleSectionsBehind) {
   e.ecf.CancelaCupom();
   e.ecf.AbreCupom();
   e.ecf.VendeItem("1", "Y", "FF", 1, 1);
-  const auto secoes = Secoes(e.Estado());
+  const auto secoes = SecoesDoArquivo(e.Estado());
   EXPECT_NE(std::find(secoes.begin(), secoes.end(), "Item_Cupom000"), secoes.end());
   EXPECT_EQ(std::find(secoes.begin(), secoes.end(), "Item_Cupom001"), secoes.end());
   EXPECT_EQ(std::find(secoes.begin(), secoes.end(), "Item_Cupom002"), secoes.end());
@@ -713,6 +715,48 @@ TEST(EmuladorNaoFiscal, AFailedStateFileWriteRollsBackAndRaises) {
     EXPECT_EQ(e.ecf.NumCupom(), "000002");
     EXPECT_EQ(e.Chave("Variaveis", "NumCupom"), "2");
   }
+}
+
+// ---- PAF reports from the auxiliary file ------------------------------------------------------------
+
+// An auxiliary file that authorises every printer and holds the program's identification.
+struct AuxiliarComIdentificacao : IArquivoAuxiliarECF {
+  TOrvoECFIdentificacaoPAF id;
+  void VerificaReCarregarArquivo() override {}
+  int AchaIndiceECF(const std::string&) override { return 0; }
+  int VerificarGTECF(const std::string&, double&) override { return 0; }
+  void AtualizarValorGT(const std::string&, double) override {}
+  TOrvoECFIdentificacaoPAF* IdentificacaoPAF() override { return &id; }
+};
+
+TEST(EmuladorNaoFiscal, PafReportsTakeTheIdentificationOfTheAuxiliaryFile) {
+  Emulador e;
+  AuxiliarComIdentificacao aac;
+  aac.id.NumeroLaudo = "XYZ0992026";
+  aac.id.Paf.PerfilRequisitos = "T";
+  aac.id.Paf.UFContribuinte = "SP";
+  aac.id.Paf.Nome = "CAIXA RAPIDO";
+  e.ecf.SetAAC(&aac);
+  e.ecf.Ativar();
+  e.ecf.PafMF_RelIdentificacaoPafECF(nullptr, 0);
+  EXPECT_NE(e.Impresso().find("LAUDO NUMERO: XYZ0992026"), std::string::npos);
+  struct Caso {
+    const char* versao;
+    bool umaLinha;
+  };
+  for (const Caso& c : {Caso{"02.01", true}, Caso{"01.10", false}}) {
+    SCOPED_TRACE(c.versao);
+    aac.id.VersaoER = c.versao;
+    const size_t antes = e.Impresso().size();
+    e.ecf.PafMF_RelParametrosConfiguracao(nullptr, 0);
+    const std::string relatorio = e.Impresso().substr(antes);
+    EXPECT_EQ(relatorio.find("Perfil de Requisitos Configurado: T - UF: SP") != std::string::npos, c.umaLinha);
+    EXPECT_EQ(relatorio.find("Nome Comercial.........: CAIXA RAPIDO") != std::string::npos, !c.umaLinha);
+  }
+  aac.id.VersaoER = "sem numero";
+  EXPECT_NE(ExceptionMessage([&] { e.ecf.PafMF_RelParametrosConfiguracao(nullptr, 0); }), "");
+  e.ecf.Desativar();
+  e.ecf.SetAAC(nullptr);
 }
 
 // ---- Other ports ---------------------------------------------------------------------------------

@@ -79,6 +79,60 @@ void ApagarSobras(rtl::TMemIniFile& ini, const char* prefixo, int digitos, int d
   for (int n = desde; ini.SectionExists(Sec(prefixo, n, digitos)); ++n) ini.EraseSection(Sec(prefixo, n, digitos));
 }
 
+// Writes one section per record (prefix and position), then erases the sections of an earlier,
+// longer list up to the first gap.
+template <class T, class F>
+void EscreverLista(rtl::TMemIniFile& ini, const char* prefixo, int digitos, const std::vector<T>& lista, F&& escrever) {
+  int n = 0;
+  for (const T& registro : lista) escrever(Sec(prefixo, n++, digitos), registro);
+  ApagarSobras(ini, prefixo, digitos, n);
+}
+
+// Reads records from position 0 until `ler` finds the end mark.
+template <class T, class F>
+std::vector<T> LerLista(const char* prefixo, int digitos, F&& ler) {
+  std::vector<T> lista;
+  for (int n = 0;; ++n) {
+    T registro;
+    if (!ler(Sec(prefixo, n, digitos), registro)) break;
+    lista.push_back(registro);
+  }
+  return lista;
+}
+
+// Payment methods and receipt types: index, description and day total.
+template <class T>
+void EscreverTabela(rtl::TMemIniFile& ini, const char* prefixo, const std::vector<T>& lista) {
+  EscreverLista(ini, prefixo, 2, lista, [&](const std::string& s, const T& r) {
+    ini.WriteString(s, "Indice", r.fsIndice);
+    ini.WriteString(s, "Descricao", r.fsDescricao);
+    ini.WriteString(s, "TotalDia", TextoFloat(r.fsTotalDia));
+  });
+}
+
+template <class T>
+std::vector<T> LerTabela(const rtl::TMemIniFile& ini, const char* prefixo) {
+  return LerLista<T>(prefixo, 2, [&](const std::string& s, T& r) {
+    r.fsDescricao = ini.ReadString(s, "Descricao", kFim);
+    if (r.fsDescricao == kFim) return false;
+    r.fsIndice = ini.ReadString(s, "Indice", "");
+    r.fsTotalDia = LerFloat(ini, s, "TotalDia", 0);
+    return true;
+  });
+}
+
+// The component's table of payment methods or receipt types from the emulated one.
+template <class Lista, class Registro>
+void PreencherTabela(Lista& tabela, const std::vector<Registro>& registros) {
+  for (const Registro& r : registros) {
+    auto* entrada = tabela.New();
+    entrada->Indice = r.fsIndice;
+    entrada->Descricao = r.fsDescricao;
+    entrada->Total = r.fsTotalDia;
+    entrada->PermiteVinculado = true;
+  }
+}
+
 TOrvoECFEstado EstadoDoOrdinal(int32_t n) {
   if (n < devices::estNaoInicializada || n > devices::estNaoFiscal) return devices::estDesconhecido;
   return static_cast<TOrvoECFEstado>(n);
@@ -229,9 +283,7 @@ void TOrvoECFNaoFiscal::GravarArquivoEstado() {
     ini.WriteString("Impressora", "Comando_Fim_Expandido", foundation::EscreverCodigosDeCaracteres(fsCmdImpFimExpandido));
   }
 
-  int n = 0;
-  for (const auto& item : fsItensCupom) {
-    const std::string s = nfd::Sec("Item_Cupom", n++, 3);
+  nfd::EscreverLista(ini, "Item_Cupom", 3, fsItensCupom, [&](const std::string& s, const auto& item) {
     ini.WriteString(s, "Descricao", item.fsDescricao);
     ini.WriteString(s, "Codigo", item.fsCodigo);
     ini.WriteString(s, "Qtd", nfd::TextoFloat(item.fsQtd));
@@ -239,47 +291,23 @@ void TOrvoECFNaoFiscal::GravarArquivoEstado() {
     ini.WriteInteger(s, "PosAliq", item.fsPosAliq);
     ini.WriteString(s, "BaseICMS", nfd::TextoFloat(item.fsBaseICMS));
     ini.WriteString(s, "Desconto", nfd::TextoFloat(item.fsDesconto));
-  }
-  nfd::ApagarSobras(ini, "Item_Cupom", 3, n);
-  n = 0;
-  for (const auto& p : fsPagamentosCupom) {
-    const std::string s = nfd::Sec("Pagamento_Cupom", n++, 2);
+  });
+  nfd::EscreverLista(ini, "Pagamento_Cupom", 2, fsPagamentosCupom, [&](const std::string& s, const auto& p) {
     ini.WriteInteger(s, "PosFPG", p.fsPosFPG);
     ini.WriteString(s, "ValorPago", nfd::TextoFloat(p.fsValorPago));
-  }
-  nfd::ApagarSobras(ini, "Pagamento_Cupom", 2, n);
-  n = 0;
-  for (const auto& c : fsCNFCupom) {
-    const std::string s = nfd::Sec("CNF_Cupom", n++, 2);
+  });
+  nfd::EscreverLista(ini, "CNF_Cupom", 2, fsCNFCupom, [&](const std::string& s, const auto& c) {
     ini.WriteInteger(s, "PosCNF", c.fsPosCNF);
     ini.WriteString(s, "Valor", nfd::TextoFloat(c.fsValor));
-  }
-  nfd::ApagarSobras(ini, "CNF_Cupom", 2, n);
-  n = 0;
-  for (const auto& f : fsFormasPagamento) {
-    const std::string s = nfd::Sec("Forma_Pagamento", n++, 2);
-    ini.WriteString(s, "Indice", f.fsIndice);
-    ini.WriteString(s, "Descricao", f.fsDescricao);
-    ini.WriteString(s, "TotalDia", nfd::TextoFloat(f.fsTotalDia));
-  }
-  nfd::ApagarSobras(ini, "Forma_Pagamento", 2, n);
-  n = 0;
-  for (const auto& c : fsComprovantesNaoFiscais) {
-    const std::string s = nfd::Sec("Comprovante_nao_Fiscal", n++, 2);
-    ini.WriteString(s, "Indice", c.fsIndice);
-    ini.WriteString(s, "Descricao", c.fsDescricao);
-    ini.WriteString(s, "TotalDia", nfd::TextoFloat(c.fsTotalDia));
-  }
-  nfd::ApagarSobras(ini, "Comprovante_nao_Fiscal", 2, n);
-  n = 0;
-  for (const auto& a : fsAliquotas) {
-    const std::string s = nfd::Sec("Aliquota", n++, 2);
+  });
+  nfd::EscreverTabela(ini, "Forma_Pagamento", fsFormasPagamento);
+  nfd::EscreverTabela(ini, "Comprovante_nao_Fiscal", fsComprovantesNaoFiscais);
+  nfd::EscreverLista(ini, "Aliquota", 2, fsAliquotas, [&](const std::string& s, const auto& a) {
     ini.WriteString(s, "Descricao", a.fsDescricao);
     ini.WriteString(s, "Aliquota", nfd::TextoFloat(a.fsAliquota));
     ini.WriteBool(s, "ISS", a.fsISS);
     ini.WriteString(s, "TotalDia", nfd::TextoFloat(a.fsTotalDia));
-  }
-  nfd::ApagarSobras(ini, "Aliquota", 2, n);
+  });
 
   // Written whole under a temporary name and renamed: a crash leaves the old file or the new.
   rtl::TStringList linhas;
@@ -351,135 +379,54 @@ void TOrvoECFNaoFiscal::LerArquivoEstado() {
   comando("Comando_Expandido_uma_Linha", fsCmdImpExpandidoUmaLinha, fsCmdImpExpandidoUmaLinha);
   comando("Comando_Fim_Expandido", fsCmdImpFimExpandido, fsCmdImpFimExpandido);
 
-  fsItensCupom.clear();
-  for (int n = 0;; ++n) {
-    const std::string s = nfd::Sec("Item_Cupom", n, 3);
-    TOrvoECFNaoFiscalItemCupom item;
+  fsItensCupom = nfd::LerLista<TOrvoECFNaoFiscalItemCupom>("Item_Cupom", 3, [&](const std::string& s, auto& item) {
     item.fsDescricao = ini.ReadString(s, "Descricao", nfd::kFim);
-    if (item.fsDescricao == nfd::kFim) break;
+    if (item.fsDescricao == nfd::kFim) return false;
     item.fsCodigo = ini.ReadString(s, "Codigo", "");
     item.fsQtd = nfd::LerFloat(ini, s, "Qtd", 0);
     item.fsValorUnit = nfd::LerFloat(ini, s, "ValorUnit", 0);
     item.fsPosAliq = nfd::LerInt(ini, s, "PosAliq", 0);
     item.fsBaseICMS = nfd::LerFloat(ini, s, "BaseICMS", 0);
     item.fsDesconto = nfd::LerFloat(ini, s, "Desconto", 0);
-    fsItensCupom.push_back(item);
-  }
-  fsPagamentosCupom.clear();
-  for (int n = 0;; ++n) {
-    const std::string s = nfd::Sec("Pagamento_Cupom", n, 2);
-    const int32_t pos = nfd::LerInt(ini, s, "PosFPG", -1);
-    if (pos == -1) break;
-    fsPagamentosCupom.push_back({nfd::LerFloat(ini, s, "ValorPago", 0), pos});
-  }
-  fsCNFCupom.clear();
-  for (int n = 0;; ++n) {
-    const std::string s = nfd::Sec("CNF_Cupom", n, 2);
-    const int32_t pos = nfd::LerInt(ini, s, "PosCNF", -1);
-    if (pos == -1) break;
-    fsCNFCupom.push_back({nfd::LerFloat(ini, s, "Valor", 0), pos});
-  }
-  fsAliquotas.clear();
-  for (int n = 0;; ++n) {
-    const std::string s = nfd::Sec("Aliquota", n, 2);
-    TOrvoECFNaoFiscalAliquota a;
+    return true;
+  });
+  fsPagamentosCupom =
+      nfd::LerLista<TOrvoECFNaoFiscalPagamentoCupom>("Pagamento_Cupom", 2, [&](const std::string& s, auto& p) {
+        p.fsPosFPG = nfd::LerInt(ini, s, "PosFPG", -1);
+        p.fsValorPago = nfd::LerFloat(ini, s, "ValorPago", 0);
+        return p.fsPosFPG != -1;
+      });
+  fsCNFCupom = nfd::LerLista<TOrvoECFNaoFiscalCNFCupom>("CNF_Cupom", 2, [&](const std::string& s, auto& c) {
+    c.fsPosCNF = nfd::LerInt(ini, s, "PosCNF", -1);
+    c.fsValor = nfd::LerFloat(ini, s, "Valor", 0);
+    return c.fsPosCNF != -1;
+  });
+  fsAliquotas = nfd::LerLista<TOrvoECFNaoFiscalAliquota>("Aliquota", 2, [&](const std::string& s, auto& a) {
     a.fsDescricao = ini.ReadString(s, "Descricao", nfd::kFim);
-    if (a.fsDescricao == nfd::kFim) break;
+    if (a.fsDescricao == nfd::kFim) return false;
     a.fsAliquota = nfd::LerFloat(ini, s, "Aliquota", 0);
     a.fsISS = ini.ReadBool(s, "ISS", false);
     a.fsTotalDia = nfd::LerFloat(ini, s, "TotalDia", 0);
-    fsAliquotas.push_back(a);
-  }
-  fsFormasPagamento.clear();
-  for (int n = 0;; ++n) {
-    const std::string s = nfd::Sec("Forma_Pagamento", n, 2);
-    TOrvoECFNaoFiscalFormaPagamento f;
-    f.fsDescricao = ini.ReadString(s, "Descricao", nfd::kFim);
-    if (f.fsDescricao == nfd::kFim) break;
-    f.fsIndice = ini.ReadString(s, "Indice", "");
-    f.fsTotalDia = nfd::LerFloat(ini, s, "TotalDia", 0);
-    fsFormasPagamento.push_back(f);
-  }
-  fsComprovantesNaoFiscais.clear();
-  for (int n = 0;; ++n) {
-    const std::string s = nfd::Sec("Comprovante_nao_Fiscal", n, 2);
-    TOrvoECFNaoFiscalComprovanteNaoFiscal c;
-    c.fsDescricao = ini.ReadString(s, "Descricao", nfd::kFim);
-    if (c.fsDescricao == nfd::kFim) break;
-    c.fsIndice = ini.ReadString(s, "Indice", "");
-    c.fsTotalDia = nfd::LerFloat(ini, s, "TotalDia", 0);
-    fsComprovantesNaoFiscais.push_back(c);
-  }
+    return true;
+  });
+  fsFormasPagamento = nfd::LerTabela<TOrvoECFNaoFiscalFormaPagamento>(ini, "Forma_Pagamento");
+  fsComprovantesNaoFiscais = nfd::LerTabela<TOrvoECFNaoFiscalComprovanteNaoFiscal>(ini, "Comprovante_nao_Fiscal");
   // The component's tables are built again from these rows when next asked for.
   FAliquotas.reset();
   FFormasPagamento.reset();
   FComprovantesNaoFiscais.reset();
 }
 
-TOrvoECFNaoFiscal::Memoria TOrvoECFNaoFiscal::CopiaMemoria() const {
-  Memoria m;
-  m.VERAO = fsVERAO;
-  m.Dia = fsDia;
-  m.Estado = FEstado;
-  m.ReducoesZ = fsReducoesZ;
-  m.LeiturasX = fsLeiturasX;
-  m.CuponsCancelados = fsCuponsCancelados;
-  m.CuponsCanceladosTotal = fsCuponsCanceladosTotal;
-  m.COOInicial = fsCOOInicial;
-  m.COOFinal = fsCOOFinal;
-  m.NumCupom = fsNumCupom;
-  m.NumGNF = fsNumGNF;
-  m.NumGRG = fsNumGRG;
-  m.NumCDC = fsNumCDC;
-  m.NumCER = fsNumCER;
-  m.GrandeTotal = fsGrandeTotal;
-  m.VendaBruta = fsVendaBruta;
-  m.NumCCF = fsNumCCF;
-  m.SubTotal = fsSubTotal;
-  m.TotalPago = fsTotalPago;
-  m.Aliquotas = fsAliquotas;
-  m.FormasPagamento = fsFormasPagamento;
-  m.ComprovantesNaoFiscais = fsComprovantesNaoFiscais;
-  m.ItensCupom = fsItensCupom;
-  m.PagamentosCupom = fsPagamentosCupom;
-  m.CNFCupom = fsCNFCupom;
-  return m;
-}
-
-void TOrvoECFNaoFiscal::AplicarMemoria(const Memoria& m) {
-  fsVERAO = m.VERAO;
-  fsDia = m.Dia;
-  FEstado = m.Estado;
-  fsReducoesZ = m.ReducoesZ;
-  fsLeiturasX = m.LeiturasX;
-  fsCuponsCancelados = m.CuponsCancelados;
-  fsCuponsCanceladosTotal = m.CuponsCanceladosTotal;
-  fsCOOInicial = m.COOInicial;
-  fsCOOFinal = m.COOFinal;
-  fsNumCupom = m.NumCupom;
-  fsNumGNF = m.NumGNF;
-  fsNumGRG = m.NumGRG;
-  fsNumCDC = m.NumCDC;
-  fsNumCER = m.NumCER;
-  fsGrandeTotal = m.GrandeTotal;
-  fsVendaBruta = m.VendaBruta;
-  fsNumCCF = m.NumCCF;
-  fsSubTotal = m.SubTotal;
-  fsTotalPago = m.TotalPago;
-  fsAliquotas = m.Aliquotas;
-  fsFormasPagamento = m.FormasPagamento;
-  fsComprovantesNaoFiscais = m.ComprovantesNaoFiscais;
-  fsItensCupom = m.ItensCupom;
-  fsPagamentosCupom = m.PagamentosCupom;
-  fsCNFCupom = m.CNFCupom;
-}
-
 // The entries of the open non-fiscal receipt are kept in the snapshot too, so a rollback leaves
 // memory equal to the file in every list.
-void TOrvoECFNaoFiscal::GuardarCopiaEstado() { fsw = CopiaMemoria(); }
+void TOrvoECFNaoFiscal::GuardarCopiaEstado() {
+  fsw = static_cast<const TOrvoECFNaoFiscalMemoria&>(*this);
+  fswESTADO = FEstado;
+}
 
 void TOrvoECFNaoFiscal::RestaurarCopiaEstado() {
-  AplicarMemoria(fsw);
+  static_cast<TOrvoECFNaoFiscalMemoria&>(*this) = fsw;
+  FEstado = fswESTADO;
   // The component's tables may hold rows the rollback took away.
   FAliquotas.reset();
   FFormasPagamento.reset();
@@ -661,6 +608,15 @@ void TOrvoECFNaoFiscal::IniciarDocumento(bool RenovarDia) {
   }
 }
 
+// A new document starts with no items, payments or entries and nothing due.
+void TOrvoECFNaoFiscal::EsvaziarDocumento() {
+  fsItensCupom.clear();
+  fsPagamentosCupom.clear();
+  fsCNFCupom.clear();
+  fsTotalPago = 0;
+  fsSubTotal = 0;
+}
+
 // ---- Queries ---------------------------------------------------------------------------------
 
 std::string TOrvoECFNaoFiscal::NumCupom() { return nfd::Zeros(fsNumCupom, 6); }
@@ -778,11 +734,7 @@ void TOrvoECFNaoFiscal::AbreCupom() {
   }
   AdicionarCabecalhoItens();
   GuardarCopiaEstado();
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
-  fsTotalPago = 0;
-  fsSubTotal = 0;
+  EsvaziarDocumento();
   FEstado = devices::estVenda;
   ++fsNumCCF;
   Registrar([&] { IniciarDocumento(false); });
@@ -831,15 +783,21 @@ void TOrvoECFNaoFiscal::VendeItem(const std::string& Codigo, const std::string& 
     liquido = nfd::Arred2(bruto + valorDesc);
   }
   LimparLinhasPendentes();
+  const struct {
+    char letra;
+    std::string valor;
+    bool direita;
+  } campos[] = {{'I', nfd::Zeros(static_cast<int64_t>(fsItensCupom.size()) + 1, 3), false},
+                {'C', Codigo, false},
+                {'D', Descricao, false},
+                {'Q', textoQtd, false},
+                {'U', Unidade, false},
+                {'V', textoUnit, false},
+                {'A', textoAliq, false},
+                {'T', nfd::Fmt("###,##0.00", bruto), true}};
   std::string linha = fsMascaraItem;
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'I', nfd::Zeros(static_cast<int64_t>(fsItensCupom.size()) + 1, 3), false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'C', Codigo, false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'D', Descricao, false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'Q', textoQtd, false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'U', Unidade, false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'V', textoUnit, false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'A', textoAliq, false);
-  linha = PreencheCampoDaMascara(linha, fsMascaraItem, 'T', nfd::Fmt("###,##0.00", bruto), true);
+  for (const auto& campo : campos)
+    linha = PreencheCampoDaMascara(linha, fsMascaraItem, campo.letra, campo.valor, campo.direita);
   AdicionarFatiado(rtl::Trim(linha));
   if (ValorDescontoAcrescimo > 0)
     fsBuffer.Add(Justificado("|" + rotulo + "|" + nfd::Fmt("#0.00", percentual) + "%|R$ " + nfd::Fmt("##,##0.00", valorDesc) +
@@ -1076,11 +1034,7 @@ void TOrvoECFNaoFiscal::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::st
     fsBuffer.Add(Regua('-'));
   }
   GuardarCopiaEstado();
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
-  fsTotalPago = 0;
-  fsSubTotal = 0;
+  EsvaziarDocumento();
   FEstado = devices::estNaoFiscal;
   Registrar([&] { IniciarDocumento(false); });
 }
@@ -1120,11 +1074,7 @@ void TOrvoECFNaoFiscal::AbreRelatorioGerencial(int32_t) {
   fsBuffer.Add(Titulo("RELATORIO GERENCIAL"));
   fsBuffer.Add("");
   GuardarCopiaEstado();
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
-  fsTotalPago = 0;
-  fsSubTotal = 0;
+  EsvaziarDocumento();
   FEstado = devices::estRelatorio;
   Registrar([&] { IniciarDocumento(false); });
 }
@@ -1153,14 +1103,10 @@ void TOrvoECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::st
   fsBuffer.Add(Centralizado("GNF:" + nfd::Zeros(fsNumGNF, 6) + std::string(9, ' ') + "CDC:" + nfd::Zeros(fsNumCDC, 6)));
   fsBuffer.Add(Centralizado("COMPROVANTE NAO FISCAL VINCULADO"));
   fsBuffer.Add(Justificado("COO do documento de compra:|" + coo));
-  fsBuffer.Add(Justificado("VALOR TOTAL DA COMPRA   R$:|" + nfd::Fmt("##,###,##0.00", fsw.SubTotal)));
+  fsBuffer.Add(Justificado("VALOR TOTAL DA COMPRA   R$:|" + nfd::Fmt("##,###,##0.00", fsw.fsSubTotal)));
   fsBuffer.Add(Justificado(foundation::CompletarADireita(descricao, 23) + " R$:|" + nfd::Fmt("##,###,##0.00", Valor)));
   GuardarCopiaEstado();
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
-  fsTotalPago = 0;
-  fsSubTotal = 0;
+  EsvaziarDocumento();
   FEstado = devices::estRelatorio;
   Registrar([&] { IniciarDocumento(false); });
 }
@@ -1224,12 +1170,8 @@ void TOrvoECFNaoFiscal::LeituraX() {
   GuardarCopiaEstado();
   const TOrvoECFEstado estado = Estado();
   const bool renovar = estado == devices::estRequerZ || estado == devices::estRequerX;
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
+  EsvaziarDocumento();
   ++fsLeiturasX;
-  fsTotalPago = 0;
-  fsSubTotal = 0;
   FEstado = devices::estLivre;
   Registrar([&] { IniciarDocumento(renovar); });
 }
@@ -1243,9 +1185,7 @@ void TOrvoECFNaoFiscal::ReducaoZ(TDateTime) {
   fsBuffer.Add(Titulo("REDUCAO Z"));
   MontarTotaisLeitura();
   GuardarCopiaEstado();
-  fsItensCupom.clear();
-  fsPagamentosCupom.clear();
-  fsCNFCupom.clear();
+  EsvaziarDocumento();
   ++fsReducoesZ;
   if (estado == devices::estRequerZ) {
     FEstado = devices::estLivre;
@@ -1253,8 +1193,6 @@ void TOrvoECFNaoFiscal::ReducaoZ(TDateTime) {
   } else {
     FEstado = devices::estBloqueada;
   }
-  fsTotalPago = 0;
-  fsSubTotal = 0;
   fsCuponsCancelados = 0;
   fsCuponsCanceladosTotal = 0;
   fsVendaBruta = 0;
@@ -1282,27 +1220,13 @@ void TOrvoECFNaoFiscal::LerTotaisAliquota() { CarregaAliquotas(); }
 
 void TOrvoECFNaoFiscal::CarregaFormasPagamento() {
   TOrvoECFClass::CarregaFormasPagamento();
-  for (const auto& f : fsFormasPagamento) {
-    auto* fp = new TOrvoECFFormaPagamento();
-    fp->Indice = f.fsIndice;
-    fp->Descricao = f.fsDescricao;
-    fp->Total = f.fsTotalDia;
-    fp->PermiteVinculado = true;
-    FFormasPagamento->Add(fp);
-  }
+  nfd::PreencherTabela(*FFormasPagamento, fsFormasPagamento);
 }
 void TOrvoECFNaoFiscal::LerTotaisFormaPagamento() { CarregaFormasPagamento(); }
 
 void TOrvoECFNaoFiscal::CarregaComprovantesNaoFiscais() {
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
-  for (const auto& c : fsComprovantesNaoFiscais) {
-    auto* cnf = new TOrvoECFComprovanteNaoFiscal();
-    cnf->Indice = c.fsIndice;
-    cnf->Descricao = c.fsDescricao;
-    cnf->Total = c.fsTotalDia;
-    cnf->PermiteVinculado = true;
-    FComprovantesNaoFiscais->Add(cnf);
-  }
+  nfd::PreencherTabela(*FComprovantesNaoFiscais, fsComprovantesNaoFiscais);
 }
 void TOrvoECFNaoFiscal::LerTotaisComprovanteNaoFiscal() { CarregaComprovantesNaoFiscais(); }
 
@@ -1325,55 +1249,41 @@ void TOrvoECFNaoFiscal::ProgramaAliquota(double Aliquota, char Tipo, const std::
   }
 }
 
-namespace naofiscal_detalhe {
-bool DescricaoExistente(const std::string& descricao, const std::vector<std::string>& existentes) {
-  const std::string procurada = rtl::Trim(rtl::Utf8UpperCase(descricao));
-  return std::any_of(existentes.begin(), existentes.end(),
-                     [&](const std::string& d) { return rtl::Trim(rtl::Utf8UpperCase(d)) == procurada; });
-}
-}  // namespace naofiscal_detalhe
-
-void TOrvoECFNaoFiscal::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
-  std::vector<std::string> existentes;
-  for (const auto& f : fsFormasPagamento) existentes.push_back(f.fsDescricao);
-  if (nfd::DescricaoExistente(Descricao, existentes)) return;
+// Programs a payment method or receipt type unless one of the same description (upper-cased and
+// trimmed) exists: the description is padded to 20 for the caller, the entry gets the next index,
+// and the component's loaded table an entry of the same index and description.
+template <class Registro, class Lista>
+void TOrvoECFNaoFiscal::ProgramarTabela(std::vector<Registro>& registros, Lista* tabela, std::string& Descricao,
+                                        bool PermiteVinculado) {
+  const std::string procurada = rtl::Trim(rtl::Utf8UpperCase(Descricao));
+  for (const Registro& r : registros)
+    if (rtl::Trim(rtl::Utf8UpperCase(r.fsDescricao)) == procurada) return;
   Descricao = foundation::CompletarADireita(Descricao, 20);
-  const std::string indice = nfd::Zeros(static_cast<int64_t>(fsFormasPagamento.size()) + 1, 2);
+  const std::string indice = nfd::Zeros(static_cast<int64_t>(registros.size()) + 1, 2);
   GuardarCopiaEstado();
   Registrar([&] {
-    fsFormasPagamento.push_back({Descricao, 0, indice});
+    Registro r;
+    r.fsDescricao = Descricao;
+    r.fsIndice = indice;
+    registros.push_back(r);
     GravarArquivoEstado();
   });
-  if (FFormasPagamento) {
-    auto* fp = new TOrvoECFFormaPagamento();
-    fp->Indice = indice;
-    fp->Descricao = Descricao;
-    fp->PermiteVinculado = PermiteVinculado;
-    FFormasPagamento->Add(fp);
+  if (tabela) {
+    auto* entrada = tabela->New();
+    entrada->Indice = indice;
+    entrada->Descricao = Descricao;
+    entrada->PermiteVinculado = PermiteVinculado;
   }
+}
+
+void TOrvoECFNaoFiscal::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
+  ProgramarTabela(fsFormasPagamento, FFormasPagamento.get(), Descricao, PermiteVinculado);
 }
 
 void TOrvoECFNaoFiscal::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                                      const std::string&) {
-  std::vector<std::string> existentes;
-  for (const auto& c : fsComprovantesNaoFiscais) existentes.push_back(c.fsDescricao);
-  if (nfd::DescricaoExistente(Descricao, existentes)) return;
-  Descricao = foundation::CompletarADireita(Descricao, 20);
-  std::string tipo = rtl::Utf8UpperCase(Tipo);
-  if (tipo.empty()) tipo = "V";
-  const std::string indice = nfd::Zeros(static_cast<int64_t>(fsComprovantesNaoFiscais.size()) + 1, 2);
-  GuardarCopiaEstado();
-  Registrar([&] {
-    fsComprovantesNaoFiscais.push_back({Descricao, 0, indice});
-    GravarArquivoEstado();
-  });
-  if (FComprovantesNaoFiscais) {
-    auto* cnf = new TOrvoECFComprovanteNaoFiscal();
-    cnf->Indice = indice;
-    cnf->Descricao = Descricao;
-    cnf->PermiteVinculado = tipo == "V";
-    FComprovantesNaoFiscais->Add(cnf);
-  }
+  const std::string tipo = rtl::Utf8UpperCase(Tipo);
+  ProgramarTabela(fsComprovantesNaoFiscais, FComprovantesNaoFiscais.get(), Descricao, tipo.empty() || tipo == "V");
 }
 
 TOrvoECFAliquota* TOrvoECFNaoFiscal::AchaICMSAliquota(double Aliquota, char Tipo) {

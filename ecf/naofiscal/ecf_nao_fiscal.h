@@ -81,9 +81,28 @@ using TOrvoECFPerguntaAviso = std::function<TOrvoRespostaAviso(const std::string
 // The legal notice, word for word.
 extern const char* const kAvisoLegalNaoFiscal;
 
+// The emulated fiscal memory that moves with the documents: counters, day totals, the tables and
+// the lists of the current or last document. The driver holds it and a snapshot copy of it.
+struct TOrvoECFNaoFiscalMemoria {
+  bool fsVERAO = false;
+  TDateTime fsDia = 0;
+  int32_t fsReducoesZ = 0, fsLeiturasX = 0, fsCuponsCancelados = 0;
+  double fsCuponsCanceladosTotal = 0;
+  int32_t fsCOOInicial = 0, fsCOOFinal = 0, fsNumCupom = 0, fsNumGNF = 0, fsNumGRG = 0, fsNumCDC = 0, fsNumCER = 0;
+  double fsGrandeTotal = 0, fsVendaBruta = 0;
+  int32_t fsNumCCF = 0;
+  double fsSubTotal = 0, fsTotalPago = 0;
+  std::vector<TOrvoECFNaoFiscalAliquota> fsAliquotas;
+  std::vector<TOrvoECFNaoFiscalFormaPagamento> fsFormasPagamento;
+  std::vector<TOrvoECFNaoFiscalComprovanteNaoFiscal> fsComprovantesNaoFiscais;
+  std::vector<TOrvoECFNaoFiscalItemCupom> fsItensCupom;
+  std::vector<TOrvoECFNaoFiscalPagamentoCupom> fsPagamentosCupom;
+  std::vector<TOrvoECFNaoFiscalCNFCupom> fsCNFCupom;
+};
+
 // ---- The driver -------------------------------------------------------------------------------
 
-class TOrvoECFNaoFiscal : public TOrvoECFClass {
+class TOrvoECFNaoFiscal : public TOrvoECFClass, private TOrvoECFNaoFiscalMemoria {
  public:
   explicit TOrvoECFNaoFiscal(TOrvoECF* AOwner);
   ~TOrvoECFNaoFiscal() override;
@@ -222,6 +241,9 @@ class TOrvoECFNaoFiscal : public TOrvoECFClass {
   void AdicionarCabecalhoItens();
   void IniciarDocumento(bool RenovarDia);
   void MontarTotaisLeitura();
+  void EsvaziarDocumento();
+  template <class Registro, class Lista>
+  void ProgramarTabela(std::vector<Registro>& registros, Lista* tabela, std::string& Descricao, bool PermiteVinculado);
   void ExigirEmLinha();
   int32_t ColunasExpandido() const;
 
@@ -250,42 +272,9 @@ class TOrvoECFNaoFiscal : public TOrvoECFClass {
   std::string fsCmdImpZera = "\x1b\x40", fsCmdImpCondensado = "\x0f", fsCmdImpExpandidoUmaLinha = "\x0e",
               fsCmdImpFimExpandido = "\x14";
 
-  // The movable memory and its snapshot.
-  struct Memoria {
-    bool VERAO = false;
-    TDateTime Dia = 0;
-    TOrvoECFEstado Estado = devices::estNaoInicializada;
-    int32_t ReducoesZ = 0, LeiturasX = 0, CuponsCancelados = 0;
-    double CuponsCanceladosTotal = 0;
-    int32_t COOInicial = 0, COOFinal = 0, NumCupom = 0, NumGNF = 0, NumGRG = 0, NumCDC = 0, NumCER = 0;
-    double GrandeTotal = 0, VendaBruta = 0;
-    int32_t NumCCF = 0;
-    double SubTotal = 0, TotalPago = 0;
-    std::vector<TOrvoECFNaoFiscalAliquota> Aliquotas;
-    std::vector<TOrvoECFNaoFiscalFormaPagamento> FormasPagamento;
-    std::vector<TOrvoECFNaoFiscalComprovanteNaoFiscal> ComprovantesNaoFiscais;
-    std::vector<TOrvoECFNaoFiscalItemCupom> ItensCupom;
-    std::vector<TOrvoECFNaoFiscalPagamentoCupom> PagamentosCupom;
-    std::vector<TOrvoECFNaoFiscalCNFCupom> CNFCupom;
-  };
-  Memoria CopiaMemoria() const;
-  void AplicarMemoria(const Memoria& m);
-
-  bool fsVERAO = false;
-  TDateTime fsDia = 0;
-  int32_t fsReducoesZ = 0, fsLeiturasX = 0, fsCuponsCancelados = 0;
-  double fsCuponsCanceladosTotal = 0;
-  int32_t fsCOOInicial = 0, fsCOOFinal = 0, fsNumCupom = 0, fsNumGNF = 0, fsNumGRG = 0, fsNumCDC = 0, fsNumCER = 0;
-  double fsGrandeTotal = 0, fsVendaBruta = 0;
-  int32_t fsNumCCF = 0;
-  double fsSubTotal = 0, fsTotalPago = 0;
-  std::vector<TOrvoECFNaoFiscalAliquota> fsAliquotas;
-  std::vector<TOrvoECFNaoFiscalFormaPagamento> fsFormasPagamento;
-  std::vector<TOrvoECFNaoFiscalComprovanteNaoFiscal> fsComprovantesNaoFiscais;
-  std::vector<TOrvoECFNaoFiscalItemCupom> fsItensCupom;
-  std::vector<TOrvoECFNaoFiscalPagamentoCupom> fsPagamentosCupom;
-  std::vector<TOrvoECFNaoFiscalCNFCupom> fsCNFCupom;
-  Memoria fsw;
+  // The snapshot of the movable memory and of the state.
+  TOrvoECFNaoFiscalMemoria fsw;
+  TOrvoECFEstado fswESTADO = devices::estNaoInicializada;
 };
 
 // Registers the emulated printer under its model in the drivers' registry.

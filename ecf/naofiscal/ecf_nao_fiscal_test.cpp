@@ -759,6 +759,81 @@ TEST(EmuladorNaoFiscal, PafReportsTakeTheIdentificationOfTheAuxiliaryFile) {
   e.ecf.SetAAC(nullptr);
 }
 
+TEST(EmuladorNaoFiscal, EveryRecordingStepRollsBackAndRaisesWhenTheStateFileCannotBeWritten) {
+  struct Caso {
+    const char* nome;
+    std::function<void(Emulador&)> preparar, operar, conferir;
+  };
+  const std::vector<Caso> casos = {
+      {"item cancel",
+       [](Emulador& e) {
+         e.ecf.AbreCupom();
+         e.ecf.VendeItem("1", "X", "FF", 1, 1.5);
+       },
+       [](Emulador& e) { e.ecf.CancelaItemVendido(1); },
+       [](Emulador& e) {
+         EXPECT_DOUBLE_EQ(e.Driver().ItensCupom()[0].fsQtd, 1);
+         EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 1.5);
+       }},
+      {"payment", [](Emulador& e) { e.CupomAtePagamento(); }, [](Emulador& e) { e.ecf.EfetuaPagamento("01", 50); },
+       [](Emulador& e) {
+         EXPECT_DOUBLE_EQ(e.ecf.TotalPago(), 0);
+         EXPECT_TRUE(e.Driver().PagamentosCupom().empty());
+         EXPECT_DOUBLE_EQ(e.Driver().FormasPagamentoEmuladas()[0].fsTotalDia, 0);
+       }},
+      {"close",
+       [](Emulador& e) {
+         e.CupomAtePagamento();
+         e.ecf.EfetuaPagamento("01", 32.50);
+       },
+       [](Emulador& e) { e.ecf.FechaCupom(); },
+       [](Emulador& e) {
+         EXPECT_EQ(e.ecf.Estado(), devices::estPagamento);
+         EXPECT_DOUBLE_EQ(e.ecf.TotalPago(), 32.50);
+       }},
+      {"coupon cancel",
+       [](Emulador& e) {
+         e.ecf.AbreCupom();
+         e.ecf.VendeItem("1", "X", "FF", 1, 1.5);
+       },
+       [](Emulador& e) { e.ecf.CancelaCupom(); },
+       [](Emulador& e) {
+         EXPECT_EQ(e.ecf.Estado(), devices::estVenda);
+         EXPECT_EQ(e.ecf.NumUltItem(), 1);
+       }},
+      {"non-fiscal entry",
+       [](Emulador& e) {
+         std::string tipo = "SUPRIMENTO";
+         e.ecf.ProgramaComprovanteNaoFiscal(tipo);
+         e.ecf.AbreNaoFiscal();
+       },
+       [](Emulador& e) { e.ecf.RegistraItemNaoFiscal("01", 10); },
+       [](Emulador& e) {
+         EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 0);
+         EXPECT_DOUBLE_EQ(e.Driver().ComprovantesEmulados()[0].fsTotalDia, 0);
+       }},
+      {"report close", [](Emulador& e) { e.ecf.AbreRelatorioGerencial(); },
+       [](Emulador& e) { e.ecf.FechaRelatorio(); },
+       [](Emulador& e) { EXPECT_EQ(e.ecf.Estado(), devices::estRelatorio); }},
+      {"rate programming", [](Emulador&) {}, [](Emulador& e) { e.ecf.ProgramaAliquota(12, 'T'); },
+       [](Emulador& e) { EXPECT_EQ(e.Driver().AliquotasEmuladas().size(), 3u); }},
+  };
+  for (const Bloqueio& b : Bloqueios())
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(b.nome) + ": " + c.nome);
+      Emulador e;
+      e.ecf.Ativar();
+      c.preparar(e);
+      const std::string estado = e.ConteudoEstado();
+      if (!b.bloquear(e.Estado())) break;
+      EXPECT_NE(ExceptionMessage([&] { c.operar(e); }), "");
+      c.conferir(e);
+      b.liberar(e.Estado());
+      EXPECT_EQ(e.ConteudoEstado(), estado);
+      c.operar(e);
+    }
+}
+
 // ---- Other ports ---------------------------------------------------------------------------------
 
 // What a short managerial report prints after a first activation.

@@ -71,7 +71,8 @@ std::vector<std::string> LerLinhas(const rtl::TMemIniFile& ini, const std::strin
 
 void EscreverLinhas(rtl::TMemIniFile& ini, const std::string& secao, const std::vector<std::string>& linhas) {
   ini.EraseSection(secao);
-  for (size_t i = 0; i < linhas.size(); ++i) ini.WriteString(secao, "LIN" + Zeros(static_cast<int64_t>(i), 3), linhas[i]);
+  for (size_t i = 0; i < linhas.size(); ++i)
+    ini.WriteString(secao, "LIN" + Zeros(static_cast<int64_t>(i), 3), linhas[i]);
 }
 
 // Erases the sections of an earlier, longer list up to the first gap.
@@ -280,7 +281,8 @@ void TOrvoECFNaoFiscal::GravarArquivoEstado() {
                     foundation::EscreverCodigosDeCaracteres(fsCmdImpCondensado));
     ini.WriteString("Impressora", "Comando_Expandido_uma_Linha",
                     foundation::EscreverCodigosDeCaracteres(fsCmdImpExpandidoUmaLinha));
-    ini.WriteString("Impressora", "Comando_Fim_Expandido", foundation::EscreverCodigosDeCaracteres(fsCmdImpFimExpandido));
+    ini.WriteString("Impressora", "Comando_Fim_Expandido",
+                    foundation::EscreverCodigosDeCaracteres(fsCmdImpFimExpandido));
   }
 
   nfd::EscreverLista(ini, "Item_Cupom", 3, fsItensCupom, [&](const std::string& s, const auto& item) {
@@ -558,8 +560,8 @@ void TOrvoECFNaoFiscal::InserirCabecalhoDocumento(rtl::TStringList& Lista) {
     Lista.Insert(static_cast<int>(i), (i == 0 ? fsCmdImpCondensado : "") + Centralizado(fsCabecalho[i]));
   const TDateTime agora = rtl::Now();
   Lista.Insert(static_cast<int>(fsCabecalho.size()),
-               Justificado(rtl::DateToStr(agora, nfd::Br()) + " " + rtl::TimeToStr(agora, nfd::Br()) + MarcaVerao() + "|COO:" +
-                           nfd::Zeros(fsNumCupom, 6)));
+               Justificado(rtl::DateToStr(agora, nfd::Br()) + " " + rtl::TimeToStr(agora, nfd::Br()) + MarcaVerao() +
+                           "|COO:" + nfd::Zeros(fsNumCupom, 6)));
 }
 
 void TOrvoECFNaoFiscal::AdicionarRodapeDocumento() {
@@ -648,7 +650,9 @@ double TOrvoECFNaoFiscal::VendaBruta() { return nfd::Arred2(fsVendaBruta); }
 double TOrvoECFNaoFiscal::TotalSubstituicaoTributaria() {
   return fsAliquotas.size() > 0 ? nfd::Arred2(fsAliquotas[0].fsTotalDia) : 0;
 }
-double TOrvoECFNaoFiscal::TotalNaoTributado() { return fsAliquotas.size() > 1 ? nfd::Arred2(fsAliquotas[1].fsTotalDia) : 0; }
+double TOrvoECFNaoFiscal::TotalNaoTributado() {
+  return fsAliquotas.size() > 1 ? nfd::Arred2(fsAliquotas[1].fsTotalDia) : 0;
+}
 double TOrvoECFNaoFiscal::TotalIsencao() { return fsAliquotas.size() > 2 ? nfd::Arred2(fsAliquotas[2].fsTotalDia) : 0; }
 TDateTime TOrvoECFNaoFiscal::DataMovimento() { return fsDia; }
 bool TOrvoECFNaoFiscal::HorarioVerao() { return fsVERAO; }
@@ -756,11 +760,12 @@ void TOrvoECFNaoFiscal::VendeItem(const std::string& Codigo, const std::string& 
     throw EOrvoECFErro("Aliquota " + AliquotaECF + " Inválida");
   const TOrvoECFNaoFiscalAliquota& aliquota = fsAliquotas[static_cast<size_t>(pos)];
   const std::string textoAliq =
-      pos >= 3 ? foundation::CompletarAoCentro(std::string(aliquota.fsISS ? "S" : "T") + nfd::Fmt("#0.00", aliquota.fsAliquota) + "%", 7)
+      pos >= 3 ? foundation::CompletarAoCentro(
+                     std::string(aliquota.fsISS ? "S" : "T") + nfd::Fmt("#0.00", aliquota.fsAliquota) + "%", 7)
                : foundation::CompletarAoCentro(aliquota.fsDescricao, 7);
   const std::string textoQtd = Qtd == std::trunc(Qtd) ? nfd::Fmt("#######0", Qtd) : nfd::Fmt("###0.000", Qtd);
-  const std::string textoUnit =
-      ValorUnitario == nfd::Arred2(ValorUnitario) ? nfd::Fmt("#####0.00", ValorUnitario) : nfd::Fmt("####0.000", ValorUnitario);
+  const std::string textoUnit = ValorUnitario == nfd::Arred2(ValorUnitario) ? nfd::Fmt("#####0.00", ValorUnitario)
+                                                                            : nfd::Fmt("####0.000", ValorUnitario);
   const double bruto = CalcularTotalItem(ValorUnitario, Qtd);
   double valorDesc = 0, liquido = bruto, percentual = 0;
   std::string rotulo;
@@ -800,8 +805,8 @@ void TOrvoECFNaoFiscal::VendeItem(const std::string& Codigo, const std::string& 
     linha = PreencheCampoDaMascara(linha, fsMascaraItem, campo.letra, campo.valor, campo.direita);
   AdicionarFatiado(rtl::Trim(linha));
   if (ValorDescontoAcrescimo > 0)
-    fsBuffer.Add(Justificado("|" + rotulo + "|" + nfd::Fmt("#0.00", percentual) + "%|R$ " + nfd::Fmt("##,##0.00", valorDesc) +
-                             "|" + nfd::Fmt("###,##0.00", liquido)));
+    fsBuffer.Add(Justificado("|" + rotulo + "|" + nfd::Fmt("#0.00", percentual) + "%|R$ " +
+                             nfd::Fmt("##,##0.00", valorDesc) + "|" + nfd::Fmt("###,##0.00", liquido)));
   ImprimirLinhasPendentes();
   GuardarCopiaEstado();
   Registrar([&] {
@@ -816,7 +821,8 @@ void TOrvoECFNaoFiscal::VendeItem(const std::string& Codigo, const std::string& 
     fsItensCupom.push_back(item);
     fsGrandeTotal = nfd::Arred2(Qtd * ValorUnitario + fsGrandeTotal);
     fsVendaBruta = nfd::Arred2(Qtd * ValorUnitario + fsVendaBruta);
-    fsAliquotas[static_cast<size_t>(pos)].fsTotalDia = nfd::Arred2(liquido + fsAliquotas[static_cast<size_t>(pos)].fsTotalDia);
+    fsAliquotas[static_cast<size_t>(pos)].fsTotalDia =
+        nfd::Arred2(liquido + fsAliquotas[static_cast<size_t>(pos)].fsTotalDia);
     fsSubTotal = nfd::Arred2(liquido + fsSubTotal);
     GravarArquivoEstado();
   });
@@ -893,15 +899,15 @@ int32_t TOrvoECFNaoFiscal::PosicaoComprovanteNaoFiscal(const std::string& Codigo
   return -1;
 }
 
-void TOrvoECFNaoFiscal::EfetuaPagamento(const std::string& CodFormaPagto, double Valor,
-                                        const std::string& Observacao, bool, int32_t) {
+void TOrvoECFNaoFiscal::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
+                                        bool, int32_t) {
   if (Estado() != devices::estPagamento) throw EOrvoECFErro("O Estado da Impressora nao é \"PAGAMENTO\"");
   if (fsSubTotal <= fsTotalPago) throw EOrvoECFErro("Total pago já foi atingido Cupom deve ser encerrado");
   const int32_t pos = PosicaoFormaPagamento(CodFormaPagto);
   if (pos < 0) throw EOrvoECFErro("Forma de Pagamento " + CodFormaPagto + " Inválida");
   LimparLinhasPendentes();
-  fsBuffer.Add(Justificado(fsFormasPagamento[static_cast<size_t>(pos)].fsDescricao + "|" +
-                           nfd::Fmt("#,###,##0.00", Valor)));
+  fsBuffer.Add(
+      Justificado(fsFormasPagamento[static_cast<size_t>(pos)].fsDescricao + "|" + nfd::Fmt("#,###,##0.00", Valor)));
   AdicionarFatiado(Observacao);
   const double soma = nfd::Arred2(Valor + fsTotalPago);
   double troco = 0;
@@ -1085,8 +1091,8 @@ void TOrvoECFNaoFiscal::LinhaRelatorioGerencial(const std::string& Linha, int32_
 
 void TOrvoECFNaoFiscal::LinhaCupomVinculado(const std::string& Linha) { LinhaRelatorioGerencial(Linha, 0); }
 
-void TOrvoECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
-                                           const std::string&, double Valor) {
+void TOrvoECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, const std::string&,
+                                           double Valor) {
   if (rtl::Trim(COO).empty()) throw EOrvoECFErro("COO inválido");
   if (Estado() != devices::estLivre) throw EOrvoECFErro("O Estado da Impressora não é \"LIVRE\"");
   if (fsPagamentosCupom.empty()) throw EOrvoECFErro("Ultimo Documento não é Cupom");
@@ -1146,7 +1152,8 @@ void TOrvoECFNaoFiscal::MontarTotaisLeitura() {
   fsBuffer.Add(Justificado("Nao Incidencia (NN)|" + nfd::Fmt(mascara, totalLinha(1))));
   for (size_t i = 3; i < fsAliquotas.size(); ++i)
     fsBuffer.Add(Justificado(nfd::Zeros(static_cast<int64_t>(i), 2) + "|" + (fsAliquotas[i].fsISS ? "S" : "T") +
-                             nfd::Fmt("#0.00", fsAliquotas[i].fsAliquota) + "%|" + nfd::Fmt(mascara, fsAliquotas[i].fsTotalDia)));
+                             nfd::Fmt("#0.00", fsAliquotas[i].fsAliquota) + "%|" +
+                             nfd::Fmt(mascara, fsAliquotas[i].fsTotalDia)));
   fsBuffer.Add(Justificado("Total Cancelado R$|" + nfd::Fmt(mascara, fsCuponsCanceladosTotal)));
   fsBuffer.Add(Justificado("T O T A L   R$|" + nfd::Fmt(mascara, bruta)));
   fsBuffer.Add(TituloSecao(" Relatorio Gerencial "));

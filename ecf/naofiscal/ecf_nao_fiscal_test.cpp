@@ -128,23 +128,45 @@ TEST(EmuladorNaoFiscal, FirstActivationAskedYesWritesTheWholeStateFileAndResetsT
   ASSERT_EQ(e.avisos.size(), 1u);
   EXPECT_EQ(e.avisos[0], kAvisoLegalNaoFiscal);
   EXPECT_EQ(e.Impresso(), kInicio);
-  EXPECT_EQ(SecoesDoArquivo(e.Estado()), (std::vector<std::string>{"Variaveis", "Cabecalho", "Cabecalho_Item", "Impressora",
-                                                          "Forma_Pagamento00", "Aliquota00", "Aliquota01",
-                                                          "Aliquota02"}));
-  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Variaveis"),
-            (std::vector<std::string>{"Aviso_Legal", "Estado", "NumECF", "IE", "CNPJ", "PAF", "IM", "NumSerie", "CRO",
-                                      "NumCupom", "NumGNF", "NumGRG", "NumCDC", "NumCER", "GrandeTotal",
-                                      "VendaBruta", "NumCCF", "DiaMovimento", "HorarioVerao", "ReducoesZ",
-                                      "LeiturasX", "COOInicial", "COOFinal", "SubTotal", "TotalPago",
-                                      "CuponsCancelados", "CuponsCanceladosTotal", "Operador"}));
+  EXPECT_EQ(SecoesDoArquivo(e.Estado()),
+            (std::vector<std::string>{"Variaveis", "Cabecalho", "Cabecalho_Item", "Impressora", "Forma_Pagamento00",
+                                      "Aliquota00", "Aliquota01", "Aliquota02"}));
+  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Variaveis"), (std::vector<std::string>{"Aviso_Legal",
+                                                                              "Estado",
+                                                                              "NumECF",
+                                                                              "IE",
+                                                                              "CNPJ",
+                                                                              "PAF",
+                                                                              "IM",
+                                                                              "NumSerie",
+                                                                              "CRO",
+                                                                              "NumCupom",
+                                                                              "NumGNF",
+                                                                              "NumGRG",
+                                                                              "NumCDC",
+                                                                              "NumCER",
+                                                                              "GrandeTotal",
+                                                                              "VendaBruta",
+                                                                              "NumCCF",
+                                                                              "DiaMovimento",
+                                                                              "HorarioVerao",
+                                                                              "ReducoesZ",
+                                                                              "LeiturasX",
+                                                                              "COOInicial",
+                                                                              "COOFinal",
+                                                                              "SubTotal",
+                                                                              "TotalPago",
+                                                                              "CuponsCancelados",
+                                                                              "CuponsCanceladosTotal",
+                                                                              "Operador"}));
   EXPECT_EQ(ChavesDaSecao(e.Estado(), "Cabecalho"), (std::vector<std::string>{"LIN000", "LIN001", "LIN002", "LIN003"}));
   EXPECT_EQ(ChavesDaSecao(e.Estado(), "Cabecalho_Item"),
             (std::vector<std::string>{"LIN000", "LIN001", "LIN002", "MascaraItem"}));
-  EXPECT_EQ(ChavesDaSecao(e.Estado(), "Impressora"),
-            (std::vector<std::string>{"Colunas", "Comando_Abrir_Gaveta", "Comando_Corta_Papel_Completo",
-                                      "Comando_Corta_Papel_Parcial", "Comando_Incializacao",
-                                      "Comando_Ativar_Condensado", "Comando_Expandido_uma_Linha",
-                                      "Comando_Fim_Expandido"}));
+  EXPECT_EQ(
+      ChavesDaSecao(e.Estado(), "Impressora"),
+      (std::vector<std::string>{"Colunas", "Comando_Abrir_Gaveta", "Comando_Corta_Papel_Completo",
+                                "Comando_Corta_Papel_Parcial", "Comando_Incializacao", "Comando_Ativar_Condensado",
+                                "Comando_Expandido_uma_Linha", "Comando_Fim_Expandido"}));
   EXPECT_EQ(e.Chave("Impressora", "Comando_Fim_Expandido"), "#20");
   EXPECT_EQ(e.Chave("Impressora", "Comando_Incializacao"), "#27,#64");
   for (const char* vazio : {"Comando_Abrir_Gaveta", "Comando_Corta_Papel_Completo", "Comando_Corta_Papel_Parcial"})
@@ -246,15 +268,23 @@ TEST(EmuladorNaoFiscal, TheDrawerComponentGivesTheEmulatorItsCommand) {
   TOrvoGAV gaveta;
   gaveta.SetECF(&e.ecf);
   EXPECT_EQ(gaveta.Modelo(), gavImpressoraECF);
-  gaveta.SetStrComando("\x1b" "p0");
-  EXPECT_EQ(e.Driver().GavetaCmd(), "\x1b" "p0");
+  gaveta.SetStrComando(
+      "\x1b"
+      "p0");
+  EXPECT_EQ(e.Driver().GavetaCmd(),
+            "\x1b"
+            "p0");
   gaveta.AbreGaveta();
-  EXPECT_EQ(e.Impresso(), kInicio + "\x1b" "p0");
+  EXPECT_EQ(e.Impresso(), kInicio +
+                              "\x1b"
+                              "p0");
   // No command of its own: the emulator reads the state file's again, empty at first use.
   gaveta.SetStrComando("");
   e.agora = rtl::IncSecond(e.agora, 1);  // past the drawer's interval between openings
   gaveta.AbreGaveta();
-  EXPECT_EQ(e.Impresso(), kInicio + "\x1b" "p0");
+  EXPECT_EQ(e.Impresso(), kInicio +
+                              "\x1b"
+                              "p0");
   EXPECT_EQ(e.Driver().GavetaCmd(), "");
 }
 
@@ -323,7 +353,10 @@ TEST(EmuladorNaoFiscal, HeaderAndTitlesFollowTheFrame) {
   const std::string impresso = e.Impresso();
   EXPECT_NE(impresso.find("10/03/2026 10:00:00V" + std::string(18, ' ') + "COO:000001\r\n"), std::string::npos);
   // A title: expanded print, the text centred in half the columns, end of expanded print.
-  EXPECT_NE(impresso.find("\x0e" "  RELATORIO GERENCIAL  " " \x14\r\n"), std::string::npos);
+  EXPECT_NE(impresso.find("\x0e"
+                          "  RELATORIO GERENCIAL  "
+                          " \x14\r\n"),
+            std::string::npos);
   e.ecf.FechaRelatorio();
   e.ecf.Desativar();
   e.EditarEstado([](rtl::TMemIniFile& ini) { ini.WriteString("Impressora", "Comando_Expandido_uma_Linha", ""); });
@@ -373,7 +406,8 @@ TEST(EmuladorNaoFiscal, ItemRoundingDiscountsAndPayments) {
       std::string linha = it.linhaDesconto;
       // Justified: blanks stand where the separators were.
       EXPECT_NE(e.Impresso().find("DESCONTO"), std::string::npos);
-      for (std::string parte : {linha.substr(0, linha.find('|'))}) EXPECT_NE(e.Impresso().find(parte), std::string::npos);
+      for (std::string parte : {linha.substr(0, linha.find('|'))})
+        EXPECT_NE(e.Impresso().find(parte), std::string::npos);
       EXPECT_NE(e.Impresso().find(linha.substr(linha.find('|') + 1, linha.rfind('|') - linha.find('|') - 1)),
                 std::string::npos);
     }
@@ -417,8 +451,7 @@ TEST(EmuladorNaoFiscal, RefusalsPrintNothingAndLeaveTheStateFileAsItWas) {
     std::string mensagem;
   };
   const std::vector<Caso> casos = {
-      {"item without a coupon", [](Emulador&) {},
-       [](Emulador& e) { e.ecf.VendeItem("1", "X", "FF", 1, 1); },
+      {"item without a coupon", [](Emulador&) {}, [](Emulador& e) { e.ecf.VendeItem("1", "X", "FF", 1, 1); },
        "O Estado da Impressora nao é \"VENDA\" Cupom não Aberto"},
       {"item cancelled twice",
        [](Emulador& e) {
@@ -812,8 +845,7 @@ TEST(EmuladorNaoFiscal, EveryRecordingStepRollsBackAndRaisesWhenTheStateFileCann
          EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 0);
          EXPECT_DOUBLE_EQ(e.Driver().ComprovantesEmulados()[0].fsTotalDia, 0);
        }},
-      {"report close", [](Emulador& e) { e.ecf.AbreRelatorioGerencial(); },
-       [](Emulador& e) { e.ecf.FechaRelatorio(); },
+      {"report close", [](Emulador& e) { e.ecf.AbreRelatorioGerencial(); }, [](Emulador& e) { e.ecf.FechaRelatorio(); },
        [](Emulador& e) { EXPECT_EQ(e.ecf.Estado(), devices::estRelatorio); }},
       {"rate programming", [](Emulador&) {}, [](Emulador& e) { e.ecf.ProgramaAliquota(12, 'T'); },
        [](Emulador& e) { EXPECT_EQ(e.Driver().AliquotasEmuladas().size(), 3u); }},
@@ -862,10 +894,11 @@ TEST(EmuladorNaoFiscal, ThePrintQueueAndThePseudoTerminalReceiveWhatTheFilePortD
   std::mutex trava;
   std::string recebido;
   pty.Responder([&](const std::string& bytes) {
-    std::lock_guard<std::mutex> l(trava);
-    recebido += bytes;
-    return std::string();
-  }).Start();
+       std::lock_guard<std::mutex> l(trava);
+       recebido += bytes;
+       return std::string();
+     })
+      .Start();
   Emulador serial(pty.SlavePath());
   ImprimirRelatorio(serial);
   pty.Finish(500);

@@ -19,6 +19,7 @@
 #include "ecf/memo_bobina.h"
 #include "ecf/paf/aac_ecf.h"
 #include "ecf/paf/ead.h"
+#include "ecf/paf_registros.h"
 #include "foundation/base.h"
 #include "foundation/registro_drivers.h"
 
@@ -455,6 +456,17 @@ class TOrvoECF : public foundation::TOrvoComponent {
   // ---- Managerial reports and linked receipts ----
   // A whole text in copies (the driver prints them through the steps below).
   void RelatorioGerencial(const rtl::TStringList& Relatorio, int32_t Vias = 1, int32_t Indice = 0);
+  // The PAF-ECF reports, each printed as one managerial report of the given index (below 1: the
+  // report opens with its own title block).
+  void PafMF_RelMeiosPagamento(TOrvoECFFormasPagamento& AFormasPagamento, const std::string& ATituloRelatorio = "",
+                               int32_t AIndiceRelatorio = 0);
+  void PafMF_RelDAVEmitidos(TOrvoECFDAVs& DAVsEmitidos, const std::string& TituloRelatorio = "",
+                            int32_t IndiceRelatorio = 0);
+  // Without an identification, the one of the linked auxiliary file.
+  void PafMF_RelIdentificacaoPafECF(TOrvoECFIdentificacaoPAF* IdentificacaoPaf = nullptr, int32_t IndiceRelatorio = 0);
+  void PafMF_RelParametrosConfiguracao(const std::string& APerfilRequisitos, int32_t AIndiceRelatorio = 0);
+  // Without a record, the parameters of the linked auxiliary file.
+  void PafMF_RelParametrosConfiguracao(TOrvoECFInfoPaf* AInfoPafECF = nullptr, int32_t AIndiceRelatorio = 0);
   void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor,
                       const rtl::TStringList& Relatorio, int32_t Vias = 1);
   void CupomVinculado(const std::string& COO, const std::string& CodFormaPagto,

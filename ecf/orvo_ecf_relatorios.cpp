@@ -7,6 +7,7 @@
 
 #include "ecf/memo_bobina.h"
 #include "ecf/orvo_ecf.h"
+#include "ecf/paf/rfd.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -84,6 +85,7 @@ void TOrvoECF::CupomVinculado(const std::string& COO, const std::string& CodForm
 void TOrvoECF::AbreRelatorioGerencial(int32_t Indice) {
   auto trava = Travar();
   SetComandoLOG("AbreRelatorioGerencial");
+  if (RFDAtivo()) FRFD->VerificaParametros();
   RecarregarAAC();
   FNumSerieCache.clear();
   DoVerificaValorGT();
@@ -101,6 +103,7 @@ void TOrvoECF::AbreRelatorioGerencial(int32_t Indice) {
     FMemo->IniciaDocumento();
     FMemo->Titulo("RELATORIO GERENCIAL");
   }
+  if (RFDAtivo()) FRFD->Documento("RG");
   DispararEvento(OnDepoisAbreRelatorioGerencial, Indice);
 }
 
@@ -177,6 +180,7 @@ void TOrvoECF::AbreCupomVinculado(const std::string& COO, const std::string& Cod
     FMemo->IniciaDocumento();
     FMemo->Titulo("CUPOM VINCULADO");
   }
+  if (RFDAtivo()) FRFD->Documento("CC");
   DispararEvento(OnDepoisAbreCupomVinculado);
 }
 
@@ -192,6 +196,7 @@ void TOrvoECF::AbreCupomVinculado(const std::string& COO, const std::string& Cod
     FMemo->IniciaDocumento();
     FMemo->Titulo("CUPOM VINCULADO");
   }
+  if (RFDAtivo()) FRFD->Documento("CC");
 }
 
 void TOrvoECF::EnviarBlocoVinculado(const std::string& Bloco) {
@@ -301,10 +306,17 @@ void TOrvoECF::MemoLeitura(const std::string& operacao, const std::string& titul
 
 void TOrvoECF::LeituraX() {
   auto trava = Travar();
+  if (RFDAtivo()) FRFD->VerificaParametros();
   SetComandoLOG("LeituraX");
   DispararEvento(OnAntesLeituraX);
   ChamarDriver(OnErrorLeituraX, [&] { FECF->LeituraX(); });
   MemoLeitura("leiturax", "LEITURA X");
+  if (RFDAtivo()) {
+    // The caller still sees the X reading's reply after the record file's own work.
+    const std::string resposta = FECF->RespostaComando;
+    FRFD->Documento("LX");
+    FECF->RespostaComando = resposta;
+  }
   DispararEvento(OnDepoisLeituraX);
 }
 
@@ -368,14 +380,18 @@ void TOrvoECF::LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal
   auto trava = Travar();
   SetComandoLOG("LeituraMemoriaFiscal( " + std::to_string(ReducaoInicial) + " , " + std::to_string(ReducaoFinal) +
                 " ," + Booleano(Simplificada) + " )");
+  if (RFDAtivo()) FRFD->VerificaParametros();
   FECF->LeituraMemoriaFiscal(ReducaoInicial, ReducaoFinal, Simplificada);
+  if (RFDAtivo()) FRFD->Documento("MF");
 }
 
 void TOrvoECF::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) {
   auto trava = Travar();
   SetComandoLOG("LeituraMemoriaFiscal( " + Data(DataInicial) + " , " + Data(DataFinal) + " ," +
                 Booleano(Simplificada) + " )");
+  if (RFDAtivo()) FRFD->VerificaParametros();
   FECF->LeituraMemoriaFiscal(DataInicial, DataFinal, Simplificada);
+  if (RFDAtivo()) FRFD->Documento("MF");
 }
 
 void TOrvoECF::LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,

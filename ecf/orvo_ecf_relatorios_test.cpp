@@ -3,6 +3,7 @@
 // the formatting tags and code page, the readings on the virtual printer and the DAV layout.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <functional>
 
@@ -10,6 +11,7 @@
 #include "ecf/ecf_utils.h"
 #include "ecf/memo_bobina.h"
 #include "ecf/orvo_ecf.h"
+#include "ecf/paf_registros.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
@@ -547,6 +549,189 @@ TEST(RelatorioECF, EventsOfTheOpeningsAndTheClose) {
   b.ecf.AbreRelatorioGerencial(3);
   EXPECT_EQ(indice_recusado, 3);
   EXPECT_EQ(eventos, (std::vector<std::string>{"antes RG 3", "depois RG 3"}));
+}
+
+
+// ---- PAF-ECF reports ---------------------------------------------------------------------------
+
+// The report's lines as the test printer received them, one per element.
+std::vector<std::string> LinhasImpressas(const Balcao& b) {
+  std::string impresso;
+  for (const std::string& bloco : b.impressora.Blocos()) impresso += bloco;
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  for (size_t fim; (fim = impresso.find("\\r\\n", inicio)) != std::string::npos; inicio = fim + 4)
+    linhas.push_back(impresso.substr(inicio, fim - inicio));
+  return linhas;
+}
+
+TOrvoECFFormaPagamento* Forma(TOrvoECFFormasPagamento& lista, TDateTime data, const std::string& descricao,
+                              const std::string& tipo, double total) {
+  auto* f = new TOrvoECFFormaPagamento();
+  f->Data = data;
+  f->Descricao = descricao;
+  f->TipoDoc = tipo;
+  f->Total = total;
+  lista.Add(f);
+  return f;
+}
+
+TEST(RelatoriosPafECF, PaymentMethodsReport) {
+  const TDateTime dia1 = rtl::EncodeDate(2026, 3, 9), dia2 = rtl::EncodeDate(2026, 3, 10);
+  struct Caso {
+    const char* nome;
+    std::function<void(TOrvoECFFormasPagamento&)> preencher;
+    int32_t indice;
+    std::vector<std::string> linhas;  // expected exactly, in order
+  };
+  // The test printer's path drops the accents, draws the double rules and centres "<ce>" text.
+  const std::string cabecalho = "Identificacao   Tipo                    Valor R$";
+  const std::string regua = std::string(15, '-') + " " + std::string(19, '-') + " " + std::string(12, '-');
+  const std::string total = "Identificacao                           Valor R$";
+  const std::string dupla(48, '=');
+  const std::string meios = std::string(15, ' ') + "MEIOS DE PAGAMENTO" + std::string(15, ' ');
+  const std::string reguaTotal = std::string(27, '-') + " " + std::string(20, '-');
+  const std::string geral = std::string(18, ' ') + "TOTAL GERAL" + std::string(19, ' ');
+  const std::string titulo = std::string(19, ' ') + "MARCO/2026" + std::string(19, ' ');
+  const std::vector<Caso> casos = {
+      {"empty list", [](TOrvoECFFormasPagamento&) {}, 0,
+       {"", dupla, meios, dupla, "", titulo, "[LS]",
+        "Sub-Total                                   0,00", "", "", "", geral, titulo, "", total, reguaTotal, "[LS]",
+        "TOTAL                                       0,00", ""}},
+      {"same day and type merged, index 1 without the title block",
+       [&](TOrvoECFFormasPagamento& l) {
+         Forma(l, dia1, "Dinheiro", "Cupom Fiscal", 10);
+         Forma(l, dia1, "DINHEIRO", "CUPOM FISCAL", 5.5);
+         Forma(l, dia2, "Cartao", "Cupom Fiscal", 1234.5);
+       },
+       1,
+       {"", titulo, "", "[N]DATA DE ACUMULACAO: 09/03/2026[/N]", cabecalho, regua,
+        "Dinheiro        Cupom Fiscal               15,50", "[LS]",
+        "Sub-Total                                  15,50", "", "", "",
+        "[N]DATA DE ACUMULACAO: 10/03/2026[/N]", cabecalho, regua,
+        "Cartao          Cupom Fiscal            1.234,50", "[LS]",
+        "Sub-Total                               1.234,50", "", "", "", geral, titulo, "", total, reguaTotal,
+        "Cartao                                  1.234,50", "Dinheiro                                   15,50",
+        "[LS]", "TOTAL                                   1.250,00", ""}},
+      {"no date: no day header; one total line per description over the document types",
+       [](TOrvoECFFormasPagamento& l) {
+         Forma(l, 0, "Dinheiro", "Cupom Fiscal", 3);
+         Forma(l, 0, "Dinheiro", "Nao Fiscal", 2);
+       },
+       1,
+       {"", titulo, "Dinheiro        Cupom Fiscal                3,00",
+        "Dinheiro        Nao Fiscal                  2,00", "[LS]",
+        "Sub-Total                                   5,00", "", "", "", geral, titulo, "", total, reguaTotal,
+        "Dinheiro                                    5,00", "[LS]",
+        "TOTAL                                       5,00", ""}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Balcao b;
+    TOrvoECFFormasPagamento formas(true);
+    c.preencher(formas);
+    b.ecf.PafMF_RelMeiosPagamento(formas, "MARCO/2026", c.indice);
+    EXPECT_EQ(b.Contar("RG " + std::to_string(c.indice)), 1);
+    EXPECT_EQ(LinhasImpressas(b), c.linhas);
+  }
+}
+
+TEST(RelatoriosPafECF, DAVsIdentificationAndParameters) {
+  {
+    Balcao b;
+    TOrvoECFDAVs davs;
+    b.ecf.PafMF_RelDAVEmitidos(davs, "", 0);
+    const std::string dupla(48, '=');
+    EXPECT_EQ(LinhasImpressas(b), (std::vector<std::string>{"", dupla,
+                                                            std::string(18, ' ') + "DAV EMITIDOS" + std::string(18, ' '),
+                                                            dupla,
+                                                            "NUMERO  TITULO  EMISSAO COO_DAV COO_CUP VL.TOTAL", "[LS]",
+                                                            "[LS]", "0 DAV listado(s)"}));
+  }
+  {
+    Balcao b;
+    TOrvoECFDAVs davs;
+    auto* dav = new TOrvoECFDAV();
+    dav->Numero = "42";
+    dav->Titulo = "ORCAMENTO";
+    dav->DtEmissao = rtl::EncodeDate(2026, 3, 10);
+    dav->COO_Dav = 7;
+    dav->COO_Cupom = 9;
+    dav->Valor = 1234.5;
+    davs.Add(dav);
+    b.ecf.PafMF_RelDAVEmitidos(davs, "", 2);
+    const auto linhas = LinhasImpressas(b);
+    ASSERT_EQ(linhas.size(), 7u);
+    EXPECT_EQ(linhas[3], std::string(11, ' ') + "42 ORCAMENTO" + std::string(25, ' '));
+    EXPECT_EQ(linhas[4], "10/03/2026 000007 000009 R$ " + std::string(12, ' ') + "1.234,50");
+    EXPECT_EQ(linhas[6], "1 DAV listado(s)");
+  }
+  {
+    // No identification and no auxiliary file: refused before the printer is reached.
+    Balcao b;
+    EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_RelIdentificacaoPafECF(nullptr, 0); }),
+              "IdentificacaoPaf não informado");
+    EXPECT_EQ(ExceptionMessage([&] { b.ecf.PafMF_RelParametrosConfiguracao(nullptr, 0); }),
+              "Parâmetros de configuração do Paf-ECF não informados");
+    EXPECT_EQ(b.Comandos(), std::vector<std::string>{});
+  }
+  {
+    Balcao b;
+    TOrvoECFIdentificacaoPAF id;
+    id.NumeroLaudo = "ABC0012026";
+    id.DataLaudo = rtl::EncodeDate(2026, 1, 2);
+    id.Empresa.RazaoSocial = "SOFTWARE HOUSE LTDA";
+    id.Paf.Nome = "CAIXA";
+    id.OutrosArquivos.Add("C:\\PAF\\relatorios.dll");
+    id.ArquivoListaAutenticados.SetNome("/opt/paf/lista.txt");
+    id.VersaoER = "02.06";
+    auto* autorizado = new TOrvoAACECF();
+    autorizado->NumeroSerie = "ORVO01NF100326100000";
+    id.ECFsAutorizados.Add(autorizado);
+    b.ecf.PafMF_RelIdentificacaoPafECF(&id, 3);
+    const auto linhas = LinhasImpressas(b);
+    ASSERT_GE(linhas.size(), 3u);
+    // Index 3: the printer's own title, no title block before the report's double rule.
+    EXPECT_EQ(linhas[0], "");
+    EXPECT_EQ(linhas[1], std::string(48, '='));
+    EXPECT_EQ(linhas[2], "LAUDO NUMERO: [N]ABC0012026[/N]");
+    EXPECT_EQ(linhas[3], "EMISSAO DO LAUDO: [N]02/01/2026[/N]");
+    for (const std::string& esperada :
+         {std::string("Razao Social: SOFTWARE HOUSE LTDA"), std::string("Nome Comerc.: CAIXA"),
+          std::string("relatorios.dll"), std::string("lista.txt"), std::string("ER-PAF-ECF..: 02.06"),
+          std::string("ORVO01NF100326100000")})
+      EXPECT_NE(std::find(linhas.begin(), linhas.end(), esperada), linhas.end()) << esperada;
+    EXPECT_EQ(linhas.back(), "ORVO01NF100326100000");
+  }
+  {
+    // The parameter reports keep their title block whatever the index.
+    Balcao b;
+    b.ecf.PafMF_RelParametrosConfiguracao(std::string("V"), 5);
+    const std::string dupla(48, '=');
+    EXPECT_EQ(LinhasImpressas(b),
+              (std::vector<std::string>{dupla, std::string(11, ' ') + "PARAMETROS DE CONFIGURACAO" + std::string(11, ' '),
+                                        dupla, "", "Perfil de Requisitos Configurado: V"}));
+  }
+  {
+    Balcao b;
+    TOrvoECFInfoPaf info;
+    info.Nome = "CAIXA";
+    info.TipoFuncionamento = tpfEmRede;
+    info.RealizaDAVECF = true;
+    info.TrocoEmCartao = true;
+    b.ecf.PafMF_RelParametrosConfiguracao(&info, 5);
+    const auto linhas = LinhasImpressas(b);
+    auto tem = [&](const std::string& l) { return std::find(linhas.begin(), linhas.end(), l) != linhas.end(); };
+    EXPECT_TRUE(tem("Nome Comercial.........: CAIXA"));
+    EXPECT_TRUE(tem("Tipo de Funcionamento..: Em Rede"));
+    EXPECT_TRUE(tem("Relat. Ger.,conforme defin. no inciso"));
+    EXPECT_TRUE(tem("III do art.1 ................................: S"));
+    EXPECT_TRUE(tem("ITEM 2: Realiza registros de pre-venda"));
+    EXPECT_TRUE(tem("conforme definido no inciso II do art. 1 ....: N"));
+    EXPECT_TRUE(tem("ITEM 4: TROCO EM CARTAO......................: S"));
+    EXPECT_TRUE(tem("usuario do PAF-ECF."));
+    EXPECT_FALSE(tem("Perfil de Requisitos Configurado: "));
+  }
 }
 
 }  // namespace

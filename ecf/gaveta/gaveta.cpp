@@ -6,8 +6,10 @@
 #include <cmath>
 #include <thread>
 
+#include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_bytes.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/format_float.h"
 
 namespace orvo::ecf {
@@ -259,6 +261,14 @@ void TOrvoGAV::SetModelo(TOrvoGAVModelo AValue) {
   if (AValue != gavImpressoraECF) SetECF(nullptr);
   if (AValue == gavImpressoraECF) SetPorta("");
   if (AValue != gavImpressoraComum) fsGAV->StrComando.clear();
+  AtualizaGavetaCmdECF();
+}
+
+void TOrvoGAV::AtualizaGavetaCmdECF() {
+  if (!fsECF) return;
+  // The bytes as written, in the printer's code page.
+  if (auto* emulador = dynamic_cast<TOrvoECFNaoFiscal*>(&fsECF->ECF()))
+    emulador->SetGavetaCmd(rtl::Utf8ToCp1252(fsGAV->StrComando));
 }
 
 void TOrvoGAV::SetPorta(const std::string& AValue) { fsDevice->SetPorta(fsModelo == gavImpressoraECF ? "" : AValue); }
@@ -277,6 +287,7 @@ void TOrvoGAV::SetECF(TOrvoECF* AValue) {
 void TOrvoGAV::SetStrComando(const std::string& AValue) {
   if (fsAtivo) throw foundation::EOrvoException("Não é possível mudar StrComando com OrvoGAV Ativo");
   fsGAV->StrComando = AValue;
+  AtualizaGavetaCmdECF();
 }
 
 void TOrvoGAV::SetAtivo(bool AValue) {
@@ -290,6 +301,7 @@ void TOrvoGAV::Ativar() {
   if (fsAtivo) return;
   if (fsModelo == gavNenhuma) throw foundation::EOrvoException("Modelo não definido");
   fsGAV->Ativar();
+  AtualizaGavetaCmdECF();
   fsAtivo = true;
 }
 

@@ -128,6 +128,9 @@ class TOrvoGAV : public foundation::TOrvoComponent {
   TOrvoGAVModelo fsModelo = gavNenhuma;
   std::unique_ptr<TOrvoGAVClass> fsGAV;
   TOrvoECF* fsECF = nullptr;
+
+  // A printer emulated on a plain printer opens the drawer with the bytes of StrComando.
+  void AtualizaGavetaCmdECF();
 };
 
 }  // namespace orvo::ecf

@@ -68,6 +68,7 @@ class TOrvoAAC : public foundation::TOrvoComponent, public IArquivoAuxiliarECF {
   TOrvoAACOnVerificarRecomporValorGT VerificarRecomporValorGT;
   rtl::TStringList Params;
   TOrvoECFIdentificacaoPAF IdentPAF;
+  TOrvoECFIdentificacaoPAF* IdentificacaoPAF() override { return &IdentPAF; }
 
   // The key of the built-in scramble, asked of OnGetChave each time.
   std::string Chave() const;

@@ -9,6 +9,8 @@
 
 namespace orvo::ecf {
 
+class TOrvoECFIdentificacaoPAF;
+
 class EOrvoAAC : public foundation::EOrvoException {
  public:
   using foundation::EOrvoException::EOrvoException;
@@ -35,6 +37,8 @@ class IArquivoAuxiliarECF {
   // Stores the printer's new grand total; raises EOrvoAAC_NumSerieNaoEncontrado for a printer
   // that is not authorised.
   virtual void AtualizarValorGT(const std::string& NumSerie, double ValorGT) = 0;
+  // The identification of the sales program the file holds, for the PAF reports (none here).
+  virtual TOrvoECFIdentificacaoPAF* IdentificacaoPAF() { return nullptr; }
 };
 
 }  // namespace orvo::ecf

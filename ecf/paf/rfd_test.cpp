@@ -145,6 +145,30 @@ TEST(ArquivoRFD, ANonFiscalReceiptIsOneDocumentLineAndItsPayment) {
   EXPECT_EQ(TextLines(ReadFileBytes(d.Log("e21.txt"))).size(), 2u);
 }
 
+TEST(ArquivoRFD, ReadingsReportsAndLinkedVouchersAreDocumentLines) {
+  DiaDeVendas d;
+  std::string cartao = "CARTAO";
+  d.ecf.ProgramaFormaPagamento(cartao, true);
+  const TOrvoECFFormaPagamento* forma = d.ecf.AchaFPGDescricao("CARTAO");
+  ASSERT_NE(forma, nullptr);
+  const std::string indice = forma->Indice;
+  d.ecf.AbreCupom();
+  d.ecf.VendeItem("1", "PRODUTO", "FF", 1, 10);
+  d.ecf.SubtotalizaCupom();
+  d.ecf.EfetuaPagamento(indice, 10);
+  d.ecf.FechaCupom();
+  d.ecf.AbreCupomVinculado(d.ecf.NumCupom(), indice, 10);
+  d.ecf.LinhaCupomVinculado("VIA DO CLIENTE");
+  d.ecf.FechaRelatorio();
+  d.ecf.AbreRelatorioGerencial();
+  d.ecf.LinhaRelatorioGerencial("CONFERENCIA");
+  d.ecf.FechaRelatorio();
+  d.ecf.LeituraX();
+  std::vector<std::string> tipos;
+  for (const std::string& l : TextLines(ReadFileBytes(d.Log("e16.txt")))) tipos.push_back(l.substr(28, 2));
+  EXPECT_EQ(tipos, (std::vector<std::string>{"CC", "RG", "LX"}));
+}
+
 TEST(ArquivoRFD, AHandEditedPendingLineComesOutMarked) {
   DiaDeVendas d;
   d.rfd.EfetuaPagamento("DINHEIRO", 5.00);  // no coupon in progress: written at once

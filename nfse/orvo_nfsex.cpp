@@ -8,12 +8,18 @@
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/providers/contass/nfse_provider_contass.h"
+#include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fisslex/nfse_provider_fisslex.h"
 #include "nfse/providers/fisco/nfse_provider_fisco.h"
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
 #include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+#include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
+#include "nfse/providers/govbr/nfse_provider_govbr.h"
+#include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -28,6 +34,16 @@ foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe() {
   static foundation::TRegistroDeDrivers<TFabricaProvedorNFSe> registro("provedores NFS-e");
   return registro;
 }
+
+namespace {
+
+// The provider class T under its class name (a name registered before keeps its registration).
+template <class T>
+void RegistrarProvedor(const char* ANome) {
+  RegistroProvedoresNFSe().RegistrarSeAusente(ANome, [](TOrvoNFSeX& c) { return TOrvoNFSeXProvider::Criar<T>(&c); });
+}
+
+}  // namespace
 
 void RegistrarProvedoresNFSe() {
   static std::once_flag feito;
@@ -58,6 +74,12 @@ void RegistrarProvedoresNFSe() {
     RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFisco203", [](TOrvoNFSeX& c) {
       return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFisco203>(&c);
     });
+    RegistrarProvedor<TOrvoNFSeProviderDBSeller>("TOrvoNFSeProviderDBSeller");
+    RegistrarProvedor<TOrvoNFSeProviderContass>("TOrvoNFSeProviderContass");
+    RegistrarProvedor<TOrvoNFSeProviderFISSLex>("TOrvoNFSeProviderFISSLex");
+    RegistrarProvedor<TOrvoNFSeProvidergeNFe>("TOrvoNFSeProvidergeNFe");
+    RegistrarProvedor<TOrvoNFSeProviderGovBr>("TOrvoNFSeProviderGovBr");
+    RegistrarProvedor<TOrvoNFSeProviderHorus>("TOrvoNFSeProviderHorus");
   });
 }
 

@@ -27,6 +27,8 @@
 #include "dfe/exceptions.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/xml/nfse_xml_writer.h"
 
 namespace orvo::nfse {
 
@@ -50,6 +52,29 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDoMetodo(TOrvoNFSeXProvider& A
   const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
   return std::make_unique<TCliente>(AOwner, AMetodo, url, "POST", AMimeType, std::forward<TArgs>(AArgs)...);
 }
+
+// The three factories of a provider whose writer, reader and client (over "text/xml") are the
+// classes given: a member derives from this over its layout's provider and keeps only its settings
+// and the steps it really overrides.
+template <class TBase, class TEscritor, class TLeitor, class TCliente>
+class TProvedorDeClasses : public TBase {
+ public:
+  using TBase::TBase;
+
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
+    auto escritor = TNFSeWClass::Criar<TEscritor>(*this);
+    escritor->NFSe = &ANFSe;
+    return escritor;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
+    auto leitor = std::make_unique<TLeitor>(*this);
+    leitor->NFSe = &ANFSe;
+    return leitor;
+  }
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
+    return CriarClienteDoMetodo<TCliente>(*this, this->Owner(), AMetodo, "text/xml");
+  }
+};
 
 // ---- Packing ---------------------------------------------------------------------------------
 

@@ -20,6 +20,11 @@
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
+#include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
+#include "nfse/providers/isssjp/nfse_provider_isssjp.h"
+#include "nfse/providers/kalana/nfse_provider_kalana.h"
+#include "nfse/providers/lexsom/nfse_provider_lexsom.h"
+#include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -80,6 +85,11 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProvidergeNFe>("TOrvoNFSeProvidergeNFe");
     RegistrarProvedor<TOrvoNFSeProviderGovBr>("TOrvoNFSeProviderGovBr");
     RegistrarProvedor<TOrvoNFSeProviderHorus>("TOrvoNFSeProviderHorus");
+    RegistrarProvedor<TOrvoNFSeProviderISSSalvador>("TOrvoNFSeProviderISSSalvador");
+    RegistrarProvedor<TOrvoNFSeProviderISSSJP>("TOrvoNFSeProviderISSSJP");
+    RegistrarProvedor<TOrvoNFSeProviderKalana>("TOrvoNFSeProviderKalana");
+    RegistrarProvedor<TOrvoNFSeProviderLexsom>("TOrvoNFSeProviderLexsom");
+    RegistrarProvedor<TOrvoNFSeProviderMetropolisWeb>("TOrvoNFSeProviderMetropolisWeb");
   });
 }
 

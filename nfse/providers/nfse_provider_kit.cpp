@@ -97,6 +97,7 @@ std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std:
     conteudo += Elemento(AOperacao.FilhoCabecalho, EmpacotarMensagem(ACabecalho, AOperacao.Empacotamento));
   const std::string dados = EmpacotarMensagem(AMensagem, AOperacao.Empacotamento);
   conteudo += AOperacao.FilhoDados.empty() ? dados : Elemento(AOperacao.FilhoDados, dados);
+  if (!AOperacao.Envoltorio.empty()) conteudo = Elemento(AOperacao.Envoltorio, conteudo);
   return "<" + nome + ADeclaracao + ">" + conteudo + "</" + nome + ">";
 }
 

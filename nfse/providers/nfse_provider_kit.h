@@ -108,6 +108,8 @@ struct TOperacaoCliente {
   std::string_view FilhoDados;     // the data child ("arg1"); empty: the message directly inside
   TEmpacotamento Empacotamento;
   std::vector<std::string_view> TagsResposta;  // the path to the answer in the cleaned reply
+  std::string_view Envoltorio = {};  // an unprefixed element between the request element and its
+                                     // children ("RecepcionarLoteRpsRequest"); empty: none
 };
 
 // ---- Reply clean-up --------------------------------------------------------------------------
@@ -153,8 +155,8 @@ struct TTabelaCliente {
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
-// start tag when the row says so), the header child (written also when the header is empty), the
-// data child, packed as the row says.
+// start tag when the row says so), the row's wrapper when it has one, the header child (written
+// also when the header is empty), the data child, packed as the row says.
 std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                    const std::string& ACabecalho, const std::string& AMensagem);
 // The row of the operation; none when the city does not offer it.
@@ -223,6 +225,12 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   }
 
  protected:
+  // The operation element of the row sent for the header and the message (a city that adds a
+  // credential or reshapes a carrier overrides it).
+  virtual std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                         const std::string& ACabecalho, const std::string& AMensagem) {
+    return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+  }
   std::string TratarXmlRetornado(const std::string& AXml) override {
     if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
     return AplicarLimpeza(FTabela.Limpeza, AXml,
@@ -241,7 +249,7 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
       declaracoes.push_back(std::string(Aparado(FDeclaracao)));
     std::vector<std::string> tags(op->TagsResposta.begin(), op->TagsResposta.end());
     return this->EnviarRequisicao(std::string(FTabela.AcaoBase) + std::string(op->Acao),
-                                  MontarElementoOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
+                                  ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
                                   tags, declaracoes);
   }
   static std::string_view Aparado(std::string_view s) {

@@ -62,6 +62,8 @@ struct EnvelopeEsperado {
   orvo::testing::LocalDoNameSpace local;     // where its prefix is declared
   const char* acao;                          // the raw SOAPAction value
   Carregador carregador;                     // where and how the message travels
+  const char* filhoCabecalho = nullptr;      // the header's child (packed as the message); none:
+                                             // the header is not sent
 };
 
 // The message every envelope test sends: a taker "A & B" and a "]]>" that must not end a CDATA
@@ -138,7 +140,8 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
     return n;
   }
   // Each operation's request as the city reads it: element, where its namespace ADeclaracao is
-  // declared, SOAP action, the message unpacked intact, no header, the client certificate only
+  // declared, SOAP action, the message unpacked intact, the header where the city takes one and
+  // nowhere else, the client certificate only
   // on the certificate port.
   void ConferirEnvelopes(std::span<const EnvelopeEsperado> AEsperados, const std::string& ADeclaracao) {
     for (const EnvelopeEsperado& e : AEsperados) {
@@ -155,7 +158,13 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
       std::string motivo;
       EXPECT_EQ(orvo::testing::Desempacotar(pedido, e.carregador, motivo), kMensagemDeTeste);
       EXPECT_EQ(motivo, "");
-      EXPECT_EQ(pedido.body.find("cabecalhoDeTeste"), std::string::npos) << pedido.body;
+      if (e.filhoCabecalho) {
+        EXPECT_EQ(orvo::testing::DesempacotarCabecalho(pedido, e.filhoCabecalho, e.carregador.embalagem, motivo),
+                  kCabecalhoDeTeste);
+        EXPECT_EQ(motivo, "");
+      } else {
+        EXPECT_EQ(pedido.body.find("cabecalhoDeTeste"), std::string::npos) << pedido.body;
+      }
     }
   }
   static std::vector<std::pair<std::string, std::string>> Erros(const TNFSeWebserviceResponse& r) {

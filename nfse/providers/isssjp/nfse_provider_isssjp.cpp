@@ -81,7 +81,10 @@ void TOrvoNFSeProviderISSSJP::ConfigurarProvedor() {
 std::string ComIdNaRaiz(const std::string& AMensagem, const std::string& APrefixo, const std::string& ATag,
                         const std::string& AId) {
   const std::string abertura = "<" + APrefixo + ATag;
-  if (AMensagem.rfind(abertura, 0) != 0) return AMensagem;
+  // The whole name, not a longer one that begins the same way.
+  if (ATag.empty() || AMensagem.rfind(abertura, 0) != 0 || AMensagem.size() <= abertura.size() ||
+      (AMensagem[abertura.size()] != ' ' && AMensagem[abertura.size()] != '>' && AMensagem[abertura.size()] != '/'))
+    return AMensagem;
   std::string r = AMensagem;
   r.insert(abertura.size(), " Id=\"" + AId + "\" ");
   return r;
@@ -90,8 +93,9 @@ std::string ComIdNaRaiz(const std::string& AMensagem, const std::string& APrefix
 void TOrvoNFSeProviderISSSJP::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response,
                                                              TNFSeParamsResponse& Params) {
   TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaLoteRps(Response, Params);
-  Response.ArquivoEnvio =
-      ComIdNaRaiz(Response.ArquivoEnvio, Params.Prefixo, Params.TagEnvio, EscaparValorAbrasf(Response.NumeroLote));
+  // The layout's step names the element itself.
+  Response.ArquivoEnvio = ComIdNaRaiz(Response.ArquivoEnvio, Params.Prefixo, "ConsultarLoteRpsEnvio",
+                                      EscaparValorAbrasf(Response.NumeroLote));
 }
 
 void TOrvoNFSeProviderISSSJP::EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response,

@@ -54,7 +54,8 @@ class TOrvoNFSeProviderISSSJP
 };
 
 // The message's root start tag with ` Id="<AId>" ` written right after the root's name (the root's
-// name is APrefixo + ATag, as the layout writes it at the start of the message).
+// name is APrefixo + ATag, as the layout writes it at the start of the message); the message
+// unchanged when it does not begin with that element.
 std::string ComIdNaRaiz(const std::string& AMensagem, const std::string& APrefixo, const std::string& ATag,
                         const std::string& AId);
 

@@ -37,6 +37,15 @@ const TTabelaCliente kClienteISSSalvador{kOperacoesISSSalvador, kNameSpaceISSSal
 
 using enum TOrvoTipoCampo;
 
+// The receipt date as DD/MM/YYYY; 0 when it cannot be read (the reader of free dates raises).
+rtl::TDateTime DataRecebimentoSalvador(const std::string& ATexto) {
+  try {
+    return foundation::TextoLivreParaData(ATexto, "DD/MM/YYYY");
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
 }  // namespace
 
 bool TNFSeW_ISSSalvador::GerarXml() {
@@ -95,7 +104,7 @@ void TOrvoNFSeProviderISSSalvador::ConfigurarProvedor() {
 void TOrvoNFSeProviderISSSalvador::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaAbrasf(Response, [&](const dfe::TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    Response.Data = foundation::TextoLivreParaData(dfe::resposta::Texto(raiz, "DataRecebimento"), "DD/MM/YYYY");
+    Response.Data = DataRecebimentoSalvador(dfe::resposta::Texto(raiz, "DataRecebimento"));
     Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
   });
 }

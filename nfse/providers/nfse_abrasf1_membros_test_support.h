@@ -71,6 +71,13 @@ struct EnvelopeEsperado {
 inline const std::string kMensagemDeTeste = "<m q=\"]]>\">A &amp; B</m>";
 inline const std::string kCabecalhoDeTeste = "<cabecalhoDeTeste/>";
 
+// A reply element of the layout (its namespace AN) carrying one message: code and text.
+inline std::string RecusaAbrasf1(const std::string& AElemento, const std::string& ACodigo, const std::string& ATexto,
+                                 const std::string& ANs = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd") {
+  return "<" + AElemento + " xmlns=\"" + ANs + "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>" + ACodigo +
+         "</Codigo><Mensagem>" + ATexto + "</Mensagem></MensagemRetorno></ListaMensagemRetorno></" + AElemento + ">";
+}
+
 // A shop of the municipality the table names for a provider, on the loopback city.
 class MembroAbrasf1NaPrefeitura : public ::testing::Test {
  protected:
@@ -166,6 +173,15 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
         EXPECT_EQ(pedido.body.find("cabecalhoDeTeste"), std::string::npos) << pedido.body;
       }
     }
+  }
+  // The cancellation of the NFS-e ANumero (code 2) through the component; the messages the city
+  // took at its cancellation path.
+  std::vector<std::string> Cancelar(const std::string& ANumero) {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = ANumero;
+    inf.CodCancelamento = "2";
+    nfse().CancelarNFSe(inf);
+    return cidade.Mensagens(Caminho("CancelarNFSe"));
   }
   static std::vector<std::pair<std::string, std::string>> Erros(const TNFSeWebserviceResponse& r) {
     return ErrosDaResposta(r);

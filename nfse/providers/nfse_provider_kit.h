@@ -76,6 +76,12 @@ class TProvedorDeClasses : public TBase {
   }
 };
 
+// The v03 form of the ABRASF 1.00 messages that cities publish under a schema base of their own
+// (Ginfes, ISSSJP): the header "ns2:cabecalho" of version 3, each message's namespace ABase + "/"
+// + its v03 schema file (the range query's the NFS-e query's), and validation against those six
+// files, every other message kind refused ("***").
+void UsarMensagensV03(TOrvoNFSeXProvider& AProvedor, const std::string& ABase);
+
 // ---- Packing ---------------------------------------------------------------------------------
 
 enum class TEmpacotamento : std::uint8_t {

@@ -178,17 +178,10 @@ TEST_F(DBSellerNaPrefeitura, TheBatchIsSignedWithoutIdAndWithoutTheSpecialRegime
 // The cancellation goes unsigned, without an Id on its information.
 TEST_F(DBSellerNaPrefeitura, TheCancellationIsNotSigned) {
   PrepararDBSeller();
-  cidade.Oferecer(DaCidade(kEnvelopes[5], false, "nfse.xsd"), {[](const std::string&) {
-                    return "<CancelarNfseResposta xmlns=\"" + kNsAbrasf1 + "\"><ListaMensagemRetorno><MensagemRetorno>"
-                           "<Codigo>E1</Codigo><Mensagem>Nota inexistente</Mensagem></MensagemRetorno>"
-                           "</ListaMensagemRetorno></CancelarNfseResposta>";
-                  }});
-  TInfCancelamento inf;
-  inf.NumeroNFSe = "601";
-  inf.CodCancelamento = "2";
-  nfse().CancelarNFSe(inf);
+  cidade.Oferecer(DaCidade(kEnvelopes[5], false, "nfse.xsd"),
+                  {[](const std::string&) { return RecusaAbrasf1("CancelarNfseResposta", "E1", "Nota inexistente"); }});
+  const auto mensagens = Cancelar("601");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-  const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
   ASSERT_EQ(mensagens.size(), 1u);
   EXPECT_EQ(mensagens[0].find("Signature"), std::string::npos) << mensagens[0];
   EXPECT_NE(mensagens[0].find("<InfPedidoCancelamento>"), std::string::npos) << mensagens[0];

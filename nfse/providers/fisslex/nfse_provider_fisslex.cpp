@@ -54,10 +54,18 @@ const char* RaizDaConsulta(TMetodo AMetodo) {
   }
 }
 
-// The items of a "ListaNfse": its "CompNfse", else its "ComplNfse".
-dfe::TOrvoXmlNodeArray ItensDaLista(const TOrvoXmlNode* ALista) {
-  dfe::TOrvoXmlNodeArray itens = ALista->Childrens().FindAllAnyNs("CompNfse");
-  if (itens.empty()) itens = ALista->Childrens().FindAllAnyNs("ComplNfse");
+// The items of the "ListaNfse" inside the root's child AEnvoltorio: its "CompNfse", else its
+// "ComplNfse". None after recording "X202" (no wrapper or no list) or "X203" (no item).
+dfe::TOrvoXmlNodeArray ItensDaRespostaFISSLex(const TOrvoXmlNode* ARaiz, const char* AEnvoltorio,
+                                              TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* lista = dfe::resposta::Filho(dfe::resposta::Filho(ARaiz, AEnvoltorio), "ListaNfse");
+  if (!lista) {
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    return {};
+  }
+  dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("CompNfse");
+  if (itens.empty()) itens = lista->Childrens().FindAllAnyNs("ComplNfse");
+  if (itens.empty()) AdicionarErroAbrasf(Response, Cod203, Desc203);
   return itens;
 }
 
@@ -107,17 +115,7 @@ void TOrvoNFSeProviderFISSLex::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsRe
     Response.Sucesso = Response.Erros.Count() == 0;
     // The notes are read after messages too: the city may send both.
     Response.Situacao = dfe::resposta::Texto(raiz, "SituacaoLoteRps");
-    const TOrvoXmlNode* lista = dfe::resposta::Filho(dfe::resposta::Filho(raiz, "Consultarloterpsresposta"), "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    const dfe::TOrvoXmlNodeArray itens = ItensDaLista(lista);
-    if (itens.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
-    for (const TOrvoXmlNode* item : itens) {
+    for (const TOrvoXmlNode* item : ItensDaRespostaFISSLex(raiz, "Consultarloterpsresposta", Response)) {
       std::vector<const TOrvoXmlNode*> elementos;
       for (const TOrvoXmlNode* filho : item->Childrens().FindAllAnyNs("tcCompNfse")) elementos.push_back(filho);
       if (elementos.empty()) elementos.push_back(item);
@@ -162,17 +160,7 @@ void TOrvoNFSeProviderFISSLex::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
     Response.Sucesso = Response.Erros.Count() == 0;
-    const TOrvoXmlNode* lista = dfe::resposta::Filho(dfe::resposta::Filho(raiz, "Consultarnfseresposta"), "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    const dfe::TOrvoXmlNodeArray itens = ItensDaLista(lista);
-    if (itens.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
-    for (const TOrvoXmlNode* item : itens) {
+    for (const TOrvoXmlNode* item : ItensDaRespostaFISSLex(raiz, "Consultarnfseresposta", Response)) {
       const TOrvoXmlNode* elemento = dfe::resposta::Filho(item, "tcCompNfse");
       if (!elemento) elemento = item;
       const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(elemento, "Nfse"), "InfNfse");

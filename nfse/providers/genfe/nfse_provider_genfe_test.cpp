@@ -116,11 +116,7 @@ TEST_F(GeNFeNaPrefeitura, EveryQueryButTheNFSeQueryIsSigned) {
   PrepararGeNFe();
   Provedor().ConfigSchemas().Validar = false;
   const auto vazia = [](const char* elemento) {
-    return [elemento](const std::string&) {
-      return "<" + std::string(elemento) + " xmlns=\"" + kNsAbrasf1 + "\"><ListaMensagemRetorno><MensagemRetorno>"
-             "<Codigo>E9</Codigo><Mensagem>Nada</Mensagem></MensagemRetorno></ListaMensagemRetorno></" + elemento +
-             ">";
-    };
+    return [elemento](const std::string&) { return RecusaAbrasf1(elemento, "E9", "Nada"); };
   };
   Oferecer(kEnvelopes[1], true, vazia("ConsultarSituacaoLoteRpsResposta"), false);
   Oferecer(kEnvelopes[2], true, vazia("ConsultarLoteRpsResposta"), false);

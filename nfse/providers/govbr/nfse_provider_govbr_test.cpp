@@ -135,17 +135,10 @@ TEST_F(GovBrNaPrefeitura, EachRpsIsSignedAndTheBatchIsNot) {
 // The cancellation is signed.
 TEST_F(GovBrNaPrefeitura, TheCancellationIsSigned) {
   PrepararGovBr();
-  Oferecer(kEnvelopes[5], true, [](const std::string&) {
-    return "<CancelarNfseResposta xmlns=\"" + kNsAbrasf1 + "\"><ListaMensagemRetorno><MensagemRetorno>"
-           "<Codigo>E1</Codigo><Mensagem>Nota inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
-           "</CancelarNfseResposta>";
-  });
-  TInfCancelamento inf;
-  inf.NumeroNFSe = "601";
-  inf.CodCancelamento = "2";
-  nfse().CancelarNFSe(inf);
+  Oferecer(kEnvelopes[5], true,
+           [](const std::string&) { return RecusaAbrasf1("CancelarNfseResposta", "E1", "Nota inexistente"); });
+  const auto mensagens = Cancelar("601");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-  const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
   ASSERT_EQ(mensagens.size(), 1u);
   EXPECT_NE(mensagens[0].find("<Signature "), std::string::npos) << mensagens[0];
   const Mensagens erros = Erros(nfse().WebService().CancelaNFSe());

@@ -67,10 +67,7 @@ TEST_F(ISSSalvadorNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
 // The cancellation: "X001", nothing sent, the component idle.
 TEST_F(ISSSalvadorNaPrefeitura, TheCancellationIsRefusedBeforeAnythingIsSent) {
   PrepararSalvador();
-  TInfCancelamento inf;
-  inf.NumeroNFSe = "601";
-  inf.CodCancelamento = "2";
-  nfse().CancelarNFSe(inf);
+  EXPECT_EQ(Cancelar("601"), std::vector<std::string>{});
   EXPECT_EQ(Erros(nfse().WebService().CancelaNFSe()), (Mensagens{{"X001", "Serviço não implementado pelo Provedor."}}));
   EXPECT_EQ(nfse().WebService().CancelaNFSe().ArquivoEnvio, "");
   EXPECT_EQ(nfse().Status(), TStatusOrvoNFSe::stNFSeIdle);

@@ -55,27 +55,8 @@ void TOrvoNFSeProviderISSSJP::ConfigurarProvedor() {
   a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
   a.ConsultarNFSe = a.ConsultarNFSePorFaixa = true;
 
-  TConfigMsgDados& m = ConfigMsgDados();
-  m.PrefixoTS = "tipos";
-  m.XmlRps.xmlns = kBaseSJP + "/tipos_v03.xsd";
-  m.LoteRps.xmlns = kBaseSJP + "/servico_enviar_lote_rps_envio_v03.xsd";
-  m.ConsultarSituacao.xmlns = kBaseSJP + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  m.ConsultarLote.xmlns = kBaseSJP + "/servico_consultar_lote_rps_envio_v03.xsd";
-  m.ConsultarNFSeRps.xmlns = kBaseSJP + "/servico_consultar_nfse_rps_envio_v03.xsd";
-  m.ConsultarNFSe.xmlns = kBaseSJP + "/servico_consultar_nfse_envio_v03.xsd";
-  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
-  m.CancelarNFSe.xmlns = kBaseSJP + "/servico_cancelar_nfse_envio_v03.xsd";
-  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + kBaseSJP +
-                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-
-  UsarSchemaUnico("***");
-  TConfigSchemas& s = ConfigSchemas();
-  s.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
-  s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  s.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
-  s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
-  s.ConsultarNFSe = "servico_consultar_nfse_envio_v03.xsd";
-  s.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
+  ConfigMsgDados().PrefixoTS = "tipos";
+  UsarMensagensV03(*this, kBaseSJP);
 }
 
 std::string ComIdNaRaiz(const std::string& AMensagem, const std::string& APrefixo, const std::string& ATag,

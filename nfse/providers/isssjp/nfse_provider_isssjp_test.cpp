@@ -76,9 +76,8 @@ TEST_F(ISSSJPNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
 TEST_F(ISSSJPNaPrefeitura, TheBatchQueryCarriesTheBatchNumberAsItsId) {
   PrepararISSSJP();
   Oferecer(kEnvelopes[2], "servico_consultar_lote_rps_envio_v03.xsd", [](const std::string&) {
-    return "<ConsultarLoteRpsResposta xmlns=\"" + kBase + "/servico_consultar_lote_rps_resposta_v03.xsd\">"
-           "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote em processamento</Mensagem>"
-           "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>";
+    return RecusaAbrasf1("ConsultarLoteRpsResposta", "E4", "Lote em processamento",
+                         kBase + "/servico_consultar_lote_rps_resposta_v03.xsd");
   });
   nfse().ConsultarLoteRps("998877", "15");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -99,9 +98,7 @@ TEST_F(ISSSJPNaPrefeitura, TheBatchQueryCarriesTheBatchNumberAsItsId) {
 TEST_F(ISSSJPNaPrefeitura, TheNFSeQueryCarriesTheIssuersCnpjAsItsId) {
   PrepararISSSJP();
   Oferecer(kEnvelopes[4], "servico_consultar_nfse_envio_v03.xsd", [](const std::string&) {
-    return "<ConsultarNfseResposta xmlns=\"" + kBase + "/servico_consultar_nfse_resposta_v03.xsd\">"
-           "<ListaMensagemRetorno><MensagemRetorno><Codigo>E5</Codigo><Mensagem>Nenhuma</Mensagem>"
-           "</MensagemRetorno></ListaMensagemRetorno></ConsultarNfseResposta>";
+    return RecusaAbrasf1("ConsultarNfseResposta", "E5", "Nenhuma", kBase + "/servico_consultar_nfse_resposta_v03.xsd");
   });
   nfse().ConsultarNFSePorNumero("701");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});

@@ -124,11 +124,7 @@ TEST_F(KalanaNaPrefeitura, TheNFSeQueryReachesTheCityValid) {
   op.elementoResposta = "wsn:ConsultarNfseResponse";
   op.declaracaoResposta = "xmlns:wsn=\"" + kNsServico + "\"";
   op.elementoResultado = "outputXML";
-  cidade.Oferecer(op, {[](const std::string&) {
-                    return "<ConsultarNfseResposta xmlns=\"" + kNsAbrasf1 +
-                           "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E5</Codigo><Mensagem>Nenhuma NFS-e"
-                           "</Mensagem></MensagemRetorno></ListaMensagemRetorno></ConsultarNfseResposta>";
-                  }});
+  cidade.Oferecer(op, {[](const std::string&) { return RecusaAbrasf1("ConsultarNfseResposta", "E5", "Nenhuma NFS-e"); }});
   nfse().ConsultarNFSePorNumero("701");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   const Mensagens erros = Erros(nfse().WebService().ConsultaNFSe());

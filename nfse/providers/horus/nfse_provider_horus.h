@@ -38,7 +38,10 @@ class TNFSeR_Horus : public TNFSeR_ABRASFv1 {
 // What one Horus call is addressed to: the city's alias and the address made of it.
 class TEnderecoHorus {
  public:
-  TEnderecoHorus(const std::string& AAlias);
+  explicit TEnderecoHorus(const std::string& AAlias);
+  // The table points into this object's own texts.
+  TEnderecoHorus(const TEnderecoHorus&) = delete;
+  TEnderecoHorus& operator=(const TEnderecoHorus&) = delete;
   const std::string& AliasCidade() const { return FAlias; }
   // ` xmlns:ser="http://<alias>.<domain>/service?wsdl"`.
   const std::string& Namespace() const { return FNamespace; }

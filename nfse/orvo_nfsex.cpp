@@ -9,15 +9,26 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
+#include "nfse/providers/contass/nfse_provider_contass.h"
+#include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fisslex/nfse_provider_fisslex.h"
 #include "nfse/providers/fisco/nfse_provider_fisco.h"
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
 #include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
+#include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
+#include "nfse/providers/govbr/nfse_provider_govbr.h"
+#include "nfse/providers/horus/nfse_provider_horus.h"
+#include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
+#include "nfse/providers/isssjp/nfse_provider_isssjp.h"
+#include "nfse/providers/kalana/nfse_provider_kalana.h"
+#include "nfse/providers/lexsom/nfse_provider_lexsom.h"
+#include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -33,6 +44,16 @@ foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe() {
   return registro;
 }
 
+namespace {
+
+// The provider class T under its class name (a name registered before keeps its registration).
+template <class T>
+void RegistrarProvedor(const char* ANome) {
+  RegistroProvedoresNFSe().RegistrarSeAusente(ANome, [](TOrvoNFSeX& c) { return TOrvoNFSeXProvider::Criar<T>(&c); });
+}
+
+}  // namespace
+
 void RegistrarProvedoresNFSe() {
   static std::once_flag feito;
   std::call_once(feito, [] {
@@ -41,39 +62,28 @@ void RegistrarProvedoresNFSe() {
     //     return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBetha202>(&c); });
     // A name registered before (a test's recording provider in place of a city's provider) keeps
     // its first registration.
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderPadraoNacional", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPadraoNacional>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGinfes", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGiss204", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGiss204>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFiorilli200", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFiorilli200>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGestaoISS202", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGestaoISS202>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFuturize202", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFuturize202>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderFisco203", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderFisco203>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderBethaAPIPropria", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderBethaAPIPropria>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderPronimAPIPropria", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderPronimAPIPropria>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderTecnos201", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderTecnos201>(&c);
-    });
-    RegistroProvedoresNFSe().RegistrarSeAusente("TOrvoNFSeProviderGoverna", [](TOrvoNFSeX& c) {
-      return TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGoverna>(&c);
-    });
+    RegistrarProvedor<TOrvoNFSeProviderPadraoNacional>("TOrvoNFSeProviderPadraoNacional");
+    RegistrarProvedor<TOrvoNFSeProviderGinfes>("TOrvoNFSeProviderGinfes");
+    RegistrarProvedor<TOrvoNFSeProviderGiss204>("TOrvoNFSeProviderGiss204");
+    RegistrarProvedor<TOrvoNFSeProviderFiorilli200>("TOrvoNFSeProviderFiorilli200");
+    RegistrarProvedor<TOrvoNFSeProviderGestaoISS202>("TOrvoNFSeProviderGestaoISS202");
+    RegistrarProvedor<TOrvoNFSeProviderFuturize202>("TOrvoNFSeProviderFuturize202");
+    RegistrarProvedor<TOrvoNFSeProviderFisco203>("TOrvoNFSeProviderFisco203");
+    RegistrarProvedor<TOrvoNFSeProviderDBSeller>("TOrvoNFSeProviderDBSeller");
+    RegistrarProvedor<TOrvoNFSeProviderContass>("TOrvoNFSeProviderContass");
+    RegistrarProvedor<TOrvoNFSeProviderFISSLex>("TOrvoNFSeProviderFISSLex");
+    RegistrarProvedor<TOrvoNFSeProvidergeNFe>("TOrvoNFSeProvidergeNFe");
+    RegistrarProvedor<TOrvoNFSeProviderGovBr>("TOrvoNFSeProviderGovBr");
+    RegistrarProvedor<TOrvoNFSeProviderHorus>("TOrvoNFSeProviderHorus");
+    RegistrarProvedor<TOrvoNFSeProviderISSSalvador>("TOrvoNFSeProviderISSSalvador");
+    RegistrarProvedor<TOrvoNFSeProviderISSSJP>("TOrvoNFSeProviderISSSJP");
+    RegistrarProvedor<TOrvoNFSeProviderKalana>("TOrvoNFSeProviderKalana");
+    RegistrarProvedor<TOrvoNFSeProviderLexsom>("TOrvoNFSeProviderLexsom");
+    RegistrarProvedor<TOrvoNFSeProviderMetropolisWeb>("TOrvoNFSeProviderMetropolisWeb");
+    RegistrarProvedor<TOrvoNFSeProviderBethaAPIPropria>("TOrvoNFSeProviderBethaAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderPronimAPIPropria>("TOrvoNFSeProviderPronimAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
+    RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
   });
 }
 

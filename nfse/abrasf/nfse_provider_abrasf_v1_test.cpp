@@ -1035,7 +1035,16 @@ TEST_P(ProvedorAbrasf1Registrado, KeepsTheLayoutsSendChecksAndServices) {
   const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv1>(fabrica(nfse));
   ASSERT_TRUE(provedor) << GetParam() << " is not an ABRASF 1.00 provider";
   nfse.DefinirProvider(provedor);
-  EXPECT_TRUE(provedor->ConfigGeral().ServicosDisponibilizados.CancelarNfse);
+  // A municipality that does not offer the cancellation says so and refuses it when asked.
+  if (!provedor->ConfigGeral().ServicosDisponibilizados.CancelarNfse) {
+    TNFSeCancelaNFSeResponse cancelamento;
+    cancelamento.InfCancelamento.NumeroNFSe = "1";
+    cancelamento.InfCancelamento.CodCancelamento = "1";
+    provedor->MontarPedidoCancelaNFSe(cancelamento);
+    ASSERT_FALSE(cancelamento.Erros.Count() == 0);
+    EXPECT_EQ(Codigos(cancelamento.Erros).front(), "X001");
+    EXPECT_EQ(cancelamento.ArquivoEnvio, "");
+  }
   EXPECT_FALSE(provedor->ConfigGeral().ServicosDisponibilizados.SubstituirNfse);
   TNFSeEmiteResponse& r = nfse.WebService().Emite();
   r.Clear();

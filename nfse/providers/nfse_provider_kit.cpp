@@ -20,6 +20,32 @@ std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
   return url;
 }
 
+void UsarMensagensV03(TOrvoNFSeXProvider& AProvedor, const std::string& ABase) {
+  TConfigMsgDados& m = AProvedor.ConfigMsgDados();
+  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + ABase +
+                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
+  m.XmlRps.xmlns = ABase + "/tipos_v03.xsd";
+  AProvedor.UsarSchemaUnico("***");
+  TConfigSchemas& s = AProvedor.ConfigSchemas();
+  const struct {
+    TDocElement& doc;
+    std::string& esquema;
+    const char* arquivo;
+  } mensagens[] = {
+      {m.LoteRps, s.Recepcionar, "servico_enviar_lote_rps_envio_v03.xsd"},
+      {m.ConsultarSituacao, s.ConsultarSituacao, "servico_consultar_situacao_lote_rps_envio_v03.xsd"},
+      {m.ConsultarLote, s.ConsultarLote, "servico_consultar_lote_rps_envio_v03.xsd"},
+      {m.ConsultarNFSeRps, s.ConsultarNFSeRps, "servico_consultar_nfse_rps_envio_v03.xsd"},
+      {m.ConsultarNFSe, s.ConsultarNFSe, "servico_consultar_nfse_envio_v03.xsd"},
+      {m.CancelarNFSe, s.CancelarNFSe, "servico_cancelar_nfse_envio_v03.xsd"},
+  };
+  for (const auto& msg : mensagens) {
+    msg.doc.xmlns = ABase + "/" + msg.arquivo;
+    msg.esquema = msg.arquivo;
+  }
+  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
+}
+
 // ---- Packing -----------------------------------------------------------------------------------
 
 // The five markup characters as entities, "&" first (the text read as UTF-8).
@@ -100,6 +126,7 @@ std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std:
     conteudo += Elemento(AOperacao.FilhoCabecalho, EmpacotarMensagem(ACabecalho, AOperacao.Empacotamento));
   const std::string dados = EmpacotarMensagem(AMensagem, AOperacao.Empacotamento);
   conteudo += AOperacao.FilhoDados.empty() ? dados : Elemento(AOperacao.FilhoDados, dados);
+  if (!AOperacao.Envoltorio.empty()) conteudo = Elemento(AOperacao.Envoltorio, conteudo);
   return "<" + nome + ADeclaracao + ">" + conteudo + "</" + nome + ">";
 }
 

@@ -29,6 +29,8 @@
 #include "dfe/exceptions.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/xml/nfse_xml_writer.h"
 
 namespace orvo::nfse {
 
@@ -52,6 +54,35 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDoMetodo(TOrvoNFSeXProvider& A
   const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
   return std::make_unique<TCliente>(AOwner, AMetodo, url, "POST", AMimeType, std::forward<TArgs>(AArgs)...);
 }
+
+// The three factories of a provider whose writer, reader and client (over "text/xml") are the
+// classes given: a member derives from this over its layout's provider and keeps only its settings
+// and the steps it really overrides.
+template <class TBase, class TEscritor, class TLeitor, class TCliente>
+class TProvedorDeClasses : public TBase {
+ public:
+  using TBase::TBase;
+
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
+    auto escritor = TNFSeWClass::Criar<TEscritor>(*this);
+    escritor->NFSe = &ANFSe;
+    return escritor;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
+    auto leitor = std::make_unique<TLeitor>(*this);
+    leitor->NFSe = &ANFSe;
+    return leitor;
+  }
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
+    return CriarClienteDoMetodo<TCliente>(*this, this->Owner(), AMetodo, "text/xml");
+  }
+};
+
+// The v03 form of the ABRASF 1.00 messages that cities publish under a schema base of their own
+// (Ginfes, ISSSJP): the header "ns2:cabecalho" of version 3, each message's namespace ABase + "/"
+// + its v03 schema file (the range query's the NFS-e query's), and validation against those six
+// files, every other message kind refused ("***").
+void UsarMensagensV03(TOrvoNFSeXProvider& AProvedor, const std::string& ABase);
 
 // ---- Packing ---------------------------------------------------------------------------------
 
@@ -85,6 +116,8 @@ struct TOperacaoCliente {
   std::string_view FilhoDados;     // the data child ("arg1"); empty: the message directly inside
   TEmpacotamento Empacotamento;
   std::vector<std::string_view> TagsResposta;  // the path to the answer in the cleaned reply
+  std::string_view Envoltorio = {};  // an unprefixed element between the request element and its
+                                     // children ("RecepcionarLoteRpsRequest"); empty: none
 };
 
 // ---- Reply clean-up --------------------------------------------------------------------------
@@ -135,8 +168,8 @@ struct TTabelaCliente {
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
-// start tag when the row says so), the header child (written also when the header is empty), the
-// data child, packed as the row says.
+// start tag when the row says so), the row's wrapper when it has one, the header child (written
+// also when the header is empty), the data child, packed as the row says.
 std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                    const std::string& ACabecalho, const std::string& AMensagem);
 // The row of the operation; none when the city does not offer it.
@@ -205,6 +238,12 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   }
 
  protected:
+  // The operation element of the row sent for the header and the message (a city that adds a
+  // credential or reshapes a carrier overrides it).
+  virtual std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                         const std::string& ACabecalho, const std::string& AMensagem) {
+    return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+  }
   std::string TratarXmlRetornado(const std::string& AXml) override {
     if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
     return AplicarLimpeza(FTabela.Limpeza, AXml,
@@ -223,7 +262,7 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
       declaracoes.push_back(std::string(Aparado(FDeclaracao)));
     std::vector<std::string> tags(op->TagsResposta.begin(), op->TagsResposta.end());
     return this->EnviarRequisicao(std::string(FTabela.AcaoBase) + std::string(op->Acao),
-                                  MontarElementoOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
+                                  ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
                                   tags, declaracoes);
   }
   static std::string_view Aparado(std::string_view s) {

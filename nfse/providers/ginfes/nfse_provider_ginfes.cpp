@@ -76,29 +76,14 @@ void TOrvoNFSeProviderGinfes::ConfigurarProvedor() {
   m.Prefixo = "ns3";
   m.PrefixoTS = "ns4";
   m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseEnvio";
-  m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + kBase +
-                     "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-  m.XmlRps.xmlns = kBase + "/tipos_v03.xsd";
-  m.LoteRps.xmlns = kBase + "/servico_enviar_lote_rps_envio_v03.xsd";
-  m.ConsultarSituacao.xmlns = kBase + "/servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  m.ConsultarLote.xmlns = kBase + "/servico_consultar_lote_rps_envio_v03.xsd";
-  m.ConsultarNFSeRps.xmlns = kBase + "/servico_consultar_nfse_rps_envio_v03.xsd";
-  m.ConsultarNFSe.xmlns = kBase + "/servico_consultar_nfse_envio_v03.xsd";
-  m.ConsultarNFSePorFaixa.xmlns = m.ConsultarNFSe.xmlns;
-  m.CancelarNFSe.xmlns = kBase + "/servico_cancelar_nfse_envio_v03.xsd";
+  UsarMensagensV03(*this, kBase);
 
   TConfigAssinar& a = ConfigAssinar();
   a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = true;
   a.ConsultarNFSe = a.ConsultarNFSePorFaixa = a.CancelarNFSe = true;
 
-  UsarSchemaUnico("***");
   TConfigSchemas& s = ConfigSchemas();
-  s.Recepcionar = "servico_enviar_lote_rps_envio_v03.xsd";
-  s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio_v03.xsd";
-  s.ConsultarLote = "servico_consultar_lote_rps_envio_v03.xsd";
-  s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio_v03.xsd";
-  s.ConsultarNFSe = s.ConsultarNFSePorFaixa = "servico_consultar_nfse_envio_v03.xsd";
-  s.CancelarNFSe = "servico_cancelar_nfse_envio_v03.xsd";
+  s.ConsultarNFSePorFaixa = s.ConsultarNFSe;
   s.Validar = false;
 }
 

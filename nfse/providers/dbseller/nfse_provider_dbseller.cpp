@@ -1,0 +1,84 @@
+// nfse/providers/dbseller/nfse_provider_dbseller.cpp — DBSeller's settings, its writer option,
+// its refusal element and its client table.
+#include "nfse/providers/dbseller/nfse_provider_dbseller.h"
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The message in CDATA inside "xml"; the answer escaped in "return".
+const TOperacaoCliente kOperacoesDBSeller[] = {
+    {TMetodo::tmRecepcionar, "e:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
+     {"return", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "e:ConsultarLoteRps", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
+     {"return", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "e:ConsultarSituacaoLoteRps", TLocalNameSpace::Envelope, "", "", "xml",
+     TEmpacotamento::CDATA, {"return", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "e:ConsultarNfsePorRps", TLocalNameSpace::Envelope, "", "", "xml",
+     TEmpacotamento::CDATA, {"return", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "e:ConsultarNfse", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
+     {"return", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "e:CancelarNfse", TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA,
+     {"return", "CancelarNfseResposta"}},
+};
+
+// The escaped answer in "return" decoded, its declaration and the usual prefixes out.
+constexpr TPassoLimpeza kLimpezaDBSeller[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+const TTabelaCliente kClienteDBSeller{kOperacoesDBSeller, "", kLimpezaDBSeller};
+
+}  // namespace
+
+void TNFSeW_DBSeller::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  NrOcorrRegimeEspecialTributacao = -1;
+}
+
+std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo) {
+  // The base address: the URL up to the first "/" after the scheme's "//", that "/" left out.
+  const size_t esquema = AURL.find("//");
+  const size_t barra = AURL.find('/', esquema == std::string::npos ? 0 : esquema + 2);
+  const std::string base = barra == std::string::npos ? AURL : AURL.substr(0, barra);
+  return " xmlns:e=\"" + base + "/webservice/index/" + (AAmbienteCodigo == 1 ? "producao" : "homologacao") + "\"";
+}
+
+TOrvoNFSeXWebserviceDBSeller::TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                           const std::string& AURL, const std::string& AMethod,
+                                                           const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteDBSeller,
+                                   DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo())) {}
+
+void TOrvoNFSeProviderDBSeller::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().Identificador = "";
+  ConfigAssinar().LoteRps = true;
+  ConfigAssinar().IncluirURI = false;
+}
+
+void TOrvoNFSeProviderDBSeller::LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
+                                                  const std::string& AListTag, const std::string& AMessageTag) {
+  if (!ARoot) return;
+  if (dfe::resposta::Filho(ARoot, AListTag)) {
+    TOrvoNFSeProviderABRASFv1::LerListaMensagens(ARoot, Response, AListTag, AMessageTag);
+    return;
+  }
+  const dfe::TOrvoXmlNode* erro = dfe::resposta::Filho(ARoot, "ErroWebServiceResposta");
+  if (!erro) return;
+  TNFSeEventoCollectionItem mensagem;
+  mensagem.Descricao = dfe::resposta::Texto(erro, "MensagemErro");
+  if (mensagem.Descricao.empty()) return;
+  mensagem.Codigo = dfe::resposta::Texto(erro, "CodigoErro");
+  GuardarMensagemRetorno(Response.Erros, mensagem);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,59 @@
+// nfse/providers/dbseller/nfse_provider_dbseller.h — the DBSeller provider on ABRASF 1.00 and its
+// web-service client.
+//
+// The batch element and the cancellation carry no Id; the batch alone is signed, its reference
+// naming the attribute "ID". The RPS never carries "RegimeEspecialTributacao". Each operation
+// "e:<Operation>" holds "<xml>" with the message in CDATA and no header; "e" is declared on the
+// envelope as the base address of the call's URL + "/webservice/index/" + "producao" or
+// "homologacao" (the municipality table's namespaces are not used); the SOAP action is empty. The
+// answer comes escaped in "return". A DBSeller refusal without the ABRASF message list carries
+// "ErroWebServiceResposta" instead.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_DBSeller : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_DBSeller"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_DBSeller : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_DBSeller"; }
+};
+
+// The declaration of "e" for the operation at AURL in the environment of code AAmbienteCodigo.
+std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo);
+
+class TOrvoNFSeXWebserviceDBSeller : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                               const std::string& AMimeType);
+  // ` xmlns:e="<base address>/webservice/index/<environment>"`, made for this call.
+  const std::string& Namespace() const { return NameSpace(); }
+};
+
+class TOrvoNFSeProviderDBSeller
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller,
+                                TOrvoNFSeXWebserviceDBSeller> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // The ABRASF list when the reply has one; otherwise the one error of "ErroWebServiceResposta"
+  // ("CodigoErro", "MensagemErro"), none when its text is empty.
+  void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
+                         const std::string& AListTag, const std::string& AMessageTag) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,43 @@
+// nfse/providers/genfe/nfse_provider_genfe.cpp — geNFe's settings and its client table.
+#include "nfse/providers/genfe/nfse_provider_genfe.h"
+
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+const TOperacaoCliente kOperacoesGeNFe[] = {
+    {TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRPSRequest", TLocalNameSpace::Elemento, "RecepcionarLoteRPS", "",
+     "inputXML", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "ns1:ConsultarLoteRpsRequest", TLocalNameSpace::Elemento, "ConsultarLoteRps", "",
+     "inputXML", TEmpacotamento::Escapado, {"outputXML", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "ns1:ConsultarSituacaoLoteRpsRequest", TLocalNameSpace::Elemento,
+     "ConsultarSituacaoLoteRps", "", "inputXML", TEmpacotamento::Escapado,
+     {"outputXML", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "ns1:ConsultarNfseRpsRequest", TLocalNameSpace::Elemento, "ConsultarNfseRps", "",
+     "inputXML", TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "ns1:ConsultarNfseRequest", TLocalNameSpace::Elemento, "ConsultarNfse", "", "inputXML",
+     TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "ns1:CancelarNfseRequest", TLocalNameSpace::Elemento, "CancelarNfse", "", "inputXML",
+     TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
+};
+
+// The replies are read as they come: the base step only.
+const TTabelaCliente kClienteGeNFe{kOperacoesGeNFe, "urn:NFSE#", {}};
+
+}  // namespace
+
+TOrvoNFSeXWebservicegeNFe::TOrvoNFSeXWebservicegeNFe(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                     const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteGeNFe,
+                                   " xmlns:ns1=\"urn:NFSE\"") {}
+
+void TOrvoNFSeProvidergeNFe::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().Identificador = "id";
+  ConfigGeral().UseCertificateHTTP = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = true;
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,43 @@
+// nfse/providers/genfe/nfse_provider_genfe.h — the geNFe provider (ABRASF 1.00) and its client.
+//
+// Ids named "id"; every message but the NFS-e query signed; the connection made without the client
+// certificate (signing still uses it). Each operation "ns1:<Operation>Request" declares "ns1" as
+// "urn:NFSE" in its own start tag and holds the message escaped in "inputXML"; the SOAP action is
+// "urn:NFSE#<Operation>"; the answer comes in "outputXML". The batch spells "RPS" in capitals.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_geNFe : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_geNFe"; }
+};
+
+class TNFSeR_geNFe : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_geNFe"; }
+};
+
+class TOrvoNFSeXWebservicegeNFe : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebservicegeNFe(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                            const std::string& AMimeType);
+};
+
+class TOrvoNFSeProvidergeNFe
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_geNFe, TNFSeR_geNFe, TOrvoNFSeXWebservicegeNFe> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,72 @@
+// nfse/providers/horus/nfse_provider_horus.h — the Horus provider (ABRASF 1.00 messages in the
+// ABRASF 2.0x namespace, "LoteRps versao="1.00"", nothing signed) and its client.
+//
+// Each city has its own host, named by its alias: "teste" in homologation, the municipality's
+// Param "AliasCidade" in production. "ser" is declared on the envelope as
+// "http://<alias>.<Horus domain>/service?wsdl"; the SOAP action is that address, "#" and the
+// operation element's local name. Each operation "ser:<Operation>Envio" holds the message escaped
+// in "xml"; the answer comes in "return". A production call without the alias is refused before
+// anything is sent (a host beginning with "." reaches no city).
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The Horus domain that follows a city's alias in its host.
+inline constexpr const char* kDominioHorus = "horusdm.com.br";
+// The refusal of a production call without the city's alias.
+inline constexpr const char* kSemAliasCidadeHorus =
+    "Parâmetro AliasCidade não informado para o município: informe-o em Params da tabela de municípios.";
+
+class TNFSeW_Horus : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Horus"; }
+};
+
+class TNFSeR_Horus : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Horus"; }
+};
+
+// What one Horus call is addressed to: the city's alias and the address made of it.
+class TEnderecoHorus {
+ public:
+  explicit TEnderecoHorus(const std::string& AAlias);
+  // The table points into this object's own texts.
+  TEnderecoHorus(const TEnderecoHorus&) = delete;
+  TEnderecoHorus& operator=(const TEnderecoHorus&) = delete;
+  const std::string& AliasCidade() const { return FAlias; }
+  // ` xmlns:ser="http://<alias>.<domain>/service?wsdl"`.
+  const std::string& Namespace() const { return FNamespace; }
+  // "http://<alias>.<domain>/service?wsdl#".
+  const std::string& SoapAction() const { return FSoapAction; }
+
+ protected:
+  std::string FAlias, FNamespace, FSoapAction;
+  TTabelaCliente FTabelaHorus;
+};
+
+class TOrvoNFSeXWebserviceHorus : public TEnderecoHorus,
+                                  public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  // Raises EOrvoDFeException kSemAliasCidadeHorus in production without the alias.
+  TOrvoNFSeXWebserviceHorus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                            const std::string& AMimeType);
+  using TEnderecoHorus::Namespace;
+};
+
+class TOrvoNFSeProviderHorus
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Horus, TNFSeR_Horus, TOrvoNFSeXWebserviceHorus> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,117 @@
+// nfse/providers/isssalvador/nfse_provider_isssalvador.cpp — ISSSalvador's settings, its RPS
+// additions, its receipt, its refused cancellation and its client table.
+#include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+
+namespace orvo::nfse {
+namespace {
+
+const TOperacaoCliente kOperacoesISSSalvador[] = {
+    {TMetodo::tmRecepcionar, "tem:EnviarLoteRPS", TLocalNameSpace::Envelope, "IEnvioLoteRPS/EnviarLoteRPS", "",
+     "tem:loteXML", TEmpacotamento::CDATA, {"EnviarLoteRPSResult", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "tem:ConsultarLoteRPS", TLocalNameSpace::Envelope, "IConsultaLoteRPS/ConsultarLoteRPS",
+     "", "tem:loteXML", TEmpacotamento::CDATA, {"ConsultarLoteRPSResult", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "tem:ConsultarSituacaoLoteRPS", TLocalNameSpace::Envelope,
+     "IConsultaSituacaoLoteRPS/ConsultarSituacaoLoteRPS", "", "tem:loteXML", TEmpacotamento::CDATA,
+     {"ConsultarSituacaoLoteRPSResult", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "tem:ConsultarNfseRPS", TLocalNameSpace::Envelope,
+     "IConsultaNfseRPS/ConsultarNfseRPS", "", "tem:consultaxml", TEmpacotamento::CDATA,
+     {"ConsultarNfseRPSResult", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "tem:ConsultarNfse", TLocalNameSpace::Envelope, "IConsultaNfse/ConsultarNfse", "",
+     "tem:consultaxml", TEmpacotamento::CDATA, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
+};
+
+constexpr TPassoLimpeza kLimpezaISSSalvador[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+};
+
+const TTabelaCliente kClienteISSSalvador{kOperacoesISSSalvador, kNameSpaceISSSalvador, kLimpezaISSSalvador};
+
+using enum TOrvoTipoCampo;
+
+// The receipt date as DD/MM/YYYY; 0 when it cannot be read (the reader of free dates raises).
+rtl::TDateTime DataRecebimentoSalvador(const std::string& ATexto) {
+  try {
+    return foundation::TextoLivreParaData(ATexto, "DD/MM/YYYY");
+  } catch (const std::exception&) {
+    return 0;
+  }
+}
+
+}  // namespace
+
+bool TNFSeW_ISSSalvador::GerarXml() {
+  Opcoes().SuprimirDecimais = true;
+  return TNFSeW_ABRASFv1::GerarXml();
+}
+
+void TNFSeW_ISSSalvador::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  DivAliq100 = true;
+  for (int32_t* opcao : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorIr,
+                         &NrOcorrValorCsll, &NrOcorrValorISSRetido_1, &NrOcorrOutrasRet, &NrOcorrDescIncond,
+                         &NrOcorrDescCond})
+    *opcao = 1;
+}
+
+void TNFSeW_ISSSalvador::DefinirIdRps() {
+  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
+}
+
+TNFSeWClass::TNode TNFSeW_ISSSalvador::GravarServico() {
+  TNode no = TNFSeW_ABRASFv1::GravarServico();
+  const TDadosServico& s = NFSe->Servico;
+  no->AppendChild(GerarCampo(tcStr, "#", "NBS", 1, 9, 0, s.CodigoNBS, "Código NBS"));
+  no->AppendChild(GerarCampo(tcStr, "#", "cClassTrib", 1, 6, 0, s.cClassTrib, "Código de classificação tributária"));
+  no->AppendChild(GerarCampo(tcStr, "#", "INDOP", 1, 6, 0, s.INDOP, "Indicador da operação"));
+  return no;
+}
+
+void TNFSeR_ISSSalvador::ExtrairServico(TNode ANode) {
+  TNFSeR_ABRASFv1::ExtrairServico(ANode);
+  TNode s = Filho(ANode, "Servico");
+  if (!s) return;
+  TDadosServico& servico = NFSe->Servico;
+  servico.CodigoNBS = Texto(s, "NBS");
+  servico.cClassTrib = Texto(s, "cClassTrib");
+  servico.INDOP = Texto(s, "INDOP");
+}
+
+TOrvoNFSeXWebserviceISSSalvador::TOrvoNFSeXWebserviceISSSalvador(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                 const std::string& AURL, const std::string& AMethod,
+                                                                 const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSSalvador,
+                                   std::string(" xmlns:tem=\"") + kNameSpaceISSSalvador + "\"") {}
+
+void TOrvoNFSeProviderISSSalvador::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().Identificador = "id";
+  ConfigGeral().ServicosDisponibilizados.CancelarNfse = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  ConfigSchemas().Validar = false;
+}
+
+void TOrvoNFSeProviderISSSalvador::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  LerRespostaAbrasf(Response, [&](const dfe::TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    Response.Data = DataRecebimentoSalvador(dfe::resposta::Texto(raiz, "DataRecebimento"));
+    Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
+  });
+}
+
+void TOrvoNFSeProviderISSSalvador::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  AdicionarErroAbrasf(Response, Cod001, Desc001);
+  Owner().SetStatus(TStatusOrvoNFSe::stNFSeIdle);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,65 @@
+// nfse/providers/isssalvador/nfse_provider_isssalvador.h — the ISSSalvador provider (ABRASF 1.00),
+// its writer and reader and its client.
+//
+// Ids named "id" ("rps" + the RPS number's digits on the RPS); each RPS, the batch and the
+// cancellation message signed; no schema check. The cancellation is not offered: it is refused
+// with "X001" before anything is built or sent. The RPS: the service item's digits, the rate
+// divided by 100, nine values always written, whole amounts without decimals, and the NBS code,
+// the tax classification and the operation indicator at the end of "Servico" (read back too). The
+// receipt date of a batch comes as DD/MM/YYYY. Each operation "tem:<Operation>" holds the message
+// in CDATA in "tem:loteXML" or "tem:consultaxml"; "tem" is declared on the envelope; the SOAP
+// action is the service namespace + "I<Service>/<Operation>"; no header.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/lexsom/nfse_provider_lexsom.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// ISSSalvador shares Lexsom's service namespace.
+inline constexpr const char* kNameSpaceISSSalvador = kNameSpaceLexsom;
+
+class TNFSeW_ISSSalvador : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_ISSSalvador"; }
+  // Whole decimals without their decimals, then the layout's RPS.
+  bool GerarXml() override;
+  void AjustarOpcoesGravacao() override;
+  // "rps" + the digits of the RPS number (the series is not part of it).
+  void DefinirIdRps() override;
+  // The layout's "Servico" followed by "NBS", "cClassTrib" and "INDOP" when they have a value.
+  TNode GravarServico() override;
+};
+
+class TNFSeR_ISSSalvador : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_ISSSalvador"; }
+  // The layout's service, then "NBS", "cClassTrib" and "INDOP" (any prefix; empty when missing).
+  void ExtrairServico(TNode ANode) override;
+};
+
+class TOrvoNFSeXWebserviceISSSalvador : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceISSSalvador(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                  const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderISSSalvador
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSalvador, TNFSeR_ISSSalvador,
+                                TOrvoNFSeXWebserviceISSSalvador> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The messages, "DataRecebimento" as DD/MM/YYYY (0 when it cannot be read), "Protocolo".
+  void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+  // Not offered: "X001" "Serviço não implementado pelo Provedor.", the component idle.
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+};
+
+}  // namespace orvo::nfse

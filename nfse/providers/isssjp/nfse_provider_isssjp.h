@@ -1,0 +1,62 @@
+// nfse/providers/isssjp/nfse_provider_isssjp.h — the ISSSJP provider (ABRASF 1.00 in its v03
+// namespaces) and its client.
+//
+// Every message but the cancellation signed; the types under the prefix "tipos"; the rate divided
+// by 100; every message validated against its v03 schema (any other message kind refused with
+// "X001"). The batch query and the NFS-e query carry an Id attribute on their root, written between
+// the element's name and its namespace declaration (the batch number; the issuer's CNPJ digits).
+// Each operation "nfse:nfse_<Operation>V3" holds the fixed header in "arg0" and the message in
+// "arg1": in CDATA for the batch and the NFS-e query, escaped for the other four; "nfse" is
+// declared on the envelope; the SOAP action is the bare operation name; the answer comes in
+// "return".
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// ISSSJP's schema base: the schema paths ("/tipos_v03.xsd"...) follow it.
+inline constexpr const char* kBaseEsquemasISSSJP = "http://nfe.sjp.pr.gov.br";
+
+class TNFSeW_ISSSJP : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_ISSSJP"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_ISSSJP : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_ISSSJP"; }
+};
+
+class TOrvoNFSeXWebserviceISSSJP : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceISSSJP(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderISSSJP
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSJP, TNFSeR_ISSSJP, TOrvoNFSeXWebserviceISSSJP> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  using TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaLoteRps;
+  using TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaNFSe;
+  // The layout's messages with the Id attribute on their root.
+  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params) override;
+  void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+// The message's root start tag with ` Id="<AId>" ` written right after the root's name (the root's
+// name is APrefixo + ATag, as the layout writes it at the start of the message); the message
+// unchanged when it does not begin with that element.
+std::string ComIdNaRaiz(const std::string& AMensagem, const std::string& APrefixo, const std::string& ATag,
+                        const std::string& AId);
+
+}  // namespace orvo::nfse

@@ -1,0 +1,60 @@
+// nfse/providers/kalana/nfse_provider_kalana.h — the Kalana provider (ABRASF 1.00) and its client.
+//
+// No client certificate on the connection; the issuer's access key is required. The batch send,
+// the batch and situation queries and the query by RPS carry "<Chave>" (the key, escaped) and the
+// content of their message's root (the root's namespace and attributes do not travel); the key
+// comes last only in the situation query. The NFS-e query and the cancellation carry the header
+// and the message escaped in "nfseCabecMsg" and "nfseDadosMsg". "wsn" is declared on the envelope;
+// the SOAP action is empty. The saved copy of a request shows the key masked.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The Kalana service namespace.
+inline constexpr const char* kNameSpaceKalana = "http://www.kalana.com.br/wsnfe";
+// What the saved "-soap" copy shows in place of the key.
+inline constexpr const char* kChaveMascaradaKalana = "********";
+
+class TNFSeW_Kalana : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Kalana"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Kalana : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Kalana"; }
+};
+
+class TOrvoNFSeXWebserviceKalana : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceKalana(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+  // The configured issuer's access key, read at each call.
+  std::string Chave() const;
+
+ protected:
+  // The key rows: "<Chave>" before the root's content (after it in the situation query).
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+  // The envelope as sent; its saved copy with the key masked.
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                             const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
+};
+
+class TOrvoNFSeProviderKalana
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Kalana, TNFSeR_Kalana, TOrvoNFSeXWebserviceKalana> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

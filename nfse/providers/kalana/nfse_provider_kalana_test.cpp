@@ -1,0 +1,137 @@
+// The Kalana provider against a Kalana city on the loopback service's plain TLS port (the city takes
+// no client certificate): the four operations that carry the access key and the content of their
+// message's root (the key escaped, last only in the situation query, the root found whatever its
+// prefix), the two that carry header and message escaped, the key masked in the saved request, and
+// the NFS-e query through the component validated by the city.
+#include "nfse/providers/kalana/nfse_provider_kalana.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+namespace kalana {
+
+using orvo::testing::LocalDoNameSpace;
+using Mensagens = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+const std::string kNsServico = "http://www.kalana.com.br/wsnfe";
+
+const EnvelopeEsperado kEnvelopesEscapados[] = {
+    {TMetodo::tmConsultarNFSe, "wsn:ConsultarNfseRequest", LocalDoNameSpace::NoEnvelope, "",
+     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
+    {TMetodo::tmCancelarNFSe, "wsn:CancelarNfseRequest", LocalDoNameSpace::NoEnvelope, "",
+     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
+};
+
+class KalanaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
+ protected:
+  void PrepararKalana(const std::string& chave) {
+    Opcoes o;
+    o.provedor = "Kalana";
+    o.semCertificado = true;
+    o.pfx = "expired.pfx";
+    o.esquemas = "abrasf-1.00";
+    Preparar(o);
+    nfse().Configuracoes().Geral().Emitente.WSChaveAcesso = chave;
+  }
+  // The content of the operation element of the request.
+  static std::string ConteudoDaOperacao(const orvo::testing::RecordedRequest& pedido) {
+    std::string motivo;
+    return orvo::testing::Desempacotar(pedido, {"", Embalagem::SemRaiz, ""}, motivo);
+  }
+};
+
+TEST_F(KalanaNaPrefeitura, TheKeyOperationsCarryTheKeyAndTheRootsContent) {
+  PrepararKalana("K&1<2>");
+  struct Caso {
+    TMetodo metodo;
+    const char* elemento;
+    bool chaveNoFim;
+  };
+  const Caso casos[] = {
+      {TMetodo::tmRecepcionar, "wsn:EnviarLoteRpsEnvio", false},
+      {TMetodo::tmConsultarLote, "wsn:ConsultarLoteRpsEnvio", false},
+      {TMetodo::tmConsultarSituacao, "wsn:ConsultarSituacaoLoteRpsEnvio", true},
+      {TMetodo::tmConsultarNFSePorRps, "wsn:ConsultarNfsePorRpsEnvio", false},
+  };
+  const std::string chave = "<Chave>K&amp;1&lt;2&gt;</Chave>";
+  // The root with a prefix, its namespace and an attribute: none of them travel.
+  const std::string mensagem =
+      "<ns2:Raiz xmlns:ns2=\"" + kNsAbrasf1 + "\" a=\"1\"><ns2:Protocolo>A &amp; B</ns2:Protocolo></ns2:Raiz>";
+  const std::string conteudo = "<ns2:Protocolo>A &amp; B</ns2:Protocolo>";
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.elemento);
+    const auto pedido = Enviar(c.metodo, kCabecalhoDeTeste, mensagem);
+    const auto g = orvo::testing::LerPedido(pedido);
+    EXPECT_EQ(g.elemento, c.elemento);
+    EXPECT_EQ(g.localNameSpace, LocalDoNameSpace::NoEnvelope);
+    EXPECT_EQ(g.soapAction, std::optional<std::string>(""));
+    EXPECT_TRUE(g.sujeitoCertificado.empty());
+    EXPECT_NE(pedido.body.find("xmlns:wsn=\"" + kNsServico + "\""), std::string::npos);
+    EXPECT_EQ(ConteudoDaOperacao(pedido), c.chaveNoFim ? conteudo + chave : chave + conteudo);
+    EXPECT_EQ(pedido.body.find("Raiz"), std::string::npos) << pedido.body;
+    EXPECT_EQ(pedido.body.find("cabecalhoDeTeste"), std::string::npos) << pedido.body;
+  }
+}
+
+TEST_F(KalanaNaPrefeitura, TheOtherTwoCarryHeaderAndMessageEscaped) {
+  PrepararKalana("K1");
+  ConferirEnvelopes(kEnvelopesEscapados, "xmlns:wsn=\"" + kNsServico + "\"");
+}
+
+// An empty key still sends an empty "Chave".
+TEST_F(KalanaNaPrefeitura, AnEmptyKeySendsAnEmptyKeyElement) {
+  PrepararKalana("");
+  const auto pedido = Enviar(TMetodo::tmConsultarLote, kCabecalhoDeTeste, "<R><P>1</P></R>");
+  EXPECT_EQ(ConteudoDaOperacao(pedido), "<Chave></Chave><P>1</P>");
+}
+
+// The request saved with "-soap" shows the key masked; the one sent carries it.
+TEST_F(KalanaNaPrefeitura, TheSavedRequestMasksTheKey) {
+  PrepararKalana("SEGREDO-123");
+  nfse().Configuracoes().WebServices().Salvar = true;
+  const auto pedido = Enviar(TMetodo::tmConsultarLote, kCabecalhoDeTeste, "<R><P>1</P></R>");
+  EXPECT_NE(pedido.body.find("<Chave>SEGREDO-123</Chave>"), std::string::npos);
+  int salvos = 0;
+  for (const auto& f : std::filesystem::recursive_directory_iterator(pasta.path())) {
+    if (!f.is_regular_file()) continue;
+    std::ostringstream texto;
+    texto << std::ifstream(f.path(), std::ios::binary).rdbuf();
+    EXPECT_EQ(texto.str().find("SEGREDO-123"), std::string::npos) << f.path();
+    if (texto.str().find(std::string("<Chave>") + kChaveMascaradaKalana + "</Chave>") != std::string::npos) ++salvos;
+  }
+  EXPECT_EQ(salvos, 1);
+}
+
+// The NFS-e query through the component: escaped in "nfseDadosMsg", valid against the layout's
+// schema; the city's messages read from "outputXML".
+TEST_F(KalanaNaPrefeitura, TheNFSeQueryReachesTheCityValid) {
+  PrepararKalana("K1");
+  OperacaoDaCidade op;
+  op.caminho = Caminho("ConsultarNFSe");
+  op.elemento = "wsn:ConsultarNfseRequest";
+  op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  op.nameSpace = kNsServico;
+  op.filhoCabecalho = "nfseCabecMsg";
+  op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
+  op.esquema = PastaEsquemas() / "nfse.xsd";
+  op.elementoResposta = "wsn:ConsultarNfseResponse";
+  op.declaracaoResposta = "xmlns:wsn=\"" + kNsServico + "\"";
+  op.elementoResultado = "outputXML";
+  cidade.Oferecer(op, {[](const std::string&) { return RecusaAbrasf1("ConsultarNfseResposta", "E5", "Nenhuma NFS-e"); }});
+  nfse().ConsultarNFSePorNumero("701");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const Mensagens erros = Erros(nfse().WebService().ConsultaNFSe());
+  ASSERT_FALSE(erros.empty());
+  EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E5", "Nenhuma NFS-e"}));
+}
+
+}  // namespace kalana
+}  // namespace
+}  // namespace orvo::nfse::teste

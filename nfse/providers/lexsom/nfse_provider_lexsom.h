@@ -1,0 +1,46 @@
+// nfse/providers/lexsom/nfse_provider_lexsom.h — the Lexsom provider (ABRASF 1.00) and its client.
+//
+// Ids named "id"; the batch and the cancellation signed; the connection made without the client
+// certificate; the service item formatted without its leading zero ("1.05"). Each operation is a
+// wrapper declaring the Lexsom service namespace as its default, holding "xml" with the message's
+// elements; the SOAP action is that namespace + the wrapper's name; no header.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The service namespace of Lexsom (and of ISSSalvador: one text for both).
+inline constexpr const char* kNameSpaceLexsom = "http://tempuri.org/";
+
+class TNFSeW_Lexsom : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Lexsom"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Lexsom : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Lexsom"; }
+};
+
+class TOrvoNFSeXWebserviceLexsom : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceLexsom(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderLexsom
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Lexsom, TNFSeR_Lexsom, TOrvoNFSeXWebserviceLexsom> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

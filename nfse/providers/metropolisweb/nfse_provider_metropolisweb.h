@@ -1,0 +1,52 @@
+// nfse/providers/metropolisweb/nfse_provider_metropolisweb.h — the MetropolisWeb provider (ABRASF
+// 1.00) and its client.
+//
+// Ids named "id"; each RPS, the batch and the cancellation signed; the connection made without the
+// client certificate; line breaks of the description travel as "&#xd;". The RPS always carries
+// "Aliquota" (divided by 100 unless the municipality says "NaoDividir100") and writes its service
+// group in MetropolisWeb's order: the NBS code, the operation indicator and the tax classification
+// before the description, an empty municipal tax code left out. Each operation "end:<Operation>"
+// holds the unprefixed "<Operation>Request" with the header and the message escaped in
+// "nfseCabecMsg" and "nfseDadosMsg"; "end" is declared on the envelope; the SOAP action is empty.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The MetropolisWeb endpoint namespace.
+inline constexpr const char* kNameSpaceMetropolisWeb = "http://impl.endpoint.nfse.ws.webservicenfse.edza.com.br/";
+
+class TNFSeW_MetropolisWeb : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_MetropolisWeb"; }
+  void AjustarOpcoesGravacao() override;
+  TNode GravarServico() override;
+};
+
+class TNFSeR_MetropolisWeb : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_MetropolisWeb"; }
+};
+
+class TOrvoNFSeXWebserviceMetropolisWeb : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceMetropolisWeb(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                    const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderMetropolisWeb
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_MetropolisWeb, TNFSeR_MetropolisWeb,
+                                TOrvoNFSeXWebserviceMetropolisWeb> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -27,7 +27,7 @@ using Nos = std::vector<const TOrvoXmlNode*>;
 // Each operation: "tem:<Operation>" holding the message escaped in "tem:pArquivoXML", "tem"
 // declared on the envelope, the action the namespace + the operation, the answer document in
 // "<Operation>Result".
-const TOperacaoCliente kOperacoes[] = {
+const TOperacaoCliente kOperacoesGoverna[] = {
     {TMetodo::tmRecepcionar, "tem:RecepcionarLoteRps", TLocalNameSpace::Envelope, "RecepcionarLoteRps", "",
      "tem:pArquivoXML", TEmpacotamento::Escapado, {"RecepcionarLoteRpsResult", "tcRetornoLoteRps"}},
     {TMetodo::tmConsultarNFSePorRps, "tem:RecepcionarConsultaRPS", TLocalNameSpace::Envelope,
@@ -39,12 +39,12 @@ const TOperacaoCliente kOperacoes[] = {
 };
 
 // The Body's content, then the escaped answer document decoded.
-constexpr TPassoLimpeza kLimpeza[] = {
+constexpr TPassoLimpeza kLimpezaGoverna[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-const TTabelaCliente kCliente{kOperacoes, kGovernaNameSpace, kLimpeza};
+const TTabelaCliente kClienteGoverna{kOperacoesGoverna, kGovernaNameSpace, kLimpezaGoverna};
 
 // The flag of an accepted entry.
 constexpr const char* kAceito = "V";
@@ -70,7 +70,7 @@ std::optional<Nos> Entradas(const TOrvoXmlNode* ARaiz, const char* AResultado,
 
 TOrvoNFSeXWebserviceGoverna::TOrvoNFSeXWebserviceGoverna(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                          const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kCliente,
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteGoverna,
                                    std::string(" xmlns:tem=\"") + kGovernaNameSpace + "\"") {}
 
 void TOrvoNFSeProviderGoverna::ConfigurarProvedor() {

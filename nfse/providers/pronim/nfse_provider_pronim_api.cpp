@@ -13,6 +13,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/utf8_text.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_kit.h"

@@ -19,6 +19,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
+#include "tef/tef_clisitef.h"
 #include "tef/tef_paygo.h"
 #include "tef/tef_scope_getcard.h"
 #include "tef/tef_ticketcar.h"
@@ -142,6 +143,7 @@ std::unique_ptr<TOrvoTEFDResp> TOrvoTEFDClass::CriarResposta(TOrvoTEFDTipo ATipo
     case TOrvoTEFDTipo::gpTefDialScopeGetcard: r = std::make_unique<TOrvoTEFDRespScopeGetcard>(); break;
     case TOrvoTEFDTipo::gpBanese: r = std::make_unique<TOrvoTEFDRespBanese>(); break;
     case TOrvoTEFDTipo::gpTicketCar: r = std::make_unique<TOrvoTEFDRespTicketCar>(); break;
+    case TOrvoTEFDTipo::gpCliSiTef: r = std::make_unique<TOrvoTEFDRespCliSiTef>(); break;
     default: r = std::make_unique<TOrvoTEFDRespTXT>(); break;
   }
   r->TipoGP = ATipo;

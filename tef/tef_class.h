@@ -195,6 +195,11 @@ class TOrvoTEFDClass {
                          const std::function<void(const std::string&)>& ATratar);
   // The request counter (the last request's identifier).
   int32_t IDSeq() const { return fpIDSeq; }
+  // For a manager whose exchange runs in-process (a library): the next request number, the
+  // wait for a reply and the initialised state, kept by the manager itself.
+  int32_t AvancarIDSeq() { return ++fpIDSeq; }
+  void MarcarAguardandoResposta(bool AValor) { fpAguardandoResposta = AValor; }
+  void MarcarInicializado(bool AValor) { fpInicializado = AValor; }
   // Starts the program (a local path) with the arguments, directly and without a shell, and
   // does not wait for it; a program that cannot be started raises EOrvoTEFDErro.
   void IniciarPrograma(const std::string& APrograma, const std::vector<std::string>& AArgumentos);

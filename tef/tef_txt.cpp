@@ -6,6 +6,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
+#include "tef/tef_clisitef.h"
 #include "tef/tef_paygo.h"
 #include "tef/tef_scope_getcard.h"
 #include "tef/tef_ticketcar.h"
@@ -403,6 +404,7 @@ void RegistrarGerenciadoresTEF() {
     Registrar<TOrvoTEFDDialScopeGetcard>(T::gpTefDialScopeGetcard);
     Registrar<TOrvoTEFDBanese>(T::gpBanese);
     Registrar<TOrvoTEFDTicketCar>(T::gpTicketCar);
+    Registrar<TOrvoTEFDCliSiTef>(T::gpCliSiTef);
   });
 }
 

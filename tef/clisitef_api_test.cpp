@@ -148,7 +148,7 @@ TEST_F(CliSiTefChamadas, DialogueTextsTravelInTheLibraryCodePage) {
 }
 
 TEST_F(CliSiTefChamadas, OutOfSequenceCallsAreRefusedByTheLibrary) {
-  fake->Roteiro(json::object());
+  fake->Roteiro({{"configurada", false}});
   int32_t cmd = 0, tipo = 0;
   int16_t mn = 0, mx = 0;
   std::string buffer;

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "tef/orvo_tefd.h"
+#include "tef/tef_txt.h"
 
 namespace orvo::tef::teste {
 

@@ -366,7 +366,8 @@ int32_t TOrvoTEFDCliSiTef::ConduzirDialogoSiTef() {
 
   std::error_code erro;
   if (!fArqBackUp.empty() && fs::exists(fArqBackUp, erro)) fs::remove(fArqBackUp, erro);
-  if (desfazer) FinalizarTransacao(false, Resp().DocumentoVinculado);
+  // The reply's fields are mapped only below: the document being undone is the request's.
+  if (desfazer) FinalizarTransacao(false, Req().DocumentoVinculado());
   tef.BloquearMouseTeclado(false);
   if (LogDebug) GravaLog(MascararDadosDoCartao(Resp().Conteudo().Conteudo().Text()));
   Resp().ConteudoToProperty();

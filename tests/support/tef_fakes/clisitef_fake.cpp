@@ -8,10 +8,12 @@
 // Script keys: "configura" (status of the configuration), "inicia" (status of the start, 10000
 // opens the dialogue), "passos" (the dialogue: each step "comando", "tipo", "min", "max",
 // "buffer", "sts" (10000 by default) and optionally "exige" — the answer the step demands of
-// the call that fetches it; another answer ends the dialogue with -41), "pendentes", "versao"
-// [two texts, status], "direto" {"resultado", "dados", "codigo"}, "pinpad" (text written in the
-// 23-byte output), "pinpad_sts", "digito", "sim_nao", "info_pinpad", "presenca".
-#include <cstdint>
+// the call that fetches it; another answer ends the dialogue with -41), "funcoes" (a list of
+// step lists, one per function started, the last serving the rest), "configurada" (sets the
+// configured state; kept as it is when absent), "pendentes", "versao" [two texts, status],
+// "direto" {"resultado", "dados", "codigo"}, "pinpad" (text written in the 23-byte output),
+// "pinpad_sts", "digito", "sim_nao", "info_pinpad", "presenca", "mensagem".
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -27,6 +29,7 @@ std::string g_calls_text;
 bool g_configurada = false;
 bool g_em_dialogo = false;
 size_t g_passo = 0;
+size_t g_funcao = 0;  // functions started under this script
 std::string g_exige;  // the answer the step handed out last demands
 
 // Bytes of the library's code page as UTF-8 (Latin-1 positions; enough for Portuguese text).
@@ -88,9 +91,11 @@ __attribute__((visibility("default"))) int32_t fake_control(const char* script) 
     return -1;
   }
   g_calls = json::array();
-  g_configurada = false;
+  // The configuration is the library's own state: a new script keeps it unless it says.
+  if (g_script.contains("configurada")) g_configurada = g_script["configurada"].get<bool>();
   g_em_dialogo = false;
   g_passo = 0;
+  g_funcao = 0;
   g_exige.clear();
   return 0;
 }
@@ -122,6 +127,7 @@ __attribute__((visibility("default"))) int32_t IniciaFuncaoSiTefInterativo(int32
   const int32_t sts = Inteiro("inicia", 10000);
   g_em_dialogo = sts == 10000;
   g_passo = 0;
+  ++g_funcao;
   g_exige.clear();
   return sts;
 }
@@ -139,7 +145,14 @@ __attribute__((visibility("default"))) int32_t ContinuaFuncaoSiTefInterativo(int
     g_em_dialogo = false;
     return -41;
   }
-  const json& passos = g_script.contains("passos") ? g_script["passos"] : json::array();
+  // "funcoes" gives each started function its own steps (the last list serves the rest).
+  static const json nenhum = json::array();
+  const json* lista = &nenhum;
+  if (g_script.contains("funcoes") && !g_script["funcoes"].empty())
+    lista = &g_script["funcoes"][std::min(g_funcao, g_script["funcoes"].size()) - 1];
+  else if (g_script.contains("passos"))
+    lista = &g_script["passos"];
+  const json& passos = *lista;
   if (g_passo >= passos.size()) {
     g_em_dialogo = false;
     return 0;

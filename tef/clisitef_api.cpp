@@ -82,20 +82,7 @@ bool CampoSecreto(int32_t ATipoCampo) { return ATipoCampo == 513 || ATipoCampo =
 
 std::string MascararBufferSiTef(std::string_view ATexto, int32_t ATipoCampo) {
   if (CampoSecreto(ATipoCampo)) return std::string(ATexto.size(), '*');
-  std::string saida;
-  size_t i = 0;
-  while (i < ATexto.size()) {
-    if (ATexto[i] < '0' || ATexto[i] > '9') {
-      saida += ATexto[i++];
-      continue;
-    }
-    size_t j = i;
-    while (j < ATexto.size() && ATexto[j] >= '0' && ATexto[j] <= '9') ++j;
-    const std::string_view digitos = ATexto.substr(i, j - i);
-    saida += (digitos.size() >= 13 && digitos.size() <= 19) ? PANMascarado(digitos) : std::string(digitos);
-    i = j;
-  }
-  return saida;
+  return MascararPANsNoTexto(ATexto);
 }
 
 // ---- Loading ------------------------------------------------------------------------------------

@@ -511,53 +511,7 @@ void TOrvoTEFDCliSiTef::FinalizarTransacao(bool Confirma, const std::string& Doc
 }
 
 bool TOrvoTEFDCliSiTef::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
-  TOrvoTEFD& tef = Owner();
-  auto& pendentes = tef.RespostasPendentes();
-  Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
-  std::string backup;
-  CopiarResposta(backup);
-  Resp().ViaClienteReduzida = tef.ImprimirViaClienteReduzida;
-  auto copia = CriarResposta(Tipo());
-  copia->Assign(Resp());
-  TOrvoTEFDResp* pendente = copia.get();
-  pendentes.Add(std::move(copia));
-
-  if (tef.AutoEfetuarPagamento()) {
-    bool registrado = false;
-    try {
-      while (!registrado) {
-        try {
-          tef.ECFPagamento(IndiceFPG_ECF, Valor);
-          pendentes.SaldoAPagar = ArredondarValorTEF(pendentes.SaldoAPagar - Valor);
-          // Its place among the receipt's payments (the reply is already in the list).
-          pendente->SetOrdemPagamento(pendentes.Count());
-          registrado = true;
-        } catch (const EOrvoTEFDECF&) {
-          if (tef.DoExibeMsg(O::opmYesNo, kPerguntaErroImpressao) != kMrYes) {
-            try {
-              tef.ComandarECF(TOrvoTEFDOperacaoECF::opeCancelaCupom);
-            } catch (const std::exception&) {
-            }
-            break;
-          }
-        }
-      }
-    } catch (...) {
-      tef.CancelarTransacoesPendentes();
-      throw;
-    }
-    if (!registrado) {
-      // The payment could not be registered in the receipt: it is undone, and the sale must not
-      // take it as paid.
-      tef.CancelarTransacoesPendentes();
-      return false;
-    }
-  }
-  if (pendentes.SaldoRestante() <= 0 && tef.AutoFinalizarCupom()) {
-    tef.FinalizarCupom(false);
-    tef.ImprimirTransacoesPendentes();
-  }
-  return true;
+  return RegistrarPagamentoPendente(IndiceFPG_ECF, Valor, kPerguntaErroImpressao);
 }
 
 // ---- Pass-through ---------------------------------------------------------------------------------------

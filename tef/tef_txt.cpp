@@ -7,6 +7,7 @@
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
 #include "tef/tef_clisitef.h"
+#include "tef/tef_vespague.h"
 #include "tef/tef_paygo.h"
 #include "tef/tef_scope_getcard.h"
 #include "tef/tef_ticketcar.h"
@@ -405,6 +406,7 @@ void RegistrarGerenciadoresTEF() {
     Registrar<TOrvoTEFDBanese>(T::gpBanese);
     Registrar<TOrvoTEFDTicketCar>(T::gpTicketCar);
     Registrar<TOrvoTEFDCliSiTef>(T::gpCliSiTef);
+    Registrar<TOrvoTEFDVeSPague>(T::gpVeSPague);
   });
 }
 

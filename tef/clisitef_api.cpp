@@ -90,9 +90,9 @@ std::string MascararBufferSiTef(std::string_view ATexto, int32_t ATipoCampo) {
 TOrvoTEFCliSiTefAPI::TOrvoTEFCliSiTefAPI() = default;
 
 TOrvoTEFCliSiTefAPI::~TOrvoTEFCliSiTefAPI() {
+  // A load that stopped at a missing entry point still holds the library for those it bound: the
+  // bindings give it back either way.
   if (fInicializada) UnLoadDLLFunctions();
-  // A load that stopped at a missing entry point still holds the library for those it bound.
-  LiberarPontos();
 }
 
 std::string TOrvoTEFCliSiTefAPI::NomeDaBiblioteca() const {
@@ -117,20 +117,10 @@ void TOrvoTEFCliSiTefAPI::LoadDLLFunctions() {
   const std::string biblioteca = NomeDaBiblioteca();
   GravarLog("TOrvoTEFCliSiTefAPI.LoadDLLFunctions - " + biblioteca);
   for (size_t i = 0; i < kPontos; ++i) {
-    if (fPontos[i]) continue;
+    if (fVinculos.Vinculado(i)) continue;
     const EntradaDaBiblioteca& e = kEntradas[i];
     GravarLog(std::string("   ") + e.nome);
-    void* endereco = nullptr;
-    void* modulo = nullptr;
-    if (foundation::CarregarFuncaoDeDllComModulo(biblioteca, e.nome, endereco, modulo)) {
-      fPontos[i] = endereco;
-      fBibliotecas[i] = biblioteca;
-      continue;
-    }
-    // The library was opened for the look-up even though the name is missing: that opening is
-    // given back, so only the bound entry points hold it.
-    if (modulo) foundation::LiberarDll(biblioteca);
-    fPontos[i] = nullptr;
+    if (fVinculos.Vincular(i, biblioteca, e.nome)) continue;
     if (e.obrigatoria) {
       const std::string msg =
           std::string("Erro ao carregar método: ") + e.nome + " da biblioteca: " + biblioteca;
@@ -142,19 +132,10 @@ void TOrvoTEFCliSiTefAPI::LoadDLLFunctions() {
   fInicializada = true;
 }
 
-void TOrvoTEFCliSiTefAPI::LiberarPontos() {
-  for (size_t i = 0; i < kPontos; ++i) {
-    if (!fPontos[i]) continue;
-    foundation::LiberarDll(fBibliotecas[i]);
-    fPontos[i] = nullptr;
-    fBibliotecas[i].clear();
-  }
-}
-
 void TOrvoTEFCliSiTefAPI::UnLoadDLLFunctions() {
   if (!fInicializada) return;
   GravarLog("TOrvoTEFCliSiTefAPI.UnLoadDLLFunctions");
-  LiberarPontos();
+  fVinculos.Liberar();
   fInicializada = false;
 }
 
@@ -354,8 +335,9 @@ int32_t TOrvoTEFCliSiTefAPI::ValidaCampoCodigoEmBarras(const std::string& Dados,
 
 bool TOrvoTEFCliSiTefAPI::VerificaPresencaPinPad() {
   LoadDLLFunctions();
-  const char* nome = fPontos[pKeepAlive] ? "KeepAlivePinPad" : "VerificaPresencaPinPad";
-  auto f = reinterpret_cast<FnSemArgumentos>(fPontos[pKeepAlive] ? fPontos[pKeepAlive] : fPontos[pPresenca]);
+  const bool keepAlive = fVinculos.Vinculado(pKeepAlive);
+  const char* nome = keepAlive ? "KeepAlivePinPad" : "VerificaPresencaPinPad";
+  auto f = reinterpret_cast<FnSemArgumentos>(fVinculos.Ponto(keepAlive ? pKeepAlive : pPresenca));
   if (!f) return false;
   GravarLog(std::string("- ") + nome);
   const int32_t r = f();

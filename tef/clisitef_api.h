@@ -13,6 +13,7 @@
 
 #include "foundation/base.h"
 #include "platform/rtl/date_time.h"
+#include "tef/biblioteca_tef.h"
 #include "tef/tef_resp.h"
 
 namespace orvo::tef {
@@ -94,20 +95,16 @@ class TOrvoTEFCliSiTefAPI {
   };
   void LoadDLLFunctions();
   void UnLoadDLLFunctions();
-  // Releases the library once for every entry point bound and clears them.
-  void LiberarPontos();
   void GravarLog(const std::string& ALinha) const;
   template <typename F>
   F Funcao(Ponto APonto) {
     LoadDLLFunctions();
-    return reinterpret_cast<F>(fPontos[APonto]);
+    return reinterpret_cast<F>(fVinculos.Ponto(APonto));
   }
 
   bool fInicializada = false;
   std::string fPathDLL;
-  std::array<void*, kPontos> fPontos{};
-  // The library each entry point was bound from (a retried load may name another folder).
-  std::array<std::string, kPontos> fBibliotecas;
+  TVinculosDeBiblioteca fVinculos{kPontos};
   // The field type the library asked for last: the answer to it is logged masked when secret.
   int32_t fUltimoTipoCampo = 0;
 };

@@ -19,6 +19,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
+#include "tef/tef_clidtef.h"
 #include "tef/tef_clisitef.h"
 #include "tef/tef_vespague.h"
 #include "tef/tef_paygo.h"
@@ -146,6 +147,7 @@ std::unique_ptr<TOrvoTEFDResp> TOrvoTEFDClass::CriarResposta(TOrvoTEFDTipo ATipo
     case TOrvoTEFDTipo::gpTicketCar: r = std::make_unique<TOrvoTEFDRespTicketCar>(); break;
     case TOrvoTEFDTipo::gpCliSiTef: r = std::make_unique<TOrvoTEFDRespCliSiTef>(); break;
     case TOrvoTEFDTipo::gpVeSPague: r = std::make_unique<TOrvoTEFDRespVeSPague>(); break;
+    case TOrvoTEFDTipo::gpCliDTEF: r = std::make_unique<TOrvoTEFDRespCliDTEF>(); break;
     default: r = std::make_unique<TOrvoTEFDRespTXT>(); break;
   }
   r->TipoGP = ATipo;

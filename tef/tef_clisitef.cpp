@@ -9,6 +9,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
+#include "tef/tef_txt.h"
 
 namespace orvo::tef {
 
@@ -27,15 +28,10 @@ std::string SoDigitos(std::string_view texto) {
   return d;
 }
 
-std::string Substituir(std::string texto, std::string_view de, std::string_view para) {
-  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
-    texto.replace(p, de.size(), para);
-  return texto;
-}
 
 // The library's message texts break lines with "@" or "/n".
 std::string TextoDeMensagem(const std::string& ABuffer) {
-  return Substituir(Substituir(ABuffer, "@", "\r\n"), "/n", "\r\n");
+  return foundation::SubstituirTextoRapido(foundation::SubstituirTextoRapido(ABuffer, "@", "\r\n"), "/n", "\r\n");
 }
 
 bool CampoRepetido(int32_t id) { return id == 141 || id == 142 || (id >= 600 && id <= 607) || (id >= 611 && id <= 624); }
@@ -115,7 +111,7 @@ void TOrvoTEFDCliSiTef::Inicializar() {
     ParametrosAdicionais.Add("VersaoAutomacaoCielo=" +
                              foundation::CompletarADireita(Owner().Identificacao.SoftwareHouse, 8) + "10");
 
-  std::string parametros = Substituir(rtl::Trim(ParametrosAdicionais.Text()), "\r\n", ";");
+  std::string parametros = foundation::SubstituirTextoRapido(rtl::Trim(ParametrosAdicionais.Text()), "\r\n", ";");
   if (!parametros.empty()) parametros = "[" + parametros + "]";
   if (!CNPJEstabelecimento.empty() && !CNPJSoftwareHouse.empty())
     parametros += (parametros.empty() ? "" : ";") + std::string("[ParmsClient=1=") + CNPJEstabelecimento + ";2=" +

@@ -11,6 +11,7 @@
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
+#include "tef/tef_txt.h"
 
 namespace orvo::tef {
 
@@ -18,11 +19,6 @@ namespace {
 
 using O = TOrvoTEFDOperacaoMensagem;
 
-std::string Substituir(std::string texto, std::string_view de, std::string_view para) {
-  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
-    texto.replace(p, de.size(), para);
-  return texto;
-}
 
 // A value as it travels, without one pair of enclosing quotes.
 std::string SemAspas(std::string_view bruto) {
@@ -197,9 +193,9 @@ std::string TOrvoTEFDVeSPagueCmd::FrameEnvio() const {
 void TOrvoTEFDVeSPagueCmd::SetFrameEnvio(std::string_view AFrame) {
   Params.Clear();
   fSequencial = 0;
-  std::string t = Substituir(std::string(AFrame), "\r\n", "\n");
+  std::string t = foundation::SubstituirTextoRapido(std::string(AFrame), "\r\n", "\n");
   // A value that begins with a line break keeps it.
-  t = Substituir(t, "=\"\n", "=\"\\x0A");
+  t = foundation::SubstituirTextoRapido(t, "=\"\n", "=\"\\x0A");
   // A line ends at a quote followed by a line break; any other break belongs to its value.
   size_t inicio = 0;
   while (inicio < t.size()) {

@@ -20,8 +20,8 @@ using teste::BibliotecaFake;
 using teste::ECFSimulado;
 using teste::kInicio;
 
-const std::string kPasta = ORVO_FAKE_CLISITEF;
-const std::string kArquivo = kPasta + "/CliSiTef32I.dll";
+const std::string kPastaSiTef = ORVO_FAKE_CLISITEF;
+const std::string kArquivoSiTef = kPastaSiTef + "/CliSiTef32I.dll";
 
 json Passo(int comando, int tipo = 0, const std::string& buffer = "", int sts = 10000) {
   return {{"comando", comando}, {"tipo", tipo}, {"buffer", buffer}, {"sts", sts}};
@@ -33,7 +33,7 @@ const json kFim = {{"sts", 0}};
 class ManagerCliSiTef : public ::testing::Test {
  protected:
   void SetUp() override {
-    fake = std::make_unique<BibliotecaFake>(kArquivo);
+    fake = std::make_unique<BibliotecaFake>(kArquivoSiTef);
     fake->Roteiro({{"configurada", false}});
     tef.Troca.Config.Agora = [] { return kInicio; };
     tef.Troca.Config.Dormir = [](int) {};
@@ -52,7 +52,7 @@ class ManagerCliSiTef : public ::testing::Test {
     };
     g = dynamic_cast<TOrvoTEFDCliSiTef*>(tef.Gerenciador(T::gpCliSiTef));
     ASSERT_NE(g, nullptr);
-    g->SetPathDLL(kPasta);
+    g->SetPathDLL(kPastaSiTef);
     g->OnExibeMenu = [this](const std::string& titulo, const rtl::TStringList& opcoes, int32_t& item, bool& voltar) {
       menus.push_back(titulo + "|" + opcoes.Text());
       if (!escolhas.empty()) {
@@ -379,10 +379,10 @@ TEST_F(ManagerCliSiTef, PinPadDocumentAndMessage) {
 TEST_F(ManagerCliSiTef, UnloadedOnStop) {
   tef.Inicializar(T::gpCliSiTef);
   fake->Fechar();
-  EXPECT_TRUE(BibliotecaFake::Carregada(kArquivo));
+  EXPECT_TRUE(BibliotecaFake::Carregada(kArquivoSiTef));
   tef.DesInicializar(T::gpCliSiTef);
-  EXPECT_FALSE(BibliotecaFake::Carregada(kArquivo));
-  fake = std::make_unique<BibliotecaFake>(kArquivo);
+  EXPECT_FALSE(BibliotecaFake::Carregada(kArquivoSiTef));
+  fake = std::make_unique<BibliotecaFake>(kArquivoSiTef);
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
 #include "tef/clisitef_api.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 

@@ -1,9 +1,14 @@
 #include "tef/tef_clidtef.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
+#include <vector>
 
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"

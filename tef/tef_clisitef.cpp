@@ -1,7 +1,12 @@
 #include "tef/tef_clisitef.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <filesystem>
+#include <vector>
 
 #include "foundation/util_bytes.h"
 #include "foundation/util_math.h"

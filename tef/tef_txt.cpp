@@ -6,6 +6,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
+#include "tef/tef_cappta.h"
 #include "tef/tef_clidtef.h"
 #include "tef/tef_clisitef.h"
 #include "tef/tef_vespague.h"
@@ -409,6 +410,7 @@ void RegistrarGerenciadoresTEF() {
     Registrar<TOrvoTEFDCliSiTef>(T::gpCliSiTef);
     Registrar<TOrvoTEFDVeSPague>(T::gpVeSPague);
     Registrar<TOrvoTEFDCliDTEF>(T::gpCliDTEF);
+    Registrar<TOrvoTEFDCappta>(T::gpCappta);
   });
 }
 

@@ -1,8 +1,13 @@
 #include "tef/tef_vespague.h"
 
+#include <algorithm>
+#include <cctype>
 #include <charconv>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
+#include <vector>
 
 #include "foundation/util_bytes.h"
 #include "foundation/util_math.h"

@@ -580,13 +580,13 @@ bool TOrvoTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
 }
 
 bool TOrvoTEFDClass::RegistrarPagamentoPendente(const std::string& IndiceFPG_ECF, double Valor,
-                                                const std::string& APerguntaErroImpressao) {
+                                                const std::string& APerguntaErroImpressao, bool AViaReduzida) {
   TOrvoTEFD& tef = Owner();
   auto& pendentes = tef.RespostasPendentes();
   Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
   std::string backup;
   CopiarResposta(backup);
-  Resp().ViaClienteReduzida = tef.ImprimirViaClienteReduzida;
+  if (AViaReduzida) Resp().ViaClienteReduzida = tef.ImprimirViaClienteReduzida;
   auto copia = CriarResposta(Tipo());
   copia->Assign(Resp());
   TOrvoTEFDResp* pendente = copia.get();

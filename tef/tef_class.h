@@ -211,8 +211,9 @@ class TOrvoTEFDClass {
   // registered in the printer (a printer failure asks APerguntaErroImpressao, and giving up
   // cancels the receipt and the pending payments: false); the receipt is closed and the vouchers
   // printed once nothing is left to pay.
+  // AViaReduzida: the reply takes the component's reduced-customer-copy setting.
   bool RegistrarPagamentoPendente(const std::string& IndiceFPG_ECF, double Valor,
-                                  const std::string& APerguntaErroImpressao);
+                                  const std::string& APerguntaErroImpressao, bool AViaReduzida = true);
   // Replaces the working reply record (a manager whose working record is not its pending one).
   void DefinirResposta(std::unique_ptr<TOrvoTEFDResp> AResp);
   // Set when the host ended the last wait.

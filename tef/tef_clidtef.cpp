@@ -214,7 +214,8 @@ void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
 // ---- Manager --------------------------------------------------------------------------------------
 
 TOrvoTEFDCliDTEF::TOrvoTEFDCliDTEF(TOrvoTEFD& AOwner)
-    : TOrvoTEFDClass(AOwner, TOrvoTEFDTipo::gpCliDTEF, "CliDTEF"), fVinculos(kPontosDTEF) {
+    : TOrvoTEFDClassFormatoProprio(AOwner, TOrvoTEFDTipo::gpCliDTEF, "CliDTEF"), fVinculos(kPontosDTEF) {
+  FViaReduzidaNoPagamento = true;
   SetArqReq("");
   TOrvoTEFDClass::SetArqResp("");
   SetArqSTS("");
@@ -375,7 +376,7 @@ int32_t TOrvoTEFDCliDTEF::IniciaFuncaoDPOS(int32_t AModalidade, const std::strin
         const rtl::TStringList linhas = LerComprovante(ultimo);
         std::error_code erro;
         fs::remove(ultimo, erro);
-        ImprimirComprovante(linhas);
+        ImprimirLinhas(linhas, true);
         ApagarEConferir(Resp().ArqBackup());
       }
     } else {
@@ -383,7 +384,7 @@ int32_t TOrvoTEFDCliDTEF::IniciaFuncaoDPOS(int32_t AModalidade, const std::strin
       const std::string arquivo = fArqResp + numeroControle + "." + NumeroTerminal;
       const rtl::TStringList linhas = LerComprovante(arquivo);
       if (administrativa) {
-        ImprimirComprovante(linhas);
+        ImprimirLinhas(linhas, true);
         ApagarEConferir(arquivo);
         ApagarEConferir(Resp().ArqBackup());
       } else {
@@ -407,41 +408,6 @@ int32_t TOrvoTEFDCliDTEF::IniciaFuncaoDPOS(int32_t AModalidade, const std::strin
   }
   finalizarAdministrativa();
   return r;
-}
-
-void TOrvoTEFDCliDTEF::ImprimirComprovante(const rtl::TStringList& ALinhas) {
-  TOrvoTEFD& tef = Owner();
-  std::string backup;
-  CopiarResposta(backup);
-  tef.BloquearMouseTeclado(true);
-  bool primeira = true;
-  while (true) {
-    try {
-      if (!primeira) {
-        const char estado = tef.EstadoECF();
-        if (estado == 'C') tef.ComandarECF(TOrvoTEFDOperacaoECF::opeFechaVinculado);
-        else if (estado == 'G' || estado == 'R') tef.ComandarECF(TOrvoTEFDOperacaoECF::opeFechaGerencial);
-        else if (estado == 'P' || estado == 'V') tef.ComandarECF(TOrvoTEFDOperacaoECF::opeCancelaCupom);
-        if (tef.EstadoECF() != 'L') throw EOrvoTEFDECF("ECF não está LIVRE");
-      }
-      primeira = false;
-      const rtl::TDateTime inicio = tef.Troca.Agora();
-      tef.DoExibeMsg(O::opmExibirMsgOperador, "IMPRIMINDO...");
-      // A receipt without lines has nothing to print: done, with no printer question.
-      if (ALinhas.Count() > 0) {
-        tef.ComandarECF(TOrvoTEFDOperacaoECF::opeAbreGerencial);
-        tef.ECFImprimeVia(TOrvoTEFDTipoRelatorio::trGerencial, 1, ALinhas);
-        tef.ComandarECF(TOrvoTEFDOperacaoECF::opeFechaGerencial);
-      }
-      tef.AguardarTempoMinimoDeExibicao(inicio);
-      tef.DoExibeMsg(O::opmRemoverMsgOperador, "");
-      break;
-    } catch (const EOrvoTEFDECF& e) {
-      GravaLog(Name() + " ImprimirComprovante: " + e.what());
-      if (tef.DoExibeMsg(O::opmYesNo, "Impressora não responde\r\nDeseja imprimir novamente ?") != kMrYes) break;
-    }
-  }
-  tef.BloquearMouseTeclado(false);
 }
 
 void TOrvoTEFDCliDTEF::FinalizaTransacaoDPOS(const std::string& ARede, bool AConfirma, const std::string& ANSU,
@@ -519,10 +485,6 @@ void TOrvoTEFDCliDTEF::NCN(const std::string&, const std::string&, const std::st
   FinalizaTransacao();
 }
 
-bool TOrvoTEFDCliDTEF::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
-  return RegistrarPagamentoPendente(IndiceFPG_ECF, Valor, "Impressora não responde\r\nDeseja imprimir novamente ?");
-}
-
 void TOrvoTEFDCliDTEF::ColetaPinPad(TOrvoTEFDCliDTEFTipoColetaPinPad TipoColeta, std::string& Dado) {
   const bool cpf = TipoColeta == TOrvoTEFDCliDTEFTipoColetaPinPad::tpColDigCPF;
   char pedido[64];
@@ -532,33 +494,6 @@ void TOrvoTEFDCliDTEF::ColetaPinPad(TOrvoTEFDCliDTEFTipoColetaPinPad TipoColeta,
   const int32_t r = Funcao<FnEspecial>(pEspecial)(121, buffer.data());
   Dado = r == 0 ? rtl::Trim(rtl::Cp1252ToUtf8(TrechoDTEF(TextoAteZeroDTEF(buffer.data(), std::strlen(pedido) + 1), 7, 1000)))
                 : "";
-}
-
-void TOrvoTEFDCliDTEF::ConfirmarEReimprimirTransacoesPendentes() {
-  std::vector<std::string> arquivos = ArquivosDeBackup();
-  const bool havia = !arquivos.empty();
-  std::string nsus;
-  int tentativas = 0;
-  while (!arquivos.empty()) {
-    const std::string arquivo = arquivos.front();
-    if (!fs::exists(arquivo)) {
-      arquivos.erase(arquivos.begin());
-      continue;
-    }
-    try {
-      Resp().LeArquivo(arquivo);
-      if (fDocumentosProcessados.find(Resp().DocumentoVinculado) == std::string::npos)
-        CNF(Resp().Rede, Resp().NSU, arquivos.size() > 1 ? "I" : "", Resp().DocumentoVinculado);
-      if (!Resp().NSU.empty()) nsus += "\r\nNSU: " + Resp().NSU;
-      ApagarEConferir(arquivo);
-      arquivos.erase(arquivos.begin());
-    } catch (const std::exception& e) {
-      GravaLog(Name() + " ConfirmarEReimprimirTransacoesPendentes: " + e.what());
-      // Tried again, but not without end.
-      if (++tentativas >= Owner().TentativasPendentes) throw;
-    }
-  }
-  if (havia) Owner().DoExibeMsg(O::opmOK, "Transação TEF efetuada.\r\nFavor Re-Imprimir Ultimo Cupom " + nsus);
 }
 
 }  // namespace orvo::tef

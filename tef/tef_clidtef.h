@@ -11,7 +11,7 @@
 
 #include "platform/rtl/string_list.h"
 #include "tef/biblioteca_tef.h"
-#include "tef/tef_class.h"
+#include "tef/tef_formato_proprio.h"
 
 namespace orvo::tef {
 
@@ -40,7 +40,7 @@ void MontarRespostaDTEF(TOrvoTEFArquivo& AConteudo, const rtl::TStringList& ACom
 // The amount as the library takes it: cents, twelve digits.
 std::string ValorDTEF(double AValor);
 
-class TOrvoTEFDCliDTEF : public TOrvoTEFDClass {
+class TOrvoTEFDCliDTEF : public TOrvoTEFDClassFormatoProprio {
  public:
   explicit TOrvoTEFDCliDTEF(TOrvoTEFD& AOwner);
   ~TOrvoTEFDCliDTEF() override;
@@ -55,11 +55,9 @@ class TOrvoTEFDCliDTEF : public TOrvoTEFDClass {
   TOrvoTEFDCliDTEFExibeMenu OnExibeMenu;
   TOrvoTEFDCliDTEFObtemInformacao OnObtemInformacao;
 
-  bool ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) override;
   void Inicializar() override;
   void DesInicializar() override;
   void AtivarGP() override;
-  void VerificaAtivo() override {}
   bool ADM() override;
   bool CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado = "",
            int32_t Moeda = 0) override;
@@ -68,20 +66,17 @@ class TOrvoTEFDCliDTEF : public TOrvoTEFDClass {
            const std::string& Banco, const std::string& Agencia, const std::string& AgenciaDC,
            const std::string& Conta, const std::string& ContaDC, const std::string& Cheque,
            const std::string& ChequeDC, const std::string& Compensacao) override;
-  using TOrvoTEFDClass::NCN;
+  using TOrvoTEFDClassFormatoProprio::NCN;
   void NCN(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao, double Valor,
            const std::string& DocumentoVinculado) override;
-  using TOrvoTEFDClass::CNF;
+  using TOrvoTEFDClassFormatoProprio::CNF;
   void CNF(const std::string& Rede, const std::string& NSU, const std::string& Finalizacao,
            const std::string& DocumentoVinculado) override;
-  using TOrvoTEFDClass::CNC;
+  using TOrvoTEFDClassFormatoProprio::CNC;
   bool CNC(const std::string& Rede, const std::string& NSU, rtl::TDateTime DataHoraTransacao, double Valor,
            const std::string& CodigoAutorizacaoTransacao) override;
 
   void ColetaPinPad(TOrvoTEFDCliDTEFTipoColetaPinPad TipoColeta, std::string& Dado);
-  // Confirms the transactions whose backups the last run left and tells the operator to reprint
-  // the last receipt.
-  void ConfirmarEReimprimirTransacoesPendentes();
 
  private:
   std::string NomeDaBiblioteca() const;
@@ -93,7 +88,6 @@ class TOrvoTEFDCliDTEF : public TOrvoTEFDClass {
   int32_t IniciaFuncaoDPOS(int32_t AModalidade, const std::string& AHeader, double AValor, std::string ADocumento);
   void FinalizaTransacaoDPOS(const std::string& ARede, bool AConfirma, const std::string& ANSU,
                              const std::string& ADocumento);
-  void ImprimirComprovante(const rtl::TStringList& ALinhas);
   // The lines of a receipt file of the library (Windows-1252); none when it is missing.
   rtl::TStringList LerComprovante(const std::string& AArquivo) const;
   std::string LogDaUltimaTransacao(bool AEstendido);

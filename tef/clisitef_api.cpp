@@ -257,22 +257,21 @@ void TOrvoTEFCliSiTefAPI::FinalizaFuncaoSiTefInterativo(int16_t pConfirma, const
     Ansi(pParamAdic).c_str());
 }
 
-int32_t TOrvoTEFCliSiTefAPI::EscreveMensagemPinPad(const std::string& Mensagem) {
-  auto f = Funcao<FnTexto>(pMsg);
+int32_t TOrvoTEFCliSiTefAPI::ChamarComMensagem(size_t APonto, const char* ANome, const std::string& AMensagem) {
+  auto f = Funcao<FnTexto>(static_cast<Ponto>(APonto));
   if (!f) return -1;
-  GravarLog("- EscreveMensagemPinPad( " + Mensagem + " )");
-  const int32_t sts = f(Ansi(Mensagem).c_str());
+  GravarLog(std::string("- ") + ANome + "( " + AMensagem + " )");
+  const int32_t sts = f(Ansi(AMensagem).c_str());
   GravarLog("  Ret: " + std::to_string(sts));
   return sts;
 }
 
+int32_t TOrvoTEFCliSiTefAPI::EscreveMensagemPinPad(const std::string& Mensagem) {
+  return ChamarComMensagem(pMsg, "EscreveMensagemPinPad", Mensagem);
+}
+
 int32_t TOrvoTEFCliSiTefAPI::DefineMensagemPermanentePinPad(const std::string& Mensagem) {
-  auto f = Funcao<FnTexto>(pMsgPermanente);
-  if (!f) return -1;
-  GravarLog("- EscreveMensagemPermanentePinPad( " + Mensagem + " )");
-  const int32_t sts = f(Ansi(Mensagem).c_str());
-  GravarLog("  Ret: " + std::to_string(sts));
-  return sts;
+  return ChamarComMensagem(pMsgPermanente, "EscreveMensagemPermanentePinPad", Mensagem);
 }
 
 int32_t TOrvoTEFCliSiTefAPI::ObtemQuantidadeTransacoesPendentes(rtl::TDateTime Data,

@@ -96,6 +96,8 @@ class TOrvoTEFCliSiTefAPI {
   void LoadDLLFunctions();
   void UnLoadDLLFunctions();
   void GravarLog(const std::string& ALinha) const;
+  // A call that shows a message on the PIN-pad: logged, -1 without the entry point.
+  int32_t ChamarComMensagem(size_t APonto, const char* ANome, const std::string& AMensagem);
   template <typename F>
   F Funcao(Ponto APonto) {
     LoadDLLFunctions();

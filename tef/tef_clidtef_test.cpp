@@ -132,15 +132,6 @@ class ManagerCliDTEF : public ::testing::Test {
     if (extra.is_object()) r.update(extra);
     fake->Roteiro(r);
   }
-  template <class F>
-  std::string Erro(F f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
 
   testing::TempDir dir;
   TOrvoTEFD tef;
@@ -156,7 +147,7 @@ TEST_F(ManagerCliDTEF, LoadingAndUnloading) {
   g->PathDLL = kSemFinalizaDTEF;
   BibliotecaFake variante(ArquivoDTEF(kSemFinalizaDTEF));
   variante.Roteiro(json::object());
-  EXPECT_EQ(Erro([&] { g->Inicializar(); }), "Erro ao carregar a função:FinalizaDPOS de: DPOSDRV.DLL");
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->Inicializar(); }), "Erro ao carregar a função:FinalizaDPOS de: DPOSDRV.DLL");
   EXPECT_FALSE(g->Inicializado());
   // The next attempt keeps what was bound and takes the rest from the library now configured.
   g->PathDLL = kPastaDTEF;
@@ -170,9 +161,9 @@ TEST_F(ManagerCliDTEF, LoadingAndUnloading) {
   EXPECT_FALSE(BibliotecaFake::Carregada(ArquivoDTEF(kPastaDTEF)));
   EXPECT_FALSE(BibliotecaFake::Carregada(ArquivoDTEF(kSemFinalizaDTEF)));
   fake = std::make_unique<BibliotecaFake>(ArquivoDTEF(kPastaDTEF));
-  EXPECT_EQ(Erro([&] { g->AtivarGP(); }), "CliDTEF não pode ser ativado localmente");
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->AtivarGP(); }), "CliDTEF não pode ser ativado localmente");
   g->OnObtemInformacao = nullptr;
-  EXPECT_EQ(Erro([&] { g->Inicializar(); }), "Evento \"OnObtemInformacao\" não programado");
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->Inicializar(); }), "Evento \"OnObtemInformacao\" não programado");
 }
 
 TEST_F(ManagerCliDTEF, CardSaleCallAndConfirmation) {
@@ -201,11 +192,11 @@ TEST_F(ManagerCliDTEF, RefusalsBeforeAndFromTheLibrary) {
   Roteiro({});
   ecf.Venda(10, 'P');
   tipos = {0};
-  EXPECT_EQ(Erro([&] { tef.CRT(10, "01"); }), "Tipo de cartão não informado");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.CRT(10, "01"); }), "Tipo de cartão não informado");
   EXPECT_TRUE(fake->Chamadas().empty());
   Roteiro({{"resultados", {{"TransacaoCartaoCredito", 5}}}});
   tipos = {1};
-  EXPECT_EQ(Erro([&] { tef.CRT(10, "01"); }), "Retorno DTEF -> 5");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.CRT(10, "01"); }), "Retorno DTEF -> 5");
 }
 
 TEST_F(ManagerCliDTEF, AdministrativeMenu) {
@@ -228,12 +219,12 @@ TEST_F(ManagerCliDTEF, AdministrativeMenu) {
   EXPECT_FALSE(tef.ADM());
   EXPECT_TRUE(fake->Chamadas().empty());
   escolhas = {{9, false}};
-  EXPECT_EQ(Erro([&] { tef.ADM(); }), "Retorno DTEF -> -1");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.ADM(); }), "Retorno DTEF -> -1");
 
   // A control number that is no name of a file is refused; the library still ends the function.
   Roteiro({{"controle", "../x1"}});
   escolhas = {{0, false}};
-  EXPECT_EQ(Erro([&] { tef.ADM(); }), "Número de controle inválido: ../x1");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.ADM(); }), "Número de controle inválido: ../x1");
   EXPECT_EQ(fake->Funcoes(),
             (std::vector<std::string>{"TransacaoCancelamentoPagamento", "ConfirmaCartaoCredito", "FinalizaTransacao"}));
 }

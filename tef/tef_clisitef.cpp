@@ -236,6 +236,15 @@ int32_t TOrvoTEFDCliSiTef::ConduzirDialogoSiTef() {
         if (tipoCampo > 0) resposta = fRespostas.Values(std::to_string(tipoCampo));
         const std::string mensagem = TextoDeMensagem(buffer);
         const bool manter = tipoCampo == 5005;
+        // The host may interrupt while the library waits; the function is then undone.
+        auto interromperEDesfazer = [&] {
+          interromper = false;
+          AguardarResposta("52", interromper);
+          if (interromper) {
+            continua = -1;
+            desfazer = true;
+          }
+        };
         auto capturar = [&](Campo op) {
           tef.BloquearMouseTeclado(false);
           OnObtemCampo(buffer, minimo, maximo, tipoCampo, op, resposta, digitado, voltarMenu);
@@ -271,14 +280,7 @@ int32_t TOrvoTEFDCliSiTef::ConduzirDialogoSiTef() {
             msgOperador = msgCliente = mensagem;
             tef.DoExibeMsg(O::opmExibirMsgOperador, msgOperador, manter);
             tef.DoExibeMsg(O::opmExibirMsgCliente, msgCliente, manter);
-            if (perguntarNaMensagem) {
-              interromper = false;
-              AguardarResposta("52", interromper);
-              if (interromper) {
-                continua = -1;
-                desfazer = true;
-              }
-            }
+            if (perguntarNaMensagem) interromperEDesfazer();
             break;
           case 4: titulo = buffer; break;
           case 11:
@@ -339,14 +341,7 @@ int32_t TOrvoTEFDCliSiTef::ConduzirDialogoSiTef() {
           case 41: capturar(Campo::tcStringMask); break;
           case 50: tef.DoExibeQRCode(mensagem); break;
           case 51: tef.DoExibeQRCode(""); break;
-          case 52:
-            interromper = false;
-            AguardarResposta("52", interromper);
-            if (interromper) {
-              continua = -1;
-              desfazer = true;
-            }
-            break;
+          case 52: interromperEDesfazer(); break;
           default: break;
         }
       }

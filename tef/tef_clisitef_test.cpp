@@ -82,15 +82,6 @@ class ManagerCliSiTef : public ::testing::Test {
     for (size_t i = 1; i < c.size(); ++i) r.push_back(c[i][0].get<std::string>() + "/" + std::to_string(c[i][2].get<int>()));
     return r;
   }
-  template <class F>
-  std::string Erro(F f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
 
   testing::TempDir dir;
   TOrvoTEFD tef;
@@ -144,19 +135,19 @@ TEST_F(ManagerCliSiTef, ConfigurationText) {
 
 TEST_F(ManagerCliSiTef, StartRefusals) {
   fake->Roteiro({{"configura", 2}});
-  EXPECT_EQ(Erro([&] { tef.Inicializar(T::gpCliSiTef); }), "Código da loja inválido");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpCliSiTef); }), "Código da loja inválido");
   EXPECT_FALSE(g->Inicializado());
   const auto semMenu = g->OnExibeMenu;
   g->OnExibeMenu = nullptr;
-  EXPECT_EQ(Erro([&] { tef.Inicializar(T::gpCliSiTef); }), "Evento \"OnExibeMenu\" não programado");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpCliSiTef); }), "Evento \"OnExibeMenu\" não programado");
   g->OnExibeMenu = semMenu;
   g->OnObtemCampo = nullptr;
-  EXPECT_EQ(Erro([&] { tef.Inicializar(T::gpCliSiTef); }), "Evento \"OnObtemCampo\" não programado");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpCliSiTef); }), "Evento \"OnObtemCampo\" não programado");
   tef.OnAguardaResp = nullptr;
-  EXPECT_EQ(Erro([&] { tef.Inicializar(T::gpCliSiTef); }), "Evento \"OnAguardaResp\" não programado");
-  EXPECT_EQ(Erro([&] { g->AtivarGP(); }), "CliSiTef não pode ser ativado localmente");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpCliSiTef); }), "Evento \"OnAguardaResp\" não programado");
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->AtivarGP(); }), "CliSiTef não pode ser ativado localmente");
   // An operation before the library is loaded.
-  EXPECT_EQ(Erro([&] { g->ADM(); }), "CliSiTEF não inicializado");
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->ADM(); }), "CliSiTEF não inicializado");
 }
 
 TEST_F(ManagerCliSiTef, RestrictionsAndValueOfEachFunction) {
@@ -373,7 +364,7 @@ TEST_F(ManagerCliSiTef, PinPadDocumentAndMessage) {
   fake->Roteiro({{"pinpad_sts", -1}});
   EXPECT_FALSE(tef.CDP("F", resposta));
   fake->Roteiro({{"mensagem", -43}});
-  EXPECT_EQ(Erro([&] { tef.ExibirMensagemPinPad("OLA"); }), "Problema na execução de alguma das rotinas no pinpad");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.ExibirMensagemPinPad("OLA"); }), "Problema na execução de alguma das rotinas no pinpad");
 }
 
 TEST_F(ManagerCliSiTef, UnloadedOnStop) {

@@ -738,11 +738,10 @@ void TOrvoTEFDVeSPague::ATV() {
   FinalizarConversa();
 }
 
-bool TOrvoTEFDVeSPague::CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
-                            int32_t) {
+bool TOrvoTEFDVeSPague::PagamentoVeSPague(const std::string& ATransacao, const std::string& AHeader, double Valor,
+                                          const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado) {
   ConferirValorContraSaldo(Valor);
-  const std::string transacao = rtl::SameText(TransacaoPix, "digital pagar") ? "Digital Pagar" : TransacaoCRT;
-  int32_t status = EnviarTransacao(transacao, "CRT", {}, DocumentoVinculado, Valor);
+  int32_t status = EnviarTransacao(ATransacao, AHeader, {}, DocumentoVinculado, Valor);
   // The result's fields are read whenever the client answered 0 or 1: an approval answered at
   // once carries them too.
   if (status == 0 || status == 1) status = ReceberResultado();
@@ -753,18 +752,17 @@ bool TOrvoTEFDVeSPague::CRT(double Valor, const std::string& IndiceFPG_ECF, cons
   return ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
 }
 
+bool TOrvoTEFDVeSPague::CRT(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
+                            int32_t) {
+  const std::string transacao = rtl::SameText(TransacaoPix, "digital pagar") ? "Digital Pagar" : TransacaoCRT;
+  return PagamentoVeSPague(transacao, "CRT", Valor, IndiceFPG_ECF, DocumentoVinculado);
+}
+
 bool TOrvoTEFDVeSPague::CHQ(double Valor, const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado,
                             const std::string&, char, const std::string&, rtl::TDateTime, const std::string&,
                             const std::string&, const std::string&, const std::string&, const std::string&,
                             const std::string&, const std::string&, const std::string&) {
-  ConferirValorContraSaldo(Valor);
-  int32_t status = EnviarTransacao(TransacaoCHQ, "CHQ", {}, DocumentoVinculado, Valor);
-  if (status == 0 || status == 1) status = ReceberResultado();
-  if (status != 0 && status != 1) {
-    FinalizarRequisicao();
-    return false;
-  }
-  return ProcessarRespostaPagamento(IndiceFPG_ECF, Valor);
+  return PagamentoVeSPague(TransacaoCHQ, "CHQ", Valor, IndiceFPG_ECF, DocumentoVinculado);
 }
 
 bool TOrvoTEFDVeSPague::ADM() {
@@ -806,20 +804,22 @@ bool TOrvoTEFDVeSPague::CNC(const std::string&, const std::string& NSU, rtl::TDa
   return status == 0 || status == 1;
 }
 
+void TOrvoTEFDVeSPague::LiquidarTransacao(const std::string& Finalizacao, int32_t ARetorno) {
+  // Finalizacao is "<transaction>|<sequence of its request>".
+  const size_t p = Finalizacao.find('|');
+  int64_t seq = 0;
+  if (p == std::string::npos || !LerInteiro(Finalizacao.substr(p + 1), seq)) seq = 0;
+  IniciarConversa();
+  ReqVS.SetServico("executar");
+  ReqVS.AddParamString("transacao", Finalizacao.substr(0, p));
+  ReqVS.SetRetorno(ARetorno);
+  ReqVS.SetSequencial(static_cast<int32_t>(seq));
+  TransmitirEReceber();
+}
+
 void TOrvoTEFDVeSPague::CNF(const std::string&, const std::string& NSU, const std::string& Finalizacao,
                             const std::string&) {
-  if (!Finalizacao.empty()) {
-    const size_t p = Finalizacao.find('|');
-    const std::string transacao = Finalizacao.substr(0, p);
-    int64_t seq = 0;
-    if (p == std::string::npos || !LerInteiro(Finalizacao.substr(p + 1), seq)) seq = 0;
-    IniciarConversa();
-    ReqVS.SetServico("executar");
-    ReqVS.AddParamString("transacao", transacao);
-    ReqVS.SetRetorno(0);
-    ReqVS.SetSequencial(static_cast<int32_t>(seq));
-    TransmitirEReceber();
-  }
+  if (!Finalizacao.empty()) LiquidarTransacao(Finalizacao, 0);
   auto& pendentes = Owner().RespostasPendentes();
   if (pendentes.Count() == 1 || (pendentes.Count() > 0 && pendentes.Objects(pendentes.Count() - 1).NSU == NSU))
     FinalizarRequisicao();
@@ -831,16 +831,8 @@ void TOrvoTEFDVeSPague::NCN(const std::string&, const std::string& NSU, const st
     FinalizarRequisicao();
     return;
   }
-  const size_t p = Finalizacao.find('|');
-  int64_t seq = 0;
-  if (p == std::string::npos || !LerInteiro(Finalizacao.substr(p + 1), seq)) seq = 0;
   try {
-    IniciarConversa();
-    ReqVS.SetServico("executar");
-    ReqVS.AddParamString("transacao", Finalizacao.substr(0, p));
-    ReqVS.SetRetorno(9);
-    ReqVS.SetSequencial(static_cast<int32_t>(seq));
-    TransmitirEReceber();
+    LiquidarTransacao(Finalizacao, 9);
     FinalizarRequisicao();
   } catch (const std::exception&) {
     if (RespVS.Retorno() != 5) throw;

@@ -166,6 +166,11 @@ class TOrvoTEFDVeSPague : public TOrvoTEFDClass {
   // Closes the conversation with the client's message; answers the status found at the start.
   int32_t FecharComMensagem();
   void TratarTransacaoPendente(const std::string& NSU, double Valor);
+  // A payment: the transaction, its result and the payment step.
+  bool PagamentoVeSPague(const std::string& ATransacao, const std::string& AHeader, double Valor,
+                         const std::string& IndiceFPG_ECF, const std::string& DocumentoVinculado);
+  // Confirms (0) or undoes (9) the transaction named by a reply's Finalizacao.
+  void LiquidarTransacao(const std::string& Finalizacao, int32_t ARetorno);
   TOrvoTEFDRespVeSPague& RespVeSPague() const;
   std::string ErroDoSocket() const;
 

@@ -141,15 +141,6 @@ class ManagerVeSPague : public ::testing::Test {
   int Linhas(const std::string& trecho) const {
     return static_cast<int>(std::count_if(log.begin(), log.end(), [&](const std::string& l) { return l.find(trecho) != std::string::npos; }));
   }
-  template <class F>
-  std::string Erro(F f) {
-    try {
-      f();
-    } catch (const std::exception& e) {
-      return e.what();
-    }
-    return "";
-  }
   static Quadro Resultado(const std::string& nsu, const std::string& valor, const std::string& retorno = "0") {
     return {{{"retorno", retorno},
              {"transacao_nsu", nsu},
@@ -218,7 +209,7 @@ TEST_F(ManagerVeSPague, TimeOutInterruptedByTheHostAbortsTheCollection) {
   vs->Roteiro({{Quadro{{}, "silencio"}}});
   interromperNaEspera = true;
   ecf.Venda(20, 'P');
-  EXPECT_EQ(Erro([&] { tef.CRT(20, "01"); }), "Transacao cancelada");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.CRT(20, "01"); }), "Transacao cancelada");
   EXPECT_EQ(esperas.front(), "23");
   const auto pedidos = vs->Pedidos();
   ASSERT_EQ(pedidos.size(), 3u);  // iniciar, executar, the abort
@@ -237,7 +228,7 @@ TEST_F(ManagerVeSPague, RefusedConnectionStartsTheClientProgram) {
   const fs::path marca = dir.path() / "cliente ativado; rm -rf x";
   g->SetGPExeName("/usr/bin/touch");
   g->GPExeParams = "\"" + marca.string() + "\"";
-  const std::string erro = Erro([&] { tef.Inicializar(T::gpVeSPague); });
+  const std::string erro = teste::MensagemDeErro([&] { tef.Inicializar(T::gpVeSPague); });
   EXPECT_TRUE(erro.starts_with("Erro ao conectar no V&SPague\r\nEndereço: 127.0.0.1\r\nPorta: " + porta +
                                "\r\nErro: 10061-"))
       << erro;
@@ -249,7 +240,7 @@ TEST_F(ManagerVeSPague, RefusedConnectionStartsTheClientProgram) {
 
   log.clear();
   g->AutoAtivarGP = false;
-  EXPECT_TRUE(Erro([&] { tef.Inicializar(T::gpVeSPague); }).starts_with("Erro ao conectar no V&SPague"));
+  EXPECT_TRUE(teste::MensagemDeErro([&] { tef.Inicializar(T::gpVeSPague); }).starts_with("Erro ao conectar no V&SPague"));
   EXPECT_EQ(Linhas("Tentativa de conexão "), 0);
 }
 
@@ -305,13 +296,13 @@ TEST_F(ManagerVeSPague, ConversationThatNeverOpensIsGivenUp) {
   Montar();
   vs->RetornoIniciar(3);
   g->TentativasConversa = 4;
-  EXPECT_EQ(Erro([&] { tef.Inicializar(T::gpVeSPague); }), "O V&SPague não abriu a conversa após 4 tentativas");
+  EXPECT_EQ(teste::MensagemDeErro([&] { tef.Inicializar(T::gpVeSPague); }), "O V&SPague não abriu a conversa após 4 tentativas");
   EXPECT_EQ(vs->Recebidos().size(), 4u);
 }
 
 TEST_F(ManagerVeSPague, Settings) {
   Montar();
-  EXPECT_EQ(Erro([&] { g->SetTimeOut(50); }), "Valor mínimo deve ser 100");
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->SetTimeOut(50); }), "Valor mínimo deve ser 100");
   g->SetNumVias(1);
   EXPECT_EQ(g->NumVias(), 2);
   EXPECT_EQ(g->EnderecoIP, "127.0.0.1");
@@ -320,7 +311,7 @@ TEST_F(ManagerVeSPague, Settings) {
   ASSERT_NE(novo, nullptr);
   EXPECT_EQ(novo->EnderecoIP, "localhost");
   EXPECT_EQ(novo->Porta, "60906");
-  EXPECT_EQ(Erro([&] { novo->AtivarGP(); }), "Linha de comando de execuçao do V&SPague Cliente não definida");
+  EXPECT_EQ(teste::MensagemDeErro([&] { novo->AtivarGP(); }), "Linha de comando de execuçao do V&SPague Cliente não definida");
 }
 
 }  // namespace

@@ -19,9 +19,13 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fake_textos.h"
+
 namespace {
 
 using json = nlohmann::json;
+using orvo_fake::Bytes;
+using orvo_fake::Texto;
 
 json g_script = json::object();
 json g_calls = json::array();
@@ -32,33 +36,6 @@ size_t g_passo = 0;
 size_t g_funcao = 0;  // functions started under this script
 std::string g_exige;  // the answer the step handed out last demands
 
-// Bytes of the library's code page as UTF-8 (Latin-1 positions; enough for Portuguese text).
-std::string Texto(const char* s) {
-  if (!s) return "<null>";
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    if (*p < 0x80) out += static_cast<char>(*p);
-    else {
-      out += static_cast<char>(0xC0 | (*p >> 6));
-      out += static_cast<char>(0x80 | (*p & 0x3F));
-    }
-  }
-  return out;
-}
-
-// UTF-8 of the script as Latin-1 bytes.
-std::string Bytes(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) out += static_cast<char>(c);
-    else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      out += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-      ++i;
-    } else out += '?';
-  }
-  return out;
-}
 
 void Registrar(const char* funcao, json args) { g_calls.push_back({{"f", funcao}, {"args", std::move(args)}}); }
 

@@ -16,40 +16,19 @@
 
 #include <nlohmann/json.hpp>
 
+#include "fake_textos.h"
+
 namespace {
 
 using json = nlohmann::json;
+using orvo_fake::Bytes;
+using orvo_fake::Texto;
 
 json g_script = json::object();
 json g_calls = json::array();
 std::string g_calls_text;
 bool g_aberta = false;
 
-std::string Texto(const char* s) {
-  if (!s) return "<null>";
-  std::string out;
-  for (const unsigned char* p = reinterpret_cast<const unsigned char*>(s); *p; ++p) {
-    if (*p < 0x80) out += static_cast<char>(*p);
-    else {
-      out += static_cast<char>(0xC0 | (*p >> 6));
-      out += static_cast<char>(0x80 | (*p & 0x3F));
-    }
-  }
-  return out;
-}
-
-std::string Bytes(const std::string& utf8) {
-  std::string out;
-  for (size_t i = 0; i < utf8.size(); ++i) {
-    unsigned char c = static_cast<unsigned char>(utf8[i]);
-    if (c < 0x80) out += static_cast<char>(c);
-    else if ((c & 0xE0) == 0xC0 && i + 1 < utf8.size()) {
-      out += static_cast<char>(((c & 0x1F) << 6) | (static_cast<unsigned char>(utf8[i + 1]) & 0x3F));
-      ++i;
-    } else out += '?';
-  }
-  return out;
-}
 
 void Registrar(const char* f, json args) { g_calls.push_back({{"f", f}, {"args", std::move(args)}}); }
 

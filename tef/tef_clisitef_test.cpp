@@ -4,6 +4,7 @@
 
 #include <deque>
 #include <filesystem>
+#include <fstream>
 
 #include "tef/biblioteca_fake_test_support.h"
 #include "tef/ecf_simulado_test_support.h"
@@ -365,6 +366,33 @@ TEST_F(ManagerCliSiTef, PinPadDocumentAndMessage) {
   EXPECT_FALSE(tef.CDP("F", resposta));
   fake->Roteiro({{"mensagem", -43}});
   EXPECT_EQ(teste::MensagemDeErro([&] { tef.ExibirMensagemPinPad("OLA"); }), "Problema na execução de alguma das rotinas no pinpad");
+}
+
+TEST_F(ManagerCliSiTef, StartUpSettlesWhatTheLastRunLeft) {
+  // A payment the last run approved and backed up: confirmed when its receipt was closed,
+  // undone while the receipt is still open.
+  struct Caso {
+    char estado;
+    int confirma;
+    std::string documento;
+  } casos[] = {{'L', 1, "91"}, {'V', 0, "92"}};
+  for (const Caso& c : casos) {
+    fs::create_directories(dir.path() / "backup");
+    const fs::path backup = dir.path() / "backup" / "Orvo_CliSiTef_001.tef";
+    {
+      std::ofstream f(backup, std::ios::binary);
+      f << "134-000 = 445566\r\n899-100 = CRT\r\n899-102 = " << c.documento << "\r\n899-103 = 1000\r\n";
+    }
+    ecf.estado = c.estado;
+    fake->Roteiro({{"configurada", false}});
+    tef.Inicializar(T::gpCliSiTef);
+    const json fin = fake->Chamadas("FinalizaFuncaoSiTefInterativo");
+    ASSERT_EQ(fin.size(), 1u) << c.estado;
+    EXPECT_EQ(fin[0][0], c.confirma) << c.estado;
+    EXPECT_EQ(fin[0][1], c.documento);
+    EXPECT_FALSE(fs::exists(backup)) << c.estado;
+    tef.DesInicializar(T::gpCliSiTef);
+  }
 }
 
 TEST_F(ManagerCliSiTef, UnloadedOnStop) {

@@ -292,6 +292,45 @@ TEST_F(ManagerVeSPague, CollectionDialogue) {
   EXPECT_EQ(ecf.mensagens.back(), "opmOK: Concluido");
 }
 
+TEST_F(ManagerVeSPague, CancellationAsksTheOperatorAndPrintsItsReceipt) {
+  Montar();
+  tef.Inicializar(T::gpVeSPague);
+  Quadro resultado = Resultado("CANC1", "10.00", "1");
+  vs->Roteiro({{
+      Quadro{{{"automacao_coleta_mensagem", "SOLICITANDO CANCELAMENTO"}, {"automacao_coleta_opcao", "OK"}}, ""},
+      resultado,
+  }});
+  ecf.respostas = {6};
+  ASSERT_TRUE(tef.CNC("", " 123456 ", rtl::EncodeDate(2025, 12, 9), 10, ""));
+  const auto pedidos = vs->Pedidos();
+  const auto executar = std::find_if(pedidos.begin(), pedidos.end(), [](const auto& p) {
+    return p.count("servico") && p.at("servico") == "executar";
+  });
+  ASSERT_NE(executar, pedidos.end());
+  EXPECT_EQ(executar->at("transacao"), "Administracao Cancelar");
+  EXPECT_EQ(executar->at("transacao_valor"), "10");
+  EXPECT_EQ(executar->at("transacao_nsu"), "123456");
+  EXPECT_EQ(executar->at("transacao_data"), "09/12/2025");
+  EXPECT_EQ(executar->count("transacao_valor_ajuste"), 0u);
+  // The operator confirmed the cancellation; its receipt went to a managerial report and the
+  // conversation was closed.
+  EXPECT_NE(std::find_if(ecf.mensagens.begin(), ecf.mensagens.end(),
+                         [](const std::string& m) { return m.find("Confirma o cancelamento desta transação?") != std::string::npos; }),
+            ecf.mensagens.end());
+  const auto d = ecf.Diario();
+  EXPECT_NE(std::find(d.begin(), d.end(), "Via trGerencial 1 VIA CLIENTE CANC1"), d.end());
+  EXPECT_EQ(pedidos.back().at("servico"), "finalizar");
+}
+
+TEST_F(ManagerVeSPague, SettlementOfATransactionTheClientNeverRanIsRefused) {
+  Montar();
+  tef.Inicializar(T::gpVeSPague);
+  EXPECT_EQ(teste::MensagemDeErro([&] { g->CNF("", "", "Cartao Vender|2", ""); }), "Transacao nao encontrada");
+  const auto pedidos = vs->Pedidos();
+  EXPECT_EQ(pedidos.back().at("retorno"), "0");
+  EXPECT_EQ(pedidos.back().at("sequencial"), "2");
+}
+
 TEST_F(ManagerVeSPague, ConversationThatNeverOpensIsGivenUp) {
   Montar();
   vs->RetornoIniciar(3);

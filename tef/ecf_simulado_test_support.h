@@ -8,8 +8,20 @@
 #include <vector>
 
 #include "tef/orvo_tefd.h"
+#include "tef/tef_txt.h"
 
 namespace orvo::tef::teste {
+
+// The message of what the call raised; empty when it raised nothing.
+template <class F>
+std::string MensagemDeErro(F f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+  return "";
+}
 
 // The start of the stand-in managers' clocks: 09/12/2025 12:00:00.
 inline constexpr double kInicio = 46000.5;

@@ -453,10 +453,10 @@ TEST(TOrvoTEFD, ManagersOfALaterBuildAreNotAvailable) {
   }
   tef.OnAguardaResp = [](const std::string&, int, bool&) {};
   try {
-    tef.Inicializar(TOrvoTEFDTipo::gpCliSiTef);
+    tef.Inicializar(TOrvoTEFDTipo::gpPayGoWeb);
     FAIL();
   } catch (const EOrvoTEFDErro& e) {
-    EXPECT_EQ(std::string(e.what()), "Gerenciador Padrão gpCliSiTef não disponível");
+    EXPECT_EQ(std::string(e.what()), "Gerenciador Padrão gpPayGoWeb não disponível");
   }
 }
 

@@ -19,6 +19,9 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
+#include "tef/tef_clidtef.h"
+#include "tef/tef_clisitef.h"
+#include "tef/tef_vespague.h"
 #include "tef/tef_paygo.h"
 #include "tef/tef_scope_getcard.h"
 #include "tef/tef_ticketcar.h"
@@ -37,7 +40,9 @@ namespace {
 
 
 
-// The manager program's arguments: blanks separate them, double quotes keep blanks inside one.
+
+}  // namespace
+
 std::vector<std::string> SepararArgumentos(std::string_view texto) {
   std::vector<std::string> args;
   std::string atual;
@@ -58,8 +63,6 @@ std::vector<std::string> SepararArgumentos(std::string_view texto) {
   if (tem) args.push_back(atual);
   return args;
 }
-
-}  // namespace
 
 std::string NomeDaOperacao(TOrvoTEFDOperacaoMensagem AOperacao) {
   static const char* const n[] = {"opmOK", "opmYesNo", "opmExibirMsgOperador", "opmRemoverMsgOperador",
@@ -142,6 +145,9 @@ std::unique_ptr<TOrvoTEFDResp> TOrvoTEFDClass::CriarResposta(TOrvoTEFDTipo ATipo
     case TOrvoTEFDTipo::gpTefDialScopeGetcard: r = std::make_unique<TOrvoTEFDRespScopeGetcard>(); break;
     case TOrvoTEFDTipo::gpBanese: r = std::make_unique<TOrvoTEFDRespBanese>(); break;
     case TOrvoTEFDTipo::gpTicketCar: r = std::make_unique<TOrvoTEFDRespTicketCar>(); break;
+    case TOrvoTEFDTipo::gpCliSiTef: r = std::make_unique<TOrvoTEFDRespCliSiTef>(); break;
+    case TOrvoTEFDTipo::gpVeSPague: r = std::make_unique<TOrvoTEFDRespVeSPague>(); break;
+    case TOrvoTEFDTipo::gpCliDTEF: r = std::make_unique<TOrvoTEFDRespCliDTEF>(); break;
     default: r = std::make_unique<TOrvoTEFDRespTXT>(); break;
   }
   r->TipoGP = ATipo;
@@ -569,6 +575,57 @@ bool TOrvoTEFDClass::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF
   if (FOwner.AutoFinalizarCupom() && pendentes.SaldoRestante() <= 0) {
     FOwner.FinalizarCupom(false);
     FOwner.ImprimirTransacoesPendentes();
+  }
+  return true;
+}
+
+bool TOrvoTEFDClass::RegistrarPagamentoPendente(const std::string& IndiceFPG_ECF, double Valor,
+                                                const std::string& APerguntaErroImpressao, bool AViaReduzida) {
+  TOrvoTEFD& tef = Owner();
+  auto& pendentes = tef.RespostasPendentes();
+  Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
+  std::string backup;
+  CopiarResposta(backup);
+  if (AViaReduzida) Resp().ViaClienteReduzida = tef.ImprimirViaClienteReduzida;
+  auto copia = CriarResposta(Tipo());
+  copia->Assign(Resp());
+  TOrvoTEFDResp* pendente = copia.get();
+  pendentes.Add(std::move(copia));
+
+  if (tef.AutoEfetuarPagamento()) {
+    bool registrado = false;
+    try {
+      while (!registrado) {
+        try {
+          tef.ECFPagamento(IndiceFPG_ECF, Valor);
+          pendentes.SaldoAPagar = ArredondarValorTEF(pendentes.SaldoAPagar - Valor);
+          // Its place among the receipt's payments (the reply is already in the list).
+          pendente->SetOrdemPagamento(pendentes.Count());
+          registrado = true;
+        } catch (const EOrvoTEFDECF&) {
+          if (tef.DoExibeMsg(O::opmYesNo, APerguntaErroImpressao) != kMrYes) {
+            try {
+              tef.ComandarECF(TOrvoTEFDOperacaoECF::opeCancelaCupom);
+            } catch (const std::exception&) {
+            }
+            break;
+          }
+        }
+      }
+    } catch (...) {
+      tef.CancelarTransacoesPendentes();
+      throw;
+    }
+    if (!registrado) {
+      // The payment could not be registered in the receipt: it is undone, and the sale must not
+      // take it as paid.
+      tef.CancelarTransacoesPendentes();
+      return false;
+    }
+  }
+  if (pendentes.SaldoRestante() <= 0 && tef.AutoFinalizarCupom()) {
+    tef.FinalizarCupom(false);
+    tef.ImprimirTransacoesPendentes();
   }
   return true;
 }

@@ -40,6 +40,9 @@ std::string NomeDaOperacao(TOrvoTEFDOperacaoECF AOperacao);
 std::string NomeDaOperacao(TOrvoTEFDInfoECF AOperacao);
 std::string NomeDaOperacao(TOrvoTEFDTipoRelatorio ATipo);
 
+// A manager program's arguments: blanks separate them, double quotes keep blanks inside one.
+std::vector<std::string> SepararArgumentos(std::string_view texto);
+
 // The modal result of a "yes" answer.
 inline constexpr int kMrYes = 6;
 // The retry question after a printer step failed.
@@ -195,9 +198,22 @@ class TOrvoTEFDClass {
                          const std::function<void(const std::string&)>& ATratar);
   // The request counter (the last request's identifier).
   int32_t IDSeq() const { return fpIDSeq; }
+  // For a manager whose exchange runs in-process (a library): the next request number, the
+  // wait for a reply and the initialised state, kept by the manager itself.
+  int32_t AvancarIDSeq() { return ++fpIDSeq; }
+  void MarcarAguardandoResposta(bool AValor) { fpAguardandoResposta = AValor; }
+  void MarcarInicializado(bool AValor) { fpInicializado = AValor; }
   // Starts the program (a local path) with the arguments, directly and without a shell, and
   // does not wait for it; a program that cannot be started raises EOrvoTEFDErro.
   void IniciarPrograma(const std::string& APrograma, const std::vector<std::string>& AArgumentos);
+  // The payment step of a manager that settles its own exchange: the approved reply gets the
+  // printer's payment method, is backed up and kept pending; with AutoEfetuarPagamento it is
+  // registered in the printer (a printer failure asks APerguntaErroImpressao, and giving up
+  // cancels the receipt and the pending payments: false); the receipt is closed and the vouchers
+  // printed once nothing is left to pay.
+  // AViaReduzida: the reply takes the component's reduced-customer-copy setting.
+  bool RegistrarPagamentoPendente(const std::string& IndiceFPG_ECF, double Valor,
+                                  const std::string& APerguntaErroImpressao, bool AViaReduzida = true);
   // Replaces the working reply record (a manager whose working record is not its pending one).
   void DefinirResposta(std::unique_ptr<TOrvoTEFDResp> AResp);
   // Set when the host ended the last wait.

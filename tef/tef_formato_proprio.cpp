@@ -179,46 +179,7 @@ void TOrvoTEFDClassFormatoProprio::MontarRespostaDeVenda(const TOrvoTEFArquivo* 
 }
 
 bool TOrvoTEFDClassFormatoProprio::ProcessarRespostaPagamento(const std::string& IndiceFPG_ECF, double Valor) {
-  TOrvoTEFD& tef = Owner();
-  Resp().SetIndiceFPG_ECF(IndiceFPG_ECF);
-  std::string backup;
-  CopiarResposta(backup);
-  if (FViaReduzidaNoPagamento) tef.Resp().ViaClienteReduzida = tef.ImprimirViaClienteReduzida;
-  auto& pendentes = tef.RespostasPendentes();
-  auto copia = CriarResposta(Tipo());
-  copia->Assign(tef.Resp());
-  TOrvoTEFDResp* pendente = copia.get();
-  pendentes.Add(std::move(copia));
-
-  if (tef.AutoEfetuarPagamento()) {
-    bool registrado = false;
-    while (!registrado) {
-      try {
-        tef.ECFPagamento(IndiceFPG_ECF, Valor);
-        pendentes.SaldoAPagar = ArredondarValorTEF(pendentes.SaldoAPagar - Valor);
-        pendente->SetOrdemPagamento(pendentes.Count());
-        registrado = true;
-      } catch (const EOrvoTEFDECF&) {
-        if (tef.DoExibeMsg(O::opmYesNo, kPerguntaImpressoraNaoResponde) != kMrYes) {
-          try {
-            tef.ComandarECF(E::opeCancelaCupom);
-          } catch (const std::exception&) {
-          }
-          break;
-        }
-      }
-    }
-    if (!registrado) {
-      // Not registered in the receipt: undone, and the sale must not take it as paid.
-      tef.CancelarTransacoesPendentes();
-      return false;
-    }
-  }
-  if (pendentes.SaldoRestante() <= 0 && tef.AutoFinalizarCupom()) {
-    tef.FinalizarCupom(false);
-    tef.ImprimirTransacoesPendentes();
-  }
-  return true;
+  return RegistrarPagamentoPendente(IndiceFPG_ECF, Valor, kPerguntaImpressoraNaoResponde, FViaReduzidaNoPagamento);
 }
 
 void TOrvoTEFDClassFormatoProprio::ConfirmarEReimprimirTransacoesPendentes() {

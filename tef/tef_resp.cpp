@@ -47,6 +47,23 @@ std::string PANMascarado(std::string_view APAN) {
   return pan.substr(0, 6) + std::string(pan.size() - 10, '*') + pan.substr(pan.size() - 4);
 }
 
+std::string MascararPANsNoTexto(std::string_view ATexto) {
+  std::string saida;
+  size_t i = 0;
+  while (i < ATexto.size()) {
+    if (ATexto[i] < '0' || ATexto[i] > '9') {
+      saida += ATexto[i++];
+      continue;
+    }
+    size_t j = i;
+    while (j < ATexto.size() && ATexto[j] >= '0' && ATexto[j] <= '9') ++j;
+    const std::string_view digitos = ATexto.substr(i, j - i);
+    saida += (digitos.size() >= 13 && digitos.size() <= 19) ? PANMascarado(digitos) : std::string(digitos);
+    i = j;
+  }
+  return saida;
+}
+
 // ---- TOrvoTEFResp -----------------------------------------------------------------------------
 
 TOrvoTEFResp::TOrvoTEFResp() { Clear(); }

@@ -167,6 +167,9 @@ std::string BINDoPAN(std::string_view APAN);
 std::string UltimosDigitosDoPAN(std::string_view APAN);
 // The card number as a log may show it: the first six and the last four digits, the rest "*".
 std::string PANMascarado(std::string_view APAN);
+// A free text as a log may show it: every run of 13 to 19 digits (a card number) masked as
+// PANMascarado does.
+std::string MascararPANsNoTexto(std::string_view ATexto);
 
 // An owning list of replies.
 class TOrvoTEFRespostas {

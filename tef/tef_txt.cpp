@@ -6,6 +6,10 @@
 #include "platform/rtl/utf8_text.h"
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
+#include "tef/tef_cappta.h"
+#include "tef/tef_clidtef.h"
+#include "tef/tef_clisitef.h"
+#include "tef/tef_vespague.h"
 #include "tef/tef_paygo.h"
 #include "tef/tef_scope_getcard.h"
 #include "tef/tef_ticketcar.h"
@@ -403,6 +407,10 @@ void RegistrarGerenciadoresTEF() {
     Registrar<TOrvoTEFDDialScopeGetcard>(T::gpTefDialScopeGetcard);
     Registrar<TOrvoTEFDBanese>(T::gpBanese);
     Registrar<TOrvoTEFDTicketCar>(T::gpTicketCar);
+    Registrar<TOrvoTEFDCliSiTef>(T::gpCliSiTef);
+    Registrar<TOrvoTEFDVeSPague>(T::gpVeSPague);
+    Registrar<TOrvoTEFDCliDTEF>(T::gpCliDTEF);
+    Registrar<TOrvoTEFDCappta>(T::gpCappta);
   });
 }
 

@@ -67,11 +67,16 @@ std::string Indice4(int i) {
   return std::string(s.size() < 4 ? 4 - s.size() : 0, '0') + s;
 }
 
-// The last write of the file with its nanoseconds; false when it cannot be read.
-bool UltimaEscrita(const std::string& arquivo, struct timespec& quando) {
+// The version of the file on disk: its last write with its nanoseconds, its inode and its size;
+// false when it cannot be read. Writes within one tick of the file system's clock share their
+// time, so a file another program replaced (a new inode) or rewrote to another size is told apart
+// by those.
+bool UltimaEscrita(const std::string& arquivo, TVersaoArquivoAAC& versao) {
   struct stat st {};
   if (::stat(arquivo.c_str(), &st) != 0) return false;
-  quando = st.st_mtim;
+  versao.Escrita = st.st_mtim;
+  versao.Inode = st.st_ino;
+  versao.Tamanho = st.st_size;
   return true;
 }
 
@@ -80,8 +85,9 @@ rtl::TDateTime DataHoraDe(const struct timespec& t) {
          static_cast<double>(t.tv_nsec) / (86400.0 * 1e9);
 }
 
-bool MesmoInstante(const struct timespec& a, const struct timespec& b) {
-  return a.tv_sec == b.tv_sec && a.tv_nsec == b.tv_nsec;
+bool MesmaVersao(const TVersaoArquivoAAC& a, const TVersaoArquivoAAC& b) {
+  return a.Escrita.tv_sec == b.Escrita.tv_sec && a.Escrita.tv_nsec == b.Escrita.tv_nsec && a.Inode == b.Inode &&
+         a.Tamanho == b.Tamanho;
 }
 
 std::string TrocarExtensao(const std::string& arquivo, const std::string& extensao) {
@@ -134,11 +140,11 @@ void TOrvoAAC::AbrirArquivo() {
   if (NomeArquivoAux.empty())
     throw EOrvoAAC_SemNomeArquivo("Nome do Arquivo não Informado em: OrvoAAC.NomeArquivoAux");
   const std::string arquivo = NomeCompleto();
-  struct timespec quando {};
+  TVersaoArquivoAAC quando;
   if (!UltimaEscrita(arquivo, quando))
     throw EOrvoAAC_ArqNaoEncontrado("Arquivo Auxiliar Criptografado\r\n\"" + arquivo + "\"\r\nnão encontrado");
   FMTime = quando;
-  FDtHrArquivo = DataHoraDe(quando);
+  FDtHrArquivo = DataHoraDe(quando.Escrita);
 
   const std::string cifrado = rtl::LoadFileBytes(arquivo);
   std::string claro;
@@ -319,22 +325,22 @@ void TOrvoAAC::SalvarArquivo() {
   // The previous version is copied, never moved away first: a crash while writing leaves the
   // file as it was, and the new content takes the name only once it reached the disk.
   const std::string arquivo = NomeCompleto();
-  struct timespec antes {};
+  TVersaoArquivoAAC antes;
   if (CriarBAK && UltimaEscrita(arquivo, antes))
     rtl::SaveFileBytesAtomically(TrocarExtensao(arquivo, ".bak"), rtl::LoadFileBytes(arquivo));
   rtl::SaveFileBytesAtomically(arquivo, cifrado);
 
-  struct timespec quando {};
+  TVersaoArquivoAAC quando;
   if (UltimaEscrita(arquivo, quando)) {
     FMTime = quando;
-    FDtHrArquivo = DataHoraDe(quando);
+    FDtHrArquivo = DataHoraDe(quando.Escrita);
   }
   if (OnDepoisGravarArquivo) OnDepoisGravarArquivo();
 }
 
 void TOrvoAAC::VerificaReCarregarArquivo() {
-  struct timespec agora {};
-  if (ArquivoInvalido() || !UltimaEscrita(NomeCompleto(), agora) || !MesmoInstante(agora, FMTime)) AbrirArquivo();
+  TVersaoArquivoAAC agora;
+  if (ArquivoInvalido() || !UltimaEscrita(NomeCompleto(), agora) || !MesmaVersao(agora, FMTime)) AbrirArquivo();
 }
 
 TOrvoAACECF* TOrvoAAC::AchaECF(const std::string& NumSerie) {

@@ -17,6 +17,13 @@
 
 namespace orvo::ecf {
 
+// What tells one version of the auxiliary file on disk from another.
+struct TVersaoArquivoAAC {
+  struct timespec Escrita {};
+  ino_t Inode = 0;
+  off_t Tamanho = 0;
+};
+
 class EOrvoAAC_ArqNaoEncontrado : public EOrvoAAC {
  public:
   using EOrvoAAC::EOrvoAAC;
@@ -93,7 +100,7 @@ class TOrvoAAC : public foundation::TOrvoComponent, public IArquivoAuxiliarECF {
   void GravaLog(const std::string& Mensagem) const;
   std::string MontarTexto() const;
   rtl::TDateTime FDtHrArquivo = 0;
-  struct timespec FMTime {};
+  TVersaoArquivoAAC FMTime;
 };
 
 }  // namespace orvo::ecf

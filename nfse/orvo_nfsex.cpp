@@ -20,6 +20,7 @@
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
+#include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
@@ -82,6 +83,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderMetropolisWeb>("TOrvoNFSeProviderMetropolisWeb");
     RegistrarProvedor<TOrvoNFSeProviderBethaAPIPropria>("TOrvoNFSeProviderBethaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderPronimAPIPropria>("TOrvoNFSeProviderPronimAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderSpeedGovAPIPropria>("TOrvoNFSeProviderSpeedGovAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
   });

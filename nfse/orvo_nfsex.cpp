@@ -11,6 +11,7 @@
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
+#include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
 #include "nfse/providers/fisslex/nfse_provider_fisslex.h"
 #include "nfse/providers/fisco/nfse_provider_fisco.h"
@@ -84,6 +85,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderBethaAPIPropria>("TOrvoNFSeProviderBethaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderPronimAPIPropria>("TOrvoNFSeProviderPronimAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSpeedGovAPIPropria>("TOrvoNFSeProviderSpeedGovAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
   });

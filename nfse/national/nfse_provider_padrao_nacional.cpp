@@ -4,7 +4,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <exception>
-#include <tuple>
+#include <initializer_list>
 
 #include "dfe/exceptions.h"
 #include "dfe/xml/xml_document.h"
@@ -257,15 +257,21 @@ std::string TOrvoNFSeProviderPadraoNacional::MontarCorpoEnvio(const std::string&
 void TOrvoNFSeProviderPadraoNacional::LerListaMensagensJson(TOrvoJSONObject& AResposta,
                                                             TNFSeWebserviceResponse& Response,
                                                             const std::string& AListaErros) {
-  const auto ler = [](TOrvoJSONObject& o, TNFSeEventoCollection& lista) {
-    for (const auto& [codigo, descricao, complemento] :
-         {std::tuple{"Codigo", "Descricao", "Complemento"}, std::tuple{"codigo", "descricao", "complemento"}}) {
-      const std::string valor = o.GetAsString(codigo);
+  LerMensagensJson(AResposta, Response, AListaErros,
+                   {{"Codigo", "Descricao", "Complemento"}, {"codigo", "descricao", "complemento"}});
+}
+
+void TOrvoNFSeProviderPadraoNacional::LerMensagensJson(TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
+                                                       const std::string& AListaErros,
+                                                       std::initializer_list<TCamposMensagemJson> ACampos) {
+  const auto ler = [&](TOrvoJSONObject& o, TNFSeEventoCollection& lista) {
+    for (const TCamposMensagemJson& campos : ACampos) {
+      const std::string valor = o.GetAsString(campos.Codigo);
       if (valor.empty()) continue;
       auto* m = lista.New();
       m->Codigo = valor;
-      m->Descricao = o.GetAsString(descricao);
-      m->Correcao = o.GetAsString(complemento);
+      m->Descricao = o.GetAsString(campos.Descricao);
+      m->Correcao = o.GetAsString(campos.Correcao);
       return;
     }
   };

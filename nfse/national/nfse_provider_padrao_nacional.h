@@ -8,6 +8,7 @@
 // Keys, DPS ids, NSU, documents and benefit numbers reach the path percent-encoded (letters and
 // digits unchanged), so a value can never change which resource a call reaches.
 #pragma once
+#include <initializer_list>
 #include <memory>
 #include <string>
 
@@ -89,6 +90,18 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
                                      const std::string& AListaErros = "Erros");
 
  protected:
+  // The member names of one kind of message item: its code, its text and its correction.
+  struct TCamposMensagemJson {
+    const char* Codigo;
+    const char* Descricao;
+    const char* Correcao;
+  };
+  // The message items of a reply's lists (AListaErros, "erros", "erro" into Erros; "Alertas",
+  // "alertas" into Alertas), each object or array element read by the first kind of ACampos whose
+  // code is not empty.
+  static void LerMensagensJson(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
+                               const std::string& AListaErros, std::initializer_list<TCamposMensagemJson> ACampos);
+
   // Kind of the current event query: 1 all events of the note, 2 of one type, 3 one by type and
   // sequence number.
   int FpTipoConsultaEvento = 0;

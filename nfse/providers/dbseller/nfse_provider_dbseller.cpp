@@ -39,6 +39,8 @@ const TTabelaCliente kClienteDBSeller{kOperacoesDBSeller, "", kLimpezaDBSeller};
 
 }  // namespace
 
+const TTabelaCliente& TabelaClienteDBSeller() { return kClienteDBSeller; }
+
 void TNFSeW_DBSeller::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   NrOcorrRegimeEspecialTributacao = -1;
@@ -55,7 +57,7 @@ std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo) {
 TOrvoNFSeXWebserviceDBSeller::TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                            const std::string& AURL, const std::string& AMethod,
                                                            const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteDBSeller,
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSeller(),
                                    DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo())) {}
 
 void TOrvoNFSeProviderDBSeller::ConfigurarProvedor() {

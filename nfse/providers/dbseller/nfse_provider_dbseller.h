@@ -32,6 +32,10 @@ class TNFSeR_DBSeller : public TNFSeR_ABRASFv1 {
   std::string ClassName() const override { return "TNFSeR_DBSeller"; }
 };
 
+// DBSeller's operation elements ("e:<Operation>" holding "xml" with the message in CDATA) and the
+// clean-up of its escaped answers, shared by its ABRASF 1.00 service and its own API.
+const TTabelaCliente& TabelaClienteDBSeller();
+
 // The declaration of "e" for the operation at AURL in the environment of code AAmbienteCodigo.
 std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo);
 

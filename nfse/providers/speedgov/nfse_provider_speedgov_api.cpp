@@ -3,7 +3,6 @@
 
 #include <exception>
 #include <optional>
-#include <tuple>
 
 #include "foundation/json.h"
 #include "nfse/orvo_nfsex.h"
@@ -139,28 +138,8 @@ void TOrvoNFSeProviderSpeedGovAPIPropria::LerRespostaConsultaSituacao(TNFSeConsu
 void TOrvoNFSeProviderSpeedGovAPIPropria::LerListaMensagensJson(TOrvoJSONObject& AResposta,
                                                                 TNFSeWebserviceResponse& Response,
                                                                 const std::string& AListaErros) {
-  const auto ler = [](TOrvoJSONObject& o, TNFSeEventoCollection& lista) {
-    for (const auto& [codigo, descricao, correcao] :
-         {std::tuple{"codigo_erro", "mensagem", "detalhes"}, std::tuple{"codigo", "descricao", "complemento"}}) {
-      const std::string valor = o.GetAsString(codigo);
-      if (valor.empty()) continue;
-      auto* m = lista.New();
-      m->Codigo = valor;
-      m->Descricao = o.GetAsString(descricao);
-      m->Correcao = o.GetAsString(correcao);
-      return;
-    }
-  };
-  const auto cada = [&](const std::string& nome, TNFSeEventoCollection& lista) {
-    if (AResposta.IsJSONArray(nome)) {
-      TOrvoJSONArray* itens = AResposta.GetAsJSONArray(nome);
-      for (int i = 0; i < itens->Count(); ++i) ler(*itens->GetItemAsJSONObject(i), lista);
-    } else if (AResposta.IsJSONObject(nome)) {
-      ler(*AResposta.GetAsJSONObject(nome), lista);
-    }
-  };
-  for (const std::string& nome : {AListaErros, std::string("erros"), std::string("erro")}) cada(nome, Response.Erros);
-  for (const char* nome : {"Alertas", "alertas"}) cada(nome, Response.Alertas);
+  LerMensagensJson(AResposta, Response, AListaErros,
+                   {{"codigo_erro", "mensagem", "detalhes"}, {"codigo", "descricao", "complemento"}});
 }
 
 }  // namespace orvo::nfse

@@ -1,0 +1,313 @@
+// nfse/providers/dbseller/nfse_provider_dbseller_api.cpp — DBSeller's own API.
+#include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
+
+#include <exception>
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/json.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/dbseller/nfse_provider_dbseller.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+namespace resposta = dfe::resposta;
+
+void ErroDBSellerAPI(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao) {
+  auto* m = Response.Erros.New();
+  m->Codigo = ACodigo;
+  m->Descricao = ADescricao;
+}
+
+// The reply parsed and handed to ALer; "X201" for an empty one, "X999" for one that cannot be read.
+template <class F>
+void LerRespostaDBSellerAPI(TNFSeWebserviceResponse& Response, F&& ALer) {
+  if (Response.ArquivoRetorno.empty()) {
+    ErroDBSellerAPI(Response, Cod201, Desc201);
+    return;
+  }
+  try {
+    dfe::TOrvoXmlDocument documento;
+    documento.LoadFromXml(Response.ArquivoRetorno);
+    ALer(documento.Root());
+  } catch (const std::exception& e) {
+    ErroDBSellerAPI(Response, Cod999, std::string(Desc999) + e.what());
+  }
+}
+
+}  // namespace
+
+// ---- Writer ----------------------------------------------------------------------------------------
+
+bool TNFSeW_DBSellerAPIPropria::GerarXml() {
+  AjustarOpcoesGravacao();
+  CarregarIniParamsTab(true);
+  ListaDeAlertas.Clear();
+  Document().Clear();
+  FpVersao = VersaoNFSeParaStr(VersaoNFSe);
+  Document().SetRoot(GravarNFSe());
+  return true;
+}
+
+// ---- Client ----------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceDBSellerAPIPropria::TOrvoNFSeXWebserviceDBSellerAPIPropria(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                               const std::string& AURL,
+                                                                               const std::string& AMethod,
+                                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSeller(),
+                                   DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo())) {}
+
+std::string TOrvoNFSeXWebserviceDBSellerAPIPropria::Recepcionar(const std::string& ACabecalho, const std::string& AMSG) {
+  return TOrvoNFSeXWebserviceTabelado::Recepcionar(ACabecalho, foundation::TirarPrologoXml(AMSG));
+}
+
+// ---- Provider ----------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderDBSellerAPIPropria::ConfigurarProvedor() {
+  TOrvoNFSeProviderPadraoNacional::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.QuebradeLinha = "|";
+  g.FormatoArqEnvio = g.FormatoArqRetorno = g.FormatoArqEnvioSoap = g.FormatoArqRetornoSoap = TFormatoArq::tfaXml;
+  ConfigMsgDados().XmlRps.InfElemento = "infNFSe";
+  ConfigMsgDados().XmlRps.DocElemento = "NFSe";
+  ConfigAssinar().RpsGerarNFSe = false;
+  ConfigAssinar().EnviarEvento = false;
+  ConfigSchemas().Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderDBSellerAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_DBSellerAPIPropria>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderDBSellerAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_DBSellerAPIPropria>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDBSellerAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(*this, AMetodo);
+  const bool json = AMetodo == TMetodo::tmConsultarEvento || AMetodo == TMetodo::tmConsultarDFe ||
+                    AMetodo == TMetodo::tmConsultarParam || AMetodo == TMetodo::tmConsultarNFSePorChave ||
+                    AMetodo == TMetodo::tmObterDANFSE;
+  return std::make_unique<TOrvoNFSeXWebserviceDBSellerAPIPropria>(Owner(), AMetodo, url + Path, Method,
+                                                                  json ? "application/json" : "text/xml");
+}
+
+std::string TOrvoNFSeProviderDBSellerAPIPropria::MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) {
+  if (AMetodo == TMetodo::tmGerar || AMetodo == TMetodo::tmEnviarEvento) return NormalizarQuebraLinha(AXml, "");
+  return AXml;
+}
+
+void TOrvoNFSeProviderDBSellerAPIPropria::LerListaMensagens(const dfe::TOrvoXmlNode* RootNode,
+                                                            TNFSeWebserviceResponse& Response,
+                                                            const std::string& AListTag,
+                                                            const std::string& AMessageTag) {
+  if (!RootNode) return;
+  if (const dfe::TOrvoXmlNode* lista = resposta::Filho(RootNode, AListTag)) {
+    bool algum = false;
+    const auto ler = [&](const dfe::TOrvoXmlNode* m) {
+      const std::string codigo = resposta::Texto(m, "Codigo"), texto = resposta::Texto(m, "Mensagem"),
+                        correcao = resposta::Texto(m, "Correcao");
+      if ((codigo.empty() && texto.empty()) || (texto.empty() && correcao.empty())) return;
+      auto* item = codigo.find("L000") != std::string::npos ? Response.Alertas.New() : Response.Erros.New();
+      item->Codigo = codigo;
+      item->Descricao = texto;
+      item->Correcao = correcao;
+    };
+    for (const dfe::TOrvoXmlNode* m : lista->Childrens())
+      if (m->LocalName() == AMessageTag) {
+        algum = true;
+        ler(m);
+      }
+    if (!algum) ler(lista);
+    const auto alerta = [&](const dfe::TOrvoXmlNode* m, const char* texto) {
+      const std::string t = resposta::Texto(m, texto);
+      if (t.empty()) return;
+      auto* item = Response.Alertas.New();
+      item->Codigo = resposta::Texto(m, "Codigo");
+      item->Descricao = t;
+      item->Correcao = resposta::Texto(m, "Correcao");
+    };
+    if (const dfe::TOrvoXmlNode* alertas = resposta::Filho(RootNode, "ListaMensagemAlertaRetorno")) {
+      bool algumAlerta = false;
+      for (const dfe::TOrvoXmlNode* m : alertas->Childrens())
+        if (m->LocalName() == AMessageTag) {
+          algumAlerta = true;
+          alerta(m, "Mensagem");
+        }
+      if (!algumAlerta) alerta(alertas, "Mensagem");
+    } else {
+      alerta(RootNode, "MensagemErro");
+    }
+    return;
+  }
+  if (const dfe::TOrvoXmlNode* erro = resposta::Filho(RootNode, "ErroWebServiceResposta")) {
+    const std::string texto = resposta::Texto(erro, "MensagemErro");
+    if (texto.empty()) return;
+    ErroDBSellerAPI(Response, resposta::Texto(erro, "CodigoErro"), texto);
+  }
+}
+
+// ---- Emission ---------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderDBSellerAPIPropria::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  const int quantidade = notas.Count();
+  if (quantidade == 0) ErroDBSellerAPI(Response, Cod002, Desc002);
+  if (Response.MaxRps < quantidade)
+    ErroDBSellerAPI(Response, Cod003,
+                    "Conjunto de DPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " DPS)" +
+                        " excedido. Quantidade atual: " + std::to_string(quantidade));
+  if (Response.Erros.Count() > 0) return;
+  std::string envio;
+  for (int i = 0; i < quantidade; ++i) {
+    TNotaFiscal& nota = *notas.Items(i);
+    nota.GerarXML();
+    nota.XmlRps = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
+    GravarArquivoRps(nota);
+    envio += nota.XmlRps;
+  }
+  Response.ArquivoEnvio = envio;
+  Path.clear();
+  Method = "POST";
+}
+
+void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  LerRespostaDBSellerAPI(Response, [&](const dfe::TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+  });
+}
+
+// ---- Situation of a batch ----------------------------------------------------------------------------
+
+void TOrvoNFSeProviderDBSellerAPIPropria::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
+  if (Response.Protocolo.empty()) {
+    ErroDBSellerAPI(Response, Cod101, Desc101);
+    return;
+  }
+  Path.clear();
+  Method = "POST";
+  EnveloparPedidoConsultaSituacao(Response);
+}
+
+void TOrvoNFSeProviderDBSellerAPIPropria::EnveloparPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
+  if (Response.Protocolo.empty()) return;
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
+  const std::string inscricao = foundation::FiltrarDigitos(emitente.InscMun);
+  Response.ArquivoEnvio = "<ConsultarSituacaoLoteRpsEnvio><Prestador><Cnpj>" +
+                          foundation::FiltrarDigitos(emitente.CNPJ) + "</Cnpj>" +
+                          (inscricao.empty() ? "" : "<InscricaoMunicipal>" + inscricao + "</InscricaoMunicipal>") +
+                          "</Prestador><Protocolo>" + x(Response.Protocolo) + "</Protocolo></ConsultarSituacaoLoteRpsEnvio>";
+}
+
+void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
+  LerRespostaDBSellerAPI(Response, [&](const dfe::TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    Response.Sucesso = Response.Erros.Count() == 0;
+    Response.NumeroLote = resposta::Texto(raiz, "NumeroLote");
+    Response.Situacao = Response.Sucesso ? resposta::Texto(raiz, "Situacao") : "3";
+    bool ok = false;
+    Response.DescSituacao = SituacaoLoteRpsToDescr(StrToSituacaoLoteRps(ok, Response.Situacao));
+  });
+}
+
+// ---- Events -------------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderDBSellerAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) {
+  TpedRegEvento& ped = Response.InfEvento.pedRegEvento;
+  if (ped.chNFSe.empty()) {
+    ErroDBSellerAPI(Response, Cod004, Desc004);
+    return;
+  }
+  // The document number is read from the key: a key without one there is refused before
+  // anything is built or saved.
+  const std::string sequencia = ped.chNFSe.size() >= 36 ? ped.chNFSe.substr(27, 9) : std::string();
+  if (sequencia.empty() || foundation::FiltrarDigitos(sequencia) != sequencia) {
+    ErroDBSellerAPI(Response, Cod999, "Chave da NFSe inválida: " + ped.chNFSe);
+    return;
+  }
+  const std::string nDFSe = std::to_string(std::stoll(sequencia));
+
+  TConfiguracoesNFSe& conf = Owner().Configuracoes();
+  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
+  const std::string documento = foundation::FiltrarLetrasEDigitos(conf.Geral().Emitente.CNPJ);
+  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
+                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
+  const std::string codigo = tpEventoParaStr(ped.tpEvento);
+  const std::string numerico = foundation::FiltrarDigitos(codigo);
+  const std::string idPedido = ped.chNFSe + numerico;
+  ped.ID = idPedido + foundation::NumeroComZeros(ped.nPedRegEvento, 3);
+
+  std::string carga;
+  switch (ped.tpEvento) {
+    case TtpEvento::teCancelamento:
+    case TtpEvento::teAnaliseParaCancelamento:
+      carga = "<cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo>";
+      break;
+    case TtpEvento::teCancelamentoSubstituicao:
+      carga = "<cMotivo>" + foundation::NumeroComZeros(ped.cMotivo, 2) + "</cMotivo><xMotivo>" + x(ped.xMotivo) +
+              "</xMotivo><chSubstituta>" + x(ped.chSubstituta) + "</chSubstituta>";
+      break;
+    case TtpEvento::teRejeicaoPrestador:
+    case TtpEvento::teRejeicaoTomador:
+    case TtpEvento::teRejeicaoIntermediario:
+      carga = "<infRej><cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) +
+              "</xMotivo></infRej>";
+      break;
+    default: break;
+  }
+  const std::string data = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", ped.dhEvento) +
+                           foundation::TextoDoFusoHorario(conf.WebServices().UF(), ped.dhEvento);
+  const std::string versao = ConfigWebServices().VersaoAtrib;
+  const std::string pedido = "<pedRegEvento versao=\"" + versao + "\"><infPedReg Id=\"PRE" + x(idPedido) +
+                             "\"><tpAmb>" + std::to_string(ped.tpAmb) + "</tpAmb><verAplic>" + x(ped.verAplic) +
+                             "</verAplic><dhEvento>" + data + "</dhEvento>" + autor + "<chNFSe>" + x(ped.chNFSe) +
+                             "</chNFSe><" + codigo + "><xDesc>" + x(tpEventoParaDescricao(ped.tpEvento)) + "</xDesc>" +
+                             carga + "</" + codigo + "></infPedReg></pedRegEvento>";
+  const std::string evento = "<evento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" + versao +
+                             "\"><infEvento Id=\"EVT" + x(ped.ID) + "\"><verAplic>" + x(ped.verAplic) +
+                             "</verAplic><ambGer>1</ambGer><nSeqEvento>1</nSeqEvento><dhProc>" + data +
+                             "</dhProc><nDFSe>" + nDFSe + "</nDFSe>" + pedido + "</infEvento></evento>";
+  Response.ArquivoEnvio = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(evento), "");
+  Response.PathNome = GravarArquivoEvento(ped.ID + "-pedRegEvento", Response.ArquivoEnvio);
+  Path.clear();
+  Method = "POST";
+}
+
+void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
+  LerRespostaDBSellerAPI(Response, [&](const dfe::TOrvoXmlNode* raiz) {
+    if (const dfe::TOrvoXmlNode* cancelamento = resposta::Filho(resposta::Filho(raiz, "outputXML"), "CancelarNfseResposta")) {
+      LerListaMensagens(cancelamento, Response, "ListaMensagemRetorno", "MensagemRetorno");
+      const std::string recebimento = resposta::Texto(cancelamento, "dhRecebimento");
+      if (!recebimento.empty()) Response.Data = foundation::IsoParaDataHora(recebimento);
+      Response.Protocolo = resposta::Texto(cancelamento, "protocolo");
+      Response.Situacao = resposta::Texto(cancelamento, "status");
+    } else if (const dfe::TOrvoXmlNode* adn = resposta::Filho(resposta::Filho(raiz, "respostaADN"), "RespostaADN")) {
+      auto json = foundation::TOrvoJSONObject::Parse(resposta::Texto(adn, "resposta"));
+      if (!json->GetAsString("DataHoraProcessamento").empty())
+        Response.Data = json->GetAsISODateTime("DataHoraProcessamento");
+      if (json->IsJSONArray("Lote")) {
+        foundation::TOrvoJSONArray* lote = json->GetAsJSONArray("Lote");
+        for (int i = 0; i < lote->Count(); ++i) Response.Link = lote->GetItemAsJSONObject(i)->GetAsString("ChaveAcesso");
+      }
+    }
+  });
+}
+
+}  // namespace orvo::nfse

@@ -2,6 +2,8 @@
 // inner RPS, service and values, provider, taker, intermediary and construction work.
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
 
+#include <cmath>
+
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format_float.h"
@@ -9,6 +11,14 @@
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
+
+std::string TextoDecimalComPonto(double AValor) {
+  if (!std::isfinite(AValor)) return "0";
+  rtl::TFormatSettings ponto = rtl::BrazilianFormatSettings();
+  ponto.DecimalSeparator = '.';
+  return rtl::Trim(rtl::FloatToStr(AValor, ponto));
+}
+
 
 using enum TOrvoTipoCampo;
 
@@ -232,7 +242,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico() {
 
   for (const CampoDeCarga& c : kCargas) {
     AnexarFilho(*no, GerarCampo(tcStr, "#10", c.tag, 1, c.max, static_cast<int16_t>(this->*c.ocorrencia),
-                           rtl::FloatToStr(n.*c.valor), "Carga Tributaria"));
+                           TextoDecimalComPonto(n.*c.valor), "Carga Tributaria"));
   }
   AnexarFilho(*no, GerarCampo(tcStr, "#11", "OutrasInformacoes", 0, 255, static_cast<int16_t>(NrOcorrOutrasInformacoes),
                          ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informacoes"));

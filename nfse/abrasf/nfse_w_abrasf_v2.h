@@ -18,6 +18,10 @@
 
 namespace orvo::nfse {
 
+// The shortest decimal text of the number with "." as its separator ("0" for zero), whatever the
+// program's number settings: the form an XML decimal takes.
+std::string TextoDecimalComPonto(double AValor);
+
 class TNFSeW_ABRASFv2 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;

@@ -87,13 +87,6 @@ int InteiroOuZeroTecnos(const std::string& ATexto) {
 
 }  // namespace
 
-std::string TextoDecimalComPonto(double AValor) {
-  if (!std::isfinite(AValor)) return "0";
-  rtl::TFormatSettings ponto = rtl::BrazilianFormatSettings();
-  ponto.DecimalSeparator = '.';
-  return rtl::Trim(rtl::FloatToStr(AValor, ponto));
-}
-
 void TNFSeW_Tecnos201::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   FormatoEmissao = tcDatHor;

@@ -15,9 +15,6 @@
 
 namespace orvo::nfse {
 
-// The shortest decimal text of the number with "." as its separator ("0" for zero).
-std::string TextoDecimalComPonto(double AValor);
-
 class TNFSeW_Tecnos201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;

@@ -334,9 +334,12 @@ void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) 
 
 std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetorno,
                                                        const std::vector<std::string>& ATags) {
-  const std::string xml = TratarXmlRetornado(ARetorno);
+  std::string xml = TratarXmlRetornado(ARetorno);
   if (xml.empty()) return "";
   if (xml.find('<') == std::string::npos || xml.find('>') == std::string::npos || ATags.empty()) return xml;
+  // Older services answer in Windows-1252 without a declaration saying so: such bytes are not
+  // UTF-8, the parser's default, and are read as what they are.
+  if (!rtl::IsValidUtf8(xml) && xml.find("encoding=") == std::string::npos) xml = rtl::Cp1252ToUtf8(xml);
 
   dfe::TOrvoXmlDocument doc;
   doc.LoadFromXml(xml);

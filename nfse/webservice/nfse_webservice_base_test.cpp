@@ -205,6 +205,9 @@ TEST_F(ClienteNFSe, TheAnswerIsFoundByTheTags) {
       {"not xml", "Lote 12 recebido", {"Protocolo"}, true, "Lote 12 recebido"},
       {"half a tag", "<Lote 12 recebido", {"Protocolo"}, true, "<Lote 12 recebido"},
       {"empty", "", {"Protocolo"}, true, ""},
+      {"Windows-1252 without a declaration", "<r><Msg>A\xE7\xE3o</Msg></r>", {"Msg"}, false, "A\u00E7\u00E3o"},
+      {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><Msg>A\xE7\xE3o</Msg></r>", {"Msg"},
+       false, "A\u00E7\u00E3o"},
   };
   for (const auto& caso : casos) {
     c->SemEnvelopeExterno(!caso.externo);

@@ -11,6 +11,8 @@
 #include "nfse/providers/actcon/nfse_provider_actcon.h"
 #include "nfse/providers/adm/nfse_provider_adm.h"
 #include "nfse/providers/adpm/nfse_provider_adpm.h"
+#include "nfse/providers/aeg/nfse_provider_aeg.h"
+#include "nfse/providers/asten/nfse_provider_asten.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
@@ -93,6 +95,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderAdm201>("TOrvoNFSeProviderAdm201");
     RegistrarProvedor<TOrvoNFSeProviderADPM203>("TOrvoNFSeProviderADPM203");
     RegistrarProvedor<TOrvoNFSeProviderDeISS203>("TOrvoNFSeProviderDeISS203");
+    RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
+    RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
   });
 }
 

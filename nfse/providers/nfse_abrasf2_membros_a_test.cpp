@@ -72,6 +72,12 @@ const Membro kMembros[] = {
      "http://nfse.abrasf.org.br/", false, true, "return", Carga::Inline, true},
 };
 
+const Membro& MembroDe(const std::string& provedor) {
+  for (const Membro& m : kMembros)
+    if (provedor == m.provedor) return m;
+  throw std::logic_error("no member " + provedor);
+}
+
 std::string Substituir(std::string texto, const std::string& de, const std::string& para) {
   for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
     texto.replace(p, de.size(), para);
@@ -90,7 +96,12 @@ std::string EscaparXml(const std::string& t) {
   return r;
 }
 
-[[maybe_unused]] size_t Contar(const std::string& texto, const std::string& trecho) {
+std::string SemDeclaracao(std::string r) {
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  return r;
+}
+
+size_t Contar(const std::string& texto, const std::string& trecho) {
   size_t n = 0;
   for (size_t p = texto.find(trecho); p != std::string::npos; p = texto.find(trecho, p + 1)) ++n;
   return n;
@@ -137,33 +148,38 @@ class MembrosNaPrefeitura : public ::testing::Test {
       fs::create_symlink(kEsquemas / "abrasf-2.02" / "xmldsig-core-schema20020212.xsd",
                          destino / "xmldsig-core-schema20020212.xsd");
   }
-  // The member's city answering every operation with `resposta` of the operation's answer element.
-  void OferecerTudo(const Membro& m, const std::function<std::string(const OperacaoAbrasf2&)>& resposta,
-                    const std::map<std::string, fs::path>& esquemas = {}, bool assinada = false) {
-    for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) {
-      OperacaoDaCidade op;
-      op.caminho = Caminho(o.chave);
-      std::string elemento = std::string(o.operacao) + m.sufixo;
-      if (std::string(m.provedor) == "Adm" && std::string(o.chave) == "ConsultarNFSeRps")
-        elemento = "ConsultarNfseRpsRequest";
-      op.elemento = std::string(m.prefixo) + ":" + elemento;
-      op.localNameSpace = m.local;
-      op.nameSpace = m.nameSpace;
-      op.filhoCabecalho = m.cabecalho ? "nfseCabecMsg" : "";
-      op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
-      if (auto it = esquemas.find(o.chave); it != esquemas.end()) op.esquema = it->second;
-      op.assinada = assinada && esquemas.contains(o.chave);
-      op.elementoResposta = std::string(m.prefixo) + ":" + o.operacao + "Response";
-      op.declaracaoResposta = "xmlns:" + std::string(m.prefixo) + "=\"" + m.nameSpace + "\"";
-      op.elementoResultado = Substituir(m.resultado, "%", o.operacao);
-      Carga carga = m.carga;
-      cidade.Oferecer(op,
-                      {[o, &m, resposta](const std::string&) {
-                        const std::string r = resposta(o);
-                        return m.respostaEmOutputXml ? "<outputXML>" + EscaparXml(r) + "</outputXML>" : r;
-                      }},
-                      carga);
-    }
+  // The member's city serving the operation: its message checked against `esquema` (none: not
+  // checked) and its signatures verified when `assinada`; answered with `resposta` of the message.
+  void Oferecer(const Membro& m, const std::string& chave, std::function<std::string(const std::string&)> resposta,
+                const fs::path& esquema = {}, bool assinada = false) {
+    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
+    OperacaoDaCidade op;
+    op.caminho = Caminho(o.chave);
+    std::string elemento = std::string(o.operacao) + m.sufixo;
+    if (std::string(m.provedor) == "Adm" && chave == "ConsultarNFSeRps") elemento = "ConsultarNfseRpsRequest";
+    op.elemento = std::string(m.prefixo) + ":" + elemento;
+    op.localNameSpace = m.local;
+    op.nameSpace = m.nameSpace;
+    op.filhoCabecalho = m.cabecalho ? "nfseCabecMsg" : "";
+    op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
+    op.esquema = esquema;
+    op.assinada = assinada;
+    op.elementoResposta = std::string(m.prefixo) + ":" + o.operacao + "Response";
+    op.declaracaoResposta = "xmlns:" + std::string(m.prefixo) + "=\"" + m.nameSpace + "\"";
+    op.elementoResultado = Substituir(m.resultado, "%", o.operacao);
+    const bool emOutputXml = m.respostaEmOutputXml;
+    cidade.Oferecer(op,
+                    {[emOutputXml, resposta](const std::string& msg) {
+                      // Carried inside the reply's own document, the answer has no declaration.
+                      const std::string r = SemDeclaracao(resposta(msg));
+                      return emOutputXml ? "<outputXML>" + EscaparXml(r) + "</outputXML>" : r;
+                    }},
+                    m.carga);
+  }
+  // The member's city answering every operation with `resposta` of the operation.
+  void OferecerTudo(const Membro& m, const std::function<std::string(const OperacaoAbrasf2&)>& resposta) {
+    for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)
+      Oferecer(m, o.chave, [o, resposta](const std::string&) { return resposta(o); });
   }
   TOrvoNFSeXProvider& Provedor() {
     auto* p = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
@@ -181,6 +197,8 @@ class MembrosNaPrefeitura : public ::testing::Test {
     n.IdentificacaoRps.Numero = rps;
     n.RpsSubstituido = TIdentificacaoRps{};
     n.Tomador.RazaoSocial = "A & B Consultoria";
+    // The NBS code came with the tax reform, after the 2.01 and 2.02 schemas.
+    n.Servico.CodigoNBS.clear();
   }
   TInfCancelamento Cancelamento() {
     TInfCancelamento inf;
@@ -239,6 +257,441 @@ TEST_P(MembroNaPrefeitura, OperationsOutsideTheTableAreRefused) {
 
 INSTANTIATE_TEST_SUITE_P(SeisMembros, MembroNaPrefeitura, ::testing::ValuesIn(kMembros),
                          [](const ::testing::TestParamInfo<Membro>& i) { return std::string(i.param.provedor); });
+
+// ---- Actcon -----------------------------------------------------------------------------------------------
+
+// Actcon 2.01's message namespace: the one its published schema declares, as the table gives it.
+const std::string kNsActcon201 = "http://nfevaladares.portalfacil.com.br/homologacao/schema/nfse_v201.xsd";
+
+// A batch in homologation declares "xmlns:nfse" with the homologation NameSpace and takes the
+// homologation SoapAction; switched to production, the next batch takes the production values and
+// the production schema folder, with no value left from before. Both batches are valid and
+// signed as the city checks them.
+TEST_F(MembrosNaPrefeitura, ActconFollowsTheEnvironmentFromOneCallToTheNext) {
+  Preparar("Actcon", "2.01", dfe::TOrvoTipoAmbiente::taHomologacao,
+           {{"HomXMLNameSpace", kNsActcon201}, {"ProXMLNameSpace", kNsActcon201}});
+  nfse.Configuracoes().Geral().MontarPathSchema = true;
+  const fs::path xsd = kEsquemas / "Actcon" / "nfse_v201.xsd";
+  Esquema(xsd, "nfse_v201.xsd", fs::path("Actcon") / "2.01" / "Homologacao");
+  Esquema(xsd, "nfse_v201.xsd", fs::path("Actcon") / "2.01" / "Producao");
+  const RespostasAbrasf2 respostas{[](const std::string&) { return kNsActcon201; }, kNsActcon201};
+  Oferecer(MembroDe("Actcon"), "Recepcionar", [&](const std::string&) { return respostas.Recibo("7", "P-1"); }, xsd,
+           true);
+  NovaNota("42");
+  nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "P-1");
+
+  // Production: only the production folder holds the schema now.
+  fs::remove_all(pasta.path() / "esquemas" / "Actcon" / "2.01" / "Homologacao");
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  Membro producao = MembroDe("Actcon");
+  producao.nameSpace = kProNameSpace;
+  Oferecer(producao, "Recepcionar", [&](const std::string&) { return respostas.Recibo("8", "P-2"); }, xsd, true);
+  EXPECT_EQ(Provedor().GetSchemaPath(), (pasta.path() / "esquemas" / "Actcon" / "2.01" / "Producao").string() + "/");
+  nfse.Emitir("8", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+
+  const auto pedidos = cidade.Pedidos(Caminho("Recepcionar"));
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(kHomSoapAction + "RecepcionarLoteRps"));
+  EXPECT_EQ(pedidos[1].soapAction, std::optional<std::string>(kProSoapAction + "RecepcionarLoteRps"));
+  std::vector<orvo::testing::RecordedRequest> brutos;
+  for (const auto& pedido : cidade.Servico.Requests())
+    if (pedido.Path() == Caminho("Recepcionar")) brutos.push_back(pedido);
+  ASSERT_EQ(brutos.size(), 2u);
+  EXPECT_NE(brutos[0].body.find("<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + kHomNameSpace + "\">"),
+            std::string::npos);
+  EXPECT_NE(brutos[1].body.find("<nfse:RecepcionarLoteRpsRequest xmlns:nfse=\"" + kProNameSpace + "\">"),
+            std::string::npos);
+  EXPECT_EQ(brutos[1].body.find(kHomNameSpace), std::string::npos);
+  // The production batch was checked against the production folder's schema, and the city's.
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
+  ASSERT_EQ(mensagens.size(), 2u);
+  EXPECT_NE(mensagens[0].find("<LoteRps Id=\"Lote_7\" versao=\"2.01\">"), std::string::npos) << mensagens[0];
+  EXPECT_NE(mensagens[0].find("<TomadorServico>"), std::string::npos);
+  EXPECT_NE(mensagens[0].find("<DataEmissao>2026-12-14</DataEmissao>"), std::string::npos);
+}
+
+// Actcon 2.02's writer: the emission date as date-time unless the Param "DataEmissao" holds
+// "Date"; rates divided by 100 unless "NaoDividir100" is there.
+TEST_F(MembrosNaPrefeitura, Actcon202DatesAndRatesFollowTheParams) {
+  const struct {
+    const char* params;
+    const char* data;
+    const char* aliquota;
+  } casos[] = {
+      {"", "<DataEmissao>2026-12-14T10:30:00", "<Aliquota>0.0200</Aliquota>"},
+      {"DataEmissao:Date", "<DataEmissao>2026-12-14</DataEmissao>", "<Aliquota>0.0200</Aliquota>"},
+      {"NaoDividir100:", "<DataEmissao>2026-12-14T10:30:00", "<Aliquota>2.0000</Aliquota>"},
+      {"DataEmissao:DateTime|NaoDividir100:", "<DataEmissao>2026-12-14</DataEmissao>", "<Aliquota>2.0000</Aliquota>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.params);
+    orvo::testing::TempDir outra;
+    TOrvoNFSeX componente;
+    TabelaMunicipal t;
+    t.provedor = "Actcon";
+    t.versao = "2.02";
+    if (*c.params) t.extras["Params"] = c.params;
+    PrepararComponenteDaCidade(componente, outra.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+    auto* provedor = dynamic_cast<TOrvoNFSeProviderActcon202*>(componente.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    TNFSe nota;
+    PreencherNotaAbrasf2(nota);
+    std::string xml, alertas;
+    provedor->GerarXml(nota, xml, alertas);
+    EXPECT_NE(xml.find(c.data), std::string::npos) << xml;
+    EXPECT_NE(xml.find(c.aliquota), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Tomador>"), std::string::npos);
+  }
+}
+
+// ---- Adm -----------------------------------------------------------------------------------------------------
+
+const fs::path kEsquemaAdm = kEsquemas / "Adm" / "nfse v2 01.xsd";
+
+// The message without the credential block and the "Resposta" Adm inserts (what its schema knows).
+std::string SemCredenciais(const std::string& m) {
+  return std::regex_replace(m, std::regex("<Key>[^<]*</Key><Auth>[^<]*</Auth><RequestId>[^<]*</RequestId>|"
+                                          "<Resposta>1</Resposta>"),
+                            "");
+}
+
+// The batch gets the credentials (escaped) right before "QuantidadeRps" and "Resposta" right
+// before "ListaRps", inside the signed batch, whose signature verifies over them; the rest is the
+// layout's valid batch. The cancellation gets them before "CodigoMunicipio", signed over them too.
+TEST_F(MembrosNaPrefeitura, AdmPutsTheCredentialsInsideTheSignedBatchAndCancellation) {
+  Preparar("Adm", "2.01");
+  Esquema(kEsquemaAdm, "nfse_v201.xsd");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  const Membro& adm = MembroDe("Adm");
+  Oferecer(adm, "Recepcionar", [&](const std::string&) { return respostas.Recibo("7", "P-9"); }, {}, true);
+  Oferecer(adm, "CancelarNFSe", [&](const std::string& m) {
+    const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
+    return respostas.Cancelamento(m.substr(a, b + 9 - a), "2026-12-14T11:00:00");
+  }, {}, true);
+  NovaNota("42");
+  nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "P-9");
+  TInfCancelamento cancelamento = Cancelamento();
+  nfse.CancelarNFSe(cancelamento);
+  EXPECT_EQ(Erros(nfse.WebService().CancelaNFSe()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+
+  const std::string bloco =
+      "<Key>acesso&amp;1</Key><Auth>autoriz&lt;2&gt;</Auth><RequestId>usuario&lt;1&gt;</RequestId>";
+  const auto lotes = cidade.Mensagens(Caminho("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  EXPECT_NE(lotes[0].find("<InscricaoMunicipal>123456</InscricaoMunicipal>" + bloco + "<QuantidadeRps>1</QuantidadeRps>"
+                          "<Resposta>1</Resposta><ListaRps>"),
+            std::string::npos)
+      << lotes[0];
+  EXPECT_NE(lotes[0].find("</ListaRps></LoteRps><Signature "), std::string::npos);
+  EXPECT_EQ(Contar(lotes[0], "<Signature "), 2u);
+  EXPECT_EQ(orvo::testing::ConferirAssinaturas(lotes[0]), "");
+  EXPECT_EQ(orvo::testing::ConferirEsquema(SemCredenciais(lotes[0]), kEsquemaAdm), "");
+
+  const auto cancelamentos = cidade.Mensagens(Caminho("CancelarNFSe"));
+  ASSERT_EQ(cancelamentos.size(), 1u);
+  EXPECT_NE(cancelamentos[0].find(bloco + "<CodigoMunicipio>"), std::string::npos) << cancelamentos[0];
+  EXPECT_NE(cancelamentos[0].find("</InfPedidoCancelamento><Signature "), std::string::npos);
+  EXPECT_EQ(orvo::testing::ConferirAssinaturas(cancelamentos[0]), "");
+  EXPECT_EQ(orvo::testing::ConferirEsquema(SemCredenciais(cancelamentos[0]), kEsquemaAdm), "");
+}
+
+// The unit send carries no credentials: its message is the layout's, valid and signed.
+TEST_F(MembrosNaPrefeitura, AdmUnitSendCarriesNoCredentials) {
+  Preparar("Adm", "2.01");
+  Esquema(kEsquemaAdm, "nfse_v201.xsd");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(MembroDe("Adm"), "GerarNFSe",
+           [&](const std::string&) { return respostas.ListaNfse("GerarNfseResposta", {"42"}, 901, kCnpj); },
+           kEsquemaAdm, true);
+  NovaNota("42");
+  nfse.Emitir("8", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto mensagens = cidade.Mensagens(Caminho("GerarNFSe"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_EQ(mensagens[0].find("<Key>"), std::string::npos);
+  EXPECT_EQ(mensagens[0].find("<Resposta>"), std::string::npos);
+}
+
+// Each missing credential alone is its own error, the user's first; nothing reaches the city.
+TEST_F(MembrosNaPrefeitura, AdmMissingCredentialsStopTheSend) {
+  const struct {
+    const char* usuario;
+    const char* acesso;
+    const char* autoriz;
+    const char* codigo;
+  } casos[] = {
+      {"", "a", "b", "X119"}, {"", "", "", "X119"}, {"u", "", "b", "X124"}, {"u", "", "", "X124"}, {"u", "a", "", "X125"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    orvo::testing::TempDir outra;
+    PrefeituraDeTeste outraCidade;
+    TOrvoNFSeX componente;
+    TabelaMunicipal t;
+    t.provedor = "Adm";
+    t.versao = "2.01";
+    for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) t.homologacao[o.chave] = outraCidade.Url(Caminho(o.chave));
+    PrepararComponenteDaCidade(componente, outra.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+    componente.Provider()->ConfigSchemas().Validar = false;
+    auto& e = componente.Configuracoes().Geral().Emitente;
+    e.WSUser = c.usuario;
+    e.WSChaveAcesso = c.acesso;
+    e.WSChaveAutoriz = c.autoriz;
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    componente.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+    const Mensagens erros = Erros(componente.WebService().Emite());
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].first, c.codigo);
+    TInfCancelamento cancelamento = Cancelamento();
+    componente.CancelarNFSe(cancelamento);
+    EXPECT_EQ(Erros(componente.WebService().CancelaNFSe()).at(0).first, c.codigo);
+    EXPECT_TRUE(outraCidade.NadaRecebido());
+  }
+}
+
+// ---- DeISS ---------------------------------------------------------------------------------------------------
+
+// "ValorIss" by retention, the incidence city and the taker's substitution.
+TEST_F(MembrosNaPrefeitura, DeISSWritesTheIssValueByItsRule) {
+  Preparar("DeISS", "2.03");
+  const struct {
+    TnfseSituacaoTributaria retido;
+    int incidencia;
+    TnfseSimNao substituto;
+    bool escrito;
+  } casos[] = {
+      {TnfseSituacaoTributaria::stNormal, 3550308, TnfseSimNao::snNao, false},
+      {TnfseSituacaoTributaria::stNormal, 3304557, TnfseSimNao::snNao, true},
+      {TnfseSituacaoTributaria::stNormal, 3304557, TnfseSimNao::snSim, false},
+      {TnfseSituacaoTributaria::stRetencao, 3550308, TnfseSimNao::snNao, true},
+      {TnfseSituacaoTributaria::stRetencao, 3550308, TnfseSimNao::snSim, false},
+  };
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    SCOPED_TRACE(i);
+    TNFSe nota;
+    PreencherNotaAbrasf2(nota);
+    nota.Servico.Valores.IssRetido = casos[i].retido;
+    nota.Servico.MunicipioIncidencia = casos[i].incidencia;
+    nota.Tomador.TomadorSubstitutoTributario = casos[i].substituto;
+    std::string xml, alertas;
+    Provedor().GerarXml(nota, xml, alertas);
+    EXPECT_EQ(xml.find("<ValorIss>") != std::string::npos, casos[i].escrito) << xml;
+    EXPECT_NE(xml.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << xml;
+  }
+}
+
+// A reply declared in another encoding is read as UTF-8, its escaped answer decoded.
+TEST_F(MembrosNaPrefeitura, DeISSRepliesAreRewrittenAsUtf8AndDecoded) {
+  Preparar("DeISS", "2.03");
+  const std::string resposta = "<ConsultarLoteRpsResposta xmlns=\"x\"><a>Sa\xC3\xBA" "de &amp; cia</a></ConsultarLoteRpsResposta>";
+  cidade.ResponderCru(
+      Caminho("ConsultarLote"),
+      orvo::testing::RespostaCrua(
+          "text/xml", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?>" +
+                          orvo::testing::RespostaSoap(11, "tns:ConsultarLoteRpsResponse",
+                                                      "xmlns:tns=\"" + kHomNameSpace + "\"", "outputXML", resposta,
+                                                      Carga::Escapada)));
+  auto cliente = Provedor().InstanciarWebservice(TMetodo::tmConsultarLote);
+  const std::string r = cliente->ConsultarLote("<c/>", "<m/>");
+  EXPECT_NE(r.find("<a>Sa\xC3\xBA" "de &amp; cia</a>"), std::string::npos) << r;
+  EXPECT_EQ(r.find("ISO-8859-1"), std::string::npos);
+}
+
+// ---- AEG -----------------------------------------------------------------------------------------------------
+
+const fs::path kEsquemaAbrasf202 = kEsquemas / "abrasf-2.02" / "nfse v2 02.xsd";
+
+// The request's "MetodoInfo" (the city's own block, outside the layout's schema) and the rest.
+std::pair<std::string, std::string> MetodoInfoEResto(const std::string& m) {
+  const size_t a = m.find("<MetodoInfo>"), b = m.find("</MetodoInfo>");
+  if (a == std::string::npos || b == std::string::npos) return {"", m};
+  return {m.substr(a, b + 13 - a), m.substr(0, a) + m.substr(b + 13)};
+}
+
+// A batch leaves as "EnviarLoteRpsEnvio" in the layout's schema namespace, its batch declaring
+// the namespace again, ending in "MetodoInfo" with both keys escaped, "2.02" and the request's
+// name; only "nfseDadosMsg" in the body; the action the service's own; the layout's valid batch.
+TEST_F(MembrosNaPrefeitura, AegReRootsTheBatchWithItsMethodInfo) {
+  Preparar("AEG", "2.02");
+  Esquema(kEsquemaAbrasf202, "nfse.xsd");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(MembroDe("AEG"), "RecepcionarSincrono", [&](const std::string&) {
+    // AEG's answer is the layout's, under the name "DocumentElement".
+    return Substituir(SemDeclaracao(respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"42"}, 901, kCnpj)),
+                      "EnviarLoteRpsSincronoResposta", "DocumentElement");
+  });
+  NovaNota("42");
+  nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto pedidos = cidade.Pedidos(Caminho("RecepcionarSincrono"));
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>("urn:uWSPortalInteg-IWSPortalInteg#RecepcionarLoteRpsSincrono"));
+  EXPECT_TRUE(pedidos[0].sujeitoCertificado.empty());
+  const auto mensagens = cidade.Mensagens(Caminho("RecepcionarSincrono"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  const std::string& m = mensagens[0];
+  EXPECT_EQ(m.rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"" + ns + "\"><LoteRps", 0), 0u) << m;
+  const auto [info, resto] = MetodoInfoEResto(m);
+  EXPECT_EQ(info, "<MetodoInfo><Seguranca><ChaveAcesso>acesso&amp;1</ChaveAcesso><ChaveAutorizacao>autoriz&lt;2&gt;"
+                  "</ChaveAutorizacao></Seguranca><Versao><VersaoNumero>2.02</VersaoNumero><VersaoMetodo>"
+                  "EnviarLoteRpsSincronoEnvio</VersaoMetodo></Versao></MetodoInfo>");
+  EXPECT_NE(m.find("</LoteRps><MetodoInfo>"), std::string::npos);
+  EXPECT_EQ(orvo::testing::ConferirEsquema(resto, kEsquemaAbrasf202), "");
+  const auto brutos = cidade.Servico.Requests();
+  ASSERT_EQ(brutos.size(), 1u);
+  EXPECT_EQ(brutos[0].body.find("nfseCabecMsg"), std::string::npos);
+}
+
+// The range query is carried whole in the root the layout writes: its data are not lost.
+TEST_F(MembrosNaPrefeitura, AegRangeQueryKeepsItsData) {
+  Preparar("AEG", "2.02");
+  Esquema(kEsquemaAbrasf202, "nfse.xsd");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(MembroDe("AEG"), "ConsultarNFSePorFaixa", [&](const std::string&) {
+    return Substituir(SemDeclaracao(respostas.ListaNfse("ConsultarNfseFaixaResposta", {"42"}, 701, kCnpj)),
+                      "ConsultarNfseFaixaResposta", "DocumentElement");
+  });
+  nfse.ConsultarNFSePorFaixa("701", "702");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto mensagens = cidade.Mensagens(Caminho("ConsultarNFSePorFaixa"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  const std::string& m = mensagens[0];
+  EXPECT_EQ(m.rfind("<ConsultarNfseFaixaEnvio xmlns=\"" + ns + "\"><Prestador>", 0), 0u) << m;
+  EXPECT_NE(m.find("<NumeroNfseInicial>701</NumeroNfseInicial>"), std::string::npos) << m;
+  EXPECT_NE(m.find("<VersaoMetodo>ConsultarNfseFaixaEnvio</VersaoMetodo>"), std::string::npos);
+  EXPECT_EQ(orvo::testing::ConferirEsquema(MetodoInfoEResto(m).second, kEsquemaAbrasf202), "");
+}
+
+// Reply entries: each one with an error text an error of its code; a success entry adds nothing.
+TEST_F(MembrosNaPrefeitura, AegReadsOnlyTheFailedResults) {
+  Preparar("AEG", "2.02");
+  Esquema(kEsquemaAbrasf202, "nfse.xsd");
+  const std::string resultados =
+      "<DocumentElement><Resultado><ResultadoCodigo>0</ResultadoCodigo><ResultadoErro></ResultadoErro></Resultado>"
+      "<Resultado><ResultadoCodigo>E12</ResultadoCodigo><ResultadoErro>Lote inv\xC3\xA1lido</ResultadoErro></Resultado>"
+      "<Resultado><ResultadoCodigo>E13</ResultadoCodigo><ResultadoErro>Prestador &amp; CNPJ</ResultadoErro></Resultado>"
+      "</DocumentElement>";
+  Oferecer(MembroDe("AEG"), "ConsultarLote", [&](const std::string&) { return resultados; });
+  nfse.ConsultarLoteRps("998877", "7");
+  const Mensagens erros = Erros(nfse.WebService().ConsultaLoteRps());
+  ASSERT_GE(erros.size(), 2u);
+  EXPECT_EQ(Mensagens(erros.begin(), erros.begin() + 2),
+            (Mensagens{{"E12", "Lote inv\xC3\xA1lido"}, {"E13", "Prestador & CNPJ"}}));
+  for (const auto& [codigo, texto] : erros) EXPECT_NE(codigo, "0") << texto;
+}
+
+// ---- Asten ---------------------------------------------------------------------------------------------------
+
+const fs::path kEsquemaAsten = kEsquemas / "Asten" / "nfse.xsd";
+
+// A synchronous batch carries the token (escaped) between the provider group and "QuantidadeRps",
+// and each RPS the token in its provider group; RPS and batch signed; no client certificate.
+TEST_F(MembrosNaPrefeitura, AstenPutsTheTokenInTheBatchAndEachRps) {
+  Preparar("Asten", "2.02");
+  nfse.Provider()->ConfigSchemas().Validar = false;
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(MembroDe("Asten"), "RecepcionarSincrono", [&](const std::string&) {
+    return respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"42"}, 901, kCnpj);
+  }, {}, true);
+  NovaNota("42");
+  nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto pedidos = cidade.Pedidos(Caminho("RecepcionarSincrono"));
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_TRUE(pedidos[0].sujeitoCertificado.empty());
+  EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono"));
+  const auto mensagens = cidade.Mensagens(Caminho("RecepcionarSincrono"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  const std::string& m = mensagens[0];
+  EXPECT_NE(m.find("<InscricaoMunicipal>123456</InscricaoMunicipal><Token>autoriz&lt;2&gt;</Token>"
+                   "<QuantidadeRps>1</QuantidadeRps>"),
+            std::string::npos)
+      << m;
+  EXPECT_EQ(Contar(m, "<Token>autoriz&lt;2&gt;</Token>"), 2u);
+  // Each RPS (its provider group has a place for the token) is valid as the layout says.
+  const size_t a = m.find("<Rps>"), b = m.find("</Rps>", m.find("</Rps>") + 1);
+  ASSERT_NE(b, std::string::npos);
+  EXPECT_NE(m.substr(a, b - a).find("</InscricaoMunicipal><Token>"), std::string::npos);
+}
+
+// The cancellation names the configured municipality whatever the data say, the token before it;
+// a query carries the token as the last child of its provider group and is valid.
+TEST_F(MembrosNaPrefeitura, AstenCancellationAndQueries) {
+  Preparar("Asten", "2.02");
+  nfse.Provider()->ConfigSchemas().Validar = false;
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  const Membro& asten = MembroDe("Asten");
+  Oferecer(asten, "CancelarNFSe", [&](const std::string& m) {
+    const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
+    // The confirmation repeats the request without its token (the whole reply is decoded once
+    // more on reading, which an escaped "<" in the key would not survive).
+    return respostas.Cancelamento(std::regex_replace(m.substr(a, b + 9 - a), std::regex("<Token>[^<]*</Token>"), ""),
+                                  "2026-12-14T11:00:00");
+  }, {}, true);
+  Oferecer(asten, "ConsultarLote", [&](const std::string&) {
+    return respostas.ListaNfse("ConsultarLoteRpsResposta", {"42"}, 901, kCnpj);
+  }, kEsquemaAsten);
+  TInfCancelamento cancelamento = Cancelamento();
+  nfse.CancelarNFSe(cancelamento);
+  EXPECT_EQ(Erros(nfse.WebService().CancelaNFSe()), Mensagens{});
+  nfse.ConsultarLoteRps("998877", "7");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto cancelamentos = cidade.Mensagens(Caminho("CancelarNFSe"));
+  ASSERT_EQ(cancelamentos.size(), 1u);
+  EXPECT_NE(cancelamentos[0].find("<Token>autoriz&lt;2&gt;</Token><CodigoMunicipio>3550308</CodigoMunicipio>"),
+            std::string::npos)
+      << cancelamentos[0];
+  EXPECT_EQ(cancelamentos[0].find("3304557"), std::string::npos);
+  const auto consultas = cidade.Mensagens(Caminho("ConsultarLote"));
+  ASSERT_EQ(consultas.size(), 1u);
+  EXPECT_NE(consultas[0].find("<Token>autoriz&lt;2&gt;</Token></Prestador>"), std::string::npos) << consultas[0];
+}
+
+// A services-taken query without a provider group carries no token; a test send holds the RPS
+// directly, not in "LoteRps".
+TEST_F(MembrosNaPrefeitura, AstenTakenQueryWithoutProviderAndTheTestSend) {
+  Preparar("Asten", "2.02");
+  auto& provedor = dynamic_cast<TOrvoNFSeProviderAsten202&>(Provedor());
+  TNFSeConsultaNFSeResponse consulta;
+  TNFSeParamsResponse params;
+  params.Xml = "<Consulente><CpfCnpj><Cnpj>" + kCnpj + "</Cnpj></CpfCnpj></Consulente>";
+  provedor.EnveloparPedidoConsultaNFSeServicoTomado(consulta, params);
+  EXPECT_EQ(consulta.ArquivoEnvio.find("Token"), std::string::npos) << consulta.ArquivoEnvio;
+  params.Xml = "<Tomador><CpfCnpj><Cnpj>" + kCnpj + "</Cnpj></CpfCnpj></Tomador><Prestador><CpfCnpj><Cnpj>" + kCnpj +
+               "</Cnpj></CpfCnpj></Prestador>";
+  provedor.EnveloparPedidoConsultaNFSeServicoTomado(consulta, params);
+  EXPECT_NE(consulta.ArquivoEnvio.find("</CpfCnpj><Token>autoriz&lt;2&gt;</Token></Prestador>"), std::string::npos)
+      << consulta.ArquivoEnvio;
+
+  TNFSeEmiteResponse emite;
+  emite.ModoEnvio = TmodoEnvio::meTeste;
+  emite.NumeroLote = "7";
+  TNFSeParamsResponse lote;
+  lote.TagEnvio = "EnviarLoteRpsEnvio";
+  lote.Xml = "<Rps>r</Rps>";
+  provedor.EnveloparPedidoEmissao(emite, lote);
+  EXPECT_EQ(emite.ArquivoEnvio, "<EnviarLoteRpsEnvio><Rps>r</Rps></EnviarLoteRpsEnvio>");
+  emite.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  provedor.EnveloparPedidoEmissao(emite, lote);
+  EXPECT_NE(emite.ArquivoEnvio.find("<LoteRps"), std::string::npos);
+}
 
 }  // namespace membros_a
 }  // namespace

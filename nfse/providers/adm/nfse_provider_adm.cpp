@@ -3,6 +3,7 @@
 
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
@@ -50,11 +51,6 @@ bool InserirAntes(std::string& AXml, std::string_view AMarca, const std::string&
 
 }  // namespace
 
-void TNFSeW_Adm201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  TagTomador = "TomadorServico";
-}
-
 void TOrvoNFSeProviderAdm201::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
@@ -71,7 +67,7 @@ void TOrvoNFSeProviderAdm201::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderAdm201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Adm201>(*this);
+  auto escritor = TNFSeWClass::Criar<TNFSeW_ABRASFv2>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

@@ -3,7 +3,7 @@
 // The operation elements declare "xmlns:nfse" with the municipality table's "NameSpace" of the
 // environment in force; the SOAP action is empty and each answer lies under "<operation>Result".
 // Batches go asynchronously; the RPS, the batch, the unit send, the cancellation and the
-// substitution are signed.
+// substitution are signed. The RPS is the layout's, its taker in "Tomador" as Adm's schema has it.
 //
 // The issuer's credentials ("Key" the access key, "Auth" the authorisation key, "RequestId" the
 // web-service user) go into the batch, the queries and the cancellation after the schema check.
@@ -15,19 +15,11 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
-#include "nfse/abrasf/nfse_w_abrasf_v2.h"
 
 namespace orvo::nfse {
 
 // The namespace of Adm's messages: the one its published schema declares.
 inline constexpr const char* kAdmNameSpaceMensagens = "http://www.abrasf.org.br/nfse.xsd";
-
-class TNFSeW_Adm201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Adm201"; }
-  void AjustarOpcoesGravacao() override;
-};
 
 class TOrvoNFSeProviderAdm201 : public TOrvoNFSeProviderABRASFv2 {
  public:

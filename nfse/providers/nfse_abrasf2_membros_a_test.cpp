@@ -107,37 +107,55 @@ size_t Contar(const std::string& texto, const std::string& trecho) {
   return n;
 }
 
+// The component of a shop of São Paulo served by the member, saving under APasta, on a table
+// naming the city (every operation on its own path of ACidade, the namespaces and actions of both
+// environments, then the extras), with the issuer's user and keys (markup characters in each).
+void PrepararMembro(TOrvoNFSeX& ANFSe, const fs::path& APasta, PrefeituraDeTeste& ACidade, const std::string& provedor,
+                    const std::string& versao, dfe::TOrvoTipoAmbiente AAmbiente,
+                    const std::map<std::string, std::string>& extras) {
+  // The keyed members' cities take plain TLS: their client sends no certificate.
+  const bool semCertificado = provedor == "AEG" || provedor == "Asten";
+  TabelaMunicipal t;
+  t.provedor = provedor;
+  t.versao = versao;
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) {
+    const std::string url = semCertificado ? ACidade.UrlSemCertificado(Caminho(o.chave)) : ACidade.Url(Caminho(o.chave));
+    t.homologacao[o.chave] = url;
+    t.producao[o.chave] = url;
+  }
+  t.extras = {{"HomNameSpace", kHomNameSpace},
+              {"ProNameSpace", kProNameSpace},
+              {"HomSoapAction", kHomSoapAction},
+              {"ProSoapAction", kProSoapAction}};
+  for (const auto& [k, v] : extras) t.extras[k] = v;
+  auto& c = ANFSe.Configuracoes();
+  c.Arquivos().SetPathSchemas((APasta / "esquemas").string() + "/");
+  c.Geral().MontarPathSchema = false;
+  PrepararComponenteDaCidade(ANFSe, APasta, t, AAmbiente);
+  auto& emitente = c.Geral().Emitente;
+  emitente.RazSocial = "Empresa de Teste";
+  emitente.WSUser = "usuario<1>";
+  emitente.WSChaveAcesso = "acesso&1";
+  emitente.WSChaveAutoriz = "autoriz<2>";
+}
+
+// One case's own component, city and folder.
+struct ComponenteAvulso {
+  orvo::testing::TempDir pasta;
+  PrefeituraDeTeste cidade;
+  TOrvoNFSeX nfse;
+  ComponenteAvulso(const std::string& provedor, const std::string& versao,
+                   const std::map<std::string, std::string>& extras = {}) {
+    PrepararMembro(nfse, pasta.path(), cidade, provedor, versao, dfe::TOrvoTipoAmbiente::taHomologacao, extras);
+  }
+};
+
 class MembrosNaPrefeitura : public ::testing::Test {
  protected:
-  // The component of a shop of São Paulo served by the member, on a table naming the city (every
-  // operation on its own path, the namespaces and actions of both environments).
   void Preparar(const std::string& provedor, const std::string& versao,
                 dfe::TOrvoTipoAmbiente AAmbiente = dfe::TOrvoTipoAmbiente::taHomologacao,
-                std::map<std::string, std::string> extras = {}) {
-    // The keyed members' cities take plain TLS: their client sends no certificate.
-    const bool semCertificado = provedor == "AEG" || provedor == "Asten";
-    TabelaMunicipal t;
-    t.provedor = provedor;
-    t.versao = versao;
-    for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) {
-      const std::string url = semCertificado ? cidade.UrlSemCertificado(Caminho(o.chave)) : cidade.Url(Caminho(o.chave));
-      t.homologacao[o.chave] = url;
-      t.producao[o.chave] = url;
-    }
-    t.extras = {{"HomNameSpace", kHomNameSpace},
-                {"ProNameSpace", kProNameSpace},
-                {"HomSoapAction", kHomSoapAction},
-                {"ProSoapAction", kProSoapAction}};
-    for (const auto& [k, v] : extras) t.extras[k] = v;
-    auto& c = nfse.Configuracoes();
-    c.Arquivos().SetPathSchemas((pasta.path() / "esquemas").string() + "/");
-    c.Geral().MontarPathSchema = false;
-    PrepararComponenteDaCidade(nfse, pasta.path(), t, AAmbiente);
-    auto& emitente = c.Geral().Emitente;
-    emitente.RazSocial = "Empresa de Teste";
-    emitente.WSUser = "usuario<1>";
-    emitente.WSChaveAcesso = "acesso&1";
-    emitente.WSChaveAutoriz = "autoriz<2>";
+                const std::map<std::string, std::string>& extras = {}) {
+    PrepararMembro(nfse, pasta.path(), cidade, provedor, versao, AAmbiente, extras);
   }
   // The schema file of the member linked into the component's schema folder under ANome.
   void Esquema(const fs::path& AOrigem, const std::string& ANome, const fs::path& ASubpasta = {}) {
@@ -329,14 +347,10 @@ TEST_F(MembrosNaPrefeitura, Actcon202DatesAndRatesFollowTheParams) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.params);
-    orvo::testing::TempDir outra;
-    TOrvoNFSeX componente;
-    TabelaMunicipal t;
-    t.provedor = "Actcon";
-    t.versao = "2.02";
-    if (*c.params) t.extras["Params"] = c.params;
-    PrepararComponenteDaCidade(componente, outra.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
-    auto* provedor = dynamic_cast<TOrvoNFSeProviderActcon202*>(componente.Provider().get());
+    ComponenteAvulso caso("Actcon", "2.02",
+                          *c.params ? std::map<std::string, std::string>{{"Params", c.params}}
+                                    : std::map<std::string, std::string>{});
+    auto* provedor = dynamic_cast<TOrvoNFSeProviderActcon202*>(caso.nfse.Provider().get());
     ASSERT_NE(provedor, nullptr);
     TNFSe nota;
     PreencherNotaAbrasf2(nota);
@@ -434,14 +448,8 @@ TEST_F(MembrosNaPrefeitura, AdmMissingCredentialsStopTheSend) {
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.codigo);
-    orvo::testing::TempDir outra;
-    PrefeituraDeTeste outraCidade;
-    TOrvoNFSeX componente;
-    TabelaMunicipal t;
-    t.provedor = "Adm";
-    t.versao = "2.01";
-    for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) t.homologacao[o.chave] = outraCidade.Url(Caminho(o.chave));
-    PrepararComponenteDaCidade(componente, outra.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+    ComponenteAvulso caso("Adm", "2.01");
+    TOrvoNFSeX& componente = caso.nfse;
     componente.Provider()->ConfigSchemas().Validar = false;
     auto& e = componente.Configuracoes().Geral().Emitente;
     e.WSUser = c.usuario;
@@ -456,7 +464,7 @@ TEST_F(MembrosNaPrefeitura, AdmMissingCredentialsStopTheSend) {
     TInfCancelamento cancelamento = Cancelamento();
     componente.CancelarNFSe(cancelamento);
     EXPECT_EQ(Erros(componente.WebService().CancelaNFSe()).at(0).first, c.codigo);
-    EXPECT_TRUE(outraCidade.NadaRecebido());
+    EXPECT_TRUE(caso.cidade.NadaRecebido());
   }
 }
 

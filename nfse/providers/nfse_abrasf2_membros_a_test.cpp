@@ -332,6 +332,24 @@ TEST_F(MembrosNaPrefeitura, ActconFollowsTheEnvironmentFromOneCallToTheNext) {
   EXPECT_NE(mensagens[0].find("<DataEmissao>2026-12-14</DataEmissao>"), std::string::npos);
 }
 
+// Actcon serves 2.01 and 2.02 only: a city of another version gets no provider.
+TEST_F(MembrosNaPrefeitura, ActconOfAnotherVersionHasNoProvider) {
+  const struct {
+    const char* versao;
+    const char* classe;
+  } casos[] = {{"2.01", "TOrvoNFSeProviderActcon201"}, {"2.02", "TOrvoNFSeProviderActcon202"}, {"2.03", ""}, {"2.04", ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.versao);
+    ComponenteAvulso caso("Actcon", c.versao);
+    const auto* provedor = caso.nfse.Provider().get();
+    const bool esperado = *c.classe != '\0';
+    EXPECT_EQ(provedor != nullptr, esperado);
+    if (!esperado) continue;
+    const bool de202 = dynamic_cast<const TOrvoNFSeProviderActcon202*>(provedor) != nullptr;
+    EXPECT_EQ(de202, std::string(c.classe) == "TOrvoNFSeProviderActcon202");
+  }
+}
+
 // Actcon 2.02's writer: the emission date as date-time unless the Param "DataEmissao" holds
 // "Date"; rates divided by 100 unless "NaoDividir100" is there.
 TEST_F(MembrosNaPrefeitura, Actcon202DatesAndRatesFollowTheParams) {

@@ -8,7 +8,13 @@
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/providers/actcon/nfse_provider_actcon.h"
+#include "nfse/providers/adm/nfse_provider_adm.h"
+#include "nfse/providers/adpm/nfse_provider_adpm.h"
+#include "nfse/providers/aeg/nfse_provider_aeg.h"
+#include "nfse/providers/asten/nfse_provider_asten.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
+#include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
@@ -88,6 +94,13 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
+    RegistrarProvedor<TOrvoNFSeProviderActcon201>("TOrvoNFSeProviderActcon201");
+    RegistrarProvedor<TOrvoNFSeProviderActcon202>("TOrvoNFSeProviderActcon202");
+    RegistrarProvedor<TOrvoNFSeProviderAdm201>("TOrvoNFSeProviderAdm201");
+    RegistrarProvedor<TOrvoNFSeProviderADPM203>("TOrvoNFSeProviderADPM203");
+    RegistrarProvedor<TOrvoNFSeProviderDeISS203>("TOrvoNFSeProviderDeISS203");
+    RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
+    RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
   });
 }
 

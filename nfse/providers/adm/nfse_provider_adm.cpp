@@ -1,0 +1,142 @@
+// nfse/providers/adm/nfse_provider_adm.cpp — Adm's settings, writer, client and credentials.
+#include "nfse/providers/adm/nfse_provider_adm.h"
+
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The answers come under "<operation>Result"; two answer elements carry the operation's name.
+constexpr TOperacaoAbrasf2 kOperacoesAdm[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+constexpr TPassoLimpeza kLimpezaAdm[] = {{TTipoPassoLimpeza::ConteudoBody}};
+
+// The text without the signature that starts right after AFimAssinado (the closing tag of the
+// signed group), blanks between them allowed.
+std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado) {
+  const size_t fim = AXml.find(AFimAssinado);
+  if (fim == std::string::npos) return AXml;
+  size_t inicio = fim + AFimAssinado.size();
+  while (inicio < AXml.size() && (AXml[inicio] == ' ' || AXml[inicio] == '\n' || AXml[inicio] == '\r')) ++inicio;
+  if (AXml.compare(inicio, 10, "<Signature") != 0) return AXml;
+  const size_t fecha = AXml.find("</Signature>", inicio);
+  if (fecha == std::string::npos) return AXml;
+  return AXml.substr(0, inicio) + AXml.substr(fecha + std::string_view("</Signature>").size());
+}
+
+// AInserir put just before the first AMarca; the text unchanged without it.
+bool InserirAntes(std::string& AXml, std::string_view AMarca, const std::string& AInserir) {
+  const size_t pos = AXml.find(AMarca);
+  if (pos == std::string::npos) return false;
+  AXml.insert(pos, AInserir);
+  return true;
+}
+
+}  // namespace
+
+void TOrvoNFSeProviderAdm201::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.Autenticacao.RequerLogin = g.Autenticacao.RequerChaveAcesso = g.Autenticacao.RequerChaveAutorizacao = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.01";
+  ws.VersaoAtrib = "1.00";
+  UsarNameSpaceUnico(kAdmNameSpaceMensagens);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  UsarSchemaUnico("nfse_v201.xsd");
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderAdm201::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_ABRASFv2>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderAdm201::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAdm201::InstanciarWebservice(TMetodo AMetodo) {
+  TFormaAbrasf2 forma;
+  forma.LocalNameSpace = TLocalNameSpace::Elemento;
+  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.SemAcao = true;
+  forma.TagsAntes = {};
+  forma.ComResultado = true;
+  forma.ElementosProprios = {{TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRpsRequest"}};
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
+                                                                    kOperacoesAdm, kLimpezaAdm);
+}
+
+void TOrvoNFSeProviderAdm201::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+  if (Response.Erros.Count() > 0) return;
+
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  if (emitente.WSUser.empty()) {
+    AdicionarErroAbrasf(Response, Cod119, Desc119);
+    return;
+  }
+  if (emitente.WSChaveAcesso.empty()) {
+    AdicionarErroAbrasf(Response, Cod124, Desc124);
+    return;
+  }
+  if (emitente.WSChaveAutoriz.empty()) {
+    AdicionarErroAbrasf(Response, Cod125, Desc125);
+    return;
+  }
+  const std::string bloco = "<Key>" + EscaparValorAbrasf(emitente.WSChaveAcesso) + "</Key><Auth>" +
+                            EscaparValorAbrasf(emitente.WSChaveAutoriz) + "</Auth><RequestId>" +
+                            EscaparValorAbrasf(emitente.WSUser) + "</RequestId>";
+  std::string& pedido = Response.ArquivoEnvio;
+  switch (AMetodo) {
+    case TMetodo::tmRecepcionar:
+    case TMetodo::tmRecepcionarSincrono: {
+      auto* emite = dynamic_cast<TNFSeEmiteResponse*>(&Response);
+      if (!emite || pedido.find("<QuantidadeRps>") == std::string::npos) return;
+      pedido = SemAssinaturaApos(pedido, "</LoteRps>");
+      InserirAntes(pedido, "<QuantidadeRps>", bloco);
+      InserirAntes(pedido, "<ListaRps>", "<Resposta>1</Resposta>");
+      TOrvoNFSeProviderABRASFv2::AssinarPedidoEmissao(*emite);
+      return;
+    }
+    case TMetodo::tmConsultarLote:
+    case TMetodo::tmConsultarNFSePorRps:
+    case TMetodo::tmConsultarNFSePorFaixa:
+    case TMetodo::tmConsultarNFSeServicoPrestado:
+    case TMetodo::tmConsultarNFSeServicoTomado: InserirAntes(pedido, "</Prestador>", bloco); return;
+    case TMetodo::tmCancelarNFSe: {
+      auto* cancela = dynamic_cast<TNFSeCancelaNFSeResponse*>(&Response);
+      if (!cancela || pedido.find("<CodigoMunicipio>") == std::string::npos) return;
+      pedido = SemAssinaturaApos(pedido, "</InfPedidoCancelamento>");
+      InserirAntes(pedido, "<CodigoMunicipio>", bloco);
+      TOrvoNFSeProviderABRASFv2::AssinarPedidoCancelaNFSe(*cancela);
+      return;
+    }
+    default: return;
+  }
+}
+
+}  // namespace orvo::nfse

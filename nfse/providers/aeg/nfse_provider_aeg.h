@@ -1,0 +1,42 @@
+// nfse/providers/aeg/nfse_provider_aeg.h — the AEG provider (ABRASF 2.02).
+//
+// AEG's service has operations of its own, "urn:<operation>" in the namespace
+// "urn:uWSPortalInteg-IWSPortalInteg", holding only the message escaped in "nfseDadosMsg"; the
+// SOAP action is that namespace, "#" and the operation; no client certificate, nothing signed.
+// After the schema check each request is re-rooted in the layout's schema namespace and ends with
+// "MetodoInfo": the issuer's access and authorisation keys, the version "2.02" and the request's
+// own name. The answers lie in "return"/"DocumentElement" and carry "Resultado" entries.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+inline constexpr const char* kAEGNameSpaceOperacoes = "urn:uWSPortalInteg-IWSPortalInteg";
+
+class TOrvoNFSeXWebserviceAEG202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceAEG202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderAEG202
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2, TOrvoNFSeXWebserviceAEG202> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // The layout's schema check, then the request re-rooted with "MetodoInfo" (keys escaped). The
+  // range query takes the content of the "ConsultarNfseFaixaEnvio" the layout writes.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+  // Each "Resultado" with an error text ("ResultadoErro") an error of its "ResultadoCodigo";
+  // entries without one report success and add nothing.
+  void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                         const std::string& AListTag, const std::string& AMessageTag) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,117 @@
+// nfse/providers/asten/nfse_provider_asten.cpp — Asten's settings, writer, client and envelopes.
+#include "nfse/providers/asten/nfse_provider_asten.h"
+
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+TFormaAbrasf2 FormaAsten() {
+  TFormaAbrasf2 forma;
+  forma.SufixoElemento = "";
+  forma.LocalNameSpace = TLocalNameSpace::Elemento;
+  forma.NameSpace = std::string(kBaseServicoAbrasf2) + "/";
+  forma.AcaoBase = std::string(kBaseServicoAbrasf2) + "/";
+  forma.Envoltorio = "parameters";
+  forma.TagsAntes = {"return", "outputXML"};
+  return forma;
+}
+
+constexpr TPassoLimpeza kLimpezaAsten[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+bool InserirAntesAsten(std::string& AXml, const std::string& AMarca, const std::string& AInserir) {
+  const size_t pos = AXml.find(AMarca);
+  if (pos == std::string::npos) return false;
+  AXml.insert(pos, AInserir);
+  return true;
+}
+
+}  // namespace
+
+void TNFSeW_Asten202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrToken = 1;
+}
+
+TOrvoNFSeXWebserviceAsten202::TOrvoNFSeXWebserviceAsten202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                           const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaAsten(), OperacoesAbrasf2(),
+                                           kLimpezaAsten) {}
+
+void TOrvoNFSeProviderAsten202::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.UseCertificateHTTP = false;
+  g.Autenticacao.RequerChaveAutorizacao = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "2.02";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+std::string TOrvoNFSeProviderAsten202::Token(const TNFSeParamsResponse& Params) const {
+  const std::string& t = Params.Prefixo2;
+  return "<" + t + "Token>" + EscaparValorAbrasf(Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz) + "</" + t +
+         "Token>";
+}
+
+void TOrvoNFSeProviderAsten202::TokenNoPrestador(TNFSeWebserviceResponse& Response, const TNFSeParamsResponse& Params) {
+  InserirAntesAsten(Response.ArquivoEnvio, "</" + Params.Prefixo + "Prestador>", Token(Params));
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
+  const TmodoEnvio modo = Response.ModoEnvio;
+  if (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono) {
+    TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(Response, Params);
+    InserirAntesAsten(Response.ArquivoEnvio, "<" + Params.Prefixo2 + "QuantidadeRps>", Token(Params));
+    return;
+  }
+  const std::string& p = Params.Prefixo;
+  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + ">" + Params.Xml + "</" + p + Params.TagEnvio + ">";
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response,
+                                                               TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(Response, Params);
+  TokenNoPrestador(Response, Params);
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
+                                                                  TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(Response, Params);
+  TokenNoPrestador(Response, Params);
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response,
+                                                                    TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorFaixa(Response, Params);
+  TokenNoPrestador(Response, Params);
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                                           TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoPrestado(Response, Params);
+  TokenNoPrestador(Response, Params);
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
+                                                                         TNFSeParamsResponse& Params) {
+  InserirAntesAsten(Params.Xml, "</" + Params.Prefixo + "Prestador>", Token(Params));
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoTomado(Response, Params);
+}
+
+void TOrvoNFSeProviderAsten202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                           TNFSeParamsResponse& Params) {
+  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
+  InserirAntesAsten(Response.ArquivoEnvio, "<" + Params.Prefixo2 + "CodigoMunicipio>", Token(Params));
+}
+
+}  // namespace orvo::nfse

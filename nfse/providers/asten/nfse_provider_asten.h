@@ -1,0 +1,65 @@
+// nfse/providers/asten/nfse_provider_asten.h — the Asten provider (ABRASF 2.02).
+//
+// The operations are "nfse:<operation>" declaring the layout's service base (with its closing
+// slash) and holding "parameters" with the header and the message escaped; no client
+// certificate. Every request carries "Token", the issuer's authorisation key (escaped): in the
+// batch between the provider group and "QuantidadeRps", as the last child of the provider group
+// of the queries, in the cancellation's NFS-e identification before "CodigoMunicipio"; the RPS
+// carries it in its own provider group. The cancellation names the configured municipality.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// The RPS's provider group always carries "Token".
+class TNFSeW_Asten202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Asten202"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceAsten202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceAsten202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderAsten202
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Asten202, TNFSeR_ABRASFv2, TOrvoNFSeXWebserviceAsten202> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
+  // The batch forms with the token before "QuantidadeRps"; every other mode, the test send
+  // included, the send element holding the RPS directly.
+  void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps;
+  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps;
+  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
+                                         TNFSeParamsResponse& Params) override;
+  void EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  void EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                  TNFSeParamsResponse& Params) override;
+  // The token into the body's provider group; a body without one gets none.
+  void EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
+                                                TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+
+ private:
+  // "<Token>" with the authorisation key, escaped, in the type prefix of the request.
+  std::string Token(const TNFSeParamsResponse& Params) const;
+  // The token put before the first closing provider group of the request.
+  void TokenNoPrestador(TNFSeWebserviceResponse& Response, const TNFSeParamsResponse& Params);
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,75 @@
+// nfse/providers/deiss/nfse_provider_deiss.cpp — DeISS's settings, writer and client.
+#include "nfse/providers/deiss/nfse_provider_deiss.h"
+
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The reply rewritten as UTF-8 first, then the Body's content and the escaped answer decoded.
+constexpr TPassoLimpeza kLimpezaDeISS[] = {
+    {TTipoPassoLimpeza::ReescreverUtf8},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+}  // namespace
+
+void TNFSeW_DeISS203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  for (int32_t* n : {&NrOcorrValTotTrib, &NrOcorrDescCond, &NrOcorrDescIncond, &NrOcorrValorDeducoes, &NrOcorrValorPis,
+                     &NrOcorrValorCofins, &NrOcorrValorIr, &NrOcorrValorCsll, &NrOcorrValorInss, &NrOcorrOutrasRet,
+                     &NrOcorrCodigoPaisTomador})
+    *n = 1;
+}
+
+bool TNFSeW_DeISS203::GerarXml() {
+  const TNFSe& n = *NFSe;
+  const bool naoRetido = n.Servico.Valores.IssRetido != TnfseSituacaoTributaria::stRetencao;
+  if (naoRetido && std::to_string(n.Servico.MunicipioIncidencia) == n.Prestador.Endereco.CodigoMunicipio)
+    NrOcorrValorIss = -1;
+  else
+    NrOcorrValorIss = n.Tomador.TomadorSubstitutoTributario == TnfseSimNao::snNao ? 1 : -1;
+  return TNFSeW_ABRASFv2::GerarXml();
+}
+
+void TOrvoNFSeProviderDeISS203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.03";
+  ws.VersaoAtrib = "2.03";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderDeISS203::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_DeISS203>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderDeISS203::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDeISS203::InstanciarWebservice(TMetodo AMetodo) {
+  const TWebserviceInfo& info = InfoDoAmbienteAgora(*this, Owner());
+  TFormaAbrasf2 forma;
+  forma.Prefixo = "tns";
+  forma.LocalNameSpace = TLocalNameSpace::Envelope;
+  forma.NameSpace = info.NameSpace;
+  forma.AcaoBase = info.SoapAction;
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
+                                                                    OperacoesAbrasf2(), kLimpezaDeISS);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,38 @@
+// nfse/providers/deiss/nfse_provider_deiss.h — the DeISS provider (ABRASF 2.03).
+//
+// The operation elements carry "tns:", bound in the envelope to the municipality table's
+// "NameSpace" of the environment in force; the SOAP action is the table's "SoapAction" of that
+// environment followed by the operation. Replies are rewritten as UTF-8 before anything else.
+// The RPS's ISS value is written by a rule on retention and incidence (see TNFSeW_DeISS203).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_DeISS203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_DeISS203"; }
+  // Rates with two decimals; the tax values, discounts, deductions, other retentions and the
+  // taker's country always written.
+  void AjustarOpcoesGravacao() override;
+  // "ValorIss" left out when the ISS is not withheld and falls due in the provider's own city;
+  // otherwise written when the taker is no tax substitute, left out when it is.
+  bool GerarXml() override;
+};
+
+class TOrvoNFSeProviderDeISS203 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

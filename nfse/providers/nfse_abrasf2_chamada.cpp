@@ -1,0 +1,48 @@
+// nfse/providers/nfse_abrasf2_chamada.cpp — the rows of a member's operations made for one call.
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+
+TTabelaAbrasf2DaChamada::TTabelaAbrasf2DaChamada(const TFormaAbrasf2& AForma,
+                                                 std::span<const TOperacaoAbrasf2> AOperacoes,
+                                                 std::span<const TPassoLimpeza> ALimpeza) {
+  if (AForma.LocalNameSpace != TLocalNameSpace::Nenhum && !AForma.NameSpace.empty())
+    FDeclaracao = " xmlns:" + AForma.Prefixo + "=\"" + AForma.NameSpace + "\"";
+  FLinhas.reserve(AOperacoes.size());
+  for (const TOperacaoAbrasf2& op : AOperacoes) {
+    const std::string operacao(op.Operacao);
+    std::string elemento = operacao + AForma.SufixoElemento;
+    for (const auto& [metodo, nome] : AForma.ElementosProprios)
+      if (metodo == op.Metodo) elemento = nome;
+    std::vector<std::string_view> tags;
+    for (const std::string& t : AForma.TagsAntes) tags.push_back(Guardar(t));
+    if (AForma.ComResultado) tags.push_back(Guardar(operacao + "Result"));
+    if (!AForma.SemResposta) tags.push_back(Guardar(std::string(op.Resposta)));
+    FLinhas.push_back(TOperacaoCliente{op.Metodo, Guardar(AForma.Prefixo + ":" + elemento), AForma.LocalNameSpace,
+                                       AForma.SemAcao ? std::string_view{} : Guardar(AForma.AcaoBase + operacao),
+                                       AForma.ComCabecalho ? "nfseCabecMsg" : "", "nfseDadosMsg",
+                                       TEmpacotamento::Escapado, std::move(tags), AForma.Envoltorio});
+  }
+  FTabela = TTabelaCliente{FLinhas, {}, ALimpeza};
+}
+
+std::string_view TTabelaAbrasf2DaChamada::Guardar(std::string ATexto) { return FTextos.emplace_back(std::move(ATexto)); }
+
+TOrvoNFSeXWebserviceAbrasf2DaChamada::TOrvoNFSeXWebserviceAbrasf2DaChamada(
+    TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+    const std::string& AMimeType, const TFormaAbrasf2& AForma, std::span<const TOperacaoAbrasf2> AOperacoes,
+    std::span<const TPassoLimpeza> ALimpeza)
+    : detalhe::TGuardaTabelaAbrasf2(AForma, AOperacoes, ALimpeza),
+      TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaDaChamada.Tabela(),
+                                   FTabelaDaChamada.Declaracao()) {}
+
+bool EmProducaoAgora(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().WebServices().AmbienteCodigo() == 1; }
+
+const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner) {
+  TConfigWebServices& ws = AProvedor.ConfigWebServices();
+  return EmProducaoAgora(AOwner) ? ws.Producao : ws.Homologacao;
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,86 @@
+// nfse/providers/nfse_abrasf2_chamada.h — the client of an ABRASF 2.0x member whose request
+// shape is made at each call: the operation element's prefix and namespace, the SOAP action
+// base and the answer path may come from the municipality table of the environment in force,
+// so the client is built with them when the operation starts (switching the component between
+// homologation and production changes them on the next call, never leaving a stale value).
+#pragma once
+#include <deque>
+#include <span>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TOrvoNFSeX;
+
+// How a member's city takes its requests.
+struct TFormaAbrasf2 {
+  std::string Prefixo = "nfse";              // the operation element's prefix ("urn", "tns"...)
+  std::string SufixoElemento = "Request";    // after the operation's name ("" for "urn:<O>")
+  TLocalNameSpace LocalNameSpace = TLocalNameSpace::Envelope;
+  std::string NameSpace;                     // bound to the prefix
+  std::string AcaoBase;                      // before each operation's name, as stored
+  bool SemAcao = false;                      // the city takes an empty SOAP action
+  bool ComCabecalho = true;                  // "nfseCabecMsg" sent beside "nfseDadosMsg"
+  std::string_view Envoltorio = {};          // an element between the operation and its children
+  // The answer path: these tags, then the operation's answer element unless SemResposta.
+  std::vector<std::string> TagsAntes = {"outputXML"};
+  bool SemResposta = false;
+  // The answer path ends in "<operation>Result" in front of the answer element.
+  bool ComResultado = false;
+  // Operations whose request element has another name than "<operation><SufixoElemento>".
+  std::vector<std::pair<TMetodo, std::string>> ElementosProprios = {};
+};
+
+// The rows of a member's operations in the form given, with the texts they point to.
+class TTabelaAbrasf2DaChamada {
+ public:
+  TTabelaAbrasf2DaChamada(const TFormaAbrasf2& AForma, std::span<const TOperacaoAbrasf2> AOperacoes,
+                          std::span<const TPassoLimpeza> ALimpeza);
+  TTabelaAbrasf2DaChamada(const TTabelaAbrasf2DaChamada&) = delete;
+  TTabelaAbrasf2DaChamada& operator=(const TTabelaAbrasf2DaChamada&) = delete;
+
+  const TTabelaCliente& Tabela() const { return FTabela; }
+  // ` xmlns:<prefix>="<namespace>"`; empty when the form binds none.
+  const std::string& Declaracao() const { return FDeclaracao; }
+
+ private:
+  std::string_view Guardar(std::string ATexto);
+
+  std::deque<std::string> FTextos;
+  std::vector<TOperacaoCliente> FLinhas;
+  std::string FDeclaracao;
+  TTabelaCliente FTabela;
+};
+
+namespace detalhe {
+// Holds the table ahead of the client base, which keeps a reference to it.
+struct TGuardaTabelaAbrasf2 {
+  TTabelaAbrasf2DaChamada FTabelaDaChamada;
+  TGuardaTabelaAbrasf2(const TFormaAbrasf2& AForma, std::span<const TOperacaoAbrasf2> AOperacoes,
+                       std::span<const TPassoLimpeza> ALimpeza)
+      : FTabelaDaChamada(AForma, AOperacoes, ALimpeza) {}
+};
+}  // namespace detalhe
+
+// A member's SOAP 1.1 client for the form of this call.
+class TOrvoNFSeXWebserviceAbrasf2DaChamada : private detalhe::TGuardaTabelaAbrasf2,
+                                             public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceAbrasf2DaChamada(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                       const std::string& AMethod, const std::string& AMimeType,
+                                       const TFormaAbrasf2& AForma,
+                                       std::span<const TOperacaoAbrasf2> AOperacoes = OperacoesAbrasf2(),
+                                       std::span<const TPassoLimpeza> ALimpeza = LimpezaAbrasf2());
+};
+
+// Whether the component works in production now (environment code 1).
+bool EmProducaoAgora(TOrvoNFSeX& AOwner);
+// The table's values of the environment in force: production for code 1, else homologation.
+const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner);
+
+}  // namespace orvo::nfse

@@ -20,8 +20,22 @@ int32_t InteiroOuZeroIpm(const std::string& ATexto) {
   return rtl::TryStrToInt(rtl::Trim(ATexto), valor) ? valor : 0;
 }
 
+// A code left-filled with zeros to its width; a missing code stays empty.
+std::string ComZerosIpm(const std::string& ACodigo, int ALargura) {
+  return ACodigo.empty() ? std::string() : foundation::PreencherComZeros(ACodigo, ALargura);
+}
+
 // A time as IPM may send it ("10:20:30-03:00"): the part before its first "-".
 std::string HoraSemFusoIpm(const std::string& AHora) { return AHora.substr(0, AHora.find('-')); }
+
+// Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
+// parser would only report a text without one as malformed.
+bool TemElementoIpm(const std::string& ATexto) {
+  for (size_t p = ATexto.find('<'); p != std::string::npos; p = ATexto.find('<', p + 1)) {
+    if (p + 1 < ATexto.size() && ATexto[p + 1] != '?' && ATexto[p + 1] != '!' && ATexto[p + 1] != '/') return true;
+  }
+  return false;
+}
 
 TUnidade UnidadeIpm(const std::string& ACodigo) {
   const int codigo = InteiroOuZeroIpm(ACodigo);
@@ -38,6 +52,7 @@ bool TNFSeR_IPM::LerXml() {
   if (html != std::string::npos) Arquivo = Arquivo.substr(0, html) + "</retorno>";
   Arquivo = NormatizarXml(Arquivo);
   tpXML = Arquivo.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
+  if (!TemElementoIpm(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
   AnalisarArquivo();
   TNode raiz = Document().Root();
   if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
@@ -157,11 +172,10 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
     TItemServicoCollectionItem& item = *s.ItemServico.New();
     item.TribMunPrestador = Owner().StrToSimNao(ok, Texto(no, "tributa_municipio_prestador"));
     item.CodMunPrestacao = IbgeDoTomIpm(Texto(no, "codigo_local_prestacao_servico"));
-    item.ItemListaServico = foundation::PreencherComZeros(Texto(no, "codigo_item_lista_servico"), 4);
+    item.ItemListaServico = ComZerosIpm(Texto(no, "codigo_item_lista_servico"), 4);
     item.xItemListaServico = BuscarDescricaoServico(item.ItemListaServico);
     item.TipoUnidade = UnidadeIpm(Texto(no, "unidade_codigo"));
-    const std::string cnae = Texto(no, "codigo_atividade");
-    item.CodigoCnae = cnae.empty() ? std::string() : foundation::PreencherComZeros(cnae, 9);
+    item.CodigoCnae = ComZerosIpm(Texto(no, "codigo_atividade"), 9);
     item.Quantidade = Decimal10(no, "unidade_quantidade");
     item.ValorUnitario = Decimal10(no, "unidade_valor_unitario");
     item.Descricao = TextoComQuebras(no, "descritivo");
@@ -214,7 +228,8 @@ void TNFSeR_IPM::LerNf(TNode ANode) {
   if (n.Numero.empty()) {
     n.Numero = Texto(ANode, "numero_nfse");
     n.SeriePrestacao = Texto(ANode, "serie_nfse");
-    n.DataEmissao = DataEHora(ANode, "data_nfse", "hora_nfse");
+    // Only an NFS-e has its own date: an RPS keeps the issue date its "rps" group gave.
+    if (Filho(ANode, "data_nfse")) n.DataEmissao = DataEHora(ANode, "data_nfse", "hora_nfse");
   }
   if (Texto(ANode, "situacao") == "C") {
     n.SituacaoNfse = TStatusNFSe::snCancelado;

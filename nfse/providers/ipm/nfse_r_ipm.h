@@ -5,7 +5,8 @@
 // Municipality codes come back from TOM to IBGE; the taker's document is left-filled to 14 digits
 // for a company ("J" or "2"), else to 11. The line discount is read under the layout's own name
 // "valor_desconto_incondicional" (falling back on "ValorDescontoIncondicional"), so a note written
-// and read back keeps it. A missing element reads as empty, zero or the zero date.
+// and read back keeps it; the issue date of an RPS is kept unless the document carries the
+// NFS-e's own date ("data_nfse"). A missing element reads as empty, zero or the zero date.
 #pragma once
 #include <string>
 

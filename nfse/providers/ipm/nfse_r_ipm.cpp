@@ -149,7 +149,8 @@ void TNFSeR_IPM::LerTomador(TNode ANode) {
 void TNFSeR_IPM::LerPrestador(TNode ANode) {
   if (!ANode) return;
   TDadosPrestador& p = NFSe->Prestador;
-  p.IdentificacaoPrestador.CpfCnpj = foundation::PreencherComZeros(foundation::FiltrarDigitos(Texto(ANode, "cpfcnpj")), 14);
+  const std::string documento = foundation::FiltrarDigitos(Texto(ANode, "cpfcnpj"));
+  p.IdentificacaoPrestador.CpfCnpj = foundation::PreencherComZeros(documento, 14);
   p.Endereco.CodigoMunicipio = IbgeDoTomIpm(Texto(ANode, "cidade"));
   std::string uf;
   LerMunicipioIbge(InteiroOuZeroIpm(p.Endereco.CodigoMunicipio), uf, p.Endereco.xMunicipio);
@@ -185,8 +186,10 @@ void TNFSeR_IPM::LerItens(TNode ANode) {
     item.ValorDeducoes = Decimal(no, "valor_deducao");
     item.BaseCalculo = item.ValorTributavel;
     item.ValorISSRetido = Decimal(no, "valor_issrf");
-    item.DescontoIncondicionado = Filho(no, "valor_desconto_incondicional") ? Decimal(no, "valor_desconto_incondicional")
-                                                                           : Decimal(no, "ValorDescontoIncondicional");
+    // The layout's own name first; the other spelling some documents carry after it.
+    const char* desconto =
+        Filho(no, "valor_desconto_incondicional") ? "valor_desconto_incondicional" : "ValorDescontoIncondicional";
+    item.DescontoIncondicionado = Decimal(no, desconto);
     if (item.ValorTotal == 0) item.ValorTotal = item.ValorUnitario * item.Quantidade;
     item.ValorISS = item.Aliquota * item.BaseCalculo / 100;
 

@@ -57,8 +57,10 @@ using enum TipoIpm;
 using enum OcorrenciaIpm;
 
 const CampoIpm kRpsIpm[] = {
-    {"nro_recibo_provisorio", ipmTexto, 1, 12, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.n.IdentificacaoRps.Numero; }},
-    {"serie_recibo_provisorio", ipmTexto, 1, 2, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.n.IdentificacaoRps.Serie; }},
+    {"nro_recibo_provisorio", ipmTexto, 1, 12, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.IdentificacaoRps.Numero; }},
+    {"serie_recibo_provisorio", ipmTexto, 1, 2, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.IdentificacaoRps.Serie; }},
     {"data_emissao_recibo_provisorio", ipmData, 1, 10, ipmSempre,
      [](const FonteIpm& f) { return rtl::VarFromDateTime(f.n.DataEmissaoRps); }},
     {"hora_emissao_recibo_provisorio", ipmTexto, 1, 8, ipmSempre,
@@ -67,29 +69,42 @@ const CampoIpm kRpsIpm[] = {
 
 // "nf" from the issue date on (a cancelled note's number and state come first, in code).
 const CampoIpm kNfIpm[] = {
-    {"data_fato_gerador", ipmData, 1, 10, ipmSePreenchido, [](const FonteIpm& f) { return rtl::VarFromDateTime(f.n.Competencia); }},
-    {"valor_total", ipmDec2, 1, 15, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorServicos; }},
+    {"data_fato_gerador", ipmData, 1, 10, ipmSePreenchido,
+     [](const FonteIpm& f) { return rtl::VarFromDateTime(f.n.Competencia); }},
+    {"valor_total", ipmDec2, 1, 15, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorServicos; }},
     {"valor_desconto", ipmDec2, 1, 15, ipmSePreenchido,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.DescontoIncondicionado; }},
-    {"valor_ir", ipmDec2, 1, 15, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorIr; }},
-    {"valor_inss", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorInss; }},
+    {"valor_ir", ipmDec2, 1, 15, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorIr; }},
+    {"valor_inss", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorInss; }},
     {"valor_contribuicao_social", ipmDec2, 1, 15, ipmSePreenchido,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorCsll; }},
-    {"valor_rps", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.OutrasRetencoes; }},
+    {"valor_rps", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.OutrasRetencoes; }},
 };
 
 const CampoIpm kNfPisCofinsIpm[] = {
-    {"valor_pis", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorPis; }},
-    {"valor_cofins", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorCofins; }},
-    {"observacao", ipmTexto, 1, 1000, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.OutrasInformacoes; }},
+    {"valor_pis", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorPis; }},
+    {"valor_cofins", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorCofins; }},
+    {"observacao", ipmTexto, 1, 1000, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.OutrasInformacoes; }},
 };
 
 const CampoIpm kPisCofinsIpm[] = {
-    {"cst", ipmTexto, 1, 2, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return CSTPisParaStr(f.n.Servico.Valores.CSTPis); }},
+    {"cst", ipmTexto, 1, 2, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return CSTPisParaStr(f.n.Servico.Valores.CSTPis); }},
     {"tipo_retencao", ipmTexto, 1, 1, ipmSempre,
-     [](const FonteIpm& f) -> rtl::Variant { return tpRetPisCofinsParaStr(f.n.Servico.Valores.tribFed.tpRetPisCofins); }},
-    {"base_calculo", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.BaseCalculo; }},
-    {"aliquota_pis", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.AliquotaPis; }},
+     [](const FonteIpm& f) -> rtl::Variant {
+       return tpRetPisCofinsParaStr(f.n.Servico.Valores.tribFed.tpRetPisCofins);
+     }},
+    {"base_calculo", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.BaseCalculo; }},
+    {"aliquota_pis", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.AliquotaPis; }},
     {"aliquota_cofins", ipmDec2, 1, 15, ipmSePreenchido,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.AliquotaCofins; }},
 };
@@ -97,7 +112,8 @@ const CampoIpm kPisCofinsIpm[] = {
 const CampoIpm kPrestadorIpm[] = {
     {"cpfcnpj", ipmDigitos, 11, 14, ipmSempre,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Prestador.IdentificacaoPrestador.CpfCnpj; }},
-    {"cidade", ipmTom, 1, 9, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Prestador.Endereco.CodigoMunicipio; }},
+    {"cidade", ipmTom, 1, 9, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Prestador.Endereco.CodigoMunicipio; }},
 };
 
 // The taker's elements after its kind and, for a foreign taker, its identification; "cidade"
@@ -107,22 +123,31 @@ const CampoIpm kTomadorIpm[] = {
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.IdentificacaoTomador.CpfCnpj; }},
     {"ie", ipmDigitos, 0, 16, ipmTagsTomador,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.IdentificacaoTomador.InscricaoEstadual; }},
-    {"nome_razao_social", ipmTexto, 1, 100, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.RazaoSocial; }},
+    {"nome_razao_social", ipmTexto, 1, 100, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.RazaoSocial; }},
     {"sobrenome_nome_fantasia", ipmTexto, 1, 100, ipmTagsTomador,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.NomeFantasia; }},
-    {"logradouro", ipmTexto, 1, 70, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Endereco; }},
-    {"email", ipmTexto, 1, 100, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Contato.Email; }},
-    {"numero_residencia", ipmTexto, 1, 8, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Numero; }},
-    {"complemento", ipmTexto, 1, 50, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Complemento; }},
+    {"logradouro", ipmTexto, 1, 70, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Endereco; }},
+    {"email", ipmTexto, 1, 100, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Contato.Email; }},
+    {"numero_residencia", ipmTexto, 1, 8, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Numero; }},
+    {"complemento", ipmTexto, 1, 50, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Complemento; }},
     {"ponto_referencia", ipmTexto, 1, 100, ipmTagsTomador,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.PontoReferencia; }},
-    {"bairro", ipmTexto, 1, 30, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Bairro; }},
+    {"bairro", ipmTexto, 1, 30, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.Bairro; }},
 };
 
 const CampoIpm kTomadorContatoIpm[] = {
-    {"cep", ipmDigitos, 1, 8, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.CEP; }},
-    {"ddd_fone_comercial", ipmTexto, 1, 3, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Contato.DDD; }},
-    {"fone_comercial", ipmTexto, 1, 9, ipmTagsTomador, [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Contato.Telefone; }},
+    {"cep", ipmDigitos, 1, 8, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Endereco.CEP; }},
+    {"ddd_fone_comercial", ipmTexto, 1, 3, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Contato.DDD; }},
+    {"fone_comercial", ipmTexto, 1, 9, ipmTagsTomador,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Tomador.Contato.Telefone; }},
     {"ddd_fone_residencial", ipmTexto, 1, 3, ipmTagsTomador, [](const FonteIpm&) -> rtl::Variant { return ""; }},
     {"fone_residencial", ipmTexto, 1, 9, ipmTagsTomador, [](const FonteIpm&) -> rtl::Variant { return ""; }},
     {"ddd_fax", ipmTexto, 1, 3, ipmTagsTomador, [](const FonteIpm&) -> rtl::Variant { return ""; }},
@@ -133,20 +158,29 @@ const CampoIpm kTomadorContatoIpm[] = {
 const CampoIpm kListaIpm[] = {
     {"tributa_municipio_prestador", ipmTexto, 1, 1, ipmSempre,
      [](const FonteIpm& f) -> rtl::Variant { return f.p.SimNaoToStr(f.item->TribMunPrestador); }},
-    {"codigo_local_prestacao_servico", ipmTom, 1, 9, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.item->CodMunPrestacao; }},
+    {"codigo_local_prestacao_servico", ipmTom, 1, 9, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->CodMunPrestacao; }},
     {"unidade_codigo", ipmTexto, 1, 9, ipmSePreenchido,
      [](const FonteIpm& f) -> rtl::Variant { return kUnidadesIpm[static_cast<int>(f.item->TipoUnidade)]; }},
-    {"unidade_quantidade", ipmDec10, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.item->Quantidade; }},
-    {"unidade_valor_unitario", ipmDec10, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.item->ValorUnitario; }},
-    {"codigo_item_lista_servico", ipmDigitos, 1, 9, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.item->ItemListaServico; }},
-    {"codigo_nbs", ipmDigitos, 1, 9, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.CodigoNBS; }},
-    {"codigo_atividade", ipmDigitos, 1, 9, ipmCodigoAtividade, [](const FonteIpm& f) -> rtl::Variant { return f.item->CodigoCnae; }},
+    {"unidade_quantidade", ipmDec10, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->Quantidade; }},
+    {"unidade_valor_unitario", ipmDec10, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->ValorUnitario; }},
+    {"codigo_item_lista_servico", ipmDigitos, 1, 9, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->ItemListaServico; }},
+    {"codigo_nbs", ipmDigitos, 1, 9, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.CodigoNBS; }},
+    {"codigo_atividade", ipmDigitos, 1, 9, ipmCodigoAtividade,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->CodigoCnae; }},
 };
 
 const CampoIpm kListaValoresIpm[] = {
-    {"situacao_tributaria", ipmInteiro, 1, 4, ipmSempre, [](const FonteIpm& f) -> rtl::Variant { return f.item->SituacaoTributaria; }},
-    {"valor_tributavel", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.item->ValorTributavel; }},
-    {"valor_deducao", ipmDec2, 1, 15, ipmSePreenchido, [](const FonteIpm& f) -> rtl::Variant { return f.item->ValorDeducoes; }},
+    {"situacao_tributaria", ipmInteiro, 1, 4, ipmSempre,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->SituacaoTributaria; }},
+    {"valor_tributavel", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->ValorTributavel; }},
+    {"valor_deducao", ipmDec2, 1, 15, ipmSePreenchido,
+     [](const FonteIpm& f) -> rtl::Variant { return f.item->ValorDeducoes; }},
     {"valor_desconto_incondicional", ipmDec2, 1, 15, ipmSePreenchido,
      [](const FonteIpm& f) -> rtl::Variant { return f.item->DescontoIncondicionado; }},
 };

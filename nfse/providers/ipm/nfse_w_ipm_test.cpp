@@ -214,8 +214,9 @@ TEST_F(LeiauteIpm, PisCofinsOnlyWhenNotWithheld) {
     v.BaseCalculo = 1500;
     v.ValorPis = 9.75;
     const std::string rps = Rps(n);
-    const std::string grupo = "<pis_cofins><cst>01</cst><tipo_retencao>1</tipo_retencao><base_calculo>1500,00"
-                              "</base_calculo><aliquota_pis>0,65</aliquota_pis></pis_cofins><valor_pis>9,75</valor_pis>";
+    const std::string grupo =
+        "<pis_cofins><cst>01</cst><tipo_retencao>1</tipo_retencao><base_calculo>1500,00</base_calculo>"
+        "<aliquota_pis>0,65</aliquota_pis></pis_cofins><valor_pis>9,75</valor_pis>";
     EXPECT_EQ(rps.find(grupo) != std::string::npos, retido == TnfseSimNao::snNao) << rps;
     EXPECT_NE(rps.find("<valor_pis>9,75</valor_pis>"), std::string::npos);
   }
@@ -242,8 +243,8 @@ TEST_F(LeiauteIpm, WithheldIssByTaxSituation) {
     item->ValorISSRetido = c.retido;
     const std::string lista = foundation::ConteudoDaTagXml(Rps(n), "lista");
     if (c.esperado) {
-      EXPECT_NE(lista.find(std::string("<situacao_tributaria>") + std::to_string(c.situacao) + "</situacao_tributaria>" +
-                           c.esperado),
+      const std::string situacao = "<situacao_tributaria>" + std::to_string(c.situacao) + "</situacao_tributaria>";
+      EXPECT_NE(lista.find(situacao + c.esperado),
                 std::string::npos)
           << lista;
     } else {
@@ -312,19 +313,19 @@ TEST_F(LeiauteIpm, TheTaxReformGroups) {
       << nf;
 }
 
-// A few cities of IPM's own list: their TOM codes in the built-in table, both ways.
+// Every city of IPM's own list: its TOM code in the built-in table, both ways.
 TEST(CidadesIpm, TheTomCodesOfIpmsCityListRoundTrip) {
   const std::string lista = orvo::testing::ReadFileBytes(
       orvo::testing::SharedDataDir() / "nfse-municipios/raw/sped-nfse/sped-nfse-ipm__municipios_ipm.json");
   static const std::regex cidade("\"(\\d{7})\":\\s*\\{[^}]*?\"tom\":\\s*\"(\\d+)\"");
-  int conferidas = 0;
-  for (auto it = std::sregex_iterator(lista.begin(), lista.end(), cidade); it != std::sregex_iterator() && conferidas < 8;
-       ++it, ++conferidas) {
+  const auto fim = std::sregex_iterator();
+  auto it = std::sregex_iterator(lista.begin(), lista.end(), cidade);
+  ASSERT_NE(it, fim);
+  for (; it != fim; ++it) {
     const std::string ibge = (*it)[1].str(), tom = (*it)[2].str();
     EXPECT_EQ(CodigoIBGEParaTOMNFSeX(std::stoi(ibge)), tom) << ibge;
     EXPECT_EQ(CodigoTOMParaIBGENFSeX(tom), ibge) << tom;
   }
-  EXPECT_EQ(conferidas, 8);
 }
 
 }  // namespace ipm_leiaute

@@ -269,10 +269,7 @@ bool TNFSeW_IPM::GerarXml() {
   raiz->AppendChild(GravarTomador());
   raiz->AppendChild(GravarItens());
 
-  const TIBSCBSDPS& ibscbs = n.IBSCBS;
-  if (!ibscbs.dest.xNome.empty() || !ibscbs.imovel.cCIB.empty() || !ibscbs.imovel.ender.CEP.empty() ||
-      !ibscbs.imovel.ender.endExt.cEndPost.empty() || ibscbs.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum)
-    raiz->AppendChild(GravarIBSCBS(ibscbs));
+  if (GerarGrupoIBSCBSIpm(n.IBSCBS)) raiz->AppendChild(GravarIBSCBS(n.IBSCBS));
   if (n.Genericos.Count() > 0) raiz->AppendChild(GravarGenericos());
   if (FpGerarFormaPagamento && n.SituacaoNfse == TStatusNFSe::snNormal) raiz->AppendChild(GravarFormaPagamento());
   Document().SetRoot(std::move(raiz));
@@ -316,7 +313,8 @@ TNFSeWClass::TNode TNFSeW_IPM::GravarNf() {
   if (n.Servico.Valores.RetidoPis == TnfseSimNao::snNao) no->AppendChild(GravarPisCofins());
   GravarCampos(*no, kNfPisCofinsIpm);
   const TgIBSCBS& g = n.IBSCBS.valores.trib.gIBSCBS;
-  if (g.CST != TCSTIBSCBS::cstNenhum && !g.cClassTrib.empty()) no->AppendChild(GravarResultadoIBSCBS());
+  if (g.CST != TCSTIBSCBS::cstNenhum && !g.cClassTrib.empty())
+    no->AppendChild(GravarResultadoIBSCBSIpm(*this, n.infNFSe.IBSCBS));
   return no;
 }
 
@@ -388,18 +386,23 @@ TNFSeWClass::TNode TNFSeW_IPM::GravarItens() {
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_IPM::GravarResultadoIBSCBS() {
-  const TIBSCBSNfse& r = NFSe->infNFSe.IBSCBS;
-  const auto valor = [this](dfe::TOrvoXmlNode& ANo, const char* tag, int16_t max, double v) {
-    Anexar(ANo, GerarCampo(TOrvoTipoCampo::tcDe2, "", tag, 1, max, 1, v));
+bool GerarGrupoIBSCBSIpm(const TIBSCBSDPS& AIBSCBS) {
+  return !AIBSCBS.dest.xNome.empty() || !AIBSCBS.imovel.cCIB.empty() || !AIBSCBS.imovel.ender.CEP.empty() ||
+         !AIBSCBS.imovel.ender.endExt.cEndPost.empty() || AIBSCBS.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
+}
+
+std::unique_ptr<dfe::TOrvoXmlNode> GravarResultadoIBSCBSIpm(TNFSeWClass& W, const TIBSCBSNfse& r) {
+  using TNode = TNFSeWClass::TNode;
+  const auto valor = [&W](dfe::TOrvoXmlNode& ANo, const char* tag, int16_t max, double v) {
+    if (auto campo = W.GerarCampo(TOrvoTipoCampo::tcDe2, "", tag, 1, max, 1, v)) ANo.AppendChild(std::move(campo));
   };
-  const auto grupo = [this](dfe::TOrvoXmlNode& APai, const char* tag) -> dfe::TOrvoXmlNode& {
-    TNode g = NovoElemento(tag);
+  const auto grupo = [&W](dfe::TOrvoXmlNode& APai, const char* tag) -> dfe::TOrvoXmlNode& {
+    TNode g = W.NovoElemento(tag);
     dfe::TOrvoXmlNode& ref = *g;
     APai.AppendChild(std::move(g));
     return ref;
   };
-  TNode no = NovoElemento("IBSCBS");
+  TNode no = W.NovoElemento("IBSCBS");
   valor(*no, "pRedutor", 2, r.pRedutor);
   dfe::TOrvoXmlNode& valores = grupo(*no, "valores");
   valor(valores, "vBC", 15, r.valores.vBC);

@@ -19,6 +19,13 @@ namespace detail_ipm {
 struct CampoIpm;
 }
 
+// Whether the note's DPS tax-reform group is written: a recipient name, a property CIB, a
+// property CEP or foreign postal code, or a CST of the taxation.
+bool GerarGrupoIBSCBSIpm(const TIBSCBSDPS& AIBSCBS);
+// IPM's IBS/CBS result group "IBSCBS" (reducer, bases and rates, totals), every value with two
+// decimals and always written.
+std::unique_ptr<dfe::TOrvoXmlNode> GravarResultadoIBSCBSIpm(TNFSeWClass& AEscritor, const TIBSCBSNfse& AResultado);
+
 class TNFSeW_IPM : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
@@ -41,7 +48,6 @@ class TNFSeW_IPM : public TNFSeWClass {
   TNode GravarPrestador();
   TNode GravarTomador();
   TNode GravarItens();
-  TNode GravarResultadoIBSCBS();
   TNode GravarGenericos();
   TNode GravarFormaPagamento();
   // The rows of a table written into ANo, in order (AItem: the line of the "lista" rows).

@@ -7,6 +7,7 @@
 #include <regex>
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/providers/ipm/nfse_ipm_test_support.h"
 #include "nfse/providers/ipm/nfse_r_ipm204.h"
 #include "nfse/providers/ipm/nfse_w_ipm204.h"
 
@@ -53,24 +54,7 @@ class Ipm204 : public ::testing::Test {
     provedor->LerXML(xml, n, tipo, tratado);
     return n;
   }
-  // The local names of the children of the first element AGrupo, in order.
-  static std::vector<std::string> Filhos(const std::string& xml, const std::string& AGrupo) {
-    std::vector<std::string> r;
-    const size_t inicio = xml.find("<" + AGrupo + ">");
-    if (inicio == std::string::npos) return r;
-    const std::string resto = xml.substr(inicio + AGrupo.size() + 2);
-    int nivel = 0;
-    static const std::regex marca("<(/?)([A-Za-z_]+)[^>]*?(/?)>");
-    for (auto it = std::sregex_iterator(resto.begin(), resto.end(), marca); it != std::sregex_iterator(); ++it) {
-      if ((*it)[1].length() > 0) {
-        if (nivel-- == 0) break;
-        continue;
-      }
-      if (nivel == 0) r.push_back((*it)[2].str());
-      if ((*it)[3].length() == 0) ++nivel;
-    }
-    return r;
-  }
+
 
   TOrvoNFSeX nfse;
   std::shared_ptr<TProvedorIpm204DeTeste> provedor = TOrvoNFSeXProvider::Criar<TProvedorIpm204DeTeste>(&nfse);
@@ -91,7 +75,7 @@ TEST_F(Ipm204, TheRpsIsAbrasf204WithIpmsOptions) {
   EXPECT_EQ(rps.find("<Tomador>"), std::string::npos);
   EXPECT_EQ(rps.find("<InfDeclaracaoPrestacaoServico Id="), std::string::npos) << rps;
   EXPECT_NE(rps.find("<InformacoesComplementares>Entrega parcial</InformacoesComplementares>"), std::string::npos);
-  const std::vector<std::string> servico = Filhos(rps, "Servico");
+  const std::vector<std::string> servico = FilhosDoGrupoIpm(rps, "Servico");
   const auto posicao = [&](const char* nome) {
     return std::find(servico.begin(), servico.end(), nome) - servico.begin();
   };
@@ -131,7 +115,7 @@ TEST_F(Ipm204, TheTaxReformGroups) {
   PreencherNotaAbrasf2(n);
   n.infNFSe.IBSCBS.valores.vBC = 1500;
   const std::string rps = Rps(n);
-  EXPECT_EQ(Filhos(rps, "Servico").back(), "IBSCBS") << rps;
+  EXPECT_EQ(FilhosDoGrupoIpm(rps, "Servico").back(), "IBSCBS") << rps;
   EXPECT_NE(rps.find("<IBSCBS><pRedutor>0.00</pRedutor><valores><vBC>1500.00</vBC>"), std::string::npos) << rps;
 }
 

@@ -5,7 +5,9 @@
 // writer folds the lines into the note first, so the note's rate is the last line's).
 #pragma once
 #include <memory>
+#include <regex>
 #include <string>
+#include <vector>
 
 #include "nfse/model/nfse_classes.h"
 #include "nfse/provider/nfse_provider_sem_fases_test_support.h"
@@ -48,6 +50,25 @@ class TProvedorLeiauteIpm : public TProvedorSemFases {
     return StrParaCondicaoPagIpm(ok, s);
   }
 };
+
+// The local names of the children of the first element AGrupo of the text, in order.
+inline std::vector<std::string> FilhosDoGrupoIpm(const std::string& xml, const std::string& AGrupo) {
+  std::vector<std::string> r;
+  std::smatch abre;
+  if (!std::regex_search(xml, abre, std::regex("<" + AGrupo + "( [^>]*)?>"))) return r;
+  const std::string resto = abre.suffix().str();
+  int nivel = 0;
+  static const std::regex marca("<(/?)([A-Za-z_]+)[^>]*?(/?)>");
+  for (auto it = std::sregex_iterator(resto.begin(), resto.end(), marca); it != std::sregex_iterator(); ++it) {
+    if ((*it)[1].length() > 0) {
+      if (nivel-- == 0) break;
+      continue;
+    }
+    if (nivel == 0) r.push_back((*it)[2].str());
+    if ((*it)[3].length() == 0) ++nivel;
+  }
+  return r;
+}
 
 // IBGE codes of the note's cities and their TOM codes (IPM's own city list has them too).
 inline constexpr const char* kIbgeArapongas = "4101507";

@@ -11,15 +11,6 @@ std::string TNFSeR_IPM204::NormatizarXml(std::string_view AXml) {
   return rtl::Trim(foundation::SubstituirTextoRapido(TNFSeR_ABRASFv2::NormatizarXml(AXml), "&amp;#13;", "&#13;\n"));
 }
 
-bool TNFSeR_IPM204::LerXmlNfse(TNode ANode) {
-  if (!ANode) return true;
-  TNode item = Filho(ANode, "item");
-  TNode nfse = Filho(item ? item : ANode, "Nfse");
-  ExtrairInfNfse(nfse ? nfse : ANode);
-  ExtrairNfseCancelamento(ANode);
-  ExtrairNfseSubstituicao(ANode);
-  LerCampoLink();
-  return true;
-}
+bool TNFSeR_IPM204::LerXmlNfse(TNode ANode) { return LerXmlNfseNoInvolucro(ANode, "item"); }
 
 }  // namespace orvo::nfse

@@ -37,23 +37,7 @@ class LeiauteIpm : public ::testing::Test {
     while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
     return texto;
   }
-  // The local names of the children of AGrupo's first element, in order.
-  static std::vector<std::string> Filhos(const std::string& xml, const std::string& AGrupo) {
-    std::vector<std::string> r;
-    const std::string conteudo = AGrupo.empty() ? xml : foundation::ConteudoDaTagXml(xml, AGrupo);
-    int nivel = 0;
-    static const std::regex marca("<(/?)([A-Za-z_]+)[^>]*?(/?)>");
-    for (auto it = std::sregex_iterator(conteudo.begin(), conteudo.end(), marca); it != std::sregex_iterator(); ++it) {
-      const bool fecha = (*it)[1].length() > 0, vazio = (*it)[3].length() > 0;
-      if (fecha) {
-        --nivel;
-        continue;
-      }
-      if (nivel == 0) r.push_back((*it)[2].str());
-      if (!vazio) ++nivel;
-    }
-    return r;
-  }
+
   static int Contar(const std::string& texto, const std::string& parte) {
     int n = 0;
     for (size_t p = texto.find(parte); p != std::string::npos; p = texto.find(parte, p + 1)) ++n;
@@ -107,7 +91,7 @@ TEST_F(LeiauteIpm, Version101InProductionWithTheActivityCode) {
   EXPECT_EQ(rps.rfind("<nfse Id=\"17\"><identificador>nfse_17.1</identificador><rps>", 0), 0u) << rps;
   EXPECT_EQ(rps.find("nfse_teste"), std::string::npos);
   EXPECT_EQ(Contar(rps, "<codigo_atividade>6201501</codigo_atividade>"), 2);
-  EXPECT_EQ(Filhos(rps, "nfse").back(), "forma_pagamento");
+  EXPECT_EQ(FilhosDoGrupoIpm(rps, "nfse").back(), "forma_pagamento");
 
   // Without the Param the activity code stays out of 1.01 too, and 1.00 never writes it.
   EXPECT_EQ(Rps(nota, true, dfe::TOrvoTipoAmbiente::taProducao).find("codigo_atividade"), std::string::npos);
@@ -131,8 +115,8 @@ TEST_F(LeiauteIpm, TheRpsGroupByNumberAndParam) {
     TNFSe n;
     PreencherNotaIpm(n, c.numero);
     const std::string rps = Rps(n, false, dfe::TOrvoTipoAmbiente::taHomologacao, c.params);
-    EXPECT_EQ(Filhos(rps, "nfse"), c.raiz) << c.numero << " " << c.params;
-    if (Filhos(rps, "nfse").at(2) == "rps") {
+    EXPECT_EQ(FilhosDoGrupoIpm(rps, "nfse"), c.raiz) << c.numero << " " << c.params;
+    if (FilhosDoGrupoIpm(rps, "nfse").at(2) == "rps") {
       EXPECT_NE(rps.find("<data_emissao_recibo_provisorio>14/12/2026</data_emissao_recibo_provisorio>"
                          "<hora_emissao_recibo_provisorio>09:30:05</hora_emissao_recibo_provisorio>"),
                 std::string::npos);
@@ -193,7 +177,7 @@ TEST_F(LeiauteIpm, TheTakersKindAndItsElements) {
       n.Tomador.Endereco.xMunicipio = "La Plata";
     }
     const std::string tomador = foundation::ConteudoDaTagXml(Rps(n), "tomador", true);
-    EXPECT_EQ(Filhos(tomador, "tomador"), c.elementos) << tomador;
+    EXPECT_EQ(FilhosDoGrupoIpm(tomador, "tomador"), c.elementos) << tomador;
     EXPECT_NE(tomador.find(std::string("<endereco_informado>1</endereco_informado>") + c.esperado), std::string::npos)
         << tomador;
     const std::string cidade = *c.exterior ? "La Plata" : kTomCampoLargo;
@@ -293,18 +277,18 @@ TEST_F(LeiauteIpm, TheTaxReformGroups) {
   nota.IBSCBS.dest.xNome = "Destinatario";
   nota.IBSCBS.valores.trib.gIBSCBS.CST = TCSTIBSCBS::cst000;
   std::string rps = Rps(nota);
-  std::vector<std::string> raiz = Filhos(rps, "nfse");
+  std::vector<std::string> raiz = FilhosDoGrupoIpm(rps, "nfse");
   EXPECT_EQ(raiz.back(), "IBSCBS");
   const std::string dps = foundation::ConteudoDaTagXml(rps.substr(rps.find("</itens>")), "IBSCBS");
   EXPECT_EQ(dps.find("<dest>"), std::string::npos) << dps;
   EXPECT_EQ(dps.find("indDest"), std::string::npos) << dps;
-  EXPECT_EQ(Filhos(rps, "nf").back(), "observacao");
+  EXPECT_EQ(FilhosDoGrupoIpm(rps, "nf").back(), "observacao");
 
   nota.IBSCBS.valores.trib.gIBSCBS.cClassTrib = "000001";
   nota.infNFSe.IBSCBS.valores.vBC = 1500;
   nota.infNFSe.IBSCBS.totCIBS.gCBS.vCBS = 13.5;
   rps = Rps(nota);
-  EXPECT_EQ(Filhos(rps, "nf").back(), "IBSCBS");
+  EXPECT_EQ(FilhosDoGrupoIpm(rps, "nf").back(), "IBSCBS");
   const std::string nf = foundation::ConteudoDaTagXml(rps, "nf");
   EXPECT_NE(nf.find("<valores><vBC>1500,00</vBC><uf><pIBSUF>0,00</pIBSUF>"), std::string::npos) << nf;
   EXPECT_NE(nf.find("<gCBS><gCBSCredPres><pCredPresCBS>0,00</pCredPresCBS><vCredPresCBS>0,00</vCredPresCBS>"

@@ -37,9 +37,12 @@ bool TNFSeR_ABRASFv2::LerXml() {
   return FecharXml(tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz));
 }
 
-bool TNFSeR_ABRASFv2::LerXmlNfse(TNode ANode) {
+bool TNFSeR_ABRASFv2::LerXmlNfse(TNode ANode) { return LerXmlNfseNoInvolucro(ANode, ""); }
+
+bool TNFSeR_ABRASFv2::LerXmlNfseNoInvolucro(TNode ANode, std::string_view AInvolucro) {
   if (!ANode) return true;
-  TNode grupo = Filho(ANode, "Nfse");
+  TNode involucro = AInvolucro.empty() ? nullptr : Filho(ANode, AInvolucro);
+  TNode grupo = Filho(involucro ? involucro : ANode, "Nfse");
   ExtrairInfNfse(grupo ? grupo : ANode);
   ExtrairNfseCancelamento(ANode);
   ExtrairNfseSubstituicao(ANode);

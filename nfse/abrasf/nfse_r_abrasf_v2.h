@@ -67,6 +67,9 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   virtual bool LerXmlNfse(TNode ANode);
 
   // ---- The groups derived readers call too ------------------------------------------------------
+  // LerXmlNfse of a municipality that wraps its "Nfse" in one more element: "Nfse" looked for in
+  // the child AInvolucro first (empty: none), then in the element itself.
+  bool LerXmlNfseNoInvolucro(TNode ANode, std::string_view AInvolucro);
   bool LerXmlRps(TNode ANode);
   void ExtrairRps(TNode ANode);
   void ExtrairPrestador(TNode ANode);

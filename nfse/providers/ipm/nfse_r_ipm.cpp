@@ -1,0 +1,273 @@
+// nfse/providers/ipm/nfse_r_ipm.cpp — IPM's RPS and NFS-e documents into the note.
+#include "nfse/providers/ipm/nfse_r_ipm.h"
+
+#include <stdexcept>
+
+#include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
+#include "nfse/codes/nfse_codigo_tom.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+// The IBGE code of a TOM code read from the document.
+std::string IbgeDoTomIpm(const std::string& ATom) { return CodigoTOMParaIBGENFSeX(ATom); }
+
+int32_t InteiroOuZeroIpm(const std::string& ATexto) {
+  int32_t valor = 0;
+  return rtl::TryStrToInt(rtl::Trim(ATexto), valor) ? valor : 0;
+}
+
+// A code left-filled with zeros to its width; a missing code stays empty.
+std::string ComZerosIpm(const std::string& ACodigo, int ALargura) {
+  return ACodigo.empty() ? std::string() : foundation::PreencherComZeros(ACodigo, ALargura);
+}
+
+// A time as IPM may send it ("10:20:30-03:00"): the part before its first "-".
+std::string HoraSemFusoIpm(const std::string& AHora) { return AHora.substr(0, AHora.find('-')); }
+
+// Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
+// parser would only report a text without one as malformed.
+bool TemElementoIpm(const std::string& ATexto) {
+  for (size_t p = ATexto.find('<'); p != std::string::npos; p = ATexto.find('<', p + 1)) {
+    if (p + 1 < ATexto.size() && ATexto[p + 1] != '?' && ATexto[p + 1] != '!' && ATexto[p + 1] != '/') return true;
+  }
+  return false;
+}
+
+TUnidade UnidadeIpm(const std::string& ACodigo) {
+  const int codigo = InteiroOuZeroIpm(ACodigo);
+  return codigo >= 1 && codigo <= 7 ? static_cast<TUnidade>(codigo - 1) : TUnidade::tuHora;
+}
+
+}  // namespace
+
+bool TNFSeR_IPM::LerXml() {
+  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
+  CarregarIniParamsTab(true);
+  const size_t html = Arquivo.find("<codigo_html>");
+  if (html != std::string::npos) Arquivo = Arquivo.substr(0, html) + "</retorno>";
+  Arquivo = NormatizarXml(Arquivo);
+  tpXML = Arquivo.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
+  if (!TemElementoIpm(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
+  AnalisarArquivo();
+  TNode raiz = Document().Root();
+  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
+  NFSe->tpXML = tpXML;
+  if (tpXML == TtpXML::txmlNFSe)
+    LerXmlNfse(raiz);
+  else
+    LerXmlRps(raiz);
+  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
+  Document().Clear();
+  return true;
+}
+
+bool TNFSeR_IPM::LerXmlRps(TNode ANode) { return LerXmlNfse(ANode); }
+
+bool TNFSeR_IPM::LerXmlNfse(TNode ANode) {
+  TNode nfse = Filho(ANode, "nfse");
+  if (!nfse) nfse = ANode;
+  LerRps(Filho(nfse, "rps"));
+  LerTomador(Filho(nfse, "tomador"));
+  LerPrestador(Filho(nfse, "prestador"));
+  LerItens(Filho(nfse, "itens"));
+  LerNf(Filho(nfse, "nf"));
+  LerFormaPagamento(Filho(nfse, "forma_pagamento"));
+  return true;
+}
+
+rtl::TDateTime TNFSeR_IPM::DataEHora(TNode ANode, const char* AData, const char* AHora) {
+  const std::string texto = Texto(ANode, AData) + " " + HoraSemFusoIpm(Texto(ANode, AHora));
+  return foundation::TextoLivreParaData(texto, "DD/MM/YYYY hh:nn:ss");
+}
+
+double TNFSeR_IPM::Decimal10(TNode ANode, const char* ANome) {
+  return rtl::VarToDouble(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDe10));
+}
+
+rtl::TDateTime TNFSeR_IPM::DataIpm(TNode ANode, const char* ANome) {
+  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), TOrvoTipoCampo::tcDatVcto));
+}
+
+void TNFSeR_IPM::LerRps(TNode ANode) {
+  if (!ANode) return;
+  TNFSe& n = *NFSe;
+  n.DataEmissao = DataEHora(ANode, "data_emissao_recibo_provisorio", "hora_emissao_recibo_provisorio");
+  n.DataEmissaoRps = n.DataEmissao;
+  n.IdentificacaoRps.Numero = Texto(ANode, "nro_recibo_provisorio");
+  n.IdentificacaoRps.Serie = Texto(ANode, "serie_recibo_provisorio");
+}
+
+void TNFSeR_IPM::LerTomador(TNode ANode) {
+  if (!ANode) return;
+  TNFSe& n = *NFSe;
+  TDadosTomador& t = n.Tomador;
+  TEndereco& e = t.Endereco;
+  TIdentificacao& id = t.IdentificacaoTomador;
+  t.RazaoSocial = Texto(ANode, "nome_razao_social");
+  t.NomeFantasia = Texto(ANode, "sobrenome_nome_fantasia");
+  bool ok = false;
+  e.EnderecoInformado = Owner().StrToSimNaoOpc(ok, Texto(ANode, "endereco_informado"));
+  e.Endereco = Texto(ANode, "logradouro");
+  e.Numero = Texto(ANode, "numero_residencia");
+  e.Complemento = Texto(ANode, "complemento");
+  e.PontoReferencia = Texto(ANode, "ponto_referencia");
+  e.Bairro = Texto(ANode, "bairro");
+  id.CpfCnpj = foundation::FiltrarDigitos(Texto(ANode, "cpfcnpj"));
+
+  const std::string tipo = Texto(ANode, "tipo");
+  if (tipo != "E") {
+    e.CodigoMunicipio = IbgeDoTomIpm(Texto(ANode, "cidade"));
+    e.CEP = Texto(ANode, "cep");
+    std::string uf;
+    LerMunicipioIbge(InteiroOuZeroIpm(e.CodigoMunicipio), uf, e.xMunicipio);
+    if (e.UF.empty()) e.UF = uf;
+    if (tipo == "J" || tipo == "2") {
+      id.CpfCnpj = foundation::PreencherComZeros(id.CpfCnpj, 14);
+      id.Tipo = e.CodigoMunicipio == n.Prestador.Endereco.CodigoMunicipio ? TTipoPessoa::tpPJdoMunicipio
+                                                                           : TTipoPessoa::tpPJforaMunicipio;
+    } else {
+      id.CpfCnpj = foundation::PreencherComZeros(id.CpfCnpj, 11);
+      id.Tipo = TTipoPessoa::tpPF;
+    }
+    id.InscricaoEstadual = Texto(ANode, "ie");
+  } else {
+    id.DocEstrangeiro = Texto(ANode, "identificador");
+    e.UF = Texto(ANode, "estado");
+    e.xPais = Texto(ANode, "pais");
+    e.xMunicipio = Texto(ANode, "cidade");
+  }
+  t.Contato.DDD = Texto(ANode, "ddd_fone_comercial");
+  t.Contato.Telefone = Texto(ANode, "fone_comercial");
+  t.Contato.Email = Texto(ANode, "email");
+}
+
+void TNFSeR_IPM::LerPrestador(TNode ANode) {
+  if (!ANode) return;
+  TDadosPrestador& p = NFSe->Prestador;
+  const std::string documento = foundation::FiltrarDigitos(Texto(ANode, "cpfcnpj"));
+  p.IdentificacaoPrestador.CpfCnpj = foundation::PreencherComZeros(documento, 14);
+  p.Endereco.CodigoMunicipio = IbgeDoTomIpm(Texto(ANode, "cidade"));
+  std::string uf;
+  LerMunicipioIbge(InteiroOuZeroIpm(p.Endereco.CodigoMunicipio), uf, p.Endereco.xMunicipio);
+  if (p.Endereco.UF.empty()) p.Endereco.UF = uf;
+}
+
+void TNFSeR_IPM::LerItens(TNode ANode) {
+  if (!ANode) return;
+  TDadosServico& s = NFSe->Servico;
+  TValores& v = s.Valores;
+  v.ValorIssRetido = 0;
+  v.BaseCalculo = 0;
+  v.ValorIss = 0;
+  v.ValorInss = 0;
+  v.Aliquota = 0;
+  auto linhas = ANode->Childrens().FindAllAnyNs("lista");
+  if (linhas.empty()) linhas = ANode->Childrens().FindAllAnyNs("item");
+  bool ok = false;
+  for (const dfe::TOrvoXmlNode* no : linhas) {
+    TItemServicoCollectionItem& item = *s.ItemServico.New();
+    item.TribMunPrestador = Owner().StrToSimNao(ok, Texto(no, "tributa_municipio_prestador"));
+    item.CodMunPrestacao = IbgeDoTomIpm(Texto(no, "codigo_local_prestacao_servico"));
+    item.ItemListaServico = ComZerosIpm(Texto(no, "codigo_item_lista_servico"), 4);
+    item.xItemListaServico = BuscarDescricaoServico(item.ItemListaServico);
+    item.TipoUnidade = UnidadeIpm(Texto(no, "unidade_codigo"));
+    item.CodigoCnae = ComZerosIpm(Texto(no, "codigo_atividade"), 9);
+    item.Quantidade = Decimal10(no, "unidade_quantidade");
+    item.ValorUnitario = Decimal10(no, "unidade_valor_unitario");
+    item.Descricao = TextoComQuebras(no, "descritivo");
+    item.Aliquota = Decimal10(no, "aliquota_item_lista_servico");
+    item.SituacaoTributaria = Inteiro(no, "situacao_tributaria");
+    item.ValorTributavel = Decimal(no, "valor_tributavel");
+    item.ValorDeducoes = Decimal(no, "valor_deducao");
+    item.BaseCalculo = item.ValorTributavel;
+    item.ValorISSRetido = Decimal(no, "valor_issrf");
+    // The layout's own name first; the other spelling some documents carry after it.
+    const char* desconto =
+        Filho(no, "valor_desconto_incondicional") ? "valor_desconto_incondicional" : "ValorDescontoIncondicional";
+    item.DescontoIncondicionado = Decimal(no, desconto);
+    if (item.ValorTotal == 0) item.ValorTotal = item.ValorUnitario * item.Quantidade;
+    item.ValorISS = item.Aliquota * item.BaseCalculo / 100;
+
+    v.Aliquota = item.Aliquota;
+    v.ValorIssRetido += item.ValorISSRetido;
+    v.BaseCalculo += item.BaseCalculo;
+    v.ValorIss += item.ValorISS;
+    v.ValorInss += Decimal(no, "valor_inss");
+    item.CodCNO = Texto(no, "cno");
+  }
+  if (v.ValorIssRetido > 0) v.IssRetido = TnfseSituacaoTributaria::stRetencao;
+  if (s.ItemServico.Count() == 0) return;
+  const TItemServicoCollectionItem& primeiro = *s.ItemServico.Items(0);
+  s.CodigoMunicipio = primeiro.CodMunPrestacao;
+  s.MunicipioIncidencia = InteiroOuZeroIpm(primeiro.TribMunPrestador == TnfseSimNao::snNao
+                                               ? NFSe->Tomador.Endereco.CodigoMunicipio
+                                               : s.CodigoMunicipio);
+  s.MunicipioPrestacaoServico.clear();
+  s.xMunicipioIncidencia.clear();
+  if (s.MunicipioIncidencia > 0) {
+    std::string uf, nome;
+    LerMunicipioIbge(s.MunicipioIncidencia, uf, nome);
+    s.MunicipioPrestacaoServico = nome + "/" + uf;
+    s.xMunicipioIncidencia = s.MunicipioPrestacaoServico;
+  }
+}
+
+void TNFSeR_IPM::LerNf(TNode ANode) {
+  if (!ANode) return;
+  TNFSe& n = *NFSe;
+  TValores& v = n.Servico.Valores;
+  n.Numero = Texto(ANode, "numero");
+  n.CodigoVerificacao = Texto(ANode, "codigo_autenticidade");
+  if (rtl::Trim(n.CodigoVerificacao).empty()) n.CodigoVerificacao = Texto(ANode, "cod_verificador_autenticidade");
+  n.ChaveAcesso = Texto(ANode, "chave_acesso_nfse_nacional");
+  n.Link = TextoSemAmp(ANode, "link_nfse");
+  n.Competencia = DataIpm(ANode, "data_fato_gerador");
+  if (n.Competencia == 0) n.Competencia = DataIpm(ANode, "data_fato");
+  if (n.Numero.empty()) {
+    n.Numero = Texto(ANode, "numero_nfse");
+    n.SeriePrestacao = Texto(ANode, "serie_nfse");
+    // Only an NFS-e has its own date: an RPS keeps the issue date its "rps" group gave.
+    if (Filho(ANode, "data_nfse")) n.DataEmissao = DataEHora(ANode, "data_nfse", "hora_nfse");
+  }
+  if (Texto(ANode, "situacao") == "C") {
+    n.SituacaoNfse = TStatusNFSe::snCancelado;
+  } else {
+    bool ok = false;
+    n.SituacaoNfse = StrParaStatusNFSe(ok, Texto(ANode, "situacao_codigo_nfse"));
+  }
+  n.OutrasInformacoes = TextoComQuebras(ANode, "observacao");
+  v.ValorServicos = Decimal(ANode, "valor_total");
+  v.ValorIr = Decimal(ANode, "valor_ir");
+  v.ValorInss = Decimal(ANode, "valor_inss");
+  v.ValorCsll = Decimal(ANode, "valor_contribuicao_social");
+  v.ValorPis = Decimal(ANode, "valor_pis");
+  v.ValorCofins = Decimal(ANode, "valor_cofins");
+  v.DescontoIncondicionado = Decimal(ANode, "valor_desconto");
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorLiquidoNfse = v.ValorServicos - (v.RetencoesFederais + v.ValorDeducoes + v.DescontoCondicionado +
+                                          v.DescontoIncondicionado + v.ValorIssRetido);
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+void TNFSeR_IPM::LerFormaPagamento(TNode ANode) {
+  if (!ANode) return;
+  TCondicaoPagamento& c = NFSe->CondicaoPagamento;
+  bool ok = false;
+  c.Condicao = Owner().StrToCondicaoPag(ok, Texto(ANode, "tipo_pagamento"));
+  if (TNode parcelas = Filho(ANode, "parcelas")) {
+    for (const dfe::TOrvoXmlNode* no : parcelas->Childrens().FindAllAnyNs("parcela")) {
+      TParcelasCollectionItem& p = *c.Parcelas.New();
+      p.Parcela = Texto(no, "numero");
+      p.Valor = Decimal(no, "valor");
+      p.DataVencimento = DataIpm(no, "data_vencimento");
+    }
+  }
+  c.QtdParcela = c.Parcelas.Count();
+}
+
+}  // namespace orvo::nfse

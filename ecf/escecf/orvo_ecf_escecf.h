@@ -1,0 +1,184 @@
+// ecf/escecf/orvo_ecf_escecf.h — the driver of fiscal printers speaking the ESC/ECF standard:
+// SOH frames over a serial port (SYN synchronisation, ACK, ENQ status requests, DC1 busy
+// answers, replies in blocks) or as text lines through the Epson library on the "DLL" port; the
+// printer's brand read at activation (code page, columns, footer lines, error tables); the
+// answer memory kept on disk for what the printer does not report; the state, counters and
+// totals read from its registers.
+#pragma once
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "ecf/ecf_class.h"
+#include "ecf/escecf/escecf_protocolo.h"
+
+namespace orvo::ecf {
+
+class TOrvoECFEscECF;
+
+// The serial transport and the state of one exchange.
+class TOrvoECFEscECFProtocolo {
+ public:
+  explicit TOrvoECFEscECFProtocolo(TOrvoECFEscECF& Driver) : fpECFEscECF(Driver) {}
+  virtual ~TOrvoECFEscECFProtocolo() = default;
+  TOrvoECFEscECFProtocolo(const TOrvoECFEscECFProtocolo&) = delete;
+  TOrvoECFEscECFProtocolo& operator=(const TOrvoECFEscECFProtocolo&) = delete;
+
+  virtual void Ativar();
+  virtual void Desativar();
+  virtual std::string EnviaComando_ECF(const std::string& ACmd);
+  virtual bool VerificaFimLeitura(std::string& Retorno, rtl::TDateTime& TempoLimite);
+  bool Sincronizou() const { return fsSincronizou; }
+
+ protected:
+  // The raw command text of the application: CMD, EXT, then one parameter per line.
+  void InterpretarComando(const std::string& ACmd);
+  // The error text of the reply, then the raise (or the out-of-paper handling).
+  std::string TextoDeErro();
+  void TratarErro(const std::string& erro);
+
+  TOrvoECFEscECF& fpECFEscECF;
+
+ private:
+  void Sincronizar();
+  void PedirStatus(std::string& Retorno, rtl::TDateTime& TempoLimite);
+  void Reenviar(std::string& Retorno, rtl::TDateTime& TempoLimite);
+  bool TratarCompleto(std::string& Retorno, rtl::TDateTime& TempoLimite);
+
+  uint8_t fsFalhas = 0;
+  bool fsACK = false;
+  int32_t fsWAKCounter = 0;
+  rtl::TDateTime fsTimeOutStatus = 0;
+  bool fsSincronizou = false;
+  int32_t fsTentativasSincronizacao = 0;
+  uint8_t fsSPR = 0;
+  // Frames resent in one command (not taken, or a busy printer in a loop): at most 5.
+  int32_t fsReenvios = 0;
+};
+
+// The transport through the Epson library: each command handed as text, the answer as text.
+class TOrvoECFEscECFProtocoloEpsonDLL : public TOrvoECFEscECFProtocolo {
+ public:
+  explicit TOrvoECFEscECFProtocoloEpsonDLL(TOrvoECFEscECF& Driver);
+  void Ativar() override;
+  void Desativar() override;
+  std::string EnviaComando_ECF(const std::string& ACmd) override;
+  bool VerificaFimLeitura(std::string&, rtl::TDateTime&) override { return true; }
+
+ private:
+  void CarregarFuncao(const char* nome, void*& campo);
+  void* xEPSON_Serial_Abrir_Porta = nullptr;
+  void* xEPSON_Serial_Fechar_Porta = nullptr;
+  void* xEPSON_Send_From_FileEX = nullptr;
+  bool fsPortaAberta = false;
+};
+
+class TOrvoECFEscECF : public TOrvoECFClass {
+ public:
+  explicit TOrvoECFEscECF(TOrvoECF* AOwner);
+  ~TOrvoECFEscECF() override;
+
+  // The answer memory chosen by the application; empty: "OrvoECFEscECF" + printer number in 3
+  // digits + ".txt" in PastaDados (the program folder when empty).
+  std::string NomeArqMemoria;
+  std::string PastaDados;
+  // The library file that stands for "InterfaceEpson.dll", looked up in PathDLL.
+  std::string ArquivoDLL;
+  const std::string& ArqMemoria() const { return fsArqMemoria; }
+
+  TOrvoECFEscECFComando& EscECFComando() { return *fsEscECFComando; }
+  TOrvoECFEscECFResposta& EscECFResposta() { return *fsEscECFResposta; }
+  TOrvoECFEscECFProtocolo& EscECFProtocolo() { return *fsEscECFProtocolo; }
+  const std::string& MarcaECF() const { return fsMarcaECF; }
+  bool IsBematech() const;
+  bool IsDaruma() const;
+  bool IsEpson() const;
+  TOrvoECFEscECFMarca Marca() const;
+
+  // ---- Exchange ----
+  std::string EnviaComando_ECF(const std::string& cmd) override;
+  bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite) override;
+  std::string DescricaoErro() const;
+  // The command object's command through the base exchange; the reply is in EscECFResposta.
+  void EnviarComando();
+
+  // ---- Class and activation ----
+  std::string ModeloStr() override;
+  void Ativar() override;
+  void Desativar() override;
+  std::string RetornaInfoECF(const std::string& Registrador) override;
+  void SalvarMemoria(bool ForcarVendaBruta = false);
+  void CarregarMemoria();
+
+  // ---- State and registers ----
+  TDateTime DataHora() override;
+  std::string NumCupom() override;
+  std::string NumECF() override { return fsNumECF; }
+  std::string NumLoja() override;
+  std::string NumSerie() override { return RetornaInfoECF("15|4"); }
+  std::string NumVersao() override { return fsNumVersao; }
+  double Subtotal() override;
+  double TotalPago() override;
+  std::string NumReducoesZRestantes() override { return Contador("1|15"); }
+  std::string CNPJ() override { return RetornaInfoECF("15|8"); }
+  std::string IE() override { return RetornaInfoECF("15|9"); }
+  std::string IM() override { return RetornaInfoECF("15|10"); }
+  std::string Cliche() override;
+  std::string UsuarioAtual() override { return "1"; }
+  TDateTime DataHoraSB() override;
+  std::string SubModeloECF() override { return fsModeloECF; }
+  std::string PAF() override { return fsPAF; }
+  TDateTime DataMovimento() override;
+  double GrandeTotal() override { return Total("4|1"); }
+  std::string NumCRO() override;
+  std::string NumCCF() override { return Contador("1|5"); }
+  std::string NumGNF() override { return Contador("1|2"); }
+  std::string NumGRG() override { return Contador("1|9"); }
+  std::string NumCDC() override { return Contador("1|8"); }
+  std::string NumCFC() override { return Contador("1|11"); }
+  std::string NumGNFC() override { return Contador("1|10"); }
+  std::string NumCRZ() override { return Contador("1|4"); }
+  std::string NumCFD() override { return Contador("1|7"); }
+  std::string NumNCN() override { return Contador("1|14"); }
+  double VendaBruta() override { return Total("4|2"); }
+  double TotalTroco() override { return Total("7|21"); }
+  double TotalAcrescimos() override { return Total("4|8"); }
+  double TotalCancelamentos() override { return Total("4|3"); }
+  double TotalDescontos() override { return Total("4|4"); }
+  double TotalAcrescimosISSQN() override { return Total("4|9"); }
+  double TotalCancelamentosISSQN() override { return Total("4|5"); }
+  double TotalDescontosISSQN() override { return Total("4|6"); }
+  std::string NumCOOInicial() override;
+  int32_t NumUltItem() override;
+  TOrvoECFEstado Estado() override;
+  bool GavetaAberta() override { return RetornaInfoECF("16|1") == "1"; }
+  bool PoucoPapel() override { return RetornaInfoECF("16|2") > "0"; }
+  bool HorarioVerao() override;
+  bool ParamDescontoISSQN() override { return true; }
+  TOrvoECFTipoDocumento TipoUltimoDocumento() override;
+
+ private:
+  friend class TOrvoECFEscECFProtocolo;
+  friend class TOrvoECFEscECFProtocoloEpsonDLL;
+  // Field n (from 1) of the reply of the register read last; the list's index error past it.
+  std::string Campo(int n) const;
+  std::string Contador(const std::string& Registrador);
+  double Total(const std::string& Registrador);
+  double ValorMemoria(const std::string& Nome) const;
+  void TratarFimDePapelDoDriver() { TratarFimDePapel(); }
+  void EscolherTransporte();
+
+  std::string fsPAF;
+  std::string fsNumVersao, fsVersaoEscECF, fsNumECF, fsNumCRO, fsNumLoja;
+  TDateTime fsDataHoraSB = 0;
+  std::unique_ptr<TOrvoECFEscECFComando> fsEscECFComando;
+  std::unique_ptr<TOrvoECFEscECFResposta> fsEscECFResposta;
+  std::unique_ptr<TOrvoECFEscECFProtocolo> fsEscECFProtocolo;
+  std::string fsMarcaECF, fsModeloECF;
+  bool fsEmPagamento = false;
+  std::string fsArqMemoria;
+};
+
+void RegistrarDriverEscECF();
+
+}  // namespace orvo::ecf

@@ -1,0 +1,501 @@
+// ecf/escecf/orvo_ecf_escecf_test.cpp — the ESC/ECF driver: frames and replies built here byte by
+// byte, the error texts, and the driver against the ESC/ECF stand-in printer on a pseudo-terminal
+// (exchange and its faults, activation by brand, the answer memory, the printer state).
+#include "ecf/escecf/orvo_ecf_escecf.h"
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "ecf/epson/epson_protocolo.h"
+#include "ecf/escecf/escecf_test_support.h"
+#include "ecf/orvo_ecf.h"
+#include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::ecf {
+namespace {
+
+using orvo::ecf::testing::ImpressoraEscECF;
+using orvo::ecf::testing::ImpressoraEscECFModelo;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ScriptedSerialDevice;
+using orvo::testing::TempDir;
+using ModeloEscECF = ImpressoraEscECFModelo;
+
+std::string Bytes(std::initializer_list<int> b) {
+  std::string r;
+  for (int c : b) r += static_cast<char>(c);
+  return r;
+}
+
+// ---- Frames and replies ----
+
+TEST(EscECFQuadro, CommandFramesMatchTheirBytes) {
+  struct Caso {
+    const char* nome;
+    uint8_t seq, cmd, ext;
+    std::vector<std::string> params;
+    std::string esperado;
+  };
+  const std::string longo(600, 'A');
+  std::string cortado = Bytes({1, 3, 20, 0, 0x00, 0x02}) + std::string(512, 'A');
+  cortado += static_cast<char>((3 + 20 + 0 + 0 + 2 + 512 * 'A') & 0xFF);
+  const std::vector<Caso> casos = {
+      {"um parametro", 9, 16, 1, {"5"}, Bytes({1, 9, 0x10, 1, 2, 0, 0x35, 0x7C, 0xCD})},
+      {"dois parametros", 7, 2, 0, {"1", "ABC"},
+       Bytes({1, 7, 2, 0, 6, 0}) + "1|ABC|" + Bytes({(7 + 2 + 6 + '1' + '|' + 'A' + 'B' + 'C' + '|') & 0xFF})},
+      {"sem parametros", 0, 26, 0, {}, Bytes({1, 0, 26, 0, 0, 0, 26})},
+      {"corte em 512", 3, 20, 0, {longo}, cortado},
+      {"brancos finais e controle", 1, 5, 0, {"A\x01 B  "},
+       Bytes({1, 1, 5, 0, 5, 0}) + "A\x01 B|" + Bytes({(1 + 5 + 5 + 'A' + 1 + ' ' + 'B' + '|') & 0xFF})},
+  };
+  for (const auto& c : casos) {
+    TOrvoECFEscECFComando cmd;
+    cmd.SetCMD(c.cmd);
+    cmd.EXT = c.ext;
+    cmd.SEQ = c.seq;
+    for (const auto& p : c.params) cmd.AddParamString(p);
+    EXPECT_EQ(cmd.Comando(), c.esperado) << c.nome;
+  }
+}
+
+TEST(EscECFQuadro, ParametersTakeTheirWireForms) {
+  TOrvoECFEscECFComando cmd;
+  cmd.SetCMD(1);
+  cmd.AddParamDouble(2, 12.34);
+  cmd.AddParamDouble(3, 2.999);
+  cmd.AddParamInteger(-7);
+  cmd.AddParamDateTime('D', rtl::EncodeDateTime(2026, 12, 25, 14, 30, 5, 0));
+  cmd.AddParamDateTime('H', rtl::EncodeDateTime(2026, 12, 25, 14, 30, 5, 0));
+  cmd.AddParamDateTime('X', rtl::EncodeDateTime(2026, 12, 25, 14, 30, 5, 0));
+  cmd.AddParamString(std::string("\xE9", 1));
+  std::vector<std::string> params;
+  for (int i = 0; i < cmd.Params().Count(); ++i) params.push_back(cmd.Params()[i]);
+  EXPECT_EQ(params, (std::vector<std::string>{"1234", "2999", "-7", "25122026", "143005", "25122026143005", "\\xE9"}));
+  // Setting the command clears extension, time-out and parameters.
+  cmd.EXT = 3;
+  cmd.TimeOut = 9;
+  cmd.SetCMD(2);
+  EXPECT_EQ(cmd.EXT, 0);
+  EXPECT_EQ(cmd.TimeOut, 0);
+  EXPECT_EQ(cmd.Params().Count(), 0);
+  cmd.SetCMD(255);
+  EXPECT_EQ(ExceptionMessage([&] { (void)cmd.Comando(); }), "Para comandos 255, EXT deve ser especificado");
+  cmd.EXT = 1;
+  EXPECT_NO_THROW((void)cmd.Comando());
+}
+
+TEST(EscECFQuadro, RepliesDecodeOrRefuse) {
+  struct Caso {
+    const char* nome;
+    std::string bruto;
+    std::vector<std::string> campos;
+    std::string erro;
+  };
+  const std::string ret = Bytes({1, 0, 0, 0});
+  const auto bloco = ImpressoraEscECF::Bloco;
+  std::string somaRuim = bloco(4, 26, 0, 0, ret, "12|34");
+  const int calculado = static_cast<uint8_t>(somaRuim.back());
+  somaRuim.back() = static_cast<char>(calculado + 1);
+  const std::vector<Caso> casos = {
+      {"TBR 5", bloco(4, 26, 0, 0, ret, "12|34"), {"12", "34"}, ""},
+      {"TBR 4", bloco(4, 26, 0, 0, ret, "12|3"), {"12", "3"}, ""},
+      {"vazio", bloco(4, 26, 0, 0, ret, ""), {}, ""},
+      {"curto", bloco(4, 26, 0, 0, ret, "").substr(0, 11), {}, "Tamanho de Resposta muito curto: 11 bytes"},
+      {"soma", somaRuim, {}, "Erro CHK Resposta. Calculado:" + std::to_string(calculado) +
+                                 " Recebido:" + std::to_string((calculado + 1) & 0xFF)},
+  };
+  for (const auto& c : casos) {
+    TOrvoECFEscECFResposta r;
+    if (!c.erro.empty()) {
+      EXPECT_EQ(ExceptionMessage([&] { r.SetResposta(c.bruto); }), c.erro) << c.nome;
+      continue;
+    }
+    r.SetResposta(c.bruto);
+    std::vector<std::string> campos;
+    for (int i = 0; i < r.Params().Count(); ++i) campos.push_back(r.Params()[i]);
+    EXPECT_EQ(campos, c.campos) << c.nome;
+    EXPECT_EQ(r.SEQ, 4) << c.nome;
+    EXPECT_EQ(r.CMD, 26) << c.nome;
+    EXPECT_EQ(r.RET().ECF, 1) << c.nome;
+  }
+  // A short status answer: CAT and RET only; the fields of earlier blocks stay.
+  TOrvoECFEscECFResposta r;
+  r.SetResposta(bloco(4, 26, 0, 0, Bytes({0, 0, 0, 0}), "A|"));
+  r.SetResposta(Bytes({0x11, 15, 2, 3, 4, 5}));
+  EXPECT_EQ(r.CAT, 15);
+  EXPECT_EQ(r.RET().ECF, 2);
+  EXPECT_EQ(r.RET().Fabricante, 5);
+  EXPECT_EQ(r.Params().Count(), 1);
+  TOrvoECFEscECFRET curto;
+  EXPECT_EQ(ExceptionMessage([&] { curto.SetRET("abc"); }), "RET deve ter tamanho de 4 bytes");
+}
+
+TEST(EscECFErro, CategoryAndReasonTexts) {
+  const int chaveEpson = ChaveErroEpson(5);
+  std::string textoEpson;
+  DescricaoErroEpson(static_cast<uint8_t>(chaveEpson >> 8), static_cast<uint8_t>(chaveEpson & 0xFF), textoEpson);
+  struct Caso {
+    uint8_t cat, ecf, spr;
+    TOrvoECFEscECFMarca marca;
+    std::string esperado;
+  };
+  const std::vector<Caso> casos = {
+      {2, 4, 0, TOrvoECFEscECFMarca::Outra, "Categoria: 2-Erro em parâmetro do comando\r\nMotivo: 4-COO inicial maior "
+                                            "que COO final."},
+      {6, 7, 0, TOrvoECFEscECFMarca::Outra,
+       "Categoria: 6-Erro em Comprovante Não Fiscal\r\nMotivo: 7-A quantidade de parcelas somente pode ser especificada "
+       "para os pagamentos que envolvam meios que aceitem a emissão de CCD."},
+      {7, 3, 0, TOrvoECFEscECFMarca::Outra,
+       "Categoria: 7-Erro em Relatório Gerencial ou CCD\r\nMotivo: 3-Comando enviado não pode ser executado, pois "
+       "existe um Comprovante de Crédito ou Débito aberto."},
+      {14, 2, 0, TOrvoECFEscECFMarca::Outra,
+       "Categoria: 14-Programação\r\nMotivo: 2-Índice de alíquota de ISSQN já existente  "},
+      {12, 0, 0, TOrvoECFEscECFMarca::Outra, "Categoria: 12-Sem Papel\r\nMotivo: 0"},
+      {5, 99, 0, TOrvoECFEscECFMarca::Outra, "Categoria: 5-Erro em Cupom Fiscal\r\nMotivo: 99"},
+      {40, 3, 0, TOrvoECFEscECFMarca::Outra, "Categoria: 40-\r\nMotivo: 3"},
+      {16, static_cast<uint8_t>(chaveEpson & 0xFF), static_cast<uint8_t>(chaveEpson >> 8), TOrvoECFEscECFMarca::Epson,
+       "Categoria: 16-Erro específico do Fabricante\r\nMotivo: " + std::to_string(chaveEpson & 0xFF) + "-" +
+           textoEpson},
+      {16, 250, 0, TOrvoECFEscECFMarca::Daruma,
+       "Categoria: 16-Erro específico do Fabricante\r\nMotivo: 250-Erro não catalogado!"},
+      {16, 3, 0, TOrvoECFEscECFMarca::Bematech, "Categoria: 16-Erro específico do Fabricante\r\nMotivo: 3"},
+  };
+  ASSERT_FALSE(textoEpson.empty());
+  for (const auto& c : casos) {
+    TOrvoECFEscECFRET ret;
+    ret.SetRET(std::string{static_cast<char>(c.ecf), '\0', static_cast<char>(c.spr), '\0'});
+    EXPECT_EQ(DescricaoErroEscECF(c.cat, ret, c.marca), c.esperado) << int(c.cat) << "/" << int(c.ecf);
+  }
+}
+
+// ---- The driver on the stand-in ----
+
+// A component on the ESC/ECF model whose COM1 is the stand-in's pseudo-terminal.
+struct EscECFNoPty {
+  explicit EscECFNoPty(const std::function<void(ModeloEscECF&)>& preparar = {}) {
+    RegistrarModelosECF();
+    if (preparar) impressora.ComModelo([&](ModeloEscECF& m) {
+        preparar(m);
+        return 0;
+      });
+    lado.Responder(impressora).Start();
+    ecf.SetModelo(ecfEscECF);
+    ecf.Device().MapaPortas["COM1"] = lado.SlavePath();
+    ecf.SetPorta("COM1");
+    ecf.SetTimeOut(1);
+    ecf.SetIntervaloAposComando(0);
+    ecf.SetArqLOG((pasta / "ecf.log").string());
+    Driver().PastaDados = pasta.path().string();
+  }
+  TOrvoECFEscECF& Driver() { return dynamic_cast<TOrvoECFEscECF&>(ecf.ECF()); }
+  std::vector<std::string> Campos() {
+    std::vector<std::string> r;
+    for (int i = 0; i < Driver().EscECFResposta().Params().Count(); ++i)
+      r.push_back(Driver().EscECFResposta().Params()[i]);
+    return r;
+  }
+  void Registro(const std::string& reg, std::vector<std::string> campos) {
+    impressora.ComModelo([&](ModeloEscECF& m) {
+      m.registradores[reg] = campos;
+      return 0;
+    });
+  }
+
+  ScriptedSerialDevice lado;
+  ImpressoraEscECF impressora;
+  TempDir pasta;
+  TOrvoECF ecf;
+};
+
+TEST(EscECFDriver, ActivationSynchronisesAndReadsTheBrand) {
+  EscECFNoPty p;
+  ASSERT_FALSE(p.lado.SlavePath().empty()) << p.lado.Error();
+  EXPECT_EQ(p.ecf.ModeloStr(), "EscECF");
+  EXPECT_EQ(p.ecf.Device().HandShake(), devices::hsDTR_DSR);
+  p.ecf.Ativar();
+  EXPECT_EQ(p.ecf.ModeloStr(), "EPSON");
+  EXPECT_TRUE(p.Driver().IsEpson());
+  EXPECT_FALSE(p.Driver().IsDaruma());
+  EXPECT_EQ(p.Driver().PaginaDeCodigo, 850);
+  EXPECT_EQ(p.Driver().Colunas, 57);
+  EXPECT_EQ(p.Driver().DecimaisPreco(), 2);
+  EXPECT_EQ(p.Driver().NumVersao(), "01.00.01");
+  // The first frame after SYN carries the printer's sequence + 1.
+  const auto recebidos = p.impressora.Recebidos();
+  ASSERT_FALSE(recebidos.empty());
+  EXPECT_EQ(recebidos[0].seq, 41);
+  EXPECT_EQ(recebidos[0].params, (std::vector<std::string>{"15", "0"}));
+  EXPECT_EQ(p.ecf.NumCupom(), "000100");
+  // No memory file yet: the COO read is the next frame.
+  EXPECT_EQ(p.impressora.Recebidos().back().seq, static_cast<uint8_t>(recebidos[0].seq + 1));
+}
+
+TEST(EscECFDriver, BrandSettingsAtActivation) {
+  struct Caso {
+    std::string marca, versao;
+    int paginaDeCodigo, colunas, rodape, buffer;
+  };
+  const std::vector<Caso> casos = {
+      {"BEMATECH", "01.00.01", 1252, 48, 8, 5},
+      {"BEMATECH", "01.00.02", 1252, 48, 20, 5},
+      {"Daruma Automação", "01.00.02", 1252, 48, 8, 0},
+      {"OUTRA", "02.00.00", 1252, 48, 8, 0},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca, "1", c.versao); });
+    p.ecf.Ativar();
+    EXPECT_EQ(p.Driver().PaginaDeCodigo, c.paginaDeCodigo) << c.marca << c.versao;
+    EXPECT_EQ(p.Driver().Colunas, c.colunas) << c.marca << c.versao;
+    EXPECT_EQ(p.Driver().NumMaxLinhasRodape, c.rodape) << c.marca << c.versao;
+    EXPECT_EQ(p.Driver().MaxLinhasBuffer, c.buffer) << c.marca << c.versao;
+  }
+}
+
+TEST(EscECFDriver, ActivationRefusals) {
+  {
+    TOrvoECF ecf;
+    RegistrarModelosECF();
+    ecf.SetModelo(ecfEscECF);
+    ecf.SetPorta("LPT1");
+    EXPECT_EQ(ExceptionMessage([&] { ecf.Ativar(); }),
+              "A impressora: EscECF requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)");
+    EXPECT_FALSE(ecf.Ativo());
+  }
+  {
+    EscECFNoPty p([](ModeloEscECF& m) { m.registradores["15|0"] = {}; });
+    EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }), "Erro inicializando a impressora EscECF");
+    EXPECT_FALSE(p.Driver().Ativo());
+  }
+}
+
+TEST(EscECFDriver, AnswerMemoryFileIsKeptInTheDataFolderAndTrustedOnlyWithTheSameGrossSales) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["15|0"] = ModeloEscECF::Registro15("EPSON", "7");
+    m.registradores["4|2"] = {"2", "1001"};
+  });
+  const auto arquivo = p.pasta / "OrvoECFEscECF007.txt";
+  {
+    std::ofstream f(arquivo);
+    f << "VendaBruta=1000\nSubTotal=2000\n";
+  }
+  p.ecf.Ativar();
+  EXPECT_EQ(p.Driver().ArqMemoria(), arquivo.string());
+  EXPECT_EQ(p.Driver().RespostasComando().Count(), 0);
+  EXPECT_DOUBLE_EQ(p.Driver().Subtotal(), 0);
+
+  // Saved: the gross sales go with it, and the next activation trusts it.
+  p.Driver().RespostasComando().SetValues("SubTotal", "2000");
+  p.Driver().RespostasComando().SetValues("TotalAPagar", "1500");
+  p.Driver().SalvarMemoria(true);
+  p.ecf.Desativar();
+  p.ecf.Ativar();
+  EXPECT_EQ(p.Driver().RespostasComando().Values("VendaBruta"), "1001");
+  EXPECT_DOUBLE_EQ(p.Driver().Subtotal(), 20.00);
+  EXPECT_DOUBLE_EQ(p.Driver().TotalPago(), 5.00);
+  // No temporary file is left beside it.
+  int arquivos = 0;
+  for (const auto& e : std::filesystem::directory_iterator(p.pasta.path()))
+    if (e.path().filename().string().rfind("OrvoECFEscECF", 0) == 0) ++arquivos;
+  EXPECT_EQ(arquivos, 1);
+
+  // A name of the application's own overrides the default.
+  p.ecf.Desativar();
+  p.Driver().NomeArqMemoria = (p.pasta / "memoria.txt").string();
+  p.ecf.Ativar();
+  EXPECT_EQ(p.Driver().ArqMemoria(), (p.pasta / "memoria.txt").string());
+}
+
+TEST(EscECFDriver, ExchangeFaults) {
+  struct Caso {
+    const char* nome;
+    ImpressoraEscECF::Falhas falhas;
+    std::vector<std::string> campos;  // the reply of "15|16" when it succeeds
+    std::string erro;                 // else the failure's text (a prefix)
+  };
+  const std::vector<std::string> esperados = {"A", "B", "C", "D", "E"};
+  std::vector<Caso> casos;
+  {
+    ImpressoraEscECF::Falhas f;
+    f.dc1AntesACK = 2;
+    casos.push_back({"DC1 antes do ACK", f, esperados, ""});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.ocupado = 3;
+    casos.push_back({"ocupado", f, esperados, ""});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.camposPorBloco = 2;
+    casos.push_back({"em blocos", f, esperados, ""});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.sequenciaErrada = true;
+    casos.push_back({"sequencia errada", f, esperados, ""});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.somaErrada = true;
+    casos.push_back({"soma errada", f, {}, "Erro CHK Resposta. Calculado:"});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.protocoloSempre = true;
+    casos.push_back({"protocolo sempre", f, {},
+                     "Erro retornado pela Impressora: EPSON\r\n\r\nCategoria: 15-Protocolo\r\nMotivo: 1-"});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.dc1AntesACK = -1;
+    casos.push_back({"nunca aceita", f, {}, "Impressora EPSON não está respondendo"});
+  }
+  {
+    ImpressoraEscECF::Falhas f;
+    f.ocupado = -1;
+    casos.push_back({"sempre ocupada", f, {}, "Impressora EPSON não está respondendo"});
+  }
+  for (const auto& c : casos) {
+    EscECFNoPty p;
+    p.Registro("15|16", esperados);
+    p.ecf.Ativar();
+    const size_t antes = p.impressora.Quadros().size();
+    const int enqsAntes = p.impressora.ENQs();
+    p.impressora.Falhar(c.falhas);
+    const std::string erro = ExceptionMessage([&] { p.Driver().RetornaInfoECF("15|16"); });
+    const auto quadros = p.impressora.Quadros();
+    if (c.erro.empty()) {
+      EXPECT_EQ(erro, "") << c.nome;
+      EXPECT_EQ(p.Campos(), c.campos) << c.nome;
+    } else {
+      EXPECT_EQ(erro.substr(0, c.erro.size()), c.erro) << c.nome;
+    }
+    const std::string nome = c.nome;
+    if (nome == "DC1 antes do ACK") {
+      // The same frame, three times: twice refused, once taken.
+      ASSERT_EQ(quadros.size(), antes + 3);
+      EXPECT_EQ(quadros[antes], quadros[antes + 1]);
+      EXPECT_EQ(quadros[antes], quadros[antes + 2]);
+    } else if (nome == "ocupado") {
+      EXPECT_EQ(quadros.size(), antes + 1);
+      EXPECT_EQ(p.impressora.ENQs() - enqsAntes, 4);
+    } else if (nome == "em blocos") {
+      EXPECT_EQ(p.impressora.ENQs() - enqsAntes, 3);
+    } else if (nome == "protocolo sempre") {
+      // The frame and 5 resends, each after a new synchronisation.
+      EXPECT_EQ(quadros.size(), antes + 6);
+    } else if (nome == "nunca aceita") {
+      EXPECT_EQ(quadros.size(), antes + 6);
+    }
+  }
+}
+
+TEST(EscECFDriver, PrinterErrorsRaiseTheirTexts) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.respostas[12] = {12, 0, 0, 0, 0, {}};
+    m.respostas[13] = {8, 1, 0, 0, 0, {}};
+  });
+  p.ecf.Ativar();
+  auto enviar = [&](uint8_t cmd) {
+    p.Driver().EscECFComando().SetCMD(cmd);
+    p.Driver().EnviarComando();
+  };
+  try {
+    enviar(12);
+    ADD_FAILURE() << "sem papel não levantou";
+  } catch (const EOrvoECFSemPapel& e) {
+    EXPECT_STREQ(e.what(), kMsgFimDePapel);
+  }
+  try {
+    enviar(13);
+    ADD_FAILURE() << "erro da impressora não levantou";
+  } catch (const EOrvoECFSemResposta& e) {
+    EXPECT_STREQ(e.what(),
+                 "Erro retornado pela Impressora: EPSON\r\n\r\nCategoria: 8-Erro em Redução Z\r\nMotivo: 1-Redução Z "
+                 "pendente ou já realizada na data");
+  }
+  // The printer goes on answering after the errors.
+  EXPECT_EQ(p.ecf.NumCupom(), "000100");
+}
+
+TEST(EscECFDriver, UnansweredSynchronisationSendsTheCommandAllTheSame) {
+  EscECFNoPty p;
+  ImpressoraEscECF::Falhas f;
+  f.silencioSYN = 6;
+  p.impressora.Falhar(f);
+  p.ecf.Ativar();
+  // Six SYNs unanswered, the frame refused as out of step, a new SYN answered, the frame again.
+  EXPECT_EQ(p.impressora.SYNs(), 7);
+  EXPECT_EQ(p.ecf.ModeloStr(), "EPSON");
+}
+
+TEST(EscECFDriver, StateFromTheRegisters) {
+  struct Caso {
+    const char* nome;
+    std::string marca, situacao;
+    uint8_t fabricante;
+    std::string bloqueio, z, flags99_10;
+    TOrvoECFEstado esperado;
+    int leituras16_4;
+  };
+  const std::vector<Caso> casos = {
+      {"livre", "EPSON", "0", 0, "0", "0", "0", devices::estLivre, 1},
+      {"venda", "EPSON", "10", 0, "0", "0", "0", devices::estVenda, 0},
+      {"pagamento", "EPSON", "12", 0, "0", "0", "0", devices::estPagamento, 0},
+      {"nao fiscal", "EPSON", "20", 0, "0", "0", "0", devices::estNaoFiscal, 0},
+      {"relatorio", "EPSON", "31", 0, "0", "0", "0", devices::estRelatorio, 0},
+      {"desconhecido", "EPSON", "40", 0, "0", "0", "0", devices::estDesconhecido, 1},
+      {"bloqueada", "EPSON", "0", 0, "3", "1", "0", devices::estLivre, 1},
+      {"requer Z", "EPSON", "0", 0, "0", "2", "0", devices::estRequerZ, 1},
+      {"Daruma requer Z", "DARUMA", "0", 0x20, "0", "0", "0", devices::estRequerZ, 0},
+      {"Daruma bloqueada", "DARUMA", "0", 0x10, "0", "0", "0", devices::estBloqueada, 0},
+      {"Bematech bloqueada", "BEMATECH", "0", 0, "0", "2", "8", devices::estBloqueada, 1},
+      {"Bematech requer Z", "BEMATECH", "0", 0, "0", "2", "4", devices::estRequerZ, 1},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca);
+      m.registradores["16|5"] = {c.situacao};
+      m.registradores["16|4"] = {c.bloqueio};
+      m.registradores["8"] = {"15122026", c.z, "000001"};
+      m.registradores["99|10"] = {c.flags99_10};
+    });
+    p.ecf.Ativar();
+    p.impressora.ComModelo([&](ModeloEscECF& m) {
+      m.fabricante = c.fabricante;
+      return 0;
+    });
+    EXPECT_EQ(p.Driver().Estado(), c.esperado) << c.nome;
+    EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("16|4"); }), c.leituras16_4) << c.nome;
+  }
+}
+
+TEST(EscECFDriver, RegisterReads) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["9"] = {"25122026143000V"};
+    m.registradores["4|1"] = {"1", "123456"};
+    m.registradores["16|1"] = {"1"};
+    m.registradores["16|2"] = {"0"};
+  });
+  p.ecf.Ativar();
+  EXPECT_EQ(p.Driver().DataHora(), rtl::EncodeDateTime(2026, 12, 25, 14, 30, 0, 0));
+  EXPECT_TRUE(p.Driver().HorarioVerao());
+  p.Registro("9", {"25122026143000"});
+  EXPECT_FALSE(p.Driver().HorarioVerao());
+  EXPECT_DOUBLE_EQ(p.Driver().GrandeTotal(), 1234.56);
+  EXPECT_TRUE(p.Driver().GavetaAberta());
+  EXPECT_FALSE(p.Driver().PoucoPapel());
+  EXPECT_EQ(p.Driver().DataMovimento(), rtl::EncodeDate(2026, 12, 15));
+  EXPECT_EQ(p.Driver().NumCOOInicial(), "000001");
+  // "9" is read as "9|0".
+  EXPECT_GE(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("9|0"); }), 1);
+  // The COO read tries 5 times when the reply is not the counter's.
+  p.Registro("1|1", {"2", "000100"});
+  EXPECT_EQ(p.Driver().NumCupom(), "");
+  EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("1|1"); }), 5);
+}
+
+}  // namespace
+}  // namespace orvo::ecf

@@ -3,7 +3,9 @@
 // (exchange and its faults, activation by brand, the answer memory, the printer state).
 #include "ecf/escecf/orvo_ecf_escecf.h"
 
+#include <dlfcn.h>
 #include <gtest/gtest.h>
+#include <nlohmann/json.hpp>
 
 #include <fstream>
 
@@ -495,6 +497,105 @@ TEST(EscECFDriver, RegisterReads) {
   p.Registro("1|1", {"2", "000100"});
   EXPECT_EQ(p.Driver().NumCupom(), "");
   EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("1|1"); }), 5);
+}
+
+// ---- The Epson library transport on the "DLL" port ----
+
+// The test build of the maker's library, opened by the test too so that both share its state.
+struct BibliotecaEpsonEscECF {
+  BibliotecaEpsonEscECF() : handle(::dlopen(FAKE_INTERFACEEPSON, RTLD_NOW)) {
+    if (!handle) return;
+    controle = reinterpret_cast<int (*)(const char*)>(::dlsym(handle, "fake_control"));
+    chamadas = reinterpret_cast<const char* (*)()>(::dlsym(handle, "fake_calls"));
+    if (controle) controle(R"({"reinicia": true})");
+  }
+  ~BibliotecaEpsonEscECF() {
+    if (handle) ::dlclose(handle);
+  }
+  // The calls of one function, each as its first argument (or "" without arguments).
+  std::vector<std::string> Chamadas(const std::string& funcao) const {
+    std::vector<std::string> r;
+    const nlohmann::json todas = nlohmann::json::parse(chamadas());
+    for (const auto& c : todas["chamadas"]) {
+      if (c["funcao"] != funcao) continue;
+      r.push_back(c["args"].empty() ? std::string() : c["args"][0].dump());
+    }
+    return r;
+  }
+  bool PortaAberta() const { return nlohmann::json::parse(chamadas())["porta_aberta"]; }
+  void* handle;
+  int (*controle)(const char*) = nullptr;
+  const char* (*chamadas)() = nullptr;
+};
+
+struct EscECFNaDLL {
+  EscECFNaDLL() {
+    RegistrarModelosECF();
+    ecf.SetModelo(ecfEscECF);
+    ecf.SetPorta("DLL");
+    ecf.SetIntervaloAposComando(0);
+    const std::filesystem::path p(FAKE_INTERFACEEPSON);
+    Driver().SetPathDLL(p.parent_path().string());
+    Driver().ArquivoDLL = p.filename().string();
+    Driver().PastaDados = pasta.path().string();
+  }
+  TOrvoECFEscECF& Driver() { return dynamic_cast<TOrvoECFEscECF&>(ecf.ECF()); }
+  BibliotecaEpsonEscECF fake;
+  TempDir pasta;
+  TOrvoECF ecf;
+};
+
+TEST(EscECFDriverBiblioteca, CommandsTravelAsTextAndDeactivationClosesThePort) {
+  EscECFNaDLL e;
+  ASSERT_TRUE(e.fake.handle) << ::dlerror();
+  e.ecf.Ativar();
+  EXPECT_EQ(e.fake.Chamadas("EPSON_Serial_Abrir_Porta"), std::vector<std::string>{"115200"});
+  EXPECT_EQ(e.ecf.ModeloStr(), "EPSON");
+  // 852 while the library's port opens, 850 once the brand is known.
+  EXPECT_EQ(e.Driver().PaginaDeCodigo, 850);
+  EXPECT_EQ(e.Driver().Colunas, 57);
+  EXPECT_EQ(e.ecf.NumCupom(), "000100");
+  const auto textos = e.fake.Chamadas("EPSON_Send_From_FileEX");
+  ASSERT_EQ(textos.size(), 2u);
+  EXPECT_EQ(textos[0], R"("1A|15|0|")");
+  EXPECT_EQ(textos[1], R"("1A|1|1|")");
+
+  // A NUL parameter travels as "[NULL]"; the library's answer in fewer than 5 parts is refused.
+  e.fake.controle(R"({"escecf_resposta": "0|1|0|0"})");
+  e.Driver().EscECFComando().SetCMD(0x10);
+  e.Driver().EscECFComando().AddParamString(std::string(1, '\0'));
+  e.Driver().EscECFComando().AddParamString("5");
+  try {
+    e.Driver().EnviarComando();
+    ADD_FAILURE() << "resposta de 4 partes aceita";
+  } catch (const EOrvoECFCMDInvalido& erro) {
+    EXPECT_STREQ(erro.what(), "Resposta Inválida de EPSON_Send_From_FileEX");
+  }
+  EXPECT_EQ(e.fake.Chamadas("EPSON_Send_From_FileEX").back(), R"("10|[NULL]|5|")");
+
+  // A printer error through the library: its category and reason.
+  e.fake.controle(R"({"escecf_resposta": "8|1|0|0|0"})");
+  EXPECT_EQ(ExceptionMessage([&] { e.Driver().RetornaInfoECF("1|1"); }),
+            "Erro retornado pela Impressora: EPSON\r\n\r\nCategoria: 8-Erro em Redução Z\r\nMotivo: 1-Redução Z "
+            "pendente ou já realizada na data");
+
+  e.ecf.Desativar();
+  EXPECT_EQ(e.fake.Chamadas("EPSON_Serial_Fechar_Porta").size(), 1u);
+  EXPECT_FALSE(e.fake.PortaAberta());
+  EXPECT_FALSE(e.Driver().Ativo());
+}
+
+TEST(EscECFDriverBiblioteca, ALibraryWithoutItsFunctionsIsRefusedAtActivation) {
+  RegistrarModelosECF();
+  TempDir pasta;
+  TOrvoECF ecf;
+  ecf.SetModelo(ecfEscECF);
+  ecf.SetPorta("DLL");
+  auto& driver = dynamic_cast<TOrvoECFEscECF&>(ecf.ECF());
+  driver.SetPathDLL(pasta.path().string());
+  EXPECT_EQ(ExceptionMessage([&] { ecf.Ativar(); }),
+            "Erro ao carregar a função:EPSON_Serial_Abrir_Porta de: InterfaceEpson.dll");
+  EXPECT_FALSE(ecf.Ativo());
 }
 
 }  // namespace

@@ -54,10 +54,23 @@ class ImpressoraEscECFModelo {
   std::map<int, RespostaEscECFModelo> respostas;
   std::vector<ComandoEscECFRecebido> recebidos;
 
+  // The coupon: documents open (0 none, 1 coupon selling, 2 coupon paying, 3 voucher or
+  // report), COO, totals in hundredths, the vouchers printed after the last coupon (their COOs),
+  // the operator; registers "1|1", "16|5", "4|2", "99|09" and "99|17" follow them.
+  bool cupomDinamico = false;
+  int documento = 0, coo = 100, itens = 0, cooUltimoCupom = 0;
+  int64_t subtotal = 0, pago = 0, vendaBruta = 0;
+  std::vector<int> ccds;
+  bool cupomCancelado = false;
+  std::string operador;
+
   RespostaEscECFModelo Executar(const ComandoEscECFRecebido& c) {
     recebidos.push_back(c);
     RespostaEscECFModelo r;
-    if (c.cmd == 26) {
+    if (cupomDinamico && c.cmd != 26 && respostas.find(c.cmd) == respostas.end()) {
+      r = Cupom(c);
+    } else if (c.cmd == 26) {
+      if (cupomDinamico) AtualizarRegistros();
       // The register text is a number, "|" and an index: two pieces of DATA.
       const std::string registro = Registro(c);
       auto reg = registradores.find(registro);
@@ -89,6 +102,132 @@ class ImpressoraEscECFModelo {
     for (const auto& c : recebidos)
       if (c.cmd == 26 && (Registro(c) == registro || Registro(c) == registro + "|0")) ++n;
     return n;
+  }
+  static RespostaEscECFModelo Erro(uint8_t cat, uint8_t ecf) {
+    RespostaEscECFModelo r;
+    r.cat = cat;
+    r.ecf = ecf;
+    return r;
+  }
+  static bool Numero(const std::string& t, int64_t& v) {
+    if (t.empty() || t.size() > 15) return false;
+    v = 0;
+    for (char ch : t) {
+      if (ch < '0' || ch > '9') return false;
+      v = v * 10 + (ch - '0');
+    }
+    return true;
+  }
+  std::string COO() const {
+    std::string t = std::to_string(coo);
+    return std::string(t.size() < 6 ? 6 - t.size() : 0, '0') + t;
+  }
+  std::vector<std::string> Documento() const { return {COO(), "15122026100000", std::to_string(vendaBruta), "SERIE123"}; }
+  void AtualizarRegistros() {
+    registradores["1|1"] = {"1", COO()};
+    registradores["16|5"] = {documento == 1 ? "10" : documento == 2 ? "12" : documento == 3 ? "31" : "0"};
+    registradores["4|2"] = {"2", std::to_string(vendaBruta)};
+    registradores["99|09"] = {!ccds.empty() && coo == ccds.back() ? "27" : "1"};
+    registradores["99|17"] = {operador};
+  }
+  RespostaEscECFModelo Ok(std::vector<std::string> campos) {
+    RespostaEscECFModelo r;
+    r.campos = std::move(campos);
+    return r;
+  }
+  RespostaEscECFModelo Cupom(const ComandoEscECFRecebido& c) {
+    const auto& p = c.params;
+    int64_t v = 0, d = 0, q = 0, dq = 0;
+    switch (c.cmd) {
+      case 1:  // open: consumer document, name, address
+        if (p.size() != 3) return Erro(2, p.size() < 3 ? 2 : 3);
+        if (documento != 0) return Erro(5, documento == 3 ? 5 : 1);
+        ++coo;
+        documento = 1;
+        itens = 0;
+        subtotal = pago = 0;
+        cooUltimoCupom = coo;
+        cupomCancelado = false;
+        ccds.clear();
+        return Ok(Documento());
+      case 2:  // item: code, description, rate, unit, quantity, its decimals, price, its decimals, A/T
+        if (p.size() != 9) return Erro(2, p.size() < 9 ? 2 : 3);
+        if (documento != 1) return Erro(5, 6);
+        if (p[0].empty() || p[0].size() > 14 || !Numero(p[4], q) || !Numero(p[5], dq) || !Numero(p[6], v) ||
+            !Numero(p[7], d) || dq > 3 || d > 3 || (p[8] != "A" && p[8] != "T"))
+          return Erro(2, 1);
+        {
+          int64_t escala = 1;
+          for (int i = 0; i < dq + d - 2; ++i) escala *= 10;
+          const int64_t total = q * v / escala;
+          ++itens;
+          subtotal += total;
+          return Ok({std::to_string(itens), std::to_string(total), std::to_string(subtotal)});
+        }
+      case 27:  // item discount or surcharge: D/A, %/$, value, item
+        if (p.size() != 4) return Erro(2, 2);
+        if (documento != 1) return Erro(5, 6);
+        if (!Numero(p[2], v)) return Erro(2, 1);
+        subtotal += p[0] == "0" ? -v : v;
+        return Ok({std::to_string(v), std::to_string(subtotal)});
+      case 29:  // subtotal discount or surcharge: A=1/D=0, 1, value
+        if (p.size() != 3) return Erro(2, 2);
+        if (documento != 1) return Erro(5, 6);
+        if (!Numero(p[2], v)) return Erro(2, 1);
+        subtotal += p[0] == "1" ? v : -v;
+        documento = 2;
+        return Ok({std::to_string(subtotal)});
+      case 4:  // payment: method, value, 1, observation, means 1-7
+        if (p.size() != 5) return Erro(2, 2);
+        if (documento != 1 && documento != 2) return Erro(5, 6);
+        if (!Numero(p[1], v) || !Numero(p[4], d) || d < 1 || d > 7) return Erro(2, 1);
+        pago += v;
+        documento = 2;
+        return Ok({std::to_string(subtotal > pago ? subtotal - pago : 0)});
+      case 5:  // close
+        if (documento != 2 || pago < subtotal) return Erro(5, 11);
+        documento = 0;
+        vendaBruta += subtotal;
+        return Ok({COO(), "15122026100000", std::to_string(vendaBruta)});
+      case 31:  // cancel the open coupon
+        if (documento != 1 && documento != 2) return Erro(5, 6);
+        documento = 0;
+        ++coo;
+        return Ok(Documento());
+      case 7:  // cancel the last coupon by its COO
+        if (p.size() != 1 || !Numero(p[0], v)) return Erro(2, 1);
+        if (documento != 0) return Erro(5, 1);
+        if (v != cooUltimoCupom || cupomCancelado) return Erro(2, 1);
+        if (!ccds.empty()) return Erro(5, 10);
+        cupomCancelado = true;
+        ++coo;
+        return Ok(Documento());
+      case 13:  // voucher reversal: its COO, consumer
+        if (p.size() != 4 || !Numero(p[0], v)) return Erro(2, 1);
+        if (documento != 0) return Erro(5, 1);
+        for (size_t i = 0; i < ccds.size(); ++i) {
+          if (ccds[i] != v) continue;
+          ccds.erase(ccds.begin() + static_cast<long>(i));
+          ++coo;
+          documento = 3;
+          auto campos = Documento();
+          campos.insert(campos.end(), {"1", "1"});
+          return Ok(campos);
+        }
+        return Erro(7, 6);
+      case 10:  // close the report or voucher
+        if (documento != 3) return Erro(7, 14);
+        documento = 0;
+        return Ok({COO(), "15122026100000", std::to_string(vendaBruta)});
+      case 149:  // consumer
+        return Ok({});
+      case 154:  // operator
+        if (p.size() != 1) return Erro(2, 2);
+        operador = p[0];
+        return Ok({});
+      default:
+        return Erro(1, 1);
+    }
   }
   static std::string Registro(const ComandoEscECFRecebido& c) {
     if (c.params.size() != 2) return {};

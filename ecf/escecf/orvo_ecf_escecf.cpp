@@ -13,6 +13,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -759,6 +760,349 @@ TOrvoECFEstado TOrvoECFEscECF::Estado() {
     }
   }
   return FEstado;
+}
+
+// ---- Fiscal coupon ----
+
+namespace {
+
+std::string CortarEscECF(const std::string& texto, size_t n) { return texto.size() > n ? texto.substr(0, n) : texto; }
+
+std::string LetrasEDigitosAsciiEscECF(const std::string& texto) {
+  std::string r;
+  for (char c : texto)
+    if ((c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9')) r += c;
+  return r;
+}
+
+}  // namespace
+
+void TOrvoECFEscECF::AddParamsConsumidor() {
+  auto& c = Consumidor();
+  fsEscECFComando->AddParamString(CortarEscECF(foundation::FiltrarDigitos(c.Documento()), 14));
+  fsEscECFComando->AddParamString(CortarEscECF(c.Nome(), 30));
+  fsEscECFComando->AddParamString(CortarEscECF(c.Endereco(), 79));
+}
+
+void TOrvoECFEscECF::EnviarConsumidor() {
+  try {
+    fsEscECFComando->SetCMD(149);
+    AddParamsConsumidor();
+    EnviarComando();
+    Consumidor().SetEnviado(true);
+  } catch (const std::exception&) {
+    // The consumer is printed on the coupon when the printer can; the coupon goes on without.
+  }
+}
+
+void TOrvoECFEscECF::GuardarCampos(std::initializer_list<const char*> Nomes) {
+  const auto& r = *fsEscECFResposta;
+  if (r.Params().Count() < static_cast<int>(Nomes.size())) return;
+  int i = 0;
+  for (const char* nome : Nomes) RespostasComando().SetValues(nome, r.Param(i++));
+}
+
+void TOrvoECFEscECF::AbreCupom() {
+  fsEscECFComando->SetCMD(1);
+  AddParamsConsumidor();
+  EnviarComando();
+  RespostasComando().Clear();
+  GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie"});
+  Consumidor().SetEnviado(true);
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF,
+                               double Qtd, double ValorUnitario, double ValorDescontoAcrescimo,
+                               const std::string& Unidade, const std::string& TipoDescontoAcrescimo,
+                               const std::string& DescontoAcrescimo, int32_t) {
+  std::string codigo = CortarEscECF(Codigo, 14);
+  if (codigo.size() < 3) codigo = foundation::PreencherComZeros(codigo, 3);
+  auto& c = *fsEscECFComando;
+  c.SetCMD(2);
+  c.AddParamString(codigo);
+  c.AddParamString(CortarEscECF(Descricao, 233));
+  c.AddParamString(AliquotaECF);
+  c.AddParamString(rtl::Trim(CortarEscECF(LetrasEDigitosAsciiEscECF(Unidade), 3)));
+  c.AddParamDouble(DecimaisQtd(), Qtd);
+  c.AddParamInteger(DecimaisQtd());
+  c.AddParamDouble(DecimaisPreco(), ValorUnitario);
+  c.AddParamInteger(DecimaisPreco());
+  c.AddParamString(ArredondaItemMFD ? "A" : "T");
+  EnviarComando();
+  GuardarCampos({"NumUltItem", "TotalItem", "SubTotal"});
+  fsEmPagamento = false;
+  SalvarMemoria(true);
+  if (ValorDescontoAcrescimo > 0)
+    DescontoAcrescimoItemAnterior(ValorDescontoAcrescimo, DescontoAcrescimo, TipoDescontoAcrescimo, 0);
+}
+
+void TOrvoECFEscECF::DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo, const std::string& DescontoAcrescimo,
+                                                   const std::string& TipoDescontoAcrescimo, int32_t NumItem) {
+  auto& c = *fsEscECFComando;
+  c.SetCMD(27);
+  c.AddParamInteger(DescontoAcrescimo == "D" ? 0 : 1);
+  c.AddParamInteger(TipoDescontoAcrescimo == "%" ? 0 : 1);
+  c.AddParamDouble(2, ValorDescontoAcrescimo);
+  c.AddParamInteger(NumItem);
+  EnviarComando();
+  GuardarCampos({"TotalItem", "SubTotal"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::CancelaItemVendido(int32_t NumItem) {
+  fsEscECFComando->SetCMD(3);
+  fsEscECFComando->AddParamInteger(NumItem);
+  EnviarComando();
+  GuardarCampos({"SubTotal"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::CancelaItemVendidoParcial(int32_t NumItem, double Quantidade) {
+  fsEscECFComando->SetCMD(151);
+  fsEscECFComando->AddParamInteger(NumItem);
+  fsEscECFComando->AddParamDouble(3, Quantidade);
+  EnviarComando();
+  GuardarCampos({"TotalItem", "SubTotal"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto) {
+  fsEscECFComando->SetCMD(28);
+  fsEscECFComando->AddParamInteger(TipoAcrescimoDesconto == "D" ? 0 : 1);
+  fsEscECFComando->AddParamInteger(NumItem);
+  EnviarComando();
+  GuardarCampos({"TotalItem", "SubTotal"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::SubtotalizaCupom(double DescontoAcrescimo, const std::string&) {
+  if (DescontoAcrescimo != 0) {
+    fsEscECFComando->SetCMD(29);
+    fsEscECFComando->AddParamInteger(DescontoAcrescimo >= 0 ? 1 : 0);
+    fsEscECFComando->AddParamInteger(1);
+    fsEscECFComando->AddParamDouble(2, std::fabs(DescontoAcrescimo));
+    EnviarComando();
+    GuardarCampos({"SubTotal"});
+  }
+  fsEmPagamento = true;
+}
+
+void TOrvoECFEscECF::CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) {
+  fsEscECFComando->SetCMD(30);
+  fsEscECFComando->AddParamInteger(TipoAcrescimoDesconto == 'D' ? 0 : 1);
+  EnviarComando();
+  GuardarCampos({"SubTotal"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
+                                     bool, int32_t CodMeioPagamento) {
+  const int32_t meio = CodMeioPagamento >= 1 && CodMeioPagamento <= 7 ? CodMeioPagamento : 7;
+  auto& c = *fsEscECFComando;
+  c.SetCMD(4);
+  c.AddParamString(CodFormaPagto);
+  c.AddParamDouble(2, Valor);
+  c.AddParamInteger(1);
+  c.AddParamString(CortarEscECF(Observacao, 84));
+  c.AddParamInteger(meio);
+  EnviarComando();
+  auto& memoria = RespostasComando();
+  const int64_t n = InteiroEscECF(memoria.Values("NumPagtos"), 0) + 1;
+  const double pago = ValorMemoria("TotalPago");
+  const std::string devido = fsEscECFResposta->Params().Count() > 0 ? fsEscECFResposta->Param(0) : "000";
+  memoria.SetValues("NumPagtos", std::to_string(n));
+  memoria.SetValues("Pagto" + std::to_string(n),
+                    CodFormaPagto + "|" + rtl::FormatFloat("0.##", Valor) + "|" + std::to_string(meio));
+  memoria.SetValues("TotalAPagar", devido);
+  memoria.SetValues("TotalPago", std::to_string(std::llround((pago + Valor) * 100)));
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::EstornaPagamento(const std::string& CodFormaPagtoEstornar,
+                                      const std::string& CodFormaPagtoEfetivar, double Valor,
+                                      const std::string& Observacao) {
+  auto& c = *fsEscECFComando;
+  c.SetCMD(19);
+  c.AddParamString(CodFormaPagtoEstornar);
+  c.AddParamString(CodFormaPagtoEfetivar);
+  c.AddParamDouble(2, Valor);
+  c.AddParamInteger(1);
+  c.AddParamString(CortarEscECF(Observacao, 84));
+  EnviarComando();
+  GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::AjustarQuebrasDeLinha(std::string& Texto) const {
+  const bool biblioteca = dynamic_cast<TOrvoECFEscECFProtocoloEpsonDLL*>(fsEscECFProtocolo.get()) != nullptr;
+  if (IsDaruma() || (IsEpson() && !biblioteca)) return;
+  const bool bematech = IsBematech();
+  std::string r;
+  for (size_t i = 0; i < Texto.size(); ++i) {
+    const char ch = Texto[i];
+    if (ch != '\n') {
+      r += ch;
+      continue;
+    }
+    if (i > 0 && Texto[i - 1] == '\x1B') {
+      if (bematech) r.pop_back();
+    } else {
+      r += '\r';
+    }
+    r += '\n';
+  }
+  Texto = r;
+}
+
+void TOrvoECFEscECF::FechaCupom(const std::string& Observacao, int32_t) {
+  if (!Consumidor().Enviado()) EnviarConsumidor();
+  std::string obs = Observacao;
+  AjustarQuebrasDeLinha(obs);
+  auto& c = *fsEscECFComando;
+  c.SetCMD(5);
+  c.AddParamInteger(0);
+  c.AddParamInteger(1);
+  c.AddParamString(obs);
+  EnviarComando();
+  GuardarCampos({"COO", "DataHora", "VendaBruta"});
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+TOrvoECFEstado TOrvoECFEscECF::EstadoDoComponente() {
+  TOrvoECF* componente = ComponenteECFDoDriver(this);
+  return componente && &componente->ECF() == this ? componente->Estado() : Estado();
+}
+
+std::string TOrvoECFEscECF::NumCupomDoComponente() {
+  TOrvoECF* componente = ComponenteECFDoDriver(this);
+  return componente && &componente->ECF() == this ? componente->NumCupom() : NumCupom();
+}
+
+void TOrvoECFEscECF::CancelaCupom(int32_t NumCOOCancelar) { CancelaCupomTentativa(NumCOOCancelar, false); }
+
+void TOrvoECFEscECF::CancelaCupomTentativa(int32_t NumCOOCancelar, bool Repeticao) {
+  RespostasComando().Clear();
+  const TOrvoECFEstado estado = EstadoDoComponente();
+  if (estado == devices::estVenda || estado == devices::estPagamento || estado == devices::estNaoFiscal) {
+    try {
+      fsEscECFComando->SetCMD(31);
+      EnviarComando();
+    } catch (const EOrvoECFErro&) {
+      // Cancelling during payment may need the payment phase left first: one more try only
+      // (the old way tried again for as long as the printer answered the same).
+      if (!(fsEmPagamento && fsEscECFResposta->CAT == 11) || Repeticao) throw;
+      fsEmPagamento = false;
+      CancelaCupomTentativa(0, true);
+      return;
+    }
+  } else if (estado == devices::estRelatorio) {
+    FechaRelatorio();
+  } else {
+    const int32_t atual = static_cast<int32_t>(InteiroEscECF(NumCupomDoComponente(), 0));
+    int32_t n = NumCOOCancelar;
+    if (n == 0 || n == atual) {
+      n = atual;
+      if (TipoUltimoDocumento() == devices::docCCD) n = atual - EstornaCCD(atual, false);
+    }
+    try {
+      fsEscECFComando->SetCMD(7);
+      fsEscECFComando->AddParamInteger(n);
+      EnviarComando();
+    } catch (const EOrvoECFErro&) {
+      const auto& r = *fsEscECFResposta;
+      const uint8_t cat = r.CAT, cod = r.RET().ECF;
+      const bool a = (cat == 5 && cod == 10) || (IsEpson() && cat == 16 && cod == 21);
+      const bool b = IsBematech() && cat == 2 && cod == 2;
+      const bool c = !a && (b || (IsEpson() && cat == 16 && cod == 18) || (IsDaruma() && cat == 16 && cod == 146));
+      int32_t estornados = 0;
+      auto estornar = [&](int32_t de, bool adiante) {
+        try {
+          estornados = EstornaCCD(de, adiante);
+        } catch (const std::exception&) {
+          estornados = 0;
+        }
+      };
+      if (c) {
+        estornar(n, false);
+        n -= estornados;
+      } else if (a) {
+        estornar(n + 1, true);
+      }
+      if (estornados == 0) {
+        if (b) throw EOrvoECFErro("Cancelamento não permitido");
+        throw;
+      }
+      // Once more after the reversals; a second refusal is the printer's answer.
+      if (Repeticao) throw;
+      CancelaCupomTentativa(n, true);
+      return;
+    }
+  }
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+// ---- Documents ----
+
+int32_t TOrvoECFEscECF::EstornaCCD(int32_t NumCupomFiscal, bool ADiante) {
+  int32_t contagem = 0;
+  for (;;) {
+    try {
+      fsEscECFComando->SetCMD(13);
+      fsEscECFComando->AddParamInteger(NumCupomFiscal);
+      AddParamsConsumidor();
+      EnviarComando();
+    } catch (const std::exception&) {
+      if (contagem == 0) throw;
+      break;
+    }
+    RespostasComando().Clear();
+    GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie", "SeqPagto", "NumParcela"});
+    FechaRelatorio();
+    ++contagem;
+    NumCupomFiscal += ADiante ? 1 : -1;
+  }
+  return contagem;
+}
+
+int32_t TOrvoECFEscECF::EstornaCCD(bool) {
+  const int32_t n = EstornaCCD(static_cast<int32_t>(InteiroEscECF(NumCupomDoComponente(), 0)), false);
+  Consumidor().SetEnviado(true);
+  fsEmPagamento = false;
+  return n;
+}
+
+void TOrvoECFEscECF::FechaRelatorio() {
+  fsEscECFComando->SetCMD(10);
+  fsEscECFComando->AddParamInteger(1);
+  EnviarComando();
+  GuardarCampos({"COO", "DataHora", "VendaBruta"});
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::IdentificaOperador(const std::string& Nome) {
+  const std::string nome = CortarEscECF(Nome, 20);
+  std::string atual;
+  try {
+    if (IsBematech()) {
+      RetornaInfoECF("99|05");
+      atual = fsEscECFResposta->Param(2);
+    } else if (IsDaruma()) {
+      atual = RetornaInfoECF("130");
+    } else if (IsEpson()) {
+      atual = RetornaInfoECF("99|17");
+    }
+  } catch (const std::exception&) {
+    atual.clear();
+  }
+  if (atual == nome) return;
+  fsEscECFComando->SetCMD(154);
+  fsEscECFComando->AddParamString(nome);
+  EnviarComando();
 }
 
 void RegistrarDriverEscECF() {

@@ -157,6 +157,35 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   bool ParamDescontoISSQN() override { return true; }
   TOrvoECFTipoDocumento TipoUltimoDocumento() override;
 
+  // ---- Fiscal coupon ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                 const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
+                 int32_t CodDepartamento = -1) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo = 0, const std::string& DescontoAcrescimo = "D",
+                                     const std::string& TipoDescontoAcrescimo = "%", int32_t NumItem = 0) override;
+  void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "") override;
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                       bool ImprimeVinculado = false, int32_t CodMeioPagamento = 0) override;
+  void EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                        double Valor, const std::string& Observacao = "") override;
+  void FechaCupom(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaCupom(int32_t NumCOOCancelar = 0) override;
+  void CancelaItemVendido(int32_t NumItem) override;
+  void CancelaItemVendidoParcial(int32_t NumItem, double Quantidade) override;
+  void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D") override;
+  // The observation's line breaks as the brand and transport print them.
+  void AjustarQuebrasDeLinha(std::string& Texto) const;
+
+  // ---- Documents ----
+  int32_t EstornaCCD(bool Todos = true) override;
+  // Reverses consecutive vouchers from a COO, forwards or backwards; the number reversed.
+  int32_t EstornaCCD(int32_t NumCupomFiscal, bool ADiante);
+  void FechaRelatorio() override;
+  void IdentificaOperador(const std::string& Nome) override;
+
  private:
   friend class TOrvoECFEscECFProtocolo;
   friend class TOrvoECFEscECFProtocoloEpsonDLL;
@@ -167,6 +196,13 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   double ValorMemoria(const std::string& Nome) const;
   void TratarFimDePapelDoDriver() { TratarFimDePapel(); }
   void EscolherTransporte();
+  void AddParamsConsumidor();
+  void EnviarConsumidor();
+  // Memory entries from the reply's first fields, when the reply has at least that many.
+  void GuardarCampos(std::initializer_list<const char*> Nomes);
+  void CancelaCupomTentativa(int32_t NumCOOCancelar, bool Repeticao);
+  TOrvoECFEstado EstadoDoComponente();
+  std::string NumCupomDoComponente();
 
   std::string fsPAF;
   std::string fsNumVersao, fsVersaoEscECF, fsNumECF, fsNumCRO, fsNumLoja;

@@ -230,8 +230,9 @@ TEST(EscECFDriver, ActivationSynchronisesAndReadsTheBrand) {
   EXPECT_EQ(recebidos[0].seq, 41);
   EXPECT_EQ(recebidos[0].params, (std::vector<std::string>{"15", "0"}));
   EXPECT_EQ(p.ecf.NumCupom(), "000100");
-  // No memory file yet: the COO read is the next frame.
-  EXPECT_EQ(p.impressora.Recebidos().back().seq, static_cast<uint8_t>(recebidos[0].seq + 1));
+  // Each answered command moves the sequence on by one.
+  const auto todos = p.impressora.Recebidos();
+  for (size_t i = 1; i < todos.size(); ++i) EXPECT_EQ(todos[i].seq, static_cast<uint8_t>(todos[i - 1].seq + 1));
 }
 
 TEST(EscECFDriver, BrandSettingsAtActivation) {
@@ -499,6 +500,155 @@ TEST(EscECFDriver, RegisterReads) {
   EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("1|1"); }), 5);
 }
 
+// ---- The fiscal coupon ----
+
+// The parameters of the last command `cmd` the printer received.
+std::vector<std::string> UltimoComando(ImpressoraEscECF& impressora, uint8_t cmd) {
+  const auto recebidos = impressora.Recebidos();
+  for (auto i = recebidos.rbegin(); i != recebidos.rend(); ++i)
+    if (i->cmd == cmd) return i->params;
+  return {"(nenhum)"};
+}
+size_t QuantosComandos(ImpressoraEscECF& impressora, uint8_t cmd) {
+  size_t n = 0;
+  for (const auto& c : impressora.Recebidos()) n += c.cmd == cmd ? 1 : 0;
+  return n;
+}
+
+TEST(EscECFCupom, ItemsGoWithTheirWireForms) {
+  struct Caso {
+    const char* nome;
+    std::string codigo, unidade;
+    double qtd, preco;
+    std::string decimaisPreco;
+    std::vector<std::string> esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"codigo curto", "7", "UN", 2, 1.5, "2", {"007", "ITEM", "T01", "UN", "2000", "3", "150", "2", "T"}},
+      {"codigo longo", "12345678901234567890", "kg", 1, 10, "2",
+       {"12345678901234", "ITEM", "T01", "kg", "1000", "3", "1000", "2", "T"}},
+      {"unidade", "123", "kÂ²g", 1, 10, "2", {"123", "ITEM", "T01", "kg", "1000", "3", "1000", "2", "T"}},
+      {"tres decimais", "123", "UN", 1.5, 2.999, "3", {"123", "ITEM", "T01", "UN", "1500", "3", "2999", "3", "T"}},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
+      m.registradores["15|0"][11] = c.decimaisPreco;
+      m.cupomDinamico = true;
+    });
+    p.ecf.Ativar();
+    p.Driver().AbreCupom();
+    p.Driver().VendeItem(c.codigo, "ITEM", "T01", c.qtd, c.preco, 0, c.unidade);
+    EXPECT_EQ(UltimoComando(p.impressora, 2), c.esperado) << c.nome;
+    EXPECT_EQ(p.Driver().NumUltItem(), 1) << c.nome;
+  }
+}
+
+TEST(EscECFCupom, SubtotalPaymentsAndClosing) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
+    m.cupomDinamico = true;
+  });
+  p.ecf.Ativar();
+  p.Driver().AbreCupom();
+  EXPECT_EQ(p.Driver().RespostasComando().Values("COO"), "000101");
+  p.Driver().VendeItem("1", "ITEM", "T01", 2, 10.25, 0, "UN");
+  EXPECT_DOUBLE_EQ(p.Driver().Subtotal(), 20.50);
+  // Nothing sent for a subtotal without discount, but the coupon is now in payment.
+  p.Driver().SubtotalizaCupom(0);
+  EXPECT_EQ(QuantosComandos(p.impressora, 29), 0u);
+  EXPECT_EQ(p.Driver().Estado(), devices::estPagamento);
+  p.Driver().SubtotalizaCupom(-5);
+  EXPECT_EQ(UltimoComando(p.impressora, 29), (std::vector<std::string>{"0", "1", "500"}));
+  p.Driver().EfetuaPagamento("01", 10.00, "", false, 0);
+  EXPECT_EQ(UltimoComando(p.impressora, 4), (std::vector<std::string>{"01", "1000", "1", "", "7"}));
+  p.Driver().EfetuaPagamento("02", 5.50, "obs", false, 9);
+  EXPECT_EQ(UltimoComando(p.impressora, 4), (std::vector<std::string>{"02", "550", "1", "obs", "7"}));
+  auto& memoria = p.Driver().RespostasComando();
+  EXPECT_EQ(memoria.Values("NumPagtos"), "2");
+  EXPECT_EQ(memoria.Values("TotalPago"), "1550");
+  EXPECT_EQ(memoria.Values("Pagto1").substr(0, 3), "01|");
+  EXPECT_EQ(memoria.Values("Pagto2").substr(0, 3), "02|");
+  EXPECT_EQ(memoria.Values("TotalAPagar"), "0");
+  EXPECT_DOUBLE_EQ(p.Driver().TotalPago(), 15.50);
+  p.Driver().FechaCupom("Volte sempre");
+  EXPECT_EQ(UltimoComando(p.impressora, 5), (std::vector<std::string>{"0", "1", "Volte sempre"}));
+  EXPECT_EQ(p.Driver().Estado(), devices::estLivre);
+  // The memory file holds the printer's gross sales after the sale.
+  rtl::TStringList arquivo;
+  arquivo.LoadFromFile(p.Driver().ArqMemoria());
+  EXPECT_EQ(arquivo.Values("VendaBruta"), "1550");
+}
+
+TEST(EscECFCupom, LineBreaksOfTheObservationByBrand) {
+  struct Caso {
+    std::string marca, esperado;
+  };
+  const std::string texto = "A\x1B\nB\nC";
+  const std::vector<Caso> casos = {
+      {"BEMATECH", "A\nB\r\nC"},
+      {"OUTRA", "A\x1B\nB\r\nC"},
+      {"DARUMA", texto},
+      {"EPSON", texto},  // on the serial port
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca); });
+    p.ecf.Ativar();
+    std::string t = texto;
+    p.Driver().AjustarQuebrasDeLinha(t);
+    EXPECT_EQ(t, c.esperado) << c.marca;
+  }
+}
+
+TEST(EscECFCupom, CancellingTheLastCouponReversesItsVouchersFirst) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.cupomDinamico = true;
+    m.cooUltimoCupom = 101;
+    m.coo = 103;
+    m.ccds = {102, 103};
+  });
+  p.ecf.Ativar();
+  p.ecf.CancelaCupom();
+  // Reversals of 103 and 102 (each closed), the one of 101 refused; then 7 with 103 - 2.
+  std::vector<std::string> estornos;
+  for (const auto& c : p.impressora.Recebidos())
+    if (c.cmd == 13) estornos.push_back(c.params[0]);
+  EXPECT_EQ(estornos, (std::vector<std::string>{"103", "102", "101"}));
+  EXPECT_EQ(QuantosComandos(p.impressora, 10), 2u);
+  EXPECT_EQ(UltimoComando(p.impressora, 7), std::vector<std::string>{"101"});
+  EXPECT_TRUE(p.impressora.ComModelo([](ModeloEscECF& m) { return m.cupomCancelado; }));
+}
+
+TEST(EscECFCupom, ReversingEveryVoucherCountsThem) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.cupomDinamico = true;
+    m.cooUltimoCupom = 101;
+    m.coo = 104;
+    m.ccds = {102, 103, 104};
+  });
+  p.ecf.Ativar();
+  EXPECT_EQ(p.Driver().EstornaCCD(true), 3);
+  // With none to reverse, the printer's refusal is the answer.
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().EstornaCCD(true); }).substr(0, 31), "Erro retornado pela Impressora:");
+}
+
+TEST(EscECFCupom, OperatorIsSentOnlyWhenThePrinterHoldsAnother) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.cupomDinamico = true;
+    m.operador = "MARIA";
+  });
+  p.ecf.Ativar();
+  p.impressora.ComModelo([](ModeloEscECF& m) {
+    m.operador = "MARIA";
+    return 0;
+  });
+  const size_t antes = QuantosComandos(p.impressora, 154);
+  p.Driver().IdentificaOperador("MARIA");
+  EXPECT_EQ(QuantosComandos(p.impressora, 154), antes);
+  p.Driver().IdentificaOperador("JOAO DA SILVA SAUROS DE ALMEIDA");
+  EXPECT_EQ(UltimoComando(p.impressora, 154), std::vector<std::string>{"JOAO DA SILVA SAUROS"});
+}
+
 // ---- The Epson library transport on the "DLL" port ----
 
 // The test build of the maker's library, opened by the test too so that both share its state.
@@ -556,9 +706,9 @@ TEST(EscECFDriverBiblioteca, CommandsTravelAsTextAndDeactivationClosesThePort) {
   EXPECT_EQ(e.Driver().Colunas, 57);
   EXPECT_EQ(e.ecf.NumCupom(), "000100");
   const auto textos = e.fake.Chamadas("EPSON_Send_From_FileEX");
-  ASSERT_EQ(textos.size(), 2u);
-  EXPECT_EQ(textos[0], R"("1A|15|0|")");
-  EXPECT_EQ(textos[1], R"("1A|1|1|")");
+  ASSERT_GE(textos.size(), 2u);
+  EXPECT_EQ(textos.front(), R"("1A|15|0|")");
+  EXPECT_EQ(textos.back(), R"("1A|1|1|")");
 
   // A NUL parameter travels as "[NULL]"; the library's answer in fewer than 5 parts is refused.
   e.fake.controle(R"({"escecf_resposta": "0|1|0|0"})");

@@ -63,6 +63,7 @@ class ImpressoraEscECFModelo {
   std::vector<int> ccds;
   bool cupomCancelado = false;
   std::string operador;
+  std::vector<std::string> textos;  // the report and voucher texts, one per command 9
 
   RespostaEscECFModelo Executar(const ComandoEscECFRecebido& c) {
     recebidos.push_back(c);
@@ -219,6 +220,27 @@ class ImpressoraEscECFModelo {
         if (documento != 3) return Erro(7, 14);
         documento = 0;
         return Ok({COO(), "15122026100000", std::to_string(vendaBruta)});
+      case 12:  // managerial report: its index
+        if (p.size() != 1 || !Numero(p[0], v) || v < 1) return Erro(2, 1);
+        if (documento != 0) return Erro(5, 1);
+        ++coo;
+        documento = 3;
+        return Ok(Documento());
+      case 8:  // linked receipt: payment sequence, method, 1, 1, consumer
+        if (p.size() != 7 || !Numero(p[0], v) || v < 1) return Erro(2, 1);
+        if (documento != 0) return Erro(5, 1);
+        ++coo;
+        documento = 3;
+        {
+          auto campos = Documento();
+          campos.insert(campos.end(), {p[0], "1", "0"});
+          return Ok(campos);
+        }
+      case 9:  // text of a report or voucher
+        if (p.size() != 1) return Erro(2, p.empty() ? 2 : 3);
+        if (documento != 3) return Erro(7, 14);
+        textos.push_back(p[0]);
+        return Ok({});
       case 149:  // consumer
         return Ok({});
       case 154:  // operator

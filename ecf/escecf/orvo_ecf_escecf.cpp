@@ -2,6 +2,7 @@
 // activation with the brand's settings, the answer memory and the register reads.
 #include "ecf/escecf/orvo_ecf_escecf.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cmath>
 #include <filesystem>
@@ -1102,6 +1103,187 @@ void TOrvoECFEscECF::IdentificaOperador(const std::string& Nome) {
   if (atual == nome) return;
   fsEscECFComando->SetCMD(154);
   fsEscECFComando->AddParamString(nome);
+  EnviarComando();
+}
+
+// ---- Non-fiscal receipts, reports and linked receipts ----
+
+void TOrvoECFEscECF::ComandoSemParametros(uint8_t CMD) {
+  fsEscECFComando->SetCMD(CMD);
+  EnviarComando();
+}
+
+void TOrvoECFEscECF::QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) const {
+  std::string r = foundation::FatiarEmLinhas(Texto, Colunas, MaxLinhas, IsBematech());
+  if (!r.empty() && r.back() == '\n') r.back() = '\0';
+  Texto = r;
+}
+
+void TOrvoECFEscECF::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome, const std::string& Endereco) {
+  if (!rtl::Trim(CPF_CNPJ).empty()) Consumidor().AtribuiConsumidor(CPF_CNPJ, Nome, Endereco);
+  fsEscECFComando->SetCMD(16);
+  AddParamsConsumidor();
+  // Printed on this receipt only.
+  Consumidor().Zera();
+  EnviarComando();
+  RespostasComando().Clear();
+  GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie"});
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string&) {
+  fsEscECFComando->SetCMD(17);
+  fsEscECFComando->AddParamString(CodCNF);
+  fsEscECFComando->AddParamDouble(2, Valor);
+  EnviarComando();
+  GuardarCampos({"NumUltItem", "SubTotal"});
+  fsEmPagamento = false;
+  SalvarMemoria(true);
+}
+
+void TOrvoECFEscECF::FechaNaoFiscal(const std::string& Observacao, int32_t) {
+  std::string obs = Observacao;
+  QuebrarLinhas(obs, 8);
+  fsEscECFComando->SetCMD(18);
+  fsEscECFComando->AddParamInteger(1);
+  fsEscECFComando->AddParamString(obs);
+  EnviarComando();
+  GuardarCampos({"COO", "DataHora", "VendaBruta"});
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::MovimentoDeCaixa(int32_t Tipo, double Valor, const std::string& Obs) {
+  std::string obs = Obs;
+  QuebrarLinhas(obs, 8);
+  fsEscECFComando->SetCMD(23);
+  fsEscECFComando->AddParamInteger(Tipo);
+  fsEscECFComando->AddParamDouble(2, Valor);
+  fsEscECFComando->AddParamString(obs);
+  EnviarComando();
+  RespostasComando().Clear();
+  GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::Sangria(double Valor, const std::string& Obs, const std::string&, const std::string&, int32_t) {
+  MovimentoDeCaixa(2, Valor, Obs);
+}
+
+void TOrvoECFEscECF::Suprimento(double Valor, const std::string& Obs, const std::string&, const std::string&,
+                                int32_t) {
+  MovimentoDeCaixa(1, Valor, Obs);
+}
+
+void TOrvoECFEscECF::AbreRelatorioGerencial(int32_t Indice) {
+  fsEscECFComando->SetCMD(12);
+  fsEscECFComando->AddParamInteger(Indice < 2 ? 1 : Indice);
+  EnviarComando();
+  RespostasComando().Clear();
+  GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie"});
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
+  auto trocar = [](std::string& t, const std::string& de, const std::string& para) {
+    for (size_t p = t.find(de); p != std::string::npos; p = t.find(de, p + para.size())) t.replace(p, de.size(), para);
+  };
+  // Escaped line breaks are kept out of the wrapping: two bytes each that the wrapping takes
+  // as ordinary characters (plain control bytes, which pass the text conversion unchanged).
+  std::string texto = Linha;
+  trocar(texto, "\x1B\r", "\x1B\x1D");
+  trocar(texto, "\x1B\n", "\x1B\x1E");
+  QuebrarLinhas(texto, 0);
+  trocar(texto, "\x1B\x1D", "\x1B\r");
+  trocar(texto, "\x1B\x1E", "\x1B\n");
+  AjustarQuebrasDeLinha(texto);
+  const size_t colunas = static_cast<size_t>(std::max(Colunas, 1));
+  while (!texto.empty()) {
+    size_t n = texto.size();
+    if (n > kEscECFMaxDados) {
+      const size_t lf = texto.rfind('\n', kEscECFMaxDados - 1);
+      // Up to the last LF of the first 512 bytes, that LF included.
+      n = lf == std::string::npos ? (kEscECFMaxDados / colunas) * colunas : lf + 1;
+    }
+    std::string pedaco = texto.substr(0, n);
+    if (pedaco.size() == kEscECFMaxDados && pedaco.back() == '\n') pedaco.pop_back();
+    fsEscECFComando->SetCMD(9);
+    fsEscECFComando->AddParamString(pedaco);
+    fsEscECFComando->TimeOut = static_cast<int32_t>(std::count(pedaco.begin(), pedaco.end(), '\n') / 4);
+    EnviarComando();
+    size_t consumido = n;
+    if (n == colunas && pedaco.back() != '\n' && n < texto.size() && texto[n] == '\n') ++consumido;
+    texto.erase(0, consumido);
+  }
+}
+
+void TOrvoECFEscECF::AbreCupomVinculado(const std::string&, const std::string& CodFormaPagto, const std::string&,
+                                        double Valor) {
+  auto& memoria = RespostasComando();
+  int64_t seq = 1, i = 1;
+  std::string entrada;
+  const int64_t pagamentos = InteiroEscECF(memoria.Values("NumPagtos"), 0);
+  if (pagamentos > 1) {
+    for (i = 1; i <= pagamentos;) {
+      entrada = memoria.Values("Pagto" + std::to_string(i));
+      const std::string codigo = entrada.substr(0, entrada.find('|'));
+      if (codigo == CodFormaPagto) {
+        double v = 0;
+        const size_t b1 = entrada.find('|');
+        const size_t b2 = b1 == std::string::npos ? std::string::npos : entrada.find('|', b1 + 1);
+        if (Valor > 0 && b2 != std::string::npos)
+          v = foundation::TextoParaFloatOuPadrao(entrada.substr(b1 + 1, b2 - b1 - 1), 0);
+        if (v == Valor) {
+          entrada = "*" + entrada;
+          break;
+        }
+      }
+      ++i;
+      bool conta = true;
+      if (IsEpson()) {
+        const std::string semMarca = !codigo.empty() && codigo[0] == '*' ? codigo.substr(1) : codigo;
+        const auto* fpg = AchaFPGIndice(semMarca);
+        conta = fpg && fpg->PermiteVinculado;
+      }
+      if (conta) ++seq;
+    }
+  }
+  fsEscECFComando->SetCMD(8);
+  fsEscECFComando->AddParamInteger(seq);
+  fsEscECFComando->AddParamString(CodFormaPagto);
+  fsEscECFComando->AddParamInteger(1);
+  fsEscECFComando->AddParamInteger(1);
+  AddParamsConsumidor();
+  EnviarComando();
+  if (fsEscECFResposta->Params().Count() >= 7) {
+    memoria.SetValues("Pagto" + std::to_string(i), entrada);
+    GuardarCampos({"COO", "DataHora", "VendaBruta", "NumSerie", "SeqPagto", "NumParcela", "NumParcelaFalta"});
+  }
+  Consumidor().SetEnviado(true);
+  fsEmPagamento = false;
+  SalvarMemoria();
+}
+
+void TOrvoECFEscECF::CortaPapel(bool) {
+  ComandoSemParametros(11);
+  EsperarEscECF(100);
+}
+
+void TOrvoECFEscECF::MudaHorarioVerao(bool EHorarioVerao) {
+  fsEscECFComando->SetCMD(80);
+  fsEscECFComando->AddParamInteger(EHorarioVerao ? 1 : 0);
+  EnviarComando();
+}
+
+void TOrvoECFEscECF::IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) {
+  const size_t colunas = static_cast<size_t>(std::max(Colunas, 0));
+  std::string linha = MD5.size() > colunas ? MD5.substr(0, colunas) : MD5 + std::string(colunas - MD5.size(), ' ');
+  if (IsBematech()) linha += ' ';
+  linha = CortarEscECF(linha + NomeVersao, 84);
+  fsPAF = linha;
+  fsEscECFComando->SetCMD(24);
+  fsEscECFComando->AddParamString(linha);
   EnviarComando();
 }
 

@@ -185,6 +185,30 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   int32_t EstornaCCD(int32_t NumCupomFiscal, bool ADiante);
   void FechaRelatorio() override;
   void IdentificaOperador(const std::string& Nome) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
+                     const std::string& Endereco = "") override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs = "") override;
+  void FechaNaoFiscal(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaItemNaoFiscal(int32_t AItem) override { CancelaItemVendido(AItem); }
+  void Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF, const std::string& DescricaoFPG,
+               int32_t IndiceBMP = 0) override;
+  void Suprimento(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                  const std::string& DescricaoFPG, int32_t IndiceBMP = 0) override;
+  void AbreRelatorioGerencial(int32_t Indice = 0) override;
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t IndiceBMP = 0) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const std::string& Linha) override { LinhaRelatorioGerencial(Linha, 0); }
+  void SegundaViaVinculado() override { ComandoSemParametros(14); }
+  void ReimpressaoVinculado() override { ComandoSemParametros(15); }
+  void AbreGaveta() override { ComandoSemParametros(6); }
+  void CortaPapel(bool CorteParcial = false) override;
+  void MudaHorarioVerao() override { MudaHorarioVerao(!HorarioVerao()); }
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  // The text in lines of Colunas characters (at most MaxLinhas, 0 = any), each ending in LF,
+  // the last LF turned into NUL.
+  void QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) const;
 
  private:
   friend class TOrvoECFEscECFProtocolo;
@@ -197,6 +221,8 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   void TratarFimDePapelDoDriver() { TratarFimDePapel(); }
   void EscolherTransporte();
   void AddParamsConsumidor();
+  void ComandoSemParametros(uint8_t CMD);
+  void MovimentoDeCaixa(int32_t Tipo, double Valor, const std::string& Obs);
   void EnviarConsumidor();
   // Memory entries from the reply's first fields, when the reply has at least that many.
   void GuardarCampos(std::initializer_list<const char*> Nomes);

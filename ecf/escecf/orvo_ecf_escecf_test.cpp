@@ -649,6 +649,76 @@ TEST(EscECFCupom, OperatorIsSentOnlyWhenThePrinterHoldsAnother) {
   EXPECT_EQ(UltimoComando(p.impressora, 154), std::vector<std::string>{"JOAO DA SILVA SAUROS"});
 }
 
+// ---- Reports and linked receipts ----
+
+TEST(EscECFRelatorio, ReportTextIsWrappedAndSentInPieces) {
+  struct Caso {
+    const char* nome;
+    std::string marca, texto;
+    std::vector<size_t> tamanhos;
+    std::string primeiro;  // the first piece, when checked whole
+  };
+  const std::string linha48(48, 'x');
+  const std::vector<Caso> casos = {
+      {"mil caracteres", "DARUMA", std::string(1000, 'a'), {490, 490, 41}, ""},
+      {"48 e LF", "DARUMA", linha48 + "\n" + "fim", {53}, linha48 + "\nfim" + std::string(1, '\0')},
+      {"ESC LF dentro", "DARUMA", "ab\x1B\ncd", {7}, std::string("ab\x1B\ncd") + '\0'},
+      {"CR LF em outra marca", "OUTRA", "ab\ncd", {7}, std::string("ab\r\ncd") + '\0'},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca);
+      m.cupomDinamico = true;
+    });
+    p.ecf.Ativar();
+    p.Driver().AbreRelatorioGerencial(0);
+    p.Driver().LinhaRelatorioGerencial(c.texto);
+    p.Driver().FechaRelatorio();
+    const auto textos = p.impressora.ComModelo([](ModeloEscECF& m) { return m.textos; });
+    std::vector<size_t> tamanhos;
+    for (const auto& t : textos) tamanhos.push_back(t.size());
+    EXPECT_EQ(tamanhos, c.tamanhos) << c.nome;
+    if (!c.primeiro.empty() && !textos.empty()) {
+      EXPECT_EQ(textos[0], c.primeiro) << c.nome;
+    }
+    EXPECT_EQ(UltimoComando(p.impressora, 12), std::vector<std::string>{"1"}) << c.nome;
+  }
+}
+
+TEST(EscECFRelatorio, ReportIndexBelowTwoIsOne) {
+  EscECFNoPty p([](ModeloEscECF& m) { m.cupomDinamico = true; });
+  p.ecf.Ativar();
+  for (int indice : {0, 1, 5}) {
+    p.Driver().AbreRelatorioGerencial(indice);
+    EXPECT_EQ(UltimoComando(p.impressora, 12), std::vector<std::string>{std::to_string(indice < 2 ? 1 : indice)});
+    p.Driver().FechaRelatorio();
+  }
+}
+
+TEST(EscECFRelatorio, LinkedReceiptsFindTheirPayment) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA");
+    m.cupomDinamico = true;
+  });
+  p.ecf.Ativar();
+  p.Driver().AbreCupom();
+  p.Driver().VendeItem("1", "ITEM", "T01", 1, 30, 0, "UN");
+  p.Driver().SubtotalizaCupom(0);
+  p.Driver().EfetuaPagamento("01", 10, "", false, 1);
+  p.Driver().EfetuaPagamento("02", 10, "", true, 2);
+  p.Driver().EfetuaPagamento("02", 10, "", true, 2);
+  p.Driver().FechaCupom();
+  // Two payments with code 02 and 10.00: the first voucher takes the second payment, the next
+  // one the third.
+  p.Driver().AbreCupomVinculado("", "02", "", 10);
+  EXPECT_EQ(UltimoComando(p.impressora, 8)[0], "2");
+  EXPECT_EQ(p.Driver().RespostasComando().Values("Pagto2").substr(0, 4), "*02|");
+  p.Driver().FechaRelatorio();
+  p.Driver().AbreCupomVinculado("", "02", "", 10);
+  EXPECT_EQ(UltimoComando(p.impressora, 8)[0], "3");
+  p.Driver().FechaRelatorio();
+}
+
 // ---- The Epson library transport on the "DLL" port ----
 
 // The test build of the maker's library, opened by the test too so that both share its state.

@@ -64,6 +64,7 @@ class ImpressoraEscECFModelo {
   bool cupomCancelado = false;
   std::string operador;
   std::vector<std::string> textos;  // the report and voucher texts, one per command 9
+  bool relogioAtrasado = false;     // a Z with a date earlier than the last document is refused
 
   RespostaEscECFModelo Executar(const ComandoEscECFRecebido& c) {
     recebidos.push_back(c);
@@ -241,6 +242,13 @@ class ImpressoraEscECFModelo {
         if (documento != 3) return Erro(7, 14);
         textos.push_back(p[0]);
         return Ok({});
+      case 21:  // Z reduction: date, time (both empty: the printer's clock), 0
+        if (p.size() != 3) return Erro(2, p.size() < 3 ? 2 : 3);
+        if (documento == 1 || documento == 2) return Erro(5, 1);
+        if (documento != 0) return Erro(5, 5);
+        if (relogioAtrasado && !p[0].empty()) return Erro(13, 3);
+        ++coo;
+        return Ok({COO(), "15122026100000", std::to_string(vendaBruta)});
       case 149:  // consumer
         return Ok({});
       case 154:  // operator

@@ -1287,6 +1287,206 @@ void TOrvoECFEscECF::IdentificaPAF(const std::string& NomeVersao, const std::str
   EnviarComando();
 }
 
+// ---- Readings, Z reduction and file exports ----
+
+void TOrvoECFEscECF::LinhasDaResposta(rtl::TStringList& Linhas) {
+  std::string texto;
+  for (int i = 0; i < fsEscECFResposta->Params().Count(); ++i) texto += fsEscECFResposta->Params()[i];
+  Linhas.Clear();
+  Linhas.SetText(texto);
+}
+
+void TOrvoECFEscECF::LeituraX() {
+  fsEscECFComando->SetCMD(20);
+  fsEscECFComando->AddParamInteger(0);
+  EnviarComando();
+}
+
+void TOrvoECFEscECF::LeituraXSerial(rtl::TStringList& Linhas) {
+  fsEscECFComando->SetCMD(20);
+  fsEscECFComando->AddParamInteger(1);
+  EnviarComando();
+  LinhasDaResposta(Linhas);
+}
+
+void TOrvoECFEscECF::ReducaoZ(TDateTime DataHora) { ReducaoZTentativa(DataHora == 0 ? -1 : DataHora, false, false); }
+
+void TOrvoECFEscECF::ReducaoZTentativa(TDateTime DataHora, bool SemDataTentado, bool CancelamentoTentado) {
+  auto& c = *fsEscECFComando;
+  c.SetCMD(21);
+  if (DataHora == -1) {
+    c.AddParamString("");
+    c.AddParamString("");
+  } else {
+    c.AddParamDateTime('D', DataHora);
+    c.AddParamDateTime('H', DataHora);
+  }
+  c.AddParamInteger(0);
+  c.TimeOut = std::max(TimeOut(), 120);
+  try {
+    EnviarComando();
+  } catch (const EOrvoECFErro&) {
+    const uint8_t cat = fsEscECFResposta->CAT, cod = fsEscECFResposta->RET().ECF;
+    // Each recovery is tried once: the old way repeated it for as long as the printer refused.
+    if ((cat == 13 || cat == 16) && cod == 3 && !SemDataTentado) {
+      ReducaoZTentativa(-1, true, CancelamentoTentado);
+      return;
+    }
+    if (cat == 5 && cod == 1 && !CancelamentoTentado) {
+      ComandoSemParametros(31);
+      ReducaoZTentativa(DataHora, SemDataTentado, true);
+      return;
+    }
+    throw;
+  }
+  EsperarEscECF(800);
+  RespostasComando().Clear();
+  SalvarMemoria(true);
+}
+
+void TOrvoECFEscECF::LeituraMF(int32_t Destino, bool Simplificada, int32_t Faixa, const std::string& Inicio,
+                               const std::string& Fim) {
+  auto& c = *fsEscECFComando;
+  c.SetCMD(22);
+  c.AddParamInteger(Destino);
+  c.AddParamInteger(Simplificada ? 2 : 1);
+  c.AddParamInteger(Faixa);
+  c.AddParamString(Inicio);
+  c.AddParamString(Fim);
+  EnviarComando();
+}
+
+void TOrvoECFEscECF::LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada) {
+  LeituraMF(0, Simplificada, 1, rtl::FormatDateTime("ddmmyyyy", DataInicial), rtl::FormatDateTime("ddmmyyyy", DataFinal));
+}
+
+void TOrvoECFEscECF::LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada) {
+  LeituraMF(0, Simplificada, 2, std::to_string(ReducaoInicial), std::to_string(ReducaoFinal));
+}
+
+void TOrvoECFEscECF::LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                                bool Simplificada) {
+  LeituraMF(1, Simplificada, 1, rtl::FormatDateTime("ddmmyyyy", DataInicial), rtl::FormatDateTime("ddmmyyyy", DataFinal));
+  LinhasDaResposta(Linhas);
+}
+
+void TOrvoECFEscECF::LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal,
+                                                rtl::TStringList& Linhas, bool Simplificada) {
+  LeituraMF(1, Simplificada, 2, std::to_string(ReducaoInicial), std::to_string(ReducaoFinal));
+  LinhasDaResposta(Linhas);
+}
+
+std::string TOrvoECFEscECF::CapturaXMLCupom(const std::string& Inicial, const std::string& Final, int32_t Tipo) {
+  fsEscECFComando->SetCMD(150);
+  fsEscECFComando->AddParamInteger(Tipo);
+  fsEscECFComando->AddParamString(Inicial);
+  fsEscECFComando->AddParamString(Final);
+  EnviarComando();
+  std::string texto;
+  for (int i = 0; i < fsEscECFResposta->Params().Count(); ++i) texto += fsEscECFResposta->Params()[i];
+  return texto;
+}
+
+std::unique_ptr<TOrvoECFClass> TOrvoECFEscECF::CriarECFNativo() {
+  TOrvoECFModelo modelo = ecfNenhum;
+  if (IsBematech()) modelo = ecfBematech;
+  else if (IsDaruma()) modelo = ecfDaruma;
+  else if (IsEpson()) modelo = ecfEpson;
+  if (modelo == ecfNenhum || !Owner()) return nullptr;
+  auto fabrica = RegistroModelosECF().Procurar(NomeModeloECF(modelo));
+  if (!fabrica) return nullptr;
+  auto nativo = (*fabrica)(*Owner());
+  nativo->SetPathDLL(PathDLL());
+  nativo->ArqLOG = ArqLOG;
+  if (auto* epson = dynamic_cast<TOrvoECFEpson*>(nativo.get())) epson->ArquivoDLL = ArquivoDLL;
+  return nativo;
+}
+
+void TOrvoECFEscECF::ComECFNativo(const std::function<void(TOrvoECFClass&)>& Operacao,
+                                  const std::function<void()>& SemNativo) {
+  auto* device = Device();
+  if (!device || !(IsBematech() || IsDaruma() || IsEpson())) {
+    SemNativo();
+    return;
+  }
+  // The maker's driver works on the same device and sets it up its own way when made: the
+  // port and its settings are kept to be given back whatever brand it is.
+  const std::string porta = device->Porta();
+  const std::string parametros = device->ParamsString();
+  std::unique_ptr<TOrvoECFClass> nativo;
+  TOrvoECFPortaEmprestada emprestimo(*this, [&](bool) {
+    nativo.reset();
+    if (device->Ativo()) device->Desativar();
+    device->SetPorta(porta);
+    device->SetParamsString(parametros);
+    Ativar();
+  });
+  Desativar();
+  nativo = CriarECFNativo();
+  if (!nativo) {
+    emprestimo.Devolver();
+    SemNativo();
+    return;
+  }
+  if (IsDaruma()) device->SetBaud(115200);
+  if (IsEpson()) {
+    if (device->Ativo()) device->Desativar();
+    device->SetPorta("USB");
+    device->SetBaud(115200);
+  }
+  Operacao(*nativo);
+  emprestimo.Devolver();
+}
+
+void TOrvoECFEscECF::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                                    TOrvoECFTipoDocumentoSet Documentos) {
+  ComECFNativo([&](TOrvoECFClass& n) { n.EspelhoMFD_DLL(DataInicial, DataFinal, NomeArquivo, Documentos); },
+               [&] { TOrvoECFClass::EspelhoMFD_DLL(DataInicial, DataFinal, NomeArquivo, Documentos); });
+}
+
+void TOrvoECFEscECF::EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                                    TOrvoECFTipoDocumentoSet Documentos) {
+  ComECFNativo([&](TOrvoECFClass& n) { n.EspelhoMFD_DLL(COOInicial, COOFinal, NomeArquivo, Documentos); },
+               [&] { TOrvoECFClass::EspelhoMFD_DLL(COOInicial, COOFinal, NomeArquivo, Documentos); });
+}
+
+void TOrvoECFEscECF::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                                    TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade) {
+  ComECFNativo(
+      [&](TOrvoECFClass& n) { n.ArquivoMFD_DLL(DataInicial, DataFinal, NomeArquivo, Documentos, Finalidade); },
+      [&] { TOrvoECFClass::ArquivoMFD_DLL(DataInicial, DataFinal, NomeArquivo, Documentos, Finalidade); });
+}
+
+void TOrvoECFEscECF::ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                                    TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade,
+                                    devices::TOrvoECFTipoContador TipoContador) {
+  ComECFNativo(
+      [&](TOrvoECFClass& n) {
+        n.ArquivoMFD_DLL(ContInicial, ContFinal, NomeArquivo, Documentos, Finalidade, TipoContador);
+      },
+      [&] {
+        TOrvoECFClass::ArquivoMFD_DLL(ContInicial, ContFinal, NomeArquivo, Documentos, Finalidade, TipoContador);
+      });
+}
+
+void TOrvoECFEscECF::ArquivoMF_Binario_DLL(const std::string& NomeArquivo) {
+  ComECFNativo([&](TOrvoECFClass& n) { n.ArquivoMF_Binario_DLL(NomeArquivo); },
+               [&] { TOrvoECFClass::ArquivoMF_Binario_DLL(NomeArquivo); });
+}
+
+void TOrvoECFEscECF::ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tipo, const std::string& NomeArquivo,
+                                            const std::string& StrInicial, const std::string& StrFinal) {
+  ComECFNativo([&](TOrvoECFClass& n) { n.ArquivoMFD_Binario_DLL(Tipo, NomeArquivo, StrInicial, StrFinal); },
+               [&] { TOrvoECFClass::ArquivoMFD_Binario_DLL(Tipo, NomeArquivo, StrInicial, StrFinal); });
+}
+
+void TOrvoECFEscECF::PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                                      const std::string& NumeroSerie) {
+  const std::string serie = NumeroSerie.empty() ? NumSerie() : NumeroSerie;
+  ComECFNativo([&](TOrvoECFClass& n) { n.PafMF_GerarCAT52(DataInicial, DataFinal, DirArquivos, serie); },
+               [&] { TOrvoECFClass::PafMF_GerarCAT52(DataInicial, DataFinal, DirArquivos, serie); });
+}
+
 void RegistrarDriverEscECF() {
   RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfEscECF), [](TOrvoECF& ecf) {
     return std::unique_ptr<TOrvoECFClass>(new TOrvoECFEscECF(&ecf));

@@ -6,6 +6,7 @@
 // totals read from its registers.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -206,6 +207,32 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   void MudaHorarioVerao() override { MudaHorarioVerao(!HorarioVerao()); }
   void MudaHorarioVerao(bool EHorarioVerao) override;
   void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  // ---- Readings, Z reduction and file exports ----
+  void LeituraX() override;
+  void LeituraXSerial(rtl::TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora = 0) override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  std::string CapturaXMLCupom(const std::string& Inicial, const std::string& Final, int32_t Tipo);
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade,
+                      devices::TOrvoECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const std::string& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tipo, const std::string& NomeArquivo,
+                              const std::string& StrInicial, const std::string& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie = "") override;
+
   // The text in lines of Colunas characters (at most MaxLinhas, 0 = any), each ending in LF,
   // the last LF turned into NUL.
   void QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) const;
@@ -222,6 +249,14 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   void EscolherTransporte();
   void AddParamsConsumidor();
   void ComandoSemParametros(uint8_t CMD);
+  // The reply fields joined, as the lines of `Linhas`.
+  void LinhasDaResposta(rtl::TStringList& Linhas);
+  void LeituraMF(int32_t Destino, bool Simplificada, int32_t Faixa, const std::string& Inicio, const std::string& Fim);
+  void ReducaoZTentativa(TDateTime DataHora, bool SemDataTentado, bool CancelamentoTentado);
+  // The maker's own driver of the brand (none for other brands), on this driver's port lent to
+  // it for one operation; the port, its settings and this driver come back on every path.
+  std::unique_ptr<TOrvoECFClass> CriarECFNativo();
+  void ComECFNativo(const std::function<void(TOrvoECFClass&)>& Operacao, const std::function<void()>& SemNativo);
   void MovimentoDeCaixa(int32_t Tipo, double Valor, const std::string& Obs);
   void EnviarConsumidor();
   // Memory entries from the reply's first fields, when the reply has at least that many.

@@ -719,6 +719,60 @@ TEST(EscECFRelatorio, LinkedReceiptsFindTheirPayment) {
   p.Driver().FechaRelatorio();
 }
 
+// ---- Readings and the Z reduction ----
+
+std::vector<std::vector<std::string>> TodosComandos(ImpressoraEscECF& impressora, uint8_t cmd) {
+  std::vector<std::vector<std::string>> r;
+  for (const auto& c : impressora.Recebidos())
+    if (c.cmd == cmd) r.push_back(c.params);
+  return r;
+}
+
+TEST(EscECFLeitura, ZReductionRecoversOnceFromItsRefusals) {
+  const TDateTime quando = rtl::EncodeDateTime(2026, 12, 15, 22, 0, 0, 0);
+  {
+    // A clock refusal: sent again with empty date and time.
+    EscECFNoPty p([](ModeloEscECF& m) {
+      m.cupomDinamico = true;
+      m.relogioAtrasado = true;
+    });
+    p.ecf.Ativar();
+    p.Driver().ReducaoZ(quando);
+    EXPECT_EQ(TodosComandos(p.impressora, 21),
+              (std::vector<std::vector<std::string>>{{"15122026", "220000", "0"}, {"", "", "0"}}));
+  }
+  {
+    // An open coupon: cancelled, then the reduction again.
+    EscECFNoPty p([](ModeloEscECF& m) {
+      m.cupomDinamico = true;
+      m.documento = 1;
+    });
+    p.ecf.Ativar();
+    p.Driver().ReducaoZ();
+    EXPECT_EQ(QuantosComandos(p.impressora, 31), 1u);
+    EXPECT_EQ(TodosComandos(p.impressora, 21).size(), 2u);
+  }
+  {
+    // Refused every time: one repetition, then the printer's answer.
+    EscECFNoPty p([](ModeloEscECF& m) { m.respostas[21] = {13, 3, 0, 0, 0, {}}; });
+    p.ecf.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().ReducaoZ(quando); }).substr(0, 31), "Erro retornado pela Impressora:");
+    EXPECT_EQ(TodosComandos(p.impressora, 21).size(), 2u);
+  }
+}
+
+TEST(EscECFLeitura, ReadingsAsText) {
+  EscECFNoPty p([](ModeloEscECF& m) { m.respostas[22] = {0, 1, 0, 0, 0, {"LEITURA\r\nLINHA 2", "\r\nLINHA 3"}}; });
+  p.ecf.Ativar();
+  rtl::TStringList linhas;
+  p.Driver().LeituraMemoriaFiscalSerial(10, 12, linhas, true);
+  EXPECT_EQ(linhas.Count(), 3);
+  EXPECT_EQ(linhas[2], "LINHA 3");
+  EXPECT_EQ(UltimoComando(p.impressora, 22), (std::vector<std::string>{"1", "2", "2", "10", "12"}));
+  p.Driver().LeituraMemoriaFiscal(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 15));
+  EXPECT_EQ(UltimoComando(p.impressora, 22), (std::vector<std::string>{"0", "1", "1", "01122026", "15122026"}));
+}
+
 // ---- The Epson library transport on the "DLL" port ----
 
 // The test build of the maker's library, opened by the test too so that both share its state.

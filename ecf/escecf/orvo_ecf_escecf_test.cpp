@@ -874,3 +874,60 @@ TEST(EscECFDriverBiblioteca, ALibraryWithoutItsFunctionsIsRefusedAtActivation) {
 
 }  // namespace
 }  // namespace orvo::ecf
+
+namespace orvo::ecf {
+namespace {
+
+// ---- File exports through the maker's driver ----
+
+TEST(EscECFExportacao, EpsonExportBorrowsThePortAsUSBAndGivesItBack) {
+  for (const bool falhar : {false, true}) {
+    BibliotecaEpsonEscECF fake;
+    ASSERT_TRUE(fake.handle) << ::dlerror();
+    if (falhar) fake.controle(R"({"ret_dados": 7})");
+    EscECFNoPty p;
+    p.ecf.Device().MapaPortas["COM3"] = p.lado.SlavePath();
+    p.ecf.SetPorta("COM3");
+    p.ecf.Device().SetBaud(19200);
+    const std::filesystem::path biblioteca(FAKE_INTERFACEEPSON);
+    p.Driver().SetPathDLL(biblioteca.parent_path().string());
+    p.Driver().ArquivoDLL = biblioteca.filename().string();
+    p.ecf.Ativar();
+    const std::string antes = p.ecf.Device().ParamsString();
+    const std::string arquivo = (p.pasta / "mfd.txt").string();
+    const std::string erro = ExceptionMessage([&] {
+      p.Driver().ArquivoMFD_DLL(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 15), arquivo, {},
+                                devices::finMFD);
+    });
+    // During the export the library opened port 0 ("USB") at 115,200.
+    const nlohmann::json chamadas = nlohmann::json::parse(fake.chamadas());
+    bool abriu = false;
+    for (const auto& c : chamadas["chamadas"])
+      if (c["funcao"] == "EPSON_Serial_Abrir_Porta") abriu = c["args"] == nlohmann::json::array({115200, 0});
+    EXPECT_TRUE(abriu) << chamadas.dump();
+    EXPECT_EQ(erro.empty(), !falhar) << erro;
+    if (!falhar) {
+      EXPECT_TRUE(std::filesystem::exists(arquivo));
+    }
+    // Afterwards: COM3 with the earlier settings, and the driver active again.
+    EXPECT_EQ(p.ecf.Device().Porta(), "COM3");
+    EXPECT_EQ(p.ecf.Device().ParamsString(), antes);
+    EXPECT_EQ(p.ecf.Device().Baud(), 19200);
+    EXPECT_TRUE(p.Driver().Ativo());
+    EXPECT_EQ(p.ecf.NumCupom(), "000100");
+  }
+}
+
+TEST(EscECFExportacao, ABrandWithoutItsOwnDriverIsNotImplementedAndThePortStays) {
+  EscECFNoPty p([](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15("OUTRA"); });
+  p.ecf.Ativar();
+  const size_t syns = static_cast<size_t>(p.impressora.SYNs());
+  const std::string erro = ExceptionMessage([&] { p.Driver().ArquivoMF_Binario_DLL((p.pasta / "mf.bin").string()); });
+  EXPECT_EQ(erro.substr(0, 30), "Procedure: ArquivoMF_Binario_D");
+  EXPECT_TRUE(p.Driver().Ativo());
+  EXPECT_EQ(p.ecf.Device().Porta(), "COM1");
+  EXPECT_EQ(static_cast<size_t>(p.impressora.SYNs()), syns);
+}
+
+}  // namespace
+}  // namespace orvo::ecf

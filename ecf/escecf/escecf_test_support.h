@@ -21,6 +21,18 @@ struct ComandoEscECFRecebido {
   std::string quadro;
 };
 
+// The parameters of a command's DATA: each one followed by "|" (what follows the last "|" is
+// not a parameter).
+inline std::vector<std::string> Parametros(const std::string& dados) {
+  std::vector<std::string> r;
+  size_t inicio = 0;
+  for (size_t barra = dados.find('|'); barra != std::string::npos; barra = dados.find('|', inicio)) {
+    r.push_back(dados.substr(inicio, barra - inicio));
+    inicio = barra + 1;
+  }
+  return r;
+}
+
 struct RespostaEscECFModelo {
   uint8_t cat = 0;
   uint8_t ecf = 0, fisco = 0, spr = 0, fabricante = 0;
@@ -424,14 +436,7 @@ class ImpressoraEscECF {
     c.cmd = cmd;
     c.ext = ext;
     c.quadro = quadro;
-    const std::string dados = quadro.substr(6, quadro.size() - 7);
-    size_t inicio = 0;
-    for (;;) {
-      const size_t barra = dados.find('|', inicio);
-      if (barra == std::string::npos) break;
-      c.params.push_back(dados.substr(inicio, barra - inicio));
-      inicio = barra + 1;
-    }
+    c.params = Parametros(quadro.substr(6, quadro.size() - 7));
     const RespostaEscECFModelo r = e.modelo.Executar(c);
     e.seq = seq;
     e.ultimoQuadro = quadro;

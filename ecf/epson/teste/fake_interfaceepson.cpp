@@ -100,13 +100,7 @@ int ExecutarEscECF(const std::string& texto, std::string& resposta) {
   orvo::ecf::testing::ComandoEscECFRecebido c;
   c.cmd = static_cast<uint8_t>(std::stoi(texto.substr(0, 2), nullptr, 16));
   c.quadro = texto;
-  size_t inicio = 3;
-  for (;;) {
-    const size_t barra = texto.find('|', inicio);
-    if (barra == std::string::npos) break;
-    c.params.push_back(texto.substr(inicio, barra - inicio));
-    inicio = barra + 1;
-  }
+  c.params = orvo::ecf::testing::Parametros(texto.substr(3));
   const auto r = e.escecf.Executar(c);
   resposta = std::to_string(r.cat) + "|" + std::to_string(r.ecf) + "|" + std::to_string(r.fisco) + "|" +
              std::to_string(r.spr) + "|" + std::to_string(r.fabricante);

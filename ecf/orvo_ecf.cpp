@@ -3,6 +3,7 @@
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/epson/orvo_ecf_epson.h"
+#include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/paf/rfd.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
@@ -55,6 +56,7 @@ void RegistrarModelosECF() {
       return std::unique_ptr<TOrvoECFClass>(new TOrvoECFEpson(&ecf));
     });
     RegistrarDriverBematech();
+    RegistrarDriverEscECF();
     RegistrarECFNaoFiscal();
   });
 }

@@ -4,6 +4,7 @@
 // writes the text and binary files the exports ask for, and it keeps every call for the test,
 // which opens the same library file and so shares this state: fake_control(json) sets it up,
 // fake_calls() gives the calls as JSON.
+#include <cctype>
 #include <cstring>
 #include <fstream>
 #include <mutex>
@@ -11,6 +12,7 @@
 #include <string>
 
 #include "ecf/epson/epson_test_support.h"
+#include "ecf/escecf/escecf_test_support.h"
 
 namespace {
 
@@ -27,6 +29,10 @@ struct EstadoFake {
   bool naoGerar = false;
   nlohmann::json chamadas = nlohmann::json::array();
   std::string saida;
+  // The printer behind the ESC/ECF texts ("1A|15|0|": two hexadecimal digits of the command,
+  // then each parameter followed by "|"), and an answer that replaces the next one.
+  orvo::ecf::testing::ImpressoraEscECFModelo escecf;
+  std::string respostaEscECF;
 };
 
 EstadoFake& Estado() {
@@ -77,6 +83,31 @@ int Executar(const std::string& texto, std::string& status, std::string& respost
   return 0;
 }
 
+bool TextoEscECF(const std::string& t) {
+  return t.size() >= 3 && std::isxdigit(static_cast<unsigned char>(t[0])) &&
+         std::isxdigit(static_cast<unsigned char>(t[1])) && t[2] == '|';
+}
+
+// An ESC/ECF text through its model: "CAT|ECF|Fisco|SPR|Fabricante|field|...".
+int ExecutarEscECF(const std::string& texto, std::string& resposta) {
+  EstadoFake& e = Estado();
+  if (!e.portaAberta) return 1;
+  if (!e.respostaEscECF.empty()) {
+    resposta = e.respostaEscECF;
+    e.respostaEscECF.clear();
+    return 0;
+  }
+  orvo::ecf::testing::ComandoEscECFRecebido c;
+  c.cmd = static_cast<uint8_t>(std::stoi(texto.substr(0, 2), nullptr, 16));
+  c.quadro = texto;
+  c.params = orvo::ecf::testing::Parametros(texto.substr(3));
+  const auto r = e.escecf.Executar(c);
+  resposta = std::to_string(r.cat) + "|" + std::to_string(r.ecf) + "|" + std::to_string(r.fisco) + "|" +
+             std::to_string(r.spr) + "|" + std::to_string(r.fabricante);
+  for (const auto& campo : r.campos) resposta += "|" + campo;
+  return 0;
+}
+
 }  // namespace
 
 #define EXPORTA extern "C" __attribute__((visibility("default")))
@@ -114,6 +145,12 @@ EXPORTA int EPSON_Send_From_FileEX(const char* comando, char* saida65537) {
   EstadoFake& e = Estado();
   std::lock_guard<std::mutex> trava(e.mutex);
   Registrar("EPSON_Send_From_FileEX", {Texto(comando)});
+  if (TextoEscECF(Texto(comando))) {
+    std::string resposta;
+    const int ret = ExecutarEscECF(Texto(comando), resposta);
+    std::snprintf(saida65537, 65537, "%s", resposta.c_str());
+    return ret;
+  }
   std::string status, resposta;
   const int ret = Executar(Texto(comando), status, resposta);
   std::snprintf(saida65537, 65537, "%s|:|%s", status.c_str(), resposta.c_str());
@@ -189,7 +226,10 @@ EXPORTA int fake_control(const char* json) {
     e.retAbrir = e.retDados = 0;
     e.naoGerar = false;
     e.chamadas = nlohmann::json::array();
+    e.escecf = orvo::ecf::testing::ImpressoraEscECFModelo{};
+    e.respostaEscECF.clear();
   }
+  e.respostaEscECF = j.value("escecf_resposta", e.respostaEscECF);
   e.retAbrir = j.value("ret_abrir", e.retAbrir);
   e.retDados = j.value("ret_dados", e.retDados);
   e.naoGerar = j.value("nao_gerar", e.naoGerar);

@@ -9,6 +9,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
+#include "nfse/providers/abaco/nfse_provider_abaco.h"
 #include "nfse/providers/betha/nfse_provider_betha202.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
@@ -86,6 +87,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
+    RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");
+    RegistrarProvedor<TOrvoNFSeProviderAbaco101>("TOrvoNFSeProviderAbaco101");
+    RegistrarProvedor<TOrvoNFSeProviderAbaco204>("TOrvoNFSeProviderAbaco204");
   });
 }
 

@@ -22,6 +22,7 @@
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
+#include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
@@ -90,6 +91,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");
     RegistrarProvedor<TOrvoNFSeProviderAbaco101>("TOrvoNFSeProviderAbaco101");
     RegistrarProvedor<TOrvoNFSeProviderAbaco204>("TOrvoNFSeProviderAbaco204");
+    RegistrarProvedor<TOrvoNFSeProviderPronim>("TOrvoNFSeProviderPronim");
+    RegistrarProvedor<TOrvoNFSeProviderPronim202>("TOrvoNFSeProviderPronim202");
+    RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
   });
 }
 

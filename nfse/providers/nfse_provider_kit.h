@@ -118,6 +118,8 @@ struct TOperacaoCliente {
   std::vector<std::string_view> TagsResposta;  // the path to the answer in the cleaned reply
   std::string_view Envoltorio = {};  // an unprefixed element between the request element and its
                                      // children ("RecepcionarLoteRpsRequest"); empty: none
+  bool CabecalhoNoHeaderSoap = false;  // the header goes as the SOAP Header's content (the row then
+                                       // has no header child)
 };
 
 // ---- Reply clean-up --------------------------------------------------------------------------
@@ -261,9 +263,11 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (op->LocalNameSpace == TLocalNameSpace::Envelope && !FDeclaracao.empty())
       declaracoes.push_back(std::string(Aparado(FDeclaracao)));
     std::vector<std::string> tags(op->TagsResposta.begin(), op->TagsResposta.end());
-    return this->EnviarRequisicao(std::string(FTabela.AcaoBase) + std::string(op->Acao),
-                                  ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
-                                  tags, declaracoes);
+    const std::string acao = std::string(FTabela.AcaoBase) + std::string(op->Acao);
+    const std::string elemento = ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem);
+    if (op->CabecalhoNoHeaderSoap)
+      return this->EnviarRequisicaoComCabecalho(acao, elemento, ACabecalho, tags, declaracoes);
+    return this->EnviarRequisicao(acao, elemento, tags, declaracoes);
   }
   static std::string_view Aparado(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);

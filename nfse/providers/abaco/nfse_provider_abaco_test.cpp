@@ -229,13 +229,7 @@ TEST_F(AbacoNaPrefeitura, TheProviderClassFollowsTheVersion) {
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderAbaco*>(p) != nullptr, classe == "100" || classe == "101");
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderAbaco101*>(p) != nullptr, classe == "101");
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderAbaco204*>(p) != nullptr, classe == "204");
-    if (classe.empty()) {
-      EXPECT_EQ(p, nullptr);
-      NovaNota();
-      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse().Emitir("1", TmodoEnvio::meAutomatico, false); }),
-                "Nenhum provedor selecionado");
-      EXPECT_TRUE(cidade.NadaRecebido());
-    }
+    if (classe.empty()) ConferirSemProvedor();
   }
 }
 

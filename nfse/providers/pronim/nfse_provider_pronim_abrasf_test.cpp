@@ -218,13 +218,7 @@ TEST_F(PronimNaPrefeitura, TheProviderClassFollowsTheVersion) {
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderPronim*>(p) != nullptr, classe == "100");
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderPronim202*>(p) != nullptr, classe == "202" || classe == "203");
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderPronim203*>(p) != nullptr, classe == "203");
-    if (classe.empty()) {
-      EXPECT_EQ(p, nullptr);
-      NovaNota();
-      EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse().Emitir("1", TmodoEnvio::meAutomatico, false); }),
-                "Nenhum provedor selecionado");
-      EXPECT_TRUE(cidade.NadaRecebido());
-    }
+    if (classe.empty()) ConferirSemProvedor();
   }
 }
 

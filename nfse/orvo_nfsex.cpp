@@ -15,6 +15,8 @@
 #include "nfse/providers/asten/nfse_provider_asten.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
+#include "nfse/providers/abaco/nfse_provider_abaco.h"
+#include "nfse/providers/betha/nfse_provider_betha202.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
@@ -28,6 +30,7 @@
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
+#include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
@@ -101,6 +104,13 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDeISS203>("TOrvoNFSeProviderDeISS203");
     RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
+    RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
+    RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");
+    RegistrarProvedor<TOrvoNFSeProviderAbaco101>("TOrvoNFSeProviderAbaco101");
+    RegistrarProvedor<TOrvoNFSeProviderAbaco204>("TOrvoNFSeProviderAbaco204");
+    RegistrarProvedor<TOrvoNFSeProviderPronim>("TOrvoNFSeProviderPronim");
+    RegistrarProvedor<TOrvoNFSeProviderPronim202>("TOrvoNFSeProviderPronim202");
+    RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
   });
 }
 

@@ -321,8 +321,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // A signing phase: with AFlag, ArquivoEnvio is signed at ADoc's elements; a failure adds "X801".
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
   // Signs the text: the signature's Id from AIdDoc, the document element ADocElemento, the element
-  // AInf, the Id attribute AIdAttr. Raises what the signing raises.
-  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+  // AInf, the Id attribute AIdAttr. Raises what the signing raises. Every signature of a request
+  // is made here, so a provider that changes the text it sends changes it here, before signing.
+  virtual std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
                            const std::string& AInf, const std::string& AIdAttr);
   // The note's RPS as a message carries it: generated, in UTF-8 without line breaks, signed at the
   // RPS elements under APrefixo's namespace when AAssinar (the signature's own line breaks taken out

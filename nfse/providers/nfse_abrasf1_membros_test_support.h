@@ -183,6 +183,14 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
     nfse().CancelarNFSe(inf);
     return cidade.Mensagens(Caminho("CancelarNFSe"));
   }
+  // A version the provider does not serve: no provider, a send refused before anything goes out.
+  void ConferirSemProvedor() {
+    EXPECT_EQ(nfse().Provider().get(), nullptr);
+    NovaNota();
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { nfse().Emitir("1", TmodoEnvio::meAutomatico, false); }),
+              "Nenhum provedor selecionado");
+    EXPECT_TRUE(cidade.NadaRecebido());
+  }
   static std::vector<std::pair<std::string, std::string>> Erros(const TNFSeWebserviceResponse& r) {
     return ErrosDaResposta(r);
   }

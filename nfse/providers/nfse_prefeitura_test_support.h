@@ -126,6 +126,10 @@ struct OperacaoDaCidade {
   std::string declaracaoResposta;
   std::string elementoResultado = "return";  // empty: the answer right inside the response element
   int versaoSoap = 11;
+  // A city that refuses its schema's namespace on the message (empty: none): a message declaring
+  // it as its default is refused; the schema is checked with the declaration put back on the
+  // message's root, the signatures on the bytes received.
+  std::string nameSpaceRecusado;
   // The login the city requires as the last children of the operation element, after the message
   // ("<username>", "<password>"; compared once decoded); none: the city takes no login there.
   std::optional<std::pair<std::string, std::string>> login;
@@ -324,6 +328,17 @@ class PrefeituraDeTeste {
       if (!motivoUsuario.empty() || !motivoSenha.empty() || usuario != op.login->first || senha != op.login->second)
         return "login refused";
       msg = msg.substr(0, static_cast<size_t>(m.position(0)));
+    }
+    if (!op.nameSpaceRecusado.empty()) {
+      const std::string declaracao = " xmlns=\"" + op.nameSpaceRecusado + "\"";
+      motivo = ConferirMensagem(op.caminho, msg, {}, op.assinada);
+      if (!motivo.empty()) return motivo;
+      if (msg.find(declaracao) != std::string::npos) return "message in the namespace " + op.nameSpaceRecusado;
+      if (op.esquema.empty()) return "";
+      static const std::regex reRaiz("^((?:<\\?[^>]*\\?>)?\\s*<[A-Za-z0-9_:]+)");
+      return orvo::testing::ConferirEsquema(std::regex_replace(msg, reRaiz, "$1" + declaracao,
+                                                               std::regex_constants::format_first_only),
+                                            op.esquema);
     }
     return ConferirMensagem(op.caminho, msg, op.esquema, op.assinada);
   }

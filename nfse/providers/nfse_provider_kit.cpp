@@ -254,3 +254,32 @@ TTabelaElementoUnico::TTabelaElementoUnico(std::span<const TOperacaoElementoUnic
 }
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+std::string SemDeclaracaoPadrao(std::string_view AXml, std::string_view ANameSpace) {
+  const std::string declaracao = " xmlns=\"" + std::string(ANameSpace) + "\"";
+  std::string r;
+  r.reserve(AXml.size());
+  size_t de = 0;
+  for (size_t p = AXml.find(declaracao); p != std::string_view::npos; p = AXml.find(declaracao, de)) {
+    r.append(AXml.substr(de, p - de));
+    de = p + declaracao.size();
+  }
+  r.append(AXml.substr(de));
+  return r;
+}
+
+std::string ComDeclaracaoPadraoNaRaiz(std::string_view AXml, std::string_view ANameSpace) {
+  // The root's start tag: the first "<" that opens neither a declaration nor a comment.
+  size_t p = AXml.find('<');
+  while (p != std::string_view::npos && p + 1 < AXml.size() && (AXml[p + 1] == '?' || AXml[p + 1] == '!'))
+    p = AXml.find('<', p + 1);
+  if (p == std::string_view::npos) return std::string(AXml);
+  const size_t fimNome = AXml.find_first_of(" \t\r\n/>", p + 1);
+  if (fimNome == std::string_view::npos) return std::string(AXml);
+  return std::string(AXml.substr(0, fimNome)) + " xmlns=\"" + std::string(ANameSpace) + "\"" +
+         std::string(AXml.substr(fimNome));
+}
+
+}  // namespace orvo::nfse

@@ -118,6 +118,8 @@ struct TOperacaoCliente {
   std::vector<std::string_view> TagsResposta;  // the path to the answer in the cleaned reply
   std::string_view Envoltorio = {};  // an unprefixed element between the request element and its
                                      // children ("RecepcionarLoteRpsRequest"); empty: none
+  bool CabecalhoNoHeaderSoap = false;  // the header goes as the SOAP Header's content (the row then
+                                       // has no header child)
 };
 
 // ---- Reply clean-up --------------------------------------------------------------------------
@@ -261,9 +263,11 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (op->LocalNameSpace == TLocalNameSpace::Envelope && !FDeclaracao.empty())
       declaracoes.push_back(std::string(Aparado(FDeclaracao)));
     std::vector<std::string> tags(op->TagsResposta.begin(), op->TagsResposta.end());
-    return this->EnviarRequisicao(std::string(FTabela.AcaoBase) + std::string(op->Acao),
-                                  ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem),
-                                  tags, declaracoes);
+    const std::string acao = std::string(FTabela.AcaoBase) + std::string(op->Acao);
+    const std::string elemento = ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem);
+    if (op->CabecalhoNoHeaderSoap)
+      return this->EnviarRequisicaoComCabecalho(acao, elemento, ACabecalho, tags, declaracoes);
+    return this->EnviarRequisicao(acao, elemento, tags, declaracoes);
   }
   static std::string_view Aparado(std::string_view s) {
     while (!s.empty() && s.front() == ' ') s.remove_prefix(1);
@@ -391,6 +395,48 @@ struct TTabelaCodigosMembro {
     for (std::size_t i = 0; i < N; ++i)
       if (Valores[i] == AValor) return std::string(Codigos[i]) + " - " + std::string(Textos[i]);
     return {};
+  }
+};
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- Messages sent without their namespace -------------------------------------------------------
+//
+// Some cities refuse the layout's namespace on the messages they take, while the schema they
+// publish declares it. Such a provider builds its messages in the namespace as usual; every
+// signature is made on the text already without the declaration (a declaration taken out after
+// signing would change the signed element's canonical form, and the city could not verify it), the
+// request is checked against the schema with the declaration put back on its root, and it goes
+// without it.
+
+// The text with every ` xmlns="<ANameSpace>"` taken out.
+std::string SemDeclaracaoPadrao(std::string_view AXml, std::string_view ANameSpace);
+// The text with ` xmlns="<ANameSpace>"` on its root element (after its XML declaration, if any).
+std::string ComDeclaracaoPadraoNaRaiz(std::string_view AXml, std::string_view ANameSpace);
+
+// The provider TBase whose messages go without the namespace NameSpaceRetirado().
+template <class TBase>
+class TEnvioSemNameSpace : public TBase {
+ public:
+  using TBase::TBase;
+
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
+    const std::string ns = NameSpaceRetirado();
+    const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, ns);
+    Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, ns);
+    TBase::ConferirSchema(Response, AMetodo);
+    Response.ArquivoEnvio = enviado;
+  }
+
+ protected:
+  // The namespace the city refuses.
+  virtual std::string NameSpaceRetirado() const = 0;
+
+  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                           const std::string& AInf, const std::string& AIdAttr) override {
+    return TBase::AssinarTexto(SemDeclaracaoPadrao(AXml, NameSpaceRetirado()), AIdDoc, ADocElemento, AInf, AIdAttr);
   }
 };
 

@@ -367,6 +367,32 @@ TEST(ProvedoresAbrasf2NoGerenciador, EveryVersionGivesTheProvidersClass) {
   }
 }
 
+// A message sent without its namespace: every default declaration of it out (other namespaces and
+// prefixed declarations kept); put back on the root only, after an XML declaration.
+TEST(MensagemSemNameSpace, TheDeclarationOutEverywhereAndBackOnTheRoot) {
+  const std::string ns = "urn:n";
+  struct Caso {
+    const char* com;
+    const char* sem;
+    const char* naRaiz;
+  };
+  const Caso casos[] = {
+      {"<a xmlns=\"urn:n\"><b xmlns=\"urn:n\" id=\"1\"/></a>", "<a><b id=\"1\"/></a>",
+       "<a xmlns=\"urn:n\"><b id=\"1\"/></a>"},
+      {"<?xml version=\"1.0\"?><a xmlns=\"urn:n\"><S xmlns=\"urn:sig\"/></a>",
+       "<?xml version=\"1.0\"?><a><S xmlns=\"urn:sig\"/></a>",
+       "<?xml version=\"1.0\"?><a xmlns=\"urn:n\"><S xmlns=\"urn:sig\"/></a>"},
+      {"<a xmlns:p=\"urn:n\" x=\"y\"/>", "<a xmlns:p=\"urn:n\" x=\"y\"/>",
+       "<a xmlns=\"urn:n\" xmlns:p=\"urn:n\" x=\"y\"/>"},
+      {"<a/>", "<a/>", "<a xmlns=\"urn:n\"/>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.com);
+    EXPECT_EQ(SemDeclaracaoPadrao(c.com, ns), c.sem);
+    EXPECT_EQ(ComDeclaracaoPadraoNaRaiz(SemDeclaracaoPadrao(c.com, ns), ns), c.naRaiz);
+  }
+}
+
 }  // namespace kit
 }  // namespace
 }  // namespace orvo::nfse::teste

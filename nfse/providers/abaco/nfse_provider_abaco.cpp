@@ -1,0 +1,147 @@
+// nfse/providers/abaco/nfse_provider_abaco.cpp — Abaco's settings, its RPS options and
+// identifiers, and the client tables of its two services.
+#include "nfse/providers/abaco/nfse_provider_abaco.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The namespace of Abaco's 1.00 schema.
+constexpr const char* kNameSpaceAbaco100 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+constexpr const char* kNameSpaceAbaco204 = "http://www.abrasf.org.br/nfse.xsd";
+
+const std::string kDeclaracaoAbaco = " xmlns:e=\"" + std::string(kAbacoBaseNameSpace) + "\"";
+
+// "e" on the envelope, header and message escaped, the answer escaped in "Outputxml".
+const TOperacaoCliente kOperacoesAbaco[] = {
+    {TMetodo::tmRecepcionar, "e:RecepcionarLoteRPS.Execute", TLocalNameSpace::Envelope,
+     "action/ARECEPCIONARLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "e:ConsultarLoteRps.Execute", TLocalNameSpace::Envelope,
+     "action/ACONSULTARLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "e:ConsultarSituacaoLoteRps.Execute", TLocalNameSpace::Envelope,
+     "action/ACONSULTARSITUACAOLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "e:ConsultarNfsePorRps.Execute", TLocalNameSpace::Envelope,
+     "action/ACONSULTARNFSEPORRPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "e:ConsultarNfse.Execute", TLocalNameSpace::Envelope, "action/ACONSULTARNFSE.Execute",
+     "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado, {"Outputxml", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "e:CancelarNfse.Execute", TLocalNameSpace::Envelope, "action/ACANCELARNFSE.Execute",
+     "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado, {"Outputxml", "CancelarNfseResposta"}},
+};
+
+const TOperacaoCliente kOperacoesAbaco204[] = {
+    {TMetodo::tmRecepcionar, "e:A24_RecepcionarLoteRPS.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_RECEPCIONARLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "e:A24_ConsultarLoteRps.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_CONSULTARLOTERPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorFaixa, "e:A24_ConsultarNfsePorFaixa.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_CONSULTARNFSEPORFAIXA.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarNfsePorFaixaResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "e:A24_ConsultarNfsePorRps.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_CONSULTARNFSEPORRPS.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "e:A24_ConsultarNfseServicoPrestado.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_CONSULTARNFSESERVICOPRESTADO.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg",
+     TEmpacotamento::Escapado, {"Outputxml", "ConsultarNfseServicoPrestadoResposta"}},
+    {TMetodo::tmConsultarNFSeServicoTomado, "e:A24_ConsultarNfseServicoTomado.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_CONSULTARNFSESERVICOTOMADO.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "ConsultarNfseServicoTomadoResposta"}},
+    {TMetodo::tmCancelarNFSe, "e:A24_CancelarNfse.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_CANCELARNFSE.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "CancelarNfseResposta"}},
+    {TMetodo::tmSubstituirNFSe, "e:A24_SubstituirNfse.Execute", TLocalNameSpace::Envelope,
+     "action/AA24_SUBSTITUIRNFSE.Execute", "e:Nfsecabecmsg", "e:Nfsedadosmsg", TEmpacotamento::Escapado,
+     {"Outputxml", "SubstituirNfseResposta"}},
+};
+
+constexpr TPassoLimpeza kLimpezaAbaco[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::CompactarEspacos},
+};
+constexpr TPassoLimpeza kLimpezaAbaco204[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::CompactarEspacos},
+};
+
+const TTabelaCliente kClienteAbaco{kOperacoesAbaco, kAbacoBaseNameSpace, kLimpezaAbaco};
+const TTabelaCliente kClienteAbaco204{kOperacoesAbaco204, kAbacoBaseNameSpace, kLimpezaAbaco204};
+
+}  // namespace
+
+// ---- 1.00 and 1.01 ---------------------------------------------------------------------------------
+
+void TNFSeW_Abaco::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  NrOcorrCodigoPaisTomador = -1;
+}
+
+void TNFSeW_Abaco::DefinirIdRps() {
+  NFSe->InfID.ID = foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
+}
+
+TOrvoNFSeXWebserviceAbaco::TOrvoNFSeXWebserviceAbaco(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                     const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteAbaco, kDeclaracaoAbaco) {}
+
+void TOrvoNFSeProviderAbaco::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().Identificador = "id";
+  ConfigAssinar().LoteRps = true;
+  ConfigAssinar().IncluirURI = false;
+  ConfigWebServices().VersaoDados = "V2010";
+  ConfigWebServices().VersaoAtrib = "201001";
+  UsarNameSpaceUnico(kNameSpaceAbaco100);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kAbacoBaseNameSpace);
+  UsarSchemaUnico("nfse_v2010.xsd");
+}
+
+std::string TOrvoNFSeProviderAbaco::MontarIdLote(const std::string& ALote) {
+  const std::string& id = ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"L" + EscaparValorAbrasf(ALote) + "\"";
+}
+
+std::string TOrvoNFSeProviderAbaco101::NameSpaceRetirado() const { return kNameSpaceAbaco100; }
+
+// ---- 2.04 -----------------------------------------------------------------------------------------
+
+void TNFSeW_Abaco204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrCodigoPaisTomador = -1;
+  TagTomador = "TomadorServico";
+}
+
+TOrvoNFSeXWebserviceAbaco204::TOrvoNFSeXWebserviceAbaco204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                           const std::string& AURL, const std::string& AMethod,
+                                                           const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteAbaco204, kDeclaracaoAbaco) {}
+
+void TOrvoNFSeProviderAbaco204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.ServicosDisponibilizados.EnviarLoteSincrono = false;
+  g.ServicosDisponibilizados.EnviarUnitario = false;
+  ConfigAssinar().Rps = true;
+  ConfigAssinar().CancelarNFSe = true;
+  ConfigWebServices().VersaoDados = "2.04";
+  ConfigWebServices().VersaoAtrib = "201001";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceAbaco204);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,99 @@
+// nfse/providers/abaco/nfse_provider_abaco.h — the Abaco providers on ABRASF 1.00, its 1.01 form
+// and ABRASF 2.04, and their web-service clients.
+//
+// Abaco's services are procedures "e:<Operation>.Execute" holding the header and the message
+// escaped in "e:Nfsecabecmsg" and "e:Nfsedadosmsg"; "e" is declared on the envelope as Abaco's
+// namespace base, and the SOAP action is that base followed directly by "action/A<OPERATION>.Execute".
+// The answer comes escaped in "Outputxml".
+//
+// 1.00: the batch alone is signed (its reference by "id", the batch's id "L" + its number, an RPS's
+// the digits of its number + its series); the rate is written divided by 100 unless the
+// municipality's parameters hold "NaoDividir100"; the taker never carries a country code. The
+// messages are in the namespace of Abaco's schema ("nfse_v2010.xsd").
+// 1.01: the same messages sent without any namespace (checked against the same schema with it);
+// the header keeps Abaco's namespace.
+// 2.04: the layout's messages, the taker group named "TomadorServico", asynchronous batches only.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// Abaco's namespace base: the envelope's "e" and the start of every SOAP action.
+inline constexpr const char* kAbacoBaseNameSpace = "http://www.e-nfs.com.br";
+
+class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Abaco"; }
+  void AjustarOpcoesGravacao() override;
+  // The digits of the RPS number followed by its series.
+  void DefinirIdRps() override;
+};
+
+class TNFSeR_Abaco : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Abaco"; }
+};
+
+class TOrvoNFSeXWebserviceAbaco : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceAbaco(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                            const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderAbaco
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Abaco, TNFSeR_Abaco, TOrvoNFSeXWebserviceAbaco> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // ` <Identificador>="L<batch number>"`; empty without an identifier name.
+  std::string MontarIdLote(const std::string& ALote) override;
+};
+
+class TOrvoNFSeProviderAbaco101 : public TEnvioSemNameSpace<TOrvoNFSeProviderAbaco> {
+ public:
+  using TEnvioSemNameSpace::TEnvioSemNameSpace;
+
+ protected:
+  std::string NameSpaceRetirado() const override;
+};
+
+class TNFSeW_Abaco204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Abaco204"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Abaco204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Abaco204"; }
+};
+
+class TOrvoNFSeXWebserviceAbaco204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceAbaco204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderAbaco204 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Abaco204,
+                                                            TNFSeR_Abaco204, TOrvoNFSeXWebserviceAbaco204> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,99 @@
+// nfse/providers/betha/nfse_provider_betha202.cpp — Betha's 2.02 settings, its RPS options and
+// identifiers, and its client table.
+#include "nfse/providers/betha/nfse_provider_betha202.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+const std::string kNameSpaceBetha202 = std::string(kBethaBaseNameSpace) + "/e-nota-contribuinte-ws";
+
+const TOperacaoCliente kOperacoesBetha202[] = {
+    {TMetodo::tmRecepcionar, "tns:RecepcionarLoteRps", TLocalNameSpace::Envelope, "RecepcionarLoteRpsEnvio",
+     "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmRecepcionarSincrono, "tns:RecepcionarLoteRpsSincrono", TLocalNameSpace::Envelope,
+     "RecepcionarLoteRpsSincronoEnvio", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
+     {"return", "EnviarLoteRpsSincronoResposta"}},
+    {TMetodo::tmGerar, "tns:GerarNfse", TLocalNameSpace::Envelope, "GerarNfseEnvio", "nfseCabecMsg", "nfseDadosMsg",
+     TEmpacotamento::Escapado, {"return", "GerarNfseResposta"}},
+    {TMetodo::tmConsultarLote, "tns:ConsultarLoteRps", TLocalNameSpace::Envelope, "ConsultarLoteRpsEnvio",
+     "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorFaixa, "tns:ConsultarNfseFaixa", TLocalNameSpace::Envelope, "ConsultarNfseFaixaEnvio",
+     "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "ConsultarNfseFaixaResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "tns:ConsultarNfsePorRps", TLocalNameSpace::Envelope, "ConsultarNfseRpsEnvio",
+     "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "tns:ConsultarNfseServicoPrestado", TLocalNameSpace::Envelope,
+     "ConsultarNfseServicoPrestadoEnvio", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
+     {"return", "ConsultarNfseServicoPrestadoResposta"}},
+    {TMetodo::tmConsultarNFSeServicoTomado, "tns:ConsultarNfseServicoTomado", TLocalNameSpace::Envelope,
+     "ConsultarNfseServicoTomadoEnvio", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
+     {"return", "ConsultarNfseServicoTomadoResposta"}},
+    {TMetodo::tmCancelarNFSe, "tns:CancelarNfse", TLocalNameSpace::Envelope, "CancelarNfseEnvio", "nfseCabecMsg",
+     "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "CancelarNfseResposta"}},
+    // The substitution's answer is read under either spelling (see the clean-up below).
+    {TMetodo::tmSubstituirNFSe, "tns:SubstituirNfse", TLocalNameSpace::Envelope, "SubstituirNfseEnvio",
+     "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "SubstituirNfseResposta"}},
+};
+
+// An "&amp;" of the reply becomes the line-break marker "\s\n" before the entities are decoded.
+constexpr TPassoLimpeza kLimpezaBetha202[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::Renomear, "&amp;", "\\s\\n"},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::CompactarEspacos},
+    // Betha's service names the substitution's answer "SubstutuirNfseResposta" in places: under
+    // that name alone the path would stop at "return" and the replaced and replacing NFS-e would
+    // never be read.
+    {TTipoPassoLimpeza::Renomear, "SubstutuirNfseResposta", "SubstituirNfseResposta"},
+};
+
+const TTabelaCliente kClienteBetha202{kOperacoesBetha202, "", kLimpezaBetha202};
+
+}  // namespace
+
+void TNFSeW_Betha202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  NrOcorrCodigoPaisServico = -1;
+}
+
+bool TNFSeW_Betha202::GerarXml() {
+  NrOcorrRespRetencao = NFSe->Servico.Valores.IssRetido == TnfseSituacaoTributaria::stNormal ? -1 : 0;
+  NrOcorrCodigoPaisTomador = NFSe->Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;
+  return TNFSeW_ABRASFv2::GerarXml();
+}
+
+void TNFSeW_Betha202::DefinirIdDeclaracao() {
+  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
+}
+
+TOrvoNFSeXWebserviceBetha202::TOrvoNFSeXWebserviceBetha202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                           const std::string& AURL, const std::string& AMethod,
+                                                           const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteBetha202,
+                                   " xmlns:tns=\"" + kNameSpaceBetha202 + "\"") {}
+
+void TOrvoNFSeProviderBetha202::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().UseCertificateHTTP = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  ConfigWebServices().VersaoDados = "2.02";
+  ConfigWebServices().VersaoAtrib = "2.02";
+  UsarNameSpaceUnico(kNameSpaceBetha202);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceBetha202);
+  UsarSchemaUnico("nfse_v202.xsd");
+}
+
+std::string TOrvoNFSeProviderBetha202::MontarIdLote(const std::string& ALote) {
+  const std::string& id = ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"lote" + EscaparValorAbrasf(ALote) + "\"";
+}
+
+}  // namespace orvo::nfse

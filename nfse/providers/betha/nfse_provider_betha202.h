@@ -1,0 +1,62 @@
+// nfse/providers/betha/nfse_provider_betha202.h — the Betha provider on ABRASF 2.02 and its
+// web-service client.
+//
+// Betha's 2.02 service takes no client certificate on the connection. The RPS, the batch, the
+// RPS of a unit send and the cancellation are signed. The batch's identifier is "lote" + its
+// number; a declaration's is "rps" + the digits of its RPS number (a number "A-7/b" gives "rps7").
+// The service's responsible for the withholding goes only with a withheld ISS; the taker's
+// country code only for a foreign taker (municipality "9999999"); the service's country never.
+//
+// Each operation "tns:<Operation>" holds the header and the message escaped in "nfseCabecMsg" and
+// "nfseDadosMsg"; "tns" is declared on the envelope; the SOAP action is the bare text
+// "<Operation>Envio". The answer lies under "return"; the substitution's is read whether the
+// service spells it "SubstituirNfseResposta" or "SubstutuirNfseResposta".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// Betha's namespace base; the messages' namespace is this + "/e-nota-contribuinte-ws".
+inline constexpr const char* kBethaBaseNameSpace = "http://www.betha.com.br";
+
+class TNFSeW_Betha202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Betha202"; }
+  void AjustarOpcoesGravacao() override;
+  // The withholding's responsible only with a withheld ISS; the taker's country only abroad.
+  bool GerarXml() override;
+  // "rps" + the digits of the RPS number.
+  void DefinirIdDeclaracao() override;
+};
+
+class TNFSeR_Betha202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Betha202"; }
+};
+
+class TOrvoNFSeXWebserviceBetha202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceBetha202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                               const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderBetha202
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Betha202, TNFSeR_Betha202,
+                                TOrvoNFSeXWebserviceBetha202> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // ` <Identificador>="lote<batch number>"`; empty without an identifier name.
+  std::string MontarIdLote(const std::string& ALote) override;
+};
+
+}  // namespace orvo::nfse

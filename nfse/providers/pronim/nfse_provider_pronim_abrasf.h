@@ -1,0 +1,108 @@
+// nfse/providers/pronim/nfse_provider_pronim_abrasf.h — the Pronim providers on ABRASF 1.00, 2.02
+// and 2.03 and their web-service clients.
+//
+// Pronim's services are operations "tem:<Operation>" of the default SOAP namespace ("tem" declared
+// on the envelope) with the ABRASF header as the SOAP Header's content and the message in
+// "tem:xmlEnvio" (escaped in 1.00, in CDATA in 2.02 and 2.03); the SOAP action is the default SOAP
+// namespace + "/INFSEGeracao/<Operation>" or "/INFSEConsultas/<Operation>", and the answer lies
+// under the operation's result element. Pronim refuses the ABRASF namespace on the message: it is
+// checked against the schema with it, signed and sent without it.
+//
+// 1.00: only the batch is signed, "id" its references, no client certificate on the connection;
+// every retention, the ISS and the base written even when zero.
+// 2.02 and 2.03: the batch, the RPS of a unit send and the cancellation signed; the rate written
+// always for a Simples issuer or a withheld ISS, the withholding's responsible only with a
+// withheld ISS, the taker's country only abroad; whole decimals written without their places
+// ("100.00" as "100") unless the municipality's parameters hold "NaoSuprimirDecimais".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The default SOAP namespace base Pronim's operations and actions are in.
+inline constexpr const char* kPronimBaseSoap = "http://tempuri.org";
+
+class TNFSeW_Pronim : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Pronim"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Pronim : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Pronim"; }
+};
+
+class TOrvoNFSeXWebservicePronim : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebservicePronim(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderPronim
+    : public TEnvioSemNameSpace<TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Pronim, TNFSeR_Pronim,
+                                                   TOrvoNFSeXWebservicePronim>> {
+ public:
+  using TEnvioSemNameSpace::TEnvioSemNameSpace;
+  void ConfigurarProvedor() override;
+
+ protected:
+  std::string NameSpaceRetirado() const override;
+};
+
+class TNFSeW_Pronim202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Pronim202"; }
+  void AjustarOpcoesGravacao() override;
+  // The rate, the withholding's responsible and the taker's country by the note.
+  bool GerarXml() override;
+
+ private:
+  // The layout's occurrences, which the note's conditions fall back to.
+  int32_t FOcorrAliquota = 0, FOcorrRespRetencao = 0, FOcorrCodigoPaisTomador = 0;
+};
+
+class TNFSeR_Pronim202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Pronim202"; }
+};
+
+class TOrvoNFSeXWebservicePronim202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebservicePronim202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderPronim202
+    : public TEnvioSemNameSpace<TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Pronim202, TNFSeR_Pronim202,
+                                                   TOrvoNFSeXWebservicePronim202>> {
+ public:
+  using TEnvioSemNameSpace::TEnvioSemNameSpace;
+  void ConfigurarProvedor() override;
+
+ protected:
+  std::string NameSpaceRetirado() const override;
+  // "tem:cabecalho" with the configured versions.
+  void MontarCabecalhoPronim();
+};
+
+class TOrvoNFSeProviderPronim203 : public TOrvoNFSeProviderPronim202 {
+ public:
+  using TOrvoNFSeProviderPronim202::TOrvoNFSeProviderPronim202;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -2,6 +2,7 @@
 #include "ecf/orvo_ecf.h"
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
+#include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/paf/rfd.h"
@@ -55,6 +56,7 @@ void RegistrarModelosECF() {
       return std::unique_ptr<TOrvoECFClass>(new TOrvoECFEpson(&ecf));
     });
     RegistrarDriverBematech();
+    RegistrarDriverDaruma();
     RegistrarECFNaoFiscal();
   });
 }

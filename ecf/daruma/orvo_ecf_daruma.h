@@ -1,0 +1,138 @@
+// ecf/daruma/orvo_ecf_daruma.h — the driver of Daruma fiscal printers over a serial port. Three
+// command families are chosen once per activation by model detection: the printers with a
+// detail memory (FS commands, numbered information registers, replies with error, extended
+// error and warning codes), the FS-2000 (ESC commands, a two-digit error code) and the FS-345
+// family (ESC commands, an error reply beginning with ":E").
+#pragma once
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "ecf/ecf_class.h"
+
+namespace orvo::ecf {
+
+// The printer models, in the order operations compare them (fs600 or later …); fsIndefinido,
+// the last, counts as later than every real model.
+enum TOrvoModelosDaruma {
+  fs315,
+  fs345,
+  fs2000,
+  fs600,
+  fs2100T,
+  fs600USB,
+  fs700L,
+  fs700H,
+  fs700M,
+  fsMACH1,
+  fsMACH2,
+  fsMACH3,
+  fsIndefinido
+};
+
+// The message of an error code of the printer's own table (0..255), also used by the ESC/ECF
+// driver for the maker-specific errors of these printers; "Erro não catalogado!" when unknown.
+std::string DescricaoErroEspecificoDaruma(int32_t Codigo);
+// The message of the main error code of a reply; "" for a code outside the table.
+std::string DescricaoErroDaruma(int32_t Codigo);
+// The message of an extended error code (1..403); "Erro não documentado" outside or unused.
+std::string DescricaoErroEstendidoDaruma(int32_t Codigo);
+
+class TOrvoECFDaruma : public TOrvoECFClass {
+ public:
+  explicit TOrvoECFDaruma(TOrvoECF* AOwner);
+  ~TOrvoECFDaruma() override = default;
+
+  // ---- The frame and the exchange ----
+  // The bytes sent for a command: FS commands and GS 06 get their XOR check byte (and FS
+  // commands whose check byte is ESC, FS or GS a NUL after it); every other command gets CR.
+  static std::string MontaFrame(const std::string& cmd);
+  // The reply within the bytes received: from the last colon of the first run of colons to
+  // the end, once a CR follows it; "" while incomplete.
+  static std::string ExtraiResposta(const std::string& Recebido);
+  std::string EnviaComando_ECF(const std::string& cmd) override;
+  bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite) override;
+  bool VerificaFimImpressao(TDateTime& TempoLimite) override;
+  void Ativar() override;
+  // Puts a printer with a detail memory on line (GS 08); the others need nothing.
+  void ComutaOnLine();
+
+  // ---- Family and model ----
+  TOrvoModelosDaruma ModeloDaruma() const { return fsModeloDaruma; }
+  bool FamiliaFS2000() const { return !MFD && fsNumVersao == "2000"; }
+  bool FamiliaFS345() const { return !MFD && !FamiliaFS2000(); }
+  int32_t Erro() const { return fsErro; }
+  int32_t ErroEstendido() const { return fsErroSTD; }
+  int32_t CodAviso() const { return fsCodAviso; }
+  // A text read back from the printer without its print-control sequences.
+  std::string RemoveComandosImpressao(const std::string& Texto) const;
+
+  // ---- Registers, identification and state ----
+  std::string RetornaInfoECF(const std::string& Registrador) override;
+  std::string NumVersao() override;
+  std::string SubModeloECF() override;
+  std::string NumECF() override;
+  std::string NumSerie() override;
+  std::string NumSerieMFD() override;
+  std::string NumCupom() override;
+  std::string NumCCF() override;
+  std::string NumCRO() override;
+  std::string NumCRZ() override;
+  std::string NumCOOInicial() override;
+  std::string NumGNF() override;
+  std::string NumGRG() override;
+  std::string NumCDC() override;
+  std::string NumCFC() override;
+  std::string NumReducoesZRestantes() override;
+  double Subtotal() override;
+  double TotalPago() override;
+  double TotalTroco() override;
+  TDateTime DataMovimento() override;
+  TOrvoECFEstado Estado() override;
+  bool GavetaAberta() override;
+  bool PoucoPapel() override;
+  bool HorarioVerao() override;
+  // Set by model detection only.
+  void SetDecimaisPreco(int32_t) override {}
+  void SetDecimaisQtd(int32_t) override {}
+
+ protected:
+  // Resets the work fields of a coupon: no payment phase open, counters block to be read again.
+  void LimparDadosCupom();
+  // The FS-345 counters block (ESC F4), read once per document.
+  std::string LerRet244();
+  double fsTotalAPagar = kSemPagamento;
+  bool fsEmPagamento = false;
+
+ private:
+  static constexpr double kSemPagamento = -987654;
+
+  void ProcessaComando(const std::string& cmd);
+  void Esperar(int32_t Milissegundos);
+  int32_t NumeroVersao() const;
+  std::string ConsultaHexadecimal(const std::string& cmd, size_t Posicao, int32_t& Digito);
+
+  std::string fsNumVersao;
+  std::string fsNumECF;
+  std::string fsNumLoja;
+  std::string fsUsuarioAtual;
+  std::string fsNumCupom;
+  std::string fsNumCCF;
+  int32_t fsNumUltimoItem = 0;
+  double fsSubTotal = 0;
+  char fsArredonda = ' ';
+  char fsTipoRel = ' ';
+  bool fsEsperaFFCR = false;
+  std::vector<std::string> fsComandosImpressao;
+  TOrvoModelosDaruma fsModeloDaruma = fsIndefinido;
+  std::string fsSubModeloECF;
+  std::string fsRet244;
+  std::string fsNumCRO;
+  int32_t fsErro = 0;
+  int32_t fsErroSTD = 0;
+  int32_t fsCodAviso = 0;
+};
+
+void RegistrarDriverDaruma();
+
+}  // namespace orvo::ecf

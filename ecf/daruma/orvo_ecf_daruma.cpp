@@ -585,6 +585,171 @@ TDateTime TOrvoECFDaruma::DataMovimento() {
   return data;
 }
 
+std::string TOrvoECFDaruma::NumLoja() {
+  if (!fsNumLoja.empty()) return fsNumLoja;
+  fsNumLoja = MFD ? RetornaInfoECF("129") : TOrvoECFClass::NumLoja();
+  return fsNumLoja;
+}
+
+std::string TOrvoECFDaruma::UsuarioAtual() {
+  if (MFD) {
+    if (fsUsuarioAtual.empty()) fsUsuarioAtual = rtl::Trim(RetornaInfoECF("094"));
+    return fsUsuarioAtual;
+  }
+  if (FamiliaFS2000() || NumeroVersao() <= 344 || !fsUsuarioAtual.empty()) return fsUsuarioAtual;
+  // The users are asked for in turn; the first one the printer does not know ends the list.
+  for (int u = 1; u <= 50; ++u) {
+    const std::string r = EnviaComando(std::string{kESC, '\xFB'} + ZerosDaruma(u, 2));
+    if (r.rfind(':', 0) == 0 && PosicaoDaruma(r, 2, 2) == "??") {
+      fsUsuarioAtual = ZerosDaruma(u - 1, 2);
+      break;
+    }
+  }
+  return fsUsuarioAtual;
+}
+
+namespace {
+std::string CampoFB00Daruma(TOrvoECFClass& driver, size_t pos, size_t n) {
+  const std::string r = driver.EnviaComando(std::string{kESC, '\xFB', '0', '0'});
+  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, pos, n) : "";
+}
+}  // namespace
+
+std::string TOrvoECFDaruma::CNPJ() {
+  if (MFD) return rtl::Trim(RetornaInfoECF("090"));
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 7, 18) : "";
+}
+
+std::string TOrvoECFDaruma::IE() {
+  if (MFD) return rtl::Trim(RetornaInfoECF("091"));
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 30, 15) : "";
+}
+
+std::string TOrvoECFDaruma::IM() {
+  if (MFD) return PosicaoDaruma(RetornaInfoECF("092"), 6, 20);
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 56, 15) : "";
+}
+
+std::string TOrvoECFDaruma::Cliche() {
+  if (MFD) return rtl::Trim(RetornaInfoECF("132"));
+  if (!FamiliaFS345() || NumeroVersao() <= 344) return "";
+  const std::string r = EnviaComando(std::string{kESC, '\xE8'});
+  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, 2, 144) : "";
+}
+
+std::string TOrvoECFDaruma::PAF() { return MFD ? RetornaInfoECF("131") : ""; }
+
+namespace {
+// ddmmyyhhnnss: the twelve characters before the last one of the reply.
+std::string DozeAntesDoFimDaruma(const std::string& r) {
+  if (r.size() < 13) return "";
+  return r.substr(r.size() - 13, 12);
+}
+TDateTime DataHoraCurtaDaruma(const std::string& s, uint16_t seculo) {
+  if (s.size() < 12) return 0;
+  const std::string completo = s.substr(0, 4) + ZerosDaruma(seculo * 100 + NumeroDaruma(s.substr(4, 2)), 4) +
+                               s.substr(6, 6);
+  return DataHoraRegistroDaruma(completo);
+}
+}  // namespace
+
+TDateTime TOrvoECFDaruma::DataHora() {
+  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("66"));
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(rtl::Now(), ano, mes, dia);
+  return DataHoraCurtaDaruma(DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xE6'})),
+                             static_cast<uint16_t>(ano / 100));
+}
+
+TDateTime TOrvoECFDaruma::DataHoraSB() {
+  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("085"));
+  const std::string s = DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xDD'}));
+  rtl::TFormatSettings curta = rtl::FormatSettings();
+  curta.ShortDateFormat = "dd/mm/yy";
+  curta.DateSeparator = '/';
+  TDateTime data = 0;
+  if (s.size() < 12 || !rtl::TryStrToDate(s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2), data, curta))
+    return 0;
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(data, ano, mes, dia);
+  return DataHoraCurtaDaruma(s, static_cast<uint16_t>(ano / 100));
+}
+
+TDateTime TOrvoECFDaruma::DataHoraUltimaReducaoZ() {
+  return MFD ? DataHoraRegistroDaruma(RetornaInfoECF("154")) : 0;
+}
+
+double TOrvoECFDaruma::GrandeTotal() {
+  if (MFD) return ValorDaruma(RetornaInfoECF("001"));
+  if (FamiliaFS2000()) {
+    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18)) : 0;
+  }
+  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
+  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18)) : 0;
+}
+
+double TOrvoECFDaruma::VendaBruta() {
+  const double gt = GrandeTotal();
+  double inicial = 0;
+  if (MFD) {
+    inicial = ValorDaruma(RetornaInfoECF("002"));
+  } else if (FamiliaFS2000()) {
+    const std::string r = EnviaComando(std::string{kESC, '\xEC'});
+    inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18)) : 0;
+  } else {
+    const std::string r = EnviaComando(std::string{kESC, '\xF0'});
+    inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18)) : 0;
+  }
+  return std::nearbyint((gt - inicial) * 100.0) / 100.0;
+}
+
+double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho) {
+  if (!FamiliaFS345() || NumeroVersao() <= 344) return 0;
+  const std::string r = EnviaComando(std::string{kESC, '\xF0'});
+  return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, Posicao, Tamanho)) : 0;
+}
+
+double TOrvoECFDaruma::SomaNaoTributados(const std::string& Letras) {
+  LerTotaisTotalizadoresNaoTributados();
+  return std::nearbyint(SomaTotalizadorNaoTributadoIndice(Letras) * 100.0) / 100.0;
+}
+
+double TOrvoECFDaruma::TotalDescontos() { return MFD ? ValorDaruma(RetornaInfoECF("011")) : TotalF0(22, 14); }
+double TOrvoECFDaruma::TotalCancelamentos() { return MFD ? ValorDaruma(RetornaInfoECF("013")) : TotalF0(36, 14); }
+double TOrvoECFDaruma::TotalAcrescimos() { return MFD ? ValorDaruma(RetornaInfoECF("012")) : TotalF0(316, 14); }
+double TOrvoECFDaruma::TotalIsencao() { return MFD ? SomaNaoTributados("I") : TotalF0(50, 14); }
+double TOrvoECFDaruma::TotalNaoTributado() { return MFD ? SomaNaoTributados("N") : TotalF0(64, 14); }
+double TOrvoECFDaruma::TotalSubstituicaoTributaria() { return MFD ? SomaNaoTributados("F") : TotalF0(78, 14); }
+double TOrvoECFDaruma::TotalDescontosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("014")) : 0; }
+double TOrvoECFDaruma::TotalAcrescimosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("015")) : 0; }
+double TOrvoECFDaruma::TotalCancelamentosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("016")) : 0; }
+double TOrvoECFDaruma::TotalIsencaoISSQN() { return MFD ? SomaNaoTributados("IS") : 0; }
+double TOrvoECFDaruma::TotalNaoTributadoISSQN() { return MFD ? SomaNaoTributados("NS") : 0; }
+double TOrvoECFDaruma::TotalSubstituicaoTributariaISSQN() { return MFD ? SomaNaoTributados("FS") : 0; }
+double TOrvoECFDaruma::TotalDescontosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("017")) : 0; }
+double TOrvoECFDaruma::TotalAcrescimosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("018")) : 0; }
+double TOrvoECFDaruma::TotalCancelamentosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("019")) : 0; }
+
+int32_t TOrvoECFDaruma::NumUltItem() {
+  if (MFD) return fsNumUltimoItem > 0 ? fsNumUltimoItem : static_cast<int32_t>(NumeroDaruma(RetornaInfoECF("058")));
+  if (!FamiliaFS2000()) return 0;
+  const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+  return r.rfind(':', 0) == 0 ? static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 14, 3))) : 0;
+}
+
+bool TOrvoECFDaruma::Arredonda() {
+  if (fsArredonda == ' ') {
+    if (FamiliaFS345())
+      fsArredonda = PosicaoDaruma(EnviaComando(std::string{kESC, '\xE5'}), 6, 1) == "1" ? 'S' : 'N';
+    else
+      fsArredonda = 'N';
+  }
+  return fsArredonda == 'S';
+}
+
+bool TOrvoECFDaruma::ParamDescontoISSQN() { return MFD && RetornaInfoECF("109") == "1"; }
+
 // ---- Flags and state ----
 
 std::string TOrvoECFDaruma::ConsultaHexadecimal(const std::string& cmd, size_t Posicao, int32_t& Digito) {

@@ -72,6 +72,36 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   std::string NumVersao() override;
   std::string SubModeloECF() override;
   std::string NumECF() override;
+  std::string NumLoja() override;
+  std::string CNPJ() override;
+  std::string IE() override;
+  std::string IM() override;
+  std::string Cliche() override;
+  std::string UsuarioAtual() override;
+  std::string PAF() override;
+  TDateTime DataHora() override;
+  TDateTime DataHoraSB() override;
+  TDateTime DataHoraUltimaReducaoZ() override;
+  double GrandeTotal() override;
+  double VendaBruta() override;
+  double TotalDescontos() override;
+  double TotalCancelamentos() override;
+  double TotalAcrescimos() override;
+  double TotalIsencao() override;
+  double TotalNaoTributado() override;
+  double TotalSubstituicaoTributaria() override;
+  double TotalDescontosISSQN() override;
+  double TotalAcrescimosISSQN() override;
+  double TotalCancelamentosISSQN() override;
+  double TotalIsencaoISSQN() override;
+  double TotalNaoTributadoISSQN() override;
+  double TotalSubstituicaoTributariaISSQN() override;
+  double TotalDescontosOPNF() override;
+  double TotalAcrescimosOPNF() override;
+  double TotalCancelamentosOPNF() override;
+  int32_t NumUltItem() override;
+  bool Arredonda() override;
+  bool ParamDescontoISSQN() override;
   std::string NumSerie() override;
   std::string NumSerieMFD() override;
   std::string NumCupom() override;
@@ -110,6 +140,10 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void ProcessaComando(const std::string& cmd);
   void Esperar(int32_t Milissegundos);
   int32_t NumeroVersao() const;
+  // An amount of the FS-345 totals query (ESC F0) at the given positions, on firmware above 344.
+  double TotalF0(size_t Posicao, size_t Tamanho);
+  // The sum of the non-taxed totals whose index begins with the letters (MFD).
+  double SomaNaoTributados(const std::string& Letras);
   std::string ConsultaHexadecimal(const std::string& cmd, size_t Posicao, int32_t& Digito);
 
   std::string fsNumVersao;

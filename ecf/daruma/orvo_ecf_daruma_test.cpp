@@ -423,3 +423,46 @@ TEST(DarumaEstado, NothingIsPaidOutsideAPaymentPhase) {
 
 }  // namespace
 }  // namespace orvo::ecf
+
+namespace orvo::ecf {
+namespace {
+
+TEST(DarumaEstado, IdentificationDatesAndTotalsOfEachFamily) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(66, "15122026103045");
+    b.impressora.Registrador(1, "000000123456");
+    b.impressora.Registrador(2, "000000100000");
+    b.impressora.Registrador(90, " 12345678000195 ");
+    b.impressora.Registrador(92, "IM:  123456789      ");
+    b.impressora.Registrador(108, "1");
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn:ss", b.D().DataHora()), "15/12/2026 10:30:45");
+    EXPECT_DOUBLE_EQ(b.D().GrandeTotal(), 1234.56);
+    EXPECT_DOUBLE_EQ(b.D().VendaBruta(), 234.56);
+    EXPECT_EQ(b.D().CNPJ(), "12345678000195");
+    EXPECT_EQ(b.D().IM(), "123456789");
+    EXPECT_TRUE(b.D().HorarioVerao());
+    // A register this printer does not know is refused, not read as empty.
+    EXPECT_THROW(b.D().NumGRG(), EOrvoECFSemResposta);
+  }
+  {
+    BancadaDaruma b(FamiliaDaruma::FS345);
+    b.Ativar();
+    // The twelve characters before the closing CR: ddmmyyhhnnss.
+    b.impressora.Resposta(Bytes({0x1B, 0xE6}), "151226103045");
+    std::string ef = Bytes({0x1B, 0xEF}) + "0001" + "4" + "000100";
+    ef.resize(41, '0');
+    ef += "000000000000150000";  // grand total at positions 43-60
+    b.impressora.Resposta(Bytes({0x1B, 0xEF}), ef);
+    b.impressora.Resposta(Bytes({0x1B, 0xF0}), Bytes({0x1B, 0xF0}) + "000000000000100000");
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yy hh:nn:ss", b.D().DataHora()), "15/12/26 10:30:45");
+    EXPECT_DOUBLE_EQ(b.D().GrandeTotal(), 1500.00);
+    EXPECT_DOUBLE_EQ(b.D().VendaBruta(), 500.00);
+    EXPECT_EQ(b.D().NumGRG(), "0");
+    EXPECT_EQ(b.D().NumSerieMFD(), "");
+  }
+}
+
+}  // namespace
+}  // namespace orvo::ecf

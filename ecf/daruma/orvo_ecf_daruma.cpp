@@ -3,6 +3,8 @@
 // the information registers, and the state, identification and counters of each family.
 #include "ecf/daruma/orvo_ecf_daruma.h"
 
+#include "ecf/daruma/daruma_campos.h"
+
 #include <charconv>
 #include <chrono>
 #include <cmath>
@@ -19,39 +21,13 @@
 namespace orvo::ecf {
 namespace {
 
-constexpr char kFS = '\x1C';
-constexpr char kGS = '\x1D';
-constexpr char kESC = '\x1B';
+using namespace daruma;
 constexpr double kSegundoDaruma = 1.0 / 86400.0;
 
-// The characters at 1-based position `pos`, `n` of them; "" beyond the end.
-std::string PosicaoDaruma(const std::string& s, size_t pos, size_t n) {
-  if (pos < 1 || pos > s.size()) return "";
-  return s.substr(pos - 1, n);
-}
-
-int64_t NumeroDaruma(const std::string& texto, int64_t padrao = 0) {
-  const std::string t = rtl::Trim(texto);
-  int64_t v = 0;
-  const auto [fim, erro] = std::from_chars(t.data(), t.data() + t.size(), v);
-  if (t.empty() || erro != std::errc() || fim != t.data() + t.size()) return padrao;
-  return v;
-}
-
-// An amount in cents as the printer sends it, in reais rounded to two decimals.
-double ValorDaruma(const std::string& texto) {
-  const std::string t = rtl::Trim(texto);
-  char* fim = nullptr;
-  const double v = t.empty() ? 0 : std::strtod(t.c_str(), &fim);
-  if (t.empty() || fim != t.c_str() + t.size() || !std::isfinite(v)) return 0;
-  return std::nearbyint(v) / 100.0;
-}
-
-std::string ZerosDaruma(int64_t valor, size_t largura) {
-  std::string d = std::to_string(valor < 0 ? 0 : valor);
-  if (d.size() < largura) d.insert(0, largura - d.size(), '0');
-  return d;
-}
+std::string PosicaoDaruma(const std::string& s, size_t pos, size_t n) { return Posicao(s, pos, n); }
+int64_t NumeroDaruma(const std::string& texto, int64_t padrao = 0) { return Numero(texto, padrao); }
+double ValorDaruma(const std::string& texto) { return Valor(texto); }
+std::string ZerosDaruma(int64_t valor, size_t largura) { return Zeros(valor, largura); }
 
 // The value of the hexadecimal digit at `pos`; -1 when there is none.
 int DigitoHexDaruma(const std::string& s, size_t pos) {

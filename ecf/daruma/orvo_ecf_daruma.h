@@ -122,6 +122,34 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   bool GavetaAberta() override;
   bool PoucoPapel() override;
   bool HorarioVerao() override;
+  // ---- Fiscal coupon ----
+  void AbreCupom() override;
+  void LegendaInmetroProximoItem() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                 const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
+                 int32_t CodDepartamento = -1) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo = 0, const std::string& DescontoAcrescimo = "D",
+                                     const std::string& TipoDescontoAcrescimo = "%", int32_t NumItem = 0) override;
+  void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "") override;
+  void CancelaDescontoAcrescimoSubTotal(char TipoAcrescimoDesconto) override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                       bool ImprimeVinculado = false, int32_t CodMeioPagamento = 0) override;
+  void EstornaPagamento(const std::string& CodFormaPagtoEstornar, const std::string& CodFormaPagtoEfetivar,
+                        double Valor, const std::string& Observacao = "") override;
+  void FechaCupom(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaCupom(int32_t NumCOOCancelar = 0) override;
+  void CancelaItemVendido(int32_t NumItem) override;
+  void CancelaItemVendidoParcial(int32_t NumItem, double Quantidade) override;
+  void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D") override;
+  void FechaRelatorio() override;
+
+  // ---- Other operations ----
+  void AbreGaveta() override;
+  void CortaPapel(bool CorteParcial = false) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  void CancelaImpressaoCheque() override;
+
   // Set by model detection only.
   void SetDecimaisPreco(int32_t) override {}
   void SetDecimaisQtd(int32_t) override {}
@@ -138,6 +166,11 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   static constexpr double kSemPagamento = -987654;
 
   void ProcessaComando(const std::string& cmd);
+  // The consumer's document, name and address as the printers with a detail memory take them.
+  std::string BlocoConsumidor();
+  // A bitmap index the printer accepts (0 to 5); 0 when the text carries a barcode.
+  int32_t VerificaIndiceBitmap(int32_t Indice, const std::string& Texto = "");
+  bool EmModoPreVenda() const { return ModoPreVenda && fsModeloDaruma >= fsMACH1; }
   void Esperar(int32_t Milissegundos);
   int32_t NumeroVersao() const;
   // An amount of the FS-345 totals query (ESC F0) at the given positions, on firmware above 344.

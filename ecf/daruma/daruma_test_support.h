@@ -120,6 +120,16 @@ class ImpressoraDaruma {
     std::lock_guard<std::mutex> trava(F->mutex);
     F->falhas.assign(falhas.begin(), falhas.end());
   }
+  // The next `vezes` commands beginning with `prefixo` are answered with this error.
+  void FalhaNoComando(const std::string& prefixo, Falha falha, int vezes) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    for (int i = 0; i < vezes; ++i) F->falhasPorComando.emplace_back(prefixo, falha);
+  }
+  // The reply to every command beginning with `prefixo` that has no reply of its own.
+  void RespostaPrefixo(const std::string& prefixo, std::string texto) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->prefixos[prefixo] = std::move(texto);
+  }
   void SilencioAoRegistrador82(bool sim) {
     std::lock_guard<std::mutex> trava(F->mutex);
     F->silencio82 = sim;
@@ -134,6 +144,14 @@ class ImpressoraDaruma {
   std::vector<std::string> Comandos() const {
     std::lock_guard<std::mutex> trava(F->mutex);
     return F->comandos;
+  }
+  // The commands without the status requests (GS 05, GS 06, GS FF) of the printing waits.
+  std::vector<std::string> ComandosSemStatus() const {
+    std::vector<std::string> r;
+    for (const std::string& c : Comandos())
+      if (c != std::string{'\x1D', '\x05'} && c != std::string{'\x1D', '\x06'} && c != std::string{'\x1D', '\xFF'})
+        r.push_back(c);
+    return r;
   }
   int Quantos(const std::string& comando) const {
     std::lock_guard<std::mutex> trava(F->mutex);
@@ -154,6 +172,8 @@ class ImpressoraDaruma {
     std::map<int, std::string> registradores;
     std::map<std::string, std::string> respostas;
     std::deque<Falha> falhas;
+    std::deque<std::pair<std::string, Falha>> falhasPorComando;
+    std::map<std::string, std::string> prefixos;
     std::vector<std::string> comandos;
     char status = '0';
     bool silencioAoFS = false;
@@ -187,6 +207,12 @@ class ImpressoraDaruma {
       F->falhas.pop_front();
       return ErroDaFamilia(cmd, f.erro, f.estendido, f.aviso);
     }
+    for (auto it = F->falhasPorComando.begin(); it != F->falhasPorComando.end(); ++it)
+      if (cmd.rfind(it->first, 0) == 0) {
+        const Falha f = it->second;
+        F->falhasPorComando.erase(it);
+        return ErroDaFamilia(cmd, f.erro, f.estendido, f.aviso);
+      }
     if (fs && cmd.size() == 6 && cmd[1] == 'R' && cmd[2] == '\xC8') {
       const int n = std::stoi(cmd.substr(3));
       if (n == 82 && F->silencio82) return "";
@@ -198,6 +224,14 @@ class ImpressoraDaruma {
     if (cmd == std::string{'\x1D', '\x06'}) return Quadro(std::string("000") + F->status + "00");
     const auto r = F->respostas.find(cmd);
     if (r != F->respostas.end()) return Quadro(fs ? "00000" "00" + r->second : r->second);
+    std::string achado;
+    bool temPrefixo = false;
+    for (const auto& [prefixo, texto] : F->prefixos)
+      if (cmd.rfind(prefixo, 0) == 0) {
+        achado = texto;
+        temPrefixo = true;
+      }
+    if (temPrefixo) return Quadro(fs ? "00000" "00" + achado : achado);
     return ErroDaFamilia(cmd, 16, 14);
   }
 };

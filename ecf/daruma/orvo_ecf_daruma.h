@@ -144,6 +144,30 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D") override;
   void FechaRelatorio() override;
 
+  // ---- Reports and readings ----
+  void LeituraX() override;
+  void LeituraXSerial(rtl::TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora = 0) override;
+  void AbreRelatorioGerencial(int32_t Indice = 0) override;
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t IndiceBMP = 0) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const std::string& Linha) override;
+  void SegundaViaVinculado() override;
+  void ReimpressaoVinculado() override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos) override;
+  // The 31 characters of the document kinds a detail-memory reading covers.
+  static std::string MontaFiltroDocumentos(TOrvoECFTipoDocumentoSet Documentos);
+
   // ---- Other operations ----
   void AbreGaveta() override;
   void CortaPapel(bool CorteParcial = false) override;
@@ -166,6 +190,9 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   static constexpr double kSemPagamento = -987654;
 
   void ProcessaComando(const std::string& cmd);
+  // A reading returned through the serial line, complete at FF CR, in lines.
+  void LeituraSerial(const std::string& cmd, int32_t TempoLimite, rtl::TStringList& Linhas);
+  void ReducaoZTentando(TDateTime DataHora, bool PodeCancelar);
   // The consumer's document, name and address as the printers with a detail memory take them.
   std::string BlocoConsumidor();
   // A bitmap index the printer accepts (0 to 5); 0 when the text carries a barcode.

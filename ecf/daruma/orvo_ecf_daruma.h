@@ -5,6 +5,7 @@
 // family (ESC commands, an error reply beginning with ":E").
 #pragma once
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,15 @@ enum TOrvoModelosDaruma {
   fsMACH3,
   fsIndefinido
 };
+
+// The escape sequence of a formatting tag ("<e>" expanded, "<n>" bold, "<s>" underlined, "<c>"
+// condensed and their ends); every other tag gives "".
+std::string TraduzirTagDaruma(const std::string& ATag);
+// The barcode command of a barcode tag with its content, by the component's barcode settings;
+// a tag that is no barcode gives the content unchanged. The ESC/ECF driver's printer takes the
+// settings as single bytes.
+std::string TraduzirTagBlocoDaruma(const std::string& ATag, const std::string& Conteudo, TOrvoECFClass& Driver);
+std::string MontaCodBarrasDaruma(int32_t Tipo, const std::string& Conteudo, TOrvoECFClass& Driver);
 
 // The message of an error code of the printer's own table (0..255), also used by the ESC/ECF
 // driver for the maker-specific errors of these printers; "Erro não catalogado!" when unknown.
@@ -168,6 +178,28 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   // The 31 characters of the document kinds a detail-memory reading covers.
   static std::string MontaFiltroDocumentos(TOrvoECFTipoDocumentoSet Documentos);
 
+  // ---- Tables ----
+  void CarregaAliquotas() override;
+  TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  using TOrvoECFClass::AchaICMSAliquota;
+  void CarregaTotalizadoresNaoTributados() override;
+  void CarregaFormasPagamento() override;
+  void CarregaComprovantesNaoFiscais() override { CarregaFormasPagamento(); }
+  // The linked-receipt types (FS-345 family), loaded with the payment methods.
+  TOrvoECFComprovantesNaoFiscais& ComprovantesNaoFiscaisVinculado();
+  TOrvoECFComprovanteNaoFiscal* AchaCNFVincIndice(const std::string& Indice);
+  TOrvoECFComprovanteNaoFiscal* AchaCNFVincDescricao(const std::string& Descricao);
+
+  // ---- Configuration and tags ----
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void MudaArredondamento(bool Arredondar) override;
+  void ImpactoAgulhas(int32_t NivelForca = 2) override;
+  std::string TraduzirTag(const std::string& ATag) override { return TraduzirTagDaruma(ATag); }
+  std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override {
+    return TraduzirTagBlocoDaruma(ATag, Conteudo, *this);
+  }
+
   // ---- Other operations ----
   void AbreGaveta() override;
   void CortaPapel(bool CorteParcial = false) override;
@@ -206,6 +238,7 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   double SomaNaoTributados(const std::string& Letras);
   std::string ConsultaHexadecimal(const std::string& cmd, size_t Posicao, int32_t& Digito);
 
+  std::unique_ptr<TOrvoECFComprovantesNaoFiscais> fsCNFVinc;
   std::string fsNumVersao;
   std::string fsNumECF;
   std::string fsNumLoja;

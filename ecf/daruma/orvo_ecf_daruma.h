@@ -154,6 +154,23 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D") override;
   void FechaRelatorio() override;
 
+  // ---- Non-fiscal receipts and cash ----
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const std::string& Obs = "", int32_t IndiceBMP = 0) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
+                     const std::string& Endereco = "") override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs = "") override;
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "") override;
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                                bool ImprimeVinculado = false) override;
+  void FechaNaoFiscal(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaNaoFiscal() override;
+  void CancelaItemNaoFiscal(int32_t AItem) override;
+  void Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF, const std::string& DescricaoFPG,
+               int32_t IndiceBMP = 0) override;
+  void Suprimento(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                  const std::string& DescricaoFPG, int32_t IndiceBMP = 0) override;
+
   // ---- Reports and readings ----
   void LeituraX() override;
   void LeituraXSerial(rtl::TStringList& Linhas) override;

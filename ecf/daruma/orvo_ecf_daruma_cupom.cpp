@@ -456,3 +456,135 @@ void TOrvoECFDaruma::IdentificaOperador(const std::string& Nome) {
 void TOrvoECFDaruma::CancelaImpressaoCheque() { EnviaComando(std::string{kESC, 'm', 'E'}); }
 
 }  // namespace orvo::ecf
+
+namespace orvo::ecf {
+
+using daruma::Digitos;
+using daruma::kESC;
+using daruma::kFF;
+using daruma::kFS;
+
+// ---- Non-fiscal receipts and cash ----
+
+void TOrvoECFDaruma::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::string& Nome,
+                                   const std::string& Endereco) {
+  fsNumCupom.clear();
+  fsRet244.clear();
+  if (!MFD) return;
+  EnviaComando(std::string{kFS, 'F', '\xDB'} + rtl::Trim(CPF_CNPJ) + kFF + rtl::Trim(Nome) + kFF +
+               rtl::Trim(Endereco) + kFF);
+}
+
+void TOrvoECFDaruma::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
+  fsRet244.clear();
+  if (MFD)
+    EnviaComando(std::string{kFS, 'F', '\xDC'} + CodCNF + Digitos(Valor * 100, 11) + std::string(12, '0'));
+  else
+    EnviaComando(std::string{kESC, '\xD9'} + CodCNF + std::string(13, '0') + Digitos(Valor * 100, 12) +
+                 Obs.substr(0, 40) + kFF);
+}
+
+void TOrvoECFDaruma::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string&) {
+  fsRet244.clear();
+  if (!MFD) return;
+  EnviaComando(std::string{kFS, 'F', '\xDF', DescontoAcrescimo > 0 ? '3' : '1'} + Digitos(DescontoAcrescimo * 100, 12));
+}
+
+void TOrvoECFDaruma::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
+                                              const std::string& Observacao, bool ImprimeVinculado) {
+  fsRet244.clear();
+  if (!MFD) {
+    EfetuaPagamento(CodFormaPagto, Valor, Observacao, ImprimeVinculado);
+    return;
+  }
+  EnviaComando(std::string{kFS, 'F', '\xE1'} + CodFormaPagto + Digitos(Valor * 100, 12) + Observacao.substr(0, 84) +
+               kFF);
+}
+
+void TOrvoECFDaruma::FechaNaoFiscal(const std::string& Observacao, int32_t IndiceBMP) {
+  fsRet244.clear();
+  fsEmPagamento = false;
+  if (!MFD) return;
+  const int32_t indice = VerificaIndiceBitmap(IndiceBMP, Observacao);
+  std::string obs = QuebrasCRLFDaruma(Observacao).substr(0, 619);
+  if (indice > 0) obs = std::string{kESC, 'B', static_cast<char>('0' + indice)} + obs;
+  EnviaComando(std::string{kFS, 'F', '\xE2'} + obs + kFF);
+}
+
+void TOrvoECFDaruma::CancelaNaoFiscal() {
+  fsRet244.clear();
+  fsNumCupom.clear();
+  if (MFD)
+    EnviaComando(std::string{kFS, 'F', '\xE5'});
+  else
+    CancelaCupom();
+}
+
+void TOrvoECFDaruma::CancelaItemNaoFiscal(int32_t AItem) {
+  EnviaComando(std::string{kFS, 'F', '\xDD'} + Digitos(AItem, 3));
+}
+
+void TOrvoECFDaruma::NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                                       const std::string& Obs, int32_t IndiceBMP) {
+  fsNumCupom.clear();
+  const int32_t indice = VerificaIndiceBitmap(IndiceBMP, Obs);
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  const bool componente = ecf && &ecf->ECF() == this;
+  // Through the component when this is its driver, so that each step is logged and checked there.
+  if (componente)
+    ecf->AbreNaoFiscal();
+  else
+    AbreNaoFiscal();
+  try {
+    if (componente)
+      ecf->RegistraItemNaoFiscal(CodCNF, Valor);
+    else
+      RegistraItemNaoFiscal(CodCNF, Valor);
+    try {
+      if (componente) {
+        ecf->SubtotalizaNaoFiscal(0);
+        ecf->EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor);
+      } else {
+        SubtotalizaNaoFiscal(0);
+        EfetuaPagamentoNaoFiscal(CodFormaPagto, Valor);
+      }
+    } catch (const std::exception& e) {
+      GravaLog("   Daruma: subtotal ou pagamento do não fiscal: " + std::string(e.what()));
+    }
+    if (componente)
+      ecf->FechaNaoFiscal(Obs, indice);
+    else
+      FechaNaoFiscal(Obs, indice);
+  } catch (...) {
+    try {
+      CancelaNaoFiscal();
+    } catch (const std::exception& e) {
+      GravaLog("   Daruma: cancelamento do não fiscal: " + std::string(e.what()));
+    }
+    throw;
+  }
+}
+
+void TOrvoECFDaruma::Sangria(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                             const std::string& DescricaoFPG, int32_t IndiceBMP) {
+  if (!MFD) {
+    TOrvoECFClass::Sangria(Valor, Obs, DescricaoCNF, DescricaoFPG, IndiceBMP);
+    return;
+  }
+  const int32_t indice = VerificaIndiceBitmap(IndiceBMP, Obs);
+  const std::string prefixo = indice > 0 ? std::string{kESC, 'B'} + std::to_string(indice) : "";
+  EnviaComando(std::string{kFS, 'F', '\xE3'} + Digitos(Valor * 100, 11) + (prefixo + Obs).substr(0, 619) + kFF);
+}
+
+void TOrvoECFDaruma::Suprimento(double Valor, const std::string& Obs, const std::string& DescricaoCNF,
+                                const std::string& DescricaoFPG, int32_t IndiceBMP) {
+  if (!MFD) {
+    TOrvoECFClass::Suprimento(Valor, Obs, DescricaoCNF, DescricaoFPG, IndiceBMP);
+    return;
+  }
+  const int32_t indice = VerificaIndiceBitmap(IndiceBMP, Obs);
+  const std::string prefixo = indice > 0 ? std::string{kESC, 'B'} + std::to_string(indice) : "";
+  EnviaComando(std::string{kFS, 'F', '\xEC'} + Digitos(Valor * 100, 11) + (prefixo + Obs).substr(0, 619) + kFF);
+}
+
+}  // namespace orvo::ecf

@@ -275,3 +275,45 @@ TEST(DarumaRelatorios, TheZReductionCancelsAnOpenCouponOnceThenGivesUp) {
 
 }  // namespace
 }  // namespace orvo::ecf
+
+namespace orvo::ecf {
+namespace {
+
+TEST(DarumaRelatorios, AnFS345LinkedReceiptNeedsATypeNamedLikeThePayment) {
+  BancadaDaruma b(FamiliaDaruma::FS345);
+  b.Ativar();
+  std::string r = "x" + std::string(1000, ' ');
+  auto entrada = [&](size_t posicao, const std::string& texto) { r.replace(posicao - 2, texto.size(), texto); };
+  entrada(710, "VVISA");
+  entrada(710 + 18, "VMASTER");
+  entrada(374, "VISA");
+  b.impressora.Resposta(Byts({0x1B, 0xEE}), r);
+  EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("123", "B", "", 10); }),
+            "Não existe nenhum Comprovante NÃO Fiscal Vinculado com a Descrição: MASTER");
+  EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("123", "Z", "", 10); }),
+            "Forma de Pagamento: Z não foi cadastrada.");
+  EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("123", "A", "C", 10); }),
+            "Comprovante NÃO Fiscal Vinculado: C não cadastrado.");
+  EXPECT_EQ(b.impressora.ComandosSemStatus().size(), 1u);  // the table, read once
+  const std::string abre = Byts({0x1B, 0xDB}) + "AA" + "000123" + "000000001000";
+  b.impressora.Resposta(abre, "");
+  b.D().AbreCupomVinculado("123", "A", "", 10);
+  EXPECT_EQ(b.impressora.Quantos(abre), 1);
+}
+
+TEST(DarumaCupom, ACompleteNonFiscalReceiptIsCancelledWhenItsItemIsRefused) {
+  BancadaDaruma b(FamiliaDaruma::MFD);
+  b.Ativar();
+  b.impressora.Registrador(126, "DINHEIRO       " + std::string(285, ' '));
+  b.impressora.Registrador(127, "RECEBIMENTO    " + std::string(285, ' '));
+  b.impressora.Resposta(Byts({0x1C, 'F', 0xDB}) + kFF + kFF + kFF, "");
+  b.impressora.FalhaNoComando(Byts({0x1C, 'F', 0xDC}), {30, 130, 0}, 1);
+  b.impressora.Resposta(Byts({0x1C, 'F', 0xE5}), "");
+  const std::string erro = ExceptionMessage([&] { b.D().NaoFiscalCompleto("01", 5, "01"); });
+  EXPECT_NE(erro.find("Comprovante NÃO Fiscal inválido ou não programado"), std::string::npos) << erro;
+  EXPECT_EQ(b.impressora.ComandosSemStatus().back(), Byts({0x1C, 'F', 0xE5}));
+  EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xDC}) + "01" + "00000000500" + std::string(12, '0')), 1);
+}
+
+}  // namespace
+}  // namespace orvo::ecf

@@ -174,8 +174,20 @@ void TOrvoECFDaruma::AbreCupomVinculado(const std::string& COO, const std::strin
     return;
   }
   // The FS-345 family names the linked-receipt type of the payment from its own tables.
-  ErroNaoImplementado("AbreCupomVinculado");
-  (void)CodComprovanteNaoFiscal;
+  TOrvoECFFormaPagamento* fpg = AchaFPGIndice(CodFormaPagto);
+  if (!fpg) throw EOrvoECFErro("Forma de Pagamento: " + CodFormaPagto + " não foi cadastrada.");
+  TOrvoECFComprovanteNaoFiscal* tipo = nullptr;
+  if (!CodComprovanteNaoFiscal.empty()) {
+    tipo = AchaCNFVincIndice(CodComprovanteNaoFiscal);
+    if (!tipo)
+      throw EOrvoECFErro("Comprovante NÃO Fiscal Vinculado: " + CodComprovanteNaoFiscal + " não cadastrado.");
+  } else {
+    tipo = AchaCNFVincDescricao(fpg->Descricao);
+    if (!tipo)
+      throw EOrvoECFErro("Não existe nenhum Comprovante NÃO Fiscal Vinculado com a Descrição: " + fpg->Descricao);
+  }
+  AguardaImpressao = true;
+  EnviaComando(std::string{kESC, '\xDB'} + tipo->Indice + fpg->Indice + coo + valor, 8);
 }
 
 void TOrvoECFDaruma::SegundaViaVinculado() {

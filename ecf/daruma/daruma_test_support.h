@@ -8,6 +8,7 @@
 // answers, a doubled colon before a reply, and a given error for the next commands.
 #pragma once
 #include <deque>
+#include <initializer_list>
 #include <map>
 #include <memory>
 #include <mutex>
@@ -22,6 +23,25 @@
 namespace orvo::ecf::testing {
 
 enum class FamiliaDaruma { MFD, FS2000, FS345 };
+
+// The bytes given by their values.
+inline std::string BytesDaruma(std::initializer_list<int> bytes) {
+  std::string r;
+  for (int b : bytes) r += static_cast<char>(b);
+  return r;
+}
+
+// Bytes as hexadecimal pairs, for messages that show control bytes.
+inline std::string HexaDaruma(const std::string& bytes) {
+  static const char* d = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : bytes) {
+    if (!r.empty()) r += ' ';
+    r += d[c >> 4];
+    r += d[c & 15];
+  }
+  return r;
+}
 
 class ImpressoraDaruma {
  public:

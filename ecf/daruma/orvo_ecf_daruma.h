@@ -199,7 +199,9 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void CarregaAliquotas() override;
   TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
   using TOrvoECFClass::AchaICMSAliquota;
+  void LerTotaisAliquota() override;
   void CarregaTotalizadoresNaoTributados() override;
+  void LerTotaisTotalizadoresNaoTributados() override;
   void CarregaFormasPagamento() override;
   void CarregaComprovantesNaoFiscais() override { CarregaFormasPagamento(); }
   // The linked-receipt types (FS-345 family), loaded with the payment methods.

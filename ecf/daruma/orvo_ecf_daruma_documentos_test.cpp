@@ -13,14 +13,9 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaDaruma;
+using orvo::ecf::testing::BytesDaruma;
 using orvo::ecf::testing::FamiliaDaruma;
 using orvo::testing::ExceptionMessage;
-
-std::string Byts(std::initializer_list<int> bytes) {
-  std::string r;
-  for (int b : bytes) r += static_cast<char>(b);
-  return r;
-}
 
 const std::string kFF = "\xFF";
 
@@ -36,25 +31,25 @@ TEST(DarumaCupom, ItemFieldsOfEachFamily) {
     std::string comando;
   } casos[] = {
       {FamiliaDaruma::FS345, "", 1.5, 2.25, 0, "%", "D",
-       Byts({0x1B, 0xE1}) + "TA" + "123          000" + "00000" + "000002250" + "0001,5" + "UN" + "ARROZ" + kFF},
+       BytesDaruma({0x1B, 0xE1}) + "TA" + "123          000" + "00000" + "000002250" + "0001,5" + "UN" + "ARROZ" + kFF},
       {FamiliaDaruma::FS345, "", 1.234, 2.25, 0, "%", "D",
-       Byts({0x1B, 0xDF}) + "TA" + "123          " + "00000" + "0000002250" + "00001234" + "UN" + "ARROZ" + kFF},
+       BytesDaruma({0x1B, 0xDF}) + "TA" + "123          " + "00000" + "0000002250" + "00001234" + "UN" + "ARROZ" + kFF},
       // A value of 1.00 off an item of 10.00: 10 % as the discount field.
       {FamiliaDaruma::FS345, "", 10, 1.00, 1.00, "$", "D",
-       Byts({0x1B, 0xE1}) + "TA" + "123          000" + "01000" + "000001000" + "000010" + "UN" + "ARROZ" + kFF},
+       BytesDaruma({0x1B, 0xE1}) + "TA" + "123          000" + "01000" + "000001000" + "000010" + "UN" + "ARROZ" + kFF},
       {FamiliaDaruma::FS345, "", 99999, 1.00, 0, "%", "D",
-       Byts({0x1B, 0xE1}) + "TA" + "123          000" + "00000" + "000001000" + "099999" + "UN" + "ARROZ" + kFF},
+       BytesDaruma({0x1B, 0xE1}) + "TA" + "123          000" + "00000" + "000001000" + "099999" + "UN" + "ARROZ" + kFF},
       {FamiliaDaruma::FS2000, "", 1, 2.25, 5, "%", "A",
-       Byts({0x1B, 0xCA}) + "TA" + "123               " + "2000000500" + "0000002250" + "00001000" + "UN" + "ARROZ" +
+       BytesDaruma({0x1B, 0xCA}) + "TA" + "123               " + "2000000500" + "0000002250" + "00001000" + "UN" + "ARROZ" +
            kFF},
       {FamiliaDaruma::FS2000, "", 1, 2.25, 0.5, "$", "D",
-       Byts({0x1B, 0xCA}) + "TA" + "123               " + "1000000050" + "0000002250" + "00001000" + "UN" + "ARROZ" +
+       BytesDaruma({0x1B, 0xCA}) + "TA" + "123               " + "1000000050" + "0000002250" + "00001000" + "UN" + "ARROZ" +
            kFF},
       {FamiliaDaruma::MFD, "010060", 1.5, 2.25, 0, "%", "D",
-       Byts({0x1C, 'F', 0xCF}) + "T01" + "0001500" + "00000225" + "000000000000" + "18" + "123           " + "UN " +
+       BytesDaruma({0x1C, 'F', 0xCF}) + "T01" + "0001500" + "00000225" + "000000000000" + "18" + "123           " + "UN " +
            "T" + "ARROZ" + kFF},
       {FamiliaDaruma::MFD, "010053", 1.5, 2.25, 0, "%", "D",
-       Byts({0x1C, 'F', 0xC9}) + "T01" + "0001500" + "00000225" + "000000000000" + "18" + "123           " + "UN " +
+       BytesDaruma({0x1C, 'F', 0xC9}) + "T01" + "0001500" + "00000225" + "000000000000" + "18" + "123           " + "UN " +
            "ARROZ" + kFF},
   };
   for (const auto& c : casos) {
@@ -85,11 +80,11 @@ TEST(DarumaCupom, ADiscountOnAnMFDItemFollowsTheItem) {
   BancadaDaruma b(FamiliaDaruma::MFD);
   b.impressora.Registrador(82, "010053");
   b.Ativar();
-  b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xC9}), " 007 00000000225");
-  b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xCA}), "");
+  b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xC9}), " 007 00000000225");
+  b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xCA}), "");
   b.D().VendeItem("1", "X", "T01", 1, 2.25, 0.25, "UN", "$", "D");
   ASSERT_EQ(b.impressora.Comandos().size(), 2u);
-  EXPECT_EQ(b.impressora.Comandos()[1], Byts({0x1C, 'F', 0xCA}) + "007" + "1" + "00000000025");
+  EXPECT_EQ(b.impressora.Comandos()[1], BytesDaruma({0x1C, 'F', 0xCA}) + "007" + "1" + "00000000025");
   EXPECT_EQ(b.D().NumUltItem(), 7);
 }
 
@@ -100,9 +95,9 @@ TEST(DarumaCupom, TheConsumerGoesOnceWithTheMFDCoupon) {
     BancadaDaruma b(FamiliaDaruma::MFD);
     b.Ativar();
     const std::string bloco = std::string("12345678909") + kFF + "JOSE" + kFF + "RUA A" + kFF;
-    b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xC8}), " 000123000045");
-    b.impressora.Resposta(Byts({0x1C, 'F', 0xF0}) + bloco, "");
-    b.impressora.Resposta(Byts({0x1C, 'F', 0xD2, '0'}) + "OBRIGADO\r\nVOLTE" + kFF, " 000123000000001000");
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xC8}), " 000123000045");
+    b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xF0}) + bloco, "");
+    b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xD2, '0'}) + "OBRIGADO\r\nVOLTE" + kFF, " 000123000000001000");
     if (identificadoAoAbrir) b.D().Consumidor().AtribuiConsumidor("12345678909", "JOSE", "RUA A");
     b.D().AbreCupom();
     EXPECT_EQ(b.D().NumCupom(), "000123");
@@ -110,8 +105,8 @@ TEST(DarumaCupom, TheConsumerGoesOnceWithTheMFDCoupon) {
     if (!identificadoAoAbrir) b.D().Consumidor().AtribuiConsumidor("12345678909", "JOSE", "RUA A");
     b.D().FechaCupom("OBRIGADO\nVOLTE");
     const auto cmds = b.impressora.Comandos();
-    EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xF0}) + bloco), identificadoAoAbrir ? 0 : 1);
-    EXPECT_EQ(cmds.back(), Byts({0x1C, 'F', 0xD2, '0'}) + "OBRIGADO\r\nVOLTE" + kFF);
+    EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'F', 0xF0}) + bloco), identificadoAoAbrir ? 0 : 1);
+    EXPECT_EQ(cmds.back(), BytesDaruma({0x1C, 'F', 0xD2, '0'}) + "OBRIGADO\r\nVOLTE" + kFF);
     EXPECT_EQ(b.D().RespostasComando().Values("TotalLiquido"), "000000001000");
   }
 }
@@ -122,7 +117,7 @@ TEST(DarumaCupom, CancellingOnMFDWithNothingOpenRaisesBeforeAnyCancelCommand) {
   b.impressora.Registrador(46, "0");
   EXPECT_EQ(ExceptionMessage([&] { b.D().CancelaCupom(); }), "Não existe documento para cancelar.");
   ASSERT_EQ(b.impressora.ComandosSemStatus().size(), 1u);
-  EXPECT_EQ(b.impressora.ComandosSemStatus()[0], Byts({0x1C, 'R', 0xC8, '0', '4', '6'}));
+  EXPECT_EQ(b.impressora.ComandosSemStatus()[0], BytesDaruma({0x1C, 'R', 0xC8, '0', '4', '6'}));
 }
 
 TEST(DarumaCupom, CancellingOnMFDReversesTheLinkedReceiptsThenTheCoupon) {
@@ -131,17 +126,17 @@ TEST(DarumaCupom, CancellingOnMFDReversesTheLinkedReceiptsThenTheCoupon) {
   b.impressora.Registrador(46, "1");
   b.impressora.Registrador(50, "000100");
   b.impressora.Registrador(26, "000102");
-  b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xD6}), "");
-  b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xDA}), "");
-  b.impressora.Resposta(Byts({0x1C, 'F', 0xD3}), " 000100000040000000001000");
+  b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xD6}), "");
+  b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xDA}), "");
+  b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xD3}), " 000100000040000000001000");
   b.D().CancelaCupom();
-  const std::string d6 = Byts({0x1C, 'F', 0xD6});
-  EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xDA}) + "000102" + kFF + kFF + kFF), 1);
-  EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xDA}) + "000101" + kFF + kFF + kFF), 1);
+  const std::string d6 = BytesDaruma({0x1C, 'F', 0xD6});
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'F', 0xDA}) + "000102" + kFF + kFF + kFF), 1);
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'F', 0xDA}) + "000101" + kFF + kFF + kFF), 1);
   EXPECT_EQ(b.impressora.Quantos(d6), 4);
   EXPECT_EQ(b.D().RespostasComando().Values("ValorCancelado"), "000000001000");
   // The report closing at the end asks what is open (nothing: register 56 is 0).
-  EXPECT_EQ(b.impressora.ComandosSemStatus().back(), Byts({0x1C, 'R', 0xC8, '0', '5', '6'}));
+  EXPECT_EQ(b.impressora.ComandosSemStatus().back(), BytesDaruma({0x1C, 'R', 0xC8, '0', '5', '6'}));
 }
 
 // ---- Drawer and paper ----
@@ -151,11 +146,11 @@ TEST(DarumaCupom, TheDrawerOpensEvenWhenThePrinterAnswersAnError) {
   b.Ativar();
   std::vector<std::string> log;
   b.D().OnGravarLog = [&](const std::string& linha, bool&) { log.push_back(linha); };
-  b.impressora.Resposta(Byts({0x1B, 0xE6}), "151226103045");
-  b.impressora.FalhaNoComando(Byts({0x1B, 'p'}), {12, 0, 0}, 1);
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xE6}), "151226103045");
+  b.impressora.FalhaNoComando(BytesDaruma({0x1B, 'p'}), {12, 0, 0}, 1);
   EXPECT_NO_THROW(b.D().AbreGaveta());
-  EXPECT_EQ(b.impressora.Quantos(Byts({0x1B, 'p', '0', '0', '0'})), 1);
-  EXPECT_EQ(b.impressora.Quantos(Byts({0x1B, 0xE6})), 1);
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 'p', '0', '0', '0'})), 1);
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xE6})), 1);
   bool logado = false;
   for (const std::string& l : log) logado = logado || l.find("Não existe documento a cancelar") != std::string::npos;
   EXPECT_TRUE(logado);
@@ -171,21 +166,21 @@ TEST(DarumaCupom, ThePaperIsCutOrFedByModel) {
   } casos[] = {
       {"010059", "1", false, ""},  // FS-700L: feeds
       {"010053", "0", false, ""},  // no cutter
-      {"010053", "1", false, Byts({0x1C, 'N', 0xCA})},
-      {"010060", "1", false, Byts({0x1C, 'N', 0xCA, 0x01})},
-      {"010060", "1", true, Byts({0x1C, 'N', 0xCA, 0x00})},
+      {"010053", "1", false, BytesDaruma({0x1C, 'N', 0xCA})},
+      {"010060", "1", false, BytesDaruma({0x1C, 'N', 0xCA, 0x01})},
+      {"010060", "1", true, BytesDaruma({0x1C, 'N', 0xCA, 0x00})},
   };
   for (const auto& c : casos) {
     BancadaDaruma b(FamiliaDaruma::MFD);
     b.impressora.Registrador(82, c.modelo);
     b.Ativar();
     b.impressora.Registrador(113, c.guilhotina);
-    b.impressora.RespostaPrefixo(Byts({0x1C, 'N', 0xCA}), "");
-    b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xE7}), "");
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'N', 0xCA}), "");
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xE7}), "");
     b.D().CortaPapel(c.parcial);
     const std::string ultimo = b.impressora.Comandos().back();
     if (c.corte.empty())
-      EXPECT_EQ(ultimo, Byts({0x1C, 'F', 0xE7}) + "\n\n\n" + kFF) << c.modelo;
+      EXPECT_EQ(ultimo, BytesDaruma({0x1C, 'F', 0xE7}) + "\n\n\n" + kFF) << c.modelo;
     else
       EXPECT_EQ(ultimo, c.corte) << c.modelo;
   }
@@ -197,7 +192,7 @@ TEST(DarumaRelatorios, ReportTextGoesInPiecesCutAtTheLastLineBreak) {
   BancadaDaruma b(FamiliaDaruma::MFD);
   b.Ativar();
   b.impressora.Registrador(56, "4");
-  b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xE7}), "");
+  b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xE7}), "");
   std::string texto;
   for (int i = 0; i < 17; ++i) texto += std::string(39, 'A' + i) + "\n";
   texto += std::string(20, 'Z');
@@ -205,7 +200,7 @@ TEST(DarumaRelatorios, ReportTextGoesInPiecesCutAtTheLastLineBreak) {
   b.D().LinhaRelatorioGerencial(texto);
   std::vector<std::string> pedacos;
   for (const std::string& c : b.impressora.Comandos())
-    if (c.rfind(Byts({0x1C, 'F', 0xE7}), 0) == 0) pedacos.push_back(c.substr(3, c.size() - 4));
+    if (c.rfind(BytesDaruma({0x1C, 'F', 0xE7}), 0) == 0) pedacos.push_back(c.substr(3, c.size() - 4));
   ASSERT_EQ(pedacos.size(), 2u);
   EXPECT_EQ(pedacos[0], texto.substr(0, 600));
   EXPECT_EQ(pedacos[1].substr(0, 100), texto.substr(600));
@@ -242,8 +237,8 @@ TEST(DarumaRelatorios, SerialReadingsOfEachFamily) {
   }
   BancadaDaruma b(FamiliaDaruma::MFD);
   b.Ativar();
-  b.impressora.Resposta(Byts({0x1C, 'F', 0xEB, '1'}),
-                        "\r\nLEITURA X\r\n" + Byts({0x1B, 'W', '1'}) + "TOTAL 10,00" + Byts({0x1B, 'W', '0'}) + "\r\n" + kFF);
+  b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xEB, '1'}),
+                        "\r\nLEITURA X\r\n" + BytesDaruma({0x1B, 'W', '1'}) + "TOTAL 10,00" + BytesDaruma({0x1B, 'W', '0'}) + "\r\n" + kFF);
   rtl::TStringList linhas;
   b.D().LeituraXSerial(linhas);
   ASSERT_GE(linhas.Count(), 3);
@@ -262,14 +257,14 @@ TEST(DarumaRelatorios, TheZReductionCancelsAnOpenCouponOnceThenGivesUp) {
     b.impressora.Registrador(46, "1");
     b.impressora.Registrador(50, "000100");
     b.impressora.Registrador(26, "000100");
-    b.impressora.Resposta(Byts({0x1C, 'F', 0xD3}), " 000100000040000000001000");
-    b.impressora.RespostaPrefixo(Byts({0x1C, 'F', 0xEA}), "");
-    b.impressora.FalhaNoComando(Byts({0x1C, 'F', 0xEA}), {10, 78, 0}, c.falhas);
+    b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xD3}), " 000100000040000000001000");
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'F', 0xEA}), "");
+    b.impressora.FalhaNoComando(BytesDaruma({0x1C, 'F', 0xEA}), {10, 78, 0}, c.falhas);
     const std::string erro =
         ExceptionMessage([&] { b.D().ReducaoZ(rtl::EncodeDateTime(2026, 12, 15, 23, 0, 0, 0)); });
     EXPECT_EQ(erro.find("078") != std::string::npos, c.erro) << erro;
-    EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xEA}) + "151226230000"), 2) << c.falhas;
-    EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xD3})), 1) << c.falhas;
+    EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'F', 0xEA}) + "151226230000"), 2) << c.falhas;
+    EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'F', 0xD3})), 1) << c.falhas;
   }
 }
 
@@ -287,7 +282,7 @@ TEST(DarumaRelatorios, AnFS345LinkedReceiptNeedsATypeNamedLikeThePayment) {
   entrada(710, "VVISA");
   entrada(710 + 18, "VMASTER");
   entrada(374, "VISA");
-  b.impressora.Resposta(Byts({0x1B, 0xEE}), r);
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xEE}), r);
   EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("123", "B", "", 10); }),
             "Não existe nenhum Comprovante NÃO Fiscal Vinculado com a Descrição: MASTER");
   EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("123", "Z", "", 10); }),
@@ -295,7 +290,7 @@ TEST(DarumaRelatorios, AnFS345LinkedReceiptNeedsATypeNamedLikeThePayment) {
   EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("123", "A", "C", 10); }),
             "Comprovante NÃO Fiscal Vinculado: C não cadastrado.");
   EXPECT_EQ(b.impressora.ComandosSemStatus().size(), 1u);  // the table, read once
-  const std::string abre = Byts({0x1B, 0xDB}) + "AA" + "000123" + "000000001000";
+  const std::string abre = BytesDaruma({0x1B, 0xDB}) + "AA" + "000123" + "000000001000";
   b.impressora.Resposta(abre, "");
   b.D().AbreCupomVinculado("123", "A", "", 10);
   EXPECT_EQ(b.impressora.Quantos(abre), 1);
@@ -306,13 +301,13 @@ TEST(DarumaCupom, ACompleteNonFiscalReceiptIsCancelledWhenItsItemIsRefused) {
   b.Ativar();
   b.impressora.Registrador(126, "DINHEIRO       " + std::string(285, ' '));
   b.impressora.Registrador(127, "RECEBIMENTO    " + std::string(285, ' '));
-  b.impressora.Resposta(Byts({0x1C, 'F', 0xDB}) + kFF + kFF + kFF, "");
-  b.impressora.FalhaNoComando(Byts({0x1C, 'F', 0xDC}), {30, 130, 0}, 1);
-  b.impressora.Resposta(Byts({0x1C, 'F', 0xE5}), "");
+  b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xDB}) + kFF + kFF + kFF, "");
+  b.impressora.FalhaNoComando(BytesDaruma({0x1C, 'F', 0xDC}), {30, 130, 0}, 1);
+  b.impressora.Resposta(BytesDaruma({0x1C, 'F', 0xE5}), "");
   const std::string erro = ExceptionMessage([&] { b.D().NaoFiscalCompleto("01", 5, "01"); });
   EXPECT_NE(erro.find("Comprovante NÃO Fiscal inválido ou não programado"), std::string::npos) << erro;
-  EXPECT_EQ(b.impressora.ComandosSemStatus().back(), Byts({0x1C, 'F', 0xE5}));
-  EXPECT_EQ(b.impressora.Quantos(Byts({0x1C, 'F', 0xDC}) + "01" + "00000000500" + std::string(12, '0')), 1);
+  EXPECT_EQ(b.impressora.ComandosSemStatus().back(), BytesDaruma({0x1C, 'F', 0xE5}));
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'F', 0xDC}) + "01" + "00000000500" + std::string(12, '0')), 1);
 }
 
 }  // namespace

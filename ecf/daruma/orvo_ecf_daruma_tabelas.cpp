@@ -100,6 +100,31 @@ TOrvoECFAliquota* TOrvoECFDaruma::AchaICMSAliquota(std::string& AliquotaICMS) {
   return achada;
 }
 
+void TOrvoECFDaruma::LerTotaisAliquota() {
+  CarregaAliquotas();
+  if (MFD) {
+    const std::string r = RetornaInfoECF("003");
+    int k = 0;
+    for (TOrvoECFAliquota* a : Aliquotas()) a->Total = daruma::Valor(Posicao(r, 13 * k++ + 1, 13));
+    return;
+  }
+  if (!FamiliaFS345() || NumeroVersao() <= 344) return;
+  const std::string r = Posicao(EnviaComando(std::string{kESC, '\xF0'}), 92, std::string::npos);
+  int k = 0;
+  for (TOrvoECFAliquota* a : Aliquotas()) a->Total = daruma::Valor(Posicao(r, 14 * k++ + 1, 14));
+}
+
+void TOrvoECFDaruma::LerTotaisTotalizadoresNaoTributados() {
+  if (!MFD) {
+    TOrvoECFClass::LerTotaisTotalizadoresNaoTributados();
+    return;
+  }
+  const std::string r = RetornaInfoECF("003");
+  int k = 0;
+  for (TOrvoECFTotalizadorNaoTributado* t : TotalizadoresNaoTributados())
+    t->Total = daruma::Valor(Posicao(r, 209 + 13 * k++, 13));
+}
+
 void TOrvoECFDaruma::CarregaTotalizadoresNaoTributados() {
   if (!MFD) {
     TOrvoECFClass::CarregaTotalizadoresNaoTributados();

@@ -10,13 +10,8 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaDaruma;
+using orvo::ecf::testing::BytesDaruma;
 using orvo::ecf::testing::FamiliaDaruma;
-
-std::string Octetos(std::initializer_list<int> bytes) {
-  std::string r;
-  for (int b : bytes) r += static_cast<char>(b);
-  return r;
-}
 
 std::string Descreve(TOrvoECFAliquotas& lista) {
   std::string r;
@@ -32,7 +27,7 @@ TEST(DarumaTabelas, TaxRatesOfEachFamily) {
   {
     BancadaDaruma b(FamiliaDaruma::FS345);
     b.Ativar();
-    b.impressora.Resposta(Octetos({0x1B, 0xE7}), "x" + std::string("A1800b0500"));
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xE7}), "x" + std::string("A1800b0500"));
     b.D().CarregaAliquotas();
     EXPECT_EQ(Descreve(b.D().Aliquotas()), "TA=18.00T TB=5.00S ");
     std::string codigo = "Ta";
@@ -52,6 +47,14 @@ TEST(DarumaTabelas, TaxRatesOfEachFamily) {
     std::string nt = "N1";
     b.D().AchaICMSAliquota(nt);
     EXPECT_EQ(nt, "21");
+    // Register 003: sixteen rate totals of 13 digits, then the twelve non-taxed totals.
+    std::string totais = "0000000001000" "0000000002050" + std::string(13 * 14, '0');
+    totais += std::string(13 * 4, '0') + "0000000000300" + std::string(13 * 7, '0');
+    b.impressora.Registrador(3, totais);
+    b.D().LerTotaisAliquota();
+    EXPECT_DOUBLE_EQ(b.D().AchaICMSIndice("01")->Total, 10.00);
+    EXPECT_DOUBLE_EQ(b.D().AchaICMSIndice("02")->Total, 20.50);
+    EXPECT_DOUBLE_EQ(b.D().TotalNaoTributado(), 3.00);  // N1 is the fifth totalizer
     // Nothing programmed: all sixteen entries looked at, none listed.
     b.impressora.Registrador(125, std::string(80, ' '));
     b.D().CarregaAliquotas();
@@ -68,7 +71,7 @@ TEST(DarumaTabelas, PaymentMethodsAndReceiptTypes) {
     entrada(721, "VDINHEIRO");
     entrada(721 + 22 * 16, "XCARTAO");  // the 17th method
     entrada(33, "SANGRIA");
-    b.impressora.Resposta(Octetos({0x1B, 0xEA}), r);
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEA}), r);
     b.D().CarregaFormasPagamento();
     ASSERT_NE(b.D().AchaFPGIndice("01"), nullptr);
     EXPECT_TRUE(b.D().AchaFPGIndice("01")->PermiteVinculado);
@@ -86,7 +89,7 @@ TEST(DarumaTabelas, PaymentMethodsAndReceiptTypes) {
     entrada(710 + 18, "XPAGAMENTO TIPO B");
     entrada(710 + 36, "XDINHEIRO");
     entrada(374, "VISA");
-    b.impressora.Resposta(Octetos({0x1B, 0xEE}), r);
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEE}), r);
     b.D().CarregaFormasPagamento();
     EXPECT_EQ(b.D().FormasPagamento().Count(), 2);
     EXPECT_EQ(b.D().AchaFPGIndice("B"), nullptr);
@@ -101,29 +104,29 @@ TEST(DarumaTabelas, TheConfigurationStringChangesOneSetting) {
   {
     BancadaDaruma b(FamiliaDaruma::FS345);
     b.Ativar();
-    b.impressora.Resposta(Octetos({0x1B, 0xE5}), "xxxxx1");  // daylight saving on (position 7)
-    const std::string desliga = Octetos({0x1B, 0xE4}) + "XXXXX0" + std::string(34, 'X');
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xE5}), "xxxxx1");  // daylight saving on (position 7)
+    const std::string desliga = BytesDaruma({0x1B, 0xE4}) + "XXXXX0" + std::string(34, 'X');
     b.impressora.Resposta(desliga, "");
     b.D().MudaHorarioVerao();
     EXPECT_EQ(b.impressora.Comandos().back(), desliga);
-    const std::string arredonda = Octetos({0x1B, 0xE4}) + "XXXX1" + std::string(35, 'X');
+    const std::string arredonda = BytesDaruma({0x1B, 0xE4}) + "XXXX1" + std::string(35, 'X');
     b.impressora.Resposta(arredonda, "");
     b.D().MudaArredondamento(true);
     EXPECT_EQ(b.impressora.Comandos().back(), arredonda);
   }
   BancadaDaruma b(FamiliaDaruma::MFD);
   b.Ativar();
-  b.impressora.Resposta(Octetos({0x1C, 'C', 0xC8, '1'}), "");
+  b.impressora.Resposta(BytesDaruma({0x1C, 'C', 0xC8, '1'}), "");
   b.D().MudaHorarioVerao(true);
-  EXPECT_EQ(b.impressora.Comandos().back(), Octetos({0x1C, 'C', 0xC8, '1'}));
+  EXPECT_EQ(b.impressora.Comandos().back(), BytesDaruma({0x1C, 'C', 0xC8, '1'}));
 }
 
 TEST(DarumaTags, FormattingAndBarcodeTags) {
   const struct {
     const char* tag;
     std::string bytes;
-  } tags[] = {{"<e>", Octetos({0x1B, 'W', 1})}, {"</n>", Octetos({0x1B, 'G', 0})}, {"<s>", Octetos({0x1B, '-', 1})},
-              {"<c>", Octetos({0x1B, 0x0F})},   {"</c>", Octetos({0x12})},         {"<i>", ""}};
+  } tags[] = {{"<e>", BytesDaruma({0x1B, 'W', 1})}, {"</n>", BytesDaruma({0x1B, 'G', 0})}, {"<s>", BytesDaruma({0x1B, '-', 1})},
+              {"<c>", BytesDaruma({0x1B, 0x0F})},   {"</c>", BytesDaruma({0x12})},         {"<i>", ""}};
   for (const auto& t : tags) EXPECT_EQ(TraduzirTagDaruma(t.tag), t.bytes) << t.tag;
 
   TOrvoECF ecf;
@@ -137,9 +140,9 @@ TEST(DarumaTags, FormattingAndBarcodeTags) {
     bool mostrar;
     std::string bloco;
   } barras[] = {
-      {"<code39>", "AB", 7, 0, false, Octetos({0x1B, 0x62, 0x30, 0x36, 0x35, 0x30, 0x35, 0x30, 0x30, 0x41, 0x42, 0x00})},
-      {"<ean13>", "789", 3, 0, true, Octetos({0x1B, 'b', '0', '1', '3', '0', '5', '0', '1', '7', '8', '9', 0})},
-      {"<code128>", "1", 1, 120, true, Octetos({0x1B, 'b', '0', '5', '2', '9', '9', '0', '1', '1', 0})},
+      {"<code39>", "AB", 7, 0, false, BytesDaruma({0x1B, 0x62, 0x30, 0x36, 0x35, 0x30, 0x35, 0x30, 0x30, 0x41, 0x42, 0x00})},
+      {"<ean13>", "789", 3, 0, true, BytesDaruma({0x1B, 'b', '0', '1', '3', '0', '5', '0', '1', '7', '8', '9', 0})},
+      {"<code128>", "1", 1, 120, true, BytesDaruma({0x1B, 'b', '0', '5', '2', '9', '9', '0', '1', '1', 0})},
       {"<qrcode>", "ABC", 3, 0, true, "ABC"},
   };
   for (const auto& c : barras) {

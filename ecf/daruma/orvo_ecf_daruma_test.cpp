@@ -14,26 +14,11 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaDaruma;
+using orvo::ecf::testing::BytesDaruma;
+using orvo::ecf::testing::HexaDaruma;
 using orvo::ecf::testing::FamiliaDaruma;
 using orvo::ecf::testing::ImpressoraDaruma;
 using orvo::testing::ExceptionMessage;
-
-std::string Bytes(std::initializer_list<int> bytes) {
-  std::string r;
-  for (int b : bytes) r += static_cast<char>(b);
-  return r;
-}
-
-std::string Hexa(const std::string& bytes) {
-  static const char* d = "0123456789ABCDEF";
-  std::string r;
-  for (unsigned char c : bytes) {
-    if (!r.empty()) r += ' ';
-    r += d[c >> 4];
-    r += d[c & 15];
-  }
-  return r;
-}
 
 // ---- Frame and reply ----
 
@@ -41,19 +26,19 @@ TEST(DarumaQuadro, FramesAndRepliesFollowTheProtocol) {
   const struct {
     std::string comando, quadro;
   } quadros[] = {
-      {Bytes({0x1C, 0x46, 0x31}), Bytes({0x1C, 0x46, 0x31, 0x6B})},
-      {Bytes({0x1C, 0x43, 0x20}), Bytes({0x1C, 0x43, 0x20, 0x7F})},
+      {BytesDaruma({0x1C, 0x46, 0x31}), BytesDaruma({0x1C, 0x46, 0x31, 0x6B})},
+      {BytesDaruma({0x1C, 0x43, 0x20}), BytesDaruma({0x1C, 0x43, 0x20, 0x7F})},
       // The check byte is FS: a NUL follows it.
-      {Bytes({0x1C, 0x41, 0x41}), Bytes({0x1C, 0x41, 0x41, 0x1C, 0x00})},
-      {Bytes({0x1C, 0x07}), Bytes({0x1C, 0x07, 0x1B, 0x00})},
+      {BytesDaruma({0x1C, 0x41, 0x41}), BytesDaruma({0x1C, 0x41, 0x41, 0x1C, 0x00})},
+      {BytesDaruma({0x1C, 0x07}), BytesDaruma({0x1C, 0x07, 0x1B, 0x00})},
       // GS 06 gets its check byte, never the NUL.
-      {Bytes({0x1D, 0x06}), Bytes({0x1D, 0x06, 0x1B})},
-      {Bytes({0x1B, 0xC3}), Bytes({0x1B, 0xC3, 0x0D})},
-      {Bytes({0x1D, 0xFF}), Bytes({0x1D, 0xFF, 0x0D})},
+      {BytesDaruma({0x1D, 0x06}), BytesDaruma({0x1D, 0x06, 0x1B})},
+      {BytesDaruma({0x1B, 0xC3}), BytesDaruma({0x1B, 0xC3, 0x0D})},
+      {BytesDaruma({0x1D, 0xFF}), BytesDaruma({0x1D, 0xFF, 0x0D})},
       {"", ""},
   };
   for (const auto& q : quadros)
-    EXPECT_EQ(Hexa(TOrvoECFDaruma::MontaFrame(q.comando)), Hexa(q.quadro)) << Hexa(q.comando);
+    EXPECT_EQ(HexaDaruma(TOrvoECFDaruma::MontaFrame(q.comando)), HexaDaruma(q.quadro)) << HexaDaruma(q.comando);
 
   const struct {
     std::string recebido, resposta;
@@ -67,7 +52,7 @@ TEST(DarumaQuadro, FramesAndRepliesFollowTheProtocol) {
       {"", ""},
   };
   for (const auto& r : respostas)
-    EXPECT_EQ(Hexa(TOrvoECFDaruma::ExtraiResposta(r.recebido)), Hexa(r.resposta)) << Hexa(r.recebido);
+    EXPECT_EQ(HexaDaruma(TOrvoECFDaruma::ExtraiResposta(r.recebido)), HexaDaruma(r.resposta)) << HexaDaruma(r.recebido);
 }
 
 TEST(DarumaQuadro, AReplyWithoutCarriageReturnKeepsTheReadGoing) {
@@ -87,8 +72,8 @@ TEST(DarumaQuadro, PrintControlSequencesAreRemovedFromTextsReadBack) {
   ecf.SetModelo(ecfDaruma);
   auto& d = dynamic_cast<TOrvoECFDaruma&>(ecf.ECF());
   // ESC '@' 18 goes before ESC '@', so no 18 is left behind.
-  EXPECT_EQ(d.RemoveComandosImpressao(Bytes({0x1B, 0x40, 0x18}) + "A" + Bytes({0x1B, 'W', '1'}) + "B" +
-                                      Bytes({0x1B, 'E', 0}) + "C" + Bytes({0x0E, 0x1B, 0x40})),
+  EXPECT_EQ(d.RemoveComandosImpressao(BytesDaruma({0x1B, 0x40, 0x18}) + "A" + BytesDaruma({0x1B, 'W', '1'}) + "B" +
+                                      BytesDaruma({0x1B, 'E', 0}) + "C" + BytesDaruma({0x0E, 0x1B, 0x40})),
             "ABC");
   EXPECT_EQ(d.PaginaDeCodigo, 28591);
   EXPECT_EQ(d.RFDID, "DR");
@@ -123,7 +108,7 @@ TEST(DarumaDeteccao, TheFamilyAndModelComeFromRegister82OrTheOlderQuery) {
       b.impressora.Registrador(82, c.registro82);
     else
       b.impressora.SilencioAoRegistrador82(true);
-    if (c.respostaC3) b.impressora.Resposta(Bytes({0x1B, 0xC3}), c.respostaC3);
+    if (c.respostaC3) b.impressora.Resposta(BytesDaruma({0x1B, 0xC3}), c.respostaC3);
     bool perguntou = false;
     b.ecf.SetOnMsgRetentar([&](const std::string&, const std::string&, bool& r) {
       perguntou = true;
@@ -173,7 +158,7 @@ TEST(DarumaDeteccao, AFailedIdentificationLeavesThePrinterInactive) {
 using Falha = ImpressoraDaruma::Falha;
 
 TEST(DarumaErros, RepliesWithErrorsRaiseTheirMessagesOrGiveNotices) {
-  const std::string comandoMFD = Bytes({0x1C, 0x46, 0x31});
+  const std::string comandoMFD = BytesDaruma({0x1C, 0x46, 0x31});
   const struct {
     FamiliaDaruma familia;
     Falha falha;
@@ -209,7 +194,7 @@ TEST(DarumaErros, RepliesWithErrorsRaiseTheirMessagesOrGiveNotices) {
     int avisos = 0, semPapel = 0;
     b.ecf.ECF().OnMsgPoucoPapel = [&] { ++avisos; };
     b.ecf.ECF().OnErrorSemPapel = [&] { ++semPapel; };
-    const std::string cmd = c.familia == FamiliaDaruma::MFD ? comandoMFD : Bytes({0x1B, 0xC3});
+    const std::string cmd = c.familia == FamiliaDaruma::MFD ? comandoMFD : BytesDaruma({0x1B, 0xC3});
     b.impressora.Falhas({c.falha});
     const std::string caso = std::to_string(c.falha.erro) + "/" + std::to_string(c.falha.estendido) + "/" +
                              std::to_string(c.falha.aviso);
@@ -225,13 +210,13 @@ TEST(DarumaErros, ADoubledColonIsReadFromTheLastOne) {
   b.Ativar();
   b.impressora.DoisPontos();
   b.impressora.Falhas({{4, 0, 0}});
-  EXPECT_EQ(ExceptionMessage([&] { b.D().EnviaComando(Bytes({0x1B, 0xC3})); }),
+  EXPECT_EQ(ExceptionMessage([&] { b.D().EnviaComando(BytesDaruma({0x1B, 0xC3})); }),
             "Erro retornado pela Impressora: Daruma\r\n\r\nErro no relógio interno");
   EXPECT_EQ(b.D().Erro(), 4);
 }
 
 TEST(DarumaErros, ABusyPrinterIsAskedAgainAndItsLastErrorRaisedAfterTenTries) {
-  const std::string cmd = Bytes({0x1C, 0x46, 0x31});
+  const std::string cmd = BytesDaruma({0x1C, 0x46, 0x31});
   const struct {
     std::vector<Falha> falhas;
     size_t comandos;
@@ -302,7 +287,7 @@ TEST(DarumaRegistradores, RegistersAreReadWithThreeDigitsAndOutOfRangeOnesRefuse
   b.Ativar();
   b.impressora.Registrador(1, "000000012345");
   EXPECT_EQ(b.D().RetornaInfoECF("1"), "000000012345");
-  EXPECT_EQ(Hexa(b.impressora.Comandos().back()), Hexa(Bytes({0x1C, 'R', 0xC8, '0', '0', '1'})));
+  EXPECT_EQ(HexaDaruma(b.impressora.Comandos().back()), HexaDaruma(BytesDaruma({0x1C, 'R', 0xC8, '0', '0', '1'})));
   b.impressora.Registrador(81, std::string("  MACH") + '\0' + "1" + '\0' + " ");
   EXPECT_EQ(b.D().RetornaInfoECF("81"), "MACH 1");
   for (const char* r : {"0", "579", "abc"}) {
@@ -320,7 +305,7 @@ TEST(DarumaRegistradores, ThreeInvalidAnswersRaiseInsteadOfPassingForTheValue) {
   // A register the printer does not know: refused three times.
   EXPECT_EQ(ExceptionMessage([&] { b.D().RetornaInfoECF("300"); }),
             "Erro retornado pela Impressora: Daruma\r\n\r\nResposta inválida ao ler o Registrador: 300");
-  EXPECT_EQ(b.impressora.Quantos(Bytes({0x1C, 'R', 0xC8, '3', '0', '0'})), 3);
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1C, 'R', 0xC8, '3', '0', '0'})), 3);
   EXPECT_EQ(std::count(b.pausas.begin(), b.pausas.end(), 200), 2);
 }
 
@@ -348,15 +333,15 @@ TEST(DarumaEstado, TheStateOfEachFamily) {
       {FamiliaDaruma::MFD, "", "", 1, 3, '0', devices::estPagamento},
       {FamiliaDaruma::MFD, "", "", 2, 0, '0', devices::estNaoFiscal},
       {FamiliaDaruma::MFD, "", "", 4, 0, '0', devices::estRelatorio},
-      {FamiliaDaruma::FS2000, Bytes({0x1B, 0xEB}), "R0000" + std::string("9") + "000100", 0, 0, '0',
+      {FamiliaDaruma::FS2000, BytesDaruma({0x1B, 0xEB}), "R0000" + std::string("9") + "000100", 0, 0, '0',
        devices::estPagamento},
-      {FamiliaDaruma::FS2000, Bytes({0x1B, 0xEB}), "R0000" + std::string("6") + "000100", 0, 0, '0',
+      {FamiliaDaruma::FS2000, BytesDaruma({0x1B, 0xEB}), "R0000" + std::string("6") + "000100", 0, 0, '0',
        devices::estDesconhecido},
-      {FamiliaDaruma::FS2000, Bytes({0x1B, 0xEB}), "R0000" + std::string("1") + "000100", 0, 0, '0',
+      {FamiliaDaruma::FS2000, BytesDaruma({0x1B, 0xEB}), "R0000" + std::string("1") + "000100", 0, 0, '0',
        devices::estVenda},
-      {FamiliaDaruma::FS345, Bytes({0x1B, 0xEF}), Bytes({0x1B, 0xEF}) + "0001" + "1" + "000100", 0, 0, '0',
+      {FamiliaDaruma::FS345, BytesDaruma({0x1B, 0xEF}), BytesDaruma({0x1B, 0xEF}) + "0001" + "1" + "000100", 0, 0, '0',
        devices::estVenda},
-      {FamiliaDaruma::FS345, Bytes({0x1B, 0xEF}), Bytes({0x1B, 0xEF}) + "0001" + "3" + "000100", 0, 0, '0',
+      {FamiliaDaruma::FS345, BytesDaruma({0x1B, 0xEF}), BytesDaruma({0x1B, 0xEF}) + "0001" + "3" + "000100", 0, 0, '0',
        devices::estRelatorio},
   };
   for (const auto& c : casos) {
@@ -366,7 +351,7 @@ TEST(DarumaEstado, TheStateOfEachFamily) {
     b.impressora.Registrador(57, std::to_string(c.registro57));
     b.impressora.StatusMFD(c.status);
     if (!c.comando.empty()) b.impressora.Resposta(c.comando, c.resposta);
-    EXPECT_EQ(b.D().Estado(), c.estado) << c.registro56 << " " << c.status << " " << Hexa(c.resposta);
+    EXPECT_EQ(b.D().Estado(), c.estado) << c.registro56 << " " << c.status << " " << HexaDaruma(c.resposta);
   }
 }
 
@@ -375,10 +360,10 @@ TEST(DarumaEstado, CouponNumbersOfEachFamily) {
     BancadaDaruma b(FamiliaDaruma::FS345);
     b.Ativar();
     // A coupon in progress ('2'): the counter names the next document.
-    b.impressora.Resposta(Bytes({0x1B, 0xEF}), Bytes({0x1B, 0xEF}) + "0007" + "2" + "000123");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEF}), BytesDaruma({0x1B, 0xEF}) + "0007" + "2" + "000123");
     EXPECT_EQ(b.D().NumCupom(), "000122");
     EXPECT_EQ(b.D().NumECF(), "0007");
-    b.impressora.Resposta(Bytes({0x1B, 0xEF}), Bytes({0x1B, 0xEF}) + "0007" + "4" + "000123");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEF}), BytesDaruma({0x1B, 0xEF}) + "0007" + "4" + "000123");
     EXPECT_EQ(b.D().NumCupom(), "000123");
   }
   {
@@ -394,16 +379,16 @@ TEST(DarumaEstado, CouponNumbersOfEachFamily) {
 TEST(DarumaEstado, TheFS345CountersBlockIsReadOncePerDocument) {
   BancadaDaruma b(FamiliaDaruma::FS345);
   b.Ativar();
-  std::string bloco = Bytes({0x1B, 0xF4}) + "000101" + "000000" + "000042" + std::string(16, '0') + "0012" + "0034";
+  std::string bloco = BytesDaruma({0x1B, 0xF4}) + "000101" + "000000" + "000042" + std::string(16, '0') + "0012" + "0034";
   bloco.resize(400, '0');
   bloco.replace(273 - 1, 14, "00000000001250");
-  b.impressora.Resposta(Bytes({0x1B, 0xF4}), bloco);
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xF4}), bloco);
   EXPECT_EQ(b.D().NumCOOInicial(), "000101");
   EXPECT_EQ(b.D().NumGNF(), "000042");
   EXPECT_EQ(b.D().NumCRO(), "0012");
   EXPECT_EQ(b.D().NumCRZ(), "0034");
   EXPECT_DOUBLE_EQ(b.D().TotalTroco(), 12.50);
-  EXPECT_EQ(b.impressora.Quantos(Bytes({0x1B, 0xF4})), 1);
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xF4})), 1);
 }
 
 TEST(DarumaEstado, NothingIsPaidOutsideAPaymentPhase) {
@@ -450,12 +435,12 @@ TEST(DarumaEstado, IdentificationDatesAndTotalsOfEachFamily) {
     BancadaDaruma b(FamiliaDaruma::FS345);
     b.Ativar();
     // The twelve characters before the closing CR: ddmmyyhhnnss.
-    b.impressora.Resposta(Bytes({0x1B, 0xE6}), "151226103045");
-    std::string ef = Bytes({0x1B, 0xEF}) + "0001" + "4" + "000100";
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xE6}), "151226103045");
+    std::string ef = BytesDaruma({0x1B, 0xEF}) + "0001" + "4" + "000100";
     ef.resize(41, '0');
     ef += "000000000000150000";  // grand total at positions 43-60
-    b.impressora.Resposta(Bytes({0x1B, 0xEF}), ef);
-    b.impressora.Resposta(Bytes({0x1B, 0xF0}), Bytes({0x1B, 0xF0}) + "000000000000100000");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEF}), ef);
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xF0}), BytesDaruma({0x1B, 0xF0}) + "000000000000100000");
     EXPECT_EQ(rtl::FormatDateTime("dd/mm/yy hh:nn:ss", b.D().DataHora()), "15/12/26 10:30:45");
     EXPECT_DOUBLE_EQ(b.D().GrandeTotal(), 1500.00);
     EXPECT_DOUBLE_EQ(b.D().VendaBruta(), 500.00);

@@ -204,6 +204,10 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void LerTotaisTotalizadoresNaoTributados() override;
   void CarregaFormasPagamento() override;
   void CarregaComprovantesNaoFiscais() override { CarregaFormasPagamento(); }
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true,
+                              const std::string& Posicao = "") override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "") override;
   // The linked-receipt types (FS-345 family), loaded with the payment methods.
   TOrvoECFComprovantesNaoFiscais& ComprovantesNaoFiscaisVinculado();
   TOrvoECFComprovanteNaoFiscal* AchaCNFVincIndice(const std::string& Indice);

@@ -206,6 +206,72 @@ void TOrvoECFDaruma::CarregaFormasPagamento() {
   }
 }
 
+void TOrvoECFDaruma::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
+                                            const std::string& Posicao) {
+  if (AchaFPGDescricao(Descricao, true)) throw EOrvoECFErro("Forma de Pagamento já cadastrada");
+  if (FamiliaFS2000()) throw EOrvoECFErro("ProgramaFormaPagamento ainda não implemenado na FS2000");
+  const int64_t pedida = daruma::Numero(Posicao, -1);
+  if (MFD) {
+    int64_t posicao = pedida;
+    if (posicao < 2 || posicao > 15) {
+      posicao = -1;
+      for (int p = 2; p <= 20 && posicao < 0; ++p)
+        if (!AchaFPGIndice(Digitos(p, 2))) posicao = p;
+    }
+    if (posicao < 0) throw EOrvoECFErro("Não há espaço para programar novas Formas de Pagamento");
+    EnviaComando(std::string{kFS, 'C', '\xCB'} + Digitos(static_cast<double>(posicao), 2) + daruma::Pad(Descricao, 15));
+    CarregaFormasPagamento();
+    return;
+  }
+  int64_t posicao = pedida;
+  if (posicao < 0 || posicao > 15) {
+    posicao = 17;
+    for (int p = 0; p <= 16 && posicao > 16; ++p)
+      if (!AchaFPGIndice(std::string(1, static_cast<char>(65 + p)))) posicao = p;
+  }
+  if (posicao > 15) throw EOrvoECFErro("Não há espaço para programar novas Formas de Pagamento");
+  const std::string indice(1, static_cast<char>(65 + posicao));
+  EnviaComando(std::string{kESC, '\xDA', 'P', 'G', PermiteVinculado ? 'V' : 'X'} + indice + daruma::Pad(Descricao, 17));
+  TOrvoECFFormaPagamento* f = FormasPagamento().New();
+  f->Indice = indice;
+  f->Descricao = rtl::Trim(Descricao);
+  f->PermiteVinculado = PermiteVinculado;
+  // A linkable method needs a linked-receipt type of its name to print its receipts.
+  if (PermiteVinculado && !AchaCNFVincDescricao(Descricao)) {
+    std::string tipo = Descricao;
+    ProgramaComprovanteNaoFiscal(tipo, "V");
+  }
+}
+
+void TOrvoECFDaruma::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                                  const std::string& Posicao) {
+  if (FamiliaFS2000()) throw EOrvoECFErro("ProgramaComprovanteNaoFiscal ainda não implemenado na FS2000");
+  const std::string descricao = rtl::Trim(Descricao);
+  const std::string jaExiste = "Comprovante não fiscal (" + descricao + ") já existe.";
+  if (MFD) {
+    if (AchaCNFDescricao(descricao, true)) throw EOrvoECFErro(jaExiste);
+    int64_t posicao = daruma::Numero(Posicao, -1);
+    if (posicao < 3 || posicao > 20) {
+      posicao = -1;
+      for (int p = 3; p <= 20 && posicao < 0; ++p)
+        if (!AchaCNFIndice(Digitos(p, 2))) posicao = p;
+    }
+    if (posicao < 0) throw EOrvoECFErro("Não há espaço para programar novas CNFs");
+    EnviaComando(std::string{kFS, 'C', '\xCC'} + Digitos(static_cast<double>(posicao), 2) + daruma::Pad(descricao, 15));
+    CarregaFormasPagamento();
+    return;
+  }
+  std::string tipo = MaiusculasDaruma(rtl::Trim(Tipo));
+  if (tipo.empty()) tipo = "V";
+  if (tipo.size() != 1 || std::string("V+-").find(tipo) == std::string::npos)
+    throw EOrvoECFErro("Os Tipos válidos para Daruma são:\r\nV  Comprovante Vinculado\r\n+  Entrada de Recursos\r\n"
+                       "-  Saida de Recursos");
+  if (tipo == "V" ? AchaCNFVincDescricao(descricao) != nullptr : AchaCNFDescricao(descricao, true) != nullptr)
+    throw EOrvoECFErro(jaExiste);
+  EnviaComando(std::string{kESC, '\xE2'} + tipo + daruma::Pad(Descricao, 21));
+  CarregaFormasPagamento();
+}
+
 TOrvoECFComprovantesNaoFiscais& TOrvoECFDaruma::ComprovantesNaoFiscaisVinculado() {
   if (!fsCNFVinc) CarregaFormasPagamento();
   return *fsCNFVinc;

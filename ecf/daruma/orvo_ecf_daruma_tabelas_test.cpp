@@ -5,6 +5,7 @@
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/orvo_ecf.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
@@ -12,6 +13,7 @@ namespace {
 using orvo::ecf::testing::BancadaDaruma;
 using orvo::ecf::testing::BytesDaruma;
 using orvo::ecf::testing::FamiliaDaruma;
+using orvo::testing::ExceptionMessage;
 
 std::string Descreve(TOrvoECFAliquotas& lista) {
   std::string r;
@@ -98,6 +100,28 @@ TEST(DarumaTabelas, PaymentMethodsAndReceiptTypes) {
     EXPECT_EQ(b.D().AchaCNFVincDescricao(" visa ")->Indice, "A");
     EXPECT_EQ(b.D().AchaCNFVincIndice("B"), nullptr);
   }
+}
+
+TEST(DarumaTabelas, ALinkableFS345PaymentGetsItsLinkedReceiptType) {
+  BancadaDaruma b(FamiliaDaruma::FS345);
+  b.Ativar();
+  std::string r = "x" + std::string(1000, ' ');
+  r.replace(710 - 2, 9, "XDINHEIRO");
+  b.impressora.Resposta(BytesDaruma({0x1B, 0xEE}), r);
+  const std::string programa = BytesDaruma({0x1B, 0xDA}) + "PGVB" + "VISA             ";
+  const std::string tipo = BytesDaruma({0x1B, 0xE2}) + "V" + "VISA                 ";
+  b.impressora.Resposta(programa, "");
+  b.impressora.Resposta(tipo, "");
+  std::string visa = "VISA";
+  b.D().ProgramaFormaPagamento(visa, true);
+  EXPECT_EQ(b.impressora.Quantos(programa), 1);
+  EXPECT_EQ(b.impressora.Quantos(tipo), 1);
+  std::string repetida = "dinheiro";
+  EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaFormaPagamento(repetida); }), "Forma de Pagamento já cadastrada");
+  std::string invalido = "TROCO";
+  EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaComprovanteNaoFiscal(invalido, "x"); }),
+            "Os Tipos válidos para Daruma são:\r\nV  Comprovante Vinculado\r\n+  Entrada de Recursos\r\n"
+            "-  Saida de Recursos");
 }
 
 TEST(DarumaTabelas, TheConfigurationStringChangesOneSetting) {

@@ -2,6 +2,7 @@
 #include "ecf/orvo_ecf.h"
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
+#include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
@@ -57,6 +58,7 @@ void RegistrarModelosECF() {
     });
     RegistrarDriverBematech();
     RegistrarDriverEscECF();
+    RegistrarDriverDaruma();
     RegistrarECFNaoFiscal();
   });
 }

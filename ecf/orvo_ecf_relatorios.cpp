@@ -644,7 +644,7 @@ std::string Juntar(const std::vector<std::string>& linhas) {
   for (const std::string& l : linhas) r += l + "\r\n";
   return r;
 }
-std::string Primeiros(const std::string& texto, int n) { return rtl::Utf8Copy(texto, 1, n); }
+std::string PrimeirosDoRelatorio(const std::string& texto, int n) { return rtl::Utf8Copy(texto, 1, n); }
 std::string Numero(const char* mascara, double valor) { return rtl::Format(mascara, {valor}); }
 constexpr const char* kMsgAbraODAV = "Efetue a abertura do DAV antes de continuar.";
 }  // namespace
@@ -669,8 +669,8 @@ void TOrvoECF::DAV_Abrir(TDateTime AEmissao, const std::string& ADescrDocumento,
                                 "<ce>GARANTIA DE MERCADORIA</ce>",
                                 "</linha_simples>",
                                 "Emissao.: " + rtl::FormatDateTime("dd/mm/yyyy hh:mm", AEmissao)};
-  if (!AVendedor.empty()) l.push_back("Vendedor: " + Primeiros(AVendedor, 38));
-  if (!ASituacao.empty()) l.push_back("Situacao: " + Primeiros(ASituacao, 38));
+  if (!AVendedor.empty()) l.push_back("Vendedor: " + PrimeirosDoRelatorio(AVendedor, 38));
+  if (!ASituacao.empty()) l.push_back("Situacao: " + PrimeirosDoRelatorio(ASituacao, 38));
   if (!AObservacao.empty()) l.push_back(AObservacao);
   l.insert(l.end(), {"", "IDENTIFICACAO DO DESTINATÁRIO", "</linha_simples>", "CNPJ/CPF: " + ACNPJCPF,
                      "Nome: " + ANomeCliente, "Endereço: " + AEndereco});
@@ -681,7 +681,7 @@ void TOrvoECF::DAV_Abrir(TDateTime AEmissao, const std::string& ADescrDocumento,
   if (std::any_of(std::begin(veiculo), std::end(veiculo), [](const auto& v) { return !v.second->empty(); })) {
     l.insert(l.end(), {"", "VEÍCULO", "</linha_simples>"});
     for (const auto& [rotulo, valor] : veiculo)
-      if (!valor->empty()) l.push_back(rotulo + Primeiros(*valor, 38));
+      if (!valor->empty()) l.push_back(rotulo + PrimeirosDoRelatorio(*valor, 38));
   }
   l.insert(l.end(), {"", "</linha_simples>", "CODIGO DESCRICAO QTD UN VL.UNIT VL.DESC VL.TOTAL", "</linha_simples>"});
   AbreRelatorioGerencial(AIndice);

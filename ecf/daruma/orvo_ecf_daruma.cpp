@@ -1,0 +1,850 @@
+// ecf/daruma/orvo_ecf_daruma.cpp — the Daruma driver: construction, the frame and the reply,
+// one exchange with its error decoding and the busy retries, model detection and activation,
+// the information registers, and the state, identification and counters of each family.
+#include "ecf/daruma/orvo_ecf_daruma.h"
+
+#include "ecf/daruma/daruma_campos.h"
+
+#include <charconv>
+#include <chrono>
+#include <cmath>
+#include <cstdlib>
+#include <thread>
+
+#include "ecf/orvo_ecf.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::ecf {
+namespace {
+
+using namespace daruma;
+constexpr double kSegundoDaruma = 1.0 / 86400.0;
+
+std::string PosicaoDaruma(const std::string& s, size_t pos, size_t n) { return Posicao(s, pos, n); }
+int64_t NumeroDaruma(const std::string& texto, int64_t padrao = 0) { return Numero(texto, padrao); }
+double ValorDaruma(const std::string& texto) { return Valor(texto); }
+std::string ZerosDaruma(int64_t valor, size_t largura) { return Zeros(valor, largura); }
+
+// The value of the hexadecimal digit at `pos`; -1 when there is none.
+int DigitoHexDaruma(const std::string& s, size_t pos) {
+  const std::string c = PosicaoDaruma(s, pos, 1);
+  if (c.empty()) return -1;
+  const char h = c[0];
+  if (h >= '0' && h <= '9') return h - '0';
+  if (h >= 'A' && h <= 'F') return h - 'A' + 10;
+  if (h >= 'a' && h <= 'f') return h - 'a' + 10;
+  return -1;
+}
+
+bool BitDaruma(int digito, int bit) { return digito >= 0 && (digito & (1 << bit)) != 0; }
+
+std::string TrocaNulosPorEspacos(std::string s) {
+  for (char& c : s)
+    if (c == '\0') c = ' ';
+  return s;
+}
+
+// ddmmyyyyhhnnss of the registers; 0 when it is no date.
+TDateTime DataHoraRegistroDaruma(const std::string& s) {
+  TDateTime data = 0;
+  if (!rtl::TryEncodeDate(static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 5, 4))),
+                          static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 3, 2))),
+                          static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 1, 2))), data))
+    return 0;
+  TDateTime hora = 0;
+  if (rtl::TryEncodeTime(static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 9, 2))),
+                         static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 11, 2))),
+                         static_cast<uint16_t>(NumeroDaruma(PosicaoDaruma(s, 13, 2))), 0, hora))
+    data += hora;
+  return data;
+}
+
+struct ModeloPorCodigoDaruma {
+  const char* codigo;
+  TOrvoModelosDaruma modelo;
+  const char* nome;
+};
+constexpr ModeloPorCodigoDaruma kModelosDaruma[] = {
+    {"010053", fs600, "FS-600"},    {"010054", fs2100T, "FS-2100T"}, {"010058", fs600USB, "FS-600 USB"},
+    {"010059", fs700L, "FS-700L"},  {"010060", fs700H, "FS-700H"},   {"010061", fs700M, "FS-700M"},
+    {"010063", fsMACH1, "MACH1"},   {"010064", fsMACH2, "MACH2"},    {"010062", fsMACH3, "MACH3"},
+};
+
+}  // namespace
+
+// ---- Construction ----
+
+TOrvoECFDaruma::TOrvoECFDaruma(TOrvoECF* AOwner) : TOrvoECFClass(AOwner) {
+  if (Device()) Device()->SetHandShake(devices::hsRTS_CTS);
+  IdentificaConsumidorRodape = true;
+  LimparDadosCupom();
+  FModeloStr = "Daruma";
+  RFDID = "DR";
+  PaginaDeCodigo = 28591;
+  const std::string esc(1, kESC);
+  fsComandosImpressao = {std::string(1, '\0'),
+                         "\x03",
+                         "\x0E",
+                         "\x0F",
+                         "\x12",
+                         "\x14",
+                         "\x16",
+                         esc + "\x0E",
+                         esc + "\x0F",
+                         esc + "W0",
+                         esc + "W1",
+                         esc + "G0",
+                         esc + "G1",
+                         esc + "E" + std::string(1, '\0'),
+                         esc + "E\x01",
+                         esc + "-" + std::string(1, '\0'),
+                         esc + "-\x01",
+                         esc + "." + std::string(1, '\0'),
+                         esc + ".\x01",
+                         esc + "*" + std::string(1, '\0'),
+                         esc + "*\x01",
+                         esc + "\x40\x18",
+                         esc + "\x40"};
+}
+
+void TOrvoECFDaruma::LimparDadosCupom() {
+  fsTotalAPagar = kSemPagamento;
+  fsEmPagamento = false;
+  fsRet244.clear();
+}
+
+std::string TOrvoECFDaruma::RemoveComandosImpressao(const std::string& Texto) const {
+  return foundation::RemoverVariasOcorrencias(Texto, fsComandosImpressao);
+}
+
+void TOrvoECFDaruma::Esperar(int32_t Milissegundos) {
+  if (Dormir)
+    Dormir(Milissegundos);
+  else
+    std::this_thread::sleep_for(std::chrono::milliseconds(Milissegundos));
+}
+
+// ---- The frame and the reply ----
+
+std::string TOrvoECFDaruma::MontaFrame(const std::string& cmd) {
+  if (cmd.empty()) return "";
+  const bool fs = cmd[0] == kFS;
+  if (fs || (cmd.size() >= 2 && cmd[0] == kGS && cmd[1] == '\x06')) {
+    unsigned char xr = 0;
+    for (const char c : cmd) xr ^= static_cast<unsigned char>(c);
+    std::string frame = cmd + static_cast<char>(xr);
+    if (fs && (xr == 0x1B || xr == 0x1C || xr == 0x1D)) frame += '\0';
+    return frame;
+  }
+  return cmd + "\r";
+}
+
+std::string TOrvoECFDaruma::ExtraiResposta(const std::string& Recebido) {
+  size_t p = Recebido.find(':');
+  if (p == std::string::npos) return "";
+  while (p + 1 < Recebido.size() && Recebido[p + 1] == ':') ++p;
+  const size_t cr = Recebido.rfind('\r');
+  if (cr == std::string::npos || cr <= p) return "";
+  return Recebido.substr(p);
+}
+
+// ---- One exchange ----
+
+void TOrvoECFDaruma::ProcessaComando(const std::string& cmd) {
+  fsErro = fsErroSTD = fsCodAviso = 0;
+  ComandoEnviado.clear();
+  RespostaComando.clear();
+  bool poucoPapel = false;
+  rtl::ScopeExit fim([this]() noexcept { fsEsperaFFCR = false; });
+
+  const std::string frame = MontaFrame(cmd);
+  devices::TOrvoDevice* dispositivo = Device();
+  if (dispositivo) dispositivo->Serial().DeadlockTimeout = 2000;
+  for (bool enviado = false; !enviado;) {
+    if (dispositivo) dispositivo->Limpar();
+    enviado = TransmitirComando(frame);
+  }
+  ComandoEnviado = frame;
+
+  LerResposta();
+  try {
+    if (dispositivo) dispositivo->Limpar();
+  } catch (const std::exception&) {
+    // What is left in the buffers does not matter any more.
+  }
+  RespostaComando = ExtraiResposta(RespostaComando);
+  const std::string& r = RespostaComando;
+
+  if (r.rfind(":E", 0) == 0) fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 3, 2)));
+  if (FamiliaFS2000() && PosicaoDaruma(r, 3, 2) != "00")
+    fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 3, 2)));
+  // Replies to FS commands carry error, extended error and warning; register reads do not.
+  if (frame.size() > 2 && frame[0] == kFS && frame[1] != 'R') {
+    fsErro = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 2, 2)));
+    fsErroSTD = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 4, 3)));
+    fsCodAviso = static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 7, 2)));
+  }
+  if (FamiliaFS2000() && fsErro == 8) fsErro = 0;
+
+  std::string mensagem;
+  if (fsErro != 0) {
+    mensagem = DescricaoErroDaruma(fsErro);
+    if (mensagem.empty()) mensagem = "Erro retornado pelo ECF: " + ZerosDaruma(fsErro, 2);
+  }
+  if (fsErro == 21) {
+    // Near the end of the paper roll: a notice, not an error.
+    mensagem.clear();
+    poucoPapel = true;
+  }
+  if (mensagem.empty() && (fsCodAviso & 1) != 0) poucoPapel = true;
+  if (poucoPapel) AvisarPoucoPapel();
+
+  if (!mensagem.empty()) {
+    mensagem = "Erro retornado pela Impressora: " + ModeloStr() + "\r\n\r\n" + mensagem;
+    if (fsErroSTD != 0)
+      mensagem += "\r\nErro estendido (" + ZerosDaruma(fsErroSTD, 3) + " -> " +
+                  DescricaoErroEstendidoDaruma(fsErroSTD) + ")";
+    if (fsErro == 50 || fsErroSTD == 72) {
+      TratarFimDePapel();
+    } else {
+      throw EOrvoECFSemResposta(mensagem);
+    }
+  } else {
+    Esperar(IntervaloAposComando);
+  }
+}
+
+std::string TOrvoECFDaruma::EnviaComando_ECF(const std::string& cmd) {
+  constexpr int kTentativas = 10;
+  for (int tentativa = 1;; ++tentativa) {
+    try {
+      ProcessaComando(cmd);
+      return RespostaComando;
+    } catch (const std::exception&) {
+      GravaLog("Daruma: Falha no Envio do CMD. Tentativa: " + std::to_string(tentativa) +
+               " - Erro: " + std::to_string(fsErro) + " - Estendido: " + std::to_string(fsErroSTD) + " -> " +
+               DescricaoErroEstendidoDaruma(fsErroSTD) + " Cod.Aviso: " + std::to_string(fsCodAviso));
+      const bool ocupada = fsCodAviso == 40 || fsErro == 35 || fsErro == 99;
+      // A printer still busy after the last attempt has not carried the command out: its
+      // error goes to the caller instead of passing for success.
+      if (!ocupada || tentativa >= kTentativas) throw;
+      GravaLog("        Tentando novamente");
+      Esperar(100);
+    }
+  }
+}
+
+bool TOrvoECFDaruma::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
+  if (Retorno.empty()) return false;
+  if (Device() && Device()->Serial().WaitingData() > 0) return false;
+  if (fsEsperaFFCR) {
+    const std::string fim = Retorno.size() > 5 ? Retorno.substr(Retorno.size() - 5) : Retorno;
+    return fim.find("\xFF\r") != std::string::npos;
+  }
+  return !ExtraiResposta(Retorno).empty();
+}
+
+bool TOrvoECFDaruma::VerificaFimImpressao(TDateTime& TempoLimite) {
+  if (!EmLinha(1)) {
+    Esperar(100);
+    return false;
+  }
+  devices::TOrvoDevice* dispositivo = Device();
+  if (!dispositivo) return true;
+  const std::string pedido = FamiliaFS2000() ? std::string{kGS, '\x05'} : MFD ? std::string{kGS, '\x06'}
+                                                                             : std::string{kGS, '\xFF'};
+  Esperar(100);
+  try {
+    dispositivo->Limpar();
+    dispositivo->EnviaString(MontaFrame(pedido));
+  } catch (const std::exception&) {
+    // The next poll asks again.
+  }
+  std::string lido;
+  int faltas = 0;
+  TDateTime semUso = 0;
+  while (faltas <= 5) {
+    std::string pacote;
+    try {
+      pacote = dispositivo->LeString(200, 0, "");
+    } catch (const std::exception&) {
+      pacote.clear();
+    }
+    if (pacote.empty() && dispositivo->Serial().WaitingData() <= 0) {
+      ++faltas;
+      Esperar(50);
+    }
+    lido += pacote;
+    if (VerificaFimLeitura(lido, semUso)) break;
+  }
+  const std::string status = ExtraiResposta(lido);
+  try {
+    dispositivo->Limpar();
+  } catch (const std::exception&) {
+    // Only a courtesy to the next command.
+  }
+  if (status.empty()) return false;
+  TempoLimite = Agora() + TimeOut() * kSegundoDaruma;
+  if (FamiliaFS2000()) return BitDaruma(DigitoHexDaruma(status, 6), 0);
+  const int digito = DigitoHexDaruma(status, MFD ? 7 : 9);
+  return digito >= 0 && !BitDaruma(digito, 0);
+}
+
+// ---- Activation and model detection ----
+
+void TOrvoECFDaruma::Ativar() {
+  if (!Device() || !Device()->IsSerialPort())
+    throw EOrvoECFErro("A impressora: " + ModeloStr() + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  TOrvoECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumLoja.clear();
+  fsUsuarioAtual.clear();
+  fsRet244.clear();
+  fsNumCRO.clear();
+  fsNumCupom.clear();
+  fsNumCCF.clear();
+  fsArredonda = ' ';
+  fsSubTotal = 0;
+  fsNumUltimoItem = 0;
+  MFD = false;
+  Termica = false;
+  fsTipoRel = ' ';
+  fsEsperaFFCR = false;
+  fsModeloDaruma = fsIndefinido;
+  fsSubModeloECF.clear();
+  LimparDadosCupom();
+  try {
+    Estado();
+    if (NumVersao().empty()) throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr());
+    ComutaOnLine();
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+void TOrvoECFDaruma::ComutaOnLine() {
+  if (MFD) EnviaComando(std::string{kGS, '\x08'});
+}
+
+std::string TOrvoECFDaruma::NumVersao() {
+  if (!fsNumVersao.empty()) return fsNumVersao;
+  const bool retentar = Retentar;
+  const int32_t tempo = TimeOut();
+  rtl::ScopeExit restaurar([&]() noexcept {
+    Retentar = retentar;
+    SetTimeOut(tempo);
+  });
+  Retentar = false;
+  SetTimeOut(1);
+
+  std::string codigo;
+  bool temMFD = false;
+  try {
+    MFD = true;  // the register read is a query of the printers with a detail memory
+    codigo = PosicaoDaruma(RetornaInfoECF("82"), 1, 6);
+    temMFD = true;
+  } catch (const std::exception&) {
+    temMFD = false;
+  }
+  MFD = temMFD;
+  Termica = temMFD;
+  if (temMFD) {
+    fsSubModeloECF.clear();
+    for (const ModeloPorCodigoDaruma& m : kModelosDaruma)
+      if (codigo == m.codigo) {
+        fsModeloDaruma = m.modelo;
+        fsSubModeloECF = m.nome;
+      }
+    const std::string versao = RetornaInfoECF("83");
+    TOrvoECFClass::SetDecimaisQtd(3);
+    TOrvoECFClass::SetDecimaisPreco(2);
+    const std::string decimais = RetornaInfoECF("139");
+    const int64_t qtd = NumeroDaruma(PosicaoDaruma(decimais, 1, 1), -1);
+    const int64_t preco = NumeroDaruma(PosicaoDaruma(decimais, 2, 1), -1);
+    if (qtd >= 0) TOrvoECFClass::SetDecimaisQtd(static_cast<int32_t>(qtd));
+    if (preco >= 0) TOrvoECFClass::SetDecimaisPreco(static_cast<int32_t>(preco));
+    fsNumVersao = versao;
+    return fsNumVersao;
+  }
+
+  const std::string seis = PosicaoDaruma(EnviaComando(std::string{kESC, '\xC3'}), 1, 6);
+  if (seis == ":10043") {
+    fsNumVersao = "345";
+    fsModeloDaruma = fs345;
+    fsSubModeloECF = "FS-345";
+  } else if (seis == ":10033") {
+    fsNumVersao = "315";
+    fsModeloDaruma = fs315;
+    fsSubModeloECF = "FS-315";
+  } else if (seis == ":10004") {
+    fsNumVersao = "2000";
+    fsModeloDaruma = fs2000;
+    fsSubModeloECF = "FS-2000";
+  } else {
+    fsNumVersao = PosicaoDaruma(seis, 2, 4);
+    fsModeloDaruma = fsIndefinido;
+    fsSubModeloECF.clear();
+  }
+  return fsNumVersao;
+}
+
+int32_t TOrvoECFDaruma::NumeroVersao() const {
+  return static_cast<int32_t>(NumeroDaruma(fsNumVersao, -1));
+}
+
+// ---- Information registers ----
+
+std::string TOrvoECFDaruma::RetornaInfoECF(const std::string& Registrador) {
+  if (!MFD) return "";
+  const int64_t numero = NumeroDaruma(Registrador, 0);
+  if (numero < 1 || numero > 578)
+    throw EOrvoECFErro("Não existe nenhum Informação com o Registrador: " + Registrador + "(" +
+                       std::to_string(numero) + ")");
+  const std::string digitos = ZerosDaruma(numero, 3);
+  const std::string cmd = std::string{kFS, 'R', '\xC8'} + digitos;
+  const std::string valido = std::string{':', '\xC8'} + digitos;
+  for (int tentativa = 1; tentativa <= 3; ++tentativa) {
+    const std::string r = EnviaComando(cmd);
+    if (r.size() >= 6 && r.compare(0, 5, valido) == 0)
+      return rtl::Trim(TrocaNulosPorEspacos(r.substr(5, r.size() - 6)));
+    if (tentativa < 3) Esperar(200);
+  }
+  // Handing back the raw reply would pass a foreign answer off as the register's value.
+  throw EOrvoECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() +
+                            "\r\n\r\nResposta inválida ao ler o Registrador: " + digitos);
+}
+
+// ---- Identification and counters ----
+
+std::string TOrvoECFDaruma::SubModeloECF() {
+  if (MFD && rtl::Trim(fsSubModeloECF).empty()) fsSubModeloECF = rtl::Trim(RetornaInfoECF("81"));
+  return fsSubModeloECF;
+}
+
+std::string TOrvoECFDaruma::NumECF() {
+  if (!fsNumECF.empty()) return fsNumECF;
+  if (MFD) {
+    fsNumECF = RetornaInfoECF("107");
+  } else if (FamiliaFS2000()) {
+    fsNumECF = PosicaoDaruma(EnviaComando(std::string{kESC, '\xE9'}), 29, 4);
+  } else {
+    const std::string r = EnviaComando(std::string{kESC, '\xEF'});
+    if (r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0) fsNumECF = PosicaoDaruma(r, 4, 4);
+  }
+  return fsNumECF;
+}
+
+std::string TOrvoECFDaruma::NumSerie() {
+  if (MFD) return RetornaInfoECF("78");
+  if (FamiliaFS2000()) return PosicaoDaruma(EnviaComando(std::string{kESC, '\xE9'}), 17, 8);
+  const std::string r = EnviaComando(std::string{kESC, '\xEC'});
+  if (r.rfind(":V", 0) != 0) return "";
+  return PosicaoDaruma(r, 3, NumeroVersao() > 344 ? 8 : 6);
+}
+
+std::string TOrvoECFDaruma::NumSerieMFD() { return MFD ? RetornaInfoECF("77") : ""; }
+
+std::string TOrvoECFDaruma::NumCupom() {
+  if (MFD) return fsNumCupom.empty() ? RetornaInfoECF("26") : fsNumCupom;
+  if (FamiliaFS2000()) {
+    if (!fsNumCupom.empty()) return fsNumCupom;
+    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+    if (r.rfind(':', 0) != 0) return "";
+    return ZerosDaruma(NumeroDaruma(PosicaoDaruma(r, 8, 6)), 6);
+  }
+  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
+  if (r.rfind(std::string{':', kESC, '\xEF'}, 0) != 0) return "";
+  int64_t coo = NumeroDaruma(PosicaoDaruma(r, 9, 6));
+  // A coupon in progress: the counter already names the next document.
+  if (PosicaoDaruma(r, 8, 1) == "2") --coo;
+  return ZerosDaruma(coo, 6);
+}
+
+std::string TOrvoECFDaruma::NumCCF() {
+  if (MFD) return fsNumCCF.empty() ? RetornaInfoECF("30") : fsNumCCF;
+  return NumCupom();
+}
+
+std::string TOrvoECFDaruma::LerRet244() {
+  if (!fsRet244.empty()) return fsRet244;
+  const std::string r = EnviaComando(std::string{kESC, '\xF4'});
+  if (r.rfind(std::string{':', kESC, '\xF4'}, 0) == 0) fsRet244 = r;
+  return r;
+}
+
+namespace {
+// Fields of the FS-2000 ESC ED reply: only a reply beginning with the colon counts.
+std::string CampoED2000(const std::string& r, size_t pos, size_t n) {
+  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, pos, n) : "";
+}
+}  // namespace
+
+std::string TOrvoECFDaruma::NumCRO() {
+  if (MFD) return RetornaInfoECF("23");
+  if (FamiliaFS2000()) {
+    if (fsNumCRO.empty()) fsNumCRO = CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 49, 6);
+    return fsNumCRO;
+  }
+  return PosicaoDaruma(LerRet244(), 38, 4);
+}
+
+std::string TOrvoECFDaruma::NumCRZ() {
+  if (MFD) return RetornaInfoECF("024");
+  if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 55, 6);
+  return PosicaoDaruma(LerRet244(), 42, 4);
+}
+
+std::string TOrvoECFDaruma::NumCOOInicial() {
+  if (MFD) {
+    const std::string ultimo = RetornaInfoECF("027");
+    return ZerosDaruma(NumeroDaruma(ultimo) + 1, ultimo.size());
+  }
+  if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 7, 6);
+  return PosicaoDaruma(LerRet244(), 4, 6);
+}
+
+std::string TOrvoECFDaruma::NumGNF() {
+  if (MFD) return RetornaInfoECF("28");
+  if (FamiliaFS2000()) return CampoED2000(EnviaComando(std::string{kESC, '\xED'}), 19, 6);
+  return PosicaoDaruma(LerRet244(), 16, 6);
+}
+
+std::string TOrvoECFDaruma::NumGRG() { return MFD ? RetornaInfoECF("33") : "0"; }
+std::string TOrvoECFDaruma::NumCDC() { return MFD ? RetornaInfoECF("45") : "0"; }
+std::string TOrvoECFDaruma::NumCFC() { return MFD ? RetornaInfoECF("39") : "0"; }
+std::string TOrvoECFDaruma::NumReducoesZRestantes() { return MFD ? RetornaInfoECF("25") : ""; }
+
+double TOrvoECFDaruma::Subtotal() {
+  if (MFD) return fsSubTotal > 0 ? fsSubTotal : ValorDaruma(RetornaInfoECF("47"));
+  if (FamiliaFS2000()) {
+    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 29, 12)) : 0;
+  }
+  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
+  if (r.rfind(std::string{':', kESC, '\xEF'}, 0) != 0) return 0;
+  return NumeroVersao() < 345 ? ValorDaruma(PosicaoDaruma(r, 31, 21)) : ValorDaruma(PosicaoDaruma(r, 29, 14));
+}
+
+double TOrvoECFDaruma::TotalPago() {
+  if (MFD) return ValorDaruma(RetornaInfoECF("48"));
+  if (fsTotalAPagar == kSemPagamento) return 0;
+  return std::nearbyint((Subtotal() - fsTotalAPagar) * 100.0) / 100.0;
+}
+
+double TOrvoECFDaruma::TotalTroco() {
+  if (MFD) return ValorDaruma(RetornaInfoECF("7"));
+  return ValorDaruma(PosicaoDaruma(LerRet244(), 274, 14));
+}
+
+TDateTime TOrvoECFDaruma::DataMovimento() {
+  if (MFD) {
+    const std::string d = RetornaInfoECF("070");
+    if (d == "01012000") return 0;
+    return DataHoraRegistroDaruma(PosicaoDaruma(d, 1, 8));
+  }
+  if (FamiliaFS2000() || NumeroVersao() <= 344) return 0;
+  const std::string r = EnviaComando(std::string{kESC, '\xFA'});
+  if (r.rfind(':', 0) != 0) return 0;
+  rtl::TFormatSettings curta = rtl::FormatSettings();
+  curta.ShortDateFormat = "dd/mm/yy";
+  curta.DateSeparator = '/';
+  TDateTime data = 0;
+  if (!rtl::TryStrToDate(PosicaoDaruma(r, 2, 2) + "/" + PosicaoDaruma(r, 4, 2) + "/" + PosicaoDaruma(r, 6, 2), data,
+                         curta))
+    return 0;
+  return data;
+}
+
+std::string TOrvoECFDaruma::NumLoja() {
+  if (!fsNumLoja.empty()) return fsNumLoja;
+  fsNumLoja = MFD ? RetornaInfoECF("129") : TOrvoECFClass::NumLoja();
+  return fsNumLoja;
+}
+
+std::string TOrvoECFDaruma::UsuarioAtual() {
+  if (MFD) {
+    if (fsUsuarioAtual.empty()) fsUsuarioAtual = rtl::Trim(RetornaInfoECF("094"));
+    return fsUsuarioAtual;
+  }
+  if (FamiliaFS2000() || NumeroVersao() <= 344 || !fsUsuarioAtual.empty()) return fsUsuarioAtual;
+  // The users are asked for in turn; the first one the printer does not know ends the list.
+  for (int u = 1; u <= 50; ++u) {
+    const std::string r = EnviaComando(std::string{kESC, '\xFB'} + ZerosDaruma(u, 2));
+    if (r.rfind(':', 0) == 0 && PosicaoDaruma(r, 2, 2) == "??") {
+      fsUsuarioAtual = ZerosDaruma(u - 1, 2);
+      break;
+    }
+  }
+  return fsUsuarioAtual;
+}
+
+namespace {
+std::string CampoFB00Daruma(TOrvoECFClass& driver, size_t pos, size_t n) {
+  const std::string r = driver.EnviaComando(std::string{kESC, '\xFB', '0', '0'});
+  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, pos, n) : "";
+}
+}  // namespace
+
+std::string TOrvoECFDaruma::CNPJ() {
+  if (MFD) return rtl::Trim(RetornaInfoECF("090"));
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 7, 18) : "";
+}
+
+std::string TOrvoECFDaruma::IE() {
+  if (MFD) return rtl::Trim(RetornaInfoECF("091"));
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 30, 15) : "";
+}
+
+std::string TOrvoECFDaruma::IM() {
+  if (MFD) return PosicaoDaruma(RetornaInfoECF("092"), 6, 20);
+  return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 56, 15) : "";
+}
+
+std::string TOrvoECFDaruma::Cliche() {
+  if (MFD) return rtl::Trim(RetornaInfoECF("132"));
+  if (!FamiliaFS345() || NumeroVersao() <= 344) return "";
+  const std::string r = EnviaComando(std::string{kESC, '\xE8'});
+  return r.rfind(':', 0) == 0 ? PosicaoDaruma(r, 2, 144) : "";
+}
+
+std::string TOrvoECFDaruma::PAF() { return MFD ? RetornaInfoECF("131") : ""; }
+
+namespace {
+// ddmmyyhhnnss: the twelve characters before the last one of the reply.
+std::string DozeAntesDoFimDaruma(const std::string& r) {
+  if (r.size() < 13) return "";
+  return r.substr(r.size() - 13, 12);
+}
+TDateTime DataHoraCurtaDaruma(const std::string& s, uint16_t seculo) {
+  if (s.size() < 12) return 0;
+  const std::string completo = s.substr(0, 4) + ZerosDaruma(seculo * 100 + NumeroDaruma(s.substr(4, 2)), 4) +
+                               s.substr(6, 6);
+  return DataHoraRegistroDaruma(completo);
+}
+}  // namespace
+
+TDateTime TOrvoECFDaruma::DataHora() {
+  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("66"));
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(rtl::Now(), ano, mes, dia);
+  return DataHoraCurtaDaruma(DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xE6'})),
+                             static_cast<uint16_t>(ano / 100));
+}
+
+TDateTime TOrvoECFDaruma::DataHoraSB() {
+  if (MFD) return DataHoraRegistroDaruma(RetornaInfoECF("085"));
+  const std::string s = DozeAntesDoFimDaruma(EnviaComando(std::string{kESC, '\xDD'}));
+  rtl::TFormatSettings curta = rtl::FormatSettings();
+  curta.ShortDateFormat = "dd/mm/yy";
+  curta.DateSeparator = '/';
+  TDateTime data = 0;
+  if (s.size() < 12 || !rtl::TryStrToDate(s.substr(0, 2) + "/" + s.substr(2, 2) + "/" + s.substr(4, 2), data, curta))
+    return 0;
+  uint16_t ano = 0, mes = 0, dia = 0;
+  rtl::DecodeDate(data, ano, mes, dia);
+  return DataHoraCurtaDaruma(s, static_cast<uint16_t>(ano / 100));
+}
+
+TDateTime TOrvoECFDaruma::DataHoraUltimaReducaoZ() {
+  return MFD ? DataHoraRegistroDaruma(RetornaInfoECF("154")) : 0;
+}
+
+double TOrvoECFDaruma::GrandeTotal() {
+  if (MFD) return ValorDaruma(RetornaInfoECF("001"));
+  if (FamiliaFS2000()) {
+    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18)) : 0;
+  }
+  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
+  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18)) : 0;
+}
+
+double TOrvoECFDaruma::VendaBruta() {
+  const double gt = GrandeTotal();
+  double inicial = 0;
+  if (MFD) {
+    inicial = ValorDaruma(RetornaInfoECF("002"));
+  } else if (FamiliaFS2000()) {
+    const std::string r = EnviaComando(std::string{kESC, '\xEC'});
+    inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18)) : 0;
+  } else {
+    const std::string r = EnviaComando(std::string{kESC, '\xF0'});
+    inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18)) : 0;
+  }
+  return std::nearbyint((gt - inicial) * 100.0) / 100.0;
+}
+
+double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho) {
+  if (!FamiliaFS345() || NumeroVersao() <= 344) return 0;
+  const std::string r = EnviaComando(std::string{kESC, '\xF0'});
+  return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, Posicao, Tamanho)) : 0;
+}
+
+double TOrvoECFDaruma::SomaNaoTributados(const std::string& Letras) {
+  LerTotaisTotalizadoresNaoTributados();
+  return std::nearbyint(SomaTotalizadorNaoTributadoIndice(Letras) * 100.0) / 100.0;
+}
+
+double TOrvoECFDaruma::TotalDescontos() { return MFD ? ValorDaruma(RetornaInfoECF("011")) : TotalF0(22, 14); }
+double TOrvoECFDaruma::TotalCancelamentos() { return MFD ? ValorDaruma(RetornaInfoECF("013")) : TotalF0(36, 14); }
+double TOrvoECFDaruma::TotalAcrescimos() { return MFD ? ValorDaruma(RetornaInfoECF("012")) : TotalF0(316, 14); }
+double TOrvoECFDaruma::TotalIsencao() { return MFD ? SomaNaoTributados("I") : TotalF0(50, 14); }
+double TOrvoECFDaruma::TotalNaoTributado() { return MFD ? SomaNaoTributados("N") : TotalF0(64, 14); }
+double TOrvoECFDaruma::TotalSubstituicaoTributaria() { return MFD ? SomaNaoTributados("F") : TotalF0(78, 14); }
+double TOrvoECFDaruma::TotalDescontosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("014")) : 0; }
+double TOrvoECFDaruma::TotalAcrescimosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("015")) : 0; }
+double TOrvoECFDaruma::TotalCancelamentosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("016")) : 0; }
+double TOrvoECFDaruma::TotalIsencaoISSQN() { return MFD ? SomaNaoTributados("IS") : 0; }
+double TOrvoECFDaruma::TotalNaoTributadoISSQN() { return MFD ? SomaNaoTributados("NS") : 0; }
+double TOrvoECFDaruma::TotalSubstituicaoTributariaISSQN() { return MFD ? SomaNaoTributados("FS") : 0; }
+double TOrvoECFDaruma::TotalDescontosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("017")) : 0; }
+double TOrvoECFDaruma::TotalAcrescimosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("018")) : 0; }
+double TOrvoECFDaruma::TotalCancelamentosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("019")) : 0; }
+
+int32_t TOrvoECFDaruma::NumUltItem() {
+  if (MFD) return fsNumUltimoItem > 0 ? fsNumUltimoItem : static_cast<int32_t>(NumeroDaruma(RetornaInfoECF("058")));
+  if (!FamiliaFS2000()) return 0;
+  const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+  return r.rfind(':', 0) == 0 ? static_cast<int32_t>(NumeroDaruma(PosicaoDaruma(r, 14, 3))) : 0;
+}
+
+bool TOrvoECFDaruma::Arredonda() {
+  if (fsArredonda == ' ') {
+    if (FamiliaFS345())
+      fsArredonda = PosicaoDaruma(EnviaComando(std::string{kESC, '\xE5'}), 6, 1) == "1" ? 'S' : 'N';
+    else
+      fsArredonda = 'N';
+  }
+  return fsArredonda == 'S';
+}
+
+bool TOrvoECFDaruma::ParamDescontoISSQN() { return MFD && RetornaInfoECF("109") == "1"; }
+
+// ---- Flags and state ----
+
+std::string TOrvoECFDaruma::ConsultaHexadecimal(const std::string& cmd, size_t Posicao, int32_t& Digito) {
+  const std::string r = EnviaComando(cmd);
+  Digito = DigitoHexDaruma(r, Posicao);
+  return r;
+}
+
+bool TOrvoECFDaruma::GavetaAberta() {
+  int32_t d = -1;
+  ConsultaHexadecimal(FamiliaFS2000() ? std::string{kGS, '\x05'} : std::string{kGS, '\xFF'}, 2, d);
+  return BitDaruma(d, 3);
+}
+
+bool TOrvoECFDaruma::PoucoPapel() {
+  int32_t d3 = -1;
+  if (FamiliaFS2000()) {
+    ConsultaHexadecimal(std::string{kGS, '\x05'}, 3, d3);
+    return BitDaruma(d3, 0) || BitDaruma(d3, 1);
+  }
+  const std::string r = ConsultaHexadecimal(std::string{kGS, '\xFF'}, 3, d3);
+  return BitDaruma(d3, 0) || BitDaruma(DigitoHexDaruma(r, 2), 0);
+}
+
+bool TOrvoECFDaruma::HorarioVerao() {
+  if (MFD) return RetornaInfoECF("108") == "1";
+  const std::string r = EnviaComando(std::string{kESC, '\xE5'});
+  return PosicaoDaruma(r, FamiliaFS2000() ? 9 : 7, 1) == "1";
+}
+
+TOrvoECFEstado TOrvoECFDaruma::Estado() {
+  if (!Ativo()) {
+    FEstado = devices::estNaoInicializada;
+    return FEstado;
+  }
+  FEstado = devices::estDesconhecido;
+  if (FamiliaFS2000()) {
+    if (fsEmPagamento) return FEstado = devices::estPagamento;
+    const char c = PosicaoDaruma(EnviaComando(std::string{kESC, '\xEB'}), 7, 1).c_str()[0];
+    if (c == '0')
+      FEstado = devices::estLivre;
+    else if (c == '1')
+      FEstado = devices::estVenda;
+    else if (c >= '2' && c <= '5')
+      FEstado = devices::estRelatorio;
+    else if (c >= '7' && c <= '9')
+      FEstado = devices::estPagamento;
+    if (FEstado == devices::estLivre) {
+      int32_t d = -1;
+      ConsultaHexadecimal(std::string{kGS, '\x05'}, 5, d);
+      if (BitDaruma(d, 2))
+        FEstado = devices::estBloqueada;
+      else if (!BitDaruma(d, 1))
+        FEstado = devices::estRequerX;
+    }
+    return FEstado;
+  }
+  if (MFD) {
+    switch (NumeroDaruma(RetornaInfoECF("56"))) {
+      case 1: {
+        const int64_t fase = NumeroDaruma(RetornaInfoECF("57"));
+        if (fase == 1)
+          FEstado = devices::estVenda;
+        else if (fase >= 2 && fase <= 4)
+          FEstado = devices::estPagamento;
+        break;
+      }
+      case 2:
+        FEstado = devices::estNaoFiscal;
+        break;
+      case 3:
+      case 4:
+        FEstado = devices::estRelatorio;
+        break;
+      default: {
+        FEstado = devices::estLivre;
+        int32_t status = 255;
+        for (int i = 0; i < 3 && status == 255; ++i) {
+          const std::string r = EnviaComando(std::string{kGS, '\x06'}, 1);
+          const int d = DigitoHexDaruma(r, 5);
+          status = d < 0 ? 255 : d;
+          if (status == 255) Esperar(200);
+        }
+        if (BitDaruma(status, 3))
+          FEstado = devices::estBloqueada;
+        else if (BitDaruma(status, 2))
+          FEstado = devices::estRequerZ;
+      }
+    }
+    return FEstado;
+  }
+  if (fsEmPagamento) return FEstado = devices::estPagamento;
+  const std::string c = PosicaoDaruma(EnviaComando(std::string{kESC, '\xEF'}), 8, 1);
+  if (c == "1")
+    FEstado = devices::estVenda;
+  else if (c == "0" || c == "3")
+    FEstado = devices::estRelatorio;
+  else
+    FEstado = devices::estLivre;
+  if (FEstado == devices::estLivre) {
+    const std::string r = EnviaComando(std::string{kGS, '\xFF'});
+    if (BitDaruma(DigitoHexDaruma(r, 5), 2))
+      FEstado = devices::estVenda;
+    else if (BitDaruma(DigitoHexDaruma(r, 7), 1))
+      FEstado = devices::estBloqueada;
+    else if (BitDaruma(DigitoHexDaruma(r, 3), 1))
+      FEstado = devices::estRequerZ;
+    else if (!BitDaruma(DigitoHexDaruma(r, 7), 2))
+      FEstado = devices::estRequerX;
+  }
+  return FEstado;
+}
+
+// ---- Registration ----
+
+void RegistrarDriverDaruma() {
+  RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfDaruma), [](TOrvoECF& ecf) {
+    return std::unique_ptr<TOrvoECFClass>(std::make_unique<TOrvoECFDaruma>(&ecf));
+  });
+}
+
+}  // namespace orvo::ecf

@@ -219,10 +219,9 @@ EXPORTA const char* fake_calls() {
 EXPORTA int16_t PW_iInit(const char* pszWorkingDir) {
   Registrar("PW_iInit", {Texto(pszWorkingDir)});
   const int16_t r = Codigo("init", kOK);
-  if (r == kOK) {
-    if (g_iniciada) return kINVCALL;
-    g_iniciada = true;
-  }
+  if (r == kOK && g_iniciada) return kINVCALL;
+  // Answering "already initialised" leaves it initialised all the same.
+  if (r == kOK || r == kINVCALL) g_iniciada = true;
   return r;
 }
 
@@ -247,9 +246,12 @@ EXPORTA int16_t PW_iNewTransac(uint8_t bOper) {
     g_atual = {{"passos", json::array({{{"ret", 0}}})},
                {"resultado", {{"66", g_script.value("versao", std::string("0004.0000.0082.0003"))}}}};
   } else {
-    const json& ts = g_script.contains("transacoes") ? g_script["transacoes"] : json::array();
-    if (ts.empty()) g_atual = {{"passos", json::array({{{"ret", 0}}})}};
+    // One transaction may be given alone instead of in a list.
+    const json ts = g_script.contains("transacoes") ? g_script["transacoes"] : json::array();
+    if (ts.is_object()) g_atual = ts;
+    else if (ts.empty()) g_atual = {{"passos", json::array({{{"ret", 0}}})}};
     else g_atual = ts[std::min(g_transacao, ts.size() - 1)];
+    if (!g_atual.contains("passos") || !g_atual["passos"].is_array()) g_atual["passos"] = json::array();
     ++g_transacao;
   }
   return kOK;
@@ -273,7 +275,21 @@ EXPORTA int16_t PW_iAddParam(uint16_t wParam, const char* pszValue) {
   return kOK;
 }
 
+namespace {
+int16_t ExecTransac(RegistroCaptura* vstGetData, int16_t* piNumParam);
+}
+
+// A script the fake cannot read ends the step with an invalid call: nothing is thrown across.
 EXPORTA int16_t PW_iExecTransac(RegistroCaptura* vstGetData, int16_t* piNumParam) {
+  try {
+    return ExecTransac(vstGetData, piNumParam);
+  } catch (const std::exception&) {
+    return kINVCALL;
+  }
+}
+
+namespace {
+int16_t ExecTransac(RegistroCaptura* vstGetData, int16_t* piNumParam) {
   Registrar("PW_iExecTransac", {piNumParam ? *piNumParam : -1});
   if (!g_iniciada) return kDLLNOTINIT;
   if (!g_aberta) return kTRNNOTINIT;
@@ -306,6 +322,7 @@ EXPORTA int16_t PW_iExecTransac(RegistroCaptura* vstGetData, int16_t* piNumParam
   if (ret != -2493) Encerrar(passo);
   return ret;
 }
+}  // namespace
 
 EXPORTA int16_t PW_iGetResult(uint16_t iInfo, char* pszData, uint32_t ulDataSize) {
   Registrar("PW_iGetResult", {iInfo, ulDataSize});

@@ -17,7 +17,8 @@
 // "eventloop" (codes the PIN-pad wait answers in turn, then 0), "display" (its text),
 // "pinpad_ret" (code of the PIN-pad steps), "abort", "getuserdata" {"ret", "texto"},
 // "commtest" {"ret", "porta"}, "showmenu" {"ret", "sel"}, "endmenu", "display_ret",
-// "imagens" (the list text), "idle" (the PWINFO_IDLEPROCTIME value of every result).
+// "imagens" (the list text), "idle" (the PWINFO_IDLEPROCTIME value of every result),
+// "aguardando" (references of transactions of an earlier run still awaiting confirmation).
 // A capture record: "id", "tipo", "prompt", "menu" [[text, value]...], "mascara", "tipos",
 // "min", "max", "vmin", "vmax", "oculto", "validacao", "inicial", "atalho", "msgValidacao",
 // "msgConfirmacao", "msgMaior", "msgMenor", "vencimento", "entradaCartao", "item",
@@ -31,6 +32,7 @@
 #include <set>
 #include <string>
 #include <thread>
+#include <vector>
 
 #include <nlohmann/json.hpp>
 
@@ -89,7 +91,9 @@ std::string g_calls_text;
 bool g_iniciada = false;
 bool g_instalada = true;
 bool g_aberta = false;        // a transaction open (between PW_iNewTransac and its end)
-bool g_aguardaCnf = false;    // the last transaction awaits a confirmation
+// The references (ReqNum, LocRef, ExtRef, VirtMerch, AuthSyst) of the transactions awaiting a
+// confirmation, oldest first.
+std::vector<std::vector<std::string>> g_aguardandoCnf;
 size_t g_transacao = 0;       // transactions started under this script
 size_t g_passo = 0;
 json g_atual = json::object();        // the script of the open transaction
@@ -191,7 +195,10 @@ void Encerrar(const json& passo) {
     for (auto it = passo["resultado"].begin(); it != passo["resultado"].end(); ++it)
       g_resultado[static_cast<uint16_t>(std::stoul(it.key()))] = Bytes(it.value().get<std::string>());
   if (g_script.contains("idle")) g_resultado[32516] = g_script["idle"].get<std::string>();
-  g_aguardaCnf = g_resultado.count(67) && g_resultado[67] == "1";
+  if (g_resultado.count(67) && g_resultado[67] == "1") {
+    auto ref = [](uint16_t c) { return g_resultado.count(c) ? g_resultado[c] : std::string(); };
+    g_aguardandoCnf.push_back({ref(50), ref(68), ref(69), ref(54), ref(53)});
+  }
 }
 
 }  // namespace
@@ -208,6 +215,8 @@ EXPORTA int32_t fake_control(const char* script) {
   if (g_script.contains("instalada")) g_instalada = g_script["instalada"].get<bool>();
   g_transacao = 0;
   g_evento = 0;
+  if (g_script.contains("aguardando"))
+    g_aguardandoCnf = g_script["aguardando"].get<std::vector<std::vector<std::string>>>();
   return 0;
 }
 
@@ -348,18 +357,22 @@ EXPORTA int16_t PW_iConfirmation(uint32_t ulResult, const char* pszReqNum, const
     auto it = g_resultado.find(c);
     return it == g_resultado.end() ? std::string() : it->second;
   };
-  auto igual = [](const std::string& a, const char* b) { return a == (b ? b : ""); };
-  // A pending transaction is told by its own references, the last one by the usual ones.
-  const bool pendente = g_resultado.count(32519) > 0;
-  if (!g_aguardaCnf && !pendente) return kINVALIDTRN;
-  const bool confere = igual(campo(pendente ? 32519 : 50), pszReqNum) && igual(campo(pendente ? 32520 : 68), pszLocRef) &&
-                       igual(campo(pendente ? 32521 : 69), pszExtRef) &&
-                       igual(campo(pendente ? 32518 : 54), pszVirtMerch) &&
-                       igual(campo(pendente ? 32517 : 53), pszAuthSyst);
-  if (!confere) return kINVALIDTRN;
-  g_aguardaCnf = false;
-  g_resultado.erase(32519);
-  return kOK;
+  auto texto = [](const char* b) { return std::string(b ? b : ""); };
+  const std::vector<std::string> refs = {texto(pszReqNum), texto(pszLocRef), texto(pszExtRef), texto(pszVirtMerch),
+                                         texto(pszAuthSyst)};
+  // A transaction awaiting its confirmation, told by its references.
+  auto it = std::find(g_aguardandoCnf.begin(), g_aguardandoCnf.end(), refs);
+  if (it != g_aguardandoCnf.end()) {
+    g_aguardandoCnf.erase(it);
+    return kOK;
+  }
+  // The pending transaction the library reported, by its own references.
+  if (g_resultado.count(32519) &&
+      refs == std::vector<std::string>{campo(32519), campo(32520), campo(32521), campo(32518), campo(32517)}) {
+    g_resultado.erase(32519);
+    return kOK;
+  }
+  return kINVALIDTRN;
 }
 
 EXPORTA int16_t PW_iWaitConfirmation() { return kOK; }

@@ -149,10 +149,10 @@ std::string NomeDaOperacaoPinPad(TOrvoTEFPGWebAPIOperacaoPinPad AOperacao) {
 
 // ---- Construction and settings ---------------------------------------------------------
 
-TOrvoTEFPGWebAPI::TOrvoTEFPGWebAPI() : fVinculos(kPontosPGWeb) {
-  fTimerOcioso.SetInterval(300000);
-  fTimerOcioso.SetEnabled(false);
-  fTimerOcioso.OnTimer = [this](foundation::TOrvoThreadTimer&) { ProcessarOcioso(); };
+TOrvoTEFPGWebAPI::TOrvoTEFPGWebAPI() : fVinculos(kPontosPGWeb) {}
+
+void TOrvoTEFPGWebAPI::DesligarTimerOcioso() {
+  if (fTimerOcioso) fTimerOcioso->SetEnabled(false);
 }
 
 TOrvoTEFPGWebAPI::~TOrvoTEFPGWebAPI() {
@@ -162,8 +162,7 @@ TOrvoTEFPGWebAPI::~TOrvoTEFPGWebAPI() {
   } catch (...) {
     // Closing the library while the program ends: nothing left to tell.
   }
-  fTimerOcioso.SetEnabled(false);
-  fTimerOcioso.OnTimer = nullptr;
+  fTimerOcioso.reset();
 }
 
 void TOrvoTEFPGWebAPI::SetCNPJEstabelecimento(std::string_view AValor) {
@@ -423,6 +422,10 @@ void TOrvoTEFPGWebAPI::Inicializar() {
   }
 
   fInicializada = true;
+  fTimerOcioso = std::make_unique<foundation::TOrvoThreadTimer>();
+  fTimerOcioso->SetInterval(300000);
+  fTimerOcioso->SetEnabled(false);
+  fTimerOcioso->OnTimer = [this](foundation::TOrvoThreadTimer&) { ProcessarOcioso(); };
   SetEmTransacao(false);
   try {
     fVersaoLib.clear();
@@ -457,7 +460,7 @@ void TOrvoTEFPGWebAPI::Inicializar() {
 void TOrvoTEFPGWebAPI::DesInicializar() {
   if (!fInicializada) return;
   GravarLog("TOrvoTEFPGWebAPI.DesInicializar");
-  fTimerOcioso.SetEnabled(false);
+  fTimerOcioso.reset();
   fTempoOcioso = 0;
   if (fVinculos.Vinculado(pEnd)) Funcao<FnNadaPGWeb>(pEnd)();
   fVersaoLib.clear();
@@ -792,17 +795,17 @@ void TOrvoTEFPGWebAPI::AjustarTimerOcioso(std::string ATempo) {
     ProcessarOcioso();
     return;
   }
-  if (momento != fTempoOcioso) {
-    fTimerOcioso.SetEnabled(false);
+  if (momento != fTempoOcioso && fTimerOcioso) {
+    fTimerOcioso->SetEnabled(false);
     const double ms = (momento - agora) * 86400000.0;
-    fTimerOcioso.SetInterval(static_cast<int32_t>(std::clamp(ms, 1.0, 300000.0)));
-    fTimerOcioso.SetEnabled(true);
+    fTimerOcioso->SetInterval(static_cast<int32_t>(std::clamp(ms, 1.0, 300000.0)));
+    fTimerOcioso->SetEnabled(true);
   }
   fTempoOcioso = momento;
 }
 
 void TOrvoTEFPGWebAPI::ProcessarOcioso() {
-  fTimerOcioso.SetEnabled(false);
+  DesligarTimerOcioso();
   // Never inside a transaction: its close asks the library for the next moment again.
   if (!fInicializada || fEmTransacao) {
     fTempoOcioso = 0;

@@ -9,6 +9,7 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -321,7 +322,9 @@ class TOrvoTEFPGWebAPI {
   std::vector<uint16_t> fCodigosOcultos;
   std::string fNomeImagemNoPinPad, fUltimoQRCode, fVersaoLib, fArquivoLib;
   rtl::TDateTime fTempoOcioso = 0;
-  foundation::TOrvoThreadTimer fTimerOcioso;
+  // The idle timer exists (with its thread) only while the library is initialised.
+  std::unique_ptr<foundation::TOrvoThreadTimer> fTimerOcioso;
+  void DesligarTimerOcioso();
   TVinculosDeBiblioteca fVinculos;
 };
 

@@ -1,7 +1,9 @@
 #include "tef/pgweb/pgweb_comum.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
+#include <vector>
 
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -12,78 +14,23 @@ namespace orvo::tef {
 
 namespace {
 
-#define PGW_INFO(nome, valor)
-#define PGW_OPER(nome, valor)
-#define PGW_RET(nome, valor)
-#define PGW_CNF(nome, valor)
-#define PGW_DAT(nome, valor)
-#define PGW_VAL(nome, valor)
-#define PGW_TYP(nome, valor)
-#define PGW_DPIN(nome, valor)
-#define PGW_LINHA(nome, valor) {valor, #nome},
-
-#undef PGW_INFO
-#define PGW_INFO PGW_LINHA
-constexpr TPWCodigoNome kInfo[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_INFO
-#define PGW_INFO(nome, valor)
-
-#undef PGW_OPER
-#define PGW_OPER PGW_LINHA
-constexpr TPWCodigoNome kOper[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_OPER
-#define PGW_OPER(nome, valor)
-
-#undef PGW_RET
-#define PGW_RET PGW_LINHA
-constexpr TPWCodigoNome kRet[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_RET
-#define PGW_RET(nome, valor)
-
-#undef PGW_CNF
-#define PGW_CNF PGW_LINHA
-constexpr TPWCodigoNome kCnf[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_CNF
-#define PGW_CNF(nome, valor)
-
-#undef PGW_DAT
-#define PGW_DAT PGW_LINHA
-constexpr TPWCodigoNome kDat[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_DAT
-#define PGW_DAT(nome, valor)
-
-#undef PGW_VAL
-#define PGW_VAL PGW_LINHA
-constexpr TPWCodigoNome kVal[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_VAL
-#define PGW_VAL(nome, valor)
-
-#undef PGW_TYP
-#define PGW_TYP PGW_LINHA
-constexpr TPWCodigoNome kTyp[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
-};
-#undef PGW_TYP
-#define PGW_TYP(nome, valor)
-
-#undef PGW_DPIN
-#define PGW_DPIN PGW_LINHA
-constexpr TPWCodigoNome kDpin[] = {
-#include "tef/pgweb/pgweb_codigos.inc"
+enum class Familia { Info, Oper, Ret, Cnf, Dat, Val, Typ, Dpin };
+struct LinhaDeCodigo {
+  Familia familia;
+  TPWCodigoNome linha;
 };
 
+#define PGW_INFO(nome, valor) {Familia::Info, {valor, #nome}},
+#define PGW_OPER(nome, valor) {Familia::Oper, {valor, #nome}},
+#define PGW_RET(nome, valor) {Familia::Ret, {valor, #nome}},
+#define PGW_CNF(nome, valor) {Familia::Cnf, {valor, #nome}},
+#define PGW_DAT(nome, valor) {Familia::Dat, {valor, #nome}},
+#define PGW_VAL(nome, valor) {Familia::Val, {valor, #nome}},
+#define PGW_TYP(nome, valor) {Familia::Typ, {valor, #nome}},
+#define PGW_DPIN(nome, valor) {Familia::Dpin, {valor, #nome}},
+constexpr LinhaDeCodigo kCodigos[] = {
+#include "tef/pgweb/pgweb_codigos.inc"
+};
 #undef PGW_INFO
 #undef PGW_OPER
 #undef PGW_RET
@@ -92,7 +39,16 @@ constexpr TPWCodigoNome kDpin[] = {
 #undef PGW_VAL
 #undef PGW_TYP
 #undef PGW_DPIN
-#undef PGW_LINHA
+
+// The rows of one family, in the order written.
+const std::vector<TPWCodigoNome>& Tabela(Familia AFamilia) {
+  static const auto tabelas = [] {
+    std::array<std::vector<TPWCodigoNome>, 8> t;
+    for (const auto& c : kCodigos) t[static_cast<size_t>(c.familia)].push_back(c.linha);
+    return t;
+  }();
+  return tabelas[static_cast<size_t>(AFamilia)];
+}
 
 const char* NomeNaTabela(std::span<const TPWCodigoNome> ATabela, int64_t ACodigo) {
   for (const auto& linha : ATabela)
@@ -107,32 +63,33 @@ std::string NomeOuCodigo(std::span<const TPWCodigoNome> ATabela, int64_t ACodigo
 
 }  // namespace
 
-std::span<const TPWCodigoNome> TabelaPWINFO() { return kInfo; }
-std::span<const TPWCodigoNome> TabelaPWOPER() { return kOper; }
-std::span<const TPWCodigoNome> TabelaPWCNF() { return kCnf; }
-std::span<const TPWCodigoNome> TabelaPWRET() { return kRet; }
-std::span<const TPWCodigoNome> TabelaPWDAT() { return kDat; }
-std::span<const TPWCodigoNome> TabelaPWVAL() { return kVal; }
-std::span<const TPWCodigoNome> TabelaPWTYP() { return kTyp; }
-std::span<const TPWCodigoNome> TabelaPWDPIN() { return kDpin; }
+std::span<const TPWCodigoNome> TabelaPWINFO() { return Tabela(Familia::Info); }
+std::span<const TPWCodigoNome> TabelaPWOPER() { return Tabela(Familia::Oper); }
+std::span<const TPWCodigoNome> TabelaPWCNF() { return Tabela(Familia::Cnf); }
+std::span<const TPWCodigoNome> TabelaPWRET() { return Tabela(Familia::Ret); }
+std::span<const TPWCodigoNome> TabelaPWDAT() { return Tabela(Familia::Dat); }
+std::span<const TPWCodigoNome> TabelaPWVAL() { return Tabela(Familia::Val); }
+std::span<const TPWCodigoNome> TabelaPWTYP() { return Tabela(Familia::Typ); }
+std::span<const TPWCodigoNome> TabelaPWDPIN() { return Tabela(Familia::Dpin); }
 
 bool PWINFOTemNome(uint16_t iINFO) {
   // The information table is in ascending order of code.
-  auto it = std::lower_bound(std::begin(kInfo), std::end(kInfo), static_cast<int64_t>(iINFO),
+  const auto& info = Tabela(Familia::Info);
+  auto it = std::lower_bound(info.begin(), info.end(), static_cast<int64_t>(iINFO),
                              [](const TPWCodigoNome& l, int64_t c) { return l.Codigo < c; });
-  return it != std::end(kInfo) && it->Codigo == iINFO;
+  return it != info.end() && it->Codigo == iINFO;
 }
 
-std::string PWINFOToString(uint16_t iINFO) { return NomeOuCodigo(kInfo, iINFO, "PWINFO_"); }
-std::string PWOPERToString(uint8_t iOPER) { return NomeOuCodigo(kOper, iOPER, "PWOPER_"); }
-std::string PWCNFToString(uint32_t iCNF) { return NomeOuCodigo(kCnf, iCNF, "PWCNF_"); }
-std::string PWRETToString(int16_t iRET) { return NomeOuCodigo(kRet, iRET, "PWRET_"); }
-std::string PWDATToString(uint8_t bTipoDeDado) { return NomeOuCodigo(kDat, bTipoDeDado, "PWDAT_"); }
-std::string PWVALToString(uint8_t bValidacaoDado) { return NomeOuCodigo(kVal, bValidacaoDado, "PWVAL_"); }
+std::string PWINFOToString(uint16_t iINFO) { return NomeOuCodigo(Tabela(Familia::Info), iINFO, "PWINFO_"); }
+std::string PWOPERToString(uint8_t iOPER) { return NomeOuCodigo(Tabela(Familia::Oper), iOPER, "PWOPER_"); }
+std::string PWCNFToString(uint32_t iCNF) { return NomeOuCodigo(Tabela(Familia::Cnf), iCNF, "PWCNF_"); }
+std::string PWRETToString(int16_t iRET) { return NomeOuCodigo(Tabela(Familia::Ret), iRET, "PWRET_"); }
+std::string PWDATToString(uint8_t bTipoDeDado) { return NomeOuCodigo(Tabela(Familia::Dat), bTipoDeDado, "PWDAT_"); }
+std::string PWVALToString(uint8_t bValidacaoDado) { return NomeOuCodigo(Tabela(Familia::Val), bValidacaoDado, "PWVAL_"); }
 std::string PWTYPToString(uint8_t bTiposEntradaPermitidos) {
-  return NomeOuCodigo(kTyp, bTiposEntradaPermitidos, "PWTYP_");
+  return NomeOuCodigo(Tabela(Familia::Typ), bTiposEntradaPermitidos, "PWTYP_");
 }
-std::string PWDPINToString(uint16_t iMessageId) { return NomeOuCodigo(kDpin, iMessageId, "PWDPIN_"); }
+std::string PWDPINToString(uint16_t iMessageId) { return NomeOuCodigo(Tabela(Familia::Dpin), iMessageId, "PWDPIN_"); }
 
 uint16_t MoedaToISO4217(uint8_t Moeda) {
   switch (Moeda) {

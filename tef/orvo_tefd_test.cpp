@@ -437,7 +437,7 @@ TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
 }
 ORVO_TESTAR_CADA_DRIVER(GerenciadorDeArquivos, RegistrarGerenciadoresTEF, RegistroGerenciadoresTEF());
 
-TEST(TOrvoTEFD, ManagersOfALaterBuildAreNotAvailable) {
+TEST(TOrvoTEFD, ManagersRefuseToStartWithoutTheirEvents) {
   TOrvoTEFD tef;
   ECFSimulado ecf;
   ecf.Ligar(tef);
@@ -452,11 +452,12 @@ TEST(TOrvoTEFD, ManagersOfALaterBuildAreNotAvailable) {
     EXPECT_EQ(std::string(e.what()), "Evento \"OnAguardaResp\" não programado");
   }
   tef.OnAguardaResp = [](const std::string&, int, bool&) {};
+  // The PayGo Web manager's dialogue events belong to its library client.
   try {
     tef.Inicializar(TOrvoTEFDTipo::gpPayGoWeb);
     FAIL();
-  } catch (const EOrvoTEFDErro& e) {
-    EXPECT_EQ(std::string(e.what()), "Gerenciador Padrão gpPayGoWeb não disponível");
+  } catch (const EOrvoTEFErro& e) {
+    EXPECT_EQ(std::string(e.what()), "Evento OnObtemCampo não atribuido");
   }
 }
 

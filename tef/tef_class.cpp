@@ -20,6 +20,7 @@
 #include "tef/orvo_tefd.h"
 #include "tef/tef_banese.h"
 #include "tef/tef_clidtef.h"
+#include "tef/tef_paygoweb.h"
 #include "tef/tef_clisitef.h"
 #include "tef/tef_vespague.h"
 #include "tef/tef_paygo.h"
@@ -148,6 +149,7 @@ std::unique_ptr<TOrvoTEFDResp> TOrvoTEFDClass::CriarResposta(TOrvoTEFDTipo ATipo
     case TOrvoTEFDTipo::gpCliSiTef: r = std::make_unique<TOrvoTEFDRespCliSiTef>(); break;
     case TOrvoTEFDTipo::gpVeSPague: r = std::make_unique<TOrvoTEFDRespVeSPague>(); break;
     case TOrvoTEFDTipo::gpCliDTEF: r = std::make_unique<TOrvoTEFDRespCliDTEF>(); break;
+    case TOrvoTEFDTipo::gpPayGoWeb: r = std::make_unique<TOrvoTEFDRespPayGoWeb>(); break;
     default: r = std::make_unique<TOrvoTEFDRespTXT>(); break;
   }
   r->TipoGP = ATipo;

@@ -11,6 +11,7 @@
 #include "tef/tef_clisitef.h"
 #include "tef/tef_vespague.h"
 #include "tef/tef_paygo.h"
+#include "tef/tef_paygoweb.h"
 #include "tef/tef_scope_getcard.h"
 #include "tef/tef_ticketcar.h"
 
@@ -411,6 +412,7 @@ void RegistrarGerenciadoresTEF() {
     Registrar<TOrvoTEFDVeSPague>(T::gpVeSPague);
     Registrar<TOrvoTEFDCliDTEF>(T::gpCliDTEF);
     Registrar<TOrvoTEFDCappta>(T::gpCappta);
+    Registrar<TOrvoTEFDPayGoWeb>(T::gpPayGoWeb);
   });
 }
 

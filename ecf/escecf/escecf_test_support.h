@@ -81,7 +81,10 @@ class ImpressoraEscECFModelo {
   RespostaEscECFModelo Executar(const ComandoEscECFRecebido& c) {
     recebidos.push_back(c);
     RespostaEscECFModelo r;
-    if (cupomDinamico && c.cmd != 26 && respostas.find(c.cmd) == respostas.end()) {
+    const bool programacao = c.cmd == 81 || c.cmd == 84 || c.cmd == 85 || c.cmd == 86;
+    if (programacao && respostas.find(c.cmd) == respostas.end()) {
+      r = Programar(c);
+    } else if (cupomDinamico && c.cmd != 26 && respostas.find(c.cmd) == respostas.end()) {
       r = Cupom(c);
     } else if (c.cmd == 26) {
       if (cupomDinamico) AtualizarRegistros();
@@ -270,6 +273,47 @@ class ImpressoraEscECFModelo {
       default:
         return Erro(1, 1);
     }
+  }
+  // Programming a table entry: 81 tax rate (position, "T"/"S", rate in 4 digits), 84 payment
+  // method (position, description, "1"/"0"), 85 non-fiscal receipt type (position,
+  // description, "E"/"S"), 86 managerial report (position, description). A position outside
+  // 1-20 or already taken, an empty or over-long description, a description already programmed
+  // and any other flag are refused; the entry then shows in its register.
+  RespostaEscECFModelo Programar(const ComandoEscECFRecebido& c) {
+    const auto& p = c.params;
+    const size_t esperados = c.cmd == 86 ? 2 : 3;
+    if (p.size() != esperados) return Erro(2, p.size() < esperados ? 2 : 3);
+    int64_t posicao = 0;
+    if (!Numero(p[0], posicao) || posicao < 1 || posicao > 20) return Erro(2, 1);
+    const std::string indice = (posicao < 10 ? "0" : "") + std::to_string(posicao);
+    const char* registro = c.cmd == 81 ? "5" : c.cmd == 84 ? "14" : c.cmd == 85 ? "12" : "13";
+    const size_t grupo = c.cmd == 81 ? 4 : c.cmd == 84 ? 3 : 2;
+    auto& campos = registradores[registro];
+    for (size_t i = 0; i + grupo <= campos.size(); i += grupo) {
+      int64_t existente = 0;
+      if (Numero(campos[i], existente) && existente == posicao) return Erro(2, 1);
+      if (c.cmd != 81 && campos[i + 1] == p[1]) return Erro(2, 1);
+    }
+    int64_t taxa = 0;
+    switch (c.cmd) {
+      case 81:
+        if ((p[1] != "T" && p[1] != "S") || p[2].size() != 4 || !Numero(p[2], taxa)) return Erro(2, 1);
+        campos.insert(campos.end(), {indice, p[1], p[2], "0"});
+        break;
+      case 84:
+        if (p[1].empty() || p[1].size() > 15 || (p[2] != "1" && p[2] != "0")) return Erro(2, 1);
+        campos.insert(campos.end(), {indice, p[1], p[2]});
+        break;
+      case 85:
+        if (p[1].empty() || p[1].size() > 15 || (p[2] != "E" && p[2] != "S")) return Erro(2, 1);
+        campos.insert(campos.end(), {indice, p[1]});
+        break;
+      default:
+        if (p[1].empty() || p[1].size() > 15) return Erro(2, 1);
+        campos.insert(campos.end(), {indice, p[1]});
+        break;
+    }
+    return Ok({});
   }
   static std::string Registro(const ComandoEscECFRecebido& c) {
     if (c.params.size() != 2) return {};

@@ -158,6 +158,35 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   bool ParamDescontoISSQN() override { return true; }
   TOrvoECFTipoDocumento TipoUltimoDocumento() override;
 
+  // ---- Tables ----
+  // Accents replaced by their plain letters, other characters outside printable ASCII by
+  // blanks, cut to 15 characters: the form programmed and looked up.
+  static std::string NormalizarDescricao(const std::string& Descricao);
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override { CarregaAliquotas(); }
+  using TOrvoECFClass::AchaICMSAliquota;
+  TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "") override;
+  void CarregaTotalizadoresNaoTributados() override;
+  void LerTotaisTotalizadoresNaoTributados() override { CarregaTotalizadoresNaoTributados(); }
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true,
+                              const std::string& Posicao = "") override;
+  TOrvoECFFormaPagamento* AchaFPGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                           bool IgnorarCase = true, bool IgnorarAcentos = false) override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override;
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
+  TOrvoECFRelatorioGerencial* AchaRGDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                              bool IgnorarCase = true) override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "") override;
+  TOrvoECFComprovanteNaoFiscal* AchaCNFDescricao(const std::string& Descricao, bool BuscaExata = false,
+                                                 bool IgnorarCase = true) override;
+
   // ---- Fiscal coupon ----
   void AbreCupom() override;
   void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,

@@ -929,5 +929,153 @@ TEST(EscECFExportacao, ABrandWithoutItsOwnDriverIsNotImplementedAndThePortStays)
   EXPECT_EQ(static_cast<size_t>(p.impressora.SYNs()), syns);
 }
 
+// ---- Tables ----
+
+TEST(EscECFTabelas, RatesLoadFromTheirRegisterInGroupsOfFour) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    // Ten fields: two whole groups; the last two fields are no rate.
+    m.registradores["5"] = {"01", "T", "1800", "000000012345", "02", "S", "05,00", "250", "03", "T"};
+  });
+  p.ecf.Ativar();
+  p.Driver().LerTotaisAliquota();
+  auto& aliquotas = p.Driver().Aliquotas();
+  ASSERT_EQ(aliquotas.Count(), 2);
+  EXPECT_EQ(aliquotas[0]->Indice, "T01");
+  EXPECT_EQ(aliquotas[0]->Tipo(), 'T');
+  EXPECT_DOUBLE_EQ(aliquotas[0]->Aliquota, 18.00);
+  EXPECT_DOUBLE_EQ(aliquotas[0]->Total, 123.45);
+  EXPECT_EQ(aliquotas[0]->Sequencia, 0);
+  EXPECT_EQ(aliquotas[1]->Indice, "S02");
+  EXPECT_DOUBLE_EQ(aliquotas[1]->Aliquota, 5.00);
+  EXPECT_DOUBLE_EQ(aliquotas[1]->Total, 2.50);
+  EXPECT_EQ(aliquotas[1]->Sequencia, 1);
+  // T1 is looked up as the printer's T01, in either case; the text becomes the index found.
+  struct Caso {
+    std::string texto, indice;
+  };
+  for (const Caso& c : std::vector<Caso>{{"T1", "T01"}, {"t01", "T01"}, {"s2", "S02"}, {"S02", "S02"}}) {
+    std::string texto = c.texto;
+    TOrvoECFAliquota* achada = p.Driver().AchaICMSAliquota(texto);
+    ASSERT_NE(achada, nullptr) << c.texto;
+    EXPECT_EQ(achada->Indice, c.indice) << c.texto;
+    EXPECT_EQ(texto, c.indice) << c.texto;
+  }
+  std::string ausente = "T3";
+  EXPECT_EQ(p.Driver().AchaICMSAliquota(ausente), nullptr);
+}
+
+TEST(EscECFTabelas, AnEmptyRateTableIsEpsonsRefusalOnly) {
+  struct Caso {
+    std::string marca;
+    bool vazia;
+  };
+  for (const Caso& c : std::vector<Caso>{{"EPSON", true}, {"BEMATECH", false}, {"DARUMA", false}}) {
+    // No register "5" in the model: the printer answers CAT 2 code 1.
+    EscECFNoPty p([&](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca); });
+    p.ecf.Ativar();
+    const std::string erro = ExceptionMessage([&] { p.Driver().CarregaAliquotas(); });
+    EXPECT_EQ(erro.empty(), c.vazia) << c.marca << ": " << erro;
+    if (c.vazia) {
+      EXPECT_EQ(p.Driver().Aliquotas().Count(), 0) << c.marca;
+    }
+  }
+}
+
+TEST(EscECFTabelas, AListThatFailsWhileFillingIsLeftUnloaded) {
+  EscECFNoPty p([](ModeloEscECF& m) { m.registradores["5"] = {"01", "T", "1800", "0", "02", "X", "0700", "0"}; });
+  p.ecf.Ativar();
+  EXPECT_FALSE(ExceptionMessage([&] { p.Driver().CarregaAliquotas(); }).empty());
+  // The next use loads again and finds the corrected table.
+  p.Registro("5", {"01", "T", "1800", "0", "02", "S", "0700", "0"});
+  EXPECT_EQ(p.Driver().Aliquotas().Count(), 2);
+}
+
+TEST(EscECFTabelas, OtherListsAndTheirTotals) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["14"] = {"1", "Dinheiro", "0", "2", "Cartao", "1", "3"};
+    m.registradores["7"] = {"01", "1500", "02", "x", "09", "700"};
+    m.registradores["13"] = {"01", "Sangrias", "02", "Conferencia"};
+    m.registradores["2"] = {"02", "7", "01", "abc"};
+    m.registradores["12"] = {"01", "Recebimento", "02", "Troco"};
+    m.registradores["3"] = {"02", "4", "12345"};
+    m.registradores["6|0"] = {"F1", "1000", "FS1", "250", "N1"};
+  });
+  p.ecf.Ativar();
+  p.Driver().LerTotaisFormaPagamento();
+  auto& formas = p.Driver().FormasPagamento();
+  ASSERT_EQ(formas.Count(), 2);
+  EXPECT_FALSE(formas[0]->PermiteVinculado);
+  EXPECT_TRUE(formas[1]->PermiteVinculado);
+  // "01" is looked up as "1"; a total that is not a number is 0; an unknown index is skipped.
+  EXPECT_DOUBLE_EQ(formas[0]->Total, 15.00);
+  EXPECT_DOUBLE_EQ(formas[1]->Total, 0.00);
+
+  p.Driver().LerTotaisRelatoriosGerenciais();
+  auto& relatorios = p.Driver().RelatoriosGerenciais();
+  ASSERT_EQ(relatorios.Count(), 2);
+  EXPECT_EQ(relatorios[0]->Contador, 0);
+  EXPECT_EQ(relatorios[1]->Contador, 7);
+
+  p.Driver().LerTotaisComprovanteNaoFiscal();
+  auto& cnfs = p.Driver().ComprovantesNaoFiscais();
+  ASSERT_EQ(cnfs.Count(), 2);
+  EXPECT_EQ(cnfs[1]->Descricao, "Troco");
+  EXPECT_EQ(cnfs[1]->Contador, 4);
+  EXPECT_DOUBLE_EQ(cnfs[1]->Total, 123.45);
+
+  p.Driver().LerTotaisTotalizadoresNaoTributados();
+  auto& nt = p.Driver().TotalizadoresNaoTributados();
+  ASSERT_EQ(nt.Count(), 2);
+  EXPECT_EQ(nt[0]->Indice, "F1");
+  EXPECT_EQ(nt[0]->Tipo(), 'T');
+  EXPECT_DOUBLE_EQ(nt[0]->Total, 10.00);
+  EXPECT_EQ(nt[1]->Tipo(), 'S');
+  EXPECT_DOUBLE_EQ(nt[1]->Total, 2.50);
+}
+
+TEST(EscECFTabelas, ProgrammingSendsTheNextPositionAndTheNormalisedDescription) {
+  EscECFNoPty p([](ModeloEscECF& m) {
+    m.registradores["5"] = {"01", "T", "1800", "0", "02", "S", "0500", "0"};
+    m.registradores["14"] = {"01", "Dinheiro", "0"};
+    m.registradores["13"] = {};
+    m.registradores["12"] = {"01", "Recebimento"};
+  });
+  p.ecf.Ativar();
+
+  p.Driver().ProgramaAliquota(7.005, 'T');
+  EXPECT_EQ(UltimoComando(p.impressora, 81), (std::vector<std::string>{"3", "T", "0700"}));
+  EXPECT_EQ(p.Driver().Aliquotas().Count(), 3);
+  p.Driver().ProgramaAliquota(12, 'S', "9");
+  EXPECT_EQ(UltimoComando(p.impressora, 81), (std::vector<std::string>{"9", "S", "1200"}));
+  // The printer refuses a position already taken, and the error passes on.
+  EXPECT_FALSE(ExceptionMessage([&] { p.Driver().ProgramaAliquota(4, 'T', "9"); }).empty());
+
+  std::string forma = "Cartão Débito Automático";
+  p.Driver().ProgramaFormaPagamento(forma, true);
+  EXPECT_EQ(forma, "Cartao Debito A");
+  EXPECT_EQ(UltimoComando(p.impressora, 84), (std::vector<std::string>{"2", "Cartao Debito A", "1"}));
+  // Looked up by the description as the application wrote it.
+  TOrvoECFFormaPagamento* achada = p.Driver().AchaFPGDescricao("Cartão Débito Automático", true);
+  ASSERT_NE(achada, nullptr);
+  EXPECT_EQ(achada->Indice, "02");
+  EXPECT_TRUE(achada->PermiteVinculado);
+
+  std::string relatorio = "Conferência";
+  p.Driver().ProgramaRelatorioGerencial(relatorio);
+  EXPECT_EQ(UltimoComando(p.impressora, 86), (std::vector<std::string>{"1", "Conferencia"}));
+  ASSERT_NE(p.Driver().AchaRGDescricao("Conferência", true), nullptr);
+
+  struct Caso {
+    std::string descricao, tipo, enviado;
+  };
+  for (const Caso& c : std::vector<Caso>{{"Entrada", "+", "E"}, {"Vazio", "", "E"}, {"Saída", "-", "S"}}) {
+    std::string descricao = c.descricao;
+    p.Driver().ProgramaComprovanteNaoFiscal(descricao, c.tipo);
+    EXPECT_EQ(UltimoComando(p.impressora, 85).at(2), c.enviado) << c.tipo;
+    EXPECT_NE(p.Driver().AchaCNFDescricao(c.descricao, true), nullptr) << c.descricao;
+  }
+  EXPECT_EQ(UltimoComando(p.impressora, 85).at(0), "4");
+}
+
 }  // namespace
 }  // namespace orvo::ecf

@@ -1,0 +1,250 @@
+// ecf/escecf/orvo_ecf_escecf_tabelas.cpp — the ESC/ECF driver's tables: tax rates, non-taxed
+// totalizers, payment methods, managerial reports and non-fiscal receipt types, each loaded from
+// its register (fixed-size groups of fields, one group per entry), their totals, and the
+// commands that program a new entry with a normalised description.
+#include <memory>
+
+#include "ecf/escecf/orvo_ecf_escecf.h"
+#include "ecf/orvo_ecf.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+
+namespace orvo::ecf {
+
+namespace {
+
+// A register field as an integer; `padrao` when it is not one.
+int64_t InteiroDaTabelaEscECF(const std::string& texto, int64_t padrao) {
+  const std::string t = rtl::Trim(texto);
+  if (t.empty() || t.size() > 18) return padrao;
+  int64_t v = 0;
+  for (char c : t) {
+    if (c < '0' || c > '9') return padrao;
+    v = v * 10 + (c - '0');
+  }
+  return v;
+}
+
+// A total in hundredths: the field read as a decimal number (0 when not one) / 100.
+double CentesimosDaTabelaEscECF(const std::string& texto) {
+  return foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100.0;
+}
+
+// The position of a new entry: `Posicao` when given (read as an integer); otherwise the last
+// entry's index + 1 (the count + 1 when that index is not a number); 1 on an empty list.
+template <class Lista>
+int64_t PosicaoNovaEscECF(const Lista& lista, const std::string& Posicao) {
+  int64_t posicao = 1;
+  if (lista.Count() > 0) posicao = InteiroDaTabelaEscECF(lista[lista.Count() - 1]->Indice, lista.Count()) + 1;
+  if (!Posicao.empty()) posicao = InteiroDaTabelaEscECF(Posicao, posicao);
+  return posicao;
+}
+
+// Fills a freshly created list from the reply's groups; an entry that fails frees the
+// half-filled list, so the next use loads it again, and the error passes on.
+template <class Lista, class Preencher>
+void PreencherListaEscECF(std::unique_ptr<Lista>& lista, const rtl::TStringList& campos, int grupo,
+                          Preencher preencher) {
+  try {
+    for (int g = 0; g < campos.Count() / grupo; ++g) preencher(*lista, g * grupo);
+  } catch (...) {
+    lista.reset();
+    throw;
+  }
+}
+
+}  // namespace
+
+std::string TOrvoECFEscECF::NormalizarDescricao(const std::string& Descricao) {
+  std::string t = foundation::RemoverAcentuacao(Descricao);
+  if (t.size() > 15) t.resize(15);
+  return t;
+}
+
+// ---- Tax rates ----
+
+void TOrvoECFEscECF::CarregaAliquotas() {
+  try {
+    RetornaInfoECF("5");
+  } catch (const EOrvoECFErro&) {
+    // An Epson printer with no rates programmed refuses the register as a wrong parameter.
+    if (!(IsEpson() && fsEscECFResposta->CAT == 2 && fsEscECFResposta->RET().ECF == 1)) throw;
+    TOrvoECFClass::CarregaAliquotas();
+    return;
+  }
+  TOrvoECFClass::CarregaAliquotas();
+  const rtl::TStringList& campos = fsEscECFResposta->Params();
+  PreencherListaEscECF(FAliquotas, campos, 4, [&](TOrvoECFAliquotas& lista, int i) {
+    auto a = std::make_unique<TOrvoECFAliquota>();
+    const std::string tipo = campos[i + 1];
+    a->SetTipo(tipo.empty() ? '\0' : tipo[0]);
+    a->Indice = std::string(1, a->Tipo()) + campos[i];
+    a->Aliquota = static_cast<double>(InteiroDaTabelaEscECF(foundation::FiltrarDigitos(campos[i + 2]), 0)) / 100.0;
+    a->Total = CentesimosDaTabelaEscECF(campos[i + 3]);
+    TOrvoECFAliquota* adicionada = a.release();
+    lista.Add(adicionada);
+    // Its order in the reply, from 0 (the list numbers its entries from 1).
+    adicionada->Sequencia = static_cast<uint8_t>(i / 4);
+  });
+}
+
+TOrvoECFAliquota* TOrvoECFEscECF::AchaICMSAliquota(std::string& AliquotaICMS) {
+  if (!AliquotaICMS.empty()) {
+    // The letter is doubled upper-cased: the base takes the first away and looks the rest up
+    // among the indexes, which it knows only in capitals.
+    const char primeiro = AliquotaICMS[0];
+    if (primeiro == 'S' || primeiro == 's' || primeiro == 'T' || primeiro == 't') {
+      const char letra = static_cast<char>(primeiro == 's' || primeiro == 't' ? primeiro - 32 : primeiro);
+      AliquotaICMS = std::string(2, letra) + foundation::PreencherComZeros(AliquotaICMS.substr(1, 2), 2);
+    }
+  }
+  return TOrvoECFClass::AchaICMSAliquota(AliquotaICMS);
+}
+
+void TOrvoECFEscECF::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
+  const int64_t posicao = PosicaoNovaEscECF(Aliquotas(), Posicao);
+  fsEscECFComando->SetCMD(81);
+  fsEscECFComando->AddParamInteger(posicao);
+  fsEscECFComando->AddParamString(std::string(1, Tipo));
+  fsEscECFComando->AddParamString(
+      foundation::PreencherComZeros(std::to_string(foundation::TruncarCorrigido(Aliquota * 100)), 4));
+  EnviarComando();
+  CarregaAliquotas();
+}
+
+// ---- Non-taxed totalizers ----
+
+void TOrvoECFEscECF::CarregaTotalizadoresNaoTributados() {
+  FTotalizadoresNaoTributados = std::make_unique<TOrvoECFTotalizadoresNaoTributados>(true);
+  RetornaInfoECF("6|0");
+  const rtl::TStringList& campos = fsEscECFResposta->Params();
+  for (int i = 0; i + 1 < campos.Count(); i += 2) {
+    TOrvoECFTotalizadorNaoTributado* t = FTotalizadoresNaoTributados->New();
+    t->Indice = campos[i];
+    t->SetTipo(campos[i].find('S') != std::string::npos ? 'S' : 'T');
+    t->Total = CentesimosDaTabelaEscECF(campos[i + 1]);
+  }
+}
+
+// ---- Payment methods ----
+
+void TOrvoECFEscECF::CarregaFormasPagamento() {
+  RetornaInfoECF("14");
+  TOrvoECFClass::CarregaFormasPagamento();
+  const rtl::TStringList& campos = fsEscECFResposta->Params();
+  PreencherListaEscECF(FFormasPagamento, campos, 3, [&](TOrvoECFFormasPagamento& lista, int i) {
+    TOrvoECFFormaPagamento* f = lista.New();
+    f->Indice = campos[i];
+    f->Descricao = campos[i + 1];
+    f->PermiteVinculado = campos[i + 2] == "1";
+  });
+}
+
+void TOrvoECFEscECF::LerTotaisFormaPagamento() {
+  FormasPagamento();
+  RetornaInfoECF("7");
+  const rtl::TStringList campos = fsEscECFResposta->Params();
+  for (int i = 0; i + 1 < campos.Count(); i += 2) {
+    TOrvoECFFormaPagamento* f = AchaFPGIndice(std::to_string(InteiroDaTabelaEscECF(campos[i], 0)));
+    if (f) f->Total = CentesimosDaTabelaEscECF(campos[i + 1]);
+  }
+}
+
+void TOrvoECFEscECF::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
+                                            const std::string& Posicao) {
+  const int64_t posicao = PosicaoNovaEscECF(FormasPagamento(), Posicao);
+  Descricao = NormalizarDescricao(Descricao);
+  fsEscECFComando->SetCMD(84);
+  fsEscECFComando->AddParamInteger(posicao);
+  fsEscECFComando->AddParamString(Descricao);
+  fsEscECFComando->AddParamInteger(PermiteVinculado ? 1 : 0);
+  EnviarComando();
+  CarregaFormasPagamento();
+}
+
+TOrvoECFFormaPagamento* TOrvoECFEscECF::AchaFPGDescricao(const std::string& Descricao, bool BuscaExata,
+                                                         bool IgnorarCase, bool IgnorarAcentos) {
+  return TOrvoECFClass::AchaFPGDescricao(NormalizarDescricao(Descricao), BuscaExata, IgnorarCase, IgnorarAcentos);
+}
+
+// ---- Managerial reports ----
+
+void TOrvoECFEscECF::CarregaRelatoriosGerenciais() {
+  RetornaInfoECF("13");
+  TOrvoECFClass::CarregaRelatoriosGerenciais();
+  const rtl::TStringList& campos = fsEscECFResposta->Params();
+  PreencherListaEscECF(FRelatoriosGerenciais, campos, 2, [&](TOrvoECFRelatoriosGerenciais& lista, int i) {
+    TOrvoECFRelatorioGerencial* r = lista.New();
+    r->Indice = campos[i];
+    r->Descricao = campos[i + 1];
+  });
+}
+
+void TOrvoECFEscECF::LerTotaisRelatoriosGerenciais() {
+  RelatoriosGerenciais();
+  RetornaInfoECF("2");
+  const rtl::TStringList campos = fsEscECFResposta->Params();
+  for (int i = 0; i + 1 < campos.Count(); i += 2) {
+    TOrvoECFRelatorioGerencial* r = AchaRGIndice(campos[i]);
+    if (r) r->Contador = static_cast<int32_t>(InteiroDaTabelaEscECF(campos[i + 1], 0));
+  }
+}
+
+void TOrvoECFEscECF::ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) {
+  const int64_t posicao = PosicaoNovaEscECF(RelatoriosGerenciais(), Posicao);
+  Descricao = NormalizarDescricao(Descricao);
+  fsEscECFComando->SetCMD(86);
+  fsEscECFComando->AddParamInteger(posicao);
+  fsEscECFComando->AddParamString(Descricao);
+  EnviarComando();
+  CarregaRelatoriosGerenciais();
+}
+
+TOrvoECFRelatorioGerencial* TOrvoECFEscECF::AchaRGDescricao(const std::string& Descricao, bool BuscaExata,
+                                                            bool IgnorarCase) {
+  return TOrvoECFClass::AchaRGDescricao(NormalizarDescricao(Descricao), BuscaExata, IgnorarCase);
+}
+
+// ---- Non-fiscal receipt types ----
+
+void TOrvoECFEscECF::CarregaComprovantesNaoFiscais() {
+  RetornaInfoECF("12");
+  TOrvoECFClass::CarregaComprovantesNaoFiscais();
+  const rtl::TStringList& campos = fsEscECFResposta->Params();
+  PreencherListaEscECF(FComprovantesNaoFiscais, campos, 2, [&](TOrvoECFComprovantesNaoFiscais& lista, int i) {
+    TOrvoECFComprovanteNaoFiscal* c = lista.New();
+    c->Indice = campos[i];
+    c->Descricao = campos[i + 1];
+  });
+}
+
+void TOrvoECFEscECF::LerTotaisComprovanteNaoFiscal() {
+  ComprovantesNaoFiscais();
+  RetornaInfoECF("3");
+  const rtl::TStringList campos = fsEscECFResposta->Params();
+  for (int i = 0; i + 2 < campos.Count(); i += 3) {
+    TOrvoECFComprovanteNaoFiscal* c = AchaCNFIndice(campos[i]);
+    if (!c) continue;
+    c->Contador = static_cast<int32_t>(InteiroDaTabelaEscECF(campos[i + 1], 0));
+    c->Total = CentesimosDaTabelaEscECF(campos[i + 2]);
+  }
+}
+
+void TOrvoECFEscECF::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                                  const std::string& Posicao) {
+  const int64_t posicao = PosicaoNovaEscECF(ComprovantesNaoFiscais(), Posicao);
+  Descricao = NormalizarDescricao(Descricao);
+  fsEscECFComando->SetCMD(85);
+  fsEscECFComando->AddParamInteger(posicao);
+  fsEscECFComando->AddParamString(Descricao);
+  fsEscECFComando->AddParamString(Tipo == "-" ? "S" : "E");
+  EnviarComando();
+  CarregaComprovantesNaoFiscais();
+}
+
+TOrvoECFComprovanteNaoFiscal* TOrvoECFEscECF::AchaCNFDescricao(const std::string& Descricao, bool BuscaExata,
+                                                               bool IgnorarCase) {
+  return TOrvoECFClass::AchaCNFDescricao(NormalizarDescricao(Descricao), BuscaExata, IgnorarCase);
+}
+
+}  // namespace orvo::ecf

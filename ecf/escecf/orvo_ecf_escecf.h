@@ -262,6 +262,16 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
                         const std::string& NumeroSerie = "") override;
 
+  // ---- Z-reduction data and formatting tags ----
+  std::string DadosUltimaReducaoZ() override;
+  // The Bematech record of reduction `crz` from the printed fiscal-memory reading.
+  void LerDadosRZPelaLeituraMF(int32_t crz);
+  // Money of the field after `Id` (after `Id` and a matching rate, but on Daruma with rate 0)
+  // in `Campos`; -1 when absent or not a number.
+  double ProcurarTotal(const rtl::TStringList& Campos, const std::string& Id, double Aliquota) const;
+  std::string TraduzirTag(const std::string& ATag) override;
+  std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;
+
   // The text in lines of Colunas characters (at most MaxLinhas, 0 = any), each ending in LF,
   // the last LF turned into NUL.
   void QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) const;
@@ -293,6 +303,8 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   void CancelaCupomTentativa(int32_t NumCOOCancelar, bool Repeticao);
   TOrvoECFEstado EstadoDoComponente();
   std::string NumCupomDoComponente();
+
+  void LerExtensaoRZEpson(int32_t crz);
 
   std::string fsPAF;
   std::string fsNumVersao, fsVersaoEscECF, fsNumECF, fsNumCRO, fsNumLoja;

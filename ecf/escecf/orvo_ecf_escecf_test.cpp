@@ -9,6 +9,8 @@
 
 #include <fstream>
 
+#include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/ecf_dados_rz.h"
 #include "ecf/epson/epson_protocolo.h"
 #include "ecf/escecf/escecf_test_support.h"
 #include "ecf/orvo_ecf.h"
@@ -1075,6 +1077,192 @@ TEST(EscECFTabelas, ProgrammingSendsTheNextPositionAndTheNormalisedDescription) 
     EXPECT_NE(p.Driver().AchaCNFDescricao(c.descricao, true), nullptr) << c.descricao;
   }
   EXPECT_EQ(UltimoComando(p.impressora, 85).at(0), "4");
+}
+
+// ---- Z-reduction data ----
+
+// Register 17 of reduction 5 up to its cancellations (fields 1 to 14), then `resto`.
+std::vector<std::string> Registro17(std::vector<std::string> resto) {
+  std::vector<std::string> r = {"5",      "14122026", "14122026230000", "2",   "000090", "000120", "x",
+                                "150000", "100",      "50",             "200", "10",     "20",     "30"};
+  r.insert(r.end(), resto.begin(), resto.end());
+  return r;
+}
+
+void PrepararRZ(ModeloEscECF& m, const std::string& marca) {
+  m.registradores["15|0"] = ModeloEscECF::Registro15(marca);
+  m.registradores["5"] = {"01", "T", "1800", "0", "02", "S", "0500", "0"};
+  m.registradores["1|4"] = {"1", "0005"};
+  m.registradores["8"] = {"15122026", "0", "000001", "9876543"};
+}
+
+TEST(EscECFReducaoZ, RecordFromTheZRegister) {
+  struct Caso {
+    const char* nome;
+    std::string marca;
+    std::vector<std::string> resto;
+    double icms18, issqn5, stICMS, isentoISSQN;
+  };
+  const std::vector<Caso> casos = {
+      {"F1 e F3 somam", "BEMATECH", {"T", "1800", "4500", "S", "0500", "1000", "F1", "0", "1000", "F3", "0", "500", "x"},
+       45.00, 10.00, 15.00, -1},
+      {"so F2", "OUTRA", {"F2", "0", "300", "IS1", "0,00", "75", "T", "18.00", "1200", "x"}, 12.00, 0, 3.00, 0.75},
+      {"Daruma sem taxa", "DARUMA", {"F1", "1234", "x"}, 0, 0, 12.34, -1},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      PrepararRZ(m, c.marca);
+      m.registradores["17|5"] = Registro17(c.resto);
+    });
+    p.ecf.Ativar();
+    const std::string texto = p.Driver().DadosUltimaReducaoZ();
+    EXPECT_FALSE(texto.empty()) << c.nome;
+    const TOrvoECFDadosRZ& rz = p.Driver().DadosReducaoZClass();
+    EXPECT_EQ(rz.CRZ, 5) << c.nome;
+    EXPECT_EQ(rz.CRO, 2) << c.nome;
+    EXPECT_EQ(rz.COO, 120) << c.nome;
+    EXPECT_EQ(rz.NumeroCOOInicial, "000090") << c.nome;
+    EXPECT_EQ(rz.DataDoMovimento(), rtl::EncodeDate(2026, 12, 14)) << c.nome;
+    EXPECT_EQ(rz.DataHoraEmissao, rtl::EncodeDateTime(2026, 12, 14, 23, 0, 0, 0)) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.ValorVendaBruta, 1500.00) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.DescontoICMS, 1.00) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.AcrescimoICMS, 0.50) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.CancelamentoICMS, 2.00) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.CancelamentoISSQN, 0.30) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 98765.43) << c.nome;
+    ASSERT_EQ(rz.ICMS.Count(), 1) << c.nome;
+    ASSERT_EQ(rz.ISSQN.Count(), 1) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.ICMS[0]->Total, c.icms18) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.ISSQN[0]->Total, c.issqn5) << c.nome;
+    EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaICMS, c.stICMS) << c.nome;
+    if (c.isentoISSQN >= 0) {
+      EXPECT_DOUBLE_EQ(rz.IsentoISSQN, c.isentoISSQN) << c.nome;
+    }
+  }
+}
+
+TEST(EscECFReducaoZ, RefusedRegisterReads) {
+  struct Caso {
+    const char* nome;
+    std::string crz;
+    std::vector<std::string> registro17;
+    std::string erro;
+    int leituras17;
+  };
+  const std::vector<Caso> casos = {
+      {"ERRO:", "0005", {"erro: reducao inexistente", "2"}, "erro: reducao inexistente\r\n2", 1},
+      {"vazio", "0005", {}, "Erro ao obter Dados da Redução Z: 5", 3},
+      {"CRZ invalido", "x", {"5"}, "Erro ao obter CRZ atual", 0},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) {
+      PrepararRZ(m, "EPSON");
+      m.registradores["1|4"] = {"1", c.crz};
+      m.registradores["17|5"] = c.registro17;
+    });
+    p.ecf.Ativar();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().DadosUltimaReducaoZ(); }), c.erro) << c.nome;
+    EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("17|5"); }), c.leituras17) << c.nome;
+  }
+}
+
+TEST(EscECFReducaoZ, EpsonReadsItsExtensionRegister) {
+  std::vector<std::string> extensao(47, "0");
+  extensao[11] = "7";        // GNF
+  extensao[14] = "8";        // CCF
+  extensao[15] = "9";        // CFD
+  extensao[16] = "3";        // CCDC
+  extensao[17] = "4";        // GRG
+  extensao[19] = "2";        // CFC
+  extensao[22] = "500000";   // grand total
+  extensao[41] = "1";        // one ICMS totalizer
+  extensao[42] = "F1";
+  extensao[43] = "250";
+  extensao[44] = "1";        // one ISSQN totalizer
+  extensao[45] = "FS1";
+  extensao[46] = "100";
+  EscECFNoPty p([&](ModeloEscECF& m) {
+    PrepararRZ(m, "EPSON");
+    m.registradores["17|5"] = Registro17({"F1", "0", "1000", "x"});
+    m.registradores["99|30&5"] = extensao;
+  });
+  p.ecf.Ativar();
+  p.Driver().DadosUltimaReducaoZ();
+  const TOrvoECFDadosRZ& rz = p.Driver().DadosReducaoZClass();
+  EXPECT_EQ(rz.GNF, 7);
+  EXPECT_EQ(rz.CCF, 8);
+  EXPECT_EQ(rz.CFD, 9);
+  EXPECT_EQ(rz.CCDC, 3);
+  EXPECT_EQ(rz.GRG, 4);
+  EXPECT_EQ(rz.CFC, 2);
+  EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 5000.00);
+  // F1 of the extension adds to F1 of register 17.
+  EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaICMS, 12.50);
+  EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaISSQN, 1.00);
+  // Register 8 is not read for the grand total on Epson.
+  EXPECT_EQ(p.impressora.ComModelo([](ModeloEscECF& m) { return m.Leituras("8"); }), 0);
+}
+
+TEST(EscECFReducaoZ, BematechWithAnotherReductionInItsRegisterReadsThePrintedReading) {
+  auto par = [](const std::string& a, const std::string& b) { return a + std::string(24 - a.size(), ' ') + b; };
+  const std::string leitura = "LEITURA DA MEMORIA FISCAL\r\n"
+                              "CRZ        CRO  COO        DATA\r\n"
+                              "0005       002  000000120  14/12/2026\r\n"
+                              "----\r\n"
+                              "000003 1.500,00\r\n" +
+                              par("DT=1,00", "AT=0,50") + "\r\n" + par("T18,00%=45,00", "F1=10,00") + "\r\n" +
+                              par("F3=2,50", "S05,00%=x") + "\r\n" + std::string(40, '-') + "\r\n" +
+                              par("CT=9,99", "") + "\r\n";
+  EscECFNoPty p([&](ModeloEscECF& m) {
+    PrepararRZ(m, "BEMATECH");
+    m.registradores["17|5"] = Registro17({});
+    m.registradores["17|5"][0] = "4";
+    m.respostas[22] = {0, 0, 0, 0, 0, {leitura}};
+  });
+  p.ecf.Ativar();
+  p.Driver().DadosUltimaReducaoZ();
+  const TOrvoECFDadosRZ& rz = p.Driver().DadosReducaoZClass();
+  // The reading asked for is the complete one, by reduction, from 5 to 5.
+  EXPECT_EQ(UltimoComando(p.impressora, 22), (std::vector<std::string>{"1", "1", "2", "5", "5"}));
+  EXPECT_EQ(rz.CRZ, 5);
+  EXPECT_EQ(rz.CRO, 2);
+  EXPECT_EQ(rz.COO, 120);
+  EXPECT_EQ(rz.DataDoMovimento(), rtl::EncodeDate(2026, 12, 14));
+  EXPECT_EQ(rz.CFC, 3);
+  EXPECT_DOUBLE_EQ(rz.ValorVendaBruta, 1500.00);
+  EXPECT_DOUBLE_EQ(rz.DescontoICMS, 1.00);
+  EXPECT_DOUBLE_EQ(rz.AcrescimoICMS, 0.50);
+  ASSERT_EQ(rz.ICMS.Count(), 1);
+  EXPECT_DOUBLE_EQ(rz.ICMS[0]->Total, 45.00);
+  // The ISSQN rate whose value is not a number is left out; the pairs after the dashes too.
+  EXPECT_EQ(rz.ISSQN.Count(), 0);
+  EXPECT_NE(rz.CancelamentoICMS, 9.99);
+  EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaICMS, 12.50);
+  EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 98765.43);
+}
+
+// ---- Formatting tags ----
+
+TEST(EscECFTags, BlockBytesAreEscapedByBrand) {
+  struct Caso {
+    std::string marca, esperado;
+  };
+  const std::string conteudo("A\rB\nC\0D", 7);
+  const std::vector<Caso> casos = {
+      {"EPSON", std::string("A\x1B\rB\x1B\nC\x1B\0D", 10)},
+      {"BEMATECH", std::string("A\rB\x1B\nC\x1B\0D", 9)},
+      {"OUTRA", std::string("A\rB\x1B\nC\x1B\0D", 9)},
+  };
+  for (const auto& c : casos) {
+    EscECFNoPty p([&](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15(c.marca); });
+    p.ecf.Ativar();
+    EXPECT_EQ(p.Driver().TraduzirTagBloco("<n>", conteudo), c.esperado) << c.marca;
+  }
+  // On Daruma the maker's translation goes out as it is.
+  EscECFNoPty d([](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15("DARUMA"); });
+  d.ecf.Ativar();
+  EXPECT_EQ(d.Driver().TraduzirTagBloco("<n>", conteudo), TraduzirTagBlocoDaruma("<n>", conteudo, d.Driver()));
+  EXPECT_EQ(d.Driver().TraduzirTag("<e>"), TraduzirTagDaruma("<e>"));
 }
 
 }  // namespace

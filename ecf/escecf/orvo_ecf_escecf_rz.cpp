@@ -1,0 +1,351 @@
+// ecf/escecf/orvo_ecf_escecf_rz.cpp — the ESC/ECF driver's Z-reduction record, filled from the
+// printer's Z register (with Epson's extension register, and on Bematech from the printed
+// fiscal-memory reading when the register holds another reduction), and the formatting tags
+// translated by the brand's own translator with the bytes ESC/ECF treats as control escaped.
+#include <cmath>
+#include <map>
+#include <memory>
+
+#include "ecf/bematech/orvo_ecf_bematech.h"
+#include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/ecf_dados_rz.h"
+#include "ecf/epson/orvo_ecf_epson.h"
+#include "ecf/escecf/orvo_ecf_escecf.h"
+#include "ecf/orvo_ecf.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::ecf {
+
+namespace {
+
+constexpr char kEscRZ = '\x1B';
+
+// A field as an integer; `padrao` when it is not one.
+int64_t InteiroRZEscECF(const std::string& texto, int64_t padrao) {
+  const std::string t = rtl::Trim(texto);
+  if (t.empty() || t.size() > 18) return padrao;
+  size_t i = (t[0] == '-') ? 1 : 0;
+  if (i == t.size()) return padrao;
+  int64_t v = 0;
+  for (; i < t.size(); ++i) {
+    if (t[i] < '0' || t[i] > '9') return padrao;
+    v = v * 10 + (t[i] - '0');
+  }
+  return t[0] == '-' ? -v : v;
+}
+
+// Money of a register field: the number (0 when not one) / 100, rounded to 2 decimals.
+double DinheiroRZEscECF(const std::string& texto) {
+  return foundation::ArredondarNBR5891(foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100.0, 2);
+}
+
+// T := (T when above 0, else 0) + v.
+void SomarRZEscECF(double& total, double v) { total = (total > 0 ? total : 0) + v; }
+
+// A printed value: trimmed, thousands points removed, "," or "." as the decimal separator; -1
+// when not a number.
+double ValorImpressoRZEscECF(const std::string& texto) {
+  std::string t;
+  for (char c : rtl::Trim(texto))
+    if (c != '.') t += c == ',' ? '.' : c;
+  if (t.empty()) return -1;
+  size_t i = t[0] == '-' ? 1 : 0;
+  bool digito = false, ponto = false;
+  for (; i < t.size(); ++i) {
+    if (t[i] >= '0' && t[i] <= '9') {
+      digito = true;
+    } else if (t[i] == '.' && !ponto) {
+      ponto = true;
+    } else {
+      return -1;
+    }
+  }
+  return digito ? foundation::TextoParaFloatOuPadrao(t, -1) : -1;
+}
+
+// Characters `inicio`..`fim` (from 1) of the line; shorter lines give what they have.
+std::string TrechoRZEscECF(const std::string& linha, size_t inicio, size_t fim) {
+  if (linha.size() < inicio) return {};
+  return linha.substr(inicio - 1, fim - inicio + 1);
+}
+
+// "ddmmyyyy" or "ddmmyyyyhhnnss" of a register; anything else raises.
+rtl::TDateTime DataRZEscECF(const std::string& texto, bool ComHora) {
+  const std::string t = rtl::Trim(texto);
+  auto parte = [&](size_t i, size_t n) {
+    const int64_t v = t.size() >= i + n ? InteiroRZEscECF(t.substr(i, n), -1) : -1;
+    if (v < 0) throw EOrvoECFErro("'" + t + "' is not a valid date" + (ComHora ? " and time" : ""));
+    return static_cast<uint16_t>(v);
+  };
+  rtl::TDateTime d = 0;
+  const bool ok = ComHora ? rtl::TryEncodeDateTime(parte(4, 4), parte(2, 2), parte(0, 2), parte(8, 2), parte(10, 2),
+                                                   parte(12, 2), 0, d)
+                          : rtl::TryEncodeDate(parte(4, 4), parte(2, 2), parte(0, 2), d);
+  if (!ok) throw EOrvoECFErro("'" + t + "' is not a valid date" + (ComHora ? " and time" : ""));
+  return d;
+}
+
+// The non-taxed totalizers of the record by their printer indexes: the first sets, the next
+// two add.
+struct TotalizadorRZEscECF {
+  const char* prefixo;
+  double TOrvoECFDadosRZ::* campo;
+};
+constexpr TotalizadorRZEscECF kTotalizadoresRZEscECF[] = {
+    {"F", &TOrvoECFDadosRZ::SubstituicaoTributariaICMS},  {"N", &TOrvoECFDadosRZ::NaoTributadoICMS},
+    {"I", &TOrvoECFDadosRZ::IsentoICMS},                  {"FS", &TOrvoECFDadosRZ::SubstituicaoTributariaISSQN},
+    {"NS", &TOrvoECFDadosRZ::NaoTributadoISSQN},          {"IS", &TOrvoECFDadosRZ::IsentoISSQN},
+};
+
+// Each totalizer's three indexes looked up by `procurar` (negative: not found, nothing changes).
+template <class Procurar>
+void PreencherNaoTributadosRZEscECF(TOrvoECFDadosRZ& rz, Procurar procurar) {
+  for (const auto& t : kTotalizadoresRZEscECF)
+    for (int n = 1; n <= 3; ++n) {
+      const double v = procurar(std::string(t.prefixo) + std::to_string(n));
+      if (v < 0) continue;
+      if (n == 1)
+        rz.*t.campo = v;
+      else
+        SomarRZEscECF(rz.*t.campo, v);
+    }
+}
+
+}  // namespace
+
+double TOrvoECFEscECF::ProcurarTotal(const rtl::TStringList& Campos, const std::string& Id, double Aliquota) const {
+  for (int i = 0; i + 2 < Campos.Count(); ++i) {
+    if (Campos[i] != Id) continue;
+    std::string total;
+    if (IsDaruma() && Aliquota == 0) {
+      total = Campos[i + 1];
+    } else {
+      const std::string taxa = rtl::Trim(Campos[i + 1]);
+      const double lida = taxa.find_first_of(".,") == std::string::npos
+                              ? static_cast<double>(InteiroRZEscECF(taxa, 0)) / 100.0
+                              : foundation::TextoParaFloatOuPadrao(taxa, 0);
+      if (std::llround(lida * 100) != std::llround(Aliquota * 100)) continue;
+      total = Campos[i + 2];
+    }
+    const double centesimos = foundation::TextoParaFloatOuPadrao(rtl::Trim(total), std::nan(""));
+    return std::isnan(centesimos) ? -1 : foundation::ArredondarNBR5891(centesimos / 100.0, 2);
+  }
+  return -1;
+}
+
+std::string TOrvoECFEscECF::DadosUltimaReducaoZ() {
+  PrepararDadosRZ();
+  if (!FAliquotas) CarregaAliquotas();
+  TOrvoECFDadosRZ& rz = DadosReducaoZClass();
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  const int64_t crz = InteiroRZEscECF(ecf ? ecf->NumCRZ() : NumCRZ(), -1);
+  if (crz < 0) throw EOrvoECFErro("Erro ao obter CRZ atual");
+
+  fsEscECFResposta->BRS.clear();
+  for (int tentativa = 0; tentativa < 3 && fsEscECFResposta->BRS.empty(); ++tentativa) {
+    RetornaInfoECF("17|" + std::to_string(crz));
+    std::string texto;
+    for (int i = 0; i < fsEscECFResposta->Params().Count(); ++i)
+      texto += (i ? "\r\n" : "") + fsEscECFResposta->Params()[i];
+    if (rtl::Utf8UpperCase(texto.substr(0, 5)) == "ERRO:") throw EOrvoECFErro(texto);
+  }
+  if (fsEscECFResposta->BRS.empty()) throw EOrvoECFErro("Erro ao obter Dados da Redução Z: " + std::to_string(crz));
+  const rtl::TStringList campos = fsEscECFResposta->Params();
+  auto campo = [&campos](int n) { return n >= 1 && n <= campos.Count() ? campos[n - 1] : std::string(); };
+
+  if (IsBematech() && InteiroRZEscECF(campo(1), 0) != crz) {
+    LerDadosRZPelaLeituraMF(static_cast<int32_t>(crz));
+    RetornaInfoECF("8");
+    rz.ValorGrandeTotal = DinheiroRZEscECF(fsEscECFResposta->Param(3));
+  } else {
+    rz.CRZ = static_cast<int32_t>(InteiroRZEscECF(campo(1), 0));
+    rz.SetDataDoMovimento(DataRZEscECF(campo(2), false));
+    rz.DataHoraEmissao = DataRZEscECF(campo(3), true);
+    rz.CRO = static_cast<int32_t>(InteiroRZEscECF(campo(4), 0));
+    rz.NumeroCOOInicial = campo(5);
+    rz.COO = static_cast<int32_t>(InteiroRZEscECF(campo(6), 0));
+    rz.ValorVendaBruta = DinheiroRZEscECF(campo(8));
+    rz.DescontoICMS = DinheiroRZEscECF(campo(9));
+    rz.AcrescimoICMS = DinheiroRZEscECF(campo(10));
+    rz.CancelamentoICMS = DinheiroRZEscECF(campo(11));
+    rz.DescontoISSQN = DinheiroRZEscECF(campo(12));
+    rz.AcrescimoISSQN = DinheiroRZEscECF(campo(13));
+    rz.CancelamentoISSQN = DinheiroRZEscECF(campo(14));
+
+    for (TOrvoECFAliquota* a : Aliquotas()) {
+      auto copia = std::make_unique<TOrvoECFAliquota>();
+      copia->Assign(*a);
+      const double total = ProcurarTotal(campos, std::string(1, a->Tipo()), a->Aliquota);
+      if (total >= 0) copia->Total = total;
+      rz.AdicionaAliquota(copia.release());
+    }
+    PreencherNaoTributadosRZEscECF(rz, [&](const std::string& id) { return ProcurarTotal(campos, id, 0); });
+
+    if (IsEpson()) {
+      LerExtensaoRZEpson(static_cast<int32_t>(crz));
+    } else {
+      RetornaInfoECF("8");
+      rz.ValorGrandeTotal = DinheiroRZEscECF(fsEscECFResposta->Param(3));
+    }
+  }
+  rz.CalculaValoresVirtuais();
+  return rz.MontaDadosReducaoZ();
+}
+
+// Epson's register of the reduction: groups of varying length, each count giving the size of
+// what follows; the counters, the grand total and the non-taxed totalizers are read on the way.
+void TOrvoECFEscECF::LerExtensaoRZEpson(int32_t crz) {
+  TOrvoECFDadosRZ& rz = DadosReducaoZClass();
+  RetornaInfoECF("99|30&" + std::to_string(crz));
+  const rtl::TStringList campos = fsEscECFResposta->Params();
+  auto texto = [&campos](int64_t p) { return p >= 0 && p < campos.Count() ? campos[static_cast<int>(p)] : std::string(); };
+  auto numero = [&](int64_t p) { return InteiroRZEscECF(texto(p), 0); };
+  int64_t p = 3 * numero(4) + 5;
+  p += 3 * numero(p) + 2;
+  p += 3 * numero(p) + 2;
+  p += 2 * numero(p) + 2;
+  rz.GNF = static_cast<int32_t>(numero(p));
+  rz.CCF = static_cast<int32_t>(numero(p + 3));
+  rz.CFD = static_cast<int32_t>(numero(p + 4));
+  p += 5;
+  rz.CCDC = static_cast<int32_t>(numero(p));
+  rz.GRG = static_cast<int32_t>(numero(p + 1));
+  p += 3;
+  rz.CFC = static_cast<int32_t>(numero(p));
+  rz.ValorGrandeTotal = DinheiroRZEscECF(texto(p + 3));
+  p += 3 * numero(p + 17) + 19;
+  p += 3 * numero(p) + 3;
+  const int64_t w = numero(p);
+  for (int64_t k = 1; k <= w; ++k) {
+    const std::string indice = texto(p + k);
+    const double v = DinheiroRZEscECF(texto(p + k + w));
+    if (indice.empty()) continue;
+    if (indice[0] == 'F') SomarRZEscECF(rz.SubstituicaoTributariaICMS, v);
+    if (indice[0] == 'N') SomarRZEscECF(rz.NaoTributadoICMS, v);
+    if (indice[0] == 'I') SomarRZEscECF(rz.IsentoICMS, v);
+  }
+  p += 2 * w + 1;
+  const int64_t x = numero(p);
+  for (int64_t k = 1; k <= x; ++k) {
+    const std::string indice = texto(p + k).substr(0, 2);
+    const double v = DinheiroRZEscECF(texto(p + k + x));
+    if (indice == "FS") SomarRZEscECF(rz.SubstituicaoTributariaISSQN, v);
+    if (indice == "NS") SomarRZEscECF(rz.NaoTributadoISSQN, v);
+    if (indice == "IS") SomarRZEscECF(rz.IsentoISSQN, v);
+  }
+}
+
+void TOrvoECFEscECF::LerDadosRZPelaLeituraMF(int32_t crz) {
+  TOrvoECFDadosRZ& rz = DadosReducaoZClass();
+  rtl::TStringList linhas;
+  LeituraMemoriaFiscalSerial(crz, crz, linhas, false);
+  int i = 0;
+  while (i < linhas.Count() && linhas[i].rfind("CRZ", 0) != 0) ++i;
+  const std::string numero = foundation::PreencherComZeros(std::to_string(crz), 4);
+  while (i < linhas.Count() && linhas[i].rfind(numero, 0) != 0) ++i;
+  if (i >= linhas.Count()) return;
+
+  const std::string& linha = linhas[i];
+  rz.CRZ = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linha, 1, 4), -1));
+  rz.CRO = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linha, 12, 14), -1));
+  rz.COO = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linha, 17, 25), -1));
+  const std::string data = TrechoRZEscECF(linha, 28, 46);
+  rtl::TDateTime movimento = 0;
+  const int64_t dia = InteiroRZEscECF(TrechoRZEscECF(data, 1, 2), -1);
+  const int64_t mes = InteiroRZEscECF(TrechoRZEscECF(data, 4, 5), -1);
+  const int64_t ano = InteiroRZEscECF(TrechoRZEscECF(data, 7, 10), -1);
+  if (dia < 0 || mes < 0 || ano < 0 ||
+      !rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia),
+                          movimento))
+    movimento = 0;
+  rz.SetDataDoMovimento(movimento);
+
+  i += 2;
+  if (i >= linhas.Count()) return;
+  rz.CFC = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linhas[i], 1, 6), -1));
+  rz.ValorVendaBruta = ValorImpressoRZEscECF(linhas[i].size() >= 8 ? linhas[i].substr(7) : std::string());
+
+  std::map<std::string, double> pares;
+  for (++i; i < linhas.Count() && linhas[i].find(std::string(40, '-')) == std::string::npos; ++i) {
+    for (const std::string& par : {TrechoRZEscECF(linhas[i], 1, 24), TrechoRZEscECF(linhas[i], 25, 48)}) {
+      const size_t igual = par.find('=');
+      if (igual == std::string::npos) continue;
+      pares.emplace(rtl::Trim(par.substr(0, igual)), ValorImpressoRZEscECF(par.substr(igual + 1)));
+    }
+  }
+  // A pair is consumed when used; a missing pair or a value that is not a number changes nothing.
+  auto tomar = [&pares](const std::string& chave) {
+    const auto par = pares.find(chave);
+    if (par == pares.end()) return -1.0;
+    const double v = par->second;
+    pares.erase(par);
+    return v;
+  };
+  auto atribuir = [&](double& campo, const std::string& chave) {
+    const double v = tomar(chave);
+    if (v >= 0) campo = v;
+  };
+  atribuir(rz.DescontoICMS, "DT");
+  atribuir(rz.DescontoISSQN, "DS");
+  atribuir(rz.AcrescimoICMS, "AT");
+  atribuir(rz.AcrescimoISSQN, "AS");
+  atribuir(rz.CancelamentoICMS, "CT");
+  atribuir(rz.CancelamentoISSQN, "CS");
+  for (TOrvoECFAliquota* a : Aliquotas()) {
+    std::string taxa = foundation::FloatParaTextoEscalado(a->Aliquota, 2);
+    const size_t ponto = taxa.find_first_of(".,");
+    taxa = foundation::PreencherComZeros(taxa.substr(0, ponto), 2) + rtl::FormatSettings().DecimalSeparator +
+           (ponto == std::string::npos ? std::string("00") : taxa.substr(ponto + 1));
+    const double v = tomar(std::string(1, a->Tipo()) + taxa + "%");
+    if (v < 0) continue;
+    auto copia = std::make_unique<TOrvoECFAliquota>();
+    copia->Assign(*a);
+    copia->Total = v;
+    rz.AdicionaAliquota(copia.release());
+  }
+  PreencherNaoTributadosRZEscECF(rz, tomar);
+}
+
+// ---- Formatting tags ----
+
+std::string TOrvoECFEscECF::TraduzirTag(const std::string& ATag) {
+  switch (Marca()) {
+    case TOrvoECFEscECFMarca::Bematech:
+      return BematechTraduzirTag(ATag);
+    case TOrvoECFEscECFMarca::Epson:
+      return TraduzirTagEpson(ATag, *this);
+    case TOrvoECFEscECFMarca::Daruma:
+      return TraduzirTagDaruma(ATag);
+    default:
+      return TOrvoECFClass::TraduzirTag(ATag);
+  }
+}
+
+std::string TOrvoECFEscECF::TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) {
+  std::string bytes;
+  switch (Marca()) {
+    case TOrvoECFEscECFMarca::Bematech:
+      bytes = BematechTraduzirTagBloco(ATag, Conteudo, *this);
+      break;
+    case TOrvoECFEscECFMarca::Epson:
+      bytes = TraduzirTagBlocoEpson(ATag, Conteudo, *this);
+      break;
+    case TOrvoECFEscECFMarca::Daruma:
+      return TraduzirTagBlocoDaruma(ATag, Conteudo, *this);
+    default:
+      bytes = TOrvoECFClass::TraduzirTagBloco(ATag, Conteudo);
+      break;
+  }
+  // NUL and LF (and CR on Epson) are the text handling's own: escaped, they print as bytes.
+  std::string escapado;
+  for (char c : bytes) {
+    if (c == '\0' || c == '\n' || (c == '\r' && IsEpson())) escapado += kEscRZ;
+    escapado += c;
+  }
+  return escapado;
+}
+
+}  // namespace orvo::ecf

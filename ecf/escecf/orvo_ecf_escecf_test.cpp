@@ -931,6 +931,52 @@ TEST(EscECFExportacao, ABrandWithoutItsOwnDriverIsNotImplementedAndThePortStays)
   EXPECT_EQ(static_cast<size_t>(p.impressora.SYNs()), syns);
 }
 
+TEST(EscECFExportacao, BematechExportRunsThroughItsLibraryOnTheFreedPort) {
+  EscECFNoPty p([](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15("BEMATECH"); });
+  const auto biblioteca = p.pasta / "libbemafi32.so";
+  std::filesystem::copy_file(FAKE_BEMAFI32_COMPLETA, biblioteca);
+  // The test holds the library too, so that its log outlives the driver's releases.
+  void* modulo = ::dlopen(biblioteca.c_str(), RTLD_NOW);
+  ASSERT_TRUE(modulo) << ::dlerror();
+  auto controlar = reinterpret_cast<void (*)(const char*)>(::dlsym(modulo, "fake_control"));
+  auto chamadas = reinterpret_cast<const char* (*)()>(::dlsym(modulo, "fake_calls"));
+  ASSERT_TRUE(controlar && chamadas);
+  controlar(("{\"porta\":\"" + p.lado.SlavePath() + "\",\"fds_do_teste\":true}").c_str());
+  // The library opens the port by the name the driver writes in its settings file.
+  p.ecf.SetPorta(p.lado.SlavePath());
+  p.Driver().SetPathDLL(p.pasta.path().string());
+  p.ecf.Ativar();
+  const std::string antes = p.ecf.Device().ParamsString();
+  const std::string arquivo = (p.pasta / "mf.bin").string();
+  p.Driver().ArquivoMF_Binario_DLL(arquivo);
+  const std::string log = chamadas();
+  EXPECT_NE(log.find("Bematech_FI_DownloadMF("), std::string::npos) << log;
+  EXPECT_TRUE(std::filesystem::exists(arquivo)) << log;
+  // The ESC/ECF driver did not hold the port while the library used it, and has it back.
+  EXPECT_EQ(log.find("ATIVO"), std::string::npos) << log;
+  EXPECT_EQ(p.ecf.Device().Porta(), p.lado.SlavePath());
+  EXPECT_EQ(p.ecf.Device().ParamsString(), antes);
+  EXPECT_TRUE(p.Driver().Ativo());
+  EXPECT_EQ(p.ecf.NumCupom(), "000100");
+  p.ecf.Desativar();
+  ::dlclose(modulo);
+}
+
+TEST(EscECFExportacao, DarumaExportReachesItsDriverAndThePortComesBack) {
+  EscECFNoPty p([](ModeloEscECF& m) { m.registradores["15|0"] = ModeloEscECF::Registro15("DARUMA"); });
+  p.ecf.Device().SetBaud(9600);
+  p.ecf.Ativar();
+  const std::string antes = p.ecf.Device().ParamsString();
+  // The Daruma driver carries no library export yet: its own refusal comes back.
+  const std::string erro = ExceptionMessage([&] { p.Driver().ArquivoMF_Binario_DLL((p.pasta / "mf.bin").string()); });
+  EXPECT_EQ(erro.substr(0, 30), "Procedure: ArquivoMF_Binario_D");
+  EXPECT_EQ(p.ecf.Device().Porta(), "COM1");
+  EXPECT_EQ(p.ecf.Device().ParamsString(), antes);
+  EXPECT_EQ(p.ecf.Device().Baud(), 9600);
+  EXPECT_TRUE(p.Driver().Ativo());
+  EXPECT_EQ(p.ecf.NumCupom(), "000100");
+}
+
 // ---- Tables ----
 
 TEST(EscECFTabelas, RatesLoadFromTheirRegisterInGroupsOfFour) {

@@ -29,20 +29,6 @@ constexpr int32_t kMaxReenviosEscECF = 5;
 
 void EsperarEscECF(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
-// The decimal text as an integer, or `padrao` when it is not one.
-int64_t InteiroEscECF(const std::string& texto, int64_t padrao) {
-  const std::string t = rtl::Trim(texto);
-  if (t.empty() || t.size() > 18) return padrao;
-  size_t i = (t[0] == '-' || t[0] == '+') ? 1 : 0;
-  if (i == t.size()) return padrao;
-  int64_t v = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return padrao;
-    v = v * 10 + (t[i] - '0');
-  }
-  return t[0] == '-' ? -v : v;
-}
-
 // A memory or register value in hundredths ("," and "." dropped); `ok` false when not a number.
 double CentesimosEscECF(const std::string& texto, bool& ok) {
   std::string t;

@@ -305,6 +305,9 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   std::string NumCupomDoComponente();
 
   void LerExtensaoRZEpson(int32_t crz);
+  // Commands 84, 85 and 86: the position, the description normalised (changed in place), then
+  // the entry's flag when there is one.
+  void ProgramarEntrada(uint8_t CMD, int64_t Posicao, std::string& Descricao, const std::string& Marcador);
 
   std::string fsPAF;
   std::string fsNumVersao, fsVersaoEscECF, fsNumECF, fsNumCRO, fsNumLoja;

@@ -23,20 +23,6 @@ namespace {
 
 constexpr char kEscRZ = '\x1B';
 
-// A field as an integer; `padrao` when it is not one.
-int64_t InteiroRZEscECF(const std::string& texto, int64_t padrao) {
-  const std::string t = rtl::Trim(texto);
-  if (t.empty() || t.size() > 18) return padrao;
-  size_t i = (t[0] == '-') ? 1 : 0;
-  if (i == t.size()) return padrao;
-  int64_t v = 0;
-  for (; i < t.size(); ++i) {
-    if (t[i] < '0' || t[i] > '9') return padrao;
-    v = v * 10 + (t[i] - '0');
-  }
-  return t[0] == '-' ? -v : v;
-}
-
 // Money of a register field: the number (0 when not one) / 100, rounded to 2 decimals.
 double DinheiroRZEscECF(const std::string& texto) {
   return foundation::ArredondarNBR5891(foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100.0, 2);
@@ -76,7 +62,7 @@ std::string TrechoRZEscECF(const std::string& linha, size_t inicio, size_t fim) 
 rtl::TDateTime DataRZEscECF(const std::string& texto, bool ComHora) {
   const std::string t = rtl::Trim(texto);
   auto parte = [&](size_t i, size_t n) {
-    const int64_t v = t.size() >= i + n ? InteiroRZEscECF(t.substr(i, n), -1) : -1;
+    const int64_t v = t.size() >= i + n ? InteiroEscECF(t.substr(i, n), -1) : -1;
     if (v < 0) throw EOrvoECFErro("'" + t + "' is not a valid date" + (ComHora ? " and time" : ""));
     return static_cast<uint16_t>(v);
   };
@@ -125,7 +111,7 @@ double TOrvoECFEscECF::ProcurarTotal(const rtl::TStringList& Campos, const std::
     } else {
       const std::string taxa = rtl::Trim(Campos[i + 1]);
       const double lida = taxa.find_first_of(".,") == std::string::npos
-                              ? static_cast<double>(InteiroRZEscECF(taxa, 0)) / 100.0
+                              ? static_cast<double>(InteiroEscECF(taxa, 0)) / 100.0
                               : foundation::TextoParaFloatOuPadrao(taxa, 0);
       if (std::llround(lida * 100) != std::llround(Aliquota * 100)) continue;
       total = Campos[i + 2];
@@ -141,7 +127,7 @@ std::string TOrvoECFEscECF::DadosUltimaReducaoZ() {
   if (!FAliquotas) CarregaAliquotas();
   TOrvoECFDadosRZ& rz = DadosReducaoZClass();
   TOrvoECF* ecf = ComponenteECFDoDriver(this);
-  const int64_t crz = InteiroRZEscECF(ecf ? ecf->NumCRZ() : NumCRZ(), -1);
+  const int64_t crz = InteiroEscECF(ecf ? ecf->NumCRZ() : NumCRZ(), -1);
   if (crz < 0) throw EOrvoECFErro("Erro ao obter CRZ atual");
 
   fsEscECFResposta->BRS.clear();
@@ -156,17 +142,17 @@ std::string TOrvoECFEscECF::DadosUltimaReducaoZ() {
   const rtl::TStringList campos = fsEscECFResposta->Params();
   auto campo = [&campos](int n) { return n >= 1 && n <= campos.Count() ? campos[n - 1] : std::string(); };
 
-  if (IsBematech() && InteiroRZEscECF(campo(1), 0) != crz) {
+  if (IsBematech() && InteiroEscECF(campo(1), 0) != crz) {
     LerDadosRZPelaLeituraMF(static_cast<int32_t>(crz));
     RetornaInfoECF("8");
     rz.ValorGrandeTotal = DinheiroRZEscECF(fsEscECFResposta->Param(3));
   } else {
-    rz.CRZ = static_cast<int32_t>(InteiroRZEscECF(campo(1), 0));
+    rz.CRZ = static_cast<int32_t>(InteiroEscECF(campo(1), 0));
     rz.SetDataDoMovimento(DataRZEscECF(campo(2), false));
     rz.DataHoraEmissao = DataRZEscECF(campo(3), true);
-    rz.CRO = static_cast<int32_t>(InteiroRZEscECF(campo(4), 0));
+    rz.CRO = static_cast<int32_t>(InteiroEscECF(campo(4), 0));
     rz.NumeroCOOInicial = campo(5);
-    rz.COO = static_cast<int32_t>(InteiroRZEscECF(campo(6), 0));
+    rz.COO = static_cast<int32_t>(InteiroEscECF(campo(6), 0));
     rz.ValorVendaBruta = DinheiroRZEscECF(campo(8));
     rz.DescontoICMS = DinheiroRZEscECF(campo(9));
     rz.AcrescimoICMS = DinheiroRZEscECF(campo(10));
@@ -202,7 +188,7 @@ void TOrvoECFEscECF::LerExtensaoRZEpson(int32_t crz) {
   RetornaInfoECF("99|30&" + std::to_string(crz));
   const rtl::TStringList campos = fsEscECFResposta->Params();
   auto texto = [&campos](int64_t p) { return p >= 0 && p < campos.Count() ? campos[static_cast<int>(p)] : std::string(); };
-  auto numero = [&](int64_t p) { return InteiroRZEscECF(texto(p), 0); };
+  auto numero = [&](int64_t p) { return InteiroEscECF(texto(p), 0); };
   int64_t p = 3 * numero(4) + 5;
   p += 3 * numero(p) + 2;
   p += 3 * numero(p) + 2;
@@ -249,14 +235,14 @@ void TOrvoECFEscECF::LerDadosRZPelaLeituraMF(int32_t crz) {
   if (i >= linhas.Count()) return;
 
   const std::string& linha = linhas[i];
-  rz.CRZ = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linha, 1, 4), -1));
-  rz.CRO = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linha, 12, 14), -1));
-  rz.COO = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linha, 17, 25), -1));
+  rz.CRZ = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linha, 1, 4), -1));
+  rz.CRO = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linha, 12, 14), -1));
+  rz.COO = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linha, 17, 25), -1));
   const std::string data = TrechoRZEscECF(linha, 28, 46);
   rtl::TDateTime movimento = 0;
-  const int64_t dia = InteiroRZEscECF(TrechoRZEscECF(data, 1, 2), -1);
-  const int64_t mes = InteiroRZEscECF(TrechoRZEscECF(data, 4, 5), -1);
-  const int64_t ano = InteiroRZEscECF(TrechoRZEscECF(data, 7, 10), -1);
+  const int64_t dia = InteiroEscECF(TrechoRZEscECF(data, 1, 2), -1);
+  const int64_t mes = InteiroEscECF(TrechoRZEscECF(data, 4, 5), -1);
+  const int64_t ano = InteiroEscECF(TrechoRZEscECF(data, 7, 10), -1);
   if (dia < 0 || mes < 0 || ano < 0 ||
       !rtl::TryEncodeDate(static_cast<uint16_t>(ano), static_cast<uint16_t>(mes), static_cast<uint16_t>(dia),
                           movimento))
@@ -265,7 +251,7 @@ void TOrvoECFEscECF::LerDadosRZPelaLeituraMF(int32_t crz) {
 
   i += 2;
   if (i >= linhas.Count()) return;
-  rz.CFC = static_cast<int32_t>(InteiroRZEscECF(TrechoRZEscECF(linhas[i], 1, 6), -1));
+  rz.CFC = static_cast<int32_t>(InteiroEscECF(TrechoRZEscECF(linhas[i], 1, 6), -1));
   rz.ValorVendaBruta = ValorImpressoRZEscECF(linhas[i].size() >= 8 ? linhas[i].substr(7) : std::string());
 
   std::map<std::string, double> pares;

@@ -13,18 +13,6 @@ namespace orvo::ecf {
 
 namespace {
 
-// A register field as an integer; `padrao` when it is not one.
-int64_t InteiroDaTabelaEscECF(const std::string& texto, int64_t padrao) {
-  const std::string t = rtl::Trim(texto);
-  if (t.empty() || t.size() > 18) return padrao;
-  int64_t v = 0;
-  for (char c : t) {
-    if (c < '0' || c > '9') return padrao;
-    v = v * 10 + (c - '0');
-  }
-  return v;
-}
-
 // A total in hundredths: the field read as a decimal number (0 when not one) / 100.
 double CentesimosDaTabelaEscECF(const std::string& texto) {
   return foundation::TextoParaFloatOuPadrao(rtl::Trim(texto), 0) / 100.0;
@@ -35,8 +23,8 @@ double CentesimosDaTabelaEscECF(const std::string& texto) {
 template <class Lista>
 int64_t PosicaoNovaEscECF(const Lista& lista, const std::string& Posicao) {
   int64_t posicao = 1;
-  if (lista.Count() > 0) posicao = InteiroDaTabelaEscECF(lista[lista.Count() - 1]->Indice, lista.Count()) + 1;
-  if (!Posicao.empty()) posicao = InteiroDaTabelaEscECF(Posicao, posicao);
+  if (lista.Count() > 0) posicao = InteiroEscECF(lista[lista.Count() - 1]->Indice, lista.Count()) + 1;
+  if (!Posicao.empty()) posicao = InteiroEscECF(Posicao, posicao);
   return posicao;
 }
 
@@ -61,6 +49,16 @@ std::string TOrvoECFEscECF::NormalizarDescricao(const std::string& Descricao) {
   return t;
 }
 
+void TOrvoECFEscECF::ProgramarEntrada(uint8_t CMD, int64_t Posicao, std::string& Descricao,
+                                      const std::string& Marcador) {
+  Descricao = NormalizarDescricao(Descricao);
+  fsEscECFComando->SetCMD(CMD);
+  fsEscECFComando->AddParamInteger(Posicao);
+  fsEscECFComando->AddParamString(Descricao);
+  if (!Marcador.empty()) fsEscECFComando->AddParamString(Marcador);
+  EnviarComando();
+}
+
 // ---- Tax rates ----
 
 void TOrvoECFEscECF::CarregaAliquotas() {
@@ -79,7 +77,7 @@ void TOrvoECFEscECF::CarregaAliquotas() {
     const std::string tipo = campos[i + 1];
     a->SetTipo(tipo.empty() ? '\0' : tipo[0]);
     a->Indice = std::string(1, a->Tipo()) + campos[i];
-    a->Aliquota = static_cast<double>(InteiroDaTabelaEscECF(foundation::FiltrarDigitos(campos[i + 2]), 0)) / 100.0;
+    a->Aliquota = static_cast<double>(InteiroEscECF(foundation::FiltrarDigitos(campos[i + 2]), 0)) / 100.0;
     a->Total = CentesimosDaTabelaEscECF(campos[i + 3]);
     TOrvoECFAliquota* adicionada = a.release();
     lista.Add(adicionada);
@@ -145,20 +143,14 @@ void TOrvoECFEscECF::LerTotaisFormaPagamento() {
   RetornaInfoECF("7");
   const rtl::TStringList campos = fsEscECFResposta->Params();
   for (int i = 0; i + 1 < campos.Count(); i += 2) {
-    TOrvoECFFormaPagamento* f = AchaFPGIndice(std::to_string(InteiroDaTabelaEscECF(campos[i], 0)));
+    TOrvoECFFormaPagamento* f = AchaFPGIndice(std::to_string(InteiroEscECF(campos[i], 0)));
     if (f) f->Total = CentesimosDaTabelaEscECF(campos[i + 1]);
   }
 }
 
 void TOrvoECFEscECF::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
                                             const std::string& Posicao) {
-  const int64_t posicao = PosicaoNovaEscECF(FormasPagamento(), Posicao);
-  Descricao = NormalizarDescricao(Descricao);
-  fsEscECFComando->SetCMD(84);
-  fsEscECFComando->AddParamInteger(posicao);
-  fsEscECFComando->AddParamString(Descricao);
-  fsEscECFComando->AddParamInteger(PermiteVinculado ? 1 : 0);
-  EnviarComando();
+  ProgramarEntrada(84, PosicaoNovaEscECF(FormasPagamento(), Posicao), Descricao, PermiteVinculado ? "1" : "0");
   CarregaFormasPagamento();
 }
 
@@ -186,17 +178,12 @@ void TOrvoECFEscECF::LerTotaisRelatoriosGerenciais() {
   const rtl::TStringList campos = fsEscECFResposta->Params();
   for (int i = 0; i + 1 < campos.Count(); i += 2) {
     TOrvoECFRelatorioGerencial* r = AchaRGIndice(campos[i]);
-    if (r) r->Contador = static_cast<int32_t>(InteiroDaTabelaEscECF(campos[i + 1], 0));
+    if (r) r->Contador = static_cast<int32_t>(InteiroEscECF(campos[i + 1], 0));
   }
 }
 
 void TOrvoECFEscECF::ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) {
-  const int64_t posicao = PosicaoNovaEscECF(RelatoriosGerenciais(), Posicao);
-  Descricao = NormalizarDescricao(Descricao);
-  fsEscECFComando->SetCMD(86);
-  fsEscECFComando->AddParamInteger(posicao);
-  fsEscECFComando->AddParamString(Descricao);
-  EnviarComando();
+  ProgramarEntrada(86, PosicaoNovaEscECF(RelatoriosGerenciais(), Posicao), Descricao, "");
   CarregaRelatoriosGerenciais();
 }
 
@@ -225,20 +212,14 @@ void TOrvoECFEscECF::LerTotaisComprovanteNaoFiscal() {
   for (int i = 0; i + 2 < campos.Count(); i += 3) {
     TOrvoECFComprovanteNaoFiscal* c = AchaCNFIndice(campos[i]);
     if (!c) continue;
-    c->Contador = static_cast<int32_t>(InteiroDaTabelaEscECF(campos[i + 1], 0));
+    c->Contador = static_cast<int32_t>(InteiroEscECF(campos[i + 1], 0));
     c->Total = CentesimosDaTabelaEscECF(campos[i + 2]);
   }
 }
 
 void TOrvoECFEscECF::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                                   const std::string& Posicao) {
-  const int64_t posicao = PosicaoNovaEscECF(ComprovantesNaoFiscais(), Posicao);
-  Descricao = NormalizarDescricao(Descricao);
-  fsEscECFComando->SetCMD(85);
-  fsEscECFComando->AddParamInteger(posicao);
-  fsEscECFComando->AddParamString(Descricao);
-  fsEscECFComando->AddParamString(Tipo == "-" ? "S" : "E");
-  EnviarComando();
+  ProgramarEntrada(85, PosicaoNovaEscECF(ComprovantesNaoFiscais(), Posicao), Descricao, Tipo == "-" ? "S" : "E");
   CarregaComprovantesNaoFiscais();
 }
 

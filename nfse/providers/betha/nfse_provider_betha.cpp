@@ -6,6 +6,7 @@
 #include <charconv>
 
 #include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/internal/nfse_ini_secoes.h"
@@ -194,11 +195,13 @@ void TOrvoNFSeProviderBetha::ConfigurarProvedor() {
   UsarNameSpaceUnico(kNameSpaceBetha);
   TConfigMsgDados& m = ConfigMsgDados();
   m.ConsultarNFSeRps.DocElemento = "ConsultarNfsePorRpsEnvio";
-  m.XmlRps.xmlns.clear();
   if (FormaSimplesBetha(g)) {
+    // In the plain form the RPS keeps the namespace it is in once inside the message: it is
+    // signed before it is put there, and a namespace gained afterwards would break its signature.
     UsarSchemaUnico("nfse_betha_v01.xsd");
     return;
   }
+  m.XmlRps.xmlns.clear();
   UsarSchemaUnico("***");
   TConfigSchemas& s = ConfigSchemas();
   s.Recepcionar = "servico_enviar_lote_rps_envio_v01.xsd";
@@ -233,6 +236,24 @@ void TOrvoNFSeProviderBetha::ReconstruirMensagem(TNFSeWebserviceResponse& Respon
                               : "<" + p + AElementoPrefixado + " xmlns:" + kPrefixoBetha + "=\"" + kNameSpaceBetha +
                                     "\">" + conteudo + "</" + p + AElementoPrefixado + ">";
   ConfigMsgDados().Prefixo = kPrefixoBetha;
+}
+
+std::string TOrvoNFSeProviderBetha::AssinarTexto(const std::string& AXml, const std::string& AIdDoc,
+                                                const std::string& ADocElemento, const std::string& AInf,
+                                                const std::string& AIdAttr) {
+  const std::string& rps = ConfigMsgDados().XmlRps.DocElemento;
+  if (FormaSimplesBetha(ConfigGeral()) || AIdDoc != rps)
+    return TOrvoNFSeProviderABRASFv1::AssinarTexto(AXml, AIdDoc, ADocElemento, AInf, AIdAttr);
+  const std::string p = std::string(kPrefixoBetha) + ":";
+  const std::string assinado = TOrvoNFSeProviderABRASFv1::AssinarTexto(
+      "<" + p + "EnviarLoteRpsEnvio xmlns:" + kPrefixoBetha + "=\"" + kNameSpaceBetha + "\">" +
+          foundation::TirarPrologoXml(AXml) + "</" + p + "EnviarLoteRpsEnvio>",
+      AIdDoc, ADocElemento, AInf, AIdAttr);
+  const size_t inicio = assinado.find("<" + rps);
+  const size_t fim = assinado.rfind("</" + rps + ">");
+  if (inicio == std::string::npos || fim == std::string::npos || fim < inicio)
+    throw dfe::EOrvoDFeException("RPS assinado não encontrado");
+  return assinado.substr(inicio, fim + rps.size() + 3 - inicio);
 }
 
 void TOrvoNFSeProviderBetha::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {

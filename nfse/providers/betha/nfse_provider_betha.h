@@ -97,6 +97,12 @@ class TOrvoNFSeProviderBetha
   // In the prefixed form the "Pedido" is put into "ns3:CancelarNfseEnvio" first, then signed.
   void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 
+ protected:
+  // In the prefixed form an RPS is signed inside the message element it goes into: its signature
+  // then covers the namespace declaration it is sent under.
+  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                           const std::string& AInf, const std::string& AIdAttr) override;
+
  private:
   // The layout's message AElemento (in the default namespace) rebuilt in the form of the
   // municipality: AElementoSimples in the plain form, "ns3:" + AElemento otherwise (AElemento

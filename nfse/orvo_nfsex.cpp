@@ -16,6 +16,7 @@
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
+#include "nfse/providers/betha/nfse_provider_betha.h"
 #include "nfse/providers/betha/nfse_provider_betha202.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
@@ -104,6 +105,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDeISS203>("TOrvoNFSeProviderDeISS203");
     RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
+    RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");
     RegistrarProvedor<TOrvoNFSeProviderAbaco101>("TOrvoNFSeProviderAbaco101");

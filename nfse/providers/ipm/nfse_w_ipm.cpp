@@ -9,6 +9,7 @@
 #include "nfse/config/nfse_parametros_provedor.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

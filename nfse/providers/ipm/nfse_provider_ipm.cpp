@@ -64,10 +64,11 @@ std::string TextoJsonIpm(const nlohmann::json& AValor) {
   return AValor.dump();
 }
 
-// A JSON reply's "retorno" as one message, its code left-filled to five digits; empty without it.
+// A JSON reply's "retorno" as one message, its code left-filled to five digits; any other JSON
+// stays as it came, for the reader that knows its members (the DANFSE's errors).
 std::string RetornoJsonIpm(const std::string& ATexto) {
   const nlohmann::json json = nlohmann::json::parse(ATexto, nullptr, false);
-  if (!json.is_object() || !json.contains("retorno") || !json["retorno"].is_object()) return "";
+  if (!json.is_object() || !json.contains("retorno") || !json["retorno"].is_object()) return ATexto;
   const nlohmann::json& r = json["retorno"];
   std::string codigo = rtl::Trim(r.contains("code") ? TextoJsonIpm(r["code"]) : "");
   if (codigo.size() < 5) codigo.insert(0, 5 - codigo.size(), '0');

@@ -72,6 +72,8 @@ class TOrvoNFSeProviderIPM : public TOrvoNFSeProviderProprio {
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   void ReiniciarCamposDaChamada() override;
+  // The note's document goes out as the writer made it.
+  std::string AjustarTagRps(const std::string& AXml) override { return AXml; }
 
   std::string SimNaoToStr(TnfseSimNao t) override;
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cctype>
+#include <functional>
 #include <nlohmann/json.hpp>
 #include <vector>
 
@@ -337,6 +338,27 @@ static void CompletarNotaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, 
   if (AResumo) AResumo->NomeArq = nota->NomeArq;
 }
 
+// The common shape of IPM's XML replies: the messages of the root, then, without "<nfse>" in the
+// reply, the group (the root, or what AGrupo picks) read and the stored note completed; with it,
+// AComNfse reads the NFS-e.
+static void LerRespostaIpm(TOrvoNFSeProviderIPM& AProvedor, TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response,
+                           bool AListaAbrasf, TLeituraGrupoIpm ALeitura,
+                           const std::function<void(const TOrvoXmlNode*)>& AComNfse,
+                           const std::function<const TOrvoXmlNode*(const TOrvoXmlNode*)>& AGrupo = {}) {
+  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
+    AProvedor.LerMensagensIpm(raiz, Response, "mensagem");
+    if (AListaAbrasf) AProvedor.LerMensagensIpm(raiz, Response, "MensagemRetorno", "ListaMensagemRetorno");
+    Response.Sucesso = Response.Erros.Count() == 0;
+    if (ContemIpm(Response.ArquivoRetorno, "<nfse>")) {
+      AComNfse(raiz);
+      return;
+    }
+    const TOrvoXmlNode* g = AGrupo ? AGrupo(raiz) : nullptr;
+    TNFSeResumoCollectionItem* resumo = LerGrupoIpm(g ? g : raiz, Response, ALeitura);
+    CompletarNotaIpm(AProvedor, AOwner, raiz, Response, resumo);
+  });
+}
+
 // ---- Emission --------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderIPM::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
@@ -345,14 +367,7 @@ void TOrvoNFSeProviderIPM::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, 
 }
 
 void TOrvoNFSeProviderIPM::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerMensagensIpm(raiz, Response, "mensagem");
-    Response.Sucesso = Response.Erros.Count() == 0;
-    if (!ContemIpm(Response.ArquivoRetorno, "<nfse>")) {
-      TNFSeResumoCollectionItem* resumo = LerGrupoIpm(raiz, Response);
-      CompletarNotaIpm(*this, Owner(), raiz, Response, resumo);
-      return;
-    }
+  LerRespostaIpm(*this, Owner(), Response, false, {}, [&](const TOrvoXmlNode* raiz) {
     const auto notas = raiz->Childrens().FindAllAnyNs("nfse");
     if (notas.empty() && Response.Sucesso) AdicionarErroProprio(Response, Cod203, Desc203);
     for (const TOrvoXmlNode* e : notas) {
@@ -386,17 +401,8 @@ static void GuardarConsultaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner
 }
 
 void TOrvoNFSeProviderIPM::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerMensagensIpm(raiz, Response, "mensagem");
-    LerMensagensIpm(raiz, Response, "MensagemRetorno", "ListaMensagemRetorno");
-    Response.Sucesso = Response.Erros.Count() == 0;
-    if (!ContemIpm(Response.ArquivoRetorno, "<nfse>")) {
-      TNFSeResumoCollectionItem* resumo = LerGrupoIpm(raiz, Response);
-      CompletarNotaIpm(*this, Owner(), raiz, Response, resumo);
-      return;
-    }
-    GuardarConsultaIpm(*this, Owner(), raiz, Response, true);
-  });
+  LerRespostaIpm(*this, Owner(), Response, true, {},
+                 [&](const TOrvoXmlNode* raiz) { GuardarConsultaIpm(*this, Owner(), raiz, Response, true); });
 }
 
 // ---- Query by RPS -----------------------------------------------------------------------------
@@ -414,17 +420,10 @@ void TOrvoNFSeProviderIPM::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRp
 }
 
 void TOrvoNFSeProviderIPM::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerMensagensIpm(raiz, Response, "mensagem");
-    Response.Sucesso = Response.Erros.Count() == 0;
-    if (!ContemIpm(Response.ArquivoRetorno, "<nfse>")) {
-      const TOrvoXmlNode* g = Filho(raiz, "rps");
-      TNFSeResumoCollectionItem* resumo = LerGrupoIpm(g ? g : raiz, Response, {true});
-      CompletarNotaIpm(*this, Owner(), raiz, Response, resumo);
-      return;
-    }
-    GuardarConsultaIpm(*this, Owner(), raiz, Response, false);
-  });
+  LerRespostaIpm(
+      *this, Owner(), Response, false, {true},
+      [&](const TOrvoXmlNode* raiz) { GuardarConsultaIpm(*this, Owner(), raiz, Response, false); },
+      [](const TOrvoXmlNode* raiz) { return Filho(raiz, "rps"); });
 }
 
 // ---- Query of NFS-e ---------------------------------------------------------------------------
@@ -450,14 +449,7 @@ void TOrvoNFSeProviderIPM::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R
 }
 
 void TOrvoNFSeProviderIPM::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerMensagensIpm(raiz, Response, "mensagem");
-    Response.Sucesso = Response.Erros.Count() == 0;
-    if (!ContemIpm(Response.ArquivoRetorno, "<nfse>")) {
-      TNFSeResumoCollectionItem* resumo = LerGrupoIpm(raiz, Response);
-      CompletarNotaIpm(*this, Owner(), raiz, Response, resumo);
-      return;
-    }
+  LerRespostaIpm(*this, Owner(), Response, false, {}, [&](const TOrvoXmlNode* raiz) {
     Response.idNota = Texto(Filho(raiz, "nf"), "chave_acesso_nfse_nacional");
     GuardarConsultaIpm(*this, Owner(), raiz, Response, false);
   });

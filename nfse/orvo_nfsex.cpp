@@ -34,6 +34,7 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
+#include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -98,6 +99,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
+    RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
+    RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderActcon201>("TOrvoNFSeProviderActcon201");
     RegistrarProvedor<TOrvoNFSeProviderActcon202>("TOrvoNFSeProviderActcon202");
     RegistrarProvedor<TOrvoNFSeProviderAdm201>("TOrvoNFSeProviderAdm201");

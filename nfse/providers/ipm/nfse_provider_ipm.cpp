@@ -1,0 +1,574 @@
+// nfse/providers/ipm/nfse_provider_ipm.cpp — IPM's settings, its requests built as text, its
+// reply clean-up and readers, and the clients of versions 1.00 and 1.01.
+#include "nfse/providers/ipm/nfse_provider_ipm.h"
+
+#include <algorithm>
+#include <cctype>
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <vector>
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/codes/nfse_codigo_tom.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/ipm/nfse_ipm_codigos.h"
+#include "nfse/providers/ipm/nfse_r_ipm.h"
+#include "nfse/providers/ipm/nfse_w_ipm.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+using dfe::TOrvoXmlNode;
+using dfe::resposta::Filho;
+using dfe::resposta::Texto;
+
+constexpr const char* kMimeJsonIpm = "application/json";
+constexpr const char* kEmitirIpm = "?eletron=1";
+constexpr const char* kConsultarIpm = "?formato_saida=2";
+// The JSON text of a DANFSE that does not exist.
+constexpr const char* kDanfseNaoEncontradoIpm = "\"title\":\"Not Found\",\"status\":404";
+
+bool ContemIpm(std::string_view ATexto, std::string_view AParte) { return ATexto.find(AParte) != std::string_view::npos; }
+
+bool SoDigitosIpm(std::string_view ATexto) {
+  return !ATexto.empty() && std::all_of(ATexto.begin(), ATexto.end(), [](unsigned char c) { return std::isdigit(c); });
+}
+
+bool SoLetrasEDigitosIpm(std::string_view ATexto) {
+  return !ATexto.empty() &&
+         std::all_of(ATexto.begin(), ATexto.end(), [](unsigned char c) { return std::isalnum(c) != 0; });
+}
+
+std::string EscaparIpm(std::string_view ATexto) { return foundation::TraduzirEntidadesXml(ATexto); }
+
+// One message document of IPM's own reply form.
+std::string MensagemIpm(const std::string& ACodigo, const std::string& ATexto) {
+  return "<retorno><mensagem><codigo>" + EscaparIpm(ACodigo) + "</codigo><Mensagem>" + EscaparIpm(ATexto) +
+         "</Mensagem><Correcao></Correcao></mensagem></retorno>";
+}
+
+// The JSON value as text (a number as written).
+std::string TextoJsonIpm(const nlohmann::json& AValor) {
+  if (AValor.is_string()) return AValor.get<std::string>();
+  if (AValor.is_null()) return "";
+  return AValor.dump();
+}
+
+// A JSON reply's "retorno" as one message, its code left-filled to five digits; any other JSON
+// stays as it came, for the reader that knows its members (the DANFSE's errors).
+std::string RetornoJsonIpm(const std::string& ATexto) {
+  const nlohmann::json json = nlohmann::json::parse(ATexto, nullptr, false);
+  if (!json.is_object() || !json.contains("retorno") || !json["retorno"].is_object()) return ATexto;
+  const nlohmann::json& r = json["retorno"];
+  std::string codigo = rtl::Trim(r.contains("code") ? TextoJsonIpm(r["code"]) : "");
+  if (codigo.size() < 5) codigo.insert(0, 5 - codigo.size(), '0');
+  return MensagemIpm(codigo, r.contains("msg") ? TextoJsonIpm(r["msg"]) : "");
+}
+
+// "DD/MM/YYYY" and "hh:nn:ss" of the reply as one date-time (0 when unreadable).
+rtl::TDateTime DataIpm(const std::string& AData, const std::string& AHora) {
+  if (AData.empty()) return 0;
+  return foundation::TextoParaDataHoraOuPadrao(AData + (AHora.empty() ? "" : " " + AHora), "DD/MM/YYYY hh:nn:ss", 0);
+}
+
+// Where a group of an NFS-e is read from, with the other names a query by RPS may use.
+struct TLeituraGrupoIpm {
+  bool ComAlternativas = false;
+};
+
+// The group G into the response and a summary entry.
+TNFSeResumoCollectionItem* LerGrupoIpm(const TOrvoXmlNode* G, TNFSeWebserviceResponse& Response,
+                                       TLeituraGrupoIpm ALeitura = {}) {
+  const auto valor = [&](const char* ATag, const char* AAlternativa) {
+    std::string v = Texto(G, ATag);
+    if (v.empty() && ALeitura.ComAlternativas && AAlternativa) v = Texto(G, AAlternativa);
+    return v;
+  };
+  Response.NumeroNota = valor("numero_nfse", "numero_nfe");
+  Response.SerieNota = valor("serie_nfse", "serie_nfe");
+  Response.Data = DataIpm(Texto(G, "data_nfse"), Texto(G, "hora_nfse"));
+  if (Response.Data == 0 && ALeitura.ComAlternativas) {
+    const std::string conversao = Texto(G, "data_hora_conversao");
+    if (!conversao.empty()) Response.Data = foundation::TextoParaDataHoraOuPadrao(conversao, "DD/MM/YYYY hh:nn:ss", 0);
+  }
+  Response.Situacao = Texto(G, "situacao_codigo_nfse");
+  Response.DescSituacao = valor("situacao_descricao_nfse", "situacao");
+  Response.Link = foundation::SubstituirTextoRapido(Texto(G, "link_nfse"), "&amp;", "&");
+  Response.Protocolo = valor("cod_verificador_autenticidade", "codigo_autenticidade");
+  Response.CodigoVerificacao = Response.Protocolo;
+  TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
+  resumo->NumeroNota = Response.NumeroNota;
+  resumo->SerieNota = Response.SerieNota;
+  resumo->Data = Response.Data;
+  resumo->Link = Response.Link;
+  resumo->Protocolo = Response.Protocolo;
+  resumo->CodigoVerificacao = Response.CodigoVerificacao;
+  resumo->Situacao = Response.Situacao;
+  resumo->DescSituacao = Response.DescSituacao;
+  return resumo;
+}
+
+std::string NumeroRpsIpm(const TOrvoXmlNode* E) { return Texto(Filho(E, "rps"), "nro_recibo_provisorio"); }
+
+}  // namespace
+
+// ---- Reply clean-up ------------------------------------------------------------------------------
+
+std::string AjustarRetornoIpm(const std::string& ATexto) {
+  const auto html = ATexto.find("<codigo_html>");
+  if (html != std::string::npos) return ATexto.substr(0, html) + "</retorno>";
+  if (ContemIpm(ATexto, "<")) return ATexto;
+  return MensagemIpm("999", ATexto);
+}
+
+std::string LimparRetornoIpm(const std::string& ARetorno) {
+  if (ContemIpm(ARetorno, "%PDF-")) return ARetorno;
+  std::string t = foundation::TirarPrologoXml(foundation::ReescreverXmlUtf8(ARetorno));
+  if (ContemIpm(t, "{\"") && ContemIpm(t, "\":\"")) return RetornoJsonIpm(t);
+  t = AjustarRetornoIpm(t);
+  if (!foundation::PareceXml(t)) t = MensagemIpm("", t);
+  // Entities decoded once; what the decoding leaves as a bare "&" is escaped again so the reply
+  // reads as XML.
+  t = foundation::TraduzirEntidadesXml(t, true);
+  for (const TTipoPassoLimpeza passo : {TTipoPassoLimpeza::TirarPrologo, TTipoPassoLimpeza::CompactarEspacos,
+                                        TTipoPassoLimpeza::LimparQuebrasEMarcas, TTipoPassoLimpeza::EscaparEComercial})
+    t = AplicarPassoLimpeza({passo}, t);
+  return rtl::Trim(t);
+}
+
+void TOrvoNFSeXWebserviceIPM101::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
+  if (!ConfigGeral().UseAuthorizationHeader) return;
+  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
+  AHeaderReq.Add("Authorization: Basic " +
+                 foundation::EncodeBase64(rtl::Utf8ToCp1252(emitente.WSUser + ":" + emitente.WSSenha)));
+}
+
+// ---- Settings and factories -------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::ConfigurarProvedor() {
+  TOrvoNFSeProviderProprio::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  const std::string assinar = g.Params.ValorParametro("Assinar");
+  ConfigAssinar().RpsGerarNFSe = ContemIpm(assinar, "AssRpsGerarNfse");
+  ConfigAssinar().CancelarNFSe = ContemIpm(assinar, "AssCancelarNfse");
+  const bool certificado = ConfigAssinar().RpsGerarNFSe || ConfigAssinar().CancelarNFSe;
+  g.ModoEnvio = TmodoEnvio::meUnitario;
+  g.ConsultaNFSe = false;
+  g.DetalharServico = true;
+  g.FormatoArqEnvioSoap = TFormatoArq::tfaTxt;
+  g.ImprimirOptanteSN = false;
+  g.UseCertificateHTTP = certificado;
+  g.CancPreencherMotivo = true;
+  g.Autenticacao.RequerCertificado = certificado;
+  g.Autenticacao.RequerLogin = true;
+  TServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.EnviarUnitario = s.ConsultarLote = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = s.ObterDANFSE = true;
+  g.Particularidades.PermiteTagOutrasInformacoes = true;
+  g.Particularidades.PermiteMaisDeUmServico = true;
+  UsarNameSpaceUnico("");
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.XmlRps.InfElemento = m.XmlRps.DocElemento = "nfse";
+  m.CancelarNFSe.InfElemento = m.CancelarNFSe.DocElemento = "nfse";
+  ConfigSchemas().Validar = false;
+}
+
+void TOrvoNFSeProviderIPM101::ConfigurarProvedor() {
+  TOrvoNFSeProviderIPM::ConfigurarProvedor();
+  ConfigGeral().UseCertificateHTTP = false;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderIPM::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderIPM::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_IPM>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderIPM101::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM101>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderIPM101::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_IPM101>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::string TOrvoNFSeProviderIPM::SimNaoToStr(TnfseSimNao t) { return SimNaoParaStrIpm(t); }
+TnfseSimNao TOrvoNFSeProviderIPM::StrToSimNao(bool& ok, std::string_view s) { return StrParaSimNaoIpm(ok, s); }
+std::string TOrvoNFSeProviderIPM::SimNaoOpcToStr(TnfseSimNaoOpc t) { return SimNaoOpcParaStrIpm(t); }
+TnfseSimNaoOpc TOrvoNFSeProviderIPM::StrToSimNaoOpc(bool& ok, std::string_view s) {
+  return StrParaSimNaoOpcIpm(ok, s);
+}
+std::string TOrvoNFSeProviderIPM::CondicaoPagToStr(TnfseCondicaoPagamento t) { return CondicaoPagParaStrIpm(t); }
+TnfseCondicaoPagamento TOrvoNFSeProviderIPM::StrToCondicaoPag(bool& ok, std::string_view s) {
+  return StrParaCondicaoPagIpm(ok, s);
+}
+
+void TOrvoNFSeProviderIPM::ReiniciarCamposDaChamada() {
+  TOrvoNFSeProviderProprio::ReiniciarCamposDaChamada();
+  FpParametro.clear();
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM::InstanciarWebservice(TMetodo AMetodo) {
+  std::string url = URLExigidaDoMetodo(*this, AMetodo);
+  TConfigGeral& g = ConfigGeral();
+  if (AMetodo == TMetodo::tmObterDANFSE) {
+    g.UseCertificateHTTP = true;
+    g.FormatoArqEnvioSoap = TFormatoArq::tfaJson;
+    g.UseAuthorizationHeader = false;
+    return CriarCliente(AMetodo, url + FpPath, kMimeJsonIpm);
+  }
+  g.UseCertificateHTTP = false;
+  g.FormatoArqEnvioSoap = TFormatoArq::tfaXml;
+  g.UseAuthorizationHeader = true;
+  FpMethod = "POST";
+  if (!ContemIpm(url, "?pg=rest")) url += FpParametro;
+  return CriarCliente(AMetodo, url, "text/xml");
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM::CriarCliente(TMetodo AMetodo, const std::string& AURL,
+                                                                        const std::string& AMimeType) {
+  return std::make_unique<TOrvoNFSeXWebserviceIPM>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIPM101::CriarCliente(TMetodo AMetodo, const std::string& AURL,
+                                                                           const std::string& AMimeType) {
+  return std::make_unique<TOrvoNFSeXWebserviceIPM101>(Owner(), AMetodo, AURL, FpMethod, AMimeType);
+}
+
+std::string TOrvoNFSeProviderIPM::TextoDaConsulta(const char* APadrao, bool AConsulta) const {
+  const std::string extra = const_cast<TOrvoNFSeProviderIPM*>(this)->ConfigGeral().Params.ValorParametro("ParametroExtra");
+  if (AConsulta && ContemIpm(extra, "eletron=1")) return kEmitirIpm;
+  if (ContemIpm(extra, "nenhum")) return "";
+  return APadrao;
+}
+
+// ---- Messages ----------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::LerMensagensIpm(const TOrvoXmlNode* E, TNFSeWebserviceResponse& Response,
+                                           const std::string& AMensagem, const std::string& AContainer) {
+  if (!E) return;
+  const TOrvoXmlNode* container = AContainer.empty() ? E : Filho(E, AContainer);
+  if (!container) container = E;
+  for (const TOrvoXmlNode* m : container->Childrens().FindAllAnyNs(AMensagem)) {
+    std::string texto = Texto(m, "Mensagem");
+    std::string codigo = Texto(m, "codigo");
+    if (texto.empty()) {
+      texto = codigo;
+      if (texto.size() > 5) {
+        if (texto.rfind("XSD Error", 0) == 0) {
+          codigo = foundation::FiltrarDigitos(texto.substr(std::min<size_t>(10, texto.size()), 5));
+          texto = rtl::Trim(texto.size() > 15 ? texto.substr(15) : "");
+        } else {
+          codigo = rtl::Trim(texto.substr(0, 5));
+          if (SoDigitosIpm(codigo))
+            texto = rtl::Trim(texto.size() > 7 ? texto.substr(7) : "");
+          else if (Texto(container, "situacao_codigo_nfse") == "1")
+            codigo = "00000";
+        }
+      }
+    }
+    TNFSeEventoCollectionItem* item =
+        codigo == "00000" || codigo == "00001" ? Response.Alertas.New() : Response.Erros.New();
+    item->Codigo = codigo;
+    item->Descricao = texto;
+    item->Correcao = "";
+  }
+}
+
+// ---- Completing the stored note ------------------------------------------------------------------
+
+namespace {
+
+// The note of the reply: by RPS number, else by NFS-e number, else (optionally) the first one.
+TNotaFiscal* NotaDaRespostaIpm(TOrvoNFSeX& AOwner, const std::string& ARps, const std::string& ANumero,
+                               bool APrimeira) {
+  TNotasFiscais& notas = AOwner.NotasFiscais();
+  TNotaFiscal* nota = !ARps.empty() ? notas.FindByRps(ARps) : notas.FindByNFSe(ANumero);
+  if (!nota && APrimeira && notas.Count() > 0) nota = notas.Items(0);
+  return nota;
+}
+
+}  // namespace
+
+// After a reply without NFS-e: the stored note's RPS completed with what the reply said, saved as
+// its NFS-e.
+static void CompletarNotaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, const TOrvoXmlNode* ARaiz,
+                             TNFSeWebserviceResponse& Response, TNFSeResumoCollectionItem* AResumo) {
+  TNotaFiscal* nota = NotaDaRespostaIpm(AOwner, NumeroRpsIpm(ARaiz), Response.NumeroNota, true);
+  if (!nota) return;
+  const std::string origem = !nota->XmlRps.empty() ? nota->XmlRps : nota->XmlNfse();
+  if (origem.empty()) return;
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(origem);
+  if (!doc.Root()) return;
+  TOrvoXmlNode* nf = const_cast<TOrvoXmlNode*>(doc.Root()->Childrens().FindAnyNs("nf"));
+  if (!nf) return;
+  const std::string data = foundation::DataHoraParaTexto(Response.Data, "DD/MM/YYYY hh:nn:ss");
+  const std::pair<const char*, std::string> campos[] = {
+      {"cod_verificador_autenticidade", Response.Protocolo},
+      {"link_nfse", Response.Link},
+      {"numero_nfse", Response.NumeroNota},
+      {"serie_nfse", Response.SerieNota},
+      {"data_nfse", data.substr(0, 10)},
+      {"hora_nfse", data.size() > 11 ? data.substr(11) : ""},
+  };
+  for (const auto& [nome, valor] : campos) nf->AddChild(nome)->SetText(valor);
+  nota->SetXmlNfse(doc.Xml());
+  AProvedor.GravarArquivoNfse(*nota);
+  if (AResumo) AResumo->NomeArq = nota->NomeArq;
+}
+
+// The common shape of IPM's XML replies: the messages of the root, then, without "<nfse>" in the
+// reply, the group (the root, or what AGrupo picks) read and the stored note completed; with it,
+// AComNfse reads the NFS-e.
+static void LerRespostaIpm(TOrvoNFSeProviderIPM& AProvedor, TOrvoNFSeX& AOwner, TNFSeWebserviceResponse& Response,
+                           bool AListaAbrasf, TLeituraGrupoIpm ALeitura,
+                           const std::function<void(const TOrvoXmlNode*)>& AComNfse,
+                           const std::function<const TOrvoXmlNode*(const TOrvoXmlNode*)>& AGrupo = {}) {
+  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
+    AProvedor.LerMensagensIpm(raiz, Response, "mensagem");
+    if (AListaAbrasf) AProvedor.LerMensagensIpm(raiz, Response, "MensagemRetorno", "ListaMensagemRetorno");
+    Response.Sucesso = Response.Erros.Count() == 0;
+    if (ContemIpm(Response.ArquivoRetorno, "<nfse>")) {
+      AComNfse(raiz);
+      return;
+    }
+    const TOrvoXmlNode* g = AGrupo ? AGrupo(raiz) : nullptr;
+    TNFSeResumoCollectionItem* resumo = LerGrupoIpm(g ? g : raiz, Response, ALeitura);
+    CompletarNotaIpm(AProvedor, AOwner, raiz, Response, resumo);
+  });
+}
+
+// ---- Emission --------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
+  Response.ArquivoEnvio = Params.Xml;
+  FpParametro = TextoDaConsulta(kEmitirIpm, false);
+}
+
+void TOrvoNFSeProviderIPM::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  LerRespostaIpm(*this, Owner(), Response, false, {}, [&](const TOrvoXmlNode* raiz) {
+    const auto notas = raiz->Childrens().FindAllAnyNs("nfse");
+    if (notas.empty() && Response.Sucesso) AdicionarErroProprio(Response, Cod203, Desc203);
+    for (const TOrvoXmlNode* e : notas) {
+      const std::string rps = NumeroRpsIpm(e);
+      LerGrupoIpm(Filho(e, "nf"), Response);
+      TNotaFiscal* nota = NotaDaRespostaIpm(Owner(), rps, Response.NumeroNota, false);
+      nota = GuardarXmlNfse(nota, e->OuterXml());
+      if (nota) GravarArquivoNfse(*nota);
+    }
+  });
+}
+
+// ---- Batch query ----------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  if (!ConferirPedido(Response, {{Response.Protocolo.empty(), Cod101, Desc101}})) return;
+  Response.ArquivoEnvio = "<nfse><pesquisa>" + ElementoComValor("codigo_autenticidade", Response.Protocolo) +
+                          "</pesquisa></nfse>";
+  FpParametro = TextoDaConsulta(kConsultarIpm, true);
+}
+
+// A query reply with an NFS-e: the root's "nf" read, the root's XML stored in the note of its RPS
+// (or, when ANumeroTambem, of its NFS-e number).
+static void GuardarConsultaIpm(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, const TOrvoXmlNode* ARaiz,
+                               TNFSeWebserviceResponse& Response, bool ANumeroTambem) {
+  const std::string rps = NumeroRpsIpm(ARaiz);
+  LerGrupoIpm(Filho(ARaiz, "nf"), Response);
+  TNotaFiscal* nota = NotaDaRespostaIpm(AOwner, rps, ANumeroTambem ? Response.NumeroNota : "", false);
+  nota = AProvedor.GuardarXmlNfse(nota, ARaiz->OuterXml());
+  if (nota) AProvedor.GravarArquivoNfse(*nota);
+}
+
+void TOrvoNFSeProviderIPM::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  LerRespostaIpm(*this, Owner(), Response, true, {},
+                 [&](const TOrvoXmlNode* raiz) { GuardarConsultaIpm(*this, Owner(), raiz, Response, true); });
+}
+
+// ---- Query by RPS -----------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  if (!ConferirPedido(Response, {{Response.NumeroRps.empty(), Cod102, Desc102},
+                                 {Response.SerieRps.empty(), Cod103, Desc103}}))
+    return;
+  const int32_t municipio = Owner().Configuracoes().Geral().CodigoMunicipio();
+  Response.ArquivoEnvio = "<consulta_rps>" + ElementoComValor("cidade", CodigoIBGEParaTOMNFSeX(municipio)) +
+                          ElementoComValor("serie_rps", foundation::FiltrarDigitos(Response.SerieRps)) +
+                          ElementoComValor("numero_rps", foundation::FiltrarDigitos(Response.NumeroRps)) +
+                          "</consulta_rps>";
+  FpParametro = TextoDaConsulta(kConsultarIpm, true);
+}
+
+void TOrvoNFSeProviderIPM::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRespostaIpm(
+      *this, Owner(), Response, false, {true},
+      [&](const TOrvoXmlNode* raiz) { GuardarConsultaIpm(*this, Owner(), raiz, Response, false); },
+      [](const TOrvoXmlNode* raiz) { return Filho(raiz, "rps"); });
+}
+
+// ---- Query of NFS-e ---------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  const TInfConsultaNFSe& inf = Response.InfConsultaNFSe;
+  FpParametro = TextoDaConsulta(kConsultarIpm, true);
+  if (inf.tpConsulta == TtpConsulta::tcPorNumero) {
+    if (!ConferirPedido(Response, {{inf.NumeroIniNFSe.empty(), Cod108, Desc108},
+                                   {inf.SerieNFSe.empty(), Cod112, Desc112},
+                                   {inf.CadEconomico.empty(), Cod121, Desc121}}))
+      return;
+    const char* serie = SerieNfseNaConsulta() ? "serie_nfse" : "serie";
+    Response.ArquivoEnvio = "<nfse><pesquisa>" + ElementoComValor("numero", foundation::FiltrarDigitos(inf.NumeroIniNFSe)) +
+                            ElementoComValor(serie, foundation::FiltrarDigitos(inf.SerieNFSe)) +
+                            ElementoComValor("cadastro", foundation::FiltrarDigitos(inf.CadEconomico)) +
+                            "</pesquisa></nfse>";
+  } else if (inf.tpConsulta == TtpConsulta::tcPorCodigoVerificacao) {
+    if (!ConferirPedido(Response, {{inf.CodVerificacao.empty(), Cod117, Desc117}})) return;
+    Response.ArquivoEnvio =
+        "<nfse><pesquisa>" + ElementoComValor("codigo_autenticidade", inf.CodVerificacao) + "</pesquisa></nfse>";
+  }
+}
+
+void TOrvoNFSeProviderIPM::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  LerRespostaIpm(*this, Owner(), Response, false, {}, [&](const TOrvoXmlNode* raiz) {
+    Response.idNota = Texto(Filho(raiz, "nf"), "chave_acesso_nfse_nacional");
+    GuardarConsultaIpm(*this, Owner(), raiz, Response, false);
+  });
+}
+
+// ---- Cancellation ------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  if (!ConferirPedido(Response, {{inf.NumeroNFSe.empty(), Cod108, Desc108},
+                                 {inf.SerieNFSe.empty(), Cod112, Desc112},
+                                 {inf.MotCancelamento.empty(), Cod110, Desc110}}))
+    return;
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const std::string prestador =
+      "<prestador>" + ElementoComValor("cpfcnpj", foundation::FiltrarDigitos(emitente.CNPJ)) +
+      ElementoComValor("cidade", CodigoIBGEParaTOMNFSeX(Owner().Configuracoes().Geral().CodigoMunicipio())) +
+      "</prestador>";
+  if (ConfigGeral().Params.TemParametro("SolicitarCancelamento")) {
+    const std::string substituta =
+        inf.NumeroNFSeSubst.empty()
+            ? ""
+            : "<substituta>" + ElementoComValor("numero", inf.NumeroNFSeSubst) +
+                  ElementoComValor("serie", inf.SerieNFSeSubst) + "</substituta>";
+    Response.ArquivoEnvio = "<solicitacao_cancelamento>" + prestador + "<documentos><nfse>" +
+                            ElementoComValor("numero", inf.NumeroNFSe) + ElementoComValor("serie", inf.SerieNFSe) +
+                            ElementoComValor("observacao", inf.MotCancelamento) + substituta +
+                            "</nfse></documentos></solicitacao_cancelamento>";
+  } else {
+    const std::string id = ConfigAssinar().CancelarNFSe ? " Id=\"nota\"" : "";
+    const std::string serie = SerieNfseNaConsulta() ? ElementoComValor("serie_nfse", inf.SerieNFSe) : "";
+    Response.ArquivoEnvio = "<nfse" + id + "><nf>" + ElementoComValor("numero", inf.NumeroNFSe) + serie +
+                            "<situacao>C</situacao>" + ElementoComValor("observacao", inf.MotCancelamento) +
+                            "</nf>" + prestador + "</nfse>";
+  }
+  FpParametro = TextoDaConsulta(kEmitirIpm, false);
+}
+
+void TOrvoNFSeProviderIPM::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* container = raiz->Childrens().Find("documentos");
+    if (!container) container = raiz;
+    LerMensagensIpm(container, Response, "mensagem");
+    const bool comNfse = ContemIpm(Response.ArquivoRetorno, "<nfse>");
+    if (comNfse) LerMensagensIpm(Filho(container, "nfse"), Response, "mensagem");
+    Response.Sucesso = Response.Erros.Count() == 0;
+    if (!comNfse) {
+      TNFSeResumoCollectionItem* resumo = LerGrupoIpm(container, Response);
+      CompletarNotaIpm(*this, Owner(), raiz, Response, resumo);
+      return;
+    }
+    const auto notas = container->Childrens().FindAllAnyNs("nfse");
+    if (notas.empty() && Response.Sucesso) AdicionarErroProprio(Response, Cod203, Desc203);
+    for (const TOrvoXmlNode* e : notas) {
+      const std::string rps = NumeroRpsIpm(e);
+      if (const TOrvoXmlNode* nf = Filho(e, "nf")) LerGrupoIpm(nf, Response);
+      TNotaFiscal* nota = NotaDaRespostaIpm(Owner(), rps, Response.NumeroNota, false);
+      nota = GuardarXmlNfse(nota, e->OuterXml());
+      if (nota) GravarArquivoNfse(*nota);
+    }
+  });
+}
+
+// ---- DANFSE ----------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderIPM::MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) {
+  // The key goes into the address and the file name: letters and digits only.
+  if (!ConferirPedido(Response, {{!SoLetrasEDigitosIpm(Response.ChaveNFSe), Cod118, Desc118}})) return;
+  FpPath = "/danfse/" + Response.ChaveNFSe;
+  Response.Metodo = TMetodo::tmObterDANFSE;
+  Response.ArquivoEnvio = FpPath;
+  FpMethod = "GET";
+}
+
+void TOrvoNFSeProviderIPM::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {}
+
+void TOrvoNFSeProviderIPM::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) {
+  const std::string& r = Response.ArquivoRetorno;
+  if (r.empty()) {
+    AdicionarErroProprio(Response, Cod201, Desc201);
+    return;
+  }
+  try {
+    if (!ContemIpm(r, "%PDF-")) {
+      // Errors and alerts of a JSON reply; whatever it is, a reply that is no PDF saves nothing.
+      const nlohmann::json json = nlohmann::json::parse(r, nullptr, false);
+      if (json.is_object() && !ContemIpm(r, kDanfseNaoEncontradoIpm)) {
+        const auto ler = [&](const char* AMembro, TNFSeEventoCollection& ALista) {
+          if (!json.contains(AMembro)) return;
+          const nlohmann::json& v = json[AMembro];
+          std::vector<nlohmann::json> itens = v.is_array() ? v.get<std::vector<nlohmann::json>>()
+                                                            : std::vector<nlohmann::json>{v};
+          for (const nlohmann::json& o : itens) {
+            if (!o.is_object()) continue;
+            const bool maiuscula = o.contains("Codigo");
+            const auto campo = [&](const char* AMaiuscula, const char* AMinuscula) {
+              const char* nome = maiuscula ? AMaiuscula : AMinuscula;
+              return o.contains(nome) ? TextoJsonIpm(o[nome]) : "";
+            };
+            if (!maiuscula && !o.contains("codigo")) continue;
+            TNFSeEventoCollectionItem* item = ALista.New();
+            item->Codigo = campo("Codigo", "codigo");
+            item->Descricao = campo("Descricao", "descricao");
+            item->Correcao = campo("Complemento", "complemento");
+          }
+        };
+        for (const char* m : {"Erros", "erros", "erro"}) ler(m, Response.Erros);
+        for (const char* m : {"Alertas", "alertas"}) ler(m, Response.Alertas);
+      }
+      if (Response.Erros.Count() == 0) AdicionarErroProprio(Response, Cod214, Desc214);
+      Response.Sucesso = false;
+      return;
+    }
+    Response.Sucesso = true;
+    GravarPdfNfse(foundation::NomeArquivoSeguro(Response.ChaveNFSe), r);
+  } catch (const std::exception& e) {
+    Response.Sucesso = false;
+    AdicionarErroProprio(Response, Cod999, std::string(Desc999) + e.what());
+  }
+}
+
+}  // namespace orvo::nfse

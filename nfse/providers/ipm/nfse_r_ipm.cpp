@@ -7,6 +7,7 @@
 #include "foundation/util_strings.h"
 #include "nfse/codes/nfse_codigo_tom.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

@@ -2,6 +2,7 @@
 #include "nfse/providers/ipm/nfse_r_ipm204.h"
 
 #include "foundation/util_strings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

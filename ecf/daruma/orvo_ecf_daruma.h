@@ -211,6 +211,13 @@ class TOrvoECFDaruma : public TOrvoECFClass {
                               const std::string& Posicao = "") override;
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
                                     const std::string& Posicao = "") override;
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "") override;
+  void LerTotaisFormaPagamento() override;
+  void LerTotaisComprovanteNaoFiscal() override { LerTotaisFormaPagamento(); }
+  double TotalNaoFiscal() override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override { CarregaRelatoriosGerenciais(); }
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
   // The linked-receipt types (FS-345 family), loaded with the payment methods.
   TOrvoECFComprovantesNaoFiscais& ComprovantesNaoFiscaisVinculado();
   TOrvoECFComprovanteNaoFiscal* AchaCNFVincIndice(const std::string& Indice);

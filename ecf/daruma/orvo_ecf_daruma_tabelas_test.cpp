@@ -124,6 +124,109 @@ TEST(DarumaTabelas, ALinkableFS345PaymentGetsItsLinkedReceiptType) {
             "-  Saida de Recursos");
 }
 
+TEST(DarumaTabelas, ProgrammingRatesAndManagerialReports) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(125, "01800" + std::string(75, ' '));
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1B, 0xDC}), "");
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaAliquota(18, 'T'); }), "Aliquota (18,00) já existe.");
+    b.D().ProgramaAliquota(18, 'S');  // the same value as an ISSQN rate is another rate
+    b.D().ProgramaAliquota(7.5, 'T', "3");
+    std::vector<std::string> esperados = {BytesDaruma({0x1B, 0xDC}) + "S1800", BytesDaruma({0x1B, 0xDC}) + "0750"};
+    std::vector<std::string> vistos;
+    for (const std::string& c : b.impressora.Comandos())
+      if (c.rfind(BytesDaruma({0x1B, 0xDC}), 0) == 0) vistos.push_back(c);
+    EXPECT_EQ(vistos, esperados);
+    // Sixteen rates programmed: no room for another.
+    std::string cheia;
+    for (int k = 1; k <= 16; ++k) cheia += "0" + std::string(k < 10 ? "010" : "01") + std::to_string(k);
+    b.impressora.Registrador(125, cheia);
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaAliquota(25, 'T'); }),
+              "Não há espaço para programar novas Aliquotas !");
+
+    // Managerial reports: names (register 128) and counters (register 044).
+    b.impressora.Registrador(128, "RELATORIO GERAL" + std::string(15, ' ') + "SANGRIAS       " + std::string(255, ' '));
+    b.impressora.Registrador(44, "0007" "0000" "0012" + std::string(68, '0'));
+    b.D().LerTotaisRelatoriosGerenciais();
+    ASSERT_EQ(b.D().RelatoriosGerenciais().Count(), 2);
+    EXPECT_EQ(b.D().AchaRGIndice("01")->Contador, 7);
+    EXPECT_EQ(b.D().AchaRGIndice("03")->Descricao, "SANGRIAS");
+    EXPECT_EQ(b.D().AchaRGIndice("03")->Contador, 12);
+    const std::string programa = BytesDaruma({0x1C, 'C', 0xCD}) + "02" + "FECHAMENTO     ";
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'C', 0xCD}), "");
+    std::string novo = "  FECHAMENTO ";
+    b.D().ProgramaRelatorioGerencial(novo, "25");  // outside 2-20: the first free one
+    EXPECT_EQ(b.impressora.Quantos(programa), 1);
+    std::string repetido = "sangrias";
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaRelatorioGerencial(repetido); }),
+              "Relatório Gerencial (sangrias) já existe.");
+  }
+  const struct {
+    FamiliaDaruma familia;
+    std::string aliquota, relatorio;
+  } antigas[] = {
+      {FamiliaDaruma::FS2000, "ProgramaAliquota ainda não implemenado na FS2000",
+       "ProgramaRelatorioGerencial ainda não implemenado na FS2000"},
+      {FamiliaDaruma::FS345, "", "ECF FS345 não suporta RelatorioGerencial"},
+  };
+  for (const auto& c : antigas) {
+    BancadaDaruma b(c.familia);
+    b.Ativar();
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1B, 0xDC}), "");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xE7}), "x");
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaAliquota(12, 'T'); }), c.aliquota);
+    std::string rg = "GERAL";
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaRelatorioGerencial(rg); }), c.relatorio);
+    // A failed load leaves the table unloaded, so the next use asks again.
+    EXPECT_EQ(ExceptionMessage([&] { b.D().RelatoriosGerenciais(); }), c.relatorio);
+  }
+}
+
+TEST(DarumaTabelas, PaymentAndReceiptTotals) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
+    b.impressora.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
+    b.impressora.ConsultaC9("00901", "0000000012345");
+    b.impressora.ConsultaC9("00903", "0000000000500");
+    b.impressora.ConsultaC9("01001", "0000000001001");
+    b.impressora.ConsultaC9("01101", "0003");
+    b.impressora.ConsultaC9("01002", "0000000000250");
+    b.impressora.ConsultaC9("01102", "0011");
+    EXPECT_DOUBLE_EQ(b.D().TotalNaoFiscal(), 12.51);
+    EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 123.45);
+    EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("03")->Total, 5.00);
+    EXPECT_EQ(b.D().AchaCNFIndice("01")->Contador, 3);
+    EXPECT_EQ(b.D().AchaCNFIndice("02")->Contador, 11);
+  }
+  {
+    BancadaDaruma b(FamiliaDaruma::FS345);
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xC3}), "10045");  // firmware above 344
+    b.Ativar();
+    std::string tabela = "x" + std::string(1000, ' ');
+    auto entrada = [&](size_t posicao, const std::string& texto) { tabela.replace(posicao - 2, texto.size(), texto); };
+    entrada(710, "XDINHEIRO");
+    entrada(710 + 18, "VCARTAO");
+    entrada(22, "XSUPRIMENTO");
+    entrada(374, "CARTAO");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEE}), tabela);
+    // The counters block: payments from position 50, non-fiscal from 288, linked from 618.
+    std::string bloco = std::string{'\x1B', '\xF4'} + std::string(900, '0');
+    auto campo = [&](size_t posicao, const std::string& texto) { bloco.replace(posicao - 2, texto.size(), texto); };
+    campo(50, "00000000010000");
+    campo(64, "00000000002000");
+    campo(288, "00000000000300" "0002");
+    campo(618, "00000000000199" "0004");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xF4}), bloco);
+    EXPECT_DOUBLE_EQ(b.D().TotalNaoFiscal(), 4.99);
+    EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("B")->Total, 20.00);
+    EXPECT_EQ(b.D().AchaCNFVincIndice("A")->Contador, 4);
+    EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xF4})), 1);
+  }
+}
+
 TEST(DarumaTabelas, TheConfigurationStringChangesOneSetting) {
   {
     BancadaDaruma b(FamiliaDaruma::FS345);

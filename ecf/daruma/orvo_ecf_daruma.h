@@ -212,6 +212,9 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
                                     const std::string& Posicao = "") override;
   void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "") override;
+  // The record of the last Z reduction (register 140, printers with a detail memory); "" on the
+  // older families.
+  std::string DadosUltimaReducaoZ() override;
   void LerTotaisFormaPagamento() override;
   void LerTotaisComprovanteNaoFiscal() override { LerTotaisFormaPagamento(); }
   double TotalNaoFiscal() override;

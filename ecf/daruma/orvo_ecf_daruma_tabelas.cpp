@@ -5,8 +5,10 @@
 
 #include "ecf/daruma/daruma_campos.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/ecf_dados_rz.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -344,6 +346,81 @@ double TOrvoECFDaruma::TotalNaoFiscal() {
   for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscaisVinculado())
     if (c->PermiteVinculado) total += daruma::DuasCasas(c->Total);
   return daruma::DuasCasas(total);
+}
+
+// ---- The last Z reduction ----
+
+std::string TOrvoECFDaruma::DadosUltimaReducaoZ() {
+  if (!MFD) return "";
+  PrepararDadosRZ();
+  TOrvoECFDadosRZ& rz = DadosReducaoZClass();
+  TOrvoECFAliquotas& aliquotas = Aliquotas();
+  TOrvoECFComprovantesNaoFiscais& cnfs = ComprovantesNaoFiscais();
+  TOrvoECFRelatoriosGerenciais& rgs = RelatoriosGerenciais();
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  rz.DataHoraEmissao = ecf ? ecf->DataHoraUltimaReducaoZ() : DataHoraUltimaReducaoZ();
+  const std::string d = RetornaInfoECF("140");
+  const auto valor = [&](size_t posicao, size_t tamanho = 14) { return daruma::Valor(Posicao(d, posicao, tamanho)); };
+  const auto inteiro = [&](size_t posicao, size_t tamanho) {
+    return static_cast<int32_t>(daruma::Numero(Posicao(d, posicao, tamanho)));
+  };
+  TDateTime movimento = 0;
+  if (rtl::TryEncodeDate(static_cast<uint16_t>(2000 + inteiro(7, 2)), static_cast<uint16_t>(inteiro(3, 2)),
+                         static_cast<uint16_t>(inteiro(1, 2)), movimento))
+    rz.SetDataDoMovimento(movimento);
+  rz.ValorGrandeTotal = valor(9, 18);
+  rz.ValorVendaBruta = daruma::DuasCasas(rz.ValorGrandeTotal - valor(27, 18));
+  rz.DescontoICMS = valor(45);
+  rz.DescontoISSQN = valor(59);
+  rz.CancelamentoICMS = valor(73);
+  rz.CancelamentoISSQN = valor(87);
+  rz.AcrescimoICMS = valor(101);
+  rz.AcrescimoISSQN = valor(115);
+  for (int k = 0; k < aliquotas.Count(); ++k) {
+    auto* a = new TOrvoECFAliquota();
+    a->Assign(*aliquotas[k]);
+    a->Total = valor(129 + 14 * static_cast<size_t>(k));
+    rz.AdicionaAliquota(a);
+  }
+  const auto par = [&](size_t posicao) { return daruma::DuasCasas(valor(posicao) + valor(posicao + 14)); };
+  rz.SubstituicaoTributariaICMS = par(353);
+  rz.IsentoICMS = par(381);
+  rz.NaoTributadoICMS = par(409);
+  rz.SubstituicaoTributariaISSQN = par(437);
+  rz.IsentoISSQN = par(465);
+  rz.NaoTributadoISSQN = par(493);
+  rz.DescontoOPNF = valor(801);
+  rz.CancelamentoOPNF = valor(815);
+  rz.AcrescimoOPNF = valor(829);
+  rz.CRO = inteiro(923, 4);
+  rz.CRZ = inteiro(927, 4);
+  rz.COO = inteiro(935, 6);
+  rz.GNF = inteiro(941, 6);
+  rz.CCF = inteiro(947, 6);
+  rz.GRG = inteiro(959, 6);
+  rz.CFD = inteiro(965, 6);
+  rz.CFC = inteiro(985, 4);
+  rz.NCN = inteiro(997, 4);
+  rz.CDC = inteiro(1001, 4);
+  // The receipt types and reports are numbered by their place in the printer's tables.
+  for (TOrvoECFComprovanteNaoFiscal* c : cnfs) {
+    const auto k = static_cast<size_t>(daruma::Numero(c->Indice, 1) - 1);
+    if (k >= 20) continue;
+    auto* copia = rz.TotalizadoresNaoFiscais.New();
+    copia->Assign(*c);
+    copia->Total = valor(521 + 14 * k);
+    copia->Contador = inteiro(1005 + 4 * k, 4);
+  }
+  for (TOrvoECFRelatorioGerencial* g : rgs) {
+    const auto k = static_cast<size_t>(daruma::Numero(g->Indice, 1) - 1);
+    if (k >= 20) continue;
+    auto* copia = new TOrvoECFRelatorioGerencial();
+    copia->Assign(*g);
+    copia->Contador = inteiro(1085 + 4 * k, 4);
+    rz.RelatorioGerencial.Add(copia);
+  }
+  rz.CalculaValoresVirtuais();
+  return rz.MontaDadosReducaoZ();
 }
 
 // ---- Managerial reports (printers with a detail memory) ----

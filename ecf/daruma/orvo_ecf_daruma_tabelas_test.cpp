@@ -4,7 +4,9 @@
 
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/ecf_dados_rz.h"
 #include "ecf/orvo_ecf.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -224,6 +226,67 @@ TEST(DarumaTabelas, PaymentAndReceiptTotals) {
     EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("B")->Total, 20.00);
     EXPECT_EQ(b.D().AchaCNFVincIndice("A")->Contador, 4);
     EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xF4})), 1);
+  }
+}
+
+TEST(DarumaTabelas, TheLastZReductionIsCutFromItsRegister) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(125, "01800" "10500" + std::string(70, ' '));
+    b.impressora.Registrador(126, "DINHEIRO       " + std::string(285, ' '));
+    b.impressora.Registrador(127, "SANGRIA        SUPRIMENTO     " + std::string(270, ' '));
+    b.impressora.Registrador(128, "GERAL          " + std::string(285, ' '));
+    b.impressora.Registrador(44, std::string(80, '0'));
+    b.impressora.Registrador(154, "15032026221500");
+    std::string r(1164, '0');
+    auto campo = [&](size_t posicao, const std::string& texto) { r.replace(posicao - 1, texto.size(), texto); };
+    campo(1, "14");
+    campo(3, "03");
+    campo(7, "26");
+    campo(9, "000000000000150000");     // grand total 1500.00
+    campo(27, "000000000000100000");    // at the start of the day 1000.00
+    campo(45, "00000000000150");        // ICMS discounts 1.50
+    campo(129, "00000000030000");       // first rate 300.00
+    campo(129 + 14, "00000000005000");  // second rate 50.00
+    campo(353, "00000000001000");       // F1 10.00
+    campo(367, "00000000000500");       // F2 5.00
+    campo(521 + 14, "00000000002500");  // second receipt type 25.00
+    campo(923, "0002");
+    campo(927, "0031");
+    campo(935, "000456");
+    campo(1005 + 4, "0003");
+    campo(1085, "0009");
+    b.impressora.Registrador(140, r);
+    const std::string texto = b.D().DadosUltimaReducaoZ();
+    TOrvoECFDadosRZ& rz = b.D().DadosReducaoZClass();
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", rz.DataDoMovimento()), "14/03/2026");
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn", rz.DataHoraEmissao), "15/03/2026 22:15");
+    EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 1500.00);
+    EXPECT_DOUBLE_EQ(rz.ValorVendaBruta, 500.00);
+    EXPECT_DOUBLE_EQ(rz.DescontoICMS, 1.50);
+    EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaICMS, 15.00);
+    ASSERT_EQ(rz.ICMS.Count(), 1);
+    EXPECT_DOUBLE_EQ(rz.ICMS[0]->Total, 300.00);
+    ASSERT_EQ(rz.ISSQN.Count(), 1);
+    EXPECT_DOUBLE_EQ(rz.ISSQN[0]->Total, 50.00);
+    EXPECT_EQ(rz.CRO, 2);
+    EXPECT_EQ(rz.CRZ, 31);
+    EXPECT_EQ(rz.COO, 456);
+    ASSERT_EQ(rz.TotalizadoresNaoFiscais.Count(), 2);
+    EXPECT_EQ(rz.TotalizadoresNaoFiscais[1]->Indice, "02");
+    EXPECT_DOUBLE_EQ(rz.TotalizadoresNaoFiscais[1]->Total, 25.00);
+    EXPECT_EQ(rz.TotalizadoresNaoFiscais[1]->Contador, 3);
+    ASSERT_EQ(rz.RelatorioGerencial.Count(), 1);
+    EXPECT_EQ(rz.RelatorioGerencial[0]->Contador, 9);
+    EXPECT_NE(texto.find("NumCRZ = 000031"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("TotalNaoFiscal = 25,00"), std::string::npos) << texto;
+  }
+  for (FamiliaDaruma familia : {FamiliaDaruma::FS345, FamiliaDaruma::FS2000}) {
+    BancadaDaruma b(familia);
+    b.Ativar();
+    EXPECT_EQ(b.D().DadosUltimaReducaoZ(), "");
+    EXPECT_TRUE(b.impressora.Comandos().empty());
   }
 }
 

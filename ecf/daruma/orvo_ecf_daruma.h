@@ -251,6 +251,14 @@ class TOrvoECFDaruma : public TOrvoECFClass {
                               const std::string& StrInicial, const std::string& StrFinal) override;
   void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
                         const std::string& NumeroSerie = "") override;
+  // The program's identification: sent to the printer, then given to the maker's library
+  // (whose failures are only logged).
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  // Stores a bitmap in the printer through the maker's library (printers with a detail memory).
+  void ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                  devices::TOrvoAlinhamento AAlinhamento) override;
+  // Validates a text in the printer (operation 'V' and others), printers with a detail memory.
+  bool DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta) override;
   // The file of the maker's library within PathDLL ("DarumaFrameWork.dll" in messages).
   std::string ArquivoDarumaFrameWork = "libDarumaFrameWork.so";
 

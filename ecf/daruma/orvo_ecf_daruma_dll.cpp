@@ -310,4 +310,45 @@ void TOrvoECFDaruma::ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tip
   });
 }
 
+void TOrvoECFDaruma::IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) {
+  EnviaComando(std::string{dr::kFS, 'C', '\xD6'} + dr::Pad(MD5, 42) + dr::Pad(NomeVersao, 42));
+  try {
+    CarregarDLLDaruma();
+    ConfigurarDLLDaruma("");
+    BibliotecaDaruma& b = *fsBibliotecaDaruma;
+    const auto altera = [&](const std::string& chave, const std::string& valor) {
+      const int r = b.Funcao<dr::FnDoisTextosDaruma>(b.xregAlterarValor_Daruma)(chave.c_str(), valor.c_str());
+      if (r != 1)
+        throw EOrvoECFErro("Erro: " + std::to_string(r) + " " + DescricaoRetornoDLLDaruma(r) +
+                           "\r\nao chamar: \r\nxregAlterarValor_Daruma( \"" + chave + "\", \"" + valor + "\" ) ");
+    };
+    altera("ECF\\MensagemApl1", MD5);
+    altera("ECF\\MensagemApl2", NomeVersao);
+  } catch (const std::exception& e) {
+    // The printer already has the identification; the library's copy is a convenience.
+    GravaLog(std::string("   ") + e.what());
+  }
+  LiberarDLLDaruma();
+}
+
+void TOrvoECFDaruma::ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                                devices::TOrvoAlinhamento AAlinhamento) {
+  if (!MFD) return;
+  if (AIndice > 5) throw EOrvoECFErro("Posição do Bitmap dever ser um número entre 1 e 5.");
+  const std::string caminho = rtl::Trim(APathArquivo);
+  if (caminho.empty()) throw EOrvoECFErro("Caminho para o arquivo de imagem não foi informado.");
+  if (!std::filesystem::exists(caminho))
+    throw EOrvoECFErro("Arquivo \"" + APathArquivo + "\", não foi encontrado.");
+  if (!dr::MesmoNomeSemCaixaDaruma(std::filesystem::path(caminho).extension().string(), ".BMP"))
+    throw EOrvoECFErro("Arquivo \"" + APathArquivo + "\", deve ser um arquivo do tipo bitmap.");
+  const std::string posicao = dr::Zeros(AIndice, 2);
+  const char* alinhamento = AAlinhamento == devices::alCentro ? "000" : "001";
+  ComDLLDaruma("", [&] {
+    BibliotecaDaruma& b = *fsBibliotecaDaruma;
+    dr::ConfereRetornoDaruma(b.Funcao<dr::FnTresTextosDaruma>(b.xeCarregarBitmapPromocional_ECF_Daruma)(
+                                 caminho.c_str(), posicao.c_str(), alinhamento),
+                             "eCarregarBitmapPromocional_ECF_Daruma");
+  });
+}
+
 }  // namespace orvo::ecf

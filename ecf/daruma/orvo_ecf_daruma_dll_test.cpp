@@ -266,5 +266,52 @@ TEST(DarumaDLL, ALibraryLackingOneFunctionIsRefusedByItsName) {
   EXPECT_TRUE(b.ecf.Ativo());
 }
 
+TEST(DarumaDLL, TheProgramIsIdentifiedToThePrinterAndToTheLibrary) {
+  BancadaDLLDaruma b;
+  b.Ativar();
+  const std::string d6 = orvo::ecf::testing::BytesDaruma({0x1C, 'C', 0xD6});
+  b.impressora.RespostaPrefixo(d6, "");
+  b.D().IdentificaPAF("ORVO 1.0", "ABC123");
+  EXPECT_EQ(b.impressora.Quantos(d6 + "ABC123" + std::string(36, ' ') + "ORVO 1.0" + std::string(34, ' ')), 1);
+  const std::string log = b.Chamadas();
+  EXPECT_NE(log.find("regAlterarValor_Daruma(ECF\\MensagemApl1|ABC123)\nregAlterarValor_Daruma(ECF\\MensagemApl2|ORVO "
+                     "1.0)\n"),
+            std::string::npos)
+      << log;
+  EXPECT_TRUE(b.ecf.Ativo());
+  // The library's refusal is only logged; the printer's own refusal is passed on.
+  b.Controlar(R"({"codigos":{"regAlterarValor_Daruma":-4}})");
+  EXPECT_EQ(ExceptionMessage([&] { b.D().IdentificaPAF("ORVO 1.0", "ABC123"); }), "");
+  b.impressora.FalhaNoComando(d6, {1, 0, 0}, 1);
+  EXPECT_NE(ExceptionMessage([&] { b.D().IdentificaPAF("ORVO 1.0", "ABC123"); }), "");
+}
+
+TEST(DarumaDLL, APromotionalBitmapIsCheckedBeforeTheLibraryGetsIt) {
+  BancadaDLLDaruma b;
+  b.Ativar();
+  const auto bmp = b.pasta / "logo.BmP";
+  const auto png = b.pasta / "logo.png";
+  std::ofstream(bmp) << "BM";
+  std::ofstream(png) << "PNG";
+  const struct {
+    int indice;
+    std::string caminho, erro;
+  } casos[] = {
+      {6, bmp.string(), "Posição do Bitmap dever ser um número entre 1 e 5."},
+      {1, "   ", "Caminho para o arquivo de imagem não foi informado."},
+      {1, (b.pasta / "falta.bmp").string(), "Arquivo \"" + (b.pasta / "falta.bmp").string() + "\", não foi encontrado."},
+      {1, png.string(), "Arquivo \"" + png.string() + "\", deve ser um arquivo do tipo bitmap."},
+  };
+  for (const auto& c : casos)
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramarBitmapPromocional(c.indice, c.caminho, devices::alCentro); }),
+              c.erro);
+  EXPECT_EQ(b.Chamadas(), "");
+  b.D().ProgramarBitmapPromocional(2, bmp.string(), devices::alCentro);
+  b.D().ProgramarBitmapPromocional(3, bmp.string(), devices::alEsquerda);
+  EXPECT_EQ(b.Exportacoes(), "eCarregarBitmapPromocional_ECF_Daruma(" + bmp.string() +
+                                 "|02|000)\neCarregarBitmapPromocional_ECF_Daruma(" + bmp.string() + "|03|001)\n");
+  EXPECT_TRUE(b.ecf.Ativo());
+}
+
 }  // namespace
 }  // namespace orvo::ecf

@@ -348,6 +348,20 @@ double TOrvoECFDaruma::TotalNaoFiscal() {
   return daruma::DuasCasas(total);
 }
 
+// ---- Text validation ----
+
+bool TOrvoECFDaruma::DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta) {
+  if (!MFD) throw EOrvoECFErro("A Impressora não suporta este comando ! ");
+  const int32_t versao = NumeroVersao();
+  const bool suporta = ((fsModeloDaruma == fs600 || fsModeloDaruma == fs600USB) && versao > 10400) ||
+                       ((fsModeloDaruma == fs700L || fsModeloDaruma == fs700H || fsModeloDaruma == fs700M) &&
+                        versao >= 10001);
+  if (!suporta) throw EOrvoECFErro("Versão do Firmeware da Impressora não suporta este comando ! ");
+  const std::string r = EnviaComando(std::string{kFS, 'F', '\xF4', Operacao} + Texto + kFF, 10);
+  Resposta = r.size() > 12 ? Posicao(r, 10, r.size() - 12) : "";
+  return !(Operacao == 'V' && Resposta == "0");
+}
+
 // ---- The last Z reduction ----
 
 std::string TOrvoECFDaruma::DadosUltimaReducaoZ() {

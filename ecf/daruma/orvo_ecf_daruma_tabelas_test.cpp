@@ -290,6 +290,37 @@ TEST(DarumaTabelas, TheLastZReductionIsCutFromItsRegister) {
   }
 }
 
+TEST(DarumaTabelas, TextValidationNeedsAModelAndFirmwareThatKnowIt) {
+  const struct {
+    FamiliaDaruma familia;
+    std::string modelo, versao, erro;
+  } casos[] = {
+      {FamiliaDaruma::FS345, "", "", "A Impressora não suporta este comando ! "},
+      {FamiliaDaruma::MFD, "010053", "010400", "Versão do Firmeware da Impressora não suporta este comando ! "},
+      {FamiliaDaruma::MFD, "010063", "020000", "Versão do Firmeware da Impressora não suporta este comando ! "},
+      {FamiliaDaruma::MFD, "010053", "010401", ""},
+      {FamiliaDaruma::MFD, "010059", "010001", ""},
+  };
+  for (const auto& c : casos) {
+    BancadaDaruma b(c.familia);
+    if (!c.modelo.empty()) {
+      b.impressora.Registrador(82, c.modelo);
+      b.impressora.Registrador(83, c.versao);
+    }
+    b.Ativar();
+    const std::string f4 = BytesDaruma({0x1C, 'F', 0xF4});
+    // The answer: after the codes and the operation, one character and two more before the CR.
+    b.impressora.RespostaPrefixo(f4, "V" "0" "00");
+    std::string resposta = "x";
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DecodificaTexto('V', "ABC", resposta); }), c.erro) << c.modelo;
+    if (!c.erro.empty()) continue;
+    EXPECT_EQ(b.impressora.Quantos(f4 + "VABC" + BytesDaruma({0xFF})), 1);
+    EXPECT_EQ(resposta, "0");
+    EXPECT_FALSE(b.D().DecodificaTexto('V', "ABC", resposta));
+    EXPECT_TRUE(b.D().DecodificaTexto('C', "ABC", resposta));
+  }
+}
+
 TEST(DarumaTabelas, TheConfigurationStringChangesOneSetting) {
   {
     BancadaDaruma b(FamiliaDaruma::FS345);

@@ -266,6 +266,8 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   void AbreGaveta() override;
   void CortaPapel(bool CorteParcial = false) override;
   void IdentificaOperador(const std::string& Nome) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao = "") override;
   void CancelaImpressaoCheque() override;
 
   // Set by model detection only.

@@ -51,6 +51,20 @@ void ConfereRetornoDaruma(int resultado, const std::string& funcao) {
                        DescricaoRetornoDLLDaruma(resultado));
 }
 
+// The report the library makes for a purpose; "" for a purpose it has no report for.
+std::string RelatorioDaFinalidadeDaruma(devices::TOrvoECFFinalizaArqMFD finalidade) {
+  switch (finalidade) {
+    case devices::finMF: return "MF";
+    case devices::finMFD: return "MFD";
+    case devices::finTDM: return "TDM";
+    case devices::finNFP: return "NFP";
+    case devices::finNFPTDM: return "NFPTDM";
+    case devices::finSintegra: return "SINTEGRA";
+    case devices::finSPED: return "SPED";
+    default: return "";
+  }
+}
+
 }  // namespace
 }  // namespace daruma
 
@@ -231,18 +245,11 @@ void TOrvoECFDaruma::GerarRelatorioDaruma(const std::string& Relatorio, const st
 void TOrvoECFDaruma::ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
                                     TOrvoECFTipoDocumentoSet, devices::TOrvoECFFinalizaArqMFD Finalidade,
                                     devices::TOrvoECFTipoContador TipoContador) {
-  std::string relatorio;
-  switch (Finalidade) {
-    case devices::finMF: relatorio = "MF"; break;
-    case devices::finMFD: relatorio = "MFD"; break;
-    case devices::finTDM: relatorio = "TDM"; break;
-    case devices::finNFP: relatorio = "NFP"; break;
-    case devices::finNFPTDM: relatorio = "NFPTDM"; break;
-    case devices::finSintegra:
-    case devices::finSPED:
-      throw EOrvoECFErro("Finalidades SINTEGRA e SPED somente podem ser utilizadas por DATA DE MOVIMENTO");
-    default: throw EOrvoECFErro("Finalidade não reconhecida, finalidades válidas: MF, MFD, TDM, NFP, NFPTDM");
-  }
+  if (Finalidade == devices::finSintegra || Finalidade == devices::finSPED)
+    throw EOrvoECFErro("Finalidades SINTEGRA e SPED somente podem ser utilizadas por DATA DE MOVIMENTO");
+  const std::string relatorio = dr::RelatorioDaFinalidadeDaruma(Finalidade);
+  if (relatorio.empty())
+    throw EOrvoECFErro("Finalidade não reconhecida, finalidades válidas: MF, MFD, TDM, NFP, NFPTDM");
   std::string tipo;
   switch (TipoContador) {
     case devices::tpcCOO: tipo = "COO"; break;
@@ -255,19 +262,10 @@ void TOrvoECFDaruma::ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, cons
 
 void TOrvoECFDaruma::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
                                     TOrvoECFTipoDocumentoSet, devices::TOrvoECFFinalizaArqMFD Finalidade) {
-  std::string relatorio;
-  switch (Finalidade) {
-    case devices::finMF: relatorio = "MF"; break;
-    case devices::finMFD: relatorio = "MFD"; break;
-    case devices::finTDM: relatorio = "TDM"; break;
-    case devices::finNFP: relatorio = "NFP"; break;
-    case devices::finNFPTDM: relatorio = "NFPTDM"; break;
-    case devices::finSintegra: relatorio = "SINTEGRA"; break;
-    case devices::finSPED: relatorio = "SPED"; break;
-    default:
-      throw EOrvoECFErro(
-          "Finalidade não reconhecida, finalidades válidas: MF, MFD, TDM, NFP, NFPTDM, SINTEGRA, SPED");
-  }
+  const std::string relatorio = dr::RelatorioDaFinalidadeDaruma(Finalidade);
+  if (relatorio.empty())
+    throw EOrvoECFErro(
+        "Finalidade não reconhecida, finalidades válidas: MF, MFD, TDM, NFP, NFPTDM, SINTEGRA, SPED");
   std::string gerado = "ATO_" + relatorio + "_DATA.TXT";
   if (relatorio == "SINTEGRA") gerado = "SINTEGRA.TXT";
   if (relatorio == "SPED") gerado = "SPED_DRM.TXT";

@@ -7,10 +7,6 @@
 //
 // fake_control(json) resets the library: {"codigos": {"Função": n}, "gerar_arquivo": true,
 // "porta": "/dev/pts/N", "fds_do_teste": false}. fake_calls() gives the log, one call a line.
-#include <dirent.h>
-#include <limits.h>
-#include <unistd.h>
-
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
@@ -22,6 +18,8 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/descritores_abertos.h"
+
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -32,7 +30,7 @@ struct Estado {
   std::map<std::string, std::string> valores;
   bool gerarArquivo = true;
   std::string porta;
-  std::vector<std::string> alheios;  // descriptors the test itself keeps on the port
+  std::vector<int> alheios;  // descriptors the test itself keeps on the port
   std::string log;
 };
 
@@ -41,30 +39,10 @@ Estado& E() {
   return e;
 }
 
-// Descriptors of this process open on `caminho`.
-std::vector<std::string> DescritoresNaPorta(const std::string& caminho) {
-  std::vector<std::string> r;
-  if (caminho.empty()) return r;
-  char real[PATH_MAX];
-  if (!realpath(caminho.c_str(), real)) return r;
-  DIR* d = opendir("/proc/self/fd");
-  if (!d) return r;
-  while (dirent* entrada = readdir(d)) {
-    if (entrada->d_name[0] == '.') continue;
-    char alvo[PATH_MAX];
-    const ssize_t t = readlink((std::string("/proc/self/fd/") + entrada->d_name).c_str(), alvo, sizeof alvo - 1);
-    if (t <= 0) continue;
-    alvo[t] = '\0';
-    if (std::strcmp(alvo, real) == 0) r.push_back(entrada->d_name);
-  }
-  closedir(d);
-  return r;
-}
-
 // Descriptors on the port other than the test's own pseudo-terminal kit.
 int AbertosNaPorta(const std::string& caminho) {
   int n = 0;
-  for (const std::string& fd : DescritoresNaPorta(caminho))
+  for (int fd : orvo::testing::DescritoresAbertosEm(caminho))
     if (std::find(E().alheios.begin(), E().alheios.end(), fd) == E().alheios.end()) ++n;
   return n;
 }
@@ -111,7 +89,7 @@ FAKE_EXPORT void fake_control(const char* json) {
   e.gerarArquivo = c.value("gerar_arquivo", true);
   e.porta = c.value("porta", std::string());
   // Asked while the driver is inactive: what is open on the port now is the test's own.
-  if (c.value("fds_do_teste", false)) e.alheios = DescritoresNaPorta(e.porta);
+  if (c.value("fds_do_teste", false)) e.alheios = orvo::testing::DescritoresAbertosEm(e.porta);
   e.valores.clear();
   e.log.clear();
 }

@@ -14,6 +14,7 @@
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
+#include "tests/support/biblioteca_de_teste.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -27,36 +28,20 @@ using orvo::testing::TempDir;
 // The printer, the component on its port, and the test library in the driver's PathDLL.
 struct BancadaDLLDaruma : BancadaDaruma {
   TempDir pasta;
-  void* modulo = nullptr;
-  void (*controlar)(const char*) = nullptr;
-  const char* (*chamadas)() = nullptr;
+  orvo::testing::BibliotecaDeTeste biblioteca;
 
-  explicit BancadaDLLDaruma(const char* biblioteca = FAKE_DARUMAFRAMEWORK) : BancadaDaruma(FamiliaDaruma::MFD) {
-    const auto copia = pasta / "libDarumaFrameWork.so";
-    std::filesystem::copy_file(biblioteca, copia);
-    // The test holds the library too, so that its log outlives the driver's releases.
-    modulo = dlopen(copia.c_str(), RTLD_NOW);
-    if (modulo) {
-      controlar = reinterpret_cast<void (*)(const char*)>(dlsym(modulo, "fake_control"));
-      chamadas = reinterpret_cast<const char* (*)()>(dlsym(modulo, "fake_calls"));
-    }
+  explicit BancadaDLLDaruma(const char* origem = FAKE_DARUMAFRAMEWORK)
+      : BancadaDaruma(FamiliaDaruma::MFD),
+        biblioteca(origem, pasta / "libDarumaFrameWork.so", outro_lado.SlavePath()) {
     D().SetPathDLL(pasta.path().string());
     // The pseudo-terminal kit keeps its own end open: the library is told before the driver opens.
     Controlar("{\"fds_do_teste\":true}");
   }
-  ~BancadaDLLDaruma() {
-    ecf.Desativar();
-    if (modulo) dlclose(modulo);
-  }
-  void Controlar(const std::string& json) {
-    std::string j = json;
-    j.insert(1, std::string("\"porta\":\"") + outro_lado.SlavePath() + "\"" + (json == "{}" ? "" : ","));
-    controlar(j.c_str());
-  }
-  std::string Chamadas() const { return chamadas(); }
+  ~BancadaDLLDaruma() { ecf.Desativar(); }
+  void Controlar(const std::string& json) { biblioteca.Controlar(json); }
+  std::string Chamadas() const { return biblioteca.Chamadas(); }
   void Ativar() {
-    ASSERT_TRUE(modulo) << dlerror();
-    ASSERT_TRUE(controlar && chamadas);
+    ASSERT_TRUE(biblioteca.Carregada()) << dlerror();
     BancadaDaruma::Ativar();
   }
   // The calls after the configuration.

@@ -25,7 +25,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/descritores_abertos.h"
+#include "ecf/descritores_abertos_test_support.h"
 
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 

@@ -1,4 +1,4 @@
-// tests/support/descritores_abertos.h — for the test builds of makers' libraries: the file
+// ecf/descritores_abertos_test_support.h — for the test builds of makers' libraries: the file
 // descriptors of this process open on a path (a serial port), read from /proc/self/fd, so a
 // library can tell whether the driver still holds the port it was lent.
 #pragma once

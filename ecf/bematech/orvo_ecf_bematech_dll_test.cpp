@@ -15,6 +15,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/biblioteca_de_teste.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -30,42 +31,25 @@ const std::string kChave(256, 'A');
 // The printer, the component on its port, and the test library in the driver's PathDLL.
 struct BancadaDLL : orvo::ecf::testing::BancadaBematech {
   TempDir pasta;
-  void* modulo = nullptr;
-  void (*controlar)(const char*) = nullptr;
-  const char* (*chamadas)() = nullptr;
+  orvo::testing::BibliotecaDeTeste biblioteca;
 
-  explicit BancadaDLL(const char* biblioteca = FAKE_BEMAFI32_COMPLETA) {
-    const auto copia = pasta / "libbemafi32.so";
-    std::filesystem::copy_file(biblioteca, copia);
-    // The test holds the library too, so that its log outlives the driver's releases.
-    modulo = dlopen(copia.c_str(), RTLD_NOW);
-    if (modulo) {
-      controlar = reinterpret_cast<void (*)(const char*)>(dlsym(modulo, "fake_control"));
-      chamadas = reinterpret_cast<const char* (*)()>(dlsym(modulo, "fake_calls"));
-    }
+  explicit BancadaDLL(const char* origem = FAKE_BEMAFI32_COMPLETA)
+      : biblioteca(origem, pasta / "libbemafi32.so", outro_lado.SlavePath()) {
     D().SetPathDLL(pasta.path().string());
     D().ChaveK1 = kChave;
     D().ChaveK2 = kChave;
     // The pseudo-terminal kit keeps its own end open: the library is told before the driver opens.
     Controlar("{\"fds_do_teste\":true}");
   }
-  ~BancadaDLL() {
-    ecf.Desativar();
-    if (modulo) dlclose(modulo);
-  }
-  void Controlar(const std::string& json) {
-    std::string j = json;
-    j.insert(1, std::string("\"porta\":\"") + outro_lado.SlavePath() + "\"" + (json == "{}" ? "" : ","));
-    controlar(j.c_str());
-  }
-  std::string Chamadas() const { return chamadas(); }
+  ~BancadaDLL() { ecf.Desativar(); }
+  void Controlar(const std::string& json) { biblioteca.Controlar(json); }
+  std::string Chamadas() const { return biblioteca.Chamadas(); }
   // The library's settings file as the maker's library finds it.
   void EscreverIni() {
     std::ofstream(pasta / "bemafi32.ini") << "[Sistema]\r\nPorta=" << outro_lado.SlavePath() << "\r\n";
   }
   void Ativar() {
-    ASSERT_TRUE(modulo) << dlerror();
-    ASSERT_TRUE(controlar && chamadas);
+    ASSERT_TRUE(biblioteca.Carregada()) << dlerror();
     BancadaBematech::Ativar();
   }
   size_t PedidosDeStatus() const {

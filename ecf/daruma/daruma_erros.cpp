@@ -370,6 +370,52 @@ constexpr TextoDeCodigoDaruma kErrosEspecificosDaruma[] = {
     {206, "Inibido por comando"},
 };
 
+// The return codes of the maker's library.
+constexpr TextoDeCodigoDaruma kRetornosDLLDaruma[] = {
+    {1, "Operação realizada com sucesso."},
+    {0, "Erro durante a execução."},
+    {-1, "Erro do Método."},
+    {-2, "Parâmetro incorreto."},
+    {-3, "Alíquota (Situação tributária) não programada."},
+    {-4, "Chave do Registry não encontrada."},
+    {-5, "Erro ao Abrir a porta de Comunicação."},
+    {-6, "Impressora Desligada."},
+    {-7, "Erro no Número do Banco."},
+    {-8, "Erro ao Gravar as informações no arquivo de Status ou de Retorno de Info."},
+    {-9, "Erro ao Fechar a porta de Comunicação."},
+    {-10, "O ECF não tem a forma de pagamento e não permite cadastrar esta forma."},
+    {-12, "A função executou o comando porém o ECF sinalizou Erro, chame a rStatusUltimoCmdInt_ECF_Daruma para "
+          "identificar o Erro."},
+    {-24, "Forma de Pagamento não Programada."},
+    {-25, "Totalizador nao ECF Não Vinculado não Programado."},
+    {-27, "Foi Detectado Erro ou Warning na Impressora."},
+    {-28, "Time-Out."},
+    {-40, "Tag XML Inválida."},
+    {-50, "Problemas ao Criar Chave no Registry."},
+    {-51, "Erro ao Gravar LOG."},
+    {-52, "Erro ao abrir arquivo."},
+    {-53, "Fim de arquivo."},
+    {-60, "Erro na tag de formatação DHTML."},
+    {-90, "Erro Configurar a Porta de Comunicação."},
+    {-99, "Parâmetro inválido ou ponteiro nulo de parâmetro."},
+    {-101, "Erro ao LER ou ESCREVER arquivo."},
+    {-102, "Erro ao LER ou ESCREVER arquivo."},
+    {-103, "Não foram encontradas as DLLs auxiliares (lebin.dll e LeituraMFDBin.dll)"},
+    {-104, "Data informada é inferior ao primeiro documento emitido"},
+    {-105, "Data informada é maior que a ultima redução Z impressa"},
+    {-106, "Nao possui movimento fiscal"},
+    {-107, "Porta de comunicação ocupada"},
+    {-110, "Indica que o GT foi atualizado no arquivo de registro do PAF"},
+    {-112, "O numero de serie ja existe no arquivo do PAF"},
+    {-113, "ECF conectado nao cadastrado no arquivo do PAF"},
+    {-114, "MFD Danificada"},
+    {-115, "Erro ao abrir arquivos .idx/.dat/.mf"},
+    {-116, "Intervalo solicitado não é válido"},
+    {-117, "Impressora não identificada durante download dos binários"},
+    {-118, "Erro ao abrir porta serial"},
+    {-119, "Leitura dos binários abortada"},
+};
+
 template <size_t N>
 const char* AchaTextoDaruma(const TextoDeCodigoDaruma (&tabela)[N], int32_t codigo) {
   for (const TextoDeCodigoDaruma& t : tabela)
@@ -387,6 +433,11 @@ std::string DescricaoErroDaruma(int32_t Codigo) {
 std::string DescricaoErroEstendidoDaruma(int32_t Codigo) {
   const char* t = AchaTextoDaruma(kErrosEstendidosDaruma, Codigo);
   return t ? t : "Erro não documentado";
+}
+
+std::string DescricaoRetornoDLLDaruma(int32_t Codigo) {
+  const char* t = AchaTextoDaruma(kRetornosDLLDaruma, Codigo);
+  return t ? t : "Erro desconhecido.";
 }
 
 std::string DescricaoErroEspecificoDaruma(int32_t Codigo) {

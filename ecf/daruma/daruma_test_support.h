@@ -124,6 +124,12 @@ class ImpressoraDaruma {
     std::lock_guard<std::mutex> trava(F->mutex);
     F->respostas[comando] = std::move(texto);
   }
+  // The answer to FS 'R' C9 + `consulta` (a total or counter by its three-digit query and the
+  // entry's index), echoed like a register: C9 + the query + the value.
+  void ConsultaC9(const std::string& consulta, std::string valor) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    F->consultasC9[consulta] = std::move(valor);
+  }
   // The status digit of GS 06 (printers with a detail memory).
   void StatusMFD(char digito) {
     std::lock_guard<std::mutex> trava(F->mutex);
@@ -194,6 +200,7 @@ class ImpressoraDaruma {
     std::deque<Falha> falhas;
     std::deque<std::pair<std::string, Falha>> falhasPorComando;
     std::map<std::string, std::string> prefixos;
+    std::map<std::string, std::string> consultasC9;
     std::vector<std::string> comandos;
     char status = '0';
     bool silencioAoFS = false;
@@ -240,6 +247,10 @@ class ImpressoraDaruma {
       // An unknown register: the command is refused as not supported.
       if (r == F->registradores.end()) return ErroDaFamilia(cmd, 16, 14);
       return Quadro(std::string{'\xC8'} + cmd.substr(3) + r->second);
+    }
+    if (fs && cmd.size() > 6 && cmd[1] == 'R' && cmd[2] == '\xC9') {
+      const auto c = F->consultasC9.find(cmd.substr(3));
+      if (c != F->consultasC9.end()) return Quadro(std::string{'\xC9'} + cmd.substr(3, 3) + c->second);
     }
     if (cmd == std::string{'\x1D', '\x06'}) return Quadro(std::string("000") + F->status + "00");
     const auto r = F->respostas.find(cmd);

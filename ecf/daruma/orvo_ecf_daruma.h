@@ -5,6 +5,7 @@
 // family (ESC commands, an error reply beginning with ":E").
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -47,6 +48,8 @@ std::string DescricaoErroEspecificoDaruma(int32_t Codigo);
 std::string DescricaoErroDaruma(int32_t Codigo);
 // The message of an extended error code (1..403); "Erro não documentado" outside or unused.
 std::string DescricaoErroEstendidoDaruma(int32_t Codigo);
+// The message of a return code of the maker's library; "Erro desconhecido." when unknown.
+std::string DescricaoRetornoDLLDaruma(int32_t Codigo);
 
 class TOrvoECFDaruma : public TOrvoECFClass {
  public:
@@ -208,6 +211,16 @@ class TOrvoECFDaruma : public TOrvoECFClass {
                               const std::string& Posicao = "") override;
   void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
                                     const std::string& Posicao = "") override;
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "") override;
+  // The record of the last Z reduction (register 140, printers with a detail memory); "" on the
+  // older families.
+  std::string DadosUltimaReducaoZ() override;
+  void LerTotaisFormaPagamento() override;
+  void LerTotaisComprovanteNaoFiscal() override { LerTotaisFormaPagamento(); }
+  double TotalNaoFiscal() override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override { CarregaRelatoriosGerenciais(); }
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
   // The linked-receipt types (FS-345 family), loaded with the payment methods.
   TOrvoECFComprovantesNaoFiscais& ComprovantesNaoFiscaisVinculado();
   TOrvoECFComprovanteNaoFiscal* AchaCNFVincIndice(const std::string& Indice);
@@ -223,10 +236,38 @@ class TOrvoECFDaruma : public TOrvoECFClass {
     return TraduzirTagBlocoDaruma(ATag, Conteudo, *this);
   }
 
+  // ---- Files made by the maker's library ----
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade,
+                      devices::TOrvoECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const std::string& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tipo, const std::string& NomeArquivo,
+                              const std::string& StrInicial, const std::string& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie = "") override;
+  // The program's identification: sent to the printer, then given to the maker's library
+  // (whose failures are only logged).
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  // Stores a bitmap in the printer through the maker's library (printers with a detail memory).
+  void ProgramarBitmapPromocional(int32_t AIndice, const std::string& APathArquivo,
+                                  devices::TOrvoAlinhamento AAlinhamento) override;
+  // Validates a text in the printer (operation 'V' and others), printers with a detail memory.
+  bool DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta) override;
+  // The file of the maker's library within PathDLL ("DarumaFrameWork.dll" in messages).
+  std::string ArquivoDarumaFrameWork = "libDarumaFrameWork.so";
+
   // ---- Other operations ----
   void AbreGaveta() override;
   void CortaPapel(bool CorteParcial = false) override;
   void IdentificaOperador(const std::string& Nome) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao = "") override;
   void CancelaImpressaoCheque() override;
 
   // Set by model detection only.
@@ -243,6 +284,26 @@ class TOrvoECFDaruma : public TOrvoECFClass {
 
  private:
   static constexpr double kSemPagamento = -987654;
+
+  // The maker's library, bound for one export and released at its end.
+  struct BibliotecaDaruma;
+  std::shared_ptr<BibliotecaDaruma> fsBibliotecaDaruma;
+  std::string CaminhoDarumaFrameWork() const;
+  void CarregarFuncaoDaruma(void*& Ponto, const char* Nome);
+  void CarregarDLLDaruma();
+  void LiberarDLLDaruma();
+  void ConfigurarDLLDaruma(const std::string& Pasta);
+  // Loads and configures the library, lends it the port for the call, then releases the
+  // library and is active again when it was before, also after a failure.
+  void ComDLLDaruma(const std::string& Pasta, const std::function<void()>& Chamada);
+  // Whether the library works with the printer on line or with the memory images of a folder.
+  bool ExportaEmLinha() const;
+  // Copies the library's file onto the destination and then deletes it, unless both are one.
+  void EntregaArquivoDaruma(const std::string& Gerado, const std::string& Destino);
+  void EspelhoMFDDaruma(const std::string& Tipo, const std::string& Inicial, const std::string& Final,
+                        const std::string& NomeArquivo);
+  void GerarRelatorioDaruma(const std::string& Relatorio, const std::string& Tipo, const std::string& Inicial,
+                            const std::string& Final, const std::string& Gerado, const std::string& NomeArquivo);
 
   void ProcessaComando(const std::string& cmd);
   // A reading returned through the serial line, complete at FF CR, in lines.

@@ -7,6 +7,8 @@
 
 #include "ecf/daruma/daruma_campos.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::ecf {
@@ -454,6 +456,39 @@ void TOrvoECFDaruma::IdentificaOperador(const std::string& Nome) {
 }
 
 void TOrvoECFDaruma::CancelaImpressaoCheque() { EnviaComando(std::string{kESC, 'm', 'E'}); }
+
+void TOrvoECFDaruma::ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido,
+                                   const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
+  bool continuar = true;
+  NotificarEstadoCheque(devices::chqIdle, continuar);
+  const std::string banco = daruma::Zeros(rtl::StrToInt(rtl::Trim(Banco)), 3);
+  const std::string favorecido = rtl::Trim(Favorecido).substr(0, 65);
+  const std::string cidade = rtl::Trim(Cidade).substr(0, 25);
+  const std::string observacao = rtl::Trim(Observacao).substr(0, 80);
+  EnviaComando(std::string{kESC, '\xBE', '2', '0'});
+  EnviaComando(std::string{kESC, 'b'} + banco);
+  EnviaComando(std::string{kESC, 'c'} + cidade + kFF);
+  EnviaComando(std::string{kESC, 'd'} + rtl::FormatDateTime("ddmmyyyy", Data));
+  EnviaComando(std::string{kESC, 'f'} + favorecido + kFF);
+  AguardaImpressao = true;
+  continuar = true;
+  NotificarEstadoCheque(devices::chqPosicione, continuar);
+  if (!continuar) {
+    CancelaImpressaoCheque();
+    return;
+  }
+  NotificarEstadoCheque(devices::chqImprimindo, continuar);
+  EnviaComando(std::string{kESC, 'v'} + Digitos(std::fabs(Valor) * 100, 12));
+  NotificarEstadoCheque(devices::chqRetire, continuar);
+  if (observacao.empty()) return;
+  AguardaImpressao = true;
+  continuar = true;
+  NotificarEstadoCheque(devices::chqAutenticacao, continuar);
+  if (continuar)
+    EnviaComando(std::string{kESC, 't'} + observacao + kFF);
+  else
+    CancelaImpressaoCheque();
+}
 
 }  // namespace orvo::ecf
 

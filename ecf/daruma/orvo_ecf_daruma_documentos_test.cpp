@@ -7,6 +7,7 @@
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/orvo_ecf.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -187,6 +188,46 @@ TEST(DarumaCupom, ThePaperIsCutOrFedByModel) {
 }
 
 // ---- Reports and readings ----
+
+TEST(DarumaCupom, AChequeIsFilledThenPrintedWhenTheHandlerLetsItGoOn) {
+  const std::string esc = BytesDaruma({0x1B});
+  const std::string ff = BytesDaruma({0xFF});
+  const std::vector<std::string> campos = {
+      BytesDaruma({0x1B, 0xBE}) + "20", esc + "b" + "001", esc + "c" + "SAO PAULO" + ff, esc + "d" + "05032026",
+      esc + "f" + "FULANO DE TAL" + ff};
+  const struct {
+    bool posiciona, autentica;
+    std::string observacao;
+    std::vector<std::string> finais;
+    std::vector<devices::TOrvoECFCHQEstado> estados;
+  } casos[] = {
+      {true, true, " PAGO ", {esc + "v" + "000000012345", esc + "t" + "PAGO" + ff},
+       {devices::chqIdle, devices::chqPosicione, devices::chqImprimindo, devices::chqRetire, devices::chqAutenticacao}},
+      {true, false, "PAGO", {esc + "v" + "000000012345", esc + "mE"},
+       {devices::chqIdle, devices::chqPosicione, devices::chqImprimindo, devices::chqRetire, devices::chqAutenticacao}},
+      {true, true, "", {esc + "v" + "000000012345"},
+       {devices::chqIdle, devices::chqPosicione, devices::chqImprimindo, devices::chqRetire}},
+      {false, true, "PAGO", {esc + "mE"}, {devices::chqIdle, devices::chqPosicione}},
+  };
+  for (const auto& c : casos) {
+    BancadaDaruma b(FamiliaDaruma::FS345);
+    b.Ativar();
+    for (const std::string& prefixo : {esc + "b", esc + "c", esc + "d", esc + "f", esc + "v", esc + "t", esc + "mE",
+                                       BytesDaruma({0x1B, 0xBE})})
+      b.impressora.RespostaPrefixo(prefixo, "");
+    std::vector<devices::TOrvoECFCHQEstado> estados;
+    b.D().OnChequeEstado = [&](devices::TOrvoECFCHQEstado e, bool& continuar) {
+      estados.push_back(e);
+      if (e == devices::chqPosicione) continuar = c.posiciona;
+      if (e == devices::chqAutenticacao) continuar = c.autentica;
+    };
+    b.D().ImprimeCheque(" 1", -123.45, "  FULANO DE TAL ", "SAO PAULO", rtl::EncodeDate(2026, 3, 5), c.observacao);
+    std::vector<std::string> esperados = campos;
+    esperados.insert(esperados.end(), c.finais.begin(), c.finais.end());
+    EXPECT_EQ(b.impressora.ComandosSemStatus(), esperados) << c.observacao;
+    EXPECT_EQ(estados, c.estados);
+  }
+}
 
 TEST(DarumaRelatorios, ReportTextGoesInPiecesCutAtTheLastLineBreak) {
   BancadaDaruma b(FamiliaDaruma::MFD);

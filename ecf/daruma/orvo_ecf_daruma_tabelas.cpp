@@ -5,8 +5,11 @@
 
 #include "ecf/daruma/daruma_campos.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/ecf_dados_rz.h"
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
@@ -270,6 +273,207 @@ void TOrvoECFDaruma::ProgramaComprovanteNaoFiscal(std::string& Descricao, const 
     throw EOrvoECFErro(jaExiste);
   EnviaComando(std::string{kESC, '\xE2'} + tipo + daruma::Pad(Descricao, 21));
   CarregaFormasPagamento();
+}
+
+void TOrvoECFDaruma::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
+  if (FamiliaFS2000()) throw EOrvoECFErro("ProgramaAliquota ainda não implemenado na FS2000");
+  const bool issqn = Tipo == 'S' || Tipo == 's';
+  if (MFD) {
+    CarregaAliquotas();
+    if (AchaICMSAliquota(Aliquota, issqn ? 'S' : 'T'))
+      throw EOrvoECFErro("Aliquota (" + rtl::FormatFloat("###,##0.00", Aliquota) + ") já existe.");
+    int64_t posicao = daruma::Numero(Posicao, -1);
+    if (posicao < 1 || posicao > 16) {
+      posicao = -1;
+      for (int p = 1; p <= 16 && posicao < 0; ++p)
+        if (!AchaICMSIndice(Digitos(p, 2))) posicao = p;
+    }
+    if (posicao < 0) throw EOrvoECFErro("Não há espaço para programar novas Aliquotas !");
+  }
+  // The printer takes the next free position itself.
+  EnviaComando(std::string{kESC, '\xDC'} + (issqn ? "S" : "") + Digitos(Aliquota * 100, 4));
+  CarregaAliquotas();
+}
+
+void TOrvoECFDaruma::LerTotaisFormaPagamento() {
+  if (!FFormasPagamento || !FComprovantesNaoFiscais || !fsCNFVinc) CarregaFormasPagamento();
+  fsRet244.clear();
+  if (MFD) {
+    // On these printers an entry's index is its place in the printer's table.
+    for (TOrvoECFFormaPagamento* f : FormasPagamento()) {
+      const std::string r = EnviaComando(std::string{kFS, 'R', '\xC9', '0', '0', '9'} + f->Indice);
+      f->Total = daruma::Valor(Posicao(r, 6, 13));
+    }
+    for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais()) {
+      const std::string& indice = c->Indice;
+      c->Total = daruma::Valor(Posicao(EnviaComando(std::string{kFS, 'R', '\xC9', '0', '1', '0'} + indice), 6, 13));
+      c->Contador = static_cast<int32_t>(
+          daruma::Numero(Posicao(EnviaComando(std::string{kFS, 'R', '\xC9', '0', '1', '1'} + indice), 6, 4)));
+    }
+    return;
+  }
+  if (FamiliaFS2000()) {
+    const std::string r = Posicao(EnviaComando(std::string{kESC, '\xED'}), 163, std::string::npos);
+    int k = 0;
+    for (TOrvoECFFormaPagamento* f : FormasPagamento()) f->Total = daruma::Valor(Posicao(r, 14 * k++ + 1, 14));
+    return;
+  }
+  if (NumeroVersao() <= 344) return;
+  const std::string r = LerRet244();
+  const std::string pagamentos = Posicao(r, 50, 224);
+  int k = 0;
+  for (TOrvoECFFormaPagamento* f : FormasPagamento()) f->Total = daruma::Valor(Posicao(pagamentos, 14 * k++ + 1, 14));
+  // Each receipt type's entry is the one at its place in its own list.
+  const auto totais = [&](TOrvoECFComprovantesNaoFiscais& lista, size_t inicio, bool vinculado) {
+    const std::string bloco = Posicao(r, inicio, 224);
+    int i = 0;
+    for (TOrvoECFComprovanteNaoFiscal* c : lista) {
+      const std::string e = Posicao(bloco, 18 * i++ + 1, 18);
+      if (c->PermiteVinculado != vinculado) continue;
+      c->Total = daruma::Valor(Posicao(e, 1, 14));
+      c->Contador = static_cast<int32_t>(daruma::Numero(Posicao(e, 15, 4)));
+    }
+  };
+  totais(ComprovantesNaoFiscais(), 288, false);
+  totais(ComprovantesNaoFiscaisVinculado(), 618, true);
+}
+
+double TOrvoECFDaruma::TotalNaoFiscal() {
+  LerTotaisComprovanteNaoFiscal();
+  double total = 0;
+  for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais())
+    if (!c->PermiteVinculado) total += daruma::DuasCasas(c->Total);
+  for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscaisVinculado())
+    if (c->PermiteVinculado) total += daruma::DuasCasas(c->Total);
+  return daruma::DuasCasas(total);
+}
+
+// ---- Text validation ----
+
+bool TOrvoECFDaruma::DecodificaTexto(char Operacao, const std::string& Texto, std::string& Resposta) {
+  if (!MFD) throw EOrvoECFErro("A Impressora não suporta este comando ! ");
+  const int32_t versao = NumeroVersao();
+  const bool suporta = ((fsModeloDaruma == fs600 || fsModeloDaruma == fs600USB) && versao > 10400) ||
+                       ((fsModeloDaruma == fs700L || fsModeloDaruma == fs700H || fsModeloDaruma == fs700M) &&
+                        versao >= 10001);
+  if (!suporta) throw EOrvoECFErro("Versão do Firmeware da Impressora não suporta este comando ! ");
+  const std::string r = EnviaComando(std::string{kFS, 'F', '\xF4', Operacao} + Texto + kFF, 10);
+  Resposta = r.size() > 12 ? Posicao(r, 10, r.size() - 12) : "";
+  return !(Operacao == 'V' && Resposta == "0");
+}
+
+// ---- The last Z reduction ----
+
+std::string TOrvoECFDaruma::DadosUltimaReducaoZ() {
+  if (!MFD) return "";
+  PrepararDadosRZ();
+  TOrvoECFDadosRZ& rz = DadosReducaoZClass();
+  TOrvoECFAliquotas& aliquotas = Aliquotas();
+  TOrvoECFComprovantesNaoFiscais& cnfs = ComprovantesNaoFiscais();
+  TOrvoECFRelatoriosGerenciais& rgs = RelatoriosGerenciais();
+  TOrvoECF* ecf = ComponenteECFDoDriver(this);
+  rz.DataHoraEmissao = ecf ? ecf->DataHoraUltimaReducaoZ() : DataHoraUltimaReducaoZ();
+  const std::string d = RetornaInfoECF("140");
+  const auto valor = [&](size_t posicao, size_t tamanho = 14) { return daruma::Valor(Posicao(d, posicao, tamanho)); };
+  const auto inteiro = [&](size_t posicao, size_t tamanho) {
+    return static_cast<int32_t>(daruma::Numero(Posicao(d, posicao, tamanho)));
+  };
+  TDateTime movimento = 0;
+  if (rtl::TryEncodeDate(static_cast<uint16_t>(2000 + inteiro(7, 2)), static_cast<uint16_t>(inteiro(3, 2)),
+                         static_cast<uint16_t>(inteiro(1, 2)), movimento))
+    rz.SetDataDoMovimento(movimento);
+  rz.ValorGrandeTotal = valor(9, 18);
+  rz.ValorVendaBruta = daruma::DuasCasas(rz.ValorGrandeTotal - valor(27, 18));
+  rz.DescontoICMS = valor(45);
+  rz.DescontoISSQN = valor(59);
+  rz.CancelamentoICMS = valor(73);
+  rz.CancelamentoISSQN = valor(87);
+  rz.AcrescimoICMS = valor(101);
+  rz.AcrescimoISSQN = valor(115);
+  for (int k = 0; k < aliquotas.Count(); ++k) {
+    auto* a = new TOrvoECFAliquota();
+    a->Assign(*aliquotas[k]);
+    a->Total = valor(129 + 14 * static_cast<size_t>(k));
+    rz.AdicionaAliquota(a);
+  }
+  const auto par = [&](size_t posicao) { return daruma::DuasCasas(valor(posicao) + valor(posicao + 14)); };
+  rz.SubstituicaoTributariaICMS = par(353);
+  rz.IsentoICMS = par(381);
+  rz.NaoTributadoICMS = par(409);
+  rz.SubstituicaoTributariaISSQN = par(437);
+  rz.IsentoISSQN = par(465);
+  rz.NaoTributadoISSQN = par(493);
+  rz.DescontoOPNF = valor(801);
+  rz.CancelamentoOPNF = valor(815);
+  rz.AcrescimoOPNF = valor(829);
+  rz.CRO = inteiro(923, 4);
+  rz.CRZ = inteiro(927, 4);
+  rz.COO = inteiro(935, 6);
+  rz.GNF = inteiro(941, 6);
+  rz.CCF = inteiro(947, 6);
+  rz.GRG = inteiro(959, 6);
+  rz.CFD = inteiro(965, 6);
+  rz.CFC = inteiro(985, 4);
+  rz.NCN = inteiro(997, 4);
+  rz.CDC = inteiro(1001, 4);
+  // The receipt types and reports are numbered by their place in the printer's tables.
+  for (TOrvoECFComprovanteNaoFiscal* c : cnfs) {
+    const auto k = static_cast<size_t>(daruma::Numero(c->Indice, 1) - 1);
+    if (k >= 20) continue;
+    auto* copia = rz.TotalizadoresNaoFiscais.New();
+    copia->Assign(*c);
+    copia->Total = valor(521 + 14 * k);
+    copia->Contador = inteiro(1005 + 4 * k, 4);
+  }
+  for (TOrvoECFRelatorioGerencial* g : rgs) {
+    const auto k = static_cast<size_t>(daruma::Numero(g->Indice, 1) - 1);
+    if (k >= 20) continue;
+    auto* copia = new TOrvoECFRelatorioGerencial();
+    copia->Assign(*g);
+    copia->Contador = inteiro(1085 + 4 * k, 4);
+    rz.RelatorioGerencial.Add(copia);
+  }
+  rz.CalculaValoresVirtuais();
+  return rz.MontaDadosReducaoZ();
+}
+
+// ---- Managerial reports (printers with a detail memory) ----
+
+void TOrvoECFDaruma::CarregaRelatoriosGerenciais() {
+  TOrvoECFClass::CarregaRelatoriosGerenciais();
+  try {
+    if (FamiliaFS2000()) throw EOrvoECFErro("ProgramaRelatorioGerencial ainda não implemenado na FS2000");
+    if (FamiliaFS345()) throw EOrvoECFErro("ECF FS345 não suporta RelatorioGerencial");
+    const std::string nomes = RetornaInfoECF("128");
+    const std::string contadores = RetornaInfoECF("044");
+    for (int k = 1; k <= 20; ++k) {
+      const std::string nome = Posicao(nomes, 15 * k - 14, 15);
+      if (EntradaVaziaDaruma(nome)) continue;
+      auto* g = new TOrvoECFRelatorioGerencial();
+      g->Indice = Digitos(k, 2);
+      g->Descricao = rtl::Trim(nome);
+      g->Contador = static_cast<int32_t>(daruma::Numero(Posicao(contadores, 4 * k - 3, 4)));
+      FRelatoriosGerenciais->Add(g);
+    }
+  } catch (...) {
+    FRelatoriosGerenciais.reset();
+    throw;
+  }
+}
+
+void TOrvoECFDaruma::ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao) {
+  CarregaRelatoriosGerenciais();
+  const std::string descricao = rtl::Trim(Descricao);
+  if (AchaRGDescricao(descricao, true)) throw EOrvoECFErro("Relatório Gerencial (" + descricao + ") já existe.");
+  int64_t posicao = daruma::Numero(Posicao, -1);
+  if (posicao < 2 || posicao > 20) {
+    posicao = -1;
+    for (int p = 2; p <= 20 && posicao < 0; ++p)
+      if (!AchaRGIndice(Digitos(p, 2))) posicao = p;
+  }
+  if (posicao < 0) throw EOrvoECFErro("Não há espaço para programar novos RGs");
+  EnviaComando(std::string{kFS, 'C', '\xCD'} + Digitos(static_cast<double>(posicao), 2) + daruma::Pad(descricao, 15));
+  CarregaRelatoriosGerenciais();
 }
 
 TOrvoECFComprovantesNaoFiscais& TOrvoECFDaruma::ComprovantesNaoFiscaisVinculado() {

@@ -4,7 +4,9 @@
 
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/ecf_dados_rz.h"
 #include "ecf/orvo_ecf.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -122,6 +124,201 @@ TEST(DarumaTabelas, ALinkableFS345PaymentGetsItsLinkedReceiptType) {
   EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaComprovanteNaoFiscal(invalido, "x"); }),
             "Os Tipos válidos para Daruma são:\r\nV  Comprovante Vinculado\r\n+  Entrada de Recursos\r\n"
             "-  Saida de Recursos");
+}
+
+TEST(DarumaTabelas, ProgrammingRatesAndManagerialReports) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(125, "01800" + std::string(75, ' '));
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1B, 0xDC}), "");
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaAliquota(18, 'T'); }), "Aliquota (18,00) já existe.");
+    b.D().ProgramaAliquota(18, 'S');  // the same value as an ISSQN rate is another rate
+    b.D().ProgramaAliquota(7.5, 'T', "3");
+    std::vector<std::string> esperados = {BytesDaruma({0x1B, 0xDC}) + "S1800", BytesDaruma({0x1B, 0xDC}) + "0750"};
+    std::vector<std::string> vistos;
+    for (const std::string& c : b.impressora.Comandos())
+      if (c.rfind(BytesDaruma({0x1B, 0xDC}), 0) == 0) vistos.push_back(c);
+    EXPECT_EQ(vistos, esperados);
+    // Sixteen rates programmed: no room for another.
+    std::string cheia;
+    for (int k = 1; k <= 16; ++k) cheia += "0" + std::string(k < 10 ? "010" : "01") + std::to_string(k);
+    b.impressora.Registrador(125, cheia);
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaAliquota(25, 'T'); }),
+              "Não há espaço para programar novas Aliquotas !");
+
+    // Managerial reports: names (register 128) and counters (register 044).
+    b.impressora.Registrador(128, "RELATORIO GERAL" + std::string(15, ' ') + "SANGRIAS       " + std::string(255, ' '));
+    b.impressora.Registrador(44, "0007" "0000" "0012" + std::string(68, '0'));
+    b.D().LerTotaisRelatoriosGerenciais();
+    ASSERT_EQ(b.D().RelatoriosGerenciais().Count(), 2);
+    EXPECT_EQ(b.D().AchaRGIndice("01")->Contador, 7);
+    EXPECT_EQ(b.D().AchaRGIndice("03")->Descricao, "SANGRIAS");
+    EXPECT_EQ(b.D().AchaRGIndice("03")->Contador, 12);
+    const std::string programa = BytesDaruma({0x1C, 'C', 0xCD}) + "02" + "FECHAMENTO     ";
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1C, 'C', 0xCD}), "");
+    std::string novo = "  FECHAMENTO ";
+    b.D().ProgramaRelatorioGerencial(novo, "25");  // outside 2-20: the first free one
+    EXPECT_EQ(b.impressora.Quantos(programa), 1);
+    std::string repetido = "sangrias";
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaRelatorioGerencial(repetido); }),
+              "Relatório Gerencial (sangrias) já existe.");
+  }
+  const struct {
+    FamiliaDaruma familia;
+    std::string aliquota, relatorio;
+  } antigas[] = {
+      {FamiliaDaruma::FS2000, "ProgramaAliquota ainda não implemenado na FS2000",
+       "ProgramaRelatorioGerencial ainda não implemenado na FS2000"},
+      {FamiliaDaruma::FS345, "", "ECF FS345 não suporta RelatorioGerencial"},
+  };
+  for (const auto& c : antigas) {
+    BancadaDaruma b(c.familia);
+    b.Ativar();
+    b.impressora.RespostaPrefixo(BytesDaruma({0x1B, 0xDC}), "");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xE7}), "x");
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaAliquota(12, 'T'); }), c.aliquota);
+    std::string rg = "GERAL";
+    EXPECT_EQ(ExceptionMessage([&] { b.D().ProgramaRelatorioGerencial(rg); }), c.relatorio);
+    // A failed load leaves the table unloaded, so the next use asks again.
+    EXPECT_EQ(ExceptionMessage([&] { b.D().RelatoriosGerenciais(); }), c.relatorio);
+  }
+}
+
+TEST(DarumaTabelas, PaymentAndReceiptTotals) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(126, "DINHEIRO       " + std::string(15, ' ') + "CARTAO         " + std::string(255, ' '));
+    b.impressora.Registrador(127, "SUPRIMENTO     " "RECARGA        " + std::string(270, ' '));
+    b.impressora.ConsultaC9("00901", "0000000012345");
+    b.impressora.ConsultaC9("00903", "0000000000500");
+    b.impressora.ConsultaC9("01001", "0000000001001");
+    b.impressora.ConsultaC9("01101", "0003");
+    b.impressora.ConsultaC9("01002", "0000000000250");
+    b.impressora.ConsultaC9("01102", "0011");
+    EXPECT_DOUBLE_EQ(b.D().TotalNaoFiscal(), 12.51);
+    EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("01")->Total, 123.45);
+    EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("03")->Total, 5.00);
+    EXPECT_EQ(b.D().AchaCNFIndice("01")->Contador, 3);
+    EXPECT_EQ(b.D().AchaCNFIndice("02")->Contador, 11);
+  }
+  {
+    BancadaDaruma b(FamiliaDaruma::FS345);
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xC3}), "10045");  // firmware above 344
+    b.Ativar();
+    std::string tabela = "x" + std::string(1000, ' ');
+    auto entrada = [&](size_t posicao, const std::string& texto) { tabela.replace(posicao - 2, texto.size(), texto); };
+    entrada(710, "XDINHEIRO");
+    entrada(710 + 18, "VCARTAO");
+    entrada(22, "XSUPRIMENTO");
+    entrada(374, "CARTAO");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xEE}), tabela);
+    // The counters block: payments from position 50, non-fiscal from 288, linked from 618.
+    std::string bloco = std::string{'\x1B', '\xF4'} + std::string(900, '0');
+    auto campo = [&](size_t posicao, const std::string& texto) { bloco.replace(posicao - 2, texto.size(), texto); };
+    campo(50, "00000000010000");
+    campo(64, "00000000002000");
+    campo(288, "00000000000300" "0002");
+    campo(618, "00000000000199" "0004");
+    b.impressora.Resposta(BytesDaruma({0x1B, 0xF4}), bloco);
+    EXPECT_DOUBLE_EQ(b.D().TotalNaoFiscal(), 4.99);
+    EXPECT_DOUBLE_EQ(b.D().AchaFPGIndice("B")->Total, 20.00);
+    EXPECT_EQ(b.D().AchaCNFVincIndice("A")->Contador, 4);
+    EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1B, 0xF4})), 1);
+  }
+}
+
+TEST(DarumaTabelas, TheLastZReductionIsCutFromItsRegister) {
+  {
+    BancadaDaruma b(FamiliaDaruma::MFD);
+    b.Ativar();
+    b.impressora.Registrador(125, "01800" "10500" + std::string(70, ' '));
+    b.impressora.Registrador(126, "DINHEIRO       " + std::string(285, ' '));
+    b.impressora.Registrador(127, "SANGRIA        SUPRIMENTO     " + std::string(270, ' '));
+    b.impressora.Registrador(128, "GERAL          " + std::string(285, ' '));
+    b.impressora.Registrador(44, std::string(80, '0'));
+    b.impressora.Registrador(154, "15032026221500");
+    std::string r(1164, '0');
+    auto campo = [&](size_t posicao, const std::string& texto) { r.replace(posicao - 1, texto.size(), texto); };
+    campo(1, "14");
+    campo(3, "03");
+    campo(7, "26");
+    campo(9, "000000000000150000");     // grand total 1500.00
+    campo(27, "000000000000100000");    // at the start of the day 1000.00
+    campo(45, "00000000000150");        // ICMS discounts 1.50
+    campo(129, "00000000030000");       // first rate 300.00
+    campo(129 + 14, "00000000005000");  // second rate 50.00
+    campo(353, "00000000001000");       // F1 10.00
+    campo(367, "00000000000500");       // F2 5.00
+    campo(521 + 14, "00000000002500");  // second receipt type 25.00
+    campo(923, "0002");
+    campo(927, "0031");
+    campo(935, "000456");
+    campo(1005 + 4, "0003");
+    campo(1085, "0009");
+    b.impressora.Registrador(140, r);
+    const std::string texto = b.D().DadosUltimaReducaoZ();
+    TOrvoECFDadosRZ& rz = b.D().DadosReducaoZClass();
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy", rz.DataDoMovimento()), "14/03/2026");
+    EXPECT_EQ(rtl::FormatDateTime("dd/mm/yyyy hh:nn", rz.DataHoraEmissao), "15/03/2026 22:15");
+    EXPECT_DOUBLE_EQ(rz.ValorGrandeTotal, 1500.00);
+    EXPECT_DOUBLE_EQ(rz.ValorVendaBruta, 500.00);
+    EXPECT_DOUBLE_EQ(rz.DescontoICMS, 1.50);
+    EXPECT_DOUBLE_EQ(rz.SubstituicaoTributariaICMS, 15.00);
+    ASSERT_EQ(rz.ICMS.Count(), 1);
+    EXPECT_DOUBLE_EQ(rz.ICMS[0]->Total, 300.00);
+    ASSERT_EQ(rz.ISSQN.Count(), 1);
+    EXPECT_DOUBLE_EQ(rz.ISSQN[0]->Total, 50.00);
+    EXPECT_EQ(rz.CRO, 2);
+    EXPECT_EQ(rz.CRZ, 31);
+    EXPECT_EQ(rz.COO, 456);
+    ASSERT_EQ(rz.TotalizadoresNaoFiscais.Count(), 2);
+    EXPECT_EQ(rz.TotalizadoresNaoFiscais[1]->Indice, "02");
+    EXPECT_DOUBLE_EQ(rz.TotalizadoresNaoFiscais[1]->Total, 25.00);
+    EXPECT_EQ(rz.TotalizadoresNaoFiscais[1]->Contador, 3);
+    ASSERT_EQ(rz.RelatorioGerencial.Count(), 1);
+    EXPECT_EQ(rz.RelatorioGerencial[0]->Contador, 9);
+    EXPECT_NE(texto.find("NumCRZ = 000031"), std::string::npos) << texto;
+    EXPECT_NE(texto.find("TotalNaoFiscal = 25,00"), std::string::npos) << texto;
+  }
+  for (FamiliaDaruma familia : {FamiliaDaruma::FS345, FamiliaDaruma::FS2000}) {
+    BancadaDaruma b(familia);
+    b.Ativar();
+    EXPECT_EQ(b.D().DadosUltimaReducaoZ(), "");
+    EXPECT_TRUE(b.impressora.Comandos().empty());
+  }
+}
+
+TEST(DarumaTabelas, TextValidationNeedsAModelAndFirmwareThatKnowIt) {
+  const struct {
+    FamiliaDaruma familia;
+    std::string modelo, versao, erro;
+  } casos[] = {
+      {FamiliaDaruma::FS345, "", "", "A Impressora não suporta este comando ! "},
+      {FamiliaDaruma::MFD, "010053", "010400", "Versão do Firmeware da Impressora não suporta este comando ! "},
+      {FamiliaDaruma::MFD, "010063", "020000", "Versão do Firmeware da Impressora não suporta este comando ! "},
+      {FamiliaDaruma::MFD, "010053", "010401", ""},
+      {FamiliaDaruma::MFD, "010059", "010001", ""},
+  };
+  for (const auto& c : casos) {
+    BancadaDaruma b(c.familia);
+    if (!c.modelo.empty()) {
+      b.impressora.Registrador(82, c.modelo);
+      b.impressora.Registrador(83, c.versao);
+    }
+    b.Ativar();
+    const std::string f4 = BytesDaruma({0x1C, 'F', 0xF4});
+    // The answer: after the codes and the operation, one character and two more before the CR.
+    b.impressora.RespostaPrefixo(f4, "V" "0" "00");
+    std::string resposta = "x";
+    EXPECT_EQ(ExceptionMessage([&] { b.D().DecodificaTexto('V', "ABC", resposta); }), c.erro) << c.modelo;
+    if (!c.erro.empty()) continue;
+    EXPECT_EQ(b.impressora.Quantos(f4 + "VABC" + BytesDaruma({0xFF})), 1);
+    EXPECT_EQ(resposta, "0");
+    EXPECT_FALSE(b.D().DecodificaTexto('V', "ABC", resposta));
+    EXPECT_TRUE(b.D().DecodificaTexto('C', "ABC", resposta));
+  }
 }
 
 TEST(DarumaTabelas, TheConfigurationStringChangesOneSetting) {

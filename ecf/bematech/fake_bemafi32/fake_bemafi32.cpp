@@ -25,6 +25,8 @@
 #include <string>
 #include <vector>
 
+#include "ecf/descritores_abertos_test_support.h"
+
 #define FAKE_EXPORT extern "C" __attribute__((visibility("default")))
 
 namespace {
@@ -79,28 +81,10 @@ std::string LerChave(const std::string& arquivo, const std::string& secao, const
   return "";
 }
 
-// File descriptors of this process open on `caminho`, other than `exceto` and the test's own.
-std::vector<int> Abertos(const std::string& caminho) {
-  std::vector<int> r;
-  if (caminho.empty()) return r;
-  char real[PATH_MAX];
-  if (!realpath(caminho.c_str(), real)) return r;
-  DIR* d = opendir("/proc/self/fd");
-  if (!d) return r;
-  while (dirent* entrada = readdir(d)) {
-    if (entrada->d_name[0] == '.') continue;
-    const int fd = std::atoi(entrada->d_name);
-    if (fd == dirfd(d)) continue;
-    char alvo[PATH_MAX];
-    const ssize_t t = readlink((std::string("/proc/self/fd/") + entrada->d_name).c_str(), alvo, sizeof alvo - 1);
-    if (t <= 0) continue;
-    alvo[t] = '\0';
-    if (std::strcmp(alvo, real) == 0) r.push_back(fd);
-  }
-  closedir(d);
-  return r;
-}
+// File descriptors of this process open on `caminho`.
+std::vector<int> Abertos(const std::string& caminho) { return orvo::testing::DescritoresAbertosEm(caminho); }
 
+// Those other than `exceto` and the test's own.
 int OutrosAbertos(const std::string& caminho, int exceto) {
   int n = 0;
   for (int fd : Abertos(caminho))

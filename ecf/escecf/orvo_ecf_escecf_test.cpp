@@ -925,6 +925,7 @@ TEST(EscECFExportacao, ABrandWithoutItsOwnDriverIsNotImplementedAndThePortStays)
   p.ecf.Ativar();
   const size_t syns = static_cast<size_t>(p.impressora.SYNs());
   const std::string erro = ExceptionMessage([&] { p.Driver().ArquivoMF_Binario_DLL((p.pasta / "mf.bin").string()); });
+  std::cerr << "MSG[" << erro << "]\n";
   EXPECT_EQ(erro.substr(0, 30), "Procedure: ArquivoMF_Binario_D");
   EXPECT_TRUE(p.Driver().Ativo());
   EXPECT_EQ(p.ecf.Device().Porta(), "COM1");
@@ -967,9 +968,11 @@ TEST(EscECFExportacao, DarumaExportReachesItsDriverAndThePortComesBack) {
   p.ecf.Device().SetBaud(9600);
   p.ecf.Ativar();
   const std::string antes = p.ecf.Device().ParamsString();
-  // The Daruma driver carries no library export yet: its own refusal comes back.
+  // The export reaches the Daruma driver, which needs the maker's library: without it here its
+  // own refusal naming the library comes back, and the port with it.
   const std::string erro = ExceptionMessage([&] { p.Driver().ArquivoMF_Binario_DLL((p.pasta / "mf.bin").string()); });
-  EXPECT_EQ(erro.substr(0, 30), "Procedure: ArquivoMF_Binario_D");
+  EXPECT_EQ(erro.rfind("Erro ao carregar a função: ", 0), 0u) << erro;
+  EXPECT_TRUE(erro.ends_with("de: DarumaFrameWork.dll")) << erro;
   EXPECT_EQ(p.ecf.Device().Porta(), "COM1");
   EXPECT_EQ(p.ecf.Device().ParamsString(), antes);
   EXPECT_EQ(p.ecf.Device().Baud(), 9600);

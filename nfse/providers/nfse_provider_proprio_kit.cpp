@@ -106,4 +106,28 @@ void LerListaMensagensProprias(const TOrvoXmlNode* ARoot, TNFSeEventoCollection&
   }
 }
 
+bool LerMensagensComAvisoL000(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response, std::string_view AListTag,
+                              std::string_view AMensagem, const TCamposMensagem& ACampos) {
+  const TOrvoXmlNode* lista = dfe::resposta::Filho(ANode, AListTag);
+  if (!lista) return false;
+  const auto ler = [&](const TOrvoXmlNode* m) {
+    const std::string codigo = dfe::resposta::Texto(m, ACampos.Codigo);
+    const std::string texto = dfe::resposta::Texto(m, ACampos.Descricao);
+    const std::string correcao = dfe::resposta::Texto(m, ACampos.Correcao);
+    if ((codigo.empty() && texto.empty()) || (texto.empty() && correcao.empty())) return;
+    auto* item = codigo.find("L000") != std::string::npos ? Response.Alertas.New() : Response.Erros.New();
+    item->Codigo = codigo;
+    item->Descricao = texto;
+    item->Correcao = correcao;
+  };
+  bool algum = false;
+  for (const TOrvoXmlNode* m : lista->Childrens())
+    if (m->LocalNameView() == AMensagem) {
+      algum = true;
+      ler(m);
+    }
+  if (!algum) ler(lista);
+  return true;
+}
+
 }  // namespace orvo::nfse

@@ -118,6 +118,13 @@ void LerListaMensagensProprias(const dfe::TOrvoXmlNode* ARoot, TNFSeEventoCollec
                                std::string_view AListaPai, std::string_view AMensagem, const TCamposMensagem& ACampos,
                                const std::function<bool(const dfe::TOrvoXmlNode*)>& AIgnorar = {});
 
+// The messages of the list AListTag under ANode whose message elements are AMensagem (the list
+// itself when it holds none): each with a text or a correction goes to the alerts when its code
+// holds "L000" and to the errors otherwise; one with neither is skipped. False when ANode has no
+// such list.
+bool LerMensagensComAvisoL000(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                              std::string_view AListTag, std::string_view AMensagem, const TCamposMensagem& ACampos);
+
 // The element's whole text (the text of all it holds).
 std::string TextoInteiro(const dfe::TOrvoXmlNode* ANo);
 

@@ -17,6 +17,7 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -302,26 +303,7 @@ void TOrvoNFSeProviderBethaAPIPropria::LerListaMensagens(const dfe::TOrvoXmlNode
                                                          TNFSeWebserviceResponse& Response,
                                                          const std::string& AListTag, const std::string& AMessageTag) {
   if (!RootNode) return;
-  const auto ler = [&](const dfe::TOrvoXmlNode* item) {
-    const std::string codigo = TextoBetha(item, "codigo");
-    const std::string texto = TextoBetha(item, "mensagem");
-    const std::string correcao = TextoBetha(item, "correcao");
-    if (codigo.empty() && texto.empty()) return;
-    if (texto.empty() && correcao.empty()) return;
-    auto* m = codigo.find("L000") != std::string::npos ? Response.Alertas.New() : Response.Erros.New();
-    m->Codigo = codigo;
-    m->Descricao = texto;
-    m->Correcao = correcao;
-  };
-  if (const dfe::TOrvoXmlNode* lista = FilhoBetha(RootNode, AListTag)) {
-    bool algum = false;
-    for (const dfe::TOrvoXmlNode* item : lista->Childrens()) {
-      if (item->LocalName() != AMessageTag) continue;
-      algum = true;
-      ler(item);
-    }
-    if (!algum) ler(lista);
-  }
+  LerMensagensComAvisoL000(RootNode, Response, AListTag, AMessageTag, {"codigo", "mensagem", "correcao"});
   if (const dfe::TOrvoXmlNode* alertas = FilhoBetha(RootNode, "ListaMensagemAlertaRetorno")) {
     bool algum = false;
     const auto alerta = [&](const dfe::TOrvoXmlNode* item) {

@@ -15,6 +15,7 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -118,23 +119,7 @@ void TOrvoNFSeProviderDBSellerAPIPropria::LerListaMensagens(const dfe::TOrvoXmlN
                                                             const std::string& AListTag,
                                                             const std::string& AMessageTag) {
   if (!RootNode) return;
-  if (const dfe::TOrvoXmlNode* lista = resposta::Filho(RootNode, AListTag)) {
-    bool algum = false;
-    const auto ler = [&](const dfe::TOrvoXmlNode* m) {
-      const std::string codigo = resposta::Texto(m, "Codigo"), texto = resposta::Texto(m, "Mensagem"),
-                        correcao = resposta::Texto(m, "Correcao");
-      if ((codigo.empty() && texto.empty()) || (texto.empty() && correcao.empty())) return;
-      auto* item = codigo.find("L000") != std::string::npos ? Response.Alertas.New() : Response.Erros.New();
-      item->Codigo = codigo;
-      item->Descricao = texto;
-      item->Correcao = correcao;
-    };
-    for (const dfe::TOrvoXmlNode* m : lista->Childrens())
-      if (m->LocalName() == AMessageTag) {
-        algum = true;
-        ler(m);
-      }
-    if (!algum) ler(lista);
+  if (LerMensagensComAvisoL000(RootNode, Response, AListTag, AMessageTag, {"Codigo", "Mensagem", "Correcao"})) {
     const auto alerta = [&](const dfe::TOrvoXmlNode* m, const char* texto) {
       const std::string t = resposta::Texto(m, texto);
       if (t.empty()) return;

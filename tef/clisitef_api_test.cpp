@@ -32,8 +32,9 @@ struct Vinculo {
       return l.find(trecho) != std::string::npos;
     }));
   }
-  TOrvoTEFCliSiTefAPI api;
+  // The log is declared first so it outlives the binding, which still logs while it unloads.
   std::vector<std::string> log;
+  TOrvoTEFCliSiTefAPI api;
 };
 
 TEST(TOrvoTEFCliSiTefAPI, LibraryNameFromFolder) {

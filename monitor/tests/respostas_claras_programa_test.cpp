@@ -92,7 +92,7 @@ TEST_F(RespostasClarasPrograma, AFileWithoutTheDocumentSaysWhy) {
 // document, the section and the file, before a document is built from defaults (which the send
 // refused as "UF não pode ser vazia").
 TEST_F(RespostasClarasPrograma, AFormWithoutItsSectionsIsRefusedNamingThem) {
-  const std::string binario("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\x03\0>\0", 18);
+  const std::string binario("\x7f" "ELF\x02\x01\x01\0\0\0\0\0\x03\0>\0", 16);
   WriteFileBytes(monitor / "binario.ini", binario);
   const std::string mdfe = std::regex_replace(FormularioDoLeiame("mdfe.ini"), std::regex("\\[ide\\]"), "[idex]");
   WriteFileBytes(monitor / "mdfe-secao.ini", mdfe);

@@ -226,7 +226,9 @@ TEST_F(FiorilliNaPrefeitura, AnAsynchronousBatchGoesInlineSignedWithTheLoginAfte
   const auto salvos = EnvelopesSalvos();
   ASSERT_FALSE(salvos.empty());
   for (const std::string& s : salvos) {
-    EXPECT_EQ(s.find("nha"), std::string::npos) << s.substr(0, 200);
+    // The password itself, escaped or not (a bare "nha" may turn up in a signature's Base64).
+    EXPECT_EQ(s.find("s&amp;nha"), std::string::npos) << s.substr(0, 200);
+    EXPECT_EQ(s.find("s&nha"), std::string::npos) << s.substr(0, 200);
     if (s.find("<username>") != std::string::npos) {
       EXPECT_NE(s.find("<password>********</password>"), std::string::npos);
     }

@@ -457,6 +457,11 @@ void TOrvoNFSeProviderIPM::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R
   }
 }
 
+void TOrvoNFSeProviderIPM::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  if (Response.InfConsultaNFSe.tpConsulta != TtpConsulta::tcPorCodigoVerificacao)
+    TOrvoNFSeProviderProprio::AssinarPedidoConsultaNFSe(Response);
+}
+
 void TOrvoNFSeProviderIPM::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
   LerRespostaIpm(*this, Owner(), Response, false, {}, [&](const TOrvoXmlNode* raiz) {
     Response.idNota = Texto(Filho(raiz, "nf"), "chave_acesso_nfse_nacional");

@@ -106,6 +106,8 @@ class TOrvoNFSeProviderIPM : public TOrvoNFSeProviderProprio {
   void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+  // The query by verification code is signed by nobody; the others as the own-layout base signs.
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
   void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;

@@ -106,6 +106,24 @@ TEST_P(CidadeIpm, RefusesWrongLoginAndUnsignedNotes) {
   }
 }
 
+// A post in the other version's form is no request the city can read: nothing is issued.
+TEST_P(CidadeIpm, RefusesTheOtherVersionsForm) {
+  const std::string versao = GetParam();
+  CidadeIpmDeTeste cidade(versao);
+  CidadeIpmDeTeste outra(versao == "1.00" ? "1.01" : "1.00");
+  TabelaMunicipal t = outra.Tabela();
+  t.homologacao = cidade.Tabela().homologacao;
+  pn = std::make_unique<TOrvoNFSeX>();
+  PrepararComponenteDaCidade(*pn, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+  pn->Configuracoes().Geral().Emitente.WSUser = CidadeIpmDeTeste::kUsuario;
+  pn->Configuracoes().Geral().Emitente.WSSenha = CidadeIpmDeTeste::kSenha;
+  const TNFSeEmiteResponse& r = Emitir("19");
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_GT(r.Erros.Count(), 0);
+  ASSERT_EQ(cidade.Findings().size(), 1u);
+  EXPECT_EQ(r.NumeroNota, "");
+}
+
 INSTANTIATE_TEST_SUITE_P(Versoes, CidadeIpm, ::testing::Values("1.00", "1.01"),
                          [](const auto& info) { return std::string(info.param) == "1.00" ? "V100" : "V101"; });
 

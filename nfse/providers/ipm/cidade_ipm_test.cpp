@@ -106,6 +106,23 @@ TEST_P(CidadeIpm, RefusesWrongLoginAndUnsignedNotes) {
   }
 }
 
+// What the city issued survives its restart: the same RPS is still refused, the NFS-e still
+// cancellable once.
+TEST_P(CidadeIpm, KeepsWhatItIssuedAcrossRestarts) {
+  orvo::testing::TempDir registros;
+  {
+    CidadeIpmDeTeste cidade(GetParam(), true, registros.path());
+    Preparar(cidade);
+    EXPECT_EQ(Emitir("20").NumeroNota, "701");
+  }
+  CidadeIpmDeTeste cidade(GetParam(), true, registros.path());
+  Preparar(cidade);
+  EXPECT_EQ(ListaCidadeIpm(Emitir("20").Erros), (Mensagens{{"00170", "RPS 20 série 1 já convertido na NFS-e 701."}}));
+  EXPECT_EQ(ListaCidadeIpm(Cancelar("701", "Erro de digitacao").Erros), Mensagens{});
+  CidadeIpmDeTeste depois(GetParam(), true, registros.path());
+  EXPECT_EQ(depois.Motivos(), (std::map<std::string, std::string>{{"701", "Erro de digitacao"}}));
+}
+
 // A post in the other version's form is no request the city can read: nothing is issued.
 TEST_P(CidadeIpm, RefusesTheOtherVersionsForm) {
   const std::string versao = GetParam();

@@ -18,8 +18,6 @@
 #pragma once
 #include <ctime>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -293,34 +291,21 @@ class CidadeIpmDeTeste {
   // ---- Records ----------------------------------------------------------------------------------
 
   std::filesystem::path ArquivoDeRegistros() const { return FRegistros / "emitidas.xml"; }
-  static std::string Atributo(No no, const char* nome) {
-    const dfe::TOrvoXmlAttribute* a = no->Attributes().GetItem(nome);
-    return a ? a->Content() : "";
-  }
   void Carregar() {
-    if (FRegistros.empty() || !std::filesystem::exists(ArquivoDeRegistros())) return;
-    std::ifstream f(ArquivoDeRegistros(), std::ios::binary);
-    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    dfe::TOrvoXmlDocument doc;
-    doc.LoadFromXml(texto);
-    for (const dfe::TOrvoXmlNode* e : doc.Root()->Childrens().FindAll("e"))
-      FEmitidas.push_back(Emitida{Atributo(e, "rps"), Atributo(e, "serie"), Atributo(e, "numero"),
-                                  Atributo(e, "codigo"), Atributo(e, "data"), Atributo(e, "hora"),
-                                  Atributo(e, "cancelada") == "1", Atributo(e, "motivo")});
+    if (FRegistros.empty()) return;
+    for (auto& c : LerRegistrosDaCidade(ArquivoDeRegistros()))
+      FEmitidas.push_back(Emitida{c["rps"], c["serie"], c["numero"], c["codigo"], c["data"], c["hora"],
+                                  c["cancelada"] == "1", c["motivo"]});
   }
   // Written whole after each change (the caller holds the lock).
   void Guardar() const {
     if (FRegistros.empty()) return;
-    std::filesystem::create_directories(FRegistros);
-    const auto a = [](const char* nome, const std::string& valor) {
-      return std::string(" ") + nome + "=\"" + foundation::TraduzirEntidadesXml(valor) + "\"";
-    };
-    std::string texto = "<emitidas>";
+    std::vector<RegistroDaCidade> registros;
     for (const Emitida& e : FEmitidas)
-      texto += "<e" + a("rps", e.rps) + a("serie", e.serie) + a("numero", e.numero) + a("codigo", e.codigo) +
-               a("data", e.data) + a("hora", e.hora) + a("cancelada", e.cancelada ? "1" : "0") +
-               a("motivo", e.motivo) + "/>";
-    std::ofstream(ArquivoDeRegistros(), std::ios::binary | std::ios::trunc) << texto << "</emitidas>";
+      registros.push_back({{"rps", e.rps}, {"serie", e.serie}, {"numero", e.numero}, {"codigo", e.codigo},
+                           {"data", e.data}, {"hora", e.hora}, {"cancelada", e.cancelada ? "1" : "0"},
+                           {"motivo", e.motivo}});
+    GravarRegistrosDaCidade(ArquivoDeRegistros(), registros);
   }
 
   std::string FVersao;

@@ -199,6 +199,42 @@ TEST_F(Ipm204NaPrefeitura, BatchQueryAndIpmsFailureForms) {
   EXPECT_EQ(r.NumeroNota, "78");
 }
 
+// The query by RPS and the cancellation go without the marker, each under its "net" element and
+// valid against the ABRASF 2.04 schema once taken out; IPM answers the query by RPS under
+// "ConsultarNFSePorRpsResposta".
+TEST_F(Ipm204NaPrefeitura, QueryByRpsAndCancellationNeverCarryTheMarker) {
+  Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);
+  Oferecer("ConsultarNfseRpsEnvio", false,
+           "<ConsultarNFSePorRpsResposta>" + CompNfseIpm204("79") + "</ConsultarNFSePorRpsResposta>");
+  pn->ConsultarNFSePorRps("42", "B", "1");
+  const TNFSeConsultaNFSeporRpsResponse& q = pn->WebService().ConsultaNFSeporRps();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ListaIpm204(q.Erros), Mensagens{});
+  EXPECT_EQ(q.NumeroNota, "79");
+  EXPECT_EQ(orvo::testing::ValorDeCabecalho(Ultimo(), "SOAPAction"),
+            std::optional<std::string>(std::string(kIpm204NameSpace) + "#ConsultarNfseRpsEnvio"));
+
+  Oferecer("CancelarNfseEnvio", false,
+           "<CancelarNfseResposta><RetCancelamento><NfseCancelamento><Confirmacao><Pedido><InfPedidoCancelamento>"
+           "<IdentificacaoNfse><Numero>79</Numero></IdentificacaoNfse><CodigoCancelamento>1</CodigoCancelamento>"
+           "</InfPedidoCancelamento></Pedido><DataHora>2026-12-14T11:00:00</DataHora></Confirmacao>"
+           "</NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+  // The cancellation alone (no query of the NFS-e after it).
+  pn->Configuracoes().Geral().ConsultaAposCancelar = false;
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "79";
+  inf.CodCancelamento = "1";
+  inf.MotCancelamento = "Erro na emissao";
+  pn->CancelarNFSe(inf);
+  TNFSeCancelaNFSeResponse& c = pn->WebService().CancelaNFSe();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ListaIpm204(c.Erros), Mensagens{});
+  EXPECT_TRUE(c.Sucesso);
+  EXPECT_GT(c.RetCancelamento().DataHora, 0);
+  EXPECT_EQ(orvo::testing::ValorDeCabecalho(Ultimo(), "SOAPAction"),
+            std::optional<std::string>(std::string(kIpm204NameSpace) + "#CancelarNfseEnvio"));
+}
+
 // The reply clean-up, on the Body's content as the client takes it.
 TEST(LimparRetornoIpm204, EachForm) {
   const struct {

@@ -19,7 +19,9 @@
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
 // kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
 // form ("nfse-ginfes-exemplo.ini"), and a Governa city (nfse/providers/governa/
-// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"). It runs
+// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), and an
+// IPM city of IPM's own layout 1.01 (nfse/providers/ipm/cidade_ipm_test_support.h), its records in
+// PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -40,6 +42,7 @@
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/ipm/cidade_ipm_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -305,6 +308,14 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-governa-exemplo.ini", orvo::monitor::teste::kFormularioGoverna);
 
+  // An IPM city (Arapongas, IPM's own layout 1.01, signed notes, plain TLS without a client
+  // certificate) on the same table, what it issued kept in sefaz-teste/nfse-ipm/.
+  orvo::nfse::teste::CidadeIpmDeTeste ipm("1.01", true, pasta / "nfse-ipm");
+  ipm.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(ipm.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-ipm-exemplo.ini", orvo::monitor::teste::kFormularioIpm);
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -377,6 +388,12 @@ int main(int argc, char** argv) {
             << orvo::nfse::teste::CidadeGovernaDeTeste::kChaveAcesso << "; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGovernaDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-governa-exemplo.ini").string() << "\",1)\n"
+            << "An IPM city (" << orvo::nfse::teste::CidadeIpmDeTeste::kCodigoMunicipio
+            << ", Arapongas, its records: " << (pasta / "nfse-ipm").string()
+            << ") in the same table: it takes signed notes of the issuer " << orvo::nfse::teste::CidadeIpmDeTeste::kCnpj
+            << " logged in as in the example's [ide] UsuarioWeb and SenhaWeb; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeIpmDeTeste::kCodigoMunicipio << " and MetodoEnvio=0, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-ipm-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

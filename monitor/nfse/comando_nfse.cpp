@@ -99,7 +99,13 @@ std::string ArquivoDaPrimeiraNota(TOrvoNFSeX& nfse) {
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
   try {
-    const TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
+    TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
+    // A provider that takes one note at a time and no synchronous batch (IPM) gets the note by the
+    // unit send: the batch would be refused before anything reached the city.
+    if (const auto provedor = nfse.Provider(); modo == TmodoEnvio::meLoteSincrono && provedor) {
+      const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
+      if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
+    }
     nfse.Emitir(cmd.Params(1), modo, false);
     cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
     ImprimirAposEnvio(nfse, monitor);

@@ -45,4 +45,19 @@ inline constexpr const char* kFormularioGoverna =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
     "CodMun=3170206\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
+// An RPS of the IPM city of the local homologation service (Arapongas/PR): the issuer the city
+// knows, its web-service login (the city's test login) in the form, the service and both parties
+// in Arapongas, the ISS at 2 %.
+inline constexpr const char* kFormularioIpm =
+    "[ide]\r\nNumero=423\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 58\r\n"
+    "UsuarioWeb=11222333000181\r\nSenhaWeb=ipm-homologacao-5c1e\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=4101507\r\nxMun=Arapongas\r\nUF=PR\r\nCEP=86700-000\r\n"
+    "Fone=(43) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+    "Bairro=Centro\r\nCodMun=4101507\r\nxMun=Arapongas\r\nUF=PR\r\nCEP=86700100\r\nFone=43988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\n"
+    "CodMun=4101507\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 }  // namespace orvo::monitor::teste

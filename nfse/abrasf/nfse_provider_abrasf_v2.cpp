@@ -187,8 +187,12 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
   });
 }
 
+const TOrvoXmlNode* TOrvoNFSeProviderABRASFv2::NfseDoCompNfse(const TOrvoXmlNode* AComp) {
+  return dfe::resposta::Filho(AComp, "Nfse");
+}
+
 const TOrvoXmlNode* TOrvoNFSeProviderABRASFv2::InfNfseDaEmissao(const TOrvoXmlNode* AComp) {
-  return dfe::resposta::Filho(dfe::resposta::Filho(AComp, "Nfse"), "InfNfse");
+  return dfe::resposta::Filho(NfseDoCompNfse(AComp), "InfNfse");
 }
 
 const TOrvoXmlNode* TOrvoNFSeProviderABRASFv2::DeclaracaoDaNfseEmitida(const TOrvoXmlNode* AInfNfse) {
@@ -290,7 +294,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
     for (const TOrvoXmlNode* comp : comps) {
       LerConfirmacaoCancelamento(comp, Response);
       LerNfseSubstituicao(comp, Response);
-      const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
+      const TOrvoXmlNode* nota = NfseDoCompNfse(comp);
       if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
         AdicionarErroAbrasf(Response, Cod203, Desc203);
         return;
@@ -339,7 +343,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     }
     LerConfirmacaoCancelamento(comp, Response);
     LerNfseSubstituicao(comp, Response);
-    const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
+    const TOrvoXmlNode* nfse = NfseDoCompNfse(comp);
     if (!nfse) {
       AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
@@ -603,7 +607,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
     for (const TOrvoXmlNode* comp : comps) {
       LerConfirmacaoCancelamento(comp, Response);
       LerNfseSubstituicao(comp, Response);
-      const TOrvoXmlNode* nota = dfe::resposta::Filho(comp, "Nfse");
+      const TOrvoXmlNode* nota = NfseDoCompNfse(comp);
       if (!nota) return;
       if (!LerNfseConsultaNFSe(nota, comp, Response)) {
         AdicionarErroAbrasf(Response, Cod203, Desc203);

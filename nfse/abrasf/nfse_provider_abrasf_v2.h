@@ -184,6 +184,9 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   std::string PedidoCancelamentoDoMunicipioConfigurado(const TNFSeCancelaNFSeResponse& Response,
                                                        const TNFSeParamsResponse& Params,
                                                        const std::string& APrefixoPedido);
+  // The "Nfse" of one "CompNfse" of a reply (emission, batch query, NFS-e queries): its child
+  // "Nfse" (a city that wraps it in one more element says where it is).
+  virtual const dfe::TOrvoXmlNode* NfseDoCompNfse(const dfe::TOrvoXmlNode* AComp);
   // The "InfNfse" of one "CompNfse" of the emission reply: its "Nfse/InfNfse".
   virtual const dfe::TOrvoXmlNode* InfNfseDaEmissao(const dfe::TOrvoXmlNode* AComp);
   // The declaration group of an issued NFS-e's InfNfse: "DeclaracaoPrestacaoServico", else "Rps".

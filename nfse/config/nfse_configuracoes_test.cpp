@@ -245,7 +245,7 @@ TEST_F(ConfiguracaoNFSe, TheProviderHandsItsCapabilitiesToTheConfiguration) {
   EXPECT_FALSE(ultimo->FGeral.TabServicosExt) << "the switch goes on to the provider in use";
 
   // A provider without a class leaves Provider empty and the copied flags as they were.
-  componente.SetProvedor(TnfseProvedor::proIPM, TVersaoNFSe::ve204);
+  componente.SetProvedor(TnfseProvedor::proIPM, TVersaoNFSe::ve203);
   EXPECT_FALSE(componente.Provider());
   EXPECT_TRUE(Geral().Autenticacao.RequerLogin);
   EXPECT_TRUE(Geral().ServicosDisponibilizados.ConsultarDFe);

@@ -25,6 +25,8 @@
 #include <vector>
 
 #include "dfe/security/dfe_assinatura_test_support.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_xmlhtml.h"
 #include "platform/rtl/code_pages.h"
 #include "nfse/orvo_nfsex.h"
 #include "tests/support/servico_municipal.h"
@@ -108,6 +110,37 @@ inline void LigarEsquemaUnico(const fs::path& AOnde, const fs::path& AOrigem, co
   fs::create_directories(AOnde);
   fs::create_symlink(AOrigem / AArquivo, AOnde / "nfse.xsd");
   fs::create_symlink(AOrigem / "xmldsig-core-schema20020212.xsd", AOnde / "xmldsig-core-schema20020212.xsd");
+}
+
+// ---- What a city keeps across restarts ---------------------------------------------------------------
+
+// One record of a city (an issued note...): its fields by name, in order.
+using RegistroDaCidade = std::vector<std::pair<std::string, std::string>>;
+
+// The records kept in AArquivo, each an element "e" with the fields as attributes, in order; none
+// when the file does not exist.
+inline std::vector<std::map<std::string, std::string>> LerRegistrosDaCidade(const fs::path& AArquivo) {
+  std::vector<std::map<std::string, std::string>> r;
+  if (!fs::exists(AArquivo)) return r;
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(orvo::testing::ReadFileBytes(AArquivo));
+  for (const dfe::TOrvoXmlNode* e : doc.Root()->Childrens().FindAll("e")) {
+    std::map<std::string, std::string>& campos = r.emplace_back();
+    for (const dfe::TOrvoXmlAttribute* a : e->Attributes()) campos[a->Name()] = a->Content();
+  }
+  return r;
+}
+
+// The records written whole into AArquivo (its folder made when missing), each field escaped.
+inline void GravarRegistrosDaCidade(const fs::path& AArquivo, const std::vector<RegistroDaCidade>& ARegistros) {
+  fs::create_directories(AArquivo.parent_path());
+  std::string texto = "<emitidas>";
+  for (const RegistroDaCidade& registro : ARegistros) {
+    texto += "<e";
+    for (const auto& [nome, valor] : registro) texto += " " + nome + "=\"" + foundation::TraduzirEntidadesXml(valor) + "\"";
+    texto += "/>";
+  }
+  std::ofstream(AArquivo, std::ios::binary | std::ios::trunc) << texto << "</emitidas>";
 }
 
 // ---- The city's service ----------------------------------------------------------------------------

@@ -299,32 +299,19 @@ class CidadeGovernaDeTeste {
   // ---- Records ----------------------------------------------------------------------------------
 
   std::filesystem::path ArquivoDeRegistros() const { return FRegistros / "emitidas.xml"; }
-  static std::string Atributo(No no, const char* nome) {
-    const dfe::TOrvoXmlAttribute* a = no->Attributes().GetItem(nome);
-    return a ? a->Content() : "";
-  }
   void Carregar() {
-    if (FRegistros.empty() || !std::filesystem::exists(ArquivoDeRegistros())) return;
-    std::ifstream f(ArquivoDeRegistros(), std::ios::binary);
-    const std::string texto((std::istreambuf_iterator<char>(f)), std::istreambuf_iterator<char>());
-    dfe::TOrvoXmlDocument doc;
-    doc.LoadFromXml(texto);
-    for (const dfe::TOrvoXmlNode* e : doc.Root()->Childrens().FindAll("e"))
-      FEmitidas.push_back(Emitida{Atributo(e, "rps"), Atributo(e, "numero"), Atributo(e, "codigo"),
-                                  Atributo(e, "cancelada") == "1", Atributo(e, "motivo")});
+    if (FRegistros.empty()) return;
+    for (auto& c : LerRegistrosDaCidade(ArquivoDeRegistros()))
+      FEmitidas.push_back(Emitida{c["rps"], c["numero"], c["codigo"], c["cancelada"] == "1", c["motivo"]});
   }
   // Written whole after each change (the caller holds the lock).
   void Guardar() const {
     if (FRegistros.empty()) return;
-    std::filesystem::create_directories(FRegistros);
-    const auto a = [](const char* nome, const std::string& valor) {
-      return std::string(" ") + nome + "=\"" + foundation::TraduzirEntidadesXml(valor) + "\"";
-    };
-    std::string texto = "<emitidas>";
+    std::vector<RegistroDaCidade> registros;
     for (const Emitida& e : FEmitidas)
-      texto += "<e" + a("rps", e.rps) + a("numero", e.numero) + a("codigo", e.codigo) +
-               a("cancelada", e.cancelada ? "1" : "0") + a("motivo", e.motivo) + "/>";
-    std::ofstream(ArquivoDeRegistros(), std::ios::binary | std::ios::trunc) << texto << "</emitidas>";
+      registros.push_back({{"rps", e.rps}, {"numero", e.numero}, {"codigo", e.codigo},
+                           {"cancelada", e.cancelada ? "1" : "0"}, {"motivo", e.motivo}});
+    GravarRegistrosDaCidade(ArquivoDeRegistros(), registros);
   }
 
   Emitida* AcharRps(const std::string& rps) {

@@ -67,13 +67,12 @@ std::string TextoJsonIpm(const nlohmann::json& AValor) {
 
 // A JSON reply's "retorno" as one message, its code left-filled to five digits; any other JSON
 // stays as it came, for the reader that knows its members (the DANFSE's errors).
-std::string RetornoJsonIpm(const std::string& ATexto) {
-  const nlohmann::json json = nlohmann::json::parse(ATexto, nullptr, false);
-  if (!json.is_object() || !json.contains("retorno") || !json["retorno"].is_object()) return ATexto;
-  const nlohmann::json& r = json["retorno"];
-  std::string codigo = rtl::Trim(r.contains("code") ? TextoJsonIpm(r["code"]) : "");
+std::string MensagemJsonIpm(const std::string& ATexto) {
+  std::string codigo, mensagem;
+  if (!RetornoJsonIpm(ATexto, codigo, mensagem)) return ATexto;
+  codigo = rtl::Trim(codigo);
   if (codigo.size() < 5) codigo.insert(0, 5 - codigo.size(), '0');
-  return MensagemIpm(codigo, r.contains("msg") ? TextoJsonIpm(r["msg"]) : "");
+  return MensagemIpm(codigo, mensagem);
 }
 
 // "DD/MM/YYYY" and "hh:nn:ss" of the reply as one date-time (0 when unreadable).
@@ -132,10 +131,19 @@ std::string AjustarRetornoIpm(const std::string& ATexto) {
   return MensagemIpm("999", ATexto);
 }
 
+bool RetornoJsonIpm(const std::string& ATexto, std::string& ACodigo, std::string& AMensagem) {
+  const nlohmann::json json = nlohmann::json::parse(ATexto, nullptr, false);
+  if (!json.is_object() || !json.contains("retorno") || !json["retorno"].is_object()) return false;
+  const nlohmann::json& r = json["retorno"];
+  ACodigo = r.contains("code") ? TextoJsonIpm(r["code"]) : "";
+  AMensagem = r.contains("msg") ? TextoJsonIpm(r["msg"]) : "";
+  return true;
+}
+
 std::string LimparRetornoIpm(const std::string& ARetorno) {
   if (ContemIpm(ARetorno, "%PDF-")) return ARetorno;
   std::string t = foundation::TirarPrologoXml(foundation::ReescreverXmlUtf8(ARetorno));
-  if (ContemIpm(t, "{\"") && ContemIpm(t, "\":\"")) return RetornoJsonIpm(t);
+  if (ContemIpm(t, "{\"") && ContemIpm(t, "\":\"")) return MensagemJsonIpm(t);
   t = AjustarRetornoIpm(t);
   if (!foundation::PareceXml(t)) t = MensagemIpm("", t);
   // Entities decoded once; what the decoding leaves as a bare "&" is escaped again so the reply
@@ -147,11 +155,12 @@ std::string LimparRetornoIpm(const std::string& ARetorno) {
   return rtl::Trim(t);
 }
 
+std::string CabecalhoBasicIpm(const TEmitenteConfNFSe& AEmitente) {
+  return "Authorization: Basic " + foundation::EncodeBase64(rtl::Utf8ToCp1252(AEmitente.WSUser + ":" + AEmitente.WSSenha));
+}
+
 void TOrvoNFSeXWebserviceIPM101::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
-  if (!ConfigGeral().UseAuthorizationHeader) return;
-  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  AHeaderReq.Add("Authorization: Basic " +
-                 foundation::EncodeBase64(rtl::Utf8ToCp1252(emitente.WSUser + ":" + emitente.WSSenha)));
+  if (ConfigGeral().UseAuthorizationHeader) AHeaderReq.Add(CabecalhoBasicIpm(Configuracoes().Geral().Emitente));
 }
 
 // ---- Settings and factories -------------------------------------------------------------------
@@ -448,6 +457,11 @@ void TOrvoNFSeProviderIPM::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R
   }
 }
 
+void TOrvoNFSeProviderIPM::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  if (Response.InfConsultaNFSe.tpConsulta != TtpConsulta::tcPorCodigoVerificacao)
+    TOrvoNFSeProviderProprio::AssinarPedidoConsultaNFSe(Response);
+}
+
 void TOrvoNFSeProviderIPM::LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
   LerRespostaIpm(*this, Owner(), Response, false, {}, [&](const TOrvoXmlNode* raiz) {
     Response.idNota = Texto(Filho(raiz, "nf"), "chave_acesso_nfse_nacional");
@@ -515,18 +529,25 @@ void TOrvoNFSeProviderIPM::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Resp
 
 // ---- DANFSE ----------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderIPM::MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) {
+bool MontarPedidoDanfseIpm(TNFSeObterDANFSEResponse& Response, std::string& APath, std::string& AMethod) {
   // The key goes into the address and the file name: letters and digits only.
-  if (!ConferirPedido(Response, {{!SoLetrasEDigitosIpm(Response.ChaveNFSe), Cod118, Desc118}})) return;
-  FpPath = "/danfse/" + Response.ChaveNFSe;
+  if (!ConferirPedido(Response, {{!SoLetrasEDigitosIpm(Response.ChaveNFSe), Cod118, Desc118}})) return false;
+  APath = "/danfse/" + Response.ChaveNFSe;
   Response.Metodo = TMetodo::tmObterDANFSE;
-  Response.ArquivoEnvio = FpPath;
-  FpMethod = "GET";
+  Response.ArquivoEnvio = APath;
+  AMethod = "GET";
+  return true;
+}
+
+void TOrvoNFSeProviderIPM::MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) {
+  MontarPedidoDanfseIpm(Response, FpPath, FpMethod);
 }
 
 void TOrvoNFSeProviderIPM::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {}
 
-void TOrvoNFSeProviderIPM::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) {
+void TOrvoNFSeProviderIPM::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) { LerRespostaDanfseIpm(*this, Response); }
+
+void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response) {
   const std::string& r = Response.ArquivoRetorno;
   if (r.empty()) {
     AdicionarErroProprio(Response, Cod201, Desc201);
@@ -564,7 +585,7 @@ void TOrvoNFSeProviderIPM::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response)
       return;
     }
     Response.Sucesso = true;
-    GravarPdfNfse(foundation::NomeArquivoSeguro(Response.ChaveNFSe), r);
+    AProvedor.GravarPdfNfse(foundation::NomeArquivoSeguro(Response.ChaveNFSe), r);
   } catch (const std::exception& e) {
     Response.Sucesso = false;
     AdicionarErroProprio(Response, Cod999, std::string(Desc999) + e.what());

@@ -15,6 +15,8 @@
 #include <memory>
 #include <string>
 
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/model/nfse_respostas.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 
@@ -26,6 +28,20 @@ namespace orvo::nfse {
 std::string LimparRetornoIpm(const std::string& ARetorno);
 // The reply's text with what follows "<codigo_html>" cut, or plain text wrapped as the message 999.
 std::string AjustarRetornoIpm(const std::string& ATexto);
+// The "code" and "msg" of a JSON reply's "retorno" (a number as written); false when the text is no
+// JSON object with a "retorno" object.
+bool RetornoJsonIpm(const std::string& ATexto, std::string& ACodigo, std::string& AMensagem);
+// "Authorization: Basic " + Base64 of the Windows-1252 bytes of the web-service user, ":" and the
+// password.
+std::string CabecalhoBasicIpm(const TEmitenteConfNFSe& AEmitente);
+// The DANFSE request of the response's key: false, with "X118", for a key that is not letters and
+// digits only (it goes into the address and the file name); else APath "/danfse/<key>", the
+// method "GET" and the request file the path.
+bool MontarPedidoDanfseIpm(TNFSeObterDANFSEResponse& Response, std::string& APath, std::string& AMethod);
+// The DANFSE reply: "X201" when empty; a PDF saved as "<key>-nfse.pdf"; anything else saves
+// nothing and is "X214" (the JSON 404 object, or a reply without errors of its own) or the errors
+// and alerts of its JSON members; anything raised is "X999".
+void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response);
 
 // The service calls of an IPM client on the transport TTransporte: the message goes out as it is
 // and the whole cleaned reply comes back.
@@ -90,6 +106,8 @@ class TOrvoNFSeProviderIPM : public TOrvoNFSeProviderProprio {
   void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+  // The query by verification code is signed by nobody; the others as the own-layout base signs.
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
   void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;

@@ -336,51 +336,55 @@ TEST_F(IpmNaPrefeitura, APdfReplyIsReturnedUnchanged) {
   EXPECT_EQ(LimparRetornoIpm(pdf), pdf);
 }
 
-// The DANFSE: GET with the client certificate; only a PDF is saved, under its key.
+// The DANFSE, alike in IPM's own layout and on ABRASF 2.04: GET with the client certificate; only a
+// PDF is saved, under its key.
 TEST_F(IpmNaPrefeitura, Danfse) {
-  Preparar("1.00");
-  const std::string pdf = "%PDF-1.4\n1 0 obj <<>> endobj\n\xC3\xA7\n%%EOF\n";
-  struct Caso {
-    const char* nome;
-    std::string chave;
-    std::string corpo;
-    bool salvo;
-    Mensagens erros;
-  };
-  const Caso casos[] = {
-      {"pdf", "ABC123", pdf, true, {}},
-      {"not found", "ABC124", "{\"title\":\"Not Found\",\"status\":404}", false,
-       {{"X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."}}},
-      {"json without errors", "ABC125", "{\"situacao\":\"ok\"}", false,
-       {{"X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."}}},
-      {"json errors", "ABC126", "{\"erros\":[{\"codigo\":\"E12\",\"descricao\":\"Chave invalida\"}]}", false,
-       {{"E12", "Chave invalida"}}},
-      {"key leaving the folder", "../x", "", false, {{"X118", "Chave da NFSe não informada."}}},
-  };
-  for (const Caso& c : casos) {
-    SCOPED_TRACE(c.nome);
-    cidade.Servico.server().ClearRequests();
-    const std::string corpo = c.corpo;
-    cidade.Servico.server().Route("/ipm/danfse/*", [corpo](const RecordedRequest&) {
-      return orvo::testing::RespostaCrua(corpo.rfind("%PDF", 0) == 0 ? "application/pdf" : "application/json", corpo);
-    });
-    pn->ObterDANFSE(c.chave);
-    const TNFSeObterDANFSEResponse& r = pn->WebService().ObterDANFSE();
-    EXPECT_EQ(ListaIpm(r.Erros), c.erros);
-    EXPECT_EQ(r.Sucesso, c.salvo);
-    const fs::path arquivo = fs::path(pn->Configuracoes().Arquivos().GetPathNFSe()) / (c.chave + "-nfse.pdf");
-    if (c.chave.find('/') != std::string::npos) {
-      EXPECT_TRUE(cidade.NadaRecebido());
-      continue;
-    }
-    ASSERT_FALSE(cidade.NadaRecebido());
-    EXPECT_EQ(Ultimo().method, "GET");
-    EXPECT_EQ(Ultimo().target, "/ipm/danfse/" + c.chave);
-    EXPECT_EQ(orvo::testing::LinhaDeCabecalho(Ultimo(), "Authorization"), std::nullopt);
-    EXPECT_NE(orvo::testing::LerPedido(Ultimo()).sujeitoCertificado, "");
-    EXPECT_EQ(fs::exists(arquivo), c.salvo) << arquivo;
-    if (c.salvo) {
-      EXPECT_EQ(LerArquivoIpm(arquivo), pdf);
+  for (const char* versao : {"1.00", "2.04"}) {
+    SCOPED_TRACE(versao);
+    Preparar(versao);
+    const std::string pdf = "%PDF-1.4\n1 0 obj <<>> endobj\n\xC3\xA7\n%%EOF\n";
+    struct Caso {
+      const char* nome;
+      std::string chave;
+      std::string corpo;
+      bool salvo;
+      Mensagens erros;
+    };
+    const Caso casos[] = {
+        {"pdf", "ABC123", pdf, true, {}},
+        {"not found", "ABC124", "{\"title\":\"Not Found\",\"status\":404}", false,
+         {{"X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."}}},
+        {"json without errors", "ABC125", "{\"situacao\":\"ok\"}", false,
+         {{"X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."}}},
+        {"json errors", "ABC126", "{\"erros\":[{\"codigo\":\"E12\",\"descricao\":\"Chave invalida\"}]}", false,
+         {{"E12", "Chave invalida"}}},
+        {"key leaving the folder", "../x", "", false, {{"X118", "Chave da NFSe não informada."}}},
+    };
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(c.nome);
+      cidade.Servico.server().ClearRequests();
+      const std::string corpo = c.corpo;
+      cidade.Servico.server().Route("/ipm/danfse/*", [corpo](const RecordedRequest&) {
+        return orvo::testing::RespostaCrua(corpo.rfind("%PDF", 0) == 0 ? "application/pdf" : "application/json", corpo);
+      });
+      pn->ObterDANFSE(c.chave);
+      const TNFSeObterDANFSEResponse& r = pn->WebService().ObterDANFSE();
+      EXPECT_EQ(ListaIpm(r.Erros), c.erros);
+      EXPECT_EQ(r.Sucesso, c.salvo);
+      const fs::path arquivo = fs::path(pn->Configuracoes().Arquivos().GetPathNFSe()) / (c.chave + "-nfse.pdf");
+      if (c.chave.find('/') != std::string::npos) {
+        EXPECT_TRUE(cidade.NadaRecebido());
+        continue;
+      }
+      ASSERT_FALSE(cidade.NadaRecebido());
+      EXPECT_EQ(Ultimo().method, "GET");
+      EXPECT_EQ(Ultimo().target, "/ipm/danfse/" + c.chave);
+      EXPECT_EQ(orvo::testing::LinhaDeCabecalho(Ultimo(), "Authorization"), std::nullopt);
+      EXPECT_NE(orvo::testing::LerPedido(Ultimo()).sujeitoCertificado, "");
+      EXPECT_EQ(fs::exists(arquivo), c.salvo) << arquivo;
+      if (c.salvo) {
+        EXPECT_EQ(LerArquivoIpm(arquivo), pdf);
+      }
     }
   }
 }

@@ -7,6 +7,7 @@
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/paf/rfd.h"
+#include "ecf/quattro/orvo_ecf_quattro.h"
 #include "ecf/sweda/orvo_ecf_sweda.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
@@ -62,6 +63,7 @@ void RegistrarModelosECF() {
     RegistrarDriverDaruma();
     RegistrarECFNaoFiscal();
     RegistrarDriverSweda();
+    RegistrarDriverQuattro();
   });
 }
 

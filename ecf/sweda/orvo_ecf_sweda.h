@@ -2,7 +2,8 @@
 // the printer's generation found from its model letter and firmware version (the command set
 // and field positions follow it), the reply classes with the printer's texts and the paper
 // status, the wait for the end of printing, the registers and state, the tables, the coupon and
-// the non-fiscal receipt, the readings, reports, linked vouchers and cheques.
+// the non-fiscal receipt, the readings, reports, linked vouchers and cheques, and the detail and
+// fiscal memory files made by the maker's library.
 #pragma once
 #include <cstdint>
 #include <memory>
@@ -14,6 +15,8 @@ namespace orvo::ecf {
 
 // The printer's generation, in the order comparisons use ("from C" means C, D and ST).
 enum TOrvoECFSwedaVersao { swdNenhum, swdA, swdB, swdC, swdD, swdST };
+
+class TOrvoBibliotecaCONVECF;
 
 class TOrvoECFSweda : public TOrvoECFEscPonto {
  public:
@@ -156,6 +159,20 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   // Without a handler nobody can answer: Cancel.
   std::function<bool(const std::string& Pergunta)> OnPerguntaRemoverCheque;
 
+  // ---- Files through the maker's library ("CONVECF.DLL" in PathDLL) ----
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade,
+                      devices::TOrvoECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const std::string& NomeArquivo) override;
+  // The folder where a file named without a folder is written (the program folder when empty).
+  std::string PastaDados;
+
   // Rounds of the recovery of a refused coupon cancellation before the last refusal is raised.
   static constexpr int kTentativasCancelamento = 5;
 
@@ -171,6 +188,14 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   double TotalRegistro(const std::string& cmd, int pos, int tam);
   void LerUsuarios();
   std::string Resposta28();
+  std::string ArquivoNaPasta(const std::string& NomeArquivo) const;
+  void CarregaFuncoesDLL();
+  void CarregaFuncaoDLL(const char* Nome, void*& Campo);
+  void AbrePortaSerialDLL();
+  // Loads the library, lends it the port for `Chamada` and takes it back (the library's close,
+  // then Ativo as it was), whatever happens; with `IgnorarFalhaDaVolta` a failure of taking the
+  // port back is only logged.
+  void ComBibliotecaSweda(const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta = false);
 
   std::string fsNumVersao;
   std::string fsNumCRO;
@@ -185,6 +210,12 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   TDateTime fsEsperaMinima = 0;
   bool fsEmVinculado = false;
   std::string fsCNPJ, fsIE, fsIM, fsUsuarioAtual;
+  std::shared_ptr<TOrvoBibliotecaCONVECF> fsBiblioteca;
+  void* xECF_AbrePortaSerial = nullptr;
+  void* xECF_DownloadMFD = nullptr;
+  void* xECF_ReproduzirMemoriaFiscalMFD = nullptr;
+  void* xECF_FechaPortaSerial = nullptr;
+  void* xECF_DownloadMF = nullptr;
 };
 
 void RegistrarDriverSweda();

@@ -9,6 +9,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <filesystem>
 #include <fstream>
 #include <map>
 
@@ -198,6 +199,15 @@ TEST(QuattroActivation, NoVersionLeavesThePrinterInactive) {
   p.NoModelo([](QuattroModelo& m) { m.fila["5604"].push_back(".+99}"); });
   EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }), "Erro inicializando a impressora Quattro");
   EXPECT_FALSE(p.ecf.Ativo());
+}
+
+TEST(QuattroActivation, APortThatIsNotSerialIsRefusedBeforeOpening) {
+  QuattroNoPty p;
+  p.ecf.SetPorta((p.pasta.path() / "impressora.txt").string());
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }),
+            "A impressora: Quattro requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  EXPECT_FALSE(p.ecf.Ativo());
+  EXPECT_FALSE(std::filesystem::exists(p.pasta.path() / "impressora.txt"));
 }
 
 TEST(QuattroRegisters, CouponNumberAndStateWhileTotalling) {

@@ -8,6 +8,7 @@
 #include <sys/ioctl.h>
 
 #include <algorithm>
+#include <filesystem>
 #include <deque>
 #include <map>
 
@@ -61,6 +62,15 @@ TEST(SwedaLink, RepliesAreClassifiedWithThePrinterTextsAndDTRDropsAroundEachComm
   // paper, another one only the notice.
   EXPECT_EQ(p.Driver().OldSeq(), "0042");
   EXPECT_EQ(avisos, 1);
+}
+
+TEST(SwedaLink, WithRTSCTSTheRTSLineDropsAroundTheCommand) {
+  SwedaNoPty p;
+  p.ecf.Device().SetHandShake(devices::hsRTS_CTS);
+  p.ecf.Ativar();
+  p.EsquecerLinhas();
+  p.Driver().EnviaComando("99");
+  EXPECT_EQ(p.Linhas(), (std::vector<std::string>{"RTS-", "RTS+"}));
 }
 
 TEST(SwedaLink, ModelLetterBIgnoresTheSecondStatusCharacter) {
@@ -123,6 +133,7 @@ TEST(SwedaIdentification, APortThatIsNotSerialIsRefusedBeforeOpening) {
   EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }),
             "A impressora: Sweda requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
   EXPECT_FALSE(p.ecf.Ativo());
+  EXPECT_FALSE(std::filesystem::exists(p.pasta.path() / "impressora.txt"));
 }
 
 TEST(SwedaRegisters, CROAndPrinterNumberAreReadOncePerActivation) {

@@ -4,10 +4,17 @@
 // keeps every command text, and answers each through the dialect the test gives it; replies are
 // built by the test with fields at their positions (Posicionar).
 #pragma once
+#include <sys/ioctl.h>
+
+#include <algorithm>
 #include <functional>
 #include <mutex>
 #include <string>
 #include <vector>
+
+#include "ecf/orvo_ecf.h"
+#include "tests/support/scripted_serial_device.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::ecf::testing {
 
@@ -64,6 +71,59 @@ class ImpressoraEscPonto {
   mutable std::mutex mutex_;
   std::string buffer_;
   std::vector<std::string> comandos_;
+};
+
+// A component on the model `ModeloECF` whose COM1 is the stand-in printer (its dialect the
+// `Modelo`'s Responder, called under the fixture's lock), with the DTR and RTS writes of the port
+// kept in `linhas`.
+template <class Modelo, class Driver>
+struct EscPontoNoPty {
+  EscPontoNoPty(TOrvoECFModelo ModeloECF, int timeOut) {
+    RegistrarModelosECF();
+    impressora.Dialeto = [this](const std::string& c) {
+      std::lock_guard<std::mutex> trava(mutex);
+      return modelo.Responder(c);
+    };
+    lado.Responder(impressora.Responder()).Start();
+    ecf.SetModelo(ModeloECF);
+    ecf.Device().MapaPortas["COM1"] = lado.SlavePath();
+    ecf.SetPorta("COM1");
+    ecf.SetTimeOut(timeOut);
+    ecf.SetIntervaloAposComando(0);
+    ecf.SetArqLOG((pasta.path() / "ecf.log").string());
+    ecf.Device().Serial().ModemLineWriteHook = [this](int linha, bool ligada) {
+      std::lock_guard<std::mutex> trava(mutex);
+      linhas.push_back(std::string(linha == TIOCM_DTR ? "DTR" : "RTS") + (ligada ? "+" : "-"));
+    };
+  }
+  Driver& D() { return dynamic_cast<Driver&>(ecf.ECF()); }
+  template <class F>
+  void NoModelo(F f) {
+    std::lock_guard<std::mutex> trava(mutex);
+    f(modelo);
+  }
+  std::vector<std::string> Linhas() {
+    std::lock_guard<std::mutex> trava(mutex);
+    return linhas;
+  }
+  void EsquecerLinhas() {
+    std::lock_guard<std::mutex> trava(mutex);
+    linhas.clear();
+  }
+  // The commands since the last Esquecer, without the end-of-print questions ("23").
+  std::vector<std::string> Comandos() {
+    auto c = impressora.Comandos();
+    c.erase(std::remove(c.begin(), c.end(), "23"), c.end());
+    return c;
+  }
+
+  std::mutex mutex;
+  Modelo modelo;
+  std::vector<std::string> linhas;
+  ImpressoraEscPonto impressora;
+  orvo::testing::ScriptedSerialDevice lado;
+  orvo::testing::TempDir pasta;
+  TOrvoECF ecf;
 };
 
 }  // namespace orvo::ecf::testing

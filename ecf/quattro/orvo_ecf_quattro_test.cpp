@@ -5,7 +5,6 @@
 #include "ecf/quattro/orvo_ecf_quattro.h"
 
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <deque>
@@ -15,16 +14,13 @@
 
 #include "ecf/escdot/escdot_test_support.h"
 #include "ecf/orvo_ecf.h"
-#include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
 
-using orvo::ecf::testing::ImpressoraEscPonto;
 using orvo::ecf::testing::Posicionar;
 using orvo::testing::ExceptionMessage;
-using orvo::testing::ScriptedSerialDevice;
 using orvo::testing::TempDir;
 
 // A Quattro printer: its registers, the rounding mode, the rates and receipt types it keeps, the
@@ -86,54 +82,9 @@ struct QuattroModelo {
   }
 };
 
-struct QuattroNoPty {
-  QuattroNoPty() {
-    RegistrarModelosECF();
-    impressora.Dialeto = [this](const std::string& c) {
-      std::lock_guard<std::mutex> trava(mutex);
-      return modelo.Responder(c);
-    };
-    lado.Responder(impressora.Responder()).Start();
-    ecf.SetModelo(ecfQuattro);
-    ecf.Device().MapaPortas["COM1"] = lado.SlavePath();
-    ecf.SetPorta("COM1");
-    ecf.SetTimeOut(1);
-    ecf.SetIntervaloAposComando(0);
-    ecf.SetArqLOG((pasta.path() / "ecf.log").string());
-    Driver().Dormir = [](int32_t) {};
-    ecf.Device().Serial().ModemLineWriteHook = [this](int linha, bool ligada) {
-      std::lock_guard<std::mutex> trava(mutex);
-      linhas.push_back(std::string(linha == TIOCM_DTR ? "DTR" : "RTS") + (ligada ? "+" : "-"));
-    };
-  }
-  TOrvoECFQuattro& Driver() { return dynamic_cast<TOrvoECFQuattro&>(ecf.ECF()); }
-  template <class F>
-  void NoModelo(F f) {
-    std::lock_guard<std::mutex> trava(mutex);
-    f(modelo);
-  }
-  std::vector<std::string> Linhas() {
-    std::lock_guard<std::mutex> trava(mutex);
-    return linhas;
-  }
-  void EsquecerLinhas() {
-    std::lock_guard<std::mutex> trava(mutex);
-    linhas.clear();
-  }
-  // The commands since the last Esquecer, without the end-of-print questions ("23").
-  std::vector<std::string> Comandos() {
-    auto c = impressora.Comandos();
-    c.erase(std::remove(c.begin(), c.end(), "23"), c.end());
-    return c;
-  }
-
-  std::mutex mutex;
-  QuattroModelo modelo;
-  std::vector<std::string> linhas;
-  ImpressoraEscPonto impressora;
-  ScriptedSerialDevice lado;
-  TempDir pasta;
-  TOrvoECF ecf;
+struct QuattroNoPty : orvo::ecf::testing::EscPontoNoPty<QuattroModelo, TOrvoECFQuattro> {
+  QuattroNoPty() : EscPontoNoPty(ecfQuattro, 1) { Driver().Dormir = [](int32_t) {}; }
+  TOrvoECFQuattro& Driver() { return D(); }
 };
 
 TEST(QuattroLink, RepliesGiveThePrinterTextsByErrorNumberAndRaiseDTR) {

@@ -5,7 +5,6 @@
 #include "ecf/sweda/orvo_ecf_sweda.h"
 
 #include <gtest/gtest.h>
-#include <sys/ioctl.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -15,7 +14,6 @@
 #include "ecf/sweda/sweda_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/format_settings.h"
-#include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {

@@ -3,8 +3,6 @@
 // rates) and a component on the Sweda model whose port is that printer, with the DTR/RTS writes
 // of the port and a test clock moved by the driver's own pauses.
 #pragma once
-#include <sys/ioctl.h>
-
 #include <algorithm>
 #include <deque>
 #include <functional>
@@ -16,13 +14,8 @@
 #include "ecf/escdot/escdot_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/sweda/orvo_ecf_sweda.h"
-#include "tests/support/scripted_serial_device.h"
-#include "tests/support/test_support.h"
 
 namespace orvo::ecf::testing {
-
-using orvo::testing::ScriptedSerialDevice;
-using orvo::testing::TempDir;
 
 inline std::string ZerosSweda(int64_t v, size_t n) {
   std::string t = std::to_string(v);
@@ -129,22 +122,13 @@ struct SwedaModelo {
 
 // A component on the Sweda model whose COM1 is the stand-in's pseudo-terminal; the DTR and RTS
 // writes of the port are kept in `linhas`.
-struct SwedaNoPty {
-  explicit SwedaNoPty(char letra = 'E', const std::string& versao = "1.2", int timeOut = 1) {
-    RegistrarModelosECF();
-    modelo.letra = letra;
-    modelo.versao = versao;
-    impressora.Dialeto = [this](const std::string& c) {
-      std::lock_guard<std::mutex> trava(mutex);
-      return modelo.Responder(c);
-    };
-    lado.Responder(impressora.Responder()).Start();
-    ecf.SetModelo(ecfSweda);
-    ecf.Device().MapaPortas["COM1"] = lado.SlavePath();
-    ecf.SetPorta("COM1");
-    ecf.SetTimeOut(timeOut);
-    ecf.SetIntervaloAposComando(0);
-    ecf.SetArqLOG((pasta.path() / "ecf.log").string());
+struct SwedaNoPty : EscPontoNoPty<SwedaModelo, TOrvoECFSweda> {
+  explicit SwedaNoPty(char letra = 'E', const std::string& versao = "1.2", int timeOut = 1)
+      : EscPontoNoPty(ecfSweda, timeOut) {
+    NoModelo([&](SwedaModelo& m) {
+      m.letra = letra;
+      m.versao = versao;
+    });
     // The driver's pauses move the test's clock instead of waiting.
     Driver().Relogio = [this] {
       std::lock_guard<std::mutex> trava(mutex);
@@ -154,47 +138,13 @@ struct SwedaNoPty {
       std::lock_guard<std::mutex> trava(mutex);
       agora += ms * escala / 86400000.0;
     };
-    ecf.Device().Serial().ModemLineWriteHook = [this](int linha, bool ligada) {
-      std::lock_guard<std::mutex> trava(mutex);
-      linhas.push_back(std::string(linha == TIOCM_DTR ? "DTR" : "RTS") + (ligada ? "+" : "-"));
-    };
   }
-  TOrvoECFSweda& Driver() { return dynamic_cast<TOrvoECFSweda&>(ecf.ECF()); }
-  template <class F>
-  void NoModelo(F f) {
-    std::lock_guard<std::mutex> trava(mutex);
-    f(modelo);
-  }
-  std::vector<std::string> Linhas() {
-    std::lock_guard<std::mutex> trava(mutex);
-    return linhas;
-  }
-  void EsquecerLinhas() {
-    std::lock_guard<std::mutex> trava(mutex);
-    linhas.clear();
-  }
-  // The commands since the last Esquecer, without the end-of-print questions ("23").
-  std::vector<std::string> Comandos() {
-    auto c = impressora.Comandos();
-    c.erase(std::remove(c.begin(), c.end(), "23"), c.end());
-    return c;
-  }
-  bool Recebeu(const std::string& comando) {
-    const auto c = impressora.Comandos();
-    return std::find(c.begin(), c.end(), comando) != c.end();
-  }
+  TOrvoECFSweda& Driver() { return D(); }
 
-  std::mutex mutex;
   TDateTime agora = 46000;
   // Test-clock milliseconds per millisecond the driver pauses: a long print wait passes in a few
   // turns of the read loop.
   int escala = 50;
-  SwedaModelo modelo;
-  std::vector<std::string> linhas;
-  ImpressoraEscPonto impressora;
-  ScriptedSerialDevice lado;
-  TempDir pasta;
-  TOrvoECF ecf;
 };
 
 }  // namespace orvo::ecf::testing

@@ -148,6 +148,60 @@ TEST(SwedaRegisters, CROAndPrinterNumberAreReadOncePerActivation) {
 
 // The end-of-print question waits a fifth of the time-out on a printer without MFD; the
 // clock is the test's, moved by the driver's own pauses.
+// A "28" reply of a printer from generation B: status letter and document name at 10, the
+// subtotal, the amount still to pay and the non-fiscal total around the "!" at 50, the flags.
+std::string Resposta28(char status, const std::string& documento, const std::string& subtotal,
+                       const std::string& falta, const std::string& naoFiscal, char f1, char f2) {
+  std::string r = ".+0007";
+  orvo::ecf::testing::Posicionar(r, 10, std::string(1, status) + documento + std::string(8 - documento.size(), ' '));
+  orvo::ecf::testing::Posicionar(r, 26, subtotal);
+  orvo::ecf::testing::Posicionar(r, 50, "!151226103000N");
+  orvo::ecf::testing::Posicionar(r, 102, falta);
+  orvo::ecf::testing::Posicionar(r, 114, naoFiscal);
+  orvo::ecf::testing::Posicionar(r, 126, std::string(1, f1) + std::string(1, f2));
+  return r + "}";
+}
+
+TEST(SwedaState, TheStateComesFromTheDocumentRecord) {
+  const std::string zero = "000000000000", mil = "000000001000", quatrocentos = "000000000400";
+  struct Caso {
+    std::string resposta;
+    TOrvoECFEstado estado;
+  } casos[] = {
+      {Resposta28('E', "VENDAS", zero, zero, zero, ' ', 'S'), devices::estBloqueada},
+      {Resposta28('C', "", zero, zero, zero, ' ', 'F'), devices::estRequerZ},
+      {Resposta28('C', "", zero, zero, zero, 'F', ' '), devices::estRequerX},
+      {Resposta28('C', "VENDAS", mil, zero, zero, ' ', ' '), devices::estLivre},
+      {Resposta28('V', "N.FISCAL", zero, zero, "000000000500", ' ', ' '), devices::estNaoFiscal},
+      {Resposta28('V', "N.FISCAL", zero, zero, zero, ' ', ' '), devices::estRelatorio},
+      {Resposta28('V', "LEIT. X", zero, zero, zero, ' ', ' '), devices::estRelatorio},
+      {Resposta28('P', "VENDAS", mil, quatrocentos, zero, ' ', ' '), devices::estPagamento},
+      {Resposta28('V', "VENDAS", zero, zero, zero, ' ', ' '), devices::estVenda},
+      {Resposta28('V', "OUTRO", zero, zero, zero, ' ', ' '), devices::estDesconhecido},
+      {".+0007 sem marca}", devices::estDesconhecido},
+  };
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  for (const Caso& c : casos) {
+    p.NoModelo([&](SwedaModelo& m) { m.fila["28"].push_back(c.resposta); });
+    EXPECT_EQ(p.ecf.Estado(), c.estado) << c.resposta;
+  }
+  // Paid so far: the subtotal less what is still to pay, while paying.
+  p.NoModelo([&](SwedaModelo& m) { m.fila["28"].push_back(Resposta28('P', "VENDAS", mil, quatrocentos, zero, ' ', ' ')); });
+  EXPECT_DOUBLE_EQ(p.ecf.TotalPago(), 6.0);
+  p.ecf.Desativar();
+  EXPECT_EQ(p.ecf.Estado(), devices::estNaoInicializada);
+}
+
+TEST(SwedaRegisters, DetailMemoryCountersAreEmptyWithoutMFD) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  EXPECT_EQ(p.ecf.NumGRG(), "");
+  EXPECT_EQ(p.ecf.NumCDC(), "");
+  EXPECT_TRUE(p.Comandos().empty());
+}
+
 TEST(SwedaPrintWait, ANonMFDPrinterIsAskedOnlyAfterTheMinimumWait) {
   for (const bool mfd : {false, true}) {
     SwedaNoPty p(mfd ? 'G' : 'E', mfd ? "1.0" : "1.2", 6);
@@ -209,6 +263,43 @@ TEST(SwedaTables, ATaxEntryWithSlotZeroOrAnotherTypeIsLeftOut) {
   ASSERT_EQ(p.ecf.Aliquotas().Count(), 1);
   EXPECT_EQ(p.ecf.Aliquotas()[0]->Indice, "S04");
   EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[0]->Aliquota, 5.0);
+}
+
+TEST(SwedaTables, PaymentMethodsEndAtTheFirstBlankDescription) {
+  SwedaNoPty p;
+  p.NoModelo([](SwedaModelo& m) {
+    std::string r295 = ".+T0003";
+    orvo::ecf::testing::Posicionar(r295, 36, "DINHEIRO       CHEQUE                        ");
+    orvo::ecf::testing::Posicionar(r295, 81, "SNS");
+    m.fila["295"].push_back(r295 + "}");
+    std::string r296 = ".+T0003";
+    orvo::ecf::testing::Posicionar(r296, 8, "CARTAO         ");
+    orvo::ecf::testing::Posicionar(r296, 113, "SSSSSSS");
+    m.fila["296"].push_back(r296 + "}");
+  });
+  p.ecf.Ativar();
+  TOrvoECFFormasPagamento& formas = p.ecf.FormasPagamento();
+  ASSERT_EQ(formas.Count(), 2);
+  EXPECT_EQ(formas[0]->Indice, "01");
+  EXPECT_EQ(formas[0]->Descricao, "DINHEIRO");
+  EXPECT_TRUE(formas[0]->PermiteVinculado);
+  EXPECT_EQ(formas[1]->Descricao, "CHEQUE");
+  EXPECT_FALSE(formas[1]->PermiteVinculado);
+}
+
+TEST(SwedaTables, ARateWithNoFreeSlotIsRefusedAndARateIsProgrammedInTheFirstFreeSlot) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  p.Driver().ProgramaAliquota(18, 't');
+  const auto cmds = p.Comandos();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.back(), "33T031800");
+  p.NoModelo([](SwedaModelo& m) {
+    m.aliquotas.clear();
+    for (int i = 1; i <= 15; ++i) m.aliquotas.push_back("T" + orvo::ecf::testing::ZerosSweda(i, 2) + "1800");
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaAliquota(12); }), "Não há espaço para programar novas Aliquotas");
 }
 
 TEST(SwedaTables, ANonFiscalTypeOtherThanTheThreeSignsIsRefused) {

@@ -463,6 +463,8 @@ class TOrvoECFClass {
   void DesativarPorta();
   void AvisarPoucoPapel(const std::string& Mensagem = "");
   void TratarFimDePapel();
+  // A new coupon forgets when paper was last low: the next notice is shown at once.
+  void EsquecerUltimoPoucoPapel() { FDataUltimoPoucoPapel = 0; }
   bool PerguntarRetentar(const std::string& Mensagem, const std::string& Situacao);
   void EnviarTextoPorLinhas(const std::string& Texto, const std::string& Prefixo = "");
   void NotificarEstadoCheque(devices::TOrvoECFCHQEstado EstadoAtual, bool& Continuar);

@@ -7,6 +7,7 @@
 #include "ecf/ecf_class.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/exceptions.h"
+#include "platform/rtl/scope_exit.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -87,8 +88,13 @@ struct DriverComAliquotas : TOrvoECFClass {
 };
 
 TEST(TabelasECF, RateTextsFindTheirRateOrTotalizerOrSayWhy) {
-  RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfQuattro), [](TOrvoECF& e) {
+  // A model with a driver of its own lends its name to the test's driver for this test only.
+  RegistrarModelosECF();
+  auto anterior = RegistroModelosECF().Substituir(NomeModeloECF(ecfQuattro), [](TOrvoECF& e) {
     return std::unique_ptr<TOrvoECFClass>(new DriverComAliquotas(&e));
+  });
+  rtl::ScopeExit devolve([&]() noexcept {
+    if (anterior) RegistroModelosECF().Substituir(NomeModeloECF(ecfQuattro), std::move(*anterior));
   });
   TOrvoECF ecf;
   ecf.SetModelo(ecfQuattro);

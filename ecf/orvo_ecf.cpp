@@ -7,6 +7,8 @@
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/paf/rfd.h"
+#include "ecf/quattro/orvo_ecf_quattro.h"
+#include "ecf/sweda/orvo_ecf_sweda.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -60,6 +62,8 @@ void RegistrarModelosECF() {
     RegistrarDriverEscECF();
     RegistrarDriverDaruma();
     RegistrarECFNaoFiscal();
+    RegistrarDriverSweda();
+    RegistrarDriverQuattro();
   });
 }
 

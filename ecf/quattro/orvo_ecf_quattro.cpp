@@ -1,0 +1,604 @@
+// ecf/quattro/orvo_ecf_quattro.cpp — the Quattro driver's link, error numbers, activation,
+// registers, state and tables.
+#include "ecf/quattro/orvo_ecf_quattro.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ecf/ecf_utils.h"
+#include "ecf/orvo_ecf.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::ecf {
+namespace {
+
+struct ErroQuattro {
+  int32_t numero;
+  const char* texto;
+};
+
+// The printer's error numbers and their texts.
+const ErroQuattro kErrosQuattro[] = {
+    {2, "O parâmetro de código enviado no comando não pode ser zero."},
+    {3, "O parâmetro de valor enviado no comando possui caracteres não numéricos."},
+    {4, "O parâmetro de quantidade enviado no comando não pode ser zero."},
+    {5, "O primeiro dígito do parâmetro deve ser obrigatoriamente zero."},
+    {6, "O valor informado no comando não pode ser zero."},
+    {7, "Foi detectado um byte não alfanumérico."},
+    {8, "O parâmetro informado só possui espaços ou zeros"},
+    {9, "O código de tributação não é válido."},
+    {10, "O código de tributação não foi programado."},
+    {11, "No há documento para autenticar."},
+    {12, "O comando não foi terminado corretamente"},
+    {13, "O preço total do item não pode ser zero."},
+    {14, "O cabeçalho não foi programado"},
+    {15, "O relógio não foi programado."},
+    {16, "O número do caixa não foi programado."},
+    {17, "O cupom está aberto."},
+    {18, "O desconto não pode ser maior ou igual ao total."},
+    {19, "A operação comandada não é permitida."},
+    {20, "Código do par Contador/Totalizador é inválido."},
+    {23, "Código de indicador inválido"},
+    {25, "Número de linhas maior que 10."},
+    {26, "Parâmetro diferente de “S”ou “N”."},
+    {27, "A porcentagem não confere."},
+    {28, "O cupom não está aberto."},
+    {29, "Não está em intervenção técnica."},
+    {31, "Taxa não pode ser zero ou espaços."},
+    {32, "O comando deve ser terminado com 4 zeros."},
+    {33, "A Tabela está completa."},
+    {34, "Primeiro caracter diferente de “T” ou “S”"},
+    {35, "Código de tributação inválido."},
+    {36, "O valor não é válido."},
+    {37, "A legenda não é válida."},
+    {38, "O número da redução não é válido."},
+    {39, "Registro não encontrado."},
+    {40, "Não pode autenticar."},
+    {42, "Comando não pode ser realizado neste modo de operação."},
+    {43, "É preciso tirar leitura X."},
+    {44, "É preciso executar redução Z."},
+    {45, "Não é possível executar duas reduções no mesmo dia."},
+    {49, "Comando permitido somente antes da primeira venda."},
+    {50, "Não é permitido entrar no horário de verão das 23 às 24h."},
+    {51, "Não é permitido sair do horário de verão das 24h à 1h."},
+    {52, "Venda Bruta diária excederia 12 dígitos após o comando ou o valor total do item tem mais de 11 dígitos."},
+    {53, "Número de caracteres ímpar."},
+    {54, "Caracteres inválidos."},
+    {55, "Modalidade de pagamento não ativa."},
+    {56, "Acréscimo maior que o total."},
+    {57, "Contador/Totalizador não fiscal desativado ou Tentativa de acumular em totalizadores não fiscais positivos e "
+         "negativos no mesmo comprovante não fiscal."},
+    {58, "Número de modalidades de pagamento maior que 10."},
+    {59, "Cupom já foi totalizado. Falta fechar."},
+    {60, "Não pode executar cancelamento."},
+    {61, "O dia já foi encerrado."},
+    {62, "O cupom está sendo totalizado."},
+    {63, "A data é inválida."},
+    {64, "Cupom com acumulador negativo não pode ser totalizado."},
+    {65, "Comando válido apenas em cupom não fiscal."},
+    {66, "Comando válido apenas em cupom fiscal."},
+    {67, "Só é permitido um lançamento (ESC.07) em um comprovante não-fiscal"},
+    {68, "Impressora sem papel."},
+    {69, "Ocorreu falta de energia durante execução de comando."},
+    {70, "A palavra TOTAL não é permitida."},
+    {71, "Acerto de relógio no modo venda só pode ser feita com data igual."},
+    {72, "Acerto de relógio em venda só até 5 minutos."},
+    {73, "Acerto de relógio em venda só uma vez após a redução."},
+    {75, "Já se encontra no horário de verão"},
+    {76, "Já saiu do horário de verão"},
+    {77, "Comando não-definido"},
+    {78, "COO informado não consta na tabela"},
+    {79, "Mais de 2 minutos dentro do Comprovante Vinculado"},
+    {80, "<esc>.08 não é aceito neste modo"},
+    {81, "Mais de 10 minutos dentro do relatório gerencial"},
+    {83, "Item a cancelar não existe"},
+    {84, "Item já foi cancelado"},
+    {85, "Comando com tamanho errado"},
+    {86, "Tabela de Vinculados vazia"},
+    {87, "Cancelamento de item em cupom com acréscimo / Apenas um acréscimo por cupom / Apenas um desconto no subtotal "
+         "por cupom / Nenhum item após acréscimo ou desconto no subtotal."},
+    {88, "Comando não aceito em cupom vinculado"},
+    {89, "Comando não aceito em relatório gerencial"},
+    {90, "Não há Segunda via para imprimir"},
+    {91, "Tipo de modalidade de pagamento não existe/ Tipo de parâmetro do comando não existe."},
+    {92, "Valor do cheque não pode ser nulo ou valor não cabe no extenso."},
+    {93, "Layout do cheque é inválido ou mecanismo de impressão do cheque não está disponível."},
+    {94, "Não pode sair do horário de verão : existe uma redução com menos de uma hora de diferença."},
+    {95, "Segunda via do comprovante não fiscal vinculado já foi impressa."},
+    {96, "Erro na gravação de modelo com cheque"},
+    {97, "Desconto em ISS desabilitado / Desconto maior que o valor tributado."},
+    {98, "Impressora não está respondendo."},
+};
+
+constexpr int32_t kErroSemPapelQuattro = 68;
+
+bool ComecaQuattro(const std::string& r, const char* inicio) { return r.rfind(inicio, 0) == 0; }
+
+char CaractereQuattro(const std::string& r, size_t pos) { return pos >= 1 && pos <= r.size() ? r[pos - 1] : ' '; }
+
+double ValorQuattro(const std::string& r, int pos, int tam) {
+  return ArredondarParEscPonto(static_cast<double>(NumeroEscPonto(CopiaCampo(r, pos, tam))) / 100.0);
+}
+
+std::string DigitosQuattro(const std::string& campo, int largura) {
+  return foundation::InteiroComZeros(NumeroEscPonto(campo), largura);
+}
+
+}  // namespace
+
+std::string DescricaoErroQuattro(int32_t Numero) {
+  for (const ErroQuattro& e : kErrosQuattro)
+    if (e.numero == Numero) return e.texto;
+  return "";
+}
+
+TOrvoECFQuattro::TOrvoECFQuattro(TOrvoECF* AOwner) : TOrvoECFEscPonto(AOwner) {
+  Colunas = 40;
+  FModeloStr = "Quattro";
+  RFDID = "QT";
+}
+
+TOrvoECFQuattro::~TOrvoECFQuattro() = default;
+
+std::string TOrvoECFQuattro::EnviaComando_ECF(const std::string& cmd) {
+  ComandoEnviado.clear();
+  RespostaComando.clear();
+  if (Device()) Device()->Serial().DeadlockTimeout = 2000;
+  TransmitirQuadroEscPonto(cmd);
+  if (Device()) {
+    if (Device()->HandShake() == devices::hsDTR_DSR) Device()->Serial().SetDTR(true);
+    if (!Device()->Serial().CTS()) Device()->Serial().SetRTS(false);
+  }
+  LerResposta();
+  std::string r = RespostaComando;
+  if (r.empty()) r = ".-0001ERRO:         98}";
+  std::string erro;
+  int32_t numero = 0;
+  bool verifica = false;
+  bool fimDePapel = false;
+  if (r.size() == 7 && ComecaQuattro(r, ".-P00")) {
+    const char c = r[5];
+    if (c == '2') erro = "Comando não foi enviado a Impressora.";
+    if (c == '3') erro = "Impressora fora de linha ou sem papel.";
+    if (c == '4' || c == '6') erro = "Não foi recebida a resposta da Impressora.";
+    verifica = true;
+  } else if (ComecaQuattro(r, ".-P")) {
+    const char c = CaractereQuattro(r, 6);
+    if (c == '1') {
+      erro = "Impressora fora de linha\r\n";
+      verifica = true;
+    } else if (c == '5') {
+      erro = StatusDePapelEscPonto(r);
+      fimDePapel = !erro.empty();
+    }
+  } else if (ComecaQuattro(r, ".-")) {
+    const std::string campo = r.size() >= 4 ? r.substr(r.size() - 4, 3) : r;
+    const size_t inicio = campo.find_first_not_of(' ');
+    if (inicio == std::string::npos || !rtl::TryStrToInt(campo.substr(inicio), numero))
+      throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
+    erro = DescricaoErroQuattro(numero);
+    if (erro.empty()) erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
+  } else if (ComecaQuattro(r, ".+")) {
+    fsOldSeq = CopiaCampo(r, 3, 4);
+  }
+  if (verifica) erro += kVerifiqueEscPonto;
+  if (erro.empty()) {
+    EsperarEscPonto(IntervaloAposComando);
+    return r;
+  }
+  RetornarErroEscPonto(erro, fimDePapel || numero == kErroSemPapelQuattro);
+  return r;
+}
+
+bool TOrvoECFQuattro::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
+  return Retorno.size() > 2 && Retorno.back() == '}';
+}
+
+bool TOrvoECFQuattro::VerificaFimImpressao(TDateTime& TempoLimite) {
+  if (!EmLinha(1)) {
+    EsperarEscPonto(100);
+    return false;
+  }
+  try {
+    Device()->Serial().Purge();
+    Device()->EnviaString(QuadroEscPonto("23"));
+    EsperarEscPonto(20);
+  } catch (const std::exception&) {
+    // Asked again at the next turn of the read loop.
+  }
+  std::string dados;
+  for (int i = 0; i < 10 && !VerificaFimLeitura(dados, TempoLimite); ++i) {
+    try {
+      dados += Device()->LeString(100);
+    } catch (const std::exception&) {
+      // Nothing came in this slice.
+    }
+  }
+  return VerificaFimLeitura(dados, TempoLimite) && CaractereQuattro(dados, 6) == '0';
+}
+
+void TOrvoECFQuattro::Ativar() {
+  ExigirPortaSerial();
+  TOrvoECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumCRO.clear();
+  FModeloStr = "Quattro";
+  try {
+    Device()->Serial().Purge();
+    EsperarEscPonto(100);
+    if (NumVersao().empty()) throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr());
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- Registers ----
+
+std::string TOrvoECFQuattro::Registro(const std::string& cmd, const char* inicio) {
+  const std::string r = EnviaComando(cmd);
+  return ComecaQuattro(r, inicio) ? r : std::string();
+}
+
+double TOrvoECFQuattro::Total(const std::string& cmd, int pos, int tam) {
+  const std::string r = Registro(cmd, ".+C");
+  return r.empty() ? 0 : ValorQuattro(r, pos, tam);
+}
+
+std::string TOrvoECFQuattro::NumCRZ() {
+  const std::string r = Registro("5601", ".+01");
+  return r.empty() ? "" : DigitosQuattro(CopiaCampo(r, 5, 4), 4);
+}
+
+std::string TOrvoECFQuattro::NumCRO() {
+  if (rtl::Trim(fsNumCRO).empty()) {
+    const std::string r = Registro("5602", ".+02");
+    if (!r.empty()) fsNumCRO = DigitosQuattro(CopiaCampo(r, 5, 4), 4);
+  }
+  return fsNumCRO;
+}
+
+std::string TOrvoECFQuattro::NumSerie() { return rtl::Trim(CopiaCampo(Registro("5603", ".+03"), 5, 6)); }
+
+std::string TOrvoECFQuattro::NumVersao() {
+  if (fsNumVersao.empty()) fsNumVersao = CopiaCampo(Registro("5604", ".+04"), 5, 5);
+  return fsNumVersao;
+}
+
+std::string TOrvoECFQuattro::NumCupom() {
+  const std::string r = Registro("5609", ".+09");
+  return r.empty() ? std::string(6, ' ') : DigitosQuattro(CopiaCampo(r, 5, 4), 6);
+}
+
+std::string TOrvoECFQuattro::NumECF() {
+  if (fsNumECF.empty()) {
+    const std::string r = Registro("27", ".+C");
+    if (!r.empty()) fsNumECF = DigitosQuattro(CopiaCampo(r, 4, 3), 4);
+  }
+  return fsNumECF;
+}
+
+std::string TOrvoECFQuattro::NumCCF() {
+  const std::string r = Registro("271", ".+C");
+  return r.empty() ? "" : DigitosQuattro(CopiaCampo(r, 121, 4), 6);
+}
+
+std::string TOrvoECFQuattro::NumCOOInicial() { return CopiaCampo(Registro("271", ".+C"), 14, 4); }
+
+double TOrvoECFQuattro::GrandeTotal() { return Total("271", 20, 17); }
+double TOrvoECFQuattro::VendaBruta() { return Total("271", 45, 12); }
+double TOrvoECFQuattro::TotalCancelamentos() {
+  const std::string r = Registro("271", ".+C");
+  return r.empty() ? 0 : ValorQuattro(r, 61, 12) + ValorQuattro(r, 77, 12);
+}
+double TOrvoECFQuattro::TotalDescontos() { return Total("271", 93, 12); }
+double TOrvoECFQuattro::TotalIsencao() { return Total("272", 19, 12); }
+double TOrvoECFQuattro::TotalNaoTributado() { return Total("272", 31, 12); }
+double TOrvoECFQuattro::TotalSubstituicaoTributaria() { return Total("272", 43, 12); }
+double TOrvoECFQuattro::TotalAcrescimos() { return Total("279", 76, 12); }
+
+TDateTime TOrvoECFQuattro::DataMovimento() {
+  const std::string r = Registro("271", ".+C");
+  if (r.empty()) return rtl::Date();
+  return DataDoECFEscPonto(CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
+}
+
+bool TOrvoECFQuattro::GavetaAberta() { return !ComecaQuattro(EnviaComando("22"), ".+G000"); }
+
+bool TOrvoECFQuattro::PoucoPapel() { return CaractereQuattro(EnviaComando("23"), 6) == '5'; }
+
+double TOrvoECFQuattro::Subtotal() {
+  const std::string r = EnviaComando("28");
+  return r.find('!') == std::string::npos ? 0 : ValorQuattro(r, 19, 12);
+}
+
+bool TOrvoECFQuattro::HorarioVerao() {
+  const std::string r = EnviaComando("28");
+  return r.find('!') != std::string::npos && CaractereQuattro(r, 54) == 'S';
+}
+
+TDateTime TOrvoECFQuattro::DataHora() {
+  const std::string r = EnviaComando("28");
+  const size_t excl = r.find('!');
+  if (excl == std::string::npos) return 0;
+  const int p = static_cast<int>(excl) + 1;
+  return DataDoECFEscPonto(CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
+                           CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
+}
+
+int32_t TOrvoECFQuattro::NumUltItem() {
+  const std::string r = EnviaComando("28");
+  if (!ComecaQuattro(r, ".+0")) return 0;
+  const std::string campo = CopiaCampo(r, 3, 4);
+  int32_t n = 0;
+  if (!rtl::TryStrToInt(campo, n)) throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
+  return n;
+}
+
+double TOrvoECFQuattro::TotalPago() {
+  if (CopiaCampo(EnviaComando("5608"), 5, 2).find('S') == std::string::npos) return 0;
+  const std::string r = EnviaComando("28");
+  if (r.find('!') == std::string::npos) return 0;
+  const double pago = ArredondarParEscPonto(ValorQuattro(r, 19, 12) - ValorQuattro(r, 100, 12));
+  return pago > 0 ? pago : 0;
+}
+
+bool TOrvoECFQuattro::Arredonda() {
+  if (fsArredonda == ' ') {
+    const std::string r = EnviaComando("5610", 6);
+    if (ComecaQuattro(r, ".+10")) fsArredonda = CaractereQuattro(r, 5);
+  }
+  return fsArredonda == 'S';
+}
+
+namespace {
+
+// The owner's registrations kept in the printer's pages "A" to "E": the fields in order, up to
+// the first empty one (a field of dashes is empty); the last is the current one.
+template <class Enviar>
+std::string RegistroDoUsuarioQuattro(Enviar enviar, int pos1, int pos2, int tam) {
+  std::string ultimo;
+  for (char pagina = 'A'; pagina <= 'E'; ++pagina) {
+    const std::string r = enviar(std::string("29") + pagina);
+    if (!ComecaQuattro(r, ".+T")) continue;
+    for (int pos : {pos1, pos2}) {
+      const std::string campo = CopiaCampo(r, pos, tam);
+      if (campo.empty() || campo == std::string(static_cast<size_t>(tam), '-')) return rtl::Trim(ultimo);
+      ultimo = campo;
+    }
+  }
+  return rtl::Trim(ultimo);
+}
+
+}  // namespace
+
+std::string TOrvoECFQuattro::CNPJ() {
+  return RegistroDoUsuarioQuattro([this](const std::string& c) { return EnviaComando(c); }, 8, 61, 22);
+}
+
+std::string TOrvoECFQuattro::IE() {
+  return RegistroDoUsuarioQuattro([this](const std::string& c) { return EnviaComando(c); }, 30, 83, 21);
+}
+
+TOrvoECFEstado TOrvoECFQuattro::Estado() {
+  if (!Ativo()) {
+    FEstado = devices::estNaoInicializada;
+    return FEstado;
+  }
+  const std::string r = EnviaComando("28");
+  if (r.find('!') == std::string::npos) return FEstado;
+  const char c18 = CaractereQuattro(r, 18);
+  const char c124 = CaractereQuattro(r, 124);
+  FEstado = devices::estDesconhecido;
+  if (c18 == 'F')
+    FEstado = devices::estRequerZ;
+  else if (c124 == 'N')
+    FEstado = devices::estRequerX;
+  else if (c18 == 'S')
+    FEstado = devices::estBloqueada;
+  else if (fsFechando)
+    FEstado = devices::estPagamento;
+  if (FEstado == devices::estDesconhecido && CopiaCampo(EnviaComando("5608"), 5, 2).find('S') != std::string::npos)
+    FEstado = devices::estPagamento;
+  if (FEstado == devices::estDesconhecido) {
+    const std::string r06 = EnviaComando("5606");
+    if (ComecaQuattro(r06, ".+06S")) {
+      if (CaractereQuattro(r06, 6) == 'S')
+        FEstado = devices::estVenda;
+      else if (CaractereQuattro(r06, 7) == 'S')
+        FEstado = devices::estRelatorio;
+    }
+  }
+  if (FEstado == devices::estDesconhecido && ComecaQuattro(EnviaComando("5605"), ".+05S")) FEstado = devices::estRelatorio;
+  if (FEstado == devices::estDesconhecido) FEstado = devices::estLivre;
+  return FEstado;
+}
+
+// ---- Tables ----
+
+void TOrvoECFQuattro::CarregaAliquotas() {
+  std::string texto;
+  struct Corte {
+    const char* cmd;
+    int pos, tam;
+  };
+  for (const Corte& c : {Corte{"293", 49, 64}, Corte{"294", 8, 112}, Corte{"295", 8, 64}}) {
+    const std::string r = Registro(c.cmd, ".+T");
+    if (r.empty()) break;
+    texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
+  }
+  TOrvoECFClass::CarregaAliquotas();
+  for (int i = 1; i <= 15; ++i) {
+    const std::string e = CopiaCampo(texto, 16 * i - 15, 16);
+    if (e.empty()) break;
+    const char tipo = e[0];
+    if (NumeroEscPonto(CopiaCampo(e, 2, 2)) <= 0 || (tipo != 'T' && tipo != 'S')) continue;
+    auto* a = new TOrvoECFAliquota();
+    a->Indice = CopiaCampo(e, 1, 3);
+    a->Aliquota = static_cast<double>(NumeroEscPonto(CopiaCampo(e, 9, 4))) / 100.0;
+    a->SetTipo(tipo);
+    FAliquotas->Add(a);
+  }
+}
+
+void TOrvoECFQuattro::LerTotaisAliquota() {
+  TOrvoECFAliquotas& lista = Aliquotas();
+  std::string texto;
+  std::string r = Registro("272", ".+C");
+  if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 95, 15), 15);
+  for (const char* c : {"273", "274", "275"}) {
+    r = Registro(c, ".+C");
+    if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 115), 115);
+  }
+  for (int i = 0; i < lista.Count(); ++i) lista[i]->Total = ValorQuattro(CopiaCampo(texto, 15 * i + 1, 15), 4, 12);
+}
+
+TOrvoECFAliquota* TOrvoECFQuattro::AchaICMSAliquota(std::string& AliquotaICMS) {
+  std::string t = AliquotaICMS;
+  if (t.size() >= 2 && std::string("TT,SS").find(t.substr(0, 2)) != std::string::npos) t = CopiaCampo(t, 2, 5);
+  const char primeiro = t.empty() ? ' ' : t[0];
+  if (primeiro == 'F' || primeiro == 'I' || primeiro == 'N') {
+    AliquotaICMS = std::string(1, primeiro) + "  ";
+    return nullptr;
+  }
+  if (primeiro == 'S' || primeiro == 'T')
+    t = std::string("T") + primeiro + foundation::PreencherComZeros(CopiaCampo(t, 2, 2), 2);
+  AliquotaICMS = t;
+  return TOrvoECFClass::AchaICMSAliquota(AliquotaICMS);
+}
+
+void TOrvoECFQuattro::ProgramaAliquota(double Aliquota, char Tipo, const std::string& Posicao) {
+  const std::string taxa = CampoNumericoEscPonto(Aliquota, 4, 2);
+  const char tipo = std::toupper(static_cast<unsigned char>(Tipo)) == 'S' ? 'S' : 'T';
+  CarregaAliquotas();
+  auto conhecido = [this](const std::string& indice) {
+    return std::any_of(FAliquotas->begin(), FAliquotas->end(),
+                       [&](const TOrvoECFAliquota* a) { return a->Indice == indice; });
+  };
+  int64_t slot = NumeroEscPonto(Posicao, -1);
+  if (slot < 1 || slot > 15) {
+    slot = 0;
+    for (int i = 1; i <= 15 && slot == 0; ++i)
+      if (!conhecido("T" + foundation::InteiroComZeros(i, 2)) && !conhecido("S" + foundation::InteiroComZeros(i, 2)))
+        slot = i;
+    if (slot == 0) throw EOrvoECFErro("Não há espaço para programar novas Aliquotas");
+  }
+  EnviaComando(std::string("33") + tipo + foundation::InteiroComZeros(slot, 2) + taxa);
+  auto* a = new TOrvoECFAliquota();
+  a->Indice = std::string(1, tipo) + foundation::InteiroComZeros(slot, 2);
+  a->Aliquota = Aliquota;
+  a->SetTipo(tipo);
+  FAliquotas->Add(a);
+}
+
+void TOrvoECFQuattro::CarregaFormasPagamento() {
+  std::string texto;
+  const std::string r295 = Registro("295", ".+T");
+  if (!r295.empty()) {
+    texto += CampoLargoEscPonto(CopiaCampo(r295, 72, 45), 45);
+    const std::string r296 = Registro("296", ".+T");
+    if (!r296.empty()) texto += CampoLargoEscPonto(CopiaCampo(r296, 8, 105), 105);
+  }
+  TOrvoECFClass::CarregaFormasPagamento();
+  for (int i = 1; i <= 10; ++i) {
+    std::string d = CopiaCampo(texto, 15 * i - 14, 15);
+    d = d.substr(0, d.find_last_not_of(' ') + 1);
+    if (rtl::Trim(d).empty()) continue;
+    auto* f = new TOrvoECFFormaPagamento();
+    f->Indice = foundation::InteiroComZeros(i, 2);
+    f->Descricao = d;
+    f->PermiteVinculado = d[0] == '$';
+    FFormasPagamento->Add(f);
+  }
+}
+
+void TOrvoECFQuattro::LerTotaisFormaPagamento() {
+  TOrvoECFFormasPagamento& lista = FormasPagamento();
+  std::string texto;
+  std::string r = Registro("275", ".+C");
+  if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 119), 119);
+  r = Registro("276", ".+C");
+  if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, 8, 48), 48);
+  for (int n = 0; n < lista.Count(); ++n) lista[n]->Total = ValorQuattro(CopiaCampo(texto, 16 * n + 1, 16), 5, 12);
+}
+
+void TOrvoECFQuattro::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
+  const std::string descricao =
+      foundation::CompletarADireita((PermiteVinculado ? "$" : "") + CodificarPaginaDeCodigoECF(Descricao), 15);
+  EnviaComando("37" + descricao);
+  TOrvoECFFormasPagamento& lista = FormasPagamento();
+  auto* f = new TOrvoECFFormaPagamento();
+  f->Indice = foundation::InteiroComZeros(lista.Count(), 2);
+  f->Descricao = descricao;
+  f->PermiteVinculado = PermiteVinculado;
+  lista.Add(f);
+}
+
+void TOrvoECFQuattro::CarregaComprovantesNaoFiscais() {
+  std::string texto;
+  struct Corte {
+    const char* cmd;
+    int pos, tam;
+  };
+  for (const Corte& c : {Corte{"297", 8, 120}, Corte{"298", 8, 120}, Corte{"299", 8, 60}}) {
+    const std::string r = Registro(c.cmd, ".+T");
+    if (r.empty()) return;
+    texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
+  }
+  TOrvoECFClass::CarregaComprovantesNaoFiscais();
+  for (int i = 1; i <= 20; ++i) {
+    const std::string d = rtl::Trim(CopiaCampo(texto, 15 * i - 14, 15));
+    if (d.empty() || d == std::string(15, '-')) continue;
+    auto* c = new TOrvoECFComprovanteNaoFiscal();
+    c->Indice = foundation::InteiroComZeros(i + 10, 2);
+    c->Descricao = d;
+    FComprovantesNaoFiscais->Add(c);
+  }
+}
+
+void TOrvoECFQuattro::LerTotaisComprovanteNaoFiscal() {
+  TOrvoECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
+  std::string texto;
+  struct Corte {
+    const char* cmd;
+    int pos, tam;
+  };
+  for (const Corte& c : {Corte{"276", 56, 64}, Corte{"277", 8, 112}, Corte{"278", 8, 112}, Corte{"279", 8, 60}}) {
+    const std::string r = Registro(c.cmd, ".+C");
+    if (!r.empty()) texto += CampoLargoEscPonto(CopiaCampo(r, c.pos, c.tam), c.tam);
+  }
+  for (int n = 0; n < lista.Count(); ++n) {
+    const std::string e = CopiaCampo(texto, 16 * n + 1, 16);
+    lista[n]->Contador = static_cast<int32_t>(NumeroEscPonto(CopiaCampo(e, 1, 4)));
+    lista[n]->Total = ValorQuattro(e, 5, 12);
+  }
+}
+
+void TOrvoECFQuattro::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
+                                                   const std::string&) {
+  std::string tipo = rtl::Trim(Tipo);
+  if (tipo.empty()) tipo = "+";
+  if (tipo != "&" && tipo != "+" && tipo != "-")
+    throw EOrvoECFErro(
+        "Os Tipos válidos para Quattro são:\r\n&  Criaçao de um novo Grupo (Titulo)\r\n+  Entrada de Recursos\r\n-  "
+        "Saida de Recursos");
+  EnviaComando("38N" + foundation::CompletarADireita(tipo + CodificarPaginaDeCodigoECF(Descricao), 15));
+  TOrvoECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
+  auto* c = new TOrvoECFComprovanteNaoFiscal();
+  c->Indice = foundation::InteiroComZeros(lista.Count(), 2);
+  c->Descricao = Descricao;
+  lista.Add(c);
+}
+
+void RegistrarDriverQuattro() {
+  RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfQuattro), [](TOrvoECF& ecf) {
+    return std::unique_ptr<TOrvoECFClass>(new TOrvoECFQuattro(&ecf));
+  });
+}
+
+}  // namespace orvo::ecf

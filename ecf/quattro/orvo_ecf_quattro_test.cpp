@@ -1,0 +1,338 @@
+// ecf/quattro/orvo_ecf_quattro_test.cpp — the Quattro driver against a Quattro printer played on
+// the pty kit: the error numbers and reply classes with their texts, the reading of registers
+// once per activation, the state, the tables, the coupon's commands, the block-by-block reports
+// and the cheque layouts.
+#include "ecf/quattro/orvo_ecf_quattro.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <deque>
+#include <filesystem>
+#include <fstream>
+#include <map>
+
+#include "ecf/escdot/escdot_test_support.h"
+#include "ecf/orvo_ecf.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::ecf {
+namespace {
+
+using orvo::ecf::testing::Posicionar;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::TempDir;
+
+// A Quattro printer: its registers, the rounding mode, the rates and receipt types it keeps, the
+// document it has open; `fila` holds replies scripted for the next uses of a command.
+struct QuattroModelo {
+  std::map<std::string, std::deque<std::string>> fila;
+  std::vector<std::string> aliquotas = {"T01     1800    ", "T00     1200    ", "S02     0500    "};
+  std::vector<std::string> comprovantes = {"SANGRIA", "SUPRIMENTO"};
+  char arredonda = 'S';
+  bool relatorio = false, naoFiscal = false;
+  int seq = 0;
+
+  std::string Ok() {
+    std::string s = std::to_string(++seq % 10000);
+    return ".+" + std::string(4 - s.size(), '0') + s + "}";
+  }
+  std::string Responder(const std::string& c) {
+    auto f = fila.find(c);
+    if (f != fila.end() && !f->second.empty()) {
+      std::string r = f->second.front();
+      f->second.pop_front();
+      return r;
+    }
+    if (c == "5604") return ".+0401.00}";
+    if (c == "5602") return ".+020007}";
+    if (c == "5609") return ".+090123}";
+    if (c == "27") return ".+C002}";
+    if (c == "5610") return std::string(".+10") + arredonda + "}";
+    if (c == "5605") return std::string(".+05") + (relatorio ? "S" : "N") + "}";
+    if (c == "5606") return std::string(".+06") + (naoFiscal ? "SN" : "NN") + "}";
+    if (c == "5608") return ".+08NN}";
+    if (c == "23") return ".+0000}";
+    if (c == "28") {
+      std::string r = ".+0003";
+      Posicionar(r, 19, "000000001000");
+      Posicionar(r, 40, "!1512261030");
+      Posicionar(r, 124, "S");
+      return r + "}";
+    }
+    if (c == "293" || c == "294" || c == "295") {
+      std::string tabela;
+      for (const auto& a : aliquotas) tabela += a;
+      tabela.resize(240, ' ');
+      std::string r = ".+T0003";
+      if (c == "293") Posicionar(r, 49, tabela.substr(0, 64));
+      if (c == "294") Posicionar(r, 8, tabela.substr(64, 112));
+      if (c == "295") Posicionar(r, 8, tabela.substr(176, 64));
+      return r + "}";
+    }
+    if (c == "297" || c == "298" || c == "299") {
+      std::string tabela;
+      for (const auto& d : comprovantes) tabela += d + std::string(15 - d.size(), ' ');
+      tabela.resize(300, ' ');
+      std::string r = ".+T0003";
+      Posicionar(r, 8, c == "297" ? tabela.substr(0, 120) : c == "298" ? tabela.substr(120, 120) : tabela.substr(240, 60));
+      return r + "}";
+    }
+    return Ok();
+  }
+};
+
+struct QuattroNoPty : orvo::ecf::testing::EscPontoNoPty<QuattroModelo, TOrvoECFQuattro> {
+  QuattroNoPty() : EscPontoNoPty(ecfQuattro, 1) { Driver().Dormir = [](int32_t) {}; }
+  TOrvoECFQuattro& Driver() { return D(); }
+};
+
+TEST(QuattroLink, RepliesGiveThePrinterTextsByErrorNumberAndRaiseDTR) {
+  const std::string modelo = "Erro retornado pela Impressora: Quattro\r\n\r\n";
+  const std::string verifique = kVerifiqueEscPonto;
+  struct Caso {
+    const char* resposta;
+    std::string erro;
+  } casos[] = {
+      {".-0001ERRO:         98}", modelo + "Impressora não está respondendo."},
+      {".-0001ERRO:         17}", modelo + "O cupom está aberto."},
+      {".-0001COMANDO RECUSADO 41}", modelo + "COMANDO RECUSADO 41"},
+      {".-P003}", modelo + "Impressora fora de linha ou sem papel." + verifique},
+      {".-P002}", modelo + "Comando não foi enviado a Impressora." + verifique},
+      {".-P004}", modelo + "Não foi recebida a resposta da Impressora." + verifique},
+      {".-P001000000}", modelo + "Impressora fora de linha\r\n" + verifique},
+      {".-0001ERRO:         68}", "FIM DE PAPEL"},
+      {".+0042DADOS}", ""},
+      {".-P005xx0042}", "FIM DE PAPEL"},
+      {".-P005xx0077}", ""},
+  };
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  int avisos = 0;
+  p.ecf.SetOnMsgPoucoPapel([&] { ++avisos; });
+  for (const Caso& c : casos) {
+    p.NoModelo([&](QuattroModelo& m) { m.fila["99"].push_back(c.resposta); });
+    p.EsquecerLinhas();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().EnviaComando("99"); }), c.erro) << c.resposta;
+    EXPECT_EQ(p.Linhas(), (std::vector<std::string>{"DTR+"})) << c.resposta;
+  }
+  EXPECT_EQ(avisos, 1);
+  EXPECT_EQ(DescricaoErroQuattro(41), "");
+  EXPECT_EQ(DescricaoErroQuattro(2), "O parâmetro de código enviado no comando não pode ser zero.");
+}
+
+TEST(QuattroLink, AnErrorNumberThatIsNoNumberIsAConversionError) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](QuattroModelo& m) { m.fila["99"].push_back(".-0001ERRO XYZ}"); });
+  EXPECT_THROW(p.Driver().EnviaComando("99"), rtl::EConvertError);
+}
+
+TEST(QuattroActivation, VersionCROAndNumberAreReadOncePerActivation) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  EXPECT_EQ(p.ecf.NumVersao(), "01.00");
+  EXPECT_EQ(p.ecf.NumCRO(), "0007");
+  EXPECT_EQ(p.ecf.NumECF(), "0002");
+  p.impressora.Esquecer();
+  EXPECT_EQ(p.ecf.NumVersao(), "01.00");
+  EXPECT_EQ(p.ecf.NumCRO(), "0007");
+  EXPECT_EQ(p.ecf.NumECF(), "0002");
+  EXPECT_TRUE(p.Comandos().empty());
+  p.ecf.Desativar();
+  p.ecf.Ativar();
+  p.ecf.NumCRO();
+  EXPECT_EQ(p.Comandos(), (std::vector<std::string>{"5604", "5602"}));
+}
+
+TEST(QuattroActivation, NoVersionLeavesThePrinterInactive) {
+  QuattroNoPty p;
+  p.NoModelo([](QuattroModelo& m) { m.fila["5604"].push_back(".+99}"); });
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }), "Erro inicializando a impressora Quattro");
+  EXPECT_FALSE(p.ecf.Ativo());
+}
+
+TEST(QuattroActivation, APortThatIsNotSerialIsRefusedBeforeOpening) {
+  QuattroNoPty p;
+  p.ecf.SetPorta((p.pasta.path() / "impressora.txt").string());
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }),
+            "A impressora: Quattro requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  EXPECT_FALSE(p.ecf.Ativo());
+  EXPECT_FALSE(std::filesystem::exists(p.pasta.path() / "impressora.txt"));
+}
+
+TEST(QuattroRegisters, CouponNumberAndStateWhileTotalling) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  EXPECT_EQ(p.ecf.NumCupom(), "000123");
+  p.NoModelo([](QuattroModelo& m) { m.fila["5609"].push_back(".+08XXXX}"); });
+  EXPECT_EQ(p.ecf.NumCupom(), "      ");
+  p.Driver().SubtotalizaCupom(0);
+  p.impressora.Esquecer();
+  p.NoModelo([](QuattroModelo& m) {
+    std::string r = ".+0003";
+    Posicionar(r, 40, "!1512261030");
+    Posicionar(r, 124, " ");
+    m.fila["28"].push_back(r + "}");
+  });
+  EXPECT_EQ(p.ecf.Estado(), devices::estPagamento);
+  EXPECT_EQ(p.Comandos(), (std::vector<std::string>{"28"}));
+}
+
+TEST(QuattroTables, RatesSkipSlotZeroAndTaxCodesAreLookedUp) {
+  QuattroNoPty p;
+  p.NoModelo([](QuattroModelo& m) { m.aliquotas.push_back("T05     0700    "); });
+  p.ecf.Ativar();
+  ASSERT_EQ(p.ecf.Aliquotas().Count(), 3);
+  EXPECT_EQ(p.ecf.Aliquotas()[0]->Indice, "T01");
+  EXPECT_EQ(p.ecf.Aliquotas()[1]->Indice, "S02");
+  struct Caso {
+    const char* entrada;
+    const char* codigo;
+    bool achada;
+  } casos[] = {{"T5", "T05", true}, {"F", "F  ", false}, {"N", "N  ", false}, {"SS02", "S02", true}, {"TT01", "T01", true}};
+  for (const Caso& c : casos) {
+    std::string codigo = c.entrada;
+    const TOrvoECFAliquota* a = p.Driver().AchaICMSAliquota(codigo);
+    EXPECT_EQ(codigo, c.codigo) << c.entrada;
+    EXPECT_EQ(a != nullptr, c.achada) << c.entrada;
+  }
+}
+
+TEST(QuattroTables, ReceiptTypesFromSlotOneAreEleven) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  ASSERT_EQ(p.ecf.ComprovantesNaoFiscais().Count(), 2);
+  EXPECT_EQ(p.ecf.ComprovantesNaoFiscais()[0]->Indice, "11");
+  EXPECT_EQ(p.ecf.ComprovantesNaoFiscais()[1]->Descricao, "SUPRIMENTO");
+  std::string d = "X";
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaComprovanteNaoFiscal(d, "+-"); }),
+            "Os Tipos válidos para Quattro são:\r\n&  Criaçao de um novo Grupo (Titulo)\r\n+  Entrada de Recursos\r\n-  "
+            "Saida de Recursos");
+}
+
+TEST(QuattroTables, ARateWithNoFreeSlotIsRefusedBeforeSending) {
+  QuattroNoPty p;
+  p.NoModelo([](QuattroModelo& m) {
+    m.aliquotas.clear();
+    for (int i = 1; i <= 15; ++i) m.aliquotas.push_back(std::string("T") + (i < 10 ? "0" : "") + std::to_string(i) + "     1800    ");
+  });
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaAliquota(12, 'T', "99"); }),
+            "Não há espaço para programar novas Aliquotas");
+  const auto c = p.Comandos();
+  EXPECT_TRUE(std::none_of(c.begin(), c.end(), [](const std::string& s) { return s.rfind("33", 0) == 0; }));
+}
+
+TEST(QuattroCoupon, ItemDiscountSubtotalAndLineFeedCommands) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.ecf.Aliquotas();
+  p.Driver().Arredonda();
+  struct Caso {
+    std::function<void(TOrvoECFQuattro&)> operacao;
+    std::vector<std::string> comandos;
+  } casos[] = {
+      {[](TOrvoECFQuattro& d) { d.VendeItem("123", "PARAFUSO", "T01", 1.5, 2.99); },
+       {"01123          0001500000002990" + std::string(12, ' ') + "~PARAFUSO               T01"}},
+      {[](TOrvoECFQuattro& d) { d.VendeItem("7", "PORCA", "T01", 3, 3.33, 10, "", "%", "D"); },
+       {"017            0003000000003330" + std::string(12, ' ') + "~PORCA                  T01",
+        "02" + std::string(10, ' ') + "000000000100"}},
+      {[](TOrvoECFQuattro& d) { d.SubtotalizaCupom(-5); }, {"03" + std::string(10, ' ') + "000000000500"}},
+      {[](TOrvoECFQuattro& d) { d.SubtotalizaCupom(2.5); }, {"11  000000000000250"}},
+      {[](TOrvoECFQuattro& d) { d.PulaLinhas(0); }, {"0897"}},
+      {[](TOrvoECFQuattro& d) { d.PulaLinhas(15); }, {"0899"}},
+      {[](TOrvoECFQuattro& d) { d.FechaRelatorio(); }, {"5605", "5606"}},
+      {[](TOrvoECFQuattro& d) { d.ReducaoZ(0); }, {"14N"}},
+  };
+  int n = 0;
+  for (const Caso& c : casos) {
+    p.impressora.Esquecer();
+    c.operacao(p.Driver());
+    EXPECT_EQ(p.Comandos(), c.comandos) << n++;
+  }
+}
+
+TEST(QuattroCoupon, RefusedItemsSendNothing) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().VendeItem("1", "X", "T01", 10000, 1); }),
+            "Quantidade deve ser inferior a 9999.");
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().VendeItem("1", "X", "T01", 1, 1, 1, "", "$", "A"); }),
+            "ECF Quattro não permite Acréscimo por Item");
+  EXPECT_TRUE(p.Comandos().empty());
+}
+
+TEST(QuattroReports, AReportReadBlockByBlockGivesOneLinePerBlock) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](QuattroModelo& m) {
+    m.fila["1500010003|"].push_back(".+0001REDUCAO 1}");
+    m.fila["++"] = {".+0002REDUCAO 2}", ".+0003REDUCAO 3}", ".]}"};
+  });
+  rtl::TStringList linhas;
+  p.ecf.LeituraMemoriaFiscalSerial(1, 3, linhas);
+  ASSERT_EQ(linhas.Count(), 3);
+  EXPECT_EQ(linhas[0], "REDUCAO 1");
+  EXPECT_EQ(linhas[2], "REDUCAO 3");
+  EXPECT_EQ(p.Driver().Retentar, true);
+  EXPECT_EQ(p.Driver().TempoInicioMsg, 3);
+  EXPECT_EQ(LinhasDosBlocosEscPonto(".+0001A}.+0002B}sem bloco}.]}"), (std::vector<std::string>{"A", "B", "sem bloco"}));
+}
+
+TEST(QuattroReports, AFailingNextBlockEndsTheTransfer) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](QuattroModelo& m) {
+    m.fila["1500010003|"].push_back(".+0001REDUCAO 1}");
+    m.fila["++"] = {".-0001ERRO:         77}"};
+  });
+  p.impressora.Esquecer();
+  rtl::TStringList linhas;
+  p.ecf.LeituraMemoriaFiscalSerial(1, 3, linhas);
+  EXPECT_EQ(p.Comandos(), (std::vector<std::string>{"1500010003|", "++", "41"}));
+  ASSERT_EQ(linhas.Count(), 1);
+  EXPECT_EQ(linhas[0], "REDUCAO 1");
+}
+
+TEST(QuattroCheques, BuiltInLayoutsByBank) {
+  QuattroNoPty p;
+  struct Caso {
+    const char* banco;
+    const char* modelo;
+  } casos[] = {{"29", "08120607081005"}, {"33", "08080608071005"}, {"1", "08080607071005"},
+               {"356", "08110506061005"}, {"900", "05050505050505"}, {"002", ""}};
+  for (const Caso& c : casos) EXPECT_EQ(p.Driver().AchaModeloBanco(c.banco), c.modelo) << c.banco;
+  EXPECT_EQ(p.Driver().ModelosCheque().size(), 63u);
+}
+
+TEST(QuattroCheques, AFileReplacesTheBuiltInLayoutsAndAMissingOneIsForgotten) {
+  QuattroNoPty p;
+  p.Driver().PastaDados = p.pasta.path().string();
+  std::ofstream(p.pasta.path() / "Formato_cheque.txt") << "029-99-88-77\r\n";
+  EXPECT_EQ(p.Driver().AchaModeloBanco("29"), "998877");
+  EXPECT_EQ(p.Driver().AchaModeloBanco("33"), "");
+  const std::string faltando = (p.pasta.path() / "nenhum.txt").string();
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().SetArqFormato_ChequeTXT(faltando); }),
+            "Arquivo " + faltando + " não encontrado. Valores padrões serão utilizados.");
+  EXPECT_EQ(p.Driver().ArqFormato_ChequeTXT(), "");
+}
+
+TEST(QuattroCheques, AChequeIsSentFieldByField) {
+  QuattroNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  const std::string obs = std::string(60, 'A') + std::string(60, 'B') + std::string(10, 'C');
+  p.ecf.ImprimeCheque("BANCO", 12.34, "FULANO", "CIDADE", rtl::EncodeDate(2026, 12, 15), obs);
+  EXPECT_EQ(p.Comandos(), (std::vector<std::string>{"5901FULANO", "5902CIDADE", "5903151226", "5904000000001234",
+                                                     "5905" + std::string(60, 'A'), "5906" + std::string(60, 'B'),
+                                                     "5907Real", "5908Reais", "5909001S08080607071005"}));
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.CancelaImpressaoCheque(); }),
+            "Impressora Quattro não possui comando para cancelar a impressão de cheques. \r\nPor favor desligue e "
+            "ligue a impressora ou insira um documento.");
+}
+
+}  // namespace
+}  // namespace orvo::ecf

@@ -1,0 +1,55 @@
+// ecf/sweda/convecf.cpp — Sweda's library "CONVECF.DLL", one load per process.
+#include "ecf/sweda/convecf.h"
+
+#include <strings.h>
+
+#include <filesystem>
+#include <map>
+#include <system_error>
+
+#include "ecf/ecf_class.h"
+#include "foundation/util_filesio.h"
+
+namespace orvo::ecf {
+
+std::string TOrvoBibliotecaCONVECF::AcharSemCaixa(const std::string& Pasta, const std::string& Nome) {
+  std::error_code erro;
+  for (const auto& entrada : std::filesystem::directory_iterator(Pasta, erro)) {
+    const std::string nome = entrada.path().filename().string();
+    if (strcasecmp(nome.c_str(), Nome.c_str()) == 0) return entrada.path().string();
+  }
+  return (std::filesystem::path(Pasta) / Nome).string();
+}
+
+std::shared_ptr<TOrvoBibliotecaCONVECF> TOrvoBibliotecaCONVECF::Obter(const std::string& Pasta) {
+  // A library named without a folder is the program folder's, never one of the system's paths.
+  std::string pasta = Pasta;
+  while (pasta.size() > 1 && (pasta.back() == '/' || pasta.back() == '\\')) pasta.pop_back();
+  if (pasta.empty()) pasta = foundation::PastaDoPrograma();
+  if (!std::filesystem::exists(AcharSemCaixa(pasta, kNomeSwmfd)))
+    throw EOrvoECFErro("Não foi encontrada a dll auxiliar Swmfd.dll.");
+  const std::string caminho = AcharSemCaixa(pasta, kNomeCONVECF);
+  static std::mutex trava;
+  static std::map<std::string, std::weak_ptr<TOrvoBibliotecaCONVECF>> carregadas;
+  std::lock_guard<std::mutex> guarda(trava);
+  if (auto existente = carregadas[caminho].lock()) return existente;
+  std::shared_ptr<TOrvoBibliotecaCONVECF> nova(new TOrvoBibliotecaCONVECF(pasta, caminho));
+  carregadas[caminho] = nova;
+  return nova;
+}
+
+void* TOrvoBibliotecaCONVECF::Funcao(const char* Nome) {
+  std::lock_guard<std::mutex> guarda(FTrava);
+  void* endereco = nullptr;
+  void* modulo = nullptr;
+  FMotivo.clear();
+  const bool achou = foundation::CarregarFuncaoDeDllComModulo(FCaminho, Nome, endereco, modulo, &FMotivo);
+  if (modulo) ++FReferencias;
+  return achou ? endereco : nullptr;
+}
+
+TOrvoBibliotecaCONVECF::~TOrvoBibliotecaCONVECF() {
+  for (int i = 0; i < FReferencias; ++i) foundation::LiberarDll(FCaminho);
+}
+
+}  // namespace orvo::ecf

@@ -1,0 +1,45 @@
+// ecf/sweda/convecf.h — Sweda's library "CONVECF.DLL" (with its companion "Swmfd.dll" beside
+// it), loaded once per process for every Sweda driver that uses it (the ESC "." driver and the
+// STX one) and released when the last of them lets it go. The files are found in their folder
+// without regard to case ("convecf.dll" is the same library).
+#pragma once
+#include <memory>
+#include <mutex>
+#include <string>
+
+namespace orvo::ecf {
+
+inline constexpr const char* kNomeCONVECF = "CONVECF.DLL";
+inline constexpr const char* kNomeSwmfd = "Swmfd.dll";
+
+class TOrvoBibliotecaCONVECF {
+ public:
+  // The library of the folder `Pasta` (the program folder when empty), shared while anyone
+  // holds it. Without "Swmfd.dll" beside it: EOrvoECFErro "Não foi encontrada a dll auxiliar
+  // Swmfd.dll.", and nothing is loaded.
+  static std::shared_ptr<TOrvoBibliotecaCONVECF> Obter(const std::string& Pasta);
+  ~TOrvoBibliotecaCONVECF();
+  TOrvoBibliotecaCONVECF(const TOrvoBibliotecaCONVECF&) = delete;
+  TOrvoBibliotecaCONVECF& operator=(const TOrvoBibliotecaCONVECF&) = delete;
+
+  // An export by its exact name; nullptr when the library or the name is missing (the reason
+  // is in Motivo()).
+  void* Funcao(const char* Nome);
+  const std::string& Caminho() const { return FCaminho; }
+  const std::string& Pasta() const { return FPasta; }
+  const std::string& Motivo() const { return FMotivo; }
+
+  // The file of that name in the folder, found without regard to case; the exact name in the
+  // folder when there is none.
+  static std::string AcharSemCaixa(const std::string& Pasta, const std::string& Nome);
+
+ private:
+  TOrvoBibliotecaCONVECF(std::string Pasta, std::string Caminho) : FPasta(std::move(Pasta)), FCaminho(std::move(Caminho)) {}
+  std::string FPasta;
+  std::string FCaminho;
+  std::string FMotivo;
+  int FReferencias = 0;  // each successful look-up holds the library once
+  std::mutex FTrava;
+};
+
+}  // namespace orvo::ecf

@@ -1,0 +1,578 @@
+// ecf/sweda/orvo_ecf_sweda.cpp — the Sweda driver's link, identification, registers and state.
+#include "ecf/sweda/orvo_ecf_sweda.h"
+
+#include <algorithm>
+#include <cctype>
+
+#include "ecf/ecf_utils.h"
+#include "ecf/orvo_ecf.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/exceptions.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::ecf {
+namespace {
+
+constexpr double kSegundoSweda = 1.0 / 86400;
+
+const char* NomeModeloSweda(char letra) {
+  switch (letra) {
+    case 'A': return "7000-III";
+    case 'B': return "7000-I / 9000-I";
+    case 'C': return "7000-II / 9000-IIE";
+    case 'D': return "7000-IE / 9000-IE";
+    case 'E': return "7000-IEE / 9000-II";
+    case 'F': return "9000-IIIE";
+    case 'G': return "ST1000";
+    case 'H': return "ST100";
+    case 'I': return "ST200";
+    case 'J': return "ST120";
+    default: return "???";
+  }
+}
+
+// The reply without its leading bytes of code 32 and below.
+std::string SemPrefixoSweda(const std::string& r) {
+  size_t i = 0;
+  while (i < r.size() && static_cast<unsigned char>(r[i]) <= 0x20) ++i;
+  return r.substr(i);
+}
+
+bool ComecaSweda(const std::string& r, const char* inicio) { return r.rfind(inicio, 0) == 0; }
+
+// The character at the 1-based position; a blank past the end.
+char CaractereSweda(const std::string& r, size_t pos) { return pos >= 1 && pos <= r.size() ? r[pos - 1] : ' '; }
+
+double ValorSweda(const std::string& r, int pos, int tam) {
+  return static_cast<double>(NumeroEscPonto(CopiaCampo(r, pos, tam))) / 100.0;
+}
+
+// The version text as tenths: "1.A" counts as 1.0; a text that is no number gives 0.
+int64_t NumeroDaVersaoSweda(std::string v) {
+  if (v == "1.A") v = "1.0";
+  v = rtl::Trim(v);
+  const size_t ponto = v.find('.');
+  const std::string inteira = v.substr(0, ponto);
+  const std::string fracao = ponto == std::string::npos ? "" : v.substr(ponto + 1);
+  auto digitos = [](const std::string& t) {
+    return std::all_of(t.begin(), t.end(), [](unsigned char c) { return std::isdigit(c); });
+  };
+  if ((inteira.empty() && fracao.empty()) || !digitos(inteira) || !digitos(fracao) || inteira.size() > 9) return 0;
+  const double valor = std::stod((inteira.empty() ? "0" : inteira) + "." + (fracao.empty() ? "0" : fracao));
+  return foundation::TruncarCorrigido(valor * 10);
+}
+
+}  // namespace
+
+TOrvoECFSweda::TOrvoECFSweda(TOrvoECF* AOwner) : TOrvoECFEscPonto(AOwner) {
+  Colunas = 40;
+  FModeloStr = "Sweda";
+  RFDID = "SW";
+}
+
+TOrvoECFSweda::~TOrvoECFSweda() = default;
+
+void TOrvoECFSweda::BaixarDTRouRTS() {
+  if (!Device()) return;
+  if (Device()->HandShake() == devices::hsDTR_DSR)
+    Device()->Serial().SetDTR(false);
+  else if (Device()->HandShake() == devices::hsRTS_CTS)
+    Device()->Serial().SetRTS(false);
+}
+
+void TOrvoECFSweda::LevantarDTRouRTS() {
+  if (!Device()) return;
+  if (Device()->HandShake() == devices::hsDTR_DSR)
+    Device()->Serial().SetDTR(true);
+  else if (Device()->HandShake() == devices::hsRTS_CTS)
+    Device()->Serial().SetRTS(true);
+}
+
+std::string TOrvoECFSweda::EnviaComando_ECF(const std::string& cmd) {
+  ComandoEnviado.clear();
+  RespostaComando.clear();
+  rtl::ScopeExit fimDoComando([this]() noexcept { fsEsperaMinima = 0; });
+  if (AguardaImpressao && !MFD && fsEsperaMinima == 0 && TimeOut() > 5) {
+    const int32_t segundos = std::clamp(TimeOut() / (fsVersaoSweda == swdST ? 10 : 5), 1, 10);
+    fsEsperaMinima = AgoraEscPonto() + segundos * kSegundoSweda;
+  }
+  if (Device()) Device()->Serial().DeadlockTimeout = 2000;
+  BaixarDTRouRTS();
+  try {
+    TransmitirQuadroEscPonto(cmd);
+  } catch (...) {
+    LevantarDTRouRTS();
+    throw;
+  }
+  LevantarDTRouRTS();
+  LerResposta();
+
+  std::string r = SemPrefixoSweda(RespostaComando);
+  if (r.empty()) r = ".-0001^TIMEOUT";
+  std::string erro;
+  bool verifica = false;
+  if (ComecaSweda(r, ".-P00") && r.size() == 7) {
+    if (r[5] == '2') erro = "Comando não foi enviado a Impressora.";
+    if (r[5] == '6') erro = "Não foi recebida a resposta da Impressora.";
+    verifica = true;
+  } else if (ComecaSweda(r, ".-P")) {
+    const char s4 = CaractereSweda(r, 4);
+    const char s5 = fsModeloSweda == 'B' ? ' ' : CaractereSweda(r, 5);
+    const char s6 = CaractereSweda(r, 6);
+    auto algum = [&](char c) { return s4 == c || s5 == c || s6 == c; };
+    if (algum('1')) {
+      erro = "Impressora fora de linha\r\n";
+      verifica = true;
+    } else if (algum('2')) {
+      erro = "Time-out de Transmissao\r\n";
+      verifica = true;
+    } else if (algum('6')) {
+      erro = "Impressora não está pronta para aceitar novo comando\r\n";
+      verifica = true;
+    }
+    if (s6 == '5') {
+      const std::string papel = StatusDePapelEscPonto(r);
+      if (!papel.empty()) erro = papel;
+    }
+  } else if (ComecaSweda(r, ".-")) {
+    erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
+  } else if (ComecaSweda(r, ".+")) {
+    fsOldSeq = CopiaCampo(r, 3, 4);
+  }
+  if (verifica) erro += kVerifiqueEscPonto;
+  if (!erro.empty()) {
+    RetornarErroEscPonto(erro, erro == kMsgFimDePapel);
+  } else {
+    EsperarEscPonto(IntervaloAposComando);
+  }
+  return r;
+}
+
+bool TOrvoECFSweda::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
+  const size_t n = Retorno.size();
+  const bool completa =
+      n >= 3 && (Retorno.compare(n - 3, 3, "}\r\n") == 0 || Retorno[n - 1] == '}' || Retorno[n - 2] == '}');
+  if (AguardaImpressao && ComecaSweda(SemPrefixoSweda(Retorno), ".-")) AguardaImpressao = false;
+  return completa;
+}
+
+bool TOrvoECFSweda::VerificaFimImpressao(TDateTime& TempoLimite) {
+  if (fsEsperaMinima > 0 && AgoraEscPonto() < fsEsperaMinima && !MFD) {
+    EsperarEscPonto(100);
+    return false;
+  }
+  if (!EmLinha(1)) {
+    EsperarEscPonto(100);
+    return false;
+  }
+  std::string buffer;
+  int erros = 0;
+  TDateTime limite = TempoLimite;
+  try {
+    Device()->Serial().Purge();
+    BaixarDTRouRTS();
+    Device()->EnviaString(QuadroEscPonto(fsVersaoSweda == swdA ? "271" : "23"));
+    LevantarDTRouRTS();
+    for (;;) {
+      std::string parte;
+      try {
+        parte = Device()->LeString(200);
+      } catch (const std::exception&) {
+        parte.clear();
+      }
+      if (parte.empty()) {
+        ++erros;  // "Sem resposta"
+      } else {
+        buffer += parte;
+        limite = Agora() + TimeOut() * kSegundoSweda;
+        erros = 0;
+      }
+      if (erros > 5 || VerificaFimLeitura(buffer, limite)) break;
+    }
+  } catch (const std::exception&) {
+    // A failed question is asked again at the next turn of the read loop.
+  }
+  TempoLimite = limite;
+  const std::string r = SemPrefixoSweda(buffer);
+  TDateTime semUso = 0;
+  std::string copia = buffer;
+  const bool completa = !copia.empty() && VerificaFimLeitura(copia, semUso);
+  bool fim = false;
+  if (fsVersaoSweda == swdA)
+    fim = completa && ComecaSweda(r, ".+C") && NumeroEscPonto(CopiaCampo(r, 14, 4)) > 0;
+  else
+    fim = completa && CopiaCampo(r, 4, 3).find('6') == std::string::npos;
+  if (fim) LimpaBufferSerial("VerificaFimImpressao");
+  return fim;
+}
+
+void TOrvoECFSweda::LimpaBufferSerial(const std::string& Origem) {
+  if (!Device()) return;
+  std::string buffer;
+  int conta = 0;
+  while (conta <= 2) {
+    try {
+      LevantarDTRouRTS();
+      EsperarEscPonto(10);
+      std::string parte;
+      try {
+        parte = Device()->LeString(200);
+      } catch (const std::exception&) {
+        parte.clear();
+      }
+      if (parte.empty()) {
+        ++conta;
+      } else {
+        buffer += parte;
+        conta = std::max(0, conta - 1);
+      }
+    } catch (const std::exception&) {
+      ++conta;
+    }
+  }
+  if (!buffer.empty()) GravaLog("  Purge " + Origem + ": " + buffer, true);
+  Device()->Serial().Purge();
+}
+
+void TOrvoECFSweda::AguardaEstado(std::initializer_list<TOrvoECFEstado> Estados, int32_t Milissegundos) {
+  const TDateTime fim = AgoraEscPonto() + Milissegundos / 1000.0 * kSegundoSweda;
+  while (AgoraEscPonto() <= fim) {
+    try {
+      const TOrvoECFEstado e = Estado();
+      if (std::find(Estados.begin(), Estados.end(), e) != Estados.end()) return;
+    } catch (const std::exception&) {
+      // A failed read counts as a state not reached yet.
+    }
+    GravaLog("   Esperando Estado");
+    EsperarEscPonto(100);
+  }
+}
+
+// ---- Identification ----
+
+std::string TOrvoECFSweda::NumVersao() {
+  if (fsModeloSweda == ' ') {
+    const std::string r = EnviaComando("271");
+    if (ComecaSweda(r, ".+C") && CaractereSweda(r, 7) == '1') fsModeloSweda = CaractereSweda(r, 125);
+  }
+  if (fsNumVersao.empty()) {
+    const std::string r = EnviaComando("27G");
+    fsNumVersao = ComecaSweda(r, ".+C") && CaractereSweda(r, 7) == 'G' ? CopiaCampo(r, 28, 3) : "0.3";
+  }
+  return fsNumVersao;
+}
+
+TOrvoECFSwedaVersao TOrvoECFSweda::VersaoSweda() {
+  if (fsVersaoSweda != swdNenhum) return fsVersaoSweda;
+  FModeloStr = "Sweda";
+  fsArredonda = false;
+  MFD = false;
+  Termica = false;
+  const std::string v = NumVersao();
+  if (v.empty() || fsModeloSweda == ' ') return swdNenhum;
+  const std::string m = NomeModeloSweda(fsModeloSweda);
+  FModeloStr = rtl::Trim("Sweda " + m);
+  fsSubModeloECF = m;
+  const int64_t numero = NumeroDaVersaoSweda(v);
+  if (numero == 0) return swdNenhum;
+  if (fsModeloSweda < 'F') {
+    if (numero <= 9) {
+      fsVersaoSweda = swdA;
+      fsArredonda = true;
+      FModeloStr += " (A)";
+    } else if (numero <= 11) {
+      fsVersaoSweda = swdB;
+      fsArredonda = numero == 10;
+      FModeloStr += " (B)";
+    } else {
+      fsVersaoSweda = swdC;
+      FModeloStr += " (C)";
+    }
+  } else if (fsModeloSweda == 'F') {
+    fsVersaoSweda = swdD;
+    FModeloStr += " (D)";
+  } else {
+    fsVersaoSweda = swdST;
+    FModeloStr += " (ST)";
+    MFD = true;
+    Termica = true;
+    const std::string r = EnviaComando("27H");
+    fsNumVersao = ComecaSweda(r, ".+C") && CaractereSweda(r, 7) == 'H' ? CopiaCampo(r, 28, 12) : "0.3";
+  }
+  return fsVersaoSweda;
+}
+
+void TOrvoECFSweda::Ativar() {
+  ExigirPortaSerial();
+  TOrvoECFClass::Ativar();
+  fsNumVersao.clear();
+  fsNumECF.clear();
+  fsNumCRO.clear();
+  fsSubModeloECF.clear();
+  fsModeloSweda = ' ';
+  FModeloStr = "Sweda";
+  fsVersaoSweda = swdNenhum;
+  fsArredonda = false;
+  fsEsperaMinima = 0;
+  try {
+    Device()->Serial().Purge();
+    VersaoSweda();
+    if (VersaoSweda() == swdNenhum) throw EOrvoECFNaoInicializado("Erro inicializando a impressora " + ModeloStr());
+  } catch (...) {
+    Desativar();
+    throw;
+  }
+}
+
+// ---- Registers ----
+
+std::string TOrvoECFSweda::ComandoRegistro(const std::string& cmd, const char* inicio) {
+  const std::string r = EnviaComando(cmd);
+  return ComecaSweda(r, inicio) ? r : std::string();
+}
+
+std::string TOrvoECFSweda::ContadorMFD(const std::string& cmdMFD, int posMFD, int tamMFD, const std::string& cmd,
+                                       int pos, int tam, int largura, bool somenteMFD) {
+  for (int tentativa = 0; tentativa < 3; ++tentativa) {
+    std::string resultado;
+    if (MFD || !somenteMFD) {
+      const std::string r = MFD ? ComandoRegistro(cmdMFD, ".+C") : ComandoRegistro(cmd, ".+C");
+      if (!r.empty())
+        resultado = foundation::InteiroComZeros(NumeroEscPonto(CopiaCampo(r, MFD ? posMFD : pos, MFD ? tamMFD : tam)),
+                                                largura);
+    }
+    if (!resultado.empty()) return resultado;
+    EsperarEscPonto(100);
+  }
+  return "";
+}
+
+std::string TOrvoECFSweda::NumCupom() { return ContadorMFD("27H", 73, 6, "271", 14, 4, 6, false); }
+std::string TOrvoECFSweda::NumCCF() { return ContadorMFD("27H", 61, 6, "271", 121, 4, 6, false); }
+std::string TOrvoECFSweda::NumGNF() { return ContadorMFD("27H", 49, 6, "271", 117, 4, 6, false); }
+std::string TOrvoECFSweda::NumGRG() { return ContadorMFD("27H", 55, 6, "", 0, 0, 6, true); }
+std::string TOrvoECFSweda::NumCDC() { return ContadorMFD("27H", 79, 4, "", 0, 0, 4, true); }
+
+std::string TOrvoECFSweda::NumCRO() {
+  if (fsNumCRO.empty()) {
+    const bool deB = VersaoSweda() >= swdB;
+    const std::string r = ComandoRegistro(deB ? "27G" : "279", ".+C");
+    if (!r.empty())
+      fsNumCRO = foundation::InteiroComZeros(NumeroEscPonto(CopiaCampo(r, deB ? 16 : 116, 4)), 4);
+  }
+  return fsNumCRO;
+}
+
+std::string TOrvoECFSweda::NumECF() {
+  if (fsNumECF.empty()) {
+    const std::string r = ComandoRegistro("27F", ".+C");
+    if (!r.empty()) fsNumECF = foundation::InteiroComZeros(NumeroEscPonto(CopiaCampo(r, 4, 3)), 4);
+  }
+  return fsNumECF;
+}
+
+std::string TOrvoECFSweda::NumCRZ() { return CopiaCampo(ComandoRegistro("271", ".+C"), 41, 4); }
+
+std::string TOrvoECFSweda::NumCOOInicial() {
+  const TOrvoECFSwedaVersao v = VersaoSweda();
+  if (v == swdA) return CopiaCampo(ComandoRegistro("271", ".+C"), 14, 4);
+  if (v >= swdB && v <= swdD) return CopiaCampo(ComandoRegistro("27G", ".+C"), 8, 4);
+  return CopiaCampo(ComandoRegistro("27H", ".+C"), 49, 6);
+}
+
+int32_t TOrvoECFSweda::NumUltItem() {
+  const std::string r = EnviaComando("28");
+  if (!ComecaSweda(r, ".+0")) return 0;
+  const std::string campo = CopiaCampo(r, 7, 3);
+  int32_t n = 0;
+  if (!rtl::TryStrToInt(campo, n)) throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
+  return n;
+}
+
+std::string TOrvoECFSweda::NumReducoesZRestantes() {
+  return foundation::InteiroComZeros(3693 - NumeroEscPonto(NumCRZ()), 4);
+}
+
+std::string TOrvoECFSweda::NumSerie() {
+  const TOrvoECFSwedaVersao v = VersaoSweda();
+  if (v == swdST) return rtl::Trim(CopiaCampo(ComandoRegistro("27H", ".+C"), 8, 21));
+  if (v >= swdB) return rtl::Trim(CopiaCampo(ComandoRegistro("273", ".+C"), 13, 9));
+  return rtl::Trim(CopiaCampo(ComandoRegistro("272", ".+C"), 8, 11));
+}
+
+void TOrvoECFSweda::LerUsuarios() {
+  fsCNPJ.clear();
+  fsIE.clear();
+  fsIM.clear();
+  fsUsuarioAtual.clear();
+  for (char letra = 'H'; letra <= 'L'; ++letra) {
+    const std::string r = ComandoRegistro(std::string("29") + letra, ".+T");
+    if (r.empty() || rtl::Trim(CopiaCampo(r, 8, 22)).empty()) continue;
+    fsCNPJ = CopiaCampo(r, 8, 22);
+    fsIE = CopiaCampo(r, 30, 21);
+    fsIM = CopiaCampo(r, 51, 16);
+    const char slot = CaractereSweda(r, 7);
+    fsUsuarioAtual = slot >= 'H' && slot <= 'L' ? foundation::InteiroComZeros(slot - 'H' + 1, 4) : "";
+  }
+}
+
+std::string TOrvoECFSweda::CNPJ() {
+  LerUsuarios();
+  return fsCNPJ;
+}
+std::string TOrvoECFSweda::IE() {
+  LerUsuarios();
+  return fsIE;
+}
+std::string TOrvoECFSweda::IM() {
+  LerUsuarios();
+  return fsIM;
+}
+std::string TOrvoECFSweda::UsuarioAtual() {
+  LerUsuarios();
+  return fsUsuarioAtual;
+}
+
+std::string TOrvoECFSweda::Cliche() {
+  std::string texto;
+  std::string r = ComandoRegistro("291", ".+T");
+  if (!r.empty()) texto += CopiaCampo(r, 12, 40) + "\r\n" + CopiaCampo(r, 53, 40) + "\r\n";
+  r = ComandoRegistro("292", ".+T");
+  if (!r.empty()) texto += CopiaCampo(r, 9, 40) + "\r\n" + CopiaCampo(r, 50, 40) + "\r\n";
+  r = ComandoRegistro("293", ".+T");
+  if (!r.empty()) texto += CopiaCampo(r, 9, 40);
+  return texto;
+}
+
+std::string TOrvoECFSweda::Resposta28() { return EnviaComando("28"); }
+
+TDateTime TOrvoECFSweda::DataHora() {
+  const std::string r = Resposta28();
+  const size_t excl = r.find('!');
+  if (excl == std::string::npos) return 0;
+  const int p = static_cast<int>(excl) + 1;
+  return DataDoECFEscPonto(CopiaCampo(r, p + 1, 2), CopiaCampo(r, p + 3, 2), CopiaCampo(r, p + 5, 2),
+                           CopiaCampo(r, p + 7, 2), CopiaCampo(r, p + 9, 2));
+}
+
+TDateTime TOrvoECFSweda::DataMovimento() {
+  const std::string r = ComandoRegistro("271", ".+C");
+  if (r.empty()) return rtl::Date();
+  return DataDoECFEscPonto(CopiaCampo(r, 8, 2), CopiaCampo(r, 10, 2), CopiaCampo(r, 12, 2));
+}
+
+TDateTime TOrvoECFSweda::DataHoraSB() {
+  const std::string r = EnviaComando("29H");
+  if (r.find('H') == std::string::npos) return 0;
+  const int b = MFD ? 71 : 67;
+  return DataDoECFEscPonto(CopiaCampo(r, b, 2), CopiaCampo(r, b + 2, 2), CopiaCampo(r, b + 4, 2),
+                           CopiaCampo(r, b + 6, 2), CopiaCampo(r, b + 8, 2));
+}
+
+double TOrvoECFSweda::TotalRegistro(const std::string& cmd, int pos, int tam) {
+  const std::string r = ComandoRegistro(cmd, ".+C");
+  return r.empty() ? 0 : ValorSweda(r, pos, tam);
+}
+
+double TOrvoECFSweda::GrandeTotal() { return TotalRegistro("271", 20, 17); }
+double TOrvoECFSweda::VendaBruta() { return TotalRegistro("271", 45, 12); }
+double TOrvoECFSweda::TotalCancelamentos() {
+  const std::string r = ComandoRegistro("271", ".+C");
+  return r.empty() ? 0 : ValorSweda(r, 61, 12) + ValorSweda(r, 77, 12);
+}
+double TOrvoECFSweda::TotalDescontos() { return TotalRegistro("271", 93, 12); }
+double TOrvoECFSweda::TotalAcrescimos() { return TotalRegistro("27F", 12, 12); }
+double TOrvoECFSweda::TotalAcrescimosISSQN() { return TotalRegistro("27F", 44, 12); }
+double TOrvoECFSweda::TotalCancelamentosISSQN() { return TotalRegistro("272", 28, 12); }
+double TOrvoECFSweda::TotalDescontosISSQN() { return TotalRegistro("272", 44, 12); }
+double TOrvoECFSweda::TotalTroco() { return TotalRegistro("277", 56, 12); }
+double TOrvoECFSweda::TotalIsencao() { return std::max(0.0, TotalRegistro("273", 22, 12)); }
+double TOrvoECFSweda::TotalNaoTributado() { return std::max(0.0, TotalRegistro("273", 34, 12)); }
+double TOrvoECFSweda::TotalSubstituicaoTributaria() { return std::max(0.0, TotalRegistro("273", 46, 12)); }
+double TOrvoECFSweda::TotalIsencaoISSQN() { return TotalRegistro("27J", 80, 12); }
+double TOrvoECFSweda::TotalNaoTributadoISSQN() { return TotalRegistro("27J", 44, 12); }
+double TOrvoECFSweda::TotalSubstituicaoTributariaISSQN() { return TotalRegistro("27J", 8, 12); }
+
+double TOrvoECFSweda::Subtotal() {
+  const std::string r = Resposta28();
+  const size_t excl = r.find('!');
+  if (excl == std::string::npos) return 0;
+  return ValorSweda(r, static_cast<int>(excl) + 1 - 24, 12);
+}
+
+double TOrvoECFSweda::TotalPago() {
+  if (fsTotalPago >= 0) return fsTotalPago;
+  const std::string r = Resposta28();
+  const size_t excl = r.find('!');
+  const size_t posStatus = VersaoSweda() >= swdB ? 10 : 7;
+  if (excl == std::string::npos || std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))) != 'P')
+    return 0;
+  const int p = static_cast<int>(excl) + 1;
+  const double pago = foundation::ArredondarSimples(ValorSweda(r, p - 24, 12) - ValorSweda(r, p + 52, 12), -2);
+  return pago > 0 ? pago : 0;
+}
+
+bool TOrvoECFSweda::GavetaAberta() {
+  return ComecaSweda(EnviaComando(fsModeloSweda == 'B' ? "22" : "43"), ".+G000");
+}
+
+bool TOrvoECFSweda::PoucoPapel() {
+  fsOldSeq.clear();
+  return CaractereSweda(EnviaComando("23"), 6) == '5';
+}
+
+bool TOrvoECFSweda::ChequePronto() { return CaractereSweda(EnviaComando("23"), 5) == '0'; }
+
+bool TOrvoECFSweda::HorarioVerao() {
+  const std::string r = Resposta28();
+  const size_t excl = r.find('!');
+  return excl != std::string::npos && CaractereSweda(r, excl + 1 + 11) == 'S';
+}
+
+TOrvoECFEstado TOrvoECFSweda::Estado() {
+  FEstado = devices::estNaoInicializada;
+  if (!Ativo()) return FEstado;
+  FEstado = devices::estDesconhecido;
+  const std::string r = Resposta28();
+  const size_t excl = r.find('!');
+  if (excl == std::string::npos) return FEstado;
+  const int p = static_cast<int>(excl) + 1;
+  const int posStatus = fsVersaoSweda >= swdB ? 10 : 7;
+  const char s = static_cast<char>(std::toupper(static_cast<unsigned char>(CaractereSweda(r, posStatus))));
+  std::string d = rtl::Trim(CopiaCampo(r, posStatus + 1, 8));
+  std::transform(d.begin(), d.end(), d.begin(), [](unsigned char c) { return static_cast<char>(std::toupper(c)); });
+  const double v1 = ValorSweda(r, p - 24, 12);
+  const double v2 = ValorSweda(r, p + 52, 12);
+  const double v3 = ValorSweda(r, p + 64, 12);
+  const char f1 = CaractereSweda(r, p + 76);
+  const char f2 = CaractereSweda(r, p + 77);
+  const bool livre = s == 'C' || s == 'E';
+  if (livre && f2 == 'S')
+    FEstado = devices::estBloqueada;
+  else if (livre && f2 == 'F')
+    FEstado = devices::estRequerZ;
+  else if (livre && f1 == 'F')
+    FEstado = devices::estRequerX;
+  else if (livre)
+    FEstado = devices::estLivre;
+  else if (d == "N.FISCAL" && v3 > 0)
+    FEstado = devices::estNaoFiscal;
+  else if (d == "N.FISCAL" || d == "LEIT. X")
+    FEstado = devices::estRelatorio;
+  else if (fsTotalPago >= 0 || (v1 != 0 && v1 != v2))
+    FEstado = devices::estPagamento;
+  else if (d == "VENDAS")
+    FEstado = devices::estVenda;
+  return FEstado;
+}
+
+void RegistrarDriverSweda() {
+  RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfSweda), [](TOrvoECF& ecf) {
+    return std::unique_ptr<TOrvoECFClass>(new TOrvoECFSweda(&ecf));
+  });
+}
+
+}  // namespace orvo::ecf

@@ -1,0 +1,462 @@
+// ecf/sweda/orvo_ecf_sweda_test.cpp — the Sweda driver against a Sweda printer played on the pty
+// kit: the ESC "." frames and reply classes with their texts and the DTR pulses, the
+// generations found by identification, the minimum print wait on the injected clock, the tables,
+// the coupon's commands and the readings.
+#include "ecf/sweda/orvo_ecf_sweda.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <deque>
+#include <map>
+
+#include "ecf/sweda/sweda_test_support.h"
+#include "ecf/orvo_ecf.h"
+#include "platform/rtl/format_settings.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::ecf {
+namespace {
+
+using orvo::ecf::testing::SwedaModelo;
+using orvo::ecf::testing::SwedaNoPty;
+using orvo::testing::ExceptionMessage;
+
+TEST(SwedaLink, TheFrameIsEscDotTheCommandAndABrace) {
+  EXPECT_EQ(QuadroEscPonto("23"), std::string("\x1B\x2E\x32\x33\x7D"));
+  EXPECT_EQ(QuadroEscPonto("5604"), std::string("\x1B\x2E\x35\x36\x30\x34\x7D"));
+}
+
+TEST(SwedaLink, RepliesAreClassifiedWithThePrinterTextsAndDTRDropsAroundEachCommand) {
+  const std::string modelo = "Erro retornado pela Impressora: Sweda 7000-IEE / 9000-II (C)\r\n\r\n";
+  const std::string verifique = std::string(kVerifiqueEscPonto);
+  struct Caso {
+    const char* resposta;
+    std::string erro;  // "" when the command succeeds
+  } casos[] = {
+      {".-P002}", modelo + "Comando não foi enviado a Impressora." + verifique},
+      {".-P006}", modelo + "Não foi recebida a resposta da Impressora." + verifique},
+      {".-P005}", modelo + verifique},
+      {".-P106000000}", modelo + "Impressora fora de linha\r\n" + verifique},
+      {".-P020000000}", modelo + "Time-out de Transmissao\r\n" + verifique},
+      {".-P006000000}", modelo + "Impressora não está pronta para aceitar novo comando\r\n" + verifique},
+      {".-0001ERRO NO COMANDO}", modelo + "ERRO NO COMANDO"},
+      {"\r\n .+0042}\r\n", ""},
+      {".-P005xx0042}", "FIM DE PAPEL"},
+      {".-P005xx0099}", ""},
+  };
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  int avisos = 0;
+  p.ecf.SetOnMsgPoucoPapel([&] { ++avisos; });
+  for (const Caso& c : casos) {
+    p.NoModelo([&](SwedaModelo& m) { m.fila["99"].push_back(c.resposta); });
+    p.EsquecerLinhas();
+    EXPECT_EQ(ExceptionMessage([&] { p.Driver().EnviaComando("99"); }), c.erro) << c.resposta;
+    EXPECT_EQ(p.Linhas(), (std::vector<std::string>{"DTR-", "DTR+"})) << c.resposta;
+  }
+  // The positive reply set the sequence "0042"; the same sequence with paper low is the end of the
+  // paper, another one only the notice.
+  EXPECT_EQ(p.Driver().OldSeq(), "0042");
+  EXPECT_EQ(avisos, 1);
+}
+
+TEST(SwedaLink, WithRTSCTSTheRTSLineDropsAroundTheCommand) {
+  SwedaNoPty p;
+  p.ecf.Device().SetHandShake(devices::hsRTS_CTS);
+  p.ecf.Ativar();
+  p.EsquecerLinhas();
+  p.Driver().EnviaComando("99");
+  EXPECT_EQ(p.Linhas(), (std::vector<std::string>{"RTS-", "RTS+"}));
+}
+
+TEST(SwedaLink, ModelLetterBIgnoresTheSecondStatusCharacter) {
+  SwedaNoPty p('B', "1.1");
+  p.ecf.Ativar();
+  p.NoModelo([](SwedaModelo& m) { m.fila["99"].push_back(".-P020000000}"); });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().EnviaComando("99"); }), "");
+}
+
+TEST(SwedaLink, EndOfReplyNeedsThreeBytesAndABraceAmongTheLastTwoOrBraceCRLF) {
+  SwedaNoPty p;
+  TDateTime limite = 0;
+  struct Caso {
+    std::string parcial;
+    bool completa;
+  } casos[] = {{".}", false}, {".+}", true}, {".+0}\r", true}, {".+0}\r\n", true}, {".+0}\r\nx", false}, {".+00", false}};
+  for (auto c : casos) EXPECT_EQ(p.Driver().VerificaFimLeitura(c.parcial, limite), c.completa) << c.parcial;
+}
+
+TEST(SwedaIdentification, TheGenerationFollowsTheModelLetterAndVersion) {
+  struct Caso {
+    char letra;
+    const char* versao;
+    TOrvoECFSwedaVersao geracao;
+    const char* modeloStr;
+    bool arredonda;
+  } casos[] = {
+      {'A', "1.0", swdB, "Sweda 7000-III (B)", true},
+      {'A', "1.A", swdB, "Sweda 7000-III (B)", true},
+      {'A', "0.9", swdA, "Sweda 7000-III (A)", true},
+      {'B', "1.1", swdB, "Sweda 7000-I / 9000-I (B)", false},
+      {'E', "1.2", swdC, "Sweda 7000-IEE / 9000-II (C)", false},
+      {'F', "1.0", swdD, "Sweda 9000-IIIE (D)", false},
+      {'K', "1.0", swdST, "Sweda ??? (ST)", false},
+  };
+  for (const Caso& c : casos) {
+    SwedaNoPty p(c.letra, c.versao);
+    p.ecf.Ativar();
+    EXPECT_EQ(p.Driver().VersaoSweda(), c.geracao) << c.letra << c.versao;
+    EXPECT_EQ(p.ecf.ModeloStr(), c.modeloStr) << c.letra << c.versao;
+    EXPECT_EQ(p.Driver().Arredonda(), c.arredonda) << c.letra << c.versao;
+    EXPECT_EQ(p.Driver().MFD, c.geracao == swdST) << c.letra << c.versao;
+  }
+}
+
+TEST(SwedaIdentification, AVersionThatIsNoNumberLeavesThePrinterInactive) {
+  SwedaNoPty p('A', "X.Y");
+  try {
+    p.ecf.Ativar();
+    FAIL() << "activated";
+  } catch (const EOrvoECFNaoInicializado& e) {
+    EXPECT_STREQ(e.what(), "Erro inicializando a impressora Sweda 7000-III");
+  }
+  EXPECT_FALSE(p.ecf.Ativo());
+}
+
+TEST(SwedaIdentification, APortThatIsNotSerialIsRefusedBeforeOpening) {
+  SwedaNoPty p;
+  p.ecf.SetPorta((p.pasta.path() / "impressora.txt").string());
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.Ativar(); }),
+            "A impressora: Sweda requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
+  EXPECT_FALSE(p.ecf.Ativo());
+  EXPECT_FALSE(std::filesystem::exists(p.pasta.path() / "impressora.txt"));
+}
+
+TEST(SwedaRegisters, CROAndPrinterNumberAreReadOncePerActivation) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  EXPECT_EQ(p.ecf.NumCRO(), "0003");
+  EXPECT_EQ(p.ecf.NumECF(), "0001");
+  p.impressora.Esquecer();
+  EXPECT_EQ(p.ecf.NumCRO(), "0003");
+  EXPECT_EQ(p.ecf.NumECF(), "0001");
+  EXPECT_TRUE(p.Comandos().empty());
+  EXPECT_EQ(p.ecf.NumCupom(), "000120");
+}
+
+// The end-of-print question waits a fifth of the time-out on a printer without MFD; the
+// clock is the test's, moved by the driver's own pauses.
+// A "28" reply of a printer from generation B: status letter and document name at 10, the
+// subtotal, the amount still to pay and the non-fiscal total around the "!" at 50, the flags.
+std::string Resposta28(char status, const std::string& documento, const std::string& subtotal,
+                       const std::string& falta, const std::string& naoFiscal, char f1, char f2) {
+  std::string r = ".+0007";
+  orvo::ecf::testing::Posicionar(r, 10, std::string(1, status) + documento + std::string(8 - documento.size(), ' '));
+  orvo::ecf::testing::Posicionar(r, 26, subtotal);
+  orvo::ecf::testing::Posicionar(r, 50, "!151226103000N");
+  orvo::ecf::testing::Posicionar(r, 102, falta);
+  orvo::ecf::testing::Posicionar(r, 114, naoFiscal);
+  orvo::ecf::testing::Posicionar(r, 126, std::string(1, f1) + std::string(1, f2));
+  return r + "}";
+}
+
+TEST(SwedaState, TheStateComesFromTheDocumentRecord) {
+  const std::string zero = "000000000000", mil = "000000001000", quatrocentos = "000000000400";
+  struct Caso {
+    std::string resposta;
+    TOrvoECFEstado estado;
+  } casos[] = {
+      {Resposta28('E', "VENDAS", zero, zero, zero, ' ', 'S'), devices::estBloqueada},
+      {Resposta28('C', "", zero, zero, zero, ' ', 'F'), devices::estRequerZ},
+      {Resposta28('C', "", zero, zero, zero, 'F', ' '), devices::estRequerX},
+      {Resposta28('C', "VENDAS", mil, zero, zero, ' ', ' '), devices::estLivre},
+      {Resposta28('V', "N.FISCAL", zero, zero, "000000000500", ' ', ' '), devices::estNaoFiscal},
+      {Resposta28('V', "N.FISCAL", zero, zero, zero, ' ', ' '), devices::estRelatorio},
+      {Resposta28('V', "LEIT. X", zero, zero, zero, ' ', ' '), devices::estRelatorio},
+      {Resposta28('P', "VENDAS", mil, quatrocentos, zero, ' ', ' '), devices::estPagamento},
+      {Resposta28('V', "VENDAS", zero, zero, zero, ' ', ' '), devices::estVenda},
+      {Resposta28('V', "OUTRO", zero, zero, zero, ' ', ' '), devices::estDesconhecido},
+      {".+0007 sem marca}", devices::estDesconhecido},
+  };
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  for (const Caso& c : casos) {
+    p.NoModelo([&](SwedaModelo& m) { m.fila["28"].push_back(c.resposta); });
+    EXPECT_EQ(p.ecf.Estado(), c.estado) << c.resposta;
+  }
+  // Paid so far: the subtotal less what is still to pay, while paying.
+  p.NoModelo([&](SwedaModelo& m) { m.fila["28"].push_back(Resposta28('P', "VENDAS", mil, quatrocentos, zero, ' ', ' ')); });
+  EXPECT_DOUBLE_EQ(p.ecf.TotalPago(), 6.0);
+  p.ecf.Desativar();
+  EXPECT_EQ(p.ecf.Estado(), devices::estNaoInicializada);
+}
+
+TEST(SwedaRegisters, DetailMemoryCountersAreEmptyWithoutMFD) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  EXPECT_EQ(p.ecf.NumGRG(), "");
+  EXPECT_EQ(p.ecf.NumCDC(), "");
+  EXPECT_TRUE(p.Comandos().empty());
+}
+
+TEST(SwedaPrintWait, ANonMFDPrinterIsAskedOnlyAfterTheMinimumWait) {
+  for (const bool mfd : {false, true}) {
+    SwedaNoPty p(mfd ? 'G' : 'E', mfd ? "1.0" : "1.2", 6);
+    std::mutex relogio;
+    TDateTime agora = 46000;
+    p.Driver().Relogio = [&] {
+      std::lock_guard<std::mutex> t(relogio);
+      return agora;
+    };
+    p.Driver().Dormir = [&](int32_t ms) {
+      std::lock_guard<std::mutex> t(relogio);
+      agora += ms / 86400000.0;
+    };
+    p.ecf.Ativar();
+    std::vector<TDateTime> perguntas;
+    p.NoModelo([&](SwedaModelo& m) {
+      m.aoReceber = [&](const std::string& c) {
+        std::lock_guard<std::mutex> t(relogio);
+        if (c == "23") perguntas.push_back(agora);
+      };
+    });
+    const TDateTime inicio = p.Driver().Relogio();
+    p.Driver().AguardaImpressao = true;
+    p.Driver().EnviaComando("13N");
+    ASSERT_FALSE(perguntas.empty()) << mfd;
+    const double segundos = (perguntas.front() - inicio) * 86400;
+    if (mfd) {
+      EXPECT_LT(segundos, 0.05);
+    } else {
+      EXPECT_GE(segundos, 1.0);  // 6 s of time-out: a fifth, 1 s
+      EXPECT_LT(segundos, 1.2);
+    }
+    EXPECT_EQ(p.Driver().EsperaMinima(), 0);
+  }
+}
+
+TEST(SwedaTables, TaxCodesBecomeThePrinterCodes) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  struct Caso {
+    const char* entrada;
+    const char* codigo;
+    bool achada;
+  } casos[] = {{"SS02", "S02", true}, {"T01", "T01", true}, {"F", "F  ", false}, {"I", "I  ", false},
+               {"SN", "NS1", false},  {"SF", "FS1", false}};
+  for (const Caso& c : casos) {
+    std::string codigo = c.entrada;
+    const TOrvoECFAliquota* a = p.Driver().AchaICMSAliquota(codigo);
+    EXPECT_EQ(codigo, c.codigo) << c.entrada;
+    EXPECT_EQ(a != nullptr, c.achada) << c.entrada;
+  }
+  EXPECT_EQ(p.ecf.Aliquotas().Count(), 2);
+}
+
+TEST(SwedaTables, ATaxEntryWithSlotZeroOrAnotherTypeIsLeftOut) {
+  SwedaNoPty p;
+  p.NoModelo([](SwedaModelo& m) { m.aliquotas = {"T001800", "X031200", "S040500"}; });
+  p.ecf.Ativar();
+  ASSERT_EQ(p.ecf.Aliquotas().Count(), 1);
+  EXPECT_EQ(p.ecf.Aliquotas()[0]->Indice, "S04");
+  EXPECT_DOUBLE_EQ(p.ecf.Aliquotas()[0]->Aliquota, 5.0);
+}
+
+TEST(SwedaTables, PaymentMethodsEndAtTheFirstBlankDescription) {
+  SwedaNoPty p;
+  p.NoModelo([](SwedaModelo& m) {
+    std::string r295 = ".+T0003";
+    orvo::ecf::testing::Posicionar(r295, 36, "DINHEIRO       CHEQUE                        ");
+    orvo::ecf::testing::Posicionar(r295, 81, "SNS");
+    m.fila["295"].push_back(r295 + "}");
+    std::string r296 = ".+T0003";
+    orvo::ecf::testing::Posicionar(r296, 8, "CARTAO         ");
+    orvo::ecf::testing::Posicionar(r296, 113, "SSSSSSS");
+    m.fila["296"].push_back(r296 + "}");
+  });
+  p.ecf.Ativar();
+  TOrvoECFFormasPagamento& formas = p.ecf.FormasPagamento();
+  ASSERT_EQ(formas.Count(), 2);
+  EXPECT_EQ(formas[0]->Indice, "01");
+  EXPECT_EQ(formas[0]->Descricao, "DINHEIRO");
+  EXPECT_TRUE(formas[0]->PermiteVinculado);
+  EXPECT_EQ(formas[1]->Descricao, "CHEQUE");
+  EXPECT_FALSE(formas[1]->PermiteVinculado);
+}
+
+TEST(SwedaTables, ARateWithNoFreeSlotIsRefusedAndARateIsProgrammedInTheFirstFreeSlot) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  p.Driver().ProgramaAliquota(18, 't');
+  const auto cmds = p.Comandos();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds.back(), "33T031800");
+  p.NoModelo([](SwedaModelo& m) {
+    m.aliquotas.clear();
+    for (int i = 1; i <= 15; ++i) m.aliquotas.push_back("T" + orvo::ecf::testing::ZerosSweda(i, 2) + "1800");
+  });
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaAliquota(12); }), "Não há espaço para programar novas Aliquotas");
+}
+
+TEST(SwedaTables, ANonFiscalTypeOtherThanTheThreeSignsIsRefused) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  std::string descricao = "SANGRIA";
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().ProgramaComprovanteNaoFiscal(descricao, "+-"); }),
+            "Os Tipos válidos para Sweda são:\r\n&  Criaçao de um novo Grupo (Titulo)\r\n+  Entrada de Recursos\r\n-  "
+            "Saida de Recursos\r\n\r\nDentro de um Grupo (titulo) deve ter\r\napenas legendas de mesmo sinal");
+}
+
+TEST(SwedaCoupon, ItemTotalsTruncateOrRoundByGeneration) {
+  const std::string sep(1, static_cast<char>(rtl::FormatSettings().DecimalSeparator));
+  struct Caso {
+    char letra;
+    const char* versao;
+    const char* total;
+    std::string desconto;
+  } casos[] = {
+      {'E', "1.2", "000000000449", "0210" + sep + "00     000000000045"},
+      {'A', "1.0", "000000000450", "0210" + sep + "00     000000000045"},
+      {'F', "1.0", "000000000449", "020000000000000045"},
+  };
+  for (const Caso& c : casos) {
+    SwedaNoPty p(c.letra, c.versao);
+    p.ecf.Ativar();
+    p.ecf.Aliquotas();
+    p.impressora.Esquecer();
+    p.Driver().VendeItem("123", "PARAFUSO", "T01", 1.5, 2.999, 10, "", "%", "D");
+    const auto cmds = p.Comandos();
+    ASSERT_EQ(cmds.size(), 2u) << c.letra;
+    EXPECT_EQ(cmds[0], std::string("01123          0001500000002999") + c.total + "~PARAFUSO               T01")
+        << c.letra;
+    EXPECT_EQ(cmds[1], c.desconto) << c.letra;
+  }
+}
+
+TEST(SwedaCoupon, RefusedItemsSendNothing) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().VendeItem("1", "X", "T01", 10000, 1); }),
+            "Quantidade deve ser inferior a 9999.");
+  EXPECT_EQ(ExceptionMessage([&] { p.Driver().VendeItem("1", "X", "T01", 1, 1, 1, "", "%", "A"); }),
+            "ECF Sweda 7000-IEE / 9000-II (C) não permite Acréscimo por Item");
+  EXPECT_TRUE(p.Comandos().empty());
+}
+
+TEST(SwedaCoupon, ALongDescriptionSendsItsFirst23AndTheRestFilledTo40) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.Driver().DescricaoGrande = true;
+  p.ecf.Aliquotas();
+  p.impressora.Esquecer();
+  p.Driver().VendeItem("1", "ABCDEFGHIJKLMNOPQRSTUVW1234567", "T01", 1, 1);
+  const auto cmds = p.Comandos();
+  ASSERT_FALSE(cmds.empty());
+  EXPECT_EQ(cmds[0].substr(43), "~ABCDEFGHIJKLMNOPQRSTUVWT011234567" + std::string(33, ' '));
+}
+
+TEST(SwedaCoupon, SubtotalDiscountAndClosingNote) {
+  SwedaNoPty a('A', "0.9");
+  a.ecf.Ativar();
+  a.impressora.Esquecer();
+  a.Driver().SubtotalizaCupom(-1.5);
+  EXPECT_EQ(a.Comandos(), (std::vector<std::string>{"03        R$000000000150"}));
+  EXPECT_EQ(a.Driver().TotalPago(), 0);  // known after the subtotal: nothing asked
+  EXPECT_EQ(a.Comandos().size(), 1u);
+
+  SwedaNoPty c;
+  c.ecf.Ativar();
+  c.impressora.Esquecer();
+  std::string nota;
+  for (int i = 1; i <= 10; ++i) nota += "LINHA " + std::to_string(i) + "\n";
+  c.Driver().FechaCupom(nota);
+  const auto cmds = c.Comandos();
+  auto fecha = std::find_if(cmds.begin(), cmds.end(), [](const std::string& s) { return s.rfind("12", 0) == 0; });
+  ASSERT_NE(fecha, cmds.end());
+  EXPECT_EQ(fecha->substr(0, 4), "12NN");
+  EXPECT_EQ(fecha->size(), 4u + 8 * 41);
+  EXPECT_EQ(fecha->substr(4, 41), "0" + std::string("LINHA 1") + std::string(33, ' '));
+}
+
+TEST(SwedaCoupon, ASecondLinkedVoucherIsRefusedUpToGenerationC) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.Driver().EfetuaPagamento("01", 1, "", true);
+  EXPECT_NE(ExceptionMessage([&] { p.Driver().EfetuaPagamento("01", 1, "", true); })
+                .find("aceita apenas 1 Compr.NAO Fiscal Viculado por Cupom."),
+            std::string::npos);
+}
+
+TEST(SwedaCoupon, ACancellationAskingForVoucherReversalsEndsWithTheLastRefusal) {
+  SwedaNoPty p('G', "1.0");
+  p.ecf.Ativar();
+  p.NoModelo([](SwedaModelo& m) {
+    for (int i = 0; i < 50; ++i) m.fila["05"].push_back(".-0001ESTORNAR CCD}");
+  });
+  p.impressora.Esquecer();
+  EXPECT_NE(ExceptionMessage([&] { p.Driver().CancelaCupom(); }).find("ESTORNAR CCD"), std::string::npos);
+  const auto cmds = p.Comandos();
+  EXPECT_EQ(std::count(cmds.begin(), cmds.end(), "53"), TOrvoECFSweda::kTentativasCancelamento);
+}
+
+TEST(SwedaReadings, CommandsByGeneration) {
+  struct Caso {
+    char letra;
+    const char* versao;
+    const char* pula15;
+    const char* reducao;
+  } casos[] = {{'A', "0.9", "089D9", "14"}, {'E', "1.2", "0899", "14N"}};
+  for (const Caso& c : casos) {
+    SwedaNoPty p(c.letra, c.versao);
+    p.ecf.Ativar();
+    p.impressora.Esquecer();
+    p.Driver().PulaLinhas(15);
+    p.Driver().ReducaoZ(0);
+    const auto cmds = p.Comandos();
+    ASSERT_GE(cmds.size(), 2u);
+    EXPECT_EQ(cmds[0], c.pula15) << c.letra;
+    EXPECT_EQ(cmds[1], c.reducao) << c.letra;
+  }
+}
+
+TEST(SwedaReadings, MFDReadingBeforeSTGivesNothingAndAMissingChequeIsRefused) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.impressora.Esquecer();
+  rtl::TStringList linhas;
+  linhas.Add("anterior");
+  p.Driver().LeituraMFDSerial(1, 2, linhas, {});
+  EXPECT_EQ(linhas.Count(), 1);
+  EXPECT_TRUE(p.Comandos().empty());
+  EXPECT_EQ(ExceptionMessage([&] { p.ecf.ImprimeCheque("001", 10, "FULANO", "CIDADE", 46000, ""); }),
+            "Cheque não está posicionado");
+}
+
+TEST(SwedaReadings, AChequeIsPreparedPrintedAndWaitedFor) {
+  SwedaNoPty p;
+  p.ecf.Ativar();
+  p.NoModelo([](SwedaModelo& m) {
+    m.cheque = true;
+    m.fila["24001000000001234 OBS" + std::string(117, ' ') + "415122026"].push_back(".+0001}");
+  });
+  p.impressora.Esquecer();
+  p.NoModelo([](SwedaModelo& m) {
+    m.aoReceber = [&m](const std::string& c) {
+      if (c.rfind("24", 0) == 0) m.cheque = false;
+    };
+  });
+  p.Driver().ImprimeCheque("1", 12.34, "FULANO", "CIDADE", rtl::EncodeDate(2026, 12, 15), "OBS");
+  const auto cmds = p.Comandos();
+  ASSERT_GE(cmds.size(), 2u);
+  EXPECT_EQ(cmds[0], "44FULANO" + std::string(74, ' ') + "CIDADE" + std::string(24, ' ') + "Real" +
+                         std::string(16, ' ') + "Reais" + std::string(15, ' '));
+  EXPECT_EQ(cmds[1], "24001000000001234 OBS" + std::string(117, ' ') + "415122026");
+}
+
+}  // namespace
+}  // namespace orvo::ecf

@@ -897,6 +897,12 @@ bool TOrvoECFClass::PerguntarRetentar(const std::string& Mensagem, const std::st
   return resposta;
 }
 
+TOrvoRespostaAviso TOrvoECFClass::Perguntar(const std::string& Texto) {
+  if (OnPergunta) return OnPergunta(Texto);
+  GravaLog("   " + Texto + " Não (sem operador para responder)", true);
+  return TOrvoRespostaAviso::Nao;
+}
+
 void TOrvoECFClass::AvisarPoucoPapel(const std::string& Mensagem) {
   if (MsgPoucoPapel < 0) return;
   const TDateTime agora = rtl::Now();

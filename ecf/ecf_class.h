@@ -82,6 +82,9 @@ using TOrvoECFOnChequeEstado = std::function<void(devices::TOrvoECFCHQEstado Est
 using TOrvoGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 using TOrvoFormMsgProcedure = std::function<void()>;
 using TNotifyEvent = std::function<void()>;
+// The answer to a question put to the operator (a box with Yes, No and Cancel).
+enum class TOrvoRespostaAviso { Sim, Nao, Cancelar };
+using TOrvoECFPerguntaAviso = std::function<TOrvoRespostaAviso(const std::string& Texto)>;
 
 using rtl::TDateTime;
 using devices::TOrvoECFEstado;
@@ -182,6 +185,8 @@ class TOrvoECFClass {
   TOrvoECFMsgRetentar OnMsgRetentar;
   TOrvoECFOnChequeEstado OnChequeEstado;
   TOrvoGravarLog OnGravarLog;
+  // A question with Yes, No and Cancel for the operator; nobody to answer it (no handler) is No.
+  TOrvoECFPerguntaAviso OnPergunta;
 
   // ---- State ----
   bool AguardandoResposta() const { return FAguardandoResposta.load(); }
@@ -462,6 +467,10 @@ class TOrvoECFClass {
   void AtivarPorta();
   void DesativarPorta();
   void AvisarPoucoPapel(const std::string& Mensagem = "");
+  // The next low-paper notice shows at once (a new document begins).
+  void ZerarAvisoPoucoPapel() { FDataUltimoPoucoPapel = 0; }
+  // Asks the operator through OnPergunta; without a handler the answer is No, and the log says so.
+  TOrvoRespostaAviso Perguntar(const std::string& Texto);
   void TratarFimDePapel();
   bool PerguntarRetentar(const std::string& Mensagem, const std::string& Situacao);
   void EnviarTextoPorLinhas(const std::string& Texto, const std::string& Prefixo = "");

@@ -64,7 +64,7 @@ std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho) {
 std::string NumeroFixo(double Valor, int Largura, int Decimais) {
   const double escalado = std::round(Valor * std::pow(10.0, Decimais));
   if (!std::isfinite(escalado) || escalado < 0 || escalado >= std::pow(10.0, Largura))
-    throw EOrvoECFErro("Valor " + std::to_string(Valor) + " não cabe em " + std::to_string(Largura) + " dígitos");
+    throw EOrvoECFCMDInvalido("Valor " + std::to_string(Valor) + " não cabe em " + std::to_string(Largura) + " dígitos");
   std::string digitos = std::to_string(static_cast<long long>(escalado));
   return std::string(static_cast<size_t>(Largura) - digitos.size(), '0') + digitos;
 }

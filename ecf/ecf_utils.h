@@ -19,7 +19,8 @@ std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
 
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
 // rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or
-// one that does not fit is refused (never cut: a cut amount would print a different amount).
+// one that does not fit is refused as an invalid command (never cut: a cut amount would print a
+// different amount).
 std::string NumeroFixo(double Valor, int Largura, int Decimais);
 
 }  // namespace orvo::ecf

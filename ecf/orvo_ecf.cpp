@@ -7,6 +7,7 @@
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/paf/rfd.h"
+#include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -60,6 +61,7 @@ void RegistrarModelosECF() {
     RegistrarDriverEscECF();
     RegistrarDriverDaruma();
     RegistrarECFNaoFiscal();
+    RegistrarDriverSchalter();
   });
 }
 

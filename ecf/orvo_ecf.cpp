@@ -6,6 +6,7 @@
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
+#include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/paf/rfd.h"
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
@@ -62,6 +63,7 @@ void RegistrarModelosECF() {
     RegistrarDriverDaruma();
     RegistrarECFNaoFiscal();
     RegistrarDriverSchalter();
+    RegistrarDriverMecaf();
   });
 }
 

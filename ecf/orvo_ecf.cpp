@@ -9,6 +9,7 @@
 #include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/paf/rfd.h"
 #include "ecf/schalter/orvo_ecf_schalter.h"
+#include "ecf/urano/orvo_ecf_urano.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -64,6 +65,7 @@ void RegistrarModelosECF() {
     RegistrarECFNaoFiscal();
     RegistrarDriverSchalter();
     RegistrarDriverMecaf();
+    RegistrarDriverUrano();
   });
 }
 

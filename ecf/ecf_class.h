@@ -467,6 +467,13 @@ class TOrvoECFClass {
   void AtivarPorta();
   void DesativarPorta();
   void AvisarPoucoPapel(const std::string& Mensagem = "");
+  // The start of a serial-only driver's activation: false when already active; a device that is
+  // not a serial port is refused before it opens ("A impressora: <model> requer" + `Quebra` +
+  // "Porta Serial:  (COM1, COM2, COM3, ...)"); else RTS/CTS handshake and the base's activation.
+  bool AtivarSerial(const std::string& Quebra);
+  // A frame sent as the serial drivers send it: the send dead-lock time-out at 2000 ms, then,
+  // until the frame has gone, the port purged and the frame transmitted; it is then ComandoEnviado.
+  void TransmitirQuadro(const std::string& Quadro);
   // The next low-paper notice shows at once (a new document begins).
   void ZerarAvisoPoucoPapel() { FDataUltimoPoucoPapel = 0; }
   // Asks the operator through OnPergunta; without a handler the answer is No, and the log says so.

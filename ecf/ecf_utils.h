@@ -23,4 +23,10 @@ std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
 // different amount).
 std::string NumeroFixo(double Valor, int Largura, int Decimais);
 
+// The checks of an item before it is sent to a printer that takes no surcharge per item: a
+// quantity above `Limite` ("Quantidade deve ser inferior a <Limite>.") and a surcharge ("A") of a
+// value above 0 ("ECF <Modelo> não permite Acréscimo por Item") raise EOrvoECFCMDInvalido.
+void VerificarItemSemAcrescimo(double Qtd, int Limite, double ValorDescontoAcrescimo,
+                               const std::string& DescontoAcrescimo, const std::string& Modelo);
+
 }  // namespace orvo::ecf

@@ -17,20 +17,9 @@
 
 #include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/orvo_ecf.h"
-#include "tests/support/scripted_serial_device.h"
+#include "ecf/bancada_ecf_test_support.h"
 
 namespace orvo::ecf::testing {
-
-inline std::string HexaMecafTeste(const std::string& bytes) {
-  static const char* d = "0123456789ABCDEF";
-  std::string r;
-  for (unsigned char c : bytes) {
-    if (!r.empty()) r += ' ';
-    r += d[c >> 4];
-    r += d[c & 15];
-  }
-  return r;
-}
 
 class ImpressoraMecaf {
  public:
@@ -187,31 +176,6 @@ class ImpressoraMecaf {
   }
 };
 
-struct BancadaMecaf {
-  orvo::testing::ScriptedSerialDevice outro_lado;
-  ImpressoraMecaf impressora;
-  TOrvoECF ecf;
-
-  BancadaMecaf() {
-    RegistrarModelosECF();
-    outro_lado.Responder(impressora).Start();
-    ecf.SetModelo(ecfMecaf);
-    ecf.SetPorta(outro_lado.SlavePath());
-    ecf.SetTimeOut(2);
-    ecf.SetIntervaloAposComando(0);
-  }
-  ~BancadaMecaf() {
-    ecf.Desativar();
-    outro_lado.Finish();
-  }
-  BancadaMecaf(const BancadaMecaf&) = delete;
-  BancadaMecaf& operator=(const BancadaMecaf&) = delete;
-  TOrvoECFMecaf& D() { return dynamic_cast<TOrvoECFMecaf&>(ecf.ECF()); }
-  void Ativar() {
-    if (outro_lado.SlavePath().empty()) throw std::runtime_error(outro_lado.Error());
-    ecf.Ativar();
-    impressora.EsquecerComandos();
-  }
-};
+using BancadaMecaf = BancadaECF<ImpressoraMecaf, TOrvoECFMecaf, ecfMecaf>;
 
 }  // namespace orvo::ecf::testing

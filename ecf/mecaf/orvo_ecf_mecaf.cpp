@@ -129,16 +129,7 @@ std::string TOrvoECFMecaf::EnviaComando_ECF(const std::string& cmd) {
   ComandoEnviado.clear();
   RespostaComando.clear();
   const std::string frame = MontaFrame(cmd);
-  devices::TOrvoDevice& dispositivo = *Device();
-  dispositivo.Serial().DeadlockTimeout = 2000;
-  while (ComandoEnviado.empty()) {
-    try {
-      dispositivo.Limpar();
-    } catch (const std::exception&) {
-      // Nothing waiting to be discarded.
-    }
-    if (TransmitirComando(frame)) ComandoEnviado = frame;
-  }
+  TransmitirQuadro(frame);
   PausaMecaf(20);
   LerResposta();
   const std::string resultado =
@@ -164,11 +155,7 @@ bool TOrvoECFMecaf::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
 }
 
 void TOrvoECFMecaf::Ativar() {
-  if (Ativo()) return;
-  if (!Device() || !Device()->IsSerialPort())
-    throw EOrvoECFErro("A impressora: " + ModeloStr() + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
-  Device()->SetHandShake(devices::hsRTS_CTS);
-  TOrvoECFClass::Ativar();
+  if (!AtivarSerial("\n")) return;
   fsNumVersao.clear();
   fsNumECF.clear();
   fsNumCRO.clear();

@@ -18,7 +18,7 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaMecaf;
-using orvo::ecf::testing::HexaMecafTeste;
+using orvo::ecf::testing::HexaECF;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -38,7 +38,7 @@ TEST(MecafQuadro, CommandsGoBetweenSTXEscDollarAndETX) {
       {"", std::string("\x02\x1B$\x03")},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(HexaMecafTeste(TOrvoECFMecaf::MontaFrame(c.comando)), HexaMecafTeste(c.quadro)) << c.comando;
+    EXPECT_EQ(HexaECF(TOrvoECFMecaf::MontaFrame(c.comando)), HexaECF(c.quadro)) << c.comando;
 }
 
 TEST(MecafRespostas, RefusalsRaiseThePrintersTexts) {

@@ -164,16 +164,7 @@ std::string TOrvoECFSchalter::EnviaComando_ECF(const std::string& cmd) {
   RespostaComando.clear();
   // A text line carries the program's text: it goes in the printer's code page.
   const std::string frame = MontaFrame(!cmd.empty() && cmd[0] == 'n' ? rtl::Utf8ToCp1252(cmd) : cmd);
-  devices::TOrvoDevice& dispositivo = *Device();
-  dispositivo.Serial().DeadlockTimeout = 2000;
-  while (ComandoEnviado.empty()) {
-    try {
-      dispositivo.Limpar();
-    } catch (const std::exception&) {
-      // Nothing waiting to be discarded.
-    }
-    if (TransmitirComando(frame)) ComandoEnviado = frame;
-  }
+  TransmitirQuadro(frame);
   PausaSchalter(20);
   LerResposta();
 
@@ -253,11 +244,7 @@ bool TOrvoECFSchalter::VerificaFimImpressao(TDateTime&) {
 }
 
 void TOrvoECFSchalter::Ativar() {
-  if (Ativo()) return;
-  if (!Device() || !Device()->IsSerialPort())
-    throw EOrvoECFErro("A impressora: " + ModeloStr() + " requer\nPorta Serial:  (COM1, COM2, COM3, ...)");
-  Device()->SetHandShake(devices::hsRTS_CTS);
-  TOrvoECFClass::Ativar();
+  if (!AtivarSerial("\n")) return;
   fsNumVersao.clear();
   fsNumECF.clear();
   fsBytesResp = 1;

@@ -133,9 +133,7 @@ void TOrvoECFSchalter::VendeItem(const std::string& Codigo, const std::string& D
                                  double ValorDescontoAcrescimo, const std::string& Unidade,
                                  const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                                  int32_t) {
-  if (Qtd > 99999) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a 99999.");
-  if (ValorDescontoAcrescimo > 0 && DescontoAcrescimo == "A")
-    throw EOrvoECFCMDInvalido("ECF " + ModeloStr() + " não permite Acréscimo por Item");
+  VerificarItemSemAcrescimo(Qtd, 99999, ValorDescontoAcrescimo, DescontoAcrescimo, ModeloStr());
   std::string cmd;
   if (Versao() > 3) {
     const std::string preco = TextoCurtoSchalter(ValorUnitario);

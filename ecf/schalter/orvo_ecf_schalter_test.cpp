@@ -20,7 +20,7 @@ namespace {
 
 using orvo::ecf::testing::BancadaSchalter;
 using orvo::ecf::testing::BytesSchalter;
-using orvo::ecf::testing::HexaSchalter;
+using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraSchalter;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
@@ -53,7 +53,7 @@ TEST(SchalterQuadro, FramesSumToZeroAndTextLinesEndWithCarriageReturn) {
       {BytesSchalter({0x6E, 0x41, 0x42, 0x43}), BytesSchalter({0x1B, 0x6E, 0x41, 0x42, 0x43, 0x0D})},
   };
   for (const auto& c : casos)
-    EXPECT_EQ(HexaSchalter(TOrvoECFSchalter::MontaFrame(c.comando)), HexaSchalter(c.quadro)) << HexaSchalter(c.comando);
+    EXPECT_EQ(HexaECF(TOrvoECFSchalter::MontaFrame(c.comando)), HexaECF(c.quadro)) << HexaECF(c.comando);
 }
 
 // ---- Result codes ----

@@ -19,24 +19,13 @@
 
 #include "ecf/orvo_ecf.h"
 #include "ecf/schalter/orvo_ecf_schalter.h"
-#include "tests/support/scripted_serial_device.h"
+#include "ecf/bancada_ecf_test_support.h"
 
 namespace orvo::ecf::testing {
 
 inline std::string BytesSchalter(std::initializer_list<int> bytes) {
   std::string r;
   for (int b : bytes) r += static_cast<char>(b);
-  return r;
-}
-
-inline std::string HexaSchalter(const std::string& bytes) {
-  static const char* d = "0123456789ABCDEF";
-  std::string r;
-  for (unsigned char c : bytes) {
-    if (!r.empty()) r += ' ';
-    r += d[c >> 4];
-    r += d[c & 15];
-  }
   return r;
 }
 
@@ -477,30 +466,10 @@ class ImpressoraSchalter {
   }
 };
 
-struct BancadaSchalter {
-  orvo::testing::ScriptedSerialDevice outro_lado;
-  ImpressoraSchalter impressora;
-  TOrvoECF ecf;
-
-  BancadaSchalter() {
-    RegistrarModelosECF();
-    outro_lado.Responder(impressora).Start();
-    ecf.SetModelo(ecfSchalter);
-    ecf.SetPorta(outro_lado.SlavePath());
-    ecf.SetTimeOut(2);
-    ecf.SetIntervaloAposComando(0);
-  }
-  ~BancadaSchalter() {
-    ecf.Desativar();
-    outro_lado.Finish();
-  }
-  BancadaSchalter(const BancadaSchalter&) = delete;
-  BancadaSchalter& operator=(const BancadaSchalter&) = delete;
-  TOrvoECFSchalter& D() { return dynamic_cast<TOrvoECFSchalter&>(ecf.ECF()); }
-  // Activates the driver, reads the firmware version once, and forgets the commands so far.
+// The Schalter bench reads the firmware version once after activating, as operations compare it.
+struct BancadaSchalter : BancadaECF<ImpressoraSchalter, TOrvoECFSchalter, ecfSchalter> {
   void Ativar() {
-    if (outro_lado.SlavePath().empty()) throw std::runtime_error(outro_lado.Error());
-    ecf.Ativar();
+    BancadaECF::Ativar();
     D().NumVersao();
     impressora.EsquecerComandos();
   }

@@ -114,16 +114,7 @@ std::string TOrvoECFUrano::EnviaComando_ECF(const std::string& cmd) {
   RespostaComando.clear();
   const bool semStatus = cmd == "23XXXXX" || cmd.rfind("27", 0) == 0;
   const std::string pacote = MontaFrame(cmd);
-  devices::TOrvoDevice& dispositivo = *Device();
-  dispositivo.Serial().DeadlockTimeout = 2000;
-  while (ComandoEnviado.empty()) {
-    try {
-      dispositivo.Limpar();
-    } catch (const std::exception&) {
-      // Nothing waiting to be discarded.
-    }
-    if (TransmitirComando(pacote)) ComandoEnviado = pacote;
-  }
+  TransmitirQuadro(pacote);
   PausaUrano(300);
   LerResposta();
   if (semStatus) return RespostaComando;
@@ -145,11 +136,7 @@ bool TOrvoECFUrano::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
 }
 
 void TOrvoECFUrano::Ativar() {
-  if (Ativo()) return;
-  if (!Device() || !Device()->IsSerialPort())
-    throw EOrvoECFErro("A impressora: " + ModeloStr() + " requer\r\nPorta Serial:  (COM1, COM2, COM3, ...)");
-  Device()->SetHandShake(devices::hsRTS_CTS);
-  TOrvoECFClass::Ativar();
+  if (!AtivarSerial("\r\n")) return;
   fsNumVersao.clear();
   fsNumECF.clear();
   fsNumCRO.clear();

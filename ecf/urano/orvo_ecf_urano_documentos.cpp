@@ -48,9 +48,7 @@ void TOrvoECFUrano::VendeItem(const std::string& Codigo, const std::string& Desc
                               double ValorDescontoAcrescimo, const std::string& Unidade,
                               const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                               int32_t) {
-  if (Qtd > 9999) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a 9999.");
-  if (ValorDescontoAcrescimo > 0 && DescontoAcrescimo == "A")
-    throw EOrvoECFCMDInvalido("ECF " + ModeloStr() + " não permite Acréscimo por Item");
+  VerificarItemSemAcrescimo(Qtd, 9999, ValorDescontoAcrescimo, DescontoAcrescimo, ModeloStr());
   std::string quantidade, preco, decimais;
   if (Qtd == std::trunc(Qtd)) {
     quantidade = NumeroFixo(Qtd, 7, 0);

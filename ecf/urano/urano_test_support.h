@@ -17,7 +17,7 @@
 
 #include "ecf/orvo_ecf.h"
 #include "ecf/urano/orvo_ecf_urano.h"
-#include "tests/support/scripted_serial_device.h"
+#include "ecf/bancada_ecf_test_support.h"
 
 namespace orvo::ecf::testing {
 
@@ -151,31 +151,6 @@ class ImpressoraUrano {
   }
 };
 
-struct BancadaUrano {
-  orvo::testing::ScriptedSerialDevice outro_lado;
-  ImpressoraUrano impressora;
-  TOrvoECF ecf;
-
-  BancadaUrano() {
-    RegistrarModelosECF();
-    outro_lado.Responder(impressora).Start();
-    ecf.SetModelo(ecfUrano);
-    ecf.SetPorta(outro_lado.SlavePath());
-    ecf.SetTimeOut(2);
-    ecf.SetIntervaloAposComando(0);
-  }
-  ~BancadaUrano() {
-    ecf.Desativar();
-    outro_lado.Finish();
-  }
-  BancadaUrano(const BancadaUrano&) = delete;
-  BancadaUrano& operator=(const BancadaUrano&) = delete;
-  TOrvoECFUrano& D() { return dynamic_cast<TOrvoECFUrano&>(ecf.ECF()); }
-  void Ativar() {
-    if (outro_lado.SlavePath().empty()) throw std::runtime_error(outro_lado.Error());
-    ecf.Ativar();
-    impressora.EsquecerComandos();
-  }
-};
+using BancadaUrano = BancadaECF<ImpressoraUrano, TOrvoECFUrano, ecfUrano>;
 
 }  // namespace orvo::ecf::testing

@@ -275,6 +275,20 @@ TEST(MecafCupom, OneLinkedVoucherPaymentPerCoupon) {
   EXPECT_EQ(b.impressora.Comandos()[0], "0700000000000000500" "2" "TROCO EM DINHEIRO" + std::string(23, ' '));
 }
 
+TEST(MecafCupom, PayingBeyondTheTotalGivesTheChangeInCash) {
+  BancadaMecaf b;
+  b.Ativar();
+  b.impressora.Registrador(97, "000000000000500");
+  b.D().AbreCupom();
+  b.D().VendeItem("1", "CAFE", "T00", 1, 10);
+  b.impressora.EsquecerComandos();
+  b.D().EfetuaPagamento("01", 15);
+  const auto c = b.impressora.Comandos();
+  ASSERT_GE(c.size(), 2u);
+  EXPECT_EQ(c.front(), "0701000000000001500");
+  EXPECT_EQ(c.back(), "0700" + std::string(15, '0'));
+}
+
 TEST(MecafCupom, CancellingAnEmptyCouponSellsOneCentFirst) {
   BancadaMecaf b;
   b.Ativar();

@@ -623,6 +623,26 @@ TEST(SchalterLeituras, ZReductionReadsPendingVouchersOnlyOnNewerFirmware) {
   }
 }
 
+TEST(SchalterLeituras, APendingLinkedVoucherIsPrintedAndCancelledAfterTheZ) {
+  BancadaSchalter b;
+  b.Ativar();
+  b.impressora.Pendentes({{2, {"01", 0, 12.34, "000123"}}});
+  b.D().ReducaoZ();
+  const auto c = b.impressora.ComandosSemStatus();
+  const size_t abre = PosicaoDe(c, "\xDE");
+  ASSERT_LT(abre, c.size());
+  // The amount comes from the second field when the first is zero.
+  EXPECT_EQ(c[abre], "\xDE" "000123" "01" "000001234");
+  const size_t linha = PosicaoDe(c, "n** CANCELANDO VINCULO PENDENTE **");
+  const size_t fecha = PosicaoDe(c, BytesSchalter({0x06, 0x20, 0x20}));
+  const size_t cancela = PosicaoDe(c, BytesSchalter({0xC7, 0x20, 0x20}));
+  EXPECT_LT(abre, linha);
+  EXPECT_LT(linha, fecha);
+  EXPECT_LT(fecha, cancela);
+  EXPECT_LT(cancela, c.size());
+  EXPECT_EQ(Quantos(c, "\xE7"), 30);
+}
+
 TEST(SchalterLeituras, TheClockChangeSendsTheComputersTimeWhateverIsAsked) {
   auto anterior =
       rtl::SetLocalClock([] { return rtl::EncodeDate(2026, 12, 15) + rtl::EncodeTime(10, 30, 45, 0); });

@@ -289,6 +289,16 @@ TEST(MecafCupom, PayingBeyondTheTotalGivesTheChangeInCash) {
   EXPECT_EQ(c.back(), "0700" + std::string(15, '0'));
 }
 
+TEST(MecafRelatorio, ReportLinesGoWithoutAccentsFilledToTheColumns) {
+  BancadaMecaf b;
+  b.Ativar();
+  b.D().LinhaRelatorioGerencial("AÇÃO Nº 1");
+  const auto c = b.impressora.Comandos();
+  ASSERT_EQ(c.size(), 1u);
+  // Accents removed; signs outside ASCII become blanks.
+  EXPECT_EQ(c[0], "260ACAO N  1" + std::string(31, ' '));
+}
+
 TEST(MecafCupom, CancellingAnEmptyCouponSellsOneCentFirst) {
   BancadaMecaf b;
   b.Ativar();

@@ -897,6 +897,35 @@ bool TOrvoECFClass::PerguntarRetentar(const std::string& Mensagem, const std::st
   return resposta;
 }
 
+bool TOrvoECFClass::AtivarSerial(const std::string& Quebra) {
+  if (FAtivo) return false;
+  if (!FDevice || !FDevice->IsSerialPort())
+    throw EOrvoECFErro("A impressora: " + ModeloStr() + " requer" + Quebra + "Porta Serial:  (COM1, COM2, COM3, ...)");
+  FDevice->SetHandShake(devices::hsRTS_CTS);
+  TOrvoECFClass::Ativar();
+  return true;
+}
+
+void TOrvoECFClass::TransmitirQuadro(const std::string& Quadro) {
+  if (FDevice) FDevice->Serial().DeadlockTimeout = 2000;
+  while (ComandoEnviado.empty()) {
+    if (FDevice) {
+      try {
+        FDevice->Limpar();
+      } catch (const std::exception&) {
+        // Nothing waiting to be discarded.
+      }
+    }
+    if (TransmitirComando(Quadro)) ComandoEnviado = Quadro;
+  }
+}
+
+TOrvoRespostaAviso TOrvoECFClass::Perguntar(const std::string& Texto) {
+  if (OnPergunta) return OnPergunta(Texto);
+  GravaLog("   " + Texto + " Não (sem operador para responder)", true);
+  return TOrvoRespostaAviso::Nao;
+}
+
 void TOrvoECFClass::AvisarPoucoPapel(const std::string& Mensagem) {
   if (MsgPoucoPapel < 0) return;
   const TDateTime agora = rtl::Now();

@@ -82,6 +82,9 @@ using TOrvoECFOnChequeEstado = std::function<void(devices::TOrvoECFCHQEstado Est
 using TOrvoGravarLog = std::function<void(const std::string& ALogLine, bool& Tratado)>;
 using TOrvoFormMsgProcedure = std::function<void()>;
 using TNotifyEvent = std::function<void()>;
+// The answer to a question put to the operator (a box with Yes, No and Cancel).
+enum class TOrvoRespostaAviso { Sim, Nao, Cancelar };
+using TOrvoECFPerguntaAviso = std::function<TOrvoRespostaAviso(const std::string& Texto)>;
 
 using rtl::TDateTime;
 using devices::TOrvoECFEstado;
@@ -182,6 +185,8 @@ class TOrvoECFClass {
   TOrvoECFMsgRetentar OnMsgRetentar;
   TOrvoECFOnChequeEstado OnChequeEstado;
   TOrvoGravarLog OnGravarLog;
+  // A question with Yes, No and Cancel for the operator; nobody to answer it (no handler) is No.
+  TOrvoECFPerguntaAviso OnPergunta;
 
   // ---- State ----
   bool AguardandoResposta() const { return FAguardandoResposta.load(); }
@@ -462,6 +467,15 @@ class TOrvoECFClass {
   void AtivarPorta();
   void DesativarPorta();
   void AvisarPoucoPapel(const std::string& Mensagem = "");
+  // The start of a serial-only driver's activation: false when already active; a device that is
+  // not a serial port is refused before it opens ("A impressora: <model> requer" + `Quebra` +
+  // "Porta Serial:  (COM1, COM2, COM3, ...)"); else RTS/CTS handshake and the base's activation.
+  bool AtivarSerial(const std::string& Quebra);
+  // A frame sent as the serial drivers send it: the send dead-lock time-out at 2000 ms, then,
+  // until the frame has gone, the port purged and the frame transmitted; it is then ComandoEnviado.
+  void TransmitirQuadro(const std::string& Quadro);
+  // Asks the operator through OnPergunta; without a handler the answer is No, and the log says so.
+  TOrvoRespostaAviso Perguntar(const std::string& Texto);
   void TratarFimDePapel();
   // A new coupon forgets when paper was last low: the next notice is shown at once.
   void EsquecerUltimoPoucoPapel() { FDataUltimoPoucoPapel = 0; }

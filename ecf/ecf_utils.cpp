@@ -69,4 +69,11 @@ std::string NumeroFixo(double Valor, int Largura, int Decimais) {
   return std::string(static_cast<size_t>(Largura) - digitos.size(), '0') + digitos;
 }
 
+void VerificarItemSemAcrescimo(double Qtd, int Limite, double ValorDescontoAcrescimo,
+                               const std::string& DescontoAcrescimo, const std::string& Modelo) {
+  if (Qtd > Limite) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a " + std::to_string(Limite) + ".");
+  if (ValorDescontoAcrescimo > 0 && DescontoAcrescimo == "A")
+    throw EOrvoECFCMDInvalido("ECF " + Modelo + " não permite Acréscimo por Item");
+}
+
 }  // namespace orvo::ecf

@@ -19,7 +19,14 @@ std::string CopiaCampo(const std::string& Texto, int Inicio, int Tamanho);
 
 // A value as the printers take it in a fixed-width numeric field: the value times 10^Decimais,
 // rounded half away from zero, in `Largura` digits with zeros on the left. A negative value or
-// one that does not fit is refused (never cut: a cut amount would print a different amount).
+// one that does not fit is refused as an invalid command (never cut: a cut amount would print a
+// different amount).
 std::string NumeroFixo(double Valor, int Largura, int Decimais);
+
+// The checks of an item before it is sent to a printer that takes no surcharge per item: a
+// quantity above `Limite` ("Quantidade deve ser inferior a <Limite>.") and a surcharge ("A") of a
+// value above 0 ("ECF <Modelo> não permite Acréscimo por Item") raise EOrvoECFCMDInvalido.
+void VerificarItemSemAcrescimo(double Qtd, int Limite, double ValorDescontoAcrescimo,
+                               const std::string& DescontoAcrescimo, const std::string& Modelo);
 
 }  // namespace orvo::ecf

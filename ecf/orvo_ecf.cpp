@@ -6,9 +6,12 @@
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
+#include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/paf/rfd.h"
 #include "ecf/quattro/orvo_ecf_quattro.h"
 #include "ecf/sweda/orvo_ecf_sweda.h"
+#include "ecf/schalter/orvo_ecf_schalter.h"
+#include "ecf/urano/orvo_ecf_urano.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -64,6 +67,9 @@ void RegistrarModelosECF() {
     RegistrarECFNaoFiscal();
     RegistrarDriverSweda();
     RegistrarDriverQuattro();
+    RegistrarDriverSchalter();
+    RegistrarDriverMecaf();
+    RegistrarDriverUrano();
   });
 }
 

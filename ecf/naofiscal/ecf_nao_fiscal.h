@@ -74,10 +74,6 @@ struct TOrvoECFNaoFiscalCNFCupom {
   int32_t fsPosCNF = 0;
 };
 
-// The answer to the legal notice.
-enum class TOrvoRespostaAviso { Sim, Nao, Cancelar };
-using TOrvoECFPerguntaAviso = std::function<TOrvoRespostaAviso(const std::string& Texto)>;
-
 // The legal notice, word for word.
 extern const char* const kAvisoLegalNaoFiscal;
 

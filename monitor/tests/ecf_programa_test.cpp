@@ -7,11 +7,15 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <regex>
 #include <string>
 
 #include "ecf/epson/epson_test_support.h"
+#include "ecf/mecaf/mecaf_test_support.h"
+#include "ecf/schalter/schalter_test_support.h"
+#include "ecf/urano/urano_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/utf8_text.h"
@@ -115,6 +119,50 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheEpsonPrinterAndClosesThePort) {
   EXPECT_NE(std::find(comandos.begin(), comandos.end(), "0802/0000"), comandos.end());
   EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath()));
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// The same reading on the Schalter, Mecaf and Urano printers: each driver activates on its
+// stand-in, sends its own X-reading command and leaves the port closed.
+TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
+  ecf::testing::ImpressoraSchalter schalter;
+  ecf::testing::ImpressoraMecaf mecaf;
+  ecf::testing::ImpressoraUrano urano;
+  const struct {
+    ecf::TOrvoECFModelo modelo;
+    std::function<std::string(const std::string&)> responder;
+    std::function<std::vector<std::string>()> comandos;
+    std::string leituraX;
+  } casos[] = {
+      {ecf::ecfSchalter, schalter, [&] { return schalter.Comandos(); }, "\x14" + std::string(8, ' ')},
+      {ecf::ecfMecaf, mecaf, [&] { return mecaf.Comandos(); }, "150"},
+      {ecf::ecfUrano, urano, [&] { return urano.Comandos(); }, "110XXXXX"},
+  };
+  for (const auto& c : casos) {
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    linha.Responder(c.responder).Start();
+    MonitorProgram monitor;
+    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
+    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(c.modelo)));
+    monitor.Set("ECF", "Porta", "0");
+    monitor.Set("ECF", "Timeout", "3");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+    ASSERT_TRUE(pagina);
+    std::smatch m;
+    ASSERT_TRUE(std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\"")));
+    auto acao = console.cli->Post("/acao/btnLeituraX", console.sessao, "_token=" + m[1].str(),
+                                  "application/x-www-form-urlencoded");
+    ASSERT_TRUE(acao);
+    ASSERT_EQ(acao->status, 200) << acao->body;
+    EXPECT_NE(acao->body.find("\"resposta\":\"OK: Leitura X"), std::string::npos) << c.leituraX << acao->body;
+    const auto comandos = c.comandos();
+    EXPECT_NE(std::find(comandos.begin(), comandos.end(), c.leituraX), comandos.end()) << c.leituraX;
+    EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath())) << c.leituraX;
+    EXPECT_EQ(monitor.Stop(), "");
+  }
 }
 
 }  // namespace

@@ -1,0 +1,55 @@
+// ecf/bancada_ecf_test_support.h — for tests only: the bench of a maker's driver on a stand-in
+// printer: the pseudo-terminal whose other side the stand-in plays (the responder of
+// tests/support/scripted_serial_device.h), the component set to the model on that port with a
+// short time-out and no pause after commands, and the bytes of a frame as hexadecimal pairs.
+#pragma once
+#include <stdexcept>
+#include <string>
+
+#include "ecf/orvo_ecf.h"
+#include "tests/support/scripted_serial_device.h"
+
+namespace orvo::ecf::testing {
+
+// Bytes as hexadecimal pairs, for messages that show control bytes.
+inline std::string HexaECF(const std::string& bytes) {
+  static const char* d = "0123456789ABCDEF";
+  std::string r;
+  for (unsigned char c : bytes) {
+    if (!r.empty()) r += ' ';
+    r += d[c >> 4];
+    r += d[c & 15];
+  }
+  return r;
+}
+
+template <class Impressora, class Driver, TOrvoECFModelo Modelo>
+struct BancadaECF {
+  orvo::testing::ScriptedSerialDevice outro_lado;
+  Impressora impressora;
+  TOrvoECF ecf;
+
+  BancadaECF() {
+    RegistrarModelosECF();
+    outro_lado.Responder(impressora).Start();
+    ecf.SetModelo(Modelo);
+    ecf.SetPorta(outro_lado.SlavePath());
+    ecf.SetTimeOut(2);
+    ecf.SetIntervaloAposComando(0);
+  }
+  ~BancadaECF() {
+    ecf.Desativar();
+    outro_lado.Finish();
+  }
+  BancadaECF(const BancadaECF&) = delete;
+  BancadaECF& operator=(const BancadaECF&) = delete;
+  Driver& D() { return dynamic_cast<Driver&>(ecf.ECF()); }
+  // Activates the driver and forgets the commands of the activation.
+  void Ativar() {
+    if (outro_lado.SlavePath().empty()) throw std::runtime_error(outro_lado.Error());
+    ecf.Ativar();
+    impressora.EsquecerComandos();
+  }
+};
+
+}  // namespace orvo::ecf::testing

@@ -1,0 +1,76 @@
+// ecf/schalter/schalter_campos.h — the fields of the Schalter printer's commands and replies,
+// shared by the driver's files: positions from 1 at the reply's ESC, amounts with "." as
+// thousands marks, texts in the printer's code page, and fixed-width numbers that never cut.
+#pragma once
+#include <cstdint>
+#include <string>
+
+#include "ecf/ecf_utils.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::ecf::schalter {
+
+inline constexpr char kESC = '\x1B';
+inline constexpr char kEOT = '\x04';
+
+// The bytes given by their values.
+inline std::string Bytes(std::initializer_list<int> valores) {
+  std::string r;
+  for (int v : valores) r += static_cast<char>(v);
+  return r;
+}
+
+// A field of a reply (1-based, empty past the end).
+inline std::string Campo(const std::string& r, int inicio, int tamanho) { return CopiaCampo(r, inicio, tamanho); }
+
+// An amount field: every "." removed, then read as a decimal number (0 when it is none).
+inline double Valor(const std::string& texto) {
+  std::string t;
+  for (char c : texto)
+    if (c != '.') t += c;
+  return foundation::TextoParaFloatOuPadrao(t, 0);
+}
+
+// An integer field, or `padrao` when it is none.
+inline int64_t Inteiro(const std::string& texto, int64_t padrao) {
+  const std::string t = rtl::Trim(texto);
+  if (t.empty() || !foundation::ContemSoDigitos(t)) return padrao;
+  try {
+    return std::stoll(t);
+  } catch (const std::exception&) {
+    return padrao;
+  }
+}
+
+// Two digits of an index from 0 to 99.
+inline std::string Dois(int64_t n) { return foundation::InteiroComZeros(n, 2); }
+
+// An amount in cents in `largura` digits (refused when negative or too wide).
+inline std::string Centavos(double valor, int largura) { return NumeroFixo(valor, largura, 2); }
+
+// User text padded with blanks or cut to `largura` characters, in the printer's code page.
+inline std::string Texto(const std::string& texto, int largura) {
+  return rtl::Utf8ToCp1252(foundation::CompletarADireita(texto, largura));
+}
+
+// Text read from the printer, trimmed.
+inline std::string TextoLido(const std::string& bytes) { return rtl::Trim(rtl::Cp1252ToUtf8(bytes)); }
+
+// A date "dd/mm/yy" (any one-character separators), or 0 when it is none.
+inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, const std::string& ano) {
+  const int64_t d = Inteiro(dia, -1), m = Inteiro(mes, -1), a = Inteiro(ano, -1);
+  rtl::TDateTime data = 0;
+  if (d < 0 || m < 0 || a < 0 || a > 99) return 0;
+  const auto seculo = static_cast<uint16_t>(a < 50 ? 2000 : 1900);
+  if (!rtl::TryEncodeDate(static_cast<uint16_t>(seculo + a), static_cast<uint16_t>(m), static_cast<uint16_t>(d),
+                          data))
+    return 0;
+  return data;
+}
+
+}  // namespace orvo::ecf::schalter

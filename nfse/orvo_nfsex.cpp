@@ -34,6 +34,7 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
+#include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
@@ -116,6 +117,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronim>("TOrvoNFSeProviderPronim");
     RegistrarProvedor<TOrvoNFSeProviderPronim202>("TOrvoNFSeProviderPronim202");
     RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
+    RegistrarProvedor<TOrvoNFSeProviderBauhaus>("TOrvoNFSeProviderBauhaus");
   });
 }
 

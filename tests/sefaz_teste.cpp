@@ -19,7 +19,9 @@
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
 // kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
 // form ("nfse-ginfes-exemplo.ini"), and a Governa city (nfse/providers/governa/
-// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"). It runs
+// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), and a Bauhaus
+// city (nfse/providers/bauhaus/cidade_bauhaus_test_support.h) with an RPS of Redenção
+// ("nfse-bauhaus-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -40,6 +42,7 @@
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -305,6 +308,14 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-governa-exemplo.ini", orvo::monitor::teste::kFormularioGoverna);
 
+  // A Bauhaus city (Redenção/PA, JSON over REST, plain TLS without a client certificate) on the
+  // same table, with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeBauhausDeTeste bauhaus;
+  bauhaus.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(bauhaus.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-bauhaus-exemplo.ini", orvo::monitor::teste::kFormularioBauhaus);
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -377,6 +388,12 @@ int main(int argc, char** argv) {
             << orvo::nfse::teste::CidadeGovernaDeTeste::kChaveAcesso << "; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGovernaDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-governa-exemplo.ini").string() << "\",1)\n"
+            << "A Bauhaus city (" << orvo::nfse::teste::CidadeBauhausDeTeste::kCodigoMunicipio
+            << ", Redencao) in the same table: it knows the issuer of registration "
+            << orvo::nfse::teste::CidadeBauhausDeTeste::kInscricao << " with the authorisation key "
+            << orvo::nfse::teste::CidadeBauhausDeTeste::kChaveAutorizacao << "; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeBauhausDeTeste::kCodigoMunicipio << ", write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-bauhaus-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

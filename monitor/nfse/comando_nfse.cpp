@@ -99,7 +99,13 @@ std::string ArquivoDaPrimeiraNota(TOrvoNFSeX& nfse) {
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
   try {
-    const TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
+    TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
+    // A provider that takes one note per request and no synchronous batch (the JSON providers)
+    // could never send from here: its one way of sending is used.
+    if (const auto provedor = nfse.Provider(); provedor && modo == TmodoEnvio::meLoteSincrono) {
+      const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
+      if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
+    }
     nfse.Emitir(cmd.Params(1), modo, false);
     cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
     ImprimirAposEnvio(nfse, monitor);

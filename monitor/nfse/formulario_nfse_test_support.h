@@ -45,4 +45,15 @@ inline constexpr const char* kFormularioGoverna =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
     "CodMun=3170206\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
+// An RPS of the test company in a Bauhaus city (Redenção/PA), in the NFS-e INI form.
+inline constexpr const char* kFormularioBauhaus =
+    "[ide]\r\nNumero=31\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 58\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=98.765-4\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=1506138\r\nxMun=Redencao\r\nUF=PA\r\nCEP=68550-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente \"Norte\" Ltda\r\nEnder=Rua B\r\nNumero=20\r\n"
+    "Bairro=Centro\r\nCodMun=1506138\r\nxMun=Redencao\r\nUF=PA\r\nCEP=68550100\r\nFone=94988887777\r\n"
+    "Email=cliente@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=107\r\n"
+    "CodMun=1506138\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 }  // namespace orvo::monitor::teste

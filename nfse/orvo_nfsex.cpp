@@ -35,6 +35,7 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
+#include "nfse/providers/aspec/nfse_provider_aspec.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
@@ -118,6 +119,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronim202>("TOrvoNFSeProviderPronim202");
     RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
     RegistrarProvedor<TOrvoNFSeProviderBauhaus>("TOrvoNFSeProviderBauhaus");
+    RegistrarProvedor<TOrvoNFSeProviderAspec>("TOrvoNFSeProviderAspec");
   });
 }
 

@@ -36,6 +36,7 @@
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
 #include "nfse/providers/aspec/nfse_provider_aspec.h"
+#include "nfse/providers/eiss/nfse_provider_eiss.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
@@ -120,6 +121,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
     RegistrarProvedor<TOrvoNFSeProviderBauhaus>("TOrvoNFSeProviderBauhaus");
     RegistrarProvedor<TOrvoNFSeProviderAspec>("TOrvoNFSeProviderAspec");
+    RegistrarProvedor<TOrvoNFSeProvidereISS>("TOrvoNFSeProvidereISS");
   });
 }
 

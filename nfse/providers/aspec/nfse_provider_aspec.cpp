@@ -31,24 +31,16 @@ std::string TOrvoNFSeXWebserviceAspec::GerarNFSe(const std::string&, const std::
 }
 
 std::string TOrvoNFSeXWebserviceAspec::TratarXmlRetornado(const std::string& AXml) {
-  return foundation::SubstituirTextoRapido(foundation::TirarPrologoXml(TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml)),
-                                           "\"}\"}", "\"}}");
+  return LimparRespostaJsonRest(TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml));
 }
 
 void TOrvoNFSeProviderAspec::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
+  ConfigurarProvedorJsonRest(*this);
   TConfigGeral& g = ConfigGeral();
-  g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;
-  g.ConsultaNFSe = false;
-  for (TFormatoArq* f : {&g.FormatoArqEnvio, &g.FormatoArqRetorno, &g.FormatoArqEnvioSoap, &g.FormatoArqRetornoSoap,
-                         &g.FormatoArqRecibo, &g.FormatoArqNota})
-    *f = TFormatoArq::tfaJson;
-  g.Autenticacao.RequerCertificado = false;
   g.Autenticacao.RequerChaveAutorizacao = true;
   g.ServicosDisponibilizados.EnviarUnitario = true;
-  UsarNameSpaceUnico("");
-  ConfigSchemas().Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderAspec::InstanciarGravadorXml(TNFSe& ANFSe) {
@@ -100,17 +92,11 @@ void TOrvoNFSeProviderAspec::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
     ErroComTextoAspec(Response, resposta);
     return;
   }
-  LerRespostaJsonProprio(
-      Response,
-      [&](foundation::TOrvoJSONObject& json) {
-        TOrvoNFSeProviderBauhaus::LerMensagemRetorno(json, Response);
-        Response.Sucesso = Response.Erros.Count() == 0;
-        if (!Response.Sucesso) return;
-        Response.NumeroNota = json.GetAsString("numeroNFSe");
-        Response.CodigoVerificacao = json.GetAsString("codigoVerificacao");
-        RespostaDeAmbienteDeTesteJson(Response, json.GetAsString("msg"));
-      },
-      true);
+  LerRespostaJsonComMensagem(Response, [&](foundation::TOrvoJSONObject& json) {
+    Response.NumeroNota = json.GetAsString("numeroNFSe");
+    Response.CodigoVerificacao = json.GetAsString("codigoVerificacao");
+    RespostaDeAmbienteDeTesteJson(Response, json.GetAsString("msg"));
+  });
 }
 
 }  // namespace orvo::nfse

@@ -70,27 +70,46 @@ void TOrvoNFSeXWebserviceBauhaus::DefinirCabecalhosHttp(rtl::TStringList& AHeade
 }
 
 std::string TOrvoNFSeXWebserviceBauhaus::TratarXmlRetornado(const std::string& AXml) {
-  return foundation::SubstituirTextoRapido(foundation::TirarPrologoXml(TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml)),
-                                           "\"}\"}", "\"}}");
+  return LimparRespostaJsonRest(TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml));
+}
+
+std::string LimparRespostaJsonRest(const std::string& ATexto) {
+  return foundation::SubstituirTextoRapido(foundation::TirarPrologoXml(ATexto), "\"}\"}", "\"}}");
+}
+
+void ConfigurarProvedorJsonRest(TOrvoNFSeProviderProprio& AProvedor) {
+  TConfigGeral& g = AProvedor.ConfigGeral();
+  g.UseCertificateHTTP = false;
+  g.ConsultaNFSe = false;
+  for (TFormatoArq* f : {&g.FormatoArqEnvio, &g.FormatoArqRetorno, &g.FormatoArqEnvioSoap, &g.FormatoArqRetornoSoap,
+                         &g.FormatoArqRecibo, &g.FormatoArqNota})
+    *f = TFormatoArq::tfaJson;
+  g.Autenticacao.RequerCertificado = false;
+  AProvedor.UsarNameSpaceUnico("");
+  AProvedor.ConfigSchemas().Validar = false;
+}
+
+void LerRespostaJsonComMensagem(TNFSeWebserviceResponse& Response, const std::function<void(TOrvoJSONObject&)>& ALer) {
+  LerRespostaJsonProprio(
+      Response,
+      [&](TOrvoJSONObject& json) {
+        TOrvoNFSeProviderBauhaus::LerMensagemRetorno(json, Response);
+        Response.Sucesso = Response.Erros.Count() == 0;
+        if (Response.Sucesso) ALer(json);
+      },
+      true);
 }
 
 // ---- Provider ------------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderBauhaus::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
+  ConfigurarProvedorJsonRest(*this);
   TConfigGeral& g = ConfigGeral();
-  g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meUnitario;
-  g.ConsultaNFSe = false;
-  for (TFormatoArq* f : {&g.FormatoArqEnvio, &g.FormatoArqRetorno, &g.FormatoArqEnvioSoap, &g.FormatoArqRetornoSoap,
-                         &g.FormatoArqRecibo, &g.FormatoArqNota})
-    *f = TFormatoArq::tfaJson;
-  g.Autenticacao.RequerCertificado = false;
   g.Autenticacao.RequerChaveAutorizacao = true;
   TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   s.EnviarUnitario = s.ConsultarRps = s.ConsultarNfse = s.CancelarNfse = s.SubstituirNfse = true;
-  UsarNameSpaceUnico("");
-  ConfigSchemas().Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderBauhaus::InstanciarGravadorXml(TNFSe& ANFSe) {
@@ -140,17 +159,12 @@ bool RespostaDeAmbienteDeTesteJson(TNFSeEmiteResponse& Response, const std::stri
 }
 
 void TOrvoNFSeProviderBauhaus::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
-  LerRespostaJsonProprio(
-      Response,
-      [&](TOrvoJSONObject& json) {
-        LerMensagemRetorno(json, Response);
-        Response.Sucesso = Response.Erros.Count() == 0;
-        TOrvoJSONObject* dados = Response.Sucesso ? ObjetoBauhaus(json, "DadosNfse") : nullptr;
-        if (!dados) return;
-        Response.NumeroNota = dados->GetAsString("Numero");
-        RespostaDeAmbienteDeTesteJson(Response, dados->GetAsString("Mensagem"));
-      },
-      true);
+  LerRespostaJsonComMensagem(Response, [&](TOrvoJSONObject& json) {
+    TOrvoJSONObject* dados = ObjetoBauhaus(json, "DadosNfse");
+    if (!dados) return;
+    Response.NumeroNota = dados->GetAsString("Numero");
+    RespostaDeAmbienteDeTesteJson(Response, dados->GetAsString("Mensagem"));
+  });
 }
 
 // ---- Queries -----------------------------------------------------------------------------------
@@ -178,12 +192,9 @@ void TOrvoNFSeProviderBauhaus::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFS
 }
 
 void TOrvoNFSeProviderBauhaus::LerRespostaConsulta(TNFSeWebserviceResponse& Response) {
-  LerRespostaJsonProprio(
+  LerRespostaJsonComMensagem(
       Response,
       [&](TOrvoJSONObject& json) {
-        LerMensagemRetorno(json, Response);
-        Response.Sucesso = Response.Erros.Count() == 0;
-        if (!Response.Sucesso) return;
         TOrvoJSONObject* dados = ObjetoBauhaus(json, "DadosNfse");
         // A successful reply without the note answers nothing the caller asked for.
         if (!dados) {
@@ -247,8 +258,7 @@ void TOrvoNFSeProviderBauhaus::LerRespostaConsulta(TNFSeWebserviceResponse& Resp
           throw;
         }
         g.FormatoArqNota = TFormatoArq::tfaJson;
-      },
-      true);
+      });
 }
 
 // ---- Cancellation and substitution ---------------------------------------------------------------
@@ -292,17 +302,12 @@ void TOrvoNFSeProviderBauhaus::MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeRespo
 }
 
 void TOrvoNFSeProviderBauhaus::LerRespostaCancelamento(TNFSeWebserviceResponse& Response) {
-  LerRespostaJsonProprio(
-      Response,
-      [&](TOrvoJSONObject& json) {
-        LerMensagemRetorno(json, Response);
-        Response.Sucesso = Response.Erros.Count() == 0;
-        TOrvoJSONObject* dados = Response.Sucesso ? ObjetoBauhaus(json, "DadosNfse") : nullptr;
-        if (!dados) return;
-        Response.NumeroNota = dados->GetAsString("Numero");
-        Response.DataCanc = dados->GetAsISODate("DataCancelamento");
-      },
-      true);
+  LerRespostaJsonComMensagem(Response, [&](TOrvoJSONObject& json) {
+    TOrvoJSONObject* dados = ObjetoBauhaus(json, "DadosNfse");
+    if (!dados) return;
+    Response.NumeroNota = dados->GetAsString("Numero");
+    Response.DataCanc = dados->GetAsISODate("DataCancelamento");
+  });
 }
 
 void TOrvoNFSeProviderBauhaus::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {

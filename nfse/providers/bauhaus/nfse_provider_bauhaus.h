@@ -14,6 +14,7 @@
 // ("XmlCompactado") is unpacked within a size limit and saved under a file name made safe.
 #pragma once
 #include <cstddef>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -82,6 +83,17 @@ class TOrvoNFSeProviderBauhaus : public TOrvoNFSeProviderProprio {
   // The cancellation (or, with a substituting number, the substitution) document.
   std::string DocumentoCancelamento(const TInfCancelamento& AInf, bool ASubstituicao);
 };
+
+// The settings every JSON REST provider shares: no client certificate, every saved file as JSON, no
+// follow-up NFS-e query, no message namespace, no schema check (none of them publishes one).
+void ConfigurarProvedorJsonRest(TOrvoNFSeProviderProprio& AProvedor);
+// The reply of a JSON REST client: without its XML declaration, every "\"}\"}" made "\"}}".
+std::string LimparRespostaJsonRest(const std::string& ATexto);
+// A JSON reply read as the JSON REST providers read theirs (a reply that is not JSON is "X999"
+// "Erro de Conexão: " + the parser's message): the service's "Message" object first, Sucesso by
+// it, and ALer only when it held no error.
+void LerRespostaJsonComMensagem(TNFSeWebserviceResponse& Response,
+                                const std::function<void(foundation::TOrvoJSONObject&)>& ALer);
 
 // The test-environment reading of a send reply shared with Aspec: with "AMBIENTE DE TESTE" in
 // AMensagem the send failed ("X999" with the message), NumeroNota empty. True when it was one.

@@ -11,6 +11,7 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
 #include "nfse/providers/eiss/nfse_r_eiss.h"
 #include "nfse/providers/eiss/nfse_w_eiss.h"
 #include "platform/rtl/code_pages.h"
@@ -63,29 +64,21 @@ void TOrvoNFSeXWebserviceeISS::DefinirCabecalhosHttp(rtl::TStringList& AHeaderRe
 std::string TOrvoNFSeXWebserviceeISS::TratarXmlRetornado(const std::string& AXml) {
   std::string texto = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
   if (!rtl::IsValidUtf8(texto)) return "";
-  texto = dfe::LimparQuebrasEMarcas(foundation::TirarPrologoXml(texto));
-  return foundation::SubstituirTextoRapido(texto, "\"}\"}", "\"}}");
+  return LimparRespostaJsonRest(dfe::LimparQuebrasEMarcas(foundation::TirarPrologoXml(texto)));
 }
 
 // ---- Provider ------------------------------------------------------------------------------------
 
 void TOrvoNFSeProvidereISS::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
+  ConfigurarProvedorJsonRest(*this);
   TConfigGeral& g = ConfigGeral();
-  g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  g.ConsultaNFSe = false;
   // eISS answers no batch query: a follow-up query after a send could only fail.
   g.ConsultaLote = false;
-  for (TFormatoArq* f : {&g.FormatoArqEnvio, &g.FormatoArqRetorno, &g.FormatoArqEnvioSoap, &g.FormatoArqRetornoSoap,
-                         &g.FormatoArqRecibo, &g.FormatoArqNota})
-    *f = TFormatoArq::tfaJson;
-  g.Autenticacao.RequerCertificado = false;
   g.Autenticacao.RequerChaveAcesso = true;
   g.ServicosDisponibilizados.EnviarLoteAssincrono = true;
   g.ServicosDisponibilizados.GerarToken = true;
-  UsarNameSpaceUnico("");
-  ConfigSchemas().Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProvidereISS::InstanciarGravadorXml(TNFSe& ANFSe) {

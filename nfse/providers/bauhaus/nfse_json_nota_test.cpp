@@ -107,8 +107,9 @@ TEST_F(NotaJsonBauhaus, TakerKindsItemsAndAnEmptyNote) {
   }
   TNFSe n;
   PreencherNotaBauhaus(n, "1");
+  n.Servico.ItemServico.Items(0)->Descricao = "Cabo \"A\" \\ 2";
   EXPECT_EQ(Escrever(n)["DadosNota"]["Servicos"],
-            (json::array({{{"Unidade", "UN"}, {"Quantidade", 1}, {"Descricao", "Suporte tecnico"}, {"ValorUnitario", 1500}}})));
+            (json::array({{{"Unidade", "UN"}, {"Quantidade", 1}, {"Descricao", "Cabo \"A\" \\ 2"}, {"ValorUnitario", 1500}}})));
   TNFSe semNada;
   const json vazia = Escrever(semNada)["DadosNota"];
   EXPECT_EQ(vazia["Observacoes"], "");

@@ -325,6 +325,29 @@ TEST_F(BauhausNaPrefeitura, RequestChecksSendNothing) {
   EXPECT_TRUE(cidade.Pedidos().empty());
 }
 
+// The file name of the unpacked NFS-e comes from the reply: it stays a plain name in the NFS-e
+// folder, whatever the numbers hold.
+TEST_F(BauhausNaPrefeitura, TheUnpackedNfseKeepsToItsFolder) {
+  constexpr const char* kCaminho = "/bauhaus/hostil";
+  Preparar([&](TabelaMunicipal& t) {
+    t.homologacao.clear();
+    t.homologacao["Recepcionar"] = cidade.Url(kCaminho);
+  });
+  const std::string documento = "<ComplNfse><Nfse><Numero>1</Numero></Nfse></ComplNfse>";
+  cidade.Prefeitura().ResponderCru(
+      kCaminho, orvo::testing::RespostaCrua(
+                    "application/json",
+                    json{{"DadosNfse", {{"NumeroNfse", "../../fora"}, {"Rps", {{"Numero", ""}, {"Serie", "/x"}}},
+                                        {"XmlCompactado", orvo::testing::Base64(orvo::testing::Gzip(documento))}}}}
+                        .dump()));
+  nfse.ConsultarNFSePorRps("31", "1", "1");
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()), Mensagens{});
+  const auto salvos = Arquivos(".xml");
+  ASSERT_EQ(salvos.size(), 1u);
+  EXPECT_EQ(salvos[0].filename(), "forax-nfse.xml");
+  EXPECT_EQ(salvos[0].parent_path(), pasta.path() / "notas");
+}
+
 // Replies of a broken service, each served at the city's address in place of the city.
 TEST_F(BauhausNaPrefeitura, RepliesOfABrokenService) {
   constexpr const char* kCaminho = "/bauhaus/quebrado";
@@ -353,7 +376,15 @@ TEST_F(BauhausNaPrefeitura, RepliesOfABrokenService) {
       {"a Code shorter than 6 characters", mensagem("ERR", json::array()), false, {{"", "Falhou\rdev", "d\rdd"}}},
       {"a compressed document without the NFS-e", semComplNfse, true,
        {{"X203", "Não foi retornado nenhuma NFSe.", ""}}},
+      {"an empty compressed document",
+       json{{"DadosNfse", {{"NumeroNfse", "9"}, {"XmlCompactado", orvo::testing::Base64(orvo::testing::Gzip(""))}}}}.dump(),
+       true, {{"X203", "Não foi retornado nenhuma NFSe.", ""}}},
       {"a reply that is not JSON", "Service Unavailable", false, {}},
+      {"a compressed document past the size limit", 
+       json{{"DadosNfse", {{"NumeroNfse", "9"}, {"XmlCompactado", orvo::testing::Base64(orvo::testing::Gzip(
+                                                   "<ComplNfse>" + std::string(17u << 20, ' ') + "</ComplNfse>"))}}}}
+           .dump(),
+       true, {}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -82,7 +82,6 @@ void TOrvoNFSeProviderAspec::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
       auto json = foundation::TOrvoJSONObject::Parse(objeto);
       ErroComTextoAspec(Response, json->GetAsString("msg"));
     } catch (const std::exception&) {
-      Response.Erros.Clear();
       ErroComTextoAspec(Response, resposta);
     }
     return;

@@ -30,9 +30,9 @@ namespace {
 
 using foundation::TOrvoJSONObject;
 
-constexpr const char* kAmbienteDeTeste = "AMBIENTE DE TESTE";
-constexpr const char* kDescAmbienteDeTeste = "ATENÇÃO! AMBIENTE DE TESTE PARA VALIDAÇÃO DE INTEGRAÇÃO.";
-constexpr const char* kCorrecaoAmbienteDeTeste =
+constexpr const char* kAmbienteDeTesteBauhaus = "AMBIENTE DE TESTE";
+constexpr const char* kDescAmbienteDeTesteBauhaus = "ATENÇÃO! AMBIENTE DE TESTE PARA VALIDAÇÃO DE INTEGRAÇÃO.";
+constexpr const char* kCorrecaoAmbienteDeTesteBauhaus =
     "ENTRAR EM CONTATO COM A PREFEITURA PARA PEDIR A MUDANÇA PARA AMBIENTE EM PRODUÇÃO DO CNPJ DO EMISSOR";
 
 TOrvoJSONObject* ObjetoBauhaus(TOrvoJSONObject& AObj, std::string_view ANome) {
@@ -150,11 +150,11 @@ void TOrvoNFSeProviderBauhaus::LerMensagemRetorno(TOrvoJSONObject& AJson, TNFSeW
 }
 
 bool RespostaDeAmbienteDeTesteJson(TNFSeEmiteResponse& Response, const std::string& AMensagem) {
-  if (AMensagem.find(kAmbienteDeTeste) == std::string::npos) return false;
+  if (AMensagem.find(kAmbienteDeTesteBauhaus) == std::string::npos) return false;
   Response.Sucesso = false;
   Response.NumeroNota.clear();
-  Response.DescSituacao = kDescAmbienteDeTeste;
-  AdicionarErroProprio(Response, Cod999, AMensagem, kCorrecaoAmbienteDeTeste);
+  Response.DescSituacao = kDescAmbienteDeTesteBauhaus;
+  AdicionarErroProprio(Response, Cod999, AMensagem, kCorrecaoAmbienteDeTesteBauhaus);
   return true;
 }
 

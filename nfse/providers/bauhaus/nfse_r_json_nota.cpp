@@ -21,7 +21,7 @@ using foundation::TOrvoJSONObject;
 
 // The digits of the document left-filled with "0" to ATamanho (a longer one keeps its first
 // ATamanho); an empty document stays empty.
-std::string DocumentoComZerosJson(const std::string& ADocumento, size_t ATamanho) {
+std::string DocumentoComZerosBauhaus(const std::string& ADocumento, size_t ATamanho) {
   std::string d = foundation::FiltrarDigitos(ADocumento);
   if (d.empty()) return d;
   if (d.size() >= ATamanho) return d.substr(0, ATamanho);
@@ -29,17 +29,17 @@ std::string DocumentoComZerosJson(const std::string& ADocumento, size_t ATamanho
 }
 
 // The object member, or nothing when it is missing or not an object.
-TOrvoJSONObject* ObjetoJson(TOrvoJSONObject& AObj, std::string_view ANome) {
+TOrvoJSONObject* ObjetoDaNotaBauhaus(TOrvoJSONObject& AObj, std::string_view ANome) {
   return AObj.IsJSONObject(ANome) ? AObj.GetAsJSONObject(ANome) : nullptr;
 }
 
-int32_t InteiroOuZeroJson(const std::string& ATexto) {
+int32_t InteiroOuZeroBauhaus(const std::string& ATexto) {
   int32_t v = 0;
   return rtl::TryStrToInt(ATexto, v) ? v : 0;
 }
 
 // A text of the INI form: UTF-8 as it stands, other bytes read as Windows-1252.
-std::string TextoIniJson(const std::string& ATexto) {
+std::string TextoIniBauhaus(const std::string& ATexto) {
   return rtl::IsValidUtf8(ATexto) ? ATexto : rtl::Cp1252ToUtf8(ATexto);
 }
 
@@ -70,12 +70,12 @@ bool TNFSeRNotaJson::LerXml() {
 bool TNFSeRNotaJson::LerJsonNfse(const std::string& ATexto) {
   tpXML = TtpXML::txmlNFSe;
   auto json = TOrvoJSONObject::Parse(ATexto);
-  TJson* dados = ObjetoJson(*json, "DadosNfse");
+  TJson* dados = ObjetoDaNotaBauhaus(*json, "DadosNfse");
   if (!dados) return false;
   LerComuns(*dados, true);
-  LerPrestadorCompleto(ObjetoJson(*dados, "Prestador"));
-  LerTomador(ObjetoJson(*dados, "Tomador"));
-  LerRps(ObjetoJson(*dados, "Rps"));
+  LerPrestadorCompleto(ObjetoDaNotaBauhaus(*dados, "Prestador"));
+  LerTomador(ObjetoDaNotaBauhaus(*dados, "Tomador"));
+  LerRps(ObjetoDaNotaBauhaus(*dados, "Rps"));
   LerServicos(*dados);
   return true;
 }
@@ -83,13 +83,13 @@ bool TNFSeRNotaJson::LerJsonNfse(const std::string& ATexto) {
 bool TNFSeRNotaJson::LerJsonRps(const std::string& ATexto) {
   tpXML = TtpXML::txmlRPS;
   auto json = TOrvoJSONObject::Parse(ATexto);
-  TJson* dados = ObjetoJson(*json, "DadosNota");
+  TJson* dados = ObjetoDaNotaBauhaus(*json, "DadosNota");
   if (!dados) return false;
   LerComuns(*dados, false);
-  if (TJson* p = ObjetoJson(*dados, "Prestador"))
+  if (TJson* p = ObjetoDaNotaBauhaus(*dados, "Prestador"))
     NFSe->Prestador.IdentificacaoPrestador.InscricaoMunicipal = T(*p, "InscricaoMunicipal");
-  LerTomador(ObjetoJson(*dados, "Tomador"));
-  LerRps(ObjetoJson(*dados, "Rps"));
+  LerTomador(ObjetoDaNotaBauhaus(*dados, "Tomador"));
+  LerRps(ObjetoDaNotaBauhaus(*dados, "Rps"));
   LerServicos(*dados);
   return true;
 }
@@ -99,7 +99,7 @@ void TNFSeRNotaJson::LerComuns(TJson& AObj, bool ANfse) {
   n.Servico.CodigoMunicipio = T(AObj, "MunicipioPrestacao");
   if (!ANfse) {
     n.NaturezaOperacao = StrParaNaturezaOperacao(T(AObj, "NaturezaOperacao"));
-    if (TJson* a = ObjetoJson(AObj, "Atividade")) {
+    if (TJson* a = ObjetoDaNotaBauhaus(AObj, "Atividade")) {
       n.Servico.CodigoTributacaoMunicipio = T(*a, "Codigo");
       n.Servico.CodigoCnae = T(*a, "CodigoCnae");
       n.Servico.ItemListaServico = T(*a, "CodigoLc116");
@@ -109,10 +109,10 @@ void TNFSeRNotaJson::LerComuns(TJson& AObj, bool ANfse) {
     n.Numero = T(AObj, "NumeroNfse");
     n.CodigoVerificacao = T(AObj, "CodigoValidacao");
     n.Link = foundation::SubstituirTextoRapido(T(AObj, "LinkNfse"), "&amp;", "&");
-    if (TJson* rps = ObjetoJson(AObj, "Rps")) n.SeriePrestacao = T(*rps, "Serie");
+    if (TJson* rps = ObjetoDaNotaBauhaus(AObj, "Rps")) n.SeriePrestacao = T(*rps, "Serie");
     n.DataEmissao = AObj.GetAsISODateTime("DataEmissao");
     n.Competencia = AObj.GetAsISODate("Competencia");
-    if (ObjetoJson(AObj, "Cancelamento")) {
+    if (ObjetoDaNotaBauhaus(AObj, "Cancelamento")) {
       n.Situacao = AObj.GetAsInteger("SituacaoNfse");
       if (n.Situacao == -8) {
         n.SituacaoNfse = TStatusNFSe::snNormal;
@@ -123,7 +123,7 @@ void TNFSeRNotaJson::LerComuns(TJson& AObj, bool ANfse) {
     }
   }
   n.OutrasInformacoes = ComQuebras(T(AObj, "Observacoes"));
-  if (TJson* v = ObjetoJson(AObj, "Valores")) {
+  if (TJson* v = ObjetoDaNotaBauhaus(AObj, "Valores")) {
     n.Servico.Valores.IssRetido =
         T(AObj, "IssRetido") == "N" ? TnfseSituacaoTributaria::stNormal : TnfseSituacaoTributaria::stRetencao;
     LerValores(*v);
@@ -163,13 +163,13 @@ void TNFSeRNotaJson::LerPrestadorCompleto(TJson* AObj) {
   TDadosPrestador& p = NFSe->Prestador;
   p.RazaoSocial = T(*AObj, "RazaoSocial");
   p.NomeFantasia = T(*AObj, "NomeFantasia");
-  p.IdentificacaoPrestador.CpfCnpj = DocumentoComZerosJson(T(*AObj, "Cnpj"), 14);
+  p.IdentificacaoPrestador.CpfCnpj = DocumentoComZerosBauhaus(T(*AObj, "Cnpj"), 14);
   p.IdentificacaoPrestador.InscricaoMunicipal = T(*AObj, "InscricaoMunicipal");
   LerEnderecoEContato(*AObj, p.Endereco, p.Contato);
 }
 
 void TNFSeRNotaJson::LerEnderecoEContato(TJson& AObj, TEndereco& AEndereco, TContato& AContato) {
-  if (TJson* e = ObjetoJson(AObj, "Endereco")) {
+  if (TJson* e = ObjetoDaNotaBauhaus(AObj, "Endereco")) {
     AEndereco.Endereco = T(*e, "Logradouro");
     AEndereco.Numero = T(*e, "Numero");
     AEndereco.Complemento = T(*e, "Complemento");
@@ -177,12 +177,12 @@ void TNFSeRNotaJson::LerEnderecoEContato(TJson& AObj, TEndereco& AEndereco, TCon
     const std::string municipio = T(*e, "Municipio");
     AEndereco.CodigoMunicipio = municipio.empty() ? municipio : CompletarCodigoServico(municipio);
     std::string uf, nome;
-    LerMunicipioIbge(InteiroOuZeroJson(AEndereco.CodigoMunicipio), uf, nome);
+    LerMunicipioIbge(InteiroOuZeroBauhaus(AEndereco.CodigoMunicipio), uf, nome);
     AEndereco.xMunicipio = nome;
     if (AEndereco.UF.empty()) AEndereco.UF = uf;
     AEndereco.CEP = T(*e, "Cep");
   }
-  if (TJson* c = ObjetoJson(AObj, "Contato")) {
+  if (TJson* c = ObjetoDaNotaBauhaus(AObj, "Contato")) {
     AContato.Telefone = T(*c, "Telefone");
     AContato.Email = T(*c, "Email");
   }
@@ -195,7 +195,7 @@ void TNFSeRNotaJson::LerTomador(TJson* AObj) {
   t.NomeFantasia = T(*AObj, "NomeFantasia");
   const std::string tipo = T(*AObj, "TipoPessoa");
   const bool juridica = tipo == "J" || tipo == "2";
-  t.IdentificacaoTomador.CpfCnpj = DocumentoComZerosJson(T(*AObj, "NrDocumento"), juridica ? 14 : 11);
+  t.IdentificacaoTomador.CpfCnpj = DocumentoComZerosBauhaus(T(*AObj, "NrDocumento"), juridica ? 14 : 11);
   if (!juridica) t.IdentificacaoTomador.Tipo = TTipoPessoa::tpPF;
   LerEnderecoEContato(*AObj, t.Endereco, t.Contato);
   if (juridica)
@@ -271,7 +271,7 @@ void TNFSeRNotaJson::LerIniNfseJson(const rtl::TMemIniFile& AIni) {
     p.Endereco.Endereco = AIni.ReadString(s, "Logradouro", "");
     p.Endereco.Numero = AIni.ReadString(s, "Numero", "");
     p.Endereco.Complemento = AIni.ReadString(s, "Complemento", "");
-    p.Endereco.Bairro = TextoIniJson(AIni.ReadString(s, "Bairro", ""));
+    p.Endereco.Bairro = TextoIniBauhaus(AIni.ReadString(s, "Bairro", ""));
     p.Endereco.CodigoMunicipio = AIni.ReadString(s, "CodigoMunicipio", "");
     p.Endereco.xMunicipio = AIni.ReadString(s, "xMunicipio", "");
     p.Endereco.UF = AIni.ReadString(s, "UF", "");

@@ -67,14 +67,9 @@ TEST_F(AspecNaPrefeitura, TheProvidersSettings) {
   auto* p = dynamic_cast<TOrvoNFSeProviderAspec*>(nfse.Provider().get());
   ASSERT_NE(p, nullptr);
   const TConfigGeral& g = p->ConfigGeral();
-  EXPECT_FALSE(g.UseCertificateHTTP);
+  ConferirConfiguracaoJsonRest(g);
   EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meUnitario);
-  EXPECT_FALSE(g.ConsultaNFSe);
-  for (TFormatoArq f : {g.FormatoArqEnvio, g.FormatoArqRetorno, g.FormatoArqEnvioSoap, g.FormatoArqRetornoSoap,
-                        g.FormatoArqRecibo, g.FormatoArqNota})
-    EXPECT_EQ(f, TFormatoArq::tfaJson);
   EXPECT_TRUE(g.Autenticacao.RequerChaveAutorizacao);
-  EXPECT_FALSE(g.Autenticacao.RequerCertificado);
   EXPECT_TRUE(g.ServicosDisponibilizados.EnviarUnitario);
   EXPECT_FALSE(g.ServicosDisponibilizados.ConsultarRps || g.ServicosDisponibilizados.CancelarNfse);
   EXPECT_FALSE(p->ConfigSchemas().Validar);

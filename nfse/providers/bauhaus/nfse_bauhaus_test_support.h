@@ -1,7 +1,12 @@
-// nfse/providers/bauhaus/nfse_bauhaus_test_support.h — a Bauhaus note of the tests: a company
-// taker of Redenção/PA with one service item, series "1".
+// nfse/providers/bauhaus/nfse_bauhaus_test_support.h — a Bauhaus note of the tests (a company
+// taker of Redenção/PA with one service item, series "1"), and the settings check the JSON REST
+// providers share.
 #pragma once
+#include <gtest/gtest.h>
+
 #include <string>
+
+#include "nfse/config/nfse_parametros_provedor.h"
 
 #include "nfse/model/nfse_classes.h"
 #include "platform/rtl/date_time.h"
@@ -41,6 +46,18 @@ inline void PreencherNotaBauhaus(TNFSe& n, const std::string& rps) {
   item->Quantidade = 1;
   item->ValorUnitario = 1500;
   item->ValorTotal = 1500;
+}
+
+// The settings the JSON REST providers share: no certificate, every saved file as JSON, no
+// follow-up NFS-e query.
+inline void ConferirConfiguracaoJsonRest(const TConfigGeral& g) {
+  EXPECT_FALSE(g.UseCertificateHTTP);
+  EXPECT_FALSE(g.ConsultaNFSe);
+  EXPECT_FALSE(g.Autenticacao.RequerCertificado);
+  EXPECT_EQ(g.Layout, TLayout::loProprio);
+  for (TFormatoArq f : {g.FormatoArqEnvio, g.FormatoArqRetorno, g.FormatoArqEnvioSoap, g.FormatoArqRetornoSoap,
+                        g.FormatoArqRecibo, g.FormatoArqNota})
+    EXPECT_EQ(f, TFormatoArq::tfaJson);
 }
 
 }  // namespace orvo::nfse::teste

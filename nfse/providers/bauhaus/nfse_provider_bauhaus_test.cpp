@@ -70,14 +70,8 @@ TEST_F(BauhausNaPrefeitura, TheProvidersSettings) {
   auto* p = dynamic_cast<TOrvoNFSeProviderBauhaus*>(nfse.Provider().get());
   ASSERT_NE(p, nullptr);
   const TConfigGeral& g = p->ConfigGeral();
-  EXPECT_FALSE(g.UseCertificateHTTP);
+  ConferirConfiguracaoJsonRest(g);
   EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meUnitario);
-  EXPECT_FALSE(g.ConsultaNFSe);
-  EXPECT_EQ(g.Layout, TLayout::loProprio);
-  for (TFormatoArq f : {g.FormatoArqEnvio, g.FormatoArqRetorno, g.FormatoArqEnvioSoap, g.FormatoArqRetornoSoap,
-                        g.FormatoArqRecibo, g.FormatoArqNota})
-    EXPECT_EQ(f, TFormatoArq::tfaJson);
-  EXPECT_FALSE(g.Autenticacao.RequerCertificado);
   EXPECT_TRUE(g.Autenticacao.RequerChaveAutorizacao);
   const TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   EXPECT_TRUE(s.EnviarUnitario && s.ConsultarRps && s.ConsultarNfse && s.CancelarNfse && s.SubstituirNfse);

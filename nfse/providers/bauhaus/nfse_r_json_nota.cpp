@@ -67,26 +67,19 @@ bool TNFSeRNotaJson::LerXml() {
   return lido;
 }
 
-bool TNFSeRNotaJson::LerJsonNfse(const std::string& ATexto) {
-  tpXML = TtpXML::txmlNFSe;
-  auto json = TOrvoJSONObject::Parse(ATexto);
-  TJson* dados = ObjetoDaNotaBauhaus(*json, "DadosNfse");
-  if (!dados) return false;
-  LerComuns(*dados, true);
-  LerPrestadorCompleto(ObjetoDaNotaBauhaus(*dados, "Prestador"));
-  LerTomador(ObjetoDaNotaBauhaus(*dados, "Tomador"));
-  LerRps(ObjetoDaNotaBauhaus(*dados, "Rps"));
-  LerServicos(*dados);
-  return true;
-}
+bool TNFSeRNotaJson::LerJsonNfse(const std::string& ATexto) { return LerJson(ATexto, true); }
 
-bool TNFSeRNotaJson::LerJsonRps(const std::string& ATexto) {
-  tpXML = TtpXML::txmlRPS;
+bool TNFSeRNotaJson::LerJsonRps(const std::string& ATexto) { return LerJson(ATexto, false); }
+
+bool TNFSeRNotaJson::LerJson(const std::string& ATexto, bool ANfse) {
+  tpXML = ANfse ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
   auto json = TOrvoJSONObject::Parse(ATexto);
-  TJson* dados = ObjetoDaNotaBauhaus(*json, "DadosNota");
+  TJson* dados = ObjetoDaNotaBauhaus(*json, ANfse ? "DadosNfse" : "DadosNota");
   if (!dados) return false;
-  LerComuns(*dados, false);
-  if (TJson* p = ObjetoDaNotaBauhaus(*dados, "Prestador"))
+  LerComuns(*dados, ANfse);
+  if (ANfse)
+    LerPrestadorCompleto(ObjetoDaNotaBauhaus(*dados, "Prestador"));
+  else if (TJson* p = ObjetoDaNotaBauhaus(*dados, "Prestador"))
     NFSe->Prestador.IdentificacaoPrestador.InscricaoMunicipal = T(*p, "InscricaoMunicipal");
   LerTomador(ObjetoDaNotaBauhaus(*dados, "Tomador"));
   LerRps(ObjetoDaNotaBauhaus(*dados, "Rps"));

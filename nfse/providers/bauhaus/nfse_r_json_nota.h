@@ -47,6 +47,8 @@ class TNFSeRNotaJson : public TNFSeRClass {
 
  private:
   using TJson = foundation::TOrvoJSONObject;
+  // The form's root object read into the note ("DadosNfse" with ANfse, else "DadosNota").
+  bool LerJson(const std::string& ATexto, bool ANfse);
   std::string T(const TJson& AObj, std::string_view ANome) const;
   std::string ComQuebras(const std::string& ATexto) const;
   void LerComuns(TJson& AObj, bool ANfse);

@@ -54,12 +54,8 @@ TEST_F(eISSNaPrefeitura, TheProvidersSettings) {
   auto* p = dynamic_cast<TOrvoNFSeProvidereISS*>(nfse.Provider().get());
   ASSERT_NE(p, nullptr);
   const TConfigGeral& g = p->ConfigGeral();
-  EXPECT_FALSE(g.UseCertificateHTTP);
+  ConferirConfiguracaoJsonRest(g);
   EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meLoteAssincrono);
-  EXPECT_FALSE(g.ConsultaNFSe);
-  for (TFormatoArq f : {g.FormatoArqEnvio, g.FormatoArqRetorno, g.FormatoArqEnvioSoap, g.FormatoArqRetornoSoap,
-                        g.FormatoArqRecibo, g.FormatoArqNota})
-    EXPECT_EQ(f, TFormatoArq::tfaJson);
   EXPECT_FALSE(g.ConsultaLote);
   EXPECT_TRUE(g.Autenticacao.RequerChaveAcesso);
   EXPECT_TRUE(g.ServicosDisponibilizados.EnviarLoteAssincrono && g.ServicosDisponibilizados.GerarToken);

@@ -401,6 +401,8 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
     n.IdentificacaoRps.Serie = "1";
     n.Servico.ItemListaServico = "01.07";
     n.Servico.Valores.ValorServicos = 100;
+    // The municipalities of the parties (a layout may write them as numbers it converts strictly).
+    n.Prestador.Endereco.CodigoMunicipio = n.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
     nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
     EXPECT_EQ(teste::ErrosDaResposta(nfse.WebService().Emite()),
               (std::vector<std::pair<std::string, std::string>>{

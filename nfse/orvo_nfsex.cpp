@@ -34,6 +34,9 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
+#include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
+#include "nfse/providers/aspec/nfse_provider_aspec.h"
+#include "nfse/providers/eiss/nfse_provider_eiss.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/ipm/nfse_provider_ipm204.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
@@ -118,6 +121,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronim>("TOrvoNFSeProviderPronim");
     RegistrarProvedor<TOrvoNFSeProviderPronim202>("TOrvoNFSeProviderPronim202");
     RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
+    RegistrarProvedor<TOrvoNFSeProviderBauhaus>("TOrvoNFSeProviderBauhaus");
+    RegistrarProvedor<TOrvoNFSeProviderAspec>("TOrvoNFSeProviderAspec");
+    RegistrarProvedor<TOrvoNFSeProvidereISS>("TOrvoNFSeProvidereISS");
   });
 }
 

@@ -19,9 +19,13 @@
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
 // kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
 // form ("nfse-ginfes-exemplo.ini"), and a Governa city (nfse/providers/governa/
-// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), and an
+// cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), an
 // IPM city of IPM's own layout 1.01 (nfse/providers/ipm/cidade_ipm_test_support.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"). It runs
+// PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"), a Bauhaus
+// city (nfse/providers/bauhaus/cidade_bauhaus_test_support.h) with an RPS of Redenção
+// ("nfse-bauhaus-exemplo.ini"), an Aspec city (nfse/providers/aspec/cidade_aspec_test_support.h,
+// "nfse-aspec-exemplo.ini") and an eISS city (nfse/providers/eiss/cidade_eiss_test_support.h,
+// "nfse-eiss-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -43,6 +47,9 @@
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
+#include "nfse/providers/aspec/cidade_aspec_test_support.h"
+#include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
+#include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -315,6 +322,25 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(ipm.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-ipm-exemplo.ini", orvo::monitor::teste::kFormularioIpm);
+  // A Bauhaus city (Redenção/PA, JSON over REST, plain TLS without a client certificate) on the
+  // same table, with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeBauhausDeTeste bauhaus;
+  bauhaus.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(bauhaus.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-bauhaus-exemplo.ini", orvo::monitor::teste::kFormularioBauhaus);
+
+  // An Aspec city (Rondonópolis/MT) and an eISS city (Presidente Prudente/SP), both JSON over REST
+  // on the plain TLS port, on the same table, each with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeAspecDeTeste aspec;
+  aspec.Prefeitura().GuardarUltimas(100);
+  orvo::nfse::teste::CidadeeISSDeTeste eiss;
+  eiss.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(aspec.Tabela()) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(eiss.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-aspec-exemplo.ini", orvo::monitor::teste::kFormularioAspec);
+  orvo::testing::WriteFileBytes(pasta / "nfse-eiss-exemplo.ini", orvo::monitor::teste::kFormularioeISS);
 
   Ajustes ajustes = {
       {"WebService",
@@ -394,6 +420,17 @@ int main(int argc, char** argv) {
             << " logged in as in the example's [ide] UsuarioWeb and SenhaWeb; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeIpmDeTeste::kCodigoMunicipio << " and MetodoEnvio=0, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-ipm-exemplo.ini").string() << "\",1)\n"
+            << "A Bauhaus city (" << orvo::nfse::teste::CidadeBauhausDeTeste::kCodigoMunicipio
+            << ", Redencao) in the same table: it knows the issuer of registration "
+            << orvo::nfse::teste::CidadeBauhausDeTeste::kInscricao << " with the authorisation key "
+            << orvo::nfse::teste::CidadeBauhausDeTeste::kChaveAutorizacao << "; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeBauhausDeTeste::kCodigoMunicipio << ", write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-bauhaus-exemplo.ini").string() << "\",1)\n"
+            << "An Aspec city (" << orvo::nfse::teste::CidadeAspecDeTeste::kCodigoMunicipio
+            << ", Rondonopolis; access key " << orvo::nfse::teste::CidadeAspecDeTeste::kChaveAcesso
+            << ") and an eISS city (" << orvo::nfse::teste::CidadeeISSDeTeste::kCodigoMunicipio
+            << ", Presidente Prudente) in the same table, with the RPS " << (pasta / "nfse-aspec-exemplo.ini").string()
+            << " and " << (pasta / "nfse-eiss-exemplo.ini").string() << "\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

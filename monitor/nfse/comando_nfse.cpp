@@ -100,9 +100,10 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
                          const TAjustesNFSe& ajustes) {
   try {
     TmodoEnvio modo = ModoEnvioSincronoNFSe(nfse.Configuracoes().Geral().Provedor, ajustes.CodMunicipio);
-    // A provider that takes one note at a time and no synchronous batch (IPM) gets the note by the
-    // unit send: the batch would be refused before anything reached the city.
-    if (const auto provedor = nfse.Provider(); modo == TmodoEnvio::meLoteSincrono && provedor) {
+    // A provider that takes one note per request and no synchronous batch (IPM's own layout, the JSON
+    // providers) gets the note by the unit send: the batch would be refused before anything reached
+    // the city.
+    if (const auto provedor = nfse.Provider(); provedor && modo == TmodoEnvio::meLoteSincrono) {
       const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
       if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
     }

@@ -59,5 +59,35 @@ inline constexpr const char* kFormularioIpm =
     "Email=maria@teste.com.br\r\n"
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\n"
     "CodMun=4101507\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+// An RPS of the test company in a Bauhaus city (Redenção/PA), in the NFS-e INI form.
+inline constexpr const char* kFormularioBauhaus =
+    "[ide]\r\nNumero=31\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 58\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=98.765-4\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=1506138\r\nxMun=Redencao\r\nUF=PA\r\nCEP=68550-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente \"Norte\" Ltda\r\nEnder=Rua B\r\nNumero=20\r\n"
+    "Bairro=Centro\r\nCodMun=1506138\r\nxMun=Redencao\r\nUF=PA\r\nCEP=68550100\r\nFone=94988887777\r\n"
+    "Email=cliente@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=107\r\n"
+    "CodMun=1506138\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
+// An RPS of the test company in an Aspec city (Rondonópolis/MT), in the NFS-e INI form.
+inline constexpr const char* kFormularioAspec =
+    "[ide]\r\nNumero=32\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+    "[pre]\r\nCnpj=11.222.333/0001-81\r\nIM=4455\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Bairro=Centro\r\nCodMun=5107602\r\nxMun=Rondonopolis\r\nUF=MT\r\nCEP=78700-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente Exemplo Ltda\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+    "CodMun=5107602\r\nxMun=Rondonopolis\r\nUF=MT\r\nCEP=78700100\r\nFone=66988887777\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=5107602\r\n"
+    "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
+// An RPS of the test company in an eISS city (Presidente Prudente/SP), in the NFS-e INI form.
+inline constexpr const char* kFormularioeISS =
+    "[ide]\r\nNumero=33\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=4455\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Bairro=Centro\r\nCodMun=3541406\r\nxMun=Presidente Prudente\r\nUF=SP\r\nCEP=19010-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente Exemplo Ltda\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+    "CodMun=3541406\r\nxMun=Presidente Prudente\r\nUF=SP\r\nCEP=19010100\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=3541406\r\n"
+    "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
 }  // namespace orvo::monitor::teste

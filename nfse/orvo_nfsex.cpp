@@ -35,6 +35,7 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
+#include "nfse/providers/infisc/nfse_provider_infisc.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -116,6 +117,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronim>("TOrvoNFSeProviderPronim");
     RegistrarProvedor<TOrvoNFSeProviderPronim202>("TOrvoNFSeProviderPronim202");
     RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc>("TOrvoNFSeProviderInfisc");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc101>("TOrvoNFSeProviderInfisc101");
   });
 }
 

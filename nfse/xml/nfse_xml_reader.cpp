@@ -254,6 +254,13 @@ void TNFSeRClass::ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao) {
   }
 }
 
+bool TNFSeRClass::TemElementoXml(std::string_view ATexto) {
+  for (size_t p = ATexto.find('<'); p != std::string_view::npos; p = ATexto.find('<', p + 1)) {
+    if (p + 1 < ATexto.size() && ATexto[p + 1] != '?' && ATexto[p + 1] != '!' && ATexto[p + 1] != '/') return true;
+  }
+  return false;
+}
+
 TNFSeRClass::TNode TNFSeRClass::Filho(TNode ANode, std::string_view ANome) {
   return ANode ? ANode->Childrens().FindAnyNs(ANome) : nullptr;
 }

@@ -82,6 +82,9 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
 
  protected:
   void CarregarIniParamsTab(bool ASomenteUmaVez);
+  // Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
+  // parser would only report a text without one as malformed, where the layouts say "vazio".
+  static bool TemElementoXml(std::string_view ATexto);
   std::string BuscarDescricaoServico(std::string_view ACodigo);
   // A rate below 1 made a percentage.
   static double AliquotaParaPercentual(double AAliquota);

@@ -29,15 +29,6 @@ std::string ComZerosIpm(const std::string& ACodigo, int ALargura) {
 // A time as IPM may send it ("10:20:30-03:00"): the part before its first "-".
 std::string HoraSemFusoIpm(const std::string& AHora) { return AHora.substr(0, AHora.find('-')); }
 
-// Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
-// parser would only report a text without one as malformed.
-bool TemElementoIpm(const std::string& ATexto) {
-  for (size_t p = ATexto.find('<'); p != std::string::npos; p = ATexto.find('<', p + 1)) {
-    if (p + 1 < ATexto.size() && ATexto[p + 1] != '?' && ATexto[p + 1] != '!' && ATexto[p + 1] != '/') return true;
-  }
-  return false;
-}
-
 TUnidade UnidadeIpm(const std::string& ACodigo) {
   const int codigo = InteiroOuZeroIpm(ACodigo);
   return codigo >= 1 && codigo <= 7 ? static_cast<TUnidade>(codigo - 1) : TUnidade::tuHora;
@@ -53,7 +44,7 @@ bool TNFSeR_IPM::LerXml() {
   if (html != std::string::npos) Arquivo = Arquivo.substr(0, html) + "</retorno>";
   Arquivo = NormatizarXml(Arquivo);
   tpXML = Arquivo.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  if (!TemElementoIpm(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
+  if (!TemElementoXml(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
   AnalisarArquivo();
   TNode raiz = Document().Root();
   if (!raiz) throw std::runtime_error("Arquivo xml vazio.");

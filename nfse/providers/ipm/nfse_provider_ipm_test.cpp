@@ -13,6 +13,7 @@
 
 #include "dfe/dfe_util.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/ipm/nfse_ipm_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"

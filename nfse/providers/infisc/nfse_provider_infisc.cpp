@@ -153,6 +153,10 @@ std::string TOrvoNFSeProviderInfisc::AjustarTagRps(const std::string& AXml) {
   return "<NFS-e>" + foundation::ConteudoDaTagXmlComPrefixo(AXml, "NFS-e") + "</NFS-e>";
 }
 
+void TOrvoNFSeProviderInfisc::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (AMetodo == TMetodo::tmRecepcionar) TOrvoNFSeProviderProprio::ConferirSchema(Response, AMetodo);
+}
+
 std::string TOrvoNFSeProviderInfisc::SimNaoToStr(TnfseSimNao t) { return t == TnfseSimNao::snSim ? "S" : "N"; }
 
 TnfseSimNao TOrvoNFSeProviderInfisc::StrToSimNao(bool& ok, std::string_view s) {

@@ -47,6 +47,9 @@ class TOrvoNFSeProviderInfisc : public TOrvoNFSeProviderProprio {
   // "<NFS-e>" + the content of the note's "NFS-e" element + "</NFS-e>": the root loses its
   // attributes and prefix.
   std::string AjustarTagRps(const std::string& AXml) override;
+  // Only the batch has a schema ("nfse.xsd" of the layout's version); the queries and the
+  // cancellation have none, so they are sent unvalidated rather than refused against it.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
   std::string SimNaoToStr(TnfseSimNao t) override;
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
 

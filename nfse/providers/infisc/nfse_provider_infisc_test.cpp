@@ -298,6 +298,38 @@ TEST_F(InfiscNaPrefeitura, MessagesAreAlertsOnlyInsideTheAuthorisedBatchReply) {
   EXPECT_FALSE(depois.Sucesso);
 }
 
+// With validation on, only the batch is checked against the layout's schema (here the shared 1.00
+// schema, which knows no construction site: the batch is refused before it is sent); the queries
+// and the cancellation, which have none, still reach the city.
+TEST_F(InfiscNaPrefeitura, OnlyTheBatchIsValidated) {
+  Preparar("1.00");
+  nfse().Configuracoes().Geral().ConsultaAposCancelar = false;
+  Provedor().ConfigSchemas().Validar = true;
+  nfse().Configuracoes().Geral().MontarPathSchema = false;
+  const fs::path esquemas = pasta.path() / "esquemas";
+  const fs::path origem = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Infisc";
+  fs::create_directories(esquemas);
+  fs::create_symlink(origem / "NFSe-Infisc-v1.xsd", esquemas / "nfse.xsd");
+  fs::create_symlink(origem / "xmldsig-core-schema_v1.01.xsd", esquemas / "xmldsig-core-schema_v1.01.xsd");
+  nfse().Configuracoes().Arquivos().SetPathSchemas(esquemas.string() + "/");
+  Emitir({"7"});
+  const TNFSeEmiteResponse& r = nfse().WebService().Emite();
+  ASSERT_EQ(r.Erros.Count(), 1);
+  EXPECT_EQ(r.Erros.Items(0)->Codigo, "X800");
+  EXPECT_NE(r.Erros.Items(0)->Descricao.find("dadosDaObra"), std::string::npos) << r.Erros.Items(0)->Descricao;
+  EXPECT_TRUE(cidade->Prefeitura().Pedidos(Cidade::Caminho("Recepcionar")).empty());
+
+  nfse().ConsultarNFSePorChave(Chave("7"));
+  EXPECT_EQ(ErrosDaResposta(nfse().WebService().ConsultaNFSe()),
+            (Mensagens{{"", "NFS-e não encontrada."}, {"X203", "Não foi retornado nenhuma NFSe."}}));
+  Cancelar(Chave("7"), "2");
+  EXPECT_EQ(ErrosDaResposta(nfse().WebService().CancelaNFSe()), (Mensagens{{"", "NFS-e não encontrada."}}));
+  nfse().ConsultarLoteRps("", "9001");
+  EXPECT_EQ(ErrosDaResposta(nfse().WebService().ConsultaLoteRps()),
+            (Mensagens{{"X203", "Não foi retornado nenhuma NFSe."}}));
+  EXPECT_EQ(cidade->Prefeitura().Findings(), std::vector<std::string>{});
+}
+
 // An empty body (refused by the transport), an empty answer element, a document cut short or a
 // fault is "X999", never a success.
 TEST_F(InfiscNaPrefeitura, BrokenRepliesAreErrors) {

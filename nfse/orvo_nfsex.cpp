@@ -36,6 +36,7 @@
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/infisc/nfse_provider_infisc.h"
+#include "nfse/providers/infisc/nfse_provider_infisc_abrasf.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -119,6 +120,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronim203>("TOrvoNFSeProviderPronim203");
     RegistrarProvedor<TOrvoNFSeProviderInfisc>("TOrvoNFSeProviderInfisc");
     RegistrarProvedor<TOrvoNFSeProviderInfisc101>("TOrvoNFSeProviderInfisc101");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc201>("TOrvoNFSeProviderInfisc201");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc203>("TOrvoNFSeProviderInfisc203");
   });
 }
 

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
 #include <tuple>
 
 #include "foundation/util_xmlhtml.h"
@@ -159,11 +161,16 @@ inline void PreencherNotaInfisc(TNFSe& n) {
 }
 
 // The layout written and read through the component's Infisc provider of the version, for a
-// municipality of the provider (Caxias do Sul, so the municipality names are known).
+// municipality of the provider (Caxias do Sul, so its name and state are known).
 class LeiauteInfisc : public ::testing::Test {
  protected:
   IOrvoNFSeXProvider& Provedor(TVersaoNFSe AVersao) {
     nfse.Configuracoes().Arquivos().Salvar = false;
+    // A table of its own: the built-in one sends Infisc's municipalities to its own API.
+    const std::filesystem::path tabela = pasta.path() / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << "[Infisc]\r\nVersao=1.00\r\n[4305108]\r\nNome=Caxias do Sul\r\nUF=RS\r\n"
+                                               "Provedor=Infisc\r\n";
+    nfse.Configuracoes().Arquivos().SetIniServicos(tabela.string());
     nfse.Configuracoes().Geral().SetCodigoMunicipio(4305108);
     nfse.SetProvedor(TnfseProvedor::proInfisc, AVersao);
     return *nfse.Provider();
@@ -193,6 +200,7 @@ class LeiauteInfisc : public ::testing::Test {
     return testing::ReadFileBytes(testing::SourceDir() / "nfse/providers/infisc/testdata" / ANome);
   }
 
+  orvo::testing::TempDir pasta;
   TOrvoNFSeX nfse;
   std::string alertas;
 };

@@ -315,7 +315,7 @@ void TNFSeR_Infisc::LerInformacoesAdicionais(TNode ANode) {
   const auto pedacos = ANode->Childrens().FindAllAnyNs("infAdic");
   if (!pedacos.empty()) {
     texto.clear();
-    for (TNode p : pedacos) texto += rtl::VarToStr(ObterConteudo(p, TOrvoTipoCampo::tcStr));
+    for (TNode p : pedacos) texto += rtl::VarToStr(ObterConteudo(p, dfe::TOrvoTipoCampo::tcStr));
     texto = foundation::SubstituirTextoRapido(texto, FQuebradeLinha, "\r\n");
   }
   n.OutrasInformacoes = texto;

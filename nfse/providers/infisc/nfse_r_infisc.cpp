@@ -1,8 +1,6 @@
 // nfse/providers/infisc/nfse_r_infisc.cpp — Infisc's "NFS-e" documents into the note.
 #include "nfse/providers/infisc/nfse_r_infisc.h"
 
-#include <stdexcept>
-
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
@@ -32,22 +30,9 @@ TnfseRegimeEspecialTributacao RegimeTributarioInfisc(const std::string& ATexto) 
 }  // namespace
 
 bool TNFSeR_Infisc::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  Arquivo = NormatizarXml(Arquivo);
-  tpXML = Arquivo.find("NFS-e") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  if (!TemElementoXml(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-  NFSe->tpXML = tpXML;
-  if (tpXML == TtpXML::txmlNFSe)
-    LerXmlNfse(raiz);
-  else
-    LerXmlRps(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
+  LerDocumentoProprio(
+      {}, [](const std::string& t) { return t.find("NFS-e") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS; },
+      [this](TNode raiz) { tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz); });
   return true;
 }
 

@@ -37,24 +37,13 @@ TUnidade UnidadeIpm(const std::string& ACodigo) {
 }  // namespace
 
 bool TNFSeR_IPM::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  const size_t html = Arquivo.find("<codigo_html>");
-  if (html != std::string::npos) Arquivo = Arquivo.substr(0, html) + "</retorno>";
-  Arquivo = NormatizarXml(Arquivo);
-  tpXML = Arquivo.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  if (!TemElementoXml(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-  NFSe->tpXML = tpXML;
-  if (tpXML == TtpXML::txmlNFSe)
-    LerXmlNfse(raiz);
-  else
-    LerXmlRps(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
+  LerDocumentoProprio(
+      [](std::string& t) {
+        const size_t html = t.find("<codigo_html>");
+        if (html != std::string::npos) t = t.substr(0, html) + "</retorno>";
+      },
+      [](const std::string& t) { return t.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS; },
+      [this](TNode raiz) { tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz); });
   return true;
 }
 

@@ -1,7 +1,6 @@
 // nfse/providers/ipm/nfse_r_ipm.cpp — IPM's RPS and NFS-e documents into the note.
 #include "nfse/providers/ipm/nfse_r_ipm.h"
 
-
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfse/codes/nfse_codigo_tom.h"

@@ -40,6 +40,9 @@
 #include "nfse/providers/eiss/nfse_provider_eiss.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/ipm/nfse_provider_ipm204.h"
+#include "nfse/providers/infisc/nfse_provider_infisc.h"
+#include "nfse/providers/infisc/nfse_provider_infisc_abrasf.h"
+#include "nfse/providers/infisc/nfse_provider_infisc_api.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -126,6 +129,11 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderBauhaus>("TOrvoNFSeProviderBauhaus");
     RegistrarProvedor<TOrvoNFSeProviderAspec>("TOrvoNFSeProviderAspec");
     RegistrarProvedor<TOrvoNFSeProvidereISS>("TOrvoNFSeProvidereISS");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc>("TOrvoNFSeProviderInfisc");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc101>("TOrvoNFSeProviderInfisc101");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc201>("TOrvoNFSeProviderInfisc201");
+    RegistrarProvedor<TOrvoNFSeProviderInfisc203>("TOrvoNFSeProviderInfisc203");
+    RegistrarProvedor<TOrvoNFSeProviderInfiscAPIPropria>("TOrvoNFSeProviderInfiscAPIPropria");
   });
 }
 

@@ -481,7 +481,7 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarTribMun() {
     }
   };
   auto retencao = [&] { Anexar(*no, GerarCampo(tcStr, "#1", "tpRetISSQN", 2, 2, 1, tpRetISSQNParaStr(t.tpRetISSQN))); };
-  auto aliquota = [&] { Anexar(*no, GerarCampo(tcDe2, "#1", "pAliq", 1, 3, 0, t.pAliq)); };
+  auto aliquota = [&] { Anexar(*no, GerarCampo(tcDe2, "#1", "pAliq", 1, 3, OcorrenciaAliquotaTribMun(), t.pAliq)); };
   if (VersaoNFSe == TVersaoNFSe::ve100) {
     // The first layout orders the group otherwise: benefit, suspension, immunity, rate and then
     // the withholding; the 1.01 order is refused by its schema.

@@ -48,6 +48,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The supplier of one deduction document, by its index.
   virtual TNode GravarFornec(int Indice);
   virtual TNode GravarTribMun();
+  // The occurrence of "pAliq" in "tribMun": 0 (left out when zero) in the national layout; a
+  // municipality's own API may write the zero rate.
+  virtual int16_t OcorrenciaAliquotaTribMun() const { return 0; }
 
  protected:
   // "DPS" + id in InfID.ID (emptied with IDDPSVazio when embedding), then the "DPS" element.

@@ -340,8 +340,10 @@ class PrefeituraDeTeste {
     if (g.elemento != op.elemento) return "operation element " + g.elemento;
     if (g.localNameSpace != op.localNameSpace) return "namespace of " + g.elemento + " declared elsewhere";
     if (!op.nameSpace.empty()) {
-      const std::string prefixo = g.elemento.substr(0, g.elemento.find(':'));
-      if (r.body.find("xmlns:" + prefixo + "=\"" + op.nameSpace + "\"") == std::string::npos)
+      // An unprefixed element is in the default namespace its envelope declares.
+      const size_t dois = g.elemento.find(':');
+      const std::string declaracao = dois == std::string::npos ? "xmlns" : "xmlns:" + g.elemento.substr(0, dois);
+      if (r.body.find(declaracao + "=\"" + op.nameSpace + "\"") == std::string::npos)
         return "operation element " + g.elemento + " outside the namespace " + op.nameSpace;
     }
     std::string motivo;

@@ -214,6 +214,10 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (auto r = Operar(TMetodo::tmConsultarNFSePorFaixa, C, M)) return *r;
     return TTransporte::ConsultarNFSePorFaixa(C, M);
   }
+  std::string ConsultarNFSePorChave(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarNFSePorChave, C, M)) return *r;
+    return TTransporte::ConsultarNFSePorChave(C, M);
+  }
   std::string ConsultarNFSeServicoPrestado(const std::string& C, const std::string& M) override {
     if (auto r = Operar(TMetodo::tmConsultarNFSeServicoPrestado, C, M)) return *r;
     return TTransporte::ConsultarNFSeServicoPrestado(C, M);

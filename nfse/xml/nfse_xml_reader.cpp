@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <stdexcept>
 
 #include "dfe/exceptions.h"
 #include "dfe/xml/xml_base.h"
@@ -252,6 +253,32 @@ void TNFSeRClass::ExtrairItensDaDiscriminacao(std::string_view ADiscriminacao) {
     const double iss = numero("ValorISS");
     AdicionarItem(std::move(codigo), std::move(descricao), quantidade, unitario, servico, base, aliquota, iss);
   }
+}
+
+void TNFSeRClass::LerDocumentoProprio(const std::function<void(std::string&)>& AAjustar,
+                                      const std::function<TtpXML(const std::string&)>& ATipo,
+                                      const std::function<void(TNode)>& ALer) {
+  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
+  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
+  CarregarIniParamsTab(true);
+  if (AAjustar) AAjustar(Arquivo);
+  Arquivo = NormatizarXml(Arquivo);
+  tpXML = ATipo(Arquivo);
+  if (!TemElementoXml(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
+  AnalisarArquivo();
+  TNode raiz = Document().Root();
+  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
+  NFSe->tpXML = tpXML;
+  ALer(raiz);
+  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
+  Document().Clear();
+}
+
+bool TNFSeRClass::TemElementoXml(std::string_view ATexto) {
+  for (size_t p = ATexto.find('<'); p != std::string_view::npos; p = ATexto.find('<', p + 1)) {
+    if (p + 1 < ATexto.size() && ATexto[p + 1] != '?' && ATexto[p + 1] != '!' && ATexto[p + 1] != '/') return true;
+  }
+  return false;
 }
 
 TNFSeRClass::TNode TNFSeRClass::Filho(TNode ANode, std::string_view ANome) {

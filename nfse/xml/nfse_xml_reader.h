@@ -4,6 +4,7 @@
 // the service-item code helpers, the items packed into the service description, the NFS-e link,
 // the municipality look-up and the tax-reform (IBS/CBS) groups.
 #pragma once
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -82,6 +83,17 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
 
  protected:
   void CarregarIniParamsTab(bool ASomenteUmaVez);
+  // The whole reading of a document of an own layout: the provider's line-break text copied,
+  // "Arquivo xml não carregado." for an empty text, the service table loaded, AAjustar applied to
+  // the text (an HTML tail cut...), the text normalised, tpXML told by ATipo, "Arquivo xml vazio."
+  // for a text without any element or a document without a root, ALer on the root, the items
+  // packed into the service description extracted, the document freed.
+  void LerDocumentoProprio(const std::function<void(std::string&)>& AAjustar,
+                           const std::function<TtpXML(const std::string&)>& ATipo,
+                           const std::function<void(TNode)>& ALer);
+  // Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
+  // parser would only report a text without one as malformed, where the layouts say "vazio".
+  static bool TemElementoXml(std::string_view ATexto);
   std::string BuscarDescricaoServico(std::string_view ACodigo);
   // A rate below 1 made a percentage.
   static double AliquotaParaPercentual(double AAliquota);

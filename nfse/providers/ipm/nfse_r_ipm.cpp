@@ -1,8 +1,6 @@
 // nfse/providers/ipm/nfse_r_ipm.cpp — IPM's RPS and NFS-e documents into the note.
 #include "nfse/providers/ipm/nfse_r_ipm.h"
 
-#include <stdexcept>
-
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfse/codes/nfse_codigo_tom.h"
@@ -29,15 +27,6 @@ std::string ComZerosIpm(const std::string& ACodigo, int ALargura) {
 // A time as IPM may send it ("10:20:30-03:00"): the part before its first "-".
 std::string HoraSemFusoIpm(const std::string& AHora) { return AHora.substr(0, AHora.find('-')); }
 
-// Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
-// parser would only report a text without one as malformed.
-bool TemElementoIpm(const std::string& ATexto) {
-  for (size_t p = ATexto.find('<'); p != std::string::npos; p = ATexto.find('<', p + 1)) {
-    if (p + 1 < ATexto.size() && ATexto[p + 1] != '?' && ATexto[p + 1] != '!' && ATexto[p + 1] != '/') return true;
-  }
-  return false;
-}
-
 TUnidade UnidadeIpm(const std::string& ACodigo) {
   const int codigo = InteiroOuZeroIpm(ACodigo);
   return codigo >= 1 && codigo <= 7 ? static_cast<TUnidade>(codigo - 1) : TUnidade::tuHora;
@@ -46,24 +35,13 @@ TUnidade UnidadeIpm(const std::string& ACodigo) {
 }  // namespace
 
 bool TNFSeR_IPM::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  const size_t html = Arquivo.find("<codigo_html>");
-  if (html != std::string::npos) Arquivo = Arquivo.substr(0, html) + "</retorno>";
-  Arquivo = NormatizarXml(Arquivo);
-  tpXML = Arquivo.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  if (!TemElementoIpm(Arquivo)) throw std::runtime_error("Arquivo xml vazio.");
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-  NFSe->tpXML = tpXML;
-  if (tpXML == TtpXML::txmlNFSe)
-    LerXmlNfse(raiz);
-  else
-    LerXmlRps(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
+  LerDocumentoProprio(
+      [](std::string& t) {
+        const size_t html = t.find("<codigo_html>");
+        if (html != std::string::npos) t = t.substr(0, html) + "</retorno>";
+      },
+      [](const std::string& t) { return t.find("nfse") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS; },
+      [this](TNode raiz) { tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz); });
   return true;
 }
 

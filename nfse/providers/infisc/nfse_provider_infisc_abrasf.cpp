@@ -1,0 +1,134 @@
+// nfse/providers/infisc/nfse_provider_infisc_abrasf.cpp — Infisc's ABRASF 2.01 and 2.03 settings,
+// writers and client.
+#include "nfse/providers/infisc/nfse_provider_infisc_abrasf.h"
+
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+using enum TMetodo;
+
+// Each operation unprefixed, in the envelope's default namespace, the header and the message as
+// they are, no SOAP action, the answer document found by its name.
+TOperacaoCliente OperacaoInfiscAbrasf2(TMetodo AMetodo, std::string_view AOperacao, std::string_view AResposta) {
+  return {AMetodo, AOperacao, TLocalNameSpace::Envelope, "", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Elementos,
+          {AResposta}};
+}
+
+const TOperacaoCliente kOperacoesInfiscAbrasf2[] = {
+    OperacaoInfiscAbrasf2(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
+    OperacaoInfiscAbrasf2(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
+    OperacaoInfiscAbrasf2(tmGerar, "GerarNfse", "GerarNfseResposta"),
+    OperacaoInfiscAbrasf2(tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"),
+    OperacaoInfiscAbrasf2(tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"),
+    OperacaoInfiscAbrasf2(tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"),
+    OperacaoInfiscAbrasf2(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
+                          "ConsultarNfseServicoPrestadoResposta"),
+    OperacaoInfiscAbrasf2(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
+                          "ConsultarNfseServicoTomadoResposta"),
+    OperacaoInfiscAbrasf2(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
+    OperacaoInfiscAbrasf2(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"),
+};
+
+// The Body's content, the escaped answer decoded, its declaration, line breaks and markers out; a
+// signature marker kept from being read as an element; the range and services-taken answers that
+// the service leaves unclosed closed.
+constexpr TPassoLimpeza kLimpezaInfiscAbrasf2[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::Renomear, "<Signature>)", "[Signature])"},
+    {TTipoPassoLimpeza::Renomear, "<ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>",
+     "</ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>"},
+    {TTipoPassoLimpeza::Renomear, "<ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>",
+     "</ConsultarNfseServicoTomadoResposta></ConsultarNfseServicoTomadoResponse>"},
+};
+
+const TTabelaCliente kClienteInfiscAbrasf2{kOperacoesInfiscAbrasf2, "", kLimpezaInfiscAbrasf2};
+
+// The signed messages of both versions.
+void AssinarInfiscAbrasf2(TConfigAssinar& a) {
+  a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
+  a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
+}
+
+}  // namespace
+
+void TNFSeW_Infisc201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrCodigoPaisTomador = 1;
+  GerarNSRps = false;
+}
+
+void TNFSeW_Infisc201::DefinirIdRps() {
+  NFSe->InfID.ID = "rps" + NFSe->IdentificacaoRps.Numero + NFSe->IdentificacaoRps.Serie;
+}
+
+void TNFSeW_Infisc203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrCodigoPaisTomador = 1;
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+}
+
+TOrvoNFSeXWebserviceInfisc201::TOrvoNFSeXWebserviceInfisc201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteInfiscAbrasf2,
+                                   std::string(" xmlns=\"") + kBaseServicoAbrasf2 + "\"") {}
+
+void TOrvoNFSeProviderInfisc201::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  AssinarInfiscAbrasf2(ConfigAssinar());
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.01";
+  UsarNameSpaceUnico("");
+  ConfigMsgDados().DadosCabecalho = "<cabecalho versao=\"2.01\"><versaoDados>2.01</versaoDados></cabecalho>";
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc201::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc201>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc201::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceInfisc201>(*this, Owner(), AMetodo, "text/xml");
+}
+
+void TOrvoNFSeProviderInfisc203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.CancPreencherSerieNfse = true;
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  AssinarInfiscAbrasf2(ConfigAssinar());
+  ConfigAssinar().RpsGerarNFSe = true;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
+  UsarNameSpaceUnico(kBaseServicoAbrasf2);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho("");
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc203::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc203>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc203::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceInfisc203>(*this, Owner(), AMetodo, "text/xml");
+}
+
+}  // namespace orvo::nfse

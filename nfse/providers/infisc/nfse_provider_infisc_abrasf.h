@@ -1,0 +1,71 @@
+// nfse/providers/infisc/nfse_provider_infisc_abrasf.h — Infisc municipalities on ABRASF 2.01 and
+// 2.03: the ABRASF 2.0x provider, writer and reader with Infisc's settings.
+//
+// Every operation goes unprefixed ("RecepcionarLoteRps"...) in the ABRASF service namespace
+// declared as the envelope's default one, with "nfseCabecMsg" and "nfseDadosMsg" holding the
+// header and the message as they are, and an empty SOAP action; the answer is the operation's
+// answer document. 2.01 writes its messages and RPS without namespace, under the fixed header
+// of version 2.01, and names each RPS "rps" + its number + its series as given; 2.03 puts the
+// service namespace on its messages, its RPS and its header, writes rates with two decimals and
+// fills the series on cancellations. Both sign the RPS, the batch, the queries and the
+// cancellation. The range query's answer that the service leaves unclosed is closed before it is
+// read.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Infisc201"; }
+  void AjustarOpcoesGravacao() override;
+  // "rps" + the RPS number + its series, both as given.
+  void DefinirIdRps() override;
+};
+
+class TNFSeW_Infisc203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Infisc203"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+// The client of both versions.
+class TOrvoNFSeXWebserviceInfisc201 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceInfisc201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeXWebserviceInfisc203 : public TOrvoNFSeXWebserviceInfisc201 {
+ public:
+  using TOrvoNFSeXWebserviceInfisc201::TOrvoNFSeXWebserviceInfisc201;
+};
+
+class TOrvoNFSeProviderInfisc201 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+class TOrvoNFSeProviderInfisc203 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,48 @@
+// nfse/providers/infisc/nfse_provider_infisc_api.h — Infisc's own API for the national NFS-e
+// layout: the national provider, writer and reader, except that the municipal taxation writes the
+// zero rate ("pAliq" 0.00) for a Simples Nacional optant whose ISS is not withheld, and that the
+// DANFSE is downloaded from the operation's address + "/nfse/pdf/" + the key (a key of letters and
+// digits only: any other is "X118" and nothing is sent).
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "nfse/national/nfse_w_padrao_nacional.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+  std::string ClassName() const override { return "TNFSeW_InfiscAPIPropria"; }
+
+ protected:
+  // Always for an optant whose ISS is not withheld, else as the national layout.
+  int16_t OcorrenciaAliquotaTribMun() const override;
+};
+
+class TNFSeR_InfiscAPIPropria : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+  std::string ClassName() const override { return "TNFSeR_InfiscAPIPropria"; }
+};
+
+class TOrvoNFSeXWebserviceInfiscAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
+ public:
+  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
+};
+
+class TOrvoNFSeProviderInfiscAPIPropria : public TOrvoNFSeProviderPadraoNacional {
+ public:
+  using TOrvoNFSeProviderPadraoNacional::TOrvoNFSeProviderPadraoNacional;
+
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // GET "/nfse/pdf/<key>"; "X118" without a key or with one that is not letters and digits.
+  void MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) override;
+};
+
+}  // namespace orvo::nfse

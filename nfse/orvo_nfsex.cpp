@@ -30,6 +30,7 @@
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
+#include "nfse/providers/speedgov/nfse_provider_speedgov.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
@@ -96,6 +97,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderBethaAPIPropria>("TOrvoNFSeProviderBethaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderPronimAPIPropria>("TOrvoNFSeProviderPronimAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSpeedGovAPIPropria>("TOrvoNFSeProviderSpeedGovAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderSpeedGov>("TOrvoNFSeProviderSpeedGov");
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");

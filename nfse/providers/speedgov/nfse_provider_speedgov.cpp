@@ -84,7 +84,11 @@ void TOrvoNFSeProviderSpeedGov::ConfigurarProvedor() {
 
   UsarSchemaUnico("***");
   TConfigSchemas& s = ConfigSchemas();
-  s.Validar = true;
+  // The city's published v1 schemas qualify every child of a message in the message's namespace,
+  // where its service reads them unqualified (the empty declarations above): checked against them,
+  // every message would be refused before it is sent. The messages go unchecked; the schema names
+  // stay those of the city's files.
+  s.Validar = false;
   s.Recepcionar = "enviar_lote_rps_envio_v1.xsd";
   s.ConsultarSituacao = "consultar_situacao_lote_rps_envio_v1.xsd";
   s.ConsultarLote = "consultar_lote_rps_envio_v1.xsd";

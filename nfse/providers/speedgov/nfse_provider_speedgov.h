@@ -10,7 +10,8 @@
 // the prefix "tipos". The header is SpeedGov's fixed "cabecalho" (version 1, data version 1)
 // whatever the data version configured.
 //
-// The NFS-e query goes by number or period only; the intermediary's name travels as the digits it
+// The messages are not checked against the city's published v1 schemas, which qualify the children
+// the city reads unqualified. The NFS-e query goes by number or period only; the intermediary's name travels as the digits it
 // holds (as the city takes it); every text of the caller is escaped.
 //
 // The client speaks SOAP 1.1, "text/xml", with an empty SOAP action: the operation element

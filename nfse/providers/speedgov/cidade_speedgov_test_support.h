@@ -72,6 +72,50 @@ class CidadeSpeedGov : public CidadeAbrasf1 {
   // The municipality the table names for the city.
   static constexpr const char* kCodigoIBGE = "2312908";
   static constexpr const char* kNome = "Sobral/CE";
+  // An RPS of the test company (the certificate's CNPJ) in the city, in the NFS-e INI form.
+  static constexpr const char* kFormulario = R"([ide]
+Numero=61
+Serie=S
+SimplesNacional=2
+RegimeTributario=3
+IncentivadorCultural=2
+OutrasInformacoes=Pedido 90
+[pre]
+Cnpj=11222333000181
+IM=12345
+Razao=Loja de Teste Ltda
+Fantasia=Loja
+Ender=Avenida do Contorno
+Numero=300
+Bairro=Centro
+CodMun=2312908
+xMun=Sobral
+UF=CE
+CEP=62010000
+Fone=8836110000
+Email=loja@teste.com.br
+[tom]
+CnpjCpf=12345678909
+Razao=Joana Souza & Irmaos
+Ender=Rua C
+Numero=15
+Bairro=Derby
+CodMun=2312908
+xMun=Sobral
+UF=CE
+CEP=62042000
+Fone=88999990000
+Email=joana@teste.com.br
+[ser]
+Discriminacao=Instalacao de rede, visita tecnica
+ItemListaServico=01.07
+CodTribMun=0107
+CodMun=2312908
+BaseCalculo=800
+ValorServicos=800
+ValorIss=40
+Aliquota=5
+)";
   // What it issues is kept in ARegistros (read back now).
   explicit CidadeSpeedGov(const std::filesystem::path& ARegistros)
       : CidadeAbrasf1(speedgov_cidade::PerfilSpeedGov(), ARegistros) {}

@@ -194,6 +194,28 @@ TEST_F(SpeedGovNaPrefeitura, TheBatchIsSignedAndTheRpsIsNot) {
   EXPECT_EQ(CabecalhoRecebido(TMetodo::tmRecepcionar), kCabecalho);
 }
 
+// An issuer without municipal registration: no "InscricaoMunicipal" in any message.
+TEST_F(SpeedGovNaPrefeitura, AnIssuerWithoutRegistrationWritesNone) {
+  PrepararSpeedGov();
+  nfse().Configuracoes().Geral().Emitente.InscMun.clear();
+  Oferecer(TMetodo::tmConsultarSituacao, {Responder("ConsultarSituacaoLoteRpsResposta",
+                                                    "<NumeroLote>6</NumeroLote><Situacao>4</Situacao>")});
+  Oferecer(TMetodo::tmConsultarNFSe, {Responder("ConsultarNfseResposta", "<ListaNfse/>")});
+  Oferecer(TMetodo::tmCancelarNFSe, {Responder("CancelarNfseResposta", "<Cancelamento/>")});
+  nfse().ConsultarSituacao("P1", "6");
+  nfse().ConsultarNFSePorNumero("77");
+  Cancelar("701");
+  for (TMetodo metodo : {TMetodo::tmConsultarSituacao, TMetodo::tmConsultarNFSe, TMetodo::tmCancelarNFSe}) {
+    const auto mensagens = cidade.Mensagens(Caminho(ChaveAbrasf1(metodo)));
+    ASSERT_FALSE(mensagens.empty()) << ChaveAbrasf1(metodo);
+    for (const std::string& m : mensagens) {
+      EXPECT_NE(m.find("<Cnpj>11222333000181</Cnpj>"), std::string::npos) << m;
+      EXPECT_EQ(m.find("InscricaoMunicipal"), std::string::npos) << m;
+    }
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 // The header is SpeedGov's fixed text whatever data version the settings hold.
 TEST_F(SpeedGovNaPrefeitura, TheHeaderIsFixedWhateverTheDataVersion) {
   PrepararSpeedGov();

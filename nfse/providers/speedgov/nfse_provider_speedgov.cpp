@@ -7,8 +7,6 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/speedgov/nfse_ini_speedgov.h"
-#include "nfse/providers/speedgov/nfse_r_speedgov.h"
-#include "nfse/providers/speedgov/nfse_w_speedgov.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse {
@@ -99,22 +97,6 @@ void TOrvoNFSeProviderSpeedGov::ConfigurarProvedor() {
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = false;
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSpeedGov::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_SpeedGov>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSpeedGov::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_SpeedGov>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSpeedGov::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSpeedGov>(*this, Owner(), AMetodo, "text/xml");
 }
 
 std::string TOrvoNFSeProviderSpeedGov::GerarIni(TNFSe& aNFSe) {

@@ -23,6 +23,8 @@
 
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
 #include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/providers/speedgov/nfse_r_speedgov.h"
+#include "nfse/providers/speedgov/nfse_w_speedgov.h"
 
 namespace orvo::nfse {
 
@@ -35,14 +37,13 @@ class TOrvoNFSeXWebserviceSpeedGov : public TOrvoNFSeXWebserviceTabelado<TOrvoNF
                                const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderSpeedGov : public TOrvoNFSeProviderABRASFv1 {
+class TOrvoNFSeProviderSpeedGov
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SpeedGov, TNFSeR_SpeedGov,
+                                TOrvoNFSeXWebserviceSpeedGov> {
  public:
-  using TOrvoNFSeProviderABRASFv1::TOrvoNFSeProviderABRASFv1;
+  using TProvedorDeClasses::TProvedorDeClasses;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The shared INI form with SpeedGov's keys and section.
   std::string GerarIni(TNFSe& aNFSe) override;
 

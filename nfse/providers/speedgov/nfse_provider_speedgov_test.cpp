@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/speedgov/cidade_speedgov_test_support.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse::teste {
@@ -27,19 +28,6 @@ const std::string kTipos = " xmlns:tipos=\"" + kBase + "/tipos_v1.xsd\"";
 const std::string kCabecalho = "<cabecalho xmlns=\"" + kBase +
                                "/cabecalho_v1.xsd\" versao=\"1\"><versaoDados xmlns=\"\">1</versaoDados></cabecalho>";
 
-struct OperacaoSpeedGov {
-  TMetodo metodo;
-  const char* elemento;
-  const char* resposta;  // the answer element inside "return"
-};
-const OperacaoSpeedGov kOperacoes[] = {
-    {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-    {TMetodo::tmConsultarSituacao, "nfse:ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta"},
-    {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-    {TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-    {TMetodo::tmConsultarNFSe, "nfse:ConsultarNfse", "ConsultarNfseResposta"},
-    {TMetodo::tmCancelarNFSe, "nfse:CancelarNfse", "CancelarNfseResposta"},
-};
 
 class SpeedGovNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -54,24 +42,12 @@ class SpeedGovNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     o.pfx = APfx;
     Preparar(o);
   }
-  // The operation as the city offers it, answering with the queue; the batch and the
-  // cancellation must carry valid signatures.
+  // The operation as the local SpeedGov city offers it, on this test's path, answering with the
+  // queue; the batch and the cancellation must carry valid signatures.
   void Oferecer(TMetodo AMetodo, std::vector<PrefeituraDeTeste::Resposta> respostas) {
-    for (const OperacaoSpeedGov& s : kOperacoes) {
-      if (s.metodo != AMetodo) continue;
-      OperacaoDaCidade op;
-      op.caminho = Caminho(ChaveAbrasf1(AMetodo));
-      op.elemento = s.elemento;
-      op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-      op.nameSpace = kNsAbrasf1;
-      op.filhoCabecalho = "header";
-      op.carregador = {"parameters", Embalagem::CDATA, ""};
-      op.assinada = AMetodo == TMetodo::tmRecepcionar || AMetodo == TMetodo::tmCancelarNFSe;
-      op.elementoResposta = std::string(s.elemento) + "Response";
-      op.declaracaoResposta = "xmlns:nfse=\"" + kNsAbrasf1 + "\"";
-      op.elementoResultado = "return";
-      cidade.Oferecer(op, std::move(respostas));
-    }
+    OperacaoDaCidade op = speedgov_cidade::DaCidade(ChaveAbrasf1(AMetodo));
+    op.caminho = Caminho(ChaveAbrasf1(AMetodo));
+    cidade.Oferecer(op, std::move(respostas));
   }
   // An answer element of the layout holding AConteudo, with its declaration.
   static PrefeituraDeTeste::Resposta Responder(const std::string& AElemento, const std::string& AConteudo) {
@@ -107,9 +83,12 @@ class SpeedGovNaPrefeitura : public MembroAbrasf1NaPrefeitura {
 TEST_F(SpeedGovNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
   PrepararSpeedGov("expired.pfx");
   std::vector<EnvelopeEsperado> esperados;
-  for (const OperacaoSpeedGov& s : kOperacoes)
-    esperados.push_back({s.metodo, s.elemento, LocalDoNameSpace::NoEnvelope, "", {"parameters", Embalagem::CDATA, ""},
+  for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
+    esperados.push_back({o.metodo, nullptr, LocalDoNameSpace::NoEnvelope, "", {"parameters", Embalagem::CDATA, ""},
                          "header"});
+  const std::string elementos[] = {"nfse:RecepcionarLoteRps", "nfse:ConsultarSituacaoLoteRps", "nfse:ConsultarLoteRps",
+                                   "nfse:ConsultarNfsePorRps", "nfse:ConsultarNfse",      "nfse:CancelarNfse"};
+  for (size_t i = 0; i < esperados.size(); ++i) esperados[i].elemento = elementos[i].c_str();
   ConferirEnvelopes(esperados, "xmlns:nfse=\"" + kNsAbrasf1 + "\"");
 }
 

@@ -30,6 +30,7 @@
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
+#include "nfse/providers/bhiss/nfse_provider_bhiss.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
@@ -98,6 +99,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderPronimAPIPropria>("TOrvoNFSeProviderPronimAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSpeedGovAPIPropria>("TOrvoNFSeProviderSpeedGovAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSpeedGov>("TOrvoNFSeProviderSpeedGov");
+    RegistrarProvedor<TOrvoNFSeProviderBHISS>("TOrvoNFSeProviderBHISS");
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");

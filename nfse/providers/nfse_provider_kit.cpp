@@ -4,7 +4,12 @@
 
 #include <cctype>
 
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_base.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_parametros_provedor.h"
 #include "platform/rtl/code_pages.h"
@@ -280,6 +285,53 @@ std::string ComDeclaracaoPadraoNaRaiz(std::string_view AXml, std::string_view AN
   if (fimNome == std::string_view::npos) return std::string(AXml);
   return std::string(AXml.substr(0, fimNome)) + " xmlns=\"" + std::string(ANameSpace) + "\"" +
          std::string(AXml.substr(fimNome));
+}
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+bool ConferirLoteUnitario(TNFSeEmiteResponse& Response, int ANotas) {
+  if (ANotas == 0) AdicionarErroAbrasf(Response, Cod002, Desc002);
+  if (ANotas > Response.MaxRps)
+    AdicionarErroAbrasf(Response, Cod003,
+                        "Conjunto de RPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " RPS)" +
+                            " excedido. Quantidade atual: " + std::to_string(ANotas));
+  return Response.Erros.Count() == 0;
+}
+
+std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::string& ANumeroLote,
+                               const std::string& ACnpj, const std::string& AInscMun, int AQuantidade,
+                               const std::string& AListaRps) {
+  const std::string declaracao = AForma.NameSpace.empty() ? "" : " xmlns=\"" + AForma.NameSpace + "\"";
+  std::string lote = "<" + AForma.Lote + (AForma.NameSpaceNoLote ? declaracao : "");
+  if (!AForma.AtributoId.empty()) lote += " " + AForma.AtributoId + "=\"Lote_" + EscaparValorAbrasf(ANumeroLote) + "\"";
+  if (!AForma.AtributoVersao.empty()) lote += " " + AForma.AtributoVersao + "=\"" + AForma.Versao + "\"";
+  return "<" + AForma.Raiz + declaracao + ">" + lote + "><NumeroLote>" + EscaparValorAbrasf(ANumeroLote) +
+         "</NumeroLote><Cnpj>" + foundation::FiltrarDigitos(ACnpj) + "</Cnpj><InscricaoMunicipal>" +
+         foundation::FiltrarLetrasEDigitos(AInscMun) + "</InscricaoMunicipal><QuantidadeRps>" +
+         std::to_string(AQuantidade) + "</QuantidadeRps><ListaRps>" + foundation::TrocarQuebrasDeLinha(AListaRps, "") +
+         "</ListaRps></" + AForma.Lote + "></" + AForma.Raiz + ">";
+}
+
+void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const dfe::TOrvoXmlNode* ARaiz,
+                           TNFSeWebserviceResponse& Response) {
+  const dfe::TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
+  if (!lista) {
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    return;
+  }
+  const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("CompNfse");
+  if (itens.empty()) {
+    AdicionarErroAbrasf(Response, Cod203, Desc203);
+    return;
+  }
+  for (const dfe::TOrvoXmlNode* comp : itens) {
+    const dfe::TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    const std::string rps = dfe::resposta::Texto(dfe::resposta::Filho(inf, "IdentificacaoRps"), "Numero");
+    TNotaFiscal* nota = AProvedor.GuardarXmlNfse(rps.empty() ? nullptr : ANotas.FindByRps(rps), comp->OuterXml());
+    AProvedor.GravarArquivoNfse(*nota);
+  }
 }
 
 }  // namespace orvo::nfse

@@ -477,3 +477,23 @@ void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas,
                            TNFSeWebserviceResponse& Response);
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- A web page for an answer --------------------------------------------------------------------
+//
+// Some cities answer a failure with a web page instead of their reply document. Such a page is
+// recognised by "<html" or "<!DOCTYPE html" (any letter case) and always becomes one error of the
+// layout's message list: the text of the element the city puts its message in, else the page's
+// whole text without its tags, never an answer without a message.
+
+bool EhPaginaHtml(std::string_view ATexto);
+// The text of the page's first element whose start tag begins with AAbertura (compared ignoring
+// letter case, `<div class="error"`, `<h1`), up to the end tag AFechamento; without one, the text
+// of the whole page; tags out, entities decoded, blanks and line breaks made single blanks.
+std::string TextoDaPaginaHtml(std::string_view APagina, std::string_view AAbertura, std::string_view AFechamento);
+// The message as the layout's list under a root "a": an empty code, the message (escaped), an
+// empty correction.
+std::string MensagemDaPaginaHtml(std::string_view AMensagem);
+
+}  // namespace orvo::nfse

@@ -32,6 +32,7 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
 #include "nfse/providers/bhiss/nfse_provider_bhiss.h"
 #include "nfse/providers/ciga/nfse_provider_ciga.h"
+#include "nfse/providers/isscuritiba/nfse_provider_isscuritiba.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
@@ -102,6 +103,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSpeedGov>("TOrvoNFSeProviderSpeedGov");
     RegistrarProvedor<TOrvoNFSeProviderBHISS>("TOrvoNFSeProviderBHISS");
     RegistrarProvedor<TOrvoNFSeProviderCIGA>("TOrvoNFSeProviderCIGA");
+    RegistrarProvedor<TOrvoNFSeProviderISSCuritiba>("TOrvoNFSeProviderISSCuritiba");
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");

@@ -30,10 +30,12 @@ const TOperacaoCliente kOperacoesCIGA[] = {
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", "CancelarNfseResposta"}},
 };
 
-// The Body's content and the escaped answer decoded.
+// The Body's content and the escaped answer decoded, then freed of its own declaration (left in
+// the middle of the reply, it would make a good answer unreadable).
 constexpr TPassoLimpeza kLimpezaCIGA[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
 };
 
 const TTabelaCliente kClienteCIGA{kOperacoesCIGA, kBaseServicoAbrasf2, kLimpezaCIGA};

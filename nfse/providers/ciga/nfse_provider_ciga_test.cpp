@@ -82,8 +82,8 @@ TEST_F(CIGANaPrefeitura, AWebPageIsOneError) {
                                         "Datacenter Ltda sem RPS</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
                                         "</ConsultarNfseRpsResposta>"),
        200, {{"E4", "Datacenter Ltda sem RPS"}}},
-      {"a status 500 without a fault, read as the answer",
-       Envelope("ConsultarNfseRps", "<ConsultarNfseRpsResposta xmlns=\"" + kNsAbrasf2 +
+      {"a status 500 without a fault, read as the answer (its declaration too)",
+       Envelope("ConsultarNfseRps", "<?xml version=\"1.0\" encoding=\"UTF-8\"?><ConsultarNfseRpsResposta xmlns=\"" + kNsAbrasf2 +
                                         "\"><ListaMensagemRetorno><MensagemRetorno><Codigo>E9</Codigo><Mensagem>"
                                         "RPS inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
                                         "</ConsultarNfseRpsResposta>"),

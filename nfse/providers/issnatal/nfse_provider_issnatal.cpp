@@ -28,10 +28,12 @@ const TOperacaoCliente kOperacoesISSNatal[] = {
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
 };
 
-// The Body's content and the escaped answer decoded.
+// The Body's content and the escaped answer decoded, then freed of its own declaration (left in
+// the middle of the reply, it would make a good answer unreadable).
 constexpr TPassoLimpeza kLimpezaISSNatal[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
 };
 
 const TTabelaCliente kClienteISSNatal{kOperacoesISSNatal, "", kLimpezaISSNatal};

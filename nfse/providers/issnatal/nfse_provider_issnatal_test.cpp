@@ -105,3 +105,41 @@ TEST_F(ISSNatalNaPrefeitura, TheRpsBaseNbsAndIbsCbsSummary) {
 }  // namespace issnatal
 }  // namespace
 }  // namespace orvo::nfse::teste
+
+namespace orvo::nfse::teste {
+namespace {
+namespace issnatal {
+
+// A batch of a note without IBS/CBS data through the component: each RPS and the batch signed and
+// verified by the city; the protocol read from "outputXML". (ISSNatal's published schema predates
+// "CodigoNbs", which every RPS carries: the city checks the message without it.)
+TEST_F(ISSNatalNaPrefeitura, TheSignedBatchReachesTheCityValid) {
+  PrepararNatal();
+  OperacaoDaCidade op;
+  op.caminho = Caminho("Recepcionar");
+  op.elemento = "wsn:RecepcionarLoteRpsRequest";
+  op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  op.nameSpace = kHomologacao;
+  op.filhoCabecalho = "nfseCabecMsg";
+  op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
+  op.assinada = true;
+  op.elementoResposta = "wsn:RecepcionarLoteRpsResponse";
+  op.declaracaoResposta = "xmlns:wsn=\"" + kHomologacao + "\"";
+  op.elementoResultado = "outputXML";
+  cidade.Oferecer(op, {[](const std::string&) {
+                    return RespostaAbrasf1("EnviarLoteRpsResposta", "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+                                           "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
+                                           "<ns3:NumeroLote>8</ns3:NumeroLote><ns3:Protocolo>N-8</ns3:Protocolo>");
+                  }});
+  TNFSe& nota = NovaNota();
+  nota.IBSCBS = {};
+  nota.Intermediario.CodigoMunicipio.clear();
+  nfse().Emitir("8", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse().WebService().Emite()), (std::vector<std::pair<std::string, std::string>>{}));
+  EXPECT_EQ(nfse().WebService().Emite().Protocolo, "N-8") << nfse().WebService().Emite().ArquivoRetorno;
+}
+
+}  // namespace issnatal
+}  // namespace
+}  // namespace orvo::nfse::teste

@@ -33,6 +33,7 @@
 #include "nfse/providers/bhiss/nfse_provider_bhiss.h"
 #include "nfse/providers/ciga/nfse_provider_ciga.h"
 #include "nfse/providers/isscuritiba/nfse_provider_isscuritiba.h"
+#include "nfse/providers/issintel/nfse_provider_issintel.h"
 #include "nfse/providers/issnatal/nfse_provider_issnatal.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
@@ -106,6 +107,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderCIGA>("TOrvoNFSeProviderCIGA");
     RegistrarProvedor<TOrvoNFSeProviderISSCuritiba>("TOrvoNFSeProviderISSCuritiba");
     RegistrarProvedor<TOrvoNFSeProviderISSNatal>("TOrvoNFSeProviderISSNatal");
+    RegistrarProvedor<TOrvoNFSeProviderISSIntel>("TOrvoNFSeProviderISSIntel");
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");

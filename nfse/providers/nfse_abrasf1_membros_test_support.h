@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -91,6 +92,7 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
     std::string esquemas;          // the provider's folder of schemas ("" validation off)
     std::vector<std::string> outrasOperacoes;  // keys beyond the layout's six ("GerarNFSe"), each on
                                                // its own path too
+    std::map<std::string, std::string> extras;  // further keys of the provider section
   };
 
   void Preparar(const Opcoes& o) {
@@ -98,6 +100,7 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
     TabelaMunicipal t;
     t.provedor = o.provedor;
     t.versao = o.versao;
+    t.extras = o.extras;
     if (!o.params.empty()) t.extras["Params"] = o.params;
     std::vector<std::string> chaves = o.outrasOperacoes;
     for (const OperacaoAbrasf1& op : kOperacoesAbrasf1) chaves.push_back(op.chave);

@@ -57,7 +57,7 @@ TAcaoISSIntel AcaoISSIntel(TOrvoNFSeX& AOwner) {
 // ---- Writer ------------------------------------------------------------------------------------
 
 void TNFSeW_ISSIntel::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  TNFSeW_ServicoAbrasf1::AjustarOpcoesGravacao();
   const auto& params = Owner().ConfigGeral().Params;
   DivAliq100 = !params.TemParametro("NaoDividir100");
   FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
@@ -70,7 +70,7 @@ bool TNFSeW_ISSIntel::GerarXml() {
   const int32_t aliquota = NrOcorrAliquota;
   if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim || NFSe->NaturezaOperacao == TnfseNaturezaOperacao::no4)
     NrOcorrAliquota = 1;
-  const bool r = TNFSeW_ABRASFv1::GerarXml();
+  const bool r = TNFSeW_ServicoAbrasf1::GerarXml();
   NrOcorrAliquota = aliquota;
   return r;
 }
@@ -79,19 +79,11 @@ TNFSeWClass::TNode TNFSeW_ISSIntel::GravarServico() {
   TNode no = NovoElemento("Servico");
   const TDadosServico& s = NFSe->Servico;
   no->AppendChild(GravarValores());
-  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, static_cast<int16_t>(NrOcorrItemListaServico),
-                             AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                             "Código do Item da Lista Prestação de Serviços"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoServicoNacional", 1, 12, 0, s.CodigoServicoNacional,
-                             "Código do Serviço Nacional"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 12, 0, s.CodigoNBS, "Código NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, static_cast<int16_t>(NrOcorrCodigoCnae),
-                             foundation::FiltrarDigitos(s.CodigoCnae),
-                             "Classificação Nacional de Atividades Econômicas"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, static_cast<int16_t>(NrOcorrCodTribMun),
-                             s.CodigoTributacaoMunicipio, "Codigo de tributação pelo ISSQN do municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                             "Discriminação do Serviço"));
+  std::vector<TNode> codigos;
+  codigos.push_back(GerarCampo(tcStr, "#1", "CodigoServicoNacional", 1, 12, 0, s.CodigoServicoNacional,
+                               "Código do Serviço Nacional"));
+  codigos.push_back(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 12, 0, s.CodigoNBS, "Código NBS"));
+  GravarItemAteDiscriminacao(*no, std::move(codigos));
   no->AppendChild(GerarCampo(tcStr, "#", "InformacoesComplementares", 1, 255,
                              static_cast<int16_t>(NrOcorrInformacoesComplemetares),
                              ComQuebraDoProvedor(NFSe->InformacoesComplementares), ""));
@@ -101,7 +93,7 @@ TNFSeWClass::TNode TNFSeW_ISSIntel::GravarServico() {
 }
 
 TNFSeWClass::TNode TNFSeW_ISSIntel::GravarValores() {
-  TNode no = TNFSeW_ABRASFv1::GravarValores();
+  TNode no = TNFSeW_ServicoAbrasf1::GravarValores();
   const TtribFed& f = NFSe->Servico.Valores.tribFed;
   no->AppendChild(GerarCampo(tcStr, "#1", "TpRetPisCofins", 1, 1, 1, tpRetPisCofinsParaStr(f.tpRetPisCofins),
                              "Tipo de Retenção do PIS/COFINS"));

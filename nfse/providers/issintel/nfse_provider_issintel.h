@@ -19,6 +19,7 @@
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/abrasf/nfse_w_abrasf_v1.h"
 #include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/providers/nfse_servico_abrasf1.h"
 
 namespace orvo::nfse {
 
@@ -26,9 +27,9 @@ namespace orvo::nfse {
 // (digits only with "NaoFormatarItemServico"), the rate also at zero for a Simples Nacional opter
 // or nature 4, the national service code and NBS code after the item, and the PIS/COFINS
 // withholding, situation, base and rates after the values.
-class TNFSeW_ISSIntel : public TNFSeW_ABRASFv1 {
+class TNFSeW_ISSIntel : public TNFSeW_ServicoAbrasf1 {
  public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  using TNFSeW_ServicoAbrasf1::TNFSeW_ServicoAbrasf1;
   std::string ClassName() const override { return "TNFSeW_ISSIntel"; }
   bool GerarXml() override;
   void AjustarOpcoesGravacao() override;

@@ -247,7 +247,7 @@ bool Preenchido(const std::string& ATexto) { return !rtl::Trim(ATexto).empty(); 
 }  // namespace
 
 void TNFSeW_SpeedGov::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  TNFSeW_ServicoAbrasf1::AjustarOpcoesGravacao();
   FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
 }
 
@@ -262,7 +262,7 @@ std::string TNFSeW_SpeedGov::DhEmiSpeedGov(const TNFSe& ANota) {
 }
 
 TNFSeWClass::TNode TNFSeW_SpeedGov::GravarInfRps() {
-  TNode no = TNFSeW_ABRASFv1::GravarInfRps();
+  TNode no = TNFSeW_ServicoAbrasf1::GravarInfRps();
   const TNFSe& n = *NFSe;
   // The recipient is written once, by the layout's step above.
   if (Preenchido(n.cLocEmi)) {
@@ -288,25 +288,15 @@ TNFSeWClass::TNode TNFSeW_SpeedGov::GravarInfRps() {
 
 TNFSeWClass::TNode TNFSeW_SpeedGov::GravarServico() {
   TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
   no->AppendChild(GravarValores());
-  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, static_cast<int16_t>(NrOcorrItemListaServico),
-                             AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                             "Código do Item da Lista Prestação de Serviços"));
-  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, static_cast<int16_t>(NrOcorrCodigoCnae),
-                             foundation::FiltrarDigitos(s.CodigoCnae),
-                             "Classificação Nacional de Atividades Econômicas"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, static_cast<int16_t>(NrOcorrCodTribMun),
-                             s.CodigoTributacaoMunicipio, "Codigo de tributação pelo ISSQN do municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                             "Discriminação do Serviço"));
+  GravarItemAteDiscriminacao(*no, {});
   no->AppendChild(GravarCodigoMunicipioServico());
   GravarCampos(*this, *no, kServicoFinal, *NFSe);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeW_SpeedGov::GravarValores() {
-  TNode no = TNFSeW_ABRASFv1::GravarValores();
+  TNode no = TNFSeW_ServicoAbrasf1::GravarValores();
   const TValores& v = NFSe->Servico.Valores;
   if (v.CSTPis != TCSTPis::cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0)
     GravarCampos(*this, *no, kPisCofins, *NFSe);

@@ -10,13 +10,13 @@
 #pragma once
 #include <string>
 
-#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_servico_abrasf1.h"
 
 namespace orvo::nfse {
 
-class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
+class TNFSeW_SpeedGov : public TNFSeW_ServicoAbrasf1 {
  public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  using TNFSeW_ServicoAbrasf1::TNFSeW_ServicoAbrasf1;
   std::string ClassName() const override { return "TNFSeW_SpeedGov"; }
 
   // The layout's set-up, then the item code written as the note holds it.

@@ -46,8 +46,9 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     o.outrasOperacoes = {"GerarNFSe"};
     Preparar(o);
   }
-  // The unit send as the city offers it: "ws:GerarNfseRequest", the message in CDATA, every
-  // signature (the RPS's and the batch's) verified; the answer escaped in "outputXML".
+  // The unit send as the city offers it: "ws:GerarNfseRequest", the message in CDATA, valid against
+  // BHISS's schema, every signature (the RPS's and the batch's) verified; the answer escaped in
+  // "outputXML".
   void OferecerGerar(std::vector<PrefeituraDeTeste::Resposta> respostas) {
     OperacaoDaCidade op;
     op.caminho = Caminho("GerarNFSe");
@@ -56,6 +57,7 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     op.nameSpace = kNsServico;
     op.filhoCabecalho = "nfseCabecMsg";
     op.carregador = {"nfseDadosMsg", Embalagem::CDATA, ""};
+    op.esquema = EsquemaBHISS();
     op.assinada = true;
     op.elementoResposta = "ws:GerarNfseResponse";
     op.declaracaoResposta = "xmlns:ws=\"" + kNsServico + "\"";
@@ -65,9 +67,14 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   // The unit send of the notes' RPS (numbers as given), batch 5.
   const TNFSeEmiteResponse& EnviarUnitario(const std::vector<std::string>& rps) {
     nfse().NotasFiscais().Clear();
-    for (const std::string& r : rps) NovaNota(r);
+    // BHISS's schema holds the intermediary in the 2.0x shape ("IdentificacaoIntermediario" first),
+    // which the layout's RPS does not write: the notes go without one.
+    for (const std::string& r : rps) NovaNota(r).Intermediario = {};
     nfse().Emitir("5", TmodoEnvio::meUnitario, false);
     return nfse().WebService().Emite();
+  }
+  static fs::path EsquemaBHISS() {
+    return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "BHISS" / "nfse.xsd";
   }
   static std::string Resposta(const std::string& conteudo) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GerarNfseResposta xmlns=\"" + kNsAbrasf2 + "\">" + conteudo +
@@ -189,6 +196,7 @@ TEST_F(BHISSNaPrefeitura, TheRangeQuery) {
   op.nameSpace = kNsServico;
   op.filhoCabecalho = "nfseCabecMsg";
   op.carregador = {"nfseDadosMsg", Embalagem::CDATA, ""};
+  op.esquema = EsquemaBHISS();
   op.elementoResposta = "ws:ConsultarNfsePorFaixaResponse";
   op.declaracaoResposta = "xmlns:ws=\"" + kNsServico + "\"";
   op.elementoResultado = "outputXML";

@@ -161,3 +161,49 @@ TEST_F(ISSIntelNaPrefeitura, TheWritersRules) {
 }  // namespace issintel
 }  // namespace
 }  // namespace orvo::nfse::teste
+
+namespace orvo::nfse::teste {
+namespace {
+namespace issintel {
+
+// The batch and the cancellation through the component: each signed and verified by the city, the
+// batch with its version attribute in the ABRASF 2.0x namespace.
+TEST_F(ISSIntelNaPrefeitura, TheBatchAndTheCancellationAreSigned) {
+  PrepararISSIntel();
+  const auto oferecer = [this](const char* chave, const char* elemento, const std::string& resposta) {
+    OperacaoDaCidade op;
+    op.caminho = Caminho(chave);
+    op.elemento = elemento;
+    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+    op.nameSpace = kHomNs;
+    op.carregador = {"", Embalagem::Elementos, ""};
+    op.assinada = true;
+    op.elementoResposta = std::string(elemento) + "Response";
+    op.declaracaoResposta = "xmlns:urn=\"" + kHomNs + "\"";
+    op.elementoResultado = "";
+    cidade.Oferecer(op, {[resposta](const std::string&) { return resposta; }}, orvo::testing::Carga::Inline);
+  };
+  oferecer("Recepcionar", "urn:RecepcionarLoteRps",
+           "<EnviarLoteRpsResposta xmlns=\"" + kNsAbrasf2 +
+               "\"><NumeroLote>9</NumeroLote><Protocolo>I-9</Protocolo></EnviarLoteRpsResposta>");
+  oferecer("CancelarNFSe", "urn:CancelarNfse",
+           "<CancelarNfseResposta xmlns=\"" + kNsAbrasf2 + "\"><ListaMensagemRetorno><MensagemRetorno><codigo>E5"
+           "</codigo><mensagem>Prazo de cancelamento expirado</mensagem></MensagemRetorno></ListaMensagemRetorno>"
+           "</CancelarNfseResposta>");
+  NovaNota("15");
+  nfse().Emitir("9", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(nfse().WebService().Emite().Protocolo, "I-9") << nfse().WebService().Emite().ArquivoRetorno;
+  const auto lotes = cidade.Mensagens(Caminho("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  EXPECT_EQ(lotes[0].substr(0, lotes[0].find("<NumeroLote>")),
+            "<EnviarLoteRpsEnvio xmlns=\"" + kNsAbrasf2 + "\"><LoteRps Id=\"Lote_9\" versao=\"1.00\">");
+  Cancelar("701");
+  EXPECT_EQ(Erros(nfse().WebService().CancelaNFSe()).front(),
+            (std::pair<std::string, std::string>{"E5", "Prazo de cancelamento expirado"}));
+  EXPECT_EQ(cidade.Mensagens(Caminho("CancelarNFSe")).size(), 1u);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+}  // namespace issintel
+}  // namespace
+}  // namespace orvo::nfse::teste

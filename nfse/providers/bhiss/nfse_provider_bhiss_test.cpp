@@ -46,23 +46,28 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     o.outrasOperacoes = {"GerarNFSe"};
     Preparar(o);
   }
-  // The unit send as the city offers it: "ws:GerarNfseRequest", the message in CDATA, valid against
-  // BHISS's schema, every signature (the RPS's and the batch's) verified; the answer escaped in
-  // "outputXML".
-  void OferecerGerar(std::vector<PrefeituraDeTeste::Resposta> respostas) {
+  // An operation as the city offers it: "ws:<Operation>Request" with header and message in CDATA,
+  // the message valid against BHISS's schema (and its signatures verified when said); the answer
+  // escaped in "outputXML".
+  void Oferecer(const std::string& chave, const std::string& operacao, bool assinada,
+                std::vector<PrefeituraDeTeste::Resposta> respostas) {
     OperacaoDaCidade op;
-    op.caminho = Caminho("GerarNFSe");
-    op.elemento = "ws:GerarNfseRequest";
+    op.caminho = Caminho(chave);
+    op.elemento = "ws:" + operacao + "Request";
     op.localNameSpace = LocalDoNameSpace::NoEnvelope;
     op.nameSpace = kNsServico;
     op.filhoCabecalho = "nfseCabecMsg";
     op.carregador = {"nfseDadosMsg", Embalagem::CDATA, ""};
     op.esquema = EsquemaBHISS();
-    op.assinada = true;
-    op.elementoResposta = "ws:GerarNfseResponse";
+    op.assinada = assinada;
+    op.elementoResposta = "ws:" + operacao + "Response";
     op.declaracaoResposta = "xmlns:ws=\"" + kNsServico + "\"";
     op.elementoResultado = "outputXML";
     cidade.Oferecer(op, std::move(respostas));
+  }
+  // The unit send, every signature (the RPS's and the batch's) verified.
+  void OferecerGerar(std::vector<PrefeituraDeTeste::Resposta> respostas) {
+    Oferecer("GerarNFSe", "GerarNfse", true, std::move(respostas));
   }
   // The unit send of the notes' RPS (numbers as given), batch 5.
   const TNFSeEmiteResponse& EnviarUnitario(const std::vector<std::string>& rps) {
@@ -189,22 +194,11 @@ TEST_F(BHISSNaPrefeitura, TheRangeQuery) {
   const std::string inicio = "<ConsultarNfseFaixaEnvio xmlns=\"" + kNsAbrasf2 +
                              "\"><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>123456"
                              "</InscricaoMunicipal></Prestador><Faixa>";
-  OperacaoDaCidade op;
-  op.caminho = Caminho("ConsultarNFSe");
-  op.elemento = "ws:ConsultarNfsePorFaixaRequest";
-  op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  op.nameSpace = kNsServico;
-  op.filhoCabecalho = "nfseCabecMsg";
-  op.carregador = {"nfseDadosMsg", Embalagem::CDATA, ""};
-  op.esquema = EsquemaBHISS();
-  op.elementoResposta = "ws:ConsultarNfsePorFaixaResponse";
-  op.declaracaoResposta = "xmlns:ws=\"" + kNsServico + "\"";
-  op.elementoResultado = "outputXML";
-  cidade.Oferecer(op, {[](const std::string&) {
-                    return "<ConsultarNfseFaixaResposta xmlns=\"" + kNsAbrasf2 + "\"><ListaNfse>" +
-                           CompNfseAbrasf1("", "901", "15", "11222333000181") +
-                           "<Discriminacao>x</Discriminacao></ListaNfse></ConsultarNfseFaixaResposta>";
-                  }});
+  Oferecer("ConsultarNFSe", "ConsultarNfsePorFaixa", false, {[](const std::string&) {
+             return "<ConsultarNfseFaixaResposta xmlns=\"" + kNsAbrasf2 + "\"><ListaNfse>" +
+                    CompNfseAbrasf1("", "901", "15", "11222333000181") +
+                    "<Discriminacao>x</Discriminacao></ListaNfse></ConsultarNfseFaixaResposta>";
+           }});
   nfse().ConsultarNFSePorFaixa("901", "905", 2);
   // A range without a last number.
   TNFSeConsultaNFSeResponse& consulta = nfse().WebService().ConsultaNFSe();

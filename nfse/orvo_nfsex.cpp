@@ -30,6 +30,12 @@
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
+#include "nfse/providers/bhiss/nfse_provider_bhiss.h"
+#include "nfse/providers/ciga/nfse_provider_ciga.h"
+#include "nfse/providers/isscuritiba/nfse_provider_isscuritiba.h"
+#include "nfse/providers/issintel/nfse_provider_issintel.h"
+#include "nfse/providers/issnatal/nfse_provider_issnatal.h"
+#include "nfse/providers/speedgov/nfse_provider_speedgov.h"
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
@@ -104,6 +110,12 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderBethaAPIPropria>("TOrvoNFSeProviderBethaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderPronimAPIPropria>("TOrvoNFSeProviderPronimAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSpeedGovAPIPropria>("TOrvoNFSeProviderSpeedGovAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderSpeedGov>("TOrvoNFSeProviderSpeedGov");
+    RegistrarProvedor<TOrvoNFSeProviderBHISS>("TOrvoNFSeProviderBHISS");
+    RegistrarProvedor<TOrvoNFSeProviderCIGA>("TOrvoNFSeProviderCIGA");
+    RegistrarProvedor<TOrvoNFSeProviderISSCuritiba>("TOrvoNFSeProviderISSCuritiba");
+    RegistrarProvedor<TOrvoNFSeProviderISSNatal>("TOrvoNFSeProviderISSNatal");
+    RegistrarProvedor<TOrvoNFSeProviderISSIntel>("TOrvoNFSeProviderISSIntel");
     RegistrarProvedor<TOrvoNFSeProviderDBSellerAPIPropria>("TOrvoNFSeProviderDBSellerAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");

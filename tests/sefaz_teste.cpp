@@ -24,8 +24,10 @@
 // PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"), a Bauhaus
 // city (nfse/providers/bauhaus/cidade_bauhaus_test_support.h) with an RPS of Redenção
 // ("nfse-bauhaus-exemplo.ini"), an Aspec city (nfse/providers/aspec/cidade_aspec_test_support.h,
-// "nfse-aspec-exemplo.ini") and an eISS city (nfse/providers/eiss/cidade_eiss_test_support.h,
-// "nfse-eiss-exemplo.ini"). It runs
+// "nfse-aspec-exemplo.ini"), an eISS city (nfse/providers/eiss/cidade_eiss_test_support.h,
+// "nfse-eiss-exemplo.ini"), and a city served by SpeedGov on ABRASF 1.00
+// (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
+// PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -50,6 +52,7 @@
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
+#include "nfse/providers/speedgov/cidade_speedgov_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -238,14 +241,15 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
   return saida;
 }
 
-// The Ginfes city's part of the municipality table, after the national one; its example RPS.
-void AcrescentarCidadeGinfes(orvo::nfse::teste::CidadeGinfes& cidade, const fs::path& tabela, const fs::path& pasta) {
+// An ABRASF 1.00 city's part of the municipality table, after the national one; its example RPS
+// as the file given.
+void AcrescentarCidadeAbrasf1(orvo::nfse::teste::CidadeAbrasf1& cidade, const char* exemplo, const fs::path& tabela,
+                              const fs::path& arquivo) {
   cidade.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) + cidade.TabelaDeMunicipios());
   std::string formulario;  // with CR LF line ends, as a point-of-sale program writes it
-  for (const char c : std::string(orvo::nfse::teste::CidadeGinfes::kFormulario))
-    formulario += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  orvo::testing::WriteFileBytes(pasta / "nfse-ginfes-exemplo.ini", formulario);
+  for (const char c : std::string(exemplo)) formulario += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  orvo::testing::WriteFileBytes(arquivo, formulario);
 }
 
 }  // namespace
@@ -305,7 +309,13 @@ int main(int argc, char** argv) {
 
   // A city served by Ginfes on the same table, what it issued kept in sefaz-teste/ginfes/.
   orvo::nfse::teste::CidadeGinfes ginfes(pasta / "ginfes");
-  AcrescentarCidadeGinfes(ginfes, tabela, pasta);
+  AcrescentarCidadeAbrasf1(ginfes, orvo::nfse::teste::CidadeGinfes::kFormulario, tabela,
+                           pasta / "nfse-ginfes-exemplo.ini");
+  // A city served by SpeedGov on ABRASF 1.00 (Sobral, plain TLS without a client certificate) on
+  // the same table, what it issued kept in sefaz-teste/nfse-speedgov/.
+  orvo::nfse::teste::CidadeSpeedGov speedgov(pasta / "nfse-speedgov");
+  AcrescentarCidadeAbrasf1(speedgov, orvo::nfse::teste::CidadeSpeedGov::kFormulario, tabela,
+                           pasta / "nfse-speedgov-exemplo.ini");
 
   // A Governa city (Uberlândia, its own layout, plain TLS without a client certificate) on the
   // same table, what it issued kept in sefaz-teste/nfse-governa/, with an RPS of the issuer it knows.
@@ -404,6 +414,11 @@ int main(int argc, char** argv) {
             << (pasta / "ginfes").string() << "); with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGinfes::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-ginfes-exemplo.ini").string() << "\",1)\n"
+            << "A city served by SpeedGov, " << orvo::nfse::teste::CidadeSpeedGov::kNome << " ("
+            << orvo::nfse::teste::CidadeSpeedGov::kCodigoIBGE << "), on the same table (its records: "
+            << (pasta / "nfse-speedgov").string() << "); with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeSpeedGov::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-speedgov-exemplo.ini").string() << "\",1)\n"
             << "A Giss city (Guarulhos, its records: " << (pasta / "nfse-giss").string()
             << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGissDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"

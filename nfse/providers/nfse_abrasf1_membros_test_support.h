@@ -6,6 +6,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <span>
@@ -89,6 +90,9 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
     std::string pfx = "company.pfx";
     dfe::TOrvoTipoAmbiente ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
     std::string esquemas;          // the provider's folder of schemas ("" validation off)
+    std::vector<std::string> outrasOperacoes;  // keys beyond the layout's six ("GerarNFSe"), each on
+                                               // its own path too
+    std::map<std::string, std::string> extras;  // further keys of the provider section
   };
 
   void Preparar(const Opcoes& o) {
@@ -96,11 +100,14 @@ class MembroAbrasf1NaPrefeitura : public ::testing::Test {
     TabelaMunicipal t;
     t.provedor = o.provedor;
     t.versao = o.versao;
+    t.extras = o.extras;
     if (!o.params.empty()) t.extras["Params"] = o.params;
-    for (const OperacaoAbrasf1& op : kOperacoesAbrasf1) {
-      const std::string url = o.semCertificado ? cidade.UrlSemCertificado(Caminho(op.chave)) : cidade.Url(Caminho(op.chave));
-      t.homologacao[op.chave] = url;
-      t.producao[op.chave] = url;
+    std::vector<std::string> chaves = o.outrasOperacoes;
+    for (const OperacaoAbrasf1& op : kOperacoesAbrasf1) chaves.push_back(op.chave);
+    for (const std::string& chave : chaves) {
+      const std::string url = o.semCertificado ? cidade.UrlSemCertificado(Caminho(chave)) : cidade.Url(Caminho(chave));
+      t.homologacao[chave] = url;
+      t.producao[chave] = url;
     }
     // A fresh component for each set-up: the component reads its municipality table once.
     FComponente = std::make_unique<TOrvoNFSeX>();

@@ -3,8 +3,14 @@
 #include "nfse/providers/nfse_provider_kit.h"
 
 #include <cctype>
+#include <cstring>
 
+#include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_base.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_parametros_provedor.h"
 #include "platform/rtl/code_pages.h"
@@ -280,6 +286,133 @@ std::string ComDeclaracaoPadraoNaRaiz(std::string_view AXml, std::string_view AN
   if (fimNome == std::string_view::npos) return std::string(AXml);
   return std::string(AXml.substr(0, fimNome)) + " xmlns=\"" + std::string(ANameSpace) + "\"" +
          std::string(AXml.substr(fimNome));
+}
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+bool ConferirLoteUnitario(TNFSeEmiteResponse& Response, int ANotas) {
+  if (ANotas == 0) AdicionarErroAbrasf(Response, Cod002, Desc002);
+  if (ANotas > Response.MaxRps)
+    AdicionarErroAbrasf(Response, Cod003,
+                        "Conjunto de RPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " RPS)" +
+                            " excedido. Quantidade atual: " + std::to_string(ANotas));
+  return Response.Erros.Count() == 0;
+}
+
+std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::string& ANumeroLote,
+                               const std::string& ACnpj, const std::string& AInscMun, int AQuantidade,
+                               const std::string& AListaRps) {
+  const std::string declaracao = AForma.NameSpace.empty() ? "" : " xmlns=\"" + AForma.NameSpace + "\"";
+  std::string lote = "<" + AForma.Lote + (AForma.NameSpaceNoLote ? declaracao : "");
+  if (!AForma.AtributoId.empty()) lote += " " + AForma.AtributoId + "=\"Lote_" + EscaparValorAbrasf(ANumeroLote) + "\"";
+  if (!AForma.AtributoVersao.empty()) lote += " " + AForma.AtributoVersao + "=\"" + AForma.Versao + "\"";
+  return "<" + AForma.Raiz + declaracao + ">" + lote + "><NumeroLote>" + EscaparValorAbrasf(ANumeroLote) +
+         "</NumeroLote><Cnpj>" + foundation::FiltrarDigitos(ACnpj) + "</Cnpj><InscricaoMunicipal>" +
+         foundation::FiltrarLetrasEDigitos(AInscMun) + "</InscricaoMunicipal><QuantidadeRps>" +
+         std::to_string(AQuantidade) + "</QuantidadeRps><ListaRps>" + foundation::TrocarQuebrasDeLinha(AListaRps, "") +
+         "</ListaRps></" + AForma.Lote + "></" + AForma.Raiz + ">";
+}
+
+void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const dfe::TOrvoXmlNode* ARaiz,
+                           TNFSeWebserviceResponse& Response) {
+  const dfe::TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
+  if (!lista) {
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    return;
+  }
+  const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("CompNfse");
+  if (itens.empty()) {
+    AdicionarErroAbrasf(Response, Cod203, Desc203);
+    return;
+  }
+  for (const dfe::TOrvoXmlNode* comp : itens) {
+    const dfe::TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    const std::string rps = dfe::resposta::Texto(dfe::resposta::Filho(inf, "IdentificacaoRps"), "Numero");
+    TNotaFiscal* nota = AProvedor.GuardarXmlNfse(rps.empty() ? nullptr : ANotas.FindByRps(rps), comp->OuterXml());
+    AProvedor.GravarArquivoNfse(*nota);
+  }
+}
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+namespace {
+
+std::string MinusculasAscii(std::string_view ATexto) {
+  std::string r(ATexto);
+  for (char& c : r) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return r;
+}
+
+// The text between the tags, entities decoded, blanks made single.
+std::string SemTagsHtml(std::string_view ATrecho) {
+  std::string texto;
+  bool dentro = false;
+  for (const char c : ATrecho) {
+    if (c == '<') dentro = true;
+    else if (c == '>') {
+      dentro = false;
+      texto += ' ';
+    } else if (!dentro) {
+      texto += c;
+    }
+  }
+  texto = foundation::TraduzirEntidadesXml(texto, true);
+  std::string r;
+  for (const char c : texto) {
+    const bool branco = c == ' ' || c == '\t' || c == '\r' || c == '\n';
+    if (branco) {
+      if (!r.empty() && r.back() != ' ') r += ' ';
+    } else {
+      r += c;
+    }
+  }
+  while (!r.empty() && r.back() == ' ') r.pop_back();
+  return r;
+}
+
+}  // namespace
+
+bool EhPaginaHtml(std::string_view ATexto) {
+  const std::string t = MinusculasAscii(ATexto);
+  return t.find("<html") != std::string::npos || t.find("<!doctype html") != std::string::npos;
+}
+
+std::string TextoDaPaginaHtml(std::string_view APagina, std::string_view AAbertura, std::string_view AFechamento) {
+  const std::string pagina = MinusculasAscii(APagina);
+  const size_t inicio = pagina.find(MinusculasAscii(AAbertura));
+  if (inicio != std::string::npos) {
+    const size_t conteudo = pagina.find('>', inicio);
+    const size_t fim = conteudo == std::string::npos ? conteudo : pagina.find(MinusculasAscii(AFechamento), conteudo);
+    if (fim != std::string::npos) {
+      const std::string texto = SemTagsHtml(APagina.substr(conteudo + 1, fim - conteudo - 1));
+      if (!texto.empty()) return texto;
+    }
+  }
+  size_t corpo = pagina.find("<body");
+  if (corpo == std::string::npos) corpo = 0;
+  std::string_view resto = APagina.substr(corpo);
+  // The page's script and style are no message.
+  std::string limpo(resto);
+  for (const char* bloco : {"script", "style", "head"}) {
+    for (;;) {
+      const std::string minusculo = MinusculasAscii(limpo);
+      const size_t a = minusculo.find(std::string("<") + bloco);
+      if (a == std::string::npos) break;
+      const size_t b = minusculo.find(std::string("</") + bloco + ">", a);
+      limpo.erase(a, b == std::string::npos ? std::string::npos : b + std::strlen(bloco) + 3 - a);
+    }
+  }
+  return SemTagsHtml(limpo);
+}
+
+std::string MensagemDaPaginaHtml(std::string_view AMensagem) {
+  return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
+         EscaparValorAbrasf(std::string(AMensagem)) +
+         "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
 }
 
 }  // namespace orvo::nfse

@@ -445,3 +445,59 @@ class TEnvioSemNameSpace : public TBase {
 };
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+class TNotasFiscais;
+
+// ---- A unit send of a small batch ----------------------------------------------------------------
+//
+// Some ABRASF 1.00 cities take a unit send as a batch of a few signed RPS wrapped in a message of
+// their own ("GerarNfseEnvio" around a "LoteRps"), answered at once with the NFS-e. Each city keeps
+// its exact bytes: the differences are the form's fields.
+
+// How one city writes the message.
+struct TFormaLoteUnitario {
+  std::string Raiz = "GerarNfseEnvio";  // the message element
+  std::string Lote = "LoteRps";         // the batch element
+  std::string NameSpace;                // the message's default namespace (empty: none declared)
+  bool NameSpaceNoLote = false;         // the declaration repeated on the batch element
+  std::string AtributoId;               // the batch's Id attribute ("Id"; empty: none), "Lote_" + number
+  std::string AtributoVersao;           // the batch's version attribute ("versao"; empty: none)
+  std::string Versao;                   // its value
+};
+
+// "X002" without notes, "X003" beyond the response's maximum; true when neither was recorded. The
+// batch number and the minimum are not checked.
+bool ConferirLoteUnitario(TNFSeEmiteResponse& Response, int ANotas);
+// The message on one line: the batch number, the issuer's CNPJ digits, its municipal registration's
+// letters and digits, the quantity and the RPS list (already signed, without line breaks).
+std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::string& ANumeroLote,
+                               const std::string& ACnpj, const std::string& AInscMun, int AQuantidade,
+                               const std::string& AListaRps);
+// The NFS-e of the reply's "ListaNfse" (its root ARaiz): "X202" without the list, "X203" without a
+// "CompNfse"; each one kept in the note of its RPS number or in a new note, and saved.
+void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const dfe::TOrvoXmlNode* ARaiz,
+                           TNFSeWebserviceResponse& Response);
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- A web page for an answer --------------------------------------------------------------------
+//
+// Some cities answer a failure with a web page instead of their reply document. Such a page is
+// recognised by "<html" or "<!DOCTYPE html" (any letter case) and always becomes one error of the
+// layout's message list: the text of the element the city puts its message in, else the page's
+// whole text without its tags, never an answer without a message.
+
+bool EhPaginaHtml(std::string_view ATexto);
+// The text of the page's first element whose start tag begins with AAbertura (compared ignoring
+// letter case, `<div class="error"`, `<h1`), up to the end tag AFechamento; without one, the text
+// of the whole page; tags out, entities decoded, blanks and line breaks made single blanks.
+std::string TextoDaPaginaHtml(std::string_view APagina, std::string_view AAbertura, std::string_view AFechamento);
+// The message as the layout's list under a root "a": an empty code, the message (escaped), an
+// empty correction.
+std::string MensagemDaPaginaHtml(std::string_view AMensagem);
+
+}  // namespace orvo::nfse

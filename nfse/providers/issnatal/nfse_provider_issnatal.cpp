@@ -1,0 +1,119 @@
+// nfse/providers/issnatal/nfse_provider_issnatal.cpp — ISSNatal's settings, its RPS groups and its
+// client table.
+#include "nfse/providers/issnatal/nfse_provider_issnatal.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ginfes/nfse_w_ginfes.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+const TOperacaoCliente kOperacoesISSNatal[] = {
+    {TMetodo::tmRecepcionar, "wsn:RecepcionarLoteRpsRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
+     "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "wsn:ConsultarLoteRpsRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
+     "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "wsn:ConsultarSituacaoLoteRpsRequest", TLocalNameSpace::Envelope, "",
+     "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "wsn:ConsultarNfsePorRpsRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
+     "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "wsn:ConsultarNfseRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
+     "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "wsn:CancelarNfseRequest", TLocalNameSpace::Envelope, "", "nfseCabecMsg",
+     "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
+};
+
+// The Body's content and the escaped answer decoded, then freed of its own declaration (left in
+// the middle of the reply, it would make a good answer unreadable).
+constexpr TPassoLimpeza kLimpezaISSNatal[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+const TTabelaCliente kClienteISSNatal{kOperacoesISSNatal, "", kLimpezaISSNatal};
+
+std::string DeclaracaoISSNatal(TOrvoNFSeX& AOwner) {
+  const bool homologacao = AOwner.Configuracoes().WebServices().AmbienteCodigo() == 2;
+  return std::string(" xmlns:wsn=\"") + (homologacao ? kISSNatalHomologacao : kISSNatalProducao) + "\"";
+}
+
+}  // namespace
+
+void TNFSeW_ISSNatal::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  NrOcorrBaseCalc = 1;
+  DivAliq100 = true;
+}
+
+TNFSeWClass::TNode TNFSeW_ISSNatal::GravarServico() {
+  TNode no = TNFSeW_ABRASFv1::GravarServico();
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 1, foundation::FiltrarDigitos(NFSe->Servico.CodigoNBS),
+                             "Código NBS"));
+  if (TNFSeW_Ginfes::TemIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_ISSNatal::GravarIBSCBS(const TIBSCBSDPS& IBSCBS) {
+  TNode no = TNFSeW_ABRASFv1::GravarIBSCBS(IBSCBS);
+  no->AppendChild(GravarResumoIBSCBS());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_ISSNatal::GravarResumoIBSCBS() {
+  const TIBSCBSNfse& ibscbs = NFSe->infNFSe.IBSCBS;
+  const auto grupo = [this](std::string_view nome, std::initializer_list<std::pair<const char*, double>> campos,
+                            int16_t tamanho) {
+    TNode g = NovoElemento(nome);
+    for (const auto& [tag, valor] : campos) g->AppendChild(GerarCampo(tcDe2, "#1", tag, 1, tamanho, 1, valor));
+    return g;
+  };
+  TNode no = NovoElemento("resumo");
+  no->AppendChild(GerarCampo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, ibscbs.cLocalidadeIncid));
+  no->AppendChild(GerarCampo(tcStr, "#1", "xLocalidadeIncid", 1, 150, 1, ibscbs.xLocalidadeIncid));
+  no->AppendChild(GerarCampo(tcDe2, "#1", "pRedutor", 1, 7, 1, ibscbs.pRedutor));
+  const TvaloresIBSCBS& v = ibscbs.valores;
+  TNode valores = NovoElemento("valores");
+  valores->AppendChild(GerarCampo(tcDe2, "#1", "vBC", 1, 15, 1, v.vBC));
+  valores->AppendChild(
+      grupo("uf", {{"pIBSUF", v.uf.pIBSUF}, {"pRedAliqUF", v.uf.pRedAliqUF}, {"pAliqEfetUF", v.uf.pAliqEfetUF}}, 7));
+  valores->AppendChild(grupo(
+      "mun", {{"pIBSMun", v.mun.pIBSMun}, {"pRedAliqMun", v.mun.pRedAliqMun}, {"pAliqEfetMun", v.mun.pAliqEfetMun}}, 7));
+  valores->AppendChild(
+      grupo("fed", {{"pCBS", v.fed.pCBS}, {"pRedAliqCBS", v.fed.pRedAliqCBS}, {"pAliqEfetCBS", v.fed.pAliqEfetCBS}}, 7));
+  no->AppendChild(std::move(valores));
+  const TtotCIBS& t = ibscbs.totCIBS;
+  TNode tot = NovoElemento("totCIBS");
+  tot->AppendChild(GerarCampo(tcDe2, "#1", "vTotNF", 1, 15, 1, t.vTotNF));
+  TNode gIBS = NovoElemento("gIBS");
+  gIBS->AppendChild(GerarCampo(tcDe2, "#1", "vIBSTot", 1, 15, 1, t.gIBS.vIBSTot));
+  gIBS->AppendChild(grupo("gIBSUFTot", {{"vDifUF", t.gIBS.gIBSUFTot.vDifUF}, {"vIBSUF", t.gIBS.gIBSUFTot.vIBSUF}}, 15));
+  gIBS->AppendChild(
+      grupo("gIBSMunTot", {{"vDifMun", t.gIBS.gIBSMunTot.vDifMun}, {"vIBSMun", t.gIBS.gIBSMunTot.vIBSMun}}, 15));
+  tot->AppendChild(std::move(gIBS));
+  tot->AppendChild(grupo("gCBS", {{"vDifCBS", t.gCBS.vDifCBS}, {"vCBS", t.gCBS.vCBS}}, 15));
+  no->AppendChild(std::move(tot));
+  return no;
+}
+
+TOrvoNFSeXWebserviceISSNatal::TOrvoNFSeXWebserviceISSNatal(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                           const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSNatal,
+                                   DeclaracaoISSNatal(AOwner)) {}
+
+void TOrvoNFSeProviderISSNatal::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2";
+  ws.VersaoAtrib = "1";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,61 @@
+// nfse/providers/issnatal/nfse_provider_issnatal.h — the ISSNatal provider (ABRASF 1.00; each RPS,
+// the batch and the cancellation signed; data version "2", header version "1"), its writer and its
+// client.
+//
+// The client speaks SOAP 1.1, "text/xml", with a "SOAPAction" line present and empty:
+// "wsn:<Operation>Request" (the prefix bound on the envelope to the ISSNatal host of the
+// environment: homologation on port 8443, production on 8444) holding "nfseCabecMsg" (the header)
+// and "nfseDadosMsg" (the message), both escaped; the answer escaped in "outputXML".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The ISSNatal hosts, by environment.
+inline constexpr const char* kISSNatalHomologacao = "https://wsnfsev1homologacao.natal.rn.gov.br:8443";
+inline constexpr const char* kISSNatalProducao = "https://wsnfsev1.natal.rn.gov.br:8444";
+
+// The layout's RPS with "BaseCalculo" always, the rate as a fraction, the NBS code's digits always
+// at the end of "Servico" and, for a note with IBS/CBS data (a recipient name, a property CIB or
+// postal code, a tax situation: Ginfes's rule), the IBS/CBS group with its "resumo" (every
+// element, zeros included).
+class TNFSeW_ISSNatal : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_ISSNatal"; }
+  void AjustarOpcoesGravacao() override;
+  TNode GravarIBSCBS(const TIBSCBSDPS& IBSCBS) override;
+  TNode GravarServico() override;
+
+ private:
+  // The NFS-e side IBS/CBS data as "resumo".
+  TNode GravarResumoIBSCBS();
+};
+
+class TNFSeR_ISSNatal : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_ISSNatal"; }
+};
+
+class TOrvoNFSeXWebserviceISSNatal : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceISSNatal(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                               const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderISSNatal
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNatal, TNFSeR_ISSNatal,
+                                TOrvoNFSeXWebserviceISSNatal> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

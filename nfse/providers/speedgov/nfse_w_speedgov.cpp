@@ -1,0 +1,317 @@
+// nfse/providers/speedgov/nfse_w_speedgov.cpp — SpeedGov's RPS: its options and its own groups,
+// each group's elements a table of (element, kind, length, presence, value).
+#include "nfse/providers/speedgov/nfse_w_speedgov.h"
+
+#include <span>
+
+#include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+// One element of a group: 1 written always (an empty value gives an empty element and an alert),
+// 0 only with a value; the value read from the note through the writer.
+struct CampoSpeedGov {
+  const char* Tag;
+  TOrvoTipoCampo Tipo;
+  int16_t Min, Max;
+  int16_t Ocorrencia;
+  rtl::Variant (*Valor)(TNFSeW_SpeedGov&, const TNFSe&);
+  const char* Descricao;
+};
+
+using V = rtl::Variant;
+using W = TNFSeW_SpeedGov;
+
+const TIBSCBSNfse& IbsNfse(const TNFSe& n) { return n.infNFSe.IBSCBS; }
+const Tvalorestrib& IbsDps(const TNFSe& n) { return n.IBSCBS.valores; }
+
+// The national DPS data of the note.
+const CampoSpeedGov kDadosDPS[] = {
+    {"TpEmit", tcStr, 1, 1, 0, [](W&, const TNFSe& n) -> V { return tpEmitParaStr(n.tpEmit); }, "Tipo de Emitente"},
+    {"TpAmb", tcStr, 1, 1, 0, [](W& w, const TNFSe&) -> V { return dfe::TipoAmbienteParaTexto(w.Ambiente); },
+     "Tipo de Ambiente"},
+    {"DhEmi", tcStr, 25, 25, 0, [](W&, const TNFSe& n) -> V { return W::DhEmiSpeedGov(n); }, "Data de emissão"},
+    {"VerAplic", tcStr, 1, 20, 0, [](W&, const TNFSe& n) -> V { return n.verAplic; }, "Versão do Aplicativo"},
+    {"CLocEmi", tcStr, 7, 7, 0, [](W&, const TNFSe& n) -> V { return n.cLocEmi; }, "Código do Local de Emissão"},
+    {"CLocPrestacao", tcStr, 7, 7, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoMunicipio; },
+     "Código do Local da Prestação"},
+    {"CTribNac", tcStr, 6, 6, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoServicoNacional; },
+     "Código de Tributação Nacional"},
+    {"TribIssqn", tcStr, 1, 1, 0,
+     [](W&, const TNFSe& n) -> V { return tribISSQNParaStr(n.Servico.Valores.tribMun.tribISSQN); },
+     "Tributação do ISSQN"},
+    {"TpRetIssqn", tcStr, 2, 2, 0,
+     [](W&, const TNFSe& n) -> V { return tpRetISSQNParaStr(n.Servico.Valores.tribMun.tpRetISSQN); },
+     "Tipo de Retenção do ISSQN"},
+    {"OpSimpNac", tcStr, 1, 1, 0, [](W&, const TNFSe& n) -> V { return OptanteSNParaStr(n.OptanteSN); },
+     "Indicador do Optante pelo Simples Nacional"},
+    {"RegEspTrib", tcStr, 1, 10, 0,
+     [](W& w, const TNFSe& n) -> V { return w.Owner().RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao); },
+     "Regime Especial de Tributação do ISSQN"},
+    // The assessment regime belongs to the ME/EPP option only.
+    {"RegApTribSN", tcStr, 1, 1, 0,
+     [](W&, const TNFSe& n) -> V {
+       return n.OptanteSN == TOptanteSN::osnOptanteMEEPP ? RegimeApuracaoSNParaStr(n.RegimeApuracaoSN) : std::string();
+     },
+     "Regime de Apuração do Simples Nacional"},
+    {"serie", tcStr, 1, 5, 0, [](W&, const TNFSe& n) -> V { return n.IdentificacaoRps.Serie; }, "Série da DPS"},
+    {"nDPS", tcStr, 1, 15, 0, [](W&, const TNFSe& n) -> V { return n.IdentificacaoRps.Numero; }, "Número da DPS"},
+    {"dCompet", tcDat, 10, 10, 0, [](W&, const TNFSe& n) -> V { return rtl::VarFromDateTime(n.Competencia); },
+     "Data de Competência"},
+};
+
+const TDadosdaPessoa& Dest(const TNFSe& n) { return n.IBSCBS.dest; }
+
+const CampoSpeedGov kDestinatarioNome[] = {
+    {"CnpjCpf", tcStr, 11, 14, 0, [](W&, const TNFSe& n) -> V { return foundation::FiltrarDigitos(Dest(n).CNPJCPF); },
+     "CNPJ/CPF do Destinatário"},
+    {"Nome", tcStr, 1, 300, 1, [](W&, const TNFSe& n) -> V { return Dest(n).xNome; }, "Nome do Destinatário"},
+};
+
+const CampoSpeedGov kDestinatarioEndereco[] = {
+    {"Logradouro", tcStr, 1, 255, 1, [](W&, const TNFSe& n) -> V { return Dest(n).ender.xLgr; }, "Logradouro"},
+    {"Numero", tcStr, 1, 60, 1, [](W&, const TNFSe& n) -> V { return Dest(n).ender.nro; }, "Número"},
+    {"Complemento", tcStr, 1, 156, 0, [](W&, const TNFSe& n) -> V { return Dest(n).ender.xCpl; }, "Complemento"},
+    {"Bairro", tcStr, 1, 60, 1, [](W&, const TNFSe& n) -> V { return Dest(n).ender.xBairro; }, "Bairro"},
+    {"Cidade", tcStr, 1, 60, 1, [](W&, const TNFSe& n) -> V { return Dest(n).ender.DescricaoMunicipio; }, "Cidade"},
+    {"UF", tcStr, 1, 60, 1, [](W&, const TNFSe& n) -> V { return Dest(n).ender.UF; }, "UF"},
+    {"CEP", tcStr, 1, 60, 1, [](W&, const TNFSe& n) -> V { return Dest(n).ender.endNac.CEP; }, "CEP"},
+    {"CodMunicipio", tcStr, 1, 60, 1,
+     [](W&, const TNFSe& n) -> V { return std::to_string(Dest(n).ender.endNac.cMun); }, "Código do Município"},
+    {"CodPais", tcStr, 1, 60, 1, [](W&, const TNFSe& n) -> V { return std::to_string(Dest(n).ender.endExt.cPais); },
+     "Código do País"},
+};
+
+const CampoSpeedGov kDestinatarioContato[] = {
+    {"Email", tcStr, 1, 80, 0, [](W&, const TNFSe& n) -> V { return Dest(n).email; }, "E-mail"},
+    {"Telefone", tcStr, 6, 20, 0, [](W&, const TNFSe& n) -> V { return Dest(n).fone; }, "Telefone"},
+};
+
+const TIBSCBSDPS& Controle(const TNFSe& n) { return n.IBSCBS; }
+
+// "TpOper" and "IndDest" take their presence from the writer's options: -1 marks them.
+const CampoSpeedGov kControleIBSCBS[] = {
+    {"FinNFSe", tcStr, 1, 1, 1, [](W&, const TNFSe& n) -> V { return finNFSeParaStr(Controle(n).finNFSe); },
+     "Finalidade da NFS-e"},
+    {"IndFinal", tcStr, 1, 1, 1, [](W&, const TNFSe& n) -> V { return indFinalParaStr(Controle(n).indFinal); },
+     "Indicador de Consumidor Final"},
+    {"TpOper", tcStr, 1, 1, -1, [](W&, const TNFSe& n) -> V { return tpOperGovNFSeParaStr(Controle(n).tpOper); },
+     "Tipo de Operação"},
+    {"TpEnteGov", tcStr, 1, 1, 0, [](W&, const TNFSe& n) -> V { return dfe::TpEnteGovParaTexto(Controle(n).tpEnteGov); },
+     "Tipo de Ente Governamental"},
+    {"IndDest", tcStr, 1, 1, -2, [](W&, const TNFSe& n) -> V { return indDestParaStr(Controle(n).indDest); },
+     "Indicador do Destinatário"},
+    {"CIndOp", tcStr, 6, 6, 1, [](W&, const TNFSe& n) -> V { return Controle(n).cIndOp; },
+     "Código Indicador da Operação"},
+    {"CST", tcStr, 6, 6, 0,
+     [](W&, const TNFSe& n) -> V { return dfe::CSTIBSCBSParaTexto(IbsDps(n).trib.gIBSCBS.CST); }, "CST do IBS/CBS"},
+    {"cClassTrib", tcStr, 6, 6, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).trib.gIBSCBS.cClassTrib; },
+     "Código de Classificação Tributária"},
+};
+
+// The values of the group, all optional: the rates up to five characters, the amounts fifteen.
+const CampoSpeedGov kIBSCBS[] = {
+    {"IBSCBSBaseCalculo", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.vBC; },
+     "Valor da Base de Cálculo do ISSQN"},
+    {"IBSUFAliquota", tcDe2, 1, 5, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).IbsEstadual; },
+     "Alíquota do IBS Estadual"},
+    {"IBSMunAliquota", tcDe2, 1, 5, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).IbsMunicipal; },
+     "Alíquota do IBS Municipal"},
+    {"CBSAliquota", tcDe2, 1, 5, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).Cbs; }, "Alíquota da CBS"},
+    {"IBSUFValor", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorIbsEstadual; },
+     "Valor do IBS Estadual"},
+    {"IBSMunValor", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorIbsMunicipal; },
+     "Valor do IBS Municipal"},
+    {"CBSValor", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorCbs; }, "Valor da CBS"},
+    {"IBSUFPercReducao", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.uf.pRedAliqUF; },
+     "Percentual de Redução do IBS Estadual"},
+    {"IBSMunPercReducao", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.mun.pRedAliqMun; },
+     "Percentual de Redução do IBS Municipal"},
+    {"CBSPercReducao", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.fed.pRedAliqCBS; },
+     "Percentual de Redução da CBS"},
+    {"IBSUFAliquotaEfetiva", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.uf.pAliqEfetUF; },
+     "Alíquota Efetiva do IBS Estadual"},
+    {"IBSMunAliquotaEfetiva", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.mun.pAliqEfetMun; },
+     "Alíquota Efetiva do IBS Municipal"},
+    {"CBSAliquotaEfetiva", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).valores.fed.pAliqEfetCBS; }, "Alíquota Efetiva da CBS"},
+    {"IBSUFPercDiferimento", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsDps(n).trib.gIBSCBS.gDif.pDifUF; },
+     "Percentual de Diferimento do IBS Estadual"},
+    {"IBSMunPercDiferimento", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsDps(n).trib.gIBSCBS.gDif.pDifMun; },
+     "Percentual de Diferimento do IBS Municipal"},
+    {"CBSPercDiferimento", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsDps(n).trib.gIBSCBS.gDif.pDifCBS; },
+     "Percentual de Diferimento da CBS"},
+    {"IBSUFValorDiferido", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gIBS.gIBSUFTot.vDifUF; },
+     "Valor Diferido do IBS Estadual"},
+    {"IBSMunValorDiferido", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gIBS.gIBSMunTot.vDifMun; },
+     "Valor Diferido do IBS Municipal"},
+    {"CBSValorDiferido", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gCBS.vDifCBS; },
+     "Valor Diferido da CBS"},
+    {"IBSCreditoPresumidoAliq", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gIBS.gIBSCredPres.pCredPresIBS; },
+     "Alíquota do Crédito Presumido do IBS"},
+    {"IBSCreditoPresumidoValor", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gIBS.gIBSCredPres.vCredPresIBS; },
+     "Valor do Crédito Presumido do IBS"},
+    {"CBSCreditoPresumidoAliq", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gCBS.gCBSCredPres.pCredPresCBS; },
+     "Alíquota do Crédito Presumido da CBS"},
+    {"CBSCreditoPresumidoValor", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return IbsNfse(n).totCIBS.gCBS.gCBSCredPres.vCredPresCBS; },
+     "Valor do Crédito Presumido da CBS"},
+    {"IBSValorTotal", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return W::IBSValorTotal(n); },
+     "Valor Total do IBS"},
+    {"ValorTotalComTributos", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V { return n.Servico.Valores.ValorTotalNotaFiscal; }, "Valor Total com Tributos"},
+    {"LocalidadeIncidenciaCod", tcStr, 1, 7, 0,
+     [](W&, const TNFSe& n) -> V {
+       return IbsNfse(n).cLocalidadeIncid > 0 ? std::to_string(IbsNfse(n).cLocalidadeIncid) : std::string();
+     },
+     "Código da Localidade de Incidência"},
+    {"LocalidadeIncidenciaNome", tcStr, 1, 100, 0, [](W&, const TNFSe& n) -> V { return IbsNfse(n).xLocalidadeIncid; },
+     "Nome da Localidade de Incidência"},
+    {"PercRedutorCompraGov", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsNfse(n).pRedutor; },
+     "Percentual Redutor de Compra Governamental"},
+};
+
+const TValores& Valores(const TNFSe& n) { return n.Servico.Valores; }
+
+// The PIS/COFINS elements after the layout's values.
+const CampoSpeedGov kPisCofins[] = {
+    {"CSTPisCofins", tcStr, 2, 2, 0, [](W&, const TNFSe& n) -> V { return CSTParaStr(Valores(n).tribFed.CST); },
+     "CST do PIS/COFINS"},
+    // A PIS/COFINS base of its own only when it differs from the ISS base.
+    {"BaseCalculoPisCofins", tcDe2, 1, 15, 0,
+     [](W&, const TNFSe& n) -> V {
+       const TValores& v = Valores(n);
+       return v.BaseCalculoPisCofins > 0 && v.BaseCalculoPisCofins != v.BaseCalculo ? v.BaseCalculoPisCofins
+                                                                                      : v.BaseCalculo;
+     },
+     "Base de Cálculo do PIS/COFINS"},
+    {"TipoRetencaoPisCofins", tcInt, 1, 1, 0,
+     [](W&, const TNFSe& n) -> V { return static_cast<int32_t>(Valores(n).tpRetPisCofins); },
+     "Tipo de Retenção do PIS/COFINS"},
+    {"AliqPis", tcDe4, 1, 5, 0, [](W&, const TNFSe& n) -> V { return Valores(n).AliquotaPis; }, "Alíquota do PIS"},
+    {"AliqCofins", tcDe4, 1, 5, 0, [](W&, const TNFSe& n) -> V { return Valores(n).AliquotaCofins; },
+     "Alíquota do COFINS"},
+};
+
+// The tax totals: CBS, state IBS and municipal IBS.
+const CampoSpeedGov kTotaisTributos[] = {
+    {"pTotTribFed", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorCbs; },
+     "Total dos Tributos Federais"},
+    {"pTotTribEst", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorIbsEstadual; },
+     "Total dos Tributos Estaduais"},
+    {"pTotTribMun", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorIbsMunicipal; },
+     "Total dos Tributos Municipais"},
+};
+
+// The service's codes and descriptions after the municipality.
+const CampoSpeedGov kServicoFinal[] = {
+    {"cNBS", tcStr, 1, 9, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoNBS; }, "Código NBS"},
+    {"xDescServ", tcStr, 1, 2000, 0, [](W&, const TNFSe& n) -> V { return n.Servico.Descricao; },
+     "Descrição do Serviço"},
+    {"cIntContrib", tcStr, 1, 2000, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoInterContr; },
+     "Código Interno do Contribuinte"},
+};
+
+// The elements of the table into ANo. A presence of -1 follows the writer's NrOcorrtpOper, -2 its
+// NrOcorrindDest.
+void GravarCampos(W& AEscritor, dfe::TOrvoXmlNode& ANo, std::span<const CampoSpeedGov> ACampos, const TNFSe& ANota) {
+  for (const CampoSpeedGov& c : ACampos) {
+    int16_t ocorrencia = c.Ocorrencia;
+    if (ocorrencia == -1) ocorrencia = static_cast<int16_t>(AEscritor.NrOcorrtpOper);
+    else if (ocorrencia == -2) ocorrencia = static_cast<int16_t>(AEscritor.NrOcorrindDest);
+    ANo.AppendChild(
+        AEscritor.GerarCampo(c.Tipo, "#1", c.Tag, c.Min, c.Max, ocorrencia, c.Valor(AEscritor, ANota), c.Descricao));
+  }
+}
+
+bool Preenchido(const std::string& ATexto) { return !rtl::Trim(ATexto).empty(); }
+
+}  // namespace
+
+void TNFSeW_SpeedGov::AjustarOpcoesGravacao() {
+  TNFSeW_ServicoAbrasf1::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
+}
+
+double TNFSeW_SpeedGov::IBSValorTotal(const TNFSe& ANota) {
+  return ANota.IBSCBS.valores.ValorIbsEstadual + ANota.IBSCBS.valores.ValorIbsMunicipal;
+}
+
+std::string TNFSeW_SpeedGov::DhEmiSpeedGov(const TNFSe& ANota) {
+  if (ANota.DataEmissao <= 0) return {};
+  return foundation::DataHoraIso(ANota.DataEmissao) +
+         foundation::TextoDoFusoHorario(ANota.Prestador.Endereco.UF, ANota.DataEmissao);
+}
+
+TNFSeWClass::TNode TNFSeW_SpeedGov::GravarInfRps() {
+  TNode no = TNFSeW_ServicoAbrasf1::GravarInfRps();
+  const TNFSe& n = *NFSe;
+  // The recipient is written once, by the layout's step above.
+  if (Preenchido(n.cLocEmi)) {
+    TNode dados = NovoElemento("DadosDPS");
+    GravarCampos(*this, *dados, kDadosDPS, n);
+    no->AppendChild(std::move(dados));
+  }
+  if (Preenchido(n.IBSCBS.cIndOp)) {
+    TNode controle = NovoElemento("ControleIBSCBS");
+    GravarCampos(*this, *controle, kControleIBSCBS, n);
+    no->AppendChild(std::move(controle));
+  }
+  const TIBSCBSNfse& incidencia = n.infNFSe.IBSCBS;
+  if (Preenchido(incidencia.xLocalidadeIncid) || incidencia.cLocalidadeIncid > 0) {
+    TNode ibscbs = NovoElemento("IBSCBS");
+    GravarCampos(*this, *ibscbs, kIBSCBS, n);
+    no->AppendChild(std::move(ibscbs));
+  }
+  no->AppendChild(
+      GerarCampo(tcDat, "#1", "DataCompetencia", 1, 10, 0, rtl::VarFromDateTime(n.Competencia), "Data de Competência"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_SpeedGov::GravarServico() {
+  TNode no = NovoElemento("Servico");
+  no->AppendChild(GravarValores());
+  GravarItemAteDiscriminacao(*no, {});
+  no->AppendChild(GravarCodigoMunicipioServico());
+  GravarCampos(*this, *no, kServicoFinal, *NFSe);
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_SpeedGov::GravarValores() {
+  TNode no = TNFSeW_ServicoAbrasf1::GravarValores();
+  const TValores& v = NFSe->Servico.Valores;
+  if (v.CSTPis != TCSTPis::cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0)
+    GravarCampos(*this, *no, kPisCofins, *NFSe);
+  GravarCampos(*this, *no, kTotaisTributos, *NFSe);
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_SpeedGov::GravarDestinatario() {
+  const TDadosdaPessoa& d = NFSe->IBSCBS.dest;
+  if (d.xNome.empty()) return nullptr;
+  TNode no = NovoElemento("Destinatario");
+  GravarCampos(*this, *no, kDestinatarioNome, *NFSe);
+  if (!d.ender.DescricaoMunicipio.empty() || !d.xPais.empty()) GravarCampos(*this, *no, kDestinatarioEndereco, *NFSe);
+  GravarCampos(*this, *no, kDestinatarioContato, *NFSe);
+  return no;
+}
+
+}  // namespace orvo::nfse

@@ -36,6 +36,7 @@
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
 #include "nfse/providers/ipm/nfse_provider_ipm204.h"
+#include "nfse/providers/el/nfse_provider_el.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -103,6 +104,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");
+    RegistrarProvedor<TOrvoNFSeProviderEL>("TOrvoNFSeProviderEL");
     RegistrarProvedor<TOrvoNFSeProviderActcon201>("TOrvoNFSeProviderActcon201");
     RegistrarProvedor<TOrvoNFSeProviderActcon202>("TOrvoNFSeProviderActcon202");
     RegistrarProvedor<TOrvoNFSeProviderAdm201>("TOrvoNFSeProviderAdm201");

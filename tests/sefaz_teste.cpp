@@ -21,7 +21,9 @@
 // form ("nfse-ginfes-exemplo.ini"), and a Governa city (nfse/providers/governa/
 // cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), and an
 // IPM city of IPM's own layout 1.01 (nfse/providers/ipm/cidade_ipm_test_support.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"). It runs
+// PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"), and an EL
+// city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
+// ("nfse-el-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -43,6 +45,7 @@
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
+#include "nfse/providers/el/cidade_el_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -316,6 +319,14 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(ipm.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-ipm-exemplo.ini", orvo::monitor::teste::kFormularioIpm);
 
+  // An EL city (Porto Velho, EL's own layout, a login around each batch, plain TLS without a client
+  // certificate) on the same table, with an RPS of the taxpayer it knows.
+  orvo::nfse::teste::CidadeELDeTeste el;
+  el.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(el.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-el-exemplo.ini", orvo::monitor::teste::kFormularioEL);
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -394,6 +405,11 @@ int main(int argc, char** argv) {
             << " logged in as in the example's [ide] UsuarioWeb and SenhaWeb; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeIpmDeTeste::kCodigoMunicipio << " and MetodoEnvio=0, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-ipm-exemplo.ini").string() << "\",1)\n"
+            << "An EL city (" << orvo::nfse::teste::CidadeELDeTeste::kCodigoMunicipio
+            << ", Porto Velho) in the same table: it logs in the taxpayer " << orvo::nfse::teste::CidadeELDeTeste::kCnpj
+            << " with the password of the example's [ide] SenhaWeb around each batch; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeELDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-el-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

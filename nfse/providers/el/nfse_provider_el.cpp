@@ -52,6 +52,16 @@ const TOrvoXmlNode* ElementoDaRespostaEL(const TOrvoXmlNode* ARaiz, const char* 
   return ret;
 }
 
+// The fields of a reply element that names a note.
+void LerCamposDaNotaEL(const TOrvoXmlNode* ANo, TNFSeWebserviceResponse& Response) {
+  Response.Data = DataHora(ANo, "dataProcessamento");
+  Response.idNota = Texto(ANo, "idNota");
+  Response.idRps = Texto(ANo, "idRps");
+  Response.NumeroNota = Texto(ANo, "numero");
+  Response.Situacao = Texto(ANo, "situacao");
+  Response.NumeroRps = Texto(ANo, "rpsNumero");
+}
+
 // An element with its tags, as the text holds it (case ignored); empty when absent.
 std::string ElementoInteiroEL(const std::string& AXml, const char* ATag) {
   return foundation::ConteudoDaTagXml(AXml, ATag, true, true);
@@ -342,14 +352,7 @@ void TOrvoNFSeProviderEL::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsRespons
     Response.Sucesso = Response.Erros.Count() == 0;
     const TOrvoXmlNode* e = ElementoDaRespostaEL(raiz, "notasFiscais");
     if (!e) return;
-    const auto ler = [&](const TOrvoXmlNode* no) {
-      Response.Data = DataHora(no, "dataProcessamento");
-      Response.idNota = Texto(no, "idNota");
-      Response.idRps = Texto(no, "idRps");
-      Response.NumeroNota = Texto(no, "numero");
-      Response.Situacao = Texto(no, "situacao");
-      Response.NumeroRps = Texto(no, "rpsNumero");
-    };
+    const auto ler = [&](const TOrvoXmlNode* no) { LerCamposDaNotaEL(no, Response); };
     const auto resumir = [&] {
       TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
       resumo->idNota = Response.idNota;
@@ -389,19 +392,20 @@ void TOrvoNFSeProviderEL::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRps
                           FechamentoEL("ConsultarNfseRpsEnvio");
 }
 
-void TOrvoNFSeProviderEL::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+void TOrvoNFSeProviderEL::LerRespostaDeNota(TNFSeWebserviceResponse& Response, const char* AFilho, bool AGuardar) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "return", "mensagens");
     Response.Sucesso = Response.Erros.Count() == 0;
-    const TOrvoXmlNode* e = ElementoDaRespostaEL(raiz, "nfeRpsNotaFiscal");
+    const TOrvoXmlNode* e = AFilho ? ElementoDaRespostaEL(raiz, AFilho) : Filho(raiz, "return");
     if (!e) return;
-    Response.Data = DataHora(e, "dataProcessamento");
-    Response.idNota = Texto(e, "idNota");
-    Response.NumeroNota = Texto(e, "numero");
-    Response.Situacao = Texto(e, "situacao");
-    Response.NumeroRps = Texto(e, "rpsNumero");
-    if (Owner().NotasFiscais().Count() > 0) GuardarNfseDaResposta(Response.NumeroRps, "", e->OuterXml());
+    LerCamposDaNotaEL(e, Response);
+    if (AGuardar && Owner().NotasFiscais().Count() > 0)
+      GuardarNfseDaResposta(Response.NumeroRps, "", e->OuterXml());
   });
+}
+
+void TOrvoNFSeProviderEL::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRespostaDeNota(Response, "nfeRpsNotaFiscal", true);
 }
 
 void TOrvoNFSeProviderEL::MontarPedidoConsultaNFSePorNumero(TNFSeConsultaNFSeResponse& Response) {
@@ -414,18 +418,7 @@ void TOrvoNFSeProviderEL::MontarPedidoConsultaNFSePorNumero(TNFSeConsultaNFSeRes
 }
 
 void TOrvoNFSeProviderEL::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerListaMensagens(raiz, Response, "return", "mensagens");
-    Response.Sucesso = Response.Erros.Count() == 0;
-    const TOrvoXmlNode* e = Filho(raiz, "return");
-    if (!e) return;
-    Response.Data = DataHora(e, "dataProcessamento");
-    Response.idNota = Texto(e, "idNota");
-    Response.NumeroNota = Texto(e, "numero");
-    Response.Situacao = Texto(e, "situacao");
-    Response.NumeroRps = Texto(e, "rpsNumero");
-    if (Owner().NotasFiscais().Count() > 0) GuardarNfseDaResposta(Response.NumeroRps, "", e->OuterXml());
-  });
+  LerRespostaDeNota(Response, nullptr, true);
 }
 
 void TOrvoNFSeProviderEL::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
@@ -437,16 +430,7 @@ void TOrvoNFSeProviderEL::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Resp
 }
 
 void TOrvoNFSeProviderEL::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerListaMensagens(raiz, Response, "return", "mensagens");
-    Response.Sucesso = Response.Erros.Count() == 0;
-    const TOrvoXmlNode* e = ElementoDaRespostaEL(raiz, "nfeRpsNotaFiscal");
-    if (!e) return;
-    Response.Data = DataHora(e, "dataProcessamento");
-    Response.idNota = Texto(e, "idNota");
-    Response.NumeroNota = Texto(e, "numero");
-    Response.Situacao = Texto(e, "situacao");
-  });
+  LerRespostaDeNota(Response, "nfeRpsNotaFiscal", false);
 }
 
 // ---- Messages and the assembled NFS-e ----------------------------------------------------------

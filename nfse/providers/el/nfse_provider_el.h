@@ -113,6 +113,9 @@ class TOrvoNFSeProviderEL : public TOrvoNFSeProviderProprio {
   // The note of the RPS (or, with ANumero, first of the NFS-e number) gets its assembled NFS-e
   // document from the reply element's XML, and is saved.
   void GuardarNfseDaResposta(const std::string& ARps, const std::string& ANumero, const std::string& AXml);
+  // A reply naming one note: "return" (or its child AFilho when it holds one) read into the
+  // response; with AGuardar the note of its RPS gets its NFS-e.
+  void LerRespostaDeNota(TNFSeWebserviceResponse& Response, const char* AFilho, bool AGuardar);
 };
 
 }  // namespace orvo::nfse

@@ -38,6 +38,7 @@
 #include "nfse/providers/ipm/nfse_provider_ipm204.h"
 #include "nfse/providers/el/nfse_provider_el.h"
 #include "nfse/providers/el/nfse_provider_el204.h"
+#include "nfse/providers/el/nfse_provider_el_api.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -107,6 +108,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");
     RegistrarProvedor<TOrvoNFSeProviderEL>("TOrvoNFSeProviderEL");
     RegistrarProvedor<TOrvoNFSeProviderEL204>("TOrvoNFSeProviderEL204");
+    RegistrarProvedor<TOrvoNFSeProviderELAPIPropria>("TOrvoNFSeProviderELAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderActcon201>("TOrvoNFSeProviderActcon201");
     RegistrarProvedor<TOrvoNFSeProviderActcon202>("TOrvoNFSeProviderActcon202");
     RegistrarProvedor<TOrvoNFSeProviderAdm201>("TOrvoNFSeProviderAdm201");

@@ -24,6 +24,8 @@ namespace el_api {
 
 using orvo::testing::TempDir;
 
+const fs::path kEsquemaEvento =
+    orvo::testing::SharedDataDir() / "schemas" / "nfse-nacional" / "v1.01-libxml2" / "evento_v1.01.xsd";
 constexpr const char* kChaveNota = "35503081211222333000181000000000007726120000000012";
 
 // The client's clean-up, reachable by the tests.
@@ -38,7 +40,7 @@ class ProvedorELAPIPropria : public ::testing::Test {
   void Preparar(bool comEndereco = true) {
     const fs::path tabela = pasta / "municipios.ini";
     std::ofstream(tabela, std::ios::binary)
-        << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << nacional.Base() << "\r\n[EL]\r\nVersao=1.00\r\n"
+        << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=" << nacional.Base() << "\r\n[EL]\r\nVersao=1.01\r\n"
         << "Params=APIPropria:\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=EL\r\n"
         << (comEndereco ? "HomRecepcionar=" + nacional.Servidor.Url(LoopbackPort::HttpsClientCert, "/elapi") +
                               "\r\nHomEnviarEvento=" + nacional.Servidor.Url(LoopbackPort::HttpsClientCert, "/elapi") +
@@ -131,6 +133,8 @@ TEST_F(ProvedorELAPIPropria, ACancellationGoesSignedWithTheTokenEncoded) {
   EXPECT_NE(evento.find("<infPedReg Id=\"PRE" + id + "001\"><tpAmb>2</tpAmb>"), std::string::npos);
   EXPECT_NE(evento.find("<CNPJAutor>11222333000181</CNPJAutor><chNFSe>"), std::string::npos);
   EXPECT_NE(evento.find("<cMotivo>4</cMotivo><xMotivo>Erro &amp; correcao</xMotivo>"), std::string::npos);
+  EXPECT_NE(evento.find("<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"), std::string::npos)
+      << evento;
   EXPECT_EQ(evento.find('\n'), std::string::npos);
 
   ASSERT_FALSE(Resposta().PathNome.empty());
@@ -141,31 +145,41 @@ TEST_F(ProvedorELAPIPropria, ACancellationGoesSignedWithTheTokenEncoded) {
 // The event's numbers and reasons by kind.
 TEST_F(ProvedorELAPIPropria, TheEventsNumbersAndReasons) {
   Preparar();
+  // The national schema checks the document where EL keeps the national shape; the descriptions of
+  // the substitution and of the rejection ("xDesc", the component's event descriptions) are not the
+  // national schema's fixed texts, so those two are checked by shape only.
   struct Caso {
     const char* nome;
     TtpEvento tipo;
     int numero;
+    int motivo;
     const char* esperado;
     const char* ausente;
+    bool esquemaNacional;
   };
   const Caso casos[] = {
-      {"request number 0", TtpEvento::teCancelamento, 0, "<nPedRegEvento>001</nPedRegEvento>", ""},
-      {"request number 5", TtpEvento::teCancelamento, 5, "001\"><tpAmb>", "005"},
-      {"substitution", TtpEvento::teCancelamentoSubstituicao, 1,
+      {"request number 0", TtpEvento::teCancelamento, 0, 1, "<nPedRegEvento>001</nPedRegEvento>", "", true},
+      {"request number 5", TtpEvento::teCancelamento, 5, 2, "001\"><tpAmb>", "005", true},
+      {"substitution", TtpEvento::teCancelamentoSubstituicao, 1, 4,
        "<cMotivo>04</cMotivo><xMotivo>Erro &amp; correcao</xMotivo><chSubstituta>"
        "35503081211222333000181000000000007826120000000013</chSubstituta>",
-       "infRej"},
-      {"taker rejection", TtpEvento::teRejeicaoTomador, 1,
-       "<infRej><cMotivo>4</cMotivo><xMotivo>Erro &amp; correcao</xMotivo></infRej>", "chSubstituta"},
+       "infRej", false},
+      {"taker rejection", TtpEvento::teRejeicaoTomador, 1, 1,
+       "<infRej><cMotivo>1</cMotivo><xMotivo>Erro &amp; correcao</xMotivo></infRej>", "chSubstituta", false},
   };
   for (const Caso& c : casos) {
-    nfse.EnviarEvento(Evento(c.tipo, c.numero));
+    TInfEvento ev = Evento(c.tipo, c.numero);
+    ev.pedRegEvento.cMotivo = c.motivo;
+    nfse.EnviarEvento(ev);
     const std::string evento = EventoRecebido();
     EXPECT_NE(evento.find(c.esperado), std::string::npos) << c.nome << "\n" << evento;
     if (*c.ausente) {
       EXPECT_EQ(evento.find(c.ausente), std::string::npos) << c.nome;
     }
     EXPECT_EQ(orvo::testing::ConferirAssinaturas(evento), "") << c.nome;
+    if (c.esquemaNacional) {
+      EXPECT_EQ(orvo::testing::ConferirEsquema(evento, kEsquemaEvento), "") << c.nome;
+    }
   }
 }
 

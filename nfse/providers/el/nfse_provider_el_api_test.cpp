@@ -208,9 +208,21 @@ TEST_F(ProvedorELAPIPropria, Replies) {
   EXPECT_EQ(Resposta().Erros.Items(0)->Codigo, "E9999");
   EXPECT_EQ(Resposta().Erros.Items(0)->Descricao, "Serviço indisponível");
 
-  Responder(orvo::testing::RespostaCrua("text/html", "<html>erro</html>", 500));
+  // A call whose connection drops: its error text names the address with the key masked, and no
+  // log line shows the key.
+  std::vector<std::string> linhas;
+  nfse.OnGerarLog = [&linhas](const std::string& linha, bool&) { linhas.push_back(linha); };
+  CannedResponse cai;
+  cai.drop = true;
+  Responder(cai);
   nfse.EnviarEvento(Evento());
+  for (const std::string& l : linhas) {
+    EXPECT_EQ(l.find("a%20b%26c"), std::string::npos) << l;
+    EXPECT_EQ(l.find("a b&c"), std::string::npos) << l;
+  }
   ASSERT_GE(Resposta().Erros.Count(), 1);
+  EXPECT_NE(Resposta().Erros.Items(0)->Descricao.find(std::string("token=") + kTokenMascaradoEL), std::string::npos)
+      << Resposta().Erros.Items(0)->Descricao;
   for (const TNFSeEventoCollectionItem* e : Resposta().Erros) {
     EXPECT_EQ(e->Descricao.find("a%20b%26c"), std::string::npos) << e->Descricao;
     EXPECT_EQ(e->Descricao.find("a b&c"), std::string::npos) << e->Descricao;

@@ -49,6 +49,9 @@
 #include "nfse/providers/infisc/nfse_provider_infisc.h"
 #include "nfse/providers/infisc/nfse_provider_infisc_abrasf.h"
 #include "nfse/providers/infisc/nfse_provider_infisc_api.h"
+#include "nfse/providers/el/nfse_provider_el.h"
+#include "nfse/providers/el/nfse_provider_el204.h"
+#include "nfse/providers/el/nfse_provider_el_api.h"
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 #include "nfse/providers/horus/nfse_provider_horus.h"
 #include "nfse/providers/isssalvador/nfse_provider_isssalvador.h"
@@ -123,6 +126,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");
+    RegistrarProvedor<TOrvoNFSeProviderEL>("TOrvoNFSeProviderEL");
+    RegistrarProvedor<TOrvoNFSeProviderEL204>("TOrvoNFSeProviderEL204");
+    RegistrarProvedor<TOrvoNFSeProviderELAPIPropria>("TOrvoNFSeProviderELAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderActcon201>("TOrvoNFSeProviderActcon201");
     RegistrarProvedor<TOrvoNFSeProviderActcon202>("TOrvoNFSeProviderActcon202");
     RegistrarProvedor<TOrvoNFSeProviderAdm201>("TOrvoNFSeProviderAdm201");

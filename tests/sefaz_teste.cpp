@@ -25,9 +25,11 @@
 // city (nfse/providers/bauhaus/cidade_bauhaus_test_support.h) with an RPS of Redenção
 // ("nfse-bauhaus-exemplo.ini"), an Aspec city (nfse/providers/aspec/cidade_aspec_test_support.h,
 // "nfse-aspec-exemplo.ini"), an eISS city (nfse/providers/eiss/cidade_eiss_test_support.h,
-// "nfse-eiss-exemplo.ini"), and a city served by SpeedGov on ABRASF 1.00
+// "nfse-eiss-exemplo.ini"), a city served by SpeedGov on ABRASF 1.00
 // (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"). It runs
+// PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), and an EL
+// city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
+// ("nfse-el-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -53,6 +55,7 @@
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/speedgov/cidade_speedgov_test_support.h"
+#include "nfse/providers/el/cidade_el_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
 #include "tests/support/homologacao_nfe.h"
@@ -352,6 +355,14 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-aspec-exemplo.ini", orvo::monitor::teste::kFormularioAspec);
   orvo::testing::WriteFileBytes(pasta / "nfse-eiss-exemplo.ini", orvo::monitor::teste::kFormularioeISS);
 
+  // An EL city (Porto Velho, EL's own layout, a login around each batch, plain TLS without a client
+  // certificate) on the same table, with an RPS of the taxpayer it knows.
+  orvo::nfse::teste::CidadeELDeTeste el;
+  el.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(el.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-el-exemplo.ini", orvo::monitor::teste::kFormularioEL);
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -446,6 +457,11 @@ int main(int argc, char** argv) {
             << ") and an eISS city (" << orvo::nfse::teste::CidadeeISSDeTeste::kCodigoMunicipio
             << ", Presidente Prudente) in the same table, with the RPS " << (pasta / "nfse-aspec-exemplo.ini").string()
             << " and " << (pasta / "nfse-eiss-exemplo.ini").string() << "\n"
+            << "An EL city (" << orvo::nfse::teste::CidadeELDeTeste::kCodigoMunicipio
+            << ", Porto Velho) in the same table: it logs in the taxpayer " << orvo::nfse::teste::CidadeELDeTeste::kCnpj
+            << " with the password of the example's [ide] SenhaWeb around each batch; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeELDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-el-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

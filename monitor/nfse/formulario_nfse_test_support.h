@@ -90,4 +90,19 @@ inline constexpr const char* kFormularioeISS =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=3541406\r\n"
     "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
+// An RPS of the EL city of the local homologation service (Porto Velho/RO): the taxpayer the city
+// knows with its web-service password (the city's test password) in the form, both parties and the
+// service in Porto Velho, the ISS at 2 %.
+inline constexpr const char* kFormularioEL =
+    "[ide]\r\nNumero=424\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 59\r\n"
+    "SenhaWeb=s3nha&<teste>\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=1100205\r\nxMun=Porto Velho\r\nUF=RO\r\nCEP=76801-000\r\n"
+    "Fone=(69) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+    "Bairro=Centro\r\nCodMun=1100205\r\nxMun=Porto Velho\r\nUF=RO\r\nCEP=76801100\r\nFone=69988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
+    "CodMun=1100205\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 }  // namespace orvo::monitor::teste

@@ -45,6 +45,7 @@ class Leitura {
   Leitura(const orvo::rtl::TMemIniFile& ini, TOrvoNFSeX& nfse) : ini(ini), componente(nfse) {
     const TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
     ipm = geral.Provedor == TnfseProvedor::proIPM;
+    el = geral.Provedor == TnfseProvedor::proEL;
     thema = geral.Provedor == TnfseProvedor::proThema;
     padrao_nacional = geral.Provedor == TnfseProvedor::proPadraoNacional;
     nacional = padrao_nacional || geral.APIPropria();
@@ -86,7 +87,7 @@ class Leitura {
 
   const orvo::rtl::TMemIniFile& ini;
   TOrvoNFSeX& componente;
-  bool ipm = false, thema = false, padrao_nacional = false, nacional = false;
+  bool ipm = false, el = false, thema = false, padrao_nacional = false, nacional = false;
 };
 
 void Leitura::Identificacao(TNFSe& n) const {
@@ -218,6 +219,11 @@ void Leitura::Servico(TNFSe& n) const {
   item.ValorISS = D("ser", "ValorIss");
   item.Aliquota = item.ValorISS > 0 ? Aliquota() : 0;
   item.Tributavel = TnfseSimNao::snSim;
+  // EL's layout codes each item (the list item and the municipal code): the form's service codes.
+  if (el) {
+    item.CodLCServ = item_lista;
+    item.CodServ = s.CodigoTributacaoMunicipio;
+  }
   if (ipm) {
     item.ItemListaServico = item_lista;
     item.CodMunPrestacao = municipio;

@@ -7,6 +7,7 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

@@ -52,6 +52,7 @@ void TOrvoECFFiscNETComando::SetNomeComando(const std::string& Valor) {
   fsNomeComando = rtl::Trim(Valor);
   TimeOut = 0;
   fsParams.Clear();
+  fsEscapesProntos = false;
 }
 
 std::string TOrvoECFFiscNETComando::EscaparTexto(const std::string& AString) {
@@ -67,6 +68,9 @@ std::string TOrvoECFFiscNETComando::EscaparTexto(const std::string& AString) {
 
 void TOrvoECFFiscNETComando::AddParamString(const std::string& ParamName, const std::string& AString) {
   if (AString.empty()) return;
+  for (size_t p = AString.find("\\x"); p != std::string::npos; p = AString.find("\\x", p + 1))
+    if (p + 3 < AString.size() && HexaFiscNET(AString[p + 2]) >= 0 && HexaFiscNET(AString[p + 3]) >= 0)
+      fsEscapesProntos = true;
   fsParams.Add(ParamName + "=\"" + EscaparTexto(AString) + "\"");
 }
 

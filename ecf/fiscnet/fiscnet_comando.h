@@ -37,6 +37,9 @@ class TOrvoECFFiscNETComando {
   rtl::TStringList& Params() { return fsParams; }
   const rtl::TStringList& Params() const { return fsParams; }
   uint8_t Cont() const { return fsCont; }
+  // Whether a text of this command carried ready-made "\xNN" escapes, which go out as given
+  // (they may stand for control bytes; the driver logs them).
+  bool TemEscapesProntos() const { return fsEscapesProntos; }
 
   // The escaped form of a text value (without the surrounding quotes).
   static std::string EscaparTexto(const std::string& AString);
@@ -47,6 +50,7 @@ class TOrvoECFFiscNETComando {
   std::string fsNomeComando;
   rtl::TStringList fsParams;
   uint8_t fsCont = 0;
+  bool fsEscapesProntos = false;
 };
 
 class TOrvoECFFiscNETResposta {

@@ -1,0 +1,241 @@
+// ecf/fiscnet/fiscnet_test_support.h — for tests only: a FiscNET fiscal printer on the other side
+// of a pseudo-terminal (the responder of tests/support/scripted_serial_device.h). It takes only
+// frames {counter;Name;params;length} whose length field counts the bytes from "{" through the
+// parameters (anything else is refused with "ErroProtTamanho"), answers with the same counter,
+// reads its named registers (a name it does not hold: "ErroProtNomeRegistrador"), refuses a
+// command it does not know ("ComandoInexistente"), and answers the next commands of a name with
+// given return codes, error names and circumstances on request. A watcher sees each command.
+#pragma once
+#include <deque>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "ecf/bancada_ecf_test_support.h"
+#include "ecf/fiscnet/orvo_ecf_fiscnet.h"
+#include "ecf/orvo_ecf.h"
+
+namespace orvo::ecf::testing {
+
+// One command as the printer read it: its name and its parameters with the values as sent.
+struct ComandoFiscNET {
+  std::string nome;
+  std::map<std::string, std::string> params;
+  std::string quadro;
+};
+
+class ImpressoraFiscNET {
+ public:
+  ImpressoraFiscNET() : F(std::make_shared<Dados>()) {
+    F->textos = {{"VersaoSW", "01.02.03"}, {"TextoLivre", "PAF-ECF 1.0"}, {"Marca", "Elgin "},
+                 {"Modelo", "X5"},         {"NumeroSerieECF", " EL0123456789 "}, {"CNPJ", "12345678000195"}};
+    F->inteiros = {{"EstadoFiscal", "1"}, {"Indicadores", "0"}, {"COO", "1234"}, {"ECF", "7"}, {"Loja", "12"}};
+    F->datas = {{"Data", "15/12/2026"}};
+    F->horas = {{"Hora", "10:30:45"}};
+  }
+
+  std::string operator()(const std::string& recebido) {
+    std::function<void(const ComandoFiscNET&)> observador;
+    std::vector<ComandoFiscNET> vistos;
+    std::string saida;
+    {
+      std::lock_guard<std::mutex> trava(F->mutex);
+      F->entrada += recebido;
+      for (size_t fim; (fim = F->entrada.find('}')) != std::string::npos;) {
+        const std::string quadro = F->entrada.substr(0, fim + 1);
+        F->entrada.erase(0, fim + 1);
+        ComandoFiscNET c;
+        c.quadro = quadro;
+        std::string cont;
+        if (!Ler(quadro, cont, c)) {
+          saida += Erro(cont.empty() ? "0" : cont, 1002, "ErroProtTamanho", "quadro mal formado");
+          continue;
+        }
+        F->comandos.push_back(c);
+        vistos.push_back(c);
+        saida += Responde(cont, c);
+      }
+      observador = F->observador;
+    }
+    if (observador)
+      for (const auto& c : vistos) observador(c);
+    return saida;
+  }
+
+  // ---- Setting the printer up ----
+  void Texto(const std::string& nome, std::string valor) { Com([&] { F->textos[nome] = std::move(valor); }); }
+  void Inteiro(const std::string& nome, std::string valor) { Com([&] { F->inteiros[nome] = std::move(valor); }); }
+  void Moeda(const std::string& nome, std::string valor) { Com([&] { F->moedas[nome] = std::move(valor); }); }
+  void Data(const std::string& nome, std::string valor) { Com([&] { F->datas[nome] = std::move(valor); }); }
+  void Hora(const std::string& nome, std::string valor) { Com([&] { F->horas[nome] = std::move(valor); }); }
+  void Indicador(const std::string& nome, std::string numerico, std::string texto = "") {
+    Com([&] { F->indicadores[nome] = {std::move(numerico), std::move(texto)}; });
+  }
+  void SemRegistrador(const std::string& nome) {
+    Com([&] {
+      F->textos.erase(nome);
+      F->inteiros.erase(nome);
+      F->moedas.erase(nome);
+    });
+  }
+  // The next command named `nome` (or reading the register `nome`) is answered with this code.
+  void Falha(const std::string& nome, int codigo, std::string nomeErro, std::string circunstancia = "") {
+    Com([&] { F->falhas.push_back({nome, codigo, std::move(nomeErro), std::move(circunstancia)}); });
+  }
+  // The next reply is these bytes, whatever the command.
+  void RespostaCrua(std::string bytes) { Com([&] { F->crua = std::move(bytes); }); }
+  void Observador(std::function<void(const ComandoFiscNET&)> o) { Com([&] { F->observador = std::move(o); }); }
+
+  // ---- What the printer saw ----
+  std::vector<ComandoFiscNET> Comandos() const {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    return F->comandos;
+  }
+  std::vector<std::string> Nomes() const {
+    std::vector<std::string> r;
+    for (const auto& c : Comandos()) r.push_back(c.nome);
+    return r;
+  }
+  void EsquecerComandos() { Com([&] { F->comandos.clear(); }); }
+
+ private:
+  struct Falhar {
+    std::string nome;
+    int codigo;
+    std::string nomeErro, circunstancia;
+  };
+  struct Dados {
+    std::mutex mutex;
+    std::string entrada, crua;
+    std::vector<ComandoFiscNET> comandos;
+    std::deque<Falhar> falhas;
+    std::map<std::string, std::string> textos, inteiros, moedas, datas, horas;
+    std::map<std::string, std::pair<std::string, std::string>> indicadores = {
+        {"SensorGaveta", {"0", ""}}, {"SensorCheque", {"0", ""}}, {"SensorPoucoPapel", {"0", ""}},
+        {"HorarioVerao", {"0", ""}}, {"DiaAberto", {"0", "0"}},   {"DiaFechado", {"0", "0"}}};
+    std::function<void(const ComandoFiscNET&)> observador;
+  };
+  std::shared_ptr<Dados> F;
+
+  template <class Fn>
+  void Com(Fn fn) {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    fn();
+  }
+
+  // Splits {cont;Name;params;length}, checks the length and reads the parameters: a value is
+  // bare up to a blank, or between double quotes (with \" inside), or between "#".
+  static bool Ler(const std::string& q, std::string& cont, ComandoFiscNET& c) {
+    if (q.size() < 2 || q.front() != '{') return false;
+    const size_t p1 = q.find(';'), p2 = q.find(';', p1 + 1), pu = q.rfind(';');
+    if (p1 == std::string::npos || p2 == std::string::npos || pu <= p2) return false;
+    cont = q.substr(1, p1 - 1);
+    c.nome = q.substr(p1 + 1, p2 - p1 - 1);
+    if (q.substr(pu + 1, q.size() - pu - 2) != std::to_string(pu)) return false;
+    const std::string params = q.substr(p2 + 1, pu - p2 - 1);
+    size_t i = 0;
+    while (i < params.size()) {
+      const size_t igual = params.find('=', i);
+      if (igual == std::string::npos) return false;
+      const std::string nome = params.substr(i, igual - i);
+      std::string valor;
+      size_t j = igual + 1;
+      if (j < params.size() && (params[j] == '"' || params[j] == '#')) {
+        const char d = params[j++];
+        while (j < params.size() && params[j] != d) {
+          if (params[j] == '\\' && j + 1 < params.size()) valor += params[j++];
+          valor += params[j++];
+        }
+        if (j >= params.size()) return false;
+        ++j;
+      } else {
+        while (j < params.size() && params[j] != ' ') valor += params[j++];
+      }
+      c.params[nome] = valor;
+      if (j < params.size() && params[j] != ' ') return false;
+      i = j + 1;
+    }
+    return true;
+  }
+
+  static std::string Quadro(const std::string& corpo) {
+    return "{" + corpo + ";" + std::to_string(corpo.size() + 1) + "}";
+  }
+  static std::string Erro(const std::string& cont, int codigo, const std::string& nome, const std::string& circ) {
+    return Quadro(cont + ";" + std::to_string(codigo) + ";NomeErro=\"" + nome + "\" Circunstancia=\"" + circ + "\"");
+  }
+  static std::string Ok(const std::string& cont, const std::string& resultados = "") {
+    return Quadro(cont + ";0;" + resultados);
+  }
+  static std::string Aspas(const std::string& v) {
+    std::string r;
+    for (char ch : v) r += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+    return "\"" + r + "\"";
+  }
+
+  std::string Responde(const std::string& cont, const ComandoFiscNET& c) {
+    if (!F->crua.empty()) {
+      std::string r;
+      r.swap(F->crua);
+      return r;
+    }
+    for (auto it = F->falhas.begin(); it != F->falhas.end(); ++it) {
+      bool casa = it->nome == c.nome;
+      for (const auto& [n, v] : c.params) casa = casa || (n.rfind("Nome", 0) == 0 && Sem(v) == it->nome);
+      if (casa) {
+        const Falhar f = *it;
+        F->falhas.erase(it);
+        return Erro(cont, f.codigo, f.nomeErro, f.circunstancia);
+      }
+    }
+    auto le = [&](const std::map<std::string, std::string>& m, const char* param, const char* resultado,
+                  char aspas) {
+      const auto p = c.params.find(param);
+      if (p == c.params.end()) return Erro(cont, 1001, "ErroProtParametro", param);
+      const auto r = m.find(Sem(p->second));
+      if (r == m.end()) return Erro(cont, 1003, "ErroProtNomeRegistrador", Sem(p->second));
+      const std::string v = aspas == '"' ? Aspas(r->second) : aspas ? aspas + r->second + aspas : r->second;
+      return Ok(cont, std::string(resultado) + "=" + v);
+    };
+    if (c.nome == "LeTexto") return le(F->textos, "NomeTexto", "ValorTexto", '"');
+    if (c.nome == "LeInteiro") return le(F->inteiros, "NomeInteiro", "ValorInteiro", 0);
+    if (c.nome == "LeMoeda") return le(F->moedas, "NomeDadoMonetario", "ValorMoeda", 0);
+    if (c.nome == "LeData") return le(F->datas, "NomeData", "ValorData", '#');
+    if (c.nome == "LeHora") return le(F->horas, "NomeHora", "ValorHora", '#');
+    if (c.nome == "LeIndicador") {
+      const auto p = c.params.find("NomeIndicador");
+      if (p == c.params.end()) return Erro(cont, 1001, "ErroProtParametro", "NomeIndicador");
+      const auto r = F->indicadores.find(Sem(p->second));
+      if (r == F->indicadores.end()) return Erro(cont, 1003, "ErroProtNomeRegistrador", Sem(p->second));
+      return Ok(cont, "ValorNumericoIndicador=" + r->second.first + " ValorTextoIndicador=" + Aspas(r->second.second));
+    }
+    for (const char* sem : {"AbreGaveta", "ReinicializaEquipamento"})
+      if (c.nome == sem) return c.params.empty() ? Ok(cont) : Erro(cont, 1001, "ErroProtParametro", c.nome);
+    const std::map<std::string, std::string> umInteiro = {
+        {"AvancaPapel", "Avanco"}, {"CortaPapel", "TipoCorte"}, {"AcertaHorarioVerao", "EntradaHV"}};
+    if (const auto u = umInteiro.find(c.nome); u != umInteiro.end()) {
+      const auto p = c.params.find(u->second);
+      if (c.params.size() != 1 || p == c.params.end() || p->second.empty() ||
+          p->second.find_first_not_of("0123456789") != std::string::npos)
+        return Erro(cont, 1001, "ErroProtParametro", u->second);
+      return Ok(cont);
+    }
+    return Erro(cont, 1004, "ComandoInexistente", c.nome);
+  }
+  // A text value without its escapes of quotes (names travel as plain text).
+  static std::string Sem(const std::string& v) {
+    std::string r;
+    for (size_t i = 0; i < v.size(); ++i) {
+      if (v[i] == '\\' && i + 1 < v.size()) ++i;
+      r += v[i];
+    }
+    return r;
+  }
+};
+
+using BancadaFiscNET = BancadaECF<ImpressoraFiscNET, TOrvoECFFiscNET, ecfFiscNET>;
+
+}  // namespace orvo::ecf::testing

@@ -1,0 +1,131 @@
+// ecf/fiscnet/orvo_ecf_fiscnet.h — the driver of fiscal printers that speak the FiscNET text
+// protocol (Elgin, DataRegis, Termoprinter, Urano and other makers' models): activation with the
+// maker and model read from the printer, the command path with the printer's return codes, the
+// named registers, indicators, dates and state.
+#pragma once
+#include <array>
+#include <cstdint>
+#include <string>
+
+#include "ecf/ecf_class.h"
+#include "ecf/fiscnet/fiscnet_comando.h"
+
+namespace orvo::ecf {
+
+class TOrvoECFFiscNET : public TOrvoECFClass {
+ public:
+  explicit TOrvoECFFiscNET(TOrvoECF* AOwner);
+  ~TOrvoECFFiscNET() override;
+
+  TOrvoECFFiscNETComando& FiscNETComando() { return fsFiscNETComando; }
+  TOrvoECFFiscNETResposta& FiscNETResposta() { return fsFiscNETResposta; }
+
+  // ---- Exchange ----
+  // With empty `cmd` sends the command prepared in FiscNETComando; otherwise the text before
+  // the first ";" is the name and each line after it one parameter as written. The result is
+  // always empty: the reply is read from FiscNETResposta.
+  std::string EnviaComando_ECF(const std::string& cmd) override;
+  bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite) override;
+  void Ativar() override;
+  void CorrigeEstadoErro(bool Reducao = true) override;
+
+  // The register-reading primitives.
+  int64_t LerInteiro(const std::string& Nome);
+  double LerMoeda(const std::string& Nome);
+  std::string LerTexto(const std::string& Nome);
+  bool LerIndicador(const std::string& Nome);
+
+  // ---- State ----
+  TDateTime DataHora() override;
+  TOrvoECFEstado Estado() override;
+  bool GavetaAberta() override;
+  bool PoucoPapel() override;
+  bool HorarioVerao() override;
+  bool ChequePronto() override;
+
+  // ---- Registers ----
+  std::string NumCupom() override;
+  std::string NumCCF() override;
+  std::string NumCRO() override;
+  std::string NumCRZ() override;
+  std::string NumGRG() override;
+  std::string NumGNF() override;
+  std::string NumCDC() override;
+  std::string NumCFC() override;
+  std::string NumReducoesZRestantes() override;
+  std::string NumCOOInicial() override;
+  std::string NumLoja() override;
+  std::string NumECF() override;
+  std::string UsuarioAtual() override;
+  int32_t NumUltItem() override;
+  std::string NumVersao() override;
+  std::string NumSerie() override;
+  std::string NumSerieMFD() override;
+  std::string CNPJ() override;
+  std::string IE() override;
+  std::string IM() override;
+  std::string Cliche() override;
+  std::string PAF() override;
+  std::string SubModeloECF() override;
+  double TotalPago() override;
+  double Subtotal() override;
+  double GrandeTotal() override;
+  double VendaBruta() override;
+  double TotalTroco() override;
+  double TotalAcrescimos() override;
+  double TotalCancelamentos() override;
+  double TotalDescontos() override;
+  double TotalSubstituicaoTributaria() override;
+  double TotalNaoTributado() override;
+  double TotalIsencao() override;
+  double TotalAcrescimosISSQN() override;
+  double TotalCancelamentosISSQN() override;
+  double TotalDescontosISSQN() override;
+  double TotalIsencaoISSQN() override;
+  double TotalNaoTributadoISSQN() override;
+  double TotalSubstituicaoTributariaISSQN() override;
+  double TotalAcrescimosOPNF() override;
+  double TotalCancelamentosOPNF() override;
+  double TotalDescontosOPNF() override;
+  TOrvoECFTipoDocumento TipoUltimoDocumento() override;
+  bool Arredonda() override;
+  bool ParamDescontoISSQN() override;
+  TDateTime DataMovimento() override;
+  TDateTime DataHoraUltimaReducaoZ() override;
+
+  // ---- Device operations ----
+  void AbreGaveta() override;
+  void PulaLinhas(int32_t NumLinhas = 0) override;
+  void CortaPapel(bool CorteParcial = false) override;
+  using TOrvoECFClass::MudaHorarioVerao;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+
+  // The maker as read at activation, trimmed and in lower case.
+  const std::string& MarcaECF() const { return fsMarcaECF; }
+  bool EmPagamento() const { return fsEmPagamento; }
+
+ private:
+  // A date "dd/mm/yyyy" of a LeData reply with the time "hh:mm:ss" put into it.
+  TDateTime LerDataFiscNET(const std::string& NomeData);
+  std::string LerHoraFiscNET(const std::string& NomeHora);
+  std::string ContadorFiscNET(const std::string& Registrador, int Largura);
+
+  std::string fsNumVersao;
+  std::string fsNumECF;
+  std::string fsNumLoja;
+  std::string fsPAF;
+  int32_t fsBaseTotalDiaMeioPagamento = 99;
+  int32_t fsBaseTotalDiaNaoFiscal = 99;
+  int32_t fsArredonda = -1;
+  TOrvoECFFiscNETComando fsFiscNETComando;
+  TOrvoECFFiscNETResposta fsFiscNETResposta;
+  std::string fsComandoVendeItem;
+  std::array<std::string, 11> fsComandosImpressao;
+  bool fsEmPagamento = false;
+  std::string fsMarcaECF;
+  std::string fsModeloECF;
+};
+
+void RegistrarDriverFiscNET();
+
+}  // namespace orvo::ecf

@@ -11,6 +11,7 @@
 #include <map>
 #include <memory>
 #include <mutex>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -85,6 +86,21 @@ class ImpressoraFiscNET {
   void Falha(const std::string& nome, int codigo, std::string nomeErro, std::string circunstancia = "") {
     Com([&] { F->falhas.push_back({nome, codigo, std::move(nomeErro), std::move(circunstancia)}); });
   }
+  // The code a register the printer does not hold is answered with (by default 1003, the
+  // printer's "ErroProtNomeRegistrador"; 11017 is how some firmwares answer a missing day total).
+  void CodigoSemRegistrador(int codigo) { Com([&] { F->codigoSemRegistrador = codigo; }); }
+  // The next command named `nome` (or reading `nome`) gets no answer at all.
+  void Silencio(const std::string& nome) { Com([&] { F->silencios.push_back(nome); }); }
+  // An entry of a table: "Aliquota" (tax rates), "MeioPagamento", "NaoFiscal", "Gerencial"; the
+  // results of its reading command besides its code.
+  void Entrada(const std::string& tabela, int posicao, std::map<std::string, std::string> resultados) {
+    Com([&] { F->tabelas[tabela][posicao] = std::move(resultados); });
+  }
+  std::map<int, std::map<std::string, std::string>> Tabela(const std::string& tabela) const {
+    std::lock_guard<std::mutex> trava(F->mutex);
+    const auto t = F->tabelas.find(tabela);
+    return t == F->tabelas.end() ? std::map<int, std::map<std::string, std::string>>{} : t->second;
+  }
   // The next reply is these bytes, whatever the command.
   void RespostaCrua(std::string bytes) { Com([&] { F->crua = std::move(bytes); }); }
   void Observador(std::function<void(const ComandoFiscNET&)> o) { Com([&] { F->observador = std::move(o); }); }
@@ -112,6 +128,9 @@ class ImpressoraFiscNET {
     std::string entrada, crua;
     std::vector<ComandoFiscNET> comandos;
     std::deque<Falhar> falhas;
+    std::vector<std::string> silencios;
+    int codigoSemRegistrador = 1003;
+    std::map<std::string, std::map<int, std::map<std::string, std::string>>> tabelas;
     std::map<std::string, std::string> textos, inteiros, moedas, datas, horas;
     std::map<std::string, std::pair<std::string, std::string>> indicadores = {
         {"SensorGaveta", {"0", ""}}, {"SensorCheque", {"0", ""}}, {"SensorPoucoPapel", {"0", ""}},
@@ -182,10 +201,18 @@ class ImpressoraFiscNET {
       r.swap(F->crua);
       return r;
     }
+    auto casa = [&c](const std::string& nome) {
+      bool sim = nome == c.nome;
+      for (const auto& [n, v] : c.params) sim = sim || (n.rfind("Nome", 0) == 0 && Sem(v) == nome);
+      return sim;
+    };
+    for (auto it = F->silencios.begin(); it != F->silencios.end(); ++it)
+      if (casa(*it)) {
+        F->silencios.erase(it);
+        return {};
+      }
     for (auto it = F->falhas.begin(); it != F->falhas.end(); ++it) {
-      bool casa = it->nome == c.nome;
-      for (const auto& [n, v] : c.params) casa = casa || (n.rfind("Nome", 0) == 0 && Sem(v) == it->nome);
-      if (casa) {
+      if (casa(it->nome)) {
         const Falhar f = *it;
         F->falhas.erase(it);
         return Erro(cont, f.codigo, f.nomeErro, f.circunstancia);
@@ -196,7 +223,7 @@ class ImpressoraFiscNET {
       const auto p = c.params.find(param);
       if (p == c.params.end()) return Erro(cont, 1001, "ErroProtParametro", param);
       const auto r = m.find(Sem(p->second));
-      if (r == m.end()) return Erro(cont, 1003, "ErroProtNomeRegistrador", Sem(p->second));
+      if (r == m.end()) return Erro(cont, F->codigoSemRegistrador, "ErroProtNomeRegistrador", Sem(p->second));
       const std::string v = aspas == '"' ? Aspas(r->second) : aspas ? aspas + r->second + aspas : r->second;
       return Ok(cont, std::string(resultado) + "=" + v);
     };
@@ -212,6 +239,8 @@ class ImpressoraFiscNET {
       if (r == F->indicadores.end()) return Erro(cont, 1003, "ErroProtNomeRegistrador", Sem(p->second));
       return Ok(cont, "ValorNumericoIndicador=" + r->second.first + " ValorTextoIndicador=" + Aspas(r->second.second));
     }
+    if (const std::string t = Leitura(c.nome); !t.empty()) return LeTabela(cont, c, t);
+    if (const std::string t = Definicao(c.nome); !t.empty()) return DefineTabela(cont, c, t);
     for (const char* sem : {"AbreGaveta", "ReinicializaEquipamento"})
       if (c.nome == sem) return c.params.empty() ? Ok(cont) : Erro(cont, 1001, "ErroProtParametro", c.nome);
     const std::map<std::string, std::string> umInteiro = {
@@ -225,6 +254,78 @@ class ImpressoraFiscNET {
     }
     return Erro(cont, 1004, "ComandoInexistente", c.nome);
   }
+  // The tables: their reading and defining commands, the parameter of the code, the error name
+  // of a free position and the highest position.
+  struct Tabelas {
+    const char *tabela, *le, *define, *codigo, *livre;
+    int ultima;
+  };
+  static const std::vector<Tabelas>& TodasAsTabelas() {
+    static const std::vector<Tabelas> t = {
+        {"Aliquota", "LeAliquota", "DefineAliquota", "CodAliquotaProgramavel", "ErroCMDAliquotaNaoCarregada", 15},
+        {"MeioPagamento", "LeMeioPagamento", "DefineMeioPagamento", "CodMeioPagamentoProgram",
+         "ErroCMDFormaPagamentoIndefinida", 14},
+        {"NaoFiscal", "LeNaoFiscal", "DefineNaoFiscal", "CodNaoFiscal", "ErroCMDNaoFiscalIndefinido", 14},
+        {"Gerencial", "LeGerencial", "DefineGerencial", "CodGerencial", "ErroCMDGerencialNaoDefinido", 19},
+    };
+    return t;
+  }
+  static std::string Leitura(const std::string& comando) {
+    for (const auto& t : TodasAsTabelas())
+      if (comando == t.le) return t.tabela;
+    return {};
+  }
+  static std::string Definicao(const std::string& comando) {
+    for (const auto& t : TodasAsTabelas())
+      if (comando == t.define) return t.tabela;
+    return {};
+  }
+  static const Tabelas& DadosDaTabela(const std::string& tabela) {
+    for (const auto& t : TodasAsTabelas())
+      if (tabela == t.tabela) return t;
+    throw std::logic_error(tabela);
+  }
+  static bool Inteiro(const std::string& v, int& n) {
+    try {
+      size_t usados = 0;
+      n = std::stoi(v, &usados);
+      return usados == v.size();
+    } catch (const std::exception&) {
+      return false;
+    }
+  }
+  std::string LeTabela(const std::string& cont, const ComandoFiscNET& c, const std::string& tabela) {
+    const Tabelas& t = DadosDaTabela(tabela);
+    const auto p = c.params.find(t.codigo);
+    int n = 0;
+    if (p == c.params.end() || c.params.size() != 1 || !Inteiro(p->second, n))
+      return Erro(cont, 1001, "ErroProtParametro", t.codigo);
+    const auto& entradas = F->tabelas[tabela];
+    const auto e = entradas.find(n);
+    if (e == entradas.end()) return Erro(cont, 8010, t.livre, p->second);
+    std::string r = std::string(t.codigo) + "=" + std::to_string(n);
+    for (const auto& [nome, valor] : e->second) r += " " + nome + "=" + Aspas(valor);
+    return Ok(cont, r);
+  }
+  // A definition goes to the position given (a free one from 0 when absent or -1); its texts and
+  // reals must be present and the position within the table.
+  std::string DefineTabela(const std::string& cont, const ComandoFiscNET& c, const std::string& tabela) {
+    const Tabelas& t = DadosDaTabela(tabela);
+    auto& entradas = F->tabelas[tabela];
+    int n = -1;
+    if (const auto p = c.params.find(t.codigo); p != c.params.end() && !Inteiro(p->second, n))
+      return Erro(cont, 1001, "ErroProtParametro", t.codigo);
+    if (n < 0)
+      for (n = 0; n <= t.ultima && entradas.count(n); ++n) {
+      }
+    if (n > t.ultima) return Erro(cont, 8011, "ErroCMDTabelaCheia", tabela);
+    std::map<std::string, std::string> e;
+    for (const auto& [nome, valor] : c.params)
+      if (nome != t.codigo) e[nome] = Sem(valor);
+    entradas[n] = e;
+    return Ok(cont, std::string(t.codigo) + "=" + std::to_string(n));
+  }
+
   // A text value without its escapes of quotes (names travel as plain text).
   static std::string Sem(const std::string& v) {
     std::string r;

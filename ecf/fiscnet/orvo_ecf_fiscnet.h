@@ -93,6 +93,24 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   TDateTime DataMovimento() override;
   TDateTime DataHoraUltimaReducaoZ() override;
 
+  // ---- Tables ----
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override;
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "") override;
+  using TOrvoECFClass::AchaICMSAliquota;
+  TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true,
+                              const std::string& Posicao = "") override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "") override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override;
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
+
   // ---- Device operations ----
   void AbreGaveta() override;
   void PulaLinhas(int32_t NumLinhas = 0) override;
@@ -109,6 +127,12 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   TDateTime LerDataFiscNET(const std::string& NomeData);
   std::string LerHoraFiscNET(const std::string& NomeHora);
   std::string ContadorFiscNET(const std::string& Registrador, int Largura);
+  // Reads one position of a table: false when the printer says the position is free (its
+  // error name in the message); other failures propagate.
+  bool LerPosicaoFiscNET(const char* Comando, const char* Parametro, int Posicao, const char* ErroLivre);
+  // The first index of the day totals the printer accepts for "TotalDiaMeioPagamento[" or
+  // "TotalDiaNaoFiscal[", found once per activation.
+  int32_t BaseTotalDiaFiscNET(int32_t& Base, const std::string& Registrador);
 
   std::string fsNumVersao;
   std::string fsNumECF;

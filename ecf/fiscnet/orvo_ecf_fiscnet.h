@@ -92,6 +92,8 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   bool ParamDescontoISSQN() override;
   TDateTime DataMovimento() override;
   TDateTime DataHoraUltimaReducaoZ() override;
+  // The last reduction Z from the printer's fixed-position text, as the component's Z record.
+  std::string DadosUltimaReducaoZ() override;
 
   // ---- Tables ----
   void CarregaAliquotas() override;

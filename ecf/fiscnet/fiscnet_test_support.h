@@ -6,6 +6,7 @@
 // command it does not know ("ComandoInexistente"), and answers the next commands of a name with
 // given return codes, error names and circumstances on request. A watcher sees each command.
 #pragma once
+#include <algorithm>
 #include <deque>
 #include <functional>
 #include <map>
@@ -86,6 +87,13 @@ class ImpressoraFiscNET {
   void Falha(const std::string& nome, int codigo, std::string nomeErro, std::string circunstancia = "") {
     Com([&] { F->falhas.push_back({nome, codigo, std::move(nomeErro), std::move(circunstancia)}); });
   }
+  // The printer refuses a department on an item (a model that does not take them: 8031), or does
+  // not know the command VendeItem (older firmwares sell with VendaDeItem).
+  void SemDepartamento() { Com([&] { F->semDepartamento = true; }); }
+  void SemVendeItem() { Com([&] { F->semVendeItem = true; }); }
+  // Linked vouchers printed at these COOs hold the coupon: it cannot be cancelled (8086) while
+  // one of them is not reversed.
+  void Vinculados(std::vector<int> coos) { Com([&] { F->vinculados = std::move(coos); }); }
   // The code a register the printer does not hold is answered with (by default 1003, the
   // printer's "ErroProtNomeRegistrador"; 11017 is how some firmwares answer a missing day total).
   void CodigoSemRegistrador(int codigo) { Com([&] { F->codigoSemRegistrador = codigo; }); }
@@ -130,6 +138,9 @@ class ImpressoraFiscNET {
     std::deque<Falhar> falhas;
     std::vector<std::string> silencios;
     int codigoSemRegistrador = 1003;
+    bool semDepartamento = false, semVendeItem = false;
+    std::vector<int> vinculados;
+    int itens = 0;
     std::map<std::string, std::map<int, std::map<std::string, std::string>>> tabelas;
     std::map<std::string, std::string> textos, inteiros, moedas, datas, horas;
     std::map<std::string, std::pair<std::string, std::string>> indicadores = {
@@ -189,9 +200,20 @@ class ImpressoraFiscNET {
   static std::string Ok(const std::string& cont, const std::string& resultados = "") {
     return Quadro(cont + ";0;" + resultados);
   }
+  // A text value as the printer sends it: quotes escaped, control and non-ASCII bytes and the
+  // backslash as "\xNN".
   static std::string Aspas(const std::string& v) {
+    static const char* hexa = "0123456789ABCDEF";
     std::string r;
-    for (char ch : v) r += ch == '"' ? std::string("\\\"") : std::string(1, ch);
+    for (char ch : v) {
+      const auto b = static_cast<unsigned char>(ch);
+      if (ch == '"')
+        r += "\\\"";
+      else if (b < 0x20 || b >= 0x80 || ch == '\\')
+        r += std::string("\\x") + hexa[b >> 4] + hexa[b & 15];
+      else
+        r += ch;
+    }
     return "\"" + r + "\"";
   }
 
@@ -241,6 +263,7 @@ class ImpressoraFiscNET {
     }
     if (const std::string t = Leitura(c.nome); !t.empty()) return LeTabela(cont, c, t);
     if (const std::string t = Definicao(c.nome); !t.empty()) return DefineTabela(cont, c, t);
+    if (const std::string r = Documento(cont, c); !r.empty()) return r;
     for (const char* sem : {"AbreGaveta", "ReinicializaEquipamento"})
       if (c.nome == sem) return c.params.empty() ? Ok(cont) : Erro(cont, 1001, "ErroProtParametro", c.nome);
     const std::map<std::string, std::string> umInteiro = {
@@ -254,6 +277,96 @@ class ImpressoraFiscNET {
     }
     return Erro(cont, 1004, "ComandoInexistente", c.nome);
   }
+  // ---- Documents: the fiscal state moves as the printer's does ----
+  int EstadoAtual() {
+    int e = 0;
+    Inteiro(F->inteiros["EstadoFiscal"], e);
+    return e;
+  }
+  void MudaEstado(int e) { F->inteiros["EstadoFiscal"] = std::to_string(e); }
+  void AvancaCOO() {
+    int coo = 0;
+    Inteiro(F->inteiros["COO"], coo);
+    F->inteiros["COO"] = std::to_string(coo + 1);
+  }
+  bool Tem(const ComandoFiscNET& c, std::initializer_list<const char*> nomes) {
+    for (const char* n : nomes)
+      if (!c.params.count(n)) return false;
+    return true;
+  }
+  // The answer to a document command; empty for any other command.
+  std::string Documento(const std::string& cont, const ComandoFiscNET& c) {
+    const int estado = EstadoAtual();
+    auto recusa = [&] { return Erro(cont, 8001, "ErroCMDEstadoInvalido", c.nome); };
+    auto falta = [&] { return Erro(cont, 1001, "ErroProtParametro", c.nome); };
+    const std::string& n = c.nome;
+    if (n == "AbreCupomFiscal" || n == "AbreCupomNaoFiscal" || n == "AbreGerencial" || n == "AbreCreditoDebito") {
+      if (estado != 1) return recusa();
+      if (n == "AbreGerencial" && !Tem(c, {"CodGerencial"})) return falta();
+      if (n == "AbreCreditoDebito" && !Tem(c, {"CodMeioPagamento", "COO", "Valor"})) return falta();
+      F->itens = 0;
+      MudaEstado(n == "AbreCupomFiscal" ? 2 : n == "AbreCupomNaoFiscal" ? 128 : 32);
+      if (n == "AbreCreditoDebito") F->inteiros["TipoUltimoDocEmitido"] = "13";
+      return Ok(cont);
+    }
+    if (n == "VendeItem" || n == "VendaDeItem") {
+      if (n == "VendeItem" && F->semVendeItem) return Erro(cont, 1004, "ComandoInexistente", n);
+      if (estado != 2) return recusa();
+      if (!Tem(c, {"CodAliquota", "CodProduto", "NomeProduto", "PrecoUnitario", "Quantidade"})) return falta();
+      if (F->semDepartamento && c.params.count("CodDepartamento"))
+        return Erro(cont, 8031, "ErroCMDDepartamentoInvalido", n);
+      ++F->itens;
+      return Ok(cont);
+    }
+    if (n == "AcresceItemFiscal" || n == "CancelaItemFiscal") {
+      if (estado != 2 || F->itens == 0) return recusa();
+      return Ok(cont);
+    }
+    if (n == "AcresceSubtotal" || n == "PagaCupom") {
+      if (estado != 2 && estado != 4 && estado != 128) return recusa();
+      if (n == "PagaCupom" && !Tem(c, {"CodMeioPagamento", "Valor"})) return falta();
+      if (estado != 128) MudaEstado(4);
+      return Ok(cont);
+    }
+    if (n == "EmiteItemNaoFiscal") {
+      if (estado != 128) return recusa();
+      return Tem(c, {"CodNaoFiscal", "Valor"}) ? Ok(cont) : falta();
+    }
+    const bool documentoAberto = estado == 2 || estado == 4 || estado == 32 || estado == 64 || estado == 128;
+    if (n == "ImprimeTexto" || n == "IdentificaConsumidor") {
+      if (!documentoAberto) return recusa();
+      if (n == "ImprimeTexto" && !c.params.count("TextoLivre")) return falta();
+      return Ok(cont);
+    }
+    if (n == "EncerraDocumento") {
+      if (!documentoAberto) return recusa();
+      MudaEstado(1);
+      AvancaCOO();
+      return Ok(cont);
+    }
+    if (n == "CancelaCupom") {
+      if (!F->vinculados.empty()) return Erro(cont, 8086, "ErroCMDCancelamentoComVinculados", n);
+      MudaEstado(1);
+      AvancaCOO();
+      return Ok(cont);
+    }
+    if (n == "EstornaCreditoDebito") {
+      int coo = 0;
+      if (!c.params.count("COO") || !Inteiro(c.params.at("COO"), coo)) return falta();
+      const auto v = std::find(F->vinculados.begin(), F->vinculados.end(), coo);
+      if (v == F->vinculados.end()) return Erro(cont, 8090, "ErroCMDCOOInvalido", c.params.at("COO"));
+      F->vinculados.erase(v);
+      MudaEstado(32);
+      return Ok(cont);
+    }
+    if (n == "EscreveTexto") {
+      if (!Tem(c, {"NomeTexto", "ValorTexto"})) return falta();
+      F->textos[Sem(c.params.at("NomeTexto"))] = Sem(c.params.at("ValorTexto"));
+      return Ok(cont);
+    }
+    return {};
+  }
+
   // The tables: their reading and defining commands, the parameter of the code, the error name
   // of a free position and the highest position.
   struct Tabelas {
@@ -326,10 +439,16 @@ class ImpressoraFiscNET {
     return Ok(cont, std::string(t.codigo) + "=" + std::to_string(n));
   }
 
-  // A text value without its escapes of quotes (names travel as plain text).
+  // A text value with its escapes decoded: \" and \\ stand for the character, "\xNN" for the byte.
   static std::string Sem(const std::string& v) {
+    auto h = [](char c) { return c >= '0' && c <= '9' ? c - '0' : c >= 'A' && c <= 'F' ? c - 'A' + 10 : -1; };
     std::string r;
     for (size_t i = 0; i < v.size(); ++i) {
+      if (v[i] == '\\' && i + 3 < v.size() && v[i + 1] == 'x' && h(v[i + 2]) >= 0 && h(v[i + 3]) >= 0) {
+        r += static_cast<char>(h(v[i + 2]) << 4 | h(v[i + 3]));
+        i += 3;
+        continue;
+      }
       if (v[i] == '\\' && i + 1 < v.size()) ++i;
       r += v[i];
     }

@@ -113,6 +113,38 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   void LerTotaisRelatoriosGerenciais() override;
   void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
 
+  // ---- Documents ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                 const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
+                 int32_t CodDepartamento = -1) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo = 0, const std::string& DescontoAcrescimo = "D",
+                                     const std::string& TipoDescontoAcrescimo = "%", int32_t NumItem = 0) override;
+  void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D") override;
+  void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "") override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                       bool ImprimeVinculado = false, int32_t CodMeioPagamento = 0) override;
+  void FechaCupom(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaCupom(int32_t NumCOOCancelar = 0) override;
+  void CancelaItemVendido(int32_t NumItem) override;
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const std::string& Obs = "", int32_t IndiceBMP = 0) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
+                     const std::string& Endereco = "") override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs = "") override;
+  // Reverses the linked vouchers from the current COO down: one, or all until the printer
+  // refuses a COO; the number reversed.
+  int32_t EstornaCCD(bool Todos = true) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const std::string& Linha) override;
+  void AbreRelatorioGerencial(int32_t Indice = 0) override;
+  // The text goes in blocks of at most 492 bytes cut at a line's end.
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t IndiceBMP = 0) override;
+  void FechaRelatorio() override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+
   // ---- Device operations ----
   void AbreGaveta() override;
   void PulaLinhas(int32_t NumLinhas = 0) override;
@@ -129,6 +161,11 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   TDateTime LerDataFiscNET(const std::string& NomeData);
   std::string LerHoraFiscNET(const std::string& NomeHora);
   std::string ContadorFiscNET(const std::string& Registrador, int Largura);
+  // The consumer's document, name and address as the opening and identifying commands send them.
+  void AddConsumidorFiscNET(const std::string& Documento, const std::string& Nome, const std::string& Endereco);
+  void EncerraDocumentoFiscNET(int32_t TimeOutComando);
+  void EstornaCreditoDebitoFiscNET(int64_t COO);
+  int64_t NumCupomFiscNET();
   // Reads one position of a table: false when the printer says the position is free (its
   // error name in the message); other failures propagate.
   bool LerPosicaoFiscNET(const char* Comando, const char* Parametro, int Posicao, const char* ErroLivre);

@@ -343,8 +343,9 @@ TEST(FiscNETDispositivo, DrawerPaperFeedCutAndSummerTime) {
 TEST(FiscNETRecuperacao, ARestartWhenThePrinterIsNotFree) {
   BancadaFiscNET b;
   b.Ativar();
-  // A state the base's recovery leaves alone: only the restart follows.
+  // A state no closing command leaves: the restart follows them.
   b.impressora.Inteiro("EstadoFiscal", "3");
+  b.impressora.Falha("CancelaCupom", 8001, "ErroCMDEstadoInvalido");
   EXPECT_NO_THROW(b.D().CorrigeEstadoErro(false));
   const auto nomes = b.impressora.Nomes();
   ASSERT_FALSE(nomes.empty());

@@ -29,6 +29,12 @@ struct ComandoFiscNET {
   std::string quadro;
 };
 
+// The value of a parameter as sent (texts without their quotes, escapes kept); "-" when absent.
+inline std::string Param(const ComandoFiscNET& c, const std::string& nome) {
+  const auto p = c.params.find(nome);
+  return p == c.params.end() ? "-" : p->second;
+}
+
 class ImpressoraFiscNET {
  public:
   ImpressoraFiscNET() : F(std::make_shared<Dados>()) {
@@ -94,6 +100,8 @@ class ImpressoraFiscNET {
   // Linked vouchers printed at these COOs hold the coupon: it cannot be cancelled (8086) while
   // one of them is not reversed.
   void Vinculados(std::vector<int> coos) { Com([&] { F->vinculados = std::move(coos); }); }
+  // The blocks of text the next serial reading gives back, one per LeImpressao.
+  void Impressao(std::vector<std::string> blocos) { Com([&] { F->impressao.assign(blocos.begin(), blocos.end()); }); }
   // The code a register the printer does not hold is answered with (by default 1003, the
   // printer's "ErroProtNomeRegistrador"; 11017 is how some firmwares answer a missing day total).
   void CodigoSemRegistrador(int codigo) { Com([&] { F->codigoSemRegistrador = codigo; }); }
@@ -140,6 +148,7 @@ class ImpressoraFiscNET {
     int codigoSemRegistrador = 1003;
     bool semDepartamento = false, semVendeItem = false;
     std::vector<int> vinculados;
+    std::deque<std::string> impressao;
     int itens = 0;
     std::map<std::string, std::map<int, std::map<std::string, std::string>>> tabelas;
     std::map<std::string, std::string> textos, inteiros, moedas, datas, horas;
@@ -264,7 +273,7 @@ class ImpressoraFiscNET {
     if (const std::string t = Leitura(c.nome); !t.empty()) return LeTabela(cont, c, t);
     if (const std::string t = Definicao(c.nome); !t.empty()) return DefineTabela(cont, c, t);
     if (const std::string r = Documento(cont, c); !r.empty()) return r;
-    for (const char* sem : {"AbreGaveta", "ReinicializaEquipamento"})
+    for (const char* sem : {"AbreGaveta", "ReinicializaEquipamento", "ChancelaCheque"})
       if (c.nome == sem) return c.params.empty() ? Ok(cont) : Erro(cont, 1001, "ErroProtParametro", c.nome);
     const std::map<std::string, std::string> umInteiro = {
         {"AvancaPapel", "Avanco"}, {"CortaPapel", "TipoCorte"}, {"AcertaHorarioVerao", "EntradaHV"}};
@@ -358,6 +367,21 @@ class ImpressoraFiscNET {
       F->vinculados.erase(v);
       MudaEstado(32);
       return Ok(cont);
+    }
+    if (n == "EmiteLeituraX" || n == "EmiteLeituraMF" || n == "EmiteLeituraFitaDetalhe" || n == "EmiteReducaoZ") {
+      if (estado != 1) return recusa();
+      if (n != "EmiteReducaoZ" && !Tem(c, {"Destino"})) return falta();
+      if (n == "EmiteReducaoZ") AvancaCOO();
+      return Ok(cont);
+    }
+    if (n == "LeImpressao") {
+      if (!c.params.empty()) return falta();
+      std::string bloco;
+      if (!F->impressao.empty()) {
+        bloco = F->impressao.front();
+        F->impressao.pop_front();
+      }
+      return Ok(cont, "TextoImpressao=" + Aspas(bloco));
     }
     if (n == "EscreveTexto") {
       if (!Tem(c, {"NomeTexto", "ValorTexto"})) return falta();

@@ -145,11 +145,34 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   void FechaRelatorio() override;
   void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
 
+  // ---- Readings ----
+  void LeituraX() override;
+  void LeituraXSerial(rtl::TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora = 0) override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos) override;
+  // The detail-tape document codes of a set of document kinds ("1,3,12,13,14"); empty when the
+  // set holds docTodos or no kind with a code.
+  static std::string CodigosDocumentos(TOrvoECFTipoDocumentoSet Documentos);
+  // A text read back from the printer without its formatting sequences, in lines of the width
+  // its own separator lines show (Colunas without one).
+  std::string LimparTextoLido(const std::string& Texto);
+
   // ---- Device operations ----
   void AbreGaveta() override;
+  void CancelaImpressaoCheque() override;
+  std::string LeituraCMC7() override;
   void PulaLinhas(int32_t NumLinhas = 0) override;
   void CortaPapel(bool CorteParcial = false) override;
-  using TOrvoECFClass::MudaHorarioVerao;
+  void MudaHorarioVerao() override;
   void MudaHorarioVerao(bool EHorarioVerao) override;
 
   // The maker as read at activation, trimmed and in lower case.
@@ -166,6 +189,10 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   void EncerraDocumentoFiscNET(int32_t TimeOutComando);
   void EstornaCreditoDebitoFiscNET(int64_t COO);
   int64_t NumCupomFiscNET();
+  // Reads back what the printer produced for a serial reading, after `PausaInicial` ms.
+  void LerImpressaoFiscNET(rtl::TStringList& Linhas, int PausaInicial);
+  void LeituraMFFiscNET(const std::string& Destino, int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada);
+  void LeituraMFFiscNET(const std::string& Destino, TDateTime DataInicial, TDateTime DataFinal, bool Simplificada);
   // Reads one position of a table: false when the printer says the position is free (its
   // error name in the message); other failures propagate.
   bool LerPosicaoFiscNET(const char* Comando, const char* Parametro, int Posicao, const char* ErroLivre);

@@ -15,13 +15,8 @@ namespace {
 
 using orvo::ecf::testing::BancadaFiscNET;
 using orvo::ecf::testing::ComandoFiscNET;
+using orvo::ecf::testing::Param;
 using orvo::testing::ExceptionMessage;
-
-// The value of a parameter as sent (texts without their quotes, escapes kept); "-" when absent.
-std::string Param(const ComandoFiscNET& c, const std::string& nome) {
-  const auto p = c.params.find(nome);
-  return p == c.params.end() ? "-" : p->second;
-}
 
 // The bench with a coupon open, the commands of the opening forgotten.
 struct BancadaCupom : BancadaFiscNET {

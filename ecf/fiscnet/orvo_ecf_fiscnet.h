@@ -166,6 +166,10 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   // its own separator lines show (Colunas without one).
   std::string LimparTextoLido(const std::string& Texto);
 
+  // ---- Formatting and barcode tags ----
+  std::string TraduzirTag(const std::string& ATag) override;
+  std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;
+
   // ---- Device operations ----
   void AbreGaveta() override;
   void CancelaImpressaoCheque() override;

@@ -5,6 +5,7 @@
 #pragma once
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include "ecf/ecf_class.h"
@@ -197,6 +198,9 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   void LerImpressaoFiscNET(rtl::TStringList& Linhas, int PausaInicial);
   void LeituraMFFiscNET(const std::string& Destino, int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada);
   void LeituraMFFiscNET(const std::string& Destino, TDateTime DataInicial, TDateTime DataFinal, bool Simplificada);
+  // The serial detail-tape reading; `Intervalo` adds the range's parameters.
+  void LeituraMFDFiscNET(const std::function<void()>& Intervalo, int32_t TimeOutComando, rtl::TStringList& Linhas,
+                         TOrvoECFTipoDocumentoSet Documentos, int PausaInicial);
   // Reads one position of a table: false when the printer says the position is free (its
   // error name in the message); other failures propagate.
   bool LerPosicaoFiscNET(const char* Comando, const char* Parametro, int Posicao, const char* ErroLivre);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cmath>
+#include <functional>
 #include <thread>
 #include <vector>
 
@@ -148,28 +149,36 @@ void TOrvoECFFiscNET::LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t
   LerImpressaoFiscNET(Linhas, 500);
 }
 
-void TOrvoECFFiscNET::LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
-                                       TOrvoECFTipoDocumentoSet Documentos) {
+void TOrvoECFFiscNET::LeituraMFDFiscNET(const std::function<void()>& Intervalo, int32_t TimeOutComando,
+                                        rtl::TStringList& Linhas, TOrvoECFTipoDocumentoSet Documentos,
+                                        int PausaInicial) {
   fsFiscNETComando.SetNomeComando("EmiteLeituraFitaDetalhe");
-  fsFiscNETComando.AddParamDateTime("DataFinal", DataFinal);
-  fsFiscNETComando.AddParamDateTime("DataInicial", DataInicial);
+  Intervalo();
   fsFiscNETComando.AddParamString("Destino", "S");
   fsFiscNETComando.AddParamString("TipoDocumento", CodigosDocumentos(Documentos));
-  fsFiscNETComando.TimeOut = DiasFiscNET(DataInicial, DataFinal) + 5;
+  fsFiscNETComando.TimeOut = TimeOutComando;
   EnviaComando("");
-  LerImpressaoFiscNET(Linhas, 500);
+  LerImpressaoFiscNET(Linhas, PausaInicial);
+}
+
+void TOrvoECFFiscNET::LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                       TOrvoECFTipoDocumentoSet Documentos) {
+  LeituraMFDFiscNET(
+      [&] {
+        fsFiscNETComando.AddParamDateTime("DataFinal", DataFinal);
+        fsFiscNETComando.AddParamDateTime("DataInicial", DataInicial);
+      },
+      DiasFiscNET(DataInicial, DataFinal) + 5, Linhas, Documentos, 500);
 }
 
 void TOrvoECFFiscNET::LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::TStringList& Linhas,
                                        TOrvoECFTipoDocumentoSet Documentos) {
-  fsFiscNETComando.SetNomeComando("EmiteLeituraFitaDetalhe");
-  fsFiscNETComando.AddParamInteger("COOFinal", COOFinal);
-  fsFiscNETComando.AddParamInteger("COOInicial", COOInicial);
-  fsFiscNETComando.AddParamString("Destino", "S");
-  fsFiscNETComando.AddParamString("TipoDocumento", CodigosDocumentos(Documentos));
-  fsFiscNETComando.TimeOut = COOFinal - COOInicial + 5;
-  EnviaComando("");
-  LerImpressaoFiscNET(Linhas, 400);
+  LeituraMFDFiscNET(
+      [&] {
+        fsFiscNETComando.AddParamInteger("COOFinal", COOFinal);
+        fsFiscNETComando.AddParamInteger("COOInicial", COOInicial);
+      },
+      COOFinal - COOInicial + 5, Linhas, Documentos, 400);
 }
 
 // ---- Device operations ----

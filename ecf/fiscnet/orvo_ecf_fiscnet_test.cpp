@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "ecf/fiscnet/fiscnet_test_support.h"
@@ -127,6 +128,25 @@ TEST(FiscNETComandos, RawTextAndCounterOfEachFrame) {
   EXPECT_EQ(c[0].quadro, "{5;AbreGaveta;;14}");
   EXPECT_EQ(c[1].quadro, "{6;LeTexto;NomeTexto=\"CNPJ\";27}");
   EXPECT_EQ(b.D().FiscNETResposta().Params().Values("ValorTexto"), "12345678000195");
+}
+
+TEST(FiscNETComandos, ReadyMadeByteEscapesGoAsGivenAndAreLogged) {
+  BancadaFiscNET b;
+  b.Ativar();
+  std::vector<std::string> log;
+  b.D().OnGravarLog = [&](const std::string& linha, bool& tratado) {
+    log.push_back(linha);
+    tratado = true;
+  };
+  const auto escapes = [&] {
+    return std::count_if(log.begin(), log.end(),
+                         [](const std::string& l) { return l.find("escapes de bytes prontos") != std::string::npos; });
+  };
+  b.D().IdentificaPAF("MEUPAF", "ABC");
+  EXPECT_EQ(escapes(), 0);
+  b.D().IdentificaPAF("MEUPAF", "\\x1BE");
+  EXPECT_EQ(escapes(), 1);
+  EXPECT_EQ(orvo::ecf::testing::Param(b.impressora.Comandos().back(), "ValorTexto"), "\\x1BE\\x0AMEUPAF");
 }
 
 TEST(FiscNETComandos, OutOfPaperGoesToThePaperHandling) {

@@ -5,6 +5,7 @@
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
+#include "ecf/fiscnet/orvo_ecf_fiscnet.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/paf/rfd.h"
@@ -70,6 +71,7 @@ void RegistrarModelosECF() {
     RegistrarDriverSchalter();
     RegistrarDriverMecaf();
     RegistrarDriverUrano();
+    RegistrarDriverFiscNET();
   });
 }
 

@@ -13,6 +13,7 @@
 #include <string>
 
 #include "ecf/epson/epson_test_support.h"
+#include "ecf/fiscnet/fiscnet_test_support.h"
 #include "ecf/mecaf/mecaf_test_support.h"
 #include "ecf/schalter/schalter_test_support.h"
 #include "ecf/urano/urano_test_support.h"
@@ -121,12 +122,13 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheEpsonPrinterAndClosesThePort) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// The same reading on the Schalter, Mecaf and Urano printers: each driver activates on its
-// stand-in, sends its own X-reading command and leaves the port closed.
+// The same reading on the Schalter, Mecaf, Urano and FiscNET printers: each driver activates on
+// its stand-in, sends its own X-reading command and leaves the port closed.
 TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
   ecf::testing::ImpressoraSchalter schalter;
   ecf::testing::ImpressoraMecaf mecaf;
   ecf::testing::ImpressoraUrano urano;
+  ecf::testing::ImpressoraFiscNET fiscnet;
   const struct {
     ecf::TOrvoECFModelo modelo;
     std::function<std::string(const std::string&)> responder;
@@ -136,6 +138,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
       {ecf::ecfSchalter, schalter, [&] { return schalter.Comandos(); }, "\x14" + std::string(8, ' ')},
       {ecf::ecfMecaf, mecaf, [&] { return mecaf.Comandos(); }, "150"},
       {ecf::ecfUrano, urano, [&] { return urano.Comandos(); }, "110XXXXX"},
+      {ecf::ecfFiscNET, fiscnet, [&] { return fiscnet.Nomes(); }, "EmiteLeituraX"},
   };
   for (const auto& c : casos) {
     ScriptedSerialDevice linha;

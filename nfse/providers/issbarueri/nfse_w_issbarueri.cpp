@@ -65,9 +65,9 @@ std::string MontarRegistroBarueri(const std::vector<TCampoBarueri>& ACampos) {
                              std::to_string(proxima));
     const std::string valor = SemControlesBarueri(c.Valor);
     switch (c.Preenchimento) {
-      case Texto: linha += foundation::CompletarADireita(valor, c.Largura); break;
-      case Numero: linha += foundation::CompletarAEsquerda(valor, c.Largura, U'0'); break;
-      case BrancosAntes: linha += foundation::CompletarAEsquerda(valor, c.Largura); break;
+      case pbTexto: linha += foundation::CompletarADireita(valor, c.Largura); break;
+      case pbNumero: linha += foundation::CompletarAEsquerda(valor, c.Largura, U'0'); break;
+      case pbBrancosAntes: linha += foundation::CompletarAEsquerda(valor, c.Largura); break;
     }
     proxima += c.Largura;
   }
@@ -96,10 +96,10 @@ std::string IdentificacaoRemessaBarueri(const TNFSe& APrimeiraNota) {
 std::string RegistroCabecalhoBarueri(std::string_view AInscricaoMunicipal, std::string_view AVersaoLeiaute,
                                      const TNFSe& APrimeiraNota) {
   return MontarRegistroBarueri({
-      {1, 1, Texto, "1"},
-      {2, 7, Texto, std::string(AInscricaoMunicipal)},
-      {9, 6, Texto, std::string(AVersaoLeiaute)},
-      {15, 11, Numero, IdentificacaoRemessaBarueri(APrimeiraNota)},
+      {1, 1, pbTexto, "1"},
+      {2, 7, pbTexto, std::string(AInscricaoMunicipal)},
+      {9, 6, pbTexto, std::string(AVersaoLeiaute)},
+      {15, 11, pbNumero, IdentificacaoRemessaBarueri(APrimeiraNota)},
   });
 }
 
@@ -121,10 +121,10 @@ std::string RegistroRodapeBarueri(std::string_view ALinhasDasNotas) {
     }
   }
   return MontarRegistroBarueri({
-      {1, 1, Texto, "9"},
-      {2, 7, Numero, std::to_string(linhas)},
-      {9, 15, Numero, std::to_string(servicos)},
-      {24, 15, Numero, std::to_string(outros)},
+      {1, 1, pbTexto, "9"},
+      {2, 7, pbNumero, std::to_string(linhas)},
+      {9, 15, pbNumero, std::to_string(servicos)},
+      {24, 15, pbNumero, std::to_string(outros)},
   });
 }
 
@@ -187,60 +187,60 @@ void TNFSeW_ISSBarueri::GravarRegistroTipo2() {
   if (!quebra.empty()) discriminacao = foundation::SubstituirTextoRapido(discriminacao, quebra, Owner().ConfigGeral().QuebradeLinha);
 
   FConteudoTxt.Add(MontarRegistroBarueri({
-      {1, 1, Texto, "2"},
-      {2, 5, Texto, "RPS"},
-      {7, 4, Texto, n.IdentificacaoRps.Serie},
-      {11, 5, Texto, ""},
-      {16, 10, Texto, "000" + foundation::CompletarAEsquerda(n.IdentificacaoRps.Numero, 7, U'0')},
-      {26, 8, Texto, DataBarueri(n.DataEmissaoRps)},
-      {34, 6, Texto, n.DataEmissaoRps == 0 ? std::string() : rtl::FormatDateTime("hhnnss", n.DataEmissaoRps)},
-      {40, 1, Texto, cancelado ? "C" : "E"},
-      {41, 2, Texto, seCancelado(n.CodigoCancelamento)},
-      {43, 7, Texto, seCancelado(n.Numero)},
-      {50, 5, Texto, seCancelado(n.SeriePrestacao)},
-      {55, 8, Texto, seCancelado(DataBarueri(n.DataEmissao))},
-      {63, 180, Texto, seCancelado(n.MotivoCancelamento)},
-      {243, 9, Texto, s.CodigoTributacaoMunicipio},
-      {252, 1, Texto, s.LocalPrestacao == TLocalPrestacao::lpForaMunicipio ? "2" : "1"},
-      {253, 1, Texto, s.PrestadoEmViasPublicas ? "1" : "2"},
-      {254, 75, Texto, es.Endereco},
-      {329, 9, Texto, es.Numero},
-      {338, 30, Texto, es.Complemento},
-      {368, 40, Texto, es.Bairro},
-      {408, 40, Texto, es.xMunicipio},
-      {448, 2, Texto, es.UF},
-      {450, 8, Texto, es.CEP},
-      {458, 6, Numero, std::to_string(quantidade)},
-      {464, 15, Numero, std::to_string(valor)},
-      {479, 5, Texto, ""},
-      {484, 15, Numero, std::to_string(retidos)},
-      {499, 1, Texto, doc.size() < 11 ? "1" : "2"},
-      {500, 3, et.CodigoPais > 0 ? Numero : Texto, et.CodigoPais > 0 ? std::to_string(et.CodigoPais) : std::string()},
-      {503, 1, Texto, "2"},
-      {504, 1, Texto, doc.size() > 11 ? "2" : "1"},
-      {505, 14, BrancosAntes, doc},
-      {519, 60, Texto, n.Tomador.RazaoSocial},
-      {579, 75, Texto, et.Endereco},
-      {654, 9, Texto, et.Numero},
-      {663, 30, Texto, et.Complemento},
-      {693, 40, Texto, et.Bairro},
-      {733, 40, Texto, et.xMunicipio},
-      {773, 2, Texto, et.UF},
-      {775, 8, Texto, et.CEP},
-      {783, 152, Texto, n.Tomador.Contato.Email},
-      {935, 6, Texto, ""},
-      {941, 15, Texto, ""},
-      {956, 15, Texto, ""},
-      {971, 1000, Texto, discriminacao},
+      {1, 1, pbTexto, "2"},
+      {2, 5, pbTexto, "RPS"},
+      {7, 4, pbTexto, n.IdentificacaoRps.Serie},
+      {11, 5, pbTexto, ""},
+      {16, 10, pbTexto, "000" + foundation::CompletarAEsquerda(n.IdentificacaoRps.Numero, 7, U'0')},
+      {26, 8, pbTexto, DataBarueri(n.DataEmissaoRps)},
+      {34, 6, pbTexto, n.DataEmissaoRps == 0 ? std::string() : rtl::FormatDateTime("hhnnss", n.DataEmissaoRps)},
+      {40, 1, pbTexto, cancelado ? "C" : "E"},
+      {41, 2, pbTexto, seCancelado(n.CodigoCancelamento)},
+      {43, 7, pbTexto, seCancelado(n.Numero)},
+      {50, 5, pbTexto, seCancelado(n.SeriePrestacao)},
+      {55, 8, pbTexto, seCancelado(DataBarueri(n.DataEmissao))},
+      {63, 180, pbTexto, seCancelado(n.MotivoCancelamento)},
+      {243, 9, pbTexto, s.CodigoTributacaoMunicipio},
+      {252, 1, pbTexto, s.LocalPrestacao == TLocalPrestacao::lpForaMunicipio ? "2" : "1"},
+      {253, 1, pbTexto, s.PrestadoEmViasPublicas ? "1" : "2"},
+      {254, 75, pbTexto, es.Endereco},
+      {329, 9, pbTexto, es.Numero},
+      {338, 30, pbTexto, es.Complemento},
+      {368, 40, pbTexto, es.Bairro},
+      {408, 40, pbTexto, es.xMunicipio},
+      {448, 2, pbTexto, es.UF},
+      {450, 8, pbTexto, es.CEP},
+      {458, 6, pbNumero, std::to_string(quantidade)},
+      {464, 15, pbNumero, std::to_string(valor)},
+      {479, 5, pbTexto, ""},
+      {484, 15, pbNumero, std::to_string(retidos)},
+      {499, 1, pbTexto, doc.size() < 11 ? "1" : "2"},
+      {500, 3, et.CodigoPais > 0 ? pbNumero : pbTexto, et.CodigoPais > 0 ? std::to_string(et.CodigoPais) : std::string()},
+      {503, 1, pbTexto, "2"},
+      {504, 1, pbTexto, doc.size() > 11 ? "2" : "1"},
+      {505, 14, pbBrancosAntes, doc},
+      {519, 60, pbTexto, n.Tomador.RazaoSocial},
+      {579, 75, pbTexto, et.Endereco},
+      {654, 9, pbTexto, et.Numero},
+      {663, 30, pbTexto, et.Complemento},
+      {693, 40, pbTexto, et.Bairro},
+      {733, 40, pbTexto, et.xMunicipio},
+      {773, 2, pbTexto, et.UF},
+      {775, 8, pbTexto, et.CEP},
+      {783, 152, pbTexto, n.Tomador.Contato.Email},
+      {935, 6, pbTexto, ""},
+      {941, 15, pbTexto, ""},
+      {956, 15, pbTexto, ""},
+      {971, 1000, pbTexto, discriminacao},
   }));
 }
 
 void TNFSeW_ISSBarueri::GravarRegistroTipo3() {
   for (const auto& [codigo, centavos] : OutrosValores())
     FConteudoTxt.Add(MontarRegistroBarueri({
-        {1, 1, Texto, "3"},
-        {2, 2, Texto, codigo},
-        {4, 15, Numero, std::to_string(centavos)},
+        {1, 1, pbTexto, "3"},
+        {2, 2, pbTexto, codigo},
+        {4, 15, pbNumero, std::to_string(centavos)},
     }));
 }
 
@@ -257,29 +257,29 @@ void TNFSeW_ISSBarueri::GravarRegistroTipo4() {
   const auto data = [](rtl::TDateTime AData) { return DataBarueri(AData); };
 
   FConteudoTxt.Add(MontarRegistroBarueri({
-      {1, 1, Texto, "4"},
-      {2, 1, Texto, OptanteSNParaStr(n.OptanteSN)},
-      {3, 1, Texto, n.OptanteSN == TOptanteSN::osnOptanteMEEPP ? RegimeApuracaoSNParaStr(n.RegimeApuracaoSN) : ""},
-      {4, 3, noExterior ? Numero : Texto, noExterior ? std::to_string(s.CodigoPais) : std::string()},
-      {7, 7, Texto, s.CodigoMunicipio},
-      {14, 7, Texto, et.CodigoMunicipio},
-      {21, 40, Texto, nif},
-      {61, 9, Numero, s.CodigoNBS},
-      {70, 11, BrancosAntes, noExteriorCom(et.CEP)},
-      {81, 60, BrancosAntes, noExteriorCom(et.xMunicipio)},
-      {141, 1, Texto, nif.empty() ? std::string() : vincPrestParaStr(s.comExt.vincPrest)},
-      {142, 30, Texto, ""},
-      {172, 11, BrancosAntes, noExteriorCom(s.Endereco.CEP)},
-      {183, 60, BrancosAntes, noExteriorCom(s.Endereco.xMunicipio)},
-      {243, 255, BrancosAntes, s.Evento.xNome},
-      {498, 8, Texto, data(s.Evento.dtIni)},
-      {506, 8, Texto, data(s.Evento.dtFim)},
-      {514, 1, Texto, ""},
-      {515, 6, Numero, n.IBSCBS.cIndOp},
-      {521, 6, Numero, g.cClassTrib},
-      {527, 3, Texto, dfe::CSTIBSCBSParaTexto(g.CST)},
-      {530, 1, Texto, indFinalParaStr(n.IBSCBS.indFinal)},
-      {531, 1, Texto, indDestParaStr(n.IBSCBS.indDest)},
+      {1, 1, pbTexto, "4"},
+      {2, 1, pbTexto, OptanteSNParaStr(n.OptanteSN)},
+      {3, 1, pbTexto, n.OptanteSN == TOptanteSN::osnOptanteMEEPP ? RegimeApuracaoSNParaStr(n.RegimeApuracaoSN) : ""},
+      {4, 3, noExterior ? pbNumero : pbTexto, noExterior ? std::to_string(s.CodigoPais) : std::string()},
+      {7, 7, pbTexto, s.CodigoMunicipio},
+      {14, 7, pbTexto, et.CodigoMunicipio},
+      {21, 40, pbTexto, nif},
+      {61, 9, pbNumero, s.CodigoNBS},
+      {70, 11, pbBrancosAntes, noExteriorCom(et.CEP)},
+      {81, 60, pbBrancosAntes, noExteriorCom(et.xMunicipio)},
+      {141, 1, pbTexto, nif.empty() ? std::string() : vincPrestParaStr(s.comExt.vincPrest)},
+      {142, 30, pbTexto, ""},
+      {172, 11, pbBrancosAntes, noExteriorCom(s.Endereco.CEP)},
+      {183, 60, pbBrancosAntes, noExteriorCom(s.Endereco.xMunicipio)},
+      {243, 255, pbBrancosAntes, s.Evento.xNome},
+      {498, 8, pbTexto, data(s.Evento.dtIni)},
+      {506, 8, pbTexto, data(s.Evento.dtFim)},
+      {514, 1, pbTexto, ""},
+      {515, 6, pbNumero, n.IBSCBS.cIndOp},
+      {521, 6, pbNumero, g.cClassTrib},
+      {527, 3, pbTexto, dfe::CSTIBSCBSParaTexto(g.CST)},
+      {530, 1, pbTexto, indFinalParaStr(n.IBSCBS.indFinal)},
+      {531, 1, pbTexto, indDestParaStr(n.IBSCBS.indDest)},
   }));
 }
 
@@ -287,16 +287,16 @@ void TNFSeW_ISSBarueri::GravarRegistroTipo5() {
   const TNFSe& n = *NFSe;
   const TIBSCBSDPS& ibs = n.IBSCBS;
   std::vector<TCampoBarueri> campos = {
-      {1, 1, Texto, "5"},
-      {2, 2, BrancosAntes, dfe::CCredPresParaTexto(ibs.valores.trib.gIBSCBS.cCredPres)},
-      {4, 1, Numero, dfe::TpEnteGovParaTexto(ibs.tpEnteGov)},
-      {5, 1, Texto, tpOperGovNFSeParaStr(ibs.tpOper)},
-      {6, 50, Texto, ""},
-      {56, 8, Texto, ""},
-      {64, 150, Texto, ""},
-      {214, 3, Texto, "000"},
-      {217, 1, Texto, "0"},
-      {218, 1, Texto, "2"},
+      {1, 1, pbTexto, "5"},
+      {2, 2, pbBrancosAntes, dfe::CCredPresParaTexto(ibs.valores.trib.gIBSCBS.cCredPres)},
+      {4, 1, pbNumero, dfe::TpEnteGovParaTexto(ibs.tpEnteGov)},
+      {5, 1, pbTexto, tpOperGovNFSeParaStr(ibs.tpOper)},
+      {6, 50, pbTexto, ""},
+      {56, 8, pbTexto, ""},
+      {64, 150, pbTexto, ""},
+      {214, 3, pbTexto, "000"},
+      {217, 1, pbTexto, "0"},
+      {218, 1, pbTexto, "2"},
   };
   // The recipient is written when it differs from the taker and acquirer (indicator "1"); when
   // all three are the same person its fields are blank, at the record's full width.
@@ -308,21 +308,21 @@ void TNFSeW_ISSBarueri::GravarRegistroTipo5() {
   const int pais = e.endExt.cPais > 0 ? CodigoBacenParaCodigoISOPais(e.endExt.cPais) : 0;
   const auto dest = [&](std::string AValor) { return comDestinatario ? AValor : std::string(); };
   const std::vector<TCampoBarueri> destinatario = {
-      {219, 14, comDestinatario ? Numero : Texto, dest(d.CNPJCPF)},
-      {233, 60, BrancosAntes, dest(d.xNome)},
-      {293, 75, BrancosAntes, dest(e.xLgr)},
-      {368, 9, BrancosAntes, dest(e.nro)},
-      {377, 30, BrancosAntes, dest(e.xCpl)},
-      {407, 40, BrancosAntes, dest(e.xBairro)},
-      {447, 40, BrancosAntes, dest(municipio)},
-      {487, 7, Texto, dest(e.endNac.cMun > 0 ? std::to_string(e.endNac.cMun) : std::string())},
-      {494, 2, Texto, dest(e.UF)},
-      {496, 3, comDestinatario && pais > 0 ? Numero : Texto, dest(pais > 0 ? std::to_string(pais) : std::string())},
-      {499, 8, Texto, dest(e.endNac.CEP)},
-      {507, 80, BrancosAntes, dest(d.email)},
-      {587, 40, BrancosAntes, dest(d.NIF)},
-      {627, 11, BrancosAntes, dest(e.endExt.xEstProvReg)},
-      {638, 60, BrancosAntes, dest(e.endExt.cEndPost)},
+      {219, 14, comDestinatario ? pbNumero : pbTexto, dest(d.CNPJCPF)},
+      {233, 60, pbBrancosAntes, dest(d.xNome)},
+      {293, 75, pbBrancosAntes, dest(e.xLgr)},
+      {368, 9, pbBrancosAntes, dest(e.nro)},
+      {377, 30, pbBrancosAntes, dest(e.xCpl)},
+      {407, 40, pbBrancosAntes, dest(e.xBairro)},
+      {447, 40, pbBrancosAntes, dest(municipio)},
+      {487, 7, pbTexto, dest(e.endNac.cMun > 0 ? std::to_string(e.endNac.cMun) : std::string())},
+      {494, 2, pbTexto, dest(e.UF)},
+      {496, 3, comDestinatario && pais > 0 ? pbNumero : pbTexto, dest(pais > 0 ? std::to_string(pais) : std::string())},
+      {499, 8, pbTexto, dest(e.endNac.CEP)},
+      {507, 80, pbBrancosAntes, dest(d.email)},
+      {587, 40, pbBrancosAntes, dest(d.NIF)},
+      {627, 11, pbBrancosAntes, dest(e.endExt.xEstProvReg)},
+      {638, 60, pbBrancosAntes, dest(e.endExt.cEndPost)},
   };
   campos.insert(campos.end(), destinatario.begin(), destinatario.end());
   FConteudoTxt.Add(MontarRegistroBarueri(campos));

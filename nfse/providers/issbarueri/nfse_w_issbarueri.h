@@ -30,16 +30,16 @@ inline constexpr int kTamanhoRegistroBarueri9 = 38;
 
 // How a field is brought to its width.
 enum class TPreenchimentoBarueri {
-  Texto,         // right-padded with blanks
-  Numero,        // left-padded with "0"
-  BrancosAntes,  // left-padded with blanks
+  pbTexto,         // right-padded with blanks
+  pbNumero,        // left-padded with "0"
+  pbBrancosAntes,  // left-padded with blanks
 };
 
 // One field of a record: its 1-based position, width, padding and value.
 struct TCampoBarueri {
   int Posicao = 1;
   int Largura = 0;
-  TPreenchimentoBarueri Preenchimento = TPreenchimentoBarueri::Texto;
+  TPreenchimentoBarueri Preenchimento = TPreenchimentoBarueri::pbTexto;
   std::string Valor;
 };
 

@@ -68,22 +68,6 @@ std::string CampoDaLinhaBarueri(const std::vector<std::string>& ALinhas, size_t 
   return AIndice < ALinhas.size() ? rtl::Trim(rtl::Utf8Copy(ALinhas[AIndice], APos, ALarg)) : std::string();
 }
 
-// "YYYYMMDD" and, when given, "HHMMSS"; 0 when not a date.
-rtl::TDateTime DataDoRetornoBarueri(const std::string& AData, const std::string& AHora) {
-  rtl::TDateTime d = 0, t = 0;
-  if (AData.size() != 8 || AData.find_first_not_of("0123456789") != std::string::npos) return 0;
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(AData.substr(0, 4))),
-                          static_cast<uint16_t>(std::stoi(AData.substr(4, 2))),
-                          static_cast<uint16_t>(std::stoi(AData.substr(6, 2))), d))
-    return 0;
-  if (AHora.size() == 6 && AHora.find_first_not_of("0123456789") == std::string::npos &&
-      rtl::TryEncodeTime(static_cast<uint16_t>(std::stoi(AHora.substr(0, 2))),
-                         static_cast<uint16_t>(std::stoi(AHora.substr(2, 2))),
-                         static_cast<uint16_t>(std::stoi(AHora.substr(4, 2))), 0, t))
-    d += t;
-  return d;
-}
-
 }  // namespace
 
 TOrvoNFSeXWebserviceISSBarueri::TOrvoNFSeXWebserviceISSBarueri(TOrvoNFSeX& AOwner, TMetodo AMetodo,

@@ -34,29 +34,18 @@ double CentavosLidosBarueri(std::string_view ALinha, int APosicao, int ALargura)
   return NumeroBarueri(CampoBarueri(ALinha, APosicao, ALargura), v) ? v / 100 : 0;
 }
 
-// A date "YYYYMMDD"; 0 when the text is no such date.
-rtl::TDateTime DataLidaBarueri(const std::string& ATexto) {
-  if (ATexto.size() != 8 || ATexto.find_first_not_of("0123456789") != std::string::npos) return 0;
-  rtl::TDateTime d = 0;
-  return rtl::TryEncodeDate(static_cast<uint16_t>(std::stoi(ATexto.substr(0, 4))),
-                            static_cast<uint16_t>(std::stoi(ATexto.substr(4, 2))),
-                            static_cast<uint16_t>(std::stoi(ATexto.substr(6, 2))), d)
-             ? d
-             : 0;
-}
-
-// A time "HHMMSS"; 0 when the text is no such time.
-rtl::TDateTime HoraLidaBarueri(const std::string& ATexto) {
-  if (ATexto.size() != 6 || ATexto.find_first_not_of("0123456789") != std::string::npos) return 0;
-  rtl::TDateTime t = 0;
-  return rtl::TryEncodeTime(static_cast<uint16_t>(std::stoi(ATexto.substr(0, 2))),
-                            static_cast<uint16_t>(std::stoi(ATexto.substr(2, 2))),
-                            static_cast<uint16_t>(std::stoi(ATexto.substr(4, 2))), 0, t)
-             ? t
-             : 0;
-}
-
 }  // namespace
+
+rtl::TDateTime DataDoRetornoBarueri(const std::string& AData, const std::string& AHora) {
+  const auto digitos = [](const std::string& s, size_t n) {
+    return s.size() == n && s.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const auto parte = [](const std::string& s, size_t i, size_t n) { return static_cast<uint16_t>(std::stoi(s.substr(i, n))); };
+  rtl::TDateTime d = 0, t = 0;
+  if (!digitos(AData, 8) || !rtl::TryEncodeDate(parte(AData, 0, 4), parte(AData, 4, 2), parte(AData, 6, 2), d)) return 0;
+  if (digitos(AHora, 6) && rtl::TryEncodeTime(parte(AHora, 0, 2), parte(AHora, 2, 2), parte(AHora, 4, 2), 0, t)) d += t;
+  return d;
+}
 
 bool TNFSeR_ISSBarueri::EhRetornoXml(std::string_view ATexto) {
   return ATexto.find("<ConsultarNfeServPrestadoResposta") != std::string_view::npos ||
@@ -121,8 +110,7 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
   TNFSe& n = *NFSe;
   const auto campo = [&](int APos, int ALarg) { return CampoBarueri(ALinha, APos, ALarg); };
   n.Numero = campo(7, 6);
-  n.DataEmissao = DataLidaBarueri(campo(13, 8));
-  if (n.DataEmissao != 0) n.DataEmissao += HoraLidaBarueri(campo(21, 6));
+  n.DataEmissao = DataDoRetornoBarueri(campo(13, 8), campo(21, 6));
   n.CodigoVerificacao = campo(27, 24);
   n.IdentificacaoRps.Serie = campo(51, 4);
   n.IdentificacaoRps.Numero = campo(55, 10);
@@ -133,7 +121,7 @@ void TNFSeR_ISSBarueri::LerRegistroTipo2(std::string_view ALinha) {
   const std::string cancelamento = campo(68, 8);
   if (!cancelamento.empty()) {
     n.NfseCancelamento.Sucesso = true;
-    n.NfseCancelamento.DataHora = DataLidaBarueri(cancelamento);
+    n.NfseCancelamento.DataHora = DataDoRetornoBarueri(cancelamento);
   }
   TEndereco& e = n.Tomador.Endereco;
   n.Tomador.IdentificacaoTomador.CpfCnpj = campo(94, 14);

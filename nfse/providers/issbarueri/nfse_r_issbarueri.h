@@ -14,6 +14,10 @@
 
 namespace orvo::nfse {
 
+// A date "YYYYMMDD" of the returned file plus, when AHora is "HHMMSS", that time; 0 when AData is
+// no such date (a malformed time is left out).
+rtl::TDateTime DataDoRetornoBarueri(const std::string& AData, const std::string& AHora = "");
+
 class TNFSeR_ISSBarueri : public TNFSeRClass {
  public:
   using TNFSeRClass::TNFSeRClass;

@@ -161,6 +161,19 @@ TEST_F(BarueriNaPrefeitura, APageWithoutTheNfseKeepsTheLines) {
   EXPECT_EQ(n.IdentificacaoRps.Numero, "0000000010");
 }
 
+// A page that cannot be fetched ends the reading with "X999" and stores no NFS-e.
+TEST_F(BarueriNaPrefeitura, AFailedPageIsX999AndNothingStored) {
+  Preparar();
+  Provedor().PaginaTeste = "https://127.0.0.1:1/nfe/xmlNFe.ashx";
+  const TNFSeConsultaLoteRpsResponse& r = EmitirEBaixar({"10"});
+  EXPECT_FALSE(r.Sucesso);
+  const auto erros = ErrosDaResposta(r);
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].first, "X999");
+  EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u) << erros[0].second;
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "");
+}
+
 // An RPS the city had issued before comes back with the code "205": one error with the table's
 // texts, nothing stored.
 TEST_F(BarueriNaPrefeitura, ErrorCodesOfTheReturnedFile) {

@@ -29,7 +29,8 @@
 // (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), and an EL
 // city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
-// ("nfse-el-exemplo.ini"). It runs
+// ("nfse-el-exemplo.ini"), and a Barueri city (nfse/providers/issbarueri/
+// cidade_issbarueri_test_support.h, "nfse-barueri-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -50,6 +51,7 @@
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/issbarueri/cidade_issbarueri_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
@@ -328,6 +330,14 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-governa-exemplo.ini", orvo::monitor::teste::kFormularioGoverna);
 
+  // A Barueri city (its remittance files over SOAP 1.2, the client certificate, layout "PMB004")
+  // on the same table, with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeBarueriDeTeste barueri;
+  barueri.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(barueri.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-barueri-exemplo.ini", orvo::monitor::teste::kFormularioBarueri);
+
   // An IPM city (Arapongas, IPM's own layout 1.01, signed notes, plain TLS without a client
   // certificate) on the same table, what it issued kept in sefaz-teste/nfse-ipm/.
   orvo::nfse::teste::CidadeIpmDeTeste ipm("1.01", true, pasta / "nfse-ipm");
@@ -462,6 +472,11 @@ int main(int argc, char** argv) {
             << " with the password of the example's [ide] SenhaWeb around each batch; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeELDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-el-exemplo.ini").string() << "\",1)\n"
+            << "A Barueri city (" << orvo::nfse::teste::CidadeBarueriDeTeste::kCodigoMunicipio
+            << ", remittance files) in the same table: it knows the issuer of registration "
+            << orvo::nfse::teste::CidadeBarueriDeTeste::kInscricao << "; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeBarueriDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-barueri-exemplo.ini").string() << "\",1)\n"
             << "A SAT device for the test company in " << (pasta / "sat").string()
             << " (its library is [SAT] NomeDLL); for a CF-e sale, write into ENTNFE.TXT:\n"
             << "  SAT.CriarEnviar(venda.ini)\n"

@@ -45,6 +45,19 @@ inline constexpr const char* kFormularioGoverna =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
     "CodMun=3170206\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
+// An RPS of the test company in the Barueri city of the local homologation service (Barueri/SP):
+// the issuer the city knows by its registration and CNPJ, a CNPJ taker, the service in Barueri.
+inline constexpr const char* kFormularioBarueri =
+    "[ide]\r\nNumero=424\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=1234567\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Bairro=Alphaville\r\nCodMun=3505708\r\nxMun=Barueri\r\nUF=SP\r\nCEP=06454-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente Exemplo Ltda\r\nEnder=Rua Augusta\r\nNumero=20\r\n"
+    "Bairro=Consolacao\r\nCodMun=3550308\r\nxMun=Sao Paulo\r\nUF=SP\r\nCEP=01305000\r\n"
+    "Email=cliente@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=12345\r\n"
+    "CodMun=3505708\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n"
+    "ValorIr=15\r\n";
+
 // An RPS of the IPM city of the local homologation service (Arapongas/PR): the issuer the city
 // knows, its web-service login (the city's test login) in the form, the service and both parties
 // in Arapongas, the ISS at 2 %.

@@ -27,7 +27,7 @@
 // "nfse-aspec-exemplo.ini"), an eISS city (nfse/providers/eiss/cidade_eiss_test_support.h,
 // "nfse-eiss-exemplo.ini"), a city served by SpeedGov on ABRASF 1.00
 // (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), and an EL
+// PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), an EL
 // city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
 // ("nfse-el-exemplo.ini"), and a Barueri city (nfse/providers/issbarueri/
 // cidade_issbarueri_test_support.h, "nfse-barueri-exemplo.ini"). It runs

@@ -7,6 +7,7 @@
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"

@@ -3,6 +3,7 @@
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/dataregis/orvo_ecf_dataregis.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
@@ -70,6 +71,7 @@ void RegistrarModelosECF() {
     RegistrarDriverSchalter();
     RegistrarDriverMecaf();
     RegistrarDriverUrano();
+    RegistrarDriverDataRegis();
   });
 }
 

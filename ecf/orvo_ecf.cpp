@@ -14,6 +14,7 @@
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/urano/orvo_ecf_urano.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
+#include "ecf/yanco/orvo_ecf_yanco.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +73,7 @@ void RegistrarModelosECF() {
     RegistrarDriverMecaf();
     RegistrarDriverUrano();
     RegistrarDriverDataRegis();
+    RegistrarDriverYanco();
   });
 }
 

@@ -6,6 +6,7 @@
 #include "ecf/dataregis/orvo_ecf_dataregis.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
+#include "ecf/icash/orvo_ecf_icash.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/paf/rfd.h"
@@ -74,6 +75,7 @@ void RegistrarModelosECF() {
     RegistrarDriverUrano();
     RegistrarDriverDataRegis();
     RegistrarDriverYanco();
+    RegistrarDriverICash();
   });
 }
 

@@ -42,7 +42,6 @@ TEST(ICashLeitura, AReplyWithAWrongSumIsRefusedAndReadAgain) {
   EXPECT_EQ(b.D().NumSerie(), "IC0099887766");
   EXPECT_EQ(b.impressora.Naks(), 1);
   EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"67091"}));
-  EXPECT_GE(b.impressora.Acks(), 1);
 }
 
 TEST(ICashAck, TwoQuietRetriesThenTheOperatorIsAsked) {

@@ -7,6 +7,7 @@
 
 #include "ecf/ecf_utils.h"
 #include "ecf/yanco/orvo_ecf_yanco.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 

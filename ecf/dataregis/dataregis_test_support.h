@@ -10,12 +10,14 @@
 // with its own codes ("N" wrong state, "T" unknown rate, "n" unknown payment, "b" item not
 // found, "I" unknown command). Given replies answer the next command on request.
 #pragma once
+#include <chrono>
 #include <cmath>
 #include <deque>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "ecf/bancada_ecf_test_support.h"
@@ -108,6 +110,12 @@ class ImpressoraDataRegis {
   int Eots() const {
     std::lock_guard<std::mutex> trava(F->mutex);
     return F->eots;
+  }
+  // The EOTs seen once at least `n` have come (the driver sends the last one as it returns, so
+  // the printer may still be reading it), or what came within two seconds.
+  int EsperarEots(int n) const {
+    for (int i = 0; i < 200 && Eots() < n; ++i) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    return Eots();
   }
   int64_t SubtotalCentavos() const {
     std::lock_guard<std::mutex> trava(F->mutex);

@@ -129,7 +129,7 @@ TEST(DataRegisLeitura, AnAcknowledgedCommandAsksForTheStatusWithTheNextNumber) {
   EXPECT_EQ(q[1].seq, antes + 2);
   EXPECT_EQ(b.D().SEQ(), antes + 2);
   // The status block is acknowledged with one EOT.
-  EXPECT_EQ(b.impressora.Eots(), 1);
+  EXPECT_EQ(b.impressora.EsperarEots(1), 1);
   EXPECT_EQ(b.D().ACK(), 0x06);
 }
 
@@ -140,7 +140,7 @@ TEST(DataRegisLeitura, EveryBlockOfALongReplyIsAcknowledged) {
   b.impressora.Resposta("L", "\x08" + ImpressoraDataRegis::Bloco('L', "DINHEIRO", false) +
                                  ImpressoraDataRegis::Bloco('L', "      T00000000001000"));
   b.D().CarregaFormasPagamento();
-  EXPECT_GE(b.impressora.Eots(), 1);
+  EXPECT_GE(b.impressora.EsperarEots(1), 1);
   ASSERT_EQ(b.D().FormasPagamento().Count(), 1);
   EXPECT_EQ(b.D().FormasPagamento()[0]->Descricao, "DINHEIRO");
   EXPECT_DOUBLE_EQ(b.D().FormasPagamento()[0]->Total, 10.0);

@@ -135,11 +135,7 @@ std::string TOrvoECFDataRegis::EnviaComando_ECF(const std::string& cmd) {
   const std::string quadro = MontarComando(cmd);
   devices::TOrvoDevice* dev = Device();
   dev->Serial().DeadlockTimeout = 2000;
-  try {
-    dev->Limpar();
-  } catch (const std::exception&) {
-    // Nothing waiting to be discarded.
-  }
+  DescartarBuffers(dev);
   TransmitirComando(quadro);
   ComandoEnviado = quadro;
   if (!dev->Serial().CTS()) dev->Serial().SetRTS(false);
@@ -182,11 +178,7 @@ bool TOrvoECFDataRegis::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
         // unless the command sent was itself the status request.
         if (ComandoEnviado.size() == 5 && ComandoEnviado[2] == 'R' && ComandoEnviado[3] == 0) return true;
         const std::string status = MontarComando("R");
-        try {
-          Device()->Limpar();
-        } catch (const std::exception&) {
-          // Nothing waiting to be discarded.
-        }
+        DescartarBuffers(Device());
         TransmitirComando(status);
         return false;
       }

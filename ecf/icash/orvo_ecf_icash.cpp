@@ -109,13 +109,7 @@ std::string TOrvoECFICash::EnviaComando_ECF(const std::string& cmd) {
   const std::string quadro = MontaFrame(cmd);
   devices::TOrvoDevice* dev = Device();
   dev->Serial().DeadlockTimeout = 2000;
-  const auto limpar = [dev]() {
-    try {
-      dev->Limpar();
-    } catch (const std::exception&) {
-      // Nothing waiting to be discarded.
-    }
-  };
+  const auto limpar = [dev]() { DescartarBuffers(dev); };
   int falhas = 0;
   while (fsACK != 0x06) {
     fsACK = 0;
@@ -137,9 +131,7 @@ std::string TOrvoECFICash::EnviaComando_ECF(const std::string& cmd) {
       PausaICash(100);
       continue;
     }
-    if (!PerguntarRetentar(erro + "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-                                  "experimente desligar a impressora durante 5 seg,\r\n"
-                                  "liga-la novamente, e repetir a operação...",
+    if (!PerguntarRetentar(MensagemRetentarAck(erro),
                            "LerACK"))
       throw EOrvoECFSemResposta(erro);
   }
@@ -178,11 +170,7 @@ bool TOrvoECFICash::VerificaFimLeitura(std::string& Retorno, TDateTime&) {
       return true;
     }
     Retorno.clear();
-    try {
-      Device()->Limpar();
-    } catch (const std::exception&) {
-      // Nothing waiting to be discarded.
-    }
+    DescartarBuffers(Device());
     Device()->EnviaString("\x15");
   }
   return false;

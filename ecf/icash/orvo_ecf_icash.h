@@ -128,6 +128,7 @@ class TOrvoECFICash : public TOrvoECFClass {
  private:
   double Valor(const std::string& Registrador, int Inicio = 1, int Tamanho = 0);
   void IdentificarConsumidor();
+  void AjustarSubtotal(const std::string& Comando, double DescontoAcrescimo);
   void FecharComObservacao(const std::string& Observacao, const std::string& Bloco, const std::string& Fecho);
   void RelatorioSerial(const std::string& Comando, rtl::TStringList& Linhas);
   void MovimentoDeCaixa(double Valor, const std::string& Obs, const std::string& DescricaoCNF,

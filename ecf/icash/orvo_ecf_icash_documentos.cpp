@@ -178,6 +178,12 @@ void TOrvoECFICash::FecharComObservacao(const std::string& Observacao, const std
   fsVinculado = false;
 }
 
+// The discount (negative) or surcharge at subtotal: nothing is sent for 0.
+void TOrvoECFICash::AjustarSubtotal(const std::string& Comando, double DescontoAcrescimo) {
+  if (DescontoAcrescimo == 0) return;
+  EnviaComando(Comando + (DescontoAcrescimo < 0 ? "2" : "4") + "0000" + CentavosICash(std::fabs(DescontoAcrescimo), 12));
+}
+
 // ---- Coupon ----
 
 void TOrvoECFICash::AbreCupom() {
@@ -210,9 +216,7 @@ void TOrvoECFICash::VendeItem(const std::string& Codigo, const std::string& Desc
 void TOrvoECFICash::CancelaItemVendido(int32_t NumItem) { EnviaComando("25" + NumeroFixo(NumItem, 3, 0), 10); }
 
 void TOrvoECFICash::SubtotalizaCupom(double DescontoAcrescimo, const std::string&) {
-  if (DescontoAcrescimo == 0) return;
-  EnviaComando("27" + std::string(DescontoAcrescimo < 0 ? "2" : "4") + "0000" +
-               CentavosICash(std::fabs(DescontoAcrescimo), 12));
+  AjustarSubtotal("27", DescontoAcrescimo);
 }
 
 void TOrvoECFICash::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string&, bool, int32_t) {
@@ -242,9 +246,7 @@ void TOrvoECFICash::RegistraItemNaoFiscal(const std::string& CodCNF, double Valo
 }
 
 void TOrvoECFICash::SubtotalizaNaoFiscal(double DescontoAcrescimo, const std::string&) {
-  if (DescontoAcrescimo == 0) return;
-  EnviaComando("37" + std::string(DescontoAcrescimo < 0 ? "2" : "4") + "0000" +
-               CentavosICash(std::fabs(DescontoAcrescimo), 12));
+  AjustarSubtotal("37", DescontoAcrescimo);
 }
 
 void TOrvoECFICash::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string&, bool) {

@@ -184,9 +184,13 @@ TEST(ICashDocumentos, ItemObservationConsumerAndCashFields) {
   b.D().PulaLinhas(150);
   EXPECT_EQ(b.impressora.Comandos().back(), "4499");
 
-  // A CPF in the consumer identification.
+  // A CPF in the consumer identification; a discount at subtotal in cents.
   b.D().Consumidor().AtribuiConsumidor("123.456.789-01", "JOSE", "RUA A");
+  b.impressora.EsquecerComandos();
   b.D().SubtotalizaCupom();
+  EXPECT_TRUE(b.impressora.Comandos().empty());
+  b.D().SubtotalizaCupom(-1.5);
+  EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"27" "2" "0000" "000000000150"}));
   b.D().EfetuaPagamento("01", 100);
   b.impressora.EsquecerComandos();
   b.D().FechaCupom();

@@ -124,13 +124,7 @@ std::string TOrvoECFYanco::EnviaComando_ECF(const std::string& cmd) {
   const std::string quadro = EmoldurarComando(cmd, fsSEQ);
   devices::TOrvoDevice* dev = Device();
   dev->Serial().DeadlockTimeout = 2000;
-  const auto limpar = [dev]() {
-    try {
-      dev->Limpar();
-    } catch (const std::exception&) {
-      // Nothing waiting to be discarded.
-    }
-  };
+  const auto limpar = [dev]() { DescartarBuffers(dev); };
   limpar();
   const auto prazoAck = [this]() { return Agora() + std::min(TimeOut(), 5) / 86400.0; };
   TDateTime limite = prazoAck();
@@ -149,9 +143,7 @@ std::string TOrvoECFYanco::EnviaComando_ECF(const std::string& cmd) {
                              : ack == 0x15 ? "Impressora " + ModeloStr() + " não reconheceu o Comando"
                                            : "Erro. Resposta da Impressora " + ModeloStr() + " inválida";
     limpar();
-    if (!PerguntarRetentar(erro + "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
-                                  "experimente desligar a impressora durante 5 seg,\r\n"
-                                  "liga-la novamente, e repetir a operação...",
+    if (!PerguntarRetentar(MensagemRetentarAck(erro),
                            "LerACK"))
       throw EOrvoECFSemResposta(erro);
     // A repeated transmission gets its own time for the acknowledgement.

@@ -80,11 +80,7 @@ void TOrvoECFYanco::FechaCupom(const std::string& Observacao, int32_t) {
   fsEmVenda = false;
   fsEmPagamento = false;
   AcumularTotalPago(0);
-  try {
-    Device()->Limpar();
-  } catch (const std::exception&) {
-    // Nothing waiting to be discarded.
-  }
+  DescartarBuffers(Device());
 }
 
 void TOrvoECFYanco::CancelaCupom(int32_t) {

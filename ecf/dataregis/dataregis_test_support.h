@@ -83,6 +83,7 @@ class ImpressoraDataRegis {
       F->p = p;
     });
   }
+  void Unidades(const std::string& m) { Com([&] { F->unidades = m; }); }
   // The next command beginning with `prefixo` is answered with these raw bytes.
   void Resposta(const std::string& prefixo, std::string bruta) {
     Com([&] { F->respostas.emplace_back(prefixo, std::move(bruta)); });

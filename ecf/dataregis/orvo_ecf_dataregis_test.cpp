@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <fstream>
 
 #include "ecf/dataregis/dataregis_test_support.h"
@@ -318,6 +319,33 @@ TEST(DataRegisItens, ItemFields) {
   EXPECT_EQ(ExceptionMessage([&] { b.D().CancelaItemVendido(2); }), "Item (002) não encontrado");
   // A price that does not fit its 9 digits is refused, never cut.
   EXPECT_FALSE(ExceptionMessage([&] { b.D().VendeItem("1", "X", "00", 1, 100000000); }).empty());
+}
+
+TEST(DataRegisItens, RefusalsBeforeAnythingIsSent) {
+  BancadaDR b;
+  b.impressora.Unidades("02KG");
+  b.Ativar();
+  b.D().UnidadesMedida();
+  b.impressora.EsquecerComandos();
+  const struct {
+    const char* nome;
+    std::function<void()> chamada;
+    std::string mensagem;
+  } casos[] = {
+      {"unidade", [&] { b.D().VendeItem("1", "X", "00", 1, 1, 0, "LT"); }, "Unidade de Medida não cadastrada"},
+      {"indice 89", [&] { b.D().RegistraItemNaoFiscal("89", 1); }, "CodCnf fora da faixa permitida de 90 a 99"},
+      {"indice 100", [&] { b.D().RegistraItemNaoFiscal("100", 1); }, "CodCnf fora da faixa permitida de 90 a 99"},
+      {"sem recurso", [&] { b.D().CancelaNaoFiscal(); }, "Impressora Dataregis não possui esse recurso"},
+      {"operador", [&] { b.D().SetOperador(10000000000LL); }, "Valor Inválido para o Operador"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(ExceptionMessage(c.chamada), c.mensagem) << c.nome;
+    EXPECT_TRUE(b.impressora.Acoes().empty()) << c.nome;
+  }
+  // A coupon in sale with nothing to pay is closed without the cancel command.
+  b.impressora.EstadoLetra('V');
+  b.D().CancelaCupom();
+  for (const auto& a : b.impressora.Acoes()) EXPECT_NE(a, "F");
 }
 
 TEST(DataRegisCupom, TheCouponSurvivesARestartAndAnotherPrintersFileIsIgnored) {

@@ -1,6 +1,8 @@
 // ecf/ecf_utils.cpp — helpers shared by the fiscal printer component and its drivers.
 #include "ecf/ecf_utils.h"
 
+#include "devices/device.h"
+
 #include <cmath>
 #include <vector>
 
@@ -67,6 +69,22 @@ std::string NumeroFixo(double Valor, int Largura, int Decimais) {
     throw EOrvoECFCMDInvalido("Valor " + std::to_string(Valor) + " não cabe em " + std::to_string(Largura) + " dígitos");
   std::string digitos = std::to_string(static_cast<long long>(escalado));
   return std::string(static_cast<size_t>(Largura) - digitos.size(), '0') + digitos;
+}
+
+void DescartarBuffers(devices::TOrvoDevice* Device) {
+  if (!Device) return;
+  try {
+    Device->Limpar();
+  } catch (const std::exception&) {
+    // Nothing waiting to be discarded.
+  }
+}
+
+std::string MensagemRetentarAck(const std::string& Erro) {
+  return Erro +
+         "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\n"
+         "experimente desligar a impressora durante 5 seg,\r\n"
+         "liga-la novamente, e repetir a operação...";
 }
 
 void VerificarItemSemAcrescimo(double Qtd, int Limite, double ValorDescontoAcrescimo,

@@ -2,7 +2,18 @@
 #pragma once
 #include <string>
 
+namespace orvo::devices {
+class TOrvoDevice;
+}
+
 namespace orvo::ecf {
+
+// Discards what waits in the port's buffers; a port with nothing to discard is no failure.
+void DescartarBuffers(devices::TOrvoDevice* Device);
+
+// The retry question after a command the printer did not acknowledge: the error, then the advice
+// to check the cables or switch the printer off and on.
+std::string MensagemRetentarAck(const std::string& Erro);
 
 // Fills the positions of one letter of a line mask with a value: the result has the mask's
 // length; every position of another letter keeps the line's character (a blank past its end);

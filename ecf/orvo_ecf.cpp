@@ -3,9 +3,11 @@
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/dataregis/orvo_ecf_dataregis.h"
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/escecf/orvo_ecf_escecf.h"
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
+#include "ecf/icash/orvo_ecf_icash.h"
 #include "ecf/naofiscal/ecf_nao_fiscal.h"
 #include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/paf/rfd.h"
@@ -14,6 +16,7 @@
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/urano/orvo_ecf_urano.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
+#include "ecf/yanco/orvo_ecf_yanco.h"
 
 #include <algorithm>
 #include <cmath>
@@ -72,6 +75,9 @@ void RegistrarModelosECF() {
     RegistrarDriverMecaf();
     RegistrarDriverUrano();
     RegistrarDriverFiscNET();
+    RegistrarDriverDataRegis();
+    RegistrarDriverYanco();
+    RegistrarDriverICash();
   });
 }
 

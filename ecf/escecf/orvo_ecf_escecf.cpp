@@ -10,6 +10,7 @@
 
 #include "ecf/epson/orvo_ecf_epson.h"
 #include "ecf/orvo_ecf.h"
+#include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"

@@ -7,6 +7,7 @@
 #include "ecf/fiscnet/orvo_ecf_fiscnet.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 

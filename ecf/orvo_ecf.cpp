@@ -12,6 +12,7 @@
 #include "ecf/sweda/orvo_ecf_sweda.h"
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/urano/orvo_ecf_urano.h"
+#include "ecf/ncr/orvo_ecf_ncr.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -70,6 +71,7 @@ void RegistrarModelosECF() {
     RegistrarDriverSchalter();
     RegistrarDriverMecaf();
     RegistrarDriverUrano();
+    RegistrarDriverNCR();
   });
 }
 

@@ -159,7 +159,10 @@ void TOrvoECFNCRResposta::SetResposta(const std::string& Value) {
   fsChkSum = Value.substr(Value.size() - 1);
   const std::string meio = Value.size() >= 2 ? Value.substr(1, Value.size() - 2) : std::string();
   if (SomaNCR(meio) != static_cast<uint8_t>(fsChkSum[0]))
-    throw EOrvoECFErro(meio + " | " + Value + "Resposta inválida. CheckSum da Resposta não está correto.");
+    // The bytes shown with their control characters named: a message stops at its first NUL.
+    throw EOrvoECFErro(foundation::MostrarCaracteresDeControle(meio) + " | " +
+                       foundation::MostrarCaracteresDeControle(Value) +
+                       "Resposta inválida. CheckSum da Resposta não está correto.");
   const auto byte = [&](size_t p) { return p < Value.size() ? static_cast<uint8_t>(Value[p]) : uint8_t{0}; };
   fsSeq = byte(1);
   fsCmd = byte(2);

@@ -4,6 +4,7 @@
 #include "ecf/ncr/orvo_ecf_ncr.h"
 
 #include <algorithm>
+#include <memory>
 #include <chrono>
 #include <cmath>
 #include <stdexcept>
@@ -445,24 +446,18 @@ std::string TOrvoECFNCR::NumVersao() {
   return r.Param(0) + "." + r.Param(1) + "." + r.Param(2);
 }
 
-double TOrvoECFNCR::Subtotal() {
+double TOrvoECFNCR::LerDinheiroEmDocumento(const std::string& Param) {
   try {
-    return LerDinheiro("70", "95");
+    return LerDinheiro("70", Param);
   } catch (const EOrvoECFErro& e) {
+    // 012/015: no document open, so nothing to total.
     if (std::string(e.what()).find("012/015") != std::string::npos) return 0;
     throw;
   }
 }
 
-double TOrvoECFNCR::TotalPago() {
-  try {
-    return LerDinheiro("70", "98");
-  } catch (const EOrvoECFErro& e) {
-    if (std::string(e.what()).find("012/015") != std::string::npos) return 0;
-    throw;
-  }
-}
-
+double TOrvoECFNCR::Subtotal() { return LerDinheiroEmDocumento("95"); }
+double TOrvoECFNCR::TotalPago() { return LerDinheiroEmDocumento("98"); }
 double TOrvoECFNCR::GrandeTotal() { return LerDinheiro("69", "10"); }
 double TOrvoECFNCR::TotalIsencao() { return LerDinheiro("69", "01"); }
 double TOrvoECFNCR::TotalSubstituicaoTributaria() { return LerDinheiro("69", "02"); }
@@ -552,24 +547,41 @@ void TOrvoECFNCR::ProgramaAliquota(double Aliquota, char Tipo, const std::string
   CarregaAliquotas();
 }
 
-void TOrvoECFNCR::CarregaFormasPagamento() {
-  TOrvoECFClass::CarregaFormasPagamento();
+namespace {
+
+// A table of the printer read entry by entry: its size (`qtd`), the cursor put at its start
+// (`inicio`), each index in turn (`proximo`), then the entry of that index (`ler`), which
+// `preencher` turns into the list's entry. A failure frees the list (it is loaded again on next use).
+template <class Entrada, class Lista, class Executar, class Preencher>
+void CarregarTabelaNCR(std::unique_ptr<Lista>& lista, Executar executar, const char* qtd, const char* inicio,
+                       const char* proximo, const char* ler, Preencher preencher) {
   try {
-    const int32_t n = InteiroNCR(Executar("167").Param(0));
-    Executar("168");
+    const int32_t n = InteiroNCR(executar(qtd, std::vector<std::string>{}).Param(0));
+    executar(inicio, std::vector<std::string>{});
     for (int32_t i = 0; i < n; ++i) {
-      const std::string indice = Executar("169").Param(0);
-      const auto& r = Executar("166", {indice});
-      auto* f = new TOrvoECFFormaPagamento();
-      f->Indice = indice;
-      f->Descricao = r.Param(1);
-      f->PermiteVinculado = r.Param(0) == "1";
-      FFormasPagamento->Add(f);
+      const std::string indice = executar(proximo, std::vector<std::string>{}).Param(0);
+      const TOrvoECFNCRResposta& r = executar(ler, std::vector<std::string>{indice});
+      auto e = std::make_unique<Entrada>();
+      e->Indice = indice;
+      preencher(*e, r);
+      lista->Add(e.release());
     }
   } catch (...) {
-    FFormasPagamento.reset();
+    lista.reset();
     throw;
   }
+}
+
+}  // namespace
+
+void TOrvoECFNCR::CarregaFormasPagamento() {
+  TOrvoECFClass::CarregaFormasPagamento();
+  CarregarTabelaNCR<TOrvoECFFormaPagamento>(
+      FFormasPagamento, [this](const char* c, const std::vector<std::string>& p) -> auto& { return Executar(c, p); },
+      "167", "168", "169", "166", [](TOrvoECFFormaPagamento& f, const TOrvoECFNCRResposta& r) {
+        f.Descricao = r.Param(1);
+        f.PermiteVinculado = r.Param(0) == "1";
+      });
 }
 
 void TOrvoECFNCR::LerTotaisFormaPagamento() {
@@ -612,21 +624,10 @@ void TOrvoECFNCR::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVin
 
 void TOrvoECFNCR::CarregaComprovantesNaoFiscais() {
   TOrvoECFClass::CarregaComprovantesNaoFiscais();
-  try {
-    const int32_t n = InteiroNCR(Executar("163").Param(0));
-    Executar("164");
-    for (int32_t i = 0; i < n; ++i) {
-      const std::string indice = Executar("165").Param(0);
-      const auto& r = Executar("162", {indice});
-      auto* c = new TOrvoECFComprovanteNaoFiscal();
-      c->Indice = indice;
-      c->Descricao = r.Param(0);
-      FComprovantesNaoFiscais->Add(c);
-    }
-  } catch (...) {
-    FComprovantesNaoFiscais.reset();
-    throw;
-  }
+  CarregarTabelaNCR<TOrvoECFComprovanteNaoFiscal>(
+      FComprovantesNaoFiscais,
+      [this](const char* c, const std::vector<std::string>& p) -> auto& { return Executar(c, p); }, "163", "164",
+      "165", "162", [](TOrvoECFComprovanteNaoFiscal& e, const TOrvoECFNCRResposta& r) { e.Descricao = r.Param(0); });
 }
 
 void TOrvoECFNCR::LerTotaisComprovanteNaoFiscal() {

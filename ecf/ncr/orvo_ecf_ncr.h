@@ -175,6 +175,8 @@ class TOrvoECFNCR : public TOrvoECFClass {
   TOrvoECFNCRResposta& Executar(const std::string& Comando, const std::vector<std::string>& Params = {},
                                 int32_t TimeOutMinimo = 0);
   double LerDinheiro(const std::string& Comando, const std::string& Param);
+  // A total of the open document ("70"); 0 when the printer has none open.
+  double LerDinheiroEmDocumento(const std::string& Param);
 
   std::string fsNumLoja;
   std::string fsCNPJ;

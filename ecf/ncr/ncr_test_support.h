@@ -257,7 +257,7 @@ class ImpressoraNCR {
         d = "15";
         e = "00";
         break;
-      case 28:
+      case 28: case 210:  // a managerial report, a linked voucher
         if (!em("15")) return fora;
         d = "14";
         break;

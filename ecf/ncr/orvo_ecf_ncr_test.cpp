@@ -6,7 +6,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 
 #include "ecf/ncr/ncr_test_support.h"
 #include "ecf/orvo_ecf.h"
@@ -380,6 +382,99 @@ TEST(NCRDocumentos, CancelAndChequeWithoutAChequePrinter) {
                 .find("ImprimeCheque"),
             std::string::npos);
   EXPECT_TRUE(b.impressora.Comandos().empty());
+}
+
+TEST(NCRDocumentos, LinkedVoucherFollowsThePaymentOfItsMethod) {
+  BancadaNCR b;
+  b.Ativar();
+  // Two payments of the coupon: "03" (sequence 01) and "01" (sequence 02).
+  b.impressora.Dados(224, "0002" "0000" "0002");
+  b.impressora.Dados(225, {"1"}, "01" "03" "1" "03" + std::string(18, '0'));
+  b.impressora.Dados(225, {"2"}, "02" "01" "1" "01" + std::string(18, '0'));
+  EXPECT_EQ(ExceptionMessage([&] { b.D().AbreCupomVinculado("", "02", "", 10); }),
+            "Não registrado nenhum pagamento para comprovante vinculado.");
+  b.impressora.EsquecerComandos();
+  b.D().AbreCupomVinculado("", "01", "", 10);
+  auto cmds = b.impressora.Comandos();
+  ASSERT_EQ(cmds.size(), 4u);
+  EXPECT_EQ(cmds[3].codigo, 210);
+  EXPECT_EQ(cmds[3].params, (std::vector<std::string>{"02", "1", "0"}));
+
+  // Lines longer than the printer's columns are cut; one "204" per line.
+  b.impressora.EsquecerComandos();
+  b.D().LinhaCupomVinculado(std::string(48, 'X') + std::string(48, 'Y') + "Z\nFIM");
+  cmds = b.impressora.Comandos();
+  ASSERT_EQ(cmds.size(), 4u);
+  EXPECT_EQ(cmds[0].params, (std::vector<std::string>{std::string(48, 'X')}));
+  EXPECT_EQ(cmds[2].params, (std::vector<std::string>{"Z"}));
+  b.D().FechaRelatorio();
+  // Closing again: the idle printer's refusal (012/015) is no failure.
+  EXPECT_EQ(ExceptionMessage([&] { b.D().FechaRelatorio(); }), "");
+}
+
+TEST(NCRDocumentos, ReadingsAndSmallCommands) {
+  const struct {
+    const char* nome;
+    std::function<void(TOrvoECFNCR&)> operacao;
+    int codigo;
+    std::vector<std::string> params;
+  } casos[] = {
+      {"X", [](TOrvoECFNCR& d) { d.LeituraX(); }, 19, {}},
+      {"Z", [](TOrvoECFNCR& d) { d.ReducaoZ(); }, 17, {"0", "0"}},
+      {"memory by Z", [](TOrvoECFNCR& d) { d.LeituraMemoriaFiscal(1, 10, true); }, 24, {"1", "10"}},
+      {"memory by date",
+       [](TOrvoECFNCR& d) { d.LeituraMemoriaFiscal(rtl::EncodeDate(2026, 12, 1), rtl::EncodeDate(2026, 12, 15)); },
+       25,
+       {"011226", "151226"}},
+      {"line feed", [](TOrvoECFNCR& d) { d.PulaLinhas(0); }, 205, {"7"}},
+      {"summer time", [](TOrvoECFNCR& d) { d.MudaHorarioVerao(); }, 11, {"1"}},
+      {"drawer", [](TOrvoECFNCR& d) { d.AbreGaveta(); }, 206, {}},
+      {"cancel item", [](TOrvoECFNCR& d) { d.CancelaItemVendido(3); }, 35, {"3"}},
+  };
+  BancadaNCR b;
+  b.Ativar();
+  b.impressora.Documento("04");
+  for (const auto& c : casos) {
+    b.impressora.EsquecerComandos();
+    c.operacao(b.D());
+    const auto cmds = b.impressora.Comandos();
+    ASSERT_FALSE(cmds.empty()) << c.nome;
+    EXPECT_EQ(cmds.back().codigo, c.codigo) << c.nome;
+    EXPECT_EQ(cmds.back().params, c.params) << c.nome;
+  }
+  // The X reading that opens the day follows the last state read.
+  b.impressora.Dados(65, "1000000");
+  ASSERT_EQ(b.D().Estado(), devices::estRequerX);
+  b.impressora.EsquecerComandos();
+  b.D().LeituraX();
+  EXPECT_EQ(b.impressora.Codigos(), (std::vector<int>{18}));
+}
+
+TEST(NCRDocumentos, NonFiscalReceiptWhole) {
+  BancadaNCR b;
+  b.Ativar();
+  b.impressora.Dados(163, "01");
+  b.impressora.Dados(165, "01");
+  b.impressora.Dados(162, {"01"}, ImpressoraNCR::Campo("SUPRIMENTO", 15) + "000000" "000000" "0");
+  b.impressora.FormaPagamento(2, false, "CARTAO");
+  b.ecf.NaoFiscalCompleto("01", 5, "02", "OBS");
+  std::vector<int> documento;
+  for (const auto& c : b.impressora.Comandos())
+    if (c.codigo == 21 || c.codigo == 201 || c.codigo == 36 || c.codigo == 42 || c.codigo == 233 || c.codigo == 22)
+      documento.push_back(c.codigo);
+  EXPECT_EQ(documento, (std::vector<int>{21, 201, 36, 42, 233, 22}));
+  const auto cmds = b.impressora.Comandos();
+  const auto item = std::find_if(cmds.begin(), cmds.end(), [](const auto& c) { return c.codigo == 201; });
+  ASSERT_NE(item, cmds.end());
+  EXPECT_EQ(item->params, (std::vector<std::string>{"01", "", "5"}));
+
+  // A refused item cancels the receipt.
+  b.impressora.Erro(201, 3, 0);
+  b.impressora.Dados(68, "1");
+  b.impressora.EsquecerComandos();
+  EXPECT_NE(ExceptionMessage([&] { b.ecf.NaoFiscalCompleto("01", 5, "02"); }).find("Erro: 003/000"),
+            std::string::npos);
+  EXPECT_EQ(b.impressora.Comandos().back().codigo, 37);
 }
 
 }  // namespace

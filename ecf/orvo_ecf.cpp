@@ -13,6 +13,7 @@
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/urano/orvo_ecf_urano.h"
 #include "ecf/ncr/orvo_ecf_ncr.h"
+#include "ecf/swedastx/orvo_ecf_swedastx.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
@@ -72,6 +73,7 @@ void RegistrarModelosECF() {
     RegistrarDriverMecaf();
     RegistrarDriverUrano();
     RegistrarDriverNCR();
+    RegistrarDriverSwedaSTX();
   });
 }
 

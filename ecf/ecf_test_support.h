@@ -24,7 +24,7 @@
 
 namespace orvo::ecf::testing {
 
-// The model slot the test driver takes in the registry (a maker's driver not built here).
+// The model slot the test driver takes in the registry (in place of the maker's driver there).
 inline constexpr TOrvoECFModelo kModeloECFTeste = ecfSwedaSTX;
 inline constexpr const char* kIdentificacaoTeste = "ORVO-TESTE";
 

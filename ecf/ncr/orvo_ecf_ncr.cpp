@@ -71,11 +71,7 @@ uint16_t ParteHoraNCR(const std::string& hhmmss, size_t p) {
   return static_cast<uint16_t>(std::stoi(t));
 }
 
-std::string ComRetentativaNCR(const std::string& mensagem) {
-  return mensagem +
-         "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\nexperimente desligar a impressora durante 5 "
-         "seg,\r\nliga-la novamente, e repetir a operação...";
-}
+std::string ComRetentativaNCR(const std::string& mensagem) { return mensagem + kMsgSeProblemaPersistir; }
 
 }  // namespace
 

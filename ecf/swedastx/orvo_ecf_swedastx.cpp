@@ -201,10 +201,7 @@ std::string TOrvoECFSwedaSTX::EnviaComando_ECF(const std::string& cmd) {
         PausaSwedaSTX(100);
         continue;
       }
-      if (!PerguntarRetentar(std::string(e.what()) +
-                                 "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\nexperimente desligar a "
-                                 "impressora durante 5 seg,\r\nliga-la novamente, e repetir a operação...",
-                             "LerACK"))
+      if (!PerguntarRetentar(std::string(e.what()) + kMsgSeProblemaPersistir, "LerACK"))
         throw;
     }
   }
@@ -410,6 +407,187 @@ void RegistrarDriverSwedaSTX() {
   RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfSwedaSTX), [](TOrvoECF& ecf) {
     return std::unique_ptr<TOrvoECFClass>(std::make_unique<TOrvoECFSwedaSTX>(&ecf));
   });
+}
+
+}  // namespace orvo::ecf
+
+namespace orvo::ecf {
+
+namespace {
+
+std::string TrechoSwedaSTX(const std::string& t, size_t inicio, size_t tamanho) {
+  return inicio >= 1 && inicio <= t.size() ? t.substr(inicio - 1, tamanho) : std::string();
+}
+
+uint16_t GrupoSwedaSTX(const std::string& t, size_t inicio, size_t tamanho) {
+  const std::string g = TrechoSwedaSTX(t, inicio, tamanho);
+  if (g.size() != tamanho || !foundation::ContemSoDigitos(g)) throw rtl::EConvertError("'" + g + "' is not a valid integer value");
+  return static_cast<uint16_t>(std::stoi(g));
+}
+
+// Day, month, four-digit year, hour, minute and second at the positions given.
+TDateTime DataHoraSwedaSTX(const std::string& t, size_t dia, size_t mes, size_t ano, size_t hora, size_t minuto,
+                           size_t segundo) {
+  TDateTime r = 0;
+  const uint16_t d = GrupoSwedaSTX(t, dia, 2), m = GrupoSwedaSTX(t, mes, 2), a = GrupoSwedaSTX(t, ano, 4);
+  if (hora == 0) {
+    if (!rtl::TryEncodeDate(a, m, d, r)) throw rtl::EConvertError("'" + t + "' is not a valid date");
+    return r;
+  }
+  if (!rtl::TryEncodeDateTime(a, m, d, GrupoSwedaSTX(t, hora, 2), GrupoSwedaSTX(t, minuto, 2),
+                              GrupoSwedaSTX(t, segundo, 2), 0, r))
+    throw rtl::EConvertError("'" + t + "' is not a valid date and time");
+  return r;
+}
+
+// A register text with NULs as blanks, cut at its ETX when it has one. A register text as read
+// ends before the block's ETX, so cutting at a missing ETX would lose every field.
+std::string LimpoSwedaSTX(const std::string& t) {
+  std::string r = t;
+  for (char& c : r)
+    if (c == '\0') c = ' ';
+  const size_t etx = r.find('\x03');
+  return etx == std::string::npos ? r : r.substr(0, etx);
+}
+
+}  // namespace
+
+std::string TOrvoECFSwedaSTX::Campo(const std::string& Registrador, size_t inicio, size_t tamanho) {
+  return rtl::Trim(TrechoSwedaSTX(RetornaInfoECF(Registrador), inicio, tamanho));
+}
+
+std::string TOrvoECFSwedaSTX::CampoLimpo(const std::string& Registrador, size_t inicio, size_t tamanho) {
+  return TrechoSwedaSTX(LimpoSwedaSTX(RetornaInfoECF(Registrador)), inicio, tamanho);
+}
+
+double TOrvoECFSwedaSTX::Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado) {
+  const std::string t = aparado ? rtl::Trim(RetornaInfoECF(Registrador)) : RetornaInfoECF(Registrador);
+  return foundation::TextoParaFloatOuPadrao(rtl::Trim(TrechoSwedaSTX(t, inicio, tamanho)), 0) / 100;
+}
+
+std::string TOrvoECFSwedaSTX::NumCRO() { return Campo("A4", 1, 4); }
+std::string TOrvoECFSwedaSTX::NumCRZ() { return Campo("A4", 5, 4); }
+std::string TOrvoECFSwedaSTX::NumGNF() { return Campo("A4", 9, 6); }
+std::string TOrvoECFSwedaSTX::NumGRG() { return Campo("A4", 15, 6); }
+std::string TOrvoECFSwedaSTX::NumCCF() { return Campo("A4", 21, 6); }
+std::string TOrvoECFSwedaSTX::NumCFD() { return Campo("A4", 27, 6); }
+std::string TOrvoECFSwedaSTX::NumCupom() { return Campo("A4", 33, 6); }
+std::string TOrvoECFSwedaSTX::NumCDC() { return Campo("A4", 39, 4); }
+std::string TOrvoECFSwedaSTX::NumNCN() { return Campo("A4", 43, 4); }
+std::string TOrvoECFSwedaSTX::NumGNFC() { return Campo("A4", 47, 4); }
+std::string TOrvoECFSwedaSTX::NumCFC() { return Campo("A4", 51, 4); }
+std::string TOrvoECFSwedaSTX::NumLoja() { return Campo("H2", 1, 5); }
+std::string TOrvoECFSwedaSTX::NumECF() { return Campo("H2", 6, 4); }
+bool TOrvoECFSwedaSTX::ParamDescontoISSQN() { return TrechoSwedaSTX(RetornaInfoECF("H2"), 13, 1) == "S"; }
+
+std::string TOrvoECFSwedaSTX::SubModeloECF() {
+  if (fsSubModelo.empty()) fsSubModelo = Campo("I1", 22, 21);
+  return fsSubModelo;
+}
+
+std::string TOrvoECFSwedaSTX::NumSerie() { return Campo("I1", 51, 22); }
+std::string TOrvoECFSwedaSTX::NumVersao() { return Campo("I1", 73, 9); }
+std::string TOrvoECFSwedaSTX::NumSerieMFD() { return MFD ? Campo("I32", 3, 21) : std::string(); }
+std::string TOrvoECFSwedaSTX::UsuarioAtual() { return CampoLimpo("I32", 1, 2); }
+std::string TOrvoECFSwedaSTX::CNPJ() { return CampoLimpo("G64", 3, 21); }
+std::string TOrvoECFSwedaSTX::IE() { return CampoLimpo("G64", 21, 21); }
+std::string TOrvoECFSwedaSTX::IM() { return CampoLimpo("G64", 42, 21); }
+std::string TOrvoECFSwedaSTX::Cliche() { return LimpoSwedaSTX(RetornaInfoECF("H4")); }
+std::string TOrvoECFSwedaSTX::PAF() { return LimpoSwedaSTX(RetornaInfoECF("N2")); }
+
+TDateTime TOrvoECFSwedaSTX::DataHora() {
+  return DataHoraSwedaSTX(rtl::Trim(RetornaInfoECF("I8")), 1, 4, 7, 12, 15, 18);
+}
+
+bool TOrvoECFSwedaSTX::HorarioVerao() {
+  const std::string v = TrechoSwedaSTX(rtl::Trim(RetornaInfoECF("I8")), 20, 1);
+  return v == "V" || v == "v";
+}
+
+TDateTime TOrvoECFSwedaSTX::DataHoraSB() {
+  return DataHoraSwedaSTX(rtl::Trim(RetornaInfoECF("J1")), 10, 13, 16, 21, 24, 27);
+}
+
+TDateTime TOrvoECFSwedaSTX::DataHoraUltimaReducaoZ() {
+  return DataHoraSwedaSTX(rtl::Trim(RetornaInfoECF("A2")), 1, 4, 7, 12, 15, 18);
+}
+
+TDateTime TOrvoECFSwedaSTX::DataMovimento() {
+  return DataHoraSwedaSTX(rtl::Trim(RetornaInfoECF("A2")), 22, 25, 28, 0, 0, 0);
+}
+
+double TOrvoECFSwedaSTX::GrandeTotal() { return Dinheiro("A1", 1, 18, true); }
+double TOrvoECFSwedaSTX::VendaBruta() { return Dinheiro("A1", 33, 14, true); }
+double TOrvoECFSwedaSTX::TotalAcrescimos() { return Dinheiro("D1", 1, 13, true); }
+double TOrvoECFSwedaSTX::TotalDescontos() { return Dinheiro("D1", 14, 13, true); }
+double TOrvoECFSwedaSTX::TotalCancelamentos() { return Dinheiro("D1", 27, 13, true); }
+double TOrvoECFSwedaSTX::TotalAcrescimosISSQN() { return Dinheiro("E1", 1, 13, true); }
+double TOrvoECFSwedaSTX::TotalDescontosISSQN() { return Dinheiro("E1", 14, 13, true); }
+double TOrvoECFSwedaSTX::TotalCancelamentosISSQN() { return Dinheiro("E1", 27, 13, true); }
+double TOrvoECFSwedaSTX::TotalAcrescimosOPNF() { return Dinheiro("C1", 1, 13, true); }
+double TOrvoECFSwedaSTX::TotalDescontosOPNF() { return Dinheiro("C1", 14, 13, true); }
+double TOrvoECFSwedaSTX::TotalCancelamentosOPNF() { return Dinheiro("C1", 27, 13, true); }
+double TOrvoECFSwedaSTX::TotalTroco() { return Dinheiro("B1", 1, 14, true); }
+double TOrvoECFSwedaSTX::Subtotal() { return Dinheiro("L1", 26, 13, false); }
+double TOrvoECFSwedaSTX::TotalPago() { return Dinheiro("L1", 52, 13, false); }
+
+int32_t TOrvoECFSwedaSTX::NumUltItem() {
+  const std::string n = TrechoSwedaSTX(rtl::Trim(RetornaInfoECF("L2")), 1, 4);
+  return !n.empty() && foundation::ContemSoDigitos(n) ? std::stoi(n) : 0;
+}
+
+std::string TOrvoECFSwedaSTX::NumCOOInicial() {
+  const std::string t = LimpaRegistro(EnviaComando("65|0000"));
+  return TrechoSwedaSTX(t.size() > 16 ? t.substr(16) : std::string(), 210, 6);
+}
+
+std::string TOrvoECFSwedaSTX::NumReducoesZRestantes() {
+  const std::string crz = NumCRZ();
+  const int n = !crz.empty() && crz.size() <= 9 && foundation::ContemSoDigitos(crz) ? std::stoi(crz) : 0;
+  return foundation::InteiroComZeros(3693 - n, 4);
+}
+
+bool TOrvoECFSwedaSTX::ChequePronto() { return true; }
+
+std::string TOrvoECFSwedaSTX::Status(size_t minimo) {
+  const std::string r = EnviaComando("34");
+  return r.size() >= minimo && r.substr(2, 2) == "34" ? r : std::string();
+}
+
+bool TOrvoECFSwedaSTX::GavetaAberta() {
+  const std::string r = Status(12);
+  return !r.empty() && (static_cast<uint8_t>(r[11]) & 0x04) != 0;
+}
+
+bool TOrvoECFSwedaSTX::PoucoPapel() {
+  const std::string r = Status(12);
+  return !r.empty() && (static_cast<uint8_t>(r[11]) & 0x20) != 0;
+}
+
+TOrvoECFEstado TOrvoECFSwedaSTX::Estado() {
+  FEstado = devices::estNaoInicializada;
+  if (!Ativo()) return FEstado;
+  FEstado = devices::estDesconhecido;
+  const std::string r = Status(18);
+  if (r.empty()) return FEstado;
+  const char modo = r[9], estado = r[10];
+  const auto s2 = static_cast<uint8_t>(r[12]);
+  if (modo == 'B') {
+    FEstado = devices::estBloqueada;
+  } else if (modo == 'C') {
+    FEstado = devices::estRequerZ;
+  } else if (modo == 'A') {
+    switch (estado) {
+      case 'A': FEstado = devices::estLivre; break;
+      case 'C':
+        FEstado = (s2 & 0x20) ? devices::estPagamento : (s2 & 0x10) ? devices::estVenda : devices::estDesconhecido;
+        break;
+      case 'D': FEstado = devices::estNaoFiscal; break;
+      case 'E': case 'G': case 'I': FEstado = devices::estRelatorio; break;
+      default: break;
+    }
+  }
+  return FEstado;
 }
 
 }  // namespace orvo::ecf

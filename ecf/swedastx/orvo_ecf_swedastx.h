@@ -44,6 +44,58 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   void Ativar() override;
   std::string RetornaInfoECF(const std::string& Registrador) override;
 
+  // ---- Registers and state ----
+  std::string NumCRO() override;
+  std::string NumCRZ() override;
+  std::string NumGNF() override;
+  std::string NumGRG() override;
+  std::string NumCCF() override;
+  std::string NumCFD() override;
+  std::string NumCupom() override;
+  std::string NumCDC() override;
+  std::string NumNCN() override;
+  std::string NumGNFC() override;
+  std::string NumCFC() override;
+  std::string NumLoja() override;
+  std::string NumECF() override;
+  bool ParamDescontoISSQN() override;
+  std::string SubModeloECF() override;
+  std::string NumSerie() override;
+  std::string NumVersao() override;
+  std::string NumSerieMFD() override;
+  std::string UsuarioAtual() override;
+  std::string CNPJ() override;
+  std::string IE() override;
+  std::string IM() override;
+  std::string Cliche() override;
+  std::string PAF() override;
+  TDateTime DataHora() override;
+  bool HorarioVerao() override;
+  TDateTime DataHoraSB() override;
+  TDateTime DataHoraUltimaReducaoZ() override;
+  TDateTime DataMovimento() override;
+  double GrandeTotal() override;
+  double VendaBruta() override;
+  double TotalAcrescimos() override;
+  double TotalDescontos() override;
+  double TotalCancelamentos() override;
+  double TotalAcrescimosISSQN() override;
+  double TotalDescontosISSQN() override;
+  double TotalCancelamentosISSQN() override;
+  double TotalAcrescimosOPNF() override;
+  double TotalDescontosOPNF() override;
+  double TotalCancelamentosOPNF() override;
+  double TotalTroco() override;
+  double Subtotal() override;
+  double TotalPago() override;
+  int32_t NumUltItem() override;
+  std::string NumCOOInicial() override;
+  std::string NumReducoesZRestantes() override;
+  bool ChequePronto() override;
+  bool GavetaAberta() override;
+  bool PoucoPapel() override;
+  TOrvoECFEstado Estado() override;
+
   // STX, the next sequence byte, the command, ETX and the check byte; empty for an empty command.
   std::string PreparaComando(const std::string& cmd);
   static uint8_t CalculaCheckSum(const std::string& Texto);
@@ -65,6 +117,13 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   bool PoucoPapelVisto() const { return fsPoucoPapel; }
 
  private:
+  // A field of a register: positions `inicio`..`inicio + tamanho - 1` (from 1), trimmed.
+  std::string Campo(const std::string& Registrador, size_t inicio, size_t tamanho);
+  std::string CampoLimpo(const std::string& Registrador, size_t inicio, size_t tamanho);
+  double Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado);
+  // The status reply ("34"), uncached; empty when it is not the status.
+  std::string Status(size_t minimo);
+
   uint8_t fsSEQ = 42;
   std::string fsVerProtocolo;
   TOrvoECFSwedaCache fsCache34;

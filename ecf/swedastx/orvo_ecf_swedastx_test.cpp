@@ -10,6 +10,7 @@
 
 #include "ecf/orvo_ecf.h"
 #include "ecf/swedastx/swedastx_test_support.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -259,6 +260,65 @@ TEST(SwedaSTXCache, RegistersReadOnceUntilACommandMayChangeThem) {
     EXPECT_EQ(b.D().RetornaInfoECF("E1"), "");
   }
   EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"34|E1"}));
+}
+
+TEST(SwedaSTXRegistradores, FieldsOfTheRegistersReadOncePerRegister) {
+  BancadaSwedaSTX b;
+  b.Ativar();
+  b.impressora.Registrador("A4", "0001" "0100" "000001" "000002" "000003" "000004" "000321");
+  b.impressora.Registrador("I8", "15/12/2026 10:30:45V");
+  b.impressora.Registrador("A1", "000000000000012345" + std::string(14, ' ') + "00000000020000");
+  // G64: CNPJ at 3-23, IE at 21-41, IM at 42-62; a NUL reads as a blank.
+  b.impressora.Registrador("G64", std::string("  12345678000195") + '\0' + "   " + "   110042490114      " +
+                                      "ISENTO" + std::string(15, ' '));
+  EXPECT_EQ(b.D().NumCupom(), "000321");
+  EXPECT_EQ(b.D().NumCRZ(), "0100");
+  EXPECT_EQ(b.D().NumReducoesZRestantes(), "3593");
+  EXPECT_EQ(b.D().NumCCF(), "000003");
+  EXPECT_EQ(b.D().DataHora(), rtl::EncodeDate(2026, 12, 15) + rtl::EncodeTime(10, 30, 45, 0));
+  EXPECT_TRUE(b.D().HorarioVerao());
+  EXPECT_DOUBLE_EQ(b.D().GrandeTotal(), 123.45);
+  EXPECT_DOUBLE_EQ(b.D().VendaBruta(), 200);
+  EXPECT_EQ(rtl::Trim(b.D().CNPJ()), "12345678000195");
+  EXPECT_EQ(rtl::Trim(b.D().IE()), "110042490114");
+  EXPECT_EQ(rtl::Trim(b.D().IM()), "ISENTO");
+  EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"34|A4", "34|I8", "34|I8", "34|A1", "34|G64"}));
+
+  // A sale in between: A4 is read again. Without the detailed memory no serial is asked for.
+  b.impressora.EsquecerComandos();
+  b.D().EnviaComando("09|1");
+  b.D().NumCupom();
+  b.ecf.ECF().MFD = false;
+  EXPECT_EQ(b.D().NumSerieMFD(), "");
+  EXPECT_EQ(b.impressora.Comandos(), (std::vector<std::string>{"09|1", "34|A4"}));
+}
+
+TEST(SwedaSTXEstado, ModeStateAndSaleBits) {
+  const struct {
+    char modo, estado;
+    uint8_t s2;
+    TOrvoECFEstado esperado;
+  } casos[] = {
+      {'A', 'A', 0, devices::estLivre},
+      {'A', 'C', 0x30, devices::estPagamento},
+      {'A', 'C', 0x10, devices::estVenda},
+      {'A', 'C', 0x00, devices::estDesconhecido},
+      {'A', 'D', 0, devices::estNaoFiscal},
+      {'A', 'G', 0, devices::estRelatorio},
+      {'A', 'X', 0, devices::estDesconhecido},
+      {'B', 'A', 0, devices::estBloqueada},
+      {'C', 'C', 0x30, devices::estRequerZ},
+      {'Z', 'A', 0, devices::estDesconhecido},
+  };
+  BancadaSwedaSTX b;
+  b.Ativar();
+  for (const auto& c : casos) {
+    b.impressora.Status(c.modo, c.estado, 0, c.s2);
+    EXPECT_EQ(b.D().Estado(), c.esperado) << c.modo << c.estado << int(c.s2);
+  }
+  // A short status is no state known.
+  b.impressora.Blocos({ImpressoraSwedaSTX::Bloco(ProximaSequenciaSwedaSTX(b.D().SEQ()), "34", '+', "0000", "AA")});
+  EXPECT_EQ(b.D().Estado(), devices::estDesconhecido);
 }
 
 }  // namespace

@@ -178,7 +178,7 @@ class ImpressoraSwedaSTX {
 
   std::string Resposta(uint8_t seq, const std::string& cmd) const {
     const std::string tarefa = cmd.substr(0, 2);
-    if (cmd == "34") return Bloco(seq, "34", '+', "0000", F->status);
+    if (cmd == "34") return Bloco(seq, "34", '+', "0000", F->status + "00000000");
     if (cmd.rfind("34|", 0) == 0) {
       const auto r = F->registradores.find(cmd.substr(3));
       if (r == F->registradores.end()) return Bloco(seq, "34", '+', "0029", "");

@@ -69,6 +69,10 @@ inline constexpr const char* kMsgNaoEmLinha = "Impressora %s não está em linha
 inline constexpr const char* kMsgComandosNaoEnviados = "Comandos não estão sendo enviados para Impressora %s ";
 inline constexpr const char* kMsgErroAoEnviar = "Erro ao enviar comandos para a Impressora %s ";
 inline constexpr const char* kMsgFimDePapel = "FIM DE PAPEL";
+// Added to a serial driver's "no acknowledgement" message before the retry question.
+inline constexpr const char* kMsgSeProblemaPersistir =
+    "\r\n\r\nSe o problema persistir, verifique os cabos, ou\r\nexperimente desligar a impressora durante 5 "
+    "seg,\r\nliga-la novamente, e repetir a operação...";
 // Where users of this system ask for a missing printer operation (the README names it too).
 inline constexpr const char* kEnderecoForum = "as issues do projeto Orvo Monitor";
 

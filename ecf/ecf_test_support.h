@@ -24,7 +24,7 @@
 
 namespace orvo::ecf::testing {
 
-// The model slot the test driver takes in the registry (a maker's driver not built here).
+// The model slot the test driver takes in the registry (in place of the maker's driver there).
 inline constexpr TOrvoECFModelo kModeloECFTeste = ecfSwedaSTX;
 inline constexpr const char* kIdentificacaoTeste = "ORVO-TESTE";
 
@@ -118,9 +118,10 @@ struct RelogioLocalFixo {
   RelogioLocalFixo& operator=(const RelogioLocalFixo&) = delete;
 };
 
-// Registers the test driver under its model (once; later calls keep the first).
+// Puts the test driver under its model, also in place of a maker's driver registered there
+// already (a later registration of the makers' drivers keeps it).
 inline void RegistrarDriverECFTeste() {
-  RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(kModeloECFTeste), [](TOrvoECF& ecf) {
+  RegistroModelosECF().Substituir(NomeModeloECF(kModeloECFTeste), [](TOrvoECF& ecf) {
     return std::unique_ptr<TOrvoECFClass>(new TOrvoECFTeste(&ecf));
   });
 }

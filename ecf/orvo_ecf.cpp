@@ -15,6 +15,8 @@
 #include "ecf/sweda/orvo_ecf_sweda.h"
 #include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/urano/orvo_ecf_urano.h"
+#include "ecf/ncr/orvo_ecf_ncr.h"
+#include "ecf/swedastx/orvo_ecf_swedastx.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 #include "ecf/yanco/orvo_ecf_yanco.h"
 
@@ -78,6 +80,8 @@ void RegistrarModelosECF() {
     RegistrarDriverDataRegis();
     RegistrarDriverYanco();
     RegistrarDriverICash();
+    RegistrarDriverNCR();
+    RegistrarDriverSwedaSTX();
   });
 }
 

@@ -140,7 +140,7 @@ struct DriverDeValores : TOrvoECFClass {
 };
 
 TOrvoECF& ComDriverDeValores(TOrvoECF& ecf) {
-  RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfNCR), [](TOrvoECF& e) {
+  RegistroModelosECF().Substituir(NomeModeloECF(ecfNCR), [](TOrvoECF& e) {
     return std::unique_ptr<TOrvoECFClass>(new DriverDeValores(&e));
   });
   ecf.SetModelo(ecfNCR);

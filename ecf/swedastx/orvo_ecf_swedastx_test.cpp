@@ -11,6 +11,7 @@
 #include "ecf/orvo_ecf.h"
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {

@@ -29,10 +29,12 @@ using dfe::resposta::Texto;
 
 constexpr const char* kDeclaracaoCTA = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
 
-// Replies with markup: the Body's content (the whole reply), entities decoded, the declaration,
-// blanks between tags and line breaks out.
+// Replies with markup: the Body's content (the whole reply), entities decoded (an "&" they leave
+// bare written "&amp;" again, so a link holding "&amp;" still loads), the declaration, blanks
+// between tags and line breaks out.
 constexpr TPassoLimpeza kLimpezaCTA[] = {
     {TTipoPassoLimpeza::ConteudoBody},         {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::EscaparEComercial},
     {TTipoPassoLimpeza::TirarPrologo},         {TTipoPassoLimpeza::CompactarEspacos},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };

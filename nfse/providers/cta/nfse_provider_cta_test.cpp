@@ -428,6 +428,42 @@ TEST_F(CTANaPrefeitura, TheCancellationAndItsReply) {
                               "</IdentificacaoNfse></Nfse></CancelaNfse>");
 }
 
+// A refused RPS: the city's message as the error, the RPS state as a summary.
+TEST_F(CTANaPrefeitura, ARefusedRpsGivesItsState) {
+  OferecerEmissao(
+      "<Informacoes><a><mensagem>RPS fora de sequencia</mensagem></a><Rps><NumeroRPS>77</NumeroRPS>"
+      "<EstadoDoRPS>Rejeitado</EstadoDoRPS></Rps></Informacoes>");
+  const TNFSeEmiteResponse& r = Emitir();
+  EXPECT_EQ(ErrosDaResposta(r), (Mensagens{{"", "RPS fora de sequencia"}}));
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_EQ(r.NumeroRps, "77");
+  EXPECT_EQ(r.DescSituacao, "Rejeitado");
+  ASSERT_EQ(r.Resumos.Count(), 1);
+  EXPECT_EQ(r.Resumos.Items(0)->NumeroRps, "77");
+}
+
+// A reply holding "<nfse>" elements: each with its "nf" read and stored in the note of its RPS; one
+// without "nf" is skipped.
+TEST_F(CTANaPrefeitura, ACancellationReplyWithNfseElements) {
+  OferecerEmissao(kRespostaNfseCTA);
+  Emitir();
+  OferecerCancelamento(
+      "<GerarNfseResposta><nfse><rps><nro_recibo_provisorio>77</nro_recibo_provisorio></rps><nf>"
+      "<numero_nfse>501</numero_nfse><data_nfse>16/07/2024</data_nfse><hora_nfse>10:11:12</hora_nfse>"
+      "<situacao_descricao_nfse>Cancelada</situacao_descricao_nfse></nf></nfse><nfse><rps/></nfse>"
+      "</GerarNfseResposta>");
+  const TNFSeCancelaNFSeResponse& r = Cancelar(Cancelamento());
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(r.NumeroNota, "501");
+  EXPECT_EQ(r.Data, rtl::EncodeDateTime(2024, 7, 16, 10, 11, 12, 0));
+  ASSERT_EQ(r.Resumos.Count(), 1);
+  EXPECT_EQ(r.Resumos.Items(0)->DescSituacao, "Cancelada");
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<situacao_descricao_nfse>Cancelada"), std::string::npos);
+}
+
 TEST_F(CTANaPrefeitura, AnIncompleteCancellationSendsNothing) {
   struct Caso {
     std::function<void(TInfCancelamento&)> ajustar;

@@ -11,6 +11,7 @@
 #include "nfse/providers/ginfes/nfse_r_ginfes.h"
 #include "nfse/providers/ginfes/nfse_w_ginfes.h"
 #include "nfse/providers/ginfes/nfse_w_ginfes_test_support.h"
+#include "platform/rtl/date_time.h"
 #include "tests/support/servico_municipal.h"
 #include "tests/support/test_support.h"
 
@@ -19,10 +20,13 @@ namespace {
 
 class RpsGinfes : public ::testing::Test {
  protected:
-  RpsGinfes() {
+  // The clock pinned: the INI form writes the reception time of a note without one, and a second
+  // passing between two rounds would make them differ.
+  RpsGinfes() : relogio(rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0); })) {
     nfse.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
     PreencherNotaGinfes(nota);
   }
+  ~RpsGinfes() override { rtl::SetLocalClock(relogio); }
   TOrvoNFSeProviderGinfes& Provedor() { return dynamic_cast<TOrvoNFSeProviderGinfes&>(*nfse.Provider()); }
   // The RPS of the note with the municipality's parameters; alerts into *alertas.
   std::string Rps(TNFSe& n, const std::string& params = "", std::string* alertas = nullptr) {
@@ -51,6 +55,7 @@ class RpsGinfes : public ::testing::Test {
     return lida;
   }
 
+  rtl::TLocalClock relogio;
   TOrvoNFSeX nfse;
   TNFSe nota;
 };

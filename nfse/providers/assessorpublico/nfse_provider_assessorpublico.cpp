@@ -112,6 +112,17 @@ std::string TOrvoNFSeXWebserviceAssessorPublico::ElementoDaOperacao(const TOpera
          "</nfse:Webxml></" + nome + ">";
 }
 
+std::string TOrvoNFSeXWebserviceAssessorPublico::MontarEnvelope(const std::string& AMessage,
+                                                                const std::string& ASoapAction,
+                                                                const std::string& ASoapHeader,
+                                                                const std::vector<std::string>& ANamespaces) {
+  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  static const std::regex senha("<nfse:Senha>[^<]*</nfse:Senha>");
+  EnvioParaArquivo = std::regex_replace(envelope, senha, "<nfse:Senha>********</nfse:Senha>",
+                                        std::regex_constants::format_first_only);
+  return envelope;
+}
+
 // ---- The provider --------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderAssessorPublico::ConfigurarProvedor() {

@@ -11,6 +11,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 
@@ -32,6 +33,10 @@ class TOrvoNFSeXWebserviceAssessorPublico : public TOrvoNFSeXWebserviceTabelado<
  protected:
   std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                  const std::string& ACabecalho, const std::string& AMensagem) override;
+  // The envelope as sent; the copy saved with the notes has the password's digest masked (the
+  // city takes the digest as the password).
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
+                             const std::vector<std::string>& ANamespaces) override;
 };
 
 class TOrvoNFSeProviderAssessorPublico : public TOrvoNFSeProviderProprio {

@@ -353,6 +353,7 @@ class AssessorPublicoNaPrefeitura : public ::testing::Test {
     e.InscMun = "4455";
     e.WSUser = kUsuarioAssessor;
     e.WSSenha = kSenhaAssessor;
+    nfse.Configuracoes().WebServices().Salvar = true;  // the envelopes too
   }
   // The city: SOAP 1.1 "nfse:Nfse.Execute" bound to "nfse", the one action, an operation number,
   // the user and the MD5 of the password as the openssl tool computes it; the document unescaped
@@ -456,6 +457,18 @@ TEST_F(AssessorPublicoNaPrefeitura, TheBatchGoesWithTheCompetenceOfItsFirstRps) 
     for (const auto& p : cidade.Pedidos(kCaminhoAssessor))
       EXPECT_TRUE(p.soapAction && p.soapAction->find("nfseaction/ANFSE.Execute") != std::string::npos);
   }
+  // The digest stands for the password: the copies saved with the notes show it masked.
+  const std::string digesto = orvo::testing::ResumoPeloOpenssl(rtl::Utf8ToCp1252(kSenhaAssessor),
+                                                               orvo::testing::AlgoritmoResumo::MD5,
+                                                               orvo::testing::FormaResumo::Hex);
+  int envelopes = 0;
+  for (const auto& e : std::filesystem::recursive_directory_iterator(pasta.path())) {
+    if (!e.is_regular_file()) continue;
+    const std::string texto = orvo::testing::ReadFileBytes(e.path());
+    EXPECT_EQ(texto.find(digesto), std::string::npos) << e.path();
+    if (texto.find("<nfse:Senha>********</nfse:Senha>") != std::string::npos) ++envelopes;
+  }
+  EXPECT_GT(envelopes, 0);
 }
 
 TEST_F(AssessorPublicoNaPrefeitura, TheSendsReplies) {

@@ -514,7 +514,10 @@ TEST_F(AssessorPublicoNaPrefeitura, TheQueriesReplies) {
     if (c.erros.empty()) {
       ASSERT_EQ(r.Erros.Count(), 1) << c.nome;
       EXPECT_EQ(ErrosDaResposta(r)[0].first, "X999") << c.nome;
-      EXPECT_EQ(ErrosDaResposta(r)[0].second.rfind("Erro de Conexão: ", 0), 0u) << ErrosDaResposta(r)[0].second;
+      const std::string texto = ErrosDaResposta(r)[0].second;
+      EXPECT_EQ(texto.rfind("Erro de Conexão: ", 0), 0u) << texto;
+      // The conversion error follows: the date that could not be read.
+      EXPECT_NE(texto.find("31/02/2024"), std::string::npos) << texto;
     } else {
       EXPECT_EQ(ErrosDaResposta(r), c.erros) << c.nome;
     }

@@ -12,6 +12,7 @@
 #include "nfse/providers/adm/nfse_provider_adm.h"
 #include "nfse/providers/adpm/nfse_provider_adpm.h"
 #include "nfse/providers/aeg/nfse_provider_aeg.h"
+#include "nfse/providers/assessorpublico/nfse_provider_assessorpublico.h"
 #include "nfse/providers/asten/nfse_provider_asten.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
@@ -127,6 +128,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
+    RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");

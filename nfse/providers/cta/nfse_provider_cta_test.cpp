@@ -9,6 +9,7 @@
 
 #include <functional>
 
+#include "dfe/dfe_util.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"

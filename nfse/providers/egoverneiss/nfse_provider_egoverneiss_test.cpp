@@ -66,14 +66,7 @@ class LeiauteEGoverneISS : public ::testing::Test {
     nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = kChave;
     nfse.SetProvedor(TnfseProvedor::proeGoverneISS, TVersaoNFSe::ve100);
   }
-  std::string Nota(TNFSe& n) {
-    std::string xml;
-    std::string alertas;
-    nfse.Provider()->GerarXml(n, xml, alertas);
-    std::string nota = foundation::TirarPrologoXml(xml);
-    while (!nota.empty() && (nota.back() == '\n' || nota.back() == '\r')) nota.pop_back();
-    return nota;
-  }
+  std::string Nota(TNFSe& n) { return DocumentoDoEscritor(nfse, n); }
   TNFSe Ler(const std::string& xml) {
     TNFSe n;
     TtpXML tipo{};
@@ -379,10 +372,7 @@ TEST_F(EGoverneISSNaPrefeitura, OneNoteGoesAsNotaFiscalRtc) {
   ASSERT_EQ(mensagens.size(), 1u);
   TNFSe n;
   PreencherNotaEGoverne(n);
-  std::string xml, alertas;
-  nfse.Provider()->GerarXml(n, xml, alertas);
-  std::string esperado = foundation::TirarPrologoXml(xml);
-  while (!esperado.empty() && (esperado.back() == '\n' || esperado.back() == '\r')) esperado.pop_back();
+  std::string esperado = DocumentoDoEscritor(nfse, n);
   esperado = "<eis:NotaFiscal_RTC>" + esperado.substr(std::string("<eis:NotaFiscal>").size());
   esperado.replace(esperado.size() - std::string("</eis:NotaFiscal>").size(), std::string::npos,
                    "</eis:NotaFiscal_RTC>");

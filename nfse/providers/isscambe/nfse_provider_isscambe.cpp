@@ -81,13 +81,9 @@ std::string TOrvoNFSeXWebserviceISSCambe::MontarEnvelope(const std::string& AMes
                                                          const std::vector<std::string>& ANamespaces) {
   std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
   const std::string& senha = Configuracoes().Geral().Emitente.WSSenha;
-  if (!senha.empty()) {
-    const std::string enviada = ElementoSenhaCambe(senha);
-    if (const size_t pos = envelope.find(enviada); pos != std::string::npos) {
-      EnvioParaArquivo = envelope;
-      EnvioParaArquivo.replace(pos, enviada.size(), ElementoSenhaCambe(kSenhaMascaradaCambe));
-    }
-  }
+  if (!senha.empty())
+    EnvioParaArquivo =
+        CopiaComCredencialMascarada(envelope, ElementoSenhaCambe(senha), ElementoSenhaCambe(kSenhaMascaradaCambe));
   return envelope;
 }
 

@@ -60,13 +60,7 @@ class LeiauteISSCambe : public ::testing::Test {
     nfse.Configuracoes().Arquivos().Salvar = false;
     nfse.SetProvedor(TnfseProvedor::proISSCambe, TVersaoNFSe::ve100);
   }
-  std::string Declaracao(TNFSe& n) {
-    std::string xml, alertas;
-    nfse.Provider()->GerarXml(n, xml, alertas);
-    std::string d = foundation::TirarPrologoXml(xml);
-    while (!d.empty() && (d.back() == '\n' || d.back() == '\r')) d.pop_back();
-    return d;
-  }
+  std::string Declaracao(TNFSe& n) { return DocumentoDoEscritor(nfse, n); }
   TNFSe Ler(const std::string& xml) {
     TNFSe n;
     TtpXML tipo{};

@@ -2,6 +2,7 @@
 #include "nfse/providers/isscambe/nfse_r_isscambe.h"
 
 #include <charconv>
+#include <functional>
 
 #include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
@@ -22,6 +23,19 @@ int NumeroOuZeroCambe(const std::string& ATexto) {
 }
 
 std::string SemAmpCambe(const std::string& ATexto) { return foundation::SubstituirTextoRapido(ATexto, "&amp;", "&"); }
+
+// The address's street, number, complement, district, postal code, municipality and state from the
+// fields named with the prefix ("prestador", "tomador").
+void LerEnderecoCambe(const std::function<std::string(const std::string&)>& ATexto, const std::string& APrefixo,
+                      TEndereco& AEndereco) {
+  AEndereco.Endereco = ATexto(APrefixo + "Logradouro");
+  AEndereco.Numero = ATexto(APrefixo + "Numero");
+  AEndereco.Complemento = ATexto(APrefixo + "Complemento");
+  AEndereco.Bairro = ATexto(APrefixo + "Bairro");
+  AEndereco.CEP = ATexto(APrefixo + "CEP");
+  AEndereco.CodigoMunicipio = ATexto(APrefixo + "Municipio");
+  AEndereco.UF = ATexto(APrefixo + "UF");
+}
 
 }  // namespace
 
@@ -65,24 +79,21 @@ void TNFSeR_ISSCambe::LerIdentificacao(TNode ANode) {
   n.SituacaoNfse = Texto(ANode, "statusNFSe") == "CANCELADA" ? TStatusNFSe::snCancelado : TStatusNFSe::snNormal;
 }
 
+void TNFSeR_ISSCambe::CompletarMunicipio(TEndereco& AEndereco) {
+  std::string uf, nome;
+  LerMunicipioIbge(NumeroOuZeroCambe(AEndereco.CodigoMunicipio), uf, nome);
+  AEndereco.xMunicipio = nome;
+  if (AEndereco.UF.empty()) AEndereco.UF = uf;
+}
+
 void TNFSeR_ISSCambe::LerPrestador(TNode ANode) {
   TDadosPrestador& p = NFSe->Prestador;
   p.IdentificacaoPrestador.InscricaoMunicipal = Texto(ANode, "prestadorCMC");
   p.IdentificacaoPrestador.CpfCnpj = Texto(ANode, "prestadorCNPJ");
   p.RazaoSocial = Texto(ANode, "prestadorRazaoSocial");
   p.NomeFantasia = Texto(ANode, "prestadorNomeFantasia");
-  TEndereco& e = p.Endereco;
-  e.Endereco = Texto(ANode, "prestadorLogradouro");
-  e.Numero = Texto(ANode, "prestadorNumero");
-  e.Complemento = Texto(ANode, "prestadorComplemento");
-  e.Bairro = Texto(ANode, "prestadorBairro");
-  e.CEP = Texto(ANode, "prestadorCEP");
-  e.CodigoMunicipio = Texto(ANode, "prestadorMunicipio");
-  e.UF = Texto(ANode, "prestadorUF");
-  std::string uf, nome;
-  LerMunicipioIbge(NumeroOuZeroCambe(e.CodigoMunicipio), uf, nome);
-  e.xMunicipio = nome;
-  if (e.UF.empty()) e.UF = uf;
+  LerEnderecoCambe([&](const std::string& nome) { return Texto(ANode, nome); }, "prestador", p.Endereco);
+  CompletarMunicipio(p.Endereco);
   p.Contato.Telefone = Texto(ANode, "prestadorTelefone");
   p.Contato.Email = Texto(ANode, "prestadorEmail");
 }
@@ -95,20 +106,10 @@ void TNFSeR_ISSCambe::LerTomador(TNode ANode) {
   t.IdentificacaoTomador.InscricaoEstadual = Texto(ANode, "tomadorInscricaoEstadual");
   t.IdentificacaoTomador.InscricaoMunicipal = Texto(ANode, "tomadorCMC");
   t.RazaoSocial = Texto(ANode, "tomadorRazaoSocial");
-  TEndereco& e = t.Endereco;
-  e.Endereco = Texto(ANode, "tomadorLogradouro");
-  e.Numero = Texto(ANode, "tomadorNumero");
-  e.Complemento = Texto(ANode, "tomadorComplemento");
-  e.Bairro = Texto(ANode, "tomadorBairro");
-  e.CEP = Texto(ANode, "tomadorCEP");
-  e.CodigoMunicipio = Texto(ANode, "tomadorMunicipio");
-  e.UF = Texto(ANode, "tomadorUF");
-  e.CodigoPais = Inteiro(ANode, "tomadorPais");
-  std::string uf, nome;
-  LerMunicipioIbge(NumeroOuZeroCambe(e.CodigoMunicipio), uf, nome);
-  e.xMunicipio = nome;
-  if (e.UF.empty()) e.UF = uf;
-  NFSe->Servico.CodigoMunicipio = e.CodigoMunicipio;
+  LerEnderecoCambe([&](const std::string& nome) { return Texto(ANode, nome); }, "tomador", t.Endereco);
+  t.Endereco.CodigoPais = Inteiro(ANode, "tomadorPais");
+  CompletarMunicipio(t.Endereco);
+  NFSe->Servico.CodigoMunicipio = t.Endereco.CodigoMunicipio;
   t.Contato.Email = Texto(ANode, "tomadorEmail");
 }
 

@@ -25,6 +25,8 @@ class TNFSeR_ISSCambe : public TNFSeRClass {
   void LerPrestador(TNode ANode);
   void LerTomador(TNode ANode);
   void LerDemaisDados(TNode ANode);
+  // The municipality's name from its code, and its state when the address has none.
+  void CompletarMunicipio(TEndereco& AEndereco);
 };
 
 }  // namespace orvo::nfse

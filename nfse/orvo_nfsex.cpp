@@ -42,6 +42,8 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
+#include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
+#include "nfse/providers/isscambe/nfse_provider_isscambe.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/issbarueri/nfse_provider_issbarueri.h"
 #include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
@@ -129,6 +131,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");
+    RegistrarProvedor<TOrvoNFSeProvidereGoverneISS>("TOrvoNFSeProvidereGoverneISS");
+    RegistrarProvedor<TOrvoNFSeProviderISSCambe>("TOrvoNFSeProviderISSCambe");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");

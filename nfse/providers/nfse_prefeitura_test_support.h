@@ -510,6 +510,15 @@ std::string ChamarOperacaoAbrasf2(TCliente& ACliente, TMetodo AMetodo, const std
   }
 }
 
+// The document the provider's writer makes of the note, without its declaration and final line breaks.
+inline std::string DocumentoDoEscritor(TOrvoNFSeX& ANFSe, TNFSe& ANota) {
+  std::string xml, alertas;
+  ANFSe.Provider()->GerarXml(ANota, xml, alertas);
+  std::string documento = foundation::TirarPrologoXml(xml);
+  while (!documento.empty() && (documento.back() == '\n' || documento.back() == '\r')) documento.pop_back();
+  return documento;
+}
+
 // The (code, text) pairs of the response's errors, in order.
 inline std::vector<std::pair<std::string, std::string>> ErrosDaResposta(const TNFSeWebserviceResponse& AResposta) {
   std::vector<std::pair<std::string, std::string>> e;

@@ -18,6 +18,15 @@ std::string ElementoComValor(std::string_view ANome, std::string_view AValor) {
   return "<" + nome + ">" + EscaparMensagem(AValor) + "</" + nome + ">";
 }
 
+std::string CopiaComCredencialMascarada(const std::string& AEnvelope, const std::string& AEnviado,
+                                        const std::string& AMascarado) {
+  const size_t pos = AEnvelope.find(AEnviado);
+  if (AEnviado.empty() || pos == std::string::npos) return {};
+  std::string copia = AEnvelope;
+  copia.replace(pos, AEnviado.size(), AMascarado);
+  return copia;
+}
+
 void AdicionarErroProprio(TNFSeWebserviceResponse& Response, const std::string& ACodigo, const std::string& ADescricao,
                           const std::string& ACorrecao) {
   auto* m = Response.Erros.New();

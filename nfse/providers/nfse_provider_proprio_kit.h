@@ -73,6 +73,11 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteMultipart(TOrvoNFSeProviderPro
 // "<ANome>" + the value XML-escaped + "</ANome>".
 std::string ElementoComValor(std::string_view ANome, std::string_view AValor);
 
+// The copy of a request envelope for the saved files: the credential element as sent (AEnviado)
+// replaced by its masked form (AMascarado); empty when the envelope does not hold it.
+std::string CopiaComCredencialMascarada(const std::string& AEnvelope, const std::string& AEnviado,
+                                        const std::string& AMascarado);
+
 // ---- Request checks ----------------------------------------------------------------------------
 
 enum class TModoConferencia : std::uint8_t {

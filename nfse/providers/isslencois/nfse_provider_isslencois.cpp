@@ -77,13 +77,9 @@ std::string TOrvoNFSeXWebserviceISSLencois::MontarEnvelope(const std::string& AM
                                                            const std::vector<std::string>& ANamespaces) {
   std::string envelope = TOrvoNFSeXWebserviceSoap12::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
   const std::string& senha = Configuracoes().Geral().Emitente.WSSenha;
-  if (!senha.empty()) {
-    const std::string enviada = ElementoValidacao(senha);
-    if (const size_t pos = envelope.find(enviada); pos != std::string::npos) {
-      EnvioParaArquivo = envelope;
-      EnvioParaArquivo.replace(pos, enviada.size(), ElementoValidacao(kSenhaMascaradaLencois));
-    }
-  }
+  if (!senha.empty())
+    EnvioParaArquivo =
+        CopiaComCredencialMascarada(envelope, ElementoValidacao(senha), ElementoValidacao(kSenhaMascaradaLencois));
   return envelope;
 }
 

@@ -40,6 +40,7 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/giap/nfse_provider_giap.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
 #include "nfse/providers/aspec/nfse_provider_aspec.h"
@@ -123,6 +124,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
+    RegistrarProvedor<TOrvoNFSeProviderGiap>("TOrvoNFSeProviderGiap");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");

@@ -3,6 +3,7 @@
 // header lines exactly, the send of two notes, the replies it gives, the query by verification
 // code, the cancellation, and the checks that send nothing.
 #include "nfse/providers/giap/nfse_provider_giap.h"
+#include "nfse/providers/intertec/nfse_provider_intertec.h"
 
 #include <gtest/gtest.h>
 
@@ -231,7 +232,7 @@ class GiapNaPrefeitura : public ::testing::Test {
  protected:
   void Preparar(const std::string& inscricao = "45.678-9") {
     TabelaMunicipal t;
-    t.provedor = "Giap";
+    t.provedor = provedor;
     t.codigoIBGE = "3509502";
     t.nome = "Campinas";
     for (const char* chave : {"Recepcionar", "ConsultarNFSeRps", "CancelarNFSe"}) {
@@ -266,6 +267,7 @@ class GiapNaPrefeitura : public ::testing::Test {
   orvo::testing::TempDir pasta;
   PrefeituraDeTeste cidade;
   TOrvoNFSeX nfse;
+  std::string provedor = "Giap";
 };
 
 TEST_F(GiapNaPrefeitura, TwoNotesGoAsOneBatchWithTheTwoHeadersAndComeBackAsNfse) {
@@ -422,6 +424,43 @@ TEST_F(GiapNaPrefeitura, RequestsRefusedBeforeAnythingIsSent) {
     EXPECT_TRUE(achado) << c.nome;
     EXPECT_TRUE(cidade.NadaRecebido()) << c.nome;
   }
+}
+
+// Intertec is Giap under another name that also reports the status 401 as an error of its own.
+class IntertecNaPrefeitura : public GiapNaPrefeitura {
+ protected:
+  IntertecNaPrefeitura() { provedor = "Intertec"; }
+};
+
+TEST_F(IntertecNaPrefeitura, TheStatus401AndTheOtherReplies) {
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+  };
+  const Caso casos[] = {
+      {"401 with a message: the status and the message",
+       "<nfeResposta><notaFiscal><statusEmissao>401</statusEmissao><messages>Chave invalida</messages></notaFiscal>"
+       "</nfeResposta>",
+       {{"401", "Chave invalida"}, {"401", "Chave invalida"}}},
+      {"401 without a message", "<nfeResposta><notaFiscal><statusEmissao>401</statusEmissao></notaFiscal></nfeResposta>",
+       {{"401", ""}}},
+      {"plain text", "Falha interna", {{"0", "Falha interna"}}},
+      {"a note issued", "<nfeResposta>" + NotaDevolvida("15", "88") + "</nfeResposta>", {}},
+  };
+  Preparar();
+  EXPECT_NE(dynamic_cast<TOrvoNFSeProviderIntertec*>(nfse.Provider().get()), nullptr);
+  for (const Caso& c : casos) {
+    const std::string resposta = c.resposta;
+    Oferecer("Recepcionar", [resposta](const std::string&) { return resposta; });
+    Emitir(1);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), c.erros) << c.nome;
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  // The same note as Giap's, on the wire with the same two headers.
+  const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
+  ASSERT_FALSE(mensagens.empty());
+  EXPECT_EQ(mensagens[0].rfind("<nfe><notaFiscal><dadosPrestador>", 0), 0u);
 }
 
 }  // namespace giap

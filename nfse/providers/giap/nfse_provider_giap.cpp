@@ -73,11 +73,102 @@ std::string TOrvoNFSeXWebserviceGiap::TratarXmlRetornado(const std::string& AXml
   return rtl::Trim(texto);
 }
 
-bool TOrvoNFSeProviderGiap::ConferirCabecalhos(TNFSeWebserviceResponse& Response) {
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+bool ConferirCabecalhosGiap(const TEmitenteConfNFSe& AEmitente, TNFSeWebserviceResponse& Response) {
   return ConferirPedido(Response,
-                        {{TemQuebraGiap(emitente.InscMun) || TemQuebraGiap(emitente.WSChaveAutoriz), Cod999,
+                        {{TemQuebraGiap(AEmitente.InscMun) || TemQuebraGiap(AEmitente.WSChaveAutoriz), Cod999,
                           kDescCabecalhoGiap}});
+}
+
+const TOrvoXmlNode* NoDeMensagensGiap(const TOrvoXmlNode* ARaiz) {
+  const TOrvoXmlNode* nota = Filho(ARaiz, "notaFiscal");
+  return nota ? nota : ARaiz;
+}
+
+int StatusEmissaoGiap(const TOrvoXmlNode* ANo) {
+  const std::string t = rtl::Trim(Texto(ANo, "statusEmissao"));
+  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
+  return std::stoi(t);
+}
+
+bool PedidoConsultaGiap(const TEmitenteConfNFSe& AEmitente, TNFSeConsultaNFSeporRpsResponse& Response) {
+  if (!ConferirPedido(Response, {{Response.CodigoVerificacao.empty(), Cod117, Desc117}})) return false;
+  if (!ConferirCabecalhosGiap(AEmitente, Response)) return false;
+  Response.ArquivoEnvio = "<consulta>" +
+                          ElementoComValor("inscricaoMunicipal", foundation::FiltrarDigitos(AEmitente.InscMun)) +
+                          ElementoComValor("codigoVerificacao", Response.CodigoVerificacao) + "</consulta>";
+  return true;
+}
+
+bool PedidoCancelamentoGiap(TNFSeCancelaNFSeResponse& Response) {
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  if (!ConferirPedido(Response, {{inf.CodCancelamento.empty(), Cod109, Desc109},
+                                 {inf.NumeroNFSe.empty(), Cod108, Desc108}}))
+    return false;
+  Response.ArquivoEnvio = "<nfe><cancelaNota>" + ElementoComValor("codigoMotivo", inf.CodCancelamento) +
+                          ElementoComValor("numeroNota", inf.NumeroNFSe) + "</cancelaNota></nfe>";
+  return true;
+}
+
+void LerNotasDaEmissaoGiap(const TOrvoXmlNode* ARaiz, TNFSeEmiteResponse& Response, TNotasFiscais& ANotas,
+                           const std::function<void(TNotaFiscal&)>& AGuardar) {
+  const dfe::TOrvoXmlNodeArray notas = ARaiz->Childrens().FindAll("notaFiscal");
+  if (notas.empty()) {
+    AdicionarErroProprio(Response, Cod203, Desc203);
+    Response.Sucesso = false;
+    return;
+  }
+  for (const TOrvoXmlNode* nota : notas) {
+    Response.NumeroNota = Texto(nota, "numeroNota");
+    Response.CodigoVerificacao = Texto(nota, "codigoVerificacao");
+    Response.Situacao = Texto(nota, "statusEmissao");
+    Response.Link = foundation::SubstituirTextoRapido(Texto(nota, "link"), "&amp;", "&");
+    Response.NumeroRps = Texto(nota, "numeroRps");
+    TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
+    resumo->NumeroNota = Response.NumeroNota;
+    resumo->CodigoVerificacao = Response.CodigoVerificacao;
+    resumo->Situacao = Response.Situacao;
+    resumo->Link = Response.Link;
+    resumo->NumeroRps = Response.NumeroRps;
+    // Only a note of this send is turned into its NFS-e.
+    TNotaFiscal* guardada = ANotas.FindByRps(Response.NumeroRps);
+    if (!guardada) continue;
+    TNFSe& n = guardada->NFSe();
+    n.Numero = Response.NumeroNota;
+    n.CodigoVerificacao = Response.CodigoVerificacao;
+    n.Link = Response.Link;
+    n.IdentificacaoRps.Numero = Response.NumeroRps;
+    n.tpXML = TtpXML::txmlNFSe;
+    AGuardar(*guardada);
+  }
+}
+
+void LerConsultaGiap(const TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResponse& Response,
+                     const std::string& ATagCodigo, bool ALerData) {
+  Response.CodigoVerificacao = Texto(ARaiz, ATagCodigo);
+  const std::string existe = Texto(ARaiz, "notaExiste");
+  if (existe == "Sim") {
+    Response.DescSituacao = "Nota Autorizada";
+  } else if (existe == "Cancelada") {
+    Response.DescSituacao = "Nota Cancelada";
+    Response.Cancelamento.DataHora =
+        rtl::StrToDateDef(rtl::Trim(Texto(ARaiz, "dataCancelamento")), 0, rtl::BrazilianFormatSettings());
+    Response.Cancelamento.Motivo = "Nota Cancelada";
+  } else {
+    Response.DescSituacao = "Nota não Encontrada";
+  }
+  Response.NumeroNota = Texto(ARaiz, "numeroNota");
+  Response.Link = Texto(ARaiz, "wsLink");
+  if (!ALerData) return;
+  const std::string data = rtl::Trim(Texto(ARaiz, "dataEmissao"));
+  if (!data.empty()) Response.Data = rtl::StrToDateDef(data, 0, rtl::BrazilianFormatSettings());
+}
+
+void LerCancelamentoGiap(const TOrvoXmlNode* ARaiz, TNFSeCancelaNFSeResponse& Response) {
+  Response.NumeroLote = Texto(ARaiz, "NumeroLote");
+  if (!Filho(ARaiz, "notaFiscal")) {
+    AdicionarErroProprio(Response, Cod203, Desc203);
+    Response.Sucesso = false;
+  }
 }
 
 // ---- Settings ----------------------------------------------------------------------------------
@@ -147,21 +238,10 @@ std::string TOrvoNFSeProviderGiap::SituacaoTributariaDescricao(TnfseSituacaoTrib
 
 // ---- Messages of a reply -----------------------------------------------------------------------
 
-const TOrvoXmlNode* TOrvoNFSeProviderGiap::NoDeMensagens(const TOrvoXmlNode* ARaiz) {
-  const TOrvoXmlNode* nota = Filho(ARaiz, "notaFiscal");
-  return nota ? nota : ARaiz;
-}
-
-int TOrvoNFSeProviderGiap::StatusEmissao(const TOrvoXmlNode* ANo) {
-  const std::string t = rtl::Trim(Texto(ANo, "statusEmissao"));
-  if (t.empty() || t.size() > 9 || t.find_first_not_of("0123456789") != std::string::npos) return 0;
-  return std::stoi(t);
-}
-
 void TOrvoNFSeProviderGiap::LerListaMensagens(const TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                                               const std::string&, const std::string&) {
-  const TOrvoXmlNode* no = NoDeMensagens(RootNode);
-  const int status = StatusEmissao(no);
+  const TOrvoXmlNode* no = NoDeMensagensGiap(RootNode);
+  const int status = StatusEmissaoGiap(no);
   const std::string mensagem = Texto(no, "messages");
   if (status != 200 && !mensagem.empty()) AdicionarErroProprio(Response, std::to_string(status), mensagem);
 }
@@ -169,7 +249,7 @@ void TOrvoNFSeProviderGiap::LerListaMensagens(const TOrvoXmlNode* RootNode, TNFS
 // ---- The send ----------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderGiap::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
-  if (!ConferirCabecalhos(Response)) return;
+  if (!ConferirCabecalhosGiap(Owner().Configuracoes().Geral().Emitente, Response)) return;
   TOrvoNFSeProviderProprio::MontarPedidoEmissao(Response);
 }
 
@@ -177,103 +257,48 @@ void TOrvoNFSeProviderGiap::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response,
   Response.ArquivoEnvio = "<nfe>" + Params.Xml + "</nfe>";
 }
 
+void TOrvoNFSeProviderGiap::GuardarNotaDevolvida(TNotaFiscal& ANota) {
+  const std::string documento = ANota.GerarXML();
+  ANota.LerXML(documento);
+  GuardarXmlNfse(&ANota, documento);
+  GravarArquivoNfse(ANota);
+}
+
 void TOrvoNFSeProviderGiap::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "", "");
     Response.Sucesso = Response.Erros.Count() == 0;
     if (!Response.Sucesso) return;
-    const dfe::TOrvoXmlNodeArray notas = raiz->Childrens().FindAll("notaFiscal");
-    if (notas.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      Response.Sucesso = false;
-      return;
-    }
-    for (const TOrvoXmlNode* nota : notas) {
-      Response.NumeroNota = Texto(nota, "numeroNota");
-      Response.CodigoVerificacao = Texto(nota, "codigoVerificacao");
-      Response.Situacao = Texto(nota, "statusEmissao");
-      Response.Link = foundation::SubstituirTextoRapido(Texto(nota, "link"), "&amp;", "&");
-      Response.NumeroRps = Texto(nota, "numeroRps");
-      TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
-      resumo->NumeroNota = Response.NumeroNota;
-      resumo->CodigoVerificacao = Response.CodigoVerificacao;
-      resumo->Situacao = Response.Situacao;
-      resumo->Link = Response.Link;
-      resumo->NumeroRps = Response.NumeroRps;
-      // Only a note of this send is turned into its NFS-e.
-      TNotaFiscal* guardada = Owner().NotasFiscais().FindByRps(Response.NumeroRps);
-      if (!guardada) continue;
-      TNFSe& n = guardada->NFSe();
-      n.Numero = Response.NumeroNota;
-      n.CodigoVerificacao = Response.CodigoVerificacao;
-      n.Link = Response.Link;
-      n.IdentificacaoRps.Numero = Response.NumeroRps;
-      n.tpXML = TtpXML::txmlNFSe;
-      const std::string documento = guardada->GerarXML();
-      guardada->LerXML(documento);
-      GuardarXmlNfse(guardada, documento);
-      GravarArquivoNfse(*guardada);
-    }
+    LerNotasDaEmissaoGiap(raiz, Response, Owner().NotasFiscais(), [this](TNotaFiscal& n) { GuardarNotaDevolvida(n); });
   });
 }
 
 // ---- The query by verification code -------------------------------------------------------------
 
 void TOrvoNFSeProviderGiap::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
-  if (!ConferirPedido(Response, {{Response.CodigoVerificacao.empty(), Cod117, Desc117}})) return;
-  if (!ConferirCabecalhos(Response)) return;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  Response.ArquivoEnvio = "<consulta>" +
-                          ElementoComValor("inscricaoMunicipal", foundation::FiltrarDigitos(emitente.InscMun)) +
-                          ElementoComValor("codigoVerificacao", Response.CodigoVerificacao) + "</consulta>";
+  PedidoConsultaGiap(Owner().Configuracoes().Geral().Emitente, Response);
 }
 
 void TOrvoNFSeProviderGiap::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "", "");
     Response.Sucesso = Response.Erros.Count() == 0;
-    Response.CodigoVerificacao = Texto(raiz, TagCodigoVerificacaoConsulta());
-    const std::string existe = Texto(raiz, "notaExiste");
-    if (existe == "Sim") {
-      Response.DescSituacao = "Nota Autorizada";
-    } else if (existe == "Cancelada") {
-      Response.DescSituacao = "Nota Cancelada";
-      Response.Cancelamento.DataHora = rtl::StrToDateDef(rtl::Trim(Texto(raiz, "dataCancelamento")), 0,
-                                                         rtl::BrazilianFormatSettings());
-      Response.Cancelamento.Motivo = "Nota Cancelada";
-    } else {
-      Response.DescSituacao = "Nota não Encontrada";
-    }
-    Response.NumeroNota = Texto(raiz, "numeroNota");
-    Response.Link = Texto(raiz, "wsLink");
-    if (LerDataDaConsulta()) {
-      const std::string data = rtl::Trim(Texto(raiz, "dataEmissao"));
-      if (!data.empty()) Response.Data = rtl::StrToDateDef(data, 0, rtl::BrazilianFormatSettings());
-    }
+    LerConsultaGiap(raiz, Response, "codVerificacao", true);
   });
 }
 
 // ---- The cancellation ----------------------------------------------------------------------------
 
 void TOrvoNFSeProviderGiap::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
-  const TInfCancelamento& inf = Response.InfCancelamento;
-  if (!ConferirPedido(Response, {{inf.CodCancelamento.empty(), Cod109, Desc109},
-                                 {inf.NumeroNFSe.empty(), Cod108, Desc108}}))
-    return;
-  if (!ConferirCabecalhos(Response)) return;
-  Response.ArquivoEnvio = "<nfe><cancelaNota>" + ElementoComValor("codigoMotivo", inf.CodCancelamento) +
-                          ElementoComValor("numeroNota", inf.NumeroNFSe) + "</cancelaNota></nfe>";
+  if (!ConferirCabecalhosGiap(Owner().Configuracoes().Geral().Emitente, Response)) return;
+  PedidoCancelamentoGiap(Response);
 }
 
 void TOrvoNFSeProviderGiap::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "", "");
     Response.Sucesso = Response.Erros.Count() == 0;
-    Response.NumeroLote = Texto(raiz, "NumeroLote");
-    if (!Filho(raiz, "notaFiscal")) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      Response.Sucesso = false;
-    }
+    LerCancelamentoGiap(raiz, Response);
   });
 }
 

@@ -10,6 +10,7 @@
 // A registration or key holding a line break could split a header line: such values are refused
 // before anything is sent. Values a caller gives go into the messages XML-escaped.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -34,6 +35,34 @@ class TOrvoNFSeXWebserviceGiap : public TOrvoNFSeXWebserviceNoSoap {
  private:
   std::string Enviar(const std::string& AMSG);
 };
+
+// ---- What the Giap providers (own layout and 1.01) share ----------------------------------------
+
+struct TEmitenteConfNFSe;
+class TNotaFiscal;
+class TNotasFiscais;
+
+// Whether the emitter's registration and key can go in the headers (no CR or LF); otherwise the
+// response gets an error and false.
+bool ConferirCabecalhosGiap(const TEmitenteConfNFSe& AEmitente, TNFSeWebserviceResponse& Response);
+// The element holding a reply's messages: the root's "notaFiscal", or the root.
+const dfe::TOrvoXmlNode* NoDeMensagensGiap(const dfe::TOrvoXmlNode* ARaiz);
+// Its "statusEmissao" as a number (0 when missing or not a number).
+int StatusEmissaoGiap(const dfe::TOrvoXmlNode* ANo);
+// The query message ("X117" without the verification code: empty).
+bool PedidoConsultaGiap(const TEmitenteConfNFSe& AEmitente, TNFSeConsultaNFSeporRpsResponse& Response);
+// The cancellation message ("X109", then "X108": empty).
+bool PedidoCancelamentoGiap(TNFSeCancelaNFSeResponse& Response);
+// The NFS-e of a send reply, each into the response and a summary and, through AGuardar, into the
+// note of its RPS (made an NFS-e and written anew); "X203" without any.
+void LerNotasDaEmissaoGiap(const dfe::TOrvoXmlNode* ARaiz, TNFSeEmiteResponse& Response, TNotasFiscais& ANotas,
+                           const std::function<void(TNotaFiscal&)>& AGuardar);
+// A query reply: the verification code from ATagCodigo, the situation, number and link, and the
+// issue date when ALerData.
+void LerConsultaGiap(const dfe::TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResponse& Response,
+                     const std::string& ATagCodigo, bool ALerData);
+// A cancellation reply: its batch number; "X203" without "notaFiscal".
+void LerCancelamentoGiap(const dfe::TOrvoXmlNode* ARaiz, TNFSeCancelaNFSeResponse& Response);
 
 class TOrvoNFSeProviderGiap : public TOrvoNFSeProviderProprio {
  public:
@@ -65,17 +94,8 @@ class TOrvoNFSeProviderGiap : public TOrvoNFSeProviderProprio {
                          const std::string& AListTag, const std::string& AMessageTag) override;
 
  protected:
-  // Whether the emitter's registration and key can go in the headers (no CR or LF); otherwise the
-  // response gets an error and false.
-  bool ConferirCabecalhos(TNFSeWebserviceResponse& Response);
-  // The element holding the reply's messages: the root's "notaFiscal", or the root.
-  static const dfe::TOrvoXmlNode* NoDeMensagens(const dfe::TOrvoXmlNode* ARaiz);
-  // The status as a number (0 when missing or not a number).
-  static int StatusEmissao(const dfe::TOrvoXmlNode* ANo);
-  // The element of the verification code in a query reply.
-  virtual std::string TagCodigoVerificacaoConsulta() const { return "codVerificacao"; }
-  // Whether the query reply's "dataEmissao" is read.
-  virtual bool LerDataDaConsulta() const { return true; }
+  // The returned NFS-e in its note, kept and saved.
+  void GuardarNotaDevolvida(TNotaFiscal& ANota);
 };
 
 }  // namespace orvo::nfse

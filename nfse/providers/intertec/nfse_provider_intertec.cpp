@@ -25,8 +25,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIntertec::InstanciarWebse
 void TOrvoNFSeProviderIntertec::LerListaMensagens(const dfe::TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                                                   const std::string& AListTag, const std::string& AMessageTag) {
   TOrvoNFSeProviderGiap::LerListaMensagens(RootNode, Response, AListTag, AMessageTag);
-  const dfe::TOrvoXmlNode* no = NoDeMensagens(RootNode);
-  if (StatusEmissao(no) == 401) AdicionarErroProprio(Response, "401", dfe::resposta::Texto(no, "messages"));
+  const dfe::TOrvoXmlNode* no = NoDeMensagensGiap(RootNode);
+  if (StatusEmissaoGiap(no) == 401) AdicionarErroProprio(Response, "401", dfe::resposta::Texto(no, "messages"));
 }
 
 }  // namespace orvo::nfse

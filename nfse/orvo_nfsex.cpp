@@ -41,6 +41,7 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/giap/nfse_provider_giap.h"
+#include "nfse/providers/giap/nfse_provider_giap101.h"
 #include "nfse/providers/intertec/nfse_provider_intertec.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
@@ -126,6 +127,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderGiap>("TOrvoNFSeProviderGiap");
+    RegistrarProvedor<TOrvoNFSeProviderGiap101>("TOrvoNFSeProviderGiap101");
     RegistrarProvedor<TOrvoNFSeProviderIntertec>("TOrvoNFSeProviderIntertec");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");

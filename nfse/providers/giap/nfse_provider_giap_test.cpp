@@ -3,6 +3,7 @@
 // header lines exactly, the send of two notes, the replies it gives, the query by verification
 // code, the cancellation, and the checks that send nothing.
 #include "nfse/providers/giap/nfse_provider_giap.h"
+#include "nfse/providers/giap/nfse_provider_giap101.h"
 #include "nfse/providers/intertec/nfse_provider_intertec.h"
 
 #include <gtest/gtest.h>
@@ -461,6 +462,116 @@ TEST_F(IntertecNaPrefeitura, TheStatus401AndTheOtherReplies) {
   const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
   ASSERT_FALSE(mensagens.empty());
   EXPECT_EQ(mensagens[0].rfind("<nfe><notaFiscal><dadosPrestador>", 0), 0u);
+}
+
+// ---- Giap 1.01 ------------------------------------------------------------------------------------
+
+TEST_F(LeiauteGiap, Version101WritesTheRpsAsAbrasfAndTheNfseAsCompNfse) {
+  nfse.SetProvedor(TnfseProvedor::proGiap, TVersaoNFSe::ve101);
+  nfse.Configuracoes().WebServices().QuebradeLinha = ";";
+  ASSERT_NE(dynamic_cast<TOrvoNFSeProviderGiap101*>(nfse.Provider().get()), nullptr);
+  TNFSe n;
+  PreencherNotaGiap(n);
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Prestador.RazaoSocial = "Prestadora";
+  n.Servico.Discriminacao = "Linha 1;Linha 2";
+  const std::string rps = Nota(n);
+  EXPECT_EQ(rps.rfind("<ns4:Rps xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\"><ns4:InfRps", 0), 0u) << rps;
+  EXPECT_NE(rps.find("<ns4:Discriminacao>Linha 1\\nLinha 2</ns4:Discriminacao>"), std::string::npos) << rps;
+  EXPECT_NE(rps.find("<ns4:ValorIss>"), std::string::npos) << rps;  // the six tax values always written
+  EXPECT_EQ(rps.find("CompNfse"), std::string::npos);
+
+  n.tpXML = TtpXML::txmlNFSe;
+  n.Numero = "88";
+  n.CodigoVerificacao = "CV88";
+  const std::string comp = Nota(n);
+  EXPECT_EQ(comp.rfind("<ns4:CompNfse xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\"><ns4:Nfse><ns4:InfNfse>"
+                       "<ns4:Numero>88</ns4:Numero><ns4:CodigoVerificacao>CV88</ns4:CodigoVerificacao>"
+                       "<ns4:DataEmissao>2026-12-14T00:00:00</ns4:DataEmissao><ns4:IdentificacaoRps>",
+                       0),
+            0u)
+      << comp;
+  EXPECT_NE(comp.find("<ns4:PrestadorServico><ns4:IdentificacaoPrestador><ns4:CpfCnpj><ns4:Cnpj>11222333000181</ns4:Cnpj></ns4:CpfCnpj>"
+                      "<ns4:InscricaoMunicipal>456789</ns4:InscricaoMunicipal></ns4:IdentificacaoPrestador>"
+                      "<ns4:RazaoSocial>Prestadora</ns4:RazaoSocial>"),
+            std::string::npos)
+      << comp;
+  // Read back as ABRASF 1.00.
+  const TNFSe lida = Ler(comp);
+  EXPECT_EQ(lida.Numero, "88");
+  EXPECT_EQ(lida.CodigoVerificacao, "CV88");
+}
+
+class Giap101NaPrefeitura : public GiapNaPrefeitura {
+ protected:
+  void Preparar101() {
+    TabelaMunicipal t;
+    t.provedor = "Giap";
+    t.versao = "1.01";
+    t.codigoIBGE = "3509502";
+    t.nome = "Campinas";
+    for (const char* chave : {"Recepcionar", "ConsultarNFSeRps", "CancelarNFSe"}) {
+      t.homologacao[chave] = cidade.UrlSemCertificado(Caminho(chave));
+      t.producao[chave] = cidade.UrlSemCertificado(Caminho(chave));
+    }
+    PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+    nfse.Configuracoes().Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
+    nfse.Configuracoes().Geral().Emitente.InscMun = "45.678-9";
+    nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = kChave;
+  }
+};
+
+TEST_F(Giap101NaPrefeitura, TheSignedBatchAndTheRepliesOfVersion101) {
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+  };
+  const Caso casos[] = {
+      {"attribute messages: one error each",
+       "<nfeResposta><notaFiscal><statusEmissao>406</statusEmissao><messages code=\" E1 \" message=\"Campo A\"/>"
+       "<messages code=\"E2\" message=\"Campo B\"/></notaFiscal></nfeResposta>",
+       {{"E1", "Campo A"}, {"E2", "Campo B"}}},
+      {"child messages", "<nfeResposta><notaFiscal><statusEmissao>x</statusEmissao><messages><code/></messages>"
+                         "</notaFiscal></nfeResposta>",
+       {{"", ""}}},
+      {"a messages text: the status as received",
+       "<nfeResposta><notaFiscal><statusEmissao>406</statusEmissao><messages>Recusada</messages></notaFiscal>"
+       "</nfeResposta>",
+       {{"406", "Recusada"}}},
+      {"plain text: an empty code", "Falha interna", {{"", "Falha interna"}}},
+      {"a note issued", "<nfeResposta>" + NotaDevolvida("15", "88") + "</nfeResposta>", {}},
+  };
+  Preparar101();
+  for (const Caso& c : casos) {
+    const std::string resposta = c.resposta;
+    Oferecer("Recepcionar", [resposta](const std::string&) { return resposta; });
+    Emitir(1);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), c.erros) << c.nome;
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
+  ASSERT_FALSE(mensagens.empty());
+  EXPECT_NE(mensagens[0].find("<ns3:EnviarLoteRpsEnvio"), std::string::npos) << mensagens[0];
+  EXPECT_NE(mensagens[0].find("<Signature"), std::string::npos) << mensagens[0];
+  // The issued note became its CompNfse.
+  EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("CompNfse"), std::string::npos);
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "88");
+}
+
+TEST_F(Giap101NaPrefeitura, TheQueryReadsCodigoVerificacao) {
+  Preparar101();
+  Oferecer("ConsultarNFSeRps", [](const std::string&) {
+    return "<nfeResposta><codigoVerificacao>CV88</codigoVerificacao><notaExiste>Sim</notaExiste>"
+           "<numeroNota>88</numeroNota></nfeResposta>";
+  });
+  nfse.ConsultarNFSePorRps("15", "A", "1", "CV88");
+  const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_EQ(r.DescSituacao, "Nota Autorizada");
+  EXPECT_EQ(r.CodigoVerificacao, "CV88");
+  EXPECT_EQ(r.NumeroNota, "88");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
 }  // namespace giap

@@ -231,9 +231,11 @@ std::string NotaDevolvida(const std::string& rps, const std::string& numero, con
 
 class GiapNaPrefeitura : public ::testing::Test {
  protected:
-  void Preparar(const std::string& inscricao = "45.678-9") {
+  // The city's table at `versao`; 1.01 signs its batch, so the component gets a certificate too.
+  void Preparar(const std::string& inscricao = "45.678-9", const std::string& versao = "1.00") {
     TabelaMunicipal t;
     t.provedor = provedor;
+    t.versao = versao;
     t.codigoIBGE = "3509502";
     t.nome = "Campinas";
     for (const char* chave : {"Recepcionar", "ConsultarNFSeRps", "CancelarNFSe"}) {
@@ -241,6 +243,8 @@ class GiapNaPrefeitura : public ::testing::Test {
       t.producao[chave] = cidade.UrlSemCertificado(Caminho(chave));
     }
     PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+    if (versao != "1.00")
+      nfse.Configuracoes().Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
     nfse.Configuracoes().Geral().Emitente.InscMun = inscricao;
     nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = kChave;
   }
@@ -504,21 +508,7 @@ TEST_F(LeiauteGiap, Version101WritesTheRpsAsAbrasfAndTheNfseAsCompNfse) {
 
 class Giap101NaPrefeitura : public GiapNaPrefeitura {
  protected:
-  void Preparar101() {
-    TabelaMunicipal t;
-    t.provedor = "Giap";
-    t.versao = "1.01";
-    t.codigoIBGE = "3509502";
-    t.nome = "Campinas";
-    for (const char* chave : {"Recepcionar", "ConsultarNFSeRps", "CancelarNFSe"}) {
-      t.homologacao[chave] = cidade.UrlSemCertificado(Caminho(chave));
-      t.producao[chave] = cidade.UrlSemCertificado(Caminho(chave));
-    }
-    PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
-    nfse.Configuracoes().Certificados().SetArquivoPFX((orvo::testing::TestPkiDir() / "company.pfx").string());
-    nfse.Configuracoes().Geral().Emitente.InscMun = "45.678-9";
-    nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = kChave;
-  }
+  void Preparar101() { Preparar("45.678-9", "1.01"); }
 };
 
 TEST_F(Giap101NaPrefeitura, TheSignedBatchAndTheRepliesOfVersion101) {

@@ -44,6 +44,9 @@
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
+#include "nfse/providers/giap/nfse_provider_giap.h"
+#include "nfse/providers/giap/nfse_provider_giap101.h"
+#include "nfse/providers/intertec/nfse_provider_intertec.h"
 #include "nfse/providers/governa/nfse_provider_governa.h"
 #include "nfse/providers/issbarueri/nfse_provider_issbarueri.h"
 #include "nfse/providers/bauhaus/nfse_provider_bauhaus.h"
@@ -133,6 +136,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");
     RegistrarProvedor<TOrvoNFSeProvidereGoverneISS>("TOrvoNFSeProvidereGoverneISS");
     RegistrarProvedor<TOrvoNFSeProviderISSCambe>("TOrvoNFSeProviderISSCambe");
+    RegistrarProvedor<TOrvoNFSeProviderGiap>("TOrvoNFSeProviderGiap");
+    RegistrarProvedor<TOrvoNFSeProviderGiap101>("TOrvoNFSeProviderGiap101");
+    RegistrarProvedor<TOrvoNFSeProviderIntertec>("TOrvoNFSeProviderIntertec");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");
     RegistrarProvedor<TOrvoNFSeProviderIPM204>("TOrvoNFSeProviderIPM204");

@@ -186,7 +186,9 @@ def secao_padrao_nacional():
     linhas = ["; PadraoNacional: enderecos publicos da Sefin Nacional e do ADN (Ambiente de Dados "
               "Nacional);",
               "; o prefixo /contribuintes da API do contribuinte do ADN e escolha nossa: o arquivo "
-              "OpenAPI dela nao o traz",
+              "OpenAPI dela nao o traz;",
+              "; o link da nota e a consulta publica do portal nacional pela chave de acesso (o codigo "
+              "QR do DANFSe)",
               "[PadraoNacional]", "Versao=1.01"]
     for ambiente, (sefin, adn) in PADRAO_NACIONAL_HOSTS.items():
         for servico, url in (("Recepcionar", sefin), ("GerarNFSe", sefin), ("ConsultarNFSeRps", sefin),
@@ -194,8 +196,38 @@ def secao_padrao_nacional():
                              ("ConsultarEvento", sefin), ("ConsultarDFe", adn + "/contribuintes"),
                              ("ConsultarParam", adn), ("ObterDANFSE", adn)):
             linhas.append(f"{ambiente}{servico}={url}")
-    linhas += ["ProLinkURL=", "HomLinkURL="]
+    linhas += ["ProLinkURL=https://www.nfse.gov.br/ConsultaPublica/?tpc=1&chave=%ChaveAcesso%",
+               "HomLinkURL=https://www.producaorestrita.nfse.gov.br/ConsultaPublica/?tpc=1&chave=%ChaveAcesso%"]
     return "\n".join(linhas) + "\n\n"
+
+
+# Providers whose own national-layout API serves every municipality without a version of its own:
+# the section's comment, then its Versao and Params (what the provider's class asks of the national
+# interface).
+_NACIONAL_COMPLETO = ("APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,"
+                      "ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE")
+SECOES_API_PROPRIA = [
+    ("Betha", ["; Betha: API propria do DPS; as consultas nacionais pela interface nacional"],
+     _NACIONAL_COMPLETO),
+    ("SpeedGov", ["; SpeedGov: API propria do leiaute nacional para os municipios sem versao propria; "
+                  "os municipios",
+                  ";   do leiaute ABRASF 1.00 trazem Versao=1.00 e Params=*"], _NACIONAL_COMPLETO),
+    ("DBSeller", ["; DBSeller: API propria para os municipios sem versao propria; os tres municipios "
+                  "da tabela, no",
+                  ";   servico ABRASF 1.00, trazem Versao=1.00 e Params=*"], _NACIONAL_COMPLETO),
+    ("Pronim", ["; Pronim: API propria do leiaute nacional; DF-e, parametros e DANFSe pela interface "
+                "nacional"], "APIPropria:|ServicosPadraoNacional:ConsultarDFe,ConsultarParam,ObterDANFSE"),
+    ("Infisc", ["; Infisc: API propria do leiaute nacional; so a consulta de parametros vai ao servico "
+                "nacional"], "APIPropria:|ServicosPadraoNacional:ConsultarParam"),
+]
+# Of those, the providers whose municipalities named by the sources are on ABRASF 1.00: each such
+# municipality keeps version 1.00 and none of the section's Params ("*").
+ABRASF_SOBRE_API_PROPRIA = {"SpeedGov", "DBSeller"}
+
+
+def secoes_api_propria():
+    return "".join("\n".join(comentario + [f"[{nome}]", "Versao=1.01", f"Params={params}"]) + "\n\n"
+                   for nome, comentario, params in SECOES_API_PROPRIA)
 
 
 def main(dados, destino):
@@ -218,7 +250,7 @@ def main(dados, destino):
             (linha["operation"], linha["soap_action"]))
 
     municipios.sort(key=lambda m: int(m["codigo_ibge"]))
-    texto = [CABECALHO, secao_padrao_nacional()]
+    texto = [CABECALHO, secao_padrao_nacional(), secoes_api_propria()]
     tom = []
     for m in municipios:
         codigo = m["codigo_ibge"]
@@ -251,6 +283,8 @@ def main(dados, destino):
                 chaves.append(("Provedor", provedor))
                 if versao:
                     chaves.append(("Versao", versao))
+                elif provedor in ABRASF_SOBRE_API_PROPRIA:
+                    chaves += [("Versao", "1.00"), ("Params", "*")]
                 entidade = next((extra(l, "entidade") for l in mesmas if extra(l, "entidade")), "")
                 if provedor == "Equiplano" and entidade:
                     chaves.append(("Params", f"CodigoCidade:{entidade}"))

@@ -1,0 +1,23 @@
+#!/usr/bin/env python3
+"""The built-in NFS-e municipality tables are what tools/gerar_municipios_nfse.py writes from the
+shared data: written again into a scratch folder, both files are byte for byte the committed ones
+(a hand edit of the table that the generator does not know would be lost at the next regeneration).
+
+Usage: gerar_municipios_nfse_test.py <source folder> [<shared data folder>]"""
+import filecmp
+import os
+import subprocess
+import sys
+import tempfile
+
+fonte = sys.argv[1]
+dados = sys.argv[2] if len(sys.argv) > 2 else os.environ.get("ORVO_SHARED_DATA") or \
+    os.path.join(os.path.dirname(os.path.abspath(fonte)), "shared", "data")
+with tempfile.TemporaryDirectory() as saida:
+    subprocess.run([sys.executable, os.path.join(fonte, "tools", "gerar_municipios_nfse.py"), dados, saida],
+                   check=True)
+    diferentes = [nome for nome in ("ORVONFSEXSERVICOS.ini", os.path.join("nfse", "MunicipiosTOM.txt"))
+                  if not filecmp.cmp(os.path.join(saida, nome), os.path.join(fonte, "resources", "data", nome),
+                                     shallow=False)]
+if diferentes:
+    sys.exit("written again from the shared data, these differ from resources/data: " + ", ".join(diferentes))

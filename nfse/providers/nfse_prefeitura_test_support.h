@@ -11,6 +11,8 @@
 // providers' tables. A request the city cannot unpack, or whose message fails a check, is answered
 // with a fault and kept as a finding (path, reason): the test then fails on Findings().
 #pragma once
+#include <gtest/gtest.h>
+
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -510,13 +512,33 @@ std::string ChamarOperacaoAbrasf2(TCliente& ACliente, TMetodo AMetodo, const std
   }
 }
 
-// The document the provider's writer makes of the note, without its declaration and final line breaks.
-inline std::string DocumentoDoEscritor(TOrvoNFSeX& ANFSe, TNFSe& ANota) {
+// The document the provider's writer makes of the note, without its declaration and final line breaks;
+// the writer's alerts in *AAlertas when given.
+inline std::string DocumentoDoEscritor(TOrvoNFSeX& ANFSe, TNFSe& ANota, std::string* AAlertas = nullptr) {
   std::string xml, alertas;
   ANFSe.Provider()->GerarXml(ANota, xml, alertas);
+  if (AAlertas) *AAlertas = alertas;
   std::string documento = foundation::TirarPrologoXml(xml);
   while (!documento.empty() && (documento.back() == '\n' || documento.back() == '\r')) documento.pop_back();
   return documento;
+}
+
+// The note the provider's reader makes of the text (a failed reading is a test failure).
+inline TNFSe NotaLidaPeloProvedor(TOrvoNFSeX& ANFSe, const std::string& AXml) {
+  TNFSe n;
+  TtpXML tipo{};
+  std::string tratado;
+  EXPECT_TRUE(ANFSe.Provider()->LerXML(AXml, n, tipo, tratado));
+  return n;
+}
+
+// The contents of every file under APasta whose name holds ATrecho.
+inline std::vector<std::string> ArquivosSalvos(const fs::path& APasta, const std::string& ATrecho) {
+  std::vector<std::string> r;
+  for (const auto& e : fs::recursive_directory_iterator(APasta))
+    if (e.is_regular_file() && e.path().filename().string().find(ATrecho) != std::string::npos)
+      r.push_back(orvo::testing::ReadFileBytes(e.path()));
+  return r;
 }
 
 // The (code, text) pairs of the response's errors, in order.

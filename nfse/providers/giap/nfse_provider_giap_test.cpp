@@ -75,21 +75,9 @@ class LeiauteGiap : public ::testing::Test {
     nfse.Configuracoes().Arquivos().Salvar = false;
     nfse.SetProvedor(TnfseProvedor::proGiap, TVersaoNFSe::ve100);
   }
-  std::string Nota(TNFSe& n) {
-    std::string xml;
-    alertas.clear();
-    nfse.Provider()->GerarXml(n, xml, alertas);
-    std::string nota = foundation::TirarPrologoXml(xml);
-    while (!nota.empty() && (nota.back() == '\n' || nota.back() == '\r')) nota.pop_back();
-    return nota;
-  }
-  TNFSe Ler(const std::string& xml) {
-    TNFSe n;
-    TtpXML tipo{};
-    std::string tratado;
-    EXPECT_TRUE(nfse.Provider()->LerXML(xml, n, tipo, tratado));
-    return n;
-  }
+  // The note's document without its declaration; the writer's alerts in `alertas`.
+  std::string Nota(TNFSe& n) { return DocumentoDoEscritor(nfse, n, &alertas); }
+  TNFSe Ler(const std::string& xml) { return NotaLidaPeloProvedor(nfse, xml); }
 
   TOrvoNFSeX nfse;
   std::string alertas;
@@ -261,13 +249,7 @@ class GiapNaPrefeitura : public ::testing::Test {
     for (int i = 0; i < notas; ++i) PreencherNotaGiap(nfse.NotasFiscais().New()->NFSe(), std::to_string(15 + i));
     nfse.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
   }
-  std::vector<std::string> Salvos(const std::string& trecho) {
-    std::vector<std::string> r;
-    for (const auto& e : std::filesystem::recursive_directory_iterator(pasta.path()))
-      if (e.is_regular_file() && e.path().filename().string().find(trecho) != std::string::npos)
-        r.push_back(orvo::testing::ReadFileBytes(e.path()));
-    return r;
-  }
+  std::vector<std::string> Salvos(const std::string& trecho) { return ArquivosSalvos(pasta.path(), trecho); }
 
   orvo::testing::TempDir pasta;
   PrefeituraDeTeste cidade;

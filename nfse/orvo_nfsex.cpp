@@ -42,6 +42,7 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
+#include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
 #include "nfse/providers/giap/nfse_provider_giap.h"
@@ -133,6 +134,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
+    RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");
     RegistrarProvedor<TOrvoNFSeProvidereGoverneISS>("TOrvoNFSeProvidereGoverneISS");
     RegistrarProvedor<TOrvoNFSeProviderISSCambe>("TOrvoNFSeProviderISSCambe");

@@ -2,6 +2,7 @@
 // reply readers and message lists of the own-layout providers.
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 
+#include <cctype>
 #include <exception>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -90,6 +91,33 @@ void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
   } catch (const std::exception& e) {
     Falhou(Response, e);
   }
+}
+
+std::optional<std::string> ConteudoDoPrimeiroElemento(const std::string& AXml, std::string_view ANomeLocal) {
+  const auto local = [](std::string_view nome) {
+    const size_t p = nome.find(':');
+    return p == std::string_view::npos ? nome : nome.substr(p + 1);
+  };
+  const auto mesmoNome = [ANomeLocal](std::string_view nome) {
+    if (nome.size() != ANomeLocal.size()) return false;
+    for (size_t i = 0; i < nome.size(); ++i)
+      if (std::tolower(static_cast<unsigned char>(nome[i])) != std::tolower(static_cast<unsigned char>(ANomeLocal[i])))
+        return false;
+    return true;
+  };
+  for (size_t p = AXml.find('<'); p != std::string::npos; p = AXml.find('<', p + 1)) {
+    const size_t fimNome = AXml.find_first_of(" \t\r\n/>", p + 1);
+    if (fimNome == std::string::npos) break;
+    const std::string nome = AXml.substr(p + 1, fimNome - p - 1);
+    if (nome.empty() || !mesmoNome(local(nome))) continue;
+    const size_t fimTag = AXml.find('>', fimNome);
+    if (fimTag == std::string::npos) break;
+    if (AXml[fimTag - 1] == '/') return std::string();
+    const size_t fecho = AXml.rfind("</" + nome + ">");
+    if (fecho == std::string::npos || fecho < fimTag) break;
+    return AXml.substr(fimTag + 1, fecho - fimTag - 1);
+  }
+  return std::nullopt;
 }
 
 std::string TextoInteiro(const TOrvoXmlNode* ANo) { return ANo ? ANo->Content() : std::string(); }

@@ -32,6 +32,7 @@
 #include <functional>
 #include <initializer_list>
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -77,6 +78,11 @@ std::string ElementoComValor(std::string_view ANome, std::string_view AValor);
 // replaced by its masked form (AMascarado); empty when the envelope does not hold it.
 std::string CopiaComCredencialMascarada(const std::string& AEnvelope, const std::string& AEnviado,
                                         const std::string& AMascarado);
+
+// The content of the first element of AXml whose local name is ANomeLocal in any letter case (its
+// prefix ignored), without its own tags, up to the last end tag of the same qualified name; empty
+// for an empty element; nothing when there is no such element or it is never closed.
+std::optional<std::string> ConteudoDoPrimeiroElemento(const std::string& AXml, std::string_view ANomeLocal);
 
 // ---- Request checks ----------------------------------------------------------------------------
 

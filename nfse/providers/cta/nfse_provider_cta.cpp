@@ -2,9 +2,6 @@
 // their replies and its client.
 #include "nfse/providers/cta/nfse_provider_cta.h"
 
-#include <algorithm>
-#include <cctype>
-
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
@@ -145,29 +142,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCTA200::InstanciarWebserv
 }
 
 std::string TOrvoNFSeProviderCTA200::AjustarTagRps(const std::string& AXml) {
-  // The first start tag whose local name is "Rps" in any letter case, and the last end tag of
-  // the same qualified name.
-  const auto local = [](std::string_view nome) {
-    const size_t p = nome.find(':');
-    return p == std::string_view::npos ? nome : nome.substr(p + 1);
-  };
-  const auto ehRps = [](std::string_view nome) {
-    return nome.size() == 3 && std::tolower(static_cast<unsigned char>(nome[0])) == 'r' &&
-           std::tolower(static_cast<unsigned char>(nome[1])) == 'p' &&
-           std::tolower(static_cast<unsigned char>(nome[2])) == 's';
-  };
-  for (size_t p = AXml.find('<'); p != std::string::npos; p = AXml.find('<', p + 1)) {
-    const size_t fimNome = AXml.find_first_of(" \t\r\n/>", p + 1);
-    if (fimNome == std::string::npos) break;
-    const std::string nome = AXml.substr(p + 1, fimNome - p - 1);
-    if (nome.empty() || !ehRps(local(nome))) continue;
-    const size_t fimTag = AXml.find('>', fimNome);
-    if (fimTag == std::string::npos) break;
-    if (AXml[fimTag - 1] == '/') return "<Rps></Rps>";
-    const size_t fecho = AXml.rfind("</" + nome + ">");
-    if (fecho == std::string::npos || fecho < fimTag) break;
-    return "<Rps>" + AXml.substr(fimTag + 1, fecho - fimTag - 1) + "</Rps>";
-  }
+  if (auto conteudo = ConteudoDoPrimeiroElemento(AXml, "Rps")) return "<Rps>" + *conteudo + "</Rps>";
   return AXml;
 }
 

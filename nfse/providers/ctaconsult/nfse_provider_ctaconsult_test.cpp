@@ -420,6 +420,23 @@ TEST_F(CTAConsultNaPrefeitura, TheCitysErrorsAreFailures) {
   }
 }
 
+// A note the city's schema refuses (its activity code has nine digits) is "X800" and is not sent.
+TEST_F(CTAConsultNaPrefeitura, ANoteTheSchemaRefusesIsNotSent) {
+  Preparar();
+  Oferecer("GerarNFSe", "RecepcaoNFSe_v1.00.xsd", RespostaEmissaoCTAConsult);
+  nfse.NotasFiscais().Clear();
+  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaCTAConsult(n);
+  n.Servico.CodigoCnae = "6209100";
+  nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+  const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  ASSERT_EQ(r.Erros.Count(), 1);
+  EXPECT_EQ(r.Erros.Items(0)->Codigo, "X800");
+  EXPECT_NE(r.Erros.Items(0)->Descricao.find("codigoAtividade"), std::string::npos) << r.Erros.Items(0)->Descricao;
+  EXPECT_FALSE(r.Sucesso);
+  EXPECT_TRUE(cidade.NadaRecebido());
+}
+
 // The cancellation: the header with its own element name, "cancelamentoNfseLote" with the note's
 // issue moment, number and key (valid by the city's schema), the protocol read back.
 TEST_F(CTAConsultNaPrefeitura, TheCancellationAsTheCityReadsIt) {

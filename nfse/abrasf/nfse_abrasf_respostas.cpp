@@ -60,6 +60,19 @@ void GuardarMensagemRetorno(TNFSeEventoCollection& ALista, const TNFSeEventoColl
   *ALista.New() = AMensagem;
 }
 
+void RemoverMensagensRepetidasAbrasf(TNFSeEventoCollection& ALista) {
+  for (int i = ALista.Count() - 1; i > 0; --i) {
+    const TNFSeEventoCollectionItem& m = *ALista.Items(i);
+    for (int j = 0; j < i; ++j) {
+      const TNFSeEventoCollectionItem& anterior = *ALista.Items(j);
+      if (anterior.Codigo == m.Codigo && anterior.Descricao == m.Descricao && anterior.Correcao == m.Correcao) {
+        ALista.Delete(i);
+        break;
+      }
+    }
+  }
+}
+
 int32_t InteiroOuZeroAbrasf(const std::string& ATexto) {
   int32_t v = 0;
   return rtl::TryStrToInt(ATexto, v) ? v : 0;

@@ -44,6 +44,10 @@ TNFSeEventoCollectionItem LerMensagemRetorno(const dfe::TOrvoXmlNode* AItem);
 // The message added to the list (Erros or Alertas).
 void GuardarMensagemRetorno(TNFSeEventoCollection& ALista, const TNFSeEventoCollectionItem& AMensagem);
 
+// Every message of the list repeated exactly (same code, text and correction) after its first
+// occurrence taken out: a reply read through two lists that fall back to one another lists it once.
+void RemoverMensagensRepetidasAbrasf(TNFSeEventoCollection& ALista);
+
 // A text read as an integer; zero when it is not one.
 int32_t InteiroOuZeroAbrasf(const std::string& ATexto);
 

@@ -57,6 +57,9 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   virtual void LerSecaoValores(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoParcelas(const rtl::TMemIniFile& AINIRec);
+  // The instalments of the sections "Parcelas01", "Parcelas02"... up to the first without a
+  // "Parcela" (or with "FIM"); a missing due date is now. For a layout that reads them.
+  void LerParcelasNumeradas(const rtl::TMemIniFile& AINIRec);
   // An RPS document from its root: its child "InfRps" (none: nothing read); true.
   virtual bool LerXmlRps(TNode ANode);
 

@@ -8,6 +8,7 @@
 #include "nfse/abrasf/nfse_abrasf_ini.h"
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/internal/nfse_ini_campos.h"
+#include "nfse/internal/nfse_ini_secoes.h"
 #include "platform/rtl/ini_form_lookup.h"
 
 namespace orvo::nfse {
@@ -140,5 +141,15 @@ void TNFSeR_ABRASFv1::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
 
 void TNFSeR_ABRASFv1::LerSecaoCondicaoPagamento(const rtl::TMemIniFile& /*AINIRec*/) {}
 void TNFSeR_ABRASFv1::LerSecaoParcelas(const rtl::TMemIniFile& /*AINIRec*/) {}
+
+void TNFSeR_ABRASFv1::LerParcelasNumeradas(const rtl::TMemIniFile& AINIRec) {
+  const rtl::IniFormLookup form(AINIRec);
+  for (int i = 1; i <= MaximoDaLista(kParcelas); ++i) {
+    const auto chaves = form.Keys(NomeSecao(kParcelas.nome, i, kParcelas.largura));
+    const std::string* parcela = chaves.Find({"Parcela"});
+    if (!parcela || *parcela == "FIM") break;
+    LerCampos(chaves, CamposParcela(*NFSe->CondicaoPagamento.Parcelas.New(), Owner()));
+  }
+}
 
 }  // namespace orvo::nfse

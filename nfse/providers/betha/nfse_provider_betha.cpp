@@ -138,15 +138,7 @@ void TNFSeR_Betha::LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec) {
   c.Condicao = Owner().StrToCondicaoPag(ok, AINIRec.ReadString("CondicaoPagamento", "Condicao", "A_VISTA"));
 }
 
-void TNFSeR_Betha::LerSecaoParcelas(const rtl::TMemIniFile& AINIRec) {
-  const rtl::IniFormLookup form(AINIRec);
-  for (int i = 1; i <= ini::MaximoDaLista(ini::kParcelas); ++i) {
-    const auto chaves = form.Keys(ini::NomeSecao(ini::kParcelas.nome, i, ini::kParcelas.largura));
-    const std::string* parcela = chaves.Find({"Parcela"});
-    if (!parcela || *parcela == "FIM") break;
-    ini::LerCampos(chaves, ini::CamposParcela(*NFSe->CondicaoPagamento.Parcelas.New(), Owner()));
-  }
-}
+void TNFSeR_Betha::LerSecaoParcelas(const rtl::TMemIniFile& AINIRec) { LerParcelasNumeradas(AINIRec); }
 
 // ---- Client -----------------------------------------------------------------------------------------
 

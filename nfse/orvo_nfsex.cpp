@@ -44,6 +44,7 @@
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
+#include "nfse/providers/dbseller/nfse_provider_dbseller204.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
 #include "nfse/providers/giap/nfse_provider_giap.h"
@@ -137,6 +138,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");
     RegistrarProvedor<TOrvoNFSeProviderPublica>("TOrvoNFSeProviderPublica");
+    RegistrarProvedor<TOrvoNFSeProviderDBSeller204>("TOrvoNFSeProviderDBSeller204");
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");
     RegistrarProvedor<TOrvoNFSeProvidereGoverneISS>("TOrvoNFSeProvidereGoverneISS");
     RegistrarProvedor<TOrvoNFSeProviderISSCambe>("TOrvoNFSeProviderISSCambe");

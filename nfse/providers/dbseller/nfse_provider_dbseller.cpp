@@ -41,6 +41,18 @@ const TTabelaCliente kClienteDBSeller{kOperacoesDBSeller, "", kLimpezaDBSeller};
 
 const TTabelaCliente& TabelaClienteDBSeller() { return kClienteDBSeller; }
 
+std::span<const TPassoLimpeza> LimpezaDBSeller() { return kLimpezaDBSeller; }
+
+void LerErroWebServiceDBSeller(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response) {
+  const dfe::TOrvoXmlNode* erro = dfe::resposta::Filho(ARoot, "ErroWebServiceResposta");
+  if (!erro) return;
+  TNFSeEventoCollectionItem mensagem;
+  mensagem.Descricao = dfe::resposta::Texto(erro, "MensagemErro");
+  if (mensagem.Descricao.empty()) return;
+  mensagem.Codigo = dfe::resposta::Texto(erro, "CodigoErro");
+  GuardarMensagemRetorno(Response.Erros, mensagem);
+}
+
 void TNFSeW_DBSeller::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   NrOcorrRegimeEspecialTributacao = -1;
@@ -74,13 +86,7 @@ void TOrvoNFSeProviderDBSeller::LerListaMensagens(const dfe::TOrvoXmlNode* ARoot
     TOrvoNFSeProviderABRASFv1::LerListaMensagens(ARoot, Response, AListTag, AMessageTag);
     return;
   }
-  const dfe::TOrvoXmlNode* erro = dfe::resposta::Filho(ARoot, "ErroWebServiceResposta");
-  if (!erro) return;
-  TNFSeEventoCollectionItem mensagem;
-  mensagem.Descricao = dfe::resposta::Texto(erro, "MensagemErro");
-  if (mensagem.Descricao.empty()) return;
-  mensagem.Codigo = dfe::resposta::Texto(erro, "CodigoErro");
-  GuardarMensagemRetorno(Response.Erros, mensagem);
+  LerErroWebServiceDBSeller(ARoot, Response);
 }
 
 }  // namespace orvo::nfse

@@ -10,6 +10,7 @@
 // "ErroWebServiceResposta" instead.
 #pragma once
 #include <memory>
+#include <span>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
@@ -35,6 +36,13 @@ class TNFSeR_DBSeller : public TNFSeR_ABRASFv1 {
 // DBSeller's operation elements ("e:<Operation>" holding "xml" with the message in CDATA) and the
 // clean-up of its escaped answers, shared by its ABRASF 1.00 service and its own API.
 const TTabelaCliente& TabelaClienteDBSeller();
+
+// The clean-up of DBSeller's escaped answers, shared by its services.
+std::span<const TPassoLimpeza> LimpezaDBSeller();
+
+// The one error of DBSeller's own refusal "ErroWebServiceResposta" under ARoot ("CodigoErro",
+// "MensagemErro"); none when there is no such element or its text is empty.
+void LerErroWebServiceDBSeller(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response);
 
 // The declaration of "e" for the operation at AURL in the environment of code AAmbienteCodigo.
 std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo);

@@ -1,0 +1,79 @@
+// nfse/providers/dbseller/nfse_provider_dbseller204.h — DBSeller on ABRASF 2.04: its RPS writer,
+// its provider and its web-service client.
+//
+// The RPS is the ABRASF 2.04 one with DBSeller's own "Servico" (the IBS/CBS operation and
+// classification codes, "IdentifNaoExigibilidade") and "Valores" (every value also at zero, the
+// PIS/COFINS situation and retention, "vReceb"), the event after "IncentivoFiscal", the
+// intermediary's address and contact, the taker's foreign address with the country as its ISO
+// letters, and one "Deducao" per deduction document closing the declaration. The batch is sent
+// asynchronously, signed, with no Id attributes; requests are not validated (no DBSeller 2.04
+// schema is published).
+//
+// Each operation "e:<Operation>" holds "<xml>" with the message escaped; "e" is declared on the
+// envelope as the municipality table's namespace of the environment; the SOAP action is empty; the
+// answer comes escaped in "return".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_DBSeller204"; }
+  void AjustarOpcoesGravacao() override;
+  // The layout's group followed by one "Deducao" per deduction document.
+  TNode GravarInfDeclaracaoPrestacaoServico() override;
+  TNode GravarServico() override;
+  TNode GravarValores() override;
+  // The layout's group followed by the postal code, the address (a foreign one for "9999999") and
+  // the contact.
+  TNode GravarIntermediario() override;
+  // "DescricaoEvento" with the event's name, else "IdentificacaoEvento"; nothing without either.
+  TNode GravarEvento() override;
+  TNode GravarEnderecoExterior() override;
+
+ private:
+  TNode GravarDeducao(const TDocDeducaoCollectionItem& ADoc);
+};
+
+class TNFSeR_DBSeller204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_DBSeller204"; }
+};
+
+class TOrvoNFSeXWebserviceDBSeller204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceDBSeller204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                  const std::string& AMethod, const std::string& AMimeType);
+  // ` xmlns:e="<the table's namespace of the environment>"` (empty quotes without one).
+  const std::string& Namespace() const { return NameSpace(); }
+};
+
+class TOrvoNFSeProviderDBSeller204
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_DBSeller204, TNFSeR_DBSeller204,
+                                TOrvoNFSeXWebserviceDBSeller204> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // DBSeller's deduction codes ("1" to "8", "99"); a professional partner has none.
+  std::string tpDedRedToStr(TtpDedRed t) override;
+  TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) override;
+  // The query inside an inner "ConsultarNfseEnvio", without "Pagina".
+  void EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                  TNFSeParamsResponse& Params) override;
+  // The layout's lists when the reply has the list; otherwise the one error of
+  // "ErroWebServiceResposta".
+  void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                         const std::string& AListTag, const std::string& AMessageTag) override;
+};
+
+}  // namespace orvo::nfse

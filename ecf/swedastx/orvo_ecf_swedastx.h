@@ -95,6 +95,98 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   bool GavetaAberta() override;
   bool PoucoPapel() override;
   TOrvoECFEstado Estado() override;
+  double TotalSubstituicaoTributaria() override;
+  double TotalNaoTributado() override;
+  double TotalIsencao() override;
+  double TotalSubstituicaoTributariaISSQN() override;
+  double TotalNaoTributadoISSQN() override;
+  double TotalIsencaoISSQN() override;
+  std::string DadosUltimaReducaoZ() override;
+
+  // ---- Tables ----
+  void CarregaAliquotas() override;
+  void LerTotaisAliquota() override;
+  using TOrvoECFClass::AchaICMSAliquota;
+  TOrvoECFAliquota* AchaICMSAliquota(std::string& AliquotaICMS) override;
+  void ProgramaAliquota(double Aliquota, char Tipo = 'T', const std::string& Posicao = "") override;
+  void CarregaTotalizadoresNaoTributados() override;
+  void LerTotaisTotalizadoresNaoTributados() override;
+  void CarregaFormasPagamento() override;
+  void LerTotaisFormaPagamento() override;
+  void ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado = true,
+                              const std::string& Posicao = "") override;
+  void CarregaRelatoriosGerenciais() override;
+  void LerTotaisRelatoriosGerenciais() override;
+  void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
+  void CarregaComprovantesNaoFiscais() override;
+  void LerTotaisComprovanteNaoFiscal() override;
+  void ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo = "",
+                                    const std::string& Posicao = "") override;
+
+  // ---- Documents ----
+  void AbreCupom() override;
+  void VendeItem(const std::string& Codigo, const std::string& Descricao, const std::string& AliquotaECF, double Qtd,
+                 double ValorUnitario, double ValorDescontoAcrescimo = 0, const std::string& Unidade = "",
+                 const std::string& TipoDescontoAcrescimo = "%", const std::string& DescontoAcrescimo = "D",
+                 int32_t CodDepartamento = -1) override;
+  void DescontoAcrescimoItemAnterior(double ValorDescontoAcrescimo = 0, const std::string& DescontoAcrescimo = "D",
+                                     const std::string& TipoDescontoAcrescimo = "%", int32_t NumItem = 0) override;
+  void SubtotalizaCupom(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "") override;
+  void EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                       bool ImprimeVinculado = false, int32_t CodMeioPagamento = 0) override;
+  void FechaCupom(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaCupom(int32_t NumCOOCancelar = 0) override;
+  void CancelaItemVendido(int32_t NumItem) override;
+  void CancelaDescontoAcrescimoItem(int32_t NumItem, const std::string& TipoAcrescimoDesconto = "D") override;
+  void NaoFiscalCompleto(const std::string& CodCNF, double Valor, const std::string& CodFormaPagto,
+                         const std::string& Obs = "", int32_t IndiceBMP = 0) override;
+  void AbreNaoFiscal(const std::string& CPF_CNPJ = "", const std::string& Nome = "",
+                     const std::string& Endereco = "") override;
+  void RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs = "") override;
+  void SubtotalizaNaoFiscal(double DescontoAcrescimo = 0, const std::string& MensagemRodape = "") override;
+  void EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor, const std::string& Observacao = "",
+                                bool ImprimeVinculado = false) override;
+  void FechaNaoFiscal(const std::string& Observacao = "", int32_t IndiceBMP = 0) override;
+  void CancelaNaoFiscal() override;
+  void AbreRelatorioGerencial(int32_t Indice = 0) override;
+  void LinhaRelatorioGerencial(const std::string& Linha, int32_t IndiceBMP = 0) override;
+  void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto,
+                          const std::string& CodComprovanteNaoFiscal, double Valor) override;
+  void LinhaCupomVinculado(const std::string& Linha) override;
+  void FechaRelatorio() override;
+  void LeituraX() override;
+  void LeituraXSerial(rtl::TStringList& Linhas) override;
+  void ReducaoZ(TDateTime DataHora = 0) override;
+  void LeituraMemoriaFiscal(TDateTime DataInicial, TDateTime DataFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMemoriaFiscalSerial(int32_t ReducaoInicial, int32_t ReducaoFinal, rtl::TStringList& Linhas,
+                                  bool Simplificada = false) override;
+  void LeituraMFDSerial(TDateTime DataInicial, TDateTime DataFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos) override;
+  void LeituraMFDSerial(int32_t COOInicial, int32_t COOFinal, rtl::TStringList& Linhas,
+                        TOrvoECFTipoDocumentoSet Documentos) override;
+  void AbreGaveta() override;
+  void CortaPapel(bool CorteParcial = false) override;
+  void ImprimeCheque(const std::string& Banco, double Valor, const std::string& Favorecido, const std::string& Cidade,
+                     TDateTime Data, const std::string& Observacao = "") override;
+  void CancelaImpressaoCheque() override;
+  std::string LeituraCMC7() override;
+  void MudaHorarioVerao() override;
+  void MudaHorarioVerao(bool EHorarioVerao) override;
+  void CorrigeEstadoErro(bool Reducao = true) override;
+  void IdentificaOperador(const std::string& Nome) override;
+  void IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) override;
+  std::string TraduzirTag(const std::string& ATag) override;
+  std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;
+  // The embedded barcode command: STX "10|" type "|" content (zero-filled to `Largura` when above
+  // 0) "|1|" height "|" module width "|" "2" or "0" "|A|0" ETX.
+  std::string MontaCodigoBarras(char Tipo, const std::string& Conteudo, int Largura);
+
+  // The total of a label in a Z text ("GT", "T1800", "NS2" ...): the 18 characters after the label
+  // padded to 5, in cents; 0 when the label is absent.
+  static double ValorRZ(const std::string& Rotulo, const std::string& TextoZ);
 
   // STX, the next sequence byte, the command, ETX and the check byte; empty for an empty command.
   std::string PreparaComando(const std::string& cmd);
@@ -120,7 +212,13 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   // A field of a register: positions `inicio`..`inicio + tamanho - 1` (from 1), trimmed.
   std::string Campo(const std::string& Registrador, size_t inicio, size_t tamanho);
   std::string CampoLimpo(const std::string& Registrador, size_t inicio, size_t tamanho);
+  // The register text with NULs as blanks (a register text as read ends before the block's ETX).
+  std::string RegistroLimpo(const std::string& Registrador);
   double Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado);
+  // The consumer line ("12|..."), "0" at the opening, "1" at the closing.
+  std::string LinhaConsumidor(const std::string& Momento);
+  // The text blocks of a reading's reply, as lines.
+  void LinhasDaLeitura(const std::string& Resposta, rtl::TStringList& Linhas);
   // The status reply ("34"), uncached; empty when it is not the status.
   std::string Status(size_t minimo);
 

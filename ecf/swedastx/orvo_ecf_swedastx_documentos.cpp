@@ -73,7 +73,7 @@ void TOrvoECFSwedaSTX::VendeItem(const std::string& Codigo, const std::string& D
   if (primeira != 'F' && primeira != 'I' && primeira != 'N') {
     const TOrvoECFAliquota* a = AchaICMSIndice(aliquota);
     if (!a) throw EOrvoECFCMDInvalido("Aliquota não encontrada: " + AliquotaECF);
-    aliquota = foundation::FormatarNumeroBrasil(a->Aliquota, std::string(1, a->Tipo()) + "00.00%");
+    aliquota = foundation::FormatarNumeroBrasil(a->Aliquota, std::string(1, a->Tipo()) + "00.00") + "%";
   }
   const std::string descricao = rtl::Trim(CortadoSTX(Descricao, DescricaoGrande ? 233 : 33));
   EnviaComando("02|" + FormataValor(DecimaisQtd(), Qtd) + "|" + rtl::Trim(CortadoSTX(Codigo, 14)) + "|" +

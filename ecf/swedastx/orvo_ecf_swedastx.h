@@ -4,6 +4,7 @@
 // printer's error codes, activation, and the register reads ("34|name") with their cache.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +32,8 @@ class TOrvoECFSwedaCache {
  private:
   std::vector<std::unique_ptr<TOrvoECFSwedaInfo34>> FItens;
 };
+
+class TOrvoBibliotecaCONVECF;
 
 class TOrvoECFSwedaSTX : public TOrvoECFClass {
  public:
@@ -184,6 +187,26 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   // 0) "|1|" height "|" module width "|" "2" or "0" "|A|0" ETX.
   std::string MontaCodigoBarras(char Tipo, const std::string& Conteudo, int Largura);
 
+  // ---- Files through the maker's library ("CONVECF.DLL" in PathDLL) ----
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade,
+                      devices::TOrvoECFTipoContador TipoContador) override;
+  void ArquivoMF_Binario_DLL(const std::string& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tipo, const std::string& NomeArquivo,
+                              const std::string& StrInicial, const std::string& StrFinal) override;
+  void PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
+                        const std::string& NumeroSerie = "") override;
+  // "Cod.: " + the library's result, with its meaning for the known ones.
+  static std::string DescricaoErroDLL(int Resultado);
+  // The folder where a file named without a folder is written (the program folder when empty).
+  std::string PastaDados;
+
   // The total of a label in a Z text ("GT", "T1800", "NS2" ...): the 18 characters after the label
   // padded to 5, in cents; 0 when the label is absent.
   static double ValorRZ(const std::string& Rotulo, const std::string& TextoZ);
@@ -221,6 +244,31 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   void LinhasDaLeitura(const std::string& Resposta, rtl::TStringList& Linhas);
   // The status reply ("34"), uncached; empty when it is not the status.
   std::string Status(size_t minimo);
+
+  std::string ArquivoNaPasta(const std::string& NomeArquivo) const;
+  void CarregaFuncoesDLL();
+  void CarregaFuncaoDLL(const char* Nome, void*& Campo);
+  // Takes the port from the driver and opens the library's connection with the settings it
+  // reads from "SWC.INI", written first beside the library.
+  void AbrePortaDLL();
+  // Loads the library, lends it the port for `Chamada` and takes it back (the library's close,
+  // then Ativo as it was), whatever happens; with `IgnorarFalhaDaVolta` a failure of taking the
+  // port back is only logged.
+  void ComBibliotecaSTX(const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta = false);
+  // The fiscal-memory image downloaded beside the output file (finality MF only), then the
+  // fiscal-authority file reproduced from the detail memory.
+  void ReproduzirMFD(const std::string& Tipo, const std::string& Inicial, const std::string& Final,
+                     const std::string& Arquivo, bool ComMF, const std::string& ErroReproduzir);
+  // The memory images the library keeps under the program folder: "SWEDA/<serial>/<name>".
+  std::string ImagemDaMemoria(const std::string& Nome) const;
+
+  std::shared_ptr<TOrvoBibliotecaCONVECF> fsBiblioteca;
+  void* xECF_AbreConnectC = nullptr;
+  void* xECF_DownloadMFD = nullptr;
+  void* xECF_GeraRegistrosCAT52MFD = nullptr;
+  void* xECF_DownloadMF = nullptr;
+  void* xECF_ReproduzirMemoriaFiscalMFD = nullptr;
+  void* xECF_FechaPortaSerial = nullptr;
 
   uint8_t fsSEQ = 42;
   std::string fsVerProtocolo;

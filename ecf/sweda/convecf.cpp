@@ -56,6 +56,34 @@ std::shared_ptr<TOrvoBibliotecaCONVECF> TOrvoBibliotecaCONVECF::Obter(const std:
   return nova;
 }
 
+void TOrvoBibliotecaCONVECF::Vincular(TOrvoECFClass& Driver, const char* Nome, void*& Campo) {
+  if (Campo) return;
+  Campo = Funcao(Nome);
+  if (!Motivo().empty()) Driver.GravaLog("   " + Motivo());
+  if (!Campo) throw EOrvoECFErro(std::string("Erro ao carregar a função:") + Nome + " de: " + kNomeCONVECF);
+}
+
+void TOrvoBibliotecaCONVECF::Emprestar(TOrvoECFClass& Driver, void* Fecha, const std::function<void()>& Abrir,
+                                       const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta) {
+  TOrvoECFPortaEmprestada porta(Driver, [&Driver, Fecha](bool estavaAtivo) {
+    reinterpret_cast<void (*)()>(Fecha)();
+    if (estavaAtivo != Driver.Ativo()) {
+      if (estavaAtivo)
+        Driver.Ativar();
+      else
+        Driver.Desativar();
+    }
+  });
+  Abrir();
+  Chamada();
+  try {
+    porta.Devolver();
+  } catch (const std::exception& e) {
+    if (!IgnorarFalhaDaVolta) throw;
+    Driver.GravaLog(std::string("   ") + e.what());
+  }
+}
+
 void TOrvoBibliotecaCONVECF::GravarConfiguracao(const std::string& Bytes) const {
   rtl::SaveFileBytesAtomically(AcharSemCaixa(FPasta, "SWC.INI"), Bytes);
 }

@@ -3,11 +3,14 @@
 // STX one) and released when the last of them lets it go. The files are found in their folder
 // without regard to case ("convecf.dll" is the same library).
 #pragma once
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <string>
 
 namespace orvo::ecf {
+
+class TOrvoECFClass;
 
 inline constexpr const char* kNomeCONVECF = "CONVECF.DLL";
 inline constexpr const char* kNomeSwmfd = "Swmfd.dll";
@@ -34,6 +37,17 @@ class TOrvoBibliotecaCONVECF {
   const std::string& Caminho() const { return FCaminho; }
   const std::string& Pasta() const { return FPasta; }
   const std::string& Motivo() const { return FMotivo; }
+
+  // Binds the export `Nome` into `Campo` unless bound already; the loader's reason for a failure
+  // goes to the driver's log, and the failure is EOrvoECFErro "Erro ao carregar a função:" + name +
+  // " de: CONVECF.DLL".
+  void Vincular(TOrvoECFClass& Driver, const char* Nome, void*& Campo);
+  // Lends the driver's port to the library for `Chamada`: `Abrir` lets the driver's port go and
+  // opens the library's connection; then, whatever happens, the library's close (`Fecha`, an
+  // export without arguments) and the driver active again as it was. With `IgnorarFalhaDaVolta`
+  // a failure of taking the port back is only logged.
+  static void Emprestar(TOrvoECFClass& Driver, void* Fecha, const std::function<void()>& Abrir,
+                        const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta);
 
   // Writes the library's settings file "SWC.INI" beside it, whole (a temporary file renamed over
   // it), over the one already there whatever the case of its name.

@@ -16,7 +16,6 @@ namespace orvo::ecf {
 namespace {
 
 using FnSemArgumentosSweda = int (*)();
-using FnFechaSweda = void (*)();
 using FnUmTextoSweda = int (*)(const char*);
 using FnCincoTextosSweda = int (*)(const char*, const char*, const char*, const char*, const char*);
 
@@ -35,12 +34,7 @@ std::string TOrvoECFSweda::ArquivoNaPasta(const std::string& NomeArquivo) const 
   return ArquivoNaPastaCONVECF(PastaDados, NomeArquivo);
 }
 
-void TOrvoECFSweda::CarregaFuncaoDLL(const char* Nome, void*& Campo) {
-  if (Campo) return;
-  Campo = fsBiblioteca->Funcao(Nome);
-  if (!fsBiblioteca->Motivo().empty()) GravaLog("   " + fsBiblioteca->Motivo());
-  if (!Campo) throw EOrvoECFErro(std::string("Erro ao carregar a função:") + Nome + " de: " + kNomeCONVECF);
-}
+void TOrvoECFSweda::CarregaFuncaoDLL(const char* Nome, void*& Campo) { fsBiblioteca->Vincular(*this, Nome, Campo); }
 
 void TOrvoECFSweda::CarregaFuncoesDLL() {
   if (!fsBiblioteca) fsBiblioteca = TOrvoBibliotecaCONVECF::Obter(PathDLL());
@@ -61,24 +55,13 @@ void TOrvoECFSweda::AbrePortaSerialDLL() {
 
 void TOrvoECFSweda::ComBibliotecaSweda(const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta) {
   CarregaFuncoesDLL();
-  TOrvoECFPortaEmprestada porta(*this, [this](bool estavaAtivo) {
-    reinterpret_cast<FnFechaSweda>(xECF_FechaPortaSerial)();
-    if (estavaAtivo != Ativo()) {
-      if (estavaAtivo)
-        Ativar();
-      else
+  TOrvoBibliotecaCONVECF::Emprestar(
+      *this, xECF_FechaPortaSerial,
+      [this] {
         Desativar();
-    }
-  });
-  Desativar();
-  AbrePortaSerialDLL();
-  Chamada();
-  try {
-    porta.Devolver();
-  } catch (const std::exception& e) {
-    if (!IgnorarFalhaDaVolta) throw;
-    GravaLog(std::string("   ") + e.what());
-  }
+        AbrePortaSerialDLL();
+      },
+      Chamada, IgnorarFalhaDaVolta);
 }
 
 void TOrvoECFSweda::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,

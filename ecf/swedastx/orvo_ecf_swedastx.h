@@ -235,6 +235,8 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   // A field of a register: positions `inicio`..`inicio + tamanho - 1` (from 1), trimmed.
   std::string Campo(const std::string& Registrador, size_t inicio, size_t tamanho);
   std::string CampoLimpo(const std::string& Registrador, size_t inicio, size_t tamanho);
+  // The non-taxed totals read afresh, then the sum of the totalizers of the prefix ("F", "NS" ...).
+  double SomaNaoTributados(const std::string& Prefixo);
   // The register text with NULs as blanks (a register text as read ends before the block's ETX).
   std::string RegistroLimpo(const std::string& Registrador);
   double Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado);

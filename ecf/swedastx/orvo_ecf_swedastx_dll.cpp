@@ -22,7 +22,6 @@ namespace orvo::ecf {
 namespace {
 
 using FnConectaSTX = int (*)(int, const char*);
-using FnFechaSTX = void (*)();
 using FnUmTextoSTX = int (*)(const char*);
 using FnDoisTextosSTX = int (*)(const char*, const char*);
 using FnCincoTextosSTX = int (*)(const char*, const char*, const char*, const char*, const char*);
@@ -78,12 +77,7 @@ std::string TOrvoECFSwedaSTX::ImagemDaMemoria(const std::string& Nome) const {
   return PastaDoProgramaSTX() + "SWEDA/" + Nome;
 }
 
-void TOrvoECFSwedaSTX::CarregaFuncaoDLL(const char* Nome, void*& Campo) {
-  if (Campo) return;
-  Campo = fsBiblioteca->Funcao(Nome);
-  if (!fsBiblioteca->Motivo().empty()) GravaLog("   " + fsBiblioteca->Motivo());
-  if (!Campo) throw EOrvoECFErro(std::string("Erro ao carregar a função:") + Nome + " de: " + kNomeCONVECF);
-}
+void TOrvoECFSwedaSTX::CarregaFuncaoDLL(const char* Nome, void*& Campo) { fsBiblioteca->Vincular(*this, Nome, Campo); }
 
 void TOrvoECFSwedaSTX::CarregaFuncoesDLL() {
   if (!fsBiblioteca) fsBiblioteca = TOrvoBibliotecaCONVECF::Obter(PathDLL(), false);
@@ -120,23 +114,8 @@ void TOrvoECFSwedaSTX::AbrePortaDLL() {
 
 void TOrvoECFSwedaSTX::ComBibliotecaSTX(const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta) {
   CarregaFuncoesDLL();
-  TOrvoECFPortaEmprestada porta(*this, [this](bool estavaAtivo) {
-    reinterpret_cast<FnFechaSTX>(xECF_FechaPortaSerial)();
-    if (estavaAtivo != Ativo()) {
-      if (estavaAtivo)
-        Ativar();
-      else
-        Desativar();
-    }
-  });
-  AbrePortaDLL();
-  Chamada();
-  try {
-    porta.Devolver();
-  } catch (const std::exception& e) {
-    if (!IgnorarFalhaDaVolta) throw;
-    GravaLog(std::string("   ") + e.what());
-  }
+  TOrvoBibliotecaCONVECF::Emprestar(*this, xECF_FechaPortaSerial, [this] { AbrePortaDLL(); }, Chamada,
+                                    IgnorarFalhaDaVolta);
 }
 
 void TOrvoECFSwedaSTX::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,

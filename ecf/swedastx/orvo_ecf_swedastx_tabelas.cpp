@@ -127,30 +127,17 @@ void TOrvoECFSwedaSTX::LerTotaisTotalizadoresNaoTributados() {
   ler("E1", {"FS1", "FS2", "FS3", "NS1", "NS2", "NS3", "IS1", "IS2", "IS3"});
 }
 
-double TOrvoECFSwedaSTX::TotalSubstituicaoTributaria() {
+double TOrvoECFSwedaSTX::SomaNaoTributados(const std::string& Prefixo) {
   LerTotaisTotalizadoresNaoTributados();
-  return SomaTotalizadorNaoTributadoIndice("F");
+  return SomaTotalizadorNaoTributadoIndice(Prefixo);
 }
-double TOrvoECFSwedaSTX::TotalNaoTributado() {
-  LerTotaisTotalizadoresNaoTributados();
-  return SomaTotalizadorNaoTributadoIndice("N");
-}
-double TOrvoECFSwedaSTX::TotalIsencao() {
-  LerTotaisTotalizadoresNaoTributados();
-  return SomaTotalizadorNaoTributadoIndice("I");
-}
-double TOrvoECFSwedaSTX::TotalSubstituicaoTributariaISSQN() {
-  LerTotaisTotalizadoresNaoTributados();
-  return SomaTotalizadorNaoTributadoIndice("FS");
-}
-double TOrvoECFSwedaSTX::TotalNaoTributadoISSQN() {
-  LerTotaisTotalizadoresNaoTributados();
-  return SomaTotalizadorNaoTributadoIndice("NS");
-}
-double TOrvoECFSwedaSTX::TotalIsencaoISSQN() {
-  LerTotaisTotalizadoresNaoTributados();
-  return SomaTotalizadorNaoTributadoIndice("IS");
-}
+
+double TOrvoECFSwedaSTX::TotalSubstituicaoTributaria() { return SomaNaoTributados("F"); }
+double TOrvoECFSwedaSTX::TotalNaoTributado() { return SomaNaoTributados("N"); }
+double TOrvoECFSwedaSTX::TotalIsencao() { return SomaNaoTributados("I"); }
+double TOrvoECFSwedaSTX::TotalSubstituicaoTributariaISSQN() { return SomaNaoTributados("FS"); }
+double TOrvoECFSwedaSTX::TotalNaoTributadoISSQN() { return SomaNaoTributados("NS"); }
+double TOrvoECFSwedaSTX::TotalIsencaoISSQN() { return SomaNaoTributados("IS"); }
 
 // ---- Payment methods ----
 

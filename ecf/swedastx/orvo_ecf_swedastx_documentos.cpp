@@ -15,6 +15,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::ecf {
@@ -148,7 +149,7 @@ void TOrvoECFSwedaSTX::CancelaCupom(int32_t) {
 void TOrvoECFSwedaSTX::AbreNaoFiscal(const std::string&, const std::string&, const std::string&) { EnviaComando("20"); }
 
 void TOrvoECFSwedaSTX::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string&) {
-  const TOrvoECFComprovanteNaoFiscal* cnf = AchaCNFIndice(foundation::InteiroComZeros(std::stoi(CodCNF), 2));
+  const TOrvoECFComprovanteNaoFiscal* cnf = AchaCNFIndice(foundation::InteiroComZeros(rtl::StrToInt(CodCNF), 2));
   if (!cnf) throw EOrvoECFErro("Indice não encontrado!");
   EnviaComando("21|" + rtl::Trim(CodificarPaginaDeCodigoECF(cnf->Descricao)) + "|" +
                foundation::FormatarNumeroBrasil(Valor, "#0.00"));

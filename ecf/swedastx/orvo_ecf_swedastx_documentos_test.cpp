@@ -143,6 +143,7 @@ TEST(SwedaSTXNaoFiscal, ReceiptTypesByIndexAndTheWholeReceipt) {
   b.D().AbreNaoFiscal("123", "X");
   b.D().RegistraItemNaoFiscal("2", 10);
   EXPECT_EQ(ExceptionMessage([&] { b.D().RegistraItemNaoFiscal("09", 10); }), "Indice não encontrado!");
+  EXPECT_NE(ExceptionMessage([&] { b.D().RegistraItemNaoFiscal("x", 10); }), "");
   b.D().SubtotalizaNaoFiscal(0);
   b.D().EfetuaPagamentoNaoFiscal("01", 10);
   b.D().FechaNaoFiscal();
@@ -316,7 +317,7 @@ TEST(SwedaSTXReducaoZ, DocumentLeftOpenIsCancelledAndTheReductionAskedOnceMore) 
   EXPECT_EQ(SemStatus(b.impressora.Comandos()), (std::vector<std::string>{"16", "34|L8", "08", "16"}));
 
   // A printer that keeps refusing: asked twice, then its answer is reported.
-  b.impressora.RecusarReducaoZ("0058");
+  b.impressora.Recusar("16", "0058");
   b.impressora.EsquecerComandos();
   EXPECT_EQ(ExceptionMessage([&] { b.D().ReducaoZ(); }),
             "Erro retornado pela Impressora: SWEDA\r\n\r\nErro (0058) Comando ou operação inválida!");
@@ -324,10 +325,65 @@ TEST(SwedaSTXReducaoZ, DocumentLeftOpenIsCancelledAndTheReductionAskedOnceMore) 
   EXPECT_EQ(std::count(enviados.begin(), enviados.end(), "16"), 2);
 
   // Another refusal is reported at once.
-  b.impressora.RecusarReducaoZ("0059");
+  b.impressora.Recusar("16", "0059");
   b.impressora.EsquecerComandos();
   EXPECT_NE(ExceptionMessage([&] { b.D().ReducaoZ(); }), "");
   EXPECT_EQ(SemStatus(b.impressora.Comandos()), std::vector<std::string>{"16"});
+}
+
+TEST(SwedaSTXCorrecao, AClockFarAheadIsSetAndTheRecoveryRunsAgain) {
+  const TDateTime agora = rtl::EncodeDateTime(2026, 12, 15, 9, 8, 7, 0);
+  const rtl::TLocalClock antigo = rtl::SetLocalClock([&] { return agora; });
+  const struct {
+    std::string recusaX;
+    std::vector<std::string> depoisDaLeitura;  // what follows the X reading
+  } casos[] = {
+      {"0216", {"23|15/12/2026|09:08:07"}},
+      {"0029", {}},  // another refusal of the reading is dropped
+      {"", {}},
+  };
+  for (const auto& c : casos) {
+    BancadaSwedaSTX b;
+    b.Ativar();
+    b.impressora.Status('Z', 'A', 0, 0);  // a state the driver does not know
+    b.impressora.Recusar("15", c.recusaX);
+    EXPECT_EQ(ExceptionMessage([&] { b.D().CorrigeEstadoErro(); }), "") << c.recusaX;
+    auto enviados = SemStatus(b.impressora.Comandos());
+    const auto leitura = std::find(enviados.begin(), enviados.end(), "15");
+    ASSERT_NE(leitura, enviados.end()) << c.recusaX;
+    const std::vector<std::string> depois(leitura + 1, enviados.end());
+    ASSERT_GE(depois.size(), c.depoisDaLeitura.size()) << c.recusaX;
+    EXPECT_EQ(std::vector<std::string>(depois.begin(), depois.begin() + static_cast<long>(c.depoisDaLeitura.size())),
+              c.depoisDaLeitura)
+        << c.recusaX;
+    if (c.depoisDaLeitura.empty()) {
+      EXPECT_TRUE(depois.empty()) << c.recusaX;
+    }
+  }
+  rtl::SetLocalClock(antigo);
+}
+
+TEST(SwedaSTXCMC7, TheReadingComesInANoticeAfterTheCommand) {
+  const struct {
+    const char* nome;
+    std::string dados;  // of the notice 110; none: no notice
+    std::string leitura;
+  } casos[] = {
+      {"a reading", "1234567<00100100<0010000000<100000000000:Z", "<00100100<0010000000<100000000000:"},
+      {"none", "", ""},
+  };
+  for (const auto& c : casos) {
+    BancadaSwedaSTX b;
+    b.Ativar();
+    const uint8_t s = ProximaSequenciaSwedaSTX(b.D().SEQ());
+    std::vector<std::string> blocos{ImpressoraSwedaSTX::Bloco(s, "24", '+', "0000", "")};
+    blocos.push_back(c.dados.empty() ? ImpressoraSwedaSTX::Bloco(s, "24", '+', "0000", "")
+                                     : ImpressoraSwedaSTX::Bloco(s, "24", '!', "0110", c.dados));
+    b.impressora.Blocos(blocos);
+    EXPECT_EQ(b.D().LeituraCMC7(), c.leitura) << c.nome;
+    EXPECT_EQ(b.impressora.Comandos(), std::vector<std::string>{"24|1|0|1000"}) << c.nome;
+    EXPECT_EQ(b.ecf.TimeOut(), 2) << c.nome;  // the longer wait was for the reading only
+  }
 }
 
 TEST(SwedaSTXOperador, IdentificationGoesThroughTheCommandPath) {

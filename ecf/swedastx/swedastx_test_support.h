@@ -93,8 +93,9 @@ class ImpressoraSwedaSTX {
   }
   // The next command is answered with these blocks, given whole, one after each answer.
   void Blocos(std::vector<std::string> blocos) { Com([&] { F->roteiros.push_back(std::move(blocos)); }); }
-  // Every Z reduction ("16") is refused with this code (empty: taken as usual).
-  void RecusarReducaoZ(std::string codigo) { Com([&] { F->recusaZ = std::move(codigo); }); }
+  // Every command of the task (its first two characters) is refused with this code (empty: taken
+  // as usual again).
+  void Recusar(const std::string& tarefa, std::string codigo) { Com([&] { F->recusas[tarefa] = std::move(codigo); }); }
   // The next frames are answered NAK this many times (-1: always).
   void RecusarQuadros(int vezes) { Com([&] { F->naks = vezes; }); }
   std::vector<std::string> Comandos() const {
@@ -145,7 +146,7 @@ class ImpressoraSwedaSTX {
     std::deque<std::vector<std::string>> roteiros;
     std::string status = std::string("AA") + '\0' + '\0';
     int naks = 0;
-    std::string recusaZ;
+    std::map<std::string, std::string> recusas;
     int quadros = 0;
     uint8_t seq = 0;
   };
@@ -197,8 +198,9 @@ class ImpressoraSwedaSTX {
     const std::string tarefa = cmd.substr(0, 2);
     char& estado = F->status[1];
     if (tarefa == "02" && estado != 'C') return "0058";
+    const auto recusa = F->recusas.find(tarefa);
+    if (recusa != F->recusas.end() && !recusa->second.empty()) return recusa->second;
     if (tarefa == "16") {
-      if (!F->recusaZ.empty()) return F->recusaZ;
       if (estado != 'A') return "0058";
       if (cmd.size() > 2) {
         const auto relogio = F->registradores.find("I8");

@@ -15,6 +15,7 @@
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "foundation/util_filesio.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/scope_exit.h"
 #include "tests/support/biblioteca_de_teste.h"
 #include "tests/support/test_support.h"
 
@@ -168,6 +169,37 @@ TEST(SwedaSTXBiblioteca, FailuresGiveThePortBackAndTheDriverActiveAgain) {
     EXPECT_EQ(ExceptionMessage([&] { c.operacao(p.D()); }), c.erro);
     EXPECT_NE(p.Chamadas().find("ECF_FechaPortaSerial()"), std::string::npos) << c.erro;
     EXPECT_TRUE(p.ecf.Ativo()) << c.erro;
+  }
+}
+
+TEST(SwedaSTXBiblioteca, TheMemoryImagesTheLibraryKeepsAreCopiedOverTheRequestedFile) {
+  SwedaSTXComBiblioteca p;
+  p.Ativar();
+  // The library keeps them under the program folder, in "SWEDA/<serial>/"; the serial is I1's.
+  const std::string serie(22, '0');
+  const std::filesystem::path raiz = std::filesystem::path(foundation::PastaDoPrograma()) / "SWEDA";
+  rtl::ScopeExit limpar([&]() noexcept {
+    std::error_code erro;
+    std::filesystem::remove_all(raiz, erro);
+  });
+  std::filesystem::create_directories(raiz / serie);
+  std::ofstream(raiz / serie / (serie + ".MF")) << "IMAGEM MF";
+  std::ofstream(raiz / serie / "MFD0001.MFD") << "IMAGEM MFD";
+  const struct {
+    const char* nome;
+    std::function<void(TOrvoECFSwedaSTX&)> operacao;
+    std::string arquivo, conteudo;
+  } casos[] = {
+      {"MF", [](TOrvoECFSwedaSTX& x) { x.ArquivoMF_Binario_DLL("mf.bin"); }, "mf.bin", "IMAGEM MF"},
+      {"MFD", [](TOrvoECFSwedaSTX& x) { x.ArquivoMFD_Binario_DLL(devices::tdmfdTotal, "mfd.bin", "", ""); }, "mfd.bin",
+       "IMAGEM MFD"},
+  };
+  for (const auto& c : casos) {
+    // The library writes nothing where it is asked: the image is what the file gets.
+    p.biblioteca.Controlar("{\"fds_do_teste\":true,\"gerar_arquivo\":false}");
+    EXPECT_EQ(ExceptionMessage([&] { c.operacao(p.D()); }), "") << c.nome;
+    std::ifstream f(p.dados.path() / c.arquivo);
+    EXPECT_EQ(std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>()), c.conteudo) << c.nome;
   }
 }
 

@@ -16,19 +16,8 @@ namespace orvo::ecf {
 namespace {
 
 using FnSemArgumentosSweda = int (*)();
-using FnFechaSweda = void (*)();
 using FnUmTextoSweda = int (*)(const char*);
 using FnCincoTextosSweda = int (*)(const char*, const char*, const char*, const char*, const char*);
-
-// A date as the library takes it: "DD/MM/YY", whatever the locale's separator.
-std::string DataSweda(TDateTime data) {
-  uint16_t a = 0, m = 0, d = 0;
-  rtl::DecodeDate(data, a, m, d);
-  char texto[16];
-  std::snprintf(texto, sizeof texto, "%02u/%02u/%02u", static_cast<unsigned>(d), static_cast<unsigned>(m),
-                static_cast<unsigned>(a % 100));
-  return texto;
-}
 
 void ConfereResultadoSweda(int resultado, const std::string& mensagem) {
   if (resultado != 1) throw EOrvoECFErro(mensagem + std::to_string(resultado));
@@ -42,16 +31,10 @@ void ConfereArquivoSweda(const std::string& arquivo, const char* funcao) {
 }  // namespace
 
 std::string TOrvoECFSweda::ArquivoNaPasta(const std::string& NomeArquivo) const {
-  if (std::filesystem::path(NomeArquivo).has_parent_path()) return NomeArquivo;
-  return (std::filesystem::path(PastaDados.empty() ? foundation::PastaDoPrograma() : PastaDados) / NomeArquivo).string();
+  return ArquivoNaPastaCONVECF(PastaDados, NomeArquivo);
 }
 
-void TOrvoECFSweda::CarregaFuncaoDLL(const char* Nome, void*& Campo) {
-  if (Campo) return;
-  Campo = fsBiblioteca->Funcao(Nome);
-  if (!fsBiblioteca->Motivo().empty()) GravaLog("   " + fsBiblioteca->Motivo());
-  if (!Campo) throw EOrvoECFErro(std::string("Erro ao carregar a função:") + Nome + " de: " + kNomeCONVECF);
-}
+void TOrvoECFSweda::CarregaFuncaoDLL(const char* Nome, void*& Campo) { fsBiblioteca->Vincular(*this, Nome, Campo); }
 
 void TOrvoECFSweda::CarregaFuncoesDLL() {
   if (!fsBiblioteca) fsBiblioteca = TOrvoBibliotecaCONVECF::Obter(PathDLL());
@@ -72,24 +55,13 @@ void TOrvoECFSweda::AbrePortaSerialDLL() {
 
 void TOrvoECFSweda::ComBibliotecaSweda(const std::function<void()>& Chamada, bool IgnorarFalhaDaVolta) {
   CarregaFuncoesDLL();
-  TOrvoECFPortaEmprestada porta(*this, [this](bool estavaAtivo) {
-    reinterpret_cast<FnFechaSweda>(xECF_FechaPortaSerial)();
-    if (estavaAtivo != Ativo()) {
-      if (estavaAtivo)
-        Ativar();
-      else
+  TOrvoBibliotecaCONVECF::Emprestar(
+      *this, xECF_FechaPortaSerial,
+      [this] {
         Desativar();
-    }
-  });
-  Desativar();
-  AbrePortaSerialDLL();
-  Chamada();
-  try {
-    porta.Devolver();
-  } catch (const std::exception& e) {
-    if (!IgnorarFalhaDaVolta) throw;
-    GravaLog(std::string("   ") + e.what());
-  }
+        AbrePortaSerialDLL();
+      },
+      Chamada, IgnorarFalhaDaVolta);
 }
 
 void TOrvoECFSweda::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
@@ -97,7 +69,7 @@ void TOrvoECFSweda::EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, c
   const std::string arquivo = ArquivoNaPasta(NomeArquivo);
   ComBibliotecaSweda([&] {
     ConfereResultadoSweda(reinterpret_cast<FnCincoTextosSweda>(xECF_DownloadMFD)(
-                              arquivo.c_str(), "1", DataSweda(DataInicial).c_str(), DataSweda(DataFinal).c_str(), "0"),
+                              arquivo.c_str(), "1", DataCONVECF(DataInicial).c_str(), DataCONVECF(DataFinal).c_str(), "0"),
                           "Erro ao executar ECF_DownloadMFD.\r\nCod.: ");
   });
   ConfereArquivoSweda(arquivo, "ECF_DownloadMFD");
@@ -137,8 +109,8 @@ void TOrvoECFSweda::ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, c
                                    TOrvoECFTipoDocumentoSet, devices::TOrvoECFFinalizaArqMFD) {
   const std::string arquivo = ArquivoNaPasta(NomeArquivo);
   ComBibliotecaSweda([&] {
-    ReproduzirMFDSweda(xECF_DownloadMF, xECF_ReproduzirMemoriaFiscalMFD, arquivo, DataSweda(DataInicial),
-                       DataSweda(DataFinal));
+    ReproduzirMFDSweda(xECF_DownloadMF, xECF_ReproduzirMemoriaFiscalMFD, arquivo, DataCONVECF(DataInicial),
+                       DataCONVECF(DataFinal));
   });
   ConfereArquivoSweda(arquivo, "ECF_DownloadMFD");
 }

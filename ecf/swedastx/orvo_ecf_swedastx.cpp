@@ -456,6 +456,10 @@ std::string TOrvoECFSwedaSTX::Campo(const std::string& Registrador, size_t inici
   return rtl::Trim(TrechoSwedaSTX(RetornaInfoECF(Registrador), inicio, tamanho));
 }
 
+std::string TOrvoECFSwedaSTX::RegistroLimpo(const std::string& Registrador) {
+  return LimpoSwedaSTX(RetornaInfoECF(Registrador));
+}
+
 std::string TOrvoECFSwedaSTX::CampoLimpo(const std::string& Registrador, size_t inicio, size_t tamanho) {
   return TrechoSwedaSTX(LimpoSwedaSTX(RetornaInfoECF(Registrador)), inicio, tamanho);
 }

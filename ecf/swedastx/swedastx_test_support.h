@@ -4,7 +4,12 @@
 // and a sequence byte from 43 to 254; it acknowledges with ACK and sends its reply one block at a
 // time, the next only after the computer's ACK; a NAK has the block sent again. Register reads
 // "34|name" are answered from its registers, the status "34" from its mode, state and status bytes;
-// blocks, and answers to the frame (NAK), may be given for the next commands.
+// blocks, and answers to the frame (NAK), may be given for the next commands. Documents move its
+// state letter as the printer's do: "01" opens a coupon (C), "20" a non-fiscal receipt (D), "43"
+// a managerial report (G), "50" a linked voucher (I); "07" and "08" end them (A). An item ("02")
+// outside a coupon and a Z reduction ("16") with a document open are refused with "0058"; a Z
+// reduction dated more than 5 minutes away from its clock (register "I8", "dd/mm/yyyy hh:nn:ss")
+// with "0028".
 // The sequence byte after `seq`, as the computer numbers its frames (254 is followed by 43).
 #pragma once
 #include <chrono>
@@ -80,6 +85,7 @@ class ImpressoraSwedaSTX {
     return saida;
   }
 
+  // A register, or with the name "65|nnnn" the data of the reply to that reading of the Z record.
   void Registrador(const std::string& nome, std::string valor) { Com([&] { F->registradores[nome] = std::move(valor); }); }
   // The status reply: mode letter, state letter and the two status bytes.
   void Status(char modo, char estado, uint8_t s1, uint8_t s2) {
@@ -87,6 +93,9 @@ class ImpressoraSwedaSTX {
   }
   // The next command is answered with these blocks, given whole, one after each answer.
   void Blocos(std::vector<std::string> blocos) { Com([&] { F->roteiros.push_back(std::move(blocos)); }); }
+  // Every command of the task (its first two characters) is refused with this code (empty: taken
+  // as usual again).
+  void Recusar(const std::string& tarefa, std::string codigo) { Com([&] { F->recusas[tarefa] = std::move(codigo); }); }
   // The next frames are answered NAK this many times (-1: always).
   void RecusarQuadros(int vezes) { Com([&] { F->naks = vezes; }); }
   std::vector<std::string> Comandos() const {
@@ -137,6 +146,7 @@ class ImpressoraSwedaSTX {
     std::deque<std::vector<std::string>> roteiros;
     std::string status = std::string("AA") + '\0' + '\0';
     int naks = 0;
+    std::map<std::string, std::string> recusas;
     int quadros = 0;
     uint8_t seq = 0;
   };
@@ -176,15 +186,52 @@ class ImpressoraSwedaSTX {
     return "\x06" + F->enviando.front();
   }
 
-  std::string Resposta(uint8_t seq, const std::string& cmd) const {
+  static long Segundos(const std::string& data, const std::string& hora) {
+    const auto n = [](const std::string& t, size_t p, size_t k) { return std::stol(t.substr(p, k)); };
+    // Days counted from a fixed origin by month lengths are enough to compare two nearby moments.
+    const long dias = n(data, 6, 4) * 372 + n(data, 3, 2) * 31 + n(data, 0, 2);
+    return dias * 86400 + n(hora, 0, 2) * 3600 + n(hora, 3, 2) * 60 + n(hora, 6, 2);
+  }
+
+  // The code a document command is refused with; "0000" when taken (and the state moved).
+  std::string Documento(const std::string& cmd) {
+    const std::string tarefa = cmd.substr(0, 2);
+    char& estado = F->status[1];
+    if (tarefa == "02" && estado != 'C') return "0058";
+    const auto recusa = F->recusas.find(tarefa);
+    if (recusa != F->recusas.end() && !recusa->second.empty()) return recusa->second;
+    if (tarefa == "16") {
+      if (estado != 'A') return "0058";
+      if (cmd.size() > 2) {
+        const auto relogio = F->registradores.find("I8");
+        if (relogio == F->registradores.end() || cmd.size() < 22) return "0028";
+        const long diferenca = Segundos(cmd.substr(3, 10), cmd.substr(14, 8)) -
+                               Segundos(relogio->second.substr(0, 10), relogio->second.substr(11, 8));
+        if (diferenca > 300 || diferenca < -300) return "0028";
+      }
+    }
+    if (tarefa == "01") estado = 'C';
+    if (tarefa == "20") estado = 'D';
+    if (tarefa == "43") estado = 'G';
+    if (tarefa == "50") estado = 'I';
+    if (tarefa == "07" || tarefa == "08") estado = 'A';
+    return "0000";
+  }
+
+  std::string Resposta(uint8_t seq, const std::string& cmd) {
     const std::string tarefa = cmd.substr(0, 2);
     if (cmd == "34") return Bloco(seq, "34", '+', "0000", F->status + "00000000");
+    if (cmd.rfind("65|", 0) == 0) {
+      const auto r = F->registradores.find(cmd);
+      if (r == F->registradores.end()) return Bloco(seq, "65", '+', "0029", "");
+      return Bloco(seq, "65", '+', "0000", r->second);
+    }
     if (cmd.rfind("34|", 0) == 0) {
       const auto r = F->registradores.find(cmd.substr(3));
       if (r == F->registradores.end()) return Bloco(seq, "34", '+', "0029", "");
       return Bloco(seq, "34", '+', "0000", r->second);
     }
-    return Bloco(seq, tarefa, '+', "0000", "");
+    return Bloco(seq, tarefa, '+', Documento(cmd), "");
   }
 };
 

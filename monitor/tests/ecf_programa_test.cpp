@@ -16,6 +16,7 @@
 #include "ecf/fiscnet/fiscnet_test_support.h"
 #include "ecf/mecaf/mecaf_test_support.h"
 #include "ecf/schalter/schalter_test_support.h"
+#include "ecf/swedastx/swedastx_test_support.h"
 #include "ecf/urano/urano_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "monitor/tests/programa_test_support.h"
@@ -122,13 +123,14 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheEpsonPrinterAndClosesThePort) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// The same reading on the Schalter, Mecaf, Urano and FiscNET printers: each driver activates on
+// The same reading on the Schalter, Mecaf, Urano, FiscNET and Sweda STX printers: each driver activates on
 // its stand-in, sends its own X-reading command and leaves the port closed.
 TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
   ecf::testing::ImpressoraSchalter schalter;
   ecf::testing::ImpressoraMecaf mecaf;
   ecf::testing::ImpressoraUrano urano;
   ecf::testing::ImpressoraFiscNET fiscnet;
+  ecf::testing::ImpressoraSwedaSTX swedastx;
   const struct {
     ecf::TOrvoECFModelo modelo;
     std::function<std::string(const std::string&)> responder;
@@ -139,6 +141,7 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
       {ecf::ecfMecaf, mecaf, [&] { return mecaf.Comandos(); }, "150"},
       {ecf::ecfUrano, urano, [&] { return urano.Comandos(); }, "110XXXXX"},
       {ecf::ecfFiscNET, fiscnet, [&] { return fiscnet.Nomes(); }, "EmiteLeituraX"},
+      {ecf::ecfSwedaSTX, swedastx, [&] { return swedastx.Comandos(); }, "15"},
   };
   for (const auto& c : casos) {
     ScriptedSerialDevice linha;

@@ -1,12 +1,21 @@
 // ecf/sweda/fake_convecf/fake_convecf.cpp — for tests only: Sweda's library "CONVECF.DLL" as the
-// driver uses it: five exports with their arguments logged as "name(arg|arg|…)". Like the maker's
+// drivers use it: the exports with their arguments logged as "name(arg|arg|…)". Like the maker's
 // library it opens the printer's port itself and refuses (result 0) while anyone else in the
 // process still holds that port; a download needs the port open; the files it is asked for are
 // written (or not, on request); results come from the script.
 //
+// ECF_AbreConnectC (the STX driver's connection) reads "SWC.INI" in the library's own folder,
+// found without regard to case as Windows finds it, logs it as "SWC.INI(line|line|…)", and refuses
+// (result 0) without it or when its PORTA is not the number of the port it was told; the CAT52
+// records of a day need the fiscal-memory download they are made from (else -1).
+//
 // fake_control(json) resets it: {"codigos": {"Função": n}, "gerar_arquivo": true,
 // "porta": "/dev/pts/N", "fds_do_teste": false}. fake_calls() gives the log, one call a line.
+#include <dlfcn.h>
+#include <strings.h>
+
 #include <algorithm>
+#include <filesystem>
 #include <fstream>
 #include <map>
 #include <mutex>
@@ -60,6 +69,32 @@ int NaPorta(const char* nome, const std::vector<std::string>& argumentos, const 
   return codigo;
 }
 
+// The library's own folder.
+std::filesystem::path PastaDaBiblioteca() {
+  Dl_info info{};
+  if (dladdr(reinterpret_cast<void*>(&PastaDaBiblioteca), &info) == 0 || !info.dli_fname) return {};
+  return std::filesystem::path(info.dli_fname).parent_path();
+}
+
+// "SWC.INI" beside the library, whatever the case of its name; empty when there is none.
+std::string LerSWC() {
+  std::error_code erro;
+  for (const auto& entrada : std::filesystem::directory_iterator(PastaDaBiblioteca(), erro)) {
+    if (strcasecmp(entrada.path().filename().c_str(), "SWC.INI") != 0) continue;
+    std::ifstream f(entrada.path(), std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(f), std::istreambuf_iterator<char>());
+  }
+  return "";
+}
+
+// The digits of a port name ("/dev/pts/7" gives "7").
+std::string DigitosDaPorta(const std::string& porta) {
+  std::string d;
+  for (char c : porta)
+    if (c >= '0' && c <= '9') d += c;
+  return d;
+}
+
 }  // namespace
 
 FAKE_EXPORT void fake_control(const char* json) {
@@ -107,8 +142,8 @@ FAKE_EXPORT int ECF_DownloadMFD(const char* arquivo, const char* tipo, const cha
 FAKE_EXPORT int ECF_ReproduzirMemoriaFiscalMFD(const char* tipo, const char* inicial, const char* final_,
                                                const char* arquivo, const char* imagem) {
   std::lock_guard<std::mutex> trava(E().mutex);
-  // The reproduction reads the fiscal-memory image the download wrote.
-  if (!std::ifstream(S(imagem))) {
+  // The reproduction reads the fiscal-memory image the download wrote, when it is given one.
+  if (imagem && *imagem && !std::ifstream(imagem)) {
     Registrar("ECF_ReproduzirMemoriaFiscalMFD", {S(tipo), S(inicial), S(final_), S(arquivo), S(imagem)});
     return -2;
   }
@@ -121,3 +156,38 @@ FAKE_EXPORT int ECF_DownloadMF(const char* arquivo) {
   return NaPorta("ECF_DownloadMF", {S(arquivo)}, S(arquivo));
 }
 #endif
+
+FAKE_EXPORT int ECF_AbreConnectC(int modo, const char* pasta) {
+  std::lock_guard<std::mutex> trava(E().mutex);
+  const int codigo = Registrar("ECF_AbreConnectC", {std::to_string(modo), S(pasta)});
+  const std::string swc = LerSWC();
+  if (swc.empty()) {
+    E().log += "SEM SWC.INI\n";
+    return 0;
+  }
+  std::string linhas;
+  for (char c : swc) {
+    if (c == '\r') continue;
+    linhas += c == '\n' ? '|' : c;
+  }
+  E().log += "SWC.INI(" + linhas + ")\n";
+  const size_t porta = swc.find("PORTA=");
+  const std::string numero = porta == std::string::npos ? "" : swc.substr(porta + 6, swc.find_first_of("\r\n", porta) - porta - 6);
+  if (numero.empty() || std::to_string(std::stol(DigitosDaPorta(E().porta).empty() ? "0" : DigitosDaPorta(E().porta))) != numero) {
+    E().log += "PORTA ERRADA\n";
+    return 0;
+  }
+  if (OutrosNaPorta() > 0) {
+    E().log += "OCUPADA\n";
+    return 0;
+  }
+  E().portaAberta = codigo == 1;
+  return codigo;
+}
+
+FAKE_EXPORT int ECF_GeraRegistrosCAT52MFD(const char* arquivoMF, const char* data) {
+  std::lock_guard<std::mutex> trava(E().mutex);
+  const int codigo = Registrar("ECF_GeraRegistrosCAT52MFD", {S(arquivoMF), S(data)});
+  if (!E().portaAberta || !std::ifstream(S(arquivoMF))) return -1;
+  return codigo;
+}

@@ -136,6 +136,43 @@ std::string TNFSeW_WebFisco::DescricaoPrimeiroItem() const {
   return itens.Count() > 0 ? itens.Items(0)->Descricao : "";
 }
 
+void TNFSeW_WebFisco::CamposDoEnderecoDaObra(std::vector<TCampoEnvNfe>& C) const {
+  const TEndereco& e = NFSe->ConstrucaoCivil.Endereco;
+  C.push_back(CampoTexto("infobrascep", foundation::FiltrarDigitos(e.CEP), 8));
+  C.push_back(CampoTexto("infobrasmunicipio", e.CodigoMunicipio, 4));
+  C.push_back(CampoTexto("infobrasufproviciaregiao", e.UF, 60));
+  C.push_back(CampoTexto("infobraslogradouro", e.Endereco, 60));
+  C.push_back(CampoTexto("infobrasnumero", e.Numero, 6));
+  C.push_back(CampoTexto("infobrascomplemento", e.Complemento, 20));
+  C.push_back(CampoTexto("infobrasbairro", e.Bairro, 40));
+}
+
+void TNFSeW_WebFisco::CamposDoEvento(std::vector<TCampoEnvNfe>& C) const {
+  const TEvento& evento = NFSe->Servico.Evento;
+  C.push_back(CampoTexto("infoatividadeeventodatainicial", evento.dtIni > 0 ? DataTextoWebFisco(evento.dtIni) : "", 10));
+  C.push_back(CampoTexto("infoatividadeeventodatafinal", evento.dtFim > 0 ? DataTextoWebFisco(evento.dtFim) : "", 10));
+  C.push_back(CampoTexto("infoatividadeeventodescricao", evento.xNome, 255));
+  C.push_back(CampoTexto("infoatividadeeventoidentificacao", evento.idAtvEvt, 30));
+  C.push_back(CampoTexto("infoatividadeeventocep", foundation::FiltrarDigitos(evento.Endereco.CEP), 8));
+  C.push_back(CampoTexto("infoatividadeeventomunicipio", evento.Endereco.CodigoMunicipio, 4));
+  C.push_back(CampoTexto("infoatividadeeventoufregiaoestado", evento.Endereco.UF, 60));
+  C.push_back(CampoTexto("infoatividadeeventologradouro", evento.Endereco.Endereco, 60));
+  C.push_back(CampoTexto("infoatividadeeventonumero", evento.Endereco.Numero, 6));
+  C.push_back(CampoTexto("infoatividadeeventocomplemento", evento.Endereco.Complemento, 20));
+  C.push_back(CampoTexto("infoatividadeeventobairro", evento.Endereco.Bairro, 40));
+}
+
+void TNFSeW_WebFisco::CamposDoSimples(std::vector<TCampoEnvNfe>& C, const TDerivadosWebFisco& D) const {
+  C.push_back(CampoTexto("ssusr", D.Optante ? "SIM" : "NAO", 3));
+  C.push_back(CampoTexto("ssanexo", D.Optante ? NFSe->Prestador.Anexo : "", 15));
+  C.push_back(CampoTexto("ssdtini", DataInicioSimples(D), 10));
+}
+
+double TNFSeW_WebFisco::ValorLiquido() const {
+  const TValores& v = NFSe->Servico.Valores;
+  return v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - v.OutrosDescontos - v.ValorIssRetido;
+}
+
 std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento(const TDerivadosWebFisco& D) const {
   const TNFSe& n = *NFSe;
   const TDadosTomador& t = n.Tomador;
@@ -206,10 +243,7 @@ std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento(const TDerivadosWeb
   C.push_back(CampoDecimal("iss", v.ValorIss, 12));
   C.push_back(CampoDecimal("issret", v.ValorIssRetido, 12));
   C.push_back(CampoDecimal("issrec", v.ValorIss - v.ValorIssRetido, 12));
-  C.push_back(CampoDecimal("liqpag",
-                           v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - v.OutrosDescontos -
-                               v.ValorIssRetido,
-                           12));
+  C.push_back(CampoDecimal("liqpag", ValorLiquido(), 12));
   C.push_back(CampoDecimal("desci", v.DescontoIncondicionado, 12));
   C.push_back(CampoDecimal("desco", v.DescontoCondicionado, 12));
   C.push_back(CampoDecimalOuVazio("binss", v.tribFed.vBCPCP, 12));
@@ -252,34 +286,16 @@ std::vector<TCampoEnvNfe> TNFSeW_WebFisco::CamposDoDocumento(const TDerivadosWeb
 
   C.push_back(CampoTexto("paisloc", PaisLocal(), 2));
   C.push_back(CampoDecimal("ssrecbr", D.Optante ? n.Prestador.ValorReceitaBruta : 0, 12));
-  C.push_back(CampoTexto("ssusr", D.Optante ? "SIM" : "NAO", 3));
-  C.push_back(CampoTexto("ssanexo", D.Optante ? n.Prestador.Anexo : "", 15));
-  C.push_back(CampoTexto("ssdtini", DataInicioSimples(D), 10));
+  CamposDoSimples(C, D);
   C.push_back(CampoTexto("percded", "", 6));
   C.push_back(CampoDecimalOuVazio("per2", v.AliquotaDeducoes, 5));
   C.push_back(CampoInteiro("infobrasopcao", obra.infobrasopcao, 1));
   C.push_back(CampoTexto("infobrascodobra", obra.CodigoObra, 30));
   C.push_back(CampoTexto("infobrasim", obra.inscImobFisc, 30));
   C.push_back(CampoTexto("ccib", ComZerosWebFisco(obra.Cib, 8), 8));
-  C.push_back(CampoTexto("infobrascep", foundation::FiltrarDigitos(obra.Endereco.CEP), 8));
-  C.push_back(CampoTexto("infobrasmunicipio", obra.Endereco.CodigoMunicipio, 4));
-  C.push_back(CampoTexto("infobrasufproviciaregiao", obra.Endereco.UF, 60));
-  C.push_back(CampoTexto("infobraslogradouro", obra.Endereco.Endereco, 60));
-  C.push_back(CampoTexto("infobrasnumero", obra.Endereco.Numero, 6));
-  C.push_back(CampoTexto("infobrascomplemento", obra.Endereco.Complemento, 20));
-  C.push_back(CampoTexto("infobrasbairro", obra.Endereco.Bairro, 40));
+  CamposDoEnderecoDaObra(C);
   C.push_back(CampoInteiro("infoatividadeeventoopcao", evento.infoatividadeeventoopcao, 1));
-  C.push_back(CampoTexto("infoatividadeeventodatainicial", evento.dtIni > 0 ? DataTextoWebFisco(evento.dtIni) : "", 10));
-  C.push_back(CampoTexto("infoatividadeeventodatafinal", evento.dtFim > 0 ? DataTextoWebFisco(evento.dtFim) : "", 10));
-  C.push_back(CampoTexto("infoatividadeeventodescricao", evento.xNome, 255));
-  C.push_back(CampoTexto("infoatividadeeventoidentificacao", evento.idAtvEvt, 30));
-  C.push_back(CampoTexto("infoatividadeeventocep", foundation::FiltrarDigitos(evento.Endereco.CEP), 8));
-  C.push_back(CampoTexto("infoatividadeeventomunicipio", evento.Endereco.CodigoMunicipio, 4));
-  C.push_back(CampoTexto("infoatividadeeventoufregiaoestado", evento.Endereco.UF, 60));
-  C.push_back(CampoTexto("infoatividadeeventologradouro", evento.Endereco.Endereco, 60));
-  C.push_back(CampoTexto("infoatividadeeventonumero", evento.Endereco.Numero, 6));
-  C.push_back(CampoTexto("infoatividadeeventocomplemento", evento.Endereco.Complemento, 20));
-  C.push_back(CampoTexto("infoatividadeeventobairro", evento.Endereco.Bairro, 40));
+  CamposDoEvento(C);
   C.push_back(CampoTexto("infocomextmodoprest", OrdinalWebFisco(comExt.mdPrestacao), 1));
   C.push_back(CampoTexto("infocomextvinculo", OrdinalWebFisco(comExt.vincPrest), 1));
   C.push_back(CampoTexto("infocomextmoeda_codigo", ComZerosWebFisco(comExt.tpMoeda, 3), 3));
@@ -386,39 +402,18 @@ std::vector<TCampoEnvNfe> TNFSeW_WebFisco101::CamposDoDocumento(const TDerivados
   C.push_back(CampoDecimal("iss", v.ValorIss, 12));
   C.push_back(CampoDecimalOuVazio("issret", v.ValorIssRetido, 12));
   C.push_back(CampoDecimal("issrec", v.ValorIss - v.ValorIssRetido, 12));
-  C.push_back(CampoDecimal("liqpag",
-                           v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - v.OutrosDescontos -
-                               v.ValorIssRetido,
-                           12));
-  C.push_back(CampoTexto("ssusr", D.Optante ? "SIM" : "NAO", 3));
-  C.push_back(CampoTexto("ssanexo", D.Optante ? n.Prestador.Anexo : "", 15));
-  C.push_back(CampoTexto("ssdtini", DataInicioSimples(D), 10));
+  C.push_back(CampoDecimal("liqpag", ValorLiquido(), 12));
+  CamposDoSimples(C, D);
   const bool comObra = obra.infobrasopcao >= 1;
   C.push_back(comObra ? CampoInteiro("infobrasopcao", obra.infobrasopcao, 1) : CampoTexto("infobrasopcao", "", 1));
   C.push_back(CampoTexto("infobrascodobra", obra.CodigoObra, 30));
   C.push_back(CampoTexto("infobrasim", obra.inscImobFisc, 30));
   C.push_back(CampoTexto("ccib", comObra ? ComZerosWebFisco(obra.Cib, 8) : "", 8));
-  C.push_back(CampoTexto("infobrascep", foundation::FiltrarDigitos(obra.Endereco.CEP), 8));
-  C.push_back(CampoTexto("infobrasmunicipio", obra.Endereco.CodigoMunicipio, 4));
-  C.push_back(CampoTexto("infobrasufproviciaregiao", obra.Endereco.UF, 60));
-  C.push_back(CampoTexto("infobraslogradouro", obra.Endereco.Endereco, 60));
-  C.push_back(CampoTexto("infobrasnumero", obra.Endereco.Numero, 6));
-  C.push_back(CampoTexto("infobrascomplemento", obra.Endereco.Complemento, 20));
-  C.push_back(CampoTexto("infobrasbairro", obra.Endereco.Bairro, 40));
+  CamposDoEnderecoDaObra(C);
   C.push_back(evento.infoatividadeeventoopcao >= 1
                   ? CampoInteiro("infoatividadeeventoopcao", evento.infoatividadeeventoopcao, 1)
                   : CampoTexto("infoatividadeeventoopcao", "", 1));
-  C.push_back(CampoTexto("infoatividadeeventodatainicial", evento.dtIni > 0 ? DataTextoWebFisco(evento.dtIni) : "", 10));
-  C.push_back(CampoTexto("infoatividadeeventodatafinal", evento.dtFim > 0 ? DataTextoWebFisco(evento.dtFim) : "", 10));
-  C.push_back(CampoTexto("infoatividadeeventodescricao", evento.xNome, 255));
-  C.push_back(CampoTexto("infoatividadeeventoidentificacao", evento.idAtvEvt, 30));
-  C.push_back(CampoTexto("infoatividadeeventocep", foundation::FiltrarDigitos(evento.Endereco.CEP), 8));
-  C.push_back(CampoTexto("infoatividadeeventomunicipio", evento.Endereco.CodigoMunicipio, 4));
-  C.push_back(CampoTexto("infoatividadeeventoufregiaoestado", evento.Endereco.UF, 60));
-  C.push_back(CampoTexto("infoatividadeeventologradouro", evento.Endereco.Endereco, 60));
-  C.push_back(CampoTexto("infoatividadeeventonumero", evento.Endereco.Numero, 6));
-  C.push_back(CampoTexto("infoatividadeeventocomplemento", evento.Endereco.Complemento, 20));
-  C.push_back(CampoTexto("infoatividadeeventobairro", evento.Endereco.Bairro, 40));
+  CamposDoEvento(C);
   C.push_back(CampoTexto("infocomextmodoprest", mdPrestacaoParaStr(comExt.mdPrestacao), 1));
   const std::string vinculo = vincPrestParaStr(comExt.vincPrest);
   C.push_back(CampoTexto("infocomextvinculo", vinculo == "9" ? "" : vinculo, 1));

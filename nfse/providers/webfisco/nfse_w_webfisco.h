@@ -61,8 +61,15 @@ class TNFSeW_WebFisco : public TNFSeWClass {
   std::string PaisLocal() const;
   std::string SitTribPisCofins() const;
   std::string DataInicioSimples(const TDerivadosWebFisco& D) const;
-  // The first service item's fields, empty (with their alerts) for a note without items.
+  // The first service item's description, empty (with its alert) for a note without items.
   std::string DescricaoPrimeiroItem() const;
+  // Rows of both versions: the works' address, the event's dates, name and address, the Simples
+  // Nacional taker's answer, annex and start date.
+  void CamposDoEnderecoDaObra(std::vector<TCampoEnvNfe>& C) const;
+  void CamposDoEvento(std::vector<TCampoEnvNfe>& C) const;
+  void CamposDoSimples(std::vector<TCampoEnvNfe>& C, const TDerivadosWebFisco& D) const;
+  // The amount paid: the services less the discounts and the ISS withheld.
+  double ValorLiquido() const;
 };
 
 class TNFSeW_WebFisco101 : public TNFSeW_WebFisco {

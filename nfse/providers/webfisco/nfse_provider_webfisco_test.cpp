@@ -14,6 +14,7 @@
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 #include "nfse/providers/webfisco/nfse_webfisco_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -490,6 +491,60 @@ TEST_F(WebFiscoNaPrefeitura, FacundoAndFGMaissSendTheSameMessagesOnTheirOwnBases
     EXPECT_EQ(cancelamentos[i], cancelamentos[0]) << i;
   }
   EXPECT_NE(envios[0], envios[1]);  // 1.00 and 1.01 are different documents
+}
+
+// ---- The strict city -------------------------------------------------------------------------------
+
+// A note of both versions issued once by the strict city in homologation, queried by RPS and by
+// number, cancelled once; what the city refuses reaches the response as its failure.
+TEST(WebFiscoNaCidadeEstrita, IssuedQueriedAndCancelledOnce) {
+  for (const char* versao : {"1.00", "1.01"}) {
+    SCOPED_TRACE(versao);
+    orvo::testing::TempDir pasta;
+    CidadeWebFiscoDeTeste cidade(versao);
+    TOrvoNFSeX nfse;
+    PrepararComponenteDaCidade(nfse, pasta.path(), cidade.Tabela(), dfe::TOrvoTipoAmbiente::taHomologacao);
+    auto& g = nfse.Configuracoes().Geral();
+    g.Emitente.WSUser = CidadeWebFiscoDeTeste::kUsuario;
+    g.Emitente.WSSenha = CidadeWebFiscoDeTeste::kSenha;
+    g.CNPJPrefeitura = CidadeWebFiscoDeTeste::kCnpjPrefeitura;
+
+    const auto emitir = [&] {
+      nfse.NotasFiscais().Clear();
+      PreencherNotaWebFisco(nfse.NotasFiscais().New()->NFSe(), "425");
+      nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+      return ErrosDaResposta(nfse.WebService().Emite());
+    };
+    EXPECT_EQ(emitir(), Mensagens{});
+    EXPECT_EQ(emitir(), (Mensagens{{"", "RPS 425 ja enviado"}}));
+
+    nfse.ConsultarNFSePorRps("425", "A", "1");
+    const TNFSeConsultaNFSeporRpsResponse& porRps = nfse.WebService().ConsultaNFSeporRps();
+    EXPECT_EQ(ErrosDaResposta(porRps), Mensagens{});
+    EXPECT_EQ(porRps.NumeroNota, "1001");
+    EXPECT_EQ(porRps.Link, "https://barrabonita.webfisco.test/nota.php?n=1001&c=WF1001");
+
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "1001";
+    inf.MotCancelamento = "Servico nao prestado";
+    nfse.CancelarNFSe(inf);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), Mensagens{});
+    EXPECT_EQ(nfse.WebService().CancelaNFSe().RetCancelamento().Link,
+              "www.barrabonita.webfisco.test/cancelada.php?n=1001");
+    nfse.CancelarNFSe(inf);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), (Mensagens{{"", "Nota ja cancelada"}}));
+    EXPECT_EQ(nfse.WebService().CancelaNFSe().RetCancelamento().Sucesso, "NÃO");
+
+    nfse.ConsultarNFSePorNumero("1001");
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSe()), Mensagens{});
+    EXPECT_EQ(nfse.WebService().ConsultaNFSe().DescSituacao, "NFSe Cancelada");
+
+    // A wrong login is refused by the city and reported as the failure it is.
+    g.Emitente.WSSenha = "outra";
+    nfse.ConsultarNFSePorNumero("1001");
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSe()), (Mensagens{{"", "Usuario ou senha invalidos"}}));
+    EXPECT_EQ(cidade.Prefeitura().Findings(), std::vector<std::string>{});
+  }
 }
 
 }  // namespace webfisco_provedor

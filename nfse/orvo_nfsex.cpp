@@ -41,6 +41,9 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/webfisco/nfse_provider_webfisco.h"
+#include "nfse/providers/facundo/nfse_provider_facundo.h"
+#include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -174,6 +177,12 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderInfisc201>("TOrvoNFSeProviderInfisc201");
     RegistrarProvedor<TOrvoNFSeProviderInfisc203>("TOrvoNFSeProviderInfisc203");
     RegistrarProvedor<TOrvoNFSeProviderInfiscAPIPropria>("TOrvoNFSeProviderInfiscAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderWebFisco>("TOrvoNFSeProviderWebFisco");
+    RegistrarProvedor<TOrvoNFSeProviderWebFisco101>("TOrvoNFSeProviderWebFisco101");
+    RegistrarProvedor<TOrvoNFSeProviderFacundo>("TOrvoNFSeProviderFacundo");
+    RegistrarProvedor<TOrvoNFSeProviderFacundo101>("TOrvoNFSeProviderFacundo101");
+    RegistrarProvedor<TOrvoNFSeProviderFGMaiss>("TOrvoNFSeProviderFGMaiss");
+    RegistrarProvedor<TOrvoNFSeProviderFGMaiss101>("TOrvoNFSeProviderFGMaiss101");
   });
 }
 

@@ -29,7 +29,8 @@
 // (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), an EL
 // city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
-// ("nfse-el-exemplo.ini"), and a Barueri city (nfse/providers/issbarueri/
+// ("nfse-el-exemplo.ini"), a WebFisco city (nfse/providers/webfisco/cidade_webfisco_test_support.h)
+// with an RPS of Barra Bonita ("nfse-webfisco-exemplo.ini"), and a Barueri city (nfse/providers/issbarueri/
 // cidade_issbarueri_test_support.h, "nfse-barueri-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
@@ -51,6 +52,7 @@
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 #include "nfse/providers/issbarueri/cidade_issbarueri_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
@@ -373,6 +375,14 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(el.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-el-exemplo.ini", orvo::monitor::teste::kFormularioEL);
 
+  // A WebFisco city (Barra Bonita, SOAP 1.1 with bare messages, plain TLS without a client
+  // certificate) on the same table, with an RPS of the issuer it knows.
+  orvo::nfse::teste::CidadeWebFiscoDeTeste webfisco;
+  webfisco.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-webfisco-exemplo.ini", orvo::monitor::teste::kFormularioWebFisco);
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -472,6 +482,11 @@ int main(int argc, char** argv) {
             << " with the password of the example's [ide] SenhaWeb around each batch; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeELDeTeste::kCodigoMunicipio << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-el-exemplo.ini").string() << "\",1)\n"
+            << "A WebFisco city (" << orvo::nfse::teste::CidadeWebFiscoDeTeste::kCodigoMunicipio
+            << ", Barra Bonita) in the same table: it takes RPS of the issuer "
+            << orvo::nfse::teste::CidadeWebFiscoDeTeste::kCnpjEmitente << "; with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeWebFiscoDeTeste::kCodigoMunicipio << " and MetodoEnvio=0, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-webfisco-exemplo.ini").string() << "\",1)\n"
             << "A Barueri city (" << orvo::nfse::teste::CidadeBarueriDeTeste::kCodigoMunicipio
             << ", remittance files) in the same table: it knows the issuer of registration "
             << orvo::nfse::teste::CidadeBarueriDeTeste::kInscricao << "; with [NFSe] CodMunicipio="

@@ -58,6 +58,18 @@ inline constexpr const char* kFormularioBarueri =
     "CodMun=3505708\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n"
     "ValorIr=15\r\n";
 
+// An RPS of the test company in the WebFisco city of the local homologation service (Barra
+// Bonita/SP): a CNPJ taker, the service and its list item in Barra Bonita, the ISS at 2 %.
+inline constexpr const char* kFormularioWebFisco =
+    "[ide]\r\nNumero=426\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Bairro=Centro\r\nCodMun=3505302\r\nxMun=Barra Bonita\r\nUF=SP\r\nCEP=17340-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente A & B\r\nEnder=Rua das Flores\r\nNumero=20\r\n"
+    "Bairro=Centro\r\nCodMun=3505302\r\nxMun=Barra Bonita\r\nUF=SP\r\nCEP=17340100\r\n"
+    "Email=cliente@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=01.07\r\n"
+    "CodMun=3505302\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 // An RPS of the IPM city of the local homologation service (Arapongas/PR): the issuer the city
 // knows, its web-service login (the city's test login) in the form, the service and both parties
 // in Arapongas, the ISS at 2 %.

@@ -46,6 +46,8 @@ class Leitura {
     const TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
     ipm = geral.Provedor == TnfseProvedor::proIPM;
     el = geral.Provedor == TnfseProvedor::proEL;
+    webfisco = geral.Provedor == TnfseProvedor::proWebFisco || geral.Provedor == TnfseProvedor::proFacundo ||
+               geral.Provedor == TnfseProvedor::proFGMaiss;
     thema = geral.Provedor == TnfseProvedor::proThema;
     padrao_nacional = geral.Provedor == TnfseProvedor::proPadraoNacional;
     nacional = padrao_nacional || geral.APIPropria();
@@ -87,7 +89,7 @@ class Leitura {
 
   const orvo::rtl::TMemIniFile& ini;
   TOrvoNFSeX& componente;
-  bool ipm = false, el = false, thema = false, padrao_nacional = false, nacional = false;
+  bool ipm = false, el = false, webfisco = false, thema = false, padrao_nacional = false, nacional = false;
 };
 
 void Leitura::Identificacao(TNFSe& n) const {
@@ -224,6 +226,8 @@ void Leitura::Servico(TNFSe& n) const {
     item.CodLCServ = item_lista;
     item.CodServ = s.CodigoTributacaoMunicipio;
   }
+  // WebFisco's RPS carries the list item of each service item.
+  if (webfisco) item.ItemListaServico = item_lista;
   if (ipm) {
     item.ItemListaServico = item_lista;
     item.CodMunPrestacao = municipio;

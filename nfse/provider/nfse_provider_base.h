@@ -284,8 +284,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // the text was an RPS).
   TNotaFiscal* GuardarXmlNfse(TNotaFiscal* ANota, const std::string& AXml);
   // Saves the note's RPS (with the save switch) under NomeArqRps, made the note's complete default
-  // name when empty, in FormatoArqRecibo.
-  void GravarArquivoRps(TNotaFiscal& ANota);
+  // name when empty, in FormatoArqRecibo (a provider whose RPS carries a credential saves a masked
+  // copy).
+  virtual void GravarArquivoRps(TNotaFiscal& ANota);
   // Names the note's NFS-e file (<NFS-e folder of the emitter>/<identifier>-nfse.xml), marks it
   // confirmed, and saves it (with the save switch) in FormatoArqNota: XmlNfse, else XmlEspelho,
   // else XmlRps.

@@ -1,0 +1,57 @@
+// An NFS-e of a WebFisco city on one machine: the local homologation service (the program of `make
+// sefaz-teste`, run with --configurar on the monitor's program folder) and the monitor program
+// started after it with the municipality set to the service's WebFisco city; the example RPS the
+// service writes, sent by command file with the synchronous method, goes as WebFisco's unit send
+// (the bare "EnvNfe" of homologation, with its service item) and is issued; the same RPS again is
+// refused by the city as already sent; the exchange in LOG.TXT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+
+class NFSeWebFiscoHomologacaoPrograma : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    // The user's changes to what the service wrote: the shop is in the WebFisco city; the
+    // synchronous method.
+    monitor.Set("NFSe", "CodMunicipio", nfse::teste::CidadeWebFiscoDeTeste::kCodigoMunicipio);
+    monitor.Set("NFSe", "MetodoEnvio", "0");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  std::string Enviar() {
+    const orvo::testing::CommandExchange troca = monitor.Command(
+        "NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo("nfse-webfisco-exemplo.ini").string()) + ",1)");
+    EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
+    return std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
+  }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+};
+
+TEST_F(NFSeWebFiscoHomologacaoPrograma, TheExampleIsSentOnceToTheCity) {
+  EXPECT_EQ(ReadFileBytes(local.servico.Exemplo("nfse-webfisco-exemplo.ini")), kFormularioWebFisco);
+
+  const std::string enviada = Enviar();
+  EXPECT_EQ(Valor(enviada, "Sucesso"), "1") << enviada;
+
+  // The city keeps what it issued: the same RPS is refused with its text.
+  const std::string repetida = Enviar();
+  EXPECT_EQ(Valor(repetida, "Sucesso"), "0") << repetida;
+  EXPECT_NE(repetida.find("RPS 426 ja enviado"), std::string::npos) << repetida;
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

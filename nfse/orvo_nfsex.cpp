@@ -41,6 +41,7 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/agili/nfse_provider_agili.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
@@ -138,6 +139,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSCambe>("TOrvoNFSeProviderISSCambe");
     RegistrarProvedor<TOrvoNFSeProviderGiap>("TOrvoNFSeProviderGiap");
     RegistrarProvedor<TOrvoNFSeProviderGiap101>("TOrvoNFSeProviderGiap101");
+    RegistrarProvedor<TOrvoNFSeProviderAgili>("TOrvoNFSeProviderAgili");
     RegistrarProvedor<TOrvoNFSeProviderIntertec>("TOrvoNFSeProviderIntertec");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");

@@ -92,6 +92,8 @@ void TOrvoNFSeProviderAgili::ConfigurarProvedor() {
   g.Identificador.clear();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  // No query by number follows a cancellation: the city offers none.
+  g.ConsultaNFSe = false;
   g.DetalharServico = true;
   g.NumMinRpsEnviar = 2;
   g.Autenticacao.RequerCertificado = false;
@@ -321,6 +323,7 @@ void TOrvoNFSeProviderAgili::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResp
                                              : dfe::TOrvoXmlNodeArray{};
     if (lista.empty()) {
       AdicionarErroProprio(Response, Cod203, Desc203);
+      Response.Sucesso = false;
       return;
     }
     GuardarNotas(lista, false);
@@ -334,6 +337,7 @@ void TOrvoNFSeProviderAgili::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporR
     const dfe::TOrvoXmlNodeArray lista = raiz->Childrens().FindAllAnyNs("Nfse");
     if (lista.empty()) {
       AdicionarErroProprio(Response, Cod203, Desc203);
+      Response.Sucesso = false;
       return;
     }
     GuardarNotas(lista, false, [&](const TOrvoXmlNode*, const std::string& numeroRps) {
@@ -351,6 +355,7 @@ void TOrvoNFSeProviderAgili::LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeRe
     const dfe::TOrvoXmlNodeArray notas = lista->Childrens().FindAllAnyNs("Nfse");
     if (notas.empty()) {
       AdicionarErroProprio(Response, Cod203, Desc203);
+      Response.Sucesso = false;
       return;
     }
     GuardarNotas(notas, false);
@@ -377,6 +382,7 @@ void TOrvoNFSeProviderAgili::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeResponse
         substituidora ? substituidora->Childrens().FindAllAnyNs("Nfse") : dfe::TOrvoXmlNodeArray{};
     if (notas.empty()) {
       AdicionarErroProprio(Response, Cod203, Desc203);
+      Response.Sucesso = false;
       return;
     }
     GuardarNotas(notas, false);

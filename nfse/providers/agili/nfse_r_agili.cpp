@@ -52,6 +52,23 @@ int32_t InteiroOuZeroAgili(const std::string& ATexto) {
   return rtl::TryStrToInt(ATexto, valor) ? valor : 0;
 }
 
+// The address and contact keys of a party's section.
+void LerIniEnderecoAgili(const rtl::TMemIniFile& AIni, const char* ASecao, TEndereco& AEndereco, TContato& AContato) {
+  AEndereco.TipoLogradouro = AIni.ReadString(ASecao, "TipoLogradouro", "");
+  AEndereco.Endereco = AIni.ReadString(ASecao, "Logradouro", "");
+  AEndereco.Numero = AIni.ReadString(ASecao, "Numero", "");
+  AEndereco.Complemento = AIni.ReadString(ASecao, "Complemento", "");
+  AEndereco.Bairro = AIni.ReadString(ASecao, "Bairro", "");
+  AEndereco.CodigoMunicipio = AIni.ReadString(ASecao, "CodigoMunicipio", "");
+  AEndereco.xMunicipio = AIni.ReadString(ASecao, "xMunicipio", "");
+  AEndereco.UF = AIni.ReadString(ASecao, "UF", "");
+  AEndereco.CodigoPais = AIni.ReadInteger(ASecao, "CodigoPais", 0);
+  AEndereco.xPais = AIni.ReadString(ASecao, "xPais", "");
+  AEndereco.CEP = AIni.ReadString(ASecao, "CEP", "");
+  AContato.Telefone = AIni.ReadString(ASecao, "Telefone", "");
+  AContato.Email = AIni.ReadString(ASecao, "Email", "");
+}
+
 }  // namespace
 
 std::string NormalizarItemLei116Agili(std::string_view ACodigo) {
@@ -326,20 +343,9 @@ void TNFSeR_Agili::LerIniDadosPrestador(const rtl::TMemIniFile& AIni) {
   TDadosPrestador& p = NFSe->Prestador;
   p.RazaoSocial = AIni.ReadString(s, "RazaoSocial", "");
   p.NomeFantasia = AIni.ReadString(s, "NomeFantasia", "");
-  p.Endereco.TipoLogradouro = AIni.ReadString(s, "TipoLogradouro", "");
-  p.Endereco.Endereco = AIni.ReadString(s, "Logradouro", "");
-  p.Endereco.Numero = AIni.ReadString(s, "Numero", "");
-  p.Endereco.Complemento = AIni.ReadString(s, "Complemento", "");
-  const std::string bairro = AIni.ReadString(s, "Bairro", "");
-  p.Endereco.Bairro = rtl::IsValidUtf8(bairro) ? bairro : rtl::Cp1252ToUtf8(bairro);
-  p.Endereco.CodigoMunicipio = AIni.ReadString(s, "CodigoMunicipio", "");
-  p.Endereco.xMunicipio = AIni.ReadString(s, "xMunicipio", "");
-  p.Endereco.UF = AIni.ReadString(s, "UF", "");
-  p.Endereco.CodigoPais = AIni.ReadInteger(s, "CodigoPais", 0);
-  p.Endereco.xPais = AIni.ReadString(s, "xPais", "");
-  p.Endereco.CEP = AIni.ReadString(s, "CEP", "");
-  p.Contato.Telefone = AIni.ReadString(s, "Telefone", "");
-  p.Contato.Email = AIni.ReadString(s, "Email", "");
+  LerIniEnderecoAgili(AIni, s, p.Endereco, p.Contato);
+  // The issuer's district may come in ANSI bytes.
+  if (!rtl::IsValidUtf8(p.Endereco.Bairro)) p.Endereco.Bairro = rtl::Cp1252ToUtf8(p.Endereco.Bairro);
 }
 
 void TNFSeR_Agili::LerIniPrestador(const rtl::TMemIniFile& AIni) {
@@ -376,19 +382,7 @@ void TNFSeR_Agili::LerIniTomador(const rtl::TMemIniFile& AIni) {
   t.IdentificacaoTomador.InscricaoMunicipal = AIni.ReadString(s, "InscricaoMunicipal", "");
   t.IdentificacaoTomador.InscricaoEstadual = AIni.ReadString(s, "InscricaoEstadual", "");
   t.RazaoSocial = AIni.ReadString(s, "RazaoSocial", "");
-  t.Endereco.TipoLogradouro = AIni.ReadString(s, "TipoLogradouro", "");
-  t.Endereco.Endereco = AIni.ReadString(s, "Logradouro", "");
-  t.Endereco.Numero = AIni.ReadString(s, "Numero", "");
-  t.Endereco.Complemento = AIni.ReadString(s, "Complemento", "");
-  t.Endereco.Bairro = AIni.ReadString(s, "Bairro", "");
-  t.Endereco.CodigoMunicipio = AIni.ReadString(s, "CodigoMunicipio", "");
-  t.Endereco.xMunicipio = AIni.ReadString(s, "xMunicipio", "");
-  t.Endereco.UF = AIni.ReadString(s, "UF", "");
-  t.Endereco.CodigoPais = AIni.ReadInteger(s, "CodigoPais", 0);
-  t.Endereco.CEP = AIni.ReadString(s, "CEP", "");
-  t.Endereco.xPais = AIni.ReadString(s, "xPais", "");
-  t.Contato.Telefone = AIni.ReadString(s, "Telefone", "");
-  t.Contato.Email = AIni.ReadString(s, "Email", "");
+  LerIniEnderecoAgili(AIni, s, t.Endereco, t.Contato);
 }
 
 void TNFSeR_Agili::LerIniIntermediario(const rtl::TMemIniFile& AIni) {

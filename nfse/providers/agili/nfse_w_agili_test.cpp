@@ -519,6 +519,21 @@ TEST_F(LeiauteAgili, TheIniForm) {
          EXPECT_EQ(n.SituacaoNfse, TStatusNFSe::snCancelado);
          EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorTotalNotaFiscal, 1234.56);
        }},
+      {"the parties' addresses; the issuer's district sent as an escaped ANSI byte",
+       "[IdentificacaoNFSe]\nTipoXML=NFSE\n[DadosPrestador]\nLogradouro=Av Central\nBairro=Jardim Am\\xe9rica\n"
+       "CodigoPais=1058\nEmail=a@b.com\n[Tomador]\nCNPJCPF=12345678000195\nLogradouro=Rua A\nUF=EX\n"
+       "CodigoPais=105\nTelefone=6533\n",
+       [](const TNFSe& n) {
+         EXPECT_EQ(n.Prestador.Endereco.Endereco, "Av Central");
+         EXPECT_EQ(n.Prestador.Endereco.Bairro, "Jardim América");
+         EXPECT_EQ(n.Prestador.Endereco.CodigoPais, 1058);
+         EXPECT_EQ(n.Prestador.Contato.Email, "a@b.com");
+         EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678000195");
+         EXPECT_EQ(n.Tomador.Endereco.Endereco, "Rua A");
+         EXPECT_EQ(n.Tomador.Endereco.UF, "EX");
+         EXPECT_EQ(n.Tomador.Endereco.CodigoPais, 105);
+         EXPECT_EQ(n.Tomador.Contato.Telefone, "6533");
+       }},
       {"nfse in lower case is the RPS form", "[IdentificacaoNFSe]\nTipoXML=nfse\nNumero=88\n" + rps,
        [](const TNFSe& n) {
          EXPECT_EQ(n.tpXML, TtpXML::txmlRPS);

@@ -403,6 +403,15 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
     n.Servico.Valores.ValorServicos = 100;
     // The municipalities of the parties (a layout may write them as numbers it converts strictly).
     n.Prestador.Endereco.CodigoMunicipio = n.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
+    // A layout whose batch holds at least N RPS gets N of them.
+    for (int i = 1; i < nfse.Provider()->ConfigGeral().NumMinRpsEnviar; ++i) {
+      TNFSe& outra = nfse.NotasFiscais().New()->NFSe();
+      outra.IdentificacaoRps.Numero = std::to_string(i + 1);
+      outra.IdentificacaoRps.Serie = "1";
+      outra.Servico.ItemListaServico = "01.07";
+      outra.Servico.Valores.ValorServicos = 100;
+      outra.Prestador.Endereco.CodigoMunicipio = outra.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
+    }
     nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
     EXPECT_EQ(teste::ErrosDaResposta(nfse.WebService().Emite()),
               (std::vector<std::pair<std::string, std::string>>{

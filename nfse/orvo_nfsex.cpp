@@ -44,6 +44,7 @@
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
+#include "nfse/providers/agili/nfse_provider_agili.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -147,6 +148,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSCambe>("TOrvoNFSeProviderISSCambe");
     RegistrarProvedor<TOrvoNFSeProviderGiap>("TOrvoNFSeProviderGiap");
     RegistrarProvedor<TOrvoNFSeProviderGiap101>("TOrvoNFSeProviderGiap101");
+    RegistrarProvedor<TOrvoNFSeProviderAgili>("TOrvoNFSeProviderAgili");
     RegistrarProvedor<TOrvoNFSeProviderIntertec>("TOrvoNFSeProviderIntertec");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");

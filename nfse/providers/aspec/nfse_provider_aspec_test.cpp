@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/aspec/nfse_r_aspec.h"
 #include "nfse/providers/aspec/nfse_w_aspec.h"

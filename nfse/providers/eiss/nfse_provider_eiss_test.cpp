@@ -6,8 +6,10 @@
 #include <gtest/gtest.h>
 
 #include "foundation/util_bytes.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/bauhaus/nfse_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {

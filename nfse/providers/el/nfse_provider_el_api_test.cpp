@@ -16,6 +16,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {

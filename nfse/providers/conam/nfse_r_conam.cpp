@@ -116,17 +116,22 @@ bool TNFSeR_Conam::LerXmlNfse(TNode ANode) {
   TDadosTomador& t = n.Tomador;
   t.RazaoSocial = Texto(reg, "RazSocTom");
   t.IdentificacaoTomador.CpfCnpj = Texto(reg, "CpfCnpjTom");
-  t.Endereco.Endereco = Texto(reg, "LogTom");
-  t.Endereco.Numero = Texto(reg, "NumEndTom");
-  t.Endereco.Complemento = Texto(reg, "ComplEndTom");
-  t.Endereco.Bairro = Texto(reg, "BairroTom");
-  t.Endereco.xMunicipio = Texto(reg, "MunTom");
-  t.Endereco.UF = Texto(reg, "SiglaUFTom");
-  t.Endereco.CEP = Texto(reg, "CepTom");
+  LerEnderecoTomador(reg);
   ConcluirTotaisConam(v);
   ExtrairReg30(reg);
   LerCampoLink();
   return true;
+}
+
+void TNFSeR_Conam::LerEnderecoTomador(TNode ANode) {
+  TEndereco& e = NFSe->Tomador.Endereco;
+  e.Endereco = Texto(ANode, "LogTom");
+  e.Numero = Texto(ANode, "NumEndTom");
+  e.Complemento = Texto(ANode, "ComplEndTom");
+  e.Bairro = Texto(ANode, "BairroTom");
+  e.xMunicipio = Texto(ANode, "MunTom");
+  e.UF = Texto(ANode, "SiglaUFTom");
+  e.CEP = Texto(ANode, "CepTom");
 }
 
 void TNFSeR_Conam::ExtrairReg30(TNode ANode) {
@@ -189,13 +194,7 @@ bool TNFSeR_Conam::LerXmlRps(TNode ANode) {
   t.IdentificacaoTomador.CpfCnpj = Texto(ANode, "CpfCnpTom");
   t.IdentificacaoTomador.InscricaoMunicipal = Texto(ANode, "InscricaoMunicipal");
   t.Endereco.TipoLogradouro = Texto(ANode, "TipoLogtom");
-  t.Endereco.Endereco = Texto(ANode, "LogTom");
-  t.Endereco.Numero = Texto(ANode, "NumEndTom");
-  t.Endereco.Complemento = Texto(ANode, "ComplEndTom");
-  t.Endereco.Bairro = Texto(ANode, "BairroTom");
-  t.Endereco.xMunicipio = Texto(ANode, "MunTom");
-  t.Endereco.UF = Texto(ANode, "SiglaUFTom");
-  t.Endereco.CEP = Texto(ANode, "CepTom");
+  LerEnderecoTomador(ANode);
   t.Contato.Telefone = Texto(ANode, "Telefone");
   t.Contato.Email = Texto(ANode, "Email1");
 

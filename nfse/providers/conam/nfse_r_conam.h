@@ -27,6 +27,8 @@ class TNFSeR_Conam : public TNFSeRClass {
   bool LerXmlNfse(TNode ANode);
   bool LerXmlRps(TNode ANode);
   void ExtrairReg30(TNode ANode);
+  // The taker's street to postal code, alike in both records.
+  void LerEnderecoTomador(TNode ANode);
   void LerIniNfse(const rtl::TMemIniFile& AINIRec) override;
   void LerIniRps(const rtl::TMemIniFile& AINIRec) override;
   void LerSecaoIdentificacaoNFSe(const rtl::TMemIniFile& AINIRec);

@@ -3,6 +3,7 @@
 // print link (the message escaped both ways) and the cancellation; the checks that send nothing,
 // the service's messages, the login escaped on the wire and masked in the saved copies.
 #include "nfse/providers/conam/nfse_provider_conam.h"
+#include "nfse/providers/conam/cidade_conam_test_support.h"
 
 #include <gtest/gtest.h>
 
@@ -32,75 +33,6 @@ const std::string kSenha = "s&nha<7>";
 const std::string kSenhaEscapada = "s&amp;nha&lt;7&gt;";
 
 std::string Caminho(const std::string& chave) { return "/conam/" + chave; }
-
-// The city's refusal: one message with its code.
-std::string Recusa(const std::string& ARaiz, const std::string& AId, const std::string& ADescricao) {
-  return "<" + ARaiz + "><Messages><Message><Id>" + AId + "</Id><Description>" + ADescricao +
-         "</Description></Message></Messages></" + ARaiz + ">";
-}
-
-// An amount as the layout writes it ("1234,50", ",50"); -1 when it is none.
-double ValorDoLeiaute(const std::string& ATexto) {
-  if (ATexto.find('.') != std::string::npos || ATexto.find(',') == std::string::npos) return -1;
-  return foundation::TextoParaFloatOuPadrao(ATexto, -1);
-}
-
-// What a Conam city checks in every message: that it is XML with the expected root and that its
-// login is the shop's; empty when accepted, else the reason.
-std::string ConferirMensagemConam(const std::string& AMensagem, const std::string& ARaiz,
-                                  dfe::TOrvoXmlDocument& ADocumento) {
-  try {
-    ADocumento.LoadFromXml(AMensagem);
-  } catch (const std::exception& e) {
-    return std::string("not XML: ") + e.what();
-  }
-  const dfe::TOrvoXmlNode* raiz = ADocumento.Root();
-  if (!raiz || raiz->LocalName() != ARaiz) return "root is not " + ARaiz;
-  const dfe::TOrvoXmlNode* login = Filho(raiz, "Login");
-  if (!login) return "no Login";
-  if (Texto(login, "CodigoUsuario") != kUsuario || Texto(login, "CodigoContribuinte") != kSenha)
-    return "login refused";
-  return "";
-}
-
-// The batch as a Conam city checks it: the period holds every issue date, the totals record
-// counts and sums the records it closes.
-std::string ConferirLoteConam(const dfe::TOrvoXmlNode* ARaiz) {
-  const dfe::TOrvoXmlNode* sdt = Filho(ARaiz, "SDTRPS");
-  if (!sdt) return "no SDTRPS";
-  if (Texto(sdt, "Versao") != "4.00") return "layout version " + Texto(sdt, "Versao");
-  const rtl::TDateTime inicio = rtl::StrToDateDef(Texto(sdt, "DTIni"), -1, rtl::BrazilianFormatSettings());
-  const rtl::TDateTime fim = rtl::StrToDateDef(Texto(sdt, "DTFin"), -1, rtl::BrazilianFormatSettings());
-  if (inicio < 0 || fim < inicio) return "period " + Texto(sdt, "DTIni") + " to " + Texto(sdt, "DTFin");
-  const std::string mes = Texto(sdt, "Mes");
-  if (mes.size() != 2 || Texto(sdt, "Ano") + mes != rtl::FormatDateTime("yyyymm", inicio)) return "month " + mes;
-  const dfe::TOrvoXmlNode* reg20 = Filho(sdt, "Reg20");
-  const dfe::TOrvoXmlNode* reg90 = Filho(sdt, "Reg90");
-  if (!reg20 || !reg90) return "no Reg20 or Reg90";
-  int qtd = 0, qtd30 = 0, qtd40 = 0, qtd50 = 0;
-  double valor = 0, iss = 0;
-  for (const dfe::TOrvoXmlNode* item : reg20->Childrens().FindAllAnyNs("Reg20Item")) {
-    ++qtd;
-    const rtl::TDateTime dia = rtl::StrToDateDef(Texto(item, "DtEmi"), -1, rtl::BrazilianFormatSettings());
-    if (dia < inicio || dia > fim) return "RPS " + Texto(item, "NumRps") + " outside the period";
-    const double vl = ValorDoLeiaute(Texto(item, "VlNFS"));
-    if (vl < 0) return "VlNFS " + Texto(item, "VlNFS");
-    valor += vl;
-    iss += ValorDoLeiaute(Texto(item, "VlIss"));
-    if (const auto* r = Filho(item, "Reg30")) qtd30 += static_cast<int>(r->Childrens().FindAllAnyNs("Reg30Item").size());
-    if (const auto* r = Filho(item, "Reg40")) qtd40 += static_cast<int>(r->Childrens().FindAllAnyNs("Reg40Item").size());
-    if (const auto* r = Filho(item, "Reg50")) qtd50 += static_cast<int>(r->Childrens().FindAllAnyNs("Reg50Item").size());
-  }
-  if (Texto(reg90, "QtdRegNormal") != std::to_string(qtd)) return "QtdRegNormal " + Texto(reg90, "QtdRegNormal");
-  if (std::fabs(ValorDoLeiaute(Texto(reg90, "ValorNFS")) - valor) > 0.005) return "ValorNFS " + Texto(reg90, "ValorNFS");
-  if (std::fabs(ValorDoLeiaute(Texto(reg90, "ValorISS")) - iss) > 0.005) return "ValorISS " + Texto(reg90, "ValorISS");
-  if (Texto(reg90, "QtdReg30") != std::to_string(qtd30)) return "QtdReg30 " + Texto(reg90, "QtdReg30");
-  if (Texto(reg90, "QtdReg40") != std::to_string(qtd40)) return "QtdReg40 " + Texto(reg90, "QtdReg40");
-  if (Texto(reg90, "QtdReg50") != std::to_string(qtd50)) return "QtdReg50 " + Texto(reg90, "QtdReg50");
-  for (const char* valorReg90 : {"ValorDed", "ValorIssRetTom", "ValorTributos"})
-    if (ValorDoLeiaute(Texto(reg90, valorReg90)) < 0) return std::string(valorReg90) + " " + Texto(reg90, valorReg90);
-  return "";
-}
 
 // A note of a company of Bebedouro to a company taker, issued on the given day.
 void PreencherNotaConam(TNFSe& n, const std::string& ARps, rtl::TDateTime AEmissao, double AValor) {
@@ -176,8 +108,8 @@ class ConamNaPrefeitura : public ::testing::Test {
         op,
         {[=](const std::string& mensagem) {
           dfe::TOrvoXmlDocument documento;
-          const std::string motivo = ConferirMensagemConam(mensagem, raizPedido, documento);
-          if (!motivo.empty()) return Recusa(raizResposta, "E1", motivo);
+          const std::string motivo = ConferirMensagemConam(mensagem, raizPedido, kUsuario, kSenha, documento);
+          if (!motivo.empty()) return RecusaConam(raizResposta, "E1", motivo);
           return responder(documento.Root());
         }},
         link ? Carga::Escapada : Carga::Inline);
@@ -186,7 +118,7 @@ class ConamNaPrefeitura : public ::testing::Test {
     Oferecer("Recepcionar", "PROCESSARPS", "Sdt_processarpsin", "Sdt_processarpsout",
              [responder](const dfe::TOrvoXmlNode* raiz) {
                const std::string motivo = ConferirLoteConam(raiz);
-               if (!motivo.empty()) return Recusa("Sdt_processarpsout", "E2", motivo);
+               if (!motivo.empty()) return RecusaConam("Sdt_processarpsout", "E2", motivo);
                if (responder) return responder(raiz);
                return std::string("<Sdt_processarpsout><Protocolo>2023-0815</Protocolo><Messages><Message>"
                                   "<Id>OK</Id><Description>Processado</Description></Message></Messages>"
@@ -514,7 +446,7 @@ TEST_F(ConamNaPrefeitura, AWrongLoginIsRefusedByTheCity) {
 TEST_F(ConamNaPrefeitura, TheBatchSituation) {
   Oferecer("ConsultarSituacao", "CONSULTAPROTOCOLO", "Sdt_consultaprotocoloin", "Sdt_consultaprotocoloout",
            [](const dfe::TOrvoXmlNode* raiz) {
-             if (Texto(raiz, "Protocolo") != "2023-0815") return Recusa("Sdt_consultaprotocoloout", "E3", "protocolo");
+             if (Texto(raiz, "Protocolo") != "2023-0815") return RecusaConam("Sdt_consultaprotocoloout", "E3", "protocolo");
              return std::string("<Sdt_consultaprotocoloout><PrtCSerRps>2023-0815</PrtCSerRps><PrtXSts>5</PrtXSts>"
                                 "<Messages><Message><Id>OK</Id></Message></Messages></Sdt_consultaprotocoloout>");
            });
@@ -561,7 +493,7 @@ TEST_F(ConamNaPrefeitura, TheBatchsNotesAreStoredAndSaved) {
     Oferecer("ConsultarLote", "CONSULTANOTASPROTOCOLO", "Sdt_consultanotasprotocoloin",
              "Sdt_consultanotasprotocoloout", [resposta](const dfe::TOrvoXmlNode* raiz) {
                if (Texto(raiz, "Protocolo") != "2023-0815")
-                 return Recusa("Sdt_consultanotasprotocoloout", "E3", "protocolo");
+                 return RecusaConam("Sdt_consultanotasprotocoloout", "E3", "protocolo");
                return "<Sdt_consultanotasprotocoloout>" + resposta + "</Sdt_consultanotasprotocoloout>";
              });
     nfse.NotasFiscais().Clear();
@@ -650,7 +582,7 @@ TEST_F(ConamNaPrefeitura, TheCancellation) {
   Oferecer("CancelarNFSe", "CANCELANOTAELETRONICA", "Sdt_cancelanfe", "Sdt_retornocancelanfe",
            [](const dfe::TOrvoXmlNode* raiz) {
              const dfe::TOrvoXmlNode* nota = Filho(raiz, "Nota");
-             if (Texto(nota, "NumeroNota") != "901") return Recusa("Sdt_retornocancelanfe", "E5", "nota");
+             if (Texto(nota, "NumeroNota") != "901") return RecusaConam("Sdt_retornocancelanfe", "E5", "nota");
              return std::string("<Sdt_retornocancelanfe><PrtCSerRps>C-901</PrtCSerRps><Messages><Message><Id>EXITO"
                                 "</Id><Description>Nota cancelada</Description></Message></Messages>"
                                 "</Sdt_retornocancelanfe>");

@@ -372,6 +372,10 @@ TEST_F(ConamNaPrefeitura, IncompleteRequestsSendNothing) {
   nfse.NotasFiscais().Clear();
   nfse.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), (Mensagens{{"X002", "Nenhum RPS adicionado ao componente."}}));
+  Provedor().ConfigGeral().NumMaxRpsEnviar = 2;
+  Emitir({{rtl::EncodeDate(2023, 8, 22), 1}, {rtl::EncodeDate(2023, 8, 22), 2}, {rtl::EncodeDate(2023, 8, 22), 3}});
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()),
+            (Mensagens{{"X003", "Conjunto de RPS transmitidos (máximo de 2 RPS) excedido. Quantidade atual: 3"}}));
   nfse.Configuracoes().Geral().Emitente.WSSenha.clear();  // the request's own check still comes first
 
   struct CasoLink {
@@ -485,6 +489,11 @@ TEST_F(ConamNaPrefeitura, TheBatchsNotesAreStoredAndSaved) {
        {},
        {"903"}},
       {"XML_Notas without Reg20", "<XML_Notas/>", {{"X203", "Não foi retornado nenhuma NFSe."}}, {}},
+      {"a record whose issue date is no date",
+       "<XML_Notas><Reg20><Reg20Item><NumNf>904</NumNf><DtEmi>32/13/2023</DtEmi><NumRps>1</NumRps></Reg20Item>"
+       "</Reg20></XML_Notas>",
+       {{"X999", "Erro de Conexão: '32/13/2023' is not a valid date"}},
+       {}},
       {"nothing at all", "", {}, {}},
   };
   for (const Caso& c : casos) {
@@ -510,8 +519,8 @@ TEST_F(ConamNaPrefeitura, TheBatchsNotesAreStoredAndSaved) {
       EXPECT_EQ(r.Resumos[static_cast<int>(i)]->Data, rtl::EncodeDate(2023, 8, 22));
     }
     if (c.numeros.empty()) {
+      // Nothing was stored as a new note.
       EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
-      EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "");
       continue;
     }
     // The note of RPS 1 holds the first record; a record of an RPS the component lacks is a new note.

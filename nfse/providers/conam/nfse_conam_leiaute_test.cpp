@@ -592,11 +592,22 @@ TEST_F(LeiauteConam, TheIniForm) {
        }},
       {"the copies stop at FIM", "[Email2]\nemailCC=dois@x.com\n[Email3]\nemailCC=FIM\n[Email4]\nemailCC=q@x.com\n",
        [](const TNFSe& n) { EXPECT_EQ(n.email.Count(), 1); }},
-      {"the countries' defaults", "[Servico]\nItemListaServico=0107\n[Tomador]\nRazaoSocial=Cliente\n",
+      {"the countries' defaults and the three addresses",
+       "[Servico]\nItemListaServico=0107\nDiscriminacao=Linha 1\\\\Linha 2\nLogradouro=Av Brasil\nxMunicipio=Bebedouro\n"
+       "[Tomador]\nRazaoSocial=Cliente\nLogradouro=Rua B\nUF=SP\nTipoLogradouro=RUA\n"
+       "[Prestador]\nLogradouro=Rua A\nxMunicipio=Bebedouro\nCEP=14700000\n",
        [](const TNFSe& n) {
          EXPECT_EQ(n.Servico.Endereco.CodigoPais, 1058);
          EXPECT_EQ(n.Servico.Endereco.xPais, "BRASIL");
          EXPECT_EQ(n.Tomador.Endereco.CodigoPais, 0);
+         EXPECT_EQ(n.Servico.Discriminacao, "Linha 1\r\nLinha 2");
+         EXPECT_EQ(n.Servico.Endereco.Endereco, "Av Brasil");
+         EXPECT_EQ(n.Servico.Endereco.xMunicipio, "Bebedouro");
+         EXPECT_EQ(n.Tomador.Endereco.Endereco, "Rua B");
+         EXPECT_EQ(n.Tomador.Endereco.UF, "SP");
+         EXPECT_EQ(n.Tomador.Endereco.TipoLogradouro, "RUA");
+         EXPECT_EQ(n.Prestador.Endereco.Endereco, "Rua A");
+         EXPECT_EQ(n.Prestador.Endereco.CEP, "14700000");
        }},
       {"the place of service is the provider's",
        "[IdentificacaoNFSe]\nLogradouLocalPrestacaoServico=2\n[IdentificacaoRps]\nNumero=15\nSerie=A\n"

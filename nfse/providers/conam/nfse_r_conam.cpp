@@ -25,6 +25,17 @@ rtl::TDateTime DataIniConam(const rtl::TMemIniFile& AIni, const char* ASecao, co
   return foundation::TextoParaDataHoraOuPadrao(AIni.ReadString(ASecao, AChave, ""), "", 0);
 }
 
+// The street to the state of an address section: the keys every Conam address shares.
+void LerEnderecoIniConam(const rtl::TMemIniFile& AIni, const char* ASecao, TEndereco& e) {
+  e.Endereco = AIni.ReadString(ASecao, "Logradouro", "");
+  e.Numero = AIni.ReadString(ASecao, "Numero", "");
+  e.Complemento = AIni.ReadString(ASecao, "Complemento", "");
+  e.Bairro = AIni.ReadString(ASecao, "Bairro", "");
+  e.CEP = AIni.ReadString(ASecao, "CEP", "");
+  e.xMunicipio = AIni.ReadString(ASecao, "xMunicipio", "");
+  e.UF = AIni.ReadString(ASecao, "UF", "");
+}
+
 void ConcluirTotaisConam(TValores& v) {
   v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
 }
@@ -299,27 +310,18 @@ void TNFSeR_Conam::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   if (!AINIRec.SectionExists(s)) return;
   TDadosServico& sv = NFSe->Servico;
   sv.ItemListaServico = AINIRec.ReadString(s, "ItemListaServico", "");
-  sv.Discriminacao =
-      foundation::SubstituirTextoRapido(AINIRec.ReadString(s, "Discriminacao", ""), FQuebradeLinha.empty()
-                                                                                        ? Owner().ConfigGeral().QuebradeLinha
-                                                                                        : FQuebradeLinha,
-                                        "\r\n");
+  sv.Discriminacao = foundation::SubstituirTextoRapido(AINIRec.ReadString(s, "Discriminacao", ""),
+                                                      Owner().ConfigGeral().QuebradeLinha, "\r\n");
   sv.CodigoCnae = AINIRec.ReadString(s, "CodigoCnae", "");
   sv.CodigoAnexoCnae = AINIRec.ReadString(s, "CodigoAnexoSN", "");
   sv.CodigoServicoNacional = AINIRec.ReadString(s, "CodigoCTN", sv.CodigoServicoNacional);
   sv.CodigoNBS = AINIRec.ReadString(s, "CodigoNBS", "");
   sv.InfAdicional = AINIRec.ReadString(s, "InfAdicional", "");
   TEndereco& e = sv.Endereco;
-  e.Endereco = AINIRec.ReadString(s, "Logradouro", "");
-  e.Numero = AINIRec.ReadString(s, "Numero", "");
-  e.Bairro = AINIRec.ReadString(s, "Bairro", "");
-  e.Complemento = AINIRec.ReadString(s, "Complemento", "");
-  e.CEP = AINIRec.ReadString(s, "CEP", "");
+  LerEnderecoIniConam(AINIRec, s, e);
   e.CodigoPais = AINIRec.ReadInteger(s, "CodigoPais", 1058);
-  e.UF = AINIRec.ReadString(s, "UF", "");
   e.xPais = AINIRec.ReadString(s, "xPais", "BRASIL");
   e.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
-  e.xMunicipio = AINIRec.ReadString(s, "xMunicipio", "");
   if (e.xMunicipio.empty()) {
     std::string uf;
     std::string nome;
@@ -372,16 +374,10 @@ void TNFSeR_Conam::LerSecaoTomador(const rtl::TMemIniFile& AINIRec) {
   t.IdentificacaoTomador.InscricaoEstadual = AINIRec.ReadString(s, "InscricaoEstadual", "");
   t.RazaoSocial = AINIRec.ReadString(s, "RazaoSocial", "");
   TEndereco& e = t.Endereco;
+  LerEnderecoIniConam(AINIRec, s, e);
   e.TipoLogradouro = AINIRec.ReadString(s, "TipoLogradouro", "");
-  e.Endereco = AINIRec.ReadString(s, "Logradouro", "");
-  e.Numero = AINIRec.ReadString(s, "Numero", "");
-  e.Complemento = AINIRec.ReadString(s, "Complemento", "");
-  e.Bairro = AINIRec.ReadString(s, "Bairro", "");
   e.CodigoMunicipio = AINIRec.ReadString(s, "CodigoMunicipio", "");
-  e.xMunicipio = AINIRec.ReadString(s, "xMunicipio", "");
-  e.UF = AINIRec.ReadString(s, "UF", "");
   e.CodigoPais = AINIRec.ReadInteger(s, "CodigoPais", 0);
-  e.CEP = AINIRec.ReadString(s, "CEP", "");
   e.xPais = AINIRec.ReadString(s, "xPais", "");
   t.Contato.Telefone = AINIRec.ReadString(s, "Telefone", "");
   t.Contato.Email = AINIRec.ReadString(s, "Email", "");
@@ -392,14 +388,8 @@ void TNFSeR_Conam::LerSecaoPrestador(const rtl::TMemIniFile& AINIRec) {
   if (!AINIRec.SectionExists(s)) return;
   TNFSe& n = *NFSe;
   TDadosPrestador& p = n.Prestador;
-  p.Endereco.xMunicipio = AINIRec.ReadString(s, "xMunicipio", "");
-  p.Endereco.UF = AINIRec.ReadString(s, "UF", "");
+  LerEnderecoIniConam(AINIRec, s, p.Endereco);
   p.Endereco.TipoLogradouro = AINIRec.ReadString(s, "TipoLogradouro", "");
-  p.Endereco.Endereco = AINIRec.ReadString(s, "Logradouro", "");
-  p.Endereco.Numero = AINIRec.ReadString(s, "Numero", "");
-  p.Endereco.Complemento = AINIRec.ReadString(s, "Complemento", "");
-  p.Endereco.Bairro = AINIRec.ReadString(s, "Bairro", "");
-  p.Endereco.CEP = AINIRec.ReadString(s, "CEP", "");
   bool ok = false;
   n.OptanteSimplesNacional = Owner().StrToSimNao(ok, AINIRec.ReadString(s, "OptanteSN", "1"));
   if (tpXML != TtpXML::txmlNFSe) return;

@@ -45,6 +45,14 @@ TomadorConam TomadorDaNotaConam(const TNFSe& n) {
           t.IdentificacaoTomador.InscricaoMunicipal};
 }
 
+// What the record's elements are written from: the note, its taker's elements and the free texts
+// with the provider's line break.
+struct ContextoConam {
+  const TNFSe& Nota;
+  TomadorConam Tomador;
+  std::string Discriminacao, Justificativa;
+};
+
 // One flat element of the record: its name, kind, size, occurrence, alert description and where
 // its value comes from.
 struct CampoConam {
@@ -52,7 +60,7 @@ struct CampoConam {
   TOrvoTipoCampo Tipo;
   int16_t Min, Max, Ocorrencia;
   const char* Descricao;
-  std::function<rtl::Variant(const TNFSe&, const TomadorConam&)> Valor;
+  std::function<rtl::Variant(const TNFSe&, const ContextoConam&)> Valor;
 };
 
 std::string DataConam(rtl::TDateTime AData) {
@@ -62,7 +70,7 @@ std::string DataConam(rtl::TDateTime AData) {
 // The record's flat elements up to the taker's registration.
 const std::vector<CampoConam>& CamposReg20Conam() {
   using N = const TNFSe&;
-  using T = const TomadorConam&;
+  using T = const ContextoConam&;
   static const std::vector<CampoConam> campos = {
       {"TipoNFS", tcStr, 1, 3, 1, "",
        [](N n, T) { return rtl::Variant(n.IdentificacaoRps.Tipo == TTipoRPS::trRPS ? "RPS" : "RPC"); }},
@@ -79,26 +87,26 @@ const std::vector<CampoConam>& CamposReg20Conam() {
                                  : "SIM");
        }},
       {"CodSrv", tcStr, 1, 5, 1, "", [](N n, T) { return rtl::Variant(n.Servico.ItemListaServico); }},
-      {"DiscrSrv", tcStr, 1, 4000, 1, "", nullptr},
+      {"DiscrSrv", tcStr, 1, 4000, 1, "", [](N, T c) { return rtl::Variant(c.Discriminacao); }},
       {"VlNFS", tcDe2, 1, 16, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Valores.ValorServicos); }},
       {"VlDed", tcDe2, 1, 16, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Valores.ValorDeducoes); }},
-      {"DiscrDed", tcStr, 1, 4000, 1, "", nullptr},
+      {"DiscrDed", tcStr, 1, 4000, 1, "", [](N, T c) { return rtl::Variant(c.Justificativa); }},
       {"VlBasCalc", tcDe2, 1, 16, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Valores.BaseCalculo); }},
       {"AlqIss", tcDe2, 1, 5, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Valores.Aliquota); }},
       {"VlIss", tcDe2, 1, 16, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Valores.ValorIss); }},
       {"VlIssRet", tcDe2, 1, 16, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Valores.ValorIssRetido); }},
-      {"CpfCnpTom", tcStr, 1, 14, 1, "", [](N, T t) { return rtl::Variant(t.CpfCnpj); }},
+      {"CpfCnpTom", tcStr, 1, 14, 1, "", [](N, T c) { return rtl::Variant(c.Tomador.CpfCnpj); }},
       {"RazSocTom", tcStr, 1, 60, 1, "", [](N n, T) { return rtl::Variant(n.Tomador.RazaoSocial); }},
       {"TipoLogtom", tcStr, 1, 10, 1, "", [](N n, T) { return rtl::Variant(n.Tomador.Endereco.TipoLogradouro); }},
       {"LogTom", tcStr, 1, 60, 1, "", [](N n, T) { return rtl::Variant(n.Tomador.Endereco.Endereco); }},
       {"NumEndTom", tcStr, 1, 10, 1, "", [](N n, T) { return rtl::Variant(n.Tomador.Endereco.Numero); }},
       {"ComplEndTom", tcStr, 1, 60, 1, "", [](N n, T) { return rtl::Variant(n.Tomador.Endereco.Complemento); }},
       {"BairroTom", tcStr, 1, 60, 1, "", [](N n, T) { return rtl::Variant(n.Tomador.Endereco.Bairro); }},
-      {"MunTom", tcStr, 1, 60, 1, "", [](N, T t) { return rtl::Variant(t.Municipio); }},
-      {"SiglaUFTom", tcStr, 2, 2, 1, "", [](N, T t) { return rtl::Variant(t.UF); }},
-      {"CepTom", tcStr, 1, 8, 1, "", [](N, T t) { return rtl::Variant(t.CEP); }},
-      {"Telefone", tcStr, 1, 10, 1, "", [](N, T t) { return rtl::Variant(t.Telefone); }},
-      {"InscricaoMunicipal", tcStr, 1, 20, 1, "", [](N, T t) { return rtl::Variant(t.InscricaoMunicipal); }},
+      {"MunTom", tcStr, 1, 60, 1, "", [](N, T c) { return rtl::Variant(c.Tomador.Municipio); }},
+      {"SiglaUFTom", tcStr, 2, 2, 1, "", [](N, T c) { return rtl::Variant(c.Tomador.UF); }},
+      {"CepTom", tcStr, 1, 8, 1, "", [](N, T c) { return rtl::Variant(c.Tomador.CEP); }},
+      {"Telefone", tcStr, 1, 10, 1, "", [](N, T c) { return rtl::Variant(c.Tomador.Telefone); }},
+      {"InscricaoMunicipal", tcStr, 1, 20, 1, "", [](N, T c) { return rtl::Variant(c.Tomador.InscricaoMunicipal); }},
   };
   return campos;
 }
@@ -106,7 +114,7 @@ const std::vector<CampoConam>& CamposReg20Conam() {
 // The place of service, written only when it is the provider's street.
 const std::vector<CampoConam>& CamposLocalPrestacaoConam() {
   using N = const TNFSe&;
-  using T = const TomadorConam&;
+  using T = const ContextoConam&;
   static const std::vector<CampoConam> campos = {
       {"TipoLogLocPre", tcStr, 1, 10, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Endereco.TipoLogradouro); }},
       {"LogLocPre", tcStr, 1, 60, 1, "", [](N n, T) { return rtl::Variant(n.Servico.Endereco.Endereco); }},
@@ -137,23 +145,17 @@ bool TNFSeW_Conam::GerarXml() {
   ListaDeAlertas.Clear();
   Document().Clear();
   TNFSe& n = *NFSe;
-  const TomadorConam tomador = TomadorDaNotaConam(n);
+  const ContextoConam contexto{n, TomadorDaNotaConam(n), ComQuebraDoProvedor(n.Servico.Discriminacao),
+                               ComQuebraDoProvedor(n.Servico.Valores.JustificativaDeducao)};
   TNode raiz = NovoElemento("Reg20Item");
   dfe::TOrvoXmlNode* reg = raiz.get();
   Document().SetRoot(std::move(raiz));
   const auto escrever = [&](const CampoConam& c, const rtl::Variant& valor) {
     reg->AppendChild(GerarCampo(c.Tipo, "#1", c.Tag, c.Min, c.Max, c.Ocorrencia, valor, c.Descricao));
   };
-  for (const CampoConam& c : CamposReg20Conam()) {
-    if (std::string_view(c.Tag) == "DiscrSrv")
-      escrever(c, ComQuebraDoProvedor(n.Servico.Discriminacao));
-    else if (std::string_view(c.Tag) == "DiscrDed")
-      escrever(c, ComQuebraDoProvedor(n.Servico.Valores.JustificativaDeducao));
-    else
-      escrever(c, c.Valor(n, tomador));
-  }
+  for (const CampoConam& c : CamposReg20Conam()) escrever(c, c.Valor(n, contexto));
   if (n.LogradouLocalPrestacaoServico == TLogradouroLocalPrestacaoServico::llpPrestador)
-    for (const CampoConam& c : CamposLocalPrestacaoConam()) escrever(c, c.Valor(n, tomador));
+    for (const CampoConam& c : CamposLocalPrestacaoConam()) escrever(c, c.Valor(n, contexto));
   reg->AppendChild(GerarCampo(tcStr, "#1", "Email1", 1, 120, 1, n.Tomador.Contato.Email, ""));
   if (n.email.Count() > 0) reg->AppendChild(GerarCampo(tcStr, "#1", "Email2", 1, 120, 1, n.email[0]->emailCC, ""));
   if (n.email.Count() > 1) reg->AppendChild(GerarCampo(tcStr, "#1", "Email3", 1, 120, 1, n.email[1]->emailCC, ""));

@@ -53,7 +53,7 @@ constexpr const char* kSenhaMascaradaConam = "********";
 
 std::string ElementoSenhaConam(std::string_view ASenha) { return ElementoComValor("CodigoContribuinte", ASenha); }
 
-std::string DataConam(rtl::TDateTime AData, const char* AMascara) {
+std::string DataDoLoteConam(rtl::TDateTime AData, const char* AMascara) {
   return rtl::FormatDateTime(AMascara, AData, rtl::BrazilianFormatSettings());
 }
 
@@ -205,7 +205,7 @@ void TOrvoNFSeProviderConam::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
   if (primeiraNota.OptanteSimplesNacional == TnfseSimNao::snSim) {
     const TValores& v = primeiraNota.Servico.Valores;
     tributacao = "<TipoTrib>4</TipoTrib>" +
-                 ElementoComValor("DtAdeSN", DataConam(primeiraNota.DataOptanteSimplesNacional, "dd/mm/yyyy")) +
+                 ElementoComValor("DtAdeSN", DataDoLoteConam(primeiraNota.DataOptanteSimplesNacional, "dd/mm/yyyy")) +
                  ElementoComValor("AlqIssSN_IP", ValorConam(v.Aliquota)) +
                  ElementoComValor("RegApTribSN", RegimeApuracaoSNParaStr(primeiraNota.RegimeApuracaoSN)) +
                  ElementoComValor("TribTpSusp", tpSuspParaStr(v.tribMun.tpSusp)) +
@@ -216,10 +216,10 @@ void TOrvoNFSeProviderConam::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
 
   const std::string cnpj = Owner().Configuracoes().Geral().Emitente.CNPJ;
   Response.ArquivoEnvio =
-      "<Sdt_processarpsin>" + BlocoLogin() + "<SDTRPS>" + ElementoComValor("Ano", DataConam(primeira, "yyyy")) +
-      ElementoComValor("Mes", DataConam(primeira, "mm")) + ElementoComValor("CPFCNPJ", cnpj) +
-      ElementoComValor("DTIni", DataConam(primeira, "dd/mm/yyyy")) +
-      ElementoComValor("DTFin", DataConam(ultima, "dd/mm/yyyy")) + tributacao + "<Versao>4.00</Versao><Reg20>" +
+      "<Sdt_processarpsin>" + BlocoLogin() + "<SDTRPS>" + ElementoComValor("Ano", DataDoLoteConam(primeira, "yyyy")) +
+      ElementoComValor("Mes", DataDoLoteConam(primeira, "mm")) + ElementoComValor("CPFCNPJ", cnpj) +
+      ElementoComValor("DTIni", DataDoLoteConam(primeira, "dd/mm/yyyy")) +
+      ElementoComValor("DTFin", DataDoLoteConam(ultima, "dd/mm/yyyy")) + tributacao + "<Versao>4.00</Versao><Reg20>" +
       registros + "</Reg20><Reg90>" + ElementoComValor("QtdRegNormal", std::to_string(quantidade)) +
       ElementoComValor("ValorNFS", ValorConam(valorNFS)) + ElementoComValor("ValorISS", ValorConam(valorISS)) +
       ElementoComValor("ValorDed", ValorConam(valorDed)) +

@@ -63,7 +63,7 @@ struct CampoConam {
   std::function<rtl::Variant(const TNFSe&, const ContextoConam&)> Valor;
 };
 
-std::string DataConam(rtl::TDateTime AData) {
+std::string DataDoRpsConam(rtl::TDateTime AData) {
   return rtl::FormatDateTime("dd/mm/yyyy", AData, rtl::BrazilianFormatSettings());
 }
 
@@ -77,7 +77,7 @@ const std::vector<CampoConam>& CamposReg20Conam() {
       {"NumRps", tcStr, 1, 9, 1, "Numero do RPS", [](N n, T) { return rtl::Variant(n.IdentificacaoRps.Numero); }},
       {"SerRps", tcStr, 1, 3, 1, "Serie do RPS",
        [](N n, T) { return rtl::Variant(n.IdentificacaoRps.Serie.empty() ? "001" : n.IdentificacaoRps.Serie); }},
-      {"DtEmi", tcStr, 1, 10, 1, "", [](N n, T) { return rtl::Variant(DataConam(n.DataEmissaoRps)); }},
+      {"DtEmi", tcStr, 1, 10, 1, "", [](N n, T) { return rtl::Variant(DataDoRpsConam(n.DataEmissaoRps)); }},
       {"RetFonte", tcStr, 1, 3, 1, "",
        [](N n, T) {
          const TnfseSituacaoTributaria s = n.Servico.Valores.IssRetido;

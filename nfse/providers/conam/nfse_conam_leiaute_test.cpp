@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <clocale>
+#include <locale>
 #include <functional>
 #include <stdexcept>
 
@@ -12,6 +13,7 @@
 #include "nfse/providers/conam/nfse_provider_conam.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -137,16 +139,41 @@ TEST_F(LeiauteConam, TheRecordWithFederalTaxesARecipientAndTheTaxReformData) {
   EXPECT_NE(alertas.find("IndOpeOne"), std::string::npos) << alertas;
 }
 
-// The process locale never changes an amount or a date.
+// Neither the process locale nor the program's own format settings change an amount or a date.
 TEST_F(LeiauteConam, TheRecordIsTheSameWhateverTheProcessLocale) {
+  struct VirgulaDecimal : std::numpunct<char> {
+    char do_decimal_point() const override { return ','; }
+    char do_thousands_sep() const override { return '.'; }
+    std::string do_grouping() const override { return "\3"; }
+  };
   const std::string antes = std::setlocale(LC_ALL, nullptr);
-  for (const char* local : {"pt_BR.UTF-8", "C"}) {
-    std::setlocale(LC_ALL, local);
+  const std::locale globalAntes;
+  const rtl::TFormatSettings formatoAntes = rtl::FormatSettings();
+  const struct {
+    const char* nome;
+    std::function<void()> preparar;
+  } casos[] = {
+      // pt_BR where the machine has it (setlocale leaves the locale as it was otherwise).
+      {"pt_BR", [] { std::setlocale(LC_ALL, "pt_BR.UTF-8"); }},
+      {"C", [] { std::setlocale(LC_ALL, "C"); }},
+      {"a C++ locale with a decimal comma",
+       [] { std::locale::global(std::locale(std::locale::classic(), new VirgulaDecimal)); }},
+      {"the program's settings with a decimal point and another date order",
+       [] {
+         rtl::FormatSettings().DecimalSeparator = '.';
+         rtl::FormatSettings().ThousandSeparator = ',';
+         rtl::FormatSettings().ShortDateFormat = "mm/dd/yyyy";
+       }},
+  };
+  for (const auto& c : casos) {
+    c.preparar();
     TNFSe n;
     PreencherNotaConam(n);
-    EXPECT_EQ(Registro(n), kReg20Conam) << local;
+    EXPECT_EQ(Registro(n), kReg20Conam) << c.nome;
+    std::setlocale(LC_ALL, antes.c_str());
+    std::locale::global(globalAntes);
+    rtl::FormatSettings() = formatoAntes;
   }
-  std::setlocale(LC_ALL, antes.c_str());
 }
 
 // The taker elements of each kind of taker.

@@ -19,6 +19,7 @@
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
 #include "nfse/providers/betha/nfse_provider_betha.h"
 #include "nfse/providers/betha/nfse_provider_betha202.h"
+#include "nfse/providers/conam/nfse_provider_conam.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
@@ -149,6 +150,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGiap>("TOrvoNFSeProviderGiap");
     RegistrarProvedor<TOrvoNFSeProviderGiap101>("TOrvoNFSeProviderGiap101");
     RegistrarProvedor<TOrvoNFSeProviderAgili>("TOrvoNFSeProviderAgili");
+    RegistrarProvedor<TOrvoNFSeProviderConam>("TOrvoNFSeProviderConam");
     RegistrarProvedor<TOrvoNFSeProviderIntertec>("TOrvoNFSeProviderIntertec");
     RegistrarProvedor<TOrvoNFSeProviderIPM>("TOrvoNFSeProviderIPM");
     RegistrarProvedor<TOrvoNFSeProviderIPM101>("TOrvoNFSeProviderIPM101");

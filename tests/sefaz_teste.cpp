@@ -18,7 +18,8 @@
 // PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Guarulhos ("nfse-giss-exemplo.ini"), and a
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
 // kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
-// form ("nfse-ginfes-exemplo.ini"), and a Governa city (nfse/providers/governa/
+// form ("nfse-ginfes-exemplo.ini"), a Conam city (nfse/providers/conam/cidade_conam_test_support.h,
+// its records in PROGRAM_FOLDER/sefaz-teste/nfse-conam/, "nfse-conam-exemplo.ini"), and a Governa city (nfse/providers/governa/
 // cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), an
 // IPM city of IPM's own layout 1.01 (nfse/providers/ipm/cidade_ipm_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"), a Bauhaus
@@ -51,6 +52,7 @@
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
+#include "nfse/providers/conam/cidade_conam_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 #include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 #include "nfse/providers/issbarueri/cidade_issbarueri_test_support.h"
@@ -382,6 +384,14 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-webfisco-exemplo.ini", orvo::monitor::teste::kFormularioWebFisco);
+  // A Conam city (Bebedouro, its records under the login inside every message, plain TLS without a
+  // client certificate) on the same table, what it issued kept in sefaz-teste/nfse-conam/, with an
+  // RPS carrying the login it knows.
+  orvo::nfse::teste::CidadeConamDeTeste conam(pasta / "nfse-conam");
+  conam.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(conam.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-conam-exemplo.ini", orvo::monitor::teste::kFormularioConam);
 
   Ajustes ajustes = {
       {"WebService",
@@ -487,6 +497,12 @@ int main(int argc, char** argv) {
             << orvo::nfse::teste::CidadeWebFiscoDeTeste::kCnpjEmitente << "; with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeWebFiscoDeTeste::kCodigoMunicipio << " and MetodoEnvio=0, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-webfisco-exemplo.ini").string() << "\",1)\n"
+            << "A Conam city (" << orvo::nfse::teste::CidadeConamDeTeste::kCodigoMunicipio
+            << ", Bebedouro; records: " << (pasta / "nfse-conam").string()
+            << ") in the same table: it knows the login of the example's [ide] UsuarioWeb and SenhaWeb; with"
+            << " [NFSe] CodMunicipio=" << orvo::nfse::teste::CidadeConamDeTeste::kCodigoMunicipio
+            << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-conam-exemplo.ini").string() << "\",1)\n"
             << "A Barueri city (" << orvo::nfse::teste::CidadeBarueriDeTeste::kCodigoMunicipio
             << ", remittance files) in the same table: it knows the issuer of registration "
             << orvo::nfse::teste::CidadeBarueriDeTeste::kInscricao << "; with [NFSe] CodMunicipio="

@@ -143,7 +143,11 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   try {
     nfse.ConsultarSituacao(protocolo, "");
     const std::string& situacao = nfse.WebService().ConsultaSituacao().Situacao;
-    if (situacao == "3") {
+    // The code read through the provider's own table: ABRASF's "3" and "4" are Conam's "3" and "5".
+    bool conhecida = false;
+    const orvo::nfse::TSituacaoLoteRps estado = nfse.Provider()->StrToSituacaoLoteRps(conhecida, situacao);
+    const auto eh = [&](orvo::nfse::TSituacaoLoteRps s) { return conhecida && estado == s; };
+    if (eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoErro)) {
       // Processed with errors: the batch was refused. Its query carries the city's reasons; the
       // first one, with its own code, is the send's failure.
       nfse.ConsultarLoteRps(protocolo, "");
@@ -155,7 +159,8 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
         return;
       }
     }
-    if (situacao != "4") {
+    if (!eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoSucesso) &&
+        !eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoAviso)) {
       // Not processed yet: the caller learns so with the protocol (never an empty answer, which
       // it could not tell from a success); the log and the console keep it too, so the batch can
       // be queried later.

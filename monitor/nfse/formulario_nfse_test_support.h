@@ -130,4 +130,17 @@ inline constexpr const char* kFormularioEL =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
     "CodMun=1100205\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
+// An RPS of the test company in the Conam city of the local homologation service (Bebedouro/SP):
+// the web-service login the city knows in the form, a CPF taker, the service in Bebedouro.
+inline constexpr const char* kFormularioConam =
+    "[ide]\r\nNumero=426\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nUsuarioWeb=loja-conam\r\n"
+    "SenhaWeb=s3nha&<conam>\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Bairro=Centro\r\nCodMun=3506102\r\nxMun=Bebedouro\r\nUF=SP\r\nCEP=14700-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+    "CodMun=3506102\r\nxMun=Bebedouro\r\nUF=SP\r\nCEP=14700100\r\nFone=17988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=0107\r\n"
+    "CodMun=3506102\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 }  // namespace orvo::monitor::teste

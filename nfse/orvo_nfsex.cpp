@@ -40,6 +40,8 @@
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
+#include "nfse/providers/isscampinas/nfse_provider_isscampinas.h"
+#include "nfse/providers/issdsf/nfse_provider_issdsf.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
@@ -131,6 +133,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
+    RegistrarProvedor<TOrvoNFSeProviderISSDSF>("TOrvoNFSeProviderISSDSF");
+    RegistrarProvedor<TOrvoNFSeProviderISSCampinas>("TOrvoNFSeProviderISSCampinas");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");

@@ -3,6 +3,9 @@
 #include "nfse/providers/isscampinas/nfse_provider_isscampinas.h"
 
 #include "foundation/util_strings.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
 #include "nfse/providers/isscampinas/nfse_r_isscampinas.h"
 #include "nfse/providers/isscampinas/nfse_w_isscampinas.h"
 
@@ -19,6 +22,13 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSCampinas::InstanciarLeitorXml(T
   leitor->NFSe = &ANFSe;
   return leitor;
 }
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSCampinas::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string nameSpace = " xmlns:lot=\"" + InfoDoAmbienteAgora(*this, Owner()).NameSpace + "\"";
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCampinas>(*this, Owner(), AMetodo, "text/xml", nameSpace);
+}
+
+bool TOrvoNFSeProviderISSCampinas::TransacaoDoLote() { return Owner().NotasFiscais().Transacao; }
 
 std::string TOrvoNFSeProviderISSCampinas::TipoDeducaoToStr(TTipoDeducao t) {
   return TOrvoNFSeProviderProprio::TipoDeducaoToStr(t);

@@ -14,6 +14,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/isscampinas/nfse_provider_isscampinas.h"
+#include "nfse/providers/issdsf/nfse_issdsf_test_support.h"
 #include "nfse/providers/issdsf/nfse_provider_issdsf.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/code_pages.h"
@@ -29,73 +30,6 @@ namespace issdsf {
 
 using orvo::testing::AlgoritmoResumo;
 using orvo::testing::FormaResumo;
-
-// A note of a company in Campinas (3509502, TOM 6291) to a company taker of São Paulo (3550308,
-// TOM 7107): two items totalling 1000, two deductions totalling 150.25, replacing RPS 7.
-void PreencherNotaISSDSF(TNFSe& n) {
-  n.IdentificacaoRps.Numero = "33";
-  n.IdentificacaoRps.Serie = "NF";
-  n.DataEmissaoRps = rtl::EncodeDateTime(2024, 6, 21, 10, 30, 0, 0);
-  n.DataEmissao = rtl::EncodeDateTime(2024, 6, 22, 9, 0, 0, 0);
-  n.RpsSubstituido.Numero = "7";
-  n.Prestador.IdentificacaoPrestador.InscricaoMunicipal = "123456";
-  n.Prestador.RazaoSocial = "Empresa de Teste Ltda";
-  n.Prestador.Endereco.xMunicipio = "Campinas";
-  n.Prestador.Endereco.CodigoMunicipio = "3509502";
-  n.Prestador.Contato.Telefone = "(19) 3232-1000";
-  n.Tomador.IdentificacaoTomador.CpfCnpj = "12.345.678/0001-95";
-  n.Tomador.RazaoSocial = "Cliente & Filhos";
-  n.Tomador.Endereco.TipoLogradouro = "Rua";
-  n.Tomador.Endereco.Endereco = "das Flores";
-  n.Tomador.Endereco.Numero = "10";
-  n.Tomador.Endereco.Complemento = "Sala 2";
-  n.Tomador.Endereco.TipoBairro = "Bairro";
-  n.Tomador.Endereco.Bairro = "Centro";
-  n.Tomador.Endereco.CodigoMunicipio = "3550308";
-  n.Tomador.Endereco.xMunicipio = "Sao Paulo";
-  n.Tomador.Endereco.CEP = "01001-000";
-  n.Tomador.Contato.Email = "cliente@exemplo.com.br";
-  n.Tomador.Contato.Telefone = "(11) 98765-4321";
-  n.Servico.CodigoCnae = "6201501";
-  n.Servico.ItemListaServico = "01.07";
-  n.Servico.CodigoMunicipio = "3509502";
-  n.Servico.Operacao = TOperacao::toComDeducaoMateriais;
-  n.Servico.Tributacao = TTributacao::ttTributavel;
-  n.OutrasInformacoes = "Desenvolvimento de sistemas";
-  TValores& v = n.Servico.Valores;
-  v.ValorServicos = 1000;
-  v.ValorDeducoes = 150.25;
-  v.Aliquota = 5;
-  v.IssRetido = TnfseSituacaoTributaria::stNormal;
-  v.ValorPis = 6.5;
-  v.ValorCofins = 30;
-  v.AliquotaPis = 0.65;
-  v.AliquotaCofins = 3;
-  TDeducaoCollectionItem& d1 = *n.Servico.Deducao.New();
-  d1.DeducaoPor = TDeducaoPor::dpValor;
-  d1.TipoDeducao = TTipoDeducao::tdMateriais;
-  d1.CpfCnpjReferencia = "11.222.333/0001-81";
-  d1.NumeroNFReferencia = "55";
-  d1.ValorTotalReferencia = 300;
-  d1.ValorDeduzir = 100;
-  TDeducaoCollectionItem& d2 = *n.Servico.Deducao.New();
-  d2.DeducaoPor = TDeducaoPor::dpPercentual;
-  d2.TipoDeducao = TTipoDeducao::tdSubEmpreitada;
-  d2.PercentualDeduzir = 5;
-  d2.ValorDeduzir = 50.25;
-  TItemServicoCollectionItem& i1 = *n.Servico.ItemServico.New();
-  i1.Descricao = "Analise";
-  i1.Quantidade = 2;
-  i1.ValorUnitario = 300;
-  i1.ValorTotal = 600;
-  i1.Tributavel = TnfseSimNao::snSim;
-  TItemServicoCollectionItem& i2 = *n.Servico.ItemServico.New();
-  i2.Descricao = "Suporte";
-  i2.Quantidade = 1;
-  i2.ValorUnitario = 400.5;
-  i2.ValorTotal = 400;
-  i2.Tributavel = TnfseSimNao::snNao;
-}
 
 // The RPS as the golden documents hold it from "<InscricaoMunicipalPrestador>" on, with the
 // service code element of the layout (or none) and the digest given.

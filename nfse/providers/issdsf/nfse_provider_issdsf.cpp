@@ -2,6 +2,7 @@
 // readers, its deduction types, the note's signed text and its client table.
 #include "nfse/providers/issdsf/nfse_provider_issdsf.h"
 
+#include <functional>
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
@@ -91,6 +92,21 @@ std::string DataISSDSF(rtl::TDateTime AData) { return rtl::FormatDateTime("yyyy-
 
 bool SemErrosNemAlertasISSDSF(const TNFSeWebserviceResponse& Response) {
   return Response.Erros.Count() == 0 && Response.Alertas.Count() == 0;
+}
+
+// The header's city (TOM code of the component's municipality) and sender (the emitter's CNPJ
+// digits), which every message but the last-RPS query opens with.
+std::string InicioDoCabecalhoISSDSF(TOrvoNFSeX& AComponente) {
+  return "<Cabecalho><CodCidade>" + CodigoIBGEParaTOMNFSeX(AComponente.Configuracoes().Geral().CodigoMunicipio()) +
+         "</CodCidade><CPFCNPJRemetente>" +
+         foundation::FiltrarDigitos(AComponente.Configuracoes().Geral().Emitente.CNPJ) + "</CPFCNPJRemetente>";
+}
+
+// The emitter's municipal registration (digits) as the messages name it.
+std::string InscricaoDoPrestadorISSDSF(TOrvoNFSeX& AComponente) {
+  return "<InscricaoMunicipalPrestador>" +
+         foundation::FiltrarDigitos(AComponente.Configuracoes().Geral().Emitente.InscMun) +
+         "</InscricaoMunicipalPrestador>";
 }
 
 }  // namespace
@@ -282,8 +298,7 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoEmissao(TNFSeEmiteResponse& Response) 
 
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
   const std::string cabecalho =
-      "<Cabecalho><CodCidade>" + CodigoIBGEParaTOMNFSeX(Owner().Configuracoes().Geral().CodigoMunicipio()) +
-      "</CodCidade><CPFCNPJRemetente>" + foundation::FiltrarDigitos(emitente.CNPJ) + "</CPFCNPJRemetente>" +
+      InicioDoCabecalhoISSDSF(Owner()) +
       ElementoComValor("RazaoSocialRemetente", foundation::RemoverAcentuacao(rtl::Trim(emitente.RazSocial))) +
       "<transacao>" + (TransacaoDoLote() ? "true" : "false") + "</transacao><dtInicio>" + DataISSDSF(inicio) +
       "</dtInicio><dtFim>" + DataISSDSF(fim) + "</dtFim><QtdRPS>" + std::to_string(quantidade) +
@@ -374,11 +389,9 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsRe
     AdicionarErroProprio(Response, Cod111, Desc111);
     return;
   }
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  Response.ArquivoEnvio = AberturaDaMensagem("ReqConsultaLote", "ReqConsultaLote.xsd") + "<Cabecalho><CodCidade>" +
-                          CodigoIBGEParaTOMNFSeX(Owner().Configuracoes().Geral().CodigoMunicipio()) +
-                          "</CodCidade><CPFCNPJRemetente>" + foundation::FiltrarDigitos(emitente.CNPJ) +
-                          "</CPFCNPJRemetente><Versao>1</Versao>" + ElementoComValor("NumeroLote", Response.Protocolo) +
+  Response.ArquivoEnvio = AberturaDaMensagem("ReqConsultaLote", "ReqConsultaLote.xsd") +
+                          InicioDoCabecalhoISSDSF(Owner()) + "<Versao>1</Versao>" +
+                          ElementoComValor("NumeroLote", Response.Protocolo) +
                           "</Cabecalho>" + FechamentoDaMensagem("ReqConsultaLote");
 }
 
@@ -420,34 +433,50 @@ void TOrvoNFSeProviderISSDSF::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsRes
 
 // ---- Returned notes ------------------------------------------------------------------------------
 
+const TOrvoXmlNode* TOrvoNFSeProviderISSDSF::ResultadoDaResposta(const TOrvoXmlNode* ARaiz, const char* AResultado,
+                                                                 bool ACabecalho, TNFSeWebserviceResponse& Response,
+                                                                 const char* ACodigo, const char* ADescricao) {
+  const TOrvoXmlNode* resultado = Filho(ARaiz, AResultado);
+  if (!resultado) {
+    AdicionarErroProprio(Response, ACodigo, ADescricao);
+    return nullptr;
+  }
+  LerListaMensagens(resultado, Response, "Erros", "Erro");
+  if (const TOrvoXmlNode* cabecalho = ACabecalho ? Filho(resultado, "Cabecalho") : nullptr)
+    LerListaMensagens(cabecalho, Response, "Erros", "Erro");
+  Response.Sucesso = SemErrosNemAlertasISSDSF(Response);
+  return resultado;
+}
+
+void TOrvoNFSeProviderISSDSF::GuardarNotasDaLista(const TOrvoXmlNode* AResultado, const char* ALista,
+                                                  TNFSeWebserviceResponse& Response,
+                                                  const std::function<TNotaFiscal*(const TOrvoXmlNode*)>& AAchar) {
+  const TOrvoXmlNode* lista = Filho(AResultado, ALista);
+  if (!lista) return;
+  const auto notas = lista->Childrens().FindAllAnyNs("Nota");
+  if (notas.empty()) {
+    AdicionarErroProprio(Response, Cod203, Desc203);
+    return;
+  }
+  for (const TOrvoXmlNode* nota : notas) GravarArquivoNfse(*GuardarXmlNfse(AAchar(nota), nota->OuterXml()));
+}
+
 void TOrvoNFSeProviderISSDSF::LerNotasRetornadas(TNFSeWebserviceResponse& Response, const char* AResultado,
                                                  const char* AListaTag) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    const TOrvoXmlNode* resultado = Filho(raiz, AResultado);
-    if (!resultado) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
-    LerListaMensagens(resultado, Response, "Erros", "Erro");
-    Response.Sucesso = SemErrosNemAlertasISSDSF(Response);
-    const TOrvoXmlNode* lista = Filho(resultado, AListaTag);
-    if (!lista) return;
-    const auto notas = lista->Childrens().FindAllAnyNs("Nota");
-    if (notas.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
-    TNotasFiscais& lista_ = Owner().NotasFiscais();
-    for (const TOrvoXmlNode* nota : notas) {
+    const TOrvoXmlNode* resultado = ResultadoDaResposta(raiz, AResultado, false, Response, Cod203, Desc203);
+    if (!resultado) return;
+    TNotasFiscais& notas = Owner().NotasFiscais();
+    GuardarNotasDaLista(resultado, AListaTag, Response, [&](const TOrvoXmlNode* nota) -> TNotaFiscal* {
       std::string rps = ExtrairNumeroRps(nota);
       std::string numero = ExtrairNumeroNFe(nota);
       // The city's notes carry their numbers as children of their own, without the keys.
       if (rps.empty()) rps = Texto(nota, "NumeroRPS");
       if (numero.empty()) numero = Texto(nota, "NumeroNota");
-      TNotaFiscal* achada = rps.empty() ? nullptr : lista_.FindByRps(rps);
-      if (!achada && !numero.empty()) achada = lista_.FindByNFSe(numero);
-      GravarArquivoNfse(*GuardarXmlNfse(achada, nota->OuterXml()));
-    }
+      TNotaFiscal* achada = rps.empty() ? nullptr : notas.FindByRps(rps);
+      if (!achada && !numero.empty()) achada = notas.FindByNFSe(numero);
+      return achada;
+    });
   });
 }
 
@@ -457,15 +486,10 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSepo
   if (!ConferirPedido(Response, {{Response.NumeroRps.empty(), Cod102, Desc102},
                                  {Response.SerieRps.empty(), Cod103, Desc103}}))
     return;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
   Response.ArquivoEnvio =
-      AberturaDaMensagem("ReqConsultaNFSeRPS", "ReqConsultaNFSeRPS.xsd") + "<Cabecalho><CodCidade>" +
-      CodigoIBGEParaTOMNFSeX(Owner().Configuracoes().Geral().CodigoMunicipio()) + "</CodCidade><CPFCNPJRemetente>" +
-      foundation::FiltrarDigitos(emitente.CNPJ) +
-      "</CPFCNPJRemetente><transacao>false</transacao><Versao>1</Versao></Cabecalho><Lote><RPSConsulta><RPS>"
-      "<InscricaoMunicipalPrestador>" +
-      foundation::FiltrarDigitos(emitente.InscMun) + "</InscricaoMunicipalPrestador>" +
-      ElementoComValor("NumeroRPS", Response.NumeroRps) + ElementoComValor("SeriePrestacao", Response.SerieRps) +
+      AberturaDaMensagem("ReqConsultaNFSeRPS", "ReqConsultaNFSeRPS.xsd") + InicioDoCabecalhoISSDSF(Owner()) +
+      "<transacao>false</transacao><Versao>1</Versao></Cabecalho><Lote><RPSConsulta><RPS>" +
+      InscricaoDoPrestadorISSDSF(Owner()) + ElementoComValor("NumeroRPS", Response.NumeroRps) + ElementoComValor("SeriePrestacao", Response.SerieRps) +
       "</RPS></RPSConsulta></Lote>" + FechamentoDaMensagem("ReqConsultaNFSeRPS");
 }
 
@@ -480,12 +504,8 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoConsultaNFSePorNumero(TNFSeConsultaNFS
   if (!ConferirPedido(Response, {{inf.DataInicial == 0, Cod115, Desc115}, {inf.DataFinal == 0, Cod116, Desc116}}))
     return;
   Response.Metodo = TMetodo::tmConsultarNFSe;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  Response.ArquivoEnvio = AberturaDaMensagem("ReqConsultaNotas", "ReqConsultaNotas.xsd") + "<Cabecalho><CodCidade>" +
-                          CodigoIBGEParaTOMNFSeX(Owner().Configuracoes().Geral().CodigoMunicipio()) +
-                          "</CodCidade><CPFCNPJRemetente>" + foundation::FiltrarDigitos(emitente.CNPJ) +
-                          "</CPFCNPJRemetente><InscricaoMunicipalPrestador>" +
-                          foundation::FiltrarDigitos(emitente.InscMun) + "</InscricaoMunicipalPrestador><dtInicio>" +
+  Response.ArquivoEnvio = AberturaDaMensagem("ReqConsultaNotas", "ReqConsultaNotas.xsd") +
+                          InicioDoCabecalhoISSDSF(Owner()) + InscricaoDoPrestadorISSDSF(Owner()) + "<dtInicio>" +
                           DataISSDSF(inf.DataInicial) + "</dtInicio><dtFim>" + DataISSDSF(inf.DataFinal) +
                           "</dtFim><Versao>1</Versao></Cabecalho>" + FechamentoDaMensagem("ReqConsultaNotas");
 }
@@ -502,14 +522,9 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& 
                                  {inf.CodVerificacao.empty(), Cod117, Desc117},
                                  {inf.MotCancelamento.empty(), Cod110, Desc110}}))
     return;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
   Response.ArquivoEnvio =
-      AberturaDaMensagem("ReqCancelamentoNFSe", "ReqCancelamentoNFSe.xsd") + "<Cabecalho><CodCidade>" +
-      CodigoIBGEParaTOMNFSeX(Owner().Configuracoes().Geral().CodigoMunicipio()) + "</CodCidade><CPFCNPJRemetente>" +
-      foundation::FiltrarDigitos(emitente.CNPJ) +
-      "</CPFCNPJRemetente><transacao>false</transacao><Versao>1</Versao></Cabecalho><Lote><Nota>"
-      "<InscricaoMunicipalPrestador>" +
-      foundation::FiltrarDigitos(emitente.InscMun) + "</InscricaoMunicipalPrestador>" +
+      AberturaDaMensagem("ReqCancelamentoNFSe", "ReqCancelamentoNFSe.xsd") + InicioDoCabecalhoISSDSF(Owner()) +
+      "<transacao>false</transacao><Versao>1</Versao></Cabecalho><Lote><Nota>" + InscricaoDoPrestadorISSDSF(Owner()) +
       ElementoComValor("NumeroNota", inf.NumeroNFSe) + ElementoComValor("CodigoVerificacao", inf.CodVerificacao) +
       ElementoComValor("MotivoCancelamento", inf.MotCancelamento) + "</Nota></Lote>" +
       FechamentoDaMensagem("ReqCancelamentoNFSe");
@@ -517,29 +532,15 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& 
 
 void TOrvoNFSeProviderISSDSF::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    const TOrvoXmlNode* resultado = Filho(raiz, "RetornoCancelamentoNFSe");
     // A reply without the city's result confirms nothing.
-    if (!resultado) {
-      AdicionarErroProprio(Response, Cod209, Desc209);
-      return;
-    }
-    LerListaMensagens(resultado, Response, "Erros", "Erro");
-    if (const TOrvoXmlNode* cabecalho = Filho(resultado, "Cabecalho"))
-      LerListaMensagens(cabecalho, Response, "Erros", "Erro");
-    Response.Sucesso = SemErrosNemAlertasISSDSF(Response);
-    const TOrvoXmlNode* lista = Filho(resultado, "NotasCanceladas");
-    if (!lista) return;
-    const auto notas = lista->Childrens().FindAllAnyNs("Nota");
-    if (notas.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
-    TNotasFiscais& lista_ = Owner().NotasFiscais();
-    for (const TOrvoXmlNode* nota : notas) {
-      TNotaFiscal* achada = Filho(nota, "NumeroNota") ? lista_.FindByNFSe(Texto(nota, "NumeroNota"))
-                                                      : lista_.FindByRps(Texto(nota, "NumeroRPS"));
-      GravarArquivoNfse(*GuardarXmlNfse(achada, nota->OuterXml()));
-    }
+    const TOrvoXmlNode* resultado =
+        ResultadoDaResposta(raiz, "RetornoCancelamentoNFSe", true, Response, Cod209, Desc209);
+    if (!resultado) return;
+    TNotasFiscais& notas = Owner().NotasFiscais();
+    GuardarNotasDaLista(resultado, "NotasCanceladas", Response, [&](const TOrvoXmlNode* nota) {
+      return Filho(nota, "NumeroNota") ? notas.FindByNFSe(Texto(nota, "NumeroNota"))
+                                       : notas.FindByRps(Texto(nota, "NumeroRPS"));
+    });
   });
 }
 
@@ -558,21 +559,14 @@ void TOrvoNFSeProviderISSDSF::MontarPedidoConsultaSeqRps(TNFSeConsultarSeqRpsRes
 
 void TOrvoNFSeProviderISSDSF::LerRespostaConsultaSeqRps(TNFSeConsultarSeqRpsResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    const TOrvoXmlNode* resultado = Filho(raiz, "RetornoConsultaSeqRps");
     // A reply without the city's result tells no number.
-    if (!resultado) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
-    LerListaMensagens(resultado, Response, "Erros", "Erro");
-    if (const TOrvoXmlNode* cabecalho = Filho(resultado, "Cabecalho")) {
-      LerListaMensagens(cabecalho, Response, "Erros", "Erro");
-      Response.CodCid = Texto(cabecalho, "CodCid");
-      Response.CPFCNPJRemetente = Texto(cabecalho, "CPFCNPJRemetente");
-      Response.IMPrestador = Texto(cabecalho, "IMPrestador");
-      Response.NroUltimoRps = dfe::resposta::Inteiro(cabecalho, "NroUltimoRps");
-    }
-    Response.Sucesso = SemErrosNemAlertasISSDSF(Response);
+    const TOrvoXmlNode* resultado = ResultadoDaResposta(raiz, "RetornoConsultaSeqRps", true, Response, Cod203, Desc203);
+    const TOrvoXmlNode* cabecalho = Filho(resultado, "Cabecalho");
+    if (!cabecalho) return;
+    Response.CodCid = Texto(cabecalho, "CodCid");
+    Response.CPFCNPJRemetente = Texto(cabecalho, "CPFCNPJRemetente");
+    Response.IMPrestador = Texto(cabecalho, "IMPrestador");
+    Response.NroUltimoRps = dfe::resposta::Inteiro(cabecalho, "NroUltimoRps");
   });
 }
 

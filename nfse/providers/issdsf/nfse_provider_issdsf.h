@@ -17,6 +17,7 @@
 //
 // ISSCampinas is the same provider with its city's differences (nfse/providers/isscampinas/).
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -117,6 +118,15 @@ class TOrvoNFSeProviderISSDSF : public TOrvoNFSeProviderProprio {
   // note's own number elements; a new note otherwise) and saved. "X203" without the result node
   // or with an empty list.
   void LerNotasRetornadas(TNFSeWebserviceResponse& Response, const char* AResultado, const char* AListaTag);
+  // The result node AResultado under the reply's root with its messages read (and its header's
+  // when ACabecalho); without it, the error ACodigo and nothing.
+  const dfe::TOrvoXmlNode* ResultadoDaResposta(const dfe::TOrvoXmlNode* ARaiz, const char* AResultado, bool ACabecalho,
+                                               TNFSeWebserviceResponse& Response, const char* ACodigo,
+                                               const char* ADescricao);
+  // Each "Nota" of the list ALista under the result stored in the note AAchar finds (a new note
+  // when none) and saved; "X203" for an empty list, nothing without the list.
+  void GuardarNotasDaLista(const dfe::TOrvoXmlNode* AResultado, const char* ALista, TNFSeWebserviceResponse& Response,
+                           const std::function<TNotaFiscal*(const dfe::TOrvoXmlNode*)>& AAchar);
   // The signed text's frame with the layout's taxation piece (before padding) and taker piece.
   std::string MontarTextoAssinadoRps(const TNFSe& ANFSe, const std::string& ATributacao,
                                      const std::string& ATomador);

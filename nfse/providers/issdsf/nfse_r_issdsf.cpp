@@ -67,6 +67,29 @@ void TNFSeR_ISSDSF::LerCidadeTomador(const std::string& ACodigoTom) {
   if (e.UF.empty()) e.UF = uf;
 }
 
+void TNFSeR_ISSDSF::LerTributosFederais(TNode ANode) {
+  TValores& v = NFSe->Servico.Valores;
+  v.ValorPis = Decimal(ANode, "ValorPIS");
+  v.ValorCofins = Decimal(ANode, "ValorCOFINS");
+  v.ValorInss = Decimal(ANode, "ValorINSS");
+  v.ValorIr = Decimal(ANode, "ValorIR");
+  v.ValorCsll = Decimal(ANode, "ValorCSLL");
+  v.AliquotaPis = Decimal(ANode, "AliquotaPIS");
+  v.AliquotaCofins = Decimal(ANode, "AliquotaCOFINS");
+  v.AliquotaInss = Decimal(ANode, "AliquotaINSS");
+  v.AliquotaIr = Decimal(ANode, "AliquotaIR");
+  v.AliquotaCsll = Decimal(ANode, "AliquotaCSLL");
+}
+
+void TNFSeR_ISSDSF::LerEnderecoTomador(TNode ANode) {
+  TEndereco& e = NFSe->Tomador.Endereco;
+  e.TipoLogradouro = Texto(ANode, "TipoLogradouroTomador");
+  e.Endereco = Texto(ANode, "LogradouroTomador");
+  e.Numero = Texto(ANode, "NumeroEnderecoTomador");
+  e.Complemento = Texto(ANode, "ComplementoEnderecoTomador");
+  e.TipoBairro = Texto(ANode, "TipoBairroTomador");
+}
+
 // ---- The RPS -------------------------------------------------------------------------------------
 
 bool TNFSeR_ISSDSF::LerXmlRps(TNode ANode) {
@@ -92,11 +115,7 @@ bool TNFSeR_ISSDSF::LerXmlRps(TNode ANode) {
   t.IdentificacaoTomador.CpfCnpj = Texto(ANode, "CPFCNPJTomador");
   t.IdentificacaoTomador.DocEstrangeiro = Texto(ANode, "DocTomadorEstrangeiro");
   t.RazaoSocial = Texto(ANode, "RazaoSocialTomador");
-  t.Endereco.TipoLogradouro = Texto(ANode, "TipoLogradouroTomador");
-  t.Endereco.Endereco = Texto(ANode, "LogradouroTomador");
-  t.Endereco.Numero = Texto(ANode, "NumeroEnderecoTomador");
-  t.Endereco.Complemento = Texto(ANode, "ComplementoEnderecoTomador");
-  t.Endereco.TipoBairro = Texto(ANode, "TipoBairroTomador");
+  LerEnderecoTomador(ANode);
   t.Endereco.Bairro = Texto(ANode, "BairroTomador");
   LerCidadeTomador(Texto(ANode, "CidadeTomador"));
   t.Endereco.CEP = Texto(ANode, "CEPTomador");
@@ -113,16 +132,7 @@ bool TNFSeR_ISSDSF::LerXmlRps(TNode ANode) {
   n.Servico.Tributacao = Owner().StrToTributacao(ok, Texto(ANode, "Tributacao"));
   v.Aliquota = Decimal(ANode, "AliquotaAtividade");
   v.IssRetido = n.TipoRecolhimento == "A" ? TnfseSituacaoTributaria::stNormal : TnfseSituacaoTributaria::stRetencao;
-  v.ValorPis = Decimal(ANode, "ValorPIS");
-  v.ValorCofins = Decimal(ANode, "ValorCOFINS");
-  v.ValorInss = Decimal(ANode, "ValorINSS");
-  v.ValorIr = Decimal(ANode, "ValorIR");
-  v.ValorCsll = Decimal(ANode, "ValorCSLL");
-  v.AliquotaPis = Decimal(ANode, "AliquotaPIS");
-  v.AliquotaCofins = Decimal(ANode, "AliquotaCOFINS");
-  v.AliquotaInss = Decimal(ANode, "AliquotaINSS");
-  v.AliquotaIr = Decimal(ANode, "AliquotaIR");
-  v.AliquotaCsll = Decimal(ANode, "AliquotaCSLL");
+  LerTributosFederais(ANode);
 
   n.OutrasInformacoes = ComQuebras(Texto(ANode, "DescricaoRPS"));
   n.MotivoCancelamento = Texto(ANode, "MotCancelamento");
@@ -169,11 +179,7 @@ bool TNFSeR_ISSDSF::LerXmlNfse(TNode ANode) {
     t.RazaoSocial = Texto(ANode, "RazaoSocialTomador");
     t.IdentificacaoTomador.InscricaoMunicipal = Texto(ANode, "InscricaoMunicipalTomador");
     t.IdentificacaoTomador.CpfCnpj = Texto(ANode, "CPFCNPJTomador");
-    t.Endereco.TipoLogradouro = Texto(ANode, "TipoLogradouroTomador");
-    t.Endereco.Endereco = Texto(ANode, "LogradouroTomador");
-    t.Endereco.Numero = Texto(ANode, "NumeroEnderecoTomador");
-    t.Endereco.Complemento = Texto(ANode, "ComplementoEnderecoTomador");
-    t.Endereco.TipoBairro = Texto(ANode, "TipoBairroTomador");
+    LerEnderecoTomador(ANode);
     if (const std::string bairro = Texto(ANode, "BairroTomador"); !bairro.empty()) t.Endereco.Bairro = bairro;
     t.Endereco.CEP = Texto(ANode, "CEPTomador");
     if (const std::string cidade = Texto(ANode, "CidadeTomador"); !cidade.empty()) LerCidadeTomador(cidade);
@@ -189,16 +195,7 @@ bool TNFSeR_ISSDSF::LerXmlNfse(TNode ANode) {
     const std::string municipio = Texto(ANode, "MunicipioPrestacao");
     if (!municipio.empty()) n.Servico.CodigoMunicipio = CodigoTOMParaIBGENFSeX(municipio);
     v.Aliquota = Decimal(ANode, "AliquotaAtividade");
-    v.ValorPis = Decimal(ANode, "ValorPIS");
-    v.ValorCofins = Decimal(ANode, "ValorCOFINS");
-    v.ValorInss = Decimal(ANode, "ValorINSS");
-    v.ValorIr = Decimal(ANode, "ValorIR");
-    v.ValorCsll = Decimal(ANode, "ValorCSLL");
-    v.AliquotaPis = Decimal(ANode, "AliquotaPIS");
-    v.AliquotaCofins = Decimal(ANode, "AliquotaCOFINS");
-    v.AliquotaInss = Decimal(ANode, "AliquotaINSS");
-    v.AliquotaIr = Decimal(ANode, "AliquotaIR");
-    v.AliquotaCsll = Decimal(ANode, "AliquotaCSLL");
+    LerTributosFederais(ANode);
     v.IssRetido = rtl::SameText(n.TipoRecolhimento, "R") ? TnfseSituacaoTributaria::stRetencao
                                                             : TnfseSituacaoTributaria::stNormal;
     v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;

@@ -30,6 +30,10 @@ class TNFSeR_ISSDSF : public TNFSeRClass {
   // The taker's municipality from a TOM code (when given), then its name and, when the note has
   // none, its state.
   void LerCidadeTomador(const std::string& ACodigoTom);
+  // The five federal taxes and their rates.
+  void LerTributosFederais(TNode ANode);
+  // The taker's street type, street, number, complement and district type.
+  void LerEnderecoTomador(TNode ANode);
   std::string ComQuebras(const std::string& ATexto) const;
 };
 

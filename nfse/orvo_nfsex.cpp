@@ -41,6 +41,10 @@
 #include "nfse/providers/speedgov/nfse_provider_speedgov_api.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
+#include "nfse/providers/isscampinas/nfse_provider_isscampinas.h"
+#include "nfse/providers/isscampinas/nfse_provider_isscampinas203.h"
+#include "nfse/providers/issdsf/nfse_provider_issdsf.h"
+#include "nfse/providers/issdsf/nfse_provider_issdsf203.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
@@ -139,6 +143,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
+    RegistrarProvedor<TOrvoNFSeProviderISSDSF>("TOrvoNFSeProviderISSDSF");
+    RegistrarProvedor<TOrvoNFSeProviderISSCampinas>("TOrvoNFSeProviderISSCampinas");
+    RegistrarProvedor<TOrvoNFSeProviderISSDSF203>("TOrvoNFSeProviderISSDSF203");
+    RegistrarProvedor<TOrvoNFSeProviderISSCampinas203>("TOrvoNFSeProviderISSCampinas203");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

@@ -1,0 +1,169 @@
+// nfse/providers/issdsf/nfse_provider_issdsf203.cpp — ISSDSF on ABRASF 2.03: settings, writer options,
+// wrappers without the namespace, the client and its clean-up.
+#include "nfse/providers/issdsf/nfse_provider_issdsf203.h"
+
+#include "foundation/util_strings.h"
+
+namespace orvo::nfse {
+namespace {
+
+const TOperacaoCliente kOperacoesISSDSF203[] = {
+    {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRps", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos,
+     {"EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRps", TLocalNameSpace::Envelope, "", "", "",
+     TEmpacotamento::Elementos, {"ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfsePorRps", TLocalNameSpace::Envelope, "", "", "",
+     TEmpacotamento::Elementos, {"ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorFaixa, "nfse:ConsultarNfseFaixa", TLocalNameSpace::Envelope, "", "", "",
+     TEmpacotamento::Elementos, {"ConsultarNfseFaixaResposta"}},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "nfse:ConsultarNfseServicoPrestado", TLocalNameSpace::Envelope, "", "",
+     "", TEmpacotamento::Elementos, {"ConsultarNfseServicoPrestadoResposta"}},
+    {TMetodo::tmConsultarNFSeServicoTomado, "nfse:ConsultarNfseServicoTomado", TLocalNameSpace::Envelope, "", "", "",
+     TEmpacotamento::Elementos, {"ConsultarNfseServicoTomadoResposta"}},
+    {TMetodo::tmCancelarNFSe, "nfse:CancelarNfse", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos,
+     {"CancelarNfseResposta"}},
+    {TMetodo::tmGerar, "nfse:GerarNfse", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos,
+     {"GerarNfseResposta"}},
+    {TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincrono", TLocalNameSpace::Envelope, "", "", "",
+     TEmpacotamento::Elementos, {"EnviarLoteRpsSincronoResposta"}},
+    {TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfse", TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos,
+     {"SubstituirNfseResposta"}},
+};
+
+// The reply as UTF-8 without its declaration, the Body's content, the entities decoded, every "&"
+// written "&amp;", the usual prefixes out.
+constexpr TPassoLimpeza kLimpezaISSDSF203[] = {
+    {TTipoPassoLimpeza::ReescreverUtf8},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+const TTabelaCliente kClienteISSDSF203 = TabelaClienteISSDSF203(kLimpezaISSDSF203);
+
+}  // namespace
+
+TTabelaCliente TabelaClienteISSDSF203(std::span<const TPassoLimpeza> ALimpeza) {
+  return TTabelaCliente{kOperacoesISSDSF203, "", ALimpeza};
+}
+
+void TNFSeW_ISSDSF203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrCodigoPaisTomador = 0;
+  NrOcorrDiscriminacao_1 = -1;
+  NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = 1;
+  NrOcorrCodigoMunic_2 = 1;
+  GerarNSRps = false;
+}
+
+TOrvoNFSeXWebserviceISSDSF203::TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceISSDSF203(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSDSF203) {}
+
+TOrvoNFSeXWebserviceISSDSF203::TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType,
+                                                             const TTabelaCliente& ATabela)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela, kDeclaracaoISSDSF203) {}
+
+std::string TOrvoNFSeXWebserviceISSDSF203::LimparXML(const std::string& AXml) {
+  static constexpr std::string_view kEntidades[] = {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"};
+  std::string r;
+  r.reserve(AXml.size());
+  for (size_t i = 0; i < AXml.size();) {
+    const char c = AXml[i];
+    if (c == '\0' || c == '\v' || c == '\f') {
+      ++i;
+      continue;
+    }
+    if (c != '&') {
+      r += c;
+      ++i;
+      continue;
+    }
+    bool predefinida = false;
+    for (std::string_view e : kEntidades)
+      if (std::string_view(AXml).substr(i, e.size()) == e) {
+        r += e;
+        i += e.size();
+        predefinida = true;
+        break;
+      }
+    if (!predefinida) {
+      r += "&amp;";
+      ++i;
+    }
+  }
+  return r;
+}
+
+std::string TOrvoNFSeXWebserviceISSDSF203::TratarXmlRetornado(const std::string& AXml) {
+  return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(LimparXML(AXml));
+}
+
+void TOrvoNFSeProviderISSDSF203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.03";
+  ws.VersaoAtrib = "2.03";
+  ws.AtribVerLote = "versao";
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.ConsultarNFSePorFaixa =
+      a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsGerarNFSe =
+          a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  ConfigSchemas().Validar = false;
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response,
+                                                                TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
+                                                                   TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response,
+                                                                     TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorFaixa(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                                            TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoPrestado(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
+                                                                          TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoTomado(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                            TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  Params.NameSpace2.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+}
+
+void TOrvoNFSeProviderISSDSF203::EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response,
+                                                              TNFSeParamsResponse& Params) {
+  Params.NameSpace.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe(Response, Params);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,86 @@
+// nfse/providers/issdsf/nfse_provider_issdsf203.h — ISSDSF cities on ABRASF 2.03 (and, with its own
+// settings, ISSCampinas's, nfse/providers/isscampinas/nfse_provider_isscampinas203.h).
+//
+// The RPS, the request builders, signers and readers are the ABRASF 2.0x ones. Every request is
+// signed and none is validated. No message carries a namespace: ISSDSF's wrappers leave it off the
+// root (the messages keep the layout's shape otherwise), ISSCampinas has none configured. The SOAP
+// 1.1 client puts the message as it is inside "nfse:<Operation>", "nfse" bound on the envelope to
+// the ABRASF host, with an empty action; the answer is the response element wherever the reply
+// holds it. ISSDSF's replies are cleaned first (LimparXML): a bare "&" is escaped, NUL, vertical
+// tab and form feed characters are dropped.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The envelope's declaration of the operations' prefix: ` xmlns:nfse="http://nfse.abrasf.org.br"`.
+inline constexpr const char* kDeclaracaoISSDSF203 = " xmlns:nfse=\"http://nfse.abrasf.org.br\"";
+
+// The RPS with the taker's country when filled, "Discriminacao" and "CodigoMunicipio" in their
+// second place (after "CodigoNbs") and required there, and no namespace on the RPS.
+class TNFSeW_ISSDSF203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_ISSDSF203"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_ISSDSF203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_ISSDSF203"; }
+};
+
+class TOrvoNFSeXWebserviceISSDSF203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+  // Only the five predefined entities stay as they are; every other "&" becomes "&amp;"; NUL,
+  // vertical-tab and form-feed characters go.
+  static std::string LimparXML(const std::string& AXml);
+
+ protected:
+  TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType,
+                                const TTabelaCliente& ATabela);
+  // LimparXML, then the table's clean-up.
+  std::string TratarXmlRetornado(const std::string& AXml) override;
+};
+
+class TOrvoNFSeProviderISSDSF203
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSDSF203, TNFSeR_ISSDSF203,
+                                TOrvoNFSeXWebserviceISSDSF203> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+
+  // The ABRASF 2.0x messages without the namespace on their root.
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
+  void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps;
+  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps;
+  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
+                                         TNFSeParamsResponse& Params) override;
+  void EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  void EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
+                                                  TNFSeParamsResponse& Params) override;
+  void EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
+                                                TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe;
+  void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+// The operation rows of these clients (request element, the message inside it as it is, the
+// response element) and the clean-up given.
+TTabelaCliente TabelaClienteISSDSF203(std::span<const TPassoLimpeza> ALimpeza);
+
+}  // namespace orvo::nfse

@@ -42,6 +42,8 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/issfortaleza/nfse_provider_issfortaleza.h"
+#include "nfse/providers/issrecife/nfse_provider_issrecife.h"
+#include "nfse/providers/issrio/nfse_provider_issrio.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
@@ -133,6 +135,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderISSFortaleza>("TOrvoNFSeProviderISSFortaleza");
+    RegistrarProvedor<TOrvoNFSeProviderISSRecife>("TOrvoNFSeProviderISSRecife");
+    RegistrarProvedor<TOrvoNFSeProviderISSRio>("TOrvoNFSeProviderISSRio");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");

@@ -44,6 +44,7 @@
 #include "nfse/providers/issfortaleza/nfse_provider_issfortaleza.h"
 #include "nfse/providers/issrecife/nfse_provider_issrecife.h"
 #include "nfse/providers/issrio/nfse_provider_issrio.h"
+#include "nfse/providers/thema/nfse_provider_thema.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/egoverneiss/nfse_provider_egoverneiss.h"
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
@@ -137,6 +138,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSFortaleza>("TOrvoNFSeProviderISSFortaleza");
     RegistrarProvedor<TOrvoNFSeProviderISSRecife>("TOrvoNFSeProviderISSRecife");
     RegistrarProvedor<TOrvoNFSeProviderISSRio>("TOrvoNFSeProviderISSRio");
+    RegistrarProvedor<TOrvoNFSeProviderThema>("TOrvoNFSeProviderThema");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderAssessorPublico>("TOrvoNFSeProviderAssessorPublico");

@@ -108,12 +108,7 @@ void PreencherNotaInputXml(TNFSe& n, const std::string& numero, const CidadeInpu
 }
 
 std::string CompNfseInputXml(const std::string& numero, const std::string& rps) {
-  return "<CompNfse><Nfse><InfNfse><Numero>" + numero + "</Numero><CodigoVerificacao>CV" + numero +
-         "</CodigoVerificacao><DataEmissao>2026-12-14T10:31:00</DataEmissao><IdentificacaoRps><Numero>" + rps +
-         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Servico><Valores><ValorServicos>1000.00"
-         "</ValorServicos></Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao>"
-         "<CodigoMunicipio>1</CodigoMunicipio></Servico><PrestadorServico><IdentificacaoPrestador><Cnpj>"
-         "11222333000181</Cnpj></IdentificacaoPrestador></PrestadorServico></InfNfse></Nfse></CompNfse>";
+  return CompNfseAbrasf1("", numero, rps, "11222333000181");
 }
 
 std::string RespostaUnitaria(const std::string& conteudo) {
@@ -384,14 +379,8 @@ TEST_F(CidadeInputXmlNaPrefeitura, RiosCancellationIsSignedAndConfirmed) {
 // ---- The provider table ---------------------------------------------------------------------------------------
 
 TEST(InputXmlNoGerenciador, EveryVersionGivesTheCitysProvider) {
-  TOrvoNFSeX componente;
-  const auto nfse = [&componente]() -> TOrvoNFSeX& { return componente; };
-  for (int v = 0; v < 10; ++v) {
-    nfse().SetProvedor(TnfseProvedor::proISSRecife, static_cast<TVersaoNFSe>(v));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderISSRecife>(nfse().Provider())) << v;
-    nfse().SetProvedor(TnfseProvedor::proISSRio, static_cast<TVersaoNFSe>(v));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderISSRio>(nfse().Provider())) << v;
-  }
+  ConferirProvedorEmTodasAsVersoes<TOrvoNFSeProviderISSRecife>(TnfseProvedor::proISSRecife);
+  ConferirProvedorEmTodasAsVersoes<TOrvoNFSeProviderISSRio>(TnfseProvedor::proISSRio);
 }
 
 }  // namespace inputxml

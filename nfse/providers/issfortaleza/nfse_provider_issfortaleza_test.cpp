@@ -344,11 +344,7 @@ TEST_F(FortalezaNaPrefeitura, ACancellationIsConfirmedOnlyWhenTheCitySaysSo) {
 // ---- The provider table ------------------------------------------------------------------------------------
 
 TEST(ISSFortalezaNoGerenciador, EveryVersionGivesTheFortalezaProvider) {
-  TOrvoNFSeX nfse;
-  for (int v = 0; v < 10; ++v) {
-    nfse.SetProvedor(TnfseProvedor::proISSFortaleza, static_cast<TVersaoNFSe>(v));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderISSFortaleza>(nfse.Provider())) << v;
-  }
+  ConferirProvedorEmTodasAsVersoes<TOrvoNFSeProviderISSFortaleza>(TnfseProvedor::proISSFortaleza);
 }
 
 }  // namespace fortaleza

@@ -3,7 +3,9 @@
 // cancellation confirmation, its natures of operation and its client tables.
 #include "nfse/providers/thema/nfse_provider_thema.h"
 
+#include <iterator>
 #include <utility>
+#include <vector>
 
 #include "dfe/xml/leitura_de_resposta.h"
 #include "foundation/util_strings.h"
@@ -35,15 +37,14 @@ const TOperacaoCliente kOperacoesThema[] = {
     OperacaoThema(TMetodo::tmConsultarNFSe, "consultarNfse", "ConsultarNfseResposta"),
     OperacaoThema(TMetodo::tmCancelarNFSe, "cancelarNfse", "CancelarNfseResposta"),
 };
-const TOperacaoCliente kOperacoesThemaLimitado[] = {
-    OperacaoThema(TMetodo::tmRecepcionar, "recepcionarLoteRpsLimitado", "EnviarLoteRpsResposta"),
-    OperacaoThema(TMetodo::tmRecepcionarSincrono, "recepcionarLoteRpsLimitado", "EnviarLoteRpsResposta"),
-    OperacaoThema(TMetodo::tmConsultarLote, "consultarLoteRps", "ConsultarLoteRpsResposta"),
-    OperacaoThema(TMetodo::tmConsultarSituacao, "consultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta"),
-    OperacaoThema(TMetodo::tmConsultarNFSePorRps, "consultarNfsePorRps", "ConsultarNfseRpsResposta"),
-    OperacaoThema(TMetodo::tmConsultarNFSe, "consultarNfse", "ConsultarNfseResposta"),
-    OperacaoThema(TMetodo::tmCancelarNFSe, "cancelarNfse", "CancelarNfseResposta"),
-};
+// The same operations with the two sends limited.
+const std::vector<TOperacaoCliente> kOperacoesThemaLimitado = [] {
+  std::vector<TOperacaoCliente> linhas(std::begin(kOperacoesThema), std::end(kOperacoesThema));
+  for (TOperacaoCliente& linha : linhas)
+    if (linha.Metodo == TMetodo::tmRecepcionar || linha.Metodo == TMetodo::tmRecepcionarSincrono)
+      linha = OperacaoThema(linha.Metodo, "recepcionarLoteRpsLimitado", "EnviarLoteRpsResposta");
+  return linhas;
+}();
 
 // The Body's content, the answer escaped in "return" decoded, its declaration, the blanks between
 // tags and the usual prefixes out.

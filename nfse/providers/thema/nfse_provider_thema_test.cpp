@@ -46,12 +46,7 @@ OperacaoDaCidade DaCidadeThema(const std::string& chave, const std::string& elem
 }
 
 std::string CompNfseThema(const std::string& numero, const std::string& rps) {
-  return "<CompNfse><Nfse><InfNfse><Numero>" + numero + "</Numero><CodigoVerificacao>CV" + numero +
-         "</CodigoVerificacao><DataEmissao>2026-12-14T10:31:00</DataEmissao><IdentificacaoRps><Numero>" + rps +
-         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><Servico><Valores><ValorServicos>1000.00"
-         "</ValorServicos></Valores><ItemListaServico>0107</ItemListaServico><Discriminacao>x</Discriminacao>"
-         "<CodigoMunicipio>4314902</CodigoMunicipio></Servico><PrestadorServico><IdentificacaoPrestador><Cnpj>"
-         "11222333000181</Cnpj></IdentificacaoPrestador></PrestadorServico></InfNfse></Nfse></CompNfse>";
+  return CompNfseAbrasf1("", numero, rps, "11222333000181");
 }
 
 std::string RespostaEnvioThema(const std::string& conteudo) {
@@ -309,11 +304,7 @@ TEST_F(ThemaNaPrefeitura, ThemasNaturesOfOperation) {
 }
 
 TEST(ThemaNoGerenciador, EveryVersionGivesTheThemaProvider) {
-  TOrvoNFSeX nfse;
-  for (int v = 0; v < 10; ++v) {
-    nfse.SetProvedor(TnfseProvedor::proThema, static_cast<TVersaoNFSe>(v));
-    EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderThema>(nfse.Provider())) << v;
-  }
+  ConferirProvedorEmTodasAsVersoes<TOrvoNFSeProviderThema>(TnfseProvedor::proThema);
 }
 
 }  // namespace thema

@@ -11,7 +11,7 @@
 #include <regex>
 
 #include "nfse/nfse_notas_fiscais.h"
-#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+#include "nfse/providers/issfortaleza/cidade_issfortaleza_test_support.h"
 #include "nfse/providers/issfortaleza/nfse_w_issfortaleza_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -20,62 +20,6 @@ namespace {
 namespace fortaleza {
 
 using orvo::testing::LocalDoNameSpace;
-
-// The city's own copy of what Fortaleza offers.
-const std::string kBaseFortalezaCidade = "http://www.ginfes.com.br";
-const std::string kTiposFortaleza = kBaseFortalezaCidade + "/tipos_v03.xsd";
-const std::string kServicoFortaleza = "http://iss.fortaleza.ce.gov.br";
-const std::string kCabecalhoFortaleza = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + kBaseFortalezaCidade +
-                                        "/cabecalho_v03.xsd\"><versaoDados>3</versaoDados></ns2:cabecalho>";
-
-struct OperacaoFortaleza {
-  const char* chave;     // the municipality table's key
-  const char* elemento;  // the operation element, without "ns1:"
-  const char* dados;     // the message child
-  const char* esquema;   // the v03 schema the message shares (none: not checked)
-  const char* resposta;  // the answer's namespace file
-};
-const OperacaoFortaleza kOperacoesFortaleza[] = {
-    {"Recepcionar", "RecepcionarLoteRpsV4", "EnviarLoteRpsEnvio", "", "servico_enviar_lote_rps_resposta_v03.xsd"},
-    {"ConsultarSituacao", "ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsEnvio",
-     "servico_consultar_situacao_lote_rps_envio_v03.xsd", "servico_consultar_situacao_lote_rps_resposta_v03.xsd"},
-    {"ConsultarLote", "ConsultarLoteRpsV4", "ConsultarLoteRpsEnvio", "servico_consultar_lote_rps_envio_v03.xsd",
-     "servico_consultar_lote_rps_resposta_v03.xsd"},
-    {"ConsultarNFSeRps", "ConsultarNfsePorRpsV4", "ConsultarNfseRpsEnvio", "servico_consultar_nfse_rps_envio_v03.xsd",
-     "servico_consultar_nfse_rps_resposta_v03.xsd"},
-    {"ConsultarNFSe", "ConsultarNfseV4", "ConsultarNfseEnvio", "servico_consultar_nfse_envio_v03.xsd",
-     "servico_consultar_nfse_resposta_v03.xsd"},
-    {"CancelarNFSe", "CancelarNfse", "CancelarNfseEnvio", "", "servico_cancelar_nfse_resposta_v03.xsd"},
-};
-
-const OperacaoFortaleza& OpFortaleza(const std::string& chave) {
-  for (const OperacaoFortaleza& o : kOperacoesFortaleza)
-    if (chave == o.chave) return o;
-  throw std::logic_error(chave);
-}
-std::string CaminhoFortaleza(const std::string& chave) { return "/ISSFortaleza/" + chave; }
-std::string NsRespostaFortaleza(const std::string& chave) {
-  return kBaseFortalezaCidade + "/" + OpFortaleza(chave).resposta;
-}
-
-// The operation as the city takes it: the element in the service namespace, the header in
-// "Cabecalho" (but for the cancellation), the message escaped in its child, signed.
-OperacaoDaCidade DaCidadeFortaleza(const std::string& chave) {
-  const OperacaoFortaleza& o = OpFortaleza(chave);
-  OperacaoDaCidade op;
-  op.caminho = CaminhoFortaleza(chave);
-  op.elemento = std::string("ns1:") + o.elemento;
-  op.nameSpace = kServicoFortaleza;
-  op.localNameSpace = LocalDoNameSpace::NoElemento;
-  op.filhoCabecalho = chave == "CancelarNFSe" ? "" : "Cabecalho";
-  op.carregador = {o.dados, Embalagem::Escapado, ""};
-  if (*o.esquema) op.esquema = ginfes_cidade::PastaEsquemas() / o.esquema;
-  op.assinada = true;
-  op.elementoResposta = std::string("ns1:") + o.elemento + "Response";
-  op.declaracaoResposta = "xmlns:ns1=\"" + kServicoFortaleza + "\"";
-  op.elementoResultado = "";
-  return op;
-}
 
 using Erros = std::vector<std::pair<std::string, std::string>>;
 
@@ -90,16 +34,16 @@ class FortalezaNaPrefeitura : public ::testing::Test {
     t.codigoIBGE = "2304400";
     t.nome = "Fortaleza";
     t.uf = "CE";
-    for (const OperacaoFortaleza& o : kOperacoesFortaleza) {
-      t.homologacao[o.chave] = cidade.Url(CaminhoFortaleza(o.chave));
-      t.producao[o.chave] = cidade.Url(CaminhoFortaleza(o.chave));
+    for (const fortaleza_cidade::OperacaoFortaleza& o : fortaleza_cidade::kOperacoes) {
+      t.homologacao[o.chave] = cidade.Url(fortaleza_cidade::Caminho(o.chave));
+      t.producao[o.chave] = cidade.Url(fortaleza_cidade::Caminho(o.chave));
     }
     PrepararComponenteMunicipal(nfse, pasta.path(), GravarTabelaMunicipal(pasta.path() / "municipios.ini", t), 2304400,
                                 AInscMun, AAmbiente, orvo::testing::TestPkiDir() / "ca.pem",
                                 orvo::testing::TestPkiDir() / "company.pfx");
   }
   void Oferecer(const std::string& chave, PrefeituraDeTeste::Resposta resposta) {
-    cidade.Oferecer(DaCidadeFortaleza(chave), {std::move(resposta)});
+    cidade.Oferecer(fortaleza_cidade::DaCidade(chave), {std::move(resposta)});
   }
   static Erros ErrosDe(const TNFSeWebserviceResponse& r) {
     Erros e;
@@ -131,12 +75,12 @@ TEST_F(FortalezaNaPrefeitura, EachOperationsEnvelopeIsTheSameInBothEnvironments)
                              TMetodo::tmConsultarNFSePorRps, TMetodo::tmConsultarNFSe, TMetodo::tmCancelarNFSe};
   for (const auto ambiente : {dfe::TOrvoTipoAmbiente::taHomologacao, dfe::TOrvoTipoAmbiente::taProducao}) {
     Preparar(ambiente);
-    for (const OperacaoFortaleza& o : kOperacoesFortaleza) {
+    for (const fortaleza_cidade::OperacaoFortaleza& o : fortaleza_cidade::kOperacoes) {
       SCOPED_TRACE(o.chave);
-      const TMetodo metodo = metodos[&o - kOperacoesFortaleza];
+      const TMetodo metodo = metodos[&o - fortaleza_cidade::kOperacoes];
       cidade.Servico.ClearRequests();
-      cidade.ResponderCru(CaminhoFortaleza(o.chave), orvo::testing::RespostaCrua("text/xml", "<a>ok</a>"));
-      TOrvoNFSeXWebserviceISSFortaleza cliente(nfse, metodo, cidade.Url(CaminhoFortaleza(o.chave)), "POST",
+      cidade.ResponderCru(fortaleza_cidade::Caminho(o.chave), orvo::testing::RespostaCrua("text/xml", "<a>ok</a>"));
+      TOrvoNFSeXWebserviceISSFortaleza cliente(nfse, metodo, cidade.Url(fortaleza_cidade::Caminho(o.chave)), "POST",
                                                "text/xml");
       const std::string mensagem = "<m q=\"x\">A &amp; B</m>";
       const std::string cabecalho = "<c/>";
@@ -154,7 +98,7 @@ TEST_F(FortalezaNaPrefeitura, EachOperationsEnvelopeIsTheSameInBothEnvironments)
       const std::string elemento = std::string("ns1:") + o.elemento;
       const std::string esperado =
           "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Header/>"
-          "<soapenv:Body><" + elemento + " xmlns:ns1=\"" + kServicoFortaleza + "\">" +
+          "<soapenv:Body><" + elemento + " xmlns:ns1=\"" + fortaleza_cidade::kServico + "\">" +
           (cancelar ? "" : "<Cabecalho>&lt;c/&gt;</Cabecalho>") + "<" + o.dados +
           ">&lt;m q=&quot;x&quot;&gt;A &amp;amp; B&lt;/m&gt;</" + o.dados + "></" + elemento +
           "></soapenv:Body></soapenv:Envelope>";
@@ -176,12 +120,12 @@ TEST_F(FortalezaNaPrefeitura, EachOperationsEnvelopeIsTheSameInBothEnvironments)
 TEST_F(FortalezaNaPrefeitura, TheSignedBatchGoesWithTheHeaderAndItsProtocolComesBack) {
   Preparar();
   Oferecer("Recepcionar", [](const std::string&) {
-    return RespostaAbrasf1("EnviarLoteRpsResposta", NsRespostaFortaleza("Recepcionar"), kTiposFortaleza,
+    return RespostaAbrasf1("EnviarLoteRpsResposta", fortaleza_cidade::NsResposta("Recepcionar"), fortaleza_cidade::kTipos,
                            "<ns3:NumeroLote>5</ns3:NumeroLote><ns3:DataRecebimento>2026-12-14T10:31:00"
                            "</ns3:DataRecebimento><ns3:Protocolo>998877</ns3:Protocolo>");
   });
   Oferecer("ConsultarSituacao", [](const std::string&) {
-    return SituacaoAbrasf1(NsRespostaFortaleza("ConsultarSituacao"), kTiposFortaleza, "5", "2");
+    return SituacaoAbrasf1(fortaleza_cidade::NsResposta("ConsultarSituacao"), fortaleza_cidade::kTipos, "5", "2");
   });
   PreencherNotaFortaleza(nfse.NotasFiscais().New()->NFSe());
   nfse.Emitir("5", TmodoEnvio::meLoteAssincrono, false);
@@ -189,15 +133,15 @@ TEST_F(FortalezaNaPrefeitura, TheSignedBatchGoesWithTheHeaderAndItsProtocolComes
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(ErrosDe(r), Erros{});
   EXPECT_EQ(r.Protocolo, "998877");
-  const auto pedidos = cidade.Pedidos(CaminhoFortaleza("Recepcionar"));
+  const auto pedidos = cidade.Pedidos(fortaleza_cidade::Caminho("Recepcionar"));
   ASSERT_EQ(pedidos.size(), 1u);
   std::string motivo;
   const auto cabecalho = orvo::testing::DesempacotarCabecalho(cidade.Servico.Requests()[0], "Cabecalho",
                                                              Embalagem::Escapado, motivo);
-  EXPECT_EQ(cabecalho, kCabecalhoFortaleza);
-  const auto mensagens = cidade.Mensagens(CaminhoFortaleza("Recepcionar"));
+  EXPECT_EQ(cabecalho, fortaleza_cidade::kCabecalho);
+  const auto mensagens = cidade.Mensagens(fortaleza_cidade::Caminho("Recepcionar"));
   ASSERT_EQ(mensagens.size(), 1u);
-  EXPECT_EQ(mensagens[0].rfind("<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + kBaseFortalezaCidade +
+  EXPECT_EQ(mensagens[0].rfind("<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + fortaleza_cidade::kBase +
                                    "/servico_enviar_lote_rps_envio_v03.xsd\"", 0),
             0u)
       << mensagens[0];
@@ -209,19 +153,19 @@ TEST_F(FortalezaNaPrefeitura, TheQueriesAreSignedAndValid) {
   Preparar();
   Oferecer("ConsultarSituacao", [](const std::string& m) {
     EXPECT_EQ(TextosDe(m, "Protocolo"), std::vector<std::string>{"998877"});
-    return SituacaoAbrasf1(NsRespostaFortaleza("ConsultarSituacao"), kTiposFortaleza, "5", "4");
+    return SituacaoAbrasf1(fortaleza_cidade::NsResposta("ConsultarSituacao"), fortaleza_cidade::kTipos, "5", "4");
   });
   Oferecer("ConsultarLote", [](const std::string&) {
-    return ListaNfseAbrasf1("ConsultarLoteRpsResposta", NsRespostaFortaleza("ConsultarLote"), kTiposFortaleza,
+    return ListaNfseAbrasf1("ConsultarLoteRpsResposta", fortaleza_cidade::NsResposta("ConsultarLote"), fortaleza_cidade::kTipos,
                             {"7"}, 501, "11222333000181");
   });
   Oferecer("ConsultarNFSeRps", [](const std::string&) {
-    return RespostaAbrasf1("ConsultarNfseRpsResposta", NsRespostaFortaleza("ConsultarNFSeRps"), kTiposFortaleza,
+    return RespostaAbrasf1("ConsultarNfseRpsResposta", fortaleza_cidade::NsResposta("ConsultarNFSeRps"), fortaleza_cidade::kTipos,
                            CompNfseAbrasf1("ns4:", "601", "7", "11222333000181"));
   });
   Oferecer("ConsultarNFSe", [](const std::string& m) {
     EXPECT_EQ(TextosDe(m, "NumeroNfse"), std::vector<std::string>{"701"});
-    return ListaNfseAbrasf1("ConsultarNfseResposta", NsRespostaFortaleza("ConsultarNFSe"), kTiposFortaleza, {"8"},
+    return ListaNfseAbrasf1("ConsultarNfseResposta", fortaleza_cidade::NsResposta("ConsultarNFSe"), fortaleza_cidade::kTipos, {"8"},
                             701, "11222333000181");
   });
   nfse.ConsultarSituacao("998877", "5");
@@ -260,7 +204,7 @@ TEST_F(FortalezaNaPrefeitura, TheUnitSendIsRefusedBeforeAnyCall) {
 TEST_F(FortalezaNaPrefeitura, ACancellationWithoutNumberSendsNothing) {
   Preparar();
   EXPECT_EQ(ErrosDe(Cancelar("")), (Erros{{"X108", "Número da NFSe não informado."}}));
-  EXPECT_TRUE(cidade.Pedidos(CaminhoFortaleza("CancelarNFSe")).empty());
+  EXPECT_TRUE(cidade.Pedidos(fortaleza_cidade::Caminho("CancelarNFSe")).empty());
 }
 
 // The request names the issuer and the number, in the cancellation namespace without suffix and
@@ -281,17 +225,17 @@ TEST_F(FortalezaNaPrefeitura, TheCancellationRequestIsSignedOverTheWholeDocument
     Preparar(dfe::TOrvoTipoAmbiente::taHomologacao, c.inscricao);
     cidade.Servico.ClearRequests();
     Oferecer("CancelarNFSe", [](const std::string&) {
-      return RespostaAbrasf1("CancelarNfseResposta", NsRespostaFortaleza("CancelarNFSe"), kTiposFortaleza,
+      return RespostaAbrasf1("CancelarNfseResposta", fortaleza_cidade::NsResposta("CancelarNFSe"), fortaleza_cidade::kTipos,
                              "<ns3:Sucesso>true</ns3:Sucesso><ns3:DataHora>2026-12-15T09:00:00</ns3:DataHora>");
     });
     const TNFSeCancelaNFSeResponse& r = Cancelar("601");
     EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
     EXPECT_EQ(ErrosDe(r), Erros{});
-    const auto mensagens = cidade.Mensagens(CaminhoFortaleza("CancelarNFSe"));
+    const auto mensagens = cidade.Mensagens(fortaleza_cidade::Caminho("CancelarNFSe"));
     ASSERT_FALSE(mensagens.empty());
     EXPECT_EQ(SemAssinatura(mensagens.back()),
-              "<ns3:CancelarNfseEnvio xmlns:ns3=\"" + kBaseFortalezaCidade +
-                  "/servico_cancelar_nfse_envio\" xmlns:ns4=\"" + kBaseFortalezaCidade + "/tipos\"><ns3:Prestador>" +
+              "<ns3:CancelarNfseEnvio xmlns:ns3=\"" + fortaleza_cidade::kBase +
+                  "/servico_cancelar_nfse_envio\" xmlns:ns4=\"" + fortaleza_cidade::kBase + "/tipos\"><ns3:Prestador>" +
                   c.prestador + "</ns3:Prestador><ns3:NumeroNfse>601</ns3:NumeroNfse></ns3:CancelarNfseEnvio>");
     EXPECT_NE(mensagens.back().find("<Reference URI=\"\">"), std::string::npos) << mensagens.back();
   }
@@ -328,7 +272,7 @@ TEST_F(FortalezaNaPrefeitura, ACancellationIsConfirmedOnlyWhenTheCitySaysSo) {
     Preparar();
     const std::string conteudo = c.conteudo;
     Oferecer("CancelarNFSe", [conteudo](const std::string&) {
-      return RespostaAbrasf1("CancelarNfseResposta", NsRespostaFortaleza("CancelarNFSe"), kTiposFortaleza, conteudo);
+      return RespostaAbrasf1("CancelarNfseResposta", fortaleza_cidade::NsResposta("CancelarNFSe"), fortaleza_cidade::kTipos, conteudo);
     });
     const TNFSeCancelaNFSeResponse& r = Cancelar("601");
     EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});

@@ -21,36 +21,16 @@ namespace {
 
 using orvo::nfse::teste::CidadeFortaleza;
 using orvo::testing::ReadFileBytes;
-using orvo::testing::WriteFileBytes;
 
-class NFSeFortalezaHomologacaoPrograma : public ::testing::Test {
+class NFSeFortalezaHomologacaoPrograma : public LoteAbrasf1NaHomologacao {
  protected:
-  // `make sefaz-teste CONFIGURAR=1`, the README's two settings of the Fortaleza city, then `make run`.
-  void SetUp() override {
-    ASSERT_FALSE(servico.Iniciar().empty());
-    monitor.Set("NFSe", "CodMunicipio", CidadeFortaleza::kCodigoIBGE);
-    monitor.Set("NFSe", "MetodoEnvio", "1");
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void TearDown() override { local.Parar(); }
-  // The README's RPS sent: the answer, its " = " made "=".
-  std::string Enviar() {
-    WriteFileBytes(monitor / "nfse-fortaleza.ini", FormularioDoLeiame("nfse-fortaleza.ini"));
-    const std::string resposta =
-        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse-fortaleza.ini").string()) + ",1)").Answer);
-    return std::regex_replace(resposta, std::regex(" *= "), "=");
-  }
-
-  ServicoEMonitor local;
-  MonitorProgram& monitor = local.monitor;
-  ServicoDeHomologacao& servico = local.servico;
-  orvo::testing::TempDir pasta_;  // the component's files
+  void SetUp() override { Iniciar(CidadeFortaleza::kCodigoIBGE); }
 };
 
 TEST_F(NFSeFortalezaHomologacaoPrograma, TheReadmeExampleIsIssuedAndRefusedAgain) {
   EXPECT_EQ(ReadFileBytes(servico.Exemplo("nfse-fortaleza-exemplo.ini")), FormularioDoLeiame("nfse-fortaleza.ini"));
 
-  const std::string resposta = Enviar();
+  const std::string resposta = Enviar("nfse-fortaleza.ini");
   ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log() << servico.Saida();
   EXPECT_FALSE(Valor(resposta, "Protocolo").empty()) << resposta;
   EXPECT_EQ(Valor(resposta, "Numero"), "1") << resposta;
@@ -60,17 +40,14 @@ TEST_F(NFSeFortalezaHomologacaoPrograma, TheReadmeExampleIsIssuedAndRefusedAgain
   EXPECT_NE(ReadFileBytes(monitor / arquivo).find("Ana Lima &amp; Filhos"), std::string::npos);
 
   // The same RPS again: the city refuses the batch, with its own code.
-  const std::string duplicado = Enviar();
+  const std::string duplicado = Enviar("nfse-fortaleza.ini");
   EXPECT_EQ(Valor(duplicado, "Sucesso"), "0") << duplicado;
   EXPECT_EQ(Valor(duplicado, "Codigo"), nfse::teste::abrasf1_cidade::kRpsJaConvertido) << duplicado;
 
   // At the city, through the NFS-e component of another program of the shop: the note by its RPS
   // and by its number.
   nfse::TOrvoNFSeX componente;
-  nfse::teste::PrepararComponenteMunicipal(componente, pasta_.path(), monitor / "OrvoNFSeXServicos.ini",
-                                           std::stoi(CidadeFortaleza::kCodigoIBGE), "12345",
-                                           dfe::TOrvoTipoAmbiente::taHomologacao, servico.Exemplo("ca.pem"),
-                                           servico.Exemplo("empresa-teste.pfx"));
+  PrepararComponente(componente, CidadeFortaleza::kCodigoIBGE);
   componente.ConsultarNFSePorRps("81", "F", "1");
   ASSERT_EQ(componente.NotasFiscais().Count(), 1);
   EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().Numero, "1");

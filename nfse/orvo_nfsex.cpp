@@ -50,6 +50,10 @@
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
 #include "nfse/providers/agili/nfse_provider_agili.h"
+#include "nfse/providers/issfortaleza/nfse_provider_issfortaleza.h"
+#include "nfse/providers/issrecife/nfse_provider_issrecife.h"
+#include "nfse/providers/issrio/nfse_provider_issrio.h"
+#include "nfse/providers/thema/nfse_provider_thema.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -147,6 +151,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSCampinas>("TOrvoNFSeProviderISSCampinas");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF203>("TOrvoNFSeProviderISSDSF203");
     RegistrarProvedor<TOrvoNFSeProviderISSCampinas203>("TOrvoNFSeProviderISSCampinas203");
+    RegistrarProvedor<TOrvoNFSeProviderISSFortaleza>("TOrvoNFSeProviderISSFortaleza");
+    RegistrarProvedor<TOrvoNFSeProviderISSRecife>("TOrvoNFSeProviderISSRecife");
+    RegistrarProvedor<TOrvoNFSeProviderISSRio>("TOrvoNFSeProviderISSRio");
+    RegistrarProvedor<TOrvoNFSeProviderThema>("TOrvoNFSeProviderThema");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

@@ -31,8 +31,10 @@
 // PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), an EL
 // city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
 // ("nfse-el-exemplo.ini"), a WebFisco city (nfse/providers/webfisco/cidade_webfisco_test_support.h)
-// with an RPS of Barra Bonita ("nfse-webfisco-exemplo.ini"), and a Barueri city (nfse/providers/issbarueri/
-// cidade_issbarueri_test_support.h, "nfse-barueri-exemplo.ini"). It runs
+// with an RPS of Barra Bonita ("nfse-webfisco-exemplo.ini"), a Barueri city (nfse/providers/issbarueri/
+// cidade_issbarueri_test_support.h, "nfse-barueri-exemplo.ini"), and a city served by ISSFortaleza
+// (nfse/providers/issfortaleza/cidade_issfortaleza_test_support.h), its records in
+// PROGRAM_FOLDER/sefaz-teste/nfse-fortaleza/, with an RPS there ("nfse-fortaleza-exemplo.ini"). It runs
 // until Ctrl+C (or SIGTERM). And a SAT device for the
 // test company (the library of the tests
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
@@ -61,6 +63,7 @@
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/speedgov/cidade_speedgov_test_support.h"
+#include "nfse/providers/issfortaleza/cidade_issfortaleza_test_support.h"
 #include "nfse/providers/el/cidade_el_test_support.h"
 #include "tests/support/homologacao_cte.h"
 #include "tests/support/homologacao_mdfe.h"
@@ -325,6 +328,11 @@ int main(int argc, char** argv) {
   orvo::nfse::teste::CidadeSpeedGov speedgov(pasta / "nfse-speedgov");
   AcrescentarCidadeAbrasf1(speedgov, orvo::nfse::teste::CidadeSpeedGov::kFormulario, tabela,
                            pasta / "nfse-speedgov-exemplo.ini");
+  // A city served by ISSFortaleza (Fortaleza) on the same table, what it issued kept in
+  // sefaz-teste/nfse-fortaleza/.
+  orvo::nfse::teste::CidadeFortaleza fortaleza(pasta / "nfse-fortaleza");
+  AcrescentarCidadeAbrasf1(fortaleza, orvo::nfse::teste::CidadeFortaleza::kFormulario, tabela,
+                           pasta / "nfse-fortaleza-exemplo.ini");
 
   // A Governa city (Uberlândia, its own layout, plain TLS without a client certificate) on the
   // same table, what it issued kept in sefaz-teste/nfse-governa/, with an RPS of the issuer it knows.
@@ -460,6 +468,11 @@ int main(int argc, char** argv) {
             << (pasta / "nfse-speedgov").string() << "); with [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeSpeedGov::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-speedgov-exemplo.ini").string() << "\",1)\n"
+            << "A city served by ISSFortaleza, " << orvo::nfse::teste::CidadeFortaleza::kNome << " ("
+            << orvo::nfse::teste::CidadeFortaleza::kCodigoIBGE << "), on the same table (its records: "
+            << (pasta / "nfse-fortaleza").string() << "); with [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeFortaleza::kCodigoIBGE << " and MetodoEnvio=1, write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-fortaleza-exemplo.ini").string() << "\",1)\n"
             << "A Giss city (Guarulhos, its records: " << (pasta / "nfse-giss").string()
             << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGissDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"

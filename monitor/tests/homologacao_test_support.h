@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 
 #include "monitor/tests/programa_test_support.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/monitor_program.h"
 #include "tests/support/test_support.h"
 
@@ -256,6 +257,42 @@ class ProgramasNaHomologacao : public ::testing::Test {
   ServicoEMonitor local;
   MonitorProgram& monitor = local.monitor;
   ServicoDeHomologacao& servico = local.servico;
+};
+
+// A city of the local homologation service that takes asynchronous ABRASF 1.00 batches, as its
+// README example sets it up: `make sefaz-teste CONFIGURAR=1`, the city's municipality and
+// `MetodoEnvio=1`, then `make run`.
+class LoteAbrasf1NaHomologacao : public ::testing::Test {
+ protected:
+  // The service, the two settings, the monitor.
+  void Iniciar(const std::string& ACodigoIBGE) {
+    ASSERT_FALSE(servico.Iniciar().empty());
+    monitor.Set("NFSe", "CodMunicipio", ACodigoIBGE);
+    monitor.Set("NFSe", "MetodoEnvio", "1");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  void TearDown() override { local.Parar(); }
+  // The README's RPS form of that name written into the program folder and sent: the answer, its
+  // " = " made "=".
+  std::string Enviar(const std::string& AFormulario) {
+    orvo::testing::WriteFileBytes(monitor / AFormulario, FormularioDoLeiame(AFormulario));
+    const std::string resposta =
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / AFormulario).string()) + ",1)").Answer);
+    return std::regex_replace(resposta, std::regex(" *= "), "=");
+  }
+  // The NFS-e component of another program of the shop in the municipality, on the table the
+  // service wrote into the program folder, with the CA and the test company's certificate the
+  // service hands out.
+  void PrepararComponente(nfse::TOrvoNFSeX& AComponente, const std::string& ACodigoIBGE) {
+    nfse::teste::PrepararComponenteMunicipal(AComponente, pasta_.path(), monitor / "OrvoNFSeXServicos.ini",
+                                             std::stoi(ACodigoIBGE), "12345", dfe::TOrvoTipoAmbiente::taHomologacao,
+                                             servico.Exemplo("ca.pem"), servico.Exemplo("empresa-teste.pfx"));
+  }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ServicoDeHomologacao& servico = local.servico;
+  orvo::testing::TempDir pasta_;  // the component's files
 };
 
 }  // namespace orvo::monitor::teste

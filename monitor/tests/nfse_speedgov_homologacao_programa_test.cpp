@@ -21,36 +21,16 @@ namespace {
 
 using orvo::nfse::teste::CidadeSpeedGov;
 using orvo::testing::ReadFileBytes;
-using orvo::testing::WriteFileBytes;
 
-class NFSeSpeedGovHomologacaoPrograma : public ::testing::Test {
+class NFSeSpeedGovHomologacaoPrograma : public LoteAbrasf1NaHomologacao {
  protected:
-  // `make sefaz-teste CONFIGURAR=1`, the README's two settings of the SpeedGov city, then `make run`.
-  void SetUp() override {
-    ASSERT_FALSE(servico.Iniciar().empty());
-    monitor.Set("NFSe", "CodMunicipio", CidadeSpeedGov::kCodigoIBGE);
-    monitor.Set("NFSe", "MetodoEnvio", "1");
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  void TearDown() override { local.Parar(); }
-  // The README's RPS sent: the answer, its " = " made "=".
-  std::string Enviar() {
-    WriteFileBytes(monitor / "nfse-speedgov.ini", FormularioDoLeiame("nfse-speedgov.ini"));
-    const std::string resposta =
-        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "nfse-speedgov.ini").string()) + ",1)").Answer);
-    return std::regex_replace(resposta, std::regex(" *= "), "=");
-  }
-
-  ServicoEMonitor local;
-  MonitorProgram& monitor = local.monitor;
-  ServicoDeHomologacao& servico = local.servico;
-  orvo::testing::TempDir pasta_;  // the component's files
+  void SetUp() override { Iniciar(CidadeSpeedGov::kCodigoIBGE); }
 };
 
 TEST_F(NFSeSpeedGovHomologacaoPrograma, TheReadmeExampleIsIssuedRefusedAgainAndCancelledOnce) {
   EXPECT_EQ(ReadFileBytes(servico.Exemplo("nfse-speedgov-exemplo.ini")), FormularioDoLeiame("nfse-speedgov.ini"));
 
-  const std::string resposta = Enviar();
+  const std::string resposta = Enviar("nfse-speedgov.ini");
   ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log() << servico.Saida();
   EXPECT_FALSE(Valor(resposta, "Protocolo").empty()) << resposta;
   EXPECT_EQ(Valor(resposta, "Numero"), "1") << resposta;
@@ -62,17 +42,14 @@ TEST_F(NFSeSpeedGovHomologacaoPrograma, TheReadmeExampleIsIssuedRefusedAgainAndC
   EXPECT_NE(monitor.Log().find("NFSE.CriarEnviar"), std::string::npos);
 
   // The same RPS again: the city refuses the batch, with its own code.
-  const std::string duplicado = Enviar();
+  const std::string duplicado = Enviar("nfse-speedgov.ini");
   EXPECT_EQ(Valor(duplicado, "Sucesso"), "0") << duplicado;
   EXPECT_EQ(Valor(duplicado, "Codigo"), nfse::teste::abrasf1_cidade::kRpsJaConvertido) << duplicado;
 
   // At the city, through the NFS-e component of another program of the shop: the note by its
   // number, its cancellation once.
   nfse::TOrvoNFSeX componente;
-  nfse::teste::PrepararComponenteMunicipal(componente, pasta_.path(), monitor / "OrvoNFSeXServicos.ini",
-                                           std::stoi(CidadeSpeedGov::kCodigoIBGE), "12345",
-                                           dfe::TOrvoTipoAmbiente::taHomologacao, servico.Exemplo("ca.pem"),
-                                           servico.Exemplo("empresa-teste.pfx"));
+  PrepararComponente(componente, CidadeSpeedGov::kCodigoIBGE);
   componente.ConsultarNFSePorNumero("1");
   ASSERT_EQ(componente.NotasFiscais().Count(), 1);
   EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().IdentificacaoRps.Numero, "61");

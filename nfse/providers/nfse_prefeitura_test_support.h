@@ -646,4 +646,14 @@ struct RespostasAbrasf2 {
   }
 };
 
+// The provider manager gives a provider of class T for AProvedor at every layout version.
+template <class T>
+void ConferirProvedorEmTodasAsVersoes(TnfseProvedor AProvedor) {
+  TOrvoNFSeX nfse;
+  for (int v = 0; v < 10; ++v) {
+    nfse.SetProvedor(AProvedor, static_cast<TVersaoNFSe>(v));
+    EXPECT_TRUE(std::dynamic_pointer_cast<T>(nfse.Provider())) << v;
+  }
+}
+
 }  // namespace orvo::nfse::teste

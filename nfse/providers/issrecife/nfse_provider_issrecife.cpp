@@ -1,0 +1,54 @@
+// nfse/providers/issrecife/nfse_provider_issrecife.cpp — Recife's settings, writer options, client
+// and unit reply.
+#include "nfse/providers/issrecife/nfse_provider_issrecife.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/nfse_provider.h"
+
+namespace orvo::nfse {
+
+namespace {
+const TTabelaCliente kClienteRecife{OperacoesInputXml(), kNameSpaceServicoRecife, LimpezaInputXml()};
+}  // namespace
+
+void TNFSeW_ISSRecife::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  DivAliq100 = true;
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  // "ValorTotalRecebido" stays out: Recife's published schema has no such element and refuses every
+  // message that carries it.
+}
+
+TOrvoNFSeXWebserviceISSRecife::TOrvoNFSeXWebserviceISSRecife(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteRecife),
+      FAbrasf1(AOwner.Provider() ? AOwner.Provider()->ConfigMsgDados().GerarNFSe.xmlns : "") {}
+
+std::string TOrvoNFSeXWebserviceISSRecife::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
+                                                              const std::string& ADeclaracao,
+                                                              const std::string& ACabecalho,
+                                                              const std::string& AMensagem) {
+  if (AOperacao.Metodo != TMetodo::tmGerar || FAbrasf1.empty())
+    return TOrvoNFSeXWebserviceInputXml::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+  // The request in Recife's namespace, each RPS body in the layout's, as Recife's schema takes them.
+  const std::string emRecife = foundation::SubstituirTextoRapido(
+      AMensagem, "xmlns=\"" + FAbrasf1 + "\"",
+      "xmlns:ns2=\"" + FAbrasf1 + "\" xmlns=\"" + kNameSpaceEsquemaRecife + "\"");
+  const std::string enviada =
+      foundation::SubstituirTextoRapido(emRecife, "<InfRps Id=", "<InfRps xmlns=\"" + FAbrasf1 + "\" Id=");
+  return TOrvoNFSeXWebserviceInputXml::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, enviada);
+}
+
+void TOrvoNFSeProviderISSRecife::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
+}
+
+void TOrvoNFSeProviderISSRecife::LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode* ARaiz,
+                                                           TNFSeEmiteResponse& Response) {
+  LerNfseDoLoteUnitario(*this, Owner().NotasFiscais(), ARaiz, Response);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,65 @@
+// nfse/providers/issrecife/nfse_provider_issrecife.h — the ISSRecife provider: ABRASF 1.00 batches,
+// queries and cancellation, and the unit send, every message escaped in "inputXML" (the answer in
+// "outputXML") under Recife's service namespace.
+//
+// The RPS writes the item code without its separator, the rate divided by 100, the six tax values
+// always; a line break in a free text is "&#xD;&#xA;". The unit request goes in Recife's schema
+// namespace (the ABRASF 1.00 one kept as "ns2", each "InfRps" declaring it) in the bytes sent only:
+// the saved request keeps the ABRASF 1.00 declaration. The unit reply's NFS-e come in "ListaNfse".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_abrasf1_inputxml.h"
+
+namespace orvo::nfse {
+
+// Recife's service namespace (also the base of its SOAP actions) and its schema namespace.
+inline constexpr const char* kNameSpaceServicoRecife = "http://nfse.recife.pe.gov.br/";
+inline constexpr const char* kNameSpaceEsquemaRecife =
+    "http://nfse.recife.pe.gov.br/wsnacional/xsd/1/nfse_recife_v01.xsd";
+
+class TNFSeW_ISSRecife : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_ISSRecife"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_ISSRecife : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_ISSRecife"; }
+};
+
+class TOrvoNFSeXWebserviceISSRecife : public TOrvoNFSeXWebserviceInputXml {
+ public:
+  // The ABRASF 1.00 namespace the unit request declares as it is built is the component's
+  // provider's.
+  TOrvoNFSeXWebserviceISSRecife(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  // The unit request moved into Recife's schema namespace; the kept message is the one received.
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+
+ private:
+  std::string FAbrasf1;
+};
+
+class TOrvoNFSeProviderISSRecife
+    : public TProvedorInputXml<TNFSeW_ISSRecife, TNFSeR_ISSRecife, TOrvoNFSeXWebserviceISSRecife> {
+ public:
+  using TProvedorInputXml::TProvedorInputXml;
+
+  void ConfigurarProvedor() override;
+
+ protected:
+  // "X202" without "ListaNfse", "X203" without a "CompNfse" in it; each kept in its note and saved.
+  void LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode* ARaiz, TNFSeEmiteResponse& Response) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,58 @@
+// nfse/providers/issrio/nfse_provider_issrio.cpp — Rio's settings, writer options, client, the
+// namespace of its unit request and its unit reply.
+#include "nfse/providers/issrio/nfse_provider_issrio.h"
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "foundation/util_strings.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+
+namespace orvo::nfse {
+
+namespace {
+const TTabelaCliente kClienteRio{OperacoesInputXml(), kNameSpaceServicoRio, LimpezaInputXml()};
+}  // namespace
+
+void TNFSeW_ISSRio::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  DivAliq100 = true;
+}
+
+TOrvoNFSeXWebserviceISSRio::TOrvoNFSeXWebserviceISSRio(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteRio) {}
+
+void TOrvoNFSeProviderISSRio::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().QuebradeLinha = "\r\n";
+  ConfigGeral().ServicosDisponibilizados.EnviarUnitario = true;
+  ConfigAssinar().CancelarNFSe = true;
+}
+
+void TOrvoNFSeProviderISSRio::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  TOrvoNFSeProviderABRASFv1::ConferirSchema(Response, AMetodo);
+  if (AMetodo != TMetodo::tmGerar) return;
+  const std::string abrasf1 = ConfigMsgDados().GerarNFSe.xmlns;
+  std::string texto = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "xmlns=\"" + abrasf1 + "\"",
+                                                        std::string("xmlns=\"") + kNameSpaceEsquemaRio + "\"");
+  Response.ArquivoEnvio =
+      foundation::SubstituirTextoRapido(texto, "<InfRps Id=", "<InfRps xmlns=\"" + abrasf1 + "\" Id=");
+}
+
+void TOrvoNFSeProviderISSRio::LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode* ARaiz,
+                                                        TNFSeEmiteResponse& Response) {
+  const dfe::TOrvoXmlNode* comp = ARaiz->Childrens().FindAnyNs("CompNfse");
+  if (!comp) {
+    AdicionarErroAbrasf(Response, Cod203, Desc203);
+    return;
+  }
+  const dfe::TOrvoXmlNode* id = dfe::resposta::Filho(
+      dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse"), "IdentificacaoRps");
+  const dfe::TOrvoXmlNode* numero = dfe::resposta::Filho(id, "Numero");
+  if (!numero) return;
+  const std::string rps = dfe::resposta::Texto(id, "Numero");
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), comp->OuterXml());
+  GravarArquivoNfse(*nota);
+}
+
+}  // namespace orvo::nfse

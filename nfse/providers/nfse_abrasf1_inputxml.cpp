@@ -1,0 +1,50 @@
+// nfse/providers/nfse_abrasf1_inputxml.cpp — the operations and the clean-up of the cities that take
+// "inputXML" and answer in "outputXML", and the removal of repeated messages.
+#include "nfse/providers/nfse_abrasf1_inputxml.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+const TOperacaoCliente kOperacoesInputXml[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRpsRequest", TLocalNameSpace::Elemento, "RecepcionarLoteRps", "",
+     "inputXML", TEmpacotamento::Escapado, {"outputXML", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmGerar, "GerarNfseRequest", TLocalNameSpace::Elemento, "GerarNfse", "", "inputXML",
+     TEmpacotamento::Escapado, {"outputXML", "GerarNfseResposta"}},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRpsRequest", TLocalNameSpace::Elemento, "ConsultarLoteRps", "",
+     "inputXML", TEmpacotamento::Escapado, {"outputXML", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsRequest", TLocalNameSpace::Elemento,
+     "ConsultarSituacaoLoteRps", "", "inputXML", TEmpacotamento::Escapado,
+     {"outputXML", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRpsRequest", TLocalNameSpace::Elemento, "ConsultarNfsePorRps",
+     "", "inputXML", TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "ConsultarNfseRequest", TLocalNameSpace::Elemento, "ConsultarNfse", "", "inputXML",
+     TEmpacotamento::Escapado, {"outputXML", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "CancelarNfseRequest", TLocalNameSpace::Elemento, "CancelarNfse", "", "inputXML",
+     TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
+};
+
+constexpr TPassoLimpeza kLimpezaInputXml[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+};
+
+}  // namespace
+
+std::span<const TOperacaoCliente> OperacoesInputXml() { return kOperacoesInputXml; }
+std::span<const TPassoLimpeza> LimpezaInputXml() { return kLimpezaInputXml; }
+
+void RetirarMensagensRepetidas(TNFSeEventoCollection& AMensagens) {
+  for (int i = AMensagens.Count() - 1; i > 0; --i) {
+    const TNFSeEventoCollectionItem& m = *AMensagens.Items(i);
+    for (int j = 0; j < i; ++j) {
+      const TNFSeEventoCollectionItem& a = *AMensagens.Items(j);
+      if (a.Codigo == m.Codigo && a.Descricao == m.Descricao && a.Correcao == m.Correcao) {
+        AMensagens.Delete(i);
+        break;
+      }
+    }
+  }
+}
+
+}  // namespace orvo::nfse

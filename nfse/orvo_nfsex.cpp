@@ -41,6 +41,7 @@
 #include "nfse/providers/pronim/nfse_provider_pronim_abrasf.h"
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/nfsebrasil/nfse_provider_nfsebrasil.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -134,6 +135,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
+    RegistrarProvedor<TOrvoNFSeProviderNFSeBrasil>("TOrvoNFSeProviderNFSeBrasil");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

@@ -242,6 +242,10 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (auto r = Operar(TMetodo::tmSubstituirNFSe, C, M)) return *r;
     return TTransporte::SubstituirNFSe(C, M);
   }
+  std::string TesteEnvio(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmTeste, C, M)) return *r;
+    return TTransporte::TesteEnvio(C, M);
+  }
 
  protected:
   // The operation element of the row sent for the header and the message (a city that adds a

@@ -42,6 +42,7 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/nfsebrasil/nfse_provider_nfsebrasil.h"
+#include "nfse/providers/nfeletronica/nfse_provider_nfeletronica.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -136,6 +137,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderNFSeBrasil>("TOrvoNFSeProviderNFSeBrasil");
+    RegistrarProvedor<TOrvoNFSeProviderNFEletronica>("TOrvoNFSeProviderNFEletronica");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

@@ -54,6 +54,8 @@
 #include "nfse/providers/issrecife/nfse_provider_issrecife.h"
 #include "nfse/providers/issrio/nfse_provider_issrio.h"
 #include "nfse/providers/thema/nfse_provider_thema.h"
+#include "nfse/providers/nfsebrasil/nfse_provider_nfsebrasil.h"
+#include "nfse/providers/nfeletronica/nfse_provider_nfeletronica.h"
 #include "nfse/providers/cta/nfse_provider_cta.h"
 #include "nfse/providers/ctaconsult/nfse_provider_ctaconsult.h"
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -155,6 +157,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSRecife>("TOrvoNFSeProviderISSRecife");
     RegistrarProvedor<TOrvoNFSeProviderISSRio>("TOrvoNFSeProviderISSRio");
     RegistrarProvedor<TOrvoNFSeProviderThema>("TOrvoNFSeProviderThema");
+    RegistrarProvedor<TOrvoNFSeProviderNFSeBrasil>("TOrvoNFSeProviderNFSeBrasil");
+    RegistrarProvedor<TOrvoNFSeProviderNFEletronica>("TOrvoNFSeProviderNFEletronica");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

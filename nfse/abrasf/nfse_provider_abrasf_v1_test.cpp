@@ -1052,7 +1052,9 @@ TEST_P(ProvedorAbrasf1Registrado, KeepsTheLayoutsSendChecksAndServices) {
   r.MinRps = provedor->ConfigGeral().NumMinRpsEnviar;
   r.MaxRps = provedor->ConfigGeral().NumMaxRpsEnviar;
   provedor->MontarPedidoEmissao(r);
-  EXPECT_EQ(Codigos(r.Erros).front(), "X111");
+  // NFSeBrasil's city numbers the batch itself: a batch without number is no error there.
+  const bool semNumeroDeLote = GetParam() == "TOrvoNFSeProviderNFSeBrasil";
+  EXPECT_EQ(Codigos(r.Erros).front(), semNumeroDeLote ? "X002" : "X111");
   EXPECT_EQ(r.ArquivoEnvio, "");
   TNFSeSubstituiNFSeResponse substituicao;
   EXPECT_THROW(provedor->MontarPedidoSubstituiNFSe(substituicao), dfe::EOrvoDFeException);

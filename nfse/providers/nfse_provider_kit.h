@@ -242,6 +242,10 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     if (auto r = Operar(TMetodo::tmSubstituirNFSe, C, M)) return *r;
     return TTransporte::SubstituirNFSe(C, M);
   }
+  std::string ConsultarLinkNFSe(const std::string& C, const std::string& M) override {
+    if (auto r = Operar(TMetodo::tmConsultarLinkNFSe, C, M)) return *r;
+    return TTransporte::ConsultarLinkNFSe(C, M);
+  }
   std::string TesteEnvio(const std::string& C, const std::string& M) override {
     if (auto r = Operar(TMetodo::tmTeste, C, M)) return *r;
     return TTransporte::TesteEnvio(C, M);

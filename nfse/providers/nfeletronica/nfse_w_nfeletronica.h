@@ -1,0 +1,48 @@
+// nfse/providers/nfeletronica/nfse_w_nfeletronica.h — the NFEletronica RPS writer and NFS-e reader.
+//
+// The RPS is the ABRASF 1.00 one with NFEletronica's Id (the RPS digits and the series), its
+// service group (no municipal taxation code, no items), its values (every one always, "IssRetido"
+// as the withheld amount, the spellings "ValorIR" and "ValorINSS"), the taker's document always as
+// "Cnpj" (a CPF too), its address with "Logradouro" and no complement, and the payment condition
+// as the taker's last child. The issue date goes without time.
+//
+// The NFS-e comes back as the city's own "NFSE" document: "NF", "Totais", "Retencao",
+// "Prestador", "Tomador" and "servico/item", read into the note without emptying it first (a
+// group the document lacks leaves its fields as they were).
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_NFEletronica"; }
+  void AjustarOpcoesGravacao() override;
+  // The digits of the RPS number followed by its series.
+  void DefinirIdRps() override;
+  TNode GravarServico() override;
+  TNode GravarValores() override;
+  // The layout's taker with the payment condition as its last child.
+  TNode GravarTomador() override;
+  TNode GravarIdentificacaoTomador() override;
+  TNode GravarEndereco() override;
+  TNode GravarCondicaoPagamentoTomador();
+};
+
+class TNFSeR_NFEletronica : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_NFEletronica"; }
+  // An NFS-e when the text holds "</NFSE>", else the layout's RPS; the note is not emptied first.
+  bool LerXml() override;
+  // The "NFSE" document; the net and total values computed. True.
+  bool LerXmlNfse(TNode ANode);
+  // Due date (today when missing), instruction and due-date code, only with the section.
+  void LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,287 @@
+// nfse/providers/nfsebrasil/nfse_w_nfsebrasil.cpp — NFSeBrasil's RPS groups and its reading of the
+// NFS-e the city returns.
+#include "nfse/providers/nfsebrasil/nfse_w_nfsebrasil.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/codes/nfse_conversao.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+void AnexarNFSeBrasil(dfe::TOrvoXmlNode& ANo, TNFSeWClass::TNode AFilho) { ANo.AppendChild(std::move(AFilho)); }
+
+int16_t OcorrNFSeBrasil(int32_t AValor) { return static_cast<int16_t>(AValor); }
+
+// The city's decimal text: its thousands marks (".") out, the comma the decimal point.
+double DecimalNFSeBrasil(const std::string& ATexto) {
+  std::string texto = ATexto;
+  texto.erase(std::remove(texto.begin(), texto.end(), '.'), texto.end());
+  return foundation::TextoParaFloatOuPadrao(texto, 0);
+}
+
+// The number of the characters [AInicio, AInicio + ATamanho) of the text; 0 when they are none.
+int PedacoInteiroNFSeBrasil(const std::string& ATexto, size_t AInicio, size_t ATamanho) {
+  if (AInicio >= ATexto.size()) return 0;
+  int32_t valor = 0;
+  return rtl::TryStrToInt(ATexto.substr(AInicio, ATamanho), valor) ? valor : 0;
+}
+
+}  // namespace
+
+rtl::TDateTime DataDiaPrimeiroNFSeBrasil(const std::string& ATexto) {
+  const std::string texto = rtl::Trim(ATexto);
+  return texto.empty() ? 0 : foundation::TextoParaDataHora(texto, "DD/MM/YYYY");
+}
+
+// ---- The RPS -----------------------------------------------------------------------------------
+
+void TNFSeW_NFSeBrasil::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  using W = TNFSeW_NFSeBrasil;
+  FormatoAliq = tcDe2;
+  NrOcorrInscEstTomador = 0;
+  for (int32_t W::* opcao :
+       {&W::NrOcorrComplTomador, &W::NrOcorrFoneTomador, &W::NrOcorrEmailTomador, &W::NrOcorrAliquota,
+        &W::NrOcorrValorDeducoes, &W::NrOcorrValorPis, &W::NrOcorrValorCofins, &W::NrOcorrValorInss,
+        &W::NrOcorrValorIr, &W::NrOcorrValorCsll, &W::NrOcorrValorIss, &W::NrOcorrOutrasRet, &W::NrOcorrDescIncond,
+        &W::NrOcorrDescCond}) {
+    this->*opcao = 1;
+  }
+  for (int32_t W::* opcao : {&W::NrOcorrBaseCalc, &W::NrOcorrValLiq, &W::NrOcorrValorISSRetido_1,
+                             &W::NrOcorrValorISSRetido_2, &W::NrOcorrOptanteSN, &W::NrOcorrIncentCult}) {
+    this->*opcao = -1;
+  }
+}
+
+bool TNFSeW_NFSeBrasil::GerarXml() {
+  ListaDeAlertas.Clear();
+  Document().Clear();
+  TNode raiz = NovoElemento("Rps");
+  dfe::TOrvoXmlNode* rps = raiz.get();
+  Document().SetRoot(std::move(raiz));
+  AnexarNFSeBrasil(*rps, GravarInfRps());
+  return true;
+}
+
+void TNFSeW_NFSeBrasil::DefinirIdRps() { NFSe->InfID.ID = NFSe->IdentificacaoRps.Numero; }
+
+TNFSeWClass::TNode TNFSeW_NFSeBrasil::GravarServico() {
+  TNode no = NovoElemento("Servico");
+  const TDadosServico& s = NFSe->Servico;
+  AnexarNFSeBrasil(*no, GravarValores());
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, OcorrNFSeBrasil(NrOcorrItemListaServico),
+                                   AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
+                                   "Código do Item da Lista Prestação de Serviços"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#30", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
+                                   "Codigo de tributação pelo ISSQN do municipio"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#31", "CodigoCnae", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoCnae),
+                                   "Classificação Nacional de Atividades Econômicas"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
+                                   "Discriminação do Serviço"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#33", "Observacoes", 1, 2000, 0, ComQuebraDoProvedor(NFSe->OutrasInformacoes),
+                                   "Discriminação do Serviço"));
+  AnexarNFSeBrasil(*no, GravarCodigoMunicipioServico());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_NFSeBrasil::GravarTomador() {
+  const TDadosTomador& t = NFSe->Tomador;
+  if (t.IdentificacaoTomador.CpfCnpj.empty() && t.RazaoSocial.empty() && t.Endereco.Endereco.empty() &&
+      t.Contato.Telefone.empty() && t.Contato.Email.empty()) {
+    return nullptr;
+  }
+  TNode no = NovoElemento("Tomador");
+  if (t.Endereco.UF != "EX" &&
+      (!t.IdentificacaoTomador.CpfCnpj.empty() || !t.IdentificacaoTomador.InscricaoMunicipal.empty())) {
+    AnexarNFSeBrasil(*no, GravarIdentificacaoTomador());
+  }
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome"));
+  AnexarNFSeBrasil(*no, GravarEndereco());
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#46", "Email", 1, 80, OcorrNFSeBrasil(NrOcorrEmailTomador), t.Contato.Email,
+                                   "Endereço de E-mail"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#47", "Telefone", 1, 11, OcorrNFSeBrasil(NrOcorrFoneTomador),
+                                   foundation::FiltrarDigitos(t.Contato.Telefone), "Telefone"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_NFSeBrasil::GravarEndereco() {
+  const TEndereco& e = NFSe->Tomador.Endereco;
+  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
+      e.CEP.empty()) {
+    return nullptr;
+  }
+  TNode no = NovoElemento("Endereco");
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#41", "Complemento", 1, 60, OcorrNFSeBrasil(NrOcorrComplTomador),
+                                   e.Complemento, "Complemento"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#43", "CodigoMunicipio", 1, 7, 0, e.CodigoMunicipio,
+                                   "Código IBGE do município"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#44", "Uf", 1, 2, 0, e.UF, "Sigla da UF"));
+  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, 0, foundation::FiltrarDigitos(e.CEP), "CEP"));
+  return no;
+}
+
+// ---- The NFS-e ---------------------------------------------------------------------------------
+
+bool TNFSeR_NFSeBrasil::LerXml() {
+  if (!Arquivo.empty()) {
+    if (foundation::PrologoXml(Arquivo).empty()) Arquivo = foundation::InserirPrologoXml(Arquivo);
+    Arquivo = foundation::GarantirXmlUtf8(Arquivo);
+  }
+  TNode raiz = AbrirXml();
+  return FecharXml(tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz));
+}
+
+bool TNFSeR_NFSeBrasil::LerXmlNfse(TNode ANode) {
+  if (!ANode) return true;
+  TNode nivel = Filho(ANode, "CompNfse");
+  if (!nivel) nivel = ANode;
+  if (TNode nfse = Filho(nivel, "Nfse")) ExtrairInfNfse(nfse);
+  ExtrairNfseCancelamento(nivel);
+  ExtrairNfseSubstituicao(nivel);
+  LerCampoLink();
+  return true;
+}
+
+void TNFSeR_NFSeBrasil::ExtrairInfNfse(TNode ANode) {
+  TNode inf = Filho(ANode, "InfNfse");
+  if (!inf) return;
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  bool ok = false;
+  n.Numero = Texto(inf, "Numero");
+  n.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
+  n.DataEmissao = DataDiaPrimeiroNFSeBrasil(Texto(inf, "DataEmissao"));
+  n.NfseSubstituida = Texto(inf, "NfseSubstituida");
+  ExtrairIdentificacaoRps(inf);
+  n.DataEmissaoRps = DataDiaPrimeiroNFSeBrasil(Texto(inf, "DataEmissaoRps"));
+  n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(inf, "NaturezaOperacao"));
+  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(inf, "RegimeEspecialTributacao"));
+  n.OptanteSimplesNacional = p.StrToSimNao(ok, Texto(inf, "OptanteSimplesNacional"));
+  n.IncentivadorCultural = p.StrToSimNao(ok, Texto(inf, "IncentivadorCultural"));
+  // "yyyymm": the first day of that month; a text that gives no month is refused. None: no date.
+  const std::string competencia = Texto(inf, "Competencia");
+  n.Competencia = competencia.empty()
+                      ? 0
+                      : rtl::EncodeDate(static_cast<uint16_t>(PedacoInteiroNFSeBrasil(competencia, 0, 4)),
+                                        static_cast<uint16_t>(PedacoInteiroNFSeBrasil(competencia, 4, 2)), 1);
+  n.NfseSubstituida = Texto(inf, "NfseSubstituida");
+  n.OutrasInformacoes = TextoComQuebras(inf, "OutrasInformacoes");
+  ExtrairServico(inf);
+  n.ValorCredito = Decimal(inf, "ValorCredito");
+  ExtrairPrestadorServico(inf);
+  ExtrairTomadorServico(inf);
+  ExtrairIntermediarioServico(inf);
+  ExtrairOrgaoGerador(inf);
+  ExtrairConstrucaoCivil(inf);
+}
+
+void TNFSeR_NFSeBrasil::ExtrairIdentificacaoRps(TNode ANode) {
+  TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
+  rps.Numero = Texto(ANode, "NumeroRps");
+  rps.Serie = "1";
+  rps.Tipo = TTipoRPS::trRPS;
+}
+
+void TNFSeR_NFSeBrasil::ExtrairServico(TNode ANode) {
+  TNode s = Filho(ANode, "Servico");
+  if (!s) return;
+  TDadosServico& servico = NFSe->Servico;
+  ExtrairValores(s);
+  servico.ItemListaServico = PadronizarItemServico(Texto(s, "ItemListaServico"));
+  servico.xItemListaServico = BuscarDescricaoServico(servico.ItemListaServico);
+  if (servico.xItemListaServico.empty()) servico.xItemListaServico = Texto(s, "DescricaoItemListaServico");
+  servico.CodigoCnae = Texto(s, "CodigoCnae");
+  servico.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
+  servico.Discriminacao = TextoComQuebras(s, "Discriminacao");
+  NFSe->OutrasInformacoes = TextoComQuebras(s, "Observacoes");
+  servico.CodigoMunicipio = Texto(s, "CodigoMunicipio");
+  const int prestacao = CodigoDoMunicipio(Texto(s, "MunicipioPrestacaoServico"));
+  if (prestacao > 0) {
+    std::string uf;
+    LerMunicipioIbge(prestacao, uf, servico.MunicipioPrestacaoServico);
+  }
+}
+
+void TNFSeR_NFSeBrasil::ExtrairValores(TNode ANode) {
+  TNode valores = Filho(ANode, "Valores");
+  if (!valores) return;
+  TValores& v = NFSe->Servico.Valores;
+  bool ok = false;
+  struct CampoNFSeBrasil {
+    const char* tag;
+    double TValores::* valor;
+  };
+  static const CampoNFSeBrasil kValores[] = {
+      {"ValorServicos", &TValores::ValorServicos},
+      {"ValorDeducoes", &TValores::ValorDeducoes},
+      {"ValorPIS", &TValores::ValorPis},
+      {"ValorCOFINS", &TValores::ValorCofins},
+      {"ValorINSS", &TValores::ValorInss},
+      {"ValorIR", &TValores::ValorIr},
+      {"ValorCSLL", &TValores::ValorCsll},
+      {"ValorISS", &TValores::ValorIss},
+      {"OutrasRetencoes", &TValores::OutrasRetencoes},
+      {"BaseCalculo", &TValores::BaseCalculo},
+      {"AliquotaServicos", &TValores::Aliquota},
+      {"ValorISSRetido", &TValores::ValorIssRetido},
+      {"ValorDescontoCondicionado", &TValores::DescontoCondicionado},
+      {"ValorDescontoIncondicionado", &TValores::DescontoIncondicionado},
+  };
+  for (const CampoNFSeBrasil& c : kValores) v.*c.valor = DecimalNFSeBrasil(Texto(valores, c.tag));
+  v.IssRetido = Owner().StrToSituacaoTributaria(ok, Texto(valores, "ISSRetido"));
+  const double liquido = std::round(DecimalNFSeBrasil(Texto(valores, "ValorLiquidoNFSe")) * 10000.0) / 10000.0;
+  if (liquido != 0) v.ValorLiquidoNfse = liquido;
+  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+}
+
+void TNFSeR_NFSeBrasil::ExtrairTomadorServico(TNode ANode) {
+  TNode tomador = Filho(ANode, "TomadorServico");
+  if (!tomador) return;
+  ExtrairIdentificacaoTomador(tomador);
+  NFSe->Tomador.RazaoSocial = Texto(tomador, "RazaoSocial");
+  ExtrairEnderecoTomador(tomador);
+  ExtrairContatoTomador(tomador);
+}
+
+void TNFSeR_NFSeBrasil::ExtrairIdentificacaoTomador(TNode ANode) {
+  TNode id = Filho(ANode, "IdentificacaoTomador");
+  if (!id) return;
+  TIdentificacao& ident = NFSe->Tomador.IdentificacaoTomador;
+  // The number as written, in a "Cpf" or "Cnpj" child or right in "CpfCnpj".
+  ident.CpfCnpj = CpfCnpjDoGrupo(id);
+  if (ident.CpfCnpj.empty()) ident.CpfCnpj = Texto(id, "CpfCnpj");
+  ident.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  ident.InscricaoEstadual = Texto(id, "InscricaoEstadual");
+}
+
+void TNFSeR_NFSeBrasil::ExtrairPrestadorServico(TNode ANode) {
+  TNode prestador = Filho(ANode, "PrestadorServico");
+  if (!prestador) return;
+  TDadosPrestador& p = NFSe->Prestador;
+  if (TNode id = Filho(prestador, "IdentificacaoPrestador")) {
+    p.IdentificacaoPrestador.CpfCnpj = Texto(id, "CNPJ");
+    p.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  }
+  p.RazaoSocial = Texto(prestador, "RazaoSocial");
+  p.NomeFantasia = Texto(prestador, "NomeFantasia");
+  ExtrairEnderecoPrestador(prestador);
+  ExtrairContatoPrestador(prestador);
+}
+
+}  // namespace orvo::nfse

@@ -42,6 +42,7 @@
 #include "nfse/providers/tecnos/nfse_provider_tecnos.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
+#include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
@@ -140,6 +141,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderISSDigital200>("TOrvoNFSeProviderISSDigital200");
+    RegistrarProvedor<TOrvoNFSeProviderISSDigitalAPIPropria>("TOrvoNFSeProviderISSDigitalAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

@@ -154,32 +154,15 @@ std::string TOrvoNFSeProviderISSDigitalAPIPropria::MontarCorpoEnvio(const std::s
 // ---- The send ------------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderISSDigitalAPIPropria::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
-  TNotasFiscais& notas = Owner().NotasFiscais();
-  const int quantidade = notas.Count();
-  if (quantidade == 0) AdicionarErroProprio(Response, Cod002, Desc002);
-  if (Response.MaxRps < quantidade)
-    AdicionarErroProprio(Response, Cod003,
-                         "Conjunto de DPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " DPS)" +
-                             " excedido. Quantidade atual: " + std::to_string(quantidade));
+  TOrvoNFSeProviderPadraoNacional::MontarPedidoEmissao(Response);
   if (Response.Erros.Count() > 0) return;
-
-  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
-  const TmodoEnvio modo = Response.ModoEnvio;
-  const bool assinar =
-      (ConfigAssinar().Rps && (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono)) ||
-      (ConfigAssinar().RpsGerarNFSe && modo == TmodoEnvio::meUnitario);
-  std::string envio;
-  for (int i = 0; i < quantidade; ++i) {
-    TNotaFiscal& nota = *notas.Items(i);
-    nota.GerarXML();
-    nota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
-    if (assinar) nota.XmlRps = AssinarTexto(nota.XmlRps, "", "DPS", "infDPS", idAttr);
-    GravarArquivoRps(nota);
-    envio += nota.XmlRps;
-  }
-  Response.ArquivoEnvio = envio;
   Path.clear();
   Method = "POST";
+}
+
+bool TOrvoNFSeProviderISSDigitalAPIPropria::AssinarDpsNoModo(TmodoEnvio AModo) {
+  return (ConfigAssinar().Rps && (AModo == TmodoEnvio::meLoteAssincrono || AModo == TmodoEnvio::meLoteSincrono)) ||
+         (ConfigAssinar().RpsGerarNFSe && AModo == TmodoEnvio::meUnitario);
 }
 
 void TOrvoNFSeProviderISSDigitalAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& Response) {

@@ -84,8 +84,8 @@ class TOrvoNFSeProviderISSDigitalAPIPropria : public TOrvoNFSeProviderPadraoNaci
   // The DPS without line breaks for the send (no path); the event as the JSON object above.
   std::string MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) override;
 
-  // "X002" without notes, "X003" over the maximum; each DPS UTF-8 and line-break free, signed only
-  // with Rps in a batch mode or RpsGerarNFSe in unit mode; no path, POST.
+  // The national send ("X002" without notes, "X003" over the maximum; each DPS UTF-8 and
+  // line-break free); then no path, POST.
   void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
   // "X101" without the protocol, else "X126" without the DPS key (NumeroLote); the one-line request.
@@ -98,6 +98,10 @@ class TOrvoNFSeProviderISSDigitalAPIPropria : public TOrvoNFSeProviderPadraoNaci
   // dropped; then "ListaMensagemAlertaRetorno" items with a text as alerts.
   void LerListaMensagens(const dfe::TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
+
+ protected:
+  // Signed only with Rps in a batch mode or RpsGerarNFSe in unit mode (not in automatic mode).
+  bool AssinarDpsNoModo(TmodoEnvio AModo) override;
 
  private:
   // The status or DPS query under the root element ARaiz; false (with the error) when refused.

@@ -46,6 +46,8 @@
 #include "nfse/providers/issdsf/nfse_provider_issdsf.h"
 #include "nfse/providers/issdsf/nfse_provider_issdsf203.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/issdigital/nfse_provider_issdigital.h"
+#include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
@@ -159,6 +161,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderThema>("TOrvoNFSeProviderThema");
     RegistrarProvedor<TOrvoNFSeProviderNFSeBrasil>("TOrvoNFSeProviderNFSeBrasil");
     RegistrarProvedor<TOrvoNFSeProviderNFEletronica>("TOrvoNFSeProviderNFEletronica");
+    RegistrarProvedor<TOrvoNFSeProviderISSDigital200>("TOrvoNFSeProviderISSDigital200");
+    RegistrarProvedor<TOrvoNFSeProviderISSDigitalAPIPropria>("TOrvoNFSeProviderISSDigitalAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderISSBarueri>("TOrvoNFSeProviderISSBarueri");
     RegistrarProvedor<TOrvoNFSeProviderCTA200>("TOrvoNFSeProviderCTA200");
     RegistrarProvedor<TOrvoNFSeProviderCTAConsult>("TOrvoNFSeProviderCTAConsult");

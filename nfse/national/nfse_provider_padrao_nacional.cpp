@@ -294,10 +294,7 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoEmissao(TNFSeEmiteResponse& Re
   if (Response.Erros.Count() > 0) return;
 
   const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
-  const TmodoEnvio modo = Response.ModoEnvio;
-  const bool assinar =
-      (ConfigAssinar().Rps && (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono)) ||
-      (ConfigAssinar().RpsGerarNFSe && (modo == TmodoEnvio::meAutomatico || modo == TmodoEnvio::meUnitario));
+  const bool assinar = AssinarDpsNoModo(Response.ModoEnvio);
   std::string envio;
   for (int i = 0; i < quantidade; ++i) {
     TNotaFiscal& nota = *notas.Items(i);
@@ -308,6 +305,11 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoEmissao(TNFSeEmiteResponse& Re
     envio += nota.XmlRps;
   }
   Response.ArquivoEnvio = envio;
+}
+
+bool TOrvoNFSeProviderPadraoNacional::AssinarDpsNoModo(TmodoEnvio AModo) {
+  return (ConfigAssinar().Rps && (AModo == TmodoEnvio::meLoteAssincrono || AModo == TmodoEnvio::meLoteSincrono)) ||
+         (ConfigAssinar().RpsGerarNFSe && (AModo == TmodoEnvio::meAutomatico || AModo == TmodoEnvio::meUnitario));
 }
 
 void TOrvoNFSeProviderPadraoNacional::GuardarNfseRetornada(const std::string& AXml, TNFSeWebserviceResponse& Response) {

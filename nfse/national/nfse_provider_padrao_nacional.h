@@ -102,6 +102,10 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   static void LerMensagensJson(foundation::TOrvoJSONObject& AResposta, TNFSeWebserviceResponse& Response,
                                const std::string& AListaErros, std::initializer_list<TCamposMensagemJson> ACampos);
 
+  // Whether the DPS of a send in the mode are signed: with ConfigAssinar.Rps in a batch mode, with
+  // ConfigAssinar.RpsGerarNFSe in unit or automatic mode.
+  virtual bool AssinarDpsNoModo(TmodoEnvio AModo);
+
   // Kind of the current event query: 1 all events of the note, 2 of one type, 3 one by type and
   // sequence number.
   int FpTipoConsultaEvento = 0;

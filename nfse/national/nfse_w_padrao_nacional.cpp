@@ -169,8 +169,9 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarPrest() {
   GravarIdentificacao(*no, p.IdentificacaoPrestador);
   Anexar(*no, GerarCampo(tcStr, "#1", "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF));
   Anexar(*no, GerarCampo(tcStr, "#1", "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal));
-  if (!emitente) {
+  if (!emitente || NomeDoPrestadorSempre())
     Anexar(*no, GerarCampo(tcStr, "#1", "xNome", 1, 300, 0, p.RazaoSocial));
+  if (!emitente) {
     const TEndereco& e = p.Endereco;
     if (!e.Endereco.empty()) {
       // A national address without CEP is written without "endNac".

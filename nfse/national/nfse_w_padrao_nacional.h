@@ -41,6 +41,9 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   virtual TNode GravarDPS();
   virtual TNode GravarInfDPS();
   virtual TNode GravarPrest();
+  // Whether "prest" names the provider ("xNome") also when the provider issues the note itself
+  // (the national rule leaves it out then; the address stays out either way).
+  virtual bool NomeDoPrestadorSempre() const { return false; }
   virtual TNode GravarServ();
   virtual TNode GravarObra();
   // The foreign address of the construction site (no country).

@@ -168,6 +168,10 @@ struct OperacaoDaCidade {
   // The login the city requires as the last children of the operation element, after the message
   // ("<username>", "<password>"; compared once decoded); none: the city takes no login there.
   std::optional<std::pair<std::string, std::string>> login;
+  // The city's own check of the message taken out, made before its schema: a reason refuses the
+  // request; it may take out of `paraEsquema` (a copy of the message) what the city takes beyond
+  // its schema (credentials), the schema then checked on that copy.
+  std::function<std::string(std::string& paraEsquema)> conferirMensagem;
 };
 
 // Takes the message out of a request whose carrier is no SOAP child: empty, with `motivo` saying
@@ -365,6 +369,14 @@ class PrefeituraDeTeste {
       if (!motivoUsuario.empty() || !motivoSenha.empty() || usuario != op.login->first || senha != op.login->second)
         return "login refused";
       msg = msg.substr(0, static_cast<size_t>(m.position(0)));
+    }
+    if (op.conferirMensagem) {
+      std::string paraEsquema = msg;
+      motivo = op.conferirMensagem(paraEsquema);
+      if (!motivo.empty()) return motivo;
+      motivo = ConferirMensagem(op.caminho, msg, {}, op.assinada);
+      if (!motivo.empty() || op.esquema.empty()) return motivo;
+      return orvo::testing::ConferirEsquema(paraEsquema, op.esquema);
     }
     if (!op.nameSpaceRecusado.empty()) {
       const std::string declaracao = " xmlns=\"" + op.nameSpaceRecusado + "\"";

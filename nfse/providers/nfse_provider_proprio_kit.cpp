@@ -149,7 +149,9 @@ bool LerMensagensComAvisoL000(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse
   if (!lista) return false;
   const auto ler = [&](const TOrvoXmlNode* m) {
     const std::string codigo = dfe::resposta::Texto(m, ACampos.Codigo);
-    const std::string texto = dfe::resposta::Texto(m, ACampos.Descricao);
+    std::string texto = dfe::resposta::Texto(m, ACampos.Descricao);
+    if (texto.empty() && m == lista && !ACampos.DescricaoDaLista.empty())
+      texto = dfe::resposta::Texto(m, ACampos.DescricaoDaLista);
     const std::string correcao = dfe::resposta::Texto(m, ACampos.Correcao);
     if ((codigo.empty() && texto.empty()) || (texto.empty() && correcao.empty())) return;
     auto* item = codigo.find("L000") != std::string::npos ? Response.Alertas.New() : Response.Erros.New();

@@ -121,6 +121,9 @@ struct TCamposMensagem {
   std::string_view Codigo;
   std::string_view Descricao;
   std::string_view Correcao;  // empty: the layout has no correction text
+  // Read for the text when the description is empty and the list itself is the message (a list
+  // without message elements); empty: none.
+  std::string_view DescricaoDaLista = {};
 };
 
 // The message elements AMensagem under the parent AListaPai of ARoot (the root itself when the

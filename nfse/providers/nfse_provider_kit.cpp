@@ -13,6 +13,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_parametros_provedor.h"
+#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/code_pages.h"
 
 namespace orvo::nfse {
@@ -188,6 +189,7 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::RemoverCDATA: return dfe::RemoverMarcasCDATA(ATexto);
     case TTipoPassoLimpeza::EscaparEComercial: return EscaparEComerciaisSoltos(ATexto);
     case TTipoPassoLimpeza::LerAnsi: return rtl::Cp1252ToUtf8(ATexto);
+    case TTipoPassoLimpeza::Aparar: return rtl::Trim(ATexto);
     case TTipoPassoLimpeza::Renomear:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);

@@ -137,6 +137,7 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   EscaparEComercial,    // a bare "&" (one that starts no entity or character reference) as "&amp;"
   LerAnsi,              // the reply's bytes read as Windows-1252 (a city that answers in "ANSI"),
                         // whatever the process locale; the text is UTF-8 afterwards
+  Aparar,               // blanks and control characters out of both ends
 };
 
 struct TPassoLimpeza {

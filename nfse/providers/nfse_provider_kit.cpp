@@ -418,3 +418,18 @@ std::string MensagemDaPaginaHtml(std::string_view AMensagem) {
 }
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado) {
+  const size_t fim = AXml.find(AFimAssinado);
+  if (fim == std::string::npos) return AXml;
+  size_t inicio = fim + AFimAssinado.size();
+  while (inicio < AXml.size() && (AXml[inicio] == ' ' || AXml[inicio] == '\n' || AXml[inicio] == '\r')) ++inicio;
+  if (AXml.compare(inicio, 10, "<Signature") != 0) return AXml;
+  const size_t fecha = AXml.find("</Signature>", inicio);
+  if (fecha == std::string::npos) return AXml;
+  return AXml.substr(0, inicio) + AXml.substr(fecha + std::string_view("</Signature>").size());
+}
+
+}  // namespace orvo::nfse

@@ -493,6 +493,17 @@ void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas,
 
 namespace orvo::nfse {
 
+// ---- A signature made again -----------------------------------------------------------------------------
+
+// The text without the signature that starts right after AFimAssinado (the closing tag of the
+// signed group), blanks between them allowed; unchanged when no signature follows it. A provider
+// that changes a signed request takes the signature out this way and signs it again.
+std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado);
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
 // ---- A web page for an answer --------------------------------------------------------------------
 //
 // Some cities answer a failure with a web page instead of their reply document. Such a page is

@@ -46,6 +46,7 @@
 #include "nfse/providers/issdsf/nfse_provider_issdsf.h"
 #include "nfse/providers/issdsf/nfse_provider_issdsf203.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
 #include "nfse/providers/sigep/nfse_provider_sigep.h"
 #include "nfse/providers/sudoeste/nfse_provider_sudoeste.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
@@ -148,6 +149,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
     RegistrarProvedor<TOrvoNFSeProviderSigep200>("TOrvoNFSeProviderSigep200");
+    RegistrarProvedor<TOrvoNFSeProviderSiapSistemas203>("TOrvoNFSeProviderSiapSistemas203");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF>("TOrvoNFSeProviderISSDSF");
     RegistrarProvedor<TOrvoNFSeProviderISSCampinas>("TOrvoNFSeProviderISSCampinas");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF203>("TOrvoNFSeProviderISSDSF203");

@@ -189,6 +189,35 @@ TEST(SigepNaPrefeitura, TheQueryByRpsGoesWithoutTheSeries) {
   EXPECT_EQ(pedido.find("<Serie>"), std::string::npos) << pedido;
 }
 
+// The unit send and the batch query: credentials first; the unit send's NFS-e read from
+// "GerarNfseRetorno", the batch query's from the synchronous batch's answer element the city puts
+// in "ConsultarLoteRpsResposta".
+TEST(SigepNaPrefeitura, TheUnitSendAndTheBatchQueryReadTheirAnswers) {
+  CidadeSigep s;
+  s.Oferecer("GerarNfse", [&](const std::string&) {
+    return s.respostas.ListaNfse("GerarNfseResposta", {"42"}, 601, "11222333000181");
+  });
+  s.Oferecer("ConsultarLote", [&](const std::string&) {
+    return s.respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"43"}, 602, "11222333000181");
+  });
+  s.NovaNota("42");
+  s.nfse.Emitir("7", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(ErrosDaResposta(s.nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(s.nfse.NotasFiscais().Items(0)->NFSe().Numero, "601");
+  s.nfse.ConsultarLoteRps("P-1", "7");
+  EXPECT_EQ(ErrosDaResposta(s.nfse.WebService().ConsultaLoteRps()), Mensagens{});
+  EXPECT_EQ(s.cidade.Findings(), std::vector<std::string>{});
+  const std::string unitario = s.MensagemUnica("GerarNfse");
+  EXPECT_NE(unitario.find(Raiz("GerarNfseEnvio") + kCredenciais + "<Rps>"), std::string::npos) << unitario;
+  const std::string consulta = s.MensagemUnica("ConsultarLote");
+  EXPECT_NE(consulta.find(Raiz("ConsultarLoteRpsEnvio") + kCredenciais + "<Prestador>"), std::string::npos)
+      << consulta;
+  bool lida = false;
+  for (int i = 0; i < s.nfse.NotasFiscais().Count(); ++i)
+    lida = lida || s.nfse.NotasFiscais().Items(i)->NFSe().Numero == "602";
+  EXPECT_TRUE(lida);
+}
+
 // Without the user only "X119", without the password only "X120": nothing reaches the city.
 TEST(SigepNaPrefeitura, MissingCredentialsStopTheSend) {
   const struct {

@@ -48,6 +48,9 @@
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
+#include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
+#include "nfse/providers/sigep/nfse_provider_sigep.h"
+#include "nfse/providers/sudoeste/nfse_provider_sudoeste.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
@@ -151,6 +154,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
+    RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
+    RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
+    RegistrarProvedor<TOrvoNFSeProviderSigep200>("TOrvoNFSeProviderSigep200");
+    RegistrarProvedor<TOrvoNFSeProviderSiapSistemas203>("TOrvoNFSeProviderSiapSistemas203");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF>("TOrvoNFSeProviderISSDSF");
     RegistrarProvedor<TOrvoNFSeProviderISSCampinas>("TOrvoNFSeProviderISSCampinas");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF203>("TOrvoNFSeProviderISSDSF203");

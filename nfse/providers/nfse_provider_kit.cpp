@@ -13,6 +13,7 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_parametros_provedor.h"
+#include "platform/rtl/utf8_text.h"
 #include "platform/rtl/code_pages.h"
 
 namespace orvo::nfse {
@@ -188,6 +189,7 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::RemoverCDATA: return dfe::RemoverMarcasCDATA(ATexto);
     case TTipoPassoLimpeza::EscaparEComercial: return EscaparEComerciaisSoltos(ATexto);
     case TTipoPassoLimpeza::LerAnsi: return rtl::Cp1252ToUtf8(ATexto);
+    case TTipoPassoLimpeza::Aparar: return rtl::Trim(ATexto);
     case TTipoPassoLimpeza::Renomear:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);
@@ -413,6 +415,21 @@ std::string MensagemDaPaginaHtml(std::string_view AMensagem) {
   return "<a><ListaMensagemRetorno><MensagemRetorno><Codigo></Codigo><Mensagem>" +
          EscaparValorAbrasf(std::string(AMensagem)) +
          "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno></a>";
+}
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado) {
+  const size_t fim = AXml.find(AFimAssinado);
+  if (fim == std::string::npos) return AXml;
+  size_t inicio = fim + AFimAssinado.size();
+  while (inicio < AXml.size() && (AXml[inicio] == ' ' || AXml[inicio] == '\n' || AXml[inicio] == '\r')) ++inicio;
+  if (AXml.compare(inicio, 10, "<Signature") != 0) return AXml;
+  const size_t fecha = AXml.find("</Signature>", inicio);
+  if (fecha == std::string::npos) return AXml;
+  return AXml.substr(0, inicio) + AXml.substr(fecha + std::string_view("</Signature>").size());
 }
 
 }  // namespace orvo::nfse

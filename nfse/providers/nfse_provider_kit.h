@@ -137,6 +137,7 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   EscaparEComercial,    // a bare "&" (one that starts no entity or character reference) as "&amp;"
   LerAnsi,              // the reply's bytes read as Windows-1252 (a city that answers in "ANSI"),
                         // whatever the process locale; the text is UTF-8 afterwards
+  Aparar,               // blanks and control characters out of both ends
 };
 
 struct TPassoLimpeza {
@@ -491,6 +492,17 @@ std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::stri
 // "CompNfse"; each one kept in the note of its RPS number or in a new note, and saved.
 void LerNfseDoLoteUnitario(TOrvoNFSeXProvider& AProvedor, TNotasFiscais& ANotas, const dfe::TOrvoXmlNode* ARaiz,
                            TNFSeWebserviceResponse& Response);
+
+}  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+// ---- A signature made again -----------------------------------------------------------------------------
+
+// The text without the signature that starts right after AFimAssinado (the closing tag of the
+// signed group), blanks between them allowed; unchanged when no signature follows it. A provider
+// that changes a signed request takes the signature out this way and signs it again.
+std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado);
 
 }  // namespace orvo::nfse
 

@@ -285,6 +285,8 @@ TEST(LimpezaDaResposta, EachStep) {
       {"prefixes", {TTipoPassoLimpeza::LimparPrefixos}, "<ns3:a><tc:b/></ns3:a>", "<a><b/></a>"},
       {"rename with its marker", {TTipoPassoLimpeza::Renomear, "x:A", "x:B", "M"}, "<M><x:A/></M>", "<M><x:B/></M>"},
       {"no rename without it", {TTipoPassoLimpeza::Renomear, "x:A", "x:B", "M"}, "<N><x:A/></N>", "<N><x:A/></N>"},
+      {"both ends trimmed, the inside kept", {TTipoPassoLimpeza::Aparar}, "\r\n \t<a> x </a>\n\x01",
+       "<a> x </a>"},
   };
   for (const Caso& c : casos) EXPECT_EQ(AplicarPassoLimpeza(c.passo, c.entrada), c.saida) << c.nome;
 }

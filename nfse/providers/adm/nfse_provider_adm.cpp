@@ -28,19 +28,6 @@ constexpr TOperacaoAbrasf2 kOperacoesAdm[] = {
 
 constexpr TPassoLimpeza kLimpezaAdm[] = {{TTipoPassoLimpeza::ConteudoBody}};
 
-// The text without the signature that starts right after AFimAssinado (the closing tag of the
-// signed group), blanks between them allowed.
-std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado) {
-  const size_t fim = AXml.find(AFimAssinado);
-  if (fim == std::string::npos) return AXml;
-  size_t inicio = fim + AFimAssinado.size();
-  while (inicio < AXml.size() && (AXml[inicio] == ' ' || AXml[inicio] == '\n' || AXml[inicio] == '\r')) ++inicio;
-  if (AXml.compare(inicio, 10, "<Signature") != 0) return AXml;
-  const size_t fecha = AXml.find("</Signature>", inicio);
-  if (fecha == std::string::npos) return AXml;
-  return AXml.substr(0, inicio) + AXml.substr(fecha + std::string_view("</Signature>").size());
-}
-
 // AInserir put just before the first AMarca; the text unchanged without it.
 bool InserirAntes(std::string& AXml, std::string_view AMarca, const std::string& AInserir) {
   const size_t pos = AXml.find(AMarca);

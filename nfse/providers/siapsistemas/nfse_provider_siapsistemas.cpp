@@ -1,0 +1,130 @@
+// nfse/providers/siapsistemas/nfse_provider_siapsistemas.cpp — SiapSistemas's settings, writer
+// options, batch and client.
+#include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
+
+#include "dfe/exceptions.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+// "nfse:<Operation>.Execute"; the action's name after the alias's action base; the answer element.
+const TOperacaoCliente kOperacoesSiapSistemas[] = {
+    {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRps.Execute", TLocalNameSpace::Envelope,
+     "ARECEPCIONARLOTERPS.Execute", "", "", TEmpacotamento::Elementos, {"Enviarloterpsresposta"}},
+    {TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincrono.Execute", TLocalNameSpace::Envelope,
+     "ARECEPCIONARLOTERPSSINCRONO.Execute", "", "", TEmpacotamento::Elementos, {"Enviarloterpssincronoresposta"}},
+    {TMetodo::tmGerar, "nfse:GerarNfse.Execute", TLocalNameSpace::Envelope, "AGERARNFSE.Execute", "", "",
+     TEmpacotamento::Elementos, {"Gerarnfseresposta"}},
+    {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRps.Execute", TLocalNameSpace::Envelope,
+     "ACONSULTARLOTERPS.Execute", "", "", TEmpacotamento::Elementos, {"Consultarloterpsresposta"}},
+    {TMetodo::tmCancelarNFSe, "nfse:CancelarNfse.Execute", TLocalNameSpace::Envelope, "ACANCELARNFSE.Execute", "",
+     "", TEmpacotamento::Elementos, {"Cancelarnfseresposta"}},
+};
+
+// The Param "AliasCidade" of the component's municipality; empty without one.
+std::string AliasDaCidadeSiapSistemas(TOrvoNFSeX& AOwner) {
+  auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
+  return provedor ? provedor->ConfigGeral().Params.ValorParametro("AliasCidade") : std::string();
+}
+
+// The alias, refused when it holds a character that would end or open markup in the envelope.
+std::string AliasConferidoSiapSistemas(TOrvoNFSeX& AOwner) {
+  std::string alias = AliasDaCidadeSiapSistemas(AOwner);
+  if (alias.find_first_of("\"'<>&") != std::string::npos)
+    throw dfe::EOrvoDFeException("O parâmetro AliasCidade do município contém caracteres inválidos (\" ' < > &).");
+  return alias;
+}
+
+}  // namespace
+
+// ---- The writer ----------------------------------------------------------------------------------
+
+void TNFSeW_SiapSistemas203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = tcDe2;
+  FormatoEmissao = tcDat;
+  FormatoCompetencia = tcDat;
+  NrOcorrCodigoPaisServico = -1;
+  NrOcorrID = 1;
+  NrOcorrRegimeEspecialTributacao = -1;
+  TagTomador = "TomadorServico";
+}
+
+// ---- The client ----------------------------------------------------------------------------------
+
+detalhe::TAliasSiapSistemas::TAliasSiapSistemas(TOrvoNFSeX& AOwner) {
+  const std::string alias = AliasConferidoSiapSistemas(AOwner);
+  FNamespace = " xmlns:nfse=\"" + alias + "RPS\"";
+  FSoapAction = alias + "RPSaction/";
+  FTabelaDaCidade = TTabelaCliente{kOperacoesSiapSistemas, FSoapAction, {}};
+}
+
+TOrvoNFSeXWebserviceSiapSistemas203::TOrvoNFSeXWebserviceSiapSistemas203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                         const std::string& AURL,
+                                                                         const std::string& AMethod,
+                                                                         const std::string& AMimeType)
+    : detalhe::TAliasSiapSistemas(AOwner),
+      TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaDaCidade, FNamespace) {}
+
+std::string TOrvoNFSeXWebserviceSiapSistemas203::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
+                                                                    const std::string& ADeclaracao,
+                                                                    const std::string& ACabecalho,
+                                                                    const std::string& AMensagem) {
+  const std::string nome(AOperacao.Elemento);
+  return "<" + nome + ADeclaracao + ">" + ACabecalho + AMensagem + "</" + nome + ">";
+}
+
+// ---- The provider --------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderSiapSistemas203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ConsultaNFSe = false;
+  TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.ConsultarRps = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado =
+      s.SubstituirNfse = false;
+  ConfigAssinar().IncluirURI = false;
+  ConfigWebServices().AtribVerLote.clear();
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.LoteRps.DocElemento = "nfse:Enviarloterpsenvio";
+  m.LoteRpsSincrono.DocElemento = "nfse:Enviarloterpssincronoenvio";
+  m.ConsultarLote.DocElemento = "nfse:Consultarloterpsenvio";
+  m.CancelarNFSe.DocElemento = "nfse:Cancelarnfseenvio";
+  m.GerarNFSe.DocElemento = "nfse:Gerarnfseenvio";
+  m.DadosCabecalho = "<nfse:Cabecalho xmlns=\"" + m.XmlRps.xmlns +
+                     "\"><Versao>1.0</Versao><versaoDados>2.03</versaoDados></nfse:Cabecalho>";
+  ConfigSchemas().Validar = false;
+}
+
+void TOrvoNFSeProviderSiapSistemas203::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response,
+                                                              TNFSeParamsResponse& Params) {
+  const std::string& p = Params.Prefixo;
+  const std::string& q = Params.Prefixo2;
+  const TmodoEnvio modo = Response.ModoEnvio;
+  const std::string abre = "<" + p + Params.TagEnvio + Params.NameSpace + ">";
+  const std::string fecha = "</" + p + Params.TagEnvio + ">";
+  if (modo != TmodoEnvio::meLoteAssincrono && modo != TmodoEnvio::meLoteSincrono) {
+    Response.ArquivoEnvio = abre + Params.Xml + fecha;
+    return;
+  }
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const auto elemento = [&q](const std::string& nome, const std::string& valor) {
+    return "<" + q + nome + ">" + valor + "</" + q + nome + ">";
+  };
+  const std::string lote = EscaparValorAbrasf(Response.NumeroLote);
+  Response.ArquivoEnvio = abre + "<" + p + "LoteRps" + Params.NameSpace2 + ">" + elemento("NumeroLote", lote) +
+                          elemento("Cnpj", MontarTagCnpjCpf(emitente.CNPJ, q)) +
+                          MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), q) +
+                          elemento("QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) +
+                          elemento("ListaRps", Params.Xml) + elemento("Id", "Lote_" + lote) +
+                          elemento("Versao", ConfigWebServices().VersaoDados) + "</" + p + "LoteRps>" + fecha;
+}
+
+}  // namespace orvo::nfse

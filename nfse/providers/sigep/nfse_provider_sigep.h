@@ -1,0 +1,72 @@
+// nfse/providers/sigep/nfse_provider_sigep.h — the Sigep provider (ABRASF 2.0x messages of data
+// version 1.01): its writer, reader, client and provider.
+//
+// Every request carries a "credenciais" block (user, password, private key) as the first child of
+// its root; the cancellation names its reason "DescricaoCancelamento" and goes without the
+// municipality code; the query by RPS goes without the series. The RPS type and status are coded
+// with letters ("R1".."R3", "CO"/"CA"). The city offers the synchronous batch, the unit send, the
+// batch query, the query by RPS and the cancellation: "ws:<operation>" holding the message escaped
+// in an element of the message's name; no header is sent, the SOAP action is empty.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The namespace of the city's integration service, bound to "ws".
+inline constexpr const char* kSigepNameSpaceIntegracao = "http://ws.integracao.sigep.nfse/";
+
+class TNFSeW_Sigep200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Sigep200"; }
+  // Dates with time, the service item formatted without a leading zero, an exigibility of exactly
+  // two digits, and the groups the city never takes left out.
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Sigep200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Sigep200"; }
+};
+
+class TOrvoNFSeXWebserviceSigep200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceSigep200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  // The saved copies of the request show the password masked; the wire keeps it.
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                             const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
+};
+
+class TOrvoNFSeProviderSigep200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sigep200, TNFSeR_Sigep200,
+                                TOrvoNFSeXWebserviceSigep200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // "X119"/"X120" without the user or the password (nothing checked or sent then); otherwise the
+  // credentials block (values escaped) put first in the request's root, the cancellation's and the
+  // query by RPS's own shape, the signature of a signed request made again over what is sent, and
+  // the layout's schema check.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+
+  std::string TipoRPSToStr(TTipoRPS t) override;
+  TTipoRPS StrToTipoRPS(bool& ok, std::string_view s) override;
+  std::string StatusRPSToStr(TStatusRPS t) override;
+  TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) override;
+};
+
+// The request text with the password's element masked, for the saved copies; the text itself
+// when it holds no password element.
+std::string PedidoSigepComSenhaMascarada(const std::string& APedido, const std::string& ASenha);
+
+}  // namespace orvo::nfse

@@ -79,6 +79,7 @@
 #include "nfse/providers/kalana/nfse_provider_kalana.h"
 #include "nfse/providers/lexsom/nfse_provider_lexsom.h"
 #include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
+#include "nfse/providers/tinus/nfse_provider_tinus.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -195,6 +196,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderFacundo101>("TOrvoNFSeProviderFacundo101");
     RegistrarProvedor<TOrvoNFSeProviderFGMaiss>("TOrvoNFSeProviderFGMaiss");
     RegistrarProvedor<TOrvoNFSeProviderFGMaiss101>("TOrvoNFSeProviderFGMaiss101");
+    RegistrarProvedor<TOrvoNFSeProviderTinus>("TOrvoNFSeProviderTinus");
+    RegistrarProvedor<TOrvoNFSeProviderTinus102>("TOrvoNFSeProviderTinus102");
   });
 }
 

@@ -43,27 +43,31 @@ class TinusNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     nfse().Configuracoes().Arquivos().SetPathSchemas(esquemas.path().string() + "/");
     Provedor().ConfigSchemas().Validar = true;
   }
-  // The city's batch operation: the message as elements in "tin:RecepcionarLoteRps", the prefix
-  // bound to ANs on the envelope, the signatures verified, the protocol answered.
-  void OferecerRecepcao(const std::string& ANs, const std::filesystem::path& AEsquema = {}) {
+  // The city's operation "tin:<AOperacao>" at the table's key AChave: the message as elements, the
+  // prefix bound to ANs on the envelope, the signatures verified, AResposta answered as elements
+  // under "<AOperacao>Result".
+  void OferecerOperacao(const std::string& AChave, const std::string& AOperacao, const std::string& ANs,
+                        const std::string& AResposta, const std::filesystem::path& AEsquema = {}) {
     OperacaoDaCidade op;
-    op.caminho = Caminho("Recepcionar");
-    op.elemento = "tin:RecepcionarLoteRps";
+    op.caminho = Caminho(AChave);
+    op.elemento = "tin:" + AOperacao;
     op.localNameSpace = LocalDoNameSpace::NoEnvelope;
     op.nameSpace = ANs;
     op.carregador = {"", Embalagem::Elementos, ""};
     op.esquema = AEsquema;
     op.assinada = true;
-    op.elementoResposta = "RecepcionarLoteRpsResponse";
+    op.elementoResposta = AOperacao + "Response";
     op.declaracaoResposta = "xmlns=\"" + ANs + "\"";
-    op.elementoResultado = "RecepcionarLoteRpsResult";
-    cidade.Oferecer(op,
-                    {[ANs](const std::string&) {
-                      return "<EnviarLoteRpsResposta xmlns=\"" + ANs +
-                             "\"><NumeroLote>6</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
-                             "<Protocolo>T-6</Protocolo></EnviarLoteRpsResposta>";
-                    }},
-                    Carga::Inline);
+    op.elementoResultado = AOperacao + "Result";
+    cidade.Oferecer(op, {[AResposta](const std::string&) { return AResposta; }}, Carga::Inline);
+  }
+  // The batch operation answering a protocol.
+  void OferecerRecepcao(const std::string& ANs, const std::filesystem::path& AEsquema = {}) {
+    OferecerOperacao("Recepcionar", "RecepcionarLoteRps", ANs,
+                     "<EnviarLoteRpsResposta xmlns=\"" + ANs +
+                         "\"><NumeroLote>6</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
+                         "<Protocolo>T-6</Protocolo></EnviarLoteRpsResposta>",
+                     AEsquema);
   }
   // A note the city's schema takes: it spells the construction group "ContrucaoCivil", so a
   // note with one is refused (as the city refuses it).
@@ -261,23 +265,10 @@ TEST_F(TinusNaPrefeitura, TheBatchAt102KeepsItsRootInTheAbrasf2NameSpace) {
 // The cancellation at 1.00 in homologation: signed after the host exchange, root "Arg".
 TEST_F(TinusNaPrefeitura, TheCancellationAt100IsSignedAsSent) {
   PrepararTinus("1.00", Ambiente::taHomologacao);
-  OperacaoDaCidade op;
-  op.caminho = Caminho("CancelarNFSe");
-  op.elemento = "tin:CancelarNfse";
-  op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  op.nameSpace = kNsHomologacao;
-  op.carregador = {"", Embalagem::Elementos, ""};
-  op.assinada = true;
-  op.elementoResposta = "CancelarNfseResponse";
-  op.declaracaoResposta = "xmlns=\"" + kNsHomologacao + "\"";
-  op.elementoResultado = "CancelarNfseResult";
-  cidade.Oferecer(op,
-                  {[](const std::string&) {
-                    return "<CancelarNfseResposta xmlns=\"" + kNsHomologacao +
-                           "\"><Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-15T10:00:00"
-                           "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
-                  }},
-                  Carga::Inline);
+  OferecerOperacao("CancelarNFSe", "CancelarNfse", kNsHomologacao,
+                   "<CancelarNfseResposta xmlns=\"" + kNsHomologacao +
+                       "\"><Cancelamento><Confirmacao><DataHoraCancelamento>2026-12-15T10:00:00"
+                       "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>");
   const auto mensagens = Cancelar("321");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   ASSERT_EQ(mensagens.size(), 1u);

@@ -4,6 +4,7 @@
 // signatures over the bytes it took), the schema check of the request as built, and the Simples
 // Nacional rule of the RPS.
 #include "nfse/providers/tinus/nfse_provider_tinus.h"
+#include "nfse/providers/tinus/nfse_provider_tinus203.h"
 
 #include <gtest/gtest.h>
 
@@ -97,6 +98,7 @@ TEST_F(TinusNaPrefeitura, TheVersionSelectsTheClass) {
       {"1.00", "TOrvoNFSeProviderTinus"},
       {"1.01", "TOrvoNFSeProviderTinus"},
       {"1.02", "TOrvoNFSeProviderTinus102"},
+      {"2.03", "TOrvoNFSeProviderTinus203"},
       {"2.04", ""},
   };
   for (const Caso& c : casos) {
@@ -107,9 +109,11 @@ TEST_F(TinusNaPrefeitura, TheVersionSelectsTheClass) {
       continue;
     }
     TOrvoNFSeXProvider& p = Provedor();
-    const bool e102 = dynamic_cast<TOrvoNFSeProviderTinus102*>(&p) != nullptr;
-    EXPECT_NE(dynamic_cast<TOrvoNFSeProviderTinus*>(&p), nullptr);
-    EXPECT_EQ(e102, std::string(c.classe) == "TOrvoNFSeProviderTinus102");
+    const std::string classe = dynamic_cast<TOrvoNFSeProviderTinus203*>(&p)   ? "TOrvoNFSeProviderTinus203"
+                               : dynamic_cast<TOrvoNFSeProviderTinus102*>(&p) ? "TOrvoNFSeProviderTinus102"
+                               : dynamic_cast<TOrvoNFSeProviderTinus*>(&p)    ? "TOrvoNFSeProviderTinus"
+                                                                               : "";
+    EXPECT_EQ(classe, c.classe);
   }
 }
 

@@ -144,13 +144,7 @@ bool TNFSeW_Tinus203::GerarXml() {
 }
 
 TNFSeWClass::TNode TNFSeW_Tinus203::GravarInfDeclaracaoPrestacaoServico() {
-  const std::string ns = ObterNameSpaceRps();
-  TNode no = NovoElemento("InfDeclaracaoPrestacaoServico");
-  if (!ns.empty()) no->SetNamespace(ns);
-  DefinirIdDeclaracao();
-  const std::string& identificador = Owner().ConfigGeral().Identificador;
-  if (!identificador.empty() && GerarIDDeclaracao) no->SetAttribute(identificador, NFSe->InfID.ID);
-
+  TNode no = NovaInfDeclaracaoPrestacaoServico();
   TNFSe& n = *NFSe;
   IOrvoNFSeXProvider& p = Owner();
   if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) AnexarTinus203(*no, GravarRps());
@@ -243,18 +237,7 @@ void TOrvoNFSeProviderTinus203::LerRespostaEmissao(TNFSeEmiteResponse& Response)
     Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
     if (Response.ModoEnvio != TmodoEnvio::meLoteSincrono && Response.ModoEnvio != TmodoEnvio::meUnitario) return;
 
-    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
-    for (const TOrvoXmlNode* comp : comps) {
+    for (const TOrvoXmlNode* comp : CompNfseDaEmissao(raiz, Response)) {
       const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
       if (!nfse) return;
       const TOrvoXmlNode* inf = FilhoExigidoTinus203(nfse, "infNFSe");

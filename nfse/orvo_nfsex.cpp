@@ -90,6 +90,8 @@
 #include "nfse/providers/kalana/nfse_provider_kalana.h"
 #include "nfse/providers/lexsom/nfse_provider_lexsom.h"
 #include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
+#include "nfse/providers/tinus/nfse_provider_tinus.h"
+#include "nfse/providers/tinus/nfse_provider_tinus203.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -218,6 +220,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderFacundo101>("TOrvoNFSeProviderFacundo101");
     RegistrarProvedor<TOrvoNFSeProviderFGMaiss>("TOrvoNFSeProviderFGMaiss");
     RegistrarProvedor<TOrvoNFSeProviderFGMaiss101>("TOrvoNFSeProviderFGMaiss101");
+    RegistrarProvedor<TOrvoNFSeProviderTinus>("TOrvoNFSeProviderTinus");
+    RegistrarProvedor<TOrvoNFSeProviderTinus102>("TOrvoNFSeProviderTinus102");
+    RegistrarProvedor<TOrvoNFSeProviderTinus203>("TOrvoNFSeProviderTinus203");
   });
 }
 

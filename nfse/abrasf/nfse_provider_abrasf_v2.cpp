@@ -140,18 +140,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
     const TmodoEnvio modo = Response.ModoEnvio;
     if (modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meUnitario) return;
 
-    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
-    for (const TOrvoXmlNode* comp : comps) {
+    for (const TOrvoXmlNode* comp : CompNfseDaEmissao(raiz, Response)) {
       const TOrvoXmlNode* infNfse = InfNfseDaEmissao(comp);
       if (!infNfse) return;
       Response.ChaveNotaNacional = dfe::resposta::Texto(infNfse, "ChaveAcesso");
@@ -185,6 +174,19 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(TNFSeEmiteResponse& Response)
       resumo->NomeArq = nota->NomeArq;
     }
   });
+}
+
+dfe::TOrvoXmlNodeArray TOrvoNFSeProviderABRASFv2::CompNfseDaEmissao(const TOrvoXmlNode* ARaiz,
+                                                                  TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
+  if (!lista) {
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    return {};
+  }
+  LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+  dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+  if (comps.empty()) AdicionarErroAbrasf(Response, Cod203, Desc203);
+  return comps;
 }
 
 const TOrvoXmlNode* TOrvoNFSeProviderABRASFv2::NfseDoCompNfse(const TOrvoXmlNode* AComp) {

@@ -14,6 +14,7 @@
 #include <string>
 
 #include "dfe/dfe_conversao.h"
+#include "dfe/xml/xml_document.h"
 #include "nfse/provider/nfse_provider_base.h"
 
 namespace orvo::dfe {
@@ -191,6 +192,9 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   virtual const dfe::TOrvoXmlNode* InfNfseDaEmissao(const dfe::TOrvoXmlNode* AComp);
   // The declaration group of an issued NFS-e's InfNfse: "DeclaracaoPrestacaoServico", else "Rps".
   virtual const dfe::TOrvoXmlNode* DeclaracaoDaNfseEmitida(const dfe::TOrvoXmlNode* AInfNfse);
+  // The "CompNfse" items of the emission reply's "ListaNfse" (the list's messages read): none, with
+  // "X202" without the list and "X203" without items.
+  dfe::TOrvoXmlNodeArray CompNfseDaEmissao(const dfe::TOrvoXmlNode* ARaiz, TNFSeWebserviceResponse& Response);
 
  private:
   // The group AGrupo of a party of an NFS-e query (its CPF/CNPJ and registration); empty without

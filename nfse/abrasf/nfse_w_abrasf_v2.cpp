@@ -204,7 +204,7 @@ void TNFSeW_ABRASFv2::AnexarTodos(dfe::TOrvoXmlNode& ANo, std::vector<TNode> AEl
 
 std::string TNFSeW_ABRASFv2::ObterNameSpaceRps() { return {}; }
 
-TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico() {
+TNFSeWClass::TNode TNFSeW_ABRASFv2::NovaInfDeclaracaoPrestacaoServico() {
   const std::string ns = ObterNameSpaceRps();
   TNode no = NovoElemento("InfDeclaracaoPrestacaoServico");
   if (!ns.empty()) no->SetNamespace(ns);
@@ -212,7 +212,11 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico() {
   DefinirIdDeclaracao();
   const std::string& identificador = Owner().ConfigGeral().Identificador;
   if (!identificador.empty() && GerarIDDeclaracao) no->SetAttribute(identificador, NFSe->InfID.ID);
+  return no;
+}
 
+TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = NovaInfDeclaracaoPrestacaoServico();
   TNFSe& n = *NFSe;
   AnexarFilho(*no, GerarCampo(tcStr, "#1", "Id", 1, 15, static_cast<int16_t>(NrOcorrID), n.InfID.ID, "Identificador"));
   if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) AnexarFilho(*no, GravarRps());

@@ -82,6 +82,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // The namespace declared on "InfDeclaracaoPrestacaoServico" (without prefix); empty: none.
   virtual std::string ObterNameSpaceRps();
   virtual TNode GravarInfDeclaracaoPrestacaoServico();
+  // The empty "InfDeclaracaoPrestacaoServico": its namespace, the declaration's Id made and, when
+  // the provider names an identifier and GerarIDDeclaracao is set, written as that attribute.
+  TNode NovaInfDeclaracaoPrestacaoServico();
   virtual TNode GravarRps();
   virtual TNode GravarIdentificacaoRps();
   // "RpsSubstituido" when the replaced RPS has a number.

@@ -1,0 +1,184 @@
+// nfse/providers/tinus/nfse_provider_tinus.cpp — the Tinus 1.00/1.01 and 1.02 settings, the
+// Simples Nacional rule of the RPS, the edits of the requests and the client table.
+#include "nfse/providers/tinus/nfse_provider_tinus.h"
+
+#include <string_view>
+
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The message as elements inside "tin:<Operation>", no header; the action after the base is
+// "<Operation>.<Operation>"; the answer is the layout's answer element under "<Operation>Result".
+const TOperacaoCliente kOperacoesTinus[] = {
+    {TMetodo::tmRecepcionar, "tin:RecepcionarLoteRps", TLocalNameSpace::Envelope,
+     "RecepcionarLoteRps.RecepcionarLoteRps", "", "", TEmpacotamento::Elementos, {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "tin:ConsultarLoteRps", TLocalNameSpace::Envelope, "ConsultarLoteRps.ConsultarLoteRps",
+     "", "", TEmpacotamento::Elementos, {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "tin:ConsultarSituacaoLoteRps", TLocalNameSpace::Envelope,
+     "ConsultarSituacaoLoteRps.ConsultarSituacaoLoteRps", "", "", TEmpacotamento::Elementos,
+     {"ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "tin:ConsultarNfsePorRps", TLocalNameSpace::Envelope,
+     "ConsultarNfsePorRps.ConsultarNfsePorRps", "", "", TEmpacotamento::Elementos, {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "tin:ConsultarNfse", TLocalNameSpace::Envelope, "ConsultarNfse.ConsultarNfse", "", "",
+     TEmpacotamento::Elementos, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "tin:CancelarNfse", TLocalNameSpace::Envelope, "CancelarNfse.CancelarNfse", "", "",
+     TEmpacotamento::Elementos, {"CancelarNfseResult", "CancelarNfseResposta"}},
+};
+
+// The Body's content, the entities decoded, the usual prefixes out.
+constexpr TPassoLimpeza kLimpezaTinus[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+// The action bases: the production namespace (both environments), the ABRASF 2.0x one at 1.02.
+const TTabelaCliente kClienteTinus{kOperacoesTinus, "http://www.tinus.com.br/WSNFSE.", kLimpezaTinus};
+const TTabelaCliente kClienteTinus102{kOperacoesTinus, "http://www.abrasf.org.br/nfse.xsd/WSNFSE.", kLimpezaTinus};
+
+struct RaizTinus {
+  TMetodo metodo;
+  const char* raiz;
+};
+constexpr RaizTinus kRaizesTinus[] = {
+    {TMetodo::tmRecepcionar, "EnviarLoteRpsEnvio"},
+    {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsEnvio"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRpsEnvio"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRpsEnvio"},
+    {TMetodo::tmConsultarNFSe, "ConsultarNfseEnvio"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio"},
+};
+
+constexpr const char* kRaizArg = "Arg";
+
+std::string TrocarTudoTinus(std::string ATexto, std::string_view ADe, std::string_view APara) {
+  if (ADe.empty()) return ATexto;
+  for (size_t p = ATexto.find(ADe); p != std::string::npos; p = ATexto.find(ADe, p + APara.size()))
+    ATexto.replace(p, ADe.size(), APara);
+  return ATexto;
+}
+
+// Every start and end tag named ADe renamed APara (a longer name that begins with ADe stays).
+std::string RenomearTagsTinus(std::string ATexto, const std::string& ADe, const std::string& APara) {
+  for (const char* abre : {"<", "</"}) {
+    const std::string de = abre + ADe;
+    const std::string para = abre + APara;
+    for (size_t p = ATexto.find(de); p != std::string::npos; p = ATexto.find(de, p + 1)) {
+      const size_t fim = p + de.size();
+      const char seguinte = fim < ATexto.size() ? ATexto[fim] : '\0';
+      if (seguinte != '>' && seguinte != '/' && seguinte != ' ' && seguinte != '\t' && seguinte != '\r' &&
+          seguinte != '\n')
+        continue;
+      ATexto.replace(p, de.size(), para);
+    }
+  }
+  return ATexto;
+}
+
+}  // namespace
+
+std::string RaizDaMensagemTinus(TMetodo AMetodo) {
+  for (const RaizTinus& r : kRaizesTinus)
+    if (r.metodo == AMetodo) return r.raiz;
+  return "";
+}
+
+// ---- Writer ------------------------------------------------------------------------------------
+
+void TNFSeW_Tinus::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  NrOcorrValorIss = 1;
+  FAliquotaDoAjuste = NrOcorrAliquota;
+  FValorIssDoAjuste = NrOcorrValorIss;
+}
+
+bool TNFSeW_Tinus::GerarXml() {
+  const bool simples = NFSe && NFSe->OptanteSimplesNacional == TnfseSimNao::snSim;
+  NrOcorrAliquota = simples ? 1 : FAliquotaDoAjuste;
+  NrOcorrValorIss = simples ? -1 : FValorIssDoAjuste;
+  return TNFSeW_ABRASFv1::GerarXml();
+}
+
+// ---- Client ------------------------------------------------------------------------------------
+
+namespace {
+
+std::string DeclaracaoTinus(TOrvoNFSeX& AOwner, bool AVersao102) {
+  const char* ns = AVersao102                                                      ? kTinusNameSpaceAbrasf2
+                   : AOwner.Configuracoes().WebServices().AmbienteCodigo() == 1 ? kTinusNameSpaceProducao
+                                                                                   : kTinusNameSpaceHomologacao;
+  return std::string(" xmlns:tin=\"") + ns + "\"";
+}
+
+}  // namespace
+
+TOrvoNFSeXWebserviceTinus::TOrvoNFSeXWebserviceTinus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                     const std::string& AMethod, const std::string& AMimeType,
+                                                     bool AVersao102)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                   AVersao102 ? kClienteTinus102 : kClienteTinus,
+                                   DeclaracaoTinus(AOwner, AVersao102)) {}
+
+// ---- Provider ----------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderTinus::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().Identificador = "id";
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  UsarNameSpaceUnico(kTinusNameSpaceProducao);
+  UsarSchemaUnico("nfsetinus.xsd");
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTinus::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTinus>(*this, Owner(), AMetodo, "text/xml",
+                                                         ConfigGeral().Versao == TVersaoNFSe::ve102);
+}
+
+bool TOrvoNFSeProviderTinus::Homologacao() const {
+  return Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
+}
+
+bool TOrvoNFSeProviderTinus::RenomeiaRaiz() const {
+  return const_cast<TOrvoNFSeProviderTinus*>(this)->ConfigGeral().Versao == TVersaoNFSe::ve100;
+}
+
+std::string TOrvoNFSeProviderTinus::PedidoDaCidade(const std::string& AXml, const std::string& ARaiz) const {
+  std::string xml = Homologacao() ? TrocarTudoTinus(AXml, kTinusHostProducao, kTinusHostHomologacao) : AXml;
+  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTagsTinus(std::move(xml), ARaiz, kRaizArg);
+  return xml;
+}
+
+std::string TOrvoNFSeProviderTinus::PedidoComoConstruido(const std::string& AXml, const std::string& ARaiz) const {
+  std::string xml = Homologacao() ? TrocarTudoTinus(AXml, kTinusHostHomologacao, kTinusHostProducao) : AXml;
+  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTagsTinus(std::move(xml), kRaizArg, ARaiz);
+  return xml;
+}
+
+std::string TOrvoNFSeProviderTinus::AssinarTexto(const std::string& AXml, const std::string& AIdDoc,
+                                                 const std::string& ADocElemento, const std::string& AInf,
+                                                 const std::string& AIdAttr) {
+  // The host exchange changes namespaces the signature covers, so it is made first; the root's
+  // new name lies outside every signed element and is given in ConferirSchema.
+  return TOrvoNFSeProviderABRASFv1::AssinarTexto(PedidoDaCidade(AXml, ""), AIdDoc, ADocElemento, AInf, AIdAttr);
+}
+
+void TOrvoNFSeProviderTinus::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  const std::string raiz = RaizDaMensagemTinus(AMetodo);
+  const std::string enviado = Response.ArquivoEnvio;
+  Response.ArquivoEnvio = PedidoComoConstruido(enviado, raiz);
+  TOrvoNFSeProviderABRASFv1::ConferirSchema(Response, AMetodo);
+  Response.ArquivoEnvio = PedidoDaCidade(enviado, raiz);
+}
+
+void TOrvoNFSeProviderTinus102::ConfigurarProvedor() {
+  TOrvoNFSeProviderTinus::ConfigurarProvedor();
+  ConfigGeral().Identificador = "Id";
+  UsarNameSpaceUnico(kTinusNameSpaceAbrasf2);
+  UsarSchemaUnico("nfse.xsd");
+}
+
+}  // namespace orvo::nfse

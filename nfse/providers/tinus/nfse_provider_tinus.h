@@ -1,0 +1,102 @@
+// nfse/providers/tinus/nfse_provider_tinus.h — the Tinus providers on ABRASF 1.00 (layout versions
+// 1.00 and 1.01) and 1.02, their RPS writer and their web-service client.
+//
+// Versions 1.00/1.01: Ids named "id"; each RPS, the batch and the cancellation signed; every message
+// in the Tinus production namespace and checked against "nfsetinus.xsd". In homologation the city
+// takes its messages under the homologation host, and at version 1.00 it takes the message's root
+// renamed "Arg": both edits are made on the request before it is signed, so the signature covers
+// the bytes sent. Version 1.02 is the same provider with Ids named "Id", the ABRASF 2.0x namespace
+// and "nfse.xsd", and no edit.
+//
+// The client speaks SOAP 1.1: each operation element "tin:<Operation>" holds the message as
+// elements (no header); "tin" is declared on the envelope, bound to the production namespace in
+// production and to the homologation one otherwise (the ABRASF 2.0x namespace at 1.02); the SOAP
+// action is the production namespace (at 1.02 the ABRASF 2.0x one) + "/WSNFSE." +
+// "<Operation>.<Operation>" in both environments; the answer is under "<Operation>Result".
+//
+// The RPS writes the rate divided by 100 unless the municipality says "NaoDividir100" and always
+// writes "ValorIss"; an issuer under the Simples Nacional always writes "Aliquota" (even zero) and
+// never "ValorIss".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The Tinus namespaces and the host names whose exchange turns one into the other.
+inline constexpr const char* kTinusNameSpaceProducao = "http://www.tinus.com.br";
+inline constexpr const char* kTinusNameSpaceHomologacao = "http://www2.tinus.com.br";
+inline constexpr const char* kTinusHostProducao = "www.tinus.com.br";
+inline constexpr const char* kTinusHostHomologacao = "www2.tinus.com.br";
+// The namespace of the ABRASF 2.0x messages, which version 1.02 uses.
+inline constexpr const char* kTinusNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+
+class TNFSeW_Tinus : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Tinus"; }
+  void AjustarOpcoesGravacao() override;
+  // The Simples Nacional rule on the note's issuer, then the layout's RPS. Each note gets the rule
+  // of its own issuer: a writer used for several notes starts every one from the set-up's options.
+  bool GerarXml() override;
+
+ private:
+  int32_t FAliquotaDoAjuste = 0;
+  int32_t FValorIssDoAjuste = 1;
+};
+
+class TNFSeR_Tinus : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Tinus"; }
+};
+
+class TOrvoNFSeXWebserviceTinus : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceTinus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                            const std::string& AMimeType, bool AVersao102 = false);
+};
+
+class TOrvoNFSeProviderTinus : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Tinus, TNFSeR_Tinus,
+                                                         TOrvoNFSeXWebserviceTinus> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // The schema check of the request as built (in the production namespace, under its own root),
+  // then the request as the city takes it (the edits a signed message already carries are made
+  // on the others here).
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+
+  // The request as the city of the environment takes it: the homologation host for the production
+  // one in homologation; at version 1.00 the root ARaiz (when not empty) renamed "Arg".
+  std::string PedidoDaCidade(const std::string& AXml, const std::string& ARaiz) const;
+
+ protected:
+  // The host exchange made on the request before it is signed.
+  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                           const std::string& AInf, const std::string& AIdAttr) override;
+
+ private:
+  bool Homologacao() const;
+  bool RenomeiaRaiz() const;
+  // The request as built, from the one the city takes: the inverse of PedidoDaCidade.
+  std::string PedidoComoConstruido(const std::string& AXml, const std::string& ARaiz) const;
+};
+
+class TOrvoNFSeProviderTinus102 : public TOrvoNFSeProviderTinus {
+ public:
+  using TOrvoNFSeProviderTinus::TOrvoNFSeProviderTinus;
+  void ConfigurarProvedor() override;
+};
+
+// The root of the ABRASF 1.00 message of the operation; empty for any other operation.
+std::string RaizDaMensagemTinus(TMetodo AMetodo);
+
+}  // namespace orvo::nfse

@@ -1,0 +1,319 @@
+// nfse/providers/tinus/nfse_provider_tinus203.cpp — the Tinus 2.03 RPS, its INI reading, its client
+// table, its cancellation and the reading of its national-standard NFS-e replies.
+#include "nfse/providers/tinus/nfse_provider_tinus203.h"
+
+#include <span>
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/giss/nfse_w_giss.h"
+#include "foundation/util_filesio.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+using dfe::TOrvoXmlNode;
+
+namespace {
+
+// ---- Writer's values group -----------------------------------------------------------------
+
+// AliquotaDoIss: a rate divided by 100 when the writer says so.
+enum class FormaTinus203 : std::uint8_t { Decimal, Aliquota, AliquotaDoIss, Texto };
+
+struct CampoValoresTinus203 {
+  FormaTinus203 forma;
+  const char* id;
+  const char* tag;
+  int16_t maximo;
+  int16_t ocorrencia;
+  const char* descricao;
+  rtl::Variant (*valor)(const TNFSe&);
+};
+
+const CampoValoresTinus203 kValoresTinus203[] = {
+    {FormaTinus203::Decimal, "#13", "ValorServicos", 15, 1, "Valor do Serviço",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorServicos; }},
+    {FormaTinus203::Decimal, "#14", "ValorDeducoes", 15, 0, "Valor das deduções para ISSQN",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorDeducoes; }},
+    {FormaTinus203::Decimal, "#15", "ValorPis", 15, 0, "Valor do PIS",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorPis; }},
+    {FormaTinus203::Decimal, "#16", "ValorCofins", 15, 0, "Valor do COFINS",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorCofins; }},
+    {FormaTinus203::Decimal, "#17", "ValorInss", 15, 0, "Valor do INSS",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorInss; }},
+    {FormaTinus203::Decimal, "#18", "ValorIr", 15, 0, "Valor do IR",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorIr; }},
+    {FormaTinus203::Decimal, "#19", "ValorCsll", 15, 0, "Valor do CSLL",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorCsll; }},
+    {FormaTinus203::Decimal, "#23", "OutrasRetencoes", 15, 0, "Valor de Outras Retenções",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.OutrasRetencoes; }},
+    {FormaTinus203::Decimal, "#23", "ValTotTributos", 15, 0, "",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorTotalTributos; }},
+    {FormaTinus203::Decimal, "#21", "ValorIss", 15, 0, "Valor do Imposto sobre Serviço",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.ValorIss; }},
+    {FormaTinus203::AliquotaDoIss, "#25", "Aliquota", 5, 0, "Alíquota",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.Aliquota; }},
+    {FormaTinus203::Decimal, "#27", "DescontoIncondicionado", 15, 0, "Valor Desconto Incondicionado",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.DescontoIncondicionado; }},
+    {FormaTinus203::Decimal, "#28", "DescontoCondicionado", 15, 0, "Valor Desconto Condicionado",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.DescontoCondicionado; }},
+    {FormaTinus203::Aliquota, "#15", "AliquotaPis", 15, 0, "Alíquota",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.tribFed.pAliqPis; }},
+    {FormaTinus203::Aliquota, "#15", "AliquotaCofins", 15, 0, "Alíquota",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.tribFed.pAliqCofins; }},
+    {FormaTinus203::Decimal, "#13", "ValorBaseCalculoPisCofins", 15, 0, "",
+     [](const TNFSe& n) -> rtl::Variant { return n.Servico.Valores.tribFed.vBCPisCofins; }},
+    {FormaTinus203::Texto, "#15", "tpRetPisCofins", 1, 0, "",
+     [](const TNFSe& n) -> rtl::Variant {
+       return tpRetPisCofinsParaStr(n.Servico.Valores.tribFed.tpRetPisCofins);
+     }},
+    {FormaTinus203::Texto, "#15", "CSTPisCofins", 2, 0, "",
+     [](const TNFSe& n) -> rtl::Variant { return CSTParaStr(n.Servico.Valores.tribFed.CST); }},
+};
+
+void AnexarTinus203(dfe::TOrvoXmlNode& APai, TNFSeWClass::TNode AFilho) {
+  if (AFilho) APai.AppendChild(std::move(AFilho));
+}
+
+// ---- Client ----------------------------------------------------------------------------------
+
+// The message itself as the Body's child; the action after the base is the message's name.
+const TOperacaoCliente kOperacoesTinus203[] = {
+    {TMetodo::tmRecepcionar, "", TLocalNameSpace::Nenhum, "EnviarLoteRpsEnvio", "", "", TEmpacotamento::Elementos,
+     {"outputXML", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmRecepcionarSincrono, "", TLocalNameSpace::Envelope, "EnviarLoteRpsSincronoEnvio", "", "",
+     TEmpacotamento::Elementos, {"outputXML", "EnviarLoteRpsSincronoResposta"}},
+    {TMetodo::tmGerar, "", TLocalNameSpace::Envelope, "GerarNfseEnvio", "", "", TEmpacotamento::Elementos,
+     {"outputXML", "GerarNfseResposta"}},
+    {TMetodo::tmConsultarLote, "", TLocalNameSpace::Envelope, "ConsultarLoteRpsEnvio", "", "",
+     TEmpacotamento::Elementos, {"outputXML", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "", TLocalNameSpace::Envelope, "ConsultarNfseRpsEnvio", "", "",
+     TEmpacotamento::Elementos, {"outputXML", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmCancelarNFSe, "", TLocalNameSpace::Envelope, "CancelarNfseEnvio", "", "", TEmpacotamento::Elementos,
+     {"outputXML", "CancelarNfseResposta"}},
+};
+
+// The Body's content, the entities decoded, the usual prefixes out.
+constexpr TPassoLimpeza kLimpezaTinus203[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+const TTabelaCliente kClienteTinus203{kOperacoesTinus203, "http://nfse.abrasf.org.br/WSNFSE203.Service2.nfseSOAP.",
+                                      kLimpezaTinus203};
+
+// The verification code and key of a national NFS-e: the digits of its "infNFSe" Id.
+std::string ChaveDoInfNFSeTinus203(const TOrvoXmlNode* AInfNFSe) {
+  return foundation::FiltrarDigitos(dfe::resposta::Atributo(AInfNFSe, "Id"));
+}
+
+// The child, or an exception that names it (a reply that lacks it is unreadable).
+const TOrvoXmlNode* FilhoExigidoTinus203(const TOrvoXmlNode* APai, const char* ANome) {
+  const TOrvoXmlNode* no = dfe::resposta::Filho(APai, ANome);
+  if (!no) throw dfe::EOrvoDFeException(std::string("elemento ") + ANome + " não encontrado");
+  return no;
+}
+
+}  // namespace
+
+// ---- Writer ------------------------------------------------------------------------------------
+
+void TNFSeW_Tinus203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrDiscriminacao_1 = -1;
+  NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = 1;
+  NrOcorrCodigoMunic_2 = 1;
+  NrOcorrCodigoNBS = 1;
+}
+
+bool TNFSeW_Tinus203::GerarXml() {
+  const bool r = TNFSeW_ABRASFv2::GerarXml();
+  if (NFSe->infNFSe.IBSCBS.cLocalidadeIncid > 0) AnexarTinus203(*Document().Root(), GravarIBSCBSNfse());
+  return r;
+}
+
+TNFSeWClass::TNode TNFSeW_Tinus203::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = NovaInfDeclaracaoPrestacaoServico();
+  TNFSe& n = *NFSe;
+  IOrvoNFSeXProvider& p = Owner();
+  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) AnexarTinus203(*no, GravarRps());
+  AnexarTinus203(*no, GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 10, 1,
+                                 rtl::VarFromDateTime(n.Competencia), ""));
+  AnexarTinus203(*no, GravarServico());
+  AnexarTinus203(*no, GravarPrestador());
+  AnexarTinus203(*no, GravarTomador());
+  AnexarTinus203(*no, GravarIntermediario());
+  AnexarTinus203(*no, GravarConstrucaoCivil());
+  AnexarTinus203(*no, GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
+                                 p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao), ""));
+  AnexarTinus203(*no, GerarCampo(tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1,
+                                 p.SimNaoToStr(n.OptanteSimplesNacional), ""));
+  AnexarTinus203(*no, GerarCampo(tcStr, "#8", "IncentivoFiscal", 1, 1, 1, p.SimNaoToStr(n.IncentivadorCultural), ""));
+  AnexarTinus203(*no, GerarCampo(tcStr, "#8", "regApTribSN", 1, 1, 1, RegimeApuracaoSNParaStr(n.RegimeApuracaoSN), ""));
+  if (TemGrupoIBSCBS(n)) AnexarTinus203(*no, GravarIBSCBS(n.IBSCBS));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Tinus203::GravarValores() {
+  TNode no = NovoElemento("Valores");
+  for (const CampoValoresTinus203& c : kValoresTinus203) {
+    const TOrvoTipoCampo tipo = c.forma == FormaTinus203::Decimal ? tcDe2
+                                : c.forma == FormaTinus203::Texto ? tcStr
+                                                                  : FormatoAliq;
+    rtl::Variant valor = c.valor(*NFSe);
+    if (c.forma == FormaTinus203::AliquotaDoIss) valor = AjustarAliquota(DivAliq100, NFSe->Servico.Valores.Aliquota);
+    AnexarTinus203(*no, GerarCampo(tipo, c.id, c.tag, 1, c.maximo, c.ocorrencia, valor, c.descricao));
+  }
+  return no;
+}
+
+// ---- Reader ------------------------------------------------------------------------------------
+
+bool TNFSeR_Tinus203::LerIni() {
+  const bool lido = TNFSeR_PadraoNacional::LerIni();
+  rtl::TMemIniFile ini;
+  foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
+  if (ini.ReadString("IdentificacaoNFSe", "TipoXML", "") != "NFSE") LerSecaoIBSCBSNfse(ini, NFSe->infNFSe.IBSCBS);
+  return lido;
+}
+
+// ---- Client ------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceTinus203::TOrvoNFSeXWebserviceTinus203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                           const std::string& AURL, const std::string& AMethod,
+                                                           const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteTinus203,
+                                   std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
+
+std::string TOrvoNFSeXWebserviceTinus203::ElementoDaOperacao(const TOperacaoCliente&, const std::string&,
+                                                            const std::string&, const std::string& AMensagem) {
+  return AMensagem;
+}
+
+// ---- Provider ----------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderTinus203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.QuebradeLinha = "\\s\\n";
+  TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.SubstituirNfse = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  ConfigWebServices().VersaoDados = "2.03";
+  ConfigWebServices().VersaoAtrib = "2.03";
+}
+
+void TOrvoNFSeProviderTinus203::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                           TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+  const std::string& t = Params.Prefixo2;
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  const auto e = [&](const std::string& nome, const std::string& valor) {
+    return "<" + t + nome + ">" + EscaparValorAbrasf(valor) + "</" + t + nome + ">";
+  };
+  const std::string fim = "</" + t + "CodigoCancelamento>";
+  const size_t p = Response.ArquivoEnvio.find(fim);
+  if (p == std::string::npos) return;
+  Response.ArquivoEnvio.insert(p + fim.size(), e("ADNChave", inf.ChaveNFSe) + e("ADNCodMotivo", inf.CodCancelamento) +
+                                                   e("ADNMotivo", inf.MotCancelamento));
+}
+
+void TOrvoNFSeProviderTinus203::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    Response.Data = dfe::resposta::DataHora(raiz, "DataRecebimento", FpFormatoDataRecebimento);
+    Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
+    if (Response.ModoEnvio != TmodoEnvio::meLoteSincrono && Response.ModoEnvio != TmodoEnvio::meUnitario) return;
+
+    for (const TOrvoXmlNode* comp : CompNfseDaEmissao(raiz, Response)) {
+      const TOrvoXmlNode* nfse = dfe::resposta::Filho(comp, "Nfse");
+      if (!nfse) return;
+      const TOrvoXmlNode* inf = FilhoExigidoTinus203(nfse, "infNFSe");
+      const std::string chave = ChaveDoInfNFSeTinus203(inf);
+      Response.CodigoVerificacao = chave;
+      Response.NumeroNota = dfe::resposta::Texto(inf, "nNFSe");
+      Response.Data = dfe::resposta::DataHora(inf, "dhProc", FpFormatoDataEmissao);
+      Response.Status = dfe::resposta::Inteiro(inf, "cStat");
+
+      std::string numeroRps, serieRps;
+      if (const TOrvoXmlNode* dps = dfe::resposta::Filho(inf, "DPS")) {
+        const TOrvoXmlNode* infDps = FilhoExigidoTinus203(dps, "infDPS");
+        numeroRps = dfe::resposta::Texto(infDps, "nDPS");
+        serieRps = dfe::resposta::Texto(infDps, "serie");
+      }
+      TNotasFiscais& notas = Owner().NotasFiscais();
+      TNotaFiscal* nota = !numeroRps.empty() ? notas.FindByRps(numeroRps) : notas.FindByNFSe(Response.NumeroNota);
+
+      auto* resumo = Response.Resumos.New();
+      resumo->NumeroNota = Response.NumeroNota;
+      resumo->CodigoVerificacao = chave;
+      resumo->NumeroRps = numeroRps;
+      resumo->SerieRps = serieRps;
+      resumo->ChaveDFe = chave;
+      resumo->XmlRetorno = comp->InnerXml();
+
+      nota = GuardarXmlNfse(nota, comp->OuterXml());
+      GravarArquivoNfse(*nota);
+      resumo->NomeArq = nota->NomeArq;
+    }
+  });
+}
+
+void TOrvoNFSeProviderTinus203::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    const TOrvoXmlNode* grupo = dfe::resposta::Filho(raiz, "ListaNfse");
+    if (!grupo) grupo = dfe::resposta::Filho(raiz, "CompNfse");
+    if (!grupo) {
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      return;
+    }
+    LerConfirmacaoCancelamento(grupo, Response);
+    const TOrvoXmlNode* nfse = dfe::resposta::Filho(grupo, "Nfse");
+    if (!nfse) {
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      return;
+    }
+    const TOrvoXmlNode* inf = dfe::resposta::Filho(nfse, "infNFSe");
+    if (!inf) return;
+    Response.NumeroNota = dfe::resposta::Texto(inf, "nNFSe");
+    Response.CodigoVerificacao = ChaveDoInfNFSeTinus203(inf);
+    Response.Data = dfe::resposta::DataHora(inf, "dhProc", FpFormatoDataEmissao);
+    Response.Status = dfe::resposta::Inteiro(inf, "cStat");
+
+    TNotasFiscais& notas = Owner().NotasFiscais();
+    TNotaFiscal* nota = notas.FindByNFSe(Response.NumeroNota);
+    if (!nota) {
+      const TOrvoXmlNode* declaracao = dfe::resposta::Filho(inf, "DPS");
+      if (!declaracao) declaracao = dfe::resposta::Filho(inf, "DeclaracaoPrestacaoServico");
+      if (!declaracao) declaracao = dfe::resposta::Filho(inf, "Rps");
+      if (!declaracao) return;
+      const TOrvoXmlNode* infDeclaracao = dfe::resposta::Filho(declaracao, "infDPS");
+      if (!infDeclaracao) infDeclaracao = dfe::resposta::Filho(declaracao, "InfDeclaracaoPrestacaoServico");
+      if (!infDeclaracao) return;
+      std::string numeroRps = dfe::resposta::Texto(infDeclaracao, "nDPS");
+      const TOrvoXmlNode* rps = dfe::resposta::Filho(infDeclaracao, "Rps");
+      if (numeroRps.empty() && rps) {
+        Response.Status = dfe::resposta::Inteiro(rps, "Status");
+        numeroRps = dfe::resposta::Texto(dfe::resposta::Filho(rps, "IdentificacaoRps"), "Numero");
+      }
+      if (!numeroRps.empty()) nota = notas.FindByRps(numeroRps);
+    }
+    nota = GuardarXmlNfse(nota, nfse->OuterXml());
+    GravarArquivoNfse(*nota);
+  });
+}
+
+}  // namespace orvo::nfse

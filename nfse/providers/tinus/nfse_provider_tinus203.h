@@ -1,0 +1,76 @@
+// nfse/providers/tinus/nfse_provider_tinus203.h — the Tinus provider on ABRASF 2.03, its RPS writer,
+// its reader and its web-service client.
+//
+// The RPS is the ABRASF 2.0x one with a reduced declaration group (RPS, competence, service,
+// provider, taker, intermediary, construction work, special regime, Simples Nacional, fiscal
+// incentive, the Simples Nacional assessment regime and the IBS/CBS group), a values group of its
+// own (the PIS/COFINS base, rates, retention kind and CST among them) and, when the note names a
+// place where IBS/CBS is due, the NFS-e IBS/CBS group after the declaration. The replies carry the
+// NFS-e in the national-standard layout ("infNFSe", "DPS"), read by the national reader. The
+// cancellation carries the national data environment's key, motive code and motive.
+//
+// The client speaks SOAP 1.1: the message itself is the Body's child (no wrapper, no escaping, no
+// header); the SOAP action is the ABRASF 2.0x service base + "/WSNFSE203.Service2.nfseSOAP." + the
+// message name; "xmlns:nfse" is declared on the envelope except for the asynchronous batch; the
+// answer is under "outputXML".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Tinus203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Tinus203"; }
+  void AjustarOpcoesGravacao() override;
+  bool GerarXml() override;
+  TNode GravarInfDeclaracaoPrestacaoServico() override;
+  TNode GravarValores() override;
+};
+
+class TNFSeR_Tinus203 : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+  std::string ClassName() const override { return "TNFSeR_Tinus203"; }
+  // An NFS-e INI exactly as the national reader reads it; an RPS INI as the national reader reads
+  // it, then its NFS-e IBS/CBS section into infNFSe.IBSCBS.
+  bool LerIni() override;
+};
+
+class TOrvoNFSeXWebserviceTinus203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceTinus203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  // The message itself, unchanged: no operation element around it.
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+};
+
+class TOrvoNFSeProviderTinus203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tinus203,
+                                                            TNFSeR_Tinus203, TOrvoNFSeXWebserviceTinus203> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // The NFS-e of a synchronous or single send, each "CompNfse" a summary: the digits of the
+  // "infNFSe" Id as verification code and key, the note found by its RPS ("nDPS") else by its
+  // number.
+  void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+  // The NFS-e of the query by RPS, under "ListaNfse" or right under the root; the "Nfse" element
+  // stored.
+  void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
+  // The layout's cancellation with "ADNChave", "ADNCodMotivo" and "ADNMotivo" after
+  // "CodigoCancelamento", always written, escaped.
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,317 @@
+// The Tinus provider of version 2.03 against a Tinus city on the loopback service's
+// client-certificate port that takes the message as the SOAP Body's child and verifies its
+// signatures: the reduced RPS, its values group and IBS/CBS groups, the cancellation with the
+// national data environment's fields, the national-standard NFS-e of the replies and the INI
+// reading.
+#include "nfse/providers/tinus/nfse_provider_tinus203.h"
+
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+namespace tinus203 {
+
+using Mensagens = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kServicoAbrasf2 = "http://nfse.abrasf.org.br";
+const std::string kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+const std::string kAcaoBase = kServicoAbrasf2 + "/WSNFSE203.Service2.nfseSOAP.";
+
+// The Body's child of the request, whole; empty with `motivo` when there is none.
+std::string FilhoDoBody(const orvo::testing::RecordedRequest& r, std::string& motivo) {
+  static const std::regex reBody("<([A-Za-z0-9_]+:)?Body>(.*)</([A-Za-z0-9_]+:)?Body>");
+  std::smatch m;
+  if (!std::regex_search(r.body, m, reBody) || m[2].str().empty()) {
+    motivo = "no Body child";
+    return "";
+  }
+  return m[2].str();
+}
+
+// A national-standard NFS-e as the city returns it inside "CompNfse": the "infNFSe" Id, its
+// number, and the DPS with its number (none: no "DPS").
+std::string NfseNacional(const std::string& AId, const std::string& ANumero, const std::string& ANumeroDps) {
+  std::string dps;
+  if (!ANumeroDps.empty())
+    dps = "<DPS><infDPS Id=\"DPS1\"><serie>B</serie><nDPS>" + ANumeroDps + "</nDPS></infDPS></DPS>";
+  return "<Nfse><infNFSe Id=\"" + AId + "\"><nNFSe>" + ANumero +
+         "</nNFSe><dhProc>2026-12-15T09:00:00-03:00</dhProc><cStat>100</cStat>" + dps + "</infNFSe></Nfse>";
+}
+
+class Tinus203NaPrefeitura : public MembroAbrasf1NaPrefeitura {
+ protected:
+  void SetUp() override {
+    Opcoes o;
+    o.provedor = "Tinus";
+    o.versao = "2.03";
+    o.outrasOperacoes = {"RecepcionarSincrono", "GerarNFSe"};
+    Preparar(o);
+  }
+  // The city's operation at the table's key: the message as the Body's child (its namespace on
+  // it, "xmlns:nfse" on the envelope unless ASemNfse), the SOAP action, the signatures when
+  // AAssinada; AResposta escaped in "outputXML".
+  void OferecerOperacao(const std::string& AChave, const std::string& AAcao, bool AAssinada,
+                        const std::string& AResposta, bool ASemNfse = false) {
+    OperacaoPropria op;
+    op.caminho = Caminho(AChave);
+    op.desempacotar = FilhoDoBody;
+    op.assinada = AAssinada;
+    const std::string acao = kAcaoBase + AAcao;
+    op.conferencias.push_back([acao, ASemNfse](const orvo::testing::RecordedRequest& r) -> std::string {
+      const orvo::testing::PedidoGravado g = orvo::testing::LerPedido(r);
+      if (g.soapAction != std::optional<std::string>(acao)) return "SOAP action " + g.soapAction.value_or("(none)");
+      const bool temNfse = r.body.find("xmlns:nfse=\"" + kServicoAbrasf2 + "\"") != std::string::npos;
+      if (temNfse == ASemNfse) return "xmlns:nfse on the envelope where it is not due, or missing";
+      return "";
+    });
+    op.contentType = "text/xml; charset=utf-8";
+    cidade.OferecerProprio(op, {[AResposta](const std::string&) {
+                             return orvo::testing::RespostaSoap(11, "Resposta", "xmlns=\"" + kServicoAbrasf2 + "\"",
+                                                                "outputXML", AResposta,
+                                                                orvo::testing::Carga::Escapada);
+                           }});
+  }
+  std::string Rps(TNFSe& ANota) {
+    std::string xml, alertas;
+    Provedor().GerarXml(ANota, xml, alertas);
+    return xml;
+  }
+};
+
+// "Discriminacao" and "CodigoMunicipio" once each, after "CodigoNbs", which is written also when
+// empty; the declaration holds only the groups of the reduced layout.
+TEST_F(Tinus203NaPrefeitura, TheReducedDeclaration) {
+  for (const char* nbs : {"115021000", ""}) {
+    SCOPED_TRACE(nbs);
+    TNFSe& nota = NovaNota();
+    nota.Servico.CodigoNBS = nbs;
+    const std::string rps = Rps(nota);
+    const size_t inicioServico = rps.find("<Servico>");
+    ASSERT_NE(inicioServico, std::string::npos) << rps;
+    const std::string servico = rps.substr(inicioServico, rps.find("</Servico>") - inicioServico);
+    const std::string esperado = std::string("<CodigoNbs>") + nbs + "</CodigoNbs><Discriminacao>";
+    EXPECT_NE(rps.find(esperado), std::string::npos) << rps;
+    for (const char* tag : {"<Discriminacao>", "<CodigoMunicipio>"}) {
+      const size_t p = servico.find(tag);
+      ASSERT_NE(p, std::string::npos) << tag;
+      EXPECT_EQ(servico.find(tag, p + 1), std::string::npos) << tag << " twice: " << servico;
+    }
+    for (const char* fora : {"<NaturezaOperacao>", "<OutrasInformacoes>", "<InformacoesComplementares>",
+                             "<ListaServicos>", "<Producao>"})
+      EXPECT_EQ(rps.find(fora), std::string::npos) << fora << ": " << rps;
+    EXPECT_NE(rps.find("</IncentivoFiscal><regApTribSN>"), std::string::npos) << rps;
+  }
+}
+
+// "Valores" of a note with only the service value: the value and the default retention kind.
+TEST_F(Tinus203NaPrefeitura, TheValuesGroupOfANoteWithOnlyTheServiceValue) {
+  TNFSe& nota = NovaNota();
+  nota.Servico.Valores = {};
+  nota.Servico.Valores.ValorServicos = 100;
+  const std::string rps = Rps(nota);
+  EXPECT_NE(rps.find("<Valores><ValorServicos>100.00</ValorServicos><tpRetPisCofins>0</tpRetPisCofins></Valores>"),
+            std::string::npos)
+      << rps;
+}
+
+// The IBS/CBS group of the declaration only with data; the NFS-e group after the declaration only
+// with a positive place of incidence.
+TEST_F(Tinus203NaPrefeitura, TheIbsCbsGroups) {
+  struct Caso {
+    const char* nome;
+    std::string destinatario;
+    int localidade;
+    bool grupoDps;
+    bool grupoNfse;
+  };
+  const Caso casos[] = {
+      {"no data", "", 0, false, false},
+      {"a destination name alone", "Destino Ltda", 0, true, false},
+      {"a place of incidence", "", 4205407, false, true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSe& nota = NovaNota();
+    nota.IBSCBS = {};
+    nota.IBSCBS.dest.xNome = c.destinatario;
+    nota.infNFSe.IBSCBS.cLocalidadeIncid = c.localidade;
+    nota.infNFSe.IBSCBS.xLocalidadeIncid = c.localidade ? "Florianopolis" : "";
+    const std::string rps = Rps(nota);
+    const size_t fim = rps.find("</InfDeclaracaoPrestacaoServico>");
+    ASSERT_NE(fim, std::string::npos) << rps;
+    EXPECT_EQ(rps.substr(0, fim).find("<IBSCBS>") != std::string::npos, c.grupoDps) << rps;
+    EXPECT_EQ(rps.find("</InfDeclaracaoPrestacaoServico><IBSCBS><cLocalidadeIncid>4205407</cLocalidadeIncid>") !=
+                  std::string::npos,
+              c.grupoNfse)
+        << rps;
+  }
+}
+
+// The cancellation: the layout's message with the national data environment's key, motive code
+// and motive after "CodigoCancelamento", escaped, signed as sent.
+TEST_F(Tinus203NaPrefeitura, TheCancellationCarriesTheNationalFields) {
+  OferecerOperacao("CancelarNFSe", "CancelarNfseEnvio", true,
+                   "<CancelarNfseResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><RetCancelamento><NfseCancelamento><Confirmacao><Pedido/><DataHora>2026-12-15T10:00:00"
+                       "</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>");
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "321";
+  inf.CodCancelamento = "3";
+  inf.ChaveNFSe = "35503082212345678000199000000000032126121234567890";
+  inf.MotCancelamento = "Erro & <duplicidade>";
+  inf.CodMunicipio = 3550308;
+  nfse().CancelarNFSe(inf);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto mensagens = cidade.Mensagens(Caminho("CancelarNFSe"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_NE(mensagens[0].find("<CodigoCancelamento>3</CodigoCancelamento><ADNChave>" + inf.ChaveNFSe +
+                              "</ADNChave><ADNCodMotivo>3</ADNCodMotivo><ADNMotivo>Erro &amp; &lt;duplicidade&gt;"
+                              "</ADNMotivo>"),
+            std::string::npos)
+      << mensagens[0];
+  EXPECT_EQ(mensagens[0].rfind("<CancelarNfseEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
+}
+
+// A synchronous batch: the NFS-e of the reply read from the national layout; the verification
+// code and key are the digits of the Id; an item without "nDPS" is matched by its number.
+TEST_F(Tinus203NaPrefeitura, TheSendReplyReadsTheNationalNfse) {
+  OferecerOperacao("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
+                   "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><NumeroLote>6</NumeroLote><Protocolo>T203-6</Protocolo><ListaNfse><CompNfse>" +
+                       NfseNacional("NFS3550308ABC99", "701", "15") + "</CompNfse><CompNfse>" +
+                       NfseNacional("NFS3550308XYZ11", "702", "") + "</CompNfse></ListaNfse>"
+                       "</EnviarLoteRpsSincronoResposta>");
+  NovaNota("15");
+  nfse().Emitir("6", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const TNFSeEmiteResponse& r = nfse().WebService().Emite();
+  EXPECT_EQ(Erros(r), Mensagens{});
+  ASSERT_EQ(r.Resumos.Count(), 2);
+  EXPECT_EQ(r.Resumos.Items(0)->NumeroNota, "701");
+  EXPECT_EQ(r.Resumos.Items(0)->CodigoVerificacao, "355030899");
+  EXPECT_EQ(r.Resumos.Items(0)->ChaveDFe, "355030899");
+  EXPECT_EQ(r.Resumos.Items(0)->NumeroRps, "15");
+  EXPECT_EQ(r.Resumos.Items(0)->SerieRps, "B");
+  EXPECT_EQ(r.Resumos.Items(1)->NumeroNota, "702");
+  EXPECT_EQ(r.Resumos.Items(1)->NumeroRps, "");
+  EXPECT_EQ(r.Resumos.Items(1)->CodigoVerificacao, "355030811");
+  TNotaFiscal* nota = nfse().NotasFiscais().FindByRps("15");
+  ASSERT_NE(nota, nullptr);
+  EXPECT_NE(nota->XmlNfse().find("NFS3550308ABC99"), std::string::npos) << nota->XmlNfse();
+  // The message went as the Body's child, signed, in the ABRASF 2.0x namespace.
+  const auto mensagens = cidade.Mensagens(Caminho("RecepcionarSincrono"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNsAbrasf2 + "\"", 0), 0u) << mensagens[0];
+}
+
+// The asynchronous batch: no "xmlns:nfse" on the envelope; the protocol read, no NFS-e list asked.
+TEST_F(Tinus203NaPrefeitura, TheAsynchronousBatchDeclaresNoNfsePrefix) {
+  OferecerOperacao("Recepcionar", "EnviarLoteRpsEnvio", true,
+                   "<EnviarLoteRpsResposta xmlns=\"" + kNsAbrasf2 +
+                       "\"><NumeroLote>6</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
+                       "<Protocolo>T203-A6</Protocolo></EnviarLoteRpsResposta>",
+                   true);
+  NovaNota("15");
+  nfse().Emitir("6", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse().WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse().WebService().Emite().Protocolo, "T203-A6");
+}
+
+// An "Nfse" without "infNFSe" or a "DPS" without "infDPS" makes the reply unreadable: "X999", the
+// items read before it kept.
+TEST_F(Tinus203NaPrefeitura, AnNfseWithoutItsInformationIsX999) {
+  struct Caso {
+    const char* nome;
+    std::string segunda;
+  };
+  const Caso casos[] = {
+      {"Nfse without infNFSe", "<Nfse><outro/></Nfse>"},
+      {"DPS without infDPS", "<Nfse><infNFSe Id=\"NFS2\"><nNFSe>702</nNFSe><DPS/></infNFSe></Nfse>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    SetUp();
+    OferecerOperacao("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio", true,
+                     "<EnviarLoteRpsSincronoResposta xmlns=\"" + kNsAbrasf2 + "\"><ListaNfse><CompNfse>" +
+                         NfseNacional("NFS1", "701", "15") + "</CompNfse><CompNfse>" + c.segunda +
+                         "</CompNfse></ListaNfse></EnviarLoteRpsSincronoResposta>");
+    NovaNota("15");
+    nfse().Emitir("6", TmodoEnvio::meLoteSincrono, false);
+    const TNFSeEmiteResponse& r = nfse().WebService().Emite();
+    const Mensagens erros = Erros(r);
+    ASSERT_EQ(erros.size(), 1u);
+    EXPECT_EQ(erros[0].first, "X999");
+    EXPECT_EQ(r.Resumos.Count(), 1);
+  }
+}
+
+// The query by RPS: "CompNfse" right under the root is read; the "Nfse" element is stored.
+TEST_F(Tinus203NaPrefeitura, TheQueryByRpsStoresTheNfseElement) {
+  OferecerOperacao("ConsultarNFSeRps", "ConsultarNfseRpsEnvio", false,
+                   "<ConsultarNfseRpsResposta xmlns=\"" + kNsAbrasf2 + "\"><CompNfse>" +
+                       NfseNacional("NFS3550308ABC99", "701", "15") + "</CompNfse></ConsultarNfseRpsResposta>");
+  NovaNota("15");
+  nfse().ConsultarNFSePorRps("15", "B", "1");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto& r = nfse().WebService().ConsultaNFSeporRps();
+  EXPECT_EQ(Erros(r), Mensagens{});
+  EXPECT_EQ(r.NumeroNota, "701");
+  EXPECT_EQ(r.CodigoVerificacao, "355030899");
+  EXPECT_EQ(r.Status, 100);
+  TNotaFiscal* nota = nfse().NotasFiscais().FindByRps("15");
+  ASSERT_NE(nota, nullptr);
+  EXPECT_NE(nota->XmlNfse().find("<Nfse><infNFSe Id=\"NFS3550308ABC99\">"), std::string::npos) << nota->XmlNfse();
+  EXPECT_EQ(nota->XmlNfse().find("CompNfse"), std::string::npos) << nota->XmlNfse();
+}
+
+// Operations the 2.03 service does not offer are refused by the client.
+TEST_F(Tinus203NaPrefeitura, OperationsTheServiceDoesNotOfferAreRefused) {
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Cliente(TMetodo::tmConsultarNFSe)->ConsultarSituacao("", "<m/>"); }),
+            "Serviço Consultar Situação não implementado para este provedor.");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { Cliente(TMetodo::tmConsultarNFSe)->ConsultarNFSe("", "<m/>"); }),
+            "Serviço Consultar NFSe não implementado para este provedor.");
+  EXPECT_TRUE(cidade.NadaRecebido());
+}
+
+// An NFS-e INI exactly as the national reader reads it; an RPS INI also fills the NFS-e IBS/CBS
+// group from its section.
+TEST_F(Tinus203NaPrefeitura, TheIniReading) {
+  const std::string secao = "[IBSCBSNFSE]\ncLocalidadeIncid=4205407\nxLocalidadeIncid=Florianopolis\npRedutor=40\n";
+  struct Caso {
+    const char* nome;
+    std::string ini;
+    int localidadeTinus;
+  };
+  const Caso casos[] = {
+      {"an RPS", "[IdentificacaoRps]\nNumero=15\nSerie=B\n[Servico]\nDiscriminacao=Teste\n" + secao, 4205407},
+      {"an NFS-e", "[IdentificacaoNFSe]\nTipoXML=NFSE\nNumero=701\n" + secao, -1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSe tinus, nacional;
+    TNFSeR_Tinus203 leitor(Provedor());
+    leitor.NFSe = &tinus;
+    leitor.Arquivo = c.ini;
+    ASSERT_TRUE(leitor.LerIni());
+    TNFSeR_PadraoNacional referencia(Provedor());
+    referencia.NFSe = &nacional;
+    referencia.Arquivo = c.ini;
+    ASSERT_TRUE(referencia.LerIni());
+    EXPECT_EQ(tinus.tpXML, nacional.tpXML);
+    EXPECT_EQ(tinus.Numero, nacional.Numero);
+    EXPECT_EQ(tinus.IdentificacaoRps.Numero, nacional.IdentificacaoRps.Numero);
+    EXPECT_EQ(tinus.Servico.Discriminacao, nacional.Servico.Discriminacao);
+    const int esperado = c.localidadeTinus < 0 ? nacional.infNFSe.IBSCBS.cLocalidadeIncid : c.localidadeTinus;
+    EXPECT_EQ(tinus.infNFSe.IBSCBS.cLocalidadeIncid, esperado);
+    EXPECT_DOUBLE_EQ(tinus.infNFSe.IBSCBS.pRedutor, esperado ? 40 : 0);
+  }
+}
+
+}  // namespace tinus203
+}  // namespace
+}  // namespace orvo::nfse::teste

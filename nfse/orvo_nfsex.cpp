@@ -14,6 +14,8 @@
 #include "nfse/providers/aeg/nfse_provider_aeg.h"
 #include "nfse/providers/assessorpublico/nfse_provider_assessorpublico.h"
 #include "nfse/providers/asten/nfse_provider_asten.h"
+#include "nfse/providers/tributus/nfse_provider_tributus.h"
+#include "nfse/providers/virtual/nfse_provider_virtual.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -163,6 +165,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDeISS203>("TOrvoNFSeProviderDeISS203");
     RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
+    RegistrarProvedor<TOrvoNFSeProviderTributus204>("TOrvoNFSeProviderTributus204");
+    RegistrarProvedor<TOrvoNFSeProviderVirtual202>("TOrvoNFSeProviderVirtual202");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");

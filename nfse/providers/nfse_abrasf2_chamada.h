@@ -34,6 +34,12 @@ struct TFormaAbrasf2 {
   bool ComResultado = false;
   // Operations whose request element has another name than "<operation><SufixoElemento>".
   std::vector<std::pair<TMetodo, std::string>> ElementosProprios = {};
+  // Operations whose SOAP action ends in another name than the operation's (after AcaoBase).
+  std::vector<std::pair<TMetodo, std::string>> AcoesProprias = {};
+  // How the header and the message go inside their children.
+  TEmpacotamento Empacotamento = TEmpacotamento::Escapado;
+  // Further declarations after the prefix's own (" xmlns:xd=\"...\""), in the same place.
+  std::string DeclaracoesExtras;
 };
 
 // The rows of a member's operations in the form given, with the texts they point to.

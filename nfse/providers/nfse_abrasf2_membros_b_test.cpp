@@ -1,0 +1,373 @@
+// The Tributus and Virtual providers against their cities on the loopback service, each component
+// reading a municipality table that names its provider: every operation's envelope as the
+// member's city reads it (one table over the members: request element, declarations of the
+// envelope in order, packing of header and message, raw SOAP action, the answer in the member's
+// reply path); Tributus's key in the address's query, encoded and hidden from failure texts, and
+// its signed batch; Virtual's two reply paths and its note Id of two double quotes.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+#include "dfe/exceptions.h"
+#include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/tributus/nfse_provider_tributus.h"
+#include "nfse/providers/virtual/nfse_provider_virtual.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+namespace membros_b {
+
+using orvo::testing::LocalDoNameSpace;
+using Mensagens = std::vector<std::pair<std::string, std::string>>;
+
+const std::string kEnvelopeSoap11 = "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"";
+const std::string kDeclaracaoXd = "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\"";
+
+std::string CaminhoB(const std::string& chave) { return "/ws/" + chave; }
+
+// How one member's city takes each operation and answers it.
+struct MembroB {
+  const char* provedor;
+  const char* versao;
+  const char* prefixo;          // of the request element
+  std::string nameSpace;        // bound to it in the envelope
+  Embalagem embalagem;          // of the header and the message
+  bool semCertificado;          // the city's plain TLS port
+  // The raw SOAP action of each operation, by the table's key.
+  std::map<std::string, std::string> acoes;
+  // The operations that also declare the XML signature's prefix on the envelope.
+  std::vector<std::string> comXd;
+  // Where the answer lies in the response element: the result element, and inside it (when not
+  // empty) one more element holding the answer.
+  std::string resultado;
+  std::string interno;
+};
+void PrintTo(const MembroB& m, std::ostream* os) { *os << m.provedor; }
+
+const std::string kApi = kNameSpaceApiTributus;
+const std::string kAcaoVirtual = std::string(kSiteAbrasfVirtual) + "action/awsnfsebarradogarcas.";
+
+const MembroB kMembrosB[] = {
+    {"Tributus", "2.04", "api", kApi, Embalagem::CDATA, false,
+     {{"Recepcionar", kApi + "RecepcionarLoteRps"},
+      {"RecepcionarSincrono", kApi + "RecepcionarLoteRpsSincrono"},
+      {"GerarNFSe", kApi + "GerarNfse"},
+      {"ConsultarLote", kApi + "ConsultarLoteRps"},
+      {"ConsultarNFSePorFaixa", kApi + "ConsultarNfsePorFaixa"},
+      {"ConsultarNFSeRps", kApi + "ConsultarNfsePorRps"},
+      {"ConsultarNFSeServicoPrestado", kApi + "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", kApi + "ConsultarNfseServicoTomado"},
+      {"CancelarNFSe", kApi + "CancelarNfse"},
+      {"SubstituirNFSe", kApi + "SubstituirNfse"}},
+     {"ConsultarLote", "ConsultarNFSePorFaixa", "ConsultarNFSeRps", "ConsultarNFSeServicoPrestado",
+      "ConsultarNFSeServicoTomado", "CancelarNFSe", "SubstituirNFSe"},
+     "outputXML", ""},
+    {"Virtual", "2.02", "nfse", kSiteAbrasfVirtual, Embalagem::Escapado, true,
+     {{"Recepcionar", kAcaoVirtual + "RECEPCIONARLOTERPS"},
+      {"RecepcionarSincrono", kAcaoVirtual + "RECEPCIONARLOTERPSSINCRONO"},
+      {"GerarNFSe", kAcaoVirtual + "GERARNFSE"},
+      {"ConsultarLote", kAcaoVirtual + "CONSULTARLOTERPS"},
+      {"ConsultarNFSePorFaixa", kAcaoVirtual + "CONSULTARNFSEFAIXA"},
+      {"ConsultarNFSeRps", kAcaoVirtual + "CONSULTARNFSEPORRPS"},
+      {"ConsultarNFSeServicoPrestado", kAcaoVirtual + "CONSULTARNFSESERVICOPRESTADO"},
+      {"ConsultarNFSeServicoTomado", kAcaoVirtual + "CONSULTARNFSESERVICOTOMADO"},
+      {"CancelarNFSe", kAcaoVirtual + "CANCELARNFSE"},
+      {"SubstituirNFSe", kAcaoVirtual + "SUBSTITUIRNFSE"}},
+     {},
+     "return", "outputXML"},
+};
+
+const MembroB& MembroBDe(const std::string& provedor) {
+  for (const MembroB& m : kMembrosB)
+    if (provedor == m.provedor) return m;
+  throw std::logic_error("no member " + provedor);
+}
+
+std::string SemDeclaracaoB(std::string r) {
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  return r;
+}
+
+// The component of a shop of São Paulo served by the member, saving under APasta, every
+// operation on its own path of ACidade (or of ABase, when given), with the authorisation key;
+// schema validation off.
+void PrepararMembroB(TOrvoNFSeX& ANFSe, const fs::path& APasta, PrefeituraDeTeste& ACidade, const MembroB& m,
+                     const std::string& AChave, const std::string& ABase = {}) {
+  TabelaMunicipal t;
+  t.provedor = m.provedor;
+  t.versao = m.versao;
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) {
+    const std::string url = !ABase.empty()       ? ABase + CaminhoB(o.chave)
+                            : m.semCertificado   ? ACidade.UrlSemCertificado(CaminhoB(o.chave))
+                                                 : ACidade.Url(CaminhoB(o.chave));
+    t.homologacao[o.chave] = url;
+    t.producao[o.chave] = url;
+  }
+  auto& c = ANFSe.Configuracoes();
+  c.Arquivos().SetPathSchemas((APasta / "esquemas").string() + "/");
+  c.Geral().MontarPathSchema = false;
+  PrepararComponenteDaCidade(ANFSe, APasta, t, dfe::TOrvoTipoAmbiente::taHomologacao);
+  auto& emitente = c.Geral().Emitente;
+  emitente.RazSocial = "Empresa de Teste";
+  emitente.WSChaveAutoriz = AChave;
+  // No schema is published for these members' own shapes ("id", an Id of two double quotes): the
+  // requests are pinned by the tests instead.
+  if (ANFSe.Provider()) ANFSe.Provider()->ConfigSchemas().Validar = false;
+}
+
+class MembrosBNaPrefeitura : public ::testing::Test {
+ protected:
+  void Preparar(const MembroB& m, const std::string& AChave = "chave-1", const std::string& ABase = {}) {
+    PrepararMembroB(nfse, pasta.path(), cidade, m, AChave, ABase);
+  }
+  // The member's city serving the operation, its signatures verified when `assinada`, answered
+  // with `resposta` of the message in the member's reply path.
+  void Oferecer(const MembroB& m, const std::string& chave, std::function<std::string(const std::string&)> resposta,
+                bool assinada = false, bool semInterno = false) {
+    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
+    OperacaoDaCidade op;
+    op.caminho = CaminhoB(o.chave);
+    op.elemento = std::string(m.prefixo) + ":" + o.operacao + "Request";
+    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+    op.nameSpace = m.nameSpace;
+    op.filhoCabecalho = "nfseCabecMsg";
+    op.carregador = {"nfseDadosMsg", m.embalagem, ""};
+    op.assinada = assinada;
+    op.elementoResposta = std::string(m.prefixo) + ":" + o.operacao + "Response";
+    op.declaracaoResposta = "xmlns:" + std::string(m.prefixo) + "=\"" + m.nameSpace + "\"";
+    op.elementoResultado = m.resultado;
+    const std::string interno = semInterno ? "" : m.interno;
+    cidade.Oferecer(op,
+                    {[interno, resposta](const std::string& msg) {
+                      const std::string r = SemDeclaracaoB(resposta(msg));
+                      return interno.empty() ? r : "<" + interno + ">" + r + "</" + interno + ">";
+                    }},
+                    Carga::Inline);
+  }
+  TOrvoNFSeXProvider& Provedor() {
+    auto* p = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
+    if (!p) throw std::logic_error("the component has no provider");
+    return *p;
+  }
+  void NovaNota(const std::string& rps, bool comNbs) {
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = rps;
+    n.RpsSubstituido = TIdentificacaoRps{};
+    n.Tomador.RazaoSocial = "A & B Consultoria";
+    if (!comNbs) n.Servico.CodigoNBS.clear();
+  }
+
+  orvo::testing::TempDir pasta;
+  PrefeituraDeTeste cidade;
+  TOrvoNFSeX nfse;
+};
+
+// ---- Every member's envelopes -------------------------------------------------------------------------
+
+class MembroBNaPrefeitura : public MembrosBNaPrefeitura, public ::testing::WithParamInterface<MembroB> {};
+
+// Each member's ten operations from a fixed header and message: the request element and its
+// prefix's binding, the envelope's declarations in order, header and message packed as the city
+// unpacks them, the raw SOAP action; the answer taken out of the member's reply path.
+TEST_P(MembroBNaPrefeitura, EachOperationAsItsCityReadsIt) {
+  const MembroB& m = GetParam();
+  Preparar(m);
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)
+    Oferecer(m, o.chave, [o](const std::string&) {
+      return std::string("<") + o.resposta + " xmlns=\"x\"><a>ok</a></" + o.resposta + ">";
+    });
+  const std::string cabecalho = "<c versao=\"1\">x</c>";
+  const std::string mensagem = "<m q=\"x\">A &amp; B ]]> C</m>";
+  for (size_t i = 0; i < std::size(kOperacoesAbrasf2); ++i) {
+    const OperacaoAbrasf2& o = kOperacoesAbrasf2[i];
+    SCOPED_TRACE(o.chave);
+    auto cliente = Provedor().InstanciarWebservice(kMetodosAbrasf2[i]);
+    const std::string resposta = ChamarOperacaoAbrasf2(*cliente, kMetodosAbrasf2[i], cabecalho, mensagem);
+    EXPECT_NE(resposta.find("<a>ok</a>"), std::string::npos) << resposta;
+    const auto pedidos = cidade.Pedidos(CaminhoB(o.chave));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(m.acoes.at(o.chave)));
+    std::vector<std::string> declaracoes = {kEnvelopeSoap11,
+                                            "xmlns:" + std::string(m.prefixo) + "=\"" + m.nameSpace + "\""};
+    if (std::find(m.comXd.begin(), m.comXd.end(), o.chave) != m.comXd.end()) declaracoes.push_back(kDeclaracaoXd);
+    EXPECT_EQ(pedidos[0].declaracoesEnvelope, declaracoes);
+    EXPECT_EQ(pedidos[0].elemento, std::string(m.prefixo) + ":" + o.operacao + "Request");
+    const auto mensagens = cidade.Mensagens(CaminhoB(o.chave));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], mensagem);
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// An operation outside the layout's ten is the base's refusal, and nothing is sent.
+TEST_P(MembroBNaPrefeitura, OperationsOutsideTheTableAreRefused) {
+  Preparar(GetParam());
+  auto cliente = Provedor().InstanciarWebservice(TMetodo::tmConsultarSituacao);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cliente->ConsultarSituacao("<c/>", "<m/>"); }),
+            "Serviço Consultar Situação não implementado para este provedor.");
+  EXPECT_TRUE(cidade.NadaRecebido());
+}
+
+INSTANTIATE_TEST_SUITE_P(Membros, MembroBNaPrefeitura, ::testing::ValuesIn(kMembrosB),
+                         [](const ::testing::TestParamInfo<MembroB>& i) { return std::string(i.param.provedor); });
+
+// ---- Tributus -------------------------------------------------------------------------------------------
+
+// The key goes trimmed and percent-encoded after "?tokenAuth="; an empty key still ends the
+// address in "?tokenAuth=".
+TEST_F(MembrosBNaPrefeitura, TributusSendsTheTrimmedEncodedKeyInTheQuery) {
+  const struct {
+    const char* chave;
+    const char* alvo;
+  } casos[] = {
+      {"abc123", "/ws/ConsultarLote?tokenAuth=abc123"},
+      {"  k&y/1=2 ", "/ws/ConsultarLote?tokenAuth=k%26y%2F1%3D2"},
+      {"", "/ws/ConsultarLote?tokenAuth="},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroB(componente, p.path(), cid, MembroBDe("Tributus"), c.chave);
+    cid.Oferecer(
+        [&] {
+          OperacaoDaCidade o;
+          o.caminho = "/ws/ConsultarLote";
+          o.elemento = "api:ConsultarLoteRpsRequest";
+          o.localNameSpace = LocalDoNameSpace::NoEnvelope;
+          o.nameSpace = kApi;
+          o.filhoCabecalho = "nfseCabecMsg";
+          o.carregador = {"nfseDadosMsg", Embalagem::CDATA, ""};
+          o.elementoResposta = "api:ConsultarLoteRpsResponse";
+          o.declaracaoResposta = "xmlns:api=\"" + kApi + "\"";
+          o.elementoResultado = "outputXML";
+          return o;
+        }(),
+        {[](const std::string&) { return std::string("<ConsultarLoteRpsResposta xmlns=\"x\"><a>ok</a></ConsultarLoteRpsResposta>"); }},
+        Carga::Inline);
+    auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(componente.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    auto cliente = provedor->InstanciarWebservice(TMetodo::tmConsultarLote);
+    EXPECT_NE(cliente->ConsultarLote("<c/>", "<m/>").find("<a>ok</a>"), std::string::npos);
+    const auto pedidos = cid.Pedidos("/ws/ConsultarLote");
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].alvo, c.alvo);
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+  }
+}
+
+// A failed exchange names the address with its key hidden.
+TEST_F(MembrosBNaPrefeitura, TributusFailureTextHidesTheKey) {
+  Preparar(MembroBDe("Tributus"), "segredo-42", "https://127.0.0.1:1");
+  auto cliente = Provedor().InstanciarWebservice(TMetodo::tmRecepcionar);
+  const std::string erro = orvo::testing::ExceptionMessage([&] { cliente->Recepcionar("<c/>", "<m/>"); });
+  EXPECT_EQ(erro.find("segredo-42"), std::string::npos) << erro;
+  EXPECT_NE(erro.find("https://127.0.0.1:1/ws/Recepcionar?tokenAuth=***"), std::string::npos) << erro;
+}
+
+// The batch goes with the RPS's own "id", the batch's "id", the provider group, the taker as
+// "TomadorServico", rates with two decimals; every signature verifies at the city; the receipt's
+// protocol is read from "outputXML".
+TEST_F(MembrosBNaPrefeitura, TributusSendsASignedBatchWithItsOwnIds) {
+  Preparar(MembroBDe("Tributus"));
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(MembroBDe("Tributus"), "Recepcionar", [&](const std::string&) { return respostas.Recibo("7", "P-7"); },
+           true);
+  NovaNota("42", true);
+  nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "P-7");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  const std::string& lote = lotes[0];
+  EXPECT_NE(lote.find("<LoteRps id=\"Lote_7\" versao=\"2.04\">"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Rps id=\"Rps_42"), std::string::npos) << lote;
+  const size_t tomador = lote.find("<TomadorServico>");
+  ASSERT_NE(tomador, std::string::npos);
+  const std::string grupoTomador = lote.substr(tomador, lote.find("</TomadorServico>") - tomador);
+  EXPECT_EQ(grupoTomador.find("<CodigoPais>"), std::string::npos) << grupoTomador;
+  EXPECT_NE(lote.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Prestador>"), std::string::npos);
+}
+
+// ---- Virtual --------------------------------------------------------------------------------------------
+
+// The receipt is read both under "return"/"outputXML" and directly under "return".
+TEST_F(MembrosBNaPrefeitura, VirtualReadsTheAnswerUnderReturnWithOrWithoutOutputXml) {
+  const bool casos[] = {false, true};
+  for (const bool direto : casos) {
+    SCOPED_TRACE(direto ? "under return" : "under return/outputXML");
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    const MembroB& m = MembroBDe("Virtual");
+    PrepararMembroB(componente, p.path(), cid, m, "");
+    const std::string ns = kNsAbrasf2;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    OperacaoDaCidade op;
+    op.caminho = CaminhoB("Recepcionar");
+    op.elemento = "nfse:RecepcionarLoteRpsRequest";
+    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+    op.nameSpace = m.nameSpace;
+    op.filhoCabecalho = "nfseCabecMsg";
+    op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
+    op.elementoResposta = "nfse:RecepcionarLoteRpsResponse";
+    op.declaracaoResposta = "xmlns:nfse=\"" + m.nameSpace + "\"";
+    op.elementoResultado = "return";
+    cid.Oferecer(op,
+                 {[&](const std::string&) {
+                   const std::string r = SemDeclaracaoB(respostas.Recibo("9", "V-9"));
+                   return direto ? r : "<outputXML>" + r + "</outputXML>";
+                 }},
+                 Carga::Inline);
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = "9";
+    n.Servico.CodigoNBS.clear();
+    componente.Emitir("9", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(ErrosDaResposta(componente.WebService().Emite()), Mensagens{});
+    EXPECT_EQ(componente.WebService().Emite().Protocolo, "V-9");
+    const auto pedidos = cid.Pedidos(CaminhoB("Recepcionar"));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(kAcaoVirtual + "RECEPCIONARLOTERPS"));
+    EXPECT_EQ(pedidos[0].sujeitoCertificado, "");
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+  }
+}
+
+// The declaration's Id is two double quotes, escaped in the attribute, whatever the RPS number;
+// the values, retentions and discounts are always written.
+TEST_F(MembrosBNaPrefeitura, VirtualWritesTheIdOfTwoDoubleQuotes) {
+  Preparar(MembroBDe("Virtual"));
+  const char* numeros[] = {"1", "42"};
+  for (const char* numero : numeros) {
+    SCOPED_TRACE(numero);
+    TNFSe nota;
+    PreencherNotaAbrasf2(nota);
+    nota.IdentificacaoRps.Numero = numero;
+    const std::string xml = DocumentoDoEscritor(nfse, nota);
+    EXPECT_NE(xml.find("<InfDeclaracaoPrestacaoServico Id=\"&quot;&quot;\""), std::string::npos) << xml;
+    dfe::TOrvoXmlDocument doc;
+    doc.LoadFromXml(xml);
+    const dfe::TOrvoXmlNode* inf = doc.Root()->Childrens().FindAnyNs("InfDeclaracaoPrestacaoServico");
+    ASSERT_NE(inf, nullptr);
+    const dfe::TOrvoXmlAttribute* id = inf->Attributes().GetItem("Id");
+    ASSERT_NE(id, nullptr);
+    EXPECT_EQ(id->Content(), "\"\"");
+    for (const char* campo : {"<ValorPis>", "<ValorCofins>", "<ValorInss>", "<ValorIr>", "<ValorCsll>",
+                              "<ValorIss>", "<OutrasRetencoes>", "<Aliquota>", "<DescontoIncondicionado>",
+                              "<DescontoCondicionado>", "<MunicipioIncidencia>"})
+      EXPECT_NE(xml.find(campo), std::string::npos) << campo;
+  }
+}
+
+}  // namespace membros_b
+}  // namespace
+}  // namespace orvo::nfse::teste

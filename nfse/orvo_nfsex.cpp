@@ -14,6 +14,8 @@
 #include "nfse/providers/aeg/nfse_provider_aeg.h"
 #include "nfse/providers/assessorpublico/nfse_provider_assessorpublico.h"
 #include "nfse/providers/asten/nfse_provider_asten.h"
+#include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
+#include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
@@ -167,6 +169,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
     RegistrarProvedor<TOrvoNFSeProviderTributus204>("TOrvoNFSeProviderTributus204");
     RegistrarProvedor<TOrvoNFSeProviderVirtual202>("TOrvoNFSeProviderVirtual202");
+    RegistrarProvedor<TOrvoNFSeProviderISSCamacari201>("TOrvoNFSeProviderISSCamacari201");
+    RegistrarProvedor<TOrvoNFSeProviderISSLegal203>("TOrvoNFSeProviderISSLegal203");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");

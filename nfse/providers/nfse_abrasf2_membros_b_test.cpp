@@ -11,6 +11,8 @@
 #include "dfe/exceptions.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
+#include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
@@ -23,6 +25,7 @@ namespace membros_b {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
+const fs::path kEsquemasB = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
 const std::string kEnvelopeSoap11 = "xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"";
 const std::string kDeclaracaoXd = "xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\"";
 
@@ -44,24 +47,28 @@ struct MembroB {
   // empty) one more element holding the answer.
   std::string resultado;
   std::string interno;
+  Carga carga = Carga::Inline;  // how the answer is put in the result element
+  // The layout's schema the member validates with (folder, file under the shared schemas); none:
+  // validation off, the member's own shape fitting no published schema.
+  const char* pastaEsquema = "";
+  const char* arquivoEsquema = "";
 };
 void PrintTo(const MembroB& m, std::ostream* os) { *os << m.provedor; }
 
+// Each operation's action: ABase followed by the operation's name.
+std::map<std::string, std::string> AcoesPadrao(const std::string& ABase) {
+  std::map<std::string, std::string> r;
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) r[o.chave] = ABase + o.operacao;
+  return r;
+}
+
 const std::string kApi = kNameSpaceApiTributus;
+const std::string kServico = kBaseServicoAbrasf2Cidade;
 const std::string kAcaoVirtual = std::string(kSiteAbrasfVirtual) + "action/awsnfsebarradogarcas.";
 
 const MembroB kMembrosB[] = {
     {"Tributus", "2.04", "api", kApi, Embalagem::CDATA, false,
-     {{"Recepcionar", kApi + "RecepcionarLoteRps"},
-      {"RecepcionarSincrono", kApi + "RecepcionarLoteRpsSincrono"},
-      {"GerarNFSe", kApi + "GerarNfse"},
-      {"ConsultarLote", kApi + "ConsultarLoteRps"},
-      {"ConsultarNFSePorFaixa", kApi + "ConsultarNfsePorFaixa"},
-      {"ConsultarNFSeRps", kApi + "ConsultarNfsePorRps"},
-      {"ConsultarNFSeServicoPrestado", kApi + "ConsultarNfseServicoPrestado"},
-      {"ConsultarNFSeServicoTomado", kApi + "ConsultarNfseServicoTomado"},
-      {"CancelarNFSe", kApi + "CancelarNfse"},
-      {"SubstituirNFSe", kApi + "SubstituirNfse"}},
+     AcoesPadrao(kApi),
      {"ConsultarLote", "ConsultarNFSePorFaixa", "ConsultarNFSeRps", "ConsultarNFSeServicoPrestado",
       "ConsultarNFSeServicoTomado", "CancelarNFSe", "SubstituirNFSe"},
      "outputXML", ""},
@@ -78,6 +85,10 @@ const MembroB kMembrosB[] = {
       {"SubstituirNFSe", kAcaoVirtual + "SUBSTITUIRNFSE"}},
      {},
      "return", "outputXML"},
+    {"ISSCamacari", "2.01", "nfse", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
+     "outputXML", "", Carga::CDATA, "abrasf-2.01", "nfse v2 01.xsd"},
+    {"ISSLegal", "2.03", "nfse", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
+     "outputXML", "", Carga::Escapada, "abrasf-2.03", "nfse_v2-03 2016.xsd"},
 };
 
 const MembroB& MembroBDe(const std::string& provedor) {
@@ -93,7 +104,7 @@ std::string SemDeclaracaoB(std::string r) {
 
 // The component of a shop of São Paulo served by the member, saving under APasta, every
 // operation on its own path of ACidade (or of ABase, when given), with the authorisation key;
-// schema validation off.
+// the member's schema linked, else validation off.
 void PrepararMembroB(TOrvoNFSeX& ANFSe, const fs::path& APasta, PrefeituraDeTeste& ACidade, const MembroB& m,
                      const std::string& AChave, const std::string& ABase = {}) {
   TabelaMunicipal t;
@@ -113,9 +124,10 @@ void PrepararMembroB(TOrvoNFSeX& ANFSe, const fs::path& APasta, PrefeituraDeTest
   auto& emitente = c.Geral().Emitente;
   emitente.RazSocial = "Empresa de Teste";
   emitente.WSChaveAutoriz = AChave;
-  // No schema is published for these members' own shapes ("id", an Id of two double quotes): the
+  // No schema is published for some members' own shapes ("id", an Id of two double quotes): their
   // requests are pinned by the tests instead.
-  if (ANFSe.Provider()) ANFSe.Provider()->ConfigSchemas().Validar = false;
+  if (*m.pastaEsquema) LigarEsquemaUnico(APasta / "esquemas", kEsquemasB / m.pastaEsquema, m.arquivoEsquema);
+  else if (ANFSe.Provider()) ANFSe.Provider()->ConfigSchemas().Validar = false;
 }
 
 class MembrosBNaPrefeitura : public ::testing::Test {
@@ -127,6 +139,11 @@ class MembrosBNaPrefeitura : public ::testing::Test {
   // with `resposta` of the message in the member's reply path.
   void Oferecer(const MembroB& m, const std::string& chave, std::function<std::string(const std::string&)> resposta,
                 bool assinada = false, bool semInterno = false) {
+    Oferecer(m, chave, resposta, assinada, semInterno, {});
+  }
+  // The same with the message checked against `esquema`.
+  void Oferecer(const MembroB& m, const std::string& chave, std::function<std::string(const std::string&)> resposta,
+                bool assinada, bool semInterno, const fs::path& esquema) {
     const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
     OperacaoDaCidade op;
     op.caminho = CaminhoB(o.chave);
@@ -136,6 +153,7 @@ class MembrosBNaPrefeitura : public ::testing::Test {
     op.filhoCabecalho = "nfseCabecMsg";
     op.carregador = {"nfseDadosMsg", m.embalagem, ""};
     op.assinada = assinada;
+    op.esquema = esquema;
     op.elementoResposta = std::string(m.prefixo) + ":" + o.operacao + "Response";
     op.declaracaoResposta = "xmlns:" + std::string(m.prefixo) + "=\"" + m.nameSpace + "\"";
     op.elementoResultado = m.resultado;
@@ -145,7 +163,7 @@ class MembrosBNaPrefeitura : public ::testing::Test {
                       const std::string r = SemDeclaracaoB(resposta(msg));
                       return interno.empty() ? r : "<" + interno + ">" + r + "</" + interno + ">";
                     }},
-                    Carga::Inline);
+                    m.carga);
   }
   TOrvoNFSeXProvider& Provedor() {
     auto* p = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
@@ -365,6 +383,87 @@ TEST_F(MembrosBNaPrefeitura, VirtualWritesTheIdOfTwoDoubleQuotes) {
                               "<ValorIss>", "<OutrasRetencoes>", "<Aliquota>", "<DescontoIncondicionado>",
                               "<DescontoCondicionado>", "<MunicipioIncidencia>"})
       EXPECT_NE(xml.find(campo), std::string::npos) << campo;
+  }
+}
+
+// ---- ISSCamacari and ISSLegal -------------------------------------------------------------------------
+
+// The batch goes valid against the layout's schema of the member's version, with the RPS and the
+// batch signed where ISSCamacari signs them (ISSLegal signs nothing); the receipt is read from the
+// decoded reply.
+TEST_F(MembrosBNaPrefeitura, ISSCamacariAndISSLegalSendValidBatches) {
+  const struct {
+    const char* provedor;
+    bool assinada;
+    const char* versaoLote;
+  } casos[] = {{"ISSCamacari", true, "<LoteRps Id=\"Lote_7\" versao=\"2.01\">"},
+               {"ISSLegal", false, "<LoteRps Id=\"Lote_7\" versao=\"2.03\">"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.provedor);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    const MembroB& m = MembroBDe(c.provedor);
+    PrepararMembroB(componente, p.path(), cid, m, "chave-1");
+    const std::string ns = kNsAbrasf2;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    OperacaoDaCidade op = OperacaoAbrasf2DaCidade(OperacaoAbrasf2DaChave("Recepcionar"), CaminhoB("Recepcionar"),
+                                                  kEsquemasB / m.pastaEsquema / m.arquivoEsquema, c.assinada);
+    // Carried inside the reply's own document, the answer has no declaration.
+    cid.Oferecer(op, {[&](const std::string&) { return SemDeclaracaoB(respostas.Recibo("7", "P-7")); }}, m.carga);
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = "42";
+    n.RpsSubstituido = TIdentificacaoRps{};
+    n.Servico.CodigoNBS.clear();
+    componente.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(ErrosDaResposta(componente.WebService().Emite()), Mensagens{});
+    EXPECT_EQ(componente.WebService().Emite().Protocolo, "P-7");
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+    const auto lotes = cid.Mensagens(CaminhoB("Recepcionar"));
+    ASSERT_EQ(lotes.size(), 1u);
+    EXPECT_NE(lotes[0].find(c.versaoLote), std::string::npos) << lotes[0];
+    EXPECT_EQ(lotes[0].find("<Signature") != std::string::npos, c.assinada);
+  }
+}
+
+// ISSLegal sends "Authorization" with the key on every request, present and empty without a key.
+TEST_F(MembrosBNaPrefeitura, ISSLegalSendsTheAuthorizationHeaderOnEveryRequest) {
+  const struct {
+    const char* chave;
+    const char* linha;
+  } casos[] = {{"chave-legal-1", "Authorization: chave-legal-1"}, {"", "Authorization:"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    const MembroB& m = MembroBDe("ISSLegal");
+    PrepararMembroB(componente, p.path(), cid, m, c.chave);
+    for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)
+      cid.Oferecer(OperacaoAbrasf2DaCidade(o, CaminhoB(o.chave), {}, false),
+                   {[o](const std::string&) { return std::string("<") + o.resposta + "><a>ok</a></" + o.resposta + ">"; }});
+    auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(componente.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    for (size_t i = 0; i < std::size(kOperacoesAbrasf2); ++i) {
+      auto cliente = provedor->InstanciarWebservice(kMetodosAbrasf2[i]);
+      ChamarOperacaoAbrasf2(*cliente, kMetodosAbrasf2[i], "<c/>", "<m/>");
+    }
+    const auto pedidos = cid.Servico.Requests();
+    ASSERT_EQ(pedidos.size(), std::size(kOperacoesAbrasf2));
+    for (const auto& pedido : pedidos) {
+      SCOPED_TRACE(pedido.target);
+      size_t linhas = 0;
+      for (const std::string& h : pedido.header_lines)
+        if (h.rfind("Authorization:", 0) == 0) {
+          ++linhas;
+          std::string valor = h;
+          while (!valor.empty() && valor.back() == ' ') valor.pop_back();
+          EXPECT_EQ(valor, c.linha);
+        }
+      EXPECT_EQ(linhas, 1u);
+    }
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
   }
 }
 

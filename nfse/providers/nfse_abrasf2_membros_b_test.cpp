@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
@@ -52,7 +53,31 @@ struct MembroB {
   // validation off, the member's own shape fitting no published schema.
   const char* pastaEsquema = "";
   const char* arquivoEsquema = "";
+  // The request element: the operation's name with its first letter made lower-case when said,
+  // then the suffix; the header beside the message or not; the message's child (empty: the
+  // message directly inside the request element).
+  bool minusculo = false;
+  const char* sufixo = "Request";
+  bool cabecalho = true;
+  const char* filhoDados = "nfseDadosMsg";
 };
+
+std::string ElementoB(const MembroB& m, const OperacaoAbrasf2& o) {
+  std::string nome = o.operacao;
+  if (m.minusculo) nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
+  return std::string(m.prefixo) + ":" + nome + m.sufixo;
+}
+
+// Each operation's action: its request element's name without the prefix.
+std::map<std::string, std::string> AcoesMinusculas() {
+  std::map<std::string, std::string> r;
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) {
+    std::string nome = o.operacao;
+    nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
+    r[o.chave] = nome;
+  }
+  return r;
+}
 void PrintTo(const MembroB& m, std::ostream* os) { *os << m.provedor; }
 
 // Each operation's action: ABase followed by the operation's name.
@@ -89,6 +114,8 @@ const MembroB kMembrosB[] = {
      "outputXML", "", Carga::CDATA, "abrasf-2.01", "nfse v2 01.xsd"},
     {"ISSLegal", "2.03", "nfse", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
      "outputXML", "", Carga::Escapada, "abrasf-2.03", "nfse_v2-03 2016.xsd"},
+    {"Link3", "2.00", "tns", kNameSpaceLink3, Embalagem::Escapado, false, AcoesMinusculas(), {}, "return",
+     "outputXML", Carga::Inline, "", "", true, "", false, ""},
 };
 
 const MembroB& MembroBDe(const std::string& provedor) {
@@ -147,11 +174,11 @@ class MembrosBNaPrefeitura : public ::testing::Test {
     const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
     OperacaoDaCidade op;
     op.caminho = CaminhoB(o.chave);
-    op.elemento = std::string(m.prefixo) + ":" + o.operacao + "Request";
+    op.elemento = ElementoB(m, o);
     op.localNameSpace = LocalDoNameSpace::NoEnvelope;
     op.nameSpace = m.nameSpace;
-    op.filhoCabecalho = "nfseCabecMsg";
-    op.carregador = {"nfseDadosMsg", m.embalagem, ""};
+    op.filhoCabecalho = m.cabecalho ? "nfseCabecMsg" : "";
+    op.carregador = {m.filhoDados, m.embalagem, ""};
     op.assinada = assinada;
     op.esquema = esquema;
     op.elementoResposta = std::string(m.prefixo) + ":" + o.operacao + "Response";
@@ -213,7 +240,7 @@ TEST_P(MembroBNaPrefeitura, EachOperationAsItsCityReadsIt) {
                                             "xmlns:" + std::string(m.prefixo) + "=\"" + m.nameSpace + "\""};
     if (std::find(m.comXd.begin(), m.comXd.end(), o.chave) != m.comXd.end()) declaracoes.push_back(kDeclaracaoXd);
     EXPECT_EQ(pedidos[0].declaracoesEnvelope, declaracoes);
-    EXPECT_EQ(pedidos[0].elemento, std::string(m.prefixo) + ":" + o.operacao + "Request");
+    EXPECT_EQ(pedidos[0].elemento, ElementoB(m, o));
     const auto mensagens = cidade.Mensagens(CaminhoB(o.chave));
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0], mensagem);
@@ -465,6 +492,35 @@ TEST_F(MembrosBNaPrefeitura, ISSLegalSendsTheAuthorizationHeaderOnEveryRequest) 
     }
     EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
   }
+}
+
+// ---- Link3 ----------------------------------------------------------------------------------------------
+
+// The batch goes with the RPS and the batch signed, the declaration without Id, the ISS value and
+// the rate written; the receipt read under "return"/"outputXML". The RPS's signature, made over
+// the RPS alone without an Id to refer to, references the whole document ("") and so cannot be
+// verified inside the batch: the city here does not verify signatures.
+TEST_F(MembrosBNaPrefeitura, Link3SendsASignedBatchWithoutDeclarationId) {
+  const MembroB& m = MembroBDe("Link3");
+  Preparar(m);
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "Recepcionar", [&](const std::string&) { return respostas.Recibo("5", "L-5"); });
+  NovaNota("42", false);
+  nfse.Emitir("5", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "L-5");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto pedidos = cidade.Pedidos(CaminhoB("Recepcionar"));
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>("recepcionarLoteRps"));
+  const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  EXPECT_NE(lotes[0].find("<InfDeclaracaoPrestacaoServico>"), std::string::npos) << lotes[0];
+  EXPECT_NE(lotes[0].find("<ValorIss>"), std::string::npos);
+  EXPECT_NE(lotes[0].find("<Aliquota>"), std::string::npos);
+  EXPECT_NE(lotes[0].find("<Reference URI=\"\">"), std::string::npos) << lotes[0];
+  EXPECT_NE(lotes[0].find("<Reference URI=\"#Lote_5\">"), std::string::npos) << lotes[0];
 }
 
 }  // namespace membros_b

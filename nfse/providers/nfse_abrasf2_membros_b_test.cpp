@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
@@ -521,6 +522,113 @@ TEST_F(MembrosBNaPrefeitura, Link3SendsASignedBatchWithoutDeclarationId) {
   EXPECT_NE(lotes[0].find("<Aliquota>"), std::string::npos);
   EXPECT_NE(lotes[0].find("<Reference URI=\"\">"), std::string::npos) << lotes[0];
   EXPECT_NE(lotes[0].find("<Reference URI=\"#Lote_5\">"), std::string::npos) << lotes[0];
+}
+
+// ---- ISSVitoria -----------------------------------------------------------------------------------------
+
+// Each of ISSVitoria's operations: its element with the layout's namespace as default, the
+// message escaped in "mensagemXML", no header, nothing declared on the envelope, the action the
+// namespace + "/" + the element; the answer under "<element>Result".
+TEST_F(MembrosBNaPrefeitura, ISSVitoriaEachOperationAsItsCityReadsIt) {
+  const struct {
+    const char* chave;
+    const char* elemento;
+  } casos[] = {
+      {"Recepcionar", "RecepcionarLoteRps"},
+      {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
+      {"GerarNFSe", "GerarNfse"},
+      {"ConsultarLote", "ConsultarLoteRps"},
+      {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"},
+      {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
+      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"},
+      {"CancelarNFSe", "CancelarNfse"},
+      {"SubstituirNFSe", "SubstituirNfse"},
+  };
+  MembroB vitoria{"ISSVitoria", "2.01", "", kNameSpaceISSVitoria, Embalagem::Escapado, false, {}, {}, "", ""};
+  Preparar(vitoria);
+  ASSERT_NE(dynamic_cast<TOrvoNFSeProviderISSVitoria200*>(nfse.Provider().get()), nullptr);
+  const std::string mensagem = "<m q=\"x\">A &amp; B</m>";
+  for (size_t i = 0; i < std::size(casos); ++i) {
+    const auto& c = casos[i];
+    SCOPED_TRACE(c.chave);
+    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(c.chave);
+    OperacaoDaCidade op;
+    op.caminho = CaminhoB(c.chave);
+    op.elemento = c.elemento;
+    op.localNameSpace = LocalDoNameSpace::NoElemento;
+    op.nameSpace = kNameSpaceISSVitoria;
+    op.carregador = {"mensagemXML", Embalagem::Escapado, ""};
+    op.elementoResposta = std::string(c.elemento) + "Response";
+    op.declaracaoResposta = std::string("xmlns=\"") + kNameSpaceISSVitoria + "\"";
+    op.elementoResultado = std::string(c.elemento) + "Result";
+    const std::string resposta = std::string("<") + o.resposta + "><a>ok</a></" + o.resposta + ">";
+    cidade.Oferecer(op, {[resposta](const std::string&) { return resposta; }}, Carga::Escapada);
+    auto cliente = Provedor().InstanciarWebservice(kMetodosAbrasf2[i]);
+    EXPECT_NE(ChamarOperacaoAbrasf2(*cliente, kMetodosAbrasf2[i], "<c/>", mensagem).find("<a>ok</a>"),
+              std::string::npos);
+    const auto pedidos = cidade.Pedidos(CaminhoB(c.chave));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(std::string(kNameSpaceISSVitoria) + "/" + c.elemento));
+    EXPECT_EQ(pedidos[0].declaracoesEnvelope, std::vector<std::string>{kEnvelopeSoap11});
+    EXPECT_EQ(pedidos[0].elemento, c.elemento);
+    const auto mensagens = cidade.Mensagens(CaminhoB(c.chave));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], mensagem);
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// "A31" is an alert with or without a text; every other code keeps the layout's rule.
+TEST_F(MembrosBNaPrefeitura, ISSVitoriaTakesA31AsAnAlert) {
+  MembroB vitoria{"ISSVitoria", "2.01", "", kNameSpaceISSVitoria, Embalagem::Escapado, false, {}, {}, "", ""};
+  Preparar(vitoria);
+  auto* provedor = dynamic_cast<TOrvoNFSeProviderISSVitoria200*>(nfse.Provider().get());
+  ASSERT_NE(provedor, nullptr);
+  const struct {
+    const char* codigo;
+    const char* mensagem;
+    bool alerta, erro;
+  } casos[] = {
+      {"A31", "", true, false},        {"A31", "Aviso", true, false}, {"E10", "Falha", false, true},
+      {"E10", "", false, false},       {"L000", "Ok", true, false},   {"A310", "Falha", false, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(std::string(c.codigo) + "/" + c.mensagem);
+    EXPECT_EQ(provedor->CodigoIndicaAlerta(c.codigo, c.mensagem, ""), c.alerta);
+    EXPECT_EQ(provedor->CodigoIndicaErro(c.codigo, c.mensagem, ""), c.erro);
+  }
+}
+
+// The signed batch is valid against ISSVitoria's schema and its signatures verify at the city.
+TEST_F(MembrosBNaPrefeitura, ISSVitoriaSendsAValidSignedBatch) {
+  MembroB vitoria{"ISSVitoria", "2.01", "", kNameSpaceISSVitoria, Embalagem::Escapado, false, {}, {}, "", "",
+                  Carga::Escapada, "ISSVitoria", "nfse v2 01.xsd"};
+  Preparar(vitoria);
+  const fs::path xsd = kEsquemasB / "ISSVitoria" / "nfse v2 01.xsd";
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  OperacaoDaCidade op;
+  op.caminho = CaminhoB("Recepcionar");
+  op.elemento = "RecepcionarLoteRps";
+  op.localNameSpace = LocalDoNameSpace::NoElemento;
+  op.nameSpace = kNameSpaceISSVitoria;
+  op.carregador = {"mensagemXML", Embalagem::Escapado, ""};
+  op.esquema = xsd;
+  op.assinada = true;
+  op.elementoResposta = "RecepcionarLoteRpsResponse";
+  op.declaracaoResposta = std::string("xmlns=\"") + kNameSpaceISSVitoria + "\"";
+  op.elementoResultado = "RecepcionarLoteRpsResult";
+  cidade.Oferecer(op, {[&](const std::string&) { return SemDeclaracaoB(respostas.Recibo("3", "V-3")); }},
+                  Carga::Escapada);
+  NovaNota("42", false);
+  nfse.Emitir("3", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "V-3");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  EXPECT_NE(lotes[0].find("<ValorPis>"), std::string::npos) << lotes[0];
 }
 
 }  // namespace membros_b

@@ -16,6 +16,7 @@
 #include "nfse/providers/asten/nfse_provider_asten.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
@@ -175,6 +176,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSLegal203>("TOrvoNFSeProviderISSLegal203");
     RegistrarProvedor<TOrvoNFSeProviderLink3200>("TOrvoNFSeProviderLink3200");
     RegistrarProvedor<TOrvoNFSeProviderISSVitoria200>("TOrvoNFSeProviderISSVitoria200");
+    RegistrarProvedor<TOrvoNFSeProviderISSPortoVelho200>("TOrvoNFSeProviderISSPortoVelho200");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");

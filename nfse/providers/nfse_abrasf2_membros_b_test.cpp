@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
@@ -115,6 +116,8 @@ const MembroB kMembrosB[] = {
      "outputXML", "", Carga::CDATA, "abrasf-2.01", "nfse v2 01.xsd"},
     {"ISSLegal", "2.03", "nfse", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
      "outputXML", "", Carga::Escapada, "abrasf-2.03", "nfse_v2-03 2016.xsd"},
+    {"ISSPortoVelho", "2.00", "nfse", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
+     "outputXML", "", Carga::Escapada, "ISSPortoVelho", "nfse_v2.0.xsd"},
     {"Link3", "2.00", "tns", kNameSpaceLink3, Embalagem::Escapado, false, AcoesMinusculas(), {}, "return",
      "outputXML", Carga::Inline, "", "", true, "", false, ""},
 };
@@ -629,6 +632,97 @@ TEST_F(MembrosBNaPrefeitura, ISSVitoriaSendsAValidSignedBatch) {
   const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
   ASSERT_EQ(lotes.size(), 1u);
   EXPECT_NE(lotes[0].find("<ValorPis>"), std::string::npos) << lotes[0];
+}
+
+// ---- ISSPortoVelho --------------------------------------------------------------------------------------
+
+// The city's regime codes both ways: no "5", "7" the individual micro-entrepreneur, "8" the
+// self-employed professionals; none, or a regime the city does not know, an empty code.
+TEST_F(MembrosBNaPrefeitura, ISSPortoVelhoRegimeCodesBothWays) {
+  Preparar(MembroBDe("ISSPortoVelho"));
+  auto* provedor = dynamic_cast<TOrvoNFSeProviderISSPortoVelho200*>(nfse.Provider().get());
+  ASSERT_NE(provedor, nullptr);
+  using R = TnfseRegimeEspecialTributacao;
+  const struct {
+    R regime;
+    const char* codigo;
+    const char* descricao;
+  } casos[] = {
+      {R::retNenhum, "", ""},
+      {R::retMovimentoMensal, "1", "1 - Movimento Mensal"},
+      {R::retEstimativa, "2", "2 - Estimativa"},
+      {R::retSociedadeProfissionais, "3", "3 - Sociedade de profissionais"},
+      {R::retCooperativa, "4", "4 - Cooperativa"},
+      {R::retMicroempresarioEmpresaPP, "6", "6 - Microempresário e Empresa de Pequeno Porte (ME EPP)"},
+      {R::retMicroempresarioIndividual, "7", "7 - Microempresário Individual (MEI)"},
+      {R::retISSQNAutonomos, "8", "8 - ISSQN Profissionais Autônomos"},
+      {R::retISSQNSociedade, "9", "9 - ISSQN de Sociedade de Profissionais PJ"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.codigo);
+    EXPECT_EQ(provedor->RegimeEspecialTributacaoToStr(c.regime), c.codigo);
+    EXPECT_EQ(provedor->RegimeEspecialTributacaoDescricao(c.regime), c.descricao);
+    bool ok = false;
+    EXPECT_EQ(provedor->StrToRegimeEspecialTributacao(ok, c.codigo), c.regime);
+    EXPECT_TRUE(ok);
+  }
+  // Regimes outside the city's table, and codes it does not have.
+  EXPECT_EQ(provedor->RegimeEspecialTributacaoToStr(R::retMicroempresaMunicipal), "");
+  EXPECT_EQ(provedor->RegimeEspecialTributacaoDescricao(R::retLucroReal), "");
+  for (const char* codigo : {"5", "10", "x"}) {
+    SCOPED_TRACE(codigo);
+    bool ok = true;
+    EXPECT_EQ(provedor->StrToRegimeEspecialTributacao(ok, codigo), R::retNenhum);
+    EXPECT_FALSE(ok);
+  }
+}
+
+// The RPS always carries the regime: empty without one, the city's code with one, read back to
+// the same regime.
+TEST_F(MembrosBNaPrefeitura, ISSPortoVelhoAlwaysWritesTheRegime) {
+  Preparar(MembroBDe("ISSPortoVelho"));
+  using R = TnfseRegimeEspecialTributacao;
+  const struct {
+    R regime;
+    const char* elemento;
+  } casos[] = {
+      {R::retNenhum, "<RegimeEspecialTributacao></RegimeEspecialTributacao>"},
+      {R::retMicroempresarioIndividual, "<RegimeEspecialTributacao>7</RegimeEspecialTributacao>"},
+      {R::retISSQNAutonomos, "<RegimeEspecialTributacao>8</RegimeEspecialTributacao>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.elemento);
+    TNFSe nota;
+    PreencherNotaAbrasf2(nota);
+    nota.RegimeEspecialTributacao = c.regime;
+    std::string xml = DocumentoDoEscritor(nfse, nota);
+    std::string comparado = xml;
+    const std::string vazio = "<RegimeEspecialTributacao/>";
+    if (const size_t p = comparado.find(vazio); p != std::string::npos)
+      comparado.replace(p, vazio.size(), "<RegimeEspecialTributacao></RegimeEspecialTributacao>");
+    EXPECT_NE(comparado.find(c.elemento), std::string::npos) << xml;
+    EXPECT_EQ(NotaLidaPeloProvedor(nfse, xml).RegimeEspecialTributacao, c.regime);
+  }
+}
+
+// A batch of a micro-entrepreneur goes valid against ISSPortoVelho's schema, signed as the city
+// verifies it.
+TEST_F(MembrosBNaPrefeitura, ISSPortoVelhoSendsAValidSignedBatch) {
+  const MembroB& m = MembroBDe("ISSPortoVelho");
+  Preparar(m);
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "Recepcionar", [&](const std::string&) { return respostas.Recibo("4", "PV-4"); }, true, false,
+           kEsquemasB / m.pastaEsquema / m.arquivoEsquema);
+  NovaNota("42", false);
+  nfse.NotasFiscais()[0]->NFSe().RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retMicroempresarioIndividual;
+  nfse.Emitir("4", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "PV-4");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  EXPECT_NE(lotes[0].find("<RegimeEspecialTributacao>7</RegimeEspecialTributacao>"), std::string::npos) << lotes[0];
 }
 
 }  // namespace membros_b

@@ -17,6 +17,8 @@ constexpr TPassoLimpeza kLimpezaISSLegal[] = {
 
 }  // namespace
 
+std::span<const TPassoLimpeza> LimpezaISSLegal() { return kLimpezaISSLegal; }
+
 TOrvoNFSeXWebserviceISSLegal203::TOrvoNFSeXWebserviceISSLegal203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                  const std::string& AURL, const std::string& AMethod,
                                                                  const std::string& AMimeType)

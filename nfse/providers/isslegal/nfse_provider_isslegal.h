@@ -4,6 +4,7 @@
 // "Authorization" with the issuer's authorisation key (empty when none is configured). Nothing is
 // signed. The replies are decoded and their declaration taken out.
 #pragma once
+#include <span>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -12,6 +13,9 @@
 #include "nfse/providers/nfse_abrasf2_chamada.h"
 
 namespace orvo::nfse {
+
+// The replies' clean-up: the Body's content, the escaped answer decoded, its declaration out.
+std::span<const TPassoLimpeza> LimpezaISSLegal();
 
 class TNFSeW_ISSLegal203 : public TNFSeW_ABRASFv2 {
  public:

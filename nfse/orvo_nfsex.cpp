@@ -18,6 +18,7 @@
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 #include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
+#include "nfse/providers/libre/nfse_provider_libre.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
@@ -177,6 +178,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderLink3200>("TOrvoNFSeProviderLink3200");
     RegistrarProvedor<TOrvoNFSeProviderISSVitoria200>("TOrvoNFSeProviderISSVitoria200");
     RegistrarProvedor<TOrvoNFSeProviderISSPortoVelho200>("TOrvoNFSeProviderISSPortoVelho200");
+    RegistrarProvedor<TOrvoNFSeProviderLibre204>("TOrvoNFSeProviderLibre204");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");

@@ -15,6 +15,7 @@
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 #include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
+#include "nfse/providers/libre/nfse_provider_libre.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
@@ -62,6 +63,8 @@ struct MembroB {
   const char* sufixo = "Request";
   bool cabecalho = true;
   const char* filhoDados = "nfseDadosMsg";
+  // The layout's operations the member does not offer (refused by its client, nothing sent).
+  std::vector<std::string> ausentes = {};
 };
 
 std::string ElementoB(const MembroB& m, const OperacaoAbrasf2& o) {
@@ -88,6 +91,16 @@ std::map<std::string, std::string> AcoesPadrao(const std::string& ABase) {
   for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) r[o.chave] = ABase + o.operacao;
   return r;
 }
+
+// Each operation's action empty.
+std::map<std::string, std::string> AcoesVazias() {
+  std::map<std::string, std::string> r;
+  for (const OperacaoAbrasf2& o : kOperacoesAbrasf2) r[o.chave] = "";
+  return r;
+}
+
+// The namespace the municipality table gives the members that read it (Libre).
+const std::string kNameSpaceDaTabela = "http://libre.cidade.test/ws";
 
 const std::string kApi = kNameSpaceApiTributus;
 const std::string kServico = kBaseServicoAbrasf2Cidade;
@@ -118,6 +131,8 @@ const MembroB kMembrosB[] = {
      "outputXML", "", Carga::Escapada, "abrasf-2.03", "nfse_v2-03 2016.xsd"},
     {"ISSPortoVelho", "2.00", "nfse", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
      "outputXML", "", Carga::Escapada, "ISSPortoVelho", "nfse_v2.0.xsd"},
+    {"Libre", "2.04", "nfse", kNameSpaceDaTabela, Embalagem::Escapado, false, AcoesVazias(), {}, "return", "",
+     Carga::Escapada, "", "", false, "", false, "xml", {"RecepcionarSincrono", "GerarNFSe"}},
     {"Link3", "2.00", "tns", kNameSpaceLink3, Embalagem::Escapado, false, AcoesMinusculas(), {}, "return",
      "outputXML", Carga::Inline, "", "", true, "", false, ""},
 };
@@ -148,6 +163,7 @@ void PrepararMembroB(TOrvoNFSeX& ANFSe, const fs::path& APasta, PrefeituraDeTest
     t.homologacao[o.chave] = url;
     t.producao[o.chave] = url;
   }
+  t.extras = {{"HomNameSpace", kNameSpaceDaTabela}, {"ProNameSpace", kNameSpaceDaTabela}};
   auto& c = ANFSe.Configuracoes();
   c.Arquivos().SetPathSchemas((APasta / "esquemas").string() + "/");
   c.Geral().MontarPathSchema = false;
@@ -225,16 +241,28 @@ class MembroBNaPrefeitura : public MembrosBNaPrefeitura, public ::testing::WithP
 TEST_P(MembroBNaPrefeitura, EachOperationAsItsCityReadsIt) {
   const MembroB& m = GetParam();
   Preparar(m);
+  const auto ausente = [&m](const std::string& chave) {
+    return std::find(m.ausentes.begin(), m.ausentes.end(), chave) != m.ausentes.end();
+  };
   for (const OperacaoAbrasf2& o : kOperacoesAbrasf2)
-    Oferecer(m, o.chave, [o](const std::string&) {
-      return std::string("<") + o.resposta + " xmlns=\"x\"><a>ok</a></" + o.resposta + ">";
-    });
+    if (!ausente(o.chave))
+      Oferecer(m, o.chave, [o](const std::string&) {
+        return std::string("<") + o.resposta + " xmlns=\"x\"><a>ok</a></" + o.resposta + ">";
+      });
   const std::string cabecalho = "<c versao=\"1\">x</c>";
   const std::string mensagem = "<m q=\"x\">A &amp; B ]]> C</m>";
   for (size_t i = 0; i < std::size(kOperacoesAbrasf2); ++i) {
     const OperacaoAbrasf2& o = kOperacoesAbrasf2[i];
     SCOPED_TRACE(o.chave);
     auto cliente = Provedor().InstanciarWebservice(kMetodosAbrasf2[i]);
+    if (ausente(o.chave)) {
+      EXPECT_NE(orvo::testing::ExceptionMessage(
+                    [&] { ChamarOperacaoAbrasf2(*cliente, kMetodosAbrasf2[i], cabecalho, mensagem); })
+                    .find("não implementado para este provedor"),
+                std::string::npos);
+      EXPECT_TRUE(cidade.Pedidos(CaminhoB(o.chave)).empty());
+      continue;
+    }
     const std::string resposta = ChamarOperacaoAbrasf2(*cliente, kMetodosAbrasf2[i], cabecalho, mensagem);
     EXPECT_NE(resposta.find("<a>ok</a>"), std::string::npos) << resposta;
     const auto pedidos = cidade.Pedidos(CaminhoB(o.chave));
@@ -723,6 +751,101 @@ TEST_F(MembrosBNaPrefeitura, ISSPortoVelhoSendsAValidSignedBatch) {
   const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
   ASSERT_EQ(lotes.size(), 1u);
   EXPECT_NE(lotes[0].find("<RegimeEspecialTributacao>7</RegimeEspecialTributacao>"), std::string::npos) << lotes[0];
+}
+
+// ---- Libre ----------------------------------------------------------------------------------------------
+
+// Libre's own error reply with an empty message list becomes one error of its code and text; a
+// receipt gives its protocol. The batch carries no identifier and no version attribute.
+TEST_F(MembrosBNaPrefeitura, LibreReadsItsOwnErrorReplyAsOneError) {
+  const MembroB& m = MembroBDe("Libre");
+  const struct {
+    const char* caso;
+    std::string resposta;
+    Mensagens erros;
+    const char* protocolo;
+  } casos[] = {
+      {"error reply",
+       std::string("<ErroWebServiceResposta xmlns=\"") + kNameSpaceLibre +
+           "\"><ListaMensagemRetorno></ListaMensagemRetorno><CodigoErro>E45</CodigoErro>"
+           "<MensagemErro>Lote sem RPS v&#225;lido</MensagemErro></ErroWebServiceResposta>",
+       {{"E45", "Lote sem RPS válido"}}, ""},
+      {"receipt",
+       std::string("<EnviarLoteRpsResposta xmlns=\"") + kNameSpaceLibre +
+           "\"><NumeroLote>8</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento>"
+           "<Protocolo>LB-8</Protocolo></EnviarLoteRpsResposta>",
+       {}, "LB-8"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroB(componente, p.path(), cid, m, "");
+    OperacaoDaCidade op;
+    op.caminho = CaminhoB("Recepcionar");
+    op.elemento = "nfse:RecepcionarLoteRps";
+    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+    op.nameSpace = kNameSpaceDaTabela;
+    op.carregador = {"xml", Embalagem::Escapado, ""};
+    op.elementoResposta = "nfse:RecepcionarLoteRpsResponse";
+    op.declaracaoResposta = "xmlns:nfse=\"" + kNameSpaceDaTabela + "\"";
+    op.elementoResultado = "return";
+    const std::string resposta = c.resposta;
+    cid.Oferecer(op, {[resposta](const std::string&) { return resposta; }}, Carga::Escapada);
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = "8";
+    componente.Emitir("8", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(ErrosDaResposta(componente.WebService().Emite()), c.erros);
+    EXPECT_EQ(componente.WebService().Emite().Protocolo, c.protocolo);
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+    const auto lotes = cid.Mensagens(CaminhoB("Recepcionar"));
+    ASSERT_EQ(lotes.size(), 1u);
+    EXPECT_NE(lotes[0].find("<LoteRps>"), std::string::npos) << lotes[0];
+    EXPECT_NE(lotes[0].find(std::string("xmlns=\"") + kNameSpaceLibre + "\""), std::string::npos);
+    EXPECT_NE(lotes[0].find("<TomadorServico>"), std::string::npos);
+  }
+}
+
+// A returned note takes the provider's name, address and contact from "PrestadorServico" and its
+// CNPJ and registration from "Prestador"; either group alone gives only its own data.
+TEST_F(MembrosBNaPrefeitura, LibreMergesTheTwoProviderGroupsOfANote) {
+  Preparar(MembroBDe("Libre"));
+  const std::string servico =
+      "<PrestadorServico><RazaoSocial>Oficina A &amp;amp; B</RazaoSocial><NomeFantasia>Libre</NomeFantasia>"
+      "<Endereco><Endereco>Rua A</Endereco><Numero>10</Numero><Bairro>Centro</Bairro>"
+      "<CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf><Cep>01001000</Cep></Endereco>"
+      "<Contato><Telefone>1133334444</Telefone><Email>a@b.test</Email></Contato></PrestadorServico>";
+  const std::string prestador =
+      "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal>"
+      "</Prestador>";
+  const struct {
+    const char* caso;
+    std::string grupos;
+    const char* razao;
+    const char* rua;
+    const char* telefone;
+    const char* cnpj;
+    const char* inscricao;
+  } casos[] = {
+      {"both", servico + prestador, "Oficina A & B", "Rua A", "1133334444", "11222333000181", "123456"},
+      {"services group only", servico, "Oficina A & B", "Rua A", "1133334444", "", ""},
+      {"identification only", prestador, "", "", "", "11222333000181", "123456"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string xml = std::string("<CompNfse xmlns=\"") + kNameSpaceLibre +
+                            "\"><Nfse versao=\"2.04\"><InfNfse><Numero>15</Numero><CodigoVerificacao>CV15"
+                            "</CodigoVerificacao><DataEmissao>2026-12-14T10:00:00</DataEmissao>" +
+                            c.grupos + "</InfNfse></Nfse></CompNfse>";
+    const TNFSe nota = NotaLidaPeloProvedor(nfse, xml);
+    EXPECT_EQ(nota.Prestador.RazaoSocial, c.razao);
+    EXPECT_EQ(nota.Prestador.Endereco.Endereco, c.rua);
+    EXPECT_EQ(nota.Prestador.Contato.Telefone, c.telefone);
+    EXPECT_EQ(nota.Prestador.IdentificacaoPrestador.CpfCnpj, c.cnpj);
+    EXPECT_EQ(nota.Prestador.IdentificacaoPrestador.InscricaoMunicipal, c.inscricao);
+  }
 }
 
 }  // namespace membros_b

@@ -1,6 +1,8 @@
 // nfse/providers/libre/nfse_provider_libre.cpp — Libre's settings, writer, reader and client.
 #include "nfse/providers/libre/nfse_provider_libre.h"
 
+#include <vector>
+
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
@@ -8,17 +10,16 @@
 namespace orvo::nfse {
 namespace {
 
-// The operations Libre offers.
-constexpr TOperacaoAbrasf2 kOperacoesLibre[] = {
-    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
-    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
-    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
-    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
-    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
-};
+// The layout's operations but the synchronous batch and the unit send, which Libre does not offer.
+std::span<const TOperacaoAbrasf2> OperacoesLibre() {
+  static const std::vector<TOperacaoAbrasf2> operacoes = [] {
+    std::vector<TOperacaoAbrasf2> r;
+    for (const TOperacaoAbrasf2& op : OperacoesAbrasf2())
+      if (op.Metodo != TMetodo::tmRecepcionarSincrono && op.Metodo != TMetodo::tmGerar) r.push_back(op);
+    return r;
+  }();
+  return operacoes;
+}
 
 // The Body's content, the escaped answer decoded, its declaration out, Libre's error reply named
 // as the batch's answer.
@@ -55,7 +56,7 @@ void TNFSeR_Libre204::ExtrairPrestadorServico(TNode ANode) {
 TOrvoNFSeXWebserviceLibre204::TOrvoNFSeXWebserviceLibre204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                            const std::string& AURL, const std::string& AMethod,
                                                            const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, TFormaAbrasf2{}, kOperacoesLibre,
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, TFormaAbrasf2{}, OperacoesLibre(),
                                            kLimpezaLibre) {}
 
 void TOrvoNFSeProviderLibre204::ConfigurarProvedor() {
@@ -80,7 +81,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebse
   forma.FilhoDados = "xml";
   forma.TagsAntes = {"return"};
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
-                                                                    kOperacoesLibre, kLimpezaLibre);
+                                                                    OperacoesLibre(), kLimpezaLibre);
 }
 
 void TOrvoNFSeProviderLibre204::LerRespostaEmissao(TNFSeEmiteResponse& Response) {

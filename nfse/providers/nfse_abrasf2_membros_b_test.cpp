@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/issjoinville/nfse_provider_issjoinville.h"
 #include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
 #include "nfse/providers/libre/nfse_provider_libre.h"
@@ -846,6 +847,140 @@ TEST_F(MembrosBNaPrefeitura, LibreMergesTheTwoProviderGroupsOfANote) {
     EXPECT_EQ(nota.Prestador.IdentificacaoPrestador.CpfCnpj, c.cnpj);
     EXPECT_EQ(nota.Prestador.IdentificacaoPrestador.InscricaoMunicipal, c.inscricao);
   }
+}
+
+// ---- ISSJoinville ---------------------------------------------------------------------------------------
+
+const MembroB kJoinville{"ISSJoinville", "2.04", "", kNameSpaceDaTabela, Embalagem::Elementos, false, {}, {}, "", ""};
+
+// The four operations send the message itself as the Body's content, the envelope declaring the
+// table's service address as default namespace, the action that address, "/" and the message's
+// root; every other operation is refused with nothing sent.
+TEST_F(MembrosBNaPrefeitura, ISSJoinvilleSendsTheMessageItselfAsTheBody) {
+  Preparar(kJoinville);
+  ASSERT_NE(dynamic_cast<TOrvoNFSeProviderISSJoinville204*>(nfse.Provider().get()), nullptr);
+  const struct {
+    const char* chave;
+    const char* raiz;
+    const char* resposta;
+  } casos[] = {
+      {"Recepcionar", "EnviarLoteRpsEnvio", "EnviarLoteRpsResposta"},
+      {"ConsultarLote", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"},
+      {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsResposta"},
+      {"CancelarNFSe", "CancelarNfseEnvio", "CancelarNfseResposta"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    OperacaoDaCidade op;
+    op.caminho = CaminhoB(c.chave);
+    op.elemento = c.raiz;
+    op.localNameSpace = LocalDoNameSpace::NoElemento;
+    op.nameSpace = kNameSpaceDaTabela;
+    op.carregador = {"", Embalagem::Elementos, ""};
+    op.elementoResposta = std::string(c.resposta);
+    op.declaracaoResposta = "xmlns=\"" + kNameSpaceDaTabela + "\"";
+    op.elementoResultado = "";
+    const std::string resposta = std::string("<ns2:") + c.resposta + " xmlns:ns2=\"" + kNameSpaceDaTabela +
+                                 "\"><ns2:Protocolo>J-1</ns2:Protocolo></ns2:" + c.resposta + ">";
+    cidade.Oferecer(op, {[resposta](const std::string&) { return resposta; }}, Carga::Inline);
+    const std::string mensagem = std::string("<?xml version=\"1.0\" encoding=\"UTF-8\"?><") + c.raiz +
+                                 " xmlns=\"" + kNameSpaceDaTabela + "\"><Prestador>A &amp; B</Prestador></" +
+                                 c.raiz + ">";
+    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(c.chave);
+    size_t i = 0;
+    while (std::string(kOperacoesAbrasf2[i].chave) != o.chave) ++i;
+    auto cliente = Provedor().InstanciarWebservice(kMetodosAbrasf2[i]);
+    const std::string achada = ChamarOperacaoAbrasf2(*cliente, kMetodosAbrasf2[i], "<c/>", mensagem);
+    EXPECT_NE(achada.find("<Protocolo>J-1</Protocolo>"), std::string::npos) << achada;
+    const auto pedidos = cidade.Pedidos(CaminhoB(c.chave));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(kNameSpaceDaTabela + "/" + c.raiz));
+    EXPECT_EQ(pedidos[0].declaracoesEnvelope,
+              (std::vector<std::string>{kEnvelopeSoap11, "xmlns=\"" + kNameSpaceDaTabela + "\""}));
+    std::string corpo;
+    for (const auto& r : cidade.Servico.Requests())
+      if (r.Path() == CaminhoB(c.chave)) corpo = r.body;
+    EXPECT_NE(corpo.find("<soapenv:Body>" + mensagem.substr(mensagem.find("?>") + 2) + "</soapenv:Body>"),
+              std::string::npos)
+        << corpo;
+  }
+  for (const TMetodo metodo : {TMetodo::tmRecepcionarSincrono, TMetodo::tmGerar, TMetodo::tmConsultarNFSePorFaixa,
+                               TMetodo::tmSubstituirNFSe}) {
+    auto cliente = Provedor().InstanciarWebservice(metodo);
+    EXPECT_NE(orvo::testing::ExceptionMessage([&] { ChamarOperacaoAbrasf2(*cliente, metodo, "<c/>", "<m/>"); })
+                  .find("não implementado para este provedor"),
+              std::string::npos);
+  }
+  EXPECT_EQ(cidade.Servico.Requests().size(), std::size(casos));
+}
+
+// The batch query's reply: every "CompNfse" kept in the note of its RPS (or a new note), the
+// situation "4"; a list without any gives "X203" with the reply's situation; no list "X202"; an
+// empty reply "X201".
+TEST_F(MembrosBNaPrefeitura, ISSJoinvilleBatchQueryKeepsEveryReturnedNote) {
+  Preparar(kJoinville);
+  auto* provedor = dynamic_cast<TOrvoNFSeProviderISSJoinville204*>(nfse.Provider().get());
+  ASSERT_NE(provedor, nullptr);
+  const auto comp = [](const std::string& numero, const std::string& rps) {
+    return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"n" + numero + "\"><Numero>" + numero +
+           "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><NumeroRps>" + rps +
+           "</NumeroRps></InfNfse></Nfse></CompNfse>";
+  };
+  const std::string ns = " xmlns=\"" + kNameSpaceDaTabela + "\"";
+  const struct {
+    const char* caso;
+    std::string retorno;
+    Mensagens erros;
+    const char* situacao;
+    int notas;
+  } casos[] = {
+      {"two notes", "<ConsultarLoteRpsResposta" + ns + "><Situacao>2</Situacao><ListaNfse>" + comp("101", "11") +
+                        comp("102", "12") + "</ListaNfse></ConsultarLoteRpsResposta>",
+       {}, "4", 2},
+      {"no note", "<ConsultarLoteRpsResposta" + ns + "><Situacao>2</Situacao><ListaNfse></ListaNfse>"
+                  "</ConsultarLoteRpsResposta>",
+       {{"X203", "Não foi retornado nenhuma NFSe."}}, "2", 0},
+      {"no list", "<ConsultarLoteRpsResposta" + ns + "><Situacao>1</Situacao></ConsultarLoteRpsResposta>",
+       {{"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}, "1", 0},
+      {"empty reply", "", {{"X201", "WebService retornou um XML vazio."}}, "", 0},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    nfse.NotasFiscais().Clear();
+    for (const char* rps : {"11", "12"}) {
+      TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+      PreencherNotaAbrasf2(n);
+      n.IdentificacaoRps.Numero = rps;
+    }
+    TNFSeConsultaLoteRpsResponse resposta;
+    resposta.ArquivoRetorno = c.retorno;
+    provedor->LerRespostaConsultaLoteRps(resposta);
+    EXPECT_EQ(ErrosDaResposta(resposta), c.erros);
+    EXPECT_EQ(resposta.Situacao, c.situacao);
+    int guardadas = 0;
+    for (const char* rps : {"11", "12"}) {
+      TNotaFiscal* nota = nfse.NotasFiscais().FindByRps(rps);
+      ASSERT_NE(nota, nullptr);
+      if (nota->XmlNfse().find("<NumeroRps>" + std::string(rps) + "</NumeroRps>") != std::string::npos) ++guardadas;
+    }
+    EXPECT_EQ(guardadas, c.notas);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 2);
+  }
+}
+
+// In homologation the schema "nfse_v2-04.xsd" is looked for in the "Homologacao" folder, in
+// production in "Producao".
+TEST_F(MembrosBNaPrefeitura, ISSJoinvilleKeepsItsSchemaInAFolderPerEnvironment) {
+  Preparar(kJoinville);
+  EXPECT_EQ(Provedor().ConfigSchemas().Recepcionar, "nfse_v2-04.xsd");
+  EXPECT_EQ(Provedor().ConfigSchemas().ConsultarLote, "nfse_v2-04.xsd");
+  const std::string homologacao = Provedor().GetSchemaPath();
+  EXPECT_TRUE(homologacao.ends_with("/Homologacao/")) << homologacao;
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  const std::string producao = Provedor().GetSchemaPath();
+  EXPECT_TRUE(producao.ends_with("/Producao/")) << producao;
+  // The same folder of the layout's version holds both.
+  EXPECT_EQ(homologacao.substr(0, homologacao.size() - 12), producao.substr(0, producao.size() - 9));
 }
 
 }  // namespace membros_b

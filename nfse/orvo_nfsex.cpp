@@ -16,6 +16,7 @@
 #include "nfse/providers/asten/nfse_provider_asten.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/isse/nfse_provider_isse.h"
 #include "nfse/providers/issjoinville/nfse_provider_issjoinville.h"
 #include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
@@ -181,6 +182,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSPortoVelho200>("TOrvoNFSeProviderISSPortoVelho200");
     RegistrarProvedor<TOrvoNFSeProviderLibre204>("TOrvoNFSeProviderLibre204");
     RegistrarProvedor<TOrvoNFSeProviderISSJoinville204>("TOrvoNFSeProviderISSJoinville204");
+    RegistrarProvedor<TOrvoNFSeProviderISSe201>("TOrvoNFSeProviderISSe201");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");

@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/isse/nfse_provider_isse.h"
 #include "nfse/providers/issjoinville/nfse_provider_issjoinville.h"
 #include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
@@ -102,6 +103,8 @@ std::map<std::string, std::string> AcoesVazias() {
 
 // The namespace the municipality table gives the members that read it (Libre).
 const std::string kNameSpaceDaTabela = "http://libre.cidade.test/ws";
+// The SOAP action base the municipality table gives the members that read it (ISSe).
+const std::string kAcaoDaTabela = "http://isse.cidade.test/ws";
 
 const std::string kApi = kNameSpaceApiTributus;
 const std::string kServico = kBaseServicoAbrasf2Cidade;
@@ -164,7 +167,10 @@ void PrepararMembroB(TOrvoNFSeX& ANFSe, const fs::path& APasta, PrefeituraDeTest
     t.homologacao[o.chave] = url;
     t.producao[o.chave] = url;
   }
-  t.extras = {{"HomNameSpace", kNameSpaceDaTabela}, {"ProNameSpace", kNameSpaceDaTabela}};
+  t.extras = {{"HomNameSpace", kNameSpaceDaTabela},
+              {"ProNameSpace", kNameSpaceDaTabela},
+              {"HomSoapAction", kAcaoDaTabela},
+              {"ProSoapAction", kAcaoDaTabela}};
   auto& c = ANFSe.Configuracoes();
   c.Arquivos().SetPathSchemas((APasta / "esquemas").string() + "/");
   c.Geral().MontarPathSchema = false;
@@ -981,6 +987,129 @@ TEST_F(MembrosBNaPrefeitura, ISSJoinvilleKeepsItsSchemaInAFolderPerEnvironment) 
   EXPECT_TRUE(producao.ends_with("/Producao/")) << producao;
   // The same folder of the layout's version holds both.
   EXPECT_EQ(homologacao.substr(0, homologacao.size() - 12), producao.substr(0, producao.size() - 9));
+}
+
+// ---- ISSe -----------------------------------------------------------------------------------------------
+
+const MembroB kISSe{"ISSe", "2.01", "ws", kAcaoDaTabela, Embalagem::CDATA, false, {}, {}, "return", ""};
+
+// The city's operation: "ws:<name>" with the message in "xml" packed as said, "xmlns:ws" the
+// table's action base on the envelope; the answer under "return".
+OperacaoDaCidade OperacaoISSe(const std::string& chave, const std::string& nome, Embalagem embalagem) {
+  OperacaoDaCidade op;
+  op.caminho = CaminhoB(chave);
+  op.elemento = "ws:" + nome;
+  op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  op.nameSpace = kAcaoDaTabela;
+  op.carregador = {"xml", embalagem, ""};
+  op.elementoResposta = "ws:" + nome + "Response";
+  op.declaracaoResposta = "xmlns:ws=\"" + kAcaoDaTabela + "\"";
+  op.elementoResultado = "return";
+  return op;
+}
+
+// The batch goes in CDATA with the action "…#EnviarLoteRps"; its receipt gives the protocol under
+// either of its names (an asynchronous "EnviarLoteRpsResposta" is not lost).
+TEST_F(MembrosBNaPrefeitura, ISSeSendsTheBatchInCdataAndReadsEitherReceipt) {
+  for (const char* elemento : {"EnviarLoteRpsResposta", "EnviarLoteRpsSincronoResposta"}) {
+    SCOPED_TRACE(elemento);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroB(componente, p.path(), cid, kISSe, "");
+    const std::string ns = kNsAbrasf2;
+    const std::string nome = elemento;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    cid.Oferecer(OperacaoISSe("Recepcionar", "EnviarLoteRps", Embalagem::CDATA),
+                 {[&](const std::string&) {
+                   return respostas.Raiz(nome, "<NumeroLote>6</NumeroLote><Protocolo>E-6</Protocolo>");
+                 }},
+                 Carga::Escapada);
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = "6";
+    n.Servico.CodigoNBS.clear();
+    componente.Emitir("6", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(ErrosDaResposta(componente.WebService().Emite()), Mensagens{});
+    EXPECT_EQ(componente.WebService().Emite().Protocolo, "E-6");
+    const auto pedidos = cid.Pedidos(CaminhoB("Recepcionar"));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(kAcaoDaTabela + "#EnviarLoteRps"));
+    EXPECT_EQ(pedidos[0].declaracoesEnvelope,
+              (std::vector<std::string>{kEnvelopeSoap11, "xmlns:ws=\"" + kAcaoDaTabela + "\""}));
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+  }
+}
+
+// The cancellation and the queries go escaped, each with the action "…#<name>".
+TEST_F(MembrosBNaPrefeitura, ISSeSendsTheOtherOperationsEscaped) {
+  Preparar(kISSe);
+  const struct {
+    TMetodo metodo;
+    const char* chave;
+    const char* nome;
+    const char* resposta;
+  } casos[] = {
+      {TMetodo::tmCancelarNFSe, "CancelarNFSe", "CancelarNfse", "CancelarNfseResposta"},
+      {TMetodo::tmConsultarLote, "ConsultarLote", "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+      {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNFSePorFaixa", "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
+      {TMetodo::tmConsultarNFSePorRps, "ConsultarNFSeRps", "ConsultarNfseRps", "ConsultarNfseRpsResposta"},
+  };
+  const std::string mensagem = "<m q=\"x\">A &amp; B</m>";
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string resposta = std::string("<") + c.resposta + "><a>ok</a></" + c.resposta + ">";
+    cidade.Oferecer(OperacaoISSe(c.chave, c.nome, Embalagem::Escapado),
+                    {[resposta](const std::string&) { return resposta; }}, Carga::Escapada);
+    auto cliente = Provedor().InstanciarWebservice(c.metodo);
+    EXPECT_NE(ChamarOperacaoAbrasf2(*cliente, c.metodo, "<c/>", mensagem).find("<a>ok</a>"), std::string::npos);
+    const auto pedidos = cidade.Pedidos(CaminhoB(c.chave));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(kAcaoDaTabela + "#" + c.nome));
+    const auto mensagens = cidade.Mensagens(CaminhoB(c.chave));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0], mensagem);
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// A note whose only tax-reform datum is the recipient's name writes "IBSCBS" as the declaration's
+// last child; a note without any writes none.
+TEST_F(MembrosBNaPrefeitura, ISSeWritesTheTaxReformGroupOnlyWithData) {
+  Preparar(kISSe);
+  for (const bool comNome : {true, false}) {
+    SCOPED_TRACE(comNome ? "recipient name" : "no tax-reform data");
+    TNFSe nota;
+    PreencherNotaAbrasf2(nota);
+    nota.IBSCBS = TIBSCBSDPS{};
+    if (comNome) nota.IBSCBS.dest.xNome = "Destinatario";
+    const std::string xml = DocumentoDoEscritor(nfse, nota);
+    const size_t grupo = xml.find("<IBSCBS>");
+    EXPECT_EQ(grupo != std::string::npos, comNome) << xml;
+    if (comNome) {
+      EXPECT_NE(xml.find("Destinatario", grupo), std::string::npos);
+      EXPECT_EQ(xml.find("</IBSCBS></InfDeclaracaoPrestacaoServico>"), xml.find("</IBSCBS>")) << xml;
+    }
+  }
+}
+
+// A returned NFS-e's "IBSCBS" group (beside "InfNfse" in "Nfse") is read into the note's NFS-e
+// data; without it nothing is set.
+TEST_F(MembrosBNaPrefeitura, ISSeReadsTheTaxReformGroupOfTheNfse) {
+  Preparar(kISSe);
+  for (const bool comGrupo : {true, false}) {
+    SCOPED_TRACE(comGrupo ? "with the group" : "without");
+    const std::string grupo = comGrupo ? "<IBSCBS><cLocalidadeIncid>3550308</cLocalidadeIncid>"
+                                         "<xLocalidadeIncid>Sao Paulo</xLocalidadeIncid></IBSCBS>"
+                                       : "";
+    const std::string xml = std::string("<CompNfse xmlns=\"") + kNsAbrasf2 +
+                            "\"><Nfse versao=\"2.01\"><InfNfse><Numero>15</Numero><CodigoVerificacao>CV"
+                            "</CodigoVerificacao><DataEmissao>2026-12-14T10:00:00</DataEmissao></InfNfse>" +
+                            grupo + "</Nfse></CompNfse>";
+    const TNFSe nota = NotaLidaPeloProvedor(nfse, xml);
+    EXPECT_EQ(nota.infNFSe.IBSCBS.cLocalidadeIncid, comGrupo ? 3550308 : 0);
+    EXPECT_EQ(nota.infNFSe.IBSCBS.xLocalidadeIncid, comGrupo ? "Sao Paulo" : "");
+  }
 }
 
 }  // namespace membros_b

@@ -14,6 +14,7 @@
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 
 namespace orvo::nfse {

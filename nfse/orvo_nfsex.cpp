@@ -14,6 +14,16 @@
 #include "nfse/providers/aeg/nfse_provider_aeg.h"
 #include "nfse/providers/assessorpublico/nfse_provider_assessorpublico.h"
 #include "nfse/providers/asten/nfse_provider_asten.h"
+#include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
+#include "nfse/providers/isslegal/nfse_provider_isslegal.h"
+#include "nfse/providers/isse/nfse_provider_isse.h"
+#include "nfse/providers/issjoinville/nfse_provider_issjoinville.h"
+#include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
+#include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
+#include "nfse/providers/libre/nfse_provider_libre.h"
+#include "nfse/providers/link3/nfse_provider_link3.h"
+#include "nfse/providers/tributus/nfse_provider_tributus.h"
+#include "nfse/providers/virtual/nfse_provider_virtual.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -198,6 +208,16 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDeISS203>("TOrvoNFSeProviderDeISS203");
     RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
+    RegistrarProvedor<TOrvoNFSeProviderTributus204>("TOrvoNFSeProviderTributus204");
+    RegistrarProvedor<TOrvoNFSeProviderVirtual202>("TOrvoNFSeProviderVirtual202");
+    RegistrarProvedor<TOrvoNFSeProviderISSCamacari201>("TOrvoNFSeProviderISSCamacari201");
+    RegistrarProvedor<TOrvoNFSeProviderISSLegal203>("TOrvoNFSeProviderISSLegal203");
+    RegistrarProvedor<TOrvoNFSeProviderLink3200>("TOrvoNFSeProviderLink3200");
+    RegistrarProvedor<TOrvoNFSeProviderISSVitoria200>("TOrvoNFSeProviderISSVitoria200");
+    RegistrarProvedor<TOrvoNFSeProviderISSPortoVelho200>("TOrvoNFSeProviderISSPortoVelho200");
+    RegistrarProvedor<TOrvoNFSeProviderLibre204>("TOrvoNFSeProviderLibre204");
+    RegistrarProvedor<TOrvoNFSeProviderISSJoinville204>("TOrvoNFSeProviderISSJoinville204");
+    RegistrarProvedor<TOrvoNFSeProviderISSe201>("TOrvoNFSeProviderISSe201");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");

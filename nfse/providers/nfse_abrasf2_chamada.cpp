@@ -9,21 +9,24 @@ TTabelaAbrasf2DaChamada::TTabelaAbrasf2DaChamada(const TFormaAbrasf2& AForma,
                                                  std::span<const TOperacaoAbrasf2> AOperacoes,
                                                  std::span<const TPassoLimpeza> ALimpeza) {
   if (AForma.LocalNameSpace != TLocalNameSpace::Nenhum && !AForma.NameSpace.empty())
-    FDeclaracao = " xmlns:" + AForma.Prefixo + "=\"" + AForma.NameSpace + "\"";
+    FDeclaracao = " xmlns:" + AForma.Prefixo + "=\"" + AForma.NameSpace + "\"" + AForma.DeclaracoesExtras;
   FLinhas.reserve(AOperacoes.size());
   for (const TOperacaoAbrasf2& op : AOperacoes) {
     const std::string operacao(op.Operacao);
     std::string elemento = operacao + AForma.SufixoElemento;
     for (const auto& [metodo, nome] : AForma.ElementosProprios)
       if (metodo == op.Metodo) elemento = nome;
+    std::string acao = operacao;
+    for (const auto& [metodo, nome] : AForma.AcoesProprias)
+      if (metodo == op.Metodo) acao = nome;
     std::vector<std::string_view> tags;
     for (const std::string& t : AForma.TagsAntes) tags.push_back(Guardar(t));
     if (AForma.ComResultado) tags.push_back(Guardar(operacao + "Result"));
     if (!AForma.SemResposta) tags.push_back(Guardar(std::string(op.Resposta)));
     FLinhas.push_back(TOperacaoCliente{op.Metodo, Guardar(AForma.Prefixo + ":" + elemento), AForma.LocalNameSpace,
-                                       AForma.SemAcao ? std::string_view{} : Guardar(AForma.AcaoBase + operacao),
-                                       AForma.ComCabecalho ? "nfseCabecMsg" : "", "nfseDadosMsg",
-                                       TEmpacotamento::Escapado, std::move(tags), AForma.Envoltorio});
+                                       AForma.SemAcao ? std::string_view{} : Guardar(AForma.AcaoBase + acao),
+                                       AForma.ComCabecalho ? "nfseCabecMsg" : "", Guardar(AForma.FilhoDados),
+                                       AForma.Empacotamento, std::move(tags), AForma.Envoltorio});
   }
   FTabela = TTabelaCliente{FLinhas, {}, ALimpeza};
 }

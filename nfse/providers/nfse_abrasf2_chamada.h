@@ -26,6 +26,7 @@ struct TFormaAbrasf2 {
   std::string AcaoBase;                      // before each operation's name, as stored
   bool SemAcao = false;                      // the city takes an empty SOAP action
   bool ComCabecalho = true;                  // "nfseCabecMsg" sent beside "nfseDadosMsg"
+  std::string FilhoDados = "nfseDadosMsg";   // the message's child; empty: directly inside
   std::string_view Envoltorio = {};          // an element between the operation and its children
   // The answer path: these tags, then the operation's answer element unless SemResposta.
   std::vector<std::string> TagsAntes = {"outputXML"};
@@ -34,6 +35,12 @@ struct TFormaAbrasf2 {
   bool ComResultado = false;
   // Operations whose request element has another name than "<operation><SufixoElemento>".
   std::vector<std::pair<TMetodo, std::string>> ElementosProprios = {};
+  // Operations whose SOAP action ends in another name than the operation's (after AcaoBase).
+  std::vector<std::pair<TMetodo, std::string>> AcoesProprias = {};
+  // How the header and the message go inside their children.
+  TEmpacotamento Empacotamento = TEmpacotamento::Escapado;
+  // Further declarations after the prefix's own (" xmlns:xd=\"...\""), in the same place.
+  std::string DeclaracoesExtras;
 };
 
 // The rows of a member's operations in the form given, with the texts they point to.

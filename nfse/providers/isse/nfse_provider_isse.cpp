@@ -1,0 +1,100 @@
+// nfse/providers/isse/nfse_provider_isse.cpp — ISSe's settings, writer, reader and client.
+#include "nfse/providers/isse/nfse_provider_isse.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ipm/nfse_w_ipm.h"
+
+namespace orvo::nfse {
+namespace {
+
+constexpr TOperacaoAbrasf2 kOperacoesISSe[] = {
+    {TMetodo::tmRecepcionar, "EnviarLoteRps", "EnviarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "EnviarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRps", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+constexpr TPassoLimpeza kLimpezaISSe[] = {
+    {TTipoPassoLimpeza::ConteudoBody},     {TTipoPassoLimpeza::RemoverCDATA},
+    {TTipoPassoLimpeza::TraduzirEntidades}, {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::CompactarEspacos}, {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+bool EhEnvioISSe(TMetodo AMetodo) {
+  return AMetodo == TMetodo::tmRecepcionar || AMetodo == TMetodo::tmRecepcionarSincrono || AMetodo == TMetodo::tmGerar;
+}
+
+TFormaAbrasf2 FormaISSe(TOrvoNFSeX& AOwner, TMetodo AMetodo) {
+  TFormaAbrasf2 forma;
+  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
+    const std::string& acao = InfoDoAmbienteAgora(*provedor, AOwner).SoapAction;
+    forma.NameSpace = acao;
+    forma.AcaoBase = acao + "#";
+  }
+  forma.Prefixo = "ws";
+  forma.SufixoElemento = "";
+  forma.ComCabecalho = false;
+  forma.FilhoDados = "xml";
+  forma.Empacotamento = EhEnvioISSe(AMetodo) ? TEmpacotamento::CDATA : TEmpacotamento::Escapado;
+  forma.TagsAntes = {"return"};
+  return forma;
+}
+
+}  // namespace
+
+void TNFSeW_ISSe201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrDataPagamento = 0;
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  NrOcorrAliquota = 1;
+  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+}
+
+TNFSeWClass::TNode TNFSeW_ISSe201::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
+  if (no && GerarGrupoIBSCBSIpm(NFSe->IBSCBS))
+    if (TNode grupo = GravarIBSCBS(NFSe->IBSCBS)) no->AppendChild(std::move(grupo));
+  return no;
+}
+
+void TNFSeR_ISSe201::ExtrairInfNfse(TNode ANode) {
+  TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
+  if (TNode grupo = Filho(ANode, "IBSCBS")) ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
+}
+
+TOrvoNFSeXWebserviceISSe201::TOrvoNFSeXWebserviceISSe201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                         const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaISSe(AOwner, AMetodo),
+                                           kOperacoesISSe, kLimpezaISSe) {}
+
+std::string TOrvoNFSeXWebserviceISSe201::LocalizarRespostaXml(const std::string& ARetorno,
+                                                              const std::vector<std::string>& ATags) {
+  const std::string achada = TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, ATags);
+  if (ATags.size() != 2 || ATags[1] != "EnviarLoteRpsResposta" || !achada.starts_with("<return")) return achada;
+  // The city answers a batch with its synchronous receipt's name too.
+  return TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno,
+                                                                   {ATags[0], "EnviarLoteRpsSincronoResposta"});
+}
+
+void TOrvoNFSeProviderISSe201::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.QuebradeLinha = "\\s\\n";
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.01";
+  ws.VersaoAtrib = "2.01";
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,58 @@
+// nfse/providers/isse/nfse_provider_isse.h — the ISSe provider (ABRASF 2.01).
+//
+// Each operation is "ws:<operation>" holding "<xml>" with the message, in CDATA for the batch, the
+// synchronous batch and the unit send, escaped for the others; no header. "xmlns:ws" and the base
+// of the SOAP actions are the municipality table's "SoapAction" of the environment in force, the
+// action that base + "#" + the operation; the answer lies under "return". The RPS carries the
+// tax-reform group "IBSCBS" when any of its data is set, and a returned NFS-e's group is read
+// back. The batch's receipt is read whether the city names it "EnviarLoteRpsResposta" or
+// "EnviarLoteRpsSincronoResposta".
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_ISSe201 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_ISSe201"; }
+  void AjustarOpcoesGravacao() override;
+  // The layout's declaration, then the note's "IBSCBS" group as its last child when any of the
+  // recipient's name, the property's code or postal codes, or the taxation's CST is set.
+  TNode GravarInfDeclaracaoPrestacaoServico() override;
+};
+
+class TNFSeR_ISSe201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // The layout's reading, then the NFS-e's "IBSCBS" group among the children of the node given
+  // ("Nfse", beside "InfNfse").
+  void ExtrairInfNfse(TNode ANode) override;
+};
+
+class TOrvoNFSeXWebserviceISSe201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceISSe201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                              const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  // The batch's receipt under either of its names.
+  std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
+};
+
+class TOrvoNFSeProviderISSe201
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSe201, TNFSeR_ISSe201,
+                                TOrvoNFSeXWebserviceISSe201> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

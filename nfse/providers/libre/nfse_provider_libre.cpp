@@ -1,0 +1,104 @@
+// nfse/providers/libre/nfse_provider_libre.cpp — Libre's settings, writer, reader and client.
+#include "nfse/providers/libre/nfse_provider_libre.h"
+
+#include <vector>
+
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The layout's operations but the synchronous batch and the unit send, which Libre does not offer.
+std::span<const TOperacaoAbrasf2> OperacoesLibre() {
+  static const std::vector<TOperacaoAbrasf2> operacoes = [] {
+    std::vector<TOperacaoAbrasf2> r;
+    for (const TOperacaoAbrasf2& op : OperacoesAbrasf2())
+      if (op.Metodo != TMetodo::tmRecepcionarSincrono && op.Metodo != TMetodo::tmGerar) r.push_back(op);
+    return r;
+  }();
+  return operacoes;
+}
+
+// The Body's content, the escaped answer decoded, its declaration out, Libre's error reply named
+// as the batch's answer.
+constexpr TPassoLimpeza kLimpezaLibre[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::Renomear, "ErroWebServiceResposta", "EnviarLoteRpsResposta"},
+};
+
+}  // namespace
+
+void TNFSeW_Libre204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  TagTomador = "TomadorServico";
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrCodigoPaisTomador = -1;
+}
+
+void TNFSeR_Libre204::ExtrairPrestadorServico(TNode ANode) {
+  if (TNode servico = Filho(ANode, "PrestadorServico")) {
+    NFSe->Prestador.RazaoSocial = TextoSemAmp(servico, "RazaoSocial");
+    NFSe->Prestador.NomeFantasia = Texto(servico, "NomeFantasia");
+    ExtrairEnderecoPrestador(servico, "Endereco");
+    ExtrairContatoPrestador(servico);
+  }
+  if (TNode prestador = Filho(ANode, "Prestador")) {
+    TDadosPrestador& pr = NFSe->Prestador;
+    if (Filho(prestador, "CpfCnpj")) pr.IdentificacaoPrestador.CpfCnpj = CpfCnpjDoGrupo(prestador);
+    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(prestador, "InscricaoMunicipal");
+  }
+}
+
+TOrvoNFSeXWebserviceLibre204::TOrvoNFSeXWebserviceLibre204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                           const std::string& AURL, const std::string& AMethod,
+                                                           const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, TFormaAbrasf2{}, OperacoesLibre(),
+                                           kLimpezaLibre) {}
+
+void TOrvoNFSeProviderLibre204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.Identificador.clear();
+  ConfigGeral().ServicosDisponibilizados.EnviarLoteSincrono = false;
+  ConfigGeral().ServicosDisponibilizados.EnviarUnitario = false;
+  ConfigWebServices().AtribVerLote.clear();
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  UsarNameSpaceUnico(kNameSpaceLibre);
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebservice(TMetodo AMetodo) {
+  TFormaAbrasf2 forma;
+  forma.SufixoElemento = "";
+  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.SemAcao = true;
+  forma.ComCabecalho = false;
+  forma.FilhoDados = "xml";
+  forma.TagsAntes = {"return"};
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
+                                                                    OperacoesLibre(), kLimpezaLibre);
+}
+
+void TOrvoNFSeProviderLibre204::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  const std::string& r = Response.ArquivoRetorno;
+  // The located answer may come with the empty list written either way.
+  const bool listaVazia = r.find("<ListaMensagemRetorno></ListaMensagemRetorno>") != std::string::npos ||
+                          r.find("<ListaMensagemRetorno/>") != std::string::npos;
+  if (r.find("CodigoErro") != std::string::npos && listaVazia) {
+    const std::string corpo = foundation::ConteudoDaTagXmlComPrefixo(r, "EnviarLoteRpsResposta");
+    const std::string codigo = foundation::ConteudoDaTagXmlComPrefixo(corpo, "CodigoErro");
+    const std::string mensagem = foundation::ConteudoDaTagXmlComPrefixo(corpo, "MensagemErro");
+    Response.ArquivoRetorno = "<EnviarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo +
+                              "</Codigo><Mensagem>" + mensagem +
+                              "</Mensagem><Correcao></Correcao></MensagemRetorno></ListaMensagemRetorno>"
+                              "</EnviarLoteRpsResposta>";
+  }
+  TOrvoNFSeProviderABRASFv2::LerRespostaEmissao(Response);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,57 @@
+// nfse/providers/libre/nfse_provider_libre.h — the Libre provider (ABRASF 2.04).
+//
+// Asynchronous batches only (no synchronous batch, no unit send). Each operation is
+// "nfse:<operation>" holding "<xml>" with the message escaped, "xmlns:nfse" the municipality
+// table's "NameSpace" of the environment in force on the envelope, an empty SOAP action; the answer
+// lies under "return". The messages carry no identifier attribute and the batch no version
+// attribute. Libre's own error reply ("ErroWebServiceResposta" with "CodigoErro" and
+// "MensagemErro") becomes one message of the layout's list. A returned note's provider has its
+// name, address and contact in "PrestadorServico" and its CNPJ/CPF and registration in "Prestador".
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// The layout's namespace in the form Libre's messages use.
+inline constexpr const char* kNameSpaceLibre = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+
+// The taker as "TomadorServico" without a country code, rates with two decimals.
+class TNFSeW_Libre204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Libre204"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Libre204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // Name, trade name, address and contact from "PrestadorServico"; CNPJ (else CPF) and municipal
+  // registration from "Prestador"; each group only when present.
+  void ExtrairPrestadorServico(TNode ANode) override;
+};
+
+class TOrvoNFSeXWebserviceLibre204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceLibre204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderLibre204
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Libre204, TNFSeR_Libre204,
+                                TOrvoNFSeXWebserviceLibre204> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // Libre's own error reply made the layout's list of one message, then the layout's reading.
+  void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,88 @@
+// nfse/providers/tributus/nfse_provider_tributus.cpp — Tributus's settings, writer and client.
+#include "nfse/providers/tributus/nfse_provider_tributus.h"
+
+#include "dfe/exceptions.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+constexpr const char* kParametroChaveTributus = "?tokenAuth=";
+
+// The sends declare only the API prefix; the queries, the cancellation and the substitution also
+// the XML signature's.
+bool DeclaraAssinaturaTributus(TMetodo AMetodo) {
+  return AMetodo != TMetodo::tmRecepcionar && AMetodo != TMetodo::tmRecepcionarSincrono &&
+         AMetodo != TMetodo::tmGerar;
+}
+
+TFormaAbrasf2 FormaTributus(TMetodo AMetodo) {
+  TFormaAbrasf2 forma;
+  forma.Prefixo = "api";
+  forma.NameSpace = kNameSpaceApiTributus;
+  forma.AcaoBase = kNameSpaceApiTributus;
+  forma.Empacotamento = TEmpacotamento::CDATA;
+  if (DeclaraAssinaturaTributus(AMetodo)) forma.DeclaracoesExtras = " xmlns:xd=\"http://www.w3.org/2000/09/xmldsig#\"";
+  return forma;
+}
+
+}  // namespace
+
+std::string EnderecoSemChaveTributus(const std::string& AURL) {
+  const size_t pos = AURL.find(kParametroChaveTributus);
+  if (pos == std::string::npos) return AURL;
+  return AURL.substr(0, pos) + kParametroChaveTributus + "***";
+}
+
+void TNFSeW_Tributus204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrCodigoPaisTomador = -1;
+  TagTomador = "TomadorServico";
+  GerarIDRps = true;
+}
+
+TOrvoNFSeXWebserviceTributus204::TOrvoNFSeXWebserviceTributus204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                 const std::string& AURL, const std::string& AMethod,
+                                                                 const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTributus(AMetodo),
+                                           OperacoesAbrasf2(), {}) {}
+
+void TOrvoNFSeXWebserviceTributus204::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) {
+  try {
+    TOrvoNFSeXWebserviceAbrasf2DaChamada::ExecutarHttp(AHTTPResultCode, AInternalErrorCode);
+  } catch (const std::exception& e) {
+    std::string texto = e.what();
+    const std::string comChave = URL();
+    const std::string semChave = EnderecoSemChaveTributus(comChave);
+    for (size_t p = texto.find(comChave); !comChave.empty() && p != std::string::npos;
+         p = texto.find(comChave, p + semChave.size()))
+      texto.replace(p, comChave.size(), semChave);
+    throw dfe::EOrvoDFeException(texto);
+  }
+}
+
+void TOrvoNFSeProviderTributus204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.Identificador = "id";
+  g.Autenticacao.RequerChaveAutorizacao = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.04";
+  ws.VersaoAtrib = "2.04";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTributus204::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string chave = rtl::Trim(Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz);
+  const std::string url = URLExigidaDoMetodo(*this, AMetodo) + kParametroChaveTributus + SegmentoDeCaminhoNFSe(chave);
+  return std::make_unique<TOrvoNFSeXWebserviceTributus204>(Owner(), AMetodo, url, "POST", "text/xml");
+}
+
+}  // namespace orvo::nfse

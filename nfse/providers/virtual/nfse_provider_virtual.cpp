@@ -1,0 +1,79 @@
+// nfse/providers/virtual/nfse_provider_virtual.cpp — Virtual's settings, writer and client.
+#include "nfse/providers/virtual/nfse_provider_virtual.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The city's own answer names (its range query answers "ConsultarNfsePorFaixaResposta").
+constexpr TOperacaoAbrasf2 kOperacoesVirtual[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+TFormaAbrasf2 FormaVirtual() {
+  TFormaAbrasf2 forma;
+  forma.NameSpace = kSiteAbrasfVirtual;
+  forma.AcaoBase = std::string(kSiteAbrasfVirtual) + "action/awsnfsebarradogarcas.";
+  forma.AcoesProprias = {
+      {TMetodo::tmRecepcionar, "RECEPCIONARLOTERPS"},
+      {TMetodo::tmRecepcionarSincrono, "RECEPCIONARLOTERPSSINCRONO"},
+      {TMetodo::tmGerar, "GERARNFSE"},
+      {TMetodo::tmConsultarLote, "CONSULTARLOTERPS"},
+      {TMetodo::tmConsultarNFSePorFaixa, "CONSULTARNFSEFAIXA"},
+      {TMetodo::tmConsultarNFSePorRps, "CONSULTARNFSEPORRPS"},
+      {TMetodo::tmConsultarNFSeServicoPrestado, "CONSULTARNFSESERVICOPRESTADO"},
+      {TMetodo::tmConsultarNFSeServicoTomado, "CONSULTARNFSESERVICOTOMADO"},
+      {TMetodo::tmCancelarNFSe, "CANCELARNFSE"},
+      {TMetodo::tmSubstituirNFSe, "SUBSTITUIRNFSE"},
+  };
+  forma.TagsAntes = {"return", "outputXML"};
+  return forma;
+}
+
+}  // namespace
+
+void TNFSeW_Virtual202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  NrOcorrOutrasRet = NrOcorrAliquota = NrOcorrDescIncond = NrOcorrDescCond = 1;
+  NrOcorrInscEstInter = NrOcorrRazaoSocialInterm = NrOcorrRespRetencao = NrOcorrCodigoPaisServico = NrOcorrMunIncid = 1;
+}
+
+void TNFSeW_Virtual202::DefinirIdRps() { NFSe->InfID.ID = "\"\""; }
+void TNFSeW_Virtual202::DefinirIdDeclaracao() { NFSe->InfID.ID = "\"\""; }
+
+TOrvoNFSeXWebserviceVirtual202::TOrvoNFSeXWebserviceVirtual202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaVirtual(),
+                                           kOperacoesVirtual, {}) {}
+
+std::string TOrvoNFSeXWebserviceVirtual202::LocalizarRespostaXml(const std::string& ARetorno,
+                                                                const std::vector<std::string>& ATags) {
+  const std::string achada = TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, ATags);
+  // Without "outputXML" the path stops at "return" itself: the answer is then its child.
+  if (ATags.size() != 3 || !achada.starts_with("<return")) return achada;
+  return TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, {ATags[0], ATags[2]});
+}
+
+void TOrvoNFSeProviderVirtual202::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().UseCertificateHTTP = false;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "2.02";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+}  // namespace orvo::nfse

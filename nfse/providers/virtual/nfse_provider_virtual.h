@@ -1,0 +1,58 @@
+// nfse/providers/virtual/nfse_provider_virtual.h — the Virtual provider (ABRASF 2.02).
+//
+// The operations are "nfse:<operation>Request" with the header and the message escaped, "nfse"
+// bound to the layout's site address in the envelope; the SOAP actions are the fixed texts of the
+// city's installation: that address, "action/awsnfsebarradogarcas." and the operation in capitals.
+// The answer lies under "return" and "outputXML". No client certificate, nothing signed. The
+// note's Id is the two-character text of two double quotes, whatever its RPS number.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// The namespace of the operations, also the start of their SOAP actions.
+inline constexpr const char* kSiteAbrasfVirtual = "http://www.abrasf.org.br/";
+
+// The values, rates, discounts, retentions and intermediary data always written; both Ids two
+// double quotes.
+class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Virtual202"; }
+  void AjustarOpcoesGravacao() override;
+  void DefinirIdRps() override;
+  void DefinirIdDeclaracao() override;
+};
+
+class TNFSeR_Virtual202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceVirtual202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceVirtual202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                 const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  // The answer under "return" and "outputXML"; a reply holding it directly under "return" is
+  // read there too.
+  std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
+};
+
+class TOrvoNFSeProviderVirtual202
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Virtual202, TNFSeR_Virtual202,
+                                TOrvoNFSeXWebserviceVirtual202> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -4,12 +4,15 @@
 
 #include "foundation/util_strings.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 
 namespace orvo::nfse {
 namespace {
+
+using enum TOrvoTipoCampo;
 
 // Country code of Brazil in the BACEN table.
 constexpr int32_t kBrasilGovDigital = 1058;

@@ -41,6 +41,9 @@
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 #include "nfse/providers/giss/nfse_provider_giss.h"
+#include "nfse/providers/govdigital/nfse_provider_govdigital.h"
+#include "nfse/providers/coplan/nfse_provider_coplan.h"
+#include "nfse/providers/desenvolve/nfse_provider_desenvolve.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
 #include "nfse/providers/bhiss/nfse_provider_bhiss.h"
 #include "nfse/providers/ciga/nfse_provider_ciga.h"
@@ -219,6 +222,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSJoinville204>("TOrvoNFSeProviderISSJoinville204");
     RegistrarProvedor<TOrvoNFSeProviderISSe201>("TOrvoNFSeProviderISSe201");
     RegistrarProvedor<TOrvoNFSeProviderBetha>("TOrvoNFSeProviderBetha");
+    RegistrarProvedor<TOrvoNFSeProviderGovDigital200>("TOrvoNFSeProviderGovDigital200");
+    RegistrarProvedor<TOrvoNFSeProviderGovDigital201>("TOrvoNFSeProviderGovDigital201");
+    RegistrarProvedor<TOrvoNFSeProviderCoplan201>("TOrvoNFSeProviderCoplan201");
+    RegistrarProvedor<TOrvoNFSeProviderDesenvolve203>("TOrvoNFSeProviderDesenvolve203");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");
     RegistrarProvedor<TOrvoNFSeProviderAbaco101>("TOrvoNFSeProviderAbaco101");

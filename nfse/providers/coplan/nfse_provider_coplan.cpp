@@ -1,0 +1,109 @@
+// nfse/providers/coplan/nfse_provider_coplan.cpp — Coplan's settings, RPS options and toolkit client.
+#include "nfse/providers/coplan/nfse_provider_coplan.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+namespace {
+
+// One Coplan operation: the table row's texts ("trib:nfse_web_service.<OP>" holding "trib:<R>").
+// The answer lies under "<R>response", "outputXML" and the answer element; the Body's content is
+// the "<R>response" element itself, so the path walked from it starts at "outputXML".
+#define COPLAN_OPERACAO(METODO, OP, R, RESPOSTA)                                                       \
+  TOperacaoCliente {                                                                                   \
+    TMetodo::METODO, "trib:nfse_web_service." OP, TLocalNameSpace::Envelope, OP, "trib1:nfseCabecMsg", \
+        "trib1:nfseDadosMsg", TEmpacotamento::CDATA, {"outputXML", RESPOSTA}, "trib:" R  \
+  }
+
+const TOperacaoCliente kOperacoesCoplan[] = {
+    COPLAN_OPERACAO(tmRecepcionar, "RECEPCIONARLOTERPS", "Recepcionarloterpsrequest", "EnviarLoteRpsResposta"),
+    COPLAN_OPERACAO(tmRecepcionarSincrono, "RECEPCIONARLOTERPSSINCRONO", "Recepcionarloterpssincronorequest",
+                    "EnviarLoteRpsSincronoResposta"),
+    COPLAN_OPERACAO(tmGerar, "GERARNFSE", "Gerarnfserequest", "GerarNfseResposta"),
+    COPLAN_OPERACAO(tmConsultarLote, "CONSULTARLOTERPS", "Consultarloterpsrequest", "ConsultarLoteRpsResposta"),
+    COPLAN_OPERACAO(tmConsultarNFSePorFaixa, "CONSULTARNFSEFAIXA", "Consultarnfseporfaixarequest",
+                    "ConsultarNfseFaixaResposta"),
+    COPLAN_OPERACAO(tmConsultarNFSePorRps, "CONSULTARNFSEPORRPS", "Consultarnfseporrpsrequest",
+                    "ConsultarNfseRpsResposta"),
+    COPLAN_OPERACAO(tmConsultarNFSeServicoPrestado, "CONSULTARNFSESERVICOPRESTADO",
+                    "Consultarnfseservicoprestadorequest", "ConsultarNfseServicoPrestadoResposta"),
+    COPLAN_OPERACAO(tmConsultarNFSeServicoTomado, "CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomadorequest",
+                    "ConsultarNfseServicoTomadoResposta"),
+    COPLAN_OPERACAO(tmCancelarNFSe, "CANCELARNFSE", "Cancelarnfserequest", "CancelarNfseResposta"),
+    COPLAN_OPERACAO(tmSubstituirNFSe, "SUBSTITUIRNFSE", "Substituirnfserequest", "SubstituirNfseResposta"),
+};
+#undef COPLAN_OPERACAO
+
+// The reply: the Body's content without its declaration, the CDATA marks out (an answer in CDATA
+// inside "outputXML" becomes elements), the line breaks cleaned.
+constexpr TPassoLimpeza kLimpezaCoplan[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::RemoverCDATA},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+const TTabelaCliente kTabelaCoplan{kOperacoesCoplan, "Tributarioaction/ANFSE_WEB_SERVICE.", kLimpezaCoplan};
+
+std::string DeclaracoesCoplan(bool AProducao) {
+  return std::string(" xmlns:trib=\"Tributario\" xmlns:trib1=\"") +
+         (AProducao ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") + "\"";
+}
+
+}  // namespace
+
+void TNFSeW_Coplan201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  NrOcorrInscEstTomador_1 = 0;
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = 1;
+  NrOcorrValorIss = NrOcorrDescCond = NrOcorrDescIncond = 1;
+}
+
+bool TNFSeW_Coplan201::GerarXml() {
+  NrOcorrRespRetencao = NFSe->Servico.Valores.IssRetido == TnfseSituacaoTributaria::stNormal ? -1 : 0;
+  return TNFSeW_ABRASFv2::GerarXml();
+}
+
+TOrvoNFSeXWebserviceCoplan201::TOrvoNFSeXWebserviceCoplan201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaCoplan,
+                                   DeclaracoesCoplan(EmProducaoAgora(AOwner))),
+      FProducao(EmProducaoAgora(AOwner)) {}
+
+std::string TOrvoNFSeXWebserviceCoplan201::Namespace() const {
+  return std::string("xmlns:trib1=\"") + (FProducao ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") + "\"";
+}
+
+void TOrvoNFSeProviderCoplan201::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.01";
+  ws.VersaoAtrib = "2.01";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCoplan201::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Coplan201>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCoplan201::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_Coplan201>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCoplan201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCoplan201>(*this, Owner(), AMetodo, "text/xml");
+}
+
+}  // namespace orvo::nfse

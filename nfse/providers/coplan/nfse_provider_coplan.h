@@ -1,0 +1,63 @@
+// nfse/providers/coplan/nfse_provider_coplan.h — the Coplan provider on ABRASF 2.01 (municipalities
+// not on Coplan's own API), its RPS writer and its web-service client.
+//
+// Every Coplan municipality without the own-API flag gets this provider, whatever version its
+// table gives. The messages are the ABRASF 2.0x ones in the single namespace with versions
+// "2.01"; the RPS, the batch, the unit send, the cancellation and the substitution are signed.
+// The writer always writes the rate with two decimals, the service item without punctuation and
+// the eight values ("0.00" when zero), the taker's state registration when there is one, and
+// "ResponsavelRetencao" only with the ISS retained.
+//
+// The client speaks Coplan's SOAP 1.1 toolkit: "trib:nfse_web_service.<OP>" holding "trib:<R>"
+// holding "trib1:nfseCabecMsg" and "trib1:nfseDadosMsg", each text whole in a CDATA section;
+// "trib" bound to "Tributario" and "trib1" to "Tributario_PRODUCAO_FULL" in production or
+// "TributarioGx16New" otherwise (the environment of each call); the action
+// "Tributarioaction/ANFSE_WEB_SERVICE.<OP>"; the answer under "<R>response", "outputXML" and the
+// answer element, as elements or in CDATA.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Coplan201 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Coplan201"; }
+  void AjustarOpcoesGravacao() override;
+  // "ResponsavelRetencao" left out when the ISS is not retained, then the layout's generation.
+  bool GerarXml() override;
+};
+
+class TNFSeR_Coplan201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceCoplan201 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceCoplan201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+  // `xmlns:trib1="..."` of the environment in force.
+  std::string Namespace() const;
+
+ private:
+  bool FProducao;
+};
+
+class TOrvoNFSeProviderCoplan201 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

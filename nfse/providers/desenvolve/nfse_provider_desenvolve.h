@@ -1,0 +1,56 @@
+// nfse/providers/desenvolve/nfse_provider_desenvolve.h — the Desenvolve provider (ABRASF 2.03 on
+// Desenvolve's own SOAP service), its RPS writer and its web-service client.
+//
+// Every Desenvolve municipality gets this provider, whatever version or own-API flag its table
+// gives. Versions "2.03"; synchronous batches; the RPS, the batch, the batch and RPS queries and
+// the cancellation signed; no client certificate on the connection. Only the emission, the batch
+// query, the query by RPS and the cancellation are offered. The writer always writes the rate with
+// two decimals ("0.00" when zero) and the CNAE element.
+//
+// Each operation is "tns:<operation>" ("tns" declared on the envelope as Desenvolve's namespace)
+// holding "xml" with the message escaped as text (every markup character, so an "&" in the message
+// arrives as one); the header is not sent; the SOAP action is empty; the answer comes escaped in
+// "return".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// Desenvolve's namespace base: the operation elements' namespace is it followed by "/".
+inline constexpr const char* kDesenvolveBaseNameSpace = "http://ws.integracao.nfsd.desenvolve";
+
+class TNFSeW_Desenvolve203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Desenvolve203"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Desenvolve203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceDesenvolve203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceDesenvolve203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                    const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderDesenvolve203 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

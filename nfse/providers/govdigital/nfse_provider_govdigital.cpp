@@ -1,0 +1,189 @@
+// nfse/providers/govdigital/nfse_provider_govdigital.cpp — GovDigital's settings, RPS groups,
+// cancellation and client.
+#include "nfse/providers/govdigital/nfse_provider_govdigital.h"
+
+#include "foundation/util_strings.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+using enum TOrvoTipoCampo;
+
+// Country code of Brazil in the BACEN table.
+constexpr int32_t kBrasilGovDigital = 1058;
+
+// The reply: the Body's content, the escaped answer decoded, then the line breaks and prefixes
+// cleaned and the declaration taken out.
+constexpr TPassoLimpeza kLimpezaGovDigital[] = {
+    {TTipoPassoLimpeza::ConteudoBody},         {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas}, {TTipoPassoLimpeza::LimparPrefixos},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+const TTabelaAbrasf2& ClienteGovDigital() {
+  static const TTabelaAbrasf2 tabela(OperacoesAbrasf2(), kLimpezaGovDigital);
+  return tabela;
+}
+
+// The element `nome` of prefix `t` holding `conteudo`.
+std::string ElementoGovDigital(const std::string& t, const std::string& nome, const std::string& conteudo) {
+  return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
+}
+
+}  // namespace
+
+// ---- Writers ----------------------------------------------------------------------------------------
+
+void TNFSeW_GovDigital200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  GerarAtividadeEventoAposConstrucaoCivil = false;
+  GerarAtividadeEventoAposIncentivoFiscal = true;
+  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  NrOcorrCodigoNBS = -1;
+}
+
+TNFSeWClass::TNode TNFSeW_GovDigital200::GravarServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarServico();
+  const TDadosServico& s = NFSe->Servico;
+  const bool noBrasil = s.CodigoPais == kBrasilGovDigital;
+  no->AppendChild(GerarCampo(tcInt, "#1", "MunicipioPrestacao", 7, 7, noBrasil ? 1 : 0,
+                              s.CodigoMunicipioLocalPrestacao, "Municipio da Prestacao"));
+  no->AppendChild(GerarCampo(tcInt, "#1", "PaisPrestacao", 4, 4, 0, s.CodigoPais, "Pais da Prestacao"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNBS", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "CIndOp", 6, 6, 0, s.INDOP, "Indicador da Operacao"));
+  if (noBrasil)
+    no->AppendChild(GerarCampo(tcStr, "#1", "CClassTribReg", 6, 6, 0, s.cClassTrib, "Classificacao Tributaria"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_GovDigital200::GravarValores() {
+  TNode no = TNFSeW_ABRASFv2::GravarValores();
+  const TValores& v = NFSe->Servico.Valores;
+  if (v.ValorPis <= 0 && v.ValorCofins <= 0) return no;
+  const std::string cst = rtl::Trim(CSTPisParaStr(v.CSTPis));
+  no->AppendChild(GerarCampo(tcStr, "#1", "CST", 2, 2, 0, cst, "CST do PIS/COFINS"));
+  int32_t codigo = 0;
+  if (!rtl::TryStrToInt(cst, codigo)) codigo = 0;
+  if (codigo != 0 && codigo != 8 && codigo != 9)
+    no->AppendChild(GerarCampo(tcStr, "#1", "TpRetPisCofins", 1, 1, 0, tpRetPisCofinsParaStr(v.tpRetPisCofins),
+                                "Tipo de Retencao do PIS/COFINS"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEvento() {
+  const TEvento& ev = NFSe->Servico.Evento;
+  if (ev.xNome.empty()) return nullptr;
+  TNode no = NovoElemento("AtvEvento");
+  no->AppendChild(GerarCampo(tcStr, "#1", "Nome", 1, 255, 1, ev.xNome, "Nome do Evento"));
+  no->AppendChild(GerarCampo(tcDat, "#1", "DataInicio", 10, 10, 1, rtl::VarFromDateTime(ev.dtIni), "Inicio"));
+  no->AppendChild(GerarCampo(tcDat, "#1", "DataFim", 10, 10, 1, rtl::VarFromDateTime(ev.dtFim), "Fim"));
+  if (!ev.idAtvEvt.empty())
+    no->AppendChild(GerarCampo(tcStr, "#1", "IdAtvEv", 1, 30, 1, ev.idAtvEvt, "Identificacao da Atividade"));
+  else
+    no->AppendChild(GravarEnderecoEvento());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEnderecoEvento() {
+  const TEndereco& e = NFSe->Servico.Evento.Endereco;
+  TNode no = NovoElemento("Endereco");
+  no->AppendChild(GerarCampo(tcStr, "#1", "Endereco", 1, 255, 1, e.Endereco, "Endereco"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "Numero", 1, 60, 1, e.Numero, "Numero"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "Complemento", 1, 60, 0, e.Complemento, "Complemento"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "Bairro", 1, 60, 1, e.Bairro, "Bairro"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoMunicipio", 1, 7, 1, e.CodigoMunicipio, "Codigo do Municipio"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "Uf", 1, 60, 1, e.UF, "UF"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoPais", 1, 4, 1, std::to_string(e.CodigoPais), "Codigo do Pais"));
+  if (!e.UF.empty())
+    no->AppendChild(GravarEndExtEvento());
+  else
+    no->AppendChild(GerarCampo(tcStr, "#1", "Cep", 8, 8, 1, e.CEP, "CEP"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEndExtEvento() {
+  const TEndereco& e = NFSe->Servico.Evento.Endereco;
+  TNode no = NovoElemento("EndExt");
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoEndPost", 1, 11, 1, e.CEP, "Codigo de Enderecamento Postal"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "CidadeExterior", 1, 60, 1, e.xMunicipio, "Cidade no Exterior"));
+  no->AppendChild(GerarCampo(tcStr, "#1", "EstProvRegExterior", 1, 60, 1, e.UF, "Estado no Exterior"));
+  return no;
+}
+
+// ---- Client -----------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceGovDigital200::TOrvoNFSeXWebserviceGovDigital200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                     const std::string& AURL,
+                                                                     const std::string& AMethod,
+                                                                     const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteGovDigital().Tabela(),
+                                   ClienteGovDigital().Declaracao()) {}
+
+// ---- Providers --------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderGovDigital200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.CancPreencherMotivo = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital200::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_GovDigital200>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGovDigital200::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_GovDigital200>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital200::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital200>(*this, Owner(), AMetodo, "text/xml");
+}
+
+void TOrvoNFSeProviderGovDigital200::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                                TNFSeParamsResponse& Params) {
+  const std::string& t = Params.Prefixo2;
+  Params.Motivo = foundation::SubstituirTextoRapido(Params.Motivo, "MotivoCancelamento>", "XMotivo>");
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "<" + t + "CodigoCancelamento>",
+                                                            "<" + t + "CMotivo>");
+  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "</" + t + "CodigoCancelamento>",
+                                                            "</" + t + "CMotivo>");
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital201::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_GovDigital201>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGovDigital201::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_GovDigital201>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital201>(*this, Owner(), AMetodo, "text/xml");
+}
+
+void TOrvoNFSeProviderGovDigital201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                                TNFSeParamsResponse& Params) {
+  const std::string& t = Params.Prefixo2;
+  Params.Motivo = ElementoGovDigital(t, "CMotivo", EscaparValorAbrasf(Response.InfCancelamento.CodCancelamento)) +
+                  foundation::SubstituirTextoRapido(Params.Motivo, "MotivoCancelamento>", "XMotivo>");
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+}
+
+}  // namespace orvo::nfse

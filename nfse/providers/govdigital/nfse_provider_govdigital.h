@@ -1,0 +1,98 @@
+// nfse/providers/govdigital/nfse_provider_govdigital.h — the GovDigital providers (ABRASF 2.00 and
+// 2.01 under the single ABRASF namespace), their RPS writers and web-service client.
+//
+// The RPS adds at the end of "Servico" the place and country of the service, the NBS code, the
+// operation indicator and the regular tax class, and at the end of "Valores" the PIS/COFINS
+// situation ("CST") with its withholding kind; 2.01 also writes the event activity after
+// "IncentivoFiscal". The cancellation names its reason code "CMotivo" and requires the reason
+// text "XMotivo" (2.01 sends the code twice, also as "CodigoCancelamento"). Both versions keep the
+// data version "2.00", send batches synchronously and sign the RPS, the batch, the unit send, the
+// cancellation and the substitution. The client is the ABRASF 2.0x SOAP 1.1 one with its own
+// reply clean-up: the entities are decoded before the line breaks and prefixes are cleaned, and the
+// declaration is taken out last.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_GovDigital200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_GovDigital200"; }
+  // Rates divided by 100 unless the Param "NaoDividir100" is there; the event activity after
+  // "IncentivoFiscal"; the layout's "CodigoNbs" left out ("CodigoNBS" closes "Servico" instead).
+  void AjustarOpcoesGravacao() override;
+  // The layout's group followed by "MunicipioPrestacao", "PaisPrestacao", "CodigoNBS", "CIndOp"
+  // and "CClassTribReg" (the first required and the last written only for a service in Brazil).
+  TNode GravarServico() override;
+  // The layout's group followed, when PIS or COFINS is charged, by "CST" and, for a situation
+  // other than 00, 08 and 09, "TpRetPisCofins".
+  TNode GravarValores() override;
+};
+
+class TNFSeW_GovDigital201 : public TNFSeW_GovDigital200 {
+ public:
+  using TNFSeW_GovDigital200::TNFSeW_GovDigital200;
+  std::string ClassName() const override { return "TNFSeW_GovDigital201"; }
+  // "AtvEvento" with the name and dates, then "IdAtvEv" or the event's address; nothing without a
+  // name.
+  TNode GravarEvento() override;
+  // The address, then "EndExt" for an address with a state or province, else "Cep".
+  TNode GravarEnderecoEvento() override;
+  TNode GravarEndExtEvento() override;
+};
+
+class TNFSeR_GovDigital200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TNFSeR_GovDigital201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceGovDigital200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceGovDigital200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                    const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeXWebserviceGovDigital201 : public TOrvoNFSeXWebserviceGovDigital200 {
+ public:
+  using TOrvoNFSeXWebserviceGovDigital200::TOrvoNFSeXWebserviceGovDigital200;
+};
+
+class TOrvoNFSeProviderGovDigital200 : public TOrvoNFSeProviderABRASFv2 {
+ public:
+  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
+  // The code as "CMotivo" in place of "CodigoCancelamento", then the required reason text as
+  // "XMotivo".
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
+ public:
+  using TOrvoNFSeProviderGovDigital200::TOrvoNFSeProviderGovDigital200;
+
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // "CodigoCancelamento", then "CMotivo" with the same code, then "XMotivo".
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+}  // namespace orvo::nfse

@@ -14,6 +14,7 @@
 #include "nfse/providers/aeg/nfse_provider_aeg.h"
 #include "nfse/providers/assessorpublico/nfse_provider_assessorpublico.h"
 #include "nfse/providers/asten/nfse_provider_asten.h"
+#include "nfse/providers/isaneto/nfse_provider_isaneto.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 #include "nfse/providers/isse/nfse_provider_isse.h"
@@ -213,6 +214,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
     RegistrarProvedor<TOrvoNFSeProviderTributus204>("TOrvoNFSeProviderTributus204");
     RegistrarProvedor<TOrvoNFSeProviderVirtual202>("TOrvoNFSeProviderVirtual202");
+    RegistrarProvedor<TOrvoNFSeProviderIsaneto203>("TOrvoNFSeProviderIsaneto203");
     RegistrarProvedor<TOrvoNFSeProviderISSCamacari201>("TOrvoNFSeProviderISSCamacari201");
     RegistrarProvedor<TOrvoNFSeProviderISSLegal203>("TOrvoNFSeProviderISSLegal203");
     RegistrarProvedor<TOrvoNFSeProviderLink3200>("TOrvoNFSeProviderLink3200");

@@ -190,6 +190,7 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::EscaparEComercial: return EscaparEComerciaisSoltos(ATexto);
     case TTipoPassoLimpeza::LerAnsi: return rtl::Cp1252ToUtf8(ATexto);
     case TTipoPassoLimpeza::Aparar: return rtl::Trim(ATexto);
+    case TTipoPassoLimpeza::RemoverAcentuacao: return foundation::RemoverAcentuacao(ATexto);
     case TTipoPassoLimpeza::Renomear:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);

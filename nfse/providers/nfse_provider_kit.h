@@ -138,6 +138,8 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   LerAnsi,              // the reply's bytes read as Windows-1252 (a city that answers in "ANSI"),
                         // whatever the process locale; the text is UTF-8 afterwards
   Aparar,               // blanks and control characters out of both ends
+  RemoverAcentuacao,    // accented letters made plain; other characters outside printable ASCII
+                        // (but backspace, line feed and carriage return) as blanks
 };
 
 struct TPassoLimpeza {

@@ -287,6 +287,8 @@ TEST(LimpezaDaResposta, EachStep) {
       {"no rename without it", {TTipoPassoLimpeza::Renomear, "x:A", "x:B", "M"}, "<N><x:A/></N>", "<N><x:A/></N>"},
       {"both ends trimmed, the inside kept", {TTipoPassoLimpeza::Aparar}, "\r\n \t<a> x </a>\n\x01",
        "<a> x </a>"},
+      {"accents made plain, a tab as a blank", {TTipoPassoLimpeza::RemoverAcentuacao},
+       "<a>Não Ação\tÇé</a>", "<a>Nao Acao Ce</a>"},
   };
   for (const Caso& c : casos) EXPECT_EQ(AplicarPassoLimpeza(c.passo, c.entrada), c.saida) << c.nome;
 }

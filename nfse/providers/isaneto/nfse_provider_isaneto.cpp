@@ -1,0 +1,92 @@
+// nfse/providers/isaneto/nfse_provider_isaneto.cpp — Isaneto's settings and client.
+#include "nfse/providers/isaneto/nfse_provider_isaneto.h"
+
+#include "dfe/xml/xml_base.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+TOperacaoCliente LinhaIsaneto(TMetodo AMetodo, std::string_view AElemento) {
+  return {AMetodo, AElemento, TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::SemRaiz, {}};
+}
+
+// The request element of each operation, holding the children of the message's root; the whole
+// cleaned reply is the answer (no path).
+const TOperacaoCliente kOperacoesIsaneto[] = {
+    LinhaIsaneto(TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRpsRequest"),
+    LinhaIsaneto(TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincronoRequest"),
+    LinhaIsaneto(TMetodo::tmGerar, "nfse:GerarNfseRequest"),
+    LinhaIsaneto(TMetodo::tmConsultarLote, "nfse:ConsultarLoteRpsRequest"),
+    LinhaIsaneto(TMetodo::tmConsultarNFSePorFaixa, "nfse:ConsultarNfsePorFaixaRequest"),
+    LinhaIsaneto(TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfsePorRpsRequest"),
+    LinhaIsaneto(TMetodo::tmConsultarNFSeServicoPrestado, "nfse:ConsultarNfseServicoPrestadoRequest"),
+    LinhaIsaneto(TMetodo::tmConsultarNFSeServicoTomado, "nfse:ConsultarNfseServicoTomadoRequest"),
+    LinhaIsaneto(TMetodo::tmCancelarNFSe, "nfse:CancelarNfseRequest"),
+    LinhaIsaneto(TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfseRequest"),
+};
+
+// The Body's content, line breaks and markers out, the escaped answer decoded, the blanks between
+// tags out, accented letters made plain.
+constexpr TPassoLimpeza kLimpezaIsaneto[] = {
+    {TTipoPassoLimpeza::ConteudoBody},     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades}, {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::RemoverAcentuacao},
+};
+
+const TTabelaCliente kClienteIsaneto{kOperacoesIsaneto, "", kLimpezaIsaneto};
+
+std::string Declaracao(std::string_view ANome, std::string_view AValor) {
+  return " " + std::string(ANome) + "=\"" + std::string(AValor) + "\"";
+}
+
+// The two declarations every message root carries: the layout namespace and "ns2" for the
+// signature's.
+std::string DeclaracoesDaRaizIsaneto() {
+  return Declaracao("xmlns", kNameSpaceLayoutIsaneto) + Declaracao("xmlns:ns2", dfe::kXmlDsigNamespace);
+}
+
+// The envelope's declarations: the batch declares the service prefix, the layout under "nfse1"
+// and the signature's under "xd"; the other operations the service prefix and the layout as
+// default namespace.
+std::string DeclaracoesDoEnvelopeIsaneto(TMetodo AMetodo) {
+  std::string d = Declaracao("xmlns:nfse", kBaseServicoAbrasf2);
+  if (AMetodo == TMetodo::tmRecepcionar)
+    return d + Declaracao("xmlns:nfse1", kNameSpaceLayoutIsaneto) + Declaracao("xmlns:xd", dfe::kXmlDsigNamespace);
+  return d + Declaracao("xmlns", kNameSpaceLayoutIsaneto);
+}
+
+}  // namespace
+
+TOrvoNFSeXWebserviceIsaneto203::TOrvoNFSeXWebserviceIsaneto203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteIsaneto,
+                                   DeclaracoesDoEnvelopeIsaneto(AMetodo)) {}
+
+std::string TOrvoNFSeXWebserviceIsaneto203::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
+                                                                const std::string& ADeclaracao,
+                                                                const std::string& ACabecalho,
+                                                                const std::string& AMensagem) {
+  // The batch's element declares the root's namespaces again, so its signed content stays in the
+  // namespaces it was signed under.
+  if (AOperacao.Metodo == TMetodo::tmRecepcionar)
+    return MontarElementoOperacao(AOperacao, DeclaracoesDaRaizIsaneto(), ACabecalho, AMensagem);
+  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+}
+
+void TOrvoNFSeProviderIsaneto203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.03";
+  ws.VersaoAtrib = "2.03";
+  ws.AtribVerLote = "versao";
+  // The message namespace carries the signature's declaration after it: the root's start tag then
+  // declares both.
+  UsarNameSpaceUnico(std::string(kNameSpaceLayoutIsaneto) + "\" xmlns:ns2=\"" + std::string(dfe::kXmlDsigNamespace));
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+}
+
+}  // namespace orvo::nfse

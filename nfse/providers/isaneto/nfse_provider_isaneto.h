@@ -1,0 +1,53 @@
+// nfse/providers/isaneto/nfse_provider_isaneto.h — the Isaneto provider (ABRASF 2.03).
+//
+// Each operation is the element "nfse:<operation>Request" holding only the children of the
+// message's root (the batch's "LoteRps" and "Signature" directly inside it), with no header, an
+// empty SOAP action, and the whole cleaned reply as the answer. Every message root declares the
+// layout namespace and "xmlns:ns2" bound to the XML signature's; the batch's request element
+// declares both again, so the signed content keeps the namespaces it was signed under. The batch,
+// the cancellation and the substitution are signed. The replies come back decoded, compacted and
+// with plain letters in place of accented ones.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The layout namespace of Isaneto's messages.
+inline constexpr const char* kNameSpaceLayoutIsaneto = "http://www.abrasf.org.br/nfse.xsd";
+
+class TNFSeW_Isaneto203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Isaneto203"; }
+};
+
+class TNFSeR_Isaneto203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceIsaneto203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceIsaneto203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                 const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+};
+
+class TOrvoNFSeProviderIsaneto203
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Isaneto203, TNFSeR_Isaneto203,
+                                TOrvoNFSeXWebserviceIsaneto203> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

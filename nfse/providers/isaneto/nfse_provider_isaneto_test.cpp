@@ -174,6 +174,28 @@ TEST_F(IsanetoNaPrefeitura, SendsTheSignedBatchWithoutItsRoot) {
   EXPECT_NE(lotes[0].find("<LoteRps Id=\"Lote_7\" versao=\"2.03\">"), std::string::npos) << lotes[0];
 }
 
+// The cancellation goes signed with "Pedido" directly inside the request element (the layout
+// namespace declared as default on the envelope); its signature verifies once the city puts the
+// root back, and the confirmation is read.
+TEST_F(IsanetoNaPrefeitura, SendsTheSignedCancellationWithoutItsRoot) {
+  Oferecer(8, [](const std::string& m) {
+    const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
+    return "<RetCancelamento><NfseCancelamento><Confirmacao>" + m.substr(a, b + 9 - a) +
+           "<DataHora>2026-12-14T11:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>";
+  }, true);
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "601";
+  inf.CodCancelamento = "2";
+  inf.CodMunicipio = 3304557;
+  nfse.CancelarNFSe(inf);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const std::string corpo = cidade.Servico.Requests().front().body;
+  EXPECT_EQ(corpo.find("CancelarNfseEnvio"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<nfse:CancelarNfseRequest><Pedido><InfPedidoCancelamento "), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("</InfPedidoCancelamento><Signature"), std::string::npos) << corpo;
+}
+
 // The city takes no batch without its signature (the stand-in proves the signature, it does not
 // take any).
 TEST_F(IsanetoNaPrefeitura, TheCityRefusesAnUnsignedBatch) {

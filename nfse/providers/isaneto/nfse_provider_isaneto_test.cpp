@@ -48,6 +48,11 @@ static_assert(std::size(kOperacoesIsanetoTeste) == std::size(kMetodosAbrasf2));
 constexpr const char* kReciboIsaneto =
     "<NumeroLote>7</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento><Protocolo>P-7</Protocolo>";
 
+// The layout's schema of version 2.03: Isaneto's messages are the layout's own once their root is
+// put back.
+const fs::path kEsquemaIsaneto =
+    orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-2.03" / "nfse_v2-03 2016.xsd";
+
 std::string CaminhoIsaneto(const std::string& chave) { return "/isaneto/" + chave; }
 
 // The envelope's declarations the city expects: the batch binds the layout under "nfse1" and the
@@ -85,9 +90,10 @@ class IsanetoNaPrefeitura : public ::testing::Test {
     return *p;
   }
   // The city's operation i: the request element with the root's children, the root put back with
-  // its two declarations before the signatures are checked; the answer element of the operation
+  // its two declarations before the signatures (and the schema, when given) are checked; the answer element of the operation
   // directly in the SOAP Body, in the layout namespace, holding `resposta` of the message.
-  void Oferecer(size_t i, std::function<std::string(const std::string&)> resposta, bool assinada = false) {
+  void Oferecer(size_t i, std::function<std::string(const std::string&)> resposta, bool assinada = false,
+                const fs::path& esquema = {}) {
     const OperacaoAbrasf2& o = kOperacoesAbrasf2[i];
     OperacaoDaCidade op;
     op.caminho = CaminhoIsaneto(o.chave);
@@ -97,6 +103,7 @@ class IsanetoNaPrefeitura : public ::testing::Test {
     op.filhoCabecalho = "";
     op.carregador = {"", Embalagem::SemRaiz, std::string(kOperacoesIsanetoTeste[i].raiz) + kDeclaracoesRaizIsaneto};
     op.assinada = assinada;
+    op.esquema = esquema;
     op.elementoResposta = o.resposta;
     op.declaracaoResposta = "xmlns=\"" + kLayoutIsaneto + "\"";
     op.elementoResultado = "";
@@ -153,10 +160,11 @@ TEST_F(IsanetoNaPrefeitura, EachOperationSendsTheContentOfTheMessageRoot) {
 }
 
 // The batch goes signed with "LoteRps" and "Signature" directly inside the request element, no
-// "EnviarLoteRpsEnvio"; the city puts the root back and the signature verifies; the receipt's
+// "EnviarLoteRpsEnvio"; the city puts the root back, the signature verifies and the batch is valid
+// against the layout's schema; the receipt's
 // protocol is read from the whole reply.
 TEST_F(IsanetoNaPrefeitura, SendsTheSignedBatchWithoutItsRoot) {
-  Oferecer(0, [](const std::string&) { return std::string(kReciboIsaneto); }, true);
+  Oferecer(0, [](const std::string&) { return std::string(kReciboIsaneto); }, true, kEsquemaIsaneto);
   NovaNota("42");
   nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
@@ -182,7 +190,7 @@ TEST_F(IsanetoNaPrefeitura, SendsTheSignedCancellationWithoutItsRoot) {
     const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
     return "<RetCancelamento><NfseCancelamento><Confirmacao>" + m.substr(a, b + 9 - a) +
            "<DataHora>2026-12-14T11:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>";
-  }, true);
+  }, true, kEsquemaIsaneto);
   TInfCancelamento inf;
   inf.NumeroNFSe = "601";
   inf.CodCancelamento = "2";

@@ -137,6 +137,8 @@ void TOrvoNFSeProvideriiBrasil204::ConfigurarProvedor() {
   TConfigMsgDados& m = ConfigMsgDados();
   m.GerarPrestadorLoteRps = true;
   m.DadosCabecalho = MontarCabecalho();
+  // The only published iiBrasil schemas are of an older layout that does not fit these messages.
+  ConfigSchemas().Validar = false;
 }
 
 void TOrvoNFSeProvideriiBrasil204::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {

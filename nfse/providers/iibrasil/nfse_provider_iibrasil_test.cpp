@@ -76,8 +76,6 @@ class IiBrasilNaPrefeitura : public ::testing::Test {
     }
     PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
     nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = kChave;
-    // The published schemas are of an older layout than these messages: nothing validated.
-    nfse.Provider()->ConfigSchemas().Validar = false;
   }
   // The operation as the city reads it; `raiz` set: the city recomputes its integrity digest.
   void Oferecer(const std::string& chave, const std::string& operacao, const std::string& raiz, bool assinada,

@@ -95,6 +95,8 @@ void LerInformacoesNfseIiBrasil(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebse
     Response.Sucesso = Response.Erros.Count() == 0;
     const dfe::TOrvoXmlNode* info = dfe::resposta::Filho(raiz, "InformacoesNfse");
     if (!info) {
+      // No note came back: never a success, even without a message of the city.
+      Response.Sucesso = false;
       AdicionarErroAbrasf(Response, Cod202, Desc202);
       return;
     }

@@ -206,12 +206,14 @@ TEST_F(IiBrasilNaPrefeitura, UnitRepliesReadFromInformacoesNfse) {
     r.ArquivoRetorno = c.resposta;
     Provedor().LerRespostaEmissao(r);
     EXPECT_EQ(Erros(r), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
     EXPECT_EQ(r.Link, c.link);
 
     TNFSeConsultaNFSeporRpsResponse q;
     q.ArquivoRetorno = c.resposta;
     Provedor().LerRespostaConsultaNFSePorRps(q);
     EXPECT_EQ(Erros(q), c.erros);
+    EXPECT_EQ(q.Sucesso, c.erros.empty());
     EXPECT_EQ(q.Link, c.link);
   }
   TNFSeConsultaNFSeporRpsResponse vazia;

@@ -1,0 +1,44 @@
+// nfse/providers/iibrasil/nfse_w_iibrasil.h — the iiBrasil RPS writer (ABRASF 2.04): its own
+// services and values groups carrying the CBS and IBS amounts and rates, the hotel rooms, and the
+// RPS Id without the base's "_" separator.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_iiBrasil204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_iiBrasil204"; }
+
+  // The ABRASF 2.0x options, then iiBrasil's: rates with two decimals, the taker as
+  // "TomadorServico", the second places of the description and city always, the country,
+  // enforceability, incidence, special regime, Simples, incentive and the first places never.
+  void AjustarOpcoesGravacao() override;
+  // "Rps" + the RPS number's digits + the series.
+  void DefinirIdRps() override;
+  // Written whatever GerarTagServicos says; no enforceability, national service code, other
+  // information or item list.
+  TNode GravarServico() override;
+  // Every amount with two decimals, all but ValorServicos only when not zero, with the CBS and
+  // IBS amounts and rates.
+  TNode GravarValores() override;
+  // "Quartos" holding one "Quarto" per room; nothing without rooms.
+  TNode GravarQuartos() override;
+  // Every room written; from the 1000th on the occurrence alert is registered as well.
+  std::vector<TNode> GravarQuarto() override;
+};
+
+class TNFSeR_iiBrasil204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // "Quartos001", "Quartos002"... in order, up to the first section whose CodigoInternoQuarto is
+  // missing, empty or "FIM".
+  void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec) override;
+};
+
+}  // namespace orvo::nfse

@@ -194,30 +194,19 @@ void TOrvoNFSeProviderDSF200::ConfigurarProvedor() {
   ConfigAssinar().LoteRps = true;
 }
 
-void TOrvoNFSeProviderDSF200::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
-  Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoEmissao(Response);
-}
-void TOrvoNFSeProviderDSF200::AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
-  Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoConsultaLoteRps(Response);
-}
-void TOrvoNFSeProviderDSF200::AssinarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
-  Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoConsultaNFSePorRps(Response);
-}
-void TOrvoNFSeProviderDSF200::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
-  Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoConsultaNFSe(Response);
-}
-void TOrvoNFSeProviderDSF200::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
-  Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoCancelaNFSe(Response);
-}
-void TOrvoNFSeProviderDSF200::AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) {
-  Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoSubstituiNFSe(Response);
-}
+// Each signed kind loses the declaration, then is signed as the layout signs it.
+#define DSF200_ASSINAR_SEM_DECLARACAO(METODO, TRESPOSTA)                        \
+  void TOrvoNFSeProviderDSF200::METODO(TRESPOSTA& Response) {                  \
+    Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio); \
+    TProvedorDeClasses::METODO(Response);                                      \
+  }
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoEmissao, TNFSeEmiteResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaNFSePorRps, TNFSeConsultaNFSeporRpsResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaNFSe, TNFSeConsultaNFSeResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoCancelaNFSe, TNFSeCancelaNFSeResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoSubstituiNFSe, TNFSeSubstituiNFSeResponse)
+#undef DSF200_ASSINAR_SEM_DECLARACAO
 
 void TOrvoNFSeProviderDSF200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   // The declaration already left every request the layout sends (before its signature): the

@@ -46,6 +46,7 @@
 #include "nfse/providers/coplan/nfse_provider_coplan.h"
 #include "nfse/providers/desenvolve/nfse_provider_desenvolve.h"
 #include "nfse/providers/iibrasil/nfse_provider_iibrasil.h"
+#include "nfse/providers/dsf/nfse_provider_dsf.h"
 #include "nfse/providers/pronim/nfse_provider_pronim_api.h"
 #include "nfse/providers/bhiss/nfse_provider_bhiss.h"
 #include "nfse/providers/ciga/nfse_provider_ciga.h"
@@ -230,6 +231,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderCoplan201>("TOrvoNFSeProviderCoplan201");
     RegistrarProvedor<TOrvoNFSeProviderDesenvolve203>("TOrvoNFSeProviderDesenvolve203");
     RegistrarProvedor<TOrvoNFSeProvideriiBrasil204>("TOrvoNFSeProvideriiBrasil204");
+    RegistrarProvedor<TOrvoNFSeProviderDSF>("TOrvoNFSeProviderDSF");
+    RegistrarProvedor<TOrvoNFSeProviderDSF200>("TOrvoNFSeProviderDSF200");
+    RegistrarProvedor<TOrvoNFSeProviderDSF203>("TOrvoNFSeProviderDSF203");
     RegistrarProvedor<TOrvoNFSeProviderBetha202>("TOrvoNFSeProviderBetha202");
     RegistrarProvedor<TOrvoNFSeProviderAbaco>("TOrvoNFSeProviderAbaco");
     RegistrarProvedor<TOrvoNFSeProviderAbaco101>("TOrvoNFSeProviderAbaco101");

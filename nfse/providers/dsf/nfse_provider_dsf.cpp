@@ -1,0 +1,236 @@
+// nfse/providers/dsf/nfse_provider_dsf.cpp — DSF's settings, RPS options, clients and the request
+// adjustments each layout needs before signing.
+#include "nfse/providers/dsf/nfse_provider_dsf.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+#define DSF_OPERACAO_V3(METODO, ELEMENTO, RESPOSTA)                                                   \
+  TOperacaoCliente {                                                                                  \
+    TMetodo::METODO, "nfse:" ELEMENTO, TLocalNameSpace::Envelope, "", "arg0", "arg1", TEmpacotamento::CDATA, { \
+      "return", RESPOSTA                                                                              \
+    }                                                                                                 \
+  }
+
+const TOperacaoCliente kOperacoesDSF[] = {
+    DSF_OPERACAO_V3(tmRecepcionar, "RecepcionarLoteRpsV3", "EnviarLoteRpsResposta"),
+    DSF_OPERACAO_V3(tmConsultarLote, "ConsultarLoteRpsV3", "ConsultarLoteRpsResposta"),
+    DSF_OPERACAO_V3(tmConsultarSituacao, "ConsultarSituacaoLoteRpsV3", "ConsultarSituacaoLoteRpsResposta"),
+    DSF_OPERACAO_V3(tmConsultarNFSePorRps, "ConsultarNfsePorRpsV3", "ConsultarNfseRpsResposta"),
+    DSF_OPERACAO_V3(tmConsultarNFSe, "ConsultarNfseV3", "ConsultarNfseResposta"),
+    DSF_OPERACAO_V3(tmCancelarNFSe, "CancelarNfseV3", "CancelarNfseResposta"),
+};
+#undef DSF_OPERACAO_V3
+
+// The reply: UTF-8 declaration, declaration out, the Body's content, the escaped answer decoded.
+constexpr TPassoLimpeza kLimpezaDSF[] = {
+    {TTipoPassoLimpeza::ReescreverUtf8},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+};
+
+const TTabelaCliente kTabelaDSF{kOperacoesDSF, "", kLimpezaDSF};
+
+#define DSF_OPERACAO(METODO, ELEMENTO, RESPOSTA)                                                     \
+  TOperacaoCliente {                                                                                 \
+    TMetodo::METODO, "nfse:" ELEMENTO, TLocalNameSpace::Envelope, "", "", "", TEmpacotamento::Elementos, { \
+      RESPOSTA                                                                                       \
+    }                                                                                                \
+  }
+
+const TOperacaoCliente kOperacoesDSF200[] = {
+    DSF_OPERACAO(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
+    DSF_OPERACAO(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
+    DSF_OPERACAO(tmGerar, "GerarNfse", "GerarNfseResposta"),
+    DSF_OPERACAO(tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"),
+    DSF_OPERACAO(tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"),
+    DSF_OPERACAO(tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"),
+    DSF_OPERACAO(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
+                 "ConsultarNfseServicoPrestadoResposta"),
+    DSF_OPERACAO(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"),
+    DSF_OPERACAO(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
+    DSF_OPERACAO(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"),
+};
+#undef DSF_OPERACAO
+
+// The reply: the Body's content, the entities decoded, a bare "&" escaped again so the answer
+// parses, the blanks between tags and the line breaks out.
+constexpr TPassoLimpeza kLimpezaDSF200[] = {
+    {TTipoPassoLimpeza::ConteudoBody},       {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::EscaparEComercial},  {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+// 2.03: the declaration rewritten and taken out first.
+constexpr TPassoLimpeza kLimpezaDSF203[] = {
+    {TTipoPassoLimpeza::ReescreverUtf8},     {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::ConteudoBody},       {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::EscaparEComercial},  {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+const TTabelaCliente kTabelaDSF200{kOperacoesDSF200, "", kLimpezaDSF200};
+const TTabelaCliente kTabelaDSF203{kOperacoesDSF200, "", kLimpezaDSF203};
+
+std::string DeclaracaoNfse(const std::string& ANameSpace) { return " xmlns:nfse=\"" + ANameSpace + "\""; }
+
+std::string TrocarTodos(std::string ATexto, const std::string& ADe, const std::string& APara) {
+  for (size_t pos = ATexto.find(ADe); pos != std::string::npos; pos = ATexto.find(ADe, pos + APara.size()))
+    ATexto.replace(pos, ADe.size(), APara);
+  return ATexto;
+}
+
+const std::string& DeclaracaoPadraoDSF() {
+  static const std::string d = std::string(" xmlns=\"") + kDSFNameSpaceAbrasf2 + "\"";
+  return d;
+}
+
+// AMensagem with the default declaration on its root when the root has none (the schema declares
+// the namespace the city takes off the wire).
+std::string ComDeclaracaoNaRaiz(const std::string& AMensagem, const std::string& ADeclaracao) {
+  size_t inicio = 0;
+  while ((inicio = AMensagem.find('<', inicio)) != std::string::npos && inicio + 1 < AMensagem.size() &&
+         (AMensagem[inicio + 1] == '?' || AMensagem[inicio + 1] == '!'))
+    ++inicio;
+  if (inicio == std::string::npos) return AMensagem;
+  const size_t fimTag = AMensagem.find('>', inicio);
+  const size_t fimNome = AMensagem.find_first_of(" \t\r\n/>", inicio + 1);
+  if (fimTag == std::string::npos || fimNome == std::string::npos) return AMensagem;
+  if (AMensagem.substr(inicio, fimTag - inicio).find(" xmlns=\"") != std::string::npos) return AMensagem;
+  std::string r = AMensagem;
+  r.insert(fimNome, ADeclaracao);
+  return r;
+}
+
+}  // namespace
+
+std::string AlterarNameSpace(const std::string& AMensagem) {
+  return TrocarTodos(AMensagem, kDSFNameSpaceAbrasf1, kDSFNameSpaceAbrasf1UmaBarra);
+}
+
+std::string RetirarNameSpacePadraoDSF(const std::string& AMensagem) {
+  std::string r = AMensagem;
+  const size_t pos = r.find(DeclaracaoPadraoDSF());
+  if (pos != std::string::npos) r.erase(pos, DeclaracaoPadraoDSF().size());
+  return r;
+}
+
+// ---- ABRASF 1.00 -----------------------------------------------------------------------------------
+
+void TNFSeW_DSF::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  NrOcorrAliquota = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
+  NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+}
+
+TOrvoNFSeXWebserviceDSF::TOrvoNFSeXWebserviceDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                 const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF,
+                                   DeclaracaoNfse(kDSFNameSpaceAbrasf1)) {}
+
+std::string TOrvoNFSeXWebserviceDSF::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
+                                                        const std::string& ADeclaracao, const std::string& ACabecalho,
+                                                        const std::string& AMensagem) {
+  return TOrvoNFSeXWebserviceTabelado::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho,
+                                                          AlterarNameSpace(AMensagem));
+}
+
+void TOrvoNFSeProviderDSF::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigAssinar().LoteRps = true;
+  ConfigAssinar().CancelarNFSe = true;
+  UsarNameSpaceUnico(kDSFNameSpaceAbrasf1);
+  ConfigWebServices().AtribVerLote = "versao";
+  ConfigMsgDados().DadosCabecalho = std::string("<ns2:cabecalho versao=\"3\" xmlns:ns2=\"") +
+                                    kDSFNameSpaceAbrasf1UmaBarra + "\"><versaoDados>3</versaoDados></ns2:cabecalho>";
+}
+
+void TOrvoNFSeProviderDSF::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  Response.ArquivoEnvio = AlterarNameSpace(Response.ArquivoEnvio);
+  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+}
+
+void TOrvoNFSeProviderDSF::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  Response.ArquivoEnvio = AlterarNameSpace(Response.ArquivoEnvio);
+  TProvedorDeClasses::AssinarPedidoCancelaNFSe(Response);
+}
+
+void TOrvoNFSeProviderDSF::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  const std::string enviado = Response.ArquivoEnvio;
+  Response.ArquivoEnvio = TrocarTodos(enviado, kDSFNameSpaceAbrasf1UmaBarra, kDSFNameSpaceAbrasf1);
+  TProvedorDeClasses::ConferirSchema(Response, AMetodo);
+  Response.ArquivoEnvio = enviado;
+}
+
+// ---- ABRASF 2.00 and 2.03 ----------------------------------------------------------------------------
+
+void TNFSeW_DSF200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  GerarNSRps = false;
+}
+
+TOrvoNFSeXWebserviceDSF200::TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceDSF200(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF200) {}
+
+TOrvoNFSeXWebserviceDSF200::TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType,
+                                                       const TTabelaCliente& ATabela)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela,
+                                   DeclaracaoNfse(kBaseServicoAbrasf2)) {}
+
+TOrvoNFSeXWebserviceDSF203::TOrvoNFSeXWebserviceDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceDSF200(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF203) {}
+
+void TOrvoNFSeProviderDSF200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
+  ConfigAssinar().Rps = true;
+  ConfigAssinar().LoteRps = true;
+}
+
+// Each signed kind loses the declaration, then is signed as the layout signs it.
+#define DSF200_ASSINAR_SEM_DECLARACAO(METODO, TRESPOSTA)                        \
+  void TOrvoNFSeProviderDSF200::METODO(TRESPOSTA& Response) {                  \
+    Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio); \
+    TProvedorDeClasses::METODO(Response);                                      \
+  }
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoEmissao, TNFSeEmiteResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaNFSePorRps, TNFSeConsultaNFSeporRpsResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaNFSe, TNFSeConsultaNFSeResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoCancelaNFSe, TNFSeCancelaNFSeResponse)
+DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoSubstituiNFSe, TNFSeSubstituiNFSeResponse)
+#undef DSF200_ASSINAR_SEM_DECLARACAO
+
+void TOrvoNFSeProviderDSF200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  // The declaration already left every request the layout sends (before its signature): the
+  // schema checks a copy declaring its namespace again on the root.
+  const std::string enviado = Response.ArquivoEnvio;
+  const std::string& ns = ConfigMsgDados().XmlRps.xmlns;
+  if (!ns.empty()) Response.ArquivoEnvio = ComDeclaracaoNaRaiz(enviado, " xmlns=\"" + ns + "\"");
+  TProvedorDeClasses::ConferirSchema(Response, AMetodo);
+  Response.ArquivoEnvio = enviado;
+}
+
+void TOrvoNFSeProviderDSF203::ConfigurarProvedor() {
+  TOrvoNFSeProviderDSF200::ConfigurarProvedor();
+  ConfigGeral().QuebradeLinha = "\\s\\n";
+  TConfigAssinar& a = ConfigAssinar();
+  a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = a.ConsultarNFSeServicoPrestado = true;
+  a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  ConfigWebServices().VersaoDados = "2.03";
+  ConfigWebServices().VersaoAtrib = "2.03";
+  UsarNameSpaceUnico("");
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDSF203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDSF203>(*this, Owner(), AMetodo, "text/xml");
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,127 @@
+// nfse/providers/dsf/nfse_provider_dsf.h — the DSF provider in its three layouts: ABRASF 1.00,
+// ABRASF 2.00 and ABRASF 2.03, each with its RPS writer and its SOAP 1.1 client.
+//
+// ABRASF 1.00: the batch and the cancellation signed; the operations "nfse:<Op>V3" carry the fixed
+// header "ns2:cabecalho" (version 3) in "arg0" and the message in "arg1", both in CDATA. DSF's
+// server reads the message's namespace with a single slash after "http:", so inside "arg1" every
+// occurrence of the ABRASF namespace is written that way; the operation element's declaration
+// keeps the two slashes. The message takes that form before it is signed, so the signature covers
+// the bytes the city receives.
+//
+// ABRASF 2.00: the RPS and the batch signed; the message inline in "nfse:<Op>"; line breaks of the
+// texts as "&#xD;&#xA;"; the rate with two decimals; no namespace on the RPS; the first default
+// declaration of the ABRASF namespace taken out of every request (before signing, for the same
+// reason). ABRASF 2.03: as 2.00, with the queries and the cancellation signed too, no namespace on
+// any message, versions "2.03" and line breaks as "\s\n".
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The ABRASF 1.00 namespace as the layout's schema declares it, and the form DSF reads.
+inline constexpr const char* kDSFNameSpaceAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+inline constexpr const char* kDSFNameSpaceAbrasf1UmaBarra = "http:/www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+// The ABRASF 2.0x namespace whose default declaration the 2.00 city does not take.
+inline constexpr const char* kDSFNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+
+// Every occurrence of the ABRASF 1.00 namespace in AMensagem in its single-slash form.
+std::string AlterarNameSpace(const std::string& AMensagem);
+// AMensagem without the first ` xmlns="<ABRASF 2.0x namespace>"` (exact case); unchanged without one.
+std::string RetirarNameSpacePadraoDSF(const std::string& AMensagem);
+
+class TNFSeW_DSF : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_DSF"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_DSF : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+};
+
+class TOrvoNFSeXWebserviceDSF : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                          const std::string& AMimeType);
+
+ protected:
+  // "arg1" carries the message with the single-slash namespace.
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+};
+
+class TOrvoNFSeProviderDSF
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_DSF, TNFSeR_DSF, TOrvoNFSeXWebserviceDSF> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The signed messages take the single-slash namespace before their signature.
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
+  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  // The schema checks the message with the namespace the schema declares.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+};
+
+class TNFSeW_DSF200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_DSF200"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_DSF200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceDSF200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+
+ protected:
+  TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType, const TTabelaCliente& ATabela);
+};
+
+class TOrvoNFSeXWebserviceDSF203 : public TOrvoNFSeXWebserviceDSF200 {
+ public:
+  TOrvoNFSeXWebserviceDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderDSF200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_DSF200, TNFSeR_DSF200, TOrvoNFSeXWebserviceDSF200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // Every signed message loses the declaration before its signature.
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
+  void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
+  void AssinarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
+  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  void AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override;
+  // The schema check, then the declaration out of a request that still has it.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+};
+
+class TOrvoNFSeProviderDSF203 : public TOrvoNFSeProviderDSF200 {
+ public:
+  using TOrvoNFSeProviderDSF200::TOrvoNFSeProviderDSF200;
+  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

@@ -142,7 +142,8 @@ bool TOrvoNFSeProviderVersaTecnologia200::GeraGrupoIBSCBS() { return ConfigGeral
 void TOrvoNFSeProviderVersaTecnologia200::UsarNameSpacesDoMunicipio(const std::string& ASchema) {
   const TConfigWebServices& ws = ConfigWebServices();
   ConfigMsgDados().DadosCabecalho = MontarCabecalho(InfoDoAmbienteAgora(*this, Owner()).NameSpace);
-  UsarNameSpaceUnico(ws.Producao.XMLNameSpace);
+  // A municipality whose table names no XML namespace keeps the layout's (and nothing is swapped).
+  if (!ws.Producao.XMLNameSpace.empty()) UsarNameSpaceUnico(ws.Producao.XMLNameSpace);
   UsarSchemaUnico(ASchema);
 }
 

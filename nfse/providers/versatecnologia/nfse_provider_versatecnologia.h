@@ -61,6 +61,10 @@ class TNFSeW_VersaTecnologia204 : public TNFSeW_VersaTecnologia200 {
   using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
   std::string ClassName() const override { return "TNFSeW_VersaTecnologia204"; }
   void AjustarOpcoesGravacao() override;
+  // The city's order: CodigoNbs before Discriminacao, IdentifNaoExigibilidade after
+  // ExigibilidadeISS; no second CodigoTributacaoMunicipio, Discriminacao or CodigoMunicipio and no
+  // CodigoServicoNacional.
+  TNode GravarServico() override;
   TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 

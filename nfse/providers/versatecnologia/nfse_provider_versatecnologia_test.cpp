@@ -317,6 +317,40 @@ TEST(VersaTecnologiaEscritor, Version204WritesTheIbsCbsGroupOnlyWithData) {
   }
 }
 
+// 2.04's Servico in the city's order, without the service country; 2.02 keeps the layout's order.
+TEST(VersaTecnologiaEscritor, Version204WritesServiceInTheCitysOrder) {
+  const struct {
+    const char* versao;
+    std::vector<std::string> ordem;
+    bool comPais;
+  } casos[] = {
+      {"2.04", {"<CodigoNbs>", "<Discriminacao>", "<CodigoMunicipio>", "<ExigibilidadeISS>", "<IdentifNaoExigibilidade>7<"}, false},
+      {"2.02", {"<Discriminacao>", "<CodigoMunicipio>", "<CodigoNbs>", "<CodigoPais>", "<ExigibilidadeISS>"}, true},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.versao);
+    CenarioVersa s;
+    s.Preparar(c.versao);
+    s.NovaNota("42");
+    TNFSe& n = s.nfse.NotasFiscais().Items(0)->NFSe();
+    n.Servico.CodigoNBS = "115021000";
+    n.Servico.IdentifNaoExigibilidade = "7";
+    const std::string rps = s.RpsEscrito();
+    const size_t inicio = rps.find("<Servico>");
+    ASSERT_NE(inicio, std::string::npos) << rps;
+    const std::string servico = rps.substr(inicio, rps.find("</Servico>") - inicio);
+    size_t antes = 0;
+    for (const std::string& e : c.ordem) {
+      const size_t p = servico.find(e);
+      ASSERT_NE(p, std::string::npos) << e << " in " << servico;
+      EXPECT_GT(p, antes) << e << " in " << servico;
+      antes = p;
+    }
+    EXPECT_EQ(servico.find("<CodigoPais>") != std::string::npos, c.comPais) << servico;
+    EXPECT_EQ(servico.find("<CodigoServicoNacional>"), std::string::npos) << servico;
+  }
+}
+
 // ---- Cancellation ---------------------------------------------------------------------------------------
 
 // 2.04 signs no cancellation and writes no attribute on InfPedidoCancelamento; 2.01 signs it with

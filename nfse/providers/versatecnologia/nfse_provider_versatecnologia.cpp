@@ -2,6 +2,9 @@
 // version, namespace swap, schema folders, cancellation, writers and client.
 #include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
 
+#include <algorithm>
+#include <iterator>
+
 #include "foundation/util_filesio.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -38,21 +41,17 @@ TFormaAbrasf2 FormaVersaTecnologia(TOrvoNFSeX& AOwner) {
   return forma;
 }
 
-// The root of each message that goes with the web-service namespace.
-std::string_view RaizDoMetodoVersa(TMetodo AMetodo) {
-  switch (AMetodo) {
-    case TMetodo::tmRecepcionar: return "EnviarLoteRpsEnvio";
-    case TMetodo::tmConsultarLote: return "ConsultarLoteRpsEnvio";
-    case TMetodo::tmConsultarNFSePorRps: return "ConsultarNfseRpsEnvio";
-    case TMetodo::tmConsultarNFSePorFaixa: return "ConsultarNfseFaixaEnvio";
-    case TMetodo::tmConsultarNFSeServicoPrestado: return "ConsultarNfseServicoPrestadoEnvio";
-    case TMetodo::tmConsultarNFSeServicoTomado: return "ConsultarNfseServicoTomadoEnvio";
-    case TMetodo::tmCancelarNFSe: return "CancelarNfseEnvio";
-    case TMetodo::tmGerar: return "GerarNfseEnvio";
-    case TMetodo::tmRecepcionarSincrono: return "EnviarLoteRpsSincronoEnvio";
-    case TMetodo::tmSubstituirNFSe: return "SubstituirNfseEnvio";
-    default: return {};
-  }
+// The operations whose messages go in the web-service namespace: the layout's ten.
+constexpr TMetodo kMetodosNoServicoVersa[] = {
+    TMetodo::tmRecepcionar,         TMetodo::tmConsultarLote,
+    TMetodo::tmConsultarNFSePorRps, TMetodo::tmConsultarNFSePorFaixa,
+    TMetodo::tmConsultarNFSeServicoPrestado, TMetodo::tmConsultarNFSeServicoTomado,
+    TMetodo::tmCancelarNFSe,        TMetodo::tmGerar,
+    TMetodo::tmRecepcionarSincrono, TMetodo::tmSubstituirNFSe};
+
+bool VaiNoServicoVersa(TMetodo AMetodo) {
+  return std::find(std::begin(kMetodosNoServicoVersa), std::end(kMetodosNoServicoVersa), AMetodo) !=
+         std::end(kMetodosNoServicoVersa);
 }
 
 // The text with every ` xmlns="<ADe>"` made ` xmlns="<APara>"`.
@@ -223,7 +222,7 @@ std::string TOrvoNFSeProviderVersaTecnologia200::AssinarTexto(const std::string&
 }
 
 void TOrvoNFSeProviderVersaTecnologia200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  if (!TrocaNameSpace() || RaizDoMetodoVersa(AMetodo).empty()) {
+  if (!TrocaNameSpace() || !VaiNoServicoVersa(AMetodo)) {
     TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
     return;
   }

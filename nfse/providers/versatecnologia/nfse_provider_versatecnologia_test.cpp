@@ -186,7 +186,7 @@ TEST(VersaTecnologiaNaPrefeitura, EachVersionBuildsItsNamespaceAndActions) {
 // namespace (2.01: without "/webservice"): the city verifies the RPS and batch signatures on the
 // bytes received and checks the schema with the layout's namespace put back. The plain 2.01
 // schema knows no "TomadorServico" (the city's own file is installation-supplied), so 2.01 goes
-// with validation off.
+// with validation off; 2.00 (no published schema of its own either) too.
 TEST(VersaTecnologiaNaPrefeitura, SignedBatchGoesInTheServiceNamespace) {
   const struct {
     const char* versao;
@@ -194,6 +194,8 @@ TEST(VersaTecnologiaNaPrefeitura, SignedBatchGoesInTheServiceNamespace) {
     std::string nsWsdl;
     std::string nsRecebido;
   } casos[] = {
+      // 2.00 writes in the layout's namespace: nothing is swapped.
+      {"2.00", nullptr, "http://hom.versa.test/nfse.wsdl", kNsAbrasf2},
       {"2.01", nullptr, "http://hom.versa.test/webservice/nfse.wsdl", kServicoVersaSem},
       {"2.02", &kEsquemasDasVersoes[1], "http://hom.versa.test/webservices/2.02/nfse.wsdl", kServicoVersa},
   };
@@ -215,7 +217,9 @@ TEST(VersaTecnologiaNaPrefeitura, SignedBatchGoesInTheServiceNamespace) {
     const auto lotes = s.cidade.Mensagens(CaminhoVersa("Recepcionar"));
     ASSERT_EQ(lotes.size(), 1u);
     EXPECT_EQ(lotes[0].rfind("<EnviarLoteRpsEnvio xmlns=\"" + c.nsRecebido + "\"", 0), 0u) << lotes[0];
-    EXPECT_EQ(lotes[0].find(kNsAbrasf2), std::string::npos) << lotes[0];
+    if (c.nsRecebido != kNsAbrasf2) {
+      EXPECT_EQ(lotes[0].find(kNsAbrasf2), std::string::npos) << lotes[0];
+    }
     EXPECT_NE(lotes[0].find("<Signature"), std::string::npos);
   }
 }

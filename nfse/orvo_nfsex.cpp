@@ -24,6 +24,7 @@
 #include "nfse/providers/libre/nfse_provider_libre.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
+#include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
@@ -215,6 +216,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderAEG202>("TOrvoNFSeProviderAEG202");
     RegistrarProvedor<TOrvoNFSeProviderAsten202>("TOrvoNFSeProviderAsten202");
     RegistrarProvedor<TOrvoNFSeProviderTributus204>("TOrvoNFSeProviderTributus204");
+    RegistrarProvedor<TOrvoNFSeProviderVersaTecnologia200>("TOrvoNFSeProviderVersaTecnologia200");
+    RegistrarProvedor<TOrvoNFSeProviderVersaTecnologia201>("TOrvoNFSeProviderVersaTecnologia201");
+    RegistrarProvedor<TOrvoNFSeProviderVersaTecnologia202>("TOrvoNFSeProviderVersaTecnologia202");
+    RegistrarProvedor<TOrvoNFSeProviderVersaTecnologia204>("TOrvoNFSeProviderVersaTecnologia204");
     RegistrarProvedor<TOrvoNFSeProviderVirtual202>("TOrvoNFSeProviderVirtual202");
     RegistrarProvedor<TOrvoNFSeProviderIsaneto203>("TOrvoNFSeProviderIsaneto203");
     RegistrarProvedor<TOrvoNFSeProviderISSCamacari201>("TOrvoNFSeProviderISSCamacari201");

@@ -1,0 +1,314 @@
+// nfse/providers/versatecnologia/nfse_provider_versatecnologia.cpp — VersaTecnologia's settings per
+// version, namespace swap, schema folders, cancellation, writers and client.
+#include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
+
+#include <algorithm>
+#include <iterator>
+
+#include "foundation/util_filesio.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ipm/nfse_w_ipm.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+constexpr std::string_view kParamIBSCBSVersa = "GerarGrupoIBSCBS";
+
+// The version the component's provider writes ("2.00" when it has none).
+std::string VersaoDoComponenteVersa(TOrvoNFSeX& AOwner) {
+  if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) return p->ConfigWebServices().VersaoDados;
+  return "2.00";
+}
+
+// The path each version adds to the municipality's service address.
+std::string CaminhoDaVersaoVersa(const std::string& AVersao) {
+  if (AVersao == "2.01") return "/webservice";
+  if (AVersao == "2.02") return "/webservices/2.02";
+  if (AVersao == "2.04") return "/webservices/2.04";
+  return {};
+}
+
+TFormaAbrasf2 FormaVersaTecnologia(TOrvoNFSeX& AOwner) {
+  const std::string endereco = "http://" + EnderecoDoServicoVersaTecnologia(AOwner);
+  TFormaAbrasf2 forma;
+  forma.Prefixo = "ns1";
+  forma.NameSpace = endereco + "/nfse.wsdl";
+  forma.AcaoBase = endereco + (VersaoDoComponenteVersa(AOwner) == "2.04" ? "/nfse.wsdl/" : "/servicos#");
+  return forma;
+}
+
+// The operations whose messages go in the web-service namespace: the layout's ten.
+constexpr TMetodo kMetodosNoServicoVersa[] = {
+    TMetodo::tmRecepcionar,         TMetodo::tmConsultarLote,
+    TMetodo::tmConsultarNFSePorRps, TMetodo::tmConsultarNFSePorFaixa,
+    TMetodo::tmConsultarNFSeServicoPrestado, TMetodo::tmConsultarNFSeServicoTomado,
+    TMetodo::tmCancelarNFSe,        TMetodo::tmGerar,
+    TMetodo::tmRecepcionarSincrono, TMetodo::tmSubstituirNFSe};
+
+bool VaiNoServicoVersa(TMetodo AMetodo) {
+  return std::find(std::begin(kMetodosNoServicoVersa), std::end(kMetodosNoServicoVersa), AMetodo) !=
+         std::end(kMetodosNoServicoVersa);
+}
+
+// The text with every ` xmlns="<ADe>"` made ` xmlns="<APara>"`.
+std::string TrocarDeclaracaoPadraoVersa(std::string AXml, const std::string& ADe, const std::string& APara) {
+  if (ADe == APara) return AXml;
+  const std::string de = " xmlns=\"" + ADe + "\"";
+  const std::string para = " xmlns=\"" + APara + "\"";
+  for (size_t p = AXml.find(de); p != std::string::npos; p = AXml.find(de, p + para.size())) AXml.replace(p, de.size(), para);
+  return AXml;
+}
+
+}  // namespace
+
+std::string EnderecoDoServicoVersaTecnologia(TOrvoNFSeX& AOwner) {
+  std::string base;
+  std::string versao = "2.00";
+  if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
+    base = p->ConfigGeral().Params.ValorParametro(EmProducaoAgora(AOwner) ? "URLProducao" : "URLHomologacao");
+    versao = p->ConfigWebServices().VersaoDados;
+  }
+  return base + CaminhoDaVersaoVersa(versao);
+}
+
+// ---- Writers ---------------------------------------------------------------------------------------
+
+void TNFSeW_VersaTecnologia200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss =
+      NrOcorrOutrasRet = NrOcorrDescIncond = NrOcorrDescCond = 1;
+  NrOcorrRespRetencao = 1;
+  NrOcorrCodigoPaisServico = 1;
+  NrOcorrRazaoSocialInterm = 1;
+}
+
+void TNFSeW_VersaTecnologia201::AjustarOpcoesGravacao() {
+  TNFSeW_VersaTecnologia200::AjustarOpcoesGravacao();
+  NrOcorrRespRetencao = 0;
+  NrOcorrValorDeducoes = 1;
+  TagTomador = "TomadorServico";
+}
+
+TNFSeWClass::TNode TNFSeW_VersaTecnologia201::GravarValores() {
+  TValores& v = NFSe->Servico.Valores;
+  // The city takes the withheld amount as the ISS amount of a note that gives none.
+  if (v.ValorIss == 0 && v.ValorIssRetido > 0) v.ValorIss = v.ValorIssRetido;
+  return TNFSeW_VersaTecnologia200::GravarValores();
+}
+
+void TNFSeW_VersaTecnologia204::AjustarOpcoesGravacao() {
+  TNFSeW_VersaTecnologia200::AjustarOpcoesGravacao();
+  DivAliq100 = false;
+  FormatoAliq = TOrvoTipoCampo::tcDe4;
+  NrOcorrCodigoPaisServico = -1;
+  NrOcorrValTotTrib = 1;
+  TagTomador = "TomadorServico";
+}
+
+TNFSeWClass::TNode TNFSeW_VersaTecnologia204::GravarServico() {
+  using enum TOrvoTipoCampo;
+  TNode no = NovoElemento("Servico");
+  no->AppendChild(GravarValores());
+  if (!GerarTagServicos) return no;
+  const TDadosServico& s = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  int32_t naoExigibilidade = 0;
+  if (!rtl::TryStrToInt(s.IdentifNaoExigibilidade, naoExigibilidade)) naoExigibilidade = 0;
+  no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
+                              p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
+  no->AppendChild(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
+                              p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
+  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
+                              AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
+                              "Item da Lista de Servico"));
+  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE),
+                              foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
+  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
+                              s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
+  no->AppendChild(GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
+  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
+                              ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
+  no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
+                              foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
+  no->AppendChild(GravarCodigoPaisServico());
+  no->AppendChild(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
+                              static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
+                              rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
+  no->AppendChild(GerarCampo(tcInt, "#36", "IdentifNaoExigibilidade", 1, 4, 1, naoExigibilidade,
+                              "Identificacao da Nao Exigibilidade"));
+  no->AppendChild(GerarCampo(tcStr, "#37", "OutrasInformacoes", 0, 255, ocorr(NrOcorrOutrasInformacoes_2),
+                              ComQuebraDoProvedor(NFSe->OutrasInformacoes), "Outras Informacoes"));
+  no->AppendChild(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
+                              "Municipio de Incidencia"));
+  no->AppendChild(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
+                              "Numero do Processo"));
+  no->AppendChild(GerarCampo(tcStr, "#40", "InfAdicional", 1, 255, ocorr(NrOcorrInfAdicional), s.InfAdicional,
+                              "Informacao Adicional"));
+  no->AppendChild(GravarListaItensServico());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_VersaTecnologia204::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = TNFSeW_VersaTecnologia200::GravarInfDeclaracaoPrestacaoServico();
+  if (no && Owner().ConfigGeral().Params.TemParametro(kParamIBSCBSVersa) && GerarGrupoIBSCBSIpm(NFSe->IBSCBS))
+    no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
+  return no;
+}
+
+// ---- Client ----------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceVersaTecnologia200::TOrvoNFSeXWebserviceVersaTecnologia200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                               const std::string& AURL,
+                                                                               const std::string& AMethod,
+                                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaVersaTecnologia(AOwner)) {}
+
+// ---- 2.00 --------------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().UseCertificateHTTP = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.00";
+  ws.VersaoAtrib = "2.00";
+  UsarSchemaUnico("nfse.xsd");
+}
+
+bool TOrvoNFSeProviderVersaTecnologia200::GeraGrupoIBSCBS() { return ConfigGeral().Params.TemParametro(kParamIBSCBSVersa); }
+
+void TOrvoNFSeProviderVersaTecnologia200::UsarNameSpacesDoMunicipio(const std::string& ASchema) {
+  const TConfigWebServices& ws = ConfigWebServices();
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(InfoDoAmbienteAgora(*this, Owner()).NameSpace);
+  // A municipality whose table names no XML namespace keeps the layout's (and nothing is swapped).
+  if (!ws.Producao.XMLNameSpace.empty()) UsarNameSpaceUnico(ws.Producao.XMLNameSpace);
+  UsarSchemaUnico(ASchema);
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia200::PastaDoMunicipio() {
+  return foundation::PastaComBarra(TOrvoNFSeProviderABRASFv2::GetSchemaPath()) + ConfigGeral().CodIBGE + "/";
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia200::NameSpaceDoServico() {
+  std::string servico = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  if (ConfigWebServices().VersaoDados == "2.01") {
+    constexpr std::string_view kCaminho = "/webservice";
+    const size_t p = servico.find(kCaminho);
+    if (p != std::string::npos) servico.erase(p, kCaminho.size());
+  }
+  return servico;
+}
+
+bool TOrvoNFSeProviderVersaTecnologia200::TrocaNameSpace() {
+  const std::string& xml = ConfigWebServices().Producao.XMLNameSpace;
+  return ConfigWebServices().VersaoDados != "2.00" && !xml.empty() && ConfigMsgDados().XmlRps.xmlns == xml;
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia200::AssinarTexto(const std::string& AXml, const std::string& AIdDoc,
+                                                              const std::string& ADocElemento, const std::string& AInf,
+                                                              const std::string& AIdAttr) {
+  const std::string texto =
+      TrocaNameSpace()
+          ? TrocarDeclaracaoPadraoVersa(AXml, ConfigWebServices().Producao.XMLNameSpace, NameSpaceDoServico())
+          : AXml;
+  return TOrvoNFSeProviderABRASFv2::AssinarTexto(texto, AIdDoc, ADocElemento, AInf, AIdAttr);
+}
+
+void TOrvoNFSeProviderVersaTecnologia200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (!TrocaNameSpace() || !VaiNoServicoVersa(AMetodo)) {
+    TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+    return;
+  }
+  const std::string xml = ConfigWebServices().Producao.XMLNameSpace;
+  const std::string servico = NameSpaceDoServico();
+  const std::string enviado = TrocarDeclaracaoPadraoVersa(Response.ArquivoEnvio, xml, servico);
+  Response.ArquivoEnvio = TrocarDeclaracaoPadraoVersa(enviado, servico, xml);
+  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+  Response.ArquivoEnvio = enviado;
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia200::ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) {
+  switch (t) {
+    case TnfseResponsavelRetencao::rtTomador: return "1";
+    case TnfseResponsavelRetencao::rtPrestador: return "2";
+    default: return {};
+  }
+}
+
+TnfseResponsavelRetencao TOrvoNFSeProviderVersaTecnologia200::StrToResponsavelRetencao(bool& ok, std::string_view s) {
+  ok = true;
+  if (s == "2") return TnfseResponsavelRetencao::rtPrestador;
+  if (s.empty()) return TnfseResponsavelRetencao::rtNenhum;
+  ok = s == "1";
+  return TnfseResponsavelRetencao::rtTomador;
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia200::ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) {
+  switch (t) {
+    case TnfseResponsavelRetencao::rtTomador: return "1 - Tomador";
+    case TnfseResponsavelRetencao::rtPrestador: return "2 - Prestador";
+    default: return {};
+  }
+}
+
+// ---- 2.01, 2.02, 2.04 --------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderVersaTecnologia201::ConfigurarProvedor() {
+  TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.01";
+  ws.VersaoAtrib = "201";
+  UsarNameSpacesDoMunicipio("nfse_v201.xsd");
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia201::GetSchemaPath() { return PastaDoMunicipio(); }
+
+void TOrvoNFSeProviderVersaTecnologia201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                                     TNFSeParamsResponse& Params) {
+  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
+}
+
+void TOrvoNFSeProviderVersaTecnologia202::ConfigurarProvedor() {
+  TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "202";
+  UsarNameSpacesDoMunicipio("nfse_v202.xsd");
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia202::GetSchemaPath() { return PastaDoMunicipio(); }
+
+void TOrvoNFSeProviderVersaTecnologia204::ConfigurarProvedor() {
+  TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
+  ConfigAssinar().CancelarNFSe = false;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.04";
+  ws.VersaoAtrib = "204";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  if (GeraGrupoIBSCBS()) {
+    ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+    UsarSchemaUnico("nfse.xsd");
+  } else {
+    UsarNameSpacesDoMunicipio("nfse_v204.xsd");
+  }
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia204::GetSchemaPath() {
+  return GeraGrupoIBSCBS() ? TOrvoNFSeProviderABRASFv2::GetSchemaPath() : PastaDoMunicipio();
+}
+
+void TOrvoNFSeProviderVersaTecnologia204::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                                     TNFSeParamsResponse& Params) {
+  TNFSeParamsResponse semAtributos = Params;
+  semAtributos.IdAttr.clear();
+  Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, semAtributos, Params.Prefixo2);
+}
+
+}  // namespace orvo::nfse

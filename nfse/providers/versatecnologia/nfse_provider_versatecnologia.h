@@ -1,0 +1,165 @@
+// nfse/providers/versatecnologia/nfse_provider_versatecnologia.h — the VersaTecnologia providers
+// (ABRASF 2.00, 2.01, 2.02 and 2.04).
+//
+// One SOAP 1.1 client serves the four versions: the operations are "ns1:<operation>Request" with
+// the header and the message escaped; "ns1" is bound to "http://" + the service address +
+// "/nfse.wsdl", the SOAP action is "http://" + that address + "/servicos#" (2.04: "/nfse.wsdl/")
+// + the operation. The service address is the municipality's Params "URLProducao" or
+// "URLHomologacao" (by environment, without scheme) followed by the version's path ("/webservice"
+// for 2.01, "/webservices/2.02", "/webservices/2.04", nothing for 2.00); the requests still go to
+// the operation addresses of the municipality table.
+//
+// The messages of 2.01, 2.02 and 2.04 (2.04 without "GerarGrupoIBSCBS") are written and checked
+// in the municipality's XML namespace, and sent in the web-service namespace (2.01: its first
+// "/webservice" taken out). The swap works on the text, never re-serialising a signed document;
+// each part is signed already in the namespace it is sent in, so the city verifies the bytes it
+// receives. The schemas of those versions lie in a folder per
+// municipality (the version's folder followed by the IBGE code).
+#pragma once
+#include <memory>
+#include <string>
+#include <string_view>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// Rates divided by 100 unless "NaoDividir100"; every value of the Valores group written; the
+// withholding party, the service country and the intermediary's name always written.
+class TNFSeW_VersaTecnologia200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_VersaTecnologia200"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+// The deductions always written, the withholding party when filled, the taker as "TomadorServico".
+// A note with no ISS amount but an ISS withheld is given the withheld amount as its ISS amount (in
+// the note itself, which keeps it).
+class TNFSeW_VersaTecnologia201 : public TNFSeW_VersaTecnologia200 {
+ public:
+  using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
+  std::string ClassName() const override { return "TNFSeW_VersaTecnologia201"; }
+  void AjustarOpcoesGravacao() override;
+  TNode GravarValores() override;
+};
+
+class TNFSeW_VersaTecnologia202 : public TNFSeW_VersaTecnologia200 {
+ public:
+  using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
+  std::string ClassName() const override { return "TNFSeW_VersaTecnologia202"; }
+};
+
+// Rates as given with four decimals, no service country, the total of taxes, the taker as
+// "TomadorServico"; with "GerarGrupoIBSCBS" the IBS/CBS group closes the declaration when the
+// note has IBS/CBS data.
+class TNFSeW_VersaTecnologia204 : public TNFSeW_VersaTecnologia200 {
+ public:
+  using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
+  std::string ClassName() const override { return "TNFSeW_VersaTecnologia204"; }
+  void AjustarOpcoesGravacao() override;
+  // The city's order: CodigoNbs before Discriminacao, IdentifNaoExigibilidade after
+  // ExigibilidadeISS; no second CodigoTributacaoMunicipio, Discriminacao or CodigoMunicipio and no
+  // CodigoServicoNacional.
+  TNode GravarServico() override;
+  TNode GravarInfDeclaracaoPrestacaoServico() override;
+};
+
+class TNFSeR_VersaTecnologia200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_VersaTecnologia201 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_VersaTecnologia202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_VersaTecnologia204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+class TOrvoNFSeXWebserviceVersaTecnologia200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceVersaTecnologia200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                         const std::string& AMethod, const std::string& AMimeType);
+};
+
+// The service address of the component's environment and version, without scheme.
+std::string EnderecoDoServicoVersaTecnologia(TOrvoNFSeX& AOwner);
+
+class TOrvoNFSeProviderVersaTecnologia200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_VersaTecnologia200, TNFSeR_VersaTecnologia200,
+                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // The messages in the municipality's XML namespace are checked in it and go in the web-service
+  // namespace.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+
+  // "1" the taker, "2" the provider; the intermediary and nobody have no code.
+  std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) override;
+  TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override;
+  std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) override;
+
+ protected:
+  // Whether the municipality asks for the IBS/CBS group (2.04 in the layout's namespace).
+  bool GeraGrupoIBSCBS();
+  // The settings of the versions that write in the municipality's XML namespace.
+  void UsarNameSpacesDoMunicipio(const std::string& ASchema);
+  // The version's folder followed by the municipality's IBGE code.
+  std::string PastaDoMunicipio();
+  // The web-service namespace of the environment in force (2.01: its first "/webservice" out).
+  std::string NameSpaceDoServico();
+  // Whether the messages are written in the municipality's XML namespace and go in the
+  // web-service namespace (2.01, 2.02, and 2.04 without "GerarGrupoIBSCBS").
+  bool TrocaNameSpace();
+  // Every part is signed already in the web-service namespace: a namespace changed after signing
+  // would change the canonical form of the signed elements, and the city could not verify them.
+  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                           const std::string& AInf, const std::string& AIdAttr) override;
+};
+
+class TOrvoNFSeProviderVersaTecnologia201
+    : public TProvedorDeClasses<TOrvoNFSeProviderVersaTecnologia200, TNFSeW_VersaTecnologia201, TNFSeR_VersaTecnologia201,
+                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  std::string GetSchemaPath() override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
+  // No namespace repeated on InfPedidoCancelamento; the configured municipality.
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+class TOrvoNFSeProviderVersaTecnologia202
+    : public TProvedorDeClasses<TOrvoNFSeProviderVersaTecnologia200, TNFSeW_VersaTecnologia202, TNFSeR_VersaTecnologia202,
+                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  std::string GetSchemaPath() override;
+};
+
+class TOrvoNFSeProviderVersaTecnologia204
+    : public TProvedorDeClasses<TOrvoNFSeProviderVersaTecnologia200, TNFSeW_VersaTecnologia204, TNFSeR_VersaTecnologia204,
+                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The municipality's folder; with "GerarGrupoIBSCBS" the version's folder.
+  std::string GetSchemaPath() override;
+  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
+  // As 2.01, with no attribute on InfPedidoCancelamento.
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+};
+
+}  // namespace orvo::nfse

@@ -7,34 +7,10 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/sudoeste/nfse_provider_sudoeste.h"
 
 namespace orvo::nfse {
 namespace {
-
-// "def:<Operation>" with the header and the message escaped; the answer in "<Operation>Return".
-#define MODERNIZACAOPUBLICA_OPERACAO(metodo, nome, resposta)                                      \
-  TOperacaoCliente {                                                                              \
-    TMetodo::metodo, "def:" nome, TLocalNameSpace::Envelope, "", "Nfsecabecmsg", "Nfsedadosmsg", \
-        TEmpacotamento::Escapado, { nome "Return", resposta }                                    \
-  }
-
-const TOperacaoCliente kOperacoesModernizacaoPublica[] = {
-    MODERNIZACAOPUBLICA_OPERACAO(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono",
-                                 "EnviarLoteRpsSincronoResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmGerar, "GerarNfse", "GerarNfseResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
-                                 "ConsultarNfseServicoPrestadoResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
-                                 "ConsultarNfseServicoTomadoResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
-    MODERNIZACAOPUBLICA_OPERACAO(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"),
-};
-
-#undef MODERNIZACAOPUBLICA_OPERACAO
 
 constexpr TPassoLimpeza kLimpezaModernizacaoPublica[] = {
     {TTipoPassoLimpeza::ConteudoBody},         {TTipoPassoLimpeza::TraduzirEntidades},
@@ -42,7 +18,8 @@ constexpr TPassoLimpeza kLimpezaModernizacaoPublica[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kTabelaModernizacaoPublica{kOperacoesModernizacaoPublica, "", kLimpezaModernizacaoPublica};
+// The operations of the "def" service shared with Sudoeste; the answer cleaned without its marks.
+const TTabelaCliente kTabelaModernizacaoPublica{OperacoesDefAbrasf2(), "", kLimpezaModernizacaoPublica};
 
 }  // namespace
 

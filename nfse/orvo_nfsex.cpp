@@ -68,6 +68,8 @@
 #include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
 #include "nfse/providers/sigep/nfse_provider_sigep.h"
 #include "nfse/providers/sudoeste/nfse_provider_sudoeste.h"
+#include "nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica.h"
+#include "nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica_api.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
@@ -175,6 +177,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
+    RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");
+    RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublicaAPIPropria>(
+        "TOrvoNFSeProviderModernizacaoPublicaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSigep200>("TOrvoNFSeProviderSigep200");
     RegistrarProvedor<TOrvoNFSeProviderSiapSistemas203>("TOrvoNFSeProviderSiapSistemas203");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF>("TOrvoNFSeProviderISSDSF");

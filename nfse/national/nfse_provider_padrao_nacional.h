@@ -134,5 +134,7 @@ std::string CodigoServicoFormatadoNacional(std::string_view ACodigo);
 // A member ending in "GZipB64" unpacked: Base64, gunzip, then "&amp;lt;"/"&lt;" made "[" and
 // "&amp;gt;"/"&gt;" made "]".
 std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64 = 1);
+// Every "&amp;lt;"/"&lt;" of the text made "[" and every "&amp;gt;"/"&gt;" made "]".
+std::string ColchetesNoXmlNacional(std::string AXml);
 
 }  // namespace orvo::nfse

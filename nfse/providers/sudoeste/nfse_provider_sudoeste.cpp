@@ -63,6 +63,8 @@ std::string TextoDeUmSudoeste(const dfe::TOrvoXmlNode* ANo, std::string_view AUm
 
 }  // namespace
 
+std::span<const TOperacaoCliente> OperacoesDefAbrasf2() { return kOperacoesSudoeste; }
+
 // ---- The writers ---------------------------------------------------------------------------------
 
 void TNFSeW_Sudoeste202::AjustarOpcoesGravacao() {

@@ -7,6 +7,7 @@
 // taken out before the entities are decoded. Reply messages are always errors, read from "Erro"
 // items under either of the service's two sets of names.
 #pragma once
+#include <span>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -18,6 +19,11 @@ namespace orvo::nfse {
 
 // The service's generic namespace, bound to "def".
 inline constexpr const char* DefaultNamespace = "http://DefaultNamespace";
+
+// The ten ABRASF 2.0x operations as "def:<Operation>" with an empty action, the header in
+// "Nfsecabecmsg" and the message in "Nfsedadosmsg", both escaped, the answer in
+// "<Operation>Return": Sudoeste's, and ModernizacaoPublica's 2.02 service too.
+std::span<const TOperacaoCliente> OperacoesDefAbrasf2();
 
 class TNFSeW_Sudoeste202 : public TNFSeW_ABRASFv2 {
  public:

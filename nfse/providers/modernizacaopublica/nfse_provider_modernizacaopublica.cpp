@@ -1,0 +1,73 @@
+// nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica.cpp — ModernizacaoPublica's
+// ABRASF 2.02 settings, RPS identifier, reply messages and client table.
+#include "nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica.h"
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/sudoeste/nfse_provider_sudoeste.h"
+
+namespace orvo::nfse {
+namespace {
+
+constexpr TPassoLimpeza kLimpezaModernizacaoPublica[] = {
+    {TTipoPassoLimpeza::ConteudoBody},         {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},         {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+// The operations of the "def" service shared with Sudoeste; the answer cleaned without its marks.
+const TTabelaCliente kTabelaModernizacaoPublica{OperacoesDefAbrasf2(), "", kLimpezaModernizacaoPublica};
+
+}  // namespace
+
+void TNFSeW_ModernizacaoPublica202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  GerarIDRps = true;
+}
+
+void TNFSeW_ModernizacaoPublica202::DefinirIdRps() {
+  const TIdentificacaoRps& id = NFSe->IdentificacaoRps;
+  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(id.Numero) + id.Serie + Owner().TipoRPSToStr(id.Tipo);
+}
+
+TOrvoNFSeXWebserviceModernizacaoPublica202::TOrvoNFSeXWebserviceModernizacaoPublica202(
+    TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+    const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaModernizacaoPublica,
+                                   std::string(" xmlns:def=\"") + kModernizacaoPublicaNameSpace + "\"") {}
+
+void TOrvoNFSeProviderModernizacaoPublica202::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.UseCertificateHTTP = false;
+  g.CancPreencherMotivo = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "2.02";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  UsarSchemaUnico("nfse_v202.xsd");
+  ConfigSchemas().Validar = true;
+}
+
+void TOrvoNFSeProviderModernizacaoPublica202::LerListaMensagens(const dfe::TOrvoXmlNode* ANode,
+                                                                TNFSeWebserviceResponse& Response,
+                                                                const std::string& AListTag,
+                                                                const std::string& /*AMessageTag*/) {
+  if (!ANode) return;
+  const dfe::TOrvoXmlNode* lista = dfe::resposta::Filho(ANode, AListTag);
+  if (!lista) lista = ANode;
+  for (const dfe::TOrvoXmlNode* erro : lista->Childrens().FindAllAnyNs("Erro")) {
+    TNFSeEventoCollectionItem m;
+    m.Codigo = dfe::resposta::Texto(erro, "ErroID");
+    m.Descricao = dfe::resposta::Texto(erro, "ErroMensagem");
+    m.Correcao = dfe::resposta::Texto(erro, "ErroSolucao");
+    GuardarMensagemRetorno(Response.Erros, m);
+  }
+}
+
+}  // namespace orvo::nfse

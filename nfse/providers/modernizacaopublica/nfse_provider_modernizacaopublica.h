@@ -1,0 +1,60 @@
+// nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica.h — the ModernizacaoPublica
+// provider on ABRASF 2.02: its RPS writer, reader, web-service client and provider.
+//
+// Versions "2.02" with the header rebuilt for them; no client certificate; the cancellation
+// reason required; the RPS, the batch, the cancellation and the unit RPS signed; every message
+// checked against the one schema "nfse_v202.xsd". The RPS Id is "rps" + the number's digits + the
+// series + the type code.
+//
+// Each operation goes over SOAP 1.1 with an empty action as "def:<Operation>" ("def" declared on
+// the envelope as the service's default namespace) holding "Nfsecabecmsg" and "Nfsedadosmsg", both
+// escaped; the answer comes escaped in "<Operation>Return". Every "Erro" of a reply's message list
+// is an error, never an alert.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The service's default namespace, bound to "def".
+inline constexpr const char* kModernizacaoPublicaNameSpace = "http://DefaultNamespace";
+
+class TNFSeW_ModernizacaoPublica202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_ModernizacaoPublica202"; }
+  void AjustarOpcoesGravacao() override;
+  void DefinirIdRps() override;
+};
+
+class TNFSeR_ModernizacaoPublica202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_ModernizacaoPublica202"; }
+};
+
+class TOrvoNFSeXWebserviceModernizacaoPublica202
+    : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceModernizacaoPublica202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                             const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderModernizacaoPublica202
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ModernizacaoPublica202,
+                                TNFSeR_ModernizacaoPublica202, TOrvoNFSeXWebserviceModernizacaoPublica202> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // Every "Erro" child of the list (the element itself without a list) is one error: code, text
+  // and correction from "ErroID", "ErroMensagem" and "ErroSolucao".
+  void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                         const std::string& AListTag, const std::string& AMessageTag) override;
+};
+
+}  // namespace orvo::nfse

@@ -251,7 +251,9 @@ enum TOrvoECFTipoDocumento {
 using TOrvoECFTipoDocumentoSet = rtl::EnumSet<TOrvoECFTipoDocumento>;
 
 enum TOrvoECFFinalizaArqMFD { finMF, finMFD, finTDM, finRZ, finRFD, finNFP, finNFPTDM, finSintegra, finSPED };
-enum TOrvoECFTipoContador { tpcCOO, tpcCRZ };
+// A fixed underlying type: a counter type read from outside as a number may hold any value, and a
+// driver refuses the ones it does not know.
+enum TOrvoECFTipoContador : int { tpcCOO, tpcCRZ };
 enum TOrvoECFTipoDownloadMFD { tdmfdTotal, tdmfdData, tdmfdCOO };
 enum TOrvoECFTipoBilhete {
   tbRodIntermun,

@@ -95,6 +95,8 @@ inline void PrepararComponenteMunicipal(TOrvoNFSeX& ANFSe, const fs::path& APast
   c.Geral().Emitente.CNPJ = "11.222.333/0001-81";
   c.Geral().Emitente.InscMun = AInscMun;
   c.Geral().SetCodigoMunicipio(ACodigoIBGE);
+  // The test city answers at once: the pauses between batch-situation queries are not waited.
+  ANFSe.Espera.Dormir = [](int) {};
 }
 
 // The component of a shop of the table's municipality (the test company, municipal registration

@@ -82,31 +82,10 @@ void TOrvoNFSeProviderRLZ::ConfigurarProvedor() {
   ConfigSchemas().Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderRLZ::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_RLZ>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderRLZ::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_RLZ>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderRLZ::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceRLZ>(*this, Owner(), AMetodo, "text/xml");
-}
-
 void TOrvoNFSeProviderRLZ::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
   TNotasFiscais& notas = Owner().NotasFiscais();
   const int quantidade = notas.Count();
-  if (quantidade == 0) AdicionarErroProprio(Response, Cod002, Desc002);
-  if (quantidade > Response.MaxRps)
-    AdicionarErroProprio(Response, Cod003,
-                         "Conjunto de RPS transmitidos (máximo de " + std::to_string(Response.MaxRps) + " RPS)" +
-                             " excedido. Quantidade atual: " + std::to_string(quantidade));
-  if (Response.Erros.Count() > 0) return;
+  if (!ConferirLoteUnitario(Response, quantidade)) return;
 
   const TConfigMsgDados& m = ConfigMsgDados();
   const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";

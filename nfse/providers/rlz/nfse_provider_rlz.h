@@ -25,6 +25,8 @@
 #include "nfse/national/nfse_w_padrao_nacional.h"
 #include "nfse/providers/nfse_abrasf2_chamada.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
+#include "nfse/providers/rlz/nfse_r_rlz.h"
+#include "nfse/providers/rlz/nfse_w_rlz.h"
 
 namespace orvo::nfse {
 
@@ -39,14 +41,12 @@ class TOrvoNFSeXWebserviceRLZ : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWe
                           const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderRLZ : public TOrvoNFSeProviderProprio {
+class TOrvoNFSeProviderRLZ
+    : public TProvedorDeClasses<TOrvoNFSeProviderProprio, TNFSeW_RLZ, TNFSeR_RLZ, TOrvoNFSeXWebserviceRLZ> {
  public:
-  using TOrvoNFSeProviderProprio::TOrvoNFSeProviderProprio;
+  using TProvedorDeClasses::TProvedorDeClasses;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
   // "X002" without notes, "X003" over the maximum of the mode (one in unit mode); each "nota"
   // written, made UTF-8 and line-break free, saved, and sent as it is (no wrapping element).

@@ -25,6 +25,13 @@ using namespace orvo::nfse;
 
 constexpr int kNotasRLZBench = 500;
 
+// The plain ABRASF 2.0x layout; no service is called.
+class TProvedorAbrasf2SemServicoRLZ : public teste::TProvedorAbrasf2SoEmissao {
+ public:
+  using TProvedorAbrasf2SoEmissao::TProvedorAbrasf2SoEmissao;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo) override { return nullptr; }
+};
+
 // A folder of its own under /dev/shm, removed at the end.
 class TPastaEmMemoriaRLZ {
  public:
@@ -109,7 +116,7 @@ void BM_ConsultaLoteAbrasf2De500CompNfse(benchmark::State& state) {
   TOrvoNFSeX componente;
   teste::PrepararComponenteDaBancada(componente, TVersaoNFSe::ve200, dados, dados);
   SalvarEm(componente, pasta.Caminho());
-  auto provedor = TOrvoNFSeXProvider::Criar<teste::TProvedorAbrasf2SoEmissao>(&componente);
+  auto provedor = TOrvoNFSeXProvider::Criar<TProvedorAbrasf2SemServicoRLZ>(&componente);
   componente.DefinirProvider(provedor);
   std::string resposta = "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Situacao>4"
                          "</Situacao><ListaNfse>";

@@ -17,6 +17,7 @@
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/rlz/nfse_r_rlz.h"
 #include "nfse/providers/rlz/nfse_w_rlz.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -376,6 +377,28 @@ TEST_F(RLZNaPrefeitura, TheMonthQuery) {
   nfse.ConsultarNFSe();
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSe()), (Mensagens{{"X108", "Número da NFSe não informado."}}));
   EXPECT_TRUE(cidade.NadaRecebido());
+}
+
+// The reader refuses an empty text and a text without a root with its own two texts.
+TEST_F(RLZNaPrefeitura, TheReaderRefusesEmptyTexts) {
+  Preparar();
+  const struct {
+    const char* texto;
+    const char* erro;
+  } casos[] = {{"", "Arquivo xml não carregado."}, {"   ", "Arquivo xml vazio."}};
+  for (const auto& c : casos) {
+    TNFSe n;
+    TNFSeR_RLZ leitor(Provedor());
+    leitor.NFSe = &n;
+    leitor.Arquivo = c.texto;
+    std::string mensagem;
+    try {
+      leitor.LerXml();
+    } catch (const std::exception& e) {
+      mensagem = e.what();
+    }
+    EXPECT_EQ(mensagem, c.erro) << "[" << c.texto << "]";
+  }
 }
 
 // The class by version and own-API flag (the flag counts, as for every provider, below layout 1.02).

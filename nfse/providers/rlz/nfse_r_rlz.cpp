@@ -1,8 +1,6 @@
 // nfse/providers/rlz/nfse_r_rlz.cpp — RLZ's returned "nota" into the note.
 #include "nfse/providers/rlz/nfse_r_rlz.h"
 
-#include <stdexcept>
-
 #include "foundation/util_strings.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "platform/rtl/integer_text.h"
@@ -10,16 +8,9 @@
 namespace orvo::nfse {
 
 bool TNFSeR_RLZ::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  Arquivo = NormatizarXml(Arquivo);
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-  const bool ok = LerXmlNfse(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
+  bool ok = true;
+  LerDocumentoProprio(nullptr, [](const std::string&) { return TtpXML::txmlNFSe; },
+                      [&](TNode ARaiz) { ok = LerXmlNfse(ARaiz); });
   return ok;
 }
 

@@ -21,6 +21,8 @@
 #include "nfse/providers/issjoinville/nfse_provider_issjoinville.h"
 #include "nfse/providers/issportovelho/nfse_provider_issportovelho.h"
 #include "nfse/providers/issvitoria/nfse_provider_issvitoria.h"
+#include "nfse/providers/issgoiania/nfse_provider_issgoiania.h"
+#include "nfse/providers/rlz/nfse_provider_rlz.h"
 #include "nfse/providers/libre/nfse_provider_libre.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
@@ -231,6 +233,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderISSLegal203>("TOrvoNFSeProviderISSLegal203");
     RegistrarProvedor<TOrvoNFSeProviderLink3200>("TOrvoNFSeProviderLink3200");
     RegistrarProvedor<TOrvoNFSeProviderISSVitoria200>("TOrvoNFSeProviderISSVitoria200");
+    RegistrarProvedor<TOrvoNFSeProviderISSGoiania200>("TOrvoNFSeProviderISSGoiania200");
+    RegistrarProvedor<TOrvoNFSeProviderRLZ>("TOrvoNFSeProviderRLZ");
+    RegistrarProvedor<TOrvoNFSeProviderRLZ203>("TOrvoNFSeProviderRLZ203");
+    RegistrarProvedor<TOrvoNFSeProviderRLZAPIPropria>("TOrvoNFSeProviderRLZAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderISSPortoVelho200>("TOrvoNFSeProviderISSPortoVelho200");
     RegistrarProvedor<TOrvoNFSeProviderLibre204>("TOrvoNFSeProviderLibre204");
     RegistrarProvedor<TOrvoNFSeProviderISSJoinville204>("TOrvoNFSeProviderISSJoinville204");

@@ -171,25 +171,15 @@ void TOrvoNFSeProviderPublicSoft203::MontarPedidoEmissao(TNFSeEmiteResponse& Res
 
 void TOrvoNFSeProviderPublicSoft203::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response,
                                                            TNFSeParamsResponse& Params) {
-  const std::string& p = Params.Prefixo;
-  const std::string& t = Params.Prefixo2;
   const TmodoEnvio modo = Response.ModoEnvio;
-  if (modo != TmodoEnvio::meLoteAssincrono && modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meTeste) {
-    Response.ArquivoEnvio = "<" + p + Params.TagEnvio + ">" + Params.Xml + "</" + p + Params.TagEnvio + ">";
-    return;
-  }
-  std::string nameSpace = Params.NameSpace;
-  while (!nameSpace.empty() && nameSpace.front() == ' ') nameSpace.erase(0, 1);
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  std::string prestador = "<" + t + "CpfCnpj>" + MontarTagCnpjCpf(emitente.CNPJ, t) + "</" + t + "CpfCnpj>" +
-                          MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t);
-  if (ConfigMsgDados().GerarPrestadorLoteRps) prestador = "<" + t + "Prestador>" + prestador + "</" + t + "Prestador>";
-  Response.ArquivoEnvio = "<" + p + Params.TagEnvio + " " + nameSpace + ">" + "<" + p + "LoteRps" + Params.Versao +
-                          ">" + "<" + t + "NumeroLote>" + EscaparValorAbrasf(Response.NumeroLote) + "</" + t +
-                          "NumeroLote>" + prestador + "<" + t + "QuantidadeRps>" +
-                          std::to_string(Owner().NotasFiscais().Count()) + "</" + t + "QuantidadeRps>" + "<" + t +
-                          "ListaRps>" + Params.Xml + "</" + t + "ListaRps>" + "</" + p + "LoteRps>" + "</" + p +
-                          Params.TagEnvio + ">";
+  if (modo != TmodoEnvio::meLoteAssincrono && modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meTeste)
+    // The unit root without a namespace.
+    Params.NameSpace.clear();
+  // The batch as the layout's (the namespace text after one blank, the values escaped), its
+  // "LoteRps" with the version alone.
+  Params.NameSpace2.clear();
+  Params.IdAttr.clear();
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(Response, Params);
 }
 
 void TOrvoNFSeProviderPublicSoft203::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {

@@ -79,6 +79,8 @@ struct CidadePublicSoft {
     e.WSUser = "loja";
     e.WSSenha = kCodigoCidade;
     e.WSChaveAcesso = kChaveAcesso;
+    // A registration holding a markup character: it must reach the city escaped.
+    e.InscMun = "123&45";
     rotas.Token(Caminho("gerar-token"), [this](const RecordedRequest& r) {
       std::string motivo = CabecalhosDaCidade(r);
       if (motivo.empty() && r.Header("token") != kChaveAcesso) motivo = "token \"" + r.Header("token") + "\" is not the access key";
@@ -207,6 +209,8 @@ TEST(PublicSoftNaPrefeitura, EachEmissionModeGoesToItsPath) {
     const std::string mensagem = c.comDeclaracao ? corpos[0].substr(std::string(kDeclaracao).size()) : corpos[0];
     EXPECT_EQ(mensagem.rfind(c.inicio, 0), 0u) << mensagem;
     EXPECT_NE(mensagem.find("<RazaoSocial>Joao &amp; Filhos Ltda</RazaoSocial>"), std::string::npos) << mensagem;
+    EXPECT_EQ(mensagem.find("<InscricaoMunicipal>123&amp;45</InscricaoMunicipal>") != std::string::npos, !unitario)
+        << mensagem;
   }
 }
 

@@ -72,6 +72,8 @@
 #include "nfse/providers/sudoeste/nfse_provider_sudoeste.h"
 #include "nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica.h"
 #include "nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica_api.h"
+#include "nfse/providers/publicsoft/nfse_provider_publicsoft.h"
+#include "nfse/providers/geisweb/nfse_provider_geisweb.h"
 #include "nfse/providers/webfisco/nfse_provider_webfisco.h"
 #include "nfse/providers/facundo/nfse_provider_facundo.h"
 #include "nfse/providers/fgmaiss/nfse_provider_fgmaiss.h"
@@ -182,6 +184,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublicaAPIPropria>(
         "TOrvoNFSeProviderModernizacaoPublicaAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderPublicSoft203>("TOrvoNFSeProviderPublicSoft203");
+    RegistrarProvedor<TOrvoNFSeProviderGeisWeb>("TOrvoNFSeProviderGeisWeb");
     RegistrarProvedor<TOrvoNFSeProviderSigep200>("TOrvoNFSeProviderSigep200");
     RegistrarProvedor<TOrvoNFSeProviderSiapSistemas203>("TOrvoNFSeProviderSiapSistemas203");
     RegistrarProvedor<TOrvoNFSeProviderISSDSF>("TOrvoNFSeProviderISSDSF");

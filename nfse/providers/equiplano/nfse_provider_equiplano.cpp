@@ -2,6 +2,9 @@
 // reply readers, the stored form of its NFS-e and its client table.
 #include "nfse/providers/equiplano/nfse_provider_equiplano.h"
 
+#include <functional>
+#include <optional>
+
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
@@ -84,6 +87,19 @@ void LerRespostaEquiplano(TNFSeWebserviceResponse& Response, const std::function
     if (raiz && raiz->LocalName() == "return" && raiz->Childrens().Count() > 0) raiz = raiz->Childrens().Item(0);
     ALer(raiz);
   });
+}
+
+// The entries of the root's "listaNfse": nothing without the list; "X203" (and no success) when it
+// holds none.
+std::optional<dfe::TOrvoXmlNodeArray> ListaDeNfseEquiplano(const TOrvoXmlNode* ARaiz, TNFSeWebserviceResponse& Response) {
+  const TOrvoXmlNode* lista = Filho(ARaiz, "listaNfse");
+  if (!lista) return std::nullopt;
+  dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("nfse");
+  if (itens.empty()) {
+    AdicionarErroProprio(Response, Cod203, Desc203);
+    Response.Sucesso = false;
+  }
+  return itens;
 }
 
 }  // namespace
@@ -195,13 +211,7 @@ void TOrvoNFSeProviderEquiplano::LerRespostaEmissao(TNFSeEmiteResponse& Response
 // ---- Batch state and batch result --------------------------------------------------------------------
 
 void TOrvoNFSeProviderEquiplano::MontarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
-  const bool semNada = Response.Protocolo.empty() && Response.NumeroLote.empty();
-  if (!ConferirPedido(Response, {{semNada, Cod101, Desc101}, {semNada, Cod111, Desc111}}, TModoConferencia::Todas))
-    return;
-  Response.ArquivoEnvio = MensagemEquiplano(
-      "esConsultarSituacaoLoteRpsEnvio",
-      IdentificacaoDoPrestador() + (Response.Protocolo.empty() ? ElementoComValor("nrLoteRps", Response.NumeroLote)
-                                                               : ElementoComValor("nrProtocolo", Response.Protocolo)));
+  MontarPedidoDeLote(Response, "esConsultarSituacaoLoteRpsEnvio");
 }
 
 void TOrvoNFSeProviderEquiplano::LerRespostaConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
@@ -217,13 +227,17 @@ void TOrvoNFSeProviderEquiplano::LerRespostaConsultaSituacao(TNFSeConsultaSituac
 }
 
 void TOrvoNFSeProviderEquiplano::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  MontarPedidoDeLote(Response, "esConsultarLoteRpsEnvio");
+}
+
+void TOrvoNFSeProviderEquiplano::MontarPedidoDeLote(TNFSeWebserviceResponse& Response, const std::string& ARaiz) {
   const bool semNada = Response.Protocolo.empty() && Response.NumeroLote.empty();
   if (!ConferirPedido(Response, {{semNada, Cod101, Desc101}, {semNada, Cod111, Desc111}}, TModoConferencia::Todas))
     return;
   Response.ArquivoEnvio = MensagemEquiplano(
-      "esConsultarLoteRpsEnvio",
-      IdentificacaoDoPrestador() + (Response.Protocolo.empty() ? ElementoComValor("nrLoteRps", Response.NumeroLote)
-                                                               : ElementoComValor("nrProtocolo", Response.Protocolo)));
+      ARaiz, IdentificacaoDoPrestador() + (Response.Protocolo.empty()
+                                               ? ElementoComValor("nrLoteRps", Response.NumeroLote)
+                                               : ElementoComValor("nrProtocolo", Response.Protocolo)));
 }
 
 std::string TOrvoNFSeProviderEquiplano::MontarCompNfse(const std::string& ARps, const std::string& ANfse) const {
@@ -276,15 +290,9 @@ void TOrvoNFSeProviderEquiplano::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRps
       GuardarNfseEquiplano(nfse, nfse->OuterXml(), Response.NumeroRps);
       return;
     }
-    const TOrvoXmlNode* lista = Filho(raiz, "listaNfse");
-    if (!lista) return;
-    const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("nfse");
-    if (itens.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      Response.Sucesso = false;
-      return;
-    }
-    for (const TOrvoXmlNode* nfse : itens) {
+    const auto itens = ListaDeNfseEquiplano(raiz, Response);
+    if (!itens) return;
+    for (const TOrvoXmlNode* nfse : *itens) {
       const TOrvoXmlNode* dados = DadosDaNfseEquiplano(nfse);
       TNFSeResumoCollectionItem* resumo = Response.Resumos.New();
       resumo->NumeroRps = Texto(dados, "nrRps");
@@ -336,15 +344,9 @@ void TOrvoNFSeProviderEquiplano::LerRespostaConsultaNFSePorNumero(TNFSeConsultaN
   LerRespostaEquiplano(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "listaErros", "erro");
     Response.Sucesso = Response.Erros.Count() == 0;
-    const TOrvoXmlNode* lista = Filho(raiz, "listaNfse");
-    if (!lista) return;
-    const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("nfse");
-    if (itens.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      Response.Sucesso = false;
-      return;
-    }
-    for (const TOrvoXmlNode* nfse : itens) {
+    const auto itens = ListaDeNfseEquiplano(raiz, Response);
+    if (!itens) return;
+    for (const TOrvoXmlNode* nfse : *itens) {
       const TOrvoXmlNode* dados = Filho(nfse, "nfse");
       if (!dados || !Filho(dados, "nrRps")) continue;
       TNFSeResumoCollectionItem* resumo = Response.Resumos.New();

@@ -73,6 +73,9 @@ class TOrvoNFSeProviderEquiplano : public TOrvoNFSeProviderProprio {
  private:
   // "prestador": municipal registration, CNPJ, entity code.
   std::string IdentificacaoDoPrestador();
+  // The state or batch query ARaiz: "X101" and "X111" together without protocol and batch number;
+  // else the protocol when there is one, the batch number otherwise.
+  void MontarPedidoDeLote(TNFSeWebserviceResponse& Response, const std::string& ARaiz);
   // The query root ARaiz ("es:" + ARaiz with the namespace) around AConteudo.
   std::string MensagemEquiplano(const std::string& ARaiz, const std::string& AConteudo) const;
   // The returned NFS-e ANfse (its outer XML AXml) kept in the note of its RPS ANumeroRps, else in

@@ -75,32 +75,18 @@ bool TNFSeR_Equiplano::LerXmlRps(TNode ANode) {
   v.ValorServicos = Decimal(ANode, "vlTotalRps");
   v.ValorLiquidoNfse = Decimal(ANode, "vlLiquidoRps");
 
-  TNode tomador = Filho(ANode, "tomador");
-  if (!tomador) tomador = Filho(ANode, "tomadorServico");
-  if (tomador) {
+  if (TNode tomador = FilhoDeUm(ANode, "tomador", "tomadorServico")) {
     TDadosTomador& t = n.Tomador;
-    t.RazaoSocial = Texto(tomador, "nmTomador");
+    LerPessoaEquiplano(tomador, "nmTomador", t.RazaoSocial, t.IdentificacaoTomador, t.Endereco);
     t.Contato.Email = Texto(tomador, "dsEmail");
     t.Contato.Telefone = Texto(tomador, "nrTelefone");
-    t.IdentificacaoTomador.InscricaoEstadual = Texto(tomador, "nrInscricaoEstadual");
-    t.IdentificacaoTomador.InscricaoMunicipal = Texto(tomador, "nrInscricaoMunicipal");
-    LerEnderecoEquiplano(tomador, t.Endereco);
     TNode documento = Filho(tomador, "documento");
-    if (!documento) documento = tomador;
-    t.IdentificacaoTomador.CpfCnpj = Texto(documento, "nrDocumento");
-    t.IdentificacaoTomador.DocEstrangeiro = Texto(documento, "dsDocumentoEstrangeiro");
+    LerDocumentoEquiplano(documento ? documento : tomador, t.IdentificacaoTomador);
   }
-
-  TNode prestador = Filho(ANode, "prestador");
-  if (!prestador) prestador = Filho(ANode, "prestadorServico");
-  if (prestador) {
+  if (TNode prestador = FilhoDeUm(ANode, "prestador", "prestadorServico")) {
     TDadosPrestador& pr = n.Prestador;
-    pr.RazaoSocial = Texto(prestador, "nmPrestador");
-    pr.IdentificacaoPrestador.CpfCnpj = Texto(prestador, "nrDocumento");
-    pr.IdentificacaoPrestador.DocEstrangeiro = Texto(prestador, "dsDocumentoEstrangeiro");
-    pr.IdentificacaoPrestador.InscricaoEstadual = Texto(prestador, "nrInscricaoEstadual");
-    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(prestador, "nrInscricaoMunicipal");
-    LerEnderecoEquiplano(prestador, pr.Endereco);
+    LerPessoaEquiplano(prestador, "nmPrestador", pr.RazaoSocial, pr.IdentificacaoPrestador, pr.Endereco);
+    LerDocumentoEquiplano(prestador, pr.IdentificacaoPrestador);
   }
 
   ExtrairListaServicos(ANode);
@@ -114,7 +100,16 @@ bool TNFSeR_Equiplano::LerXmlRps(TNode ANode) {
   return true;
 }
 
-void TNFSeR_Equiplano::LerEnderecoEquiplano(TNode ANode, TEndereco& AEndereco) {
+TNFSeRClass::TNode TNFSeR_Equiplano::FilhoDeUm(TNode ANode, std::string_view AUm, std::string_view AOutro) {
+  TNode no = Filho(ANode, AUm);
+  return no ? no : Filho(ANode, AOutro);
+}
+
+void TNFSeR_Equiplano::LerPessoaEquiplano(TNode ANode, const char* ANome, std::string& ARazaoSocial,
+                                          TIdentificacao& AId, TEndereco& AEndereco) {
+  ARazaoSocial = Texto(ANode, ANome);
+  AId.InscricaoEstadual = Texto(ANode, "nrInscricaoEstadual");
+  AId.InscricaoMunicipal = Texto(ANode, "nrInscricaoMunicipal");
   AEndereco.Endereco = Texto(ANode, "dsEndereco");
   AEndereco.Numero = Texto(ANode, "nrEndereco");
   AEndereco.Complemento = Texto(ANode, "dsComplemento");
@@ -128,6 +123,11 @@ void TNFSeR_Equiplano::LerEnderecoEquiplano(TNode ANode, TEndereco& AEndereco) {
   std::string uf;
   LerMunicipioIbge(codigo, uf, AEndereco.xMunicipio);
   if (AEndereco.UF.empty()) AEndereco.UF = uf;
+}
+
+void TNFSeR_Equiplano::LerDocumentoEquiplano(TNode ANode, TIdentificacao& AId) {
+  AId.CpfCnpj = Texto(ANode, "nrDocumento");
+  AId.DocEstrangeiro = Texto(ANode, "dsDocumentoEstrangeiro");
 }
 
 void TNFSeR_Equiplano::ExtrairListaServicos(TNode ANode) {

@@ -8,6 +8,7 @@
 // net value is computed from the others.
 #pragma once
 #include <string>
+#include <string_view>
 
 #include "nfse/xml/nfse_xml_reader.h"
 
@@ -30,9 +31,14 @@ class TNFSeR_Equiplano : public TNFSeRClass {
   bool ExtrairCancelamento(TNode ANode);
 
  private:
-  // The address elements of a taker or provider element into AEndereco, the municipality's name
-  // (and its state when none came) from the IBGE code.
-  void LerEnderecoEquiplano(TNode ANode, TEndereco& AEndereco);
+  // The child AUm, else the child AOutro.
+  static TNode FilhoDeUm(TNode ANode, std::string_view AUm, std::string_view AOutro);
+  // The name ANome, the registrations and the address of a taker or provider element; the
+  // municipality's name (and its state when none came) from the IBGE code.
+  void LerPessoaEquiplano(TNode ANode, const char* ANome, std::string& ARazaoSocial, TIdentificacao& AId,
+                          TEndereco& AEndereco);
+  // "nrDocumento" and "dsDocumentoEstrangeiro".
+  void LerDocumentoEquiplano(TNode ANode, TIdentificacao& AId);
 };
 
 }  // namespace orvo::nfse

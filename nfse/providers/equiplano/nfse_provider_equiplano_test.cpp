@@ -438,6 +438,30 @@ TEST_F(EquiplanoNaPrefeitura, SingleNfseGoesToTheNoteOfItsRps) {
   }
 }
 
+// The query by number: the number sent, the returned NFS-e kept in the note of its RPS.
+TEST_F(EquiplanoNaPrefeitura, QueryByNumber) {
+  NovasNotas({"101", "102"});
+  for (int i = 0; i < 2; ++i) nfse.NotasFiscais().Items(i)->GerarXML();
+  Oferecer("ConsultarNFSe", "esConsultarNfse", "esConsultarNfseEnvio_v01.xsd",
+           {[](const std::string&) {
+             return RespostaValidaEquiplano(
+                 RaizEquiplano("esConsultarNfseResposta", "<listaNfse>" + NfseDaListaEquiplano("502", "102") +
+                                                               "</listaNfse>"),
+                 "esConsultarNfseResposta_v01.xsd");
+           }});
+  nfse.ConsultarNFSePorNumero("502");
+  const TNFSeConsultaNFSeResponse& r = nfse.WebService().ConsultaNFSe();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ListaEquiplano(r.Erros), Mensagens{});
+  EXPECT_TRUE(r.Sucesso);
+  ASSERT_FALSE(Recebidas("ConsultarNFSe").empty());
+  EXPECT_EQ(TextosDe(Recebidas("ConsultarNFSe").back(), "nrNfse"), std::vector<std::string>{"502"});
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->XmlNfse(), "");
+  EXPECT_NE(nfse.NotasFiscais().Items(1)->XmlNfse().find("<nfse><nrNfs>502</nrNfs>"), std::string::npos);
+  EXPECT_EQ(nfse.NotasFiscais().Items(1)->NFSe().Numero, "502");
+}
+
 // The cancellation: reason and number escaped, signed; the city's answer.
 TEST_F(EquiplanoNaPrefeitura, Cancellation) {
   Oferecer("CancelarNFSe", "esCancelarNfse", "esCancelarNfseEnvio_v01.xsd",

@@ -115,6 +115,8 @@
 #include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
 #include "nfse/providers/tinus/nfse_provider_tinus.h"
 #include "nfse/providers/tinus/nfse_provider_tinus203.h"
+#include "nfse/providers/sigcorp/nfse_provider_sigcorp.h"
+#include "nfse/providers/equiplano/nfse_provider_equiplano.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -278,6 +280,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTinus>("TOrvoNFSeProviderTinus");
     RegistrarProvedor<TOrvoNFSeProviderTinus102>("TOrvoNFSeProviderTinus102");
     RegistrarProvedor<TOrvoNFSeProviderTinus203>("TOrvoNFSeProviderTinus203");
+    RegistrarProvedor<TOrvoNFSeProviderSigCorp203>("TOrvoNFSeProviderSigCorp203");
+    RegistrarProvedor<TOrvoNFSeProviderSigCorp204>("TOrvoNFSeProviderSigCorp204");
+    RegistrarProvedor<TOrvoNFSeProviderEquiplano>("TOrvoNFSeProviderEquiplano");
   });
 }
 

@@ -547,14 +547,14 @@ void TOrvoNFSeProviderIPM::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {}
 
 void TOrvoNFSeProviderIPM::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) { LerRespostaDanfseIpm(*this, Response); }
 
-void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response) {
+void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response, bool AInicioPdf) {
   const std::string& r = Response.ArquivoRetorno;
   if (r.empty()) {
     AdicionarErroProprio(Response, Cod201, Desc201);
     return;
   }
   try {
-    if (!ContemIpm(r, "%PDF-")) {
+    if (AInicioPdf ? r.rfind("%PDF-", 0) != 0 : !ContemIpm(r, "%PDF-")) {
       // Errors and alerts of a JSON reply; whatever it is, a reply that is no PDF saves nothing.
       const nlohmann::json json = nlohmann::json::parse(r, nullptr, false);
       if (json.is_object() && !ContemIpm(r, kDanfseNaoEncontradoIpm)) {

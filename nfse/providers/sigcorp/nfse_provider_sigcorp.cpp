@@ -1,0 +1,429 @@
+// nfse/providers/sigcorp/nfse_provider_sigcorp.cpp — SigCorp on ABRASF 2.03 and 2.04: the
+// writers' options and 2.04 groups, the readers' dates and 2.04 groups, the client of both SOAP
+// forms, the 2.03 cancellation reply and the DANFSE.
+#include "nfse/providers/sigcorp/nfse_provider_sigcorp.h"
+
+#include "dfe/xml/leitura_de_resposta.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/betha/nfse_provider_betha.h"
+#include "nfse/providers/ipm/nfse_provider_ipm.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+using dfe::TOrvoXmlNode;
+
+namespace {
+
+// The form of a date of the replies under "FormatoData", for the tokens of APrefixo.
+TOrvoTipoCampo FormatoDataSigCorp(const TConfigGeral& AConfig, const std::string& APrefixo) {
+  TOrvoTipoCampo formato = tcDatHor;
+  if (AConfig.Params.ParamTemValor("FormatoData", APrefixo + "DDMMAAAA")) formato = tcDatVcto;
+  if (AConfig.Params.ParamTemValor("FormatoData", APrefixo + "MMDDAAAA")) formato = tcDatUSA;
+  return formato;
+}
+
+// The date in the text of the child under the mask; 0 when the child is absent or empty.
+rtl::TDateTime DataLivreSigCorp(const std::string& ATexto, const std::string& AMascara) {
+  const std::string t = rtl::Trim(ATexto);
+  return t.empty() ? 0 : foundation::TextoLivreParaData(t, AMascara);
+}
+
+// The clean-up after the Body's content: entities decoded (a bare "&" escaped again so the reply
+// still parses), the declaration and the line-break marks out.
+const TPassoLimpeza kLimpezaSigCorp[] = {
+    {TTipoPassoLimpeza::ConteudoBody},      {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::EscaparEComercial}, {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+}  // namespace
+
+std::string MascaraDataSigCorp(const TConfigGeral& AConfig, const std::string& APrefixo) {
+  std::string mascara = "YYYY/MM/DD";
+  if (AConfig.Params.ParamTemValor("FormatoData", APrefixo + "DDMMAAAA")) mascara = "DD/MM/YYYY";
+  if (AConfig.Params.ParamTemValor("FormatoData", APrefixo + "MMDDAAAA")) mascara = "MM/DD/YYYY";
+  return mascara;
+}
+
+// ---- Writers ------------------------------------------------------------------------------------
+
+void TNFSeW_SigCorp203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = tcDe2;
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  NrOcorrDescIncond = NrOcorrDescCond = 1;
+  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+}
+
+void TNFSeW_SigCorp204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = tcDe2;
+  NrOcorrInformacoesComplemetares = 0;
+  NrOcorrCepTomador = NrOcorrAliquota = 1;
+  NrOcorrCodigoPaisTomador = NrOcorrCodigoNBS = -1;
+  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+  TagTomador = "TomadorServico";
+}
+
+TNFSeWClass::TNode TNFSeW_SigCorp204::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
+  if (no) no->AppendChild(GravarIBSCBSNfse());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_SigCorp204::GravarServico() {
+  TNode no = NovoElemento("Servico");
+  const TDadosServico& s = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  const auto campo = [&](TNode filho) {
+    if (filho) no->AppendChild(std::move(filho));
+  };
+  int32_t exigibilidade = 0;
+  rtl::TryStrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS), exigibilidade);
+  const TValores& v = s.Valores;
+
+  campo(GravarValores());
+  campo(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, 1, p.SituacaoTributariaToStr(v.IssRetido), "ISS Retido"));
+  campo(GerarCampo(tcStr, "#22", "PisRetido", 1, 1, 0, p.SimNaoToStr(v.RetidoPis), "PIS Retido"));
+  campo(GerarCampo(tcStr, "#23", "CofinsRetido", 1, 1, 0, p.SimNaoToStr(v.RetidoCofins), "COFINS Retido"));
+  campo(GerarCampo(tcStr, "#24", "CsllRetido", 1, 1, 0, p.SimNaoToStr(v.RetidoCsll), "CSLL Retido"));
+  campo(GerarCampo(tcStr, "#25", "ResponsavelRetencao", 1, 1, 0, p.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
+                   "Responsavel pela Retencao"));
+  campo(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, 1,
+                   AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico), "Item da Lista de Servico"));
+  campo(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, 0, foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
+  campo(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
+                   "Codigo de Tributacao do Municipio"));
+  campo(GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
+  campo(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
+                   "Discriminacao do Servico"));
+  campo(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
+                   "Codigo do Municipio da Prestacao"));
+  campo(GravarCodigoPaisServico());
+  campo(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
+                   static_cast<int16_t>(NrMaxExigISS), 1, exigibilidade, "Exigibilidade ISS"));
+  campo(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, 0, s.MunicipioIncidencia, "Municipio de Incidencia"));
+  campo(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Numero do Processo"));
+  campo(GerarCampo(tcStr, "#40", "cNBS", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_SigCorp204::GravarConstrucaoCivil() {
+  const TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
+  if (!cc.CodigoObra.empty()) {
+    TNode no = NovoElemento("Obra");
+    no->AppendChild(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
+    return no;
+  }
+  const TEndereco& e = cc.Endereco;
+  if (e.Endereco.empty()) return nullptr;
+  TNode no = NovoElemento("Obra");
+  TNode endereco = NovoElemento("EnderecoObra");
+  endereco->AppendChild(GerarCampo(tcStr, "#52", "Logradouro", 1, 100, 1, e.Endereco, "Logradouro da Obra"));
+  if (TNode numero = GerarCampo(tcStr, "#53", "Numero", 1, 10, 0, e.Numero, "Numero da Obra"))
+    endereco->AppendChild(std::move(numero));
+  endereco->AppendChild(GerarCampo(tcStr, "#54", "Bairro", 1, 100, 1, e.Bairro, "Bairro da Obra"));
+  endereco->AppendChild(GerarCampo(tcStr, "#55", "Cep", 1, 10, 1, e.CEP, "CEP da Obra"));
+  no->AppendChild(std::move(endereco));
+  return no;
+}
+
+// ---- Readers ------------------------------------------------------------------------------------
+
+rtl::TDateTime TNFSeR_SigCorp203::DataComMascara(TNode ANode, const char* ATag, const char* APrefixo) {
+  return DataLivreSigCorp(Texto(ANode, ATag), MascaraDataSigCorp(Owner().ConfigGeral(), APrefixo));
+}
+rtl::TDateTime TNFSeR_SigCorp203::ExtrairDataEmissao(TNode ANode) {
+  return DataComMascara(ANode, "DataEmissao", "NFSe");
+}
+rtl::TDateTime TNFSeR_SigCorp203::ExtrairDataEmissaoRps(TNode ANode) {
+  return DataComMascara(ANode, "DataEmissao", "Rps");
+}
+rtl::TDateTime TNFSeR_SigCorp203::ExtrairDataHoraCancelamento(TNode ANode) {
+  return DataComMascara(ANode, "DataHoraCancelamento", "Canc");
+}
+
+void TNFSeR_SigCorp204::ExtrairInfNfse(TNode ANode) {
+  TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
+  if (Filho(ANode, "InfNfse")) NFSe->ChaveAcesso = Texto(ANode, "ChaveAcesso");
+}
+
+void TNFSeR_SigCorp204::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
+  TNFSeR_ABRASFv2::ExtrairInfDeclaracaoPrestacaoServico(ANode);
+  if (!ANode) return;
+  // The result groups among the node's own children; the RPS this writer writes (and a city that
+  // returns it so) holds them in "IBSCBS", the declaration's last child, read from there.
+  TNode grupo = ANode;
+  if (!Filho(grupo, "cLocalidadeIncid")) {
+    TNode decl = Filho(ANode, "InfDeclaracaoPrestacaoServico");
+    if (TNode ibscbs = Filho(decl ? decl : ANode, "IBSCBS")) grupo = ibscbs;
+  }
+  ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
+}
+
+void TNFSeR_SigCorp204::ExtrairServico(TNode ANode) {
+  TNode s = Filho(ANode, "Servico");
+  if (!s) return;
+  if (TNode dados = Filho(s, "tcDadosServico")) s = dados;
+  // The layout's reading, then what SigCorp reads otherwise: no item from the municipal code, no
+  // municipality from another element, no national code, the NBS code from "cNBS" alone.
+  TNFSeR_ABRASFv2::ExtrairServico(ANode);
+  TDadosServico& servico = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  bool ok = false;
+  if (Texto(s, "ItemListaServico").empty()) {
+    servico.ItemListaServico.clear();
+    servico.xItemListaServico.clear();
+  }
+  if (Texto(s, "CodigoMunicipio").empty()) {
+    servico.CodigoMunicipio.clear();
+    servico.MunicipioPrestacaoServico.clear();
+  }
+  servico.CodigoServicoNacional.clear();
+  servico.Valores.RetidoPis = p.StrToSimNao(ok, Texto(s, "PisRetido"));
+  servico.Valores.RetidoCofins = p.StrToSimNao(ok, Texto(s, "CofinsRetido"));
+  servico.CodigoNBS = Texto(s, "cNBS");
+  NFSe->TipoRecolhimento.clear();
+}
+
+void TNFSeR_SigCorp204::ExtrairConstrucaoCivil(TNode ANode) {
+  TNode obra = Filho(ANode, "Obra");
+  if (!obra) return;
+  TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
+  cc.CodigoObra = Texto(obra, "CodigoObra");
+  cc.Art = Texto(obra, "Art");
+  if (TNode endereco = Filho(ANode, "EnderecoObra")) {
+    cc.Endereco.Endereco = Texto(endereco, "Logradouro");
+    cc.Endereco.Numero = Texto(endereco, "Numero");
+    cc.Endereco.Bairro = Texto(endereco, "Bairro");
+    cc.Endereco.CEP = Texto(endereco, "Cep");
+  }
+}
+
+// ---- Client -------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceSigCorp204::TOrvoNFSeXWebserviceSigCorp204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceMisto1(AOwner, AMetodo, AURL, AMethod, AMimeType) {
+  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
+    const TWebserviceInfo& info = InfoDoAmbienteAgora(*provedor, AOwner);
+    FURL = info.NameSpace;
+    FSoapAction = info.SoapAction;
+    FSubVersao = ObterSubVersao(provedor->ConfigGeral());
+  }
+}
+
+std::string TOrvoNFSeXWebserviceSigCorp204::Operar(const std::string& AOperacao, const std::string& AResposta,
+                                                   const std::string& ACabecalho, const std::string& AMSG) {
+  MsgOrig = AMSG;
+  std::string pedido;
+  std::vector<std::string> tags;
+  if (FSubVersao == 1) {
+    pedido = "<ws:" + AOperacao + "Request><nfseCabecMsg>" + EscaparMensagem(ACabecalho) +
+             "</nfseCabecMsg><nfseDadosMsg>" + EscaparMensagem(AMSG) + "</nfseDadosMsg></ws:" + AOperacao +
+             "Request>";
+    tags = {AOperacao + "Response", "outputXML", AResposta};
+  } else {
+    pedido = "<ws:" + AOperacao + "><xml>" + EnvolverMensagemEmCDATA(AMSG) + "</xml></ws:" + AOperacao + ">";
+    tags = {AOperacao + "Result", AResposta};
+  }
+  return EnviarRequisicao(SoapAction() + AOperacao, pedido, tags, {"xmlns:ws=\"" + FURL + "\""});
+}
+
+std::string TOrvoNFSeXWebserviceSigCorp204::Recepcionar(const std::string& C, const std::string& M) {
+  return Operar("RecepcionarLoteRps", "EnviarLoteRpsResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::RecepcionarSincrono(const std::string& C, const std::string& M) {
+  return Operar("RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::GerarNFSe(const std::string& C, const std::string& M) {
+  return Operar("GerarNfse", "GerarNfseResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::ConsultarLote(const std::string& C, const std::string& M) {
+  return Operar("ConsultarLoteRps", "ConsultarLoteRpsResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::ConsultarNFSePorRps(const std::string& C, const std::string& M) {
+  return Operar("ConsultarNfsePorRps", "ConsultarNfseRpsResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::ConsultarNFSePorFaixa(const std::string& C, const std::string& M) {
+  return Operar("ConsultarNfseFaixa", "ConsultarNfseFaixaResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::ConsultarNFSeServicoPrestado(const std::string& C, const std::string& M) {
+  return Operar("ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::ConsultarNFSeServicoTomado(const std::string& C, const std::string& M) {
+  return Operar("ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::Cancelar(const std::string& C, const std::string& M) {
+  return Operar("CancelarNfse", "CancelarNfseResposta", C, M);
+}
+std::string TOrvoNFSeXWebserviceSigCorp204::SubstituirNFSe(const std::string& C, const std::string& M) {
+  return Operar("SubstituirNfse", "SubstituirNfseResposta", C, M);
+}
+
+std::string TOrvoNFSeXWebserviceSigCorp204::ObterDANFSE(const std::string&, const std::string& AMSG) {
+  MsgOrig = AMSG;
+  return EnviarRequisicao("", AMSG, {});
+}
+
+std::string TOrvoNFSeXWebserviceSigCorp204::TratarXmlRetornado(const std::string& AXml) {
+  // A PDF's bytes are never decoded: an "&amp;" inside it stays as it came.
+  if (foundation::PareceConteudoPdf(AXml)) return AXml;
+  return AplicarLimpeza(kLimpezaSigCorp, AXml,
+                        [this](const std::string& t) { return TOrvoNFSeXWebserviceMisto1::TratarXmlRetornado(t); });
+}
+
+// ---- Providers ----------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderSigCorpBase::ConfigurarSigCorp(const std::string& AVersao) {
+  ConfigGeral().QuebradeLinha = "|";
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = AVersao;
+  ws.VersaoAtrib = AVersao;
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSigCorpBase::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(*this, AMetodo);
+  TConfigGeral& g = ConfigGeral();
+  if (AMetodo == TMetodo::tmObterDANFSE) {
+    g.FormatoArqEnvioSoap = TFormatoArq::tfaJson;
+    return std::make_unique<TOrvoNFSeXWebserviceSigCorp204>(Owner(), AMetodo, url + FPath, FMethod,
+                                                            "application/json");
+  }
+  g.FormatoArqEnvioSoap = TFormatoArq::tfaXml;
+  FMethod = "POST";
+  return std::make_unique<TOrvoNFSeXWebserviceSigCorp204>(Owner(), AMetodo, url, FMethod, "text/xml");
+}
+
+void TOrvoNFSeProviderSigCorpBase::ReiniciarCamposDaChamada() {
+  TOrvoNFSeProviderABRASFv2::ReiniciarCamposDaChamada();
+  FPath.clear();
+  FMethod = "POST";
+}
+
+void TOrvoNFSeProviderSigCorpBase::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (AMetodo != TMetodo::tmObterDANFSE) TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+}
+
+void TOrvoNFSeProviderSigCorpBase::MontarPedidoDANFSE(TNFSeObterDANFSEResponse& Response) {
+  // A version that does not offer it refuses it as the layout does.
+  if (!ConfigGeral().ServicosDisponibilizados.ObterDANFSE) {
+    TOrvoNFSeProviderABRASFv2::MontarPedidoDANFSE(Response);
+    return;
+  }
+  MontarPedidoDanfseIpm(Response, FPath, FMethod);
+}
+
+void TOrvoNFSeProviderSigCorpBase::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {}
+
+void TOrvoNFSeProviderSigCorpBase::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) {
+  // Only a reply that starts with the PDF signature is a DANFSE; anything else saves nothing.
+  LerRespostaDanfseIpm(*this, Response, true);
+}
+
+void TOrvoNFSeProviderSigCorp203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  FpFormatoDataRecebimento = tcDatUSA;
+  FpFormatoDataHora = FormatoDataSigCorp(g, "Canc");
+  FpFormatoDataEmissao = FormatoDataSigCorp(g, "NFSe");
+  g.UseCertificateHTTP = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  ConfigurarSigCorp("2.03");
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSigCorp203::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_SigCorp203>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSigCorp203::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_SigCorp203>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    Response.Sucesso = Response.Erros.Count() == 0;
+    // A reply without the confirmation is no cancellation, whatever messages it had.
+    const auto faltou = [&](const char* ACodigo, const char* ADescricao) {
+      AdicionarErroAbrasf(Response, ACodigo, ADescricao);
+      Response.Sucesso = false;
+    };
+    const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
+    if (!retorno) {
+      faltou(Cod209, Desc209);
+      return;
+    }
+    const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
+    if (!nfseCanc) {
+      faltou(Cod210, Desc210);
+      return;
+    }
+    const TOrvoXmlNode* cancelamento = dfe::resposta::Filho(nfseCanc, "Cancelamento");
+    const TOrvoXmlNode* confirmacao = cancelamento ? dfe::resposta::Filho(cancelamento, "Confirmacao") : nullptr;
+    if (!confirmacao) {
+      faltou(Cod204, Desc204);
+      return;
+    }
+    TRetCancelamento& ret = Response.RetCancelamento();
+    ret.DataHora = DataLivreSigCorp(dfe::resposta::Texto(confirmacao, "DataHoraCancelamento"),
+                                    MascaraDataSigCorp(ConfigGeral(), "Canc"));
+    const TOrvoXmlNode* pedido = dfe::resposta::Filho(confirmacao, "Pedido");
+    const TOrvoXmlNode* infPedido = pedido ? dfe::resposta::Filho(pedido, "InfPedidoCancelamento") : nullptr;
+    if (!infPedido) return;
+    ret.Pedido.InfID.ID =
+        dfe::resposta::Atributo(infPedido, ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID");
+    ret.Pedido.CodigoCancelamento = dfe::resposta::Texto(infPedido, "CodigoCancelamento");
+    if (const TOrvoXmlNode* id = dfe::resposta::Filho(infPedido, "IdentificacaoNfse")) {
+      TIdentificacaoNfse& nfse = ret.Pedido.IdentificacaoNfse;
+      nfse.Numero = dfe::resposta::Texto(id, "Numero");
+      nfse.Cnpj = dfe::resposta::Texto(id, "Cnpj");
+      nfse.InscricaoMunicipal = dfe::resposta::Texto(id, "InscricaoMunicipal");
+      nfse.CodigoMunicipio = dfe::resposta::Texto(id, "CodigoMunicipio");
+    }
+  });
+}
+
+void TOrvoNFSeProviderSigCorp204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.CancPreencherMotivo = true;
+  g.ServicosDisponibilizados.ObterDANFSE = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  ConfigSchemas().Validar = false;
+  ConfigurarSigCorp("2.04");
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSigCorp204::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_SigCorp204>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSigCorp204::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_SigCorp204>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+}  // namespace orvo::nfse

@@ -7,6 +7,9 @@
 SHELL := /bin/bash
 BUILD ?= build
 JOBS ?= $(shell nproc)
+# Tests run three to a core: most of their time is spent waiting (on the monitor program, a
+# stand-in service, a serial line's time-out), not computing.
+TEST_JOBS ?= $(shell echo $$(( 3 * $(JOBS) )))
 CMAKE_FLAGS ?=
 export CCACHE_BASEDIR ?= $(CURDIR)
 export CCACHE_NOHASHDIR ?= true
@@ -35,7 +38,7 @@ build: configure
 	cmake --build $(BUILD) -j $(JOBS)
 
 test: build
-	ctest --test-dir $(BUILD) --output-on-failure -j $(JOBS)
+	ctest --test-dir $(BUILD) --output-on-failure -j $(TEST_JOBS)
 
 # Remakes the golden pictures of the printed forms (look at each before committing it).
 golden: build

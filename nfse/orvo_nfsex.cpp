@@ -111,6 +111,8 @@
 #include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
 #include "nfse/providers/tinus/nfse_provider_tinus.h"
 #include "nfse/providers/tinus/nfse_provider_tinus203.h"
+#include "nfse/providers/smarapd/nfse_provider_smarapd.h"
+#include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -268,6 +270,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTinus>("TOrvoNFSeProviderTinus");
     RegistrarProvedor<TOrvoNFSeProviderTinus102>("TOrvoNFSeProviderTinus102");
     RegistrarProvedor<TOrvoNFSeProviderTinus203>("TOrvoNFSeProviderTinus203");
+    RegistrarProvedor<TOrvoNFSeProviderSmarAPD>("TOrvoNFSeProviderSmarAPD");
+    RegistrarProvedor<TOrvoNFSeProviderSmarAPD203>("TOrvoNFSeProviderSmarAPD203");
+    RegistrarProvedor<TOrvoNFSeProviderSmarAPD204>("TOrvoNFSeProviderSmarAPD204");
   });
 }
 

@@ -328,7 +328,7 @@ TEST_F(LeiauteSmarAPD, TextsThatAreNoDocumentAreRefused) {
     std::string texto;
     std::string mensagem;
   };
-  const Caso casos[] = {{"", "Arquivo xml não carregado."}};
+  const Caso casos[] = {{"", "Arquivo xml não carregado."}, {"texto sem elemento", "Arquivo xml vazio."}};
   for (const Caso& c : casos) {
     TNFSe n;
     TtpXML tipo{};

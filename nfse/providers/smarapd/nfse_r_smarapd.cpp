@@ -1,7 +1,6 @@
 // nfse/providers/smarapd/nfse_r_smarapd.cpp — SmarAPD's RPS and NFS-e documents into the note.
 #include "nfse/providers/smarapd/nfse_r_smarapd.h"
 
-#include <stdexcept>
 
 #include "foundation/util_strings.h"
 #include "nfse/codes/nfse_conversao.h"
@@ -69,19 +68,10 @@ TTimbreSmarAPD LerTimbreSmarAPD(const std::string& ALinha2, const std::string& A
 }
 
 bool TNFSeR_SmarAPD::LerXml() {
-  FQuebradeLinha = Owner().ConfigGeral().QuebradeLinha;
-  if (Arquivo.empty()) throw std::runtime_error("Arquivo xml não carregado.");
-  CarregarIniParamsTab(true);
-  Arquivo = NormatizarXml(Arquivo);
-  tpXML = Arquivo.find("nfdok") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS;
-  AnalisarArquivo();
-  TNode raiz = Document().Root();
-  if (!raiz) throw std::runtime_error("Arquivo xml vazio.");
-  NFSe->tpXML = tpXML;
-  const bool ok = tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz);
-  ExtrairItensDaDiscriminacao(NFSe->Servico.Discriminacao);
-  Document().Clear();
-  return ok;
+  LerDocumentoProprio(
+      {}, [](const std::string& t) { return t.find("nfdok") != std::string::npos ? TtpXML::txmlNFSe : TtpXML::txmlRPS; },
+      [this](TNode raiz) { tpXML == TtpXML::txmlNFSe ? LerXmlNfse(raiz) : LerXmlRps(raiz); });
+  return true;
 }
 
 rtl::TDateTime TNFSeR_SmarAPD::DataSmarAPD(TNode ANode, std::string_view ANome) {

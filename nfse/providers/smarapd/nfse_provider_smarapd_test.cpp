@@ -398,7 +398,8 @@ class SmarAPDNaPrefeitura : public ::testing::Test {
   // `semUsuario`, the document taken out of `filho` (escaped) or, without one, the operation's
   // content as it stands; the answer escaped in "return".
   void Oferecer(const std::string& chave, const std::string& operacao, const std::string& filho, bool assinada,
-                bool semUsuario, std::vector<PrefeituraDeTeste::Resposta> respostas) {
+                bool semUsuario, std::vector<PrefeituraDeTeste::Resposta> respostas,
+                std::function<std::string(const std::string&)> conferirDocumento = {}) {
     OperacaoPropria op;
     op.caminho = Caminho(chave);
     op.assinada = assinada;
@@ -425,8 +426,10 @@ class SmarAPDNaPrefeitura : public ::testing::Test {
         return conteudo.value_or("");
       };
     else
-      op.desempacotar = [filho](const RecordedRequest& r, std::string& motivo) {
-        return orvo::testing::Desempacotar(r, {filho, Embalagem::Escapado, ""}, motivo);
+      op.desempacotar = [filho, conferirDocumento](const RecordedRequest& r, std::string& motivo) {
+        const std::string documento = orvo::testing::Desempacotar(r, {filho, Embalagem::Escapado, ""}, motivo);
+        if (motivo.empty() && conferirDocumento) motivo = conferirDocumento(documento);
+        return documento;
       };
     std::vector<PrefeituraDeTeste::Resposta> envelopadas;
     for (auto& resposta : respostas)
@@ -438,7 +441,27 @@ class SmarAPDNaPrefeitura : public ::testing::Test {
     cidade.OferecerProprio(op, std::move(envelopadas));
   }
   void OferecerLote(PrefeituraDeTeste::Resposta resposta) {
-    Oferecer("Recepcionar", "nfdEntrada", "nfd", true, false, {std::move(resposta)});
+    Oferecer("Recepcionar", "nfdEntrada", "nfd", true, false, {std::move(resposta)}, ConferirLoteSmarAPD);
+  }
+  // What the city's batch schema holds of the batch it takes (the schema itself describes another
+  // form of the document: no "tppessoa", a single "nfd", no signature): a "tbnfd" of "nfd"
+  // documents, whole numbers where it takes them, dates as day/month/year, amounts with a decimal
+  // comma.
+  static std::string ConferirLoteSmarAPD(const std::string& lote) {
+    if (lote.rfind("<tbnfd><nfd>", 0) != 0 || lote.size() < 8 || lote.compare(lote.size() - 8, 8, "</tbnfd>") != 0)
+      return "no tbnfd of nfd documents";
+    const std::regex inteiro("[0-9]+"), data("[0-9]{2}/[0-9]{2}/[0-9]{4}"), valor("[0-9]+(,[0-9]{1,9})?");
+    const std::pair<const char*, const std::regex*> campos[] = {
+        {"numeronfd", &inteiro},     {"codseriedocumento", &inteiro}, {"codnaturezaoperacao", &inteiro},
+        {"codatividade", &inteiro},  {"dataemissao", &data},          {"dataemissaort", &data},
+        {"vencimentofatura", &data}, {"quantidade", &valor},          {"valorunitario", &valor},
+        {"aliquota", &valor},        {"valorfatura", &valor},         {"pis", &valor},
+        {"cofins", &valor},          {"csll", &valor},                {"irrf", &valor},
+        {"inss", &valor},            {"totaldeducoesconstrucao", &valor}};
+    for (const auto& [campo, forma] : campos)
+      for (const std::string& texto : TextosDe(lote, campo))
+        if (!std::regex_match(texto, *forma)) return std::string(campo) + " \"" + texto + "\" out of its form";
+    return "";
   }
   void Emitir(int notas = 1) {
     nfse.NotasFiscais().Clear();

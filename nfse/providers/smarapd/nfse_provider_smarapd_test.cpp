@@ -520,11 +520,17 @@ TEST_F(SmarAPDNaPrefeitura, ABatchIsSignedSentAndItsReceiptRead) {
   EXPECT_NE(lote.find("<numerort>32</numerort>"), std::string::npos) << lote;
   EXPECT_NE(lote.find("<Reference URI=\"\">"), std::string::npos) << lote;
   EXPECT_NE(lote.find("</Signature></tbnfd>"), std::string::npos) << lote;
-  // The digest only on the wire.
+  // The digest only on the wire: the saved copy of the request shows it masked.
+  const std::string digest = orvo::testing::ResumoPeloOpenssl(kSenhaDaCidade, AlgoritmoResumo::SHA1, FormaResumo::Base64);
+  EXPECT_NE(cidade.Servico.Requests().at(0).body.find("<hashSenha>" + digest + "</hashSenha>"), std::string::npos);
+  int pedidosSalvos = 0;
   for (const std::string& e : Salvos("-soap")) {
-    EXPECT_EQ(e.find(orvo::testing::ResumoPeloOpenssl(kSenhaDaCidade, AlgoritmoResumo::SHA1, FormaResumo::Base64)),
-              std::string::npos);
+    EXPECT_EQ(e.find(digest), std::string::npos);
+    if (e.find("<sil:nfdEntrada") == std::string::npos) continue;
+    ++pedidosSalvos;
+    EXPECT_NE(e.find("<cpfUsuario>" + kUsuario + "</cpfUsuario><hashSenha>********</hashSenha>"), std::string::npos);
   }
+  EXPECT_EQ(pedidosSalvos, 1);
 }
 
 // The password in another letter case logs in all the same; a wrong one is refused by the city.
@@ -639,12 +645,22 @@ TEST_F(SmarAPDNaPrefeitura, TheBatchQueryStoresEachNfseInReplyOrder) {
             std::string::npos);
 }
 
-TEST_F(SmarAPDNaPrefeitura, ABatchQueryReplyWithoutNotes) {
+// A batch query or link reply without its data.
+TEST_F(SmarAPDNaPrefeitura, RepliesWithoutTheirData) {
   Preparar();
   Oferecer("ConsultarLote", "nfdSaida", "recibo", false, false, {[](const std::string&) { return "<outro/>"; }});
+  Oferecer("ConsultarLinkNFSe", "urlNfd", "", false, true, {[](const std::string&) { return "<outro/>"; }});
+  const Mensagens semNfse{{"X203", "Não foi retornado nenhuma NFSe."}};
   nfse.ConsultarLoteRps("R-77", "7");
-  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaLoteRps()), (Mensagens{{"X203", "Não foi retornado nenhuma NFSe."}}));
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaLoteRps()), semNfse);
   EXPECT_FALSE(nfse.WebService().ConsultaLoteRps().Sucesso);
+  TInfConsultaLinkNFSe inf;
+  inf.NumeroNFSe = "701";
+  inf.SerieNFSe = "U";
+  nfse.ConsultarLinkNFSe(inf);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaLinkNFSe()), semNfse);
+  EXPECT_FALSE(nfse.WebService().ConsultaLinkNFSe().Sucesso);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
 // The link's key found in any letter case and copied as it stands.
@@ -930,6 +946,34 @@ TEST_F(SmarAPD2NaPrefeitura, ABatchSignedAsTheSubVersionSays) {
     EXPECT_EQ(lote.find("<Reference URI=\"#") != std::string::npos, f.uriNaReferencia) << lote;
     const bool v204 = std::string(f.versao) == "2.04";
     EXPECT_EQ(lote.find("<TomadorServico>") != std::string::npos, v204) << lote;
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// The services-taken query answered under each version's own reply element, its NFS-e read.
+TEST_F(SmarAPD2NaPrefeitura, TheServicesTakenReplyOfEachVersion) {
+  const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2};
+  const struct {
+    const FormaSmarAPD& forma;
+    const char* resposta;
+  } casos[] = {{kFormasSmarAPD[0], "ConsultarNfseResposta"},
+               {kFormasSmarAPD[1], "ConsultarNfseServicoTomadoResposta"},
+               {kFormasSmarAPD[3], "ConsultarNfseServicoTomadoResposta"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.forma.nome);
+    orvo::testing::TempDir p;
+    TOrvoNFSeX nfse;
+    PrepararSmarAPD2(nfse, p.path(), cidade, c.forma);
+    const std::string elemento = c.resposta;
+    Oferecer(c.forma, OperacaoAbrasf2DaChave("ConsultarNFSeServicoTomado"), [&](const std::string&) {
+      return respostas.ListaNfse(elemento, {"42"}, 701, "11222333000181");
+    });
+    nfse.ConsultarNFSeServicoTomadoPorNumero("701");
+    const TNFSeConsultaNFSeResponse& r = nfse.WebService().ConsultaNFSe();
+    EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+    EXPECT_TRUE(r.Sucesso);
+    ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+    EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "701");
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }

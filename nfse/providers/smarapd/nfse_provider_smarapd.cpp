@@ -64,7 +64,7 @@ std::vector<const TOrvoXmlNode*> RetornosSmarAPD(const TOrvoXmlNode* ARaiz) {
 }
 
 const char* kRotuloChaveSmarAPD = "&CHAVE=";
-constexpr size_t kTamanhoChaveSmarAPD = 12;
+constexpr int kTamanhoChaveSmarAPD = 12;  // characters
 
 }  // namespace
 
@@ -264,11 +264,16 @@ void TOrvoNFSeProviderSmarAPD::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSe
     }
     Response.Link = Texto(util, "urlAutenticidade");
     Response.Protocolo.clear();
-    // The key is found in any letter case and copied as it stands.
-    const size_t p = rtl::Utf8UpperCase(Response.Link).find(kRotuloChaveSmarAPD);
+    // The key is found in any letter case and copied as it stands (only ASCII letters are
+    // upper-cased, so the positions stay those of the link).
+    std::string maiusculo = Response.Link;
+    for (char& c : maiusculo)
+      if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+    const size_t p = maiusculo.find(kRotuloChaveSmarAPD);
     if (p != std::string::npos)
-      Response.Protocolo = rtl::Trim(Response.Link.substr(p + std::string_view(kRotuloChaveSmarAPD).size(),
-                                                          kTamanhoChaveSmarAPD));
+      Response.Protocolo = rtl::Trim(
+          rtl::Utf8Copy(std::string_view(Response.Link).substr(p + std::string_view(kRotuloChaveSmarAPD).size()), 1,
+                        kTamanhoChaveSmarAPD));
   });
 }
 

@@ -673,6 +673,7 @@ TEST_F(SmarAPDNaPrefeitura, TheLinkAndItsKey) {
       {"https://sjc.test/nfd?numero=701&chave=QWERTYUIOPAS&x=1", "QWERTYUIOPAS"},
       {"https://sjc.test/nfd?CHAVE=X&Chave=abcDEF123456", "abcDEF123456"},
       {"https://sjc.test/nfd?numero=701", ""},
+      {"https://sjc.test/São/nfd?a=1&Chave=ÁBCDEFGHIJKL-X", "ÁBCDEFGHIJKL"},
   };
   Preparar();
   for (const Caso& c : casos) {

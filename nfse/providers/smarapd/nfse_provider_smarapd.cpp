@@ -15,8 +15,6 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
-#include "nfse/providers/smarapd/nfse_r_smarapd.h"
-#include "nfse/providers/smarapd/nfse_w_smarapd.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -151,22 +149,6 @@ void TOrvoNFSeProviderSmarAPD::ConfigurarProvedor() {
   s.CancelarNFSe = "WSEntradaCancelar.xsd";
   s.ConsultarLinkNFSe = "WSUtil.xsd";
   s.Validar = false;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSmarAPD::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_SmarAPD>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSmarAPD::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_SmarAPD>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSmarAPD::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSmarAPD>(*this, Owner(), AMetodo, "text/xml");
 }
 
 std::string TOrvoNFSeProviderSmarAPD::AjustarTagRps(const std::string& AXml) {

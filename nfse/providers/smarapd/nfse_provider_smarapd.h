@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "nfse/providers/nfse_provider_proprio_kit.h"
+#include "nfse/providers/smarapd/nfse_r_smarapd.h"
+#include "nfse/providers/smarapd/nfse_w_smarapd.h"
 
 namespace orvo::nfse {
 
@@ -53,14 +55,12 @@ class TOrvoNFSeXWebserviceSmarAPD : public TOrvoNFSeXWebserviceTabelado<TOrvoNFS
   std::string FDadosUsuario;
 };
 
-class TOrvoNFSeProviderSmarAPD : public TOrvoNFSeProviderProprio {
+class TOrvoNFSeProviderSmarAPD : public TProvedorDeClasses<TOrvoNFSeProviderProprio, TNFSeW_SmarAPD, TNFSeR_SmarAPD,
+                                                           TOrvoNFSeXWebserviceSmarAPD> {
  public:
-  using TOrvoNFSeProviderProprio::TOrvoNFSeProviderProprio;
+  using TProvedorDeClasses::TProvedorDeClasses;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "<nfd>" + the content of the RPS's "nfd" element + "</nfd>": no namespace declaration.
   std::string AjustarTagRps(const std::string& AXml) override;
   using TOrvoNFSeProviderProprio::EnveloparPedidoEmissao;

@@ -102,6 +102,13 @@ bool TNFSeW_SmarAPD::GerarXml() {
   return true;
 }
 
+void TNFSeW_SmarAPD::AlertarOcorrencias(const char* ATag, int AQuantidade) {
+  if (AQuantidade > kMaximoOcorrenciasSmarAPD)
+    RegistrarAlerta("", ATag, "",
+                    "Número de ocorrências maior que o máximo permitido - Máximo " +
+                        std::to_string(kMaximoOcorrenciasSmarAPD));
+}
+
 TNFSeWClass::TNode TNFSeW_SmarAPD::GravarFaturas() {
   TNode no = NovoElemento("tbfatura");
   const TParcelasCollection& parcelas = NFSe->CondicaoPagamento.Parcelas;
@@ -113,10 +120,7 @@ TNFSeWClass::TNode TNFSeW_SmarAPD::GravarFaturas() {
     fatura->AppendChild(GerarCampo(tcDe2, "#1", "valorfatura", 1, 12, 1, p.Valor, ""));
     no->AppendChild(std::move(fatura));
   }
-  if (static_cast<int>(parcelas.Count()) > kMaximoOcorrenciasSmarAPD)
-    RegistrarAlerta("", "fatura", "",
-                    "Número de ocorrências maior que o máximo permitido - Máximo " +
-                        std::to_string(kMaximoOcorrenciasSmarAPD));
+  AlertarOcorrencias("fatura", static_cast<int>(parcelas.Count()));
   return no;
 }
 
@@ -141,10 +145,7 @@ TNFSeWClass::TNode TNFSeW_SmarAPD::GravarServicos() {
     servico->AppendChild(GerarCampo(tcStr, "#1", "impostoretido", 1, 5, 1, impostoRetido, ""));
     no->AppendChild(std::move(servico));
   }
-  if (static_cast<int>(itens.Count()) > kMaximoOcorrenciasSmarAPD)
-    RegistrarAlerta("", "servico", "",
-                    "Número de ocorrências maior que o máximo permitido - Máximo " +
-                        std::to_string(kMaximoOcorrenciasSmarAPD));
+  AlertarOcorrencias("servico", static_cast<int>(itens.Count()));
   return no;
 }
 

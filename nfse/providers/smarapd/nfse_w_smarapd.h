@@ -20,6 +20,8 @@ class TNFSeW_SmarAPD : public TNFSeWClass {
  protected:
   TNode GravarFaturas();
   TNode GravarServicos();
+  // The alert of more occurrences of ATag than the city takes; all are written all the same.
+  void AlertarOcorrencias(const char* ATag, int AQuantidade);
 };
 
 }  // namespace orvo::nfse

@@ -520,9 +520,15 @@ TEST_F(SmarAPDNaPrefeitura, ABatchIsSignedSentAndItsReceiptRead) {
   EXPECT_NE(lote.find("<numerort>32</numerort>"), std::string::npos) << lote;
   EXPECT_NE(lote.find("<Reference URI=\"\">"), std::string::npos) << lote;
   EXPECT_NE(lote.find("</Signature></tbnfd>"), std::string::npos) << lote;
-  // The digest only on the wire: the saved copy of the request shows it masked.
+  // The user, then the batch escaped once; the digest only on the wire: the saved copy of the
+  // request shows it masked.
   const std::string digest = orvo::testing::ResumoPeloOpenssl(kSenhaDaCidade, AlgoritmoResumo::SHA1, FormaResumo::Base64);
-  EXPECT_NE(cidade.Servico.Requests().at(0).body.find("<hashSenha>" + digest + "</hashSenha>"), std::string::npos);
+  const std::string corpo = cidade.Servico.Requests().at(0).body;
+  EXPECT_NE(corpo.find(std::string("<sil:nfdEntrada xmlns:sil=\"") + kSmarAPDNameSpace + "\"><cpfUsuario>" + kUsuario +
+                       "</cpfUsuario><hashSenha>" + digest +
+                       "</hashSenha><nfd>&lt;tbnfd&gt;&lt;nfd&gt;&lt;numeronfd&gt;0&lt;/numeronfd&gt;"),
+            std::string::npos)
+      << corpo;
   int pedidosSalvos = 0;
   for (const std::string& e : Salvos("-soap")) {
     EXPECT_EQ(e.find(digest), std::string::npos);
@@ -695,6 +701,11 @@ TEST_F(SmarAPDNaPrefeitura, TheLinkAndItsKey) {
   EXPECT_EQ(mensagens[0],
             "<codigoMunicipio>3549904</codigoMunicipio><numeroNfd>701</numeroNfd><serieNfd>U</serieNfd>"
             "<inscricaoMunicipal>4455</inscricaoMunicipal>");
+  const std::string corpo = cidade.Servico.Requests().at(0).body;
+  EXPECT_NE(corpo.find(std::string("<sil:urlNfd xmlns:sil=\"") + kSmarAPDNameSpace + "\">" + mensagens[0] +
+                       "</sil:urlNfd>"),
+            std::string::npos)
+      << corpo;
 }
 
 // The cancellation: signed, the day of the request, the reason intact after one unescape.
@@ -717,6 +728,16 @@ TEST_F(SmarAPDNaPrefeitura, TheCancellationAsTheCityReadsIt) {
       "<datacancelamento>15/12/2026</datacancelamento>";
   EXPECT_EQ(mensagens[0].rfind(pedido, 0), 0u) << mensagens[0];
   EXPECT_NE(mensagens[0].find("<Signature"), std::string::npos) << mensagens[0];
+  const std::vector<std::string> motivos = TextosDe(mensagens[0], "motivocancelamento");
+  ASSERT_EQ(motivos.size(), 1u);
+  std::string motivo;
+  EXPECT_EQ(orvo::testing::DecodificarTextoXml(motivos[0], motivo), "Valor < devido & errado");
+  const std::string corpo = cidade.Servico.Requests().at(0).body;
+  EXPECT_NE(corpo.find(std::string("<sil:nfdEntradaCancelar xmlns:sil=\"") + kSmarAPDNameSpace +
+                       "\"><cpfUsuario>" + kUsuario + "</cpfUsuario><hashSenha>"),
+            std::string::npos)
+      << corpo;
+  EXPECT_NE(corpo.find("</hashSenha><nfd>&lt;nfd&gt;&lt;inscricaomunicipalemissor&gt;4455"), std::string::npos) << corpo;
 }
 
 TEST_F(SmarAPDNaPrefeitura, ACancellationRefusedByTheCity) {

@@ -117,6 +117,8 @@
 #include "nfse/providers/tinus/nfse_provider_tinus203.h"
 #include "nfse/providers/sigcorp/nfse_provider_sigcorp.h"
 #include "nfse/providers/equiplano/nfse_provider_equiplano.h"
+#include "nfse/providers/smarapd/nfse_provider_smarapd.h"
+#include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -283,6 +285,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSigCorp203>("TOrvoNFSeProviderSigCorp203");
     RegistrarProvedor<TOrvoNFSeProviderSigCorp204>("TOrvoNFSeProviderSigCorp204");
     RegistrarProvedor<TOrvoNFSeProviderEquiplano>("TOrvoNFSeProviderEquiplano");
+    RegistrarProvedor<TOrvoNFSeProviderSmarAPD>("TOrvoNFSeProviderSmarAPD");
+    RegistrarProvedor<TOrvoNFSeProviderSmarAPD203>("TOrvoNFSeProviderSmarAPD203");
+    RegistrarProvedor<TOrvoNFSeProviderSmarAPD204>("TOrvoNFSeProviderSmarAPD204");
   });
 }
 

@@ -1,0 +1,130 @@
+// nfse/providers/smarapd/nfse_provider_smarapd_v2.cpp — SmarAPD's ABRASF 2.03 and 2.04 settings,
+// writer options and wrappers.
+#include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
+
+#include <cctype>
+
+#include "foundation/util_strings.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The Body's content, line breaks and markers out, the answer's entities decoded, its
+// declaration and the blanks between tags out.
+constexpr TPassoLimpeza kLimpezaSmarAPDAbrasf[] = {
+    {TTipoPassoLimpeza::ConteudoBody},      {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades}, {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::CompactarEspacos},
+};
+
+// 2.03 answers both services queries as "ConsultarNfseResposta".
+constexpr TOperacaoAbrasf2 kOperacoesSmarAPD203[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+// Wrapper A: "nfse:<operation>" with its first letter in lower case, the message in CDATA in
+// "xml", no action, the answer under "return".
+TFormaAbrasf2 FormaSmarAPDA(std::span<const TOperacaoAbrasf2> AOperacoes) {
+  TFormaAbrasf2 forma;
+  forma.NameSpace = kSmarAPDNameSpaceAbrasf;
+  forma.SufixoElemento.clear();
+  forma.SemAcao = true;
+  forma.ComCabecalho = false;
+  forma.FilhoDados = "xml";
+  forma.Empacotamento = TEmpacotamento::CDATA;
+  forma.TagsAntes = {"return"};
+  for (const TOperacaoAbrasf2& op : AOperacoes) {
+    std::string nome(op.Operacao);
+    nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
+    forma.ElementosProprios.emplace_back(op.Metodo, nome);
+  }
+  return forma;
+}
+
+// Wrapper B: the layout's usual request shape under the service namespace.
+TFormaAbrasf2 FormaSmarAPDB() {
+  TFormaAbrasf2 forma;
+  forma.NameSpace = kSmarAPDNameSpaceAbrasf;
+  forma.AcaoBase = std::string(kSmarAPDNameSpaceAbrasf) + "/";
+  return forma;
+}
+
+TEnvoltorioSmarAPD EnvoltorioSmarAPD204(int ASubVersao) {
+  return ASubVersao == 1 ? TEnvoltorioSmarAPD::A : TEnvoltorioSmarAPD::B;
+}
+
+}  // namespace
+
+void TNFSeW_SmarAPD203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrValTotTrib = 0;
+  NrOcorrAliquota = 1;
+  NrOcorrCodigoPaisServico = -1;
+}
+
+void TNFSeW_SmarAPD204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrValTotTrib = 0;
+  NrOcorrCodigoPaisServico = -1;
+  NrOcorrInformacoesComplemetares = 0;
+  NrOcorrCodigoPaisTomador = -1;
+  TagTomador = "TomadorServico";
+}
+
+TOrvoNFSeXWebserviceSmarAPD203::TOrvoNFSeXWebserviceSmarAPD203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                           FormaSmarAPDA(kOperacoesSmarAPD203), kOperacoesSmarAPD203,
+                                           kLimpezaSmarAPDAbrasf) {}
+
+TOrvoNFSeXWebserviceSmarAPD204::TOrvoNFSeXWebserviceSmarAPD204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType, int ASubVersao)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(
+          AOwner, AMetodo, AURL, AMethod, AMimeType,
+          EnvoltorioSmarAPD204(ASubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
+          OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf) {}
+
+void TOrvoNFSeProviderSmarAPD203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  a.IncluirURI = false;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
+}
+
+void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  const std::string valor = rtl::Trim(ConfigGeral().Params.ValorParametro("SubVersao"));
+  FSubVersao = 0;
+  if (!valor.empty() && valor.size() < 10 && valor.find_first_not_of("0123456789") == std::string::npos)
+    FSubVersao = std::stoi(valor);
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.IncluirURI = FSubVersao == 0;
+  a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.04";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSmarAPD204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSmarAPD204>(*this, Owner(), AMetodo, "text/xml", FSubVersao);
+}
+
+}  // namespace orvo::nfse

@@ -5,6 +5,7 @@
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 

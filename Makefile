@@ -1,6 +1,7 @@
 # make test        install what is missing, build, run every test
 # make run         build and start the monitor in run/
-# make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer
+# make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer (one test to a
+#                  core: the sanitizers make the tests compute far more than they wait)
 # make bench       build and run the benchmarks
 # make fuzz        build the fuzz targets with clang (libFuzzer, ASan, UBSan) and run each
 #                  for FUZZ_SECONDS seconds
@@ -51,7 +52,7 @@ headers: build
 
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
-	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON"
+	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON" TEST_JOBS=$(JOBS)
 
 bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"

@@ -26,6 +26,8 @@
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
+#include "nfse/providers/ereceita/nfse_provider_ereceita.h"
+#include "nfse/providers/etherium/nfse_provider_etherium.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -268,6 +270,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTinus>("TOrvoNFSeProviderTinus");
     RegistrarProvedor<TOrvoNFSeProviderTinus102>("TOrvoNFSeProviderTinus102");
     RegistrarProvedor<TOrvoNFSeProviderTinus203>("TOrvoNFSeProviderTinus203");
+    RegistrarProvedor<TOrvoNFSeProvidereReceita202>("TOrvoNFSeProvidereReceita202");
+    RegistrarProvedor<TOrvoNFSeProviderEtherium203>("TOrvoNFSeProviderEtherium203");
+    RegistrarProvedor<TOrvoNFSeProviderEtherium204>("TOrvoNFSeProviderEtherium204");
   });
 }
 

@@ -28,6 +28,7 @@
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
 #include "nfse/providers/ereceita/nfse_provider_ereceita.h"
 #include "nfse/providers/etherium/nfse_provider_etherium.h"
+#include "nfse/providers/finteliss/nfse_provider_finteliss.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -273,6 +274,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProvidereReceita202>("TOrvoNFSeProvidereReceita202");
     RegistrarProvedor<TOrvoNFSeProviderEtherium203>("TOrvoNFSeProviderEtherium203");
     RegistrarProvedor<TOrvoNFSeProviderEtherium204>("TOrvoNFSeProviderEtherium204");
+    RegistrarProvedor<TOrvoNFSeProviderfintelISS200>("TOrvoNFSeProviderfintelISS200");
+    RegistrarProvedor<TOrvoNFSeProviderfintelISS202>("TOrvoNFSeProviderfintelISS202");
+    RegistrarProvedor<TOrvoNFSeProviderfintelISS204>("TOrvoNFSeProviderfintelISS204");
   });
 }
 

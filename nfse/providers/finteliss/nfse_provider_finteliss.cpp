@@ -275,7 +275,10 @@ void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
   ConfigAssinar().Rps = false;
   ConfigWebServices().AtribVerLote.clear();
   TConfigMsgDados& m = ConfigMsgDados();
-  m.XmlRps.xmlns = ConfigWebServices().Producao.XMLNameSpace;
+  // A municipality whose table names no XML namespace keeps the layout's (a message without a
+  // namespace could not even be written).
+  const std::string& daTabela = ConfigWebServices().Producao.XMLNameSpace;
+  m.XmlRps.xmlns = daTabela.empty() ? std::string(kNameSpaceMensagensfintelISS) : daTabela;
   UsarNameSpaceUnico(m.XmlRps.xmlns);
   m.DadosCabecalho = MontarCabecalho(m.XmlRps.xmlns);
   UsarSchemaUnico("nfseV202.xsd");

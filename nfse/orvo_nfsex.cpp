@@ -29,6 +29,7 @@
 #include "nfse/providers/ereceita/nfse_provider_ereceita.h"
 #include "nfse/providers/etherium/nfse_provider_etherium.h"
 #include "nfse/providers/finteliss/nfse_provider_finteliss.h"
+#include "nfse/providers/bwsistemas/nfse_provider_bwsistemas.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -277,6 +278,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderfintelISS200>("TOrvoNFSeProviderfintelISS200");
     RegistrarProvedor<TOrvoNFSeProviderfintelISS202>("TOrvoNFSeProviderfintelISS202");
     RegistrarProvedor<TOrvoNFSeProviderfintelISS204>("TOrvoNFSeProviderfintelISS204");
+    RegistrarProvedor<TOrvoNFSeProviderBWSistemas200>("TOrvoNFSeProviderBWSistemas200");
   });
 }
 

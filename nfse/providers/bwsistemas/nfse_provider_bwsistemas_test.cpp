@@ -26,18 +26,6 @@ const std::string kCredenciais =
 
 std::string Caminho(const std::string& chave) { return "/bw/" + chave; }
 
-std::string SemDeclaracao(std::string r) {
-  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
-  return r;
-}
-
-std::string CorpoSoap(const RecordedRequest& r) {
-  const size_t inicio = r.body.find("<soapenv:Body>");
-  const size_t fim = r.body.find("</soapenv:Body>");
-  if (inicio == std::string::npos || fim == std::string::npos) return r.body;
-  return r.body.substr(inicio + 14, fim - inicio - 14);
-}
-
 class BWSistemasNaCidade : public ::testing::Test {
  protected:
   BWSistemasNaCidade() {
@@ -103,7 +91,7 @@ class BWSistemasNaCidade : public ::testing::Test {
 TEST_F(BWSistemasNaCidade, TheUnitSendCarriesTheCredentialsFirst) {
   const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2};
   Oferecer("GerarNFSe", "GerarNfseEnvio", [&](const std::string&) {
-    return SemDeclaracao(respostas.ListaNfse("GerarNfseResposta", {"42"}, 900, "11222333000181"));
+    return SemDeclaracaoXml(respostas.ListaNfse("GerarNfseResposta", {"42"}, 900, "11222333000181"));
   });
   TNFSe& n = nfse.NotasFiscais().New()->NFSe();
   PreencherNotaAbrasf2(n);
@@ -120,7 +108,7 @@ TEST_F(BWSistemasNaCidade, TheUnitSendCarriesTheCredentialsFirst) {
   EXPECT_EQ(g.declaracoesEnvelope,
             (std::vector<std::string>{"xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"",
                                       std::string("xmlns:nfse=\"") + kBaseServicoAbrasf2Cidade + "\""}));
-  const std::string corpo = CorpoSoap(r);
+  const std::string corpo = CorpoSoapDoPedido(r);
   EXPECT_EQ(corpo.rfind("<GerarNfseEnvio>" + kCredenciais + "<Rps><InfDeclaracaoPrestacaoServico", 0), 0u) << corpo;
   EXPECT_NE(corpo.find("</Valores><CodSitTribPisCofins>"), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("</CodSitTribPisCofins><TipoRetPisCofins>2</TipoRetPisCofins><IssRetido>"), std::string::npos)
@@ -171,7 +159,7 @@ TEST_F(BWSistemasNaCidade, EachOperationsBodyAndAction) {
     EXPECT_NE(ChamarOperacaoAbrasf2(*cliente, c.metodo, "<cabecalho/>", c.mensagem).find("<a>ok</a>"),
               std::string::npos);
     const RecordedRequest r = Ultimo(c.chave);
-    EXPECT_EQ(CorpoSoap(r), c.corpo);
+    EXPECT_EQ(CorpoSoapDoPedido(r), c.corpo);
     EXPECT_EQ(orvo::testing::LerPedido(r).soapAction, std::optional<std::string>(c.acao));
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -199,7 +187,7 @@ TEST_F(BWSistemasNaCidade, TheCancellationIsThePedidoWrappedWithTheCredentials) 
   const Mensagens erros = ErrosDaResposta(nfse.WebService().CancelaNFSe());
   ASSERT_FALSE(erros.empty());
   EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E1", "Nota inexistente"}));
-  const std::string corpo = CorpoSoap(Ultimo("CancelarNFSe"));
+  const std::string corpo = CorpoSoapDoPedido(Ultimo("CancelarNFSe"));
   EXPECT_EQ(corpo.rfind("<CancelarNfseEnvio>" + kCredenciais + "<Pedido><InfPedidoCancelamento", 0), 0u) << corpo;
   EXPECT_NE(corpo.find("</Pedido></CancelarNfseEnvio>"), std::string::npos) << corpo;
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});

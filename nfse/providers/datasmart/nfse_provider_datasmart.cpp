@@ -155,7 +155,7 @@ void TOrvoNFSeProviderDataSmart202::GuardarCompNfse(const TOrvoXmlNode* AComp, T
   }
 }
 
-void TOrvoNFSeProviderDataSmart202::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+void TOrvoNFSeProviderDataSmart202::LerTodasCompNfse(TNFSeWebserviceResponse& Response, bool AValores) {
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
     if (LerMensagensDoInvolucro(raiz, Response)) return;
     const dfe::TOrvoXmlNodeArray comps = raiz->Childrens().FindAllAnyNs("CompNfse");
@@ -163,9 +163,11 @@ void TOrvoNFSeProviderDataSmart202::LerRespostaEmissao(TNFSeEmiteResponse& Respo
       AdicionarErroAbrasf(Response, "X203", "Não foi retornado nenhuma NFSe.");
       return;
     }
-    for (const TOrvoXmlNode* comp : comps) GuardarCompNfse(comp, Response, true);
+    for (const TOrvoXmlNode* comp : comps) GuardarCompNfse(comp, Response, AValores);
   });
 }
+
+void TOrvoNFSeProviderDataSmart202::LerRespostaEmissao(TNFSeEmiteResponse& Response) { LerTodasCompNfse(Response, true); }
 
 void TOrvoNFSeProviderDataSmart202::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
@@ -184,15 +186,7 @@ void TOrvoNFSeProviderDataSmart202::LerRespostaConsultaNFSePorRps(TNFSeConsultaN
 }
 
 void TOrvoNFSeProviderDataSmart202::LerRespostaConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response) {
-  LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
-    if (LerMensagensDoInvolucro(raiz, Response)) return;
-    const dfe::TOrvoXmlNodeArray comps = raiz->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroAbrasf(Response, "X203", "Não foi retornado nenhuma NFSe.");
-      return;
-    }
-    for (const TOrvoXmlNode* comp : comps) GuardarCompNfse(comp, Response, false);
-  });
+  LerTodasCompNfse(Response, false);
 }
 
 void TOrvoNFSeProviderDataSmart202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {

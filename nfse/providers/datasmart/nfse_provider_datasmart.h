@@ -76,6 +76,9 @@ class TOrvoNFSeProviderDataSmart202
  private:
   // True when the root held the wrapper of messages (then read).
   bool LerMensagensDoInvolucro(const dfe::TOrvoXmlNode* ARaiz, TNFSeWebserviceResponse& Response);
+  // The reading of the emission and of the range query: every "CompNfse" of the root kept (its
+  // values into the response when AValores), "X203" without one.
+  void LerTodasCompNfse(TNFSeWebserviceResponse& Response, bool AValores);
   // One returned "CompNfse": its number, verification code and issue date into the response, kept
   // in the note of its RPS and saved.
   void GuardarCompNfse(const dfe::TOrvoXmlNode* AComp, TNFSeWebserviceResponse& Response, bool AValores);

@@ -27,11 +27,6 @@ const std::string kSenha = "a&b<c";
 
 std::string Caminho(const std::string& chave) { return "/datasmart/" + chave; }
 
-std::string SemDeclaracao(std::string r) {
-  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
-  return r;
-}
-
 // What the city reads of a request: the message, and the login beside it.
 struct PedidoDataSmart {
   std::string mensagem, usuario, senha, prefeitura;
@@ -109,7 +104,7 @@ class DataSmartNaCidade : public ::testing::Test {
                              return orvo::testing::RespostaSoap(11, "dat:" + O + "Response",
                                                                 std::string("xmlns:dat=\"") + kBaseDataSmart + "/\"",
                                                                 "return",
-                                                                "<outputXML>" + EscaparMensagem(SemDeclaracao(resposta(m))) +
+                                                                "<outputXML>" + EscaparMensagem(SemDeclaracaoXml(resposta(m))) +
                                                                     "</outputXML>",
                                                                 Carga::Inline);
                            }});

@@ -34,19 +34,6 @@ const std::string kTempuri = "http://tempuri.org/";
 
 std::string Caminho(const std::string& chave) { return "/ws/" + chave; }
 
-std::string SemDeclaracao(std::string r) {
-  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
-  return r;
-}
-
-// The content of the request's SOAP Body.
-std::string CorpoSoap(const RecordedRequest& r) {
-  const size_t inicio = r.body.find("<soapenv:Body>");
-  const size_t fim = r.body.find("</soapenv:Body>");
-  if (inicio == std::string::npos || fim == std::string::npos) return r.body;
-  return r.body.substr(inicio + 14, fim - inicio - 14);
-}
-
 // How one provider's city takes an operation of the layout.
 struct FormaDaCidade {
   std::string elemento;       // the request element
@@ -106,7 +93,7 @@ class ProvedoresNaCidade : public ::testing::Test {
     op.elementoResposta = f.resposta;
     op.declaracaoResposta = "xmlns=\"" + f.nameSpace + "\"";
     op.elementoResultado = f.resultado;
-    cidade.Oferecer(op, {[resposta](const std::string& m) { return SemDeclaracao(resposta(m)); }}, Carga::Escapada);
+    cidade.Oferecer(op, {[resposta](const std::string& m) { return SemDeclaracaoXml(resposta(m)); }}, Carga::Escapada);
   }
   TOrvoNFSeXProvider& Provedor() {
     auto* p = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
@@ -326,7 +313,7 @@ TEST_F(ProvedoresNaCidade, eReceitaBatchRequestByteForByte) {
            [](const std::string&) { return std::string("<EnviarLoteRpsResposta/>"); });
   auto cliente = Provedor().InstanciarWebservice(TMetodo::tmRecepcionar);
   cliente->Recepcionar("<cabecalho versao=\"2.02\"/>", "<m>A &amp; 'B' \"C\"</m>");
-  EXPECT_EQ(CorpoSoap(UltimoPedido()),
+  EXPECT_EQ(CorpoSoapDoPedido(UltimoPedido()),
             "<nfs:RecepcionarLoteRpsRequest><nfs:nfseCabecMsg>&lt;cabecalho versao=&quot;2.02&quot;/&gt;"
             "</nfs:nfseCabecMsg><nfs:nfseDadosMsg>&lt;m&gt;A &amp;amp; &#39;B&#39; &quot;C&quot;&lt;/m&gt;"
             "</nfs:nfseDadosMsg></nfs:RecepcionarLoteRpsRequest>");

@@ -27,11 +27,6 @@ const std::string kNsDaTabela = "http://www.abrasf.org.br/nfse.xsd";
 
 std::string Caminho(const std::string& chave) { return "/fintel/" + chave; }
 
-std::string SemDeclaracao(std::string r) {
-  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
-  return r;
-}
-
 // The operation names of the service (2.04's answer to the batch is its own).
 struct OperacaoFintel {
   const char* chave;
@@ -122,7 +117,7 @@ class FintelNaCidade : public ::testing::Test {
       op.declaracaoResposta = "xmlns:web=\"" + kWeb + "\"";
       op.elementoResultado = std::string(o.operacao) + "Result";
     }
-    cidade.Oferecer(op, {[resposta](const std::string& m) { return SemDeclaracao(resposta(m)); }}, Carga::Escapada);
+    cidade.Oferecer(op, {[resposta](const std::string& m) { return SemDeclaracaoXml(resposta(m)); }}, Carga::Escapada);
   }
   TNFSe& NovaNota(const std::string& rps) {
     TNFSe& n = nfse.NotasFiscais().New()->NFSe();

@@ -31,6 +31,7 @@
 #include "nfse/providers/finteliss/nfse_provider_finteliss.h"
 #include "nfse/providers/bwsistemas/nfse_provider_bwsistemas.h"
 #include "nfse/providers/datasmart/nfse_provider_datasmart.h"
+#include "nfse/providers/elotech/nfse_provider_elotech.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -281,6 +282,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderfintelISS204>("TOrvoNFSeProviderfintelISS204");
     RegistrarProvedor<TOrvoNFSeProviderBWSistemas200>("TOrvoNFSeProviderBWSistemas200");
     RegistrarProvedor<TOrvoNFSeProviderDataSmart202>("TOrvoNFSeProviderDataSmart202");
+    RegistrarProvedor<TOrvoNFSeProviderEloTech203>("TOrvoNFSeProviderEloTech203");
   });
 }
 

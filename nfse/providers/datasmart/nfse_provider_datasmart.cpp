@@ -209,19 +209,7 @@ void TOrvoNFSeProviderDataSmart202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespo
       AdicionarErroAbrasf(Response, "X204", "Confirmação do Cancelamento não encontrada.");
       return;
     }
-    TRetCancelamento& ret = Response.RetCancelamento();
-    ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora");
-    const TOrvoXmlNode* inf =
-        dfe::resposta::Filho(dfe::resposta::Filho(confirmacao, "Pedido"), "InfPedidoCancelamento");
-    ret.Pedido.CodigoCancelamento = dfe::resposta::Texto(inf, "CodigoCancelamento");
-    const TOrvoXmlNode* id = dfe::resposta::Filho(inf, "IdentificacaoNfse");
-    ret.Pedido.IdentificacaoNfse.Numero = dfe::resposta::Texto(id, "Numero");
-    ret.Pedido.IdentificacaoNfse.InscricaoMunicipal = dfe::resposta::Texto(id, "InscricaoMunicipal");
-    ret.Pedido.IdentificacaoNfse.CodigoMunicipio = dfe::resposta::Texto(id, "CodigoMunicipio");
-    const TOrvoXmlNode* documento = dfe::resposta::Filho(id, "CpfCnpj");
-    std::string cnpj = dfe::resposta::Texto(documento, "Cnpj");
-    if (cnpj.empty()) cnpj = dfe::resposta::Texto(documento, "Cpf");
-    ret.Pedido.IdentificacaoNfse.Cnpj = cnpj;
+    LerConfirmacaoCancelamentoMembro(confirmacao, Response.RetCancelamento());
   });
 }
 

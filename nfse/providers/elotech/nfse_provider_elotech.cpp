@@ -462,22 +462,8 @@ void TOrvoNFSeProviderEloTech203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
       AdicionarErroAbrasf(Response, "X204", "Confirmação do Cancelamento não encontrada.");
       return;
     }
-    TRetCancelamento& ret = Response.RetCancelamento();
-    ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora");
     // A confirmation without its request leaves the request's data empty.
-    const TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(confirmacao, "Pedido"), "InfPedidoCancelamento");
-    ret.Pedido.CodigoCancelamento = dfe::resposta::Texto(inf, "CodigoCancelamento");
-    const TOrvoXmlNode* id = dfe::resposta::Filho(inf, "IdentificacaoNfse");
-    TIdentificacaoNfse& nfse = ret.Pedido.IdentificacaoNfse;
-    nfse.Numero = dfe::resposta::Texto(id, "Numero");
-    if (const TOrvoXmlNode* documento = dfe::resposta::Filho(id, "CpfCnpj")) {
-      nfse.Cnpj = dfe::resposta::Texto(documento, "Cnpj");
-      if (nfse.Cnpj.empty()) nfse.Cnpj = dfe::resposta::Texto(documento, "Cpf");
-    } else {
-      nfse.Cnpj = dfe::resposta::Texto(id, "Cnpj");
-    }
-    nfse.InscricaoMunicipal = dfe::resposta::Texto(id, "InscricaoMunicipal");
-    nfse.CodigoMunicipio = dfe::resposta::Texto(id, "CodigoMunicipio");
+    LerConfirmacaoCancelamentoMembro(confirmacao, Response.RetCancelamento());
   });
 }
 

@@ -28,6 +28,12 @@
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
 #include "nfse/providers/virtual/nfse_provider_virtual.h"
+#include "nfse/providers/ereceita/nfse_provider_ereceita.h"
+#include "nfse/providers/etherium/nfse_provider_etherium.h"
+#include "nfse/providers/finteliss/nfse_provider_finteliss.h"
+#include "nfse/providers/bwsistemas/nfse_provider_bwsistemas.h"
+#include "nfse/providers/datasmart/nfse_provider_datasmart.h"
+#include "nfse/providers/elotech/nfse_provider_elotech.h"
 #include "nfse/providers/betha/nfse_provider_betha_api.h"
 #include "nfse/providers/deiss/nfse_provider_deiss.h"
 #include "nfse/providers/abaco/nfse_provider_abaco.h"
@@ -288,6 +294,15 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSmarAPD>("TOrvoNFSeProviderSmarAPD");
     RegistrarProvedor<TOrvoNFSeProviderSmarAPD203>("TOrvoNFSeProviderSmarAPD203");
     RegistrarProvedor<TOrvoNFSeProviderSmarAPD204>("TOrvoNFSeProviderSmarAPD204");
+    RegistrarProvedor<TOrvoNFSeProvidereReceita202>("TOrvoNFSeProvidereReceita202");
+    RegistrarProvedor<TOrvoNFSeProviderEtherium203>("TOrvoNFSeProviderEtherium203");
+    RegistrarProvedor<TOrvoNFSeProviderEtherium204>("TOrvoNFSeProviderEtherium204");
+    RegistrarProvedor<TOrvoNFSeProviderfintelISS200>("TOrvoNFSeProviderfintelISS200");
+    RegistrarProvedor<TOrvoNFSeProviderfintelISS202>("TOrvoNFSeProviderfintelISS202");
+    RegistrarProvedor<TOrvoNFSeProviderfintelISS204>("TOrvoNFSeProviderfintelISS204");
+    RegistrarProvedor<TOrvoNFSeProviderBWSistemas200>("TOrvoNFSeProviderBWSistemas200");
+    RegistrarProvedor<TOrvoNFSeProviderDataSmart202>("TOrvoNFSeProviderDataSmart202");
+    RegistrarProvedor<TOrvoNFSeProviderEloTech203>("TOrvoNFSeProviderEloTech203");
   });
 }
 

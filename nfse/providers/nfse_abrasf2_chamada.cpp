@@ -25,7 +25,7 @@ TTabelaAbrasf2DaChamada::TTabelaAbrasf2DaChamada(const TFormaAbrasf2& AForma,
     if (!AForma.SemResposta) tags.push_back(Guardar(std::string(op.Resposta)));
     FLinhas.push_back(TOperacaoCliente{op.Metodo, Guardar(AForma.Prefixo + ":" + elemento), AForma.LocalNameSpace,
                                        AForma.SemAcao ? std::string_view{} : Guardar(AForma.AcaoBase + acao),
-                                       AForma.ComCabecalho ? "nfseCabecMsg" : "", Guardar(AForma.FilhoDados),
+                                       AForma.ComCabecalho ? Guardar(AForma.FilhoCabecalho) : "", Guardar(AForma.FilhoDados),
                                        AForma.Empacotamento, std::move(tags), AForma.Envoltorio});
   }
   FTabela = TTabelaCliente{FLinhas, {}, ALimpeza};

@@ -26,6 +26,7 @@ struct TFormaAbrasf2 {
   std::string AcaoBase;                      // before each operation's name, as stored
   bool SemAcao = false;                      // the city takes an empty SOAP action
   bool ComCabecalho = true;                  // "nfseCabecMsg" sent beside "nfseDadosMsg"
+  std::string FilhoCabecalho = "nfseCabecMsg";  // the header's child when ComCabecalho
   std::string FilhoDados = "nfseDadosMsg";   // the message's child; empty: directly inside
   std::string_view Envoltorio = {};          // an element between the operation and its children
   // The answer path: these tags, then the operation's answer element unless SemResposta.

@@ -670,4 +670,18 @@ void ConferirProvedorEmTodasAsVersoes(TnfseProvedor AProvedor) {
   }
 }
 
+// The text without its leading XML declaration.
+inline std::string SemDeclaracaoXml(std::string r) {
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  return r;
+}
+
+// The content of the SOAP 1.1 Body of a request, as written (the whole body without one).
+inline std::string CorpoSoapDoPedido(const RecordedRequest& r) {
+  const size_t inicio = r.body.find("<soapenv:Body>");
+  const size_t fim = r.body.find("</soapenv:Body>");
+  if (inicio == std::string::npos || fim == std::string::npos) return r.body;
+  return r.body.substr(inicio + 14, fim - inicio - 14);
+}
+
 }  // namespace orvo::nfse::teste

@@ -434,3 +434,25 @@ std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAs
 }
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+void LerConfirmacaoCancelamentoMembro(const dfe::TOrvoXmlNode* AConfirmacao, TRetCancelamento& ARet) {
+  ARet.DataHora = dfe::resposta::DataHora(AConfirmacao, "DataHora");
+  const dfe::TOrvoXmlNode* inf =
+      dfe::resposta::Filho(dfe::resposta::Filho(AConfirmacao, "Pedido"), "InfPedidoCancelamento");
+  ARet.Pedido.CodigoCancelamento = dfe::resposta::Texto(inf, "CodigoCancelamento");
+  const dfe::TOrvoXmlNode* id = dfe::resposta::Filho(inf, "IdentificacaoNfse");
+  TIdentificacaoNfse& nfse = ARet.Pedido.IdentificacaoNfse;
+  nfse.Numero = dfe::resposta::Texto(id, "Numero");
+  if (const dfe::TOrvoXmlNode* documento = dfe::resposta::Filho(id, "CpfCnpj")) {
+    nfse.Cnpj = dfe::resposta::Texto(documento, "Cnpj");
+    if (nfse.Cnpj.empty()) nfse.Cnpj = dfe::resposta::Texto(documento, "Cpf");
+  } else {
+    nfse.Cnpj = dfe::resposta::Texto(id, "Cnpj");
+  }
+  nfse.InscricaoMunicipal = dfe::resposta::Texto(id, "InscricaoMunicipal");
+  nfse.CodigoMunicipio = dfe::resposta::Texto(id, "CodigoMunicipio");
+}
+
+}  // namespace orvo::nfse

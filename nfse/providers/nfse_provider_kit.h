@@ -527,3 +527,17 @@ std::string TextoDaPaginaHtml(std::string_view APagina, std::string_view AAbertu
 std::string MensagemDaPaginaHtml(std::string_view AMensagem);
 
 }  // namespace orvo::nfse
+
+namespace orvo::nfse {
+
+struct TRetCancelamento;
+
+// ---- A confirmed cancellation ------------------------------------------------------------------------
+
+// From a cancellation's confirmation: its "DataHora" (date-time) and, from "Pedido"/
+// "InfPedidoCancelamento", the cancellation code and the NFS-e's number, document ("CpfCnpj"/"Cnpj",
+// else "CpfCnpj"/"Cpf", else a "Cnpj" of its own), registration and municipality. A missing group
+// leaves its data empty.
+void LerConfirmacaoCancelamentoMembro(const dfe::TOrvoXmlNode* AConfirmacao, TRetCancelamento& ARet);
+
+}  // namespace orvo::nfse

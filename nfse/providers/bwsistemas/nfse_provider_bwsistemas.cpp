@@ -1,0 +1,190 @@
+// nfse/providers/bwsistemas/nfse_provider_bwsistemas.cpp — BWSistemas's settings, writer, envelopes,
+// regime codes and client.
+#include "nfse/providers/bwsistemas/nfse_provider_bwsistemas.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+constexpr const char* kSenhaMascaradaBWSistemas = "********";
+
+const TTabelaCodigosMembro<TnfseRegimeEspecialTributacao, 7> kRegimesBWSistemas{
+    {TnfseRegimeEspecialTributacao::retNenhum, TnfseRegimeEspecialTributacao::retMicroempresaMunicipal,
+     TnfseRegimeEspecialTributacao::retEstimativa, TnfseRegimeEspecialTributacao::retSociedadeProfissionais,
+     TnfseRegimeEspecialTributacao::retCooperativa, TnfseRegimeEspecialTributacao::retMicroempresarioIndividual,
+     TnfseRegimeEspecialTributacao::retMicroempresarioEmpresaPP},
+    {"0", "1", "2", "3", "4", "5", "6"},
+    {"Nenhum", "Microempresa municipal", "Estimativa", "Sociedade de profissionais", "Cooperativa",
+     "Microempresário Individual (MEI)", "Microempresário e Empresa de Pequeno Porte (ME EPP)"}};
+
+std::string CredenciaisBWSistemas(const std::string& AUsuario, const std::string& ASenhaEscapada) {
+  return "<Credenciais><UserName>" + EscaparValorAbrasf(AUsuario) + "</UserName><Password>" + ASenhaEscapada +
+         "</Password></Credenciais>";
+}
+
+std::string ElementoSenhaBWSistemas(const std::string& ASenhaEscapada) {
+  return "<Password>" + ASenhaEscapada + "</Password>";
+}
+
+}  // namespace
+
+// ---- Writer --------------------------------------------------------------------------------------
+
+void TNFSeW_BWSistemas200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  for (int32_t* o : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
+                     &NrOcorrValorCsll, &NrOcorrOutrasRet, &NrOcorrValorIss, &NrOcorrAliquota, &NrOcorrDescIncond,
+                     &NrOcorrDescCond, &NrOcorrValorIr, &NrOcorrRegimeEspecialTributacao})
+    *o = 1;
+}
+
+TNFSeWClass::TNode TNFSeW_BWSistemas200::GravarServico() {
+  using enum TOrvoTipoCampo;
+  TNode no = NovoElemento("Servico");
+  no->AppendChild(GravarValores());
+  if (!GerarTagServicos) return no;
+  const TDadosServico& s = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  no->AppendChild(GerarCampo(tcStr, "#39", "CodSitTribPisCofins", 1, 2, 1, CSTPisParaStr(s.Valores.CSTPis),
+                             "Situacao Tributaria do PIS/COFINS"));
+  no->AppendChild(GerarCampo(tcStr, "#40", "TipoRetPisCofins", 1, 1, 1, tpRetPisCofinsParaStr(s.Valores.tpRetPisCofins),
+                             "Tipo de Retencao do PIS/COFINS"));
+  no->AppendChild(GerarCampo(tcStr, "#20", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
+                             p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
+  no->AppendChild(GerarCampo(tcStr, "#21", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
+                             p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
+  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
+                             AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
+                             "Item da Lista de Servico"));
+  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE),
+                             foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
+  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
+                             s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
+  no->AppendChild(GerarCampo(tcStr, "#32", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
+  no->AppendChild(GerarCampo(tcStr, "#33", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
+                             ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
+  no->AppendChild(GerarCampo(tcStr, "#34", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
+                             foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
+  no->AppendChild(GravarCodigoPaisServico());
+  no->AppendChild(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
+                             static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
+                             rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
+  no->AppendChild(GerarCampo(tcInt, "#37", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
+                             "Municipio de Incidencia"));
+  no->AppendChild(GerarCampo(tcStr, "#38", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
+                             "Numero do Processo"));
+  return no;
+}
+
+// ---- Client --------------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::DadosUsuario() const {
+  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
+  return CredenciaisBWSistemas(emitente.WSUser, EscaparValorAbrasf(emitente.WSSenha));
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::Enviar(const std::string& AAcao, const std::string& AMsg,
+                                                     const std::string& ACorpo, const std::string& AResposta) {
+  MsgOrig = AMsg;
+  return EnviarRequisicao(AAcao, ACorpo, {AResposta},
+                          {std::string("xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\""});
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::GerarNFSe(const std::string&, const std::string& AMSG) {
+  return Enviar("/GerarNfse", AMSG, AMSG, "GerarNfseResposta");
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::ConsultarNFSePorFaixa(const std::string&, const std::string& AMSG) {
+  return Enviar("/ConsultarNfseFaixa", AMSG, DadosUsuario() + AMSG, "ConsultarNfseFaixaResposta");
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::ConsultarNFSePorRps(const std::string&, const std::string& AMSG) {
+  return Enviar("/ConsultarNfsePorRps", AMSG,
+                DadosUsuario() + "<ConsultarNfseRpsEnvio>" + AMSG + "</ConsultarNfseRpsEnvio>",
+                "ConsultarNfseRpsResposta");
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::Cancelar(const std::string&, const std::string& AMSG) {
+  return Enviar("/CancelarNfse", AMSG, "<CancelarNfseEnvio>" + DadosUsuario() + AMSG + "</CancelarNfseEnvio>",
+                "CancelarNfseResposta");
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::SubstituirNFSe(const std::string&, const std::string& AMSG) {
+  return Enviar("/SubstituirNfse", AMSG, "<SubstituirNfseEnvio>" + DadosUsuario() + AMSG + "</SubstituirNfseEnvio>",
+                "SubstituirNfseResposta");
+}
+
+std::string TOrvoNFSeXWebserviceBWSistemas200::MontarEnvelope(const std::string& AMessage,
+                                                             const std::string& ASoapAction,
+                                                             const std::string& ASoapHeader,
+                                                             const std::vector<std::string>& ANamespaces) {
+  std::string envelope = TOrvoNFSeXWebserviceSoap11::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  const std::string senha = EscaparValorAbrasf(Configuracoes().Geral().Emitente.WSSenha);
+  if (!senha.empty()) {
+    const std::string enviado = ElementoSenhaBWSistemas(senha);
+    const std::string mascarado = ElementoSenhaBWSistemas(kSenhaMascaradaBWSistemas);
+    EnvioParaArquivo = CopiaComCredencialMascarada(envelope, enviado, mascarado);
+    const std::string msg = CopiaComCredencialMascarada(MsgOrig, enviado, mascarado);
+    if (!msg.empty()) MsgOrig = msg;
+  }
+  return envelope;
+}
+
+// The answer comes inline or escaped: the entities decoded, then every "&" left bare by the decoding
+// of an inline text ("A &amp; B") escaped again, so the answer still parses.
+std::string TOrvoNFSeXWebserviceBWSistemas200::TratarXmlRetornado(const std::string& AXml) {
+  const std::string decodificado =
+      AplicarPassoLimpeza({TTipoPassoLimpeza::TraduzirEntidades}, TOrvoNFSeXWebserviceSoap11::TratarXmlRetornado(AXml));
+  return AplicarPassoLimpeza({TTipoPassoLimpeza::EscaparEComercial}, decodificado);
+}
+
+// ---- Provider ------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderBWSistemas200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meUnitario;
+  g.ConsultaLote = false;
+  TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
+  s.EnviarLoteAssincrono = s.EnviarLoteSincrono = false;
+  s.EnviarUnitario = s.ConsultarFaixaNfse = s.ConsultarRps = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.00";
+  ws.AtribVerLote = "versao";
+  ConfigSchemas().Validar = false;
+}
+
+void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response,
+                                                            TNFSeParamsResponse& Params) {
+  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const std::string elemento = Params.Prefixo + Params.TagEnvio;
+  Response.ArquivoEnvio = "<" + elemento + ">" +
+                          CredenciaisBWSistemas(emitente.WSUser, EscaparValorAbrasf(emitente.WSSenha)) + Params.Xml +
+                          "</" + elemento + ">";
+}
+
+void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                                TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+  const std::string& t = Params.Prefixo2;
+  Response.ArquivoEnvio = foundation::TrechoEntreMarcas(Response.ArquivoEnvio, "<" + t + "Pedido>",
+                                                        "</" + t + "Pedido>", true);
+}
+
+std::string TOrvoNFSeProviderBWSistemas200::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) {
+  return kRegimesBWSistemas.Codigo(t);
+}
+
+TnfseRegimeEspecialTributacao TOrvoNFSeProviderBWSistemas200::StrToRegimeEspecialTributacao(bool& ok,
+                                                                                          std::string_view s) {
+  return kRegimesBWSistemas.Valor(ok, s);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,169 @@
+// nfse/providers/etherium/nfse_provider_etherium.cpp — Etherium's settings, writers and clients.
+#include "nfse/providers/etherium/nfse_provider_etherium.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+const std::string kNameSpaceEtherium203 = std::string(kBaseSoapEtherium) + "/";
+
+// The usual clean-up; a synchronous answer under "RecepcionarLoteRpsSincronoResult" that the city
+// names "EnviarLoteRpsResposta" is renamed to the element the reply path looks for.
+constexpr TPassoLimpeza kLimpezaEtherium203[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparPrefixos},
+    {TTipoPassoLimpeza::Renomear, "EnviarLoteRpsResposta", "RecepcionarLoteRpsSincrono",
+     "RecepcionarLoteRpsSincronoResult"},
+};
+
+TOperacaoCliente OperacaoEtherium203(TMetodo AMetodo, std::string_view AElemento, std::string_view AResultado,
+                                     std::string_view AResposta) {
+  return TOperacaoCliente{AMetodo, AElemento, TLocalNameSpace::Envelope, AElemento, "nfseCabecMsg", "nfseDadosMsg",
+                          TEmpacotamento::Escapado, {AResultado, AResposta}};
+}
+
+const TTabelaCliente& TabelaEtherium203() {
+  static const TOperacaoCliente linhas[] = {
+      OperacaoEtherium203(TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRpsResult",
+                          "EnviarLoteRpsResposta"),
+      OperacaoEtherium203(TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono",
+                          "RecepcionarLoteRpsSincronoResult", "RecepcionarLoteRpsSincrono"),
+      OperacaoEtherium203(TMetodo::tmGerar, "GerarNfse", "GerarNfseResult", "GerarNfseResposta"),
+      OperacaoEtherium203(TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResult",
+                          "ConsultarLoteRpsResposta"),
+      OperacaoEtherium203(TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResult",
+                          "ConsultarNfsePorFaixa"),
+      OperacaoEtherium203(TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsResult",
+                          "ConsultarNfseRpsResposta"),
+      OperacaoEtherium203(TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResult", "CancelarNfseResposta"),
+      OperacaoEtherium203(TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult",
+                          "SubstituirNfseResposta"),
+  };
+  static const TTabelaCliente tabela{linhas, kNameSpaceEtherium203, kLimpezaEtherium203};
+  return tabela;
+}
+
+// The ten operations of 2.04, the range query under Etherium's name.
+constexpr TOperacaoAbrasf2 kOperacoesEtherium204[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+// The table's namespace of the environment in force names the service and its actions.
+TFormaAbrasf2 FormaEtherium204(TOrvoNFSeX& AOwner) {
+  TFormaAbrasf2 forma;
+  forma.Prefixo = "ws";
+  forma.SufixoElemento = "";
+  forma.ComCabecalho = false;
+  forma.FilhoDados = "xml";
+  forma.TagsAntes = {};
+  forma.ComResultado = true;
+  if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
+    forma.NameSpace = InfoDoAmbienteAgora(*p, AOwner).NameSpace;
+    forma.AcaoBase = forma.NameSpace + "#";
+  }
+  return forma;
+}
+
+}  // namespace
+
+// ---- Writers -----------------------------------------------------------------------------------
+
+void TNFSeW_Etherium203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacao;
+}
+
+void TNFSeW_Etherium204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrAliquota = 1;
+  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  NrOcorrInformacoesComplemetares = 0;
+  NrOcorrCepTomador = 1;
+  NrOcorrCodigoPaisTomador = NrOcorrCodigoNBS = -1;
+  TagTomador = "TomadorServico";
+}
+
+TNFSeWClass::TNode TNFSeW_Etherium204::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
+  if (no) no->AppendChild(GravarIBSCBSNfse());
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Etherium204::GravarServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarServico();
+  if (no) no->AppendChild(GerarCampo(TOrvoTipoCampo::tcStr, "#35", "cNBS", 1, 9, 1, NFSe->Servico.CodigoNBS, "Codigo NBS"));
+  return no;
+}
+
+// ---- Reader ------------------------------------------------------------------------------------
+
+rtl::TDateTime TNFSeR_Etherium203::DataMesPrimeiro(TNode ANode, std::string_view ANome) {
+  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDatUSA));
+}
+
+rtl::TDateTime TNFSeR_Etherium203::ExtrairDataHoraCancelamento(TNode ANode) {
+  return DataMesPrimeiro(ANode, "DataHora");
+}
+rtl::TDateTime TNFSeR_Etherium203::ExtrairDataHora(TNode ANode) { return DataMesPrimeiro(ANode, "DataHora"); }
+rtl::TDateTime TNFSeR_Etherium203::ExtrairDataEmissao(TNode ANode) { return DataMesPrimeiro(ANode, "DataEmissao"); }
+
+// ---- Clients -----------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceEtherium203::TOrvoNFSeXWebserviceEtherium203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                 const std::string& AURL, const std::string& AMethod,
+                                                                 const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaEtherium203(),
+                                   " xmlns=\"" + kNameSpaceEtherium203 + "\"") {}
+
+TOrvoNFSeXWebserviceEtherium204::TOrvoNFSeXWebserviceEtherium204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                 const std::string& AURL, const std::string& AMethod,
+                                                                 const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaEtherium204(AOwner),
+                                           kOperacoesEtherium204) {}
+
+// ---- Providers ---------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderEtherium203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.03";
+  ws.VersaoAtrib = "2.03";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceEtherium203);
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  ConfigGeral().ServicosDisponibilizados.ConsultarServicoPrestado = false;
+  ConfigGeral().ServicosDisponibilizados.ConsultarServicoTomado = false;
+  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatUSA;
+}
+
+void TOrvoNFSeProviderEtherium204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.04";
+  ws.VersaoAtrib = "2.04";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+  TConfigGeral& g = ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.CancPreencherMotivo = true;
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+}
+
+}  // namespace orvo::nfse

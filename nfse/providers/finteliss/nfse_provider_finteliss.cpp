@@ -1,0 +1,308 @@
+// nfse/providers/finteliss/nfse_provider_finteliss.cpp — fintelISS's settings per version, writers,
+// the 2.02 INI items, clients and reply clean-up.
+#include "nfse/providers/finteliss/nfse_provider_finteliss.h"
+
+#include <regex>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/internal/nfse_ini_campos.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/ipm/nfse_w_ipm.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The namespace of the layout's messages in 2.00 and 2.04.
+constexpr const char* kNameSpaceMensagensfintelISS = "http://www.abrasf.org.br/nfse.xsd";
+
+// The Body's content, the escaped answer decoded, its declaration out (the nil attributes are the
+// client's last step).
+constexpr TPassoLimpeza kLimpezafintelISS[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+struct OperacaofintelISS {
+  TMetodo Metodo;
+  std::string_view Operacao;
+  std::string_view Resultado;        // 2.00/2.02: the result element
+  std::string_view Resposta;         // 2.00/2.02: the answer element
+  std::string_view Resposta204;      // 2.04: the answer element under "outputXML"
+};
+
+constexpr OperacaofintelISS kOperacoesfintelISS[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRpsResult", "EnviarLoteRpsResposta",
+     "RecepcionarLoteRpsResposta"},
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoResult",
+     "EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResult", "GerarNfseResposta", "GerarNfseResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResult", "ConsultarLoteRpsResposta",
+     "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResult", "ConsultarNfseFaixaResposta",
+     "ConsultarNfseFaixaResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta",
+     "ConsultarNfseRpsResposta"},
+    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResult",
+     "ConsultarNfseServicoPrestadoResposta", "ConsultarNfseServicoPrestadoResposta"},
+    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResult",
+     "ConsultarNfseServicoTomadoResposta", "ConsultarNfseServicoTomadoResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResult", "CancelarNfseResposta", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult", "SubstituirNfseResposta",
+     "SubstituirNfseResposta"},
+};
+
+// The rows of one shape and the texts they point to, made once for the life of the program.
+struct TabelafintelISS {
+  std::deque<std::string> textos;
+  std::vector<TOperacaoCliente> linhas;
+  TTabelaCliente tabela;
+
+  std::string_view Guardar(std::string t) { return textos.emplace_back(std::move(t)); }
+};
+
+const TabelafintelISS& TabelaWebfintelISS() {
+  static const TabelafintelISS t = [] {
+    TabelafintelISS r;
+    for (const OperacaofintelISS& o : kOperacoesfintelISS) {
+      const std::string op(o.Operacao);
+      r.linhas.push_back(TOperacaoCliente{o.Metodo, r.Guardar("web:" + op), TLocalNameSpace::Envelope,
+                                          r.Guardar("/WebService/" + op), "web:cabecalho", "web:xml",
+                                          TEmpacotamento::Escapado, {o.Resultado, o.Resposta}});
+    }
+    r.tabela = TTabelaCliente{r.linhas, kBasefintelISS, kLimpezafintelISS};
+    return r;
+  }();
+  return t;
+}
+
+const TabelafintelISS& TabelaAbrasffintelISS() {
+  static const TabelafintelISS t = [] {
+    TabelafintelISS r;
+    for (const OperacaofintelISS& o : kOperacoesfintelISS) {
+      const std::string op(o.Operacao);
+      r.linhas.push_back(TOperacaoCliente{o.Metodo, r.Guardar("nfse:" + op), TLocalNameSpace::Envelope,
+                                          r.Guardar("/" + op), "nfseCabecMsg", "nfseDadosMsg",
+                                          TEmpacotamento::Escapado, {"outputXML", o.Resposta204}});
+    }
+    r.tabela = TTabelaCliente{r.linhas, kBaseServicoAbrasf2, kLimpezafintelISS};
+    return r;
+  }();
+  return t;
+}
+
+}  // namespace
+
+// ---- Writers -----------------------------------------------------------------------------------
+
+void TNFSeW_fintelISS200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrAliquota = NrOcorrCodigoPaisServico = 1;
+  NrOcorrDataPagamento = 0;
+  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+}
+
+TNFSeWClass::TNode TNFSeW_fintelISS200::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
+  if (no && GerarGrupoIBSCBSIpm(NFSe->IBSCBS)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
+  return no;
+}
+
+void TNFSeW_fintelISS202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrAliquota = NrOcorrCodigoPaisServico = 1;
+  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  TagTomador = "TomadorServico";
+  GerarIDDeclaracao = false;
+  GerarIDRps = true;
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+  NrOcorrOutrasInformacoes = 0;
+}
+
+void TNFSeW_fintelISS202::DefinirIdRps() {
+  NFSe->InfID.ID = "rps" + NFSe->IdentificacaoRps.Numero + NFSe->IdentificacaoRps.Serie;
+}
+
+TNFSeWClass::TNode TNFSeW_fintelISS202::GravarServico() { return nullptr; }
+
+TNFSeWClass::TNode TNFSeW_fintelISS202::GravarListaServicos() {
+  TNode no = NovoElemento("ListaServicos");
+  AnexarTodos(*no, GravarServicosDaLista());
+  return no;
+}
+
+std::vector<TNFSeWClass::TNode> TNFSeW_fintelISS202::GravarServicosDaLista() {
+  using enum TOrvoTipoCampo;
+  const TDadosServico& s = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  std::vector<TNode> servicos;
+  for (int i = 0; i < s.ItemServico.Count(); ++i) {
+    const TItemServicoCollectionItem& item = *s.ItemServico.Items(i);
+    TNode no = NovoElemento("Servico");
+    AnexarTodos(*no, GravarValoresItens(i));
+    no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
+                                p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
+    no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, ocorr(NrOcorrItemListaServico),
+                                s.ItemListaServico, "Item da Lista de Servico"));
+    no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, ocorr(NrOcorrCodigoCNAE),
+                                foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
+    no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
+                                s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
+    no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
+                                ComQuebraDoProvedor(item.Descricao), "Discriminacao do Servico"));
+    no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
+                                "Codigo do Municipio da Prestacao"));
+    no->AppendChild(GravarCodigoPaisServico());
+    no->AppendChild(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
+                                static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
+                                rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
+    no->AppendChild(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid),
+                                s.MunicipioIncidencia, "Municipio de Incidencia"));
+    no->AppendChild(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
+                                "Numero do Processo"));
+    servicos.push_back(std::move(no));
+  }
+  return servicos;
+}
+
+std::vector<TNFSeWClass::TNode> TNFSeW_fintelISS202::GravarValoresItens(int AIndice) {
+  using enum TOrvoTipoCampo;
+  const TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.Items(AIndice);
+  TNode no = NovoElemento("Valores");
+  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorServicos", 1, 15, 1, item.ValorTotal, "Valor dos Servicos"));
+  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorDeducoes", 1, 15, 1, item.ValorDeducoes, "Valor das Deducoes"));
+  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorIss", 1, 15, 1, item.ValorISS, "Valor do ISS"));
+  no->AppendChild(GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, 1, item.Aliquota, "Aliquota"));
+  no->AppendChild(GerarCampo(tcDe2, "#13", "BaseCalculo", 1, 15, 1, item.BaseCalculo, "Base de Calculo"));
+  std::vector<TNode> r;
+  r.push_back(std::move(no));
+  return r;
+}
+
+TNFSeWClass::TNode TNFSeW_fintelISS202::GravarValoresServico() {
+  using enum TOrvoTipoCampo;
+  const TValores& v = NFSe->Servico.Valores;
+  TNode no = NovoElemento("ValoresServico");
+  const auto valor = [&](const char* tag, int32_t ocorrencia, double dado) {
+    no->AppendChild(GerarCampo(tcDe2, "#13", tag, 1, 15, static_cast<int16_t>(ocorrencia), dado, tag));
+  };
+  valor("ValorPis", NrOcorrValorPis, v.ValorPis);
+  valor("ValorCofins", NrOcorrValorCofins, v.ValorCofins);
+  valor("ValorInss", NrOcorrValorInss, v.ValorInss);
+  valor("ValorIr", NrOcorrValorIr, v.ValorIr);
+  valor("ValorCsll", NrOcorrValorCsll, v.ValorCsll);
+  valor("ValorIss", NrOcorrValorIss, v.ValorIss);
+  valor("ValorLiquidoNfse", 1, v.ValorLiquidoNfse);
+  valor("ValorServicos", 1, v.ValorServicos);
+  return no;
+}
+
+void TNFSeW_fintelISS204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  TagTomador = "TomadorServico";
+  GerarIDDeclaracao = true;
+  GerarIDRps = false;
+}
+
+// ---- Reader --------------------------------------------------------------------------------------
+
+void TNFSeR_fintelISS202::LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec) {
+  TItemServicoCollection& itens = NFSe->Servico.ItemServico;
+  for (int i = 0; i < itens.Count(); ++i) {
+    TItemServicoCollectionItem& item = *itens.Items(i);
+    ini::LerSecaoDoIniSeHouver(AINIRec, ini::NomeSecao("Itens", i + 1, 3),
+                               {ini::Numero("ValorDeducoes", item.ValorDeducoes, ini::Lado::Leitura),
+                                ini::Numero("ValorISS", item.ValorISS, ini::Lado::Leitura)});
+  }
+}
+
+// ---- Clients -------------------------------------------------------------------------------------
+
+std::string SemAtributosNulosfintelISS(const std::string& AXml) {
+  static const std::regex kNulo(R"(\s+xsi:nil\s*=\s*(?:"true"|'true'))");
+  return std::regex_replace(AXml, kNulo, "");
+}
+
+TOrvoNFSeXWebservicefintelISS200::TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                   const std::string& AURL, const std::string& AMethod,
+                                                                   const std::string& AMimeType)
+    : TOrvoNFSeXWebservicefintelISS200(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaWebfintelISS().tabela,
+                                       std::string(" xmlns:web=\"") + kBasefintelISS + "/WebService\"") {}
+
+TOrvoNFSeXWebservicefintelISS200::TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                   const std::string& AURL, const std::string& AMethod,
+                                                                   const std::string& AMimeType,
+                                                                   const TTabelaCliente& ATabela,
+                                                                   std::string ADeclaracao)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela, std::move(ADeclaracao)) {}
+
+std::string TOrvoNFSeXWebservicefintelISS200::TratarXmlRetornado(const std::string& AXml) {
+  return SemAtributosNulosfintelISS(TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml));
+}
+
+TOrvoNFSeXWebservicefintelISS204::TOrvoNFSeXWebservicefintelISS204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                   const std::string& AURL, const std::string& AMethod,
+                                                                   const std::string& AMimeType)
+    : TOrvoNFSeXWebservicefintelISS200(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaAbrasffintelISS().tabela,
+                                       std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
+
+// ---- Providers -----------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderfintelISS200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.02";
+  ws.AtribVerLote = "versao";
+  UsarNameSpaceUnico(kNameSpaceMensagensfintelISS);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  UsarSchemaUnico("nfseV202.xsd");
+}
+
+std::string TOrvoNFSeProviderfintelISS200::GetSchemaPath() {
+  return foundation::PastaComBarra(TOrvoNFSeProviderABRASFv2::GetSchemaPath()) + ConfigGeral().CodIBGE + "/";
+}
+
+void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
+  TOrvoNFSeProviderfintelISS200::ConfigurarProvedor();
+  ConfigAssinar().Rps = false;
+  ConfigWebServices().AtribVerLote.clear();
+  TConfigMsgDados& m = ConfigMsgDados();
+  // A municipality whose table names no XML namespace keeps the layout's (a message without a
+  // namespace could not even be written).
+  const std::string& daTabela = ConfigWebServices().Producao.XMLNameSpace;
+  m.XmlRps.xmlns = daTabela.empty() ? std::string(kNameSpaceMensagensfintelISS) : daTabela;
+  UsarNameSpaceUnico(m.XmlRps.xmlns);
+  m.DadosCabecalho = MontarCabecalho(m.XmlRps.xmlns);
+  UsarSchemaUnico("nfseV202.xsd");
+  TConfigGeral& g = ConfigGeral();
+  g.DetalharServico = true;
+  g.Particularidades.PermiteMaisDeUmServico = true;
+  g.Particularidades.PermiteTagOutrasInformacoes = true;
+}
+
+void TOrvoNFSeProviderfintelISS204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.04";
+  ws.AtribVerLote = "versao";
+  UsarNameSpaceUnico(kNameSpaceMensagensfintelISS);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  UsarSchemaUnico("nfseV204.xsd");
+  TConfigGeral& g = ConfigGeral();
+  g.DetalharServico = true;
+  g.Particularidades.PermiteMaisDeUmServico = true;
+  g.Particularidades.PermiteTagOutrasInformacoes = true;
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,131 @@
+// nfse/providers/finteliss/nfse_provider_finteliss.h — the fintelISS providers (ABRASF 2.00, 2.02 and
+// 2.04).
+//
+// 2.00 and 2.02 run on fintelISS's own operations: "web:<operation>" holding "web:cabecalho" and
+// "web:xml" with the header and the message escaped, "web" bound to the fintelISS base followed by
+// "/WebService", the SOAP action that base, "/WebService/" and the operation, the answer under
+// "<operation>Result". 2.04 takes the ABRASF service shape ("nfse:<operation>" with
+// "nfseCabecMsg"/"nfseDadosMsg", the answer under "outputXML"). Every reply loses its
+// `xsi:nil="true"` attributes before it is read.
+//
+// 2.02 writes its messages in the municipality table's production XML namespace and the services
+// of the RPS as "ListaServicos", one "Servico" per service item. The schemas of 2.00 and 2.02 lie
+// in a folder per municipality (the version's folder followed by the IBGE code).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// fintelISS's published web-service namespace.
+inline constexpr const char* kBasefintelISS = "http://iss.fintel.com.br";
+
+// The taxes and rate always written; the payment date when set; one description and municipality,
+// in the first place; the IBS/CBS group closing the declaration when the note has IBS/CBS data.
+class TNFSeW_fintelISS200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_fintelISS200"; }
+  void AjustarOpcoesGravacao() override;
+  TNode GravarInfDeclaracaoPrestacaoServico() override;
+};
+
+// The RPS with its Id ("rps" + number + series) on "Rps" and its services as "ListaServicos".
+class TNFSeW_fintelISS202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_fintelISS202"; }
+  void AjustarOpcoesGravacao() override;
+  void DefinirIdRps() override;
+  // No "Servico" group of the declaration's own: the services go in "ListaServicos".
+  TNode GravarServico() override;
+  // "ListaServicos", empty without service items.
+  TNode GravarListaServicos() override;
+  // "Valores" of the item at AIndice.
+  std::vector<TNode> GravarValoresItens(int AIndice) override;
+  // "ValoresServico": the federal taxes, the ISS, the net and the services' value.
+  TNode GravarValoresServico() override;
+  // One "Servico" per item, in list order, repeating the note's item code, CNAE and municipality.
+  std::vector<TNode> GravarServicosDaLista();
+};
+
+class TNFSeW_fintelISS204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_fintelISS204"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_fintelISS200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+class TNFSeR_fintelISS204 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+};
+
+// The INI items of 2.02: each "Itens" section read once, with its deductions and ISS value.
+class TNFSeR_fintelISS202 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // The items the shared reading made from the same sections get their deductions and ISS value
+  // ("ValorDeducoes", "ValorISS"): no item is made twice.
+  void LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec) override;
+};
+
+// The client of every version: its operation table, and the reply clean-up with the
+// `xsi:nil="true"` attributes (and the blank before each) taken out.
+class TOrvoNFSeXWebservicefintelISS200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                   const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                   const std::string& AMethod, const std::string& AMimeType,
+                                   const TTabelaCliente& ATabela, std::string ADeclaracao);
+  std::string TratarXmlRetornado(const std::string& AXml) override;
+};
+
+class TOrvoNFSeXWebservicefintelISS204 : public TOrvoNFSeXWebservicefintelISS200 {
+ public:
+  TOrvoNFSeXWebservicefintelISS204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                   const std::string& AMethod, const std::string& AMimeType);
+};
+
+// The reply text without any `xsi:nil="true"` attribute and the blanks before it.
+std::string SemAtributosNulosfintelISS(const std::string& AXml);
+
+class TOrvoNFSeProviderfintelISS200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS200, TNFSeR_fintelISS200,
+                                TOrvoNFSeXWebservicefintelISS200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The version's folder followed by the municipality's IBGE code.
+  std::string GetSchemaPath() override;
+};
+
+class TOrvoNFSeProviderfintelISS202
+    : public TProvedorDeClasses<TOrvoNFSeProviderfintelISS200, TNFSeW_fintelISS202, TNFSeR_fintelISS202,
+                                TOrvoNFSeXWebservicefintelISS200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+class TOrvoNFSeProviderfintelISS204
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS204, TNFSeR_fintelISS204,
+                                TOrvoNFSeXWebservicefintelISS204> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -6,6 +6,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "ecf/ecf_class.h"
@@ -167,6 +168,27 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   // its own separator lines show (Colunas without one).
   std::string LimparTextoLido(const std::string& Texto);
 
+  // ---- Files through the makers' libraries ----
+  // The detail-tape mirror: Elgin's library for an Elgin printer, the serial reading otherwise.
+  void EspelhoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  void EspelhoMFD_DLL(int32_t COOInicial, int32_t COOFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos) override;
+  // The memory file of the official layout for a purpose, by the maker's library.
+  void ArquivoMFD_DLL(TDateTime DataInicial, TDateTime DataFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade) override;
+  void ArquivoMFD_DLL(int32_t ContInicial, int32_t ContFinal, const std::string& NomeArquivo,
+                      TOrvoECFTipoDocumentoSet Documentos, devices::TOrvoECFFinalizaArqMFD Finalidade,
+                      devices::TOrvoECFTipoContador TipoContador) override;
+  // Raw dumps of the fiscal memory and of the detail tape.
+  void ArquivoMF_Binario_DLL(const std::string& NomeArquivo) override;
+  void ArquivoMFD_Binario_DLL(devices::TOrvoECFTipoDownloadMFD Tipo, const std::string& NomeArquivo,
+                              const std::string& StrInicial, const std::string& StrFinal) override;
+  // Where the makers' libraries write files named without a folder (the program folder when empty).
+  std::string PastaDados;
+  // "Cod.: n - " and the text of a number returned by DLLG2_Gerador, Leitura or ATO17.
+  static std::string DescricaoErroDLLFiscNET(int Resultado);
+
   // ---- Formatting and barcode tags ----
   std::string TraduzirTag(const std::string& ATag) override;
   std::string TraduzirTagBloco(const std::string& ATag, const std::string& Conteudo) override;
@@ -207,6 +229,30 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   // The first index of the day totals the printer accepts for "TotalDiaMeioPagamento[" or
   // "TotalDiaNaoFiscal[", found once per activation.
   int32_t BaseTotalDiaFiscNET(int32_t& Base, const std::string& Registrador);
+
+  // The makers' libraries and their entry points, loaded on first use and kept.
+  struct BibliotecasFiscNET;
+  enum class TBibliotecaFiscNET { DLLG2, Elgin, Leitura };
+  TBibliotecaFiscNET BibliotecaDoFabricante() const;
+  void CarregaFuncaoFiscNET(void*& Campo, const char* Nome, const char* Biblioteca);
+  void CarregaFuncoesFiscNET(TBibliotecaFiscNET Qual);
+  // Lends the port to the library for `Chamada` and takes it back, also after a failure.
+  void ComBibliotecaFiscNET(const std::function<void()>& Chamada);
+  // Opens Elgin's port (writing "ELGIN.ini" in the program folder when the library asks for it),
+  // runs `Chamada` and closes the library's port again, also after a failure.
+  void ComPortaElginFiscNET(const std::string& Porta, const std::string& Pasta, const std::function<void()>& Chamada);
+  std::string PortaDLLFiscNET() const;
+  // The current user as the libraries take it: decimal, 1 when the printer's is not a number.
+  std::string UsuarioDLLFiscNET();
+  void EspelhoElginFiscNET(const std::string& Arquivo, const char* Tipo, const std::string& Inicial,
+                           const std::string& Final, const std::string& Usuario);
+  // The memory file through Elgin's library or through Leitura and ATO17.
+  void ArquivoATO17FiscNET(const std::string& Arquivo, const std::string& Inicial, const std::string& Final,
+                           bool PorDatas, const std::string& TipoArquivo);
+  void GeraDLLG2FiscNET(void* Funcao, const char* NomeFuncao, const char* Rotulo, const std::string& Arquivo,
+                        const std::string& Inicial, const std::string& Final);
+  void BinarioFiscNET(const std::string& NomeArquivo, bool MF, const std::string& Inicial, const std::string& Final);
+  std::shared_ptr<BibliotecasFiscNET> fsBibliotecas;
 
   std::string fsNumVersao;
   std::string fsNumECF;

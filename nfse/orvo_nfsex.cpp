@@ -45,6 +45,7 @@
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/govdigital/nfse_provider_govdigital.h"
 #include "nfse/providers/coplan/nfse_provider_coplan.h"
+#include "nfse/providers/coplan/nfse_provider_coplan_api.h"
 #include "nfse/providers/desenvolve/nfse_provider_desenvolve.h"
 #include "nfse/providers/iibrasil/nfse_provider_iibrasil.h"
 #include "nfse/providers/dsf/nfse_provider_dsf.h"
@@ -239,6 +240,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGovDigital200>("TOrvoNFSeProviderGovDigital200");
     RegistrarProvedor<TOrvoNFSeProviderGovDigital201>("TOrvoNFSeProviderGovDigital201");
     RegistrarProvedor<TOrvoNFSeProviderCoplan201>("TOrvoNFSeProviderCoplan201");
+    RegistrarProvedor<TOrvoNFSeProviderCoplanAPIPropria>("TOrvoNFSeProviderCoplanAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderDesenvolve203>("TOrvoNFSeProviderDesenvolve203");
     RegistrarProvedor<TOrvoNFSeProvideriiBrasil204>("TOrvoNFSeProvideriiBrasil204");
     RegistrarProvedor<TOrvoNFSeProviderDSF>("TOrvoNFSeProviderDSF");

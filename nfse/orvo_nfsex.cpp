@@ -36,6 +36,7 @@
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fiorilli/nfse_provider_fiorilli_api.h"
 #include "nfse/providers/fisslex/nfse_provider_fisslex.h"
 #include "nfse/providers/fisco/nfse_provider_fisco.h"
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
@@ -149,6 +150,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGinfes>("TOrvoNFSeProviderGinfes");
     RegistrarProvedor<TOrvoNFSeProviderGiss204>("TOrvoNFSeProviderGiss204");
     RegistrarProvedor<TOrvoNFSeProviderFiorilli200>("TOrvoNFSeProviderFiorilli200");
+    RegistrarProvedor<TOrvoNFSeProviderFiorilliAPIPropria>("TOrvoNFSeProviderFiorilliAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderFiorilliAPIPropria101>("TOrvoNFSeProviderFiorilliAPIPropria101");
     RegistrarProvedor<TOrvoNFSeProviderGestaoISS202>("TOrvoNFSeProviderGestaoISS202");
     RegistrarProvedor<TOrvoNFSeProviderFuturize202>("TOrvoNFSeProviderFuturize202");
     RegistrarProvedor<TOrvoNFSeProviderFisco203>("TOrvoNFSeProviderFisco203");

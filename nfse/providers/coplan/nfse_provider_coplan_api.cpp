@@ -186,6 +186,9 @@ class TCoplanAPIPedidosAbrasf : public TOrvoNFSeProviderABRASFv2 {
     return resp::Filho(declaracao, "InfDeclaracaoPrestacaoServico") ? nfse : nullptr;
   }
 
+  // The "CompNfse" items of a reply's "ListaNfse", its messages read ("X202", "X203").
+  using TOrvoNFSeProviderABRASFv2::CompNfseDaEmissao;
+
   // The issuer group ("Prestador" holding "CpfCnpj" and the registration).
   std::string MontarGrupoEmitente(const std::string& AGrupo, const TNFSeParamsResponse& Params, const std::string&) {
     return TOrvoNFSeProviderABRASFv2::MontarGrupoEmitente(AGrupo, Params);
@@ -207,18 +210,7 @@ class TCoplanAPIPedidosAbrasf : public TOrvoNFSeProviderABRASFv2 {
     Owner().NotasFiscais().Clear();
     LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
       LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-      const TOrvoXmlNode* lista = resp::Filho(raiz, "ListaNfse");
-      if (!lista) {
-        AdicionarErroAbrasf(Response, Cod202, Desc202);
-        return;
-      }
-      LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-      const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-      if (comps.empty()) {
-        AdicionarErroAbrasf(Response, Cod203, Desc203);
-        return;
-      }
-      for (const TOrvoXmlNode* comp : comps) {
+      for (const TOrvoXmlNode* comp : CompNfseDaEmissao(raiz, Response)) {
         LerConfirmacaoCancelamento(comp, Response);
         LerNfseSubstituicao(comp, Response);
         if (!resp::Filho(comp, "Nfse")) return;
@@ -356,18 +348,7 @@ void TOrvoNFSeProviderCoplanAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
     Response.Protocolo = resp::Texto(raiz, "Protocolo");
     if (Response.ModoEnvio != TmodoEnvio::meLoteSincrono && Response.ModoEnvio != TmodoEnvio::meUnitario) return;
 
-    const TOrvoXmlNode* lista = resp::Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
-    for (const TOrvoXmlNode* comp : comps) {
+    for (const TOrvoXmlNode* comp : Abrasf().CompNfseDaEmissao(raiz, Response)) {
       const TOrvoXmlNode* nfse = resp::Filho(comp, "NFSe");
       if (!nfse) return;
       const TNfseNacionalCoplanAPI lida = LerNfseNacionalCoplanAPI(nfse);

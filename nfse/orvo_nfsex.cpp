@@ -47,6 +47,8 @@
 #include "nfse/providers/govdigital/nfse_provider_govdigital.h"
 #include "nfse/providers/coplan/nfse_provider_coplan.h"
 #include "nfse/providers/coplan/nfse_provider_coplan_api.h"
+#include "nfse/providers/digifred/nfse_provider_digifred.h"
+#include "nfse/providers/digifred/nfse_provider_digifred_api.h"
 #include "nfse/providers/desenvolve/nfse_provider_desenvolve.h"
 #include "nfse/providers/iibrasil/nfse_provider_iibrasil.h"
 #include "nfse/providers/dsf/nfse_provider_dsf.h"
@@ -244,6 +246,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGovDigital201>("TOrvoNFSeProviderGovDigital201");
     RegistrarProvedor<TOrvoNFSeProviderCoplan201>("TOrvoNFSeProviderCoplan201");
     RegistrarProvedor<TOrvoNFSeProviderCoplanAPIPropria>("TOrvoNFSeProviderCoplanAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderDigifred200>("TOrvoNFSeProviderDigifred200");
+    RegistrarProvedor<TOrvoNFSeProviderDigifredAPIPropria>("TOrvoNFSeProviderDigifredAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderDesenvolve203>("TOrvoNFSeProviderDesenvolve203");
     RegistrarProvedor<TOrvoNFSeProvideriiBrasil204>("TOrvoNFSeProvideriiBrasil204");
     RegistrarProvedor<TOrvoNFSeProviderDSF>("TOrvoNFSeProviderDSF");

@@ -221,6 +221,8 @@ SECOES_API_PROPRIA = [
                 "nacional"], "APIPropria:|ServicosPadraoNacional:ConsultarParam"),
     ("Coplan", ["; Coplan: API propria do leiaute nacional pelo toolkit SOAP da Coplan para os municipios "
                 "sem versao", ";   propria; os municipios da tabela trazem Versao=2.01"], "APIPropria:"),
+    ("Digifred", ["; Digifred: API propria do leiaute nacional pelo SOAP da Digifred para os municipios sem "
+                  "versao", ";   propria; os municipios da tabela trazem Versao=2.00"], "APIPropria:"),
     ("Fiorilli", ["; Fiorilli: API propria do leiaute nacional (1.00; 1.01 quando o municipio a nomeia) "
                   "para os", ";   municipios sem versao propria; os municipios da tabela trazem sua versao ABRASF (2.00, 2.01)"],
      "APIPropria:", "1.00"),

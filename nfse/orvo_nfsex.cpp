@@ -44,6 +44,7 @@
 #include "nfse/providers/dbseller/nfse_provider_dbseller.h"
 #include "nfse/providers/dbseller/nfse_provider_dbseller_api.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
+#include "nfse/providers/fiorilli/nfse_provider_fiorilli_api.h"
 #include "nfse/providers/fisslex/nfse_provider_fisslex.h"
 #include "nfse/providers/fisco/nfse_provider_fisco.h"
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
@@ -53,6 +54,9 @@
 #include "nfse/providers/giss/nfse_provider_giss.h"
 #include "nfse/providers/govdigital/nfse_provider_govdigital.h"
 #include "nfse/providers/coplan/nfse_provider_coplan.h"
+#include "nfse/providers/coplan/nfse_provider_coplan_api.h"
+#include "nfse/providers/digifred/nfse_provider_digifred.h"
+#include "nfse/providers/digifred/nfse_provider_digifred_api.h"
 #include "nfse/providers/desenvolve/nfse_provider_desenvolve.h"
 #include "nfse/providers/iibrasil/nfse_provider_iibrasil.h"
 #include "nfse/providers/dsf/nfse_provider_dsf.h"
@@ -162,6 +166,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGinfes>("TOrvoNFSeProviderGinfes");
     RegistrarProvedor<TOrvoNFSeProviderGiss204>("TOrvoNFSeProviderGiss204");
     RegistrarProvedor<TOrvoNFSeProviderFiorilli200>("TOrvoNFSeProviderFiorilli200");
+    RegistrarProvedor<TOrvoNFSeProviderFiorilliAPIPropria>("TOrvoNFSeProviderFiorilliAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderFiorilliAPIPropria101>("TOrvoNFSeProviderFiorilliAPIPropria101");
     RegistrarProvedor<TOrvoNFSeProviderGestaoISS202>("TOrvoNFSeProviderGestaoISS202");
     RegistrarProvedor<TOrvoNFSeProviderFuturize202>("TOrvoNFSeProviderFuturize202");
     RegistrarProvedor<TOrvoNFSeProviderFisco203>("TOrvoNFSeProviderFisco203");
@@ -259,6 +265,9 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderGovDigital200>("TOrvoNFSeProviderGovDigital200");
     RegistrarProvedor<TOrvoNFSeProviderGovDigital201>("TOrvoNFSeProviderGovDigital201");
     RegistrarProvedor<TOrvoNFSeProviderCoplan201>("TOrvoNFSeProviderCoplan201");
+    RegistrarProvedor<TOrvoNFSeProviderCoplanAPIPropria>("TOrvoNFSeProviderCoplanAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderDigifred200>("TOrvoNFSeProviderDigifred200");
+    RegistrarProvedor<TOrvoNFSeProviderDigifredAPIPropria>("TOrvoNFSeProviderDigifredAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderDesenvolve203>("TOrvoNFSeProviderDesenvolve203");
     RegistrarProvedor<TOrvoNFSeProvideriiBrasil204>("TOrvoNFSeProvideriiBrasil204");
     RegistrarProvedor<TOrvoNFSeProviderDSF>("TOrvoNFSeProviderDSF");

@@ -202,8 +202,8 @@ def secao_padrao_nacional():
 
 
 # Providers whose own national-layout API serves every municipality without a version of its own:
-# the section's comment, then its Versao and Params (what the provider's class asks of the national
-# interface).
+# the section's comment, then its Params (what the provider's class asks of the national interface)
+# and, when not 1.01, its Versao.
 _NACIONAL_COMPLETO = ("APIPropria:|ServicosPadraoNacional:ConsultarNFSeRps,ConsultarNFSePorChave,"
                       "ConsultarEvento,ConsultarDFe,ConsultarParam,ObterDANFSE")
 SECOES_API_PROPRIA = [
@@ -219,6 +219,13 @@ SECOES_API_PROPRIA = [
                 "nacional"], "APIPropria:|ServicosPadraoNacional:ConsultarDFe,ConsultarParam,ObterDANFSE"),
     ("Infisc", ["; Infisc: API propria do leiaute nacional; so a consulta de parametros vai ao servico "
                 "nacional"], "APIPropria:|ServicosPadraoNacional:ConsultarParam"),
+    ("Coplan", ["; Coplan: API propria do leiaute nacional pelo toolkit SOAP da Coplan para os municipios "
+                "sem versao", ";   propria; os municipios da tabela trazem Versao=2.01"], "APIPropria:"),
+    ("Digifred", ["; Digifred: API propria do leiaute nacional pelo SOAP da Digifred para os municipios sem "
+                  "versao", ";   propria; os municipios da tabela trazem Versao=2.00"], "APIPropria:"),
+    ("Fiorilli", ["; Fiorilli: API propria do leiaute nacional (1.00; 1.01 quando o municipio a nomeia) "
+                  "para os", ";   municipios sem versao propria; os municipios da tabela trazem sua versao ABRASF (2.00, 2.01)"],
+     "APIPropria:", "1.00"),
 ]
 # Of those, the providers whose municipalities named by the sources are on ABRASF 1.00: each such
 # municipality keeps version 1.00 and none of the section's Params ("*").
@@ -226,8 +233,9 @@ ABRASF_SOBRE_API_PROPRIA = {"SpeedGov", "DBSeller"}
 
 
 def secoes_api_propria():
-    return "".join("\n".join(comentario + [f"[{nome}]", "Versao=1.01", f"Params={params}"]) + "\n\n"
-                   for nome, comentario, params in SECOES_API_PROPRIA)
+    return "".join("\n".join(comentario + [f"[{nome}]", f"Versao={versao[0] if versao else '1.01'}",
+                                            f"Params={params}"]) + "\n\n"
+                   for nome, comentario, params, *versao in SECOES_API_PROPRIA)
 
 
 def main(dados, destino):

@@ -110,6 +110,12 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   // sequence number.
   int FpTipoConsultaEvento = 0;
 
+  // The event request of the own APIs that take it inside an "evento" document: "X004" without a
+  // key, "X999" for a key whose document number (its characters 28 to 36) is not a number, both
+  // before anything is built; otherwise "evento" (EVT id, the number, ambGer and nSeqEvento 1)
+  // around "pedRegEvento" (PRE id, every text escaped), one line, saved as
+  // "<id>-pedRegEvento"; no path, "POST".
+  void MontarPedidoEventoEmEnvelope(TNFSeEnviarEventoResponse& Response);
   // Reads a registered event into the response (id, sequence, processing time, type, note key)
   // and saves it as "<idEvento>-procEveNFSe".
   void LerXmlEvento(const std::string& AXml, TNFSeWebserviceResponse& Response);

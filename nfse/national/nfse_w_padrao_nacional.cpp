@@ -114,7 +114,7 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfDPS() {
   int64_t serie = 0;
   if (!rtl::TryStrToInt64(rtl::Trim(NFSe->IdentificacaoRps.Serie), serie)) serie = 0;
 
-  Anexar(*no, GerarCampo(tcStr, "#1", "tpAmb", 1, 1, 1, dfe::TipoAmbienteParaTexto(Ambiente)));
+  Anexar(*no, GerarCampo(tcStr, "#1", "tpAmb", 1, 1, static_cast<int16_t>(NrOcorrtpAmb), dfe::TipoAmbienteParaTexto(Ambiente)));
   Anexar(*no, GerarCampo(tcStr, "#1", "dhEmi", 25, 25, 1, DataHoraComFuso(emissao, fusoEmissao), "Data de emissão"));
   Anexar(*no, GerarCampo(tcStr, "#1", "verAplic", 1, 20, 1, NFSe->verAplic));
   Anexar(*no, GerarCampo(tcInt, "#1", "serie", static_cast<int16_t>(TamMinimo), 5, 1, serie));

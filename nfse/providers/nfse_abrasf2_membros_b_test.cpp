@@ -11,6 +11,7 @@
 #include "dfe/exceptions.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/digifred/nfse_provider_digifred.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 #include "nfse/providers/isse/nfse_provider_isse.h"
@@ -137,6 +138,8 @@ const MembroB kMembrosB[] = {
      "outputXML", "", Carga::Escapada, "ISSPortoVelho", "nfse_v2.0.xsd"},
     {"Libre", "2.04", "nfse", kNameSpaceDaTabela, Embalagem::Escapado, false, AcoesVazias(), {}, "return", "",
      Carga::Escapada, "", "", false, "", false, "xml", {"RecepcionarSincrono", "GerarNFSe"}},
+    {"Digifred", "2.00", "ns2", kServico, Embalagem::Escapado, false, AcoesPadrao(kServico + "/"), {},
+     "outputXML", "", Carga::Escapada},
     {"Link3", "2.00", "tns", kNameSpaceLink3, Embalagem::Escapado, false, AcoesMinusculas(), {}, "return",
      "outputXML", Carga::Inline, "", "", true, "", false, ""},
 };
@@ -758,6 +761,40 @@ TEST_F(MembrosBNaPrefeitura, ISSPortoVelhoSendsAValidSignedBatch) {
   const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
   ASSERT_EQ(lotes.size(), 1u);
   EXPECT_NE(lotes[0].find("<RegimeEspecialTributacao>7</RegimeEspecialTributacao>"), std::string::npos) << lotes[0];
+}
+
+// ---- Digifred --------------------------------------------------------------------------------------------
+
+// The signed batch, its signatures verifying: issue and competence as date-time (which the
+// layout's published schemas, taking a date, do not describe), the rate with two decimals, the
+// final number of a range always, never the service's country.
+TEST_F(MembrosBNaPrefeitura, DigifredSendsASignedBatch) {
+  const MembroB& m = MembroBDe("Digifred");
+  Preparar(m);
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "Recepcionar", [&](const std::string&) { return respostas.Recibo("5", "DG-5"); }, true);
+  NovaNota("42", false);
+  nfse.NotasFiscais()[0]->NFSe().Servico.CodigoPais = 1058;
+  nfse.Emitir("5", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "DG-5");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto lotes = cidade.Mensagens(CaminhoB("Recepcionar"));
+  ASSERT_EQ(lotes.size(), 1u);
+  const auto pedidos = cidade.Pedidos(CaminhoB("Recepcionar"));
+  EXPECT_EQ(pedidos.at(0).elemento, "ns2:RecepcionarLoteRpsRequest");
+  EXPECT_EQ(lotes[0].find("<CodigoPais>"), std::string::npos) << lotes[0];
+  EXPECT_EQ(TextosDe(lotes[0], "Competencia").at(0), "2026-12-01T00:00:00") << lotes[0];
+
+  Oferecer(m, "ConsultarNFSePorFaixa",
+           [&](const std::string&) { return respostas.Mensagens("ConsultarNfseFaixaResposta", {{"E1", "Nada"}}); });
+  nfse.ConsultarNFSePorFaixa("7", "7");
+  const auto faixa = cidade.Mensagens(CaminhoB("ConsultarNFSePorFaixa"));
+  ASSERT_EQ(faixa.size(), 1u);
+  EXPECT_NE(faixa[0].find("<NumeroNfseInicial>7</NumeroNfseInicial><NumeroNfseFinal>7</NumeroNfseFinal>"),
+            std::string::npos)
+      << faixa[0];
 }
 
 // ---- Libre ----------------------------------------------------------------------------------------------

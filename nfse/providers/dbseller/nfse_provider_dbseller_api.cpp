@@ -215,64 +215,7 @@ void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaConsultaSituacao(TNFSeConsu
 // ---- Events -------------------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderDBSellerAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) {
-  TpedRegEvento& ped = Response.InfEvento.pedRegEvento;
-  if (ped.chNFSe.empty()) {
-    ErroDBSellerAPI(Response, Cod004, Desc004);
-    return;
-  }
-  // The document number is read from the key: a key without one there is refused before
-  // anything is built or saved.
-  const std::string sequencia = ped.chNFSe.size() >= 36 ? ped.chNFSe.substr(27, 9) : std::string();
-  if (sequencia.empty() || foundation::FiltrarDigitos(sequencia) != sequencia) {
-    ErroDBSellerAPI(Response, Cod999, "Chave da NFSe inválida: " + ped.chNFSe);
-    return;
-  }
-  const std::string nDFSe = std::to_string(std::stoll(sequencia));
-
-  TConfiguracoesNFSe& conf = Owner().Configuracoes();
-  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
-  const std::string documento = foundation::FiltrarLetrasEDigitos(conf.Geral().Emitente.CNPJ);
-  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
-                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
-  const std::string codigo = tpEventoParaStr(ped.tpEvento);
-  const std::string numerico = foundation::FiltrarDigitos(codigo);
-  const std::string idPedido = ped.chNFSe + numerico;
-  ped.ID = idPedido + foundation::NumeroComZeros(ped.nPedRegEvento, 3);
-
-  std::string carga;
-  switch (ped.tpEvento) {
-    case TtpEvento::teCancelamento:
-    case TtpEvento::teAnaliseParaCancelamento:
-      carga = "<cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo>";
-      break;
-    case TtpEvento::teCancelamentoSubstituicao:
-      carga = "<cMotivo>" + foundation::NumeroComZeros(ped.cMotivo, 2) + "</cMotivo><xMotivo>" + x(ped.xMotivo) +
-              "</xMotivo><chSubstituta>" + x(ped.chSubstituta) + "</chSubstituta>";
-      break;
-    case TtpEvento::teRejeicaoPrestador:
-    case TtpEvento::teRejeicaoTomador:
-    case TtpEvento::teRejeicaoIntermediario:
-      carga = "<infRej><cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) +
-              "</xMotivo></infRej>";
-      break;
-    default: break;
-  }
-  const std::string data = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", ped.dhEvento) +
-                           foundation::TextoDoFusoHorario(conf.WebServices().UF(), ped.dhEvento);
-  const std::string versao = ConfigWebServices().VersaoAtrib;
-  const std::string pedido = "<pedRegEvento versao=\"" + versao + "\"><infPedReg Id=\"PRE" + x(idPedido) +
-                             "\"><tpAmb>" + std::to_string(ped.tpAmb) + "</tpAmb><verAplic>" + x(ped.verAplic) +
-                             "</verAplic><dhEvento>" + data + "</dhEvento>" + autor + "<chNFSe>" + x(ped.chNFSe) +
-                             "</chNFSe><" + codigo + "><xDesc>" + x(tpEventoParaDescricao(ped.tpEvento)) + "</xDesc>" +
-                             carga + "</" + codigo + "></infPedReg></pedRegEvento>";
-  const std::string evento = "<evento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" + versao +
-                             "\"><infEvento Id=\"EVT" + x(ped.ID) + "\"><verAplic>" + x(ped.verAplic) +
-                             "</verAplic><ambGer>1</ambGer><nSeqEvento>1</nSeqEvento><dhProc>" + data +
-                             "</dhProc><nDFSe>" + nDFSe + "</nDFSe>" + pedido + "</infEvento></evento>";
-  Response.ArquivoEnvio = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(evento), "");
-  Response.PathNome = GravarArquivoEvento(ped.ID + "-pedRegEvento", Response.ArquivoEnvio);
-  Path.clear();
-  Method = "POST";
+  MontarPedidoEventoEmEnvelope(Response);
 }
 
 void TOrvoNFSeProviderDBSellerAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {

@@ -9,6 +9,7 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/internal/nfse_ini_campos.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/ipm/nfse_w_ipm.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 #include "platform/rtl/ini_files.h"

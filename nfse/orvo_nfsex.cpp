@@ -111,6 +111,12 @@
 #include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
 #include "nfse/providers/tinus/nfse_provider_tinus.h"
 #include "nfse/providers/tinus/nfse_provider_tinus203.h"
+#include "nfse/providers/issnet/nfse_provider_issnet.h"
+#include "nfse/providers/webiss/nfse_provider_webiss.h"
+#include "nfse/providers/simpliss/nfse_provider_simpliss.h"
+#include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
+#include "nfse/providers/siltecnologia/nfse_provider_siltecnologia.h"
+#include "nfse/providers/siltecnologia/nfse_provider_siltecnologia_api.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -268,6 +274,15 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTinus>("TOrvoNFSeProviderTinus");
     RegistrarProvedor<TOrvoNFSeProviderTinus102>("TOrvoNFSeProviderTinus102");
     RegistrarProvedor<TOrvoNFSeProviderTinus203>("TOrvoNFSeProviderTinus203");
+    RegistrarProvedor<TOrvoNFSeProviderISSNet>("TOrvoNFSeProviderISSNet");
+    RegistrarProvedor<TOrvoNFSeProviderWebISS>("TOrvoNFSeProviderWebISS");
+    RegistrarProvedor<TOrvoNFSeProviderWebISS202>("TOrvoNFSeProviderWebISS202");
+    RegistrarProvedor<TOrvoNFSeProviderSimplISS>("TOrvoNFSeProviderSimplISS");
+    RegistrarProvedor<TOrvoNFSeProviderSimplISS203>("TOrvoNFSeProviderSimplISS203");
+    RegistrarProvedor<TOrvoNFSeProviderSimplISSAPIPropria>("TOrvoNFSeProviderSimplISSAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderSilTecnologia>("TOrvoNFSeProviderSilTecnologia");
+    RegistrarProvedor<TOrvoNFSeProviderSilTecnologia203>("TOrvoNFSeProviderSilTecnologia203");
+    RegistrarProvedor<TOrvoNFSeProviderSilTecnologiaAPIPropria>("TOrvoNFSeProviderSilTecnologiaAPIPropria");
   });
 }
 

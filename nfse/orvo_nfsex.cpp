@@ -129,6 +129,12 @@
 #include "nfse/providers/equiplano/nfse_provider_equiplano.h"
 #include "nfse/providers/smarapd/nfse_provider_smarapd.h"
 #include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
+#include "nfse/providers/issnet/nfse_provider_issnet.h"
+#include "nfse/providers/webiss/nfse_provider_webiss.h"
+#include "nfse/providers/simpliss/nfse_provider_simpliss.h"
+#include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
+#include "nfse/providers/siltecnologia/nfse_provider_siltecnologia.h"
+#include "nfse/providers/siltecnologia/nfse_provider_siltecnologia_api.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -312,6 +318,15 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderBWSistemas200>("TOrvoNFSeProviderBWSistemas200");
     RegistrarProvedor<TOrvoNFSeProviderDataSmart202>("TOrvoNFSeProviderDataSmart202");
     RegistrarProvedor<TOrvoNFSeProviderEloTech203>("TOrvoNFSeProviderEloTech203");
+    RegistrarProvedor<TOrvoNFSeProviderISSNet>("TOrvoNFSeProviderISSNet");
+    RegistrarProvedor<TOrvoNFSeProviderWebISS>("TOrvoNFSeProviderWebISS");
+    RegistrarProvedor<TOrvoNFSeProviderWebISS202>("TOrvoNFSeProviderWebISS202");
+    RegistrarProvedor<TOrvoNFSeProviderSimplISS>("TOrvoNFSeProviderSimplISS");
+    RegistrarProvedor<TOrvoNFSeProviderSimplISS203>("TOrvoNFSeProviderSimplISS203");
+    RegistrarProvedor<TOrvoNFSeProviderSimplISSAPIPropria>("TOrvoNFSeProviderSimplISSAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderSilTecnologia>("TOrvoNFSeProviderSilTecnologia");
+    RegistrarProvedor<TOrvoNFSeProviderSilTecnologia203>("TOrvoNFSeProviderSilTecnologia203");
+    RegistrarProvedor<TOrvoNFSeProviderSilTecnologiaAPIPropria>("TOrvoNFSeProviderSilTecnologiaAPIPropria");
   });
 }
 

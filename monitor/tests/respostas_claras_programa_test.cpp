@@ -220,10 +220,10 @@ TEST_F(RespostasClarasPrograma, TheAsynchronousModeOnTheNationalStandardIsRefuse
 TEST(ProvedorIndisponivelPrograma, TheStartTheReloadAndTheCommandNameIt) {
   MonitorProgram monitor;
   monitor.Set("NFSe", "UsarPadraoNac", "1");
-  monitor.Set("NFSe", "CodMunicipio", "1501303");
+  monitor.Set("NFSe", "CodMunicipio", "3518602");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   const std::string causa =
-      "Provedor ISSNet versão 1.00 do município [1501303] Barcarena/PA não está disponível neste monitor.";
+      "Provedor PriMax versão 1.00 do município [3518602] Guariba/SP não está disponível neste monitor.";
   EXPECT_NE(monitor.Output().find("Aviso: NFS-e: " + causa), std::string::npos) << monitor.Output();
   EXPECT_NE(orvo::rtl::Cp1252ToUtf8(monitor.Log()).find("Aviso: NFS-e: " + causa), std::string::npos) << monitor.Log();
   EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: Aviso: NFS-e: " + causa);

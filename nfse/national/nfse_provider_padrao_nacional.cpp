@@ -304,7 +304,10 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoEmissao(TNFSeEmiteResponse& Re
     TNotaFiscal& nota = *notas.Items(i);
     nota.GerarXML();
     nota.XmlRps = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(nota.XmlRps), "");
-    if (assinar) nota.XmlRps = AssinarTexto(nota.XmlRps, "", "DPS", "infDPS", idAttr);
+    // The document the provider's layout signs ("DPS", or a whole "NFSe" for a provider that sends one).
+    if (assinar)
+      nota.XmlRps = AssinarTexto(nota.XmlRps, "", ConfigMsgDados().XmlRps.DocElemento,
+                                 ConfigMsgDados().XmlRps.InfElemento, idAttr);
     GravarArquivoRps(nota);
     envio += nota.XmlRps;
   }

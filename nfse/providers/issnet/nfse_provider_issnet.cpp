@@ -1,0 +1,179 @@
+// nfse/providers/issnet/nfse_provider_issnet.cpp — ISSNet 1.00: its settings, its RPS, the issuer's
+// "CpfCnpj" group, its cancellation message and its client table.
+#include "nfse/providers/issnet/nfse_provider_issnet.h"
+
+#include "dfe/xml/xml_base.h"
+#include "foundation/util_strings.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+const std::string kVsdISSNet = std::string(kBaseISSNet) + "/webserviceabrasf/vsd/";
+const std::string kServicoISSNet = std::string(kBaseISSNet) + "/webservice/nfd";
+const std::string kAcaoBaseISSNet = kServicoISSNet + "/";
+
+const TOperacaoCliente kOperacoesISSNet[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", TLocalNameSpace::Elemento, "RecepcionarLoteRps", "", "xml",
+     TEmpacotamento::Escapado, {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", TLocalNameSpace::Elemento, "ConsultarLoteRps", "", "xml",
+     TEmpacotamento::Escapado, {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "ConsultaSituacaoLoteRPS", TLocalNameSpace::Elemento, "ConsultaSituacaoLoteRPS", "",
+     "xml", TEmpacotamento::Escapado, {"ConsultaSituacaoLoteRPSResult", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNFSePorRPS", TLocalNameSpace::Elemento, "ConsultarNFSePorRPS", "", "xml",
+     TEmpacotamento::Escapado, {"ConsultarNFSePorRPSResult", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "ConsultarNfse", TLocalNameSpace::Elemento, "ConsultarNfse", "", "xml",
+     TEmpacotamento::Escapado, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", TLocalNameSpace::Elemento, "CancelarNfse", "", "xml",
+     TEmpacotamento::Escapado, {"CancelarNfseResult", "CancelarNfseResposta"}},
+};
+
+constexpr TPassoLimpeza kLimpezaISSNet[] = {
+    {TTipoPassoLimpeza::ConteudoBody},    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},    {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::LimparPrefixos},  {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+const TTabelaCliente kClienteISSNet{kOperacoesISSNet, kAcaoBaseISSNet, kLimpezaISSNet};
+
+constexpr const char* kDeclaracaoUtf8ISSNet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+using enum TOrvoTipoCampo;
+
+}  // namespace
+
+std::string EnvolverCnpjISSNet(const std::string& AXml) {
+  static const std::string abre = "<tc:Cnpj>", fecha = "</tc:Cnpj>", inscricao = "<tc:InscricaoMunicipal>";
+  const size_t cnpj = AXml.find(abre);
+  if (cnpj == std::string::npos) return AXml;
+  const size_t fim = AXml.find(fecha, cnpj);
+  if (fim == std::string::npos) return AXml;
+  const size_t depois = fim + fecha.size();
+  if (AXml.compare(depois, inscricao.size(), inscricao) != 0) return AXml;
+  return AXml.substr(0, cnpj) + "<tc:CpfCnpj>" + AXml.substr(cnpj, depois - cnpj) + "</tc:CpfCnpj>" +
+         AXml.substr(depois);
+}
+
+// ---- Writer and reader -----------------------------------------------------------------------------
+
+void TNFSeW_ISSNet::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  const auto& params = Owner().ConfigGeral().Params;
+  FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
+                                ? TFormatoItemListaServico::filsNaoSeAplica
+                                : TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  DivAliq100 = !params.TemParametro("NaoDividir100");
+  for (int32_t* opcao : {&NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss, &NrOcorrValorIr, &NrOcorrValorCsll,
+                         &NrOcorrValorIss, &NrOcorrAliquota})
+    *opcao = 1;
+  PrefixoPadrao = "tc";
+}
+
+TNFSeWClass::TNode TNFSeW_ISSNet::GravarPrestador() {
+  TNode no = NovoElemento("Prestador");
+  const TIdentificacao& id = NFSe->Prestador.IdentificacaoPrestador;
+  no->AppendChild(GravarCpfCnpj(id.CpfCnpj));
+  no->AppendChild(GerarCampo(tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal, "Inscrição Municipal"));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_ISSNet::GravarCodigoMunicipioServico() {
+  return GerarCampo(tcStr, "#33", "MunicipioPrestacaoServico", 1, 7, 1,
+                    foundation::FiltrarDigitos(NFSe->Servico.CodigoMunicipio), "Código IBGE do município");
+}
+
+std::vector<TNFSeWClass::TNode> TNFSeW_ISSNet::GravarMunicipioTomador() {
+  const TEndereco& e = NFSe->Tomador.Endereco;
+  std::vector<TNode> elementos;
+  elementos.push_back(GerarCampo(tcStr, "#43", "Cidade", 7, 7, 0, foundation::FiltrarDigitos(e.CodigoMunicipio),
+                                 "Código IBGE do município"));
+  elementos.push_back(GerarCampo(tcStr, "#44", "Estado", 2, 2, 0, e.UF, "Sigla da UF"));
+  return elementos;
+}
+
+std::string TNFSeR_ISSNet::NormatizarXml(std::string_view AXml) {
+  return dfe::LimparQuebrasEMarcas(dfe::LimparPrefixosPadrao(TNFSeR_ABRASFv1::NormatizarXml(AXml)));
+}
+
+// ---- Client -------------------------------------------------------------------------------------------
+
+TOrvoNFSeXWebserviceISSNet::TOrvoNFSeXWebserviceISSNet(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSNet,
+                                   " xmlns=\"" + kServicoISSNet + "\"") {}
+
+std::string TOrvoNFSeXWebserviceISSNet::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
+                                                           const std::string& ADeclaracao, const std::string& ACabecalho,
+                                                           const std::string& AMensagem) {
+  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, kDeclaracaoUtf8ISSNet + AMensagem);
+}
+
+// ---- Provider ----------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderISSNet::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().Identificador = "";
+  TConfigMsgDados& m = ConfigMsgDados();
+  m.PrefixoTS = "tc";
+  m.XmlRps.xmlns = kVsdISSNet + "tipos_complexos.xsd";
+  UsarSchemaUnico("***");
+  TConfigSchemas& s = ConfigSchemas();
+  const struct {
+    TDocElement& doc;
+    std::string& esquema;
+    const char* arquivo;
+  } mensagens[] = {
+      {m.LoteRps, s.Recepcionar, "servico_enviar_lote_rps_envio.xsd"},
+      {m.ConsultarSituacao, s.ConsultarSituacao, "servico_consultar_situacao_lote_rps_envio.xsd"},
+      {m.ConsultarLote, s.ConsultarLote, "servico_consultar_lote_rps_envio.xsd"},
+      {m.ConsultarNFSeRps, s.ConsultarNFSeRps, "servico_consultar_nfse_rps_envio.xsd"},
+      {m.ConsultarNFSe, s.ConsultarNFSe, "servico_consultar_nfse_envio.xsd"},
+      {m.CancelarNFSe, s.CancelarNFSe, "servico_cancelar_nfse_envio.xsd"},
+      {m.ConsultarLinkNFSe, s.ConsultarLinkNFSe, "servico_consultar_url_visualizacao_nfse_serie_envio.xsd"},
+  };
+  for (const auto& msg : mensagens) {
+    msg.doc.xmlns = kVsdISSNet + msg.arquivo;
+    msg.esquema = msg.arquivo;
+  }
+  ConfigAssinar().LoteRps = true;
+  ConfigAssinar().CancelarNFSe = true;
+  FpNameSpaceCanc = " xmlns:ts=\"" + kVsdISSNet + "tipos_simples.xsd\" xmlns:tc=\"" + kVsdISSNet +
+                    "tipos_complexos.xsd\" xmlns:p1=\"" + kVsdISSNet + "servico_cancelar_nfse_envio.xsd\"";
+}
+
+void TOrvoNFSeProviderISSNet::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  // Before signing: a group put in afterwards would break the batch's digest.
+  Response.ArquivoEnvio = EnvolverCnpjISSNet(Response.ArquivoEnvio);
+  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+}
+
+void TOrvoNFSeProviderISSNet::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                         TNFSeParamsResponse& Params) {
+  Params.NameSpace = FpNameSpaceCanc;
+  TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe(Response, Params);
+  // The layout's message without its root: "Pedido" carries the declarations.
+  const std::string pedido = RecortarElementoXml(Response.ArquivoEnvio, "Pedido", false, false);
+  Response.ArquivoEnvio = "<Pedido" + FpNameSpaceCanc + ">" + pedido + "</Pedido>";
+}
+
+void TOrvoNFSeProviderISSNet::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  // Wrapped before signing: a signature of the whole "Pedido" made before would no longer match
+  // once the message element is put around it.
+  if (Response.Erros.Count() > 0 || Response.ArquivoEnvio.empty()) return;
+  std::string pedido = Response.ArquivoEnvio;
+  const size_t p = pedido.find(FpNameSpaceCanc);
+  if (p != std::string::npos) pedido.erase(p, FpNameSpaceCanc.size());
+  Response.ArquivoEnvio = "<p1:CancelarNfseEnvio" + FpNameSpaceCanc + ">" + pedido + "</p1:CancelarNfseEnvio>";
+  TProvedorDeClasses::AssinarPedidoCancelaNFSe(Response);
+}
+
+void TOrvoNFSeProviderISSNet::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  // The cancellation goes as it was signed, never checked.
+  if (AMetodo == TMetodo::tmCancelarNFSe) return;
+  // The batch already has its group (put in before signing).
+  if (AMetodo != TMetodo::tmRecepcionar) Response.ArquivoEnvio = EnvolverCnpjISSNet(Response.ArquivoEnvio);
+  TProvedorDeClasses::ConferirSchema(Response, AMetodo);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,84 @@
+// nfse/providers/issnet/nfse_provider_issnet.h — the ISSNet provider on ABRASF 1.00, its writer,
+// reader and client.
+//
+// Every message in a namespace of its own under the ISSNet schema base, the types under "tc";
+// the batch and the cancellation signed; every request checked against ISSNet's "servico_*"
+// schemas but the cancellation. ISSNet names the issuer's CNPJ of the batch and of the queries
+// "CpfCnpj" holding "Cnpj": the group is put around it before the batch is signed, so the city
+// verifies the signature over the bytes it receives. The cancellation goes as
+// "p1:CancelarNfseEnvio" around a plain "Pedido".
+//
+// Each operation is one element declaring the ISSNet service namespace as its default, holding
+// "xml" with the UTF-8 declaration and the message, escaped; the SOAP action is that namespace +
+// "/" + the element's name; the answer comes escaped in "<Operation>Result".
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The scheme and host of every ISSNet namespace.
+inline constexpr const char* kBaseISSNet = "http://www.issnetonline.com.br";
+
+// The batch's (or the queries' issuer's) first "tc:Cnpj" wrapped in "tc:CpfCnpj"; unchanged when
+// that CNPJ is not followed at once by the issuer's "tc:InscricaoMunicipal" (an issuer without
+// municipal registration, or one identified by CPF).
+std::string EnvolverCnpjISSNet(const std::string& AXml);
+
+class TNFSeW_ISSNet : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_ISSNet"; }
+  void AjustarOpcoesGravacao() override;
+  // "Prestador" with the "CpfCnpj" group, then "InscricaoMunicipal".
+  TNode GravarPrestador() override;
+  // "MunicipioPrestacaoServico" instead of "CodigoMunicipio".
+  TNode GravarCodigoMunicipioServico() override;
+  // "Cidade" and "Estado"; never a country.
+  std::vector<TNode> GravarMunicipioTomador() override;
+};
+
+class TNFSeR_ISSNet : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_ISSNet"; }
+  // The layout's normalisation, then the usual prefixes, line breaks and markers out.
+  std::string NormatizarXml(std::string_view AXml) override;
+};
+
+class TOrvoNFSeXWebserviceISSNet : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceISSNet(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+
+ protected:
+  // The message behind the UTF-8 declaration, escaped as a whole.
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+};
+
+class TOrvoNFSeProviderISSNet
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNet, TNFSeR_ISSNet, TOrvoNFSeXWebserviceISSNet> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The "CpfCnpj" group put in before the batch is signed.
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
+  using TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe;
+  // "Pedido" declaring the three cancellation prefixes, without the message element.
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  // The declarations moved from "Pedido" to "p1:CancelarNfseEnvio" around it, then signed: the
+  // signature covers the message as sent.
+  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
+  // The cancellation is not checked. Every query: the "CpfCnpj" group, then the schema check.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+
+ protected:
+  std::string FpNameSpaceCanc;
+};
+
+}  // namespace orvo::nfse

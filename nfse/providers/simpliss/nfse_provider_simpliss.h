@@ -1,0 +1,118 @@
+// nfse/providers/simpliss/nfse_provider_simpliss.h — the SimplISS provider on ABRASF 1.00, its
+// writer, reader and client.
+//
+// Every message under "nfse" in SimplISS's namespace, checked against "nfse_3.xsd", nothing
+// signed, no client certificate. The RPS ends its "Servico" with one "ItensServico" per service
+// item; the special regime has SimplISS's own codes. The validated request goes with its outer
+// element renamed from "nfse:" to "sis:" (its declaration then on the envelope); a request
+// whose outer element is not the one the layout writes is refused before anything is sent. Each
+// operation is "sis:<Operation>" holding the message inline, then "sis:pParam" with the
+// web-service user ("sis1:P1") and password ("sis1:P2"), both escaped; the password is masked in
+// the saved copy of the envelope.
+//
+// 2.03: the asynchronous batch, the RPS and the batch signed, the RPS kept as written, rates with
+// two decimals (four with "Aliquota4Casas"), the values and the service's country always
+// written; the same special-regime codes; the cancellation confirmed only by
+// "NfseCancelamento/Confirmacao/DataHoraCancelamento". The layout's request shape under
+// "INfseService", header and message escaped.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+// The scheme and host of SimplISS's namespaces and actions.
+inline constexpr const char* kBaseSimplISS = "http://www.sistema.com.br";
+
+class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_SimplISS"; }
+  void AjustarOpcoesGravacao() override;
+  // One "ItensServico" per item (description, quantity, unit value); an alert from the 1000th on.
+  std::vector<TNode> GravarItensServico() override;
+};
+
+class TNFSeR_SimplISS : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_SimplISS"; }
+  // "Itens001", "Itens002"...: description, quantity and unit value; the first missing ends.
+  void LerSecaoItens(const rtl::TMemIniFile& AINIRec) override;
+};
+
+class TOrvoNFSeXWebserviceSimplISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceSimplISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                               const std::string& AMethod, const std::string& AMimeType);
+  // "sis:pParam" with the user and the password, each escaped.
+  std::string DadosUsuario() const;
+
+ protected:
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
+  // The saved copy with the password masked.
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
+                             const std::vector<std::string>& ANamespaces) override;
+};
+
+class TOrvoNFSeProviderSimplISS : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SimplISS,
+                                                            TNFSeR_SimplISS, TOrvoNFSeXWebserviceSimplISS> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The schema check, then the outer element renamed "sis:" ("X800" and nothing sent when the
+  // request does not begin as the layout writes it).
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
+};
+
+// ---- 2.03 ------------------------------------------------------------------------------------------
+
+class TNFSeW_SimplISS203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_SimplISS203"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_SimplISS203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_SimplISS203"; }
+  // The layout's service; then, when the note has none yet, the service's "OutrasInformacoes" with
+  // "&lt;br&gt;" and the line-break text as CR LF.
+  void ExtrairServico(TNode ANode) override;
+};
+
+class TOrvoNFSeXWebserviceSimplISS203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebserviceSimplISS203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                  const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderSimplISS203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SimplISS203,
+                                                               TNFSeR_SimplISS203, TOrvoNFSeXWebserviceSimplISS203> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+  // The RPS as written.
+  std::string AjustarTagRps(const std::string& AXml) override;
+  // Only "NfseCancelamento/Confirmacao/DataHoraCancelamento" confirms a cancellation.
+  void LerConfirmacaoCancelamento(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) override;
+  std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
+  TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
+  std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
+};
+
+}  // namespace orvo::nfse

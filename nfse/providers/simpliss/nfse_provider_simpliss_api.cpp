@@ -1,0 +1,133 @@
+// nfse/providers/simpliss/nfse_provider_simpliss_api.cpp — SimplISS's own national-standard API:
+// the DPS series, the event request and reply, the reply clean-up.
+#include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
+
+#include "foundation/json.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The clean-up after the Body's content, for anything but a PDF.
+constexpr TPassoLimpeza kLimpezaSimplISSAPI[] = {
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas}, {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::CompactarEspacos},     {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+}  // namespace
+
+void TNFSeW_SimplISSAPIPropria::AjustarOpcoesGravacao() {
+  TNFSeW_PadraoNacional::AjustarOpcoesGravacao();
+  TamMinimo = 5;
+}
+
+std::string TOrvoNFSeXWebserviceSimplISSAPIPropria::TratarXmlRetornado(const std::string& AXml) {
+  const std::string corpo = ExtrairConteudoBody(AXml);
+  if (foundation::PareceConteudoPdf(corpo)) return corpo;
+  const std::string limpo = AplicarLimpeza(kLimpezaSimplISSAPI, corpo, [](const std::string& t) { return t; });
+  if (foundation::PareceJson(limpo) || foundation::PareceXml(limpo)) return limpo;
+  // The national client makes any other text its error object.
+  return TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(limpo);
+}
+
+void TOrvoNFSeProviderSimplISSAPIPropria::ConfigurarProvedor() {
+  TOrvoNFSeProviderPadraoNacional::ConfigurarProvedor();
+  ConfigSchemas().Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_SimplISSAPIPropria>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_SimplISSAPIPropria>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(*this, AMetodo);
+  return std::make_unique<TOrvoNFSeXWebserviceSimplISSAPIPropria>(Owner(), AMetodo, url + Path, Method,
+                                                                  "application/json");
+}
+
+std::string MontarPedRegEventoSimplISS(TOrvoNFSeXProvider& AProvedor, const TConfiguracoesNFSe& AConfig,
+                                       TpedRegEvento& APed, std::string& ADataHora) {
+  // Every value escaped, so a reason holding "&" or "<" keeps the request well formed.
+  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
+  const std::string documento = foundation::FiltrarLetrasEDigitos(AConfig.Geral().Emitente.CNPJ);
+  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
+                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
+  const std::string codigo = tpEventoParaStr(APed.tpEvento);
+  APed.ID = APed.chNFSe + foundation::FiltrarDigitos(codigo);
+  APed.nPedRegEvento = 1;
+  // The national schema wants the request number after the key, and at the end of the Id.
+  const std::string sequencia = foundation::NumeroComZeros(APed.nPedRegEvento, 3);
+
+  const std::string motivo =
+      "<cMotivo>" + std::to_string(APed.cMotivo) + "</cMotivo><xMotivo>" + x(APed.xMotivo) + "</xMotivo>";
+  std::string carga;
+  switch (APed.tpEvento) {
+    case TtpEvento::teCancelamento:
+    case TtpEvento::teAnaliseParaCancelamento: carga = motivo; break;
+    case TtpEvento::teCancelamentoSubstituicao:
+      carga = "<cMotivo>" + foundation::NumeroComZeros(APed.cMotivo, 2) + "</cMotivo><xMotivo>" + x(APed.xMotivo) +
+              "</xMotivo><chSubstituta>" + x(APed.chSubstituta) + "</chSubstituta>";
+      break;
+    case TtpEvento::teRejeicaoPrestador:
+    case TtpEvento::teRejeicaoTomador:
+    case TtpEvento::teRejeicaoIntermediario: carga = "<infRej>" + motivo + "</infRej>"; break;
+    default: break;
+  }
+  ADataHora = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", APed.dhEvento) +
+              foundation::TextoDoFusoHorario(AConfig.WebServices().UF(), APed.dhEvento);
+  return "<pedRegEvento xmlns=\"" + AProvedor.ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" +
+         AProvedor.ConfigWebServices().VersaoAtrib + "\"><infPedReg Id=\"PRE" + x(APed.ID) + sequencia + "\"><tpAmb>" +
+         std::to_string(APed.tpAmb) + "</tpAmb><verAplic>" + x(APed.verAplic) + "</verAplic><dhEvento>" + ADataHora +
+         "</dhEvento>" + autor + "<chNFSe>" + x(APed.chNFSe) + "</chNFSe><nPedRegEvento>" + sequencia +
+         "</nPedRegEvento><" + codigo + "><xDesc>" +
+         x(foundation::RemoverAcentuacao(tpEventoParaDescricao(APed.tpEvento))) + "</xDesc>" + carga + "</" + codigo + "></infPedReg></pedRegEvento>";
+}
+
+void TOrvoNFSeProviderSimplISSAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) {
+  TpedRegEvento& ped = Response.InfEvento.pedRegEvento;
+  if (ped.chNFSe.empty()) AdicionarErroProprio(Response, Cod004, Desc004);
+  if (Response.Erros.Count() > 0) return;
+  std::string dataHora;
+  const std::string pedido = MontarPedRegEventoSimplISS(*this, Owner().Configuracoes(), ped, dataHora);
+  Response.ArquivoEnvio = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(pedido), "");
+  Chave = ped.chNFSe;
+  Response.PathNome = GravarArquivoEvento(ped.ID + "-pedRegEvento", Response.ArquivoEnvio);
+  Method = "POST";
+}
+
+void TOrvoNFSeProviderSimplISSAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
+  LerRespostaJsonProprio(
+      Response,
+      [&](foundation::TOrvoJSONObject& json) {
+        LerListaMensagensJson(json, Response, "Erros");
+        Response.Sucesso = Response.Erros.Count() == 0;
+        const std::string data = json.GetAsString("dataHoraProcessamento");
+        if (!data.empty()) Response.Data = foundation::IsoParaDataHora(data);
+        if (Response.Sucesso) {
+          Response.SucessoCanc = true;
+          Response.DescSituacao = "Nota Cancelada";
+        }
+      },
+      true);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,161 @@
+// nfse/providers/webiss/nfse_provider_webiss.cpp — WebISS 1.00 and 2.02: settings, writers,
+// readers and the two client tables.
+#include "nfse/providers/webiss/nfse_provider_webiss.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/giss/nfse_w_giss.h"
+
+namespace orvo::nfse {
+namespace {
+
+// ---- 1.00 ----
+
+constexpr const char* kAcaoBaseWebISS = "http://tempuri.org/INfseServices/";
+
+const TOperacaoCliente kOperacoesWebISS[] = {
+    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", TLocalNameSpace::Elemento, "RecepcionarLoteRps", "cabec", "msg",
+     TEmpacotamento::Escapado, {"RecepcionarLoteRpsResult", "EnviarLoteRpsResposta"}},
+    {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", TLocalNameSpace::Elemento, "ConsultarSituacaoLoteRps",
+     "cabec", "msg", TEmpacotamento::Escapado, {"ConsultarSituacaoLoteRpsResult", "ConsultarSituacaoLoteRpsResposta"}},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps", TLocalNameSpace::Elemento, "ConsultarLoteRps", "cabec", "msg",
+     TEmpacotamento::Escapado, {"ConsultarLoteRpsResult", "ConsultarLoteRpsResposta"}},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", TLocalNameSpace::Elemento, "ConsultarNfsePorRps", "cabec",
+     "msg", TEmpacotamento::Escapado, {"ConsultarNfsePorRpsResult", "ConsultarNfseRpsResposta"}},
+    {TMetodo::tmConsultarNFSe, "ConsultarNfse", TLocalNameSpace::Elemento, "ConsultarNfse", "cabec", "msg",
+     TEmpacotamento::Escapado, {"ConsultarNfseResult", "ConsultarNfseResposta"}},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", TLocalNameSpace::Elemento, "CancelarNfse", "cabec", "msg",
+     TEmpacotamento::Escapado, {"CancelarNfseResult", "CancelarNfseResposta"}},
+};
+
+// Both layouts clean their replies alike; prefixes stay.
+constexpr TPassoLimpeza kLimpezaWebISS[] = {
+    {TTipoPassoLimpeza::ConteudoBody},     {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},     {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+const TTabelaCliente kClienteWebISS{kOperacoesWebISS, kAcaoBaseWebISS, kLimpezaWebISS};
+
+// ---- 2.02 ----
+
+constexpr const char* kAcaoBaseWebISS202 = "http://nfse.abrasf.org.br/";
+
+// The three sends take header and message in CDATA, every other operation escaped.
+#define WEBISS202_LINHA(metodo, operacao, empacotamento, resposta)                                            \
+  TOperacaoCliente {                                                                                           \
+    metodo, "nfse:" operacao "Request", TLocalNameSpace::Envelope, operacao, "nfseCabecMsg", "nfseDadosMsg", \
+        TEmpacotamento::empacotamento, { "outputXML", resposta }                                             \
+  }
+const TOperacaoCliente kOperacoesWebISS202[] = {
+    WEBISS202_LINHA(TMetodo::tmRecepcionar, "RecepcionarLoteRps", CDATA, "EnviarLoteRpsResposta"),
+    WEBISS202_LINHA(TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", CDATA,
+                    "EnviarLoteRpsSincronoResposta"),
+    WEBISS202_LINHA(TMetodo::tmGerar, "GerarNfse", CDATA, "GerarNfseResposta"),
+    WEBISS202_LINHA(TMetodo::tmConsultarLote, "ConsultarLoteRps", Escapado, "ConsultarLoteRpsResposta"),
+    WEBISS202_LINHA(TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", Escapado, "ConsultarNfseFaixaResposta"),
+    WEBISS202_LINHA(TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", Escapado, "ConsultarNfseRpsResposta"),
+    WEBISS202_LINHA(TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", Escapado,
+                    "ConsultarNfseServicoPrestadoResposta"),
+    WEBISS202_LINHA(TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", Escapado,
+                    "ConsultarNfseServicoTomadoResposta"),
+    WEBISS202_LINHA(TMetodo::tmCancelarNFSe, "CancelarNfse", Escapado, "CancelarNfseResposta"),
+    WEBISS202_LINHA(TMetodo::tmSubstituirNFSe, "SubstituirNfse", Escapado, "SubstituirNfseResposta"),
+};
+#undef WEBISS202_LINHA
+
+const TTabelaCliente kClienteWebISS202{kOperacoesWebISS202, kAcaoBaseWebISS202, kLimpezaWebISS};
+
+}  // namespace
+
+// ---- 1.00 ------------------------------------------------------------------------------------------
+
+void TNFSeW_WebISS::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  NrOcorrAliquota = 1;
+}
+
+TOrvoNFSeXWebserviceWebISS::TOrvoNFSeXWebserviceWebISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteWebISS,
+                                   std::string(" xmlns=\"") + kNameSpaceServicoWebISS + "\"") {}
+
+void TOrvoNFSeProviderWebISS::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigGeral().NumMaxRpsGerar = 3;
+  ConfigAssinar().LoteRps = true;
+  ConfigAssinar().RpsGerarNFSe = true;
+  UsarNameSpaceUnico(kNameSpaceWebISS);
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceWebISS);
+  UsarSchemaUnico("***");
+  TConfigSchemas& s = ConfigSchemas();
+  s.Recepcionar = "servico_enviar_lote_rps_envio.xsd";
+  s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio.xsd";
+  s.ConsultarLote = "servico_consultar_lote_rps_envio.xsd";
+  s.ConsultarNFSeRps = "servico_consultar_nfse_rps_envio.xsd";
+  s.ConsultarNFSe = "servico_consultar_nfse_envio.xsd";
+  s.CancelarNFSe = "servico_cancelar_nfse_envio.xsd";
+  s.GerarNFSe = "servico_gerar_nfse_envio.xsd";
+}
+
+// ---- 2.02 ------------------------------------------------------------------------------------------
+
+bool TNFSeW_WebISS202::GerarXml() {
+  if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim) NrOcorrAliquota = 1;
+  return TNFSeW_ABRASFv2::GerarXml();
+}
+
+void TNFSeW_WebISS202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoItemListaServico = Owner().ConfigGeral().Params.TemParametro("FormatarItemServicoNaoSeAplica")
+                                ? TFormatoItemListaServico::filsNaoSeAplica
+                                : TFormatoItemListaServico::filsSemFormatacao;
+  NrOcorrCodigoPaisServico = 0;
+  NrOcorrCodigoPaisTomador = -1;
+  NrOcorrcCredPres = -1;
+  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+  NrOcorrExigibilidadeISS = 1;
+  GerarDest = GerarImovel = GerarTribRegular = GerargDif = false;
+}
+
+TNFSeWClass::TNode TNFSeW_WebISS202::GravarInfDeclaracaoPrestacaoServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
+  if (no && TemGrupoIBSCBS(*NFSe))
+    if (TNode grupo = GravarIBSCBS(NFSe->IBSCBS)) no->AppendChild(std::move(grupo));
+  return no;
+}
+
+void TNFSeR_WebISS202::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
+  TNFSeR_ABRASFv2::ExtrairInfDeclaracaoPrestacaoServico(ANode);
+  if (!ANode) return;
+  TNode decl = Filho(ANode, "InfDeclaracaoPrestacaoServico");
+  if (!decl) decl = ANode;
+  if (TNode grupo = Filho(decl, "IBSCBS")) ExtrairIBSCBS(grupo, NFSe->IBSCBS);
+}
+
+void TNFSeR_WebISS202::ExtrairInfNfse(TNode ANode) {
+  TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
+  if (!ANode) return;
+  if (TNode inf = Filho(ANode, "InfNfse"))
+    if (TNode grupo = Filho(inf, "IBSCBS")) ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
+}
+
+TOrvoNFSeXWebserviceWebISS202::TOrvoNFSeXWebserviceWebISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteWebISS202,
+                                   std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
+
+void TOrvoNFSeProviderWebISS202::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+  ConfigWebServices().VersaoDados = "2.02";
+  ConfigWebServices().VersaoAtrib = "2.02";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+}  // namespace orvo::nfse

@@ -41,6 +41,16 @@ TOrvoNFSeXWebserviceAbrasf2DaChamada::TOrvoNFSeXWebserviceAbrasf2DaChamada(
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaDaChamada.Tabela(),
                                    FTabelaDaChamada.Declaracao()) {}
 
+std::span<const TOperacaoAbrasf2> OperacoesAbrasf2RespostaPorFaixa() {
+  static const std::vector<TOperacaoAbrasf2> operacoes = [] {
+    std::vector<TOperacaoAbrasf2> r(OperacoesAbrasf2().begin(), OperacoesAbrasf2().end());
+    for (TOperacaoAbrasf2& op : r)
+      if (op.Metodo == TMetodo::tmConsultarNFSePorFaixa) op.Resposta = "ConsultarNfsePorFaixaResposta";
+    return r;
+  }();
+  return operacoes;
+}
+
 bool EmProducaoAgora(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().WebServices().AmbienteCodigo() == 1; }
 
 const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner) {

@@ -85,6 +85,10 @@ class TOrvoNFSeXWebserviceAbrasf2DaChamada : private detalhe::TGuardaTabelaAbras
                                        std::span<const TPassoLimpeza> ALimpeza = LimpezaAbrasf2());
 };
 
+// The layout's ten operations with the range query answered as "ConsultarNfsePorFaixaResposta"
+// (the name some members' services give it).
+std::span<const TOperacaoAbrasf2> OperacoesAbrasf2RespostaPorFaixa();
+
 // Whether the component works in production now (environment code 1).
 bool EmProducaoAgora(TOrvoNFSeX& AOwner);
 // The table's values of the environment in force: production for code 1, else homologation.

@@ -25,15 +25,6 @@ constexpr TPassoLimpeza kLimpezaMegaSoft[] = {
     {TTipoPassoLimpeza::TirarPrologo},         {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::CompactarEspacos},
 };
-
-TFormaAbrasf2 FormaMegaSoft() {
-  TFormaAbrasf2 forma;
-  forma.Prefixo = "ws";
-  forma.NameSpace = kNameSpaceServicoMegaSoft;
-  forma.AcaoBase = std::string(kNameSpaceServicoMegaSoft) + "/";
-  return forma;
-}
-
 }  // namespace
 
 void TNFSeW_MegaSoft200::AjustarOpcoesGravacao() {
@@ -69,7 +60,8 @@ TNFSeWClass::TNode TNFSeW_MegaSoft200::GravarServico() {
 TOrvoNFSeXWebserviceMegaSoft200::TOrvoNFSeXWebserviceMegaSoft200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                  const std::string& AURL, const std::string& AMethod,
                                                                  const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaMegaSoft(),
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                           FormaComPrefixoProprio("ws", kNameSpaceServicoMegaSoft),
                                            kOperacoesMegaSoft, kLimpezaMegaSoft) {}
 
 void TOrvoNFSeProviderMegaSoft200::ConfigurarProvedor() {

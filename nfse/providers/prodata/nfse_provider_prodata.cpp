@@ -14,15 +14,6 @@ constexpr TPassoLimpeza kLimpezaProdata[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
     {TTipoPassoLimpeza::TirarPrologo},
 };
-
-TFormaAbrasf2 FormaProdata() {
-  TFormaAbrasf2 forma;
-  forma.Prefixo = "ser";
-  forma.NameSpace = kNameSpaceServicoProdata;
-  forma.AcaoBase = std::string(kNameSpaceServicoProdata) + "/";
-  return forma;
-}
-
 }  // namespace
 
 void TNFSeW_Prodata201::AjustarOpcoesGravacao() {
@@ -36,7 +27,8 @@ void TNFSeW_Prodata201::AjustarOpcoesGravacao() {
 TOrvoNFSeXWebserviceProdata201::TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                const std::string& AURL, const std::string& AMethod,
                                                                const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaProdata(),
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                           FormaComPrefixoProprio("ser", kNameSpaceServicoProdata),
                                            OperacoesAbrasf2RespostaPorFaixa(), kLimpezaProdata) {}
 
 void TOrvoNFSeProviderProdata201::ConfigurarProvedor() {

@@ -6,12 +6,9 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
-#include "nfse/providers/nfse_provider_proprio_kit.h"
 
 namespace orvo::nfse {
 namespace {
-
-constexpr const char* kSenhaMascaradaSaatri = "********";
 
 // The layout's operations, the synchronous batch answered as the asynchronous one and the range
 // query as "ConsultarNfsePorFaixaResposta".
@@ -36,13 +33,6 @@ TFormaAbrasf2 FormaSaatri() {
   TFormaAbrasf2 forma = FormaServicoAbrasf2();
   forma.AcaoBase = std::string(kBaseServicoAbrasf2) + "/Infse/";
   return forma;
-}
-
-// The password element of the token holding the text given (escaped).
-std::string SenhaSaatri(const std::string& ASenha) {
-  return "<wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0"
-         "#PasswordText\">" +
-         EscaparValorAbrasf(ASenha) + "</wsse:Password>";
 }
 
 void ConfigurarSaatri(TOrvoNFSeXProvider& AProvedor, const char* AVersao) {
@@ -87,12 +77,9 @@ TOrvoNFSeXWebserviceSaatri201::TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner,
 
 std::string TOrvoNFSeXWebserviceSaatri201::DadosUsuario() const {
   const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
-  return "<wsse:Security soapenv:mustUnderstand=\"1\" "
-         "xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" "
-         "xmlns:wsu=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd\">"
-         "<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>" +
-         EscaparValorAbrasf(emitente.WSUser) + "</wsse:Username>" + SenhaSaatri(emitente.WSSenha) +
-         "</wsse:UsernameToken></wsse:Security>";
+  return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>" +
+                       EscaparValorAbrasf(emitente.WSUser) + "</wsse:Username>" +
+                       SenhaWsse(EscaparValorAbrasf(emitente.WSSenha)) + "</wsse:UsernameToken>");
 }
 
 std::string TOrvoNFSeXWebserviceSaatri201::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
@@ -100,9 +87,8 @@ std::string TOrvoNFSeXWebserviceSaatri201::MontarEnvelope(const std::string& AMe
                                                           const std::vector<std::string>& ANamespaces) {
   std::string envelope =
       TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string& senha = Configuracoes().Geral().Emitente.WSSenha;
-  if (!senha.empty())
-    EnvioParaArquivo = CopiaComCredencialMascarada(envelope, SenhaSaatri(senha), SenhaSaatri(kSenhaMascaradaSaatri));
+  EnvioParaArquivo =
+      CopiaComSenhaWsseMascarada(envelope, EscaparValorAbrasf(Configuracoes().Geral().Emitente.WSSenha));
   return envelope;
 }
 

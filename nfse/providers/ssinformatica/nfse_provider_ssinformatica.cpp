@@ -10,13 +10,10 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
-#include "nfse/providers/nfse_provider_proprio_kit.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse {
 namespace {
-
-constexpr const char* kSenhaMascaradaSSInformatica = "********";
 
 // The Body's content, the escaped answer decoded, the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaSSInformatica[] = {
@@ -29,13 +26,6 @@ TFormaAbrasf2 FormaSSInformatica(TMetodo AMetodo) {
   TFormaAbrasf2 forma = FormaServicoAbrasf2();
   if (AMetodo == TMetodo::tmGerar) forma.TagsAntes = {"outputXML", "nfseDadosMsg"};
   return forma;
-}
-
-// The password element of the token holding the text given.
-std::string SenhaSSInformatica(const std::string& ASenha) {
-  return "<wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0"
-         "#PasswordText\">" +
-         ASenha + "</wsse:Password>";
 }
 
 }  // namespace
@@ -60,15 +50,11 @@ std::string TOrvoNFSeXWebserviceSSInformatica203::DadosUsuario() const {
                              foundation::TextoDoFusoHorario(conf.WebServices().UF(), agora);
   const std::string senha = foundation::EncodeBase64(conf.Geral().Emitente.CNPJ);
   const std::string id = Owner().SSL().CalcHash(nonce + criado + senha, dfe::dgstSHA1, dfe::outBase64);
-  return "<wsse:Security soapenv:mustUnderstand=\"1\" "
-         "xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" "
-         "xmlns:wsu=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd\">"
-         "<wsse:UsernameToken wsu:Id=\"UsernameToken-" +
-         id + "\"><wsse:Username>" + EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</wsse:Username>" +
-         SenhaSSInformatica(senha) +
-         "<wsse:Nonce EncodingType=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-soap-message-security-1.0"
-         "#Base64Binary\">" +
-         nonce + "</wsse:Nonce><wsu:Created>" + criado + "</wsu:Created></wsse:UsernameToken></wsse:Security>";
+  return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-" + id + "\"><wsse:Username>" +
+                       EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</wsse:Username>" + SenhaWsse(senha) +
+                       "<wsse:Nonce EncodingType=\"http://docs.oasis-open.org/wss/2004/01/"
+                       "oasis-200401-wss-soap-message-security-1.0#Base64Binary\">" +
+                       nonce + "</wsse:Nonce><wsu:Created>" + criado + "</wsu:Created></wsse:UsernameToken>");
 }
 
 std::string TOrvoNFSeXWebserviceSSInformatica203::MontarEnvelope(const std::string& AMessage,
@@ -77,10 +63,8 @@ std::string TOrvoNFSeXWebserviceSSInformatica203::MontarEnvelope(const std::stri
                                                                  const std::vector<std::string>& ANamespaces) {
   std::string envelope =
       TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  const std::string senha = foundation::EncodeBase64(Configuracoes().Geral().Emitente.CNPJ);
-  if (!senha.empty())
-    EnvioParaArquivo =
-        CopiaComCredencialMascarada(envelope, SenhaSSInformatica(senha), SenhaSSInformatica(kSenhaMascaradaSSInformatica));
+  EnvioParaArquivo =
+      CopiaComSenhaWsseMascarada(envelope, foundation::EncodeBase64(Configuracoes().Geral().Emitente.CNPJ));
   return envelope;
 }
 

@@ -31,6 +31,7 @@
 #include "nfse/providers/saatri/nfse_provider_saatri.h"
 #include "nfse/providers/safeweb/nfse_provider_safeweb.h"
 #include "nfse/providers/sh3/nfse_provider_sh3.h"
+#include "nfse/providers/siam/nfse_provider_siam.h"
 #include "nfse/providers/siapnet/nfse_provider_siapnet.h"
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
@@ -295,6 +296,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSisPMJP202>("TOrvoNFSeProviderSisPMJP202");
     RegistrarProvedor<TOrvoNFSeProviderSSInformatica203>("TOrvoNFSeProviderSSInformatica203");
     RegistrarProvedor<TOrvoNFSeProviderSintese204>("TOrvoNFSeProviderSintese204");
+    RegistrarProvedor<TOrvoNFSeProviderSiam200>("TOrvoNFSeProviderSiam200");
   });
 }
 

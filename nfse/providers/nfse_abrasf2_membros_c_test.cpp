@@ -1,5 +1,5 @@
 // The MegaSoft, Mitra, NEAInformatica, NotaInteligente, Prodata, PRODAUB, Saatri, SafeWeb and SH3
-// providers, and SiapNet, SisPMJP, SSInformatica and Sintese, against their cities
+// providers, and SiapNet, SisPMJP, SSInformatica, Sintese and Siam, against their cities
 // on the loopback service, each component reading a municipality table that names its provider:
 // every operation's envelope as the member's city reads it (one table over the members: request
 // element, declarations of the envelope, packing of header and message, raw SOAP action, the
@@ -25,6 +25,7 @@
 #include "nfse/providers/saatri/nfse_provider_saatri.h"
 #include "nfse/providers/safeweb/nfse_provider_safeweb.h"
 #include "nfse/providers/sh3/nfse_provider_sh3.h"
+#include "nfse/providers/siam/nfse_provider_siam.h"
 #include "nfse/providers/siapnet/nfse_provider_siapnet.h"
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
@@ -230,6 +231,31 @@ std::optional<OperacaoC> SinteseC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::string> elementos = {
+      {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
+      {"ConsultarLote", "ConsultarLoteRpsEnvio"},
+      {"CancelarNFSe", "CancelarNfseEnvio"},
+  };
+  const auto elemento = elementos.find(o.chave);
+  if (elemento == elementos.end()) return std::nullopt;
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = "tem:" + elemento->second;
+  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  c.op.nameSpace = kTempuriC;
+  c.op.carregador = {"param", Embalagem::Escapado, ""};
+  c.op.elementoResposta = "tem:" + elemento->second + "Response";
+  c.op.declaracaoResposta = "xmlns:tem=\"" + kTempuriC + "\"";
+  c.op.elementoResultado = "return";
+  c.acao = kTempuriC + "INfse/" + elemento->second;
+  c.declaracoes = {"xmlns:tem=\"" + kTempuriC + "\""};
+  c.resposta = o.resposta;
+  c.interno = "outputXML";
+  c.carga = Carga::Inline;
+  return c;
+}
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -256,6 +282,7 @@ const MembroC kMembrosC[] = {
     {"SisPMJP", "2.02", false, AbrasfC},
     {"SSInformatica", "2.03", false, SSInformaticaC},
     {"Sintese", "2.04", false, SinteseC},
+    {"Siam", "2.00", true, SiamC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -1250,6 +1277,27 @@ TEST_F(MembrosCNaPrefeitura, SinteseSendsAValidSignedBatch) {
   EXPECT_EQ(lote.substr(tomador, lote.find("</TomadorServico>") - tomador).find("<CodigoPais>"), std::string::npos);
   EXPECT_NE(lote.find("<Aliquota>2.00</Aliquota>"), std::string::npos) << lote;
   EXPECT_NE(lote.find("<Prestador>"), std::string::npos);
+}
+
+// ---- Siam -----------------------------------------------------------------------------------------------
+
+// The message goes escaped in "tem:param" right inside the operation element, without header, to
+// the city's plain TLS port.
+TEST_F(MembrosCNaPrefeitura, SiamSendsTheMessageInTemParam) {
+  const MembroC& m = MembroCDe("Siam");
+  Preparar(m);
+  Oferecer(m, "CancelarNFSe", "<CancelarNfseResposta><a>ok</a></CancelarNfseResposta>");
+  auto cliente = Provedor().InstanciarWebservice(TMetodo::tmCancelarNFSe);
+  EXPECT_NE(cliente->Cancelar("<cabecalho/>", "<m>A &amp; B</m>").find("<a>ok</a>"), std::string::npos);
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].body.find("<tem:CancelarNfseEnvio><tem:param>&lt;m&gt;A &amp;amp; B&lt;/m&gt;</tem:param>"
+                                 "</tem:CancelarNfseEnvio>"),
+            std::string::npos)
+      << pedidos[0].body;
+  EXPECT_EQ(pedidos[0].body.find("cabecalho"), std::string::npos);
+  EXPECT_EQ(Provedor().ConfigMsgDados().XmlRps.xmlns, "http://www.siam.com.br/siam/nfse.xsd");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
 }  // namespace membros_c

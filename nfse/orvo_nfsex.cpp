@@ -24,6 +24,20 @@
 #include "nfse/providers/issgoiania/nfse_provider_issgoiania.h"
 #include "nfse/providers/rlz/nfse_provider_rlz.h"
 #include "nfse/providers/libre/nfse_provider_libre.h"
+#include "nfse/providers/megasoft/nfse_provider_megasoft.h"
+#include "nfse/providers/mitra/nfse_provider_mitra.h"
+#include "nfse/providers/neainformatica/nfse_provider_neainformatica.h"
+#include "nfse/providers/notainteligente/nfse_provider_notainteligente.h"
+#include "nfse/providers/prodata/nfse_provider_prodata.h"
+#include "nfse/providers/prodaub/nfse_provider_prodaub.h"
+#include "nfse/providers/saatri/nfse_provider_saatri.h"
+#include "nfse/providers/safeweb/nfse_provider_safeweb.h"
+#include "nfse/providers/sh3/nfse_provider_sh3.h"
+#include "nfse/providers/siam/nfse_provider_siam.h"
+#include "nfse/providers/siapnet/nfse_provider_siapnet.h"
+#include "nfse/providers/sintese/nfse_provider_sintese.h"
+#include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
+#include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
 #include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
@@ -327,6 +341,21 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSilTecnologia>("TOrvoNFSeProviderSilTecnologia");
     RegistrarProvedor<TOrvoNFSeProviderSilTecnologia203>("TOrvoNFSeProviderSilTecnologia203");
     RegistrarProvedor<TOrvoNFSeProviderSilTecnologiaAPIPropria>("TOrvoNFSeProviderSilTecnologiaAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderMegaSoft200>("TOrvoNFSeProviderMegaSoft200");
+    RegistrarProvedor<TOrvoNFSeProviderMitra200>("TOrvoNFSeProviderMitra200");
+    RegistrarProvedor<TOrvoNFSeProviderNEAInformatica200>("TOrvoNFSeProviderNEAInformatica200");
+    RegistrarProvedor<TOrvoNFSeProviderNotaInteligente200>("TOrvoNFSeProviderNotaInteligente200");
+    RegistrarProvedor<TOrvoNFSeProviderProdata201>("TOrvoNFSeProviderProdata201");
+    RegistrarProvedor<TOrvoNFSeProviderPRODAUB204>("TOrvoNFSeProviderPRODAUB204");
+    RegistrarProvedor<TOrvoNFSeProviderSaatri201>("TOrvoNFSeProviderSaatri201");
+    RegistrarProvedor<TOrvoNFSeProviderSaatri203>("TOrvoNFSeProviderSaatri203");
+    RegistrarProvedor<TOrvoNFSeProviderSafeWeb200>("TOrvoNFSeProviderSafeWeb200");
+    RegistrarProvedor<TOrvoNFSeProviderSH3200>("TOrvoNFSeProviderSH3200");
+    RegistrarProvedor<TOrvoNFSeProviderSiapNet200>("TOrvoNFSeProviderSiapNet200");
+    RegistrarProvedor<TOrvoNFSeProviderSisPMJP202>("TOrvoNFSeProviderSisPMJP202");
+    RegistrarProvedor<TOrvoNFSeProviderSSInformatica203>("TOrvoNFSeProviderSSInformatica203");
+    RegistrarProvedor<TOrvoNFSeProviderSintese204>("TOrvoNFSeProviderSintese204");
+    RegistrarProvedor<TOrvoNFSeProviderSiam200>("TOrvoNFSeProviderSiam200");
   });
 }
 

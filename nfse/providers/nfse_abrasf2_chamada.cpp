@@ -2,6 +2,7 @@
 #include "nfse/providers/nfse_abrasf2_chamada.h"
 
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
 
 namespace orvo::nfse {
 
@@ -40,6 +41,42 @@ TOrvoNFSeXWebserviceAbrasf2DaChamada::TOrvoNFSeXWebserviceAbrasf2DaChamada(
     : detalhe::TGuardaTabelaAbrasf2(AForma, AOperacoes, ALimpeza),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaDaChamada.Tabela(),
                                    FTabelaDaChamada.Declaracao()) {}
+
+std::span<const TOperacaoAbrasf2> OperacoesAbrasf2RespostaPorFaixa() {
+  static const std::vector<TOperacaoAbrasf2> operacoes = [] {
+    std::vector<TOperacaoAbrasf2> r(OperacoesAbrasf2().begin(), OperacoesAbrasf2().end());
+    for (TOperacaoAbrasf2& op : r)
+      if (op.Metodo == TMetodo::tmConsultarNFSePorFaixa) op.Resposta = "ConsultarNfsePorFaixaResposta";
+    return r;
+  }();
+  return operacoes;
+}
+
+TFormaAbrasf2 FormaComPrefixoProprio(const std::string& APrefixo, const std::string& ANameSpace) {
+  TFormaAbrasf2 forma;
+  forma.Prefixo = APrefixo;
+  forma.NameSpace = ANameSpace;
+  forma.AcaoBase = ANameSpace + "/";
+  return forma;
+}
+
+std::string SegurancaWsse(const std::string& AConteudo) {
+  return "<wsse:Security soapenv:mustUnderstand=\"1\" "
+         "xmlns:wsse=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-secext-1.0.xsd\" "
+         "xmlns:wsu=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-wssecurity-utility-1.0.xsd\">" +
+         AConteudo + "</wsse:Security>";
+}
+
+std::string SenhaWsse(const std::string& ASenha) {
+  return "<wsse:Password Type=\"http://docs.oasis-open.org/wss/2004/01/oasis-200401-wss-username-token-profile-1.0"
+         "#PasswordText\">" +
+         ASenha + "</wsse:Password>";
+}
+
+std::string CopiaComSenhaWsseMascarada(const std::string& AEnvelope, const std::string& ASenha) {
+  if (ASenha.empty()) return "";
+  return CopiaComCredencialMascarada(AEnvelope, SenhaWsse(ASenha), SenhaWsse("********"));
+}
 
 bool EmProducaoAgora(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().WebServices().AmbienteCodigo() == 1; }
 

@@ -86,6 +86,25 @@ class TOrvoNFSeXWebserviceAbrasf2DaChamada : private detalhe::TGuardaTabelaAbras
                                        std::span<const TPassoLimpeza> ALimpeza = LimpezaAbrasf2());
 };
 
+// The layout's ten operations with the range query answered as "ConsultarNfsePorFaixaResposta"
+// (the name some members' services give it).
+std::span<const TOperacaoAbrasf2> OperacoesAbrasf2RespostaPorFaixa();
+
+// The form of a member whose operations go under its own prefix bound to ANameSpace on the
+// envelope, the SOAP action that namespace + "/" + the operation (the recipe's shape otherwise).
+TFormaAbrasf2 FormaComPrefixoProprio(const std::string& APrefixo, const std::string& ANameSpace);
+
+// ---- WS-Security user-name tokens ------------------------------------------------------------
+
+// The SOAP Header's "wsse:Security" (mustUnderstand "1", the OASIS 2004 extension and utility
+// prefixes declared) holding AConteudo.
+std::string SegurancaWsse(const std::string& AConteudo);
+// The token's password element of the plain-text type holding ASenha as given.
+std::string SenhaWsse(const std::string& ASenha);
+// The saved copy of an envelope holding the password element of ASenha: that element masked;
+// empty (the envelope itself is saved) when there is no password.
+std::string CopiaComSenhaWsseMascarada(const std::string& AEnvelope, const std::string& ASenha);
+
 // Whether the component works in production now (environment code 1).
 bool EmProducaoAgora(TOrvoNFSeX& AOwner);
 // The table's values of the environment in force: production for code 1, else homologation.

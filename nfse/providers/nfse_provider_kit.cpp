@@ -178,6 +178,7 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::LimparQuebrasEMarcas: return dfe::LimparQuebrasEMarcas(ATexto);
     case TTipoPassoLimpeza::TraduzirEntidades: return foundation::TraduzirEntidadesXml(ATexto, true, true);
     case TTipoPassoLimpeza::TirarPrologo: return foundation::TirarPrologoXml(ATexto);
+    case TTipoPassoLimpeza::TirarPrologos: return foundation::TirarPrologoXml(ATexto, true);
     case TTipoPassoLimpeza::ReescreverUtf8: {
       // The declaration replaced, the text kept as it is (read as UTF-8).
       const std::string texto = foundation::TirarPrologoXml(ATexto);

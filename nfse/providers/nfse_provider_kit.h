@@ -140,6 +140,7 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   Aparar,               // blanks and control characters out of both ends
   RemoverAcentuacao,    // accented letters made plain; other characters outside printable ASCII
                         // (but backspace, line feed and carriage return) as blanks
+  TirarPrologos,        // every "<?...?>" declaration out
 };
 
 struct TPassoLimpeza {
@@ -265,6 +266,9 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
                                          const std::string& ACabecalho, const std::string& AMensagem) {
     return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
   }
+  // The SOAP Header content every call of the city carries beside its operation element (a
+  // security token...); empty: no SOAP header.
+  virtual std::string CabecalhoSoap() { return {}; }
   std::string TratarXmlRetornado(const std::string& AXml) override {
     if (FTabela.Limpeza.empty()) return TTransporte::TratarXmlRetornado(AXml);
     return AplicarLimpeza(FTabela.Limpeza, AXml,
@@ -286,6 +290,8 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
     const std::string elemento = ElementoDaOperacao(*op, noElemento ? FDeclaracao : "", ACabecalho, AMensagem);
     if (op->CabecalhoNoHeaderSoap)
       return this->EnviarRequisicaoComCabecalho(acao, elemento, ACabecalho, tags, declaracoes);
+    if (const std::string cabecalhoSoap = CabecalhoSoap(); !cabecalhoSoap.empty())
+      return this->EnviarRequisicaoComCabecalho(acao, elemento, cabecalhoSoap, tags, declaracoes);
     return this->EnviarRequisicao(acao, elemento, tags, declaracoes);
   }
   static std::string_view Aparado(std::string_view s) {

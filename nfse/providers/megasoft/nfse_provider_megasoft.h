@@ -1,0 +1,58 @@
+// nfse/providers/megasoft/nfse_provider_megasoft.h — the MegaSoft provider (data version 1.00 on
+// the ABRASF 2.0x service shape).
+//
+// Unit sends and the NFS-e query by RPS only: every other service is marked "***" and refused by
+// the schema check before anything is sent. The messages go in MegaSoft's own schema namespace,
+// the header carrying it and the version "1.00"; both services validate against "nfse_v01.xsd".
+// Each operation is "ws:<operation>Request" with the header and the message escaped, "xmlns:ws"
+// MegaSoft's service namespace on the envelope, the action that namespace + "/" + the operation;
+// the answer lies under "outputXML". The query by RPS carries the RPS number only (series and type
+// taken out). The RPS is written with dates and times, a reduced service group, no contact and no
+// status.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// MegaSoft's schema namespace (the messages') and its service namespace (the operations').
+inline constexpr const char* kNameSpaceMegaSoft = "http://megasoftarrecadanet.com.br/xsd/nfse_v01.xsd";
+inline constexpr const char* kNameSpaceServicoMegaSoft = "http://ws.megasoftarrecadanet.com.br";
+
+class TNFSeW_MegaSoft200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_MegaSoft200"; }
+  void AjustarOpcoesGravacao() override;
+  // Values, "IssRetido", "CodigoMunicipio", "CodigoTributacaoMunicipio" (when set),
+  // "Exigibilidade", "NumeroNbs", "Discriminacao", "InfAdicional" (when set); no item code, CNAE,
+  // national code or item list.
+  TNode GravarServico() override;
+  // No taker contact and no RPS status.
+  TNode GravarContato() override { return nullptr; }
+  TNode GravarStatus() override { return nullptr; }
+};
+
+class TOrvoNFSeXWebserviceMegaSoft200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceMegaSoft200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                  const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderMegaSoft200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_MegaSoft200, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceMegaSoft200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // The query by RPS loses its series and type (from "<Serie>" up to "</IdentificacaoRps>")
+  // before it is checked and sent; every other request passes unchanged.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+};
+
+}  // namespace orvo::nfse

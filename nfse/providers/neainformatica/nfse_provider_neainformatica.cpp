@@ -1,0 +1,79 @@
+// nfse/providers/neainformatica/nfse_provider_neainformatica.cpp — NEAInformatica's settings,
+// writer and client.
+#include "nfse/providers/neainformatica/nfse_provider_neainformatica.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// Each operation, its answer's element ("<operation>Response") and the element holding the message.
+struct TOperacaoNEAInformatica {
+  TOperacaoAbrasf2 Operacao;
+  std::string_view Interno;
+};
+
+constexpr TOperacaoNEAInformatica kOperacoesNEAInformatica[] = {
+    {{TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRpsResponse"}, "EnviarLoteRpsEnvio"},
+    {{TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoResponse"},
+     "EnviarLoteRpsSincronoEnvio"},
+    {{TMetodo::tmGerar, "GerarNfse", "GerarNfseResponse"}, "GerarNfseEnvio"},
+    {{TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResponse"}, "ConsultarLoteRpsEnvio"},
+    {{TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResponse"},
+     "ConsultarNfsePorFaixaEnvio"},
+    {{TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsResponse"},
+     "ConsultarNfsePorRpsEnvio"},
+    {{TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResponse"},
+     "ConsultarNfseServicoPrestadoEnvio"},
+    {{TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResponse"},
+     "ConsultarNfseServicoTomadoEnvio"},
+    {{TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResponse"}, "CancelarNfseEnvio"},
+    {{TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResponse"}, "SubstituirNfseEnvio"},
+};
+
+// The operation of the method alone (an operation the city does not offer: none, the base then
+// refuses it).
+std::span<const TOperacaoAbrasf2> OperacaoNEAInformatica(TMetodo AMetodo) {
+  for (const TOperacaoNEAInformatica& op : kOperacoesNEAInformatica)
+    if (op.Operacao.Metodo == AMetodo) return {&op.Operacao, 1};
+  return {};
+}
+
+// The Body's content only: the answer comes unescaped.
+constexpr TPassoLimpeza kLimpezaNEAInformatica[] = {{TTipoPassoLimpeza::ConteudoBody}};
+
+TFormaAbrasf2 FormaNEAInformatica(TMetodo AMetodo) {
+  TFormaAbrasf2 forma;
+  forma.SufixoElemento = "";
+  forma.NameSpace = kBaseServicoAbrasf2;
+  forma.SemAcao = true;
+  forma.ComCabecalho = false;
+  forma.Empacotamento = TEmpacotamento::CDATA;
+  for (const TOperacaoNEAInformatica& op : kOperacoesNEAInformatica)
+    if (op.Operacao.Metodo == AMetodo) forma.FilhoDados = std::string(op.Interno);
+  return forma;
+}
+
+}  // namespace
+
+void TNFSeW_NEAInformatica200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
+}
+
+TOrvoNFSeXWebserviceNEAInformatica200::TOrvoNFSeXWebserviceNEAInformatica200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                             const std::string& AURL,
+                                                                             const std::string& AMethod,
+                                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaNEAInformatica(AMetodo),
+                                           OperacaoNEAInformatica(AMetodo), kLimpezaNEAInformatica) {}
+
+void TOrvoNFSeProviderNEAInformatica200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().QuebradeLinha = "|";
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+}
+
+}  // namespace orvo::nfse

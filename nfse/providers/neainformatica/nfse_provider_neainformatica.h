@@ -1,0 +1,41 @@
+// nfse/providers/neainformatica/nfse_provider_neainformatica.h — the NEAInformatica provider
+// (ABRASF 2.0x).
+//
+// Each operation is "nfse:<operation>" holding one element named after the message
+// ("EnviarLoteRpsEnvio"...) with the whole message in a CDATA section; the header is not sent;
+// "xmlns:nfse" the layout's service base on the envelope, an empty SOAP action; the answer lies
+// under "outputXML"/"<operation>Response". Line breaks of the texts go as "|"; the federal values
+// and the ISS are always written; the RPS, the batch, the unit send and the cancellation signed.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_NEAInformatica200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_NEAInformatica200"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceNEAInformatica200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceNEAInformatica200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                        const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderNEAInformatica200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_NEAInformatica200, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceNEAInformatica200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

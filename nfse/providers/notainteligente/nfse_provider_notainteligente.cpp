@@ -1,0 +1,69 @@
+// nfse/providers/notainteligente/nfse_provider_notainteligente.cpp — NotaInteligente's settings,
+// writer and client.
+#include "nfse/providers/notainteligente/nfse_provider_notainteligente.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The Body's content, the blanks between tags, line breaks and markers out.
+constexpr TPassoLimpeza kLimpezaNotaInteligente[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::CompactarEspacos},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+// One operation: "<name>" holding the message escaped in "Body", the action the name itself.
+constexpr TOperacaoCliente OperacaoNotaInteligente(TMetodo AMetodo, std::string_view ANome) {
+  return TOperacaoCliente{AMetodo, ANome, TLocalNameSpace::Envelope, ANome, "", "Body", TEmpacotamento::Escapado, {}};
+}
+
+const TTabelaCliente& TabelaNotaInteligente() {
+  static const TOperacaoCliente linhas[] = {
+      OperacaoNotaInteligente(TMetodo::tmRecepcionar, "RecepcionarLoteRps"),
+      OperacaoNotaInteligente(TMetodo::tmGerar, "GerarNfse"),
+      OperacaoNotaInteligente(TMetodo::tmConsultarLote, "ConsultarLoteRps"),
+      OperacaoNotaInteligente(TMetodo::tmCancelarNFSe, "CancelarNfse"),
+      OperacaoNotaInteligente(TMetodo::tmSubstituirNFSe, "SubstituirNfse"),
+  };
+  static const TTabelaCliente tabela{linhas, "", kLimpezaNotaInteligente};
+  return tabela;
+}
+
+// The default namespace of the environment in force, from the municipality table.
+std::string DeclaracaoNotaInteligente(TOrvoNFSeX& AOwner) {
+  auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
+  if (!provedor) return "";
+  const std::string& ns = InfoDoAmbienteAgora(*provedor, AOwner).NameSpace;
+  return ns.empty() ? "" : " xmlns=\"" + ns + "\"";
+}
+
+}  // namespace
+
+void TNFSeW_NotaInteligente200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  TagTomador = "TomadorServico";
+}
+
+TOrvoNFSeXWebserviceNotaInteligente200::TOrvoNFSeXWebserviceNotaInteligente200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                               const std::string& AURL,
+                                                                               const std::string& AMethod,
+                                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaNotaInteligente(),
+                                   DeclaracaoNotaInteligente(AOwner)) {}
+
+void TOrvoNFSeProviderNotaInteligente200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.ConsultaNFSe = false;
+  TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteSincrono = sd.ConsultarRps = sd.ConsultarFaixaNfse = false;
+  sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+}
+
+}  // namespace orvo::nfse

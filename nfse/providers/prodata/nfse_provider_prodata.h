@@ -1,0 +1,44 @@
+// nfse/providers/prodata/nfse_provider_prodata.h — the Prodata provider (ABRASF 2.01).
+//
+// Asynchronous batches. Each operation is "ser:<operation>Request" with the header and the
+// message escaped, "xmlns:ser" Prodata's service namespace on the envelope, the action that
+// namespace + "/" + the operation; the answer lies under "outputXML". The service item is written
+// formatted without its leading zero ("09.01" as "9.01"); the federal values and the rate are
+// always written, the ISS value never; the RPS, the batch, the unit send, the cancellation and the
+// substitution's RPS are signed.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// Prodata's service namespace.
+inline constexpr const char* kNameSpaceServicoProdata = "http://services.nfse.prodata.com.br";
+
+class TNFSeW_Prodata201 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Prodata201"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceProdata201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                 const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderProdata201
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceProdata201> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,72 @@
+// nfse/providers/prodaub/nfse_provider_prodaub.cpp — PRODAUB's settings, identifiers, writer and
+// client.
+#include "nfse/providers/prodaub/nfse_provider_prodaub.h"
+
+#include "dfe/dfe_util.h"
+#include "foundation/util_strings.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The Body's content, the escaped answer decoded, its declaration and the usual prefixes out.
+constexpr TPassoLimpeza kLimpezaPRODAUB[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+}  // namespace
+
+void TNFSeW_PRODAUB204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrInformacoesComplemetares = 0;
+  TagTomador = "TomadorServico";
+}
+
+void TNFSeW_PRODAUB204::DefinirIdDeclaracao() {
+  const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
+  NFSe->InfID.ID = "ID_" + foundation::FiltrarDigitos(rps.Numero) + rps.Serie + Owner().TipoRPSToStr(rps.Tipo);
+}
+
+TOrvoNFSeXWebservicePRODAUB204::TOrvoNFSeXWebservicePRODAUB204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
+                                           OperacoesAbrasf2(), kLimpezaPRODAUB) {}
+
+void TOrvoNFSeProviderPRODAUB204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.04";
+  ws.AtribVerLote = "versao";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = false;
+  a.LoteGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = false;
+  a.IdSignatureValue = "ID_ASSINATURA_";
+}
+
+std::string TOrvoNFSeProviderPRODAUB204::MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,
+                                                            const std::string& AIdAttr) {
+  const std::string& prefixo = ConfigAssinar().IdSignatureValue;
+  // A signed element without an identifier attribute (no Identificador) gives a signature without
+  // Id, rather than a failed signing.
+  if (prefixo.empty() || AIdAttr.empty()) return "";
+  const std::string id = dfe::LerURIDoElemento(AXml, ADocElement, AIdAttr);
+  const size_t traco = id.find('_');
+  return " Id=\"" + prefixo + (traco == std::string::npos ? id : id.substr(traco + 1)) + "\"";
+}
+
+std::string TOrvoNFSeProviderPRODAUB204::MontarIdCancelamento(const std::string& A, const std::string& B,
+                                                              const std::string& C) {
+  const std::string& id = ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"ID_PEDIDO_CANCELAMENTO_" + A + B + C + "\"";
+}
+
+}  // namespace orvo::nfse

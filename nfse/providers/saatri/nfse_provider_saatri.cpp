@@ -1,0 +1,105 @@
+// nfse/providers/saatri/nfse_provider_saatri.cpp — Saatri's settings, writers and client.
+#include "nfse/providers/saatri/nfse_provider_saatri.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The layout's operations, the synchronous batch answered as the asynchronous one and the range
+// query as "ConsultarNfsePorFaixaResposta".
+std::span<const TOperacaoAbrasf2> OperacoesSaatri() {
+  static const std::vector<TOperacaoAbrasf2> operacoes = [] {
+    std::vector<TOperacaoAbrasf2> r(OperacoesAbrasf2RespostaPorFaixa().begin(), OperacoesAbrasf2RespostaPorFaixa().end());
+    for (TOperacaoAbrasf2& op : r)
+      if (op.Metodo == TMetodo::tmRecepcionarSincrono) op.Resposta = "EnviarLoteRpsResposta";
+    return r;
+  }();
+  return operacoes;
+}
+
+// The Body's content, line breaks and markers out, the escaped answer decoded.
+constexpr TPassoLimpeza kLimpezaSaatri[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+};
+
+TFormaAbrasf2 FormaSaatri() {
+  TFormaAbrasf2 forma = FormaServicoAbrasf2();
+  forma.AcaoBase = std::string(kBaseServicoAbrasf2) + "/Infse/";
+  return forma;
+}
+
+void ConfigurarSaatri(TOrvoNFSeXProvider& AProvedor, const char* AVersao) {
+  TConfigGeral& g = AProvedor.ConfigGeral();
+  g.UseCertificateHTTP = false;
+  g.Autenticacao.RequerLogin = true;
+  TConfigAssinar& a = AProvedor.ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  TConfigWebServices& ws = AProvedor.ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = AVersao;
+  AProvedor.ConfigMsgDados().DadosCabecalho = AProvedor.MontarCabecalho();
+}
+
+}  // namespace
+
+void TNFSeW_Saatri201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrValorIss = NrOcorrAliquota = 1;
+  GerarIDRps = true;
+}
+
+void TNFSeW_Saatri201::DefinirIdRps() {
+  const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
+  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(rps.Numero) + rps.Serie + Owner().TipoRPSToStr(rps.Tipo);
+}
+
+void TNFSeW_Saatri201::DefinirIdDeclaracao() {
+  NFSe->InfID.ID = "Declaracao_" + foundation::FiltrarDigitos(NFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
+}
+
+void TNFSeW_Saatri203::AjustarOpcoesGravacao() {
+  TNFSeW_Saatri201::AjustarOpcoesGravacao();
+  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+}
+
+TOrvoNFSeXWebserviceSaatri201::TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSaatri(), OperacoesSaatri(),
+                                           kLimpezaSaatri) {}
+
+std::string TOrvoNFSeXWebserviceSaatri201::DadosUsuario() const {
+  const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
+  return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-18\"><wsse:Username>" +
+                       EscaparValorAbrasf(emitente.WSUser) + "</wsse:Username>" +
+                       SenhaWsse(EscaparValorAbrasf(emitente.WSSenha)) + "</wsse:UsernameToken>");
+}
+
+std::string TOrvoNFSeXWebserviceSaatri201::MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction,
+                                                          const std::string& ASoapHeader,
+                                                          const std::vector<std::string>& ANamespaces) {
+  std::string envelope =
+      TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  EnvioParaArquivo =
+      CopiaComSenhaWsseMascarada(envelope, EscaparValorAbrasf(Configuracoes().Geral().Emitente.WSSenha));
+  return envelope;
+}
+
+void TOrvoNFSeProviderSaatri201::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigurarSaatri(*this, "2.01");
+}
+
+void TOrvoNFSeProviderSaatri203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigurarSaatri(*this, "2.03");
+}
+
+}  // namespace orvo::nfse

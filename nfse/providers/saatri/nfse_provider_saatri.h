@@ -1,0 +1,71 @@
+// nfse/providers/saatri/nfse_provider_saatri.h — the Saatri providers (ABRASF 2.01 and 2.03).
+//
+// The layout's request shape ("nfse:<operation>Request", header and message escaped, "xmlns:nfse"
+// the service base on the envelope, the answer under "outputXML"), the SOAP action the service
+// base + "/Infse/" + the operation. Every call carries in the SOAP Header a WS-Security user-name
+// token with the web-service user and password (plain text, as the city asks), both XML-escaped;
+// the copies saved of the request show the password masked. The city's port takes no client
+// certificate. The RPS's Id is "rps" + number digits + series + type code, the declaration's
+// "Declaracao_" + the provider's CPF/CNPJ digits; the ISS value and the rate are always written.
+// The synchronous batch is answered as "EnviarLoteRpsResposta". Version 2.03 writes the
+// description and the city code in their second places of the service group.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Saatri201 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Saatri201"; }
+  void AjustarOpcoesGravacao() override;
+  void DefinirIdRps() override;
+  void DefinirIdDeclaracao() override;
+};
+
+class TNFSeW_Saatri203 : public TNFSeW_Saatri201 {
+ public:
+  using TNFSeW_Saatri201::TNFSeW_Saatri201;
+  std::string ClassName() const override { return "TNFSeW_Saatri203"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceSaatri201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+  // The WS-Security header: the user-name token with the issuer's web-service user and password.
+  std::string DadosUsuario() const;
+
+ protected:
+  std::string CabecalhoSoap() override { return DadosUsuario(); }
+  // The envelope as sent; the copy saved with the note has the password masked.
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
+                             const std::vector<std::string>& ANamespaces) override;
+};
+
+class TOrvoNFSeProviderSaatri201
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri201, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceSaatri201> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+class TOrvoNFSeProviderSaatri203
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri203, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceSaatri201> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

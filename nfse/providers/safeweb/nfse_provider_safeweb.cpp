@@ -1,0 +1,85 @@
+// nfse/providers/safeweb/nfse_provider_safeweb.cpp — SafeWeb's settings, header, writer and client.
+#include "nfse/providers/safeweb/nfse_provider_safeweb.h"
+
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The Body's content, the escaped answer decoded, its declaration out.
+constexpr TPassoLimpeza kLimpezaSafeWeb[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+// One operation: its element (the end of its action), the message's element, the answer's.
+TOperacaoCliente OperacaoSafeWeb(TMetodo AMetodo, std::string_view AElemento, std::string_view AResultado,
+                                 std::string_view ADados, std::string_view AResposta) {
+  return TOperacaoCliente{AMetodo,  AElemento, TLocalNameSpace::Elemento, AElemento, "cabecalho", ADados,
+                          TEmpacotamento::Escapado, {AResultado, AResposta}};
+}
+
+const TTabelaCliente& TabelaSafeWeb() {
+  static const TOperacaoCliente linhas[] = {
+      OperacaoSafeWeb(TMetodo::tmRecepcionar, "RecepcionarLoteRps", "RecepcionarLoteRpsResult", "enviarLoteRpsEnvio",
+                      "EnviarLoteRpsResposta"),
+      OperacaoSafeWeb(TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResult", "consultarLoteRpsEnvio",
+                      "ConsultarLoteRpsResposta"),
+      OperacaoSafeWeb(TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResult",
+                      "consultarNfseFaixaEnvio", "ConsultarNfseFaixaResposta"),
+      OperacaoSafeWeb(TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfsePorRpsResult",
+                      "consultarNfseRpsEnvio", "ConsultarNfseRpsResposta"),
+      OperacaoSafeWeb(TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResult", "cancelarNfseEnvio",
+                      "CancelarNfseResposta"),
+      OperacaoSafeWeb(TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult", "substituirNfseEnvio",
+                      "SubstituirNfseResposta"),
+  };
+  static const TTabelaCliente tabela{linhas, kNameSpaceSafeWeb, kLimpezaSafeWeb};
+  return tabela;
+}
+
+}  // namespace
+
+void TNFSeW_SafeWeb200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrAliquota = 1;
+  GerarIDDeclaracao = false;
+  GerarIDRps = true;
+}
+
+void TNFSeW_SafeWeb200::DefinirIdRps() {
+  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
+}
+
+void TNFSeW_SafeWeb200::DefinirIdDeclaracao() { NFSe->InfID.ID.clear(); }
+
+TOrvoNFSeXWebserviceSafeWeb200::TOrvoNFSeXWebserviceSafeWeb200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                               const std::string& AURL, const std::string& AMethod,
+                                                               const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaSafeWeb(),
+                                   std::string(" xmlns=\"") + kNameSpaceSafeWeb + "\"") {}
+
+void TOrvoNFSeProviderSafeWeb200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.Autenticacao.RequerLogin = true;
+  TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteSincrono = sd.EnviarUnitario = sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  const TConfiguracoesNFSe& conf = Owner().Configuracoes();
+  ConfigMsgDados().DadosCabecalho =
+      "<CabecalhoEnvio versao=\"2\" xmlns=\"" + ConfigMsgDados().XmlRps.xmlns +
+      "\"><versaoDados>2</versaoDados><TpAmb>" + std::to_string(conf.WebServices().AmbienteCodigo()) + "</TpAmb><Cnpj>" +
+      EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</Cnpj><CodigoIbge>" +
+      std::to_string(conf.Geral().CodigoMunicipio()) + "</CodigoIbge></CabecalhoEnvio>";
+}
+
+}  // namespace orvo::nfse

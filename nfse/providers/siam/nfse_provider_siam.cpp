@@ -1,0 +1,52 @@
+// nfse/providers/siam/nfse_provider_siam.cpp — Siam's settings and client.
+#include "nfse/providers/siam/nfse_provider_siam.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The ASP.NET services' default namespace Siam's operations are in.
+constexpr const char* kNameSpaceServicoSiam = "http://tempuri.org/";
+
+// Each operation's element (also the end of its action) and answer element.
+constexpr TOperacaoAbrasf2 kOperacoesSiam[] = {
+    {TMetodo::tmRecepcionarSincrono, "EnviarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseResposta"},
+};
+
+// The Body's content only: the answer comes unescaped.
+constexpr TPassoLimpeza kLimpezaSiam[] = {{TTipoPassoLimpeza::ConteudoBody}};
+
+TFormaAbrasf2 FormaSiam() {
+  TFormaAbrasf2 forma;
+  forma.Prefixo = "tem";
+  forma.SufixoElemento = "";
+  forma.NameSpace = kNameSpaceServicoSiam;
+  forma.AcaoBase = std::string(kNameSpaceServicoSiam) + "INfse/";
+  forma.ComCabecalho = false;
+  forma.FilhoDados = "tem:param";
+  forma.TagsAntes = {"return", "outputXML"};
+  return forma;
+}
+
+}  // namespace
+
+TOrvoNFSeXWebserviceSiam200::TOrvoNFSeXWebserviceSiam200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                         const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSiam(), kOperacoesSiam,
+                                           kLimpezaSiam) {}
+
+void TOrvoNFSeProviderSiam200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.UseCertificateHTTP = false;
+  TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteAssincrono = sd.EnviarUnitario = sd.ConsultarRps = sd.ConsultarFaixaNfse = false;
+  sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = sd.SubstituirNfse = false;
+  UsarNameSpaceUnico(kNameSpaceSiam);
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,37 @@
+// nfse/providers/siam/nfse_provider_siam.h — the Siam provider (ABRASF 2.0x).
+//
+// Synchronous batches, the batch query and the cancellation only. Every message is in Siam's own
+// namespace (its site's "/siam/nfse.xsd"). Each operation is "tem:<message element>"
+// ("EnviarLoteRpsSincronoEnvio"...) holding "tem:param" with the message escaped, no header,
+// "xmlns:tem" the ASP.NET services' default namespace on the envelope, the SOAP action that
+// namespace + "INfse/" + the element; the answer lies under "return"/"outputXML". The city's port
+// takes no client certificate.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// Siam's messages' namespace.
+inline constexpr const char* kNameSpaceSiam = "http://www.siam.com.br/siam/nfse.xsd";
+
+class TOrvoNFSeXWebserviceSiam200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceSiam200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                              const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderSiam200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceSiam200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,48 @@
+// nfse/providers/sintese/nfse_provider_sintese.h — the Sintese provider (ABRASF 2.04).
+//
+// Each operation is "nfse:<message element>" ("EnviarLoteRpsEnvio"...) with the header and the
+// message escaped, "xmlns:nfse" the layout's service base on the envelope; the SOAP action is the
+// municipality table's "SoapAction" of the environment in force (Sintese's own service address
+// when the table gives none), a "/" appended when it lacks one, then the operation's action name;
+// the answer lies under "outputXML". The reply is taken as UTF-8 before it is read. Rates go with
+// two decimals, the taker as "TomadorServico" without a country code; the batch carries the
+// provider group and its version attribute; the RPS, the batch, the unit send and the
+// cancellation are signed.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// The address of Sintese's service, the action base when the municipality table gives none.
+inline constexpr const char* kAcaoPadraoSintese = "http://nfse.sintese.com.br/ws/";
+
+class TNFSeW_Sintese204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Sintese204"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceSintese204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceSintese204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                 const std::string& AMethod, const std::string& AMimeType);
+  // The action base of the environment in force, ending in "/".
+  std::string SoapAction() const;
+};
+
+class TOrvoNFSeProviderSintese204
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sintese204, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceSintese204> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,81 @@
+// nfse/providers/ssinformatica/nfse_provider_ssinformatica.cpp — SSInformatica's settings, writer,
+// security header and client.
+#include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
+
+#include "dfe/dfe_util.h"
+#include "dfe/security/dfe_ssl.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_datetime.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The Body's content, the escaped answer decoded, the usual prefixes out.
+constexpr TPassoLimpeza kLimpezaSSInformatica[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::LimparPrefixos},
+};
+
+TFormaAbrasf2 FormaSSInformatica(TMetodo AMetodo) {
+  TFormaAbrasf2 forma = FormaServicoAbrasf2();
+  if (AMetodo == TMetodo::tmGerar) forma.TagsAntes = {"outputXML", "nfseDadosMsg"};
+  return forma;
+}
+
+}  // namespace
+
+void TNFSeW_SSInformatica203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+}
+
+TOrvoNFSeXWebserviceSSInformatica203::TOrvoNFSeXWebserviceSSInformatica203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                           const std::string& AURL,
+                                                                           const std::string& AMethod,
+                                                                           const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSSInformatica(AMetodo),
+                                           OperacoesAbrasf2(), kLimpezaSSInformatica) {}
+
+std::string TOrvoNFSeXWebserviceSSInformatica203::DadosUsuario() const {
+  const TConfiguracoesNFSe& conf = Configuracoes();
+  const std::string nonce = foundation::EncodeBase64(std::to_string(dfe::SortearNumero(99999999)));
+  const rtl::TDateTime agora = rtl::Now();
+  const std::string criado = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", agora) +
+                             foundation::TextoDoFusoHorario(conf.WebServices().UF(), agora);
+  const std::string senha = foundation::EncodeBase64(conf.Geral().Emitente.CNPJ);
+  const std::string id = Owner().SSL().CalcHash(nonce + criado + senha, dfe::dgstSHA1, dfe::outBase64);
+  return SegurancaWsse("<wsse:UsernameToken wsu:Id=\"UsernameToken-" + id + "\"><wsse:Username>" +
+                       EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</wsse:Username>" + SenhaWsse(senha) +
+                       "<wsse:Nonce EncodingType=\"http://docs.oasis-open.org/wss/2004/01/"
+                       "oasis-200401-wss-soap-message-security-1.0#Base64Binary\">" +
+                       nonce + "</wsse:Nonce><wsu:Created>" + criado + "</wsu:Created></wsse:UsernameToken>");
+}
+
+std::string TOrvoNFSeXWebserviceSSInformatica203::MontarEnvelope(const std::string& AMessage,
+                                                                 const std::string& ASoapAction,
+                                                                 const std::string& ASoapHeader,
+                                                                 const std::vector<std::string>& ANamespaces) {
+  std::string envelope =
+      TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  EnvioParaArquivo =
+      CopiaComSenhaWsseMascarada(envelope, foundation::EncodeBase64(Configuracoes().Geral().Emitente.CNPJ));
+  return envelope;
+}
+
+void TOrvoNFSeProviderSSInformatica203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  ConfigGeral().Autenticacao.RequerLogin = true;
+  ConfigAssinar().Rps = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.03";
+  ws.AtribVerLote = "versao";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+}  // namespace orvo::nfse

@@ -13,6 +13,7 @@
 #include "foundation/util_strings.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/providers/modernizacaopublica/nfse_provider_modernizacaopublica_api.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse::teste {

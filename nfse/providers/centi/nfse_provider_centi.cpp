@@ -26,6 +26,21 @@ namespace {
 
 constexpr const char* kAcaoBaseCenti = "http://tempuri.org/IServiceNfse/";
 
+// The reply's messages, then the first "CompNfse" of its "ListaNfse": none, with "X202" without the
+// list and "X203" without an item.
+const TOrvoXmlNode* PrimeiraCompNfseCenti(TOrvoNFSeProviderABRASFv2& AProvedor, const TOrvoXmlNode* ARaiz,
+                                          TNFSeWebserviceResponse& Response) {
+  AProvedor.LerListaMensagens(ARaiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+  const TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
+  if (!lista) {
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    return nullptr;
+  }
+  const TOrvoXmlNode* comp = dfe::resposta::Filho(lista, "CompNfse");
+  if (!comp) AdicionarErroAbrasf(Response, Cod203, Desc203);
+  return comp;
+}
+
 }  // namespace
 
 // ---- Writer --------------------------------------------------------------------------------------
@@ -174,17 +189,8 @@ void TOrvoNFSeProviderCenti202::LerRespostaEmissao(TNFSeEmiteResponse& Response)
 
 void TOrvoNFSeProviderCenti202::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    const TOrvoXmlNode* comp = dfe::resposta::Filho(lista, "CompNfse");
-    if (!comp) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
+    const TOrvoXmlNode* comp = PrimeiraCompNfseCenti(*this, raiz, Response);
+    if (!comp) return;
     if (const TOrvoXmlNode* canc = dfe::resposta::Filho(comp, "NfseCancelamento")) {
       const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(canc, "Confirmacao");
       if (!confirmacao) confirmacao = dfe::resposta::Filho(canc, "ConfirmacaoCancelamento");
@@ -229,17 +235,8 @@ void TOrvoNFSeProviderCenti202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
 
 void TOrvoNFSeProviderCenti202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
-    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
-      return;
-    }
-    const TOrvoXmlNode* comp = dfe::resposta::Filho(lista, "CompNfse");
-    if (!comp) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
-      return;
-    }
+    const TOrvoXmlNode* comp = PrimeiraCompNfseCenti(*this, raiz, Response);
+    if (!comp) return;
     const TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
     // Status "3" is the cancelled note; any other is no confirmation.
     if (inf && dfe::resposta::Texto(inf, "Status") != "3") AdicionarErroAbrasf(Response, Cod204, Desc204);

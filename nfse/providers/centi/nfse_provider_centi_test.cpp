@@ -340,6 +340,27 @@ TEST_F(CentiNaPrefeitura, TheCancellationAndItsConfirmation) {
   }
 }
 
+// The query by RPS: the note found by its RPS, a confirmed cancellation read.
+TEST_F(CentiNaPrefeitura, TheQueryByRpsReadsTheNoteAndItsCancellation) {
+  Oferecer("ConsultarNFSeRps", false, [](const std::string&) {
+    std::string comp = NfseCenti("<ValorServicos>1000.00</ValorServicos>", "", "", kTomadorCenti, "1");
+    comp.insert(comp.size() - std::string("</CompNfse>").size(),
+                "<NfseCancelamento><Confirmacao><DataHora>2026-12-15T09:00:00</DataHora></Confirmacao>"
+                "</NfseCancelamento>");
+    return "<ConsultarNfseRpsResposta><ListaNfse>" + comp + "</ListaNfse></ConsultarNfseRpsResposta>";
+  });
+  nfse.NotasFiscais().Clear();
+  PreencherNotaCenti(nfse.NotasFiscais().New()->NFSe());
+  nfse.ConsultarNFSePorRps("42", "B", "1");
+  const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_EQ(r.NumeroNota, "901");
+  EXPECT_EQ(r.Situacao, "Nota Cancelada");
+  EXPECT_EQ(r.DataCanc, rtl::EncodeDateTime(2026, 12, 15, 9, 0, 0, 0));
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "901");
+}
+
 }  // namespace centi
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -89,6 +89,10 @@
 #include "nfse/providers/issdsf/nfse_provider_issdsf.h"
 #include "nfse/providers/issdsf/nfse_provider_issdsf203.h"
 #include "nfse/providers/isslencois/nfse_provider_isslencois.h"
+#include "nfse/providers/hm2/nfse_provider_hm2.h"
+#include "nfse/providers/elmar/nfse_provider_elmar.h"
+#include "nfse/providers/centi/nfse_provider_centi.h"
+#include "nfse/providers/citta/nfse_provider_citta.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
@@ -215,6 +219,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderTecnos201>("TOrvoNFSeProviderTecnos201");
     RegistrarProvedor<TOrvoNFSeProviderGoverna>("TOrvoNFSeProviderGoverna");
     RegistrarProvedor<TOrvoNFSeProviderISSLencois>("TOrvoNFSeProviderISSLencois");
+    RegistrarProvedor<TOrvoNFSeProviderHM2203>("TOrvoNFSeProviderHM2203");
+    RegistrarProvedor<TOrvoNFSeProviderElmar202>("TOrvoNFSeProviderElmar202");
+    RegistrarProvedor<TOrvoNFSeProviderCenti202>("TOrvoNFSeProviderCenti202");
+    RegistrarProvedor<TOrvoNFSeProviderCitta203>("TOrvoNFSeProviderCitta203");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");

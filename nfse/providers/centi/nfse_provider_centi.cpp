@@ -1,0 +1,281 @@
+// nfse/providers/centi/nfse_provider_centi.cpp — Centi's settings, writer, client, requests,
+// replies and code tables.
+#include "nfse/providers/centi/nfse_provider_centi.h"
+
+#include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/leitura_de_resposta.h"
+#include "foundation/util_strings.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/centi/nfse_r_centi.h"
+#include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+using dfe::TOrvoXmlNode;
+
+namespace {
+
+constexpr const char* kAcaoBaseCenti = "http://tempuri.org/IServiceNfse/";
+
+// The reply's messages, then the first "CompNfse" of its "ListaNfse": none, with "X202" without the
+// list and "X203" without an item.
+const TOrvoXmlNode* PrimeiraCompNfseCenti(TOrvoNFSeProviderABRASFv2& AProvedor, const TOrvoXmlNode* ARaiz,
+                                          TNFSeWebserviceResponse& Response) {
+  AProvedor.LerListaMensagens(ARaiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+  const TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
+  if (!lista) {
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    return nullptr;
+  }
+  const TOrvoXmlNode* comp = dfe::resposta::Filho(lista, "CompNfse");
+  if (!comp) AdicionarErroAbrasf(Response, Cod203, Desc203);
+  return comp;
+}
+
+}  // namespace
+
+// ---- Writer --------------------------------------------------------------------------------------
+
+void TNFSeW_Centi202::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoEmissao = tcDatHor;
+  FormatoCompetencia = tcDatHor;
+  FormatoAliq = tcDe2;
+  FormatoItemListaServico = Owner().ConfigGeral().Params.TemParametro("NaoFormatarItemServico")
+                                ? TFormatoItemListaServico::filsSemFormatacao
+                                : TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  NrOcorrCodTribMun_1 = 1;
+  NrOcorrIssRetido = 0;
+  NrOcorrInscEstTomador_2 = 0;
+  NrOcorrValorIss = NrOcorrDescCond = NrOcorrRespRetencao = NrOcorrExigibilidadeISS = NrOcorrCodigoCNAE =
+      NrOcorrCompetencia = NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = -1;
+  GerarIDDeclaracao = false;
+  GerarIDRps = true;
+}
+
+TNFSeWClass::TNode TNFSeW_Centi202::GravarServico() {
+  TNode no = NovoElemento("Servico");
+  no->AppendChild(GravarValores());
+  if (!GerarTagServicos) return no;
+
+  const TDadosServico& s = NFSe->Servico;
+  IOrvoNFSeXProvider& p = Owner();
+  auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  // Nine digits: zeros in front of a shorter code, a longer one cut.
+  std::string nbs = s.CodigoNBS;
+  if (!nbs.empty()) nbs = nbs.size() >= 9 ? nbs.substr(0, 9) : std::string(9 - nbs.size(), '0') + nbs;
+
+  no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
+                              p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
+  no->AppendChild(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
+                              p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
+  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
+                              AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
+                              "Item da Lista de Servico"));
+  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), nbs, "Codigo NBS"));
+  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
+                              s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
+  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
+                              ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
+  no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
+                              foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
+  no->AppendChild(GravarCodigoPaisServico());
+  no->AppendChild(GerarCampo(tcInt, "#35", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
+                              static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
+                              rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
+  no->AppendChild(GerarCampo(tcInt, "#36", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
+                              "Municipio de Incidencia"));
+  no->AppendChild(GerarCampo(tcStr, "#37", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
+                              "Numero do Processo"));
+  no->AppendChild(GravarListaItensServico());
+  return no;
+}
+
+// ---- Client --------------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebserviceCenti202::Operacao() const {
+  return Configuracoes().WebServices().AmbienteCodigo() == 2 ? "Homologacao" : "";
+}
+
+std::string TOrvoNFSeXWebserviceCenti202::Enviar(const char* AOperacao, const char* ATagResposta,
+                                                 const std::string& AMSG) {
+  MsgOrig = AMSG;
+  return EnviarRequisicao(kAcaoBaseCenti + std::string(AOperacao) + Operacao(), AMSG, {ATagResposta}, {});
+}
+
+std::string TOrvoNFSeXWebserviceCenti202::GerarNFSe(const std::string&, const std::string& AMSG) {
+  return Enviar("GerarNfse", "GerarNfseResposta", AMSG);
+}
+
+std::string TOrvoNFSeXWebserviceCenti202::ConsultarNFSePorRps(const std::string&, const std::string& AMSG) {
+  return Enviar("ConsultarNfseRps", "ConsultarNfseRpsResposta", AMSG);
+}
+
+std::string TOrvoNFSeXWebserviceCenti202::Cancelar(const std::string&, const std::string& AMSG) {
+  return Enviar("CancelarNfse", "CancelarNfseResposta", AMSG);
+}
+
+// ---- Provider ------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderCenti202::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meUnitario;
+  g.ConsultaNFSe = false;
+  g.CancPreencherCodVerificacao = true;
+  g.ServicosDisponibilizados.EnviarUnitario = true;
+  g.ServicosDisponibilizados.ConsultarRps = true;
+  g.ServicosDisponibilizados.CancelarNfse = true;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = a.RpsSubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "2.02";
+  UsarNameSpaceUnico(kNameSpaceCenti);
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCenti202::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Centi202>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCenti202::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_Centi202>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCenti202::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCenti202>(*this, Owner(), AMetodo, "application/json");
+}
+
+void TOrvoNFSeProviderCenti202::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  dfe::TDFeSSL& ssl = Owner().SSL();
+  const dfe::TSSLC14NMode anterior = ssl.SSLC14NMode;
+  const rtl::ScopeExit restaurar([&]() noexcept { ssl.SSLC14NMode = anterior; });
+  ssl.SSLC14NMode = dfe::cmC14N_EXCLUSIVE;
+  TOrvoNFSeProviderABRASFv2::MontarPedidoEmissao(Response);
+}
+
+void TOrvoNFSeProviderCenti202::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
+  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
+    Response.Data = dfe::resposta::DataHora(raiz, "DataRecebimento", FpFormatoDataRecebimento);
+    Response.Protocolo = dfe::resposta::Texto(raiz, "Protocolo");
+    const TmodoEnvio modo = Response.ModoEnvio;
+    if (modo != TmodoEnvio::meLoteSincrono && modo != TmodoEnvio::meUnitario) return;
+    for (const TOrvoXmlNode* comp : CompNfseDaEmissao(raiz, Response)) {
+      const TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+      if (!inf) return;
+      Response.NumeroNota = dfe::resposta::Texto(inf, "Numero");
+      Response.CodigoVerificacao = dfe::resposta::Texto(inf, "CodigoVerificacao");
+      // Centi gives the RPS number as the plain text of "IdentificacaoRps".
+      TNotaFiscal* nota = Owner().NotasFiscais().FindByRps(dfe::resposta::Texto(inf, "IdentificacaoRps"));
+      nota = GuardarXmlNfse(nota, comp->OuterXml());
+      GravarArquivoNfse(*nota);
+    }
+  });
+}
+
+void TOrvoNFSeProviderCenti202::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* comp = PrimeiraCompNfseCenti(*this, raiz, Response);
+    if (!comp) return;
+    if (const TOrvoXmlNode* canc = dfe::resposta::Filho(comp, "NfseCancelamento")) {
+      const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(canc, "Confirmacao");
+      if (!confirmacao) confirmacao = dfe::resposta::Filho(canc, "ConfirmacaoCancelamento");
+      if (confirmacao) {
+        Response.DataCanc = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
+        Response.Situacao.clear();
+        if (Response.DataCanc > 0) Response.Situacao = "Nota Cancelada";
+      }
+    }
+    const TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    if (!inf) {
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      return;
+    }
+    Response.NumeroNota = dfe::resposta::Texto(inf, "Numero");
+    Response.CodigoVerificacao = dfe::resposta::Texto(inf, "CodigoVerificacao");
+    Response.Data = dfe::resposta::DataHora(inf, "DataEmissao", FpFormatoDataEmissao);
+    TNotasFiscais& notas = Owner().NotasFiscais();
+    TNotaFiscal* nota = notas.FindByNFSe(Response.NumeroNota);
+    if (!nota) nota = notas.FindByRps(dfe::resposta::Texto(inf, "IdentificacaoRps"));
+    nota = GuardarXmlNfse(nota, comp->OuterXml());
+    GravarArquivoNfse(*nota);
+  });
+}
+
+void TOrvoNFSeProviderCenti202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                          TNFSeParamsResponse& Params) {
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  const TGeralConfNFSe& geral = Owner().Configuracoes().Geral();
+  // The caller's texts escaped: a reason holding "<" or "&" reaches the city as it was given.
+  const std::string motivo = rtl::Trim(inf.MotCancelamento);
+  Response.ArquivoEnvio =
+      "<CancelarNfseEnvio" + Params.NameSpace + "><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>" +
+      EscaparValorAbrasf(inf.NumeroNFSe) + "</Numero><CpfCnpj>" + MontarTagCnpjCpf(geral.Emitente.CNPJ, "") +
+      "</CpfCnpj>" + MontarTagInscricaoMunicipal(EscaparValorAbrasf(geral.Emitente.InscMun), "") +
+      "<CodigoMunicipio>" + std::to_string(geral.CodigoMunicipio()) + "</CodigoMunicipio>" + Params.CodigoVerificacao +
+      (motivo.empty() ? "" : "<DescricaoCancelamento>" + EscaparValorAbrasf(motivo) + "</DescricaoCancelamento>") +
+      "<Id>" + EscaparValorAbrasf(inf.ChaveNFSe) + "</Id></IdentificacaoNfse><CodigoCancelamento>" +
+      EscaparValorAbrasf(inf.CodCancelamento) +
+      "</CodigoCancelamento></InfPedidoCancelamento></Pedido></CancelarNfseEnvio>";
+}
+
+void TOrvoNFSeProviderCenti202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
+    const TOrvoXmlNode* comp = PrimeiraCompNfseCenti(*this, raiz, Response);
+    if (!comp) return;
+    const TOrvoXmlNode* inf = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+    // Status "3" is the cancelled note; any other is no confirmation.
+    if (inf && dfe::resposta::Texto(inf, "Status") != "3") AdicionarErroAbrasf(Response, Cod204, Desc204);
+  });
+}
+
+std::string TOrvoNFSeProviderCenti202::SituacaoTributariaToStr(TnfseSituacaoTributaria t) {
+  switch (t) {
+    case TnfseSituacaoTributaria::stRetencao: return "1";
+    case TnfseSituacaoTributaria::stNormal: return "2";
+    default: return "";
+  }
+}
+
+TnfseSituacaoTributaria TOrvoNFSeProviderCenti202::StrToSituacaoTributaria(bool& ok, std::string_view s) {
+  ok = true;
+  if (s.empty()) return TnfseSituacaoTributaria::stNenhum;
+  if (s == "0") return TnfseSituacaoTributaria::stNormal;
+  if (s == "1") return TnfseSituacaoTributaria::stRetencao;
+  if (s == "2") return TnfseSituacaoTributaria::stSubstituicao;
+  ok = false;
+  return TnfseSituacaoTributaria::stNormal;
+}
+
+std::string TOrvoNFSeProviderCenti202::SituacaoTributariaDescricao(TnfseSituacaoTributaria t) {
+  switch (t) {
+    case TnfseSituacaoTributaria::stRetencao: return "1 - Sim";
+    case TnfseSituacaoTributaria::stNormal: return "0 - Não";
+    case TnfseSituacaoTributaria::stSubstituicao: return "2 - Substituição";
+    default: return "";
+  }
+}
+
+TnfseSimNao TOrvoNFSeProviderCenti202::StrToSimNao(bool& ok, std::string_view s) {
+  ok = true;
+  if (rtl::SameText(s, "S")) return TnfseSimNao::snSim;
+  if (s.empty() || rtl::SameText(s, "N")) return TnfseSimNao::snNao;
+  ok = false;
+  return TnfseSimNao::snSim;
+}
+
+}  // namespace orvo::nfse

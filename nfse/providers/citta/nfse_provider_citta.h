@@ -1,0 +1,66 @@
+// nfse/providers/citta/nfse_provider_citta.h — the Citta provider on ABRASF 2.03 (own-API switch
+// off).
+//
+// Citta takes the ABRASF 2.03 messages inline in the SOAP body (not escaped, no header), with the
+// plain ABRASF actions and "nfse" bound to the ABRASF service base on the envelope. Before it goes,
+// each message loses the ABRASF default namespace and its element is renamed to Citta's "nfse:"
+// name ("ConsultarNfseFaixaEnvio" becomes "nfse:ConsultarNfsePorFaixaEnvio", the batches
+// "nfse:RecepcionarLoteRps[Sincrono]Envio" with each RPS wrapper written "rps"). A reply's
+// "IssRetido" reads "0" as normal and "2" as substitution; the writer keeps the layout's codes.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+#include "nfse/webservice/nfse_webservice_transportes.h"
+
+namespace orvo::nfse {
+
+// The RPS carries its identifier.
+class TNFSeW_Citta203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Citta203"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Citta203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Citta203"; }
+};
+
+class TOrvoNFSeXWebserviceCitta203 : public TOrvoNFSeXWebserviceSoap11 {
+ public:
+  using TOrvoNFSeXWebserviceSoap11::TOrvoNFSeXWebserviceSoap11;
+  std::string Recepcionar(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string RecepcionarSincrono(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string GerarNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarLote(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSePorFaixa(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSePorRps(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSeServicoPrestado(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string ConsultarNFSeServicoTomado(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string Cancelar(const std::string& ACabecalho, const std::string& AMSG) override;
+  std::string SubstituirNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
+
+ private:
+  std::string Enviar(const char* AAcao, const std::string& AMSG);
+};
+
+class TOrvoNFSeProviderCitta203
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Citta203, TNFSeR_Citta203,
+                                TOrvoNFSeXWebserviceCitta203> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+  // The layout's check, then the message rewritten as Citta takes it.
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+  TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
+};
+
+}  // namespace orvo::nfse

@@ -1,0 +1,294 @@
+// nfse/providers/hm2/nfse_provider_hm2.cpp — HM2's writer and reader, JSON requests, replies and
+// REST client.
+#include "nfse/providers/hm2/nfse_provider_hm2.h"
+
+#include <exception>
+
+#include "foundation/json.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/providers/ipm/nfse_provider_ipm.h"
+#include "nfse/providers/nfse_provider_kit.h"
+#include "platform/rtl/code_pages.h"
+
+namespace orvo::nfse {
+
+using enum TOrvoTipoCampo;
+
+namespace {
+
+constexpr const char* kSufixoUrlHM2 = "?sys=TRB";
+
+// A JSON string member's text in a template: the value as it is, between quotes.
+std::string MembroPorModeloHM2(const char* ANome, const std::string& AValor) {
+  return std::string("\"") + ANome + "\": \"" + AValor + "\"";
+}
+
+// A date as the services queries take it.
+std::string DataHM2(rtl::TDateTime AData) { return AData == 0 ? std::string() : foundation::DataParaTexto(AData, "YYYY-MM-DD"); }
+
+// An object member or each object of an array member, in order.
+template <class F>
+void ParaCadaMensagemHM2(foundation::TOrvoJSONObject& AObjeto, std::string_view ANome, F&& AFazer) {
+  if (AObjeto.IsJSONArray(ANome)) {
+    foundation::TOrvoJSONArray* lista = AObjeto.GetAsJSONArray(ANome);
+    for (int i = 0; i < lista->Count(); ++i)
+      if (foundation::TOrvoJSONObject* o = lista->GetItemAsJSONObject(i)) AFazer(*o);
+  } else if (AObjeto.IsJSONObject(ANome)) {
+    AFazer(*AObjeto.GetAsJSONObject(ANome));
+  }
+}
+
+}  // namespace
+
+// ---- Writer and reader ---------------------------------------------------------------------------
+
+void TNFSeW_HM2203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrCodigoPaisTomador = 0;
+  NrOcorrCodigoNBS = -1;
+  NrOcorrDiscriminacao_1 = -1;
+  NrOcorrCodigoMunic_1 = -1;
+  NrOcorrDiscriminacao_2 = 1;
+  NrOcorrCodigoMunic_2 = 1;
+}
+
+TNFSeWClass::TNode TNFSeW_HM2203::GravarServico() {
+  TNode no = TNFSeW_ABRASFv2::GravarServico();
+  const TDadosServico& s = NFSe->Servico;
+  const TtribISSQN trib = s.Valores.tribMun.tribISSQN;
+  no->AppendChild(GerarCampo(tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional,
+                             "Codigo de Tributacao Nacional"));
+  no->AppendChild(GerarCampo(tcStr, "#2", "cNBS", 9, 9, 0, s.CodigoNBS, "Codigo NBS"));
+  no->AppendChild(GerarCampo(tcStr, "#3", "tribISSQN", 1, 1, 1, tribISSQNParaStr(trib), "Tributacao do ISSQN"));
+  if (trib == TtribISSQN::tiImunidade)
+    no->AppendChild(GerarCampo(tcStr, "#4", "tpImunidade", 1, 1, 0, tpImunidadeParaStr(s.Valores.tribMun.tpImunidade),
+                               "Tipo de Imunidade"));
+  return no;
+}
+
+void TNFSeR_HM2203::ExtrairServico(TNode ANode) {
+  TNFSeR_ABRASFv2::ExtrairServico(ANode);
+  TNode s = Filho(ANode, "Servico");
+  if (!s) return;
+  TDadosServico& servico = NFSe->Servico;
+  servico.CodigoTributacaoNacional = Texto(s, "cTribNac");
+  servico.CodigoNBS = Texto(s, "cNBS");
+  // An absent code, or one outside the table, is the table's first value.
+  bool ok = true;
+  const TtribISSQN trib = StrParatribISSQN(ok, Texto(s, "tribISSQN"));
+  servico.Valores.tribMun.tribISSQN = ok ? trib : TtribISSQN::tiOperacaoTributavel;
+  ok = true;
+  const TtpImunidade imunidade = StrParatpImunidade(ok, Texto(s, "tpImunidade"));
+  servico.Valores.tribMun.tpImunidade = ok ? imunidade : TtpImunidade::timNenhum;
+}
+
+// ---- Client --------------------------------------------------------------------------------------
+
+std::string TOrvoNFSeXWebserviceHM2203::Enviar(const std::string& AMSG) {
+  MsgOrig = AMSG;
+  return EnviarRequisicao("", AMSG, {}, {});
+}
+
+std::string TOrvoNFSeXWebserviceHM2203::Recepcionar(const std::string&, const std::string& AMSG) { return Enviar(AMSG); }
+std::string TOrvoNFSeXWebserviceHM2203::ConsultarNFSePorRps(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebserviceHM2203::ConsultarNFSeServicoPrestado(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebserviceHM2203::ConsultarNFSeServicoTomado(const std::string&, const std::string& AMSG) {
+  return Enviar(AMSG);
+}
+std::string TOrvoNFSeXWebserviceHM2203::Cancelar(const std::string&, const std::string& AMSG) { return Enviar(AMSG); }
+
+void TOrvoNFSeXWebserviceHM2203::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
+  if (ConfigGeral().UseAuthorizationHeader) AHeaderReq.Add(CabecalhoBasicIpm(Configuracoes().Geral().Emitente));
+}
+
+std::string TOrvoNFSeXWebserviceHM2203::TratarXmlRetornado(const std::string& AXml) {
+  std::string recebido = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
+  std::string texto = foundation::ReescreverXmlUtf8(recebido);
+  if (texto.find("%PDF-") != std::string::npos) return texto;
+  // The reply's bytes as text: UTF-8 when they are, else read as Windows-1252.
+  if (!rtl::IsValidUtf8(texto)) texto = rtl::Cp1252ToUtf8(texto);
+  if (foundation::PareceJson(texto)) return texto;
+  // The error holds the reply as it came, without a declaration the rewrite put in front of it.
+  if (!rtl::IsValidUtf8(recebido)) recebido = rtl::Cp1252ToUtf8(recebido);
+  // Any other reply (an error page...) is the service's answer of one error holding its text.
+  foundation::TOrvoJSONObject resposta;
+  for (const char* membro :
+       {"tipoAmbiente", "versaoAplicativo", "dataHoraProcessamento", "idDps", "chaveAcesso", "nfseXmlGZipB64"})
+    resposta.AddPair(membro, "", true);
+  auto erro = std::make_unique<foundation::TOrvoJSONObject>();
+  erro->AddPair("mensagem", "", true);
+  erro->AddPair("código", "E9999", true);
+  erro->AddPair("descrição", recebido, true);
+  erro->AddPair("complemento", "", true);
+  auto erros = std::make_unique<foundation::TOrvoJSONArray>();
+  erros->AddElementJSON(std::move(erro));
+  resposta.AddPair("erros", std::move(erros), true);
+  return resposta.ToJSON();
+}
+
+// ---- Provider ------------------------------------------------------------------------------------
+
+void TOrvoNFSeProviderHM2203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  // The REST client serves no batch query: a follow-up query after a send could only fail.
+  g.ConsultaLote = false;
+  g.FormatoArqRetorno = TFormatoArq::tfaJson;
+  g.FormatoArqRetornoSoap = TFormatoArq::tfaJson;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = "2.03";
+  ws.VersaoAtrib = "2.03";
+  ws.AtribVerLote = "versao";
+  ConfigAssinar().Rps = true;
+  UsarSchemaUnico("nfse.xsd");
+  ConfigSchemas().Validar = false;
+}
+
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderHM2203::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_HM2203>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
+std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderHM2203::InstanciarLeitorXml(TNFSe& ANFSe) {
+  auto leitor = std::make_unique<TNFSeR_HM2203>(*this);
+  leitor->NFSe = &ANFSe;
+  return leitor;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderHM2203::InstanciarWebservice(TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(*this, AMetodo);
+  Method = "POST";
+  return std::make_unique<TOrvoNFSeXWebserviceHM2203>(Owner(), AMetodo, url + kSufixoUrlHM2, Method,
+                                                      "application/json");
+}
+
+void TOrvoNFSeProviderHM2203::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (AMetodo != TMetodo::tmRecepcionar) return;
+  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+  Response.ArquivoEnvio = ObjetoJsonHM2({{"xml", Response.ArquivoEnvio}});
+}
+
+std::string TOrvoNFSeProviderHM2203::ObjetoJsonHM2(
+    std::initializer_list<std::pair<const char*, std::string>> AMembros) const {
+  if (JsonPorModelo) {
+    std::string texto;
+    for (const auto& [nome, valor] : AMembros) texto += (texto.empty() ? "" : ", ") + MembroPorModeloHM2(nome, valor);
+    return "{" + texto + "}";
+  }
+  foundation::TOrvoJSONObject objeto;
+  for (const auto& [nome, valor] : AMembros) objeto.AddPair(nome, valor, true);
+  return objeto.ToJSON();
+}
+
+void TOrvoNFSeProviderHM2203::MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  if (Response.NumeroRps.empty()) {
+    AdicionarErroAbrasf(Response, Cod102, Desc102);
+    return;
+  }
+  Response.ArquivoEnvio = ObjetoJsonHM2({{"numeroRPS", Response.NumeroRps}});
+}
+
+void TOrvoNFSeProviderHM2203::MontarConsultaServicosHM2(TNFSeConsultaNFSeResponse& Response, TMetodo AMetodo) {
+  Response.Metodo = AMetodo;
+  const TInfConsultaNFSe& inf = Response.InfConsultaNFSe;
+  if (inf.CodServ.empty()) {
+    AdicionarErroAbrasf(Response, Cod123, Desc123);
+    return;
+  }
+  Response.ArquivoEnvio = ObjetoJsonHM2(
+      {{"itemlistaservico", inf.CodServ}, {"datainicial", DataHM2(inf.DataInicial)}, {"datafinal", DataHM2(inf.DataFinal)}});
+}
+
+void TOrvoNFSeProviderHM2203::MontarPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response) {
+  MontarConsultaServicosHM2(Response, TMetodo::tmConsultarNFSeServicoPrestado);
+}
+
+void TOrvoNFSeProviderHM2203::MontarPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) {
+  MontarConsultaServicosHM2(Response, TMetodo::tmConsultarNFSeServicoTomado);
+}
+
+void TOrvoNFSeProviderHM2203::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  const TInfCancelamento& inf = Response.InfCancelamento;
+  if (inf.NumeroNFSe.empty()) {
+    AdicionarErroAbrasf(Response, Cod108, Desc108);
+    return;
+  }
+  if (inf.MotCancelamento.empty()) {
+    AdicionarErroAbrasf(Response, Cod110, Desc110);
+    return;
+  }
+  if (inf.CodCancelamento.empty()) {
+    AdicionarErroAbrasf(Response, Cod109, Desc109);
+    return;
+  }
+  Response.ArquivoEnvio = ObjetoJsonHM2({{"numeronotacancelamento", inf.NumeroNFSe},
+                                         {"motivocancelamento", inf.MotCancelamento},
+                                         {"descricaocancelamento", inf.CodCancelamento}});
+}
+
+void TOrvoNFSeProviderHM2203::LerListaMensagensJson(foundation::TOrvoJSONObject& AResposta,
+                                                    TNFSeWebserviceResponse& Response,
+                                                    const std::string& AListaErros) {
+  const auto ler = [](foundation::TOrvoJSONObject& o, TNFSeEventoCollection& lista) {
+    const std::string codigo = o.GetAsString("código");
+    const std::string descricao = o.GetAsString("descrição");
+    if (codigo.empty() && descricao.empty()) return;
+    auto* m = lista.New();
+    m->Codigo = codigo;
+    m->Descricao = descricao;
+    m->Correcao = o.GetAsString("complemento");
+  };
+  for (const std::string& nome : {AListaErros, std::string("erros"), std::string("erro")})
+    ParaCadaMensagemHM2(AResposta, nome, [&](foundation::TOrvoJSONObject& o) { ler(o, Response.Erros); });
+  for (const char* nome : {"Alertas", "alertas"})
+    ParaCadaMensagemHM2(AResposta, nome, [&](foundation::TOrvoJSONObject& o) { ler(o, Response.Alertas); });
+}
+
+void TOrvoNFSeProviderHM2203::LerRespostaJsonHM2(TNFSeWebserviceResponse& Response) {
+  if (Response.ArquivoRetorno.empty()) {
+    AdicionarErroAbrasf(Response, Cod201, Desc201);
+    Response.Sucesso = false;
+    return;
+  }
+  try {
+    auto json = foundation::TOrvoJSONObject::Parse(Response.ArquivoRetorno);
+    LerListaMensagensJson(*json, Response, "Erros");
+    Response.Sucesso = Response.Erros.Count() == 0;
+    if (!json->GetAsString("dataHoraProcessamento").empty())
+      Response.Data = json->GetAsISODateTime("dataHoraProcessamento");
+    Response.idNota = json->GetAsString("idDPS");
+    if (Response.idNota.empty()) Response.idNota = json->GetAsString("idDps");
+    Response.Link = json->GetAsString("chaveAcesso");
+  } catch (const std::exception& e) {
+    AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
+    Response.Sucesso = false;
+  }
+}
+
+void TOrvoNFSeProviderHM2203::LerRespostaEmissao(TNFSeEmiteResponse& Response) { LerRespostaJsonHM2(Response); }
+void TOrvoNFSeProviderHM2203::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {
+  LerRespostaJsonHM2(Response);
+}
+void TOrvoNFSeProviderHM2203::LerRespostaConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response) {
+  LerRespostaJsonHM2(Response);
+}
+void TOrvoNFSeProviderHM2203::LerRespostaConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response) {
+  LerRespostaJsonHM2(Response);
+}
+void TOrvoNFSeProviderHM2203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  LerRespostaJsonHM2(Response);
+}
+
+}  // namespace orvo::nfse

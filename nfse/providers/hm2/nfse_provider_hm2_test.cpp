@@ -1,0 +1,315 @@
+// HM2: the service's national codes as the writer writes and the reader reads them, and the
+// provider against an HM2 city on the loopback service: the signed batch inside {"xml": …}, the
+// JSON requests of the queries and the cancellation, the checks that send nothing, and the replies
+// read into errors, alerts and the note's identifiers.
+#include "nfse/providers/hm2/nfse_provider_hm2.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+
+#include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+namespace hm2 {
+
+using Mensagens = std::vector<std::pair<std::string, std::string>>;
+using json = nlohmann::ordered_json;
+
+std::string CaminhoHM2(const std::string& chave) { return "/hm2/" + chave; }
+
+void PreencherNotaHM2(TNFSe& n) {
+  PreencherNotaAbrasf2(n);
+  n.Servico.CodigoTributacaoNacional = "010701";
+  n.Servico.CodigoNBS = "115021000";
+}
+
+// ---- The layout ----------------------------------------------------------------------------------
+
+class LeiauteHM2 : public ::testing::Test {
+ protected:
+  LeiauteHM2() {
+    nfse.Configuracoes().Arquivos().Salvar = false;
+    nfse.SetProvedor(TnfseProvedor::proHM2, TVersaoNFSe::ve203);
+  }
+  TOrvoNFSeX nfse;
+};
+
+TEST_F(LeiauteHM2, TheNationalCodesCloseTheServiceAndReadBack) {
+  struct Caso {
+    TtribISSQN tributacao;
+    TtpImunidade imunidade;
+    std::string fim;
+  };
+  const Caso casos[] = {
+      {TtribISSQN::tiOperacaoTributavel, TtpImunidade::timTemplos,
+       "<cTribNac>010701</cTribNac><cNBS>115021000</cNBS><tribISSQN>1</tribISSQN></Servico>"},
+      {TtribISSQN::tiImunidade, TtpImunidade::timTemplos,
+       "<cTribNac>010701</cTribNac><cNBS>115021000</cNBS><tribISSQN>2</tribISSQN><tpImunidade>2</tpImunidade>"
+       "</Servico>"},
+      {TtribISSQN::tiExportacao, TtpImunidade::timNenhum,
+       "<cTribNac>010701</cTribNac><cNBS>115021000</cNBS><tribISSQN>3</tribISSQN></Servico>"},
+  };
+  for (const Caso& c : casos) {
+    TNFSe n;
+    PreencherNotaHM2(n);
+    n.Servico.Valores.tribMun.tribISSQN = c.tributacao;
+    n.Servico.Valores.tribMun.tpImunidade = c.imunidade;
+    const std::string rps = DocumentoDoEscritor(nfse, n);
+    EXPECT_NE(rps.find(c.fim), std::string::npos) << rps;
+    // The base's NBS element is not written; description and municipality in their second place.
+    EXPECT_EQ(rps.find("<CodigoNbs>"), std::string::npos) << rps;
+    EXPECT_NE(rps.find("<Discriminacao>"), std::string::npos) << rps;
+
+    const TNFSe lida = NotaLidaPeloProvedor(nfse, rps);
+    EXPECT_EQ(lida.Servico.CodigoTributacaoNacional, "010701");
+    EXPECT_EQ(lida.Servico.CodigoNBS, "115021000");
+    EXPECT_EQ(lida.Servico.Valores.tribMun.tribISSQN, c.tributacao);
+    EXPECT_EQ(lida.Servico.Valores.tribMun.tpImunidade,
+              c.tributacao == TtribISSQN::tiImunidade ? c.imunidade : TtpImunidade::timNenhum);
+  }
+}
+
+// ---- The provider and its city -------------------------------------------------------------------
+
+// The JSON object of a request body; a body that is no JSON object is refused.
+std::string ObjetoDoCorpoHM2(const RecordedRequest& r, std::string& motivo) {
+  const json j = json::parse(r.body, nullptr, false);
+  if (j.is_discarded() || !j.is_object()) motivo = "the body is no JSON object";
+  return r.body;
+}
+
+// The request reaches the address with "?sys=TRB" as JSON.
+std::string ConferirPedidoHM2(const RecordedRequest& r) {
+  if (r.target.substr(r.target.find('?') == std::string::npos ? r.target.size() : r.target.find('?')) != "?sys=TRB")
+    return "target " + r.target + " without ?sys=TRB";
+  if (r.Header("Content-Type").rfind("application/json", 0) != 0) return "content type " + r.Header("Content-Type");
+  return "";
+}
+
+class HM2NaPrefeitura : public ::testing::Test {
+ protected:
+  HM2NaPrefeitura() {
+    TabelaMunicipal t;
+    t.provedor = "HM2";
+    t.versao = "2.03";
+    for (const char* chave :
+         {"Recepcionar", "ConsultarNFSeRps", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
+          "CancelarNFSe"}) {
+      t.homologacao[chave] = cidade.Url(CaminhoHM2(chave));
+      t.producao[chave] = cidade.Url(CaminhoHM2(chave));
+    }
+    PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
+  }
+  TOrvoNFSeProviderHM2203& Provedor() {
+    auto* p = dynamic_cast<TOrvoNFSeProviderHM2203*>(nfse.Provider().get());
+    if (!p) throw std::logic_error("the component has no HM2 provider");
+    return *p;
+  }
+  // The operation as the city reads it: POST to its path with "?sys=TRB", a JSON body; the batch of
+  // the emission taken out of "xml" with every RPS signature verified.
+  void Oferecer(const std::string& chave, std::vector<PrefeituraDeTeste::Resposta> respostas) {
+    OperacaoPropria op;
+    op.caminho = CaminhoHM2(chave);
+    op.conferencias = {ConferirPedidoHM2};
+    op.contentType = "application/json; charset=utf-8";
+    if (chave == "Recepcionar") {
+      op.assinada = true;
+      op.desempacotar = [](const RecordedRequest& r, std::string& motivo) -> std::string {
+        const json j = json::parse(r.body, nullptr, false);
+        if (j.is_discarded() || !j.is_object() || !j.contains("xml") || !j["xml"].is_string()) {
+          motivo = "no JSON object with the member xml";
+          return "";
+        }
+        return j["xml"].get<std::string>();
+      };
+    } else {
+      op.desempacotar = ObjetoDoCorpoHM2;
+    }
+    cidade.OferecerProprio(op, std::move(respostas));
+  }
+  void Emitir() {
+    nfse.NotasFiscais().Clear();
+    PreencherNotaHM2(nfse.NotasFiscais().New()->NFSe());
+    nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  }
+  TInfCancelamento Cancelamento() {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "901";
+    inf.MotCancelamento = "Erro \"grave\" de digitacao\\";
+    inf.CodCancelamento = "2";
+    return inf;
+  }
+
+  orvo::testing::TempDir pasta;
+  PrefeituraDeTeste cidade;
+  TOrvoNFSeX nfse;
+};
+
+TEST_F(HM2NaPrefeitura, TheProvidersSettings) {
+  const TConfigGeral& g = Provedor().ConfigGeral();
+  EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meLoteAssincrono);
+  EXPECT_EQ(g.FormatoArqRetorno, TFormatoArq::tfaJson);
+  EXPECT_TRUE(Provedor().ConfigAssinar().Rps);
+  EXPECT_FALSE(Provedor().ConfigAssinar().LoteRps);
+  EXPECT_FALSE(Provedor().ConfigSchemas().Validar);
+  EXPECT_EQ(Provedor().ConfigWebServices().VersaoDados, "2.03");
+}
+
+// The batch inside {"xml": …}: the city takes out the batch and verifies the RPS signature; the
+// service's identifiers read into the response.
+TEST_F(HM2NaPrefeitura, TheSignedBatchTravelsInsideJson) {
+  Oferecer("Recepcionar", {[](const std::string&) {
+             return "{\"dataHoraProcessamento\":\"2026-12-14T10:31:00\",\"idDps\":\"DPS42\","
+                    "\"chaveAcesso\":\"https://hm2.test/nota/42\",\"alertas\":[{\"código\":\"A1\","
+                    "\"descrição\":\"Aviso\"}]}";
+           }});
+  Emitir();
+  const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(r.idNota, "DPS42");
+  EXPECT_EQ(r.Link, "https://hm2.test/nota/42");
+  EXPECT_EQ(r.Data, rtl::EncodeDateTime(2026, 12, 14, 10, 31, 0, 0));
+  ASSERT_EQ(r.Alertas.Count(), 1);
+  EXPECT_EQ(r.Alertas.Items(0)->Codigo, "A1");
+
+  const auto pedidos = cidade.Pedidos(CaminhoHM2("Recepcionar"));
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_EQ(pedidos[0].metodo, "POST");
+  const auto mensagens = cidade.Mensagens(CaminhoHM2("Recepcionar"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">", 0), 0u)
+      << mensagens[0];
+  EXPECT_NE(mensagens[0].find("<LoteRps Id=\"Lote_7\" versao=\"2.03\">"), std::string::npos) << mensagens[0];
+  // Each RPS signed, the batch not.
+  EXPECT_NE(mensagens[0].find("</InfDeclaracaoPrestacaoServico><Signature"), std::string::npos) << mensagens[0];
+  EXPECT_EQ(mensagens[0].find("</LoteRps><Signature"), std::string::npos) << mensagens[0];
+}
+
+// The replies of the service and of a broken one, read by the one reader of every reply.
+TEST_F(HM2NaPrefeitura, TheRepliesAsTheReaderReadsThem) {
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+  };
+  const Caso casos[] = {
+      {"an error list", "{\"erros\":[{\"código\":\"E1\",\"descrição\":\"x\"}]}", {{"E1", "x"}}},
+      {"the capitalised list", "{\"Erros\":[{\"código\":\"E2\",\"descrição\":\"y\",\"complemento\":\"z\"}]}",
+       {{"E2", "y"}}},
+      {"one error object", "{\"erro\":{\"código\":\"E3\"}}", {{"E3", ""}}},
+      {"an empty message is no message", "{\"erros\":[{\"código\":\"\",\"descrição\":\"\"}]}", {}},
+      {"an HTML page", "<html><body>Servico indisponivel</body></html>",
+       {{"E9999", "<html><body>Servico indisponivel</body></html>"}}},
+      {"a text that only looks like JSON", "{quebrado}",
+       {{"X999", ""}}},
+  };
+  for (const Caso& c : casos) {
+    const std::string resposta = c.resposta;
+    Oferecer("Recepcionar", {[resposta](const std::string&) { return resposta; }});
+    Emitir();
+    const TNFSeEmiteResponse& r = nfse.WebService().Emite();
+    Mensagens erros = ErrosDaResposta(r);
+    // A parse failure's text is the parser's: only its start is ours.
+    if (!erros.empty() && erros[0].first == "X999") {
+      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u) << c.nome;
+      erros[0].second.clear();
+    }
+    EXPECT_EQ(erros, c.erros) << c.nome;
+    EXPECT_EQ(r.Sucesso, c.erros.empty()) << c.nome;
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// The JSON requests as the city decodes them: every value whole, a quote and a backslash too.
+TEST_F(HM2NaPrefeitura, TheJsonRequestsCarryEveryValueWhole) {
+  const std::string ok = "{\"dataHoraProcessamento\":\"\"}";
+  for (const char* chave : {"ConsultarNFSeRps", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
+                            "CancelarNFSe"})
+    Oferecer(chave, {[ok](const std::string&) { return ok; }});
+
+  nfse.ConsultarNFSePorRps("42", "B", "1");
+  EXPECT_TRUE(nfse.WebService().ConsultaNFSeporRps().Sucesso);
+  for (TtpConsulta tipo : {TtpConsulta::tcServicoPrestado, TtpConsulta::tcServicoTomado}) {
+    TInfConsultaNFSe inf;
+    inf.tpConsulta = tipo;
+    inf.CodServ = "01.07";
+    inf.DataInicial = rtl::EncodeDate(2026, 12, 1);
+    inf.DataFinal = rtl::EncodeDate(2026, 12, 31);
+    nfse.ConsultarNFSeGenerico(inf);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSe()), Mensagens{});
+  }
+  TInfCancelamento inf = Cancelamento();
+  nfse.CancelarNFSe(inf);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), Mensagens{});
+  EXPECT_TRUE(nfse.WebService().CancelaNFSe().Sucesso);
+
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto objetos = [&](const std::string& chave) {
+    std::vector<json> r;
+    for (const std::string& m : cidade.Mensagens(CaminhoHM2(chave))) r.push_back(json::parse(m));
+    return r;
+  };
+  EXPECT_EQ(objetos("ConsultarNFSeRps"), std::vector<json>{json({{"numeroRPS", "42"}})});
+  const json servicos = {{"itemlistaservico", "01.07"}, {"datainicial", "2026-12-01"}, {"datafinal", "2026-12-31"}};
+  EXPECT_EQ(objetos("ConsultarNFSeServicoPrestado"), std::vector<json>{servicos});
+  EXPECT_EQ(objetos("ConsultarNFSeServicoTomado"), std::vector<json>{servicos});
+  EXPECT_EQ(objetos("CancelarNFSe"), std::vector<json>{json({{"numeronotacancelamento", "901"},
+                                           {"motivocancelamento", "Erro \"grave\" de digitacao\\"},
+                                           {"descricaocancelamento", "2"}})});
+}
+
+// The switch for a service that wants the values pasted into the template as they are.
+TEST_F(HM2NaPrefeitura, TheTemplateFormWhenTheSwitchAsksForIt) {
+  Oferecer("ConsultarNFSeRps", {[](const std::string&) { return std::string("{}"); }});
+  Provedor().JsonPorModelo = true;
+  nfse.ConsultarNFSePorRps("42", "B", "1");
+  const auto m = cidade.Mensagens(CaminhoHM2("ConsultarNFSeRps"));
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(m[0], "{\"numeroRPS\": \"42\"}");
+}
+
+// The first missing value is reported and nothing reaches the city.
+TEST_F(HM2NaPrefeitura, IncompleteRequestsSendNothing) {
+  nfse.ConsultarNFSePorRps("", "B", "1");
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()),
+            (Mensagens{{"X102", "Número do RPS/DPS não informado."}}));
+
+  TInfConsultaNFSe consulta;
+  consulta.tpConsulta = TtpConsulta::tcServicoPrestado;
+  nfse.ConsultarNFSeGenerico(consulta);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSe()),
+            (Mensagens{{"X123", "Código do Serviço não informado."}}));
+
+  struct Caso {
+    std::function<void(TInfCancelamento&)> ajustar;
+    Mensagens erros;
+  };
+  const Caso casos[] = {
+      {[](TInfCancelamento& i) { i.NumeroNFSe.clear(); }, {{"X108", "Número da NFSe não informado."}}},
+      {[](TInfCancelamento& i) {
+         i.MotCancelamento.clear();
+         i.CodCancelamento.clear();
+       },
+       {{"X110", "Motivo do Cancelamento não informado."}}},
+      {[](TInfCancelamento& i) { i.CodCancelamento.clear(); }, {{"X109", "Código de Cancelamento não informado."}}},
+  };
+  for (const Caso& c : casos) {
+    TInfCancelamento inf = Cancelamento();
+    c.ajustar(inf);
+    nfse.CancelarNFSe(inf);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), c.erros);
+  }
+  EXPECT_TRUE(cidade.NadaRecebido());
+}
+
+}  // namespace hm2
+}  // namespace
+}  // namespace orvo::nfse::teste

@@ -47,7 +47,8 @@ void AdicionarMensagemSil(TNFSeWebserviceResponse& Response, const dfe::TOrvoXml
 void TNFSeW_SilTecnologiaAPIPropria::AjustarOpcoesGravacao() {
   TNFSeW_PadraoNacional::AjustarOpcoesGravacao();
   GerarIBSCBSNFSe = true;
-  NrOcorrtpAmb = -1;
+  // The DPS inside the NFS-e keeps its "tpAmb" (the national schema requires it): unlike
+  // Digifred's, SilTecnologia's document is checked as a whole national NFS-e.
   NrOcorrnNFSe = -1;
 }
 

@@ -7,7 +7,9 @@
 
 #include "dfe/xml/leitura_de_resposta.h"
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_datetime.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
 namespace orvo::nfse {
@@ -91,6 +93,22 @@ void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
   } catch (const std::exception& e) {
     Falhou(Response, e);
   }
+}
+
+void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, TNFSeEnviarEventoResponse& Response) {
+  LerRespostaJsonProprio(
+      Response,
+      [&](foundation::TOrvoJSONObject& json) {
+        AProvedor.LerListaMensagensJson(json, Response, "Erros");
+        Response.Sucesso = Response.Erros.Count() == 0;
+        const std::string data = json.GetAsString("dataHoraProcessamento");
+        if (!data.empty()) Response.Data = foundation::IsoParaDataHora(data);
+        if (Response.Sucesso) {
+          Response.SucessoCanc = true;
+          Response.DescSituacao = "Nota Cancelada";
+        }
+      },
+      true);
 }
 
 std::optional<std::string> ConteudoDoPrimeiroElemento(const std::string& AXml, std::string_view ANomeLocal) {

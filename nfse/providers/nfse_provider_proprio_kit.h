@@ -46,6 +46,8 @@ class TOrvoXmlNode;
 
 namespace orvo::nfse {
 
+class TOrvoNFSeProviderPadraoNacional;
+
 // ---- Client factories ------------------------------------------------------------------------
 
 // The REST client of the call in progress: the operation's address (refused first when missing)
@@ -115,6 +117,11 @@ void LerRespostaXmlProprio(TNFSeWebserviceResponse& Response,
 // reaches the caller as raised; what ALer raises is always "X999".
 void LerRespostaJsonProprio(TNFSeWebserviceResponse& Response,
                             const std::function<void(foundation::TOrvoJSONObject&)>& ALer, bool ACapturarNaoJson);
+
+// The JSON reply of a national-layout cancellation event of an own API (EL's, SimplISS's): the
+// provider's "Erros" list, "dataHoraProcessamento" as the date, and the note cancelled when no
+// error came. A reply that is not JSON is "X999".
+void LerRespostaEventoJsonNacional(TOrvoNFSeProviderPadraoNacional& AProvedor, TNFSeEnviarEventoResponse& Response);
 
 // Where a message element's fields are.
 struct TCamposMensagem {

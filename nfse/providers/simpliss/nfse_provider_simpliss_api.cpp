@@ -115,19 +115,7 @@ void TOrvoNFSeProviderSimplISSAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoRe
 }
 
 void TOrvoNFSeProviderSimplISSAPIPropria::LerRespostaEvento(TNFSeEnviarEventoResponse& Response) {
-  LerRespostaJsonProprio(
-      Response,
-      [&](foundation::TOrvoJSONObject& json) {
-        LerListaMensagensJson(json, Response, "Erros");
-        Response.Sucesso = Response.Erros.Count() == 0;
-        const std::string data = json.GetAsString("dataHoraProcessamento");
-        if (!data.empty()) Response.Data = foundation::IsoParaDataHora(data);
-        if (Response.Sucesso) {
-          Response.SucessoCanc = true;
-          Response.DescSituacao = "Nota Cancelada";
-        }
-      },
-      true);
+  LerRespostaEventoJsonNacional(*this, Response);
 }
 
 }  // namespace orvo::nfse

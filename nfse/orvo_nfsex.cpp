@@ -94,6 +94,7 @@
 #include "nfse/providers/centi/nfse_provider_centi.h"
 #include "nfse/providers/citta/nfse_provider_citta.h"
 #include "nfse/providers/citta/nfse_provider_citta_api.h"
+#include "nfse/providers/abase/nfse_provider_abase.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
@@ -225,6 +226,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderCenti202>("TOrvoNFSeProviderCenti202");
     RegistrarProvedor<TOrvoNFSeProviderCitta203>("TOrvoNFSeProviderCitta203");
     RegistrarProvedor<TOrvoNFSeProviderCittaAPIPropria>("TOrvoNFSeProviderCittaAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderABase201>("TOrvoNFSeProviderABase201");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");

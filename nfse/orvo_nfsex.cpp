@@ -93,6 +93,8 @@
 #include "nfse/providers/elmar/nfse_provider_elmar.h"
 #include "nfse/providers/centi/nfse_provider_centi.h"
 #include "nfse/providers/citta/nfse_provider_citta.h"
+#include "nfse/providers/citta/nfse_provider_citta_api.h"
+#include "nfse/providers/abase/nfse_provider_abase.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
@@ -223,6 +225,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderElmar202>("TOrvoNFSeProviderElmar202");
     RegistrarProvedor<TOrvoNFSeProviderCenti202>("TOrvoNFSeProviderCenti202");
     RegistrarProvedor<TOrvoNFSeProviderCitta203>("TOrvoNFSeProviderCitta203");
+    RegistrarProvedor<TOrvoNFSeProviderCittaAPIPropria>("TOrvoNFSeProviderCittaAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderABase201>("TOrvoNFSeProviderABase201");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");

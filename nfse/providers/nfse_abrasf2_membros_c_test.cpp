@@ -22,6 +22,7 @@
 #include "nfse/providers/notainteligente/nfse_provider_notainteligente.h"
 #include "nfse/providers/prodata/nfse_provider_prodata.h"
 #include "nfse/providers/prodaub/nfse_provider_prodaub.h"
+#include "nfse/providers/abase/nfse_provider_abase.h"
 #include "nfse/providers/saatri/nfse_provider_saatri.h"
 #include "nfse/providers/safeweb/nfse_provider_safeweb.h"
 #include "nfse/providers/sh3/nfse_provider_sh3.h"
@@ -256,6 +257,32 @@ std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+std::optional<OperacaoC> ABaseC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::string> nomes = {
+      {"Recepcionar", "RecepcionarLoteRps"},
+      {"ConsultarLote", "ConsultaLoteRps"},
+      {"ConsultarNFSeRps", "ConsultaNfseRps"},
+      {"CancelarNFSe", "CancelaNfse"},
+  };
+  const auto nome = nomes.find(o.chave);
+  if (nome == nomes.end()) return std::nullopt;
+  const std::string ns = "http://nfse.abase.com.br/NFSeWS";
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = "nfs:" + nome->second;
+  c.op.localNameSpace = LocalDoNameSpace::NoElemento;
+  c.op.nameSpace = ns;
+  c.op.filhoCabecalho = "nfseCabecMsg";
+  c.op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
+  c.op.elementoResposta = nome->second + "Response";
+  c.op.declaracaoResposta = "xmlns=\"" + ns + "\"";
+  c.op.elementoResultado = nome->second + "Result";
+  c.acao = ns + "/" + nome->second;
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -283,6 +310,7 @@ const MembroC kMembrosC[] = {
     {"SSInformatica", "2.03", false, SSInformaticaC},
     {"Sintese", "2.04", false, SinteseC},
     {"Siam", "2.00", true, SiamC},
+    {"ABase", "2.01", true, ABaseC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -669,6 +697,75 @@ TEST_F(MembrosCNaPrefeitura, NotaInteligenteSendsASignedBatch) {
   const auto lotes = cidade.Mensagens(CaminhoC("Recepcionar"));
   ASSERT_EQ(lotes.size(), 1u);
   EXPECT_NE(lotes[0].find("<TomadorServico>"), std::string::npos) << lotes[0];
+}
+
+// ---- ABase ---------------------------------------------------------------------------------------------
+
+// A signed batch goes valid against ABase's own schema, the operation declaring "nfs" itself with
+// the header and the message in "nfs:" children; the receipt is read.
+TEST_F(MembrosCNaPrefeitura, ABaseSendsAValidSignedBatch) {
+  const MembroC& m = MembroCDe("ABase");
+  Preparar(m);
+  LigarEsquemaC(nfse, pasta.path(), "ABase", "nfse.xsd", "nfse.xsd");
+  const std::string ns = kNameSpaceEsquemaABase;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "Recepcionar", respostas.Recibo("9", "AB-9"), [](OperacaoDaCidade& op) {
+    op.assinada = true;
+    op.esquema = kEsquemasC / "ABase" / "nfse.xsd";
+  });
+  TNFSe& n = NovaNota("43");
+  n.OutrasInformacoes = "Entrega em maos";
+  nfse.Emitir("9", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().Emite().Protocolo, "AB-9");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  std::vector<RecordedRequest> envios;
+  for (const RecordedRequest& p : cidade.Servico.Requests())
+    if (p.Path() == CaminhoC("Recepcionar")) envios.push_back(p);
+  ASSERT_EQ(envios.size(), 1u);
+  EXPECT_NE(envios[0].body.find("<nfs:nfseCabecMsg>"), std::string::npos) << envios[0].body;
+  EXPECT_NE(envios[0].body.find("<nfs:nfseDadosMsg>"), std::string::npos);
+  const auto mensagens = cidade.Mensagens(CaminhoC("Recepcionar"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_NE(mensagens[0].find("<OutrasInformacoes>Entrega em maos</OutrasInformacoes>"), std::string::npos);
+}
+
+// The query by RPS: the note under "ListaNfse" or under the root, stored in the note of its NFS-e
+// number or else of its RPS number; no note and no message gives only "X203".
+TEST_F(MembrosCNaPrefeitura, ABaseReadsItsQueryByRps) {
+  const MembroC& m = MembroCDe("ABase");
+  const std::string comp =
+      "<CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV-1</CodigoVerificacao>"
+      "<DataEmissao>2026-12-14T10:11:12</DataEmissao><IdentificacaoRps><Numero>44</Numero></IdentificacaoRps>"
+      "</InfNfse></Nfse></CompNfse>";
+  const struct {
+    const char* nome;
+    std::string resposta;
+    Mensagens erros;
+    std::string numero;
+  } casos[] = {
+      {"under ListaNfse", "<ConsultarNfseRpsResposta><ListaNfse>" + comp + "</ListaNfse></ConsultarNfseRpsResposta>", {},
+       "501"},
+      {"under the root", "<ConsultarNfseRpsResposta>" + comp + "</ConsultarNfseRpsResposta>", {}, "501"},
+      {"no note and no message", "<ConsultarNfseRpsResposta></ConsultarNfseRpsResposta>",
+       {{"X203", "Não foi retornado nenhuma NFSe."}}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    Preparar(m);
+    TNFSe& n = NovaNota("44");
+    (void)n;
+    Oferecer(m, "ConsultarNFSeRps", c.resposta);
+    nfse.ConsultarNFSePorRps("44", "1", "1");
+    const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
+    EXPECT_EQ(ErrosDaResposta(r), c.erros);
+    EXPECT_EQ(r.NumeroNota, c.numero);
+    if (c.numero.empty()) continue;
+    EXPECT_EQ(r.CodigoVerificacao, "CV-1");
+    ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+    EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<Numero>501</Numero>"), std::string::npos);
+  }
 }
 
 // ---- Prodata --------------------------------------------------------------------------------------------

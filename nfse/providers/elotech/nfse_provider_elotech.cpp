@@ -2,6 +2,8 @@
 // cancellation reader, code tables and client.
 #include "nfse/providers/elotech/nfse_provider_elotech.h"
 
+#include "platform/rtl/utf8_text.h"
+
 #include "dfe/xml/leitura_de_resposta.h"
 #include "foundation/util_strings.h"
 #include "nfse/abrasf/nfse_abrasf_ini.h"

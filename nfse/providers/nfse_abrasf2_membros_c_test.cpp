@@ -29,6 +29,7 @@
 #include "nfse/providers/siapnet/nfse_provider_siapnet.h"
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
+#include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "platform/rtl/date_time.h"
 #include "foundation/util_bytes.h"
@@ -256,6 +257,51 @@ std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+// Sistemas4R's operations: the element and action of production, or those of any other
+// environment, each in its own default namespace.
+struct OperacaoSistemas4RC {
+  std::string producao, acaoProducao, outro, acaoOutro, nameSpace;
+};
+const std::map<std::string, OperacaoSistemas4RC>& OperacoesSistemas4RC() {
+  static const std::map<std::string, OperacaoSistemas4RC> operacoes = {
+      {"RecepcionarSincrono",
+       {"RecepcionarLoteRpsSincrono.Execute", "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute",
+        "hRecepcionarLoteRpsSincrono.Execute", "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "Abrasf2"}},
+      {"ConsultarLote",
+       {"ConsultarLoteRps.Execute", "AbrasfNFSeactionACONSULTARLOTERPS.Execute", "hConsultarLoteRps.Execute",
+        "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute", "AbrasfNFSe"}},
+      {"ConsultarNFSeRps",
+       {"ConsultarNfsePorRps.Execute", "Abrasf2action/ACONSULTARNFSEPORRPS.Execute", "hConsultarNfsePorRps.Execute",
+        "Abrasf2action/AHCONSULTARNFSEPORRPS.Execute", "Abrasf2"}},
+      {"CancelarNFSe",
+       {"CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute", "hCancelarNfse.Execute",
+        "Abrasf2action/AHCANCELARNFSE.Execute", "Abrasf2"}},
+  };
+  return operacoes;
+}
+
+std::optional<OperacaoC> Sistemas4RNoAmbienteC(const OperacaoAbrasf2& o, bool producao) {
+  const auto achada = OperacoesSistemas4RC().find(o.chave);
+  if (achada == OperacoesSistemas4RC().end()) return std::nullopt;
+  const OperacaoSistemas4RC& s = achada->second;
+  const std::string elemento = producao ? s.producao : s.outro;
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = elemento;
+  c.op.localNameSpace = LocalDoNameSpace::NoElemento;
+  c.op.nameSpace = s.nameSpace;
+  c.op.carregador = {"Entrada", Embalagem::Escapado, ""};
+  c.op.elementoResposta = elemento + "Response";
+  c.op.declaracaoResposta = "xmlns=\"" + s.nameSpace + "\"";
+  c.op.elementoResultado = "Resposta";
+  c.acao = producao ? s.acaoProducao : s.acaoOutro;
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
+std::optional<OperacaoC> Sistemas4RC(const OperacaoAbrasf2& o) { return Sistemas4RNoAmbienteC(o, false); }
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -283,6 +329,7 @@ const MembroC kMembrosC[] = {
     {"SSInformatica", "2.03", false, SSInformaticaC},
     {"Sintese", "2.04", false, SinteseC},
     {"Siam", "2.00", true, SiamC},
+    {"Sistemas4R", "2.00", false, Sistemas4RC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -1298,6 +1345,93 @@ TEST_F(MembrosCNaPrefeitura, SiamSendsTheMessageInTemParam) {
   EXPECT_EQ(pedidos[0].body.find("cabecalho"), std::string::npos);
   EXPECT_EQ(Provedor().ConfigMsgDados().XmlRps.xmlns, "http://www.siam.com.br/siam/nfse.xsd");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// ---- Sistemas4R -----------------------------------------------------------------------------------------
+
+// Production takes the first set of element and action; every other environment the "h" set.
+TEST_F(MembrosCNaPrefeitura, Sistemas4RNamesItsOperationsByEnvironment) {
+  const struct {
+    dfe::TOrvoTipoAmbiente ambiente;
+    bool producao;
+    const char* elemento;
+    const char* acao;
+  } casos[] = {
+      {dfe::TOrvoTipoAmbiente::taHomologacao, false, "hCancelarNfse.Execute", "Abrasf2action/AHCANCELARNFSE.Execute"},
+      {dfe::TOrvoTipoAmbiente::taProducao, true, "CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.elemento);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroC(componente, p.path(), cid, MembroCDe("Sistemas4R"), c.ambiente);
+    OperacaoC op = *Sistemas4RNoAmbienteC(OperacaoAbrasf2DaChave("CancelarNFSe"), c.producao);
+    cid.Oferecer(op.op, {[](const std::string&) { return std::string("<CancelarNfseResposta><a>ok</a></CancelarNfseResposta>"); }},
+                 op.carga);
+    auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(componente.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    EXPECT_NE(provedor->InstanciarWebservice(TMetodo::tmCancelarNFSe)->Cancelar("", "<m/>").find("<a>ok</a>"),
+              std::string::npos);
+    const auto pedidos = cid.Pedidos(CaminhoC("CancelarNFSe"));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].elemento, c.elemento);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(c.acao));
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+  }
+}
+
+// A synchronous batch goes valid against Sistemas4R's "nfsev20.xsd", the RPS signed on its "Rps"
+// element (the id on "InfDeclaracaoPrestacaoServico" left out, the signature after it), dates with
+// their time. (The signatures' values are not checked here: the
+// RPS's reference names the inner "Rps", which the signer does not yet tell from the outer one.)
+TEST_F(MembrosCNaPrefeitura, Sistemas4RSendsAValidSignedSynchronousBatch) {
+  const MembroC& m = MembroCDe("Sistemas4R");
+  Preparar(m);
+  LigarEsquemaC(nfse, pasta.path(), "Sistemas4R", "nfsev20.xsd", "nfse.xsd");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "RecepcionarSincrono", respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"42"}, 15, "11222333000181"),
+           [](OperacaoDaCidade& op) { op.esquema = kEsquemasC / "Sistemas4R" / "nfsev20.xsd"; });
+  NovaNota("42");
+  nfse.Emitir("3", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto lotes = cidade.Mensagens(CaminhoC("RecepcionarSincrono"));
+  ASSERT_EQ(lotes.size(), 1u);
+  const std::string& lote = lotes[0];
+  EXPECT_EQ(lote.find("<InfDeclaracaoPrestacaoServico Id="), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Rps><InfDeclaracaoPrestacaoServico"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("</InfDeclaracaoPrestacaoServico><Signature"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Reference URI=\"#Rps_42B\">"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<DataEmissao>2026-12-14T10:30:00"), std::string::npos) << lote;
+}
+
+// The reader writes every "&" as "&amp;" before parsing: a text the city escaped twice reads as it
+// was meant ("&lt;" stays "&lt;"), a plain "&amp;" reads as "&amp;".
+TEST_F(MembrosCNaPrefeitura, Sistemas4RReadsTheCitysDoubledEscaping) {
+  Preparar(MembroCDe("Sistemas4R"));
+  const struct {
+    const char* escrito;
+    const char* lido;
+  } casos[] = {
+      {"Suporte &lt;b&gt;", "Suporte &lt;b&gt;"},
+      {"A &amp; B", "A &amp; B"},
+      {"Suporte", "Suporte"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.escrito);
+    const std::string xml =
+        std::string("<CompNfse xmlns=\"") + kNsAbrasf2 +
+        "\"><Nfse versao=\"2.00\"><InfNfse><Numero>15</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+        "<DataEmissao>2026-12-14T10:00:00</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+        "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
+        "<ItemListaServico>01.07</ItemListaServico><Discriminacao>" +
+        c.escrito +
+        "</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS>"
+        "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+    EXPECT_EQ(NotaLidaPeloProvedor(nfse, xml).Servico.Discriminacao, c.lido);
+  }
 }
 
 }  // namespace membros_c

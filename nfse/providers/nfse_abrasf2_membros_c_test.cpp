@@ -30,6 +30,7 @@
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
 #include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
+#include "nfse/providers/systempro/nfse_provider_systempro.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "platform/rtl/date_time.h"
 #include "foundation/util_bytes.h"
@@ -56,6 +57,7 @@ const std::string kEsquemaMitraC = "http://www.mitra.com.br/nfse/rps_importacao_
 const std::string kServicoProdataC = "http://services.nfse.prodata.com.br";
 const std::string kServicoAbrasfC = kBaseServicoAbrasf2Cidade;
 const std::string kTempuriC = "http://tempuri.org/";
+const std::string kServicoSystemProC = "http://service.nfse.integracao.systempro.com.br/";
 // The SOAP action base the municipality table gives (Sintese reads it).
 const std::string kAcaoDaTabelaC = "http://sintese.cidade.test/ws";
 
@@ -302,6 +304,37 @@ std::optional<OperacaoC> Sistemas4RNoAmbienteC(const OperacaoAbrasf2& o, bool pr
 
 std::optional<OperacaoC> Sistemas4RC(const OperacaoAbrasf2& o) { return Sistemas4RNoAmbienteC(o, false); }
 
+// SystemPro's operations: "ns2:<element>" with header and message, the sends in CDATA, the range
+// query and the cancellation escaped; an empty action; the answer under "return".
+std::optional<OperacaoC> SystemProC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::pair<std::string, Embalagem>> elementos = {
+      {"RecepcionarSincrono", {"EnviarLoteRpsSincrono", Embalagem::CDATA}},
+      {"GerarNFSe", {"GerarNfse", Embalagem::CDATA}},
+      {"ConsultarNFSePorFaixa", {"ConsultarNfseFaixa", Embalagem::Escapado}},
+      {"CancelarNFSe", {"CancelarNfse", Embalagem::Escapado}},
+      {"SubstituirNFSe", {"SubstituirNfse", Embalagem::CDATA}},
+  };
+  const auto achado = elementos.find(o.chave);
+  if (achado == elementos.end()) return std::nullopt;
+  const auto& [elemento, embalagem] = achado->second;
+  const std::string ns = kServicoSystemProC;
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = "ns2:" + elemento;
+  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  c.op.nameSpace = ns;
+  c.op.filhoCabecalho = "nfseCabecMsg";
+  c.op.carregador = {"nfseDadosMsg", embalagem, ""};
+  c.op.elementoResposta = "ns2:" + elemento + "Response";
+  c.op.declaracaoResposta = "xmlns:ns2=\"" + ns + "\"";
+  c.op.elementoResultado = "return";
+  c.acao = "";
+  c.declaracoes = {"xmlns:ns2=\"" + ns + "\""};
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -330,6 +363,7 @@ const MembroC kMembrosC[] = {
     {"Sintese", "2.04", false, SinteseC},
     {"Siam", "2.00", true, SiamC},
     {"Sistemas4R", "2.00", false, Sistemas4RC},
+    {"SystemPro", "2.01", false, SystemProC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -1431,6 +1465,46 @@ TEST_F(MembrosCNaPrefeitura, Sistemas4RReadsTheCitysDoubledEscaping) {
         "</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS>"
         "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
     EXPECT_EQ(NotaLidaPeloProvedor(nfse, xml).Servico.Discriminacao, c.lido);
+  }
+}
+
+// ---- SystemPro ------------------------------------------------------------------------------------------
+
+// The unit send goes signed and valid against SystemPro's "nfse_v2_01.xsd"; the RPS's "Rps" group
+// is written only when the municipality's "Params" hold "GerarGrupoRps".
+TEST_F(MembrosCNaPrefeitura, SystemProWritesTheRpsGroupOnlyWhenTheCityAsks) {
+  const struct {
+    const char* params;
+    bool grupoRps;
+  } casos[] = {{"GerarGrupoRps:", true}, {"", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.params);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    MembroC m = MembroCDe("SystemPro");
+    m.params = c.params;
+    PrepararMembroC(componente, p.path(), cid, m);
+    LigarEsquemaC(componente, p.path(), "SystemPro", "nfse_v2_01.xsd", "nfse.xsd");
+    const std::string ns = kNsAbrasf2;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    OperacaoC op = *SystemProC(OperacaoAbrasf2DaChave("GerarNFSe"));
+    op.op.assinada = true;
+    op.op.esquema = kEsquemasC / "SystemPro" / "nfse_v2_01.xsd";
+    const std::string resposta = SemDeclaracaoC(respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+    cid.Oferecer(op.op, {[resposta](const std::string&) { return resposta; }}, op.carga);
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = "42";
+    n.RpsSubstituido = TIdentificacaoRps{};
+    n.Servico.CodigoNBS.clear();
+    componente.Emitir("1", TmodoEnvio::meUnitario, false);
+    EXPECT_EQ(ErrosDaResposta(componente.WebService().Emite()), Mensagens{});
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+    const auto mensagens = cid.Mensagens(CaminhoC("GerarNFSe"));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].find("<InfDeclaracaoPrestacaoServico Id=\"") != std::string::npos, true) << mensagens[0];
+    EXPECT_EQ(mensagens[0].find("<Rps><IdentificacaoRps>") != std::string::npos, c.grupoRps) << mensagens[0];
   }
 }
 

@@ -38,6 +38,7 @@
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
 #include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
+#include "nfse/providers/sysiss/nfse_provider_sysiss.h"
 #include "nfse/providers/systempro/nfse_provider_systempro.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
@@ -368,6 +369,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSiam200>("TOrvoNFSeProviderSiam200");
     RegistrarProvedor<TOrvoNFSeProvider4R200>("TOrvoNFSeProvider4R200");
     RegistrarProvedor<TOrvoNFSeProviderSystemPro201>("TOrvoNFSeProviderSystemPro201");
+    RegistrarProvedor<TOrvoNFSeProviderSysISS202>("TOrvoNFSeProviderSysISS202");
   });
 }
 

@@ -30,6 +30,7 @@
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
 #include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
+#include "nfse/providers/sysiss/nfse_provider_sysiss.h"
 #include "nfse/providers/systempro/nfse_provider_systempro.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "platform/rtl/date_time.h"
@@ -335,6 +336,38 @@ std::optional<OperacaoC> SystemProC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+// SysISS's operations: "ws:ws.<NAME>" holding "ws:<Name>in", the action "wsaction/AWS." + NAME,
+// the answer under "<Name>out".
+std::optional<OperacaoC> SysISSC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::pair<std::string, std::string>> nomes = {
+      {"Recepcionar", {"ENVIARLOTERPS", "Enviarloterps"}},
+      {"RecepcionarSincrono", {"ENVIARLOTERPSSINCRONO", "Enviarloterpssincrono"}},
+      {"GerarNFSe", {"GERARNFSE", "Gerarnfse"}},
+      {"ConsultarLote", {"CONSULTARLOTERPS", "Consultarloterps"}},
+      {"ConsultarNFSePorFaixa", {"CONSULTARNFSEFAIXA", "Consultarnfsefaixa"}},
+      {"ConsultarNFSeRps", {"CONSULTARNFSERPS", "Consultarnfserps"}},
+      {"ConsultarNFSeServicoPrestado", {"CONSULTARNFSESERVICOPRESTADO", "Consultarnfseservicoprestado"}},
+      {"ConsultarNFSeServicoTomado", {"CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomado"}},
+      {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}},
+      {"SubstituirNFSe", {"SUBSTITUIRNFSE", "Substituirnfse"}},
+  };
+  const auto& [nome, filho] = nomes.at(o.chave);
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = "ws:ws." + nome;
+  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  c.op.nameSpace = "ws";
+  c.op.carregador = {filho + "in", Embalagem::Escapado, ""};
+  c.op.elementoResposta = "ws:ws." + nome + "Response";
+  c.op.declaracaoResposta = "xmlns:ws=\"ws\"";
+  c.op.elementoResultado = filho + "out";
+  c.acao = "wsaction/AWS." + nome;
+  c.declaracoes = {"xmlns:ws=\"ws\""};
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -364,6 +397,7 @@ const MembroC kMembrosC[] = {
     {"Siam", "2.00", true, SiamC},
     {"Sistemas4R", "2.00", false, Sistemas4RC},
     {"SystemPro", "2.01", false, SystemProC},
+    {"SysISS", "2.02", false, SysISSC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -1505,6 +1539,36 @@ TEST_F(MembrosCNaPrefeitura, SystemProWritesTheRpsGroupOnlyWhenTheCityAsks) {
     ASSERT_EQ(mensagens.size(), 1u);
     EXPECT_EQ(mensagens[0].find("<InfDeclaracaoPrestacaoServico Id=\"") != std::string::npos, true) << mensagens[0];
     EXPECT_EQ(mensagens[0].find("<Rps><IdentificacaoRps>") != std::string::npos, c.grupoRps) << mensagens[0];
+  }
+}
+
+// ---- SysISS ---------------------------------------------------------------------------------------------
+
+// The city's answer may hold a bare "&" in a text once unescaped: the answer still reads, and a
+// text the city escaped properly keeps its single "&".
+TEST_F(MembrosCNaPrefeitura, SysISSReadsAnAnswerWithABareAmpersand) {
+  const struct {
+    const char* naResposta;  // the text inside the escaped answer
+  } casos[] = {{"Nota A & B inexistente"}, {"Nota A &amp; B inexistente"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.naResposta);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroC(componente, p.path(), cid, MembroCDe("SysISS"));
+    const std::string ns = kNsAbrasf2;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    OperacaoC op = *SysISSC(OperacaoAbrasf2DaChave("CancelarNFSe"));
+    const std::string resposta = SemDeclaracaoC(respostas.Mensagens("CancelarNfseResposta", {{"E79", c.naResposta}}));
+    cid.Oferecer(op.op, {[resposta](const std::string&) { return resposta; }}, op.carga);
+    TInfCancelamento canc;
+    canc.NumeroNFSe = "15";
+    canc.CodCancelamento = "1";
+    componente.CancelarNFSe(canc);
+    const Mensagens erros = ErrosDaResposta(componente.WebService().CancelaNFSe());
+    ASSERT_FALSE(erros.empty());
+    EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E79", "Nota A & B inexistente"}));
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
   }
 }
 

@@ -40,6 +40,7 @@
 #include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
 #include "nfse/providers/sysiss/nfse_provider_sysiss.h"
 #include "nfse/providers/systempro/nfse_provider_systempro.h"
+#include "nfse/providers/tcheinfo/nfse_provider_tcheinfo.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
@@ -370,6 +371,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProvider4R200>("TOrvoNFSeProvider4R200");
     RegistrarProvedor<TOrvoNFSeProviderSystemPro201>("TOrvoNFSeProviderSystemPro201");
     RegistrarProvedor<TOrvoNFSeProviderSysISS202>("TOrvoNFSeProviderSysISS202");
+    RegistrarProvedor<TOrvoNFSeProviderTcheInfo204>("TOrvoNFSeProviderTcheInfo204");
   });
 }
 

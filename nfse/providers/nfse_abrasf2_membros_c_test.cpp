@@ -32,6 +32,7 @@
 #include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
 #include "nfse/providers/sysiss/nfse_provider_sysiss.h"
 #include "nfse/providers/systempro/nfse_provider_systempro.h"
+#include "nfse/providers/tcheinfo/nfse_provider_tcheinfo.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "platform/rtl/date_time.h"
 #include "foundation/util_bytes.h"
@@ -368,6 +369,32 @@ std::optional<OperacaoC> SysISSC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+// TcheInfo's operations: "nfse:NfseWebService.<NAME>" with "nfse:Nfsecabecmsg" and
+// "nfse:Nfsedadosmsg" escaped, the action the layout's namespace + "action/ANFSEWEBSERVICE." + NAME,
+// the answer under "Outputxml".
+std::optional<OperacaoC> TcheInfoC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::string> nomes = {
+      {"GerarNFSe", "GERARNFSE"}, {"ConsultarNFSeRps", "CONSULTARNFSERPS"}, {"CancelarNFSe", "CANCELARNFSE"}};
+  const auto achado = nomes.find(o.chave);
+  if (achado == nomes.end()) return std::nullopt;
+  const std::string ns = kNsAbrasf2;
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = "nfse:NfseWebService." + achado->second;
+  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  c.op.nameSpace = ns;
+  c.op.filhoCabecalho = "Nfsecabecmsg";
+  c.op.carregador = {"Nfsedadosmsg", Embalagem::Escapado, ""};
+  c.op.elementoResposta = "nfse:NfseWebService." + achado->second + "Response";
+  c.op.declaracaoResposta = "xmlns:nfse=\"" + ns + "\"";
+  c.op.elementoResultado = "Outputxml";
+  c.acao = ns + "action/ANFSEWEBSERVICE." + achado->second;
+  c.declaracoes = {"xmlns:nfse=\"" + ns + "\""};
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -398,6 +425,7 @@ const MembroC kMembrosC[] = {
     {"Sistemas4R", "2.00", false, Sistemas4RC},
     {"SystemPro", "2.01", false, SystemProC},
     {"SysISS", "2.02", false, SysISSC},
+    {"TcheInfo", "2.04", true, TcheInfoC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -1570,6 +1598,62 @@ TEST_F(MembrosCNaPrefeitura, SysISSReadsAnAnswerWithABareAmpersand) {
     EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E79", "Nota A & B inexistente"}));
     EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
   }
+}
+
+// ---- TcheInfo -------------------------------------------------------------------------------------------
+
+// The header is made when the provider is configured: in homologation the city code "9999999",
+// the web-service user as "CpfCnpj" and password as "Token", both XML-escaped; credentials changed
+// afterwards change nothing until the provider is made again.
+TEST_F(MembrosCNaPrefeitura, TcheInfoMakesItsHeaderOnceAtConfiguration) {
+  Preparar(MembroCDe("TcheInfo"), dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "to&k<en");
+  const std::string esperado = "<cabecalho versao=\"1.00\" xmlns=\"" + std::string(kNsAbrasf2) +
+                               "\"><versaoDados>2.04</versaoDados><CodigoIBGE>9999999</CodigoIBGE><CpfCnpj>"
+                               "11222333000181</CpfCnpj><Token>to&amp;k&lt;en</Token></cabecalho>";
+  EXPECT_EQ(Provedor().ConfigMsgDados().DadosCabecalho, esperado);
+  nfse.Configuracoes().Geral().Emitente.WSUser = "99888777000166";
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "outro";
+  EXPECT_EQ(Provedor().ConfigMsgDados().DadosCabecalho, esperado);
+  // The header the city receives is the one made then.
+  Oferecer(MembroCDe("TcheInfo"), "CancelarNFSe", "<CancelarNfseResposta><a>ok</a></CancelarNfseResposta>");
+  Provedor().InstanciarWebservice(TMetodo::tmCancelarNFSe)->Cancelar(Provedor().ConfigMsgDados().DadosCabecalho, "<m/>");
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].body.find("&lt;Token&gt;to&amp;amp;k&amp;lt;en&lt;/Token&gt;"), std::string::npos)
+      << pedidos[0].body;
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// The unit send goes to the plain TLS port with its RPS signed, the taker as "TomadorServico",
+// its answer read; the copies saved of the request show the token masked, the wire keeps it.
+TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
+  const MembroC& m = MembroCDe("TcheInfo");
+  Preparar(m, dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "segredo-tche");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+  nfse.Configuracoes().WebServices().Salvar = true;
+  NovaNota("42");
+  nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].body.find("segredo-tche"), std::string::npos);
+  // The RPS is signed without a URI in its reference (the signature's value is not checked here:
+  // the signer digests the RPS as it stood alone).
+  EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("</InfDeclaracaoPrestacaoServico><Signature"),
+            std::string::npos);
+  EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("<Reference URI=\"\">"), std::string::npos);
+  EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("<TomadorServico>"), std::string::npos);
+  const auto copias = ArquivosSalvos(pasta.path(), "-soap");
+  ASSERT_FALSE(copias.empty());
+  bool mascarada = false;
+  for (const std::string& copia : copias) {
+    EXPECT_EQ(copia.find("segredo-tche"), std::string::npos) << copia;
+    mascarada = mascarada || copia.find("&lt;Token&gt;********&lt;/Token&gt;") != std::string::npos;
+  }
+  EXPECT_TRUE(mascarada);
 }
 
 }  // namespace membros_c

@@ -236,6 +236,28 @@ std::optional<OperacaoC> SinteseC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+// An operation whose element "<prefix>:<local>" is bound on the envelope, its response element
+// "<prefix>:<local>Response", the answer under `resultado`.
+OperacaoC ComPrefixoC(const OperacaoAbrasf2& o, const std::string& prefixo, const std::string& local,
+                      const std::string& ns, const std::string& filhoCabecalho, const Carregador& carregador,
+                      const std::string& resultado, const std::string& acao) {
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = prefixo + ":" + local;
+  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  c.op.nameSpace = ns;
+  c.op.filhoCabecalho = filhoCabecalho;
+  c.op.carregador = carregador;
+  c.op.elementoResposta = prefixo + ":" + local + "Response";
+  c.op.declaracaoResposta = "xmlns:" + prefixo + "=\"" + ns + "\"";
+  c.op.elementoResultado = resultado;
+  c.acao = acao;
+  c.declaracoes = {"xmlns:" + prefixo + "=\"" + ns + "\""};
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
 std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
   static const std::map<std::string, std::string> elementos = {
       {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
@@ -244,18 +266,8 @@ std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
   };
   const auto elemento = elementos.find(o.chave);
   if (elemento == elementos.end()) return std::nullopt;
-  OperacaoC c;
-  c.op.caminho = CaminhoC(o.chave);
-  c.op.elemento = "tem:" + elemento->second;
-  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  c.op.nameSpace = kTempuriC;
-  c.op.carregador = {"param", Embalagem::Escapado, ""};
-  c.op.elementoResposta = "tem:" + elemento->second + "Response";
-  c.op.declaracaoResposta = "xmlns:tem=\"" + kTempuriC + "\"";
-  c.op.elementoResultado = "return";
-  c.acao = kTempuriC + "INfse/" + elemento->second;
-  c.declaracoes = {"xmlns:tem=\"" + kTempuriC + "\""};
-  c.resposta = o.resposta;
+  OperacaoC c = ComPrefixoC(o, "tem", elemento->second, kTempuriC, "", {"param", Embalagem::Escapado, ""}, "return",
+                            kTempuriC + "INfse/" + elemento->second);
   c.interno = "outputXML";
   c.carga = Carga::Inline;
   return c;
@@ -319,22 +331,8 @@ std::optional<OperacaoC> SystemProC(const OperacaoAbrasf2& o) {
   const auto achado = elementos.find(o.chave);
   if (achado == elementos.end()) return std::nullopt;
   const auto& [elemento, embalagem] = achado->second;
-  const std::string ns = kServicoSystemProC;
-  OperacaoC c;
-  c.op.caminho = CaminhoC(o.chave);
-  c.op.elemento = "ns2:" + elemento;
-  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  c.op.nameSpace = ns;
-  c.op.filhoCabecalho = "nfseCabecMsg";
-  c.op.carregador = {"nfseDadosMsg", embalagem, ""};
-  c.op.elementoResposta = "ns2:" + elemento + "Response";
-  c.op.declaracaoResposta = "xmlns:ns2=\"" + ns + "\"";
-  c.op.elementoResultado = "return";
-  c.acao = "";
-  c.declaracoes = {"xmlns:ns2=\"" + ns + "\""};
-  c.resposta = o.resposta;
-  c.carga = Carga::Escapada;
-  return c;
+  return ComPrefixoC(o, "ns2", elemento, kServicoSystemProC, "nfseCabecMsg", {"nfseDadosMsg", embalagem, ""}, "return",
+                     "");
 }
 
 // SysISS's operations: "ws:ws.<NAME>" holding "ws:<Name>in", the action "wsaction/AWS." + NAME,
@@ -353,20 +351,8 @@ std::optional<OperacaoC> SysISSC(const OperacaoAbrasf2& o) {
       {"SubstituirNFSe", {"SUBSTITUIRNFSE", "Substituirnfse"}},
   };
   const auto& [nome, filho] = nomes.at(o.chave);
-  OperacaoC c;
-  c.op.caminho = CaminhoC(o.chave);
-  c.op.elemento = "ws:ws." + nome;
-  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  c.op.nameSpace = "ws";
-  c.op.carregador = {filho + "in", Embalagem::Escapado, ""};
-  c.op.elementoResposta = "ws:ws." + nome + "Response";
-  c.op.declaracaoResposta = "xmlns:ws=\"ws\"";
-  c.op.elementoResultado = filho + "out";
-  c.acao = "wsaction/AWS." + nome;
-  c.declaracoes = {"xmlns:ws=\"ws\""};
-  c.resposta = o.resposta;
-  c.carga = Carga::Escapada;
-  return c;
+  return ComPrefixoC(o, "ws", "ws." + nome, "ws", "", {filho + "in", Embalagem::Escapado, ""}, filho + "out",
+                     "wsaction/AWS." + nome);
 }
 
 // TcheInfo's operations: "nfse:NfseWebService.<NAME>" with "nfse:Nfsecabecmsg" and
@@ -378,21 +364,9 @@ std::optional<OperacaoC> TcheInfoC(const OperacaoAbrasf2& o) {
   const auto achado = nomes.find(o.chave);
   if (achado == nomes.end()) return std::nullopt;
   const std::string ns = kNsAbrasf2;
-  OperacaoC c;
-  c.op.caminho = CaminhoC(o.chave);
-  c.op.elemento = "nfse:NfseWebService." + achado->second;
-  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  c.op.nameSpace = ns;
-  c.op.filhoCabecalho = "Nfsecabecmsg";
-  c.op.carregador = {"Nfsedadosmsg", Embalagem::Escapado, ""};
-  c.op.elementoResposta = "nfse:NfseWebService." + achado->second + "Response";
-  c.op.declaracaoResposta = "xmlns:nfse=\"" + ns + "\"";
-  c.op.elementoResultado = "Outputxml";
-  c.acao = ns + "action/ANFSEWEBSERVICE." + achado->second;
-  c.declaracoes = {"xmlns:nfse=\"" + ns + "\""};
-  c.resposta = o.resposta;
-  c.carga = Carga::Escapada;
-  return c;
+  return ComPrefixoC(o, "nfse", "NfseWebService." + achado->second, ns, "Nfsecabecmsg",
+                     {"Nfsedadosmsg", Embalagem::Escapado, ""}, "Outputxml",
+                     ns + "action/ANFSEWEBSERVICE." + achado->second);
 }
 
 // One member: its table section, its port, its operations as its city takes them (none: not

@@ -2,6 +2,8 @@
 // and client.
 #include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
 
+#include <vector>
+
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
@@ -20,40 +22,41 @@ constexpr TPassoLimpeza kLimpezaSistemas4R[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-TOperacaoCliente OperacaoSistemas4R(TMetodo AMetodo, std::string_view AElemento, std::string_view AAcao,
-                                    std::string_view AResposta) {
-  return TOperacaoCliente{AMetodo, AElemento, TLocalNameSpace::Elemento, AAcao, {}, "Entrada",
-                          TEmpacotamento::Escapado, {"Resposta", AResposta}};
+// One operation: its element and action in production and in every other environment, its
+// answer element.
+struct TLinhaSistemas4R {
+  TMetodo Metodo;
+  std::string_view Elemento, Acao, ElementoOutro, AcaoOutro, Resposta;
+};
+
+constexpr TLinhaSistemas4R kLinhasSistemas4R[] = {
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono.Execute",
+     "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute", "hRecepcionarLoteRpsSincrono.Execute",
+     "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps.Execute", "AbrasfNFSeactionACONSULTARLOTERPS.Execute",
+     "hConsultarLoteRps.Execute", "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps.Execute", "Abrasf2action/ACONSULTARNFSEPORRPS.Execute",
+     "hConsultarNfsePorRps.Execute", "Abrasf2action/AHCONSULTARNFSEPORRPS.Execute", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute", "hCancelarNfse.Execute",
+     "Abrasf2action/AHCANCELARNFSE.Execute", "CancelarNfseResposta"},
+};
+
+// The client table of production, or of every other environment.
+std::vector<TOperacaoCliente> LinhasSistemas4R(bool AProducao) {
+  std::vector<TOperacaoCliente> linhas;
+  for (const TLinhaSistemas4R& l : kLinhasSistemas4R)
+    linhas.push_back(TOperacaoCliente{l.Metodo, AProducao ? l.Elemento : l.ElementoOutro, TLocalNameSpace::Elemento,
+                                      AProducao ? l.Acao : l.AcaoOutro, {}, "Entrada", TEmpacotamento::Escapado,
+                                      {"Resposta", l.Resposta}});
+  return linhas;
 }
 
-const TTabelaCliente& TabelaSistemas4RProducao() {
-  static const TOperacaoCliente linhas[] = {
-      OperacaoSistemas4R(TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono.Execute",
-                         "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute", "EnviarLoteRpsSincronoResposta"),
-      OperacaoSistemas4R(TMetodo::tmConsultarLote, "ConsultarLoteRps.Execute",
-                         "AbrasfNFSeactionACONSULTARLOTERPS.Execute", "ConsultarLoteRpsResposta"),
-      OperacaoSistemas4R(TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps.Execute",
-                         "Abrasf2action/ACONSULTARNFSEPORRPS.Execute", "ConsultarNfseRpsResposta"),
-      OperacaoSistemas4R(TMetodo::tmCancelarNFSe, "CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute",
-                         "CancelarNfseResposta"),
-  };
-  static const TTabelaCliente tabela{linhas, "", kLimpezaSistemas4R};
-  return tabela;
-}
-
-const TTabelaCliente& TabelaSistemas4RHomologacao() {
-  static const TOperacaoCliente linhas[] = {
-      OperacaoSistemas4R(TMetodo::tmRecepcionarSincrono, "hRecepcionarLoteRpsSincrono.Execute",
-                         "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "EnviarLoteRpsSincronoResposta"),
-      OperacaoSistemas4R(TMetodo::tmConsultarLote, "hConsultarLoteRps.Execute",
-                         "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute", "ConsultarLoteRpsResposta"),
-      OperacaoSistemas4R(TMetodo::tmConsultarNFSePorRps, "hConsultarNfsePorRps.Execute",
-                         "Abrasf2action/AHCONSULTARNFSEPORRPS.Execute", "ConsultarNfseRpsResposta"),
-      OperacaoSistemas4R(TMetodo::tmCancelarNFSe, "hCancelarNfse.Execute", "Abrasf2action/AHCANCELARNFSE.Execute",
-                         "CancelarNfseResposta"),
-  };
-  static const TTabelaCliente tabela{linhas, "", kLimpezaSistemas4R};
-  return tabela;
+const TTabelaCliente& TabelaSistemas4R(bool AProducao) {
+  static const std::vector<TOperacaoCliente> producao = LinhasSistemas4R(true);
+  static const std::vector<TOperacaoCliente> outro = LinhasSistemas4R(false);
+  static const TTabelaCliente tabelaProducao{producao, "", kLimpezaSistemas4R};
+  static const TTabelaCliente tabelaOutro{outro, "", kLimpezaSistemas4R};
+  return AProducao ? tabelaProducao : tabelaOutro;
 }
 
 // The batch query is in the city's "AbrasfNFSe" namespace, every other operation in "Abrasf2".
@@ -77,8 +80,7 @@ std::string TNFSeR_Sistemas4R200::NormatizarXml(std::string_view AXml) {
 TOrvoNFSeXWebservice4R200::TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                      const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                   EmProducaoAgora(AOwner) ? TabelaSistemas4RProducao()
-                                                           : TabelaSistemas4RHomologacao(),
+                                   TabelaSistemas4R(EmProducaoAgora(AOwner)),
                                    DeclaracaoSistemas4R(AMetodo)) {}
 
 void TOrvoNFSeProvider4R200::ConfigurarProvedor() {

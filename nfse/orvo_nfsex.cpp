@@ -37,6 +37,10 @@
 #include "nfse/providers/siapnet/nfse_provider_siapnet.h"
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
+#include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
+#include "nfse/providers/sysiss/nfse_provider_sysiss.h"
+#include "nfse/providers/systempro/nfse_provider_systempro.h"
+#include "nfse/providers/tcheinfo/nfse_provider_tcheinfo.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 #include "nfse/providers/tributus/nfse_provider_tributus.h"
@@ -368,6 +372,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderSSInformatica203>("TOrvoNFSeProviderSSInformatica203");
     RegistrarProvedor<TOrvoNFSeProviderSintese204>("TOrvoNFSeProviderSintese204");
     RegistrarProvedor<TOrvoNFSeProviderSiam200>("TOrvoNFSeProviderSiam200");
+    RegistrarProvedor<TOrvoNFSeProvider4R200>("TOrvoNFSeProvider4R200");
+    RegistrarProvedor<TOrvoNFSeProviderSystemPro201>("TOrvoNFSeProviderSystemPro201");
+    RegistrarProvedor<TOrvoNFSeProviderSysISS202>("TOrvoNFSeProviderSysISS202");
+    RegistrarProvedor<TOrvoNFSeProviderTcheInfo204>("TOrvoNFSeProviderTcheInfo204");
   });
 }
 

@@ -30,6 +30,10 @@
 #include "nfse/providers/siapnet/nfse_provider_siapnet.h"
 #include "nfse/providers/sintese/nfse_provider_sintese.h"
 #include "nfse/providers/sispmjp/nfse_provider_sispmjp.h"
+#include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
+#include "nfse/providers/sysiss/nfse_provider_sysiss.h"
+#include "nfse/providers/systempro/nfse_provider_systempro.h"
+#include "nfse/providers/tcheinfo/nfse_provider_tcheinfo.h"
 #include "nfse/providers/ssinformatica/nfse_provider_ssinformatica.h"
 #include "platform/rtl/date_time.h"
 #include "foundation/util_bytes.h"
@@ -56,6 +60,7 @@ const std::string kEsquemaMitraC = "http://www.mitra.com.br/nfse/rps_importacao_
 const std::string kServicoProdataC = "http://services.nfse.prodata.com.br";
 const std::string kServicoAbrasfC = kBaseServicoAbrasf2Cidade;
 const std::string kTempuriC = "http://tempuri.org/";
+const std::string kServicoSystemProC = "http://service.nfse.integracao.systempro.com.br/";
 // The SOAP action base the municipality table gives (Sintese reads it).
 const std::string kAcaoDaTabelaC = "http://sintese.cidade.test/ws";
 
@@ -232,6 +237,28 @@ std::optional<OperacaoC> SinteseC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+// An operation whose element "<prefix>:<local>" is bound on the envelope, its response element
+// "<prefix>:<local>Response", the answer under `resultado`.
+OperacaoC ComPrefixoC(const OperacaoAbrasf2& o, const std::string& prefixo, const std::string& local,
+                      const std::string& ns, const std::string& filhoCabecalho, const Carregador& carregador,
+                      const std::string& resultado, const std::string& acao) {
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = prefixo + ":" + local;
+  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
+  c.op.nameSpace = ns;
+  c.op.filhoCabecalho = filhoCabecalho;
+  c.op.carregador = carregador;
+  c.op.elementoResposta = prefixo + ":" + local + "Response";
+  c.op.declaracaoResposta = "xmlns:" + prefixo + "=\"" + ns + "\"";
+  c.op.elementoResultado = resultado;
+  c.acao = acao;
+  c.declaracoes = {"xmlns:" + prefixo + "=\"" + ns + "\""};
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
 std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
   static const std::map<std::string, std::string> elementos = {
       {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
@@ -240,18 +267,8 @@ std::optional<OperacaoC> SiamC(const OperacaoAbrasf2& o) {
   };
   const auto elemento = elementos.find(o.chave);
   if (elemento == elementos.end()) return std::nullopt;
-  OperacaoC c;
-  c.op.caminho = CaminhoC(o.chave);
-  c.op.elemento = "tem:" + elemento->second;
-  c.op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  c.op.nameSpace = kTempuriC;
-  c.op.carregador = {"param", Embalagem::Escapado, ""};
-  c.op.elementoResposta = "tem:" + elemento->second + "Response";
-  c.op.declaracaoResposta = "xmlns:tem=\"" + kTempuriC + "\"";
-  c.op.elementoResultado = "return";
-  c.acao = kTempuriC + "INfse/" + elemento->second;
-  c.declaracoes = {"xmlns:tem=\"" + kTempuriC + "\""};
-  c.resposta = o.resposta;
+  OperacaoC c = ComPrefixoC(o, "tem", elemento->second, kTempuriC, "", {"param", Embalagem::Escapado, ""}, "return",
+                            kTempuriC + "INfse/" + elemento->second);
   c.interno = "outputXML";
   c.carga = Carga::Inline;
   return c;
@@ -283,6 +300,102 @@ std::optional<OperacaoC> ABaseC(const OperacaoAbrasf2& o) {
   return c;
 }
 
+// Sistemas4R's operations: the element and action of production, or those of any other
+// environment, each in its own default namespace.
+struct OperacaoSistemas4RC {
+  std::string producao, acaoProducao, outro, acaoOutro, nameSpace;
+};
+const std::map<std::string, OperacaoSistemas4RC>& OperacoesSistemas4RC() {
+  static const std::map<std::string, OperacaoSistemas4RC> operacoes = {
+      {"RecepcionarSincrono",
+       {"RecepcionarLoteRpsSincrono.Execute", "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute",
+        "hRecepcionarLoteRpsSincrono.Execute", "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "Abrasf2"}},
+      {"ConsultarLote",
+       {"ConsultarLoteRps.Execute", "AbrasfNFSeactionACONSULTARLOTERPS.Execute", "hConsultarLoteRps.Execute",
+        "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute", "AbrasfNFSe"}},
+      {"ConsultarNFSeRps",
+       {"ConsultarNfsePorRps.Execute", "Abrasf2action/ACONSULTARNFSEPORRPS.Execute", "hConsultarNfsePorRps.Execute",
+        "Abrasf2action/AHCONSULTARNFSEPORRPS.Execute", "Abrasf2"}},
+      {"CancelarNFSe",
+       {"CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute", "hCancelarNfse.Execute",
+        "Abrasf2action/AHCANCELARNFSE.Execute", "Abrasf2"}},
+  };
+  return operacoes;
+}
+
+std::optional<OperacaoC> Sistemas4RNoAmbienteC(const OperacaoAbrasf2& o, bool producao) {
+  const auto achada = OperacoesSistemas4RC().find(o.chave);
+  if (achada == OperacoesSistemas4RC().end()) return std::nullopt;
+  const OperacaoSistemas4RC& s = achada->second;
+  const std::string elemento = producao ? s.producao : s.outro;
+  OperacaoC c;
+  c.op.caminho = CaminhoC(o.chave);
+  c.op.elemento = elemento;
+  c.op.localNameSpace = LocalDoNameSpace::NoElemento;
+  c.op.nameSpace = s.nameSpace;
+  c.op.carregador = {"Entrada", Embalagem::Escapado, ""};
+  c.op.elementoResposta = elemento + "Response";
+  c.op.declaracaoResposta = "xmlns=\"" + s.nameSpace + "\"";
+  c.op.elementoResultado = "Resposta";
+  c.acao = producao ? s.acaoProducao : s.acaoOutro;
+  c.resposta = o.resposta;
+  c.carga = Carga::Escapada;
+  return c;
+}
+
+std::optional<OperacaoC> Sistemas4RC(const OperacaoAbrasf2& o) { return Sistemas4RNoAmbienteC(o, false); }
+
+// SystemPro's operations: "ns2:<element>" with header and message, the sends in CDATA, the range
+// query and the cancellation escaped; an empty action; the answer under "return".
+std::optional<OperacaoC> SystemProC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::pair<std::string, Embalagem>> elementos = {
+      {"RecepcionarSincrono", {"EnviarLoteRpsSincrono", Embalagem::CDATA}},
+      {"GerarNFSe", {"GerarNfse", Embalagem::CDATA}},
+      {"ConsultarNFSePorFaixa", {"ConsultarNfseFaixa", Embalagem::Escapado}},
+      {"CancelarNFSe", {"CancelarNfse", Embalagem::Escapado}},
+      {"SubstituirNFSe", {"SubstituirNfse", Embalagem::CDATA}},
+  };
+  const auto achado = elementos.find(o.chave);
+  if (achado == elementos.end()) return std::nullopt;
+  const auto& [elemento, embalagem] = achado->second;
+  return ComPrefixoC(o, "ns2", elemento, kServicoSystemProC, "nfseCabecMsg", {"nfseDadosMsg", embalagem, ""}, "return",
+                     "");
+}
+
+// SysISS's operations: "ws:ws.<NAME>" holding "ws:<Name>in", the action "wsaction/AWS." + NAME,
+// the answer under "<Name>out".
+std::optional<OperacaoC> SysISSC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::pair<std::string, std::string>> nomes = {
+      {"Recepcionar", {"ENVIARLOTERPS", "Enviarloterps"}},
+      {"RecepcionarSincrono", {"ENVIARLOTERPSSINCRONO", "Enviarloterpssincrono"}},
+      {"GerarNFSe", {"GERARNFSE", "Gerarnfse"}},
+      {"ConsultarLote", {"CONSULTARLOTERPS", "Consultarloterps"}},
+      {"ConsultarNFSePorFaixa", {"CONSULTARNFSEFAIXA", "Consultarnfsefaixa"}},
+      {"ConsultarNFSeRps", {"CONSULTARNFSERPS", "Consultarnfserps"}},
+      {"ConsultarNFSeServicoPrestado", {"CONSULTARNFSESERVICOPRESTADO", "Consultarnfseservicoprestado"}},
+      {"ConsultarNFSeServicoTomado", {"CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomado"}},
+      {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}},
+      {"SubstituirNFSe", {"SUBSTITUIRNFSE", "Substituirnfse"}},
+  };
+  const auto& [nome, filho] = nomes.at(o.chave);
+  return ComPrefixoC(o, "ws", "ws." + nome, "ws", "", {filho + "in", Embalagem::Escapado, ""}, filho + "out",
+                     "wsaction/AWS." + nome);
+}
+
+// TcheInfo's operations: "nfse:NfseWebService.<NAME>" with "nfse:Nfsecabecmsg" and
+// "nfse:Nfsedadosmsg" escaped, the action the layout's namespace + "action/ANFSEWEBSERVICE." + NAME,
+// the answer under "Outputxml".
+std::optional<OperacaoC> TcheInfoC(const OperacaoAbrasf2& o) {
+  static const std::map<std::string, std::string> nomes = {
+      {"GerarNFSe", "GERARNFSE"}, {"ConsultarNFSeRps", "CONSULTARNFSERPS"}, {"CancelarNFSe", "CANCELARNFSE"}};
+  const auto achado = nomes.find(o.chave);
+  if (achado == nomes.end()) return std::nullopt;
+  const std::string ns = kNsAbrasf2;
+  return ComPrefixoC(o, "nfse", "NfseWebService." + achado->second, ns, "Nfsecabecmsg",
+                     {"Nfsedadosmsg", Embalagem::Escapado, ""}, "Outputxml",
+                     ns + "action/ANFSEWEBSERVICE." + achado->second);
+}
+
 // One member: its table section, its port, its operations as its city takes them (none: not
 // offered), and whether the whole cleaned answer is read (no reply path).
 struct MembroC {
@@ -311,6 +424,10 @@ const MembroC kMembrosC[] = {
     {"Sintese", "2.04", false, SinteseC},
     {"Siam", "2.00", true, SiamC},
     {"ABase", "2.01", true, ABaseC},
+    {"Sistemas4R", "2.00", false, Sistemas4RC},
+    {"SystemPro", "2.01", false, SystemProC},
+    {"SysISS", "2.02", false, SysISSC},
+    {"TcheInfo", "2.04", true, TcheInfoC},
 };
 
 const MembroC& MembroCDe(const std::string& provedor) {
@@ -1395,6 +1512,219 @@ TEST_F(MembrosCNaPrefeitura, SiamSendsTheMessageInTemParam) {
   EXPECT_EQ(pedidos[0].body.find("cabecalho"), std::string::npos);
   EXPECT_EQ(Provedor().ConfigMsgDados().XmlRps.xmlns, "http://www.siam.com.br/siam/nfse.xsd");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// ---- Sistemas4R -----------------------------------------------------------------------------------------
+
+// Production takes the first set of element and action; every other environment the "h" set.
+TEST_F(MembrosCNaPrefeitura, Sistemas4RNamesItsOperationsByEnvironment) {
+  const struct {
+    dfe::TOrvoTipoAmbiente ambiente;
+    bool producao;
+    const char* elemento;
+    const char* acao;
+  } casos[] = {
+      {dfe::TOrvoTipoAmbiente::taHomologacao, false, "hCancelarNfse.Execute", "Abrasf2action/AHCANCELARNFSE.Execute"},
+      {dfe::TOrvoTipoAmbiente::taProducao, true, "CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.elemento);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroC(componente, p.path(), cid, MembroCDe("Sistemas4R"), c.ambiente);
+    OperacaoC op = *Sistemas4RNoAmbienteC(OperacaoAbrasf2DaChave("CancelarNFSe"), c.producao);
+    cid.Oferecer(op.op, {[](const std::string&) { return std::string("<CancelarNfseResposta><a>ok</a></CancelarNfseResposta>"); }},
+                 op.carga);
+    auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(componente.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    EXPECT_NE(provedor->InstanciarWebservice(TMetodo::tmCancelarNFSe)->Cancelar("", "<m/>").find("<a>ok</a>"),
+              std::string::npos);
+    const auto pedidos = cid.Pedidos(CaminhoC("CancelarNFSe"));
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].elemento, c.elemento);
+    EXPECT_EQ(pedidos[0].soapAction, std::optional<std::string>(c.acao));
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+  }
+}
+
+// A synchronous batch goes valid against Sistemas4R's "nfsev20.xsd", the RPS signed on its "Rps"
+// element (the id on "InfDeclaracaoPrestacaoServico" left out, the signature after it), dates with
+// their time. (The signatures' values are not checked here: the
+// RPS's reference names the inner "Rps", which the signer does not yet tell from the outer one.)
+TEST_F(MembrosCNaPrefeitura, Sistemas4RSendsAValidSignedSynchronousBatch) {
+  const MembroC& m = MembroCDe("Sistemas4R");
+  Preparar(m);
+  LigarEsquemaC(nfse, pasta.path(), "Sistemas4R", "nfsev20.xsd", "nfse.xsd");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "RecepcionarSincrono", respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"42"}, 15, "11222333000181"),
+           [](OperacaoDaCidade& op) { op.esquema = kEsquemasC / "Sistemas4R" / "nfsev20.xsd"; });
+  NovaNota("42");
+  nfse.Emitir("3", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto lotes = cidade.Mensagens(CaminhoC("RecepcionarSincrono"));
+  ASSERT_EQ(lotes.size(), 1u);
+  const std::string& lote = lotes[0];
+  EXPECT_EQ(lote.find("<InfDeclaracaoPrestacaoServico Id="), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Rps><InfDeclaracaoPrestacaoServico"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("</InfDeclaracaoPrestacaoServico><Signature"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<Reference URI=\"#Rps_42B\">"), std::string::npos) << lote;
+  EXPECT_NE(lote.find("<DataEmissao>2026-12-14T10:30:00"), std::string::npos) << lote;
+}
+
+// The reader writes every "&" as "&amp;" before parsing: a text the city escaped twice reads as it
+// was meant ("&lt;" stays "&lt;"), a plain "&amp;" reads as "&amp;".
+TEST_F(MembrosCNaPrefeitura, Sistemas4RReadsTheCitysDoubledEscaping) {
+  Preparar(MembroCDe("Sistemas4R"));
+  const struct {
+    const char* escrito;
+    const char* lido;
+  } casos[] = {
+      {"Suporte &lt;b&gt;", "Suporte &lt;b&gt;"},
+      {"A &amp; B", "A &amp; B"},
+      {"Suporte", "Suporte"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.escrito);
+    const std::string xml =
+        std::string("<CompNfse xmlns=\"") + kNsAbrasf2 +
+        "\"><Nfse versao=\"2.00\"><InfNfse><Numero>15</Numero><CodigoVerificacao>CV</CodigoVerificacao>"
+        "<DataEmissao>2026-12-14T10:00:00</DataEmissao><DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico>"
+        "<Servico><Valores><ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
+        "<ItemListaServico>01.07</ItemListaServico><Discriminacao>" +
+        c.escrito +
+        "</Discriminacao><CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS>"
+        "</Servico></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+    EXPECT_EQ(NotaLidaPeloProvedor(nfse, xml).Servico.Discriminacao, c.lido);
+  }
+}
+
+// ---- SystemPro ------------------------------------------------------------------------------------------
+
+// The unit send goes signed and valid against SystemPro's "nfse_v2_01.xsd"; the RPS's "Rps" group
+// is written only when the municipality's "Params" hold "GerarGrupoRps".
+TEST_F(MembrosCNaPrefeitura, SystemProWritesTheRpsGroupOnlyWhenTheCityAsks) {
+  const struct {
+    const char* params;
+    bool grupoRps;
+  } casos[] = {{"GerarGrupoRps:", true}, {"", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.params);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    MembroC m = MembroCDe("SystemPro");
+    m.params = c.params;
+    PrepararMembroC(componente, p.path(), cid, m);
+    LigarEsquemaC(componente, p.path(), "SystemPro", "nfse_v2_01.xsd", "nfse.xsd");
+    const std::string ns = kNsAbrasf2;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    OperacaoC op = *SystemProC(OperacaoAbrasf2DaChave("GerarNFSe"));
+    op.op.assinada = true;
+    op.op.esquema = kEsquemasC / "SystemPro" / "nfse_v2_01.xsd";
+    const std::string resposta = SemDeclaracaoC(respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+    cid.Oferecer(op.op, {[resposta](const std::string&) { return resposta; }}, op.carga);
+    TNFSe& n = componente.NotasFiscais().New()->NFSe();
+    PreencherNotaAbrasf2(n);
+    n.IdentificacaoRps.Numero = "42";
+    n.RpsSubstituido = TIdentificacaoRps{};
+    n.Servico.CodigoNBS.clear();
+    componente.Emitir("1", TmodoEnvio::meUnitario, false);
+    EXPECT_EQ(ErrosDaResposta(componente.WebService().Emite()), Mensagens{});
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+    const auto mensagens = cid.Mensagens(CaminhoC("GerarNFSe"));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].find("<InfDeclaracaoPrestacaoServico Id=\"") != std::string::npos, true) << mensagens[0];
+    EXPECT_EQ(mensagens[0].find("<Rps><IdentificacaoRps>") != std::string::npos, c.grupoRps) << mensagens[0];
+  }
+}
+
+// ---- SysISS ---------------------------------------------------------------------------------------------
+
+// The city's answer may hold a bare "&" in a text once unescaped: the answer still reads, and a
+// text the city escaped properly keeps its single "&".
+TEST_F(MembrosCNaPrefeitura, SysISSReadsAnAnswerWithABareAmpersand) {
+  const struct {
+    const char* naResposta;  // the text inside the escaped answer
+  } casos[] = {{"Nota A & B inexistente"}, {"Nota A &amp; B inexistente"}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.naResposta);
+    orvo::testing::TempDir p;
+    PrefeituraDeTeste cid;
+    TOrvoNFSeX componente;
+    PrepararMembroC(componente, p.path(), cid, MembroCDe("SysISS"));
+    const std::string ns = kNsAbrasf2;
+    const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+    OperacaoC op = *SysISSC(OperacaoAbrasf2DaChave("CancelarNFSe"));
+    const std::string resposta = SemDeclaracaoC(respostas.Mensagens("CancelarNfseResposta", {{"E79", c.naResposta}}));
+    cid.Oferecer(op.op, {[resposta](const std::string&) { return resposta; }}, op.carga);
+    TInfCancelamento canc;
+    canc.NumeroNFSe = "15";
+    canc.CodCancelamento = "1";
+    componente.CancelarNFSe(canc);
+    const Mensagens erros = ErrosDaResposta(componente.WebService().CancelaNFSe());
+    ASSERT_FALSE(erros.empty());
+    EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E79", "Nota A & B inexistente"}));
+    EXPECT_EQ(cid.Findings(), std::vector<std::string>{});
+  }
+}
+
+// ---- TcheInfo -------------------------------------------------------------------------------------------
+
+// The header is made when the provider is configured: in homologation the city code "9999999",
+// the web-service user as "CpfCnpj" and password as "Token", both XML-escaped; credentials changed
+// afterwards change nothing until the provider is made again.
+TEST_F(MembrosCNaPrefeitura, TcheInfoMakesItsHeaderOnceAtConfiguration) {
+  Preparar(MembroCDe("TcheInfo"), dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "to&k<en");
+  const std::string esperado = "<cabecalho versao=\"1.00\" xmlns=\"" + std::string(kNsAbrasf2) +
+                               "\"><versaoDados>2.04</versaoDados><CodigoIBGE>9999999</CodigoIBGE><CpfCnpj>"
+                               "11222333000181</CpfCnpj><Token>to&amp;k&lt;en</Token></cabecalho>";
+  EXPECT_EQ(Provedor().ConfigMsgDados().DadosCabecalho, esperado);
+  nfse.Configuracoes().Geral().Emitente.WSUser = "99888777000166";
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "outro";
+  EXPECT_EQ(Provedor().ConfigMsgDados().DadosCabecalho, esperado);
+  // The header the city receives is the one made then.
+  Oferecer(MembroCDe("TcheInfo"), "CancelarNFSe", "<CancelarNfseResposta><a>ok</a></CancelarNfseResposta>");
+  Provedor().InstanciarWebservice(TMetodo::tmCancelarNFSe)->Cancelar(Provedor().ConfigMsgDados().DadosCabecalho, "<m/>");
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].body.find("&lt;Token&gt;to&amp;amp;k&amp;lt;en&lt;/Token&gt;"), std::string::npos)
+      << pedidos[0].body;
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// The unit send goes to the plain TLS port with its RPS signed, the taker as "TomadorServico",
+// its answer read; the copies saved of the request show the token masked, the wire keeps it.
+TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
+  const MembroC& m = MembroCDe("TcheInfo");
+  Preparar(m, dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "segredo-tche");
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+  nfse.Configuracoes().WebServices().Salvar = true;
+  NovaNota("42");
+  nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto pedidos = cidade.Servico.Requests();
+  ASSERT_EQ(pedidos.size(), 1u);
+  EXPECT_NE(pedidos[0].body.find("segredo-tche"), std::string::npos);
+  // The RPS is signed without a URI in its reference (the signature's value is not checked here:
+  // the signer digests the RPS as it stood alone).
+  EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("</InfDeclaracaoPrestacaoServico><Signature"),
+            std::string::npos);
+  EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("<Reference URI=\"\">"), std::string::npos);
+  EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("<TomadorServico>"), std::string::npos);
+  const auto copias = ArquivosSalvos(pasta.path(), "-soap");
+  ASSERT_FALSE(copias.empty());
+  bool mascarada = false;
+  for (const std::string& copia : copias) {
+    EXPECT_EQ(copia.find("segredo-tche"), std::string::npos) << copia;
+    mascarada = mascarada || copia.find("&lt;Token&gt;********&lt;/Token&gt;") != std::string::npos;
+  }
+  EXPECT_TRUE(mascarada);
 }
 
 }  // namespace membros_c

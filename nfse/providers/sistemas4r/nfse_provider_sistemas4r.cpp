@@ -1,0 +1,100 @@
+// nfse/providers/sistemas4r/nfse_provider_sistemas4r.cpp — Sistemas4R's settings, writer, reader
+// and client.
+#include "nfse/providers/sistemas4r/nfse_provider_sistemas4r.h"
+
+#include <vector>
+
+#include "foundation/util_xmlhtml.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The Body's content with line breaks and "<br>" marks out, the escaped answer decoded, every "&"
+// written "&amp;" (the city escapes its texts twice), the blanks between tags out.
+constexpr TPassoLimpeza kLimpezaSistemas4R[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::CompactarEspacos},
+};
+
+// One operation: its element and action in production and in every other environment, its
+// answer element.
+struct TLinhaSistemas4R {
+  TMetodo Metodo;
+  std::string_view Elemento, Acao, ElementoOutro, AcaoOutro, Resposta;
+};
+
+constexpr TLinhaSistemas4R kLinhasSistemas4R[] = {
+    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono.Execute",
+     "Abrasf2action/ARECEPCIONARLOTERPSSINCRONO.Execute", "hRecepcionarLoteRpsSincrono.Execute",
+     "Abrasf2action/AHRECEPCIONARLOTERPSSINCRONO.Execute", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmConsultarLote, "ConsultarLoteRps.Execute", "AbrasfNFSeactionACONSULTARLOTERPS.Execute",
+     "hConsultarLoteRps.Execute", "AbrasfNFSeactionAHCONSULTARLOTERPS.Execute", "ConsultarLoteRpsResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps.Execute", "Abrasf2action/ACONSULTARNFSEPORRPS.Execute",
+     "hConsultarNfsePorRps.Execute", "Abrasf2action/AHCONSULTARNFSEPORRPS.Execute", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse.Execute", "Abrasf2action/ACANCELARNFSE.Execute", "hCancelarNfse.Execute",
+     "Abrasf2action/AHCANCELARNFSE.Execute", "CancelarNfseResposta"},
+};
+
+// The client table of production, or of every other environment.
+std::vector<TOperacaoCliente> LinhasSistemas4R(bool AProducao) {
+  std::vector<TOperacaoCliente> linhas;
+  for (const TLinhaSistemas4R& l : kLinhasSistemas4R)
+    linhas.push_back(TOperacaoCliente{l.Metodo, AProducao ? l.Elemento : l.ElementoOutro, TLocalNameSpace::Elemento,
+                                      AProducao ? l.Acao : l.AcaoOutro, {}, "Entrada", TEmpacotamento::Escapado,
+                                      {"Resposta", l.Resposta}});
+  return linhas;
+}
+
+const TTabelaCliente& TabelaSistemas4R(bool AProducao) {
+  static const std::vector<TOperacaoCliente> producao = LinhasSistemas4R(true);
+  static const std::vector<TOperacaoCliente> outro = LinhasSistemas4R(false);
+  static const TTabelaCliente tabelaProducao{producao, "", kLimpezaSistemas4R};
+  static const TTabelaCliente tabelaOutro{outro, "", kLimpezaSistemas4R};
+  return AProducao ? tabelaProducao : tabelaOutro;
+}
+
+// The batch query is in the city's "AbrasfNFSe" namespace, every other operation in "Abrasf2".
+std::string DeclaracaoSistemas4R(TMetodo AMetodo) {
+  return AMetodo == TMetodo::tmConsultarLote ? " xmlns=\"AbrasfNFSe\"" : " xmlns=\"Abrasf2\"";
+}
+
+}  // namespace
+
+void TNFSeW_Sistemas4R200::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  GerarIDDeclaracao = false;
+  GerarIDRps = true;
+}
+
+std::string TNFSeR_Sistemas4R200::NormatizarXml(std::string_view AXml) {
+  return foundation::SubstituirSeContem(AXml, "&", "&amp;");
+}
+
+TOrvoNFSeXWebservice4R200::TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                     const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
+                                   TabelaSistemas4R(EmProducaoAgora(AOwner)),
+                                   DeclaracaoSistemas4R(AMetodo)) {}
+
+void TOrvoNFSeProvider4R200::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.QuebradeLinha = "&lt;br&gt;";
+  g.ConsultaNFSe = false;
+  TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteAssincrono = sd.EnviarUnitario = sd.ConsultarFaixaNfse = false;
+  sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = sd.SubstituirNfse = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = true;
+  ConfigMsgDados().XmlRps.InfElemento = "Rps";
+  ConfigMsgDados().XmlRps.DocElemento = "Rps";
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,49 @@
+// nfse/providers/sistemas4r/nfse_provider_sistemas4r.h — the Sistemas4R provider (ABRASF 2.00).
+//
+// Synchronous batches, the batch query, the query by RPS and the cancellation only. Each operation
+// is "<Operation.Execute xmlns=...>" holding "Entrada" with the message escaped, no header; the
+// city has one set of operation names for production and another (prefixed "h") for every other
+// environment, each with its own SOAP action; the answer lies under "Resposta". The RPS, the batch
+// and the cancellation are signed, the RPS on its "Rps" element. The city doubles the escaping of
+// its texts: the reply and the reader write every "&" as "&amp;" before parsing.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_Sistemas4R200 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Sistemas4R200"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Sistemas4R200 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Sistemas4R200"; }
+  // Every "&" written "&amp;", the entities already there included.
+  std::string NormatizarXml(std::string_view AXml) override;
+};
+
+class TOrvoNFSeXWebservice4R200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                            const std::string& AMimeType);
+};
+
+class TOrvoNFSeProvider4R200
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sistemas4R200, TNFSeR_Sistemas4R200,
+                                TOrvoNFSeXWebservice4R200> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

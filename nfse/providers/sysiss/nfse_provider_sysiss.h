@@ -1,0 +1,40 @@
+// nfse/providers/sysiss/nfse_provider_sysiss.h — the SysISS provider (ABRASF 2.02).
+//
+// Every operation of the layout. Each is "ws:ws.<NAME>" holding "ws:<Name>in" with the message
+// escaped, no header, "xmlns:ws" bound to "ws" on the envelope, the SOAP action "wsaction/AWS." +
+// NAME; the answer lies under "<Name>out". The city's answers may carry a bare "&" in a text: it
+// is escaped before the answer is read. The batch is signed; item codes go without format and
+// without a leading zero.
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_SysISS202 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_SysISS202"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceSysISS202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceSysISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderSysISS202
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SysISS202, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceSysISS202> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

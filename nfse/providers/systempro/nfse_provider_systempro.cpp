@@ -1,0 +1,73 @@
+// nfse/providers/systempro/nfse_provider_systempro.cpp — SystemPro's settings, writer and client.
+#include "nfse/providers/systempro/nfse_provider_systempro.h"
+
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+
+namespace orvo::nfse {
+namespace {
+
+// Each operation's element and answer element.
+constexpr TOperacaoAbrasf2 kOperacoesSystemPro[] = {
+    {TMetodo::tmRecepcionarSincrono, "EnviarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
+    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
+    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta"},
+    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
+    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
+};
+
+// The Body's content with line breaks and "<br>" marks out, the escaped answer decoded, its
+// declaration out.
+constexpr TPassoLimpeza kLimpezaSystemPro[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologo},
+};
+
+// The range query and the cancellation go escaped, the sends in CDATA.
+TFormaAbrasf2 FormaSystemPro(TMetodo AMetodo) {
+  TFormaAbrasf2 forma;
+  forma.Prefixo = "ns2";
+  forma.SufixoElemento = "";
+  forma.NameSpace = kNameSpaceServicoSystemPro;
+  forma.SemAcao = true;
+  forma.TagsAntes = {"return"};
+  forma.Empacotamento = AMetodo == TMetodo::tmConsultarNFSePorFaixa || AMetodo == TMetodo::tmCancelarNFSe
+                            ? TEmpacotamento::Escapado
+                            : TEmpacotamento::CDATA;
+  return forma;
+}
+
+}  // namespace
+
+void TNFSeW_SystemPro201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = 1;
+  NrOcorrValorIss = NrOcorrAliquota = 1;
+  NrOcorrValorTTS = NrOcorrQuantDiarias = 0;
+  GerarTagRps = Owner().ConfigGeral().Params.TemParametro("GerarGrupoRps");
+}
+
+TOrvoNFSeXWebserviceSystemPro201::TOrvoNFSeXWebserviceSystemPro201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                   const std::string& AURL,
+                                                                   const std::string& AMethod,
+                                                                   const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSystemPro(AMetodo),
+                                           kOperacoesSystemPro, kLimpezaSystemPro) {}
+
+void TOrvoNFSeProviderSystemPro201::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteAssincrono = sd.ConsultarLote = sd.ConsultarRps = false;
+  sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.01";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+}  // namespace orvo::nfse

@@ -1,0 +1,114 @@
+// nfse/providers/tcheinfo/nfse_provider_tcheinfo.cpp — TcheInfo's settings, header, writer and
+// client.
+#include "nfse/providers/tcheinfo/nfse_provider_tcheinfo.h"
+
+#include "nfse/abrasf/nfse_abrasf_respostas.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_provider_proprio_kit.h"
+
+namespace orvo::nfse {
+namespace {
+
+// The layout's namespace: the operations' prefix, the header's default and the action's base.
+constexpr const char* kNameSpaceTcheInfo = "http://www.abrasf.org.br/nfse.xsd";
+
+// Each operation's NAME and answer element.
+constexpr TOperacaoAbrasf2 kOperacoesTcheInfo[] = {
+    {TMetodo::tmGerar, "GERARNFSE", "GerarNfseResposta"},
+    {TMetodo::tmConsultarNFSePorRps, "CONSULTARNFSERPS", "ConsultarNfseRpsResposta"},
+    {TMetodo::tmCancelarNFSe, "CANCELARNFSE", "CancelarNfseResposta"},
+};
+
+// The Body's content, the escaped answer decoded, line breaks and "<br>" marks out.
+constexpr TPassoLimpeza kLimpezaTcheInfo[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+
+constexpr const char* kTokenMascaradoTcheInfo = "********";
+
+TFormaAbrasf2 FormaTcheInfo() {
+  TFormaAbrasf2 forma;
+  forma.SufixoElemento = "";
+  forma.NameSpace = kNameSpaceTcheInfo;
+  forma.AcaoBase = std::string(kNameSpaceTcheInfo) + "action/ANFSEWEBSERVICE.";
+  forma.FilhoCabecalho = "nfse:Nfsecabecmsg";
+  forma.FilhoDados = "nfse:Nfsedadosmsg";
+  forma.TagsAntes = {"Outputxml"};
+  for (const TOperacaoAbrasf2& op : kOperacoesTcheInfo)
+    forma.ElementosProprios.emplace_back(op.Metodo, "NfseWebService." + std::string(op.Operacao));
+  return forma;
+}
+
+// The header's "Token" element as the header holds it; empty when it has none.
+std::string TokenDoCabecalhoTcheInfo(const std::string& ACabecalho) {
+  const size_t inicio = ACabecalho.find("<Token>");
+  const size_t fim = ACabecalho.find("</Token>");
+  if (inicio == std::string::npos || fim == std::string::npos || fim < inicio) return "";
+  return ACabecalho.substr(inicio, fim + 8 - inicio);
+}
+
+}  // namespace
+
+void TNFSeW_TcheInfo204::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  FormatoAliq = TOrvoTipoCampo::tcDe2;
+  NrOcorrInformacoesComplemetares = 0;
+  NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
+  TagTomador = "TomadorServico";
+}
+
+TOrvoNFSeXWebserviceTcheInfo204::TOrvoNFSeXWebserviceTcheInfo204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                                 const std::string& AURL, const std::string& AMethod,
+                                                                 const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTcheInfo(),
+                                           kOperacoesTcheInfo, kLimpezaTcheInfo) {}
+
+std::string TOrvoNFSeXWebserviceTcheInfo204::MontarEnvelope(const std::string& AMessage,
+                                                            const std::string& ASoapAction,
+                                                            const std::string& ASoapHeader,
+                                                            const std::vector<std::string>& ANamespaces) {
+  std::string envelope =
+      TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  std::string token;
+  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(Owner().Provider().get()))
+    token = TokenDoCabecalhoTcheInfo(provedor->ConfigMsgDados().DadosCabecalho);
+  if (!token.empty() && token != "<Token></Token>")
+    EnvioParaArquivo = CopiaComCredencialMascarada(
+        envelope, EmpacotarMensagem(token, TEmpacotamento::Escapado),
+        EmpacotarMensagem(std::string("<Token>") + kTokenMascaradoTcheInfo + "</Token>", TEmpacotamento::Escapado));
+  return envelope;
+}
+
+void TOrvoNFSeProviderTcheInfo204::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.Identificador.clear();
+  g.UseCertificateHTTP = false;
+  g.ModoEnvio = TmodoEnvio::meUnitario;
+  g.ConsultaNFSe = false;
+  g.Autenticacao.RequerLogin = true;
+  TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
+  sd.EnviarLoteAssincrono = sd.EnviarLoteSincrono = sd.ConsultarLote = sd.ConsultarFaixaNfse = false;
+  sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = sd.SubstituirNfse = false;
+  TConfigAssinar& a = ConfigAssinar();
+  a.CancelarNFSe = a.RpsGerarNFSe = true;
+  a.IncluirURI = false;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.04";
+  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  // The header is made now, once: later changes of credentials or environment need a new provider.
+  const TConfiguracoesNFSe& conf = Owner().Configuracoes();
+  const bool producao = conf.WebServices().AmbienteCodigo() == 1;
+  const std::string codigo = producao ? std::to_string(conf.Geral().CodigoMunicipio()) : "9999999";
+  const TEmitenteConfNFSe& emitente = conf.Geral().Emitente;
+  ConfigMsgDados().DadosCabecalho = std::string("<cabecalho versao=\"1.00\" xmlns=\"") + kNameSpaceTcheInfo +
+                                    "\"><versaoDados>2.04</versaoDados><CodigoIBGE>" + codigo +
+                                    "</CodigoIBGE><CpfCnpj>" + EscaparValorAbrasf(emitente.WSUser) +
+                                    "</CpfCnpj><Token>" + EscaparValorAbrasf(emitente.WSSenha) +
+                                    "</Token></cabecalho>";
+}
+
+}  // namespace orvo::nfse

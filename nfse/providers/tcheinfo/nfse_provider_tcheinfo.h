@@ -1,0 +1,53 @@
+// nfse/providers/tcheinfo/nfse_provider_tcheinfo.h — the TcheInfo provider (ABRASF 2.04).
+//
+// The unit send, the query by RPS and the cancellation only. Each operation is
+// "nfse:NfseWebService.<NAME>" holding "nfse:Nfsecabecmsg" and "nfse:Nfsedadosmsg" with header and
+// message escaped, "xmlns:nfse" the layout's namespace on the envelope, the SOAP action that
+// namespace + "action/ANFSEWEBSERVICE." + NAME; the answer lies under "Outputxml". The city's port
+// takes no client certificate; the unit send's RPS and the cancellation are signed, without the
+// reference's URI.
+//
+// The header carries the municipality's IBGE code (in production; "9999999" otherwise), the
+// web-service user as "CpfCnpj" and the web-service password as "Token". It is made once, when the
+// provider is configured: credentials or environment changed afterwards take effect only when the
+// provider is made again (the component's provider set anew). The copy of each request saved with
+// the note shows the token masked.
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_TcheInfo204 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_TcheInfo204"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TOrvoNFSeXWebserviceTcheInfo204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceTcheInfo204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                  const std::string& AMethod, const std::string& AMimeType);
+
+ protected:
+  // The envelope as sent; the copy saved with the note has the header's token masked.
+  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
+                             const std::vector<std::string>& ANamespaces) override;
+};
+
+class TOrvoNFSeProviderTcheInfo204
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_TcheInfo204, TNFSeR_ABRASFv2,
+                                TOrvoNFSeXWebserviceTcheInfo204> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

@@ -504,6 +504,20 @@ class MembrosCNaPrefeitura : public ::testing::Test {
                     }},
                     c.carga);
   }
+  // The member prepared to send a signed batch: the city's schema APasta/AArquivo linked as the
+  // component's "nfse.xsd", the city checking the batch's signatures and that schema and answering
+  // the batch ALote with the receipt AProtocolo in ANameSpace.
+  void OferecerLoteAssinado(const MembroC& m, const std::string& APasta, const std::string& AArquivo,
+                            const std::string& ALote, const std::string& AProtocolo,
+                            const std::string& ANameSpace = kNsAbrasf2) {
+    Preparar(m);
+    LigarEsquemaC(nfse, pasta.path(), APasta, AArquivo, "nfse.xsd");
+    const RespostasAbrasf2 respostas{[ANameSpace](const std::string&) { return ANameSpace; }, ANameSpace};
+    Oferecer(m, "Recepcionar", respostas.Recibo(ALote, AProtocolo), [&](OperacaoDaCidade& op) {
+      op.assinada = true;
+      op.esquema = kEsquemasC / APasta / AArquivo;
+    });
+  }
   TOrvoNFSeXProvider& Provedor() {
     auto* p = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
     if (!p) throw std::logic_error("the component has no provider");
@@ -822,14 +836,7 @@ TEST_F(MembrosCNaPrefeitura, NotaInteligenteSendsASignedBatch) {
 // the header and the message in "nfs:" children; the receipt is read.
 TEST_F(MembrosCNaPrefeitura, ABaseSendsAValidSignedBatch) {
   const MembroC& m = MembroCDe("ABase");
-  Preparar(m);
-  LigarEsquemaC(nfse, pasta.path(), "ABase", "nfse.xsd", "nfse.xsd");
-  const std::string ns = kNameSpaceEsquemaABase;
-  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "Recepcionar", respostas.Recibo("9", "AB-9"), [](OperacaoDaCidade& op) {
-    op.assinada = true;
-    op.esquema = kEsquemasC / "ABase" / "nfse.xsd";
-  });
+  OferecerLoteAssinado(m, "ABase", "nfse.xsd", "9", "AB-9", kNameSpaceEsquemaABase);
   TNFSe& n = NovaNota("43");
   n.OutrasInformacoes = "Entrega em maos";
   nfse.Emitir("9", TmodoEnvio::meLoteAssincrono, false);
@@ -915,14 +922,7 @@ TEST_F(MembrosCNaPrefeitura, ProdataWritesTheItemWithoutItsLeadingZero) {
 // A signed batch goes valid against the layout's 2.01 schema; the receipt is read.
 TEST_F(MembrosCNaPrefeitura, ProdataSendsAValidSignedBatch) {
   const MembroC& m = MembroCDe("Prodata");
-  Preparar(m);
-  LigarEsquemaC(nfse, pasta.path(), "abrasf-2.01", "nfse v2 01.xsd", "nfse.xsd");
-  const std::string ns = kNsAbrasf2;
-  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "Recepcionar", respostas.Recibo("8", "PD-8"), [](OperacaoDaCidade& op) {
-    op.assinada = true;
-    op.esquema = kEsquemasC / "abrasf-2.01" / "nfse v2 01.xsd";
-  });
+  OferecerLoteAssinado(m, "abrasf-2.01", "nfse v2 01.xsd", "8", "PD-8");
   NovaNota("42");
   nfse.Emitir("8", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
@@ -937,14 +937,7 @@ TEST_F(MembrosCNaPrefeitura, ProdataSendsAValidSignedBatch) {
 // every signature verifies on the bytes received.
 TEST_F(MembrosCNaPrefeitura, PRODAUBSignsWithItsOwnIds) {
   const MembroC& m = MembroCDe("PRODAUB");
-  Preparar(m);
-  LigarEsquemaC(nfse, pasta.path(), "abrasf-2.04", "nfse_v2-04.xsd", "nfse.xsd");
-  const std::string ns = kNsAbrasf2;
-  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "Recepcionar", respostas.Recibo("7", "PB-7"), [](OperacaoDaCidade& op) {
-    op.assinada = true;
-    op.esquema = kEsquemasC / "abrasf-2.04" / "nfse_v2-04.xsd";
-  });
+  OferecerLoteAssinado(m, "abrasf-2.04", "nfse_v2-04.xsd", "7", "PB-7");
   TNFSe& n = NovaNota("58");
   n.IdentificacaoRps.Serie = "2";
   n.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
@@ -1285,14 +1278,7 @@ TEST_F(MembrosCNaPrefeitura, SisPMJPWritesTheIssValueByRegime) {
 // A signed batch of a Simples Nacional micro enterprise goes valid against SisPMJP's schema.
 TEST_F(MembrosCNaPrefeitura, SisPMJPSendsAValidSignedBatch) {
   const MembroC& m = MembroCDe("SisPMJP");
-  Preparar(m);
-  LigarEsquemaC(nfse, pasta.path(), "SisPMJP", "nfse v2 02.xsd", "nfse.xsd");
-  const std::string ns = kNsAbrasf2;
-  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "Recepcionar", respostas.Recibo("9", "SP-9"), [](OperacaoDaCidade& op) {
-    op.assinada = true;
-    op.esquema = kEsquemasC / "SisPMJP" / "nfse v2 02.xsd";
-  });
+  OferecerLoteAssinado(m, "SisPMJP", "nfse v2 02.xsd", "9", "SP-9");
   TNFSe& n = NovaNota("42");
   n.OptanteSimplesNacional = TnfseSimNao::snSim;
   n.RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retMicroempresarioEmpresaPP;
@@ -1470,14 +1456,7 @@ TEST_F(MembrosCNaPrefeitura, SinteseTakesTheActionBaseOfTheTable) {
 // without a country, rates with two decimals, the provider group in the batch.
 TEST_F(MembrosCNaPrefeitura, SinteseSendsAValidSignedBatch) {
   const MembroC& m = MembroCDe("Sintese");
-  Preparar(m);
-  LigarEsquemaC(nfse, pasta.path(), "abrasf-2.04", "nfse_v2-04.xsd", "nfse.xsd");
-  const std::string ns = kNsAbrasf2;
-  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "Recepcionar", respostas.Recibo("3", "SI-3"), [](OperacaoDaCidade& op) {
-    op.assinada = true;
-    op.esquema = kEsquemasC / "abrasf-2.04" / "nfse_v2-04.xsd";
-  });
+  OferecerLoteAssinado(m, "abrasf-2.04", "nfse_v2-04.xsd", "3", "SI-3");
   NovaNota("42");
   nfse.Emitir("3", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});

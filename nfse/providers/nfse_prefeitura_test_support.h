@@ -587,6 +587,26 @@ inline OperacaoDaCidade OperacaoAbrasf2DaCidade(const OperacaoAbrasf2& o, const 
   return op;
 }
 
+// The operation as a city of the "def:" form reads it (Sudoeste, ModernizacaoPublica):
+// "def:<Operation>" declared on the envelope in the service namespace ANameSpace, the header in
+// "Nfsecabecmsg", the message escaped in "Nfsedadosmsg", the answer escaped in "<Operation>Return".
+inline OperacaoDaCidade OperacaoDefDaCidade(const OperacaoAbrasf2& o, const std::string& caminho,
+                                            const std::string& ANameSpace, const fs::path& esquema, bool assinada) {
+  OperacaoDaCidade op;
+  op.caminho = caminho;
+  op.elemento = std::string("def:") + o.operacao;
+  op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
+  op.nameSpace = ANameSpace;
+  op.filhoCabecalho = "Nfsecabecmsg";
+  op.carregador = {"Nfsedadosmsg", Embalagem::Escapado, ""};
+  op.esquema = esquema;
+  op.assinada = assinada;
+  op.elementoResposta = std::string("def:") + o.operacao + "Response";
+  op.declaracaoResposta = "xmlns:def=\"" + ANameSpace + "\"";
+  op.elementoResultado = std::string(o.operacao) + "Return";
+  return op;
+}
+
 // The answers of a city of the layout, made from its namespaces: the answer element's own
 // (`nsDaResposta` of its name) and the types'.
 struct RespostasAbrasf2 {

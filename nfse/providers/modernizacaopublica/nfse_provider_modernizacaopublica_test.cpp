@@ -54,20 +54,8 @@ struct CidadeModernizacaoPublica {
   // The city serving the operation as ModernizacaoPublica's service reads it: the signed message
   // checked against the city's schema, the answers escaped in "<Operation>Return".
   void Oferecer(const std::string& chave, std::vector<PrefeituraDeTeste::Resposta> lista) {
-    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
-    OperacaoDaCidade op;
-    op.caminho = Caminho(chave);
-    op.elemento = std::string("def:") + o.operacao;
-    op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kNsServico;
-    op.filhoCabecalho = "Nfsecabecmsg";
-    op.carregador = {"Nfsedadosmsg", Embalagem::Escapado, ""};
-    op.esquema = kEsquema;
-    op.assinada = true;
-    op.elementoResposta = std::string("def:") + o.operacao + "Response";
-    op.declaracaoResposta = "xmlns:def=\"" + kNsServico + "\"";
-    op.elementoResultado = std::string(o.operacao) + "Return";
-    cidade.Oferecer(op, std::move(lista), Carga::Escapada);
+    cidade.Oferecer(OperacaoDefDaCidade(OperacaoAbrasf2DaChave(chave), Caminho(chave), kNsServico, kEsquema, true),
+                    std::move(lista), Carga::Escapada);
   }
   TNFSe& NovaNota(const std::string& rps) {
     TNFSe& n = nfse.NotasFiscais().New()->NFSe();

@@ -51,19 +51,8 @@ struct CidadeSudoeste {
   // `esquema` (none: not checked), the answers escaped in "<Operation>Return".
   void Oferecer(const std::string& chave, std::vector<PrefeituraDeTeste::Resposta> lista,
                 const fs::path& esquema = {}) {
-    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
-    OperacaoDaCidade op;
-    op.caminho = Caminho(chave);
-    op.elemento = std::string("def:") + o.operacao;
-    op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kNsServico;
-    op.filhoCabecalho = "Nfsecabecmsg";
-    op.carregador = {"Nfsedadosmsg", Embalagem::Escapado, ""};
-    op.esquema = esquema;
-    op.elementoResposta = std::string("def:") + o.operacao + "Response";
-    op.declaracaoResposta = "xmlns:def=\"" + kNsServico + "\"";
-    op.elementoResultado = std::string(o.operacao) + "Return";
-    cidade.Oferecer(op, std::move(lista), Carga::Escapada);
+    cidade.Oferecer(OperacaoDefDaCidade(OperacaoAbrasf2DaChave(chave), Caminho(chave), kNsServico, esquema, false),
+                    std::move(lista), Carga::Escapada);
   }
   TNFSe& NovaNota(const std::string& rps) {
     TNFSe& n = nfse.NotasFiscais().New()->NFSe();

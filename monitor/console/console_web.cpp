@@ -355,8 +355,10 @@ std::string CarregarSegredoConsole(const std::string& arquivo) {
   const std::string segredo = SegredoAleatorio();
   const int novo = open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
   if (novo < 0) throw std::runtime_error("Não foi possível criar " + arquivo + ": " + std::strerror(errno));
+  // Not flushed: a code lost or cut short by a power cut is not trusted at the next start, which
+  // makes a new one (as for a deleted file).
   const std::string linha = segredo + "\n";
-  const bool gravado = write(novo, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size()) && fsync(novo) == 0;
+  const bool gravado = write(novo, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size());
   close(novo);
   if (!gravado) throw std::runtime_error("Não foi possível gravar " + arquivo);
   return segredo;
@@ -372,10 +374,25 @@ TConsoleWeb::~TConsoleWeb() { Parar(); }
 int TConsoleWeb::Iniciar(int porta) {
   FToken = GerarSegredo();
   FSegredo = CarregarSegredoConsole(PastaDoPrograma() + kArquivoSegredoConsole);
-  return FServidor.Start(porta);
+  // The port is held from now on; the server's threads start with its first client, heard by
+  // the main loop, so an idle monitor whose page nobody opens runs none of them.
+  const int aberta = FServidor.Bind(porta);
+  FEscuta = FServidor.ListeningSocket();
+  FLoop.WatchReadable(FEscuta, [this] {
+    FLoop.Unwatch(FEscuta);
+    FEscuta = -1;
+    FServidor.Serve();
+  });
+  return aberta;
 }
 
-void TConsoleWeb::Parar() { FServidor.Stop(); }
+void TConsoleWeb::Parar() {
+  if (FEscuta >= 0) {
+    FLoop.Unwatch(FEscuta);
+    FEscuta = -1;
+  }
+  FServidor.Stop();
+}
 
 template <class F>
 auto TConsoleWeb::NoLaco(F&& f) {

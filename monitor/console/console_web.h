@@ -105,6 +105,8 @@ class TConsoleWeb {
   TfrmOrvoNfeMonitor& FMonitor;
   TEventLoop& FLoop;
   orvo::web::WebServer FServidor;
+  // The listening socket the main loop watches until the first client comes; -1 once served.
+  int FEscuta = -1;
   std::string FToken;
   std::string FSegredo;
   mutable std::mutex FMutex;  // guards FSessoes and FPdfs

@@ -54,9 +54,9 @@ void BM_PainelServido(benchmark::State& state) {
     if (!res || res->status != 200) state.SkipWithError("panel not served");
     benchmark::DoNotOptimize(res->body.size());
   }
-  console.Parar();
   loop.Terminate();
   laco.join();
+  console.Parar();
   fs::remove_all(dir);
 }
 BENCHMARK(BM_PainelServido)->DenseRange(0, 7)->Unit(benchmark::kMillisecond);

@@ -70,10 +70,11 @@ class ConsoleFixture : public ::testing::Test {
     cookie = r.cookie.substr(0, r.cookie.find(';'));
   }
   void TearDown() override { Parar(); }
+  // As the program ends: the main loop first, then the console.
   void Parar() {
-    console.Parar();
     loop.Terminate();
     if (laco.joinable()) laco.join();
+    console.Parar();
   }
 
   static std::string Token(const std::string& pagina) {

@@ -214,6 +214,13 @@ TConexaoDB& TfrmOrvoNfeMonitor::AbrirBD() {
 
 void TfrmOrvoNfeMonitor::AtivarBD() { AbrirBD(); }
 
+bool TfrmOrvoNfeMonitor::BancoPresente() {
+  // A folder or a link where the database belongs counts as present: opening it says why it
+  // cannot serve.
+  struct stat st {};
+  return lstat((PastaDoPrograma() + std::string(kArquivoBD)).c_str(), &st) == 0 || errno != ENOENT;
+}
+
 bool TfrmOrvoNfeMonitor::tContingenciaAtivo() const { return FContingenciaAtivo; }
 
 void TfrmOrvoNfeMonitor::ArmarContingencia() {
@@ -227,6 +234,8 @@ void TfrmOrvoNfeMonitor::PararContingencia() {
 }
 
 void TfrmOrvoNfeMonitor::HabilitarContingencia() {
+  // No database yet: nothing was ever queued, and none is made just to find that out.
+  if (!ConexaoDB.Conectado() && !BancoPresente()) return;
   const auto pendentes = AbrirBD().Consultar("SELECT 1 FROM NFE_CONTINGENCIA WHERE ENVIADA = ? LIMIT 1", {"N"});
   // Armed again also when a later retry was waiting: the next look is a second from now.
   if (!pendentes.empty()) ArmarContingencia();

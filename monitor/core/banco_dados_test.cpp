@@ -24,11 +24,17 @@ using orvo::testing::ReadFileBytes;
 using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
 
-TEST_F(BancoFixture, FirstStartCreatesTheDatabaseAndLaterStartsChangeNothing) {
+// A new program folder has nothing queued: the start makes no database (and writes nothing to
+// disk for one); the first command that needs it makes the folder, the file and the tables.
+TEST_F(BancoFixture, FirstNeedCreatesTheDatabaseAndLaterStartsChangeNothing) {
   ASSERT_FALSE(fs::exists(dir / "DB"));
   {
     TfrmOrvoNfeMonitor monitor{loop};
     Iniciar(monitor);
+    EXPECT_FALSE(monitor.ConexaoDB.Conectado());
+    EXPECT_FALSE(fs::exists(dir / "DB"));
+    EXPECT_FALSE(monitor.tContingenciaAtivo());
+    monitor.AbrirBD();
     ASSERT_TRUE(monitor.ConexaoDB.Conectado());
     // Every change reaches the disk before its statement returns (2 = FULL).
     EXPECT_EQ(orvo::rtl::VarToStr(monitor.ConexaoDB.Consultar("PRAGMA synchronous")[0][0]), "2");
@@ -62,6 +68,8 @@ TEST_F(BancoFixture, FirstStartCreatesTheDatabaseAndLaterStartsChangeNothing) {
   {
     TfrmOrvoNfeMonitor monitor{loop};
     Iniciar(monitor);
+    // A database there is opened by the start, which looks at its contingency queue.
+    EXPECT_TRUE(monitor.ConexaoDB.Conectado());
   }
   EXPECT_EQ(Sql(".dump"), antes);
 }

@@ -64,11 +64,13 @@ void TfrmOrvoNfeMonitor::FormCreate() {
   // The events of the SAT, TEF and fiscal-printer components present reach the window's
   // handlers (the program builds none of those components yet).
   LigarEventosDosComponentes();
-  // The local database first; a database that cannot be opened does not keep the monitor
-  // from starting. The console says why now (the command log has no place yet); the
-  // start-up's look at the contingency queue raises it again once the log is known.
+  // The local database first, when there is one; a database that cannot be opened does not
+  // keep the monitor from starting. The console says why now (the command log has no place
+  // yet); the start-up's look at the contingency queue raises it again once the log is known.
+  // A program folder without a database has nothing queued: its database is made by the first
+  // command that records a document, so a start writes nothing to disk for it.
   try {
-    AtivarBD();
+    if (BancoPresente()) AtivarBD();
   } catch (const std::exception& e) {
     AdicionarAoPainel(e.what());
   }

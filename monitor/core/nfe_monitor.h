@@ -188,6 +188,9 @@ class TfrmOrvoNfeMonitor {
   // ---- Local database and contingency resend ----------------------------------------------
   // Opens "DB/Vestrel.db" under the program folder (AbrirBD); the connection stays open.
   void AtivarBD();
+  // Whether anything stands under the database's name (its file, or whatever is in its way):
+  // without it nothing is queued, and the database is made by the first command that needs it.
+  static bool BancoPresente();
   // The open connection: opens the file when the connection is closed, creating the folder,
   // the file and the tables `nfe_contingencia`, `nfe` and `log` when missing.
   TConexaoDB& AbrirBD();

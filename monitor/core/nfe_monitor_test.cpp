@@ -87,7 +87,7 @@ TEST_F(MonitorFixture, SuffixedCommandFileIsAnsweredUnderItsOwnNameAndLogged) {
   ASSERT_EQ(recebidos, std::vector<std::string>{"NFE|fazeralgo|Ação 1"});
   // The answer is in the system's ANSI code page, followed by CR LF.
   EXPECT_EQ(Ler("SAINFE_99.TXT"), "OK: feito A\xE7\xE3o 1\r\n");
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "SAINFE_99.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_99.TXT", "Vestrel_DFe.ini"}));
   EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - nfe.FazerAlgo(\"A\xE7\xE3o 1\")\r\nOK: feito A\xE7\xE3o 1\r\n");
   EXPECT_TRUE(monitor.Timer1Ativo());
 }
@@ -169,7 +169,7 @@ TEST_F(MonitorFixture, EmptyBlankOrNulCommandFileIsAnsweredWithAnError) {
     EXPECT_EQ(Ler("SAINFE_2.TXT"), "ERRO: Arquivo de comando vazio (ENTNFE_2.TXT)\r\n") << conteudo.size();
     EXPECT_EQ(Ler("LOG.TXT"), "05/03/2024 14:07:09 - \r\nERRO: Arquivo de comando vazio (ENTNFE_2.TXT)\r\n");
     fs::remove(dir / "SAINFE_2.TXT");
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -183,8 +183,8 @@ TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {
   });
   WriteFileBytes(dir / "ENTNFE_1.TXT", "NFE.Fazer");
   monitor.DoOrvoTimer();
-  EXPECT_EQ(durante, (std::vector<std::string>{"DB", "ENTNFE_1.TXT.processando", "Vestrel_DFe.ini"}));
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "SAINFE_1.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(durante, (std::vector<std::string>{"ENTNFE_1.TXT.processando", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE_1.TXT", "Vestrel_DFe.ini"}));
 }
 
 TEST_F(MonitorFixture, UnreadAnswerStaysAheadOfTheNewOne) {
@@ -259,7 +259,7 @@ TEST_F(MonitorFixture, CommandOfAProcessKilledMidwayIsAnsweredAtTheNextStart) {
   EXPECT_TRUE(recebidos.empty());
   EXPECT_EQ(Ler("SAINFE.TXT"), "Erro: Timeout\r\n");
   EXPECT_NE(Ler("LOG.TXT").find(" - NFE.CriarEnviarNFe(\"[infNFe]\")\r\nErro: Timeout\r\n"), std::string::npos);
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
 }
 
 TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterWaitsForTheNextTick) {
@@ -340,7 +340,7 @@ TEST_F(MonitorFixture, LoopAnswersAndEndsOnEncerrarMonitor) {
   WriteFileBytes(dir / "ENTNFE.TXT", "NFE.EncerrarMonitor");
   loop.Run();  // returns once the command has its answer
   EXPECT_EQ(Ler("SAINFE.TXT"), "OK: \r\n");
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
 }
 
 TEST_F(MonitorFixture, TermSignalDuringASlowCommandStillWritesItsAnswer) {
@@ -409,7 +409,7 @@ TEST_F(MonitorNFeFixture, LoopAnswersAndEndsOnEncerrarMonitor) {
   WriteFileBytes(dir / "ENTNFE.TXT", "NFE.EncerrarMonitor");
   loop.Run();  // returns once the command has its answer
   EXPECT_EQ(Ler("SAINFE.TXT"), "OK: \r\n");
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "SAINFE.TXT", "Vestrel_DFe.ini"}));
 }
 
 // ---- TCP command server ---------------------------------------------------------------
@@ -525,7 +525,7 @@ TEST_F(MonitorTcpFixture, CommandsOverTcpAreAnsweredOnTheConnectionAndLogged) {
            "\r\n";
   }
   EXPECT_EQ(Ler("LOG.TXT"), log);
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
   EXPECT_TRUE(Eventualmente([&] { return PainelContem(kAlerta); })) << monitor.mResp.Text();
   // The ended connection is forgotten: a later answer goes only to the pane and the log.
   EXPECT_EQ(monitor.Conexao, nullptr);
@@ -670,7 +670,7 @@ TEST_F(MonitorFixture, SaveIsPrivateAndKeepsOtherSections) {
   EXPECT_NE(gravado.find("[DANFE]\r\nMargem=0,8\r\n"), std::string::npos) << gravado;
   EXPECT_NE(gravado.find("Caminho=/etc/orvo/cert.pfx\r\n"), std::string::npos) << gravado;
   EXPECT_EQ(gravado.find("segredo"), std::string::npos) << gravado;
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
 }
 
 // A conversion error ends the read where it happens: the intake is set up, the sections

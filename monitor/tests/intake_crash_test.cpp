@@ -180,7 +180,7 @@ TEST_F(PastaDoMonitor, KilledAtEachStepOfACommandTheCallerGetsOneAnswer) {
       EXPECT_EQ(Tomar(resposta), c.resposta);
       const std::string log = Ler("LOG.TXT");
       EXPECT_EQ(Ocorrencias(log, " - NFE.Ativo\r\n" + std::string(c.resposta)), 1u) << log;
-      EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+      EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
     }
   }
 }
@@ -262,7 +262,7 @@ TEST_F(PastaDoMonitor, LeftoverCommandKilledWhileAnsweredAtStartUpIsAnsweredOnce
     EXPECT_EQ(Tomar("SAINFE.TXT"), "Erro: Timeout\r\n");
     EXPECT_EQ(Ocorrencias(Ler("LOG.TXT"), " - NFE.CriarEnviarNFe(\"[infNFe]\")\r\nErro: Timeout\r\n"), 1u)
         << Ler("LOG.TXT");
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -294,7 +294,7 @@ TEST_F(PastaDoMonitor, AnswerTakenBeforeTheRestartIsNotFollowedByATimeout) {
     ASSERT_TRUE(Esperar(resposta));
     Parar();
     EXPECT_EQ(Tomar(resposta), c.segunda);
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -315,7 +315,7 @@ TEST_F(PastaDoMonitor, UnreadAnswerSurvivesAKillWhileTheNextIsJoinedBehindIt) {
     ASSERT_TRUE(Pronto());
     Parar();
     EXPECT_EQ(Tomar("SAINFE_1.TXT"), "OK: Ativo\r\nOK: 0.9.03.2\r\n");
-    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+    EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
   }
 }
 
@@ -338,7 +338,7 @@ TEST_F(PastaDoMonitor, HeldCommandAndNewCommandFileAtStartUpAreBothAnswered) {
   EXPECT_NE(primeiro, std::string::npos) << log;
   EXPECT_NE(segundo, std::string::npos) << log;
   EXPECT_LT(primeiro, segundo) << log;
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "LOG.TXT", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"LOG.TXT", "Vestrel_DFe.ini"}));
 }
 
 // An answer not taken when the monitor was killed waits for its caller after the restart, in
@@ -372,7 +372,7 @@ TEST_F(PastaDoMonitor, OrphanedTemporaryAnswerFilesAreRemovedAtStartUp) {
   Iniciar();
   ASSERT_TRUE(Pronto());
   Parar();
-  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"DB", "Vestrel_DFe.ini"}));
+  EXPECT_EQ(Arquivos(), (std::vector<std::string>{"Vestrel_DFe.ini"}));
 }
 
 // Three terminals send commands one after another while the monitor is killed at random

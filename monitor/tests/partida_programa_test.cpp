@@ -9,11 +9,18 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <algorithm>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <thread>
+#include <vector>
 
+#include <httplib.h>
+
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/monitor_program.h"
+#include "tests/support/test_support.h"
 
 namespace {
 
@@ -90,15 +97,41 @@ TEST(PartidaDoPrograma, AStopRequestEndsTheStartWhereverItIs) {
 
 namespace {
 
-// Threads of an idle monitor just started with its console listening: the console's workers
-// start with the first request, so an idle monitor runs only its own few threads.
-TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleWorkers) {
+// The names of the program's threads ("/proc/<pid>/task/<tid>/comm").
+std::vector<std::string> NomesDasThreads(pid_t pid) {
+  std::vector<std::string> nomes;
+  for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
+    nomes.push_back(orvo::rtl::Trim(orvo::testing::ReadFileBytes(t.path() / "comm")));
+  return nomes;
+}
+
+bool ThreadDoConsole(const std::string& nome) { return nome.starts_with("web-"); }
+
+// Threads of an idle monitor just started with its console listening: the main loop, the
+// thread that hands other threads' calls to it and the TCP command server's listener, asleep
+// while the server is off. The console's server starts with its first client (and runs on
+// after it), so an idle monitor whose page nobody opens runs none of its threads.
+TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
   orvo::testing::MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  ASSERT_NE(monitor.Output().find("Console: http://127.0.0.1:"), std::string::npos) << monitor.Output();
-  int threads = 0;
-  for ([[maybe_unused]] const auto& t : fs::directory_iterator("/proc/" + std::to_string(monitor.Pid()) + "/task")) ++threads;
-  EXPECT_LE(threads, 4) << monitor.Output();
+  std::smatch m;
+  const std::string saida = monitor.Output();
+  ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/ "))) << saida;
+  const std::vector<std::string> ociosas = NomesDasThreads(monitor.Pid());
+  std::string lista;
+  for (const std::string& n : ociosas) lista += " " + n;
+  EXPECT_EQ(ociosas.size(), 3u) << lista;
+  EXPECT_EQ(std::count_if(ociosas.begin(), ociosas.end(), ThreadDoConsole), 0) << lista;
+
+  httplib::Client cliente("127.0.0.1", std::stoi(m[1].str()));
+  const auto pagina = cliente.Get("/");
+  ASSERT_TRUE(pagina) << "the console did not answer its first client";
+  // The sign-in page, which asks for the access code.
+  EXPECT_EQ(pagina->status, 401);
+  EXPECT_NE(pagina->body.find("name=\"segredo\""), std::string::npos) << pagina->body;
+  const std::vector<std::string> servindo = NomesDasThreads(monitor.Pid());
+  EXPECT_EQ(std::count(servindo.begin(), servindo.end(), "web-leitura"), 1);
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
 }
 
 }  // namespace

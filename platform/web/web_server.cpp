@@ -9,6 +9,7 @@
 #include <netinet/in.h>
 #include <netinet/tcp.h>
 #include <poll.h>
+#include <pthread.h>
 #include <pwd.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -459,7 +460,10 @@ struct WebServer::Impl {
             // The workers are started as requests come, one more whenever every one is busy:
             // a console nobody opens costs no thread but this one.
             if (busy > workers.size() && workers.size() < static_cast<size_t>(kWorkers))
-              workers.emplace_back([this] { Work(); });
+              workers.emplace_back([this] {
+                pthread_setname_np(pthread_self(), "web-trabalho");
+                Work();
+              });
             ready.notify_one();
             continue;
           }
@@ -620,6 +624,25 @@ void WebServer::Handle(std::string method, std::string path, WebHandler handler)
 std::string WebServer::Address() const { return "http://" + std::string(kLoopback) + ":" + std::to_string(FPort) + "/"; }
 
 int WebServer::Start(int port) {
+  Bind(port);
+  Serve();
+  return FPort;
+}
+
+int WebServer::ListeningSocket() const { return FImpl->listener; }
+
+bool WebServer::Serving() const { return FImpl->reader.joinable(); }
+
+void WebServer::Serve() {
+  Impl& impl = *FImpl;
+  if (impl.listener < 0 || impl.reader.joinable()) return;
+  impl.reader = std::thread([&impl] {
+    pthread_setname_np(pthread_self(), "web-leitura");
+    impl.Read();
+  });
+}
+
+int WebServer::Bind(int port) {
   Stop();
   Impl& impl = *FImpl;
   // The port is this server's alone: no other socket may share it (no SO_REUSEPORT), so a
@@ -649,15 +672,14 @@ int WebServer::Start(int port) {
   impl.listener = fd;
   impl.port = FPort = ntohs(addr.sin_port);
   impl.stopping = false;
-  impl.reader = std::thread([&impl] { impl.Read(); });
   return FPort;
 }
 
 void WebServer::Stop() {
   Impl& impl = *FImpl;
-  if (!impl.reader.joinable()) return;
+  if (impl.listener < 0) return;
   (void)!write(impl.wake[1], "x", 1);
-  impl.reader.join();
+  if (impl.reader.joinable()) impl.reader.join();
   {
     std::lock_guard lock(impl.mutex);
     impl.stopping = true;

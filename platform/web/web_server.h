@@ -83,7 +83,17 @@ class WebServer {
   // Returns the port; raises std::runtime_error when the port cannot be bound (taken by
   // another program: which one, when the system says).
   int Start(int port);
-  // Stops serving and waits for the requests in progress.
+  // Binds as Start does and holds the port, but runs no thread of its own until Serve: the
+  // system keeps the clients that connect meanwhile. ListeningSocket becomes readable with the
+  // first of them, so whoever watches it calls Serve then, and a page nobody opens costs no
+  // thread.
+  int Bind(int port);
+  int ListeningSocket() const;
+  // Starts serving on the bound port (nothing when not bound or already serving).
+  void Serve();
+  // Whether the server's threads run.
+  bool Serving() const;
+  // Stops serving and waits for the requests in progress; the port is let go.
   void Stop();
   int Port() const { return FPort; }
   // "http://127.0.0.1:<port>/"

@@ -3,9 +3,12 @@
 // there. It runs until the command "encerrarmonitor", SIGTERM or SIGINT; a command in hand
 // is finished and answered first.
 #include <fcntl.h>
+#include <poll.h>
 #include <pthread.h>
 #include <signal.h>
+#include <sys/eventfd.h>
 #include <sys/resource.h>
+#include <sys/signalfd.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -59,13 +62,18 @@ namespace {
 // blocked in every thread.
 class TGuardaDaPartida {
  public:
-  TGuardaDaPartida() : FVigia([this] { Vigiar(); }) {}
-  ~TGuardaDaPartida() { Concluir(); }
+  TGuardaDaPartida() : FAcordar(eventfd(0, EFD_CLOEXEC)), FVigia([this] { Vigiar(); }) {}
+  ~TGuardaDaPartida() {
+    Concluir();
+    if (FAcordar >= 0) close(FAcordar);
+  }
   TGuardaDaPartida(const TGuardaDaPartida&) = delete;
   TGuardaDaPartida& operator=(const TGuardaDaPartida&) = delete;
-  // The start is over: a stop request waits for the event loop.
+  // The start is over: a stop request waits for the event loop. The guard hears it at once.
   void Concluir() {
     FConcluida = true;
+    const uint64_t um = 1;
+    if (FAcordar >= 0) (void)!write(FAcordar, &um, sizeof um);
     if (FVigia.joinable()) FVigia.join();
   }
 
@@ -75,12 +83,28 @@ class TGuardaDaPartida {
     sigemptyset(&sinais);
     sigaddset(&sinais, SIGTERM);
     sigaddset(&sinais, SIGINT);
-    const timespec intervalo{0, 50'000'000};
+    const int ouvido = signalfd(-1, &sinais, SFD_CLOEXEC);
+    if (ouvido < 0 || FAcordar < 0) {
+      // Without its descriptors the guard stands aside: the event loop hears the request.
+      if (ouvido >= 0) close(ouvido);
+      return;
+    }
+    // Waits for a stop request or the end of the start, whichever comes first; `ms` < 0: no limit.
+    auto esperar = [&](int ms) {
+      pollfd fds[2] = {{ouvido, POLLIN, 0}, {FAcordar, POLLIN, 0}};
+      return poll(fds, 2, ms) > 0 && fds[0].revents != 0 && fds[1].revents == 0;
+    };
     while (!FConcluida) {
-      const int sinal = sigtimedwait(&sinais, nullptr, &intervalo);
-      if (sinal <= 0) continue;
+      if (!esperar(-1)) continue;
+      signalfd_siginfo info{};
+      if (read(ouvido, &info, sizeof info) != static_cast<ssize_t>(sizeof info)) continue;
+      const int sinal = static_cast<int>(info.ssi_signo);
       const auto limite = std::chrono::steady_clock::now() + kTempoDeGraca;
-      while (!FConcluida && std::chrono::steady_clock::now() < limite) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+      while (!FConcluida && std::chrono::steady_clock::now() < limite) {
+        pollfd fim{FAcordar, POLLIN, 0};
+        poll(&fim, 1, 20);
+      }
+      close(ouvido);
       if (FConcluida) {
         // Pending again, for the event loop.
         kill(getpid(), sinal);
@@ -93,9 +117,12 @@ class TGuardaDaPartida {
       raise(sinal);
       _exit(128 + sinal);
     }
+    close(ouvido);
   }
   static constexpr std::chrono::seconds kTempoDeGraca{10};
   std::atomic<bool> FConcluida{false};
+  // Written when the start is over, so that the guard ends at once.
+  const int FAcordar;
   std::thread FVigia;
 };
 

@@ -20,7 +20,6 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
-#include <future>
 #include <iostream>
 #include <memory>
 #include <stdexcept>
@@ -184,13 +183,6 @@ int main(int argc, char** argv) {
     // (platform/report/print_record.h).
     const std::unique_ptr<orvo::report::PrintRecord> registro_impressao = orvo::report::PrintRecordFromEnvironment();
 
-    // The installed printers are asked of the print service while the window is being made:
-    // opening the service's library and asking it take longer than the rest of the start-up.
-    // The window's creation takes this answer; a later listing asks again. (The thread starts
-    // after the termination signals are blocked, as every thread of the program: a stop
-    // request reaches the event loop, never this thread.)
-    std::future<std::vector<std::string>> filas_da_partida;
-    if (!registro_impressao) filas_da_partida = std::async(std::launch::async, orvo::report::ListPrinterQueues);
     TEventLoop loop;
     loop.HandleTerminationSignals();
     TfrmOrvoNfeMonitor monitor(loop);
@@ -204,10 +196,8 @@ int main(int argc, char** argv) {
     orvo::dfe::DefinirChaveCryptINIPadrao(monitor.Controles.ChaveEmbaralhamento);
     loop.OnException = [&monitor](const std::exception& e) { monitor.TratarExcecao(e); };
     monitor.OnPainel = [](const std::string& linha) { std::cout << linha << std::endl; };
-    // The printer choices offer the queues of the print service.
-    monitor.ListarImpressoras = [&filas_da_partida] {
-      return filas_da_partida.valid() ? filas_da_partida.get() : orvo::report::ListPrinterQueues();
-    };
+    // The printer choices offer the queues of the print service, asked when first needed.
+    monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
     // The window's fiscal printer, with its port map ("[ECF] MapaPortas"); its port choice
     // offers the serial ports that open, up to "COM64", and the USB serial adapters, looked for
     // once, as the window is created.
@@ -272,8 +262,18 @@ int main(int argc, char** argv) {
     } catch (const std::exception& e) {
       std::cerr << "Console desligado: " << e.what() << std::endl;
     }
-    guarda.Concluir();
+    // The start is over once the first tick of the command timer has read the settings (and
+    // asked the print service for the printers they name): the guard ends right after it.
+    TEventLoop::TimerId fim_da_partida = 0;
+    fim_da_partida = loop.AddTimer([&] {
+      if (monitor.Inicio)
+        loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(1));
+      else
+        guarda.Concluir();
+    });
+    loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(0));
     loop.Run();
+    guarda.Concluir();
     console.Parar();
     // A mail still being sent (the monthly archive's) ends before the components it reports
     // to are freed; a server that does not answer holds the exit for a minute at most.

@@ -162,7 +162,7 @@ void Executar(const TMetodo& m, const monitor::TOrvoNFeCTeCmd& cmd, const TDoOrv
     modelo->Prepare().SavePdf(form->RLPDFFilter1.FileName, info);
     return;
   }
-  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor.ImpressorasInstaladas);
+  SelecionarImpressora(monitor.Controles.cbxImpressora, monitor.ImpressorasInstaladas());
   if (m.acao == TAcao::Visualizar) {
     report::SavePreview(modelo->Prepare(), info, std::string(m.metodo));
     return;

@@ -73,7 +73,12 @@ double MargemOuPadrao(const std::string& campo, double padrao) {
 }  // namespace
 
 void TfrmOrvoNfeMonitor::PreencherImpressoras() {
-  ImpressorasInstaladas = ListarImpressoras ? ListarImpressoras() : std::vector<std::string>();
+  FImpressorasInstaladas = ListarImpressoras ? ListarImpressoras() : std::vector<std::string>();
+}
+
+const std::vector<std::string>& TfrmOrvoNfeMonitor::ImpressorasInstaladas() {
+  if (!FImpressorasInstaladas) PreencherImpressoras();
+  return *FImpressorasInstaladas;
 }
 
 void TfrmOrvoNfeMonitor::AplicarEtapa(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {

@@ -119,7 +119,15 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
 
   Controles.LerGeral(ini, PastaDoPrograma());
   AplicarEtapa(TEtapaConfiguracao::Geral, ini);
-  Controles.LerImpressoras(ini, ImpressorasInstaladas);
+  {
+    // The installed printers are asked only when the settings name a printer: a name that is
+    // not installed chooses none, and without a name there is nothing to look up.
+    static const std::vector<std::string> kNenhuma;
+    auto nomeada = [&ini](const char* chave) {
+      return ini.ValueExists("Geral", chave) && !orvo::rtl::Trim(ini.ReadString("Geral", chave, "")).empty();
+    };
+    Controles.LerImpressoras(ini, nomeada("Impressora") || nomeada("Impressora2") ? ImpressorasInstaladas() : kNenhuma);
+  }
   Controles.LerWebService(ini);
   AplicarEtapa(TEtapaConfiguracao::WebService, ini);
 

@@ -75,7 +75,6 @@ void TfrmOrvoNfeMonitor::FormCreate() {
     AdicionarAoPainel(e.what());
   }
   MigrarINI();
-  PreencherImpressoras();
   mResp.Clear();
   mCmd.Clear();
   Inicio = true;

@@ -278,10 +278,12 @@ class TfrmOrvoNfeMonitor {
   // the NF-e handler's registration); unset, a handler fills none.
   std::function<std::string(const std::string&)> PreencherCamposEmail;
   // The installed printers, the items of both printer choices: asked of the print service
-  // (ListarImpressoras) when the window is created. The serial ports found, the items of the
-  // fiscal printer's port choice.
+  // (ListarImpressoras) the first time they are needed (the settings name a printer, a store
+  // receipt is printed, the console shows a printer choice), so that a start without a printer
+  // to look up never loads the print service's library. PreencherImpressoras asks again now.
+  // The serial ports found, the items of the fiscal printer's port choice.
   std::function<std::vector<std::string>()> ListarImpressoras;
-  std::vector<std::string> ImpressorasInstaladas;
+  const std::vector<std::string>& ImpressorasInstaladas();
   std::vector<std::string> PortasSeriais;
   void PreencherImpressoras();
   // Configures the NFS-e component the settings choose (UsarPadraoNac) from the settings, its
@@ -327,6 +329,8 @@ class TfrmOrvoNfeMonitor {
   bool VigiarPasta = true;
 
  private:
+  // The installed printers once asked (ImpressorasInstaladas).
+  std::optional<std::vector<std::string>> FImpressorasInstaladas;
   // Runs one printer command of a card payment on the window's fiscal printer (activated first).
   int32_t ComandarImpressoraTEF(const std::string& operacao, const std::function<void(IECF&)>& comando);
   void AdicionarAoPainel(const std::string& linha);

@@ -146,8 +146,8 @@ class ServicoDeImpressaoLento {
   std::thread servidor_;
 };
 
-// The installed printers are asked of the print service on a thread of their own while the
-// monitor starts. A stop request (SIGTERM) that arrives while the print service is still
+// Settings that name a printer have the installed printers asked of the print service while
+// the monitor starts. A stop request (SIGTERM) that arrives while the print service is still
 // being asked ends the monitor as any stop does, once it has started: it never kills the
 // program outright. A start held up for longer than the grace time (the print service not
 // answering at all) is ended by the stop request itself: the program never has to be killed.
@@ -166,6 +166,7 @@ TEST(InicioPrograma, AStopWhileThePrintServiceIsAskedEndsTheMonitorCleanly) {
     // The real print service path (no print record), on the slow service.
     monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
     monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
+    monitor.Set("Geral", "Impressora", "Caixa1");
     ASSERT_TRUE(monitor.Launch());
     const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (cups.Conexoes() == 0 && std::chrono::steady_clock::now() < limite)
@@ -181,6 +182,21 @@ TEST(InicioPrograma, AStopWhileThePrintServiceIsAskedEndsTheMonitorCleanly) {
     }
     EXPECT_NE(monitor.Output().find(c.mensagem), std::string::npos) << monitor.Output();
   }
+}
+
+// Settings that name no printer leave the print service alone: the start neither asks it nor
+// loads its library, and the monitor answers at once.
+TEST(InicioPrograma, AStartWithoutAPrinterNamedNeverAsksThePrintService) {
+  MonitorProgram monitor;
+  const fs::path socket_path = monitor.RecordFolder().parent_path() / "cups.sock";
+  ServicoDeImpressaoLento cups(socket_path, std::chrono::seconds(60));
+  monitor.SetEnvironment("ORVO_IMPRESSAO_REGISTRO", "");
+  monitor.SetEnvironment("CUPS_SERVER", socket_path.string());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(cups.Conexoes(), 0);
+  const std::string mapas = orvo::testing::ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
+  EXPECT_EQ(mapas.find("libcups"), std::string::npos);
 }
 
 }  // namespace

@@ -630,8 +630,8 @@ TEST(ElementosDoPedido, PayloadFindsTheElementUnderAnyPrefix) {
 
 // ---- Disk flushes of one document ----------------------------------------------------------
 
-// The flushes to disk (fsync, fdatasync and their kin) of the program while one command runs,
-// seen by strace attached to every thread of the program for that command alone.
+// The flushes to disk (fsync, fdatasync and their kin) and the renames of the program while one
+// command runs, seen by strace attached to every thread of the program for that command alone.
 class FlushesDoPrograma {
  public:
   explicit FlushesDoPrograma(pid_t programa) {
@@ -644,7 +644,8 @@ class FlushesDoPrograma {
       const int fd = open(erros.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
       if (fd < 0) _exit(127);
       dup2(fd, 2);
-      execlp("strace", "strace", "-f", "-y", "-e", "trace=fsync,fdatasync,syncfs,sync_file_range,msync,sync",
+      execlp("strace", "strace", "-f", "-y", "-e",
+             "trace=fsync,fdatasync,syncfs,sync_file_range,msync,sync,rename,renameat,renameat2",
              "-o", saida.c_str(), "-p", pid.c_str(), static_cast<char*>(nullptr));
       _exit(127);
     }
@@ -671,16 +672,22 @@ class FlushesDoPrograma {
     }
     std::vector<std::string> linhas;
     const std::regex chamada("^\\d+ +((fsync|fdatasync|syncfs|sync_file_range|msync|sync)\\(.*)$");
+    const std::regex renomeacao("^\\d+ +((rename|renameat|renameat2)\\(.*)$");
     std::smatch m;
     std::istringstream texto(fs::exists(dir_ / "strace.txt") ? ReadFileBytes(dir_ / "strace.txt") : "");
-    for (std::string linha; std::getline(texto, linha);)
+    for (std::string linha; std::getline(texto, linha);) {
       if (std::regex_match(linha, m, chamada)) linhas.push_back(m.str(1));
+      if (std::regex_match(linha, m, renomeacao)) renomeacoes_.push_back(m.str(1));
+    }
     return linhas;
   }
+  // The renames seen until Parar, one line each, in order.
+  const std::vector<std::string>& Renomeacoes() const { return renomeacoes_; }
 
  private:
   TempDir dir_;
   pid_t strace_ = -1;
+  std::vector<std::string> renomeacoes_;
 };
 
 // One NFC-e created, sent and authorised (the second of the day, so the database, its log and
@@ -718,7 +725,8 @@ TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
 
 // A command that writes no document reaches the disk with its answer's two flushes: the
 // answer's file, then the program folder that holds the answer put in place (with the
-// command's answered mark). The first command of the run opens the log and the folders.
+// command's answered mark); and with three renames: the command file taken, the command marked
+// answered, the answer put in place. The first command of the run opens the log and the folders.
 TEST(FlushesDeComandoSemDocumento, TheStatusCommandFlushesTheAnswerAndItsFolderOnly) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -734,6 +742,13 @@ TEST(FlushesDeComandoSemDocumento, TheStatusCommandFlushesTheAnswerAndItsFolderO
   ASSERT_EQ(feitos.size(), 2u) << lista;
   EXPECT_NE(feitos[0].find("SAINFE.tmp>"), std::string::npos) << lista;
   EXPECT_NE(feitos[1].find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;
+  const std::vector<std::string>& renomeadas = flushes.Renomeacoes();
+  std::string renomes;
+  for (const std::string& r : renomeadas) renomes += "\n  " + r;
+  ASSERT_EQ(renomeadas.size(), 3u) << renomes;
+  EXPECT_NE(renomeadas[0].find("ENTNFE.TXT.processando\""), std::string::npos) << renomes;
+  EXPECT_NE(renomeadas[1].find("ENTNFE.TXT.respondido\""), std::string::npos) << renomes;
+  EXPECT_NE(renomeadas[2].find("SAINFE.TXT\""), std::string::npos) << renomes;
 }
 
 }  // namespace

@@ -168,11 +168,12 @@ class ProgramaEmPasta {
     const int s = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     sockaddr_in a{};
     a.sin_family = AF_INET;
-    a.sin_port = htons(static_cast<uint16_t>(std::stoi(m[1].str())));
+    const std::string porta = m[1].str();
+    a.sin_port = htons(static_cast<uint16_t>(std::stoi(porta)));
     inet_pton(AF_INET, "127.0.0.1", &a.sin_addr);
     std::string lido;
     if (connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0) {
-      const std::string pedido = "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\nConnection: close\r\n\r\n";
+      const std::string pedido = "GET / HTTP/1.1\r\nHost: 127.0.0.1:" + porta + "\r\nConnection: close\r\n\r\n";
       (void)!write(s, pedido.data(), pedido.size());
       char bloco[4096];
       for (ssize_t n; (n = read(s, bloco, sizeof bloco)) > 0;) lido.append(bloco, static_cast<size_t>(n));

@@ -5,6 +5,7 @@
 #include <httplib.h>
 #include <gtest/gtest.h>
 #include <netinet/in.h>
+#include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
 
@@ -129,6 +130,41 @@ TEST_F(WebServerTest, StopsAndStartsAgain) {
   auto res = cli2.Get("/");
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "raiz");
+}
+
+// A server bound but not yet serving holds its port and runs no thread: the client that
+// connects meanwhile waits in the system's queue, its socket becomes readable for whoever
+// watches it, and it is answered once the server serves. Stopping a server that never served
+// lets its port go.
+TEST_F(WebServerTest, ABoundServerAnswersTheClientThatCameBeforeItServed) {
+  server.Stop();
+  port = server.Bind(0);
+  ASSERT_GT(port, 0);
+  EXPECT_FALSE(server.Serving());
+  const int s = Conectar();
+  const std::string pedido = "GET / HTTP/1.1\r\n" + Host() + "Connection: close\r\n\r\n";
+  ASSERT_EQ(send(s, pedido.data(), pedido.size(), MSG_NOSIGNAL), static_cast<ssize_t>(pedido.size()));
+  pollfd escuta{server.ListeningSocket(), POLLIN, 0};
+  ASSERT_EQ(poll(&escuta, 1, 10000), 1);
+  server.Serve();
+  EXPECT_TRUE(server.Serving());
+  timeval limite{10, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+  std::string resposta;
+  char buf[4096];
+  for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
+  close(s);
+  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 200")) << resposta;
+  EXPECT_TRUE(resposta.ends_with("raiz")) << resposta;
+
+  server.Stop();
+  port = server.Bind(0);
+  server.Stop();
+  EXPECT_FALSE(server.Serving());
+  EXPECT_EQ(server.ListeningSocket(), -1);
+  httplib::Client cli("127.0.0.1", port);
+  cli.set_connection_timeout(1);
+  EXPECT_FALSE(cli.Get("/"));
 }
 
 // A body larger than the limit is refused while it arrives, whatever its transfer coding: the

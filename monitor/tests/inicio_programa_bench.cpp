@@ -35,6 +35,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -224,6 +225,32 @@ bool ProgramasPresentes(benchmark::State& state) {
   return true;
 }
 
+// False, with the benchmark ended on the first error of the programs, when one has one.
+bool SemErro(benchmark::State& state, std::initializer_list<const ProgramaEmPasta*> programas) {
+  for (const ProgramaEmPasta* cada : programas) {
+    if (!cada->Erro().empty()) {
+      state.SkipWithError(cada->Erro().c_str());
+      return false;
+    }
+  }
+  return true;
+}
+
+// The round's time of the program, and both medians with their ratio and its aim.
+void Registrar(benchmark::State& state, double programa_ms, double referencia_ms, std::vector<double>& programa,
+               std::vector<double>& referencia) {
+  state.SetIterationTime(programa_ms / 1000.0);
+  programa.push_back(programa_ms);
+  referencia.push_back(referencia_ms);
+}
+void RelatarContraReferencia(benchmark::State& state, const std::vector<double>& programa,
+                             const std::vector<double>& referencia, double meta) {
+  state.counters["mediana_ms"] = Mediana(programa);
+  state.counters["referencia_ms"] = Mediana(referencia);
+  if (Mediana(referencia) > 0) state.counters["sobre_referencia"] = Mediana(programa) / Mediana(referencia);
+  state.counters["meta_sobre_referencia"] = meta;
+}
+
 void InicioAtePrimeiraResposta(benchmark::State& state) {
   if (!ProgramasPresentes(state)) return;
   std::vector<double> ate_resposta, ate_pronto, paradas, da_referencia;
@@ -236,27 +263,16 @@ void InicioAtePrimeiraResposta(benchmark::State& state) {
       bibliotecas = BibliotecasMapeadas(p.Pid());
       threads = Threads(p.Pid());
       if (p.Erro().empty()) p.AbrirConsole();
-      if (!p.Erro().empty()) {
-        state.SkipWithError(p.Erro().c_str());
-        return;
-      }
+      if (!SemErro(state, {&p})) return;
       ate_pronto.push_back(p.ProntoMs());
       paradas.push_back(p.Parar());
     }
     ProgramaEmPasta r(Referencia());
     const double referencia_ms = r.Erro().empty() ? Ms(r.Ativo() - r.Inicio()) : 0;
-    if (!r.Erro().empty()) {
-      state.SkipWithError(r.Erro().c_str());
-      return;
-    }
-    state.SetIterationTime(resposta_ms / 1000.0);
-    ate_resposta.push_back(resposta_ms);
-    da_referencia.push_back(referencia_ms);
+    if (!SemErro(state, {&r})) return;
+    Registrar(state, resposta_ms, referencia_ms, ate_resposta, da_referencia);
   }
-  state.counters["mediana_ms"] = Mediana(ate_resposta);
-  state.counters["referencia_ms"] = Mediana(da_referencia);
-  if (Mediana(da_referencia) > 0) state.counters["sobre_referencia"] = Mediana(ate_resposta) / Mediana(da_referencia);
-  state.counters["meta_sobre_referencia"] = 2;
+  RelatarContraReferencia(state, ate_resposta, da_referencia, 2);
   state.counters["meta_mediana_ms"] = 100;
   state.counters["pronto_ms"] = Mediana(ate_pronto);
   state.counters["parada_ms"] = Mediana(paradas);
@@ -278,20 +294,10 @@ void AtivoComoOsTerminais(benchmark::State& state) {
     const double programa_ms = Ms(p.Ativo() - inicio);
     inicio = Relogio::now();
     const double referencia_ms = Ms(r.Ativo() - inicio);
-    for (const ProgramaEmPasta* cada : {&p, &r}) {
-      if (!cada->Erro().empty()) {
-        state.SkipWithError(cada->Erro().c_str());
-        return;
-      }
-    }
-    state.SetIterationTime(programa_ms / 1000.0);
-    do_programa.push_back(programa_ms);
-    da_referencia.push_back(referencia_ms);
+    if (!SemErro(state, {&p, &r})) return;
+    Registrar(state, programa_ms, referencia_ms, do_programa, da_referencia);
   }
-  state.counters["mediana_ms"] = Mediana(do_programa);
-  state.counters["referencia_ms"] = Mediana(da_referencia);
-  if (Mediana(da_referencia) > 0) state.counters["sobre_referencia"] = Mediana(do_programa) / Mediana(da_referencia);
-  state.counters["meta_sobre_referencia"] = 1.2;
+  RelatarContraReferencia(state, do_programa, da_referencia, 1.2);
 }
 BENCHMARK(AtivoComoOsTerminais)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
 

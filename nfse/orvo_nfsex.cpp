@@ -401,7 +401,12 @@ TConfiguracoesNFSe& TOrvoNFSeX::Configuracoes() {
   return static_cast<TConfiguracoesNFSe&>(dfe::TOrvoDFe::Configuracoes());
 }
 
-void TOrvoNFSeX::LerCidades() { CarregarIniParams(false); }
+void TOrvoNFSeX::LerCidades() {
+  // The table's text is loaded the first time only; its parsed form is the configuration's
+  // (PIniParams), shared by the whole process, so nothing else is parsed here.
+  dfe::TWebServicesConf& ws = Configuracoes().WebServices();
+  if (ws.Params.Count() == 0) LerTabelaMunicipios(ws, Configuracoes().Arquivos().IniServicos());
+}
 
 void TOrvoNFSeX::SetProvider() {
   // The old provider goes before the new one is made.

@@ -209,12 +209,24 @@ std::string RemoverMarcasCDATA(std::string_view Texto) {
 }
 
 std::string RemoverPrefixos(std::string_view Texto, const std::vector<std::string>& Prefixos) {
-  std::string t(Texto);
-  if (t.empty()) return t;
-  for (const std::string& p : Prefixos) {
-    t = SubstituirTextoRapido(t, "<" + p, "<");
-    t = SubstituirTextoRapido(t, "</" + p, "</");
+  // One pass over the text: after each "<" or "</" the prefixes are tried in their order, each
+  // removed once when the name (what is left of it) begins with it, as replacing every "<p" and
+  // "</p" prefix after prefix would.
+  std::string t;
+  t.reserve(Texto.size());
+  size_t i = 0;
+  while (i < Texto.size()) {
+    const size_t menor = Texto.find('<', i);
+    if (menor == std::string_view::npos) break;
+    size_t nome = menor + 1;
+    if (nome < Texto.size() && Texto[nome] == '/') ++nome;
+    t.append(Texto.substr(i, nome - i));
+    for (const std::string& p : Prefixos)
+      if (!p.empty() && nome < Texto.size() && Texto[nome] == p.front() && Texto.substr(nome).starts_with(p))
+        nome += p.size();
+    i = nome;
   }
+  if (i < Texto.size()) t.append(Texto.substr(i));
   return t;
 }
 
@@ -225,11 +237,14 @@ std::string LimparPrefixosPadrao(std::string_view Texto) {
 }
 
 std::string LimparQuebrasEMarcas(std::string_view Texto) {
-  std::string t = SubstituirTextoRapido(Texto, "\n", "");
-  for (std::string_view br : {"<br >", "<br>", "</br>"}) t = SubstituirTextoRapido(t, br, ";");
-  for (std::string_view fora : {"&#xD;", "&#xd;", "&amp;lt;", "&amp;gt;", "&#13;", "\t", "\n", "\r"}) {
-    t = SubstituirTextoRapido(t, fora, "");
-  }
+  // A pattern the text does not hold leaves it as it is, without another copy.
+  std::string t(Texto);
+  const auto trocar = [&t](std::string_view padrao, std::string_view por) {
+    if (t.find(padrao) != std::string::npos) t = SubstituirTextoRapido(t, padrao, por);
+  };
+  trocar("\n", "");
+  for (std::string_view br : {"<br >", "<br>", "</br>"}) trocar(br, ";");
+  for (std::string_view fora : {"&#xD;", "&#xd;", "&amp;lt;", "&amp;gt;", "&#13;", "\t", "\n", "\r"}) trocar(fora, "");
   return t;
 }
 

@@ -91,6 +91,22 @@ TEST(XmlTextHelpers, CleanFieldTexts) {
   EXPECT_EQ(LimparPrefixosPadrao("<ns2:retorno a=\"ns2:x\"><ns2:cStat>1</ns2:cStat><nfse:y/></ns2:retorno>"),
             "<retorno a=\"ns2:x\"><cStat>1</cStat><y/></retorno>");
   EXPECT_EQ(RemoverPrefixos("", {"a:"}), "");
+  // Prefix after prefix, in their order, each once at an element's start or end.
+  struct CasoPrefixos {
+    const char* texto;
+    const char* esperado;
+  };
+  const CasoPrefixos casosPrefixos[] = {
+      {"<a:b:x>1</a:b:x>", "<x>1</x>"},              // a: then b: at the same name
+      {"<b:a:x/>", "<a:x/>"},                        // a: was tried before b: took its place
+      {"<a:a:x/>", "<a:x/>"},                        // each prefix once
+      {"texto sem marcas a:", "texto sem marcas a:"},
+      {"<x a:y=\"a:z\">a:w</x>", "<x a:y=\"a:z\">a:w</x>"},  // attributes and text kept
+      {"fim <", "fim <"},
+      {"fim </a:", "fim </"},
+      {"< a:x>", "< a:x>"},
+  };
+  for (const CasoPrefixos& c : casosPrefixos) EXPECT_EQ(RemoverPrefixos(c.texto, {"a:", "", "b:"}), c.esperado) << c.texto;
   EXPECT_EQ(LimparQuebrasEMarcas("a\nb<br>c<br >d</br>e&#xD;&#13;f\tg\r&amp;lt;h"), "ab;c;d;efgh");
   EXPECT_EQ(NormalizarTextoBooleano("TRUE"), "True");
   EXPECT_EQ(NormalizarTextoBooleano("1"), "False");

@@ -4,6 +4,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <map>
+#include <mutex>
+#include <vector>
 
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
@@ -22,9 +25,68 @@ void LerOrdinal(const rtl::TMemIniFile& ini, const std::string& secao, const cha
   if (n >= 0 && n < quantos) valor = static_cast<E>(n);  // a number outside the enumeration keeps the value
 }
 
+std::mutex& TravaDasTabelas() {
+  static std::mutex trava;
+  return trava;
+}
+
+// Every parsed table still in use somewhere, and the last one parsed even when unused.
+std::shared_ptr<const TTabelaMunicipiosNFSe> TabelaDasLinhasSobTrava(const rtl::TStringList& ALinhas) {
+  static std::vector<std::weak_ptr<const TTabelaMunicipiosNFSe>> tabelas;
+  static std::shared_ptr<const TTabelaMunicipiosNFSe> ultima;
+  std::erase_if(tabelas, [](const auto& t) { return t.expired(); });
+  for (const auto& fraca : tabelas) {
+    auto tabela = fraca.lock();
+    if (tabela && std::equal(ALinhas.begin(), ALinhas.end(), tabela->Linhas.begin(), tabela->Linhas.end()))
+      return tabela;
+  }
+  auto nova = std::make_shared<TTabelaMunicipiosNFSe>();
+  nova->Linhas.Assign(ALinhas);
+  nova->Ini.SetStrings(nova->Linhas);
+  tabelas.push_back(nova);
+  ultima = nova;
+  return nova;
+}
+
 }  // namespace
 
+std::shared_ptr<const TTabelaMunicipiosNFSe> TabelaMunicipiosCompartilhada(const rtl::TStringList& ALinhas) {
+  const std::lock_guard<std::mutex> guarda(TravaDasTabelas());
+  return TabelaDasLinhasSobTrava(ALinhas);
+}
+
+void LerTabelaMunicipios(dfe::TWebServicesConf& AWebServices, const std::string& AArquivo) {
+  struct TFonte {
+    std::string dados;  // a file's bytes as last read
+    std::shared_ptr<const TTabelaMunicipiosNFSe> tabela;
+  };
+  static std::map<std::string, TFonte, std::less<>> fontes;
+
+  std::string dados = AWebServices.LerParamsDoArquivo();
+  const bool doArquivo = !dados.empty();
+  const std::string arquivo = doArquivo ? rtl::Trim(AArquivo) : std::string();
+  const std::lock_guard<std::mutex> guarda(TravaDasTabelas());
+  // A file under its name, the built-in table under its resource's name after a NUL, which no
+  // file name holds.
+  TFonte& fonte = fontes[doArquivo ? arquivo : std::string(1, '\0') + AWebServices.ResourceName];
+  if (!fonte.tabela || (doArquivo && fonte.dados != dados)) {
+    if (!doArquivo) dados = AWebServices.LerParamsDoRecurso();
+    rtl::TStringList linhas;
+    rtl::TTextEncoding encontrada;
+    linhas.SetText(rtl::DecodeTextFile(dados, encontrada));
+    fonte.tabela = TabelaDasLinhasSobTrava(linhas);
+    fonte.dados = doArquivo ? std::move(dados) : std::string();
+  }
+  AWebServices.Params.Assign(fonte.tabela->Linhas);
+  AWebServices.ArquivoParams = arquivo;
+}
+
 // ---- TGeralConfNFSe --------------------------------------------------------------------------
+
+const rtl::TMemIniFile& TGeralConfNFSe::PIniParams() const {
+  static const rtl::TMemIniFile vazia;
+  return FTabela ? FTabela->Ini : vazia;
+}
 
 TGeralConfNFSe::TGeralConfNFSe(dfe::TConfiguracoes* AConfiguracoes) : dfe::TGeralConf(AConfiguracoes) {}
 
@@ -51,24 +113,24 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   if (!componente) return;
   componente->LerCidades();
   dfe::TWebServicesConf& ws = FConfiguracoes->WebServices();
-  if (ws.Params.Count() == 0) ws.LerParams();  // a configuration handed to the component loads its own
-  if (!std::equal(ws.Params.begin(), ws.Params.end(), FPIniParamsLinhas.begin(), FPIniParamsLinhas.end())) {
-    FPIniParams.SetStrings(ws.Params);
-    FPIniParamsLinhas.Assign(ws.Params);
-  }
+  // A configuration handed to the component loads its own.
+  if (ws.Params.Count() == 0) LerTabelaMunicipios(ws, FConfiguracoes->Arquivos().IniServicos());
+  if (!FTabela || !std::equal(ws.Params.begin(), ws.Params.end(), FTabela->Linhas.begin(), FTabela->Linhas.end()))
+    FTabela = TabelaMunicipiosCompartilhada(ws.Params);
+  const rtl::TMemIniFile& tabela = FTabela->Ini;
 
   const std::string codigo = std::to_string(FCodigoMunicipio);
-  FxMunicipio = FPIniParams.ReadString(codigo, "Nome", "");
-  FxUF = FPIniParams.ReadString(codigo, "UF", "");
-  FxProvedor = FPIniParams.ReadString(codigo, "Provedor", "");
+  FxMunicipio = tabela.ReadString(codigo, "Nome", "");
+  FxUF = tabela.ReadString(codigo, "UF", "");
+  FxProvedor = tabela.ReadString(codigo, "Provedor", "");
   Provedor = ProvedorPorNome(FxProvedor);
 
   // The version: the municipality's over its provider's, "***" keeping the one in force.
-  const std::string versaoMunicipio = FPIniParams.ReadString(codigo, "Versao", "");
+  const std::string versaoMunicipio = tabela.ReadString(codigo, "Versao", "");
   std::string versao;
   bool manter = versaoMunicipio == "***";
-  if (FPIniParams.SectionExists(FxProvedor)) {
-    const std::string versaoProvedor = FPIniParams.ReadString(FxProvedor, "Versao", "1.00");
+  if (tabela.SectionExists(FxProvedor)) {
+    const std::string versaoProvedor = tabela.ReadString(FxProvedor, "Versao", "1.00");
     if (!versaoProvedor.empty() && !versaoMunicipio.empty())
       versao = versaoMunicipio;
     else {
@@ -84,8 +146,8 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   }
 
   // The parameters: the municipality's, then its provider's unless the municipality says "*".
-  std::string params = FPIniParams.ReadString(codigo, "Params", "");
-  if (params.find('*') == std::string::npos) params += FPIniParams.ReadString(FxProvedor, "Params", "");
+  std::string params = tabela.ReadString(codigo, "Params", "");
+  if (params.find('*') == std::string::npos) params += tabela.ReadString(FxProvedor, "Params", "");
   FAPIPropria = params.find("APIPropria:") != std::string::npos && FVersao < TVersaoNFSe::ve102;
 
   if (LayoutNFSe == TLayoutNFSe::lnfsPadraoNacionalv1 || LayoutNFSe == TLayoutNFSe::lnfsPadraoNacionalv101) {
@@ -109,8 +171,8 @@ void TGeralConfNFSe::LerParamsMunicipio() {
 
 std::string TGeralConfNFSe::MensagemProvedorIndisponivel() const {
   const std::string codigo = std::to_string(FCodigoMunicipio);
-  std::string versao = FPIniParams.ReadString(codigo, "Versao", "");
-  if (versao.empty() || versao == "***") versao = FPIniParams.ReadString(FxProvedor, "Versao", "1.00");
+  std::string versao = PIniParams().ReadString(codigo, "Versao", "");
+  if (versao.empty() || versao == "***") versao = PIniParams().ReadString(FxProvedor, "Versao", "1.00");
   return "Provedor " + FxProvedor + " versão " + versao + " do município [" + codigo + "] " + FxMunicipio + "/" + FxUF +
          " não está disponível neste monitor.";
 }

@@ -62,6 +62,20 @@ struct TEmitenteConfNFSe {
   void Assign(const TEmitenteConfNFSe& Source) { *this = Source; }
 };
 
+// The municipality table as the lines it was loaded from and their parsed form.
+struct TTabelaMunicipiosNFSe {
+  rtl::TStringList Linhas;
+  rtl::TMemIniFile Ini;
+};
+// The parsed table of these lines: parsed the first time the process meets them, then shared by
+// every configuration that loads the same lines (the built-in table, or the same file).
+std::shared_ptr<const TTabelaMunicipiosNFSe> TabelaMunicipiosCompartilhada(const rtl::TStringList& ALinhas);
+// Fills AWebServices.Params and ArquivoParams with the municipality table as reading it would:
+// the file AArquivo (Arquivos.IniServicos) when it is one and not empty, else the built-in table.
+// The built-in table is decoded and parsed once per process; a file is read every time and
+// decoded and parsed again only when its bytes changed.
+void LerTabelaMunicipios(dfe::TWebServicesConf& AWebServices, const std::string& AArquivo);
+
 class TGeralConfNFSe : public dfe::TGeralConf {
  public:
   explicit TGeralConfNFSe(dfe::TConfiguracoes* AConfiguracoes);
@@ -103,8 +117,8 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   TLayout Layout() const { return FLayout; }
   TLayoutNFSe LayoutNFSe = TLayoutNFSe::lnfsProvedor;
   TAssinaturas Assinaturas = TAssinaturas::taConfigProvedor;
-  // The municipality table as last loaded.
-  const rtl::TMemIniFile& PIniParams() const { return FPIniParams; }
+  // The municipality table as last loaded (parsed once per process for the same lines).
+  const rtl::TMemIniFile& PIniParams() const;
   // What the chosen provider requires and offers; the component copies them from the provider.
   TAutenticacao Autenticacao{false};
   TServicosDispobilizados ServicosDisponibilizados;
@@ -121,10 +135,9 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   TVersaoNFSe FVersao = TVersaoNFSe::ve100;
   std::string FxProvedor, FxMunicipio, FxUF;
   TLayout FLayout = TLayout::loABRASF;
-  rtl::TMemIniFile FPIniParams;
-  // The lines PIniParams was last filled from: a resolution over the same table keeps the
-  // parsed form instead of parsing every line again.
-  rtl::TStringList FPIniParamsLinhas;
+  // The municipality table PIniParams reads, shared with every configuration of the process
+  // that loaded the same lines.
+  std::shared_ptr<const TTabelaMunicipiosNFSe> FTabela;
   bool FAPIPropria = false;
 };
 

@@ -231,6 +231,47 @@ TEST_F(ConfiguracaoNFSe, AMissingTableFileFallsBackToTheBuiltInTableReadOnce) {
   EXPECT_EQ(Geral().Provedor, TnfseProvedor::proBetha);
 }
 
+TEST_F(ConfiguracaoNFSe, OneParsedTablePerProcessAndAFileRewrittenIsReadAgain) {
+  const std::string arquivo = (pasta / "municipios.ini").string();
+  Geral().SetCodigoMunicipio(4106902);
+  EXPECT_EQ(componente.Configuracoes().WebServices().ArquivoParams, arquivo);
+
+  // Another component on the same file, and two on the built-in table, share the parsed table.
+  TOrvoNFSeX mesmoArquivo, embutida1, embutida2;
+  mesmoArquivo.Configuracoes().Arquivos().SetIniServicos(arquivo);
+  mesmoArquivo.Configuracoes().Geral().SetCodigoMunicipio(4205407);
+  EXPECT_EQ(&mesmoArquivo.Configuracoes().Geral().PIniParams(), &Geral().PIniParams());
+  embutida1.Configuracoes().Geral().SetCodigoMunicipio(4106902);
+  embutida2.Configuracoes().Geral().SetCodigoMunicipio(4106902);
+  EXPECT_EQ(&embutida1.Configuracoes().Geral().PIniParams(), &embutida2.Configuracoes().Geral().PIniParams());
+  EXPECT_NE(&embutida1.Configuracoes().Geral().PIniParams(), &Geral().PIniParams());
+  EXPECT_EQ(embutida1.Configuracoes().WebServices().ArquivoParams, "");
+  EXPECT_EQ(embutida1.Configuracoes().Geral().xProvedor(), "ISSCuritiba");
+
+  // The same file rewritten with the same size: a component that reads the table again (a
+  // new one, or one whose list was emptied) takes the new text; the others keep theirs.
+  std::string texto = kTabela;
+  texto.replace(texto.find("Curitiba"), 8, "Curitibo");
+  std::ofstream(arquivo, std::ios::binary | std::ios::trunc) << texto;
+  TOrvoNFSeX novo;
+  novo.Configuracoes().Arquivos().SetIniServicos(arquivo);
+  struct Caso {
+    const char* quem;
+    TOrvoNFSeX* alvo;
+    bool esvaziar;
+    const char* esperado;
+  };
+  for (const Caso& c : {Caso{"a new component", &novo, false, "Curitibo"},
+                        Caso{"its list emptied", &mesmoArquivo, true, "Curitibo"},
+                        Caso{"its list kept", &componente, false, "Curitiba"}}) {
+    SCOPED_TRACE(c.quem);
+    if (c.esvaziar) c.alvo->Configuracoes().WebServices().Params.Clear();
+    c.alvo->Configuracoes().Geral().SetCodigoMunicipio(4106902);
+    EXPECT_EQ(c.alvo->Configuracoes().Geral().xMunicipio(), c.esperado);
+  }
+  EXPECT_EQ(&novo.Configuracoes().Geral().PIniParams(), &mesmoArquivo.Configuracoes().Geral().PIniParams());
+}
+
 TEST_F(ConfiguracaoNFSe, TheProviderHandsItsCapabilitiesToTheConfiguration) {
   EXPECT_FALSE(Geral().Autenticacao.RequerCertificado) << "nothing is required before a provider is chosen";
   componente.Configuracoes().Arquivos().SetTabServicosExt(true);

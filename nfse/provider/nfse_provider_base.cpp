@@ -139,8 +139,9 @@ void TOrvoNFSeXProvider::ConfigurarProvedor() {
 
 void TOrvoNFSeXProvider::LerEnderecosWebservice() {
   TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
-  rtl::TMemIniFile ini;
-  ini.SetStrings(conf.WebServices().Params);
+  // The parsed municipality table the process keeps for these lines.
+  const std::shared_ptr<const TTabelaMunicipiosNFSe> tabela = TabelaMunicipiosCompartilhada(conf.WebServices().Params);
+  const rtl::TMemIniFile& ini = tabela->Ini;
   TConfigWebServices& ws = ConfigWebServices();
   TConfigGeral& g = ConfigGeral();
 

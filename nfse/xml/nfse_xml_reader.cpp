@@ -46,10 +46,11 @@ std::string TNFSeRClass::NormatizarXml(std::string_view AXml) {
   resultado.reserve(AXml.size());
   size_t i = 0;
   while (i < AXml.size()) {
-    const char c = AXml[i];
-    if (c != '&') {
-      resultado += c;
-      ++i;
+    if (AXml[i] != '&') {
+      // The text up to the next reference as it is.
+      const size_t e = std::min(AXml.find('&', i), AXml.size());
+      resultado.append(AXml.substr(i, e - i));
+      i = e;
       continue;
     }
     const size_t fim = AXml.find(';', i + 1);

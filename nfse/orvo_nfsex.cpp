@@ -99,6 +99,7 @@
 #include "nfse/providers/citta/nfse_provider_citta.h"
 #include "nfse/providers/citta/nfse_provider_citta_api.h"
 #include "nfse/providers/abase/nfse_provider_abase.h"
+#include "nfse/providers/abase/nfse_provider_abase_api.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
@@ -231,6 +232,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderCitta203>("TOrvoNFSeProviderCitta203");
     RegistrarProvedor<TOrvoNFSeProviderCittaAPIPropria>("TOrvoNFSeProviderCittaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderABase201>("TOrvoNFSeProviderABase201");
+    RegistrarProvedor<TOrvoNFSeProviderABaseAPIPropria>("TOrvoNFSeProviderABaseAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");

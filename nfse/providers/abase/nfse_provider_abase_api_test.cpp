@@ -279,6 +279,12 @@ TEST_F(ProvedorABaseAPIPropria, ADpsIsSentQueriedAndItsNoteCancelled) {
     EXPECT_EQ(pedidos[i].Header("Authorization"), std::string("Bearer ") + kChaveDeAcessoABase);
   }
   EXPECT_EQ(pedidos[0].body.find("<DPS "), pedidos[0].body.find("<DPS"));
+  // The key travels in the header only: no file the component saved holds it.
+  for (const auto& arquivo : fs::recursive_directory_iterator(pasta.path())) {
+    if (!arquivo.is_regular_file()) continue;
+    EXPECT_EQ(orvo::testing::ReadFileBytes(arquivo.path()).find(kChaveDeAcessoABase), std::string::npos)
+        << arquivo.path();
+  }
   EXPECT_NE(pedidos[6].body.find("<xMotivo>Erro &amp; correcao &lt;valor&gt;</xMotivo>"), std::string::npos);
 }
 

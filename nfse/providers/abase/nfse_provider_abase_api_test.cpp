@@ -18,14 +18,13 @@
 #include <string>
 #include <vector>
 
-#include "nfse/national/nfse_padrao_nacional_test_support.h"
+#include "nfse/national/nfse_api_propria_test_support.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
 namespace orvo::nfse::teste {
 namespace {
 namespace abase_api {
 
-using orvo::testing::TempDir;
 
 constexpr const char* kChaveDeAcessoABase = "abase-chave-homologacao-41";
 constexpr const char* kRecebidoABase = "<DataHoraRecebimento>2026-12-14T10:11:40-03:00</DataHoraRecebimento>";
@@ -49,19 +48,13 @@ class TServicoABaseDeTeste {
   }
 
   std::string Base() const { return FNacional.Servidor.Url(LoopbackPort::HttpsClientCert, "/abase"); }
-  std::string Achados() const {
-    std::lock_guard<std::mutex> t(FTrava);
-    return FAchados;
-  }
+  std::string Achados() const { return FAchados.Texto(); }
   // The answer to the next request whose key the service knows, in place of its own verdict (which
   // it still reaches, with what it finds).
   std::string RespostaSeguinte;
 
  private:
-  void Achado(const std::string& ATexto) {
-    std::lock_guard<std::mutex> t(FTrava);
-    FAchados += ATexto + "\n";
-  }
+  void Achado(const std::string& ATexto) { FAchados.Achado(ATexto); }
   static CannedResponse Recusa(const std::string& ARaiz, const std::string& ACodigo, const std::string& ATexto,
                                int AStatus = 400) {
     return RespostaXmlABase("<" + ARaiz + "><Erros><Erro><Codigo>" + ACodigo + "</Codigo><Descricao>" + ATexto +
@@ -151,24 +144,19 @@ class TServicoABaseDeTeste {
 
   TServicoNacionalDeTeste& FNacional;
   mutable std::mutex FTrava;
-  std::string FAchados;
+  TAchadosDoServico FAchados;
   std::map<std::string, std::pair<std::string, std::string>> FPorDps;  // DPS number -> key, NFS-e
   std::map<std::string, std::string> FProtocolos;                        // protocol -> DPS number
   std::set<std::string> FCanceladas;
 };
 
-class ProvedorABaseAPIPropria : public ::testing::Test {
+class ProvedorABaseAPIPropria : public TesteDeApiPropria {
  protected:
   void SetUp() override {
-    relogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0); });
-    const fs::path tabela = pasta / "municipios.ini";
-    std::ofstream(tabela, std::ios::binary)
-        << "[ABase]\r\nVersao=1.01\r\nParams=APIPropria:\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\n"
-        << "Provedor=ABase\r\nHomRecepcionar=" << abase.Base() << "\r\n";
-    PrepararComponenteNacional(nfse, pasta.path(), tabela);
+    TesteDeApiPropria::SetUp();
+    PrepararApiPropria("ABase", abase.Base());
     nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = kChaveDeAcessoABase;
   }
-  void TearDown() override { rtl::SetLocalClock(relogio); }
 
   TNotaFiscal& NovaNota(const std::string& numero) {
     TNotaFiscal& nota = *nfse.NotasFiscais().New();
@@ -182,6 +170,7 @@ class ProvedorABaseAPIPropria : public ::testing::Test {
     nfse.Emitir("1", TmodoEnvio::meUnitario, false);
     return nfse.WebService().Emite();
   }
+  // "<code> <description>[ / <correction>]\n" of each message.
   static std::string Mensagens(const TNFSeEventoCollection& lista) {
     std::string texto;
     for (int i = 0; i < lista.Count(); ++i)
@@ -189,34 +178,13 @@ class ProvedorABaseAPIPropria : public ::testing::Test {
                (lista.Items(i)->Correcao.empty() ? "" : " / " + lista.Items(i)->Correcao) + "\n";
     return texto;
   }
-  std::vector<RecordedRequest> Pedidos() {
-    std::vector<RecordedRequest> r;
-    for (const RecordedRequest& p : nacional.Servidor.Requests())
-      if (p.Path().starts_with("/abase")) r.push_back(p);
-    return r;
-  }
-  TInfEvento Cancelamento(const std::string& chave) {
-    TInfEvento ev;
-    ev.pedRegEvento.chNFSe = chave;
-    ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-    ev.pedRegEvento.nPedRegEvento = 1;
-    ev.pedRegEvento.cMotivo = 1;
-    ev.pedRegEvento.xMotivo = "Erro & correcao <valor>";
-    ev.pedRegEvento.tpAmb = 2;
-    ev.pedRegEvento.verAplic = "Orvo-1.0";
-    ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
-    return ev;
-  }
+  std::vector<RecordedRequest> Pedidos() { return PedidosSob("/abase"); }
   const TNFSeEnviarEventoResponse& Cancelar(const std::string& chave) {
-    nfse.EnviarEvento(Cancelamento(chave));
+    nfse.EnviarEvento(EventoDeTeste(chave, TtpEvento::teCancelamento));
     return nfse.WebService().EnviarEvento();
   }
 
-  TempDir pasta;
-  TOrvoNFSeX nfse;
-  TServicoNacionalDeTeste nacional{nfse};
   TServicoABaseDeTeste abase{nacional};
-  rtl::TLocalClock relogio;
 };
 
 TEST_F(ProvedorABaseAPIPropria, TheOwnApiFlagChoosesTheApiClass) {

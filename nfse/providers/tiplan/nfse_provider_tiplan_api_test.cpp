@@ -21,7 +21,7 @@
 #include "foundation/compress.h"
 #include "foundation/json.h"
 #include "foundation/util_bytes.h"
-#include "nfse/national/nfse_padrao_nacional_test_support.h"
+#include "nfse/national/nfse_api_propria_test_support.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
 namespace orvo::nfse::teste {
@@ -29,7 +29,6 @@ namespace {
 namespace tiplan_api {
 
 using foundation::TOrvoJSONObject;
-using orvo::testing::TempDir;
 
 class TServicoTiplanDeTeste {
  public:
@@ -39,10 +38,7 @@ class TServicoTiplanDeTeste {
   }
 
   std::string Base() const { return FNacional.Servidor.Url(LoopbackPort::HttpsClientCert, "/tiplan"); }
-  std::string Achados() const {
-    std::lock_guard<std::mutex> t(FTrava);
-    return FAchados;
-  }
+  std::string Achados() const { return FAchados.Texto(); }
   // The documents received, unpacked.
   std::vector<std::string> Recebidos() const {
     std::lock_guard<std::mutex> t(FTrava);
@@ -58,10 +54,7 @@ class TServicoTiplanDeTeste {
     RespostaSeguinte.clear();
     return r;
   }
-  void Achado(const std::string& ATexto) {
-    std::lock_guard<std::mutex> t(FTrava);
-    FAchados += ATexto + "\n";
-  }
+  void Achado(const std::string& ATexto) { FAchados.Achado(ATexto); }
   CannedResponse Recusa(const std::string& ATexto, int AStatus = 400) {
     Achado(ATexto);
     TOrvoJSONObject corpo;
@@ -131,23 +124,18 @@ class TServicoTiplanDeTeste {
 
   TServicoNacionalDeTeste& FNacional;
   mutable std::mutex FTrava;
-  std::string FAchados;
+  TAchadosDoServico FAchados;
   std::vector<std::string> FRecebidos;
   std::map<std::string, std::string> FPorRps;  // RPS number -> access key
 };
 
-class ProvedorTiplanAPIPropria : public ::testing::Test {
+class ProvedorTiplanAPIPropria : public TesteDeApiPropria {
  protected:
   void SetUp() override {
-    relogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0); });
-    const fs::path tabela = pasta / "municipios.ini";
-    std::ofstream(tabela, std::ios::binary)
-        << "[Tiplan]\r\nVersao=1.01\r\nParams=APIPropria:\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\n"
-        << "Provedor=Tiplan\r\nHomRecepcionar=" << tiplan.Base() << "\r\n";
-    PrepararComponenteNacional(nfse, pasta.path(), tabela);
+    TesteDeApiPropria::SetUp();
+    PrepararApiPropria("Tiplan", tiplan.Base());
     nfse.Configuracoes().Geral().RetirarAcentos = false;
   }
-  void TearDown() override { rtl::SetLocalClock(relogio); }
 
   const TNFSeEmiteResponse& Emitir(const std::string& numero, const std::string& tomador = "Maria da Silva") {
     nfse.NotasFiscais().Clear();
@@ -162,23 +150,9 @@ class ProvedorTiplanAPIPropria : public ::testing::Test {
     nfse.ConsultarNFSePorRps(numero, "1", "1");
     return nfse.WebService().ConsultaNFSeporRps();
   }
-  static std::string Descricoes(const TNFSeEventoCollection& lista) {
-    std::string texto;
-    for (int i = 0; i < lista.Count(); ++i) texto += lista.Items(i)->Codigo + " " + lista.Items(i)->Descricao + "\n";
-    return texto;
-  }
-  std::vector<RecordedRequest> Pedidos() {
-    std::vector<RecordedRequest> r;
-    for (const RecordedRequest& p : nacional.Servidor.Requests())
-      if (p.Path().starts_with("/tiplan")) r.push_back(p);
-    return r;
-  }
+  std::vector<RecordedRequest> Pedidos() { return PedidosSob("/tiplan"); }
 
-  TempDir pasta;
-  TOrvoNFSeX nfse;
-  TServicoNacionalDeTeste nacional{nfse};
   TServicoTiplanDeTeste tiplan{nacional};
-  rtl::TLocalClock relogio;
 };
 
 TEST_F(ProvedorTiplanAPIPropria, TheOwnApiFlagChoosesTiplansClass) {
@@ -207,16 +181,7 @@ TEST_F(ProvedorTiplanAPIPropria, TheDpsTheQueryByRpsAndTheEventReachTheirAddress
 
   EXPECT_EQ(Descricoes(Emitir("89").Erros), "");
 
-  TInfEvento ev;
-  ev.pedRegEvento.chNFSe = chave;
-  ev.pedRegEvento.tpEvento = TtpEvento::teCancelamento;
-  ev.pedRegEvento.nPedRegEvento = 1;
-  ev.pedRegEvento.cMotivo = 1;
-  ev.pedRegEvento.xMotivo = "Erro na emissao";
-  ev.pedRegEvento.tpAmb = 2;
-  ev.pedRegEvento.verAplic = "Orvo-1.0";
-  ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
-  nfse.EnviarEvento(ev);
+  nfse.EnviarEvento(EventoDeTeste(chave, TtpEvento::teCancelamento));
   EXPECT_EQ(Descricoes(nfse.WebService().EnviarEvento().Erros), "");
   EXPECT_EQ(tiplan.Achados(), "");
 

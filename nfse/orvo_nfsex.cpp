@@ -99,6 +99,9 @@
 #include "nfse/providers/citta/nfse_provider_citta.h"
 #include "nfse/providers/citta/nfse_provider_citta_api.h"
 #include "nfse/providers/abase/nfse_provider_abase.h"
+#include "nfse/providers/abase/nfse_provider_abase_api.h"
+#include "nfse/providers/tiplan/nfse_provider_tiplan.h"
+#include "nfse/providers/tiplan/nfse_provider_tiplan_api.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital.h"
 #include "nfse/providers/issdigital/nfse_provider_issdigital_api.h"
 #include "nfse/providers/siapsistemas/nfse_provider_siapsistemas.h"
@@ -231,6 +234,10 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderCitta203>("TOrvoNFSeProviderCitta203");
     RegistrarProvedor<TOrvoNFSeProviderCittaAPIPropria>("TOrvoNFSeProviderCittaAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderABase201>("TOrvoNFSeProviderABase201");
+    RegistrarProvedor<TOrvoNFSeProviderABaseAPIPropria>("TOrvoNFSeProviderABaseAPIPropria");
+    RegistrarProvedor<TOrvoNFSeProviderTiplan>("TOrvoNFSeProviderTiplan");
+    RegistrarProvedor<TOrvoNFSeProviderTiplan203>("TOrvoNFSeProviderTiplan203");
+    RegistrarProvedor<TOrvoNFSeProviderTiplanAPIPropria>("TOrvoNFSeProviderTiplanAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste202>("TOrvoNFSeProviderSudoeste202");
     RegistrarProvedor<TOrvoNFSeProviderSudoeste302>("TOrvoNFSeProviderSudoeste302");
     RegistrarProvedor<TOrvoNFSeProviderModernizacaoPublica202>("TOrvoNFSeProviderModernizacaoPublica202");

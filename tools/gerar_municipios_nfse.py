@@ -223,13 +223,19 @@ SECOES_API_PROPRIA = [
                 "sem versao", ";   propria; os municipios da tabela trazem Versao=2.01"], "APIPropria:"),
     ("Digifred", ["; Digifred: API propria do leiaute nacional pelo SOAP da Digifred para os municipios sem "
                   "versao", ";   propria; os municipios da tabela trazem Versao=2.00"], "APIPropria:"),
+    ("Tiplan", ["; Tiplan: API propria do leiaute nacional para os municipios sem versao propria; os "
+                "municipios", ";   do leiaute ABRASF 1.00 trazem Versao=1.00 e Params=*"], "APIPropria:"),
+    ("ABase", ["; ABase: API propria do DPS para os municipios sem versao propria; os municipios da "
+               "tabela trazem", ";   Versao=2.01"], "APIPropria:"),
+    ("Citta", ["; Citta: API propria do leiaute nacional para os municipios sem versao propria"],
+     "APIPropria:"),
     ("Fiorilli", ["; Fiorilli: API propria do leiaute nacional (1.00; 1.01 quando o municipio a nomeia) "
                   "para os", ";   municipios sem versao propria; os municipios da tabela trazem sua versao ABRASF (2.00, 2.01)"],
      "APIPropria:", "1.00"),
 ]
 # Of those, the providers whose municipalities named by the sources are on ABRASF 1.00: each such
 # municipality keeps version 1.00 and none of the section's Params ("*").
-ABRASF_SOBRE_API_PROPRIA = {"SpeedGov", "DBSeller"}
+ABRASF_SOBRE_API_PROPRIA = {"SpeedGov", "DBSeller", "Tiplan"}
 
 
 def secoes_api_propria():

@@ -349,6 +349,9 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarServico() {
                          foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
   AnexarFilho(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
                          s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
+  if (GerarCodigoNbsAposTributacao)
+    AnexarFilho(*no, GerarCampo(tcStr, "#32", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS),
+                           foundation::FiltrarDigitos(s.CodigoNBS), "Codigo NBS"));
   AnexarFilho(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1), discriminacao,
                          "Discriminacao do Servico"));
   AnexarFilho(*no, GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1), municipio,
@@ -357,7 +360,8 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarServico() {
                          s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
   AnexarFilho(*no, GerarCampo(tcStr, "#34", "CodigoServicoNacional", 1, 20, 0, s.CodigoServicoNacional,
                          "Codigo do Servico Nacional"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
+  if (!GerarCodigoNbsAposTributacao)
+    AnexarFilho(*no, GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
   AnexarFilho(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_2), discriminacao,
                          "Discriminacao do Servico"));
   AnexarFilho(*no, GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_2), municipio,
@@ -374,6 +378,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarServico() {
                          "Numero do Processo"));
   AnexarFilho(*no, GerarCampo(tcStr, "#40", "InfAdicional", 1, 255, ocorr(NrOcorrInfAdicional), s.InfAdicional,
                          "Informacao Adicional"));
+  AnexarFilho(*no, GravarGrupoAposInfAdicional());
   AnexarFilho(*no, GravarListaItensServico());
   return no;
 }

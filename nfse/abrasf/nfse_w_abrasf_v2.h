@@ -41,6 +41,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool GerarEnderecoExterior = false;
   bool GerarAtividadeEventoAposConstrucaoCivil = false;
   bool GerarAtividadeEventoAposIncentivoFiscal = false;
+  // "CodigoNbs" right after the first "CodigoTributacaoMunicipio", with the code's digits only, in
+  // place of its later place (after "CodigoServicoNacional", as written).
+  bool GerarCodigoNbsAposTributacao = false;
   std::string TagTomador = "Tomador";
   std::string TagIntermediario = "Intermediario";
 
@@ -90,6 +93,8 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // "RpsSubstituido" when the replaced RPS has a number.
   virtual TNode GravarRpsSubstituido();
   virtual TNode GravarServico();
+  // A group of the layout right after "InfAdicional" in "Servico"; none in this layout.
+  virtual TNode GravarGrupoAposInfAdicional() { return nullptr; }
   virtual TNode GravarValores();
   virtual TNode GravarPrestador();
   // The taker group; nothing when no document, name, street, telephone or e-mail is filled.

@@ -162,6 +162,10 @@ std::string TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::st
   std::string resposta = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
   if (foundation::PareceConteudoPdf(resposta)) return resposta;
   if (foundation::PareceJson(resposta)) return resposta;
+  return RespostaDeErroNacional(resposta);
+}
+
+std::string RespostaDeErroNacional(const std::string& ADescricao) {
   TOrvoJSONObject json;
   for (const char* membro :
        {"tipoAmbiente", "versaoAplicativo", "dataHoraProcessamento", "idDps", "chaveAcesso", "nfseXmlGZipB64"})
@@ -169,7 +173,7 @@ std::string TOrvoNFSeXWebservicePadraoNacional::TratarXmlRetornado(const std::st
   auto erro = std::make_unique<TOrvoJSONObject>();
   erro->AddPair("mensagem", "", true);
   erro->AddPair("codigo", "E9999", true);
-  erro->AddPair("descricao", resposta, true);
+  erro->AddPair("descricao", ADescricao, true);
   erro->AddPair("complemento", "", true);
   TOrvoJSONArray erros;
   erros.AddElementJSON(std::move(erro));

@@ -140,6 +140,9 @@ std::string CodigoServicoFormatadoNacional(std::string_view ACodigo);
 // A member ending in "GZipB64" unpacked: Base64, gunzip, then "&amp;lt;"/"&lt;" made "[" and
 // "&amp;gt;"/"&gt;" made "]".
 std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64 = 1);
+// The national reply of one error "E9999" with ADescricao (every other member empty), as a reply
+// that is no JSON is read.
+std::string RespostaDeErroNacional(const std::string& ADescricao);
 // Every "&amp;lt;"/"&lt;" of the text made "[" and every "&amp;gt;"/"&gt;" made "]".
 std::string ColchetesNoXmlNacional(std::string AXml);
 

@@ -19,7 +19,7 @@
 #include "foundation/json.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_strings.h"
-#include "nfse/national/nfse_padrao_nacional_test_support.h"
+#include "nfse/national/nfse_api_propria_test_support.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 
 namespace orvo::nfse::teste {
@@ -28,7 +28,6 @@ namespace citta_api {
 
 using foundation::TOrvoJSONArray;
 using foundation::TOrvoJSONObject;
-using orvo::testing::TempDir;
 
 constexpr const char* kChaveCitta = "35503081211222333000181000000000007726120000000012";
 
@@ -44,10 +43,7 @@ class TServicoCittaDeTeste {
   }
 
   std::string Base() const { return FNacional.Servidor.Url(LoopbackPort::HttpsClientCert, "/citta"); }
-  std::string Achados() const {
-    std::lock_guard<std::mutex> t(FTrava);
-    return FAchados;
-  }
+  std::string Achados() const { return FAchados.Texto(); }
   // The documents of the last batch, unpacked.
   std::vector<std::string> UltimoLote() const {
     std::lock_guard<std::mutex> t(FTrava);
@@ -57,10 +53,7 @@ class TServicoCittaDeTeste {
   std::string RespostaDoLote;
 
  private:
-  void Achado(const std::string& ATexto) {
-    std::lock_guard<std::mutex> t(FTrava);
-    FAchados += ATexto + "\n";
-  }
+  void Achado(const std::string& ATexto) { FAchados.Achado(ATexto); }
   static CannedResponse Recusa(const std::string& ATexto) {
     return RespostaJson("{\"Erros\":[{\"Codigo\":\"E0001\",\"Descricao\":\"" + ATexto + "\"}]}", 400);
   }
@@ -146,27 +139,21 @@ class TServicoCittaDeTeste {
 
   TServicoNacionalDeTeste& FNacional;
   mutable std::mutex FTrava;
-  std::string FAchados;
+  TAchadosDoServico FAchados;
   std::vector<std::string> FUltimoLote;
 };
 
-class ProvedorCittaAPIPropria : public ::testing::Test {
+class ProvedorCittaAPIPropria : public TesteDeApiPropria {
  protected:
   void SetUp() override {
-    relogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0); });
-    const fs::path tabela = pasta / "municipios.ini";
-    std::ofstream(tabela, std::ios::binary)
-        << "[Citta]\r\nVersao=1.01\r\nParams=APIPropria:\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\n"
-        << "Provedor=Citta\r\nHomRecepcionar=" << citta.Base() << "\r\nHomGerarNFSe=" << citta.Base()
-        << "\r\nHomConsultarNFSeRps=" << citta.Base() << "\r\nHomEnviarEvento=" << citta.Base() << "\r\n";
-    PrepararComponenteNacional(nfse, pasta.path(), tabela);
+    TesteDeApiPropria::SetUp();
+    PrepararApiPropria("Citta", citta.Base());
     // The description of the national tax code comes from the service table the shop gives.
     const fs::path tabServicos = pasta / "tabservicos.ini";
     std::ofstream(tabServicos, std::ios::binary) << "[010101]\r\nDescricao=Analise e desenvolvimento de sistemas\r\n";
     nfse.Configuracoes().Arquivos().SetIniTabServicos(tabServicos.string());
     nfse.Provider()->ConfigGeral().IniTabServicos = tabServicos.string();
   }
-  void TearDown() override { rtl::SetLocalClock(relogio); }
 
   TNotaFiscal& NovaNota(const std::string& numero) {
     TNotaFiscal& nota = *nfse.NotasFiscais().New();
@@ -178,36 +165,10 @@ class ProvedorCittaAPIPropria : public ::testing::Test {
     nfse.Emitir("1", TmodoEnvio::meUnitario, false);
     return nfse.WebService().Emite();
   }
-  static std::string Descricoes(const TNFSeEventoCollection& lista) {
-    std::string texto;
-    for (int i = 0; i < lista.Count(); ++i) texto += lista.Items(i)->Codigo + " " + lista.Items(i)->Descricao + "\n";
-    return texto;
-  }
-  std::vector<RecordedRequest> Pedidos() {
-    std::vector<RecordedRequest> r;
-    for (const RecordedRequest& p : nacional.Servidor.Requests())
-      if (p.Path().starts_with("/citta")) r.push_back(p);
-    return r;
-  }
-  TInfEvento Evento(TtpEvento tipo) {
-    TInfEvento ev;
-    ev.pedRegEvento.chNFSe = kChaveCitta;
-    ev.pedRegEvento.tpEvento = tipo;
-    ev.pedRegEvento.nPedRegEvento = 1;
-    ev.pedRegEvento.cMotivo = 2;
-    ev.pedRegEvento.xMotivo = "Erro & correcao <valor>";
-    ev.pedRegEvento.chSubstituta = "35503081211222333000181000000000007826120000000013";
-    ev.pedRegEvento.tpAmb = 2;
-    ev.pedRegEvento.verAplic = "Orvo-1.0";
-    ev.pedRegEvento.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
-    return ev;
-  }
+  std::vector<RecordedRequest> Pedidos() { return PedidosSob("/citta"); }
+  static TInfEvento Evento(TtpEvento tipo) { return EventoDeTeste(kChaveCitta, tipo); }
 
-  TempDir pasta;
-  TOrvoNFSeX nfse;
-  TServicoNacionalDeTeste nacional{nfse};
   TServicoCittaDeTeste citta{nacional};
-  rtl::TLocalClock relogio;
 };
 
 TEST_F(ProvedorCittaAPIPropria, TheOwnApiFlagChoosesCittasClass) {

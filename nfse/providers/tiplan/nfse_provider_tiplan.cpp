@@ -1,0 +1,116 @@
+// nfse/providers/tiplan/nfse_provider_tiplan.cpp — Tiplan's ABRASF 1.00 and 2.03 settings, writers
+// and clients.
+#include "nfse/providers/tiplan/nfse_provider_tiplan.h"
+
+#include <vector>
+
+#include "dfe/dfe_conversao.h"
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/config/nfse_configuracoes.h"
+
+namespace orvo::nfse {
+
+namespace {
+
+// The 1.00 operations Tiplan offers: every "inputXML" operation but the unit send.
+const TTabelaCliente& ClienteTiplan() {
+  static const std::vector<TOperacaoCliente> operacoes = [] {
+    std::vector<TOperacaoCliente> v;
+    for (const TOperacaoCliente& o : OperacoesInputXml())
+      if (o.Metodo != TMetodo::tmGerar) v.push_back(o);
+    return v;
+  }();
+  static const TTabelaCliente tabela{operacoes, kNameSpaceServicoTiplan, LimpezaInputXml()};
+  return tabela;
+}
+
+// The 2.03 replies: the Body's content, line breaks and markers out, the escaped answer decoded.
+constexpr TPassoLimpeza kLimpezaTiplan203[] = {
+    {TTipoPassoLimpeza::ConteudoBody},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TraduzirEntidades},
+};
+
+TFormaAbrasf2 FormaTiplan203() {
+  TFormaAbrasf2 f;
+  f.NameSpace = std::string(kBaseServicoAbrasf2) + "/";
+  f.AcaoBase = std::string(kBaseServicoAbrasf2) + "/";
+  return f;
+}
+
+// The PIS/COFINS situations that carry no rates.
+bool CSTSemAliquotasTiplan(TCST ACST) {
+  return ACST == TCST::cstVazio || ACST == TCST::cst00 || ACST == TCST::cst08 || ACST == TCST::cst09;
+}
+
+}  // namespace
+
+// ---- 1.00 ---------------------------------------------------------------------------------------
+
+void TNFSeW_Tiplan::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+}
+
+TOrvoNFSeXWebserviceTiplan::TOrvoNFSeXWebserviceTiplan(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteTiplan()) {}
+
+void TOrvoNFSeProviderTiplan::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  ConfigAssinar().LoteRps = true;
+  ConfigAssinar().IncluirURI = false;
+}
+
+// ---- 2.03 ---------------------------------------------------------------------------------------
+
+void TNFSeW_Tiplan203::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  GerarCodigoNbsAposTributacao = true;
+}
+
+std::string TNFSeW_Tiplan203::ObterNameSpaceRps() { return kNameSpaceEsquemaTiplan203; }
+
+TNFSeWClass::TNode TNFSeW_Tiplan203::GravarGrupoAposInfAdicional() {
+  const TIBSCBSDPS& i = NFSe->IBSCBS;
+  const TgIBSCBS& g = i.valores.trib.gIBSCBS;
+  if (i.dest.xNome.empty() && g.cClassTrib.empty()) return nullptr;
+  TNode no = NovoElemento("IBSCBS");
+  no->AppendChild(GerarCampo(tcStr, "#", "OperacaoUsoConsumoPessoal", 1, 1, 1, dfe::IndicadorParaTexto(i.ConsumoPessoal)));
+  no->AppendChild(GerarCampo(tcStr, "#", "Operacao", 6, 6, 1, i.cIndOp));
+  TNode valores = NovoElemento("ValoresTributos");
+  valores->AppendChild(GerarCampo(tcStr, "#", "SituacaoTributaria", 3, 3, 1, dfe::CSTIBSCBSParaTexto(g.CST)));
+  valores->AppendChild(GerarCampo(tcStr, "#", "ClassificacaoTributaria", 6, 6, 1, g.cClassTrib));
+  no->AppendChild(std::move(valores));
+  return no;
+}
+
+TNFSeWClass::TNode TNFSeW_Tiplan203::GravarValores() {
+  TNode no = TNFSeW_ABRASFv2::GravarValores();
+  const TValores& v = NFSe->Servico.Valores;
+  if (!no || CSTSemAliquotasTiplan(v.tribFed.CST)) return no;
+  no->AppendChild(GerarCampo(tcStr, "#", "SituacaoTributariaPISCOFINS", 2, 2, 0, CSTParaStr(v.tribFed.CST)));
+  no->AppendChild(GerarCampo(tcDe2, "#15", "AliquotaPis", 1, 15, 0, v.AliquotaPis, "Alíquota"));
+  no->AppendChild(GerarCampo(tcDe2, "#15", "AliquotaCofins", 1, 15, 0, v.AliquotaCofins, "Alíquota"));
+  return no;
+}
+
+TOrvoNFSeXWebserviceTiplan203::TOrvoNFSeXWebserviceTiplan203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
+                                                             const std::string& AURL, const std::string& AMethod,
+                                                             const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTiplan203(),
+                                           OperacoesAbrasf2(), kLimpezaTiplan203) {}
+
+void TOrvoNFSeProviderTiplan203::ConfigurarProvedor() {
+  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TConfigGeral& g = ConfigGeral();
+  g.NumMaxRpsGerar = 3;
+  g.QuebradeLinha = "\\s\\n";
+  TConfigAssinar& a = ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  TConfigWebServices& ws = ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.03";
+  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+}
+
+}  // namespace orvo::nfse

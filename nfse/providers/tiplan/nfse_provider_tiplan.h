@@ -1,0 +1,95 @@
+// nfse/providers/tiplan/nfse_provider_tiplan.h — the Tiplan provider on its ABRASF layouts.
+//
+// 1.00: asynchronous batches, situation and batch queries, queries by RPS and of NFS-e, and the
+// cancellation, each as "<Operation>Request" declaring Tiplan's service namespace as its default,
+// the message escaped in "inputXML" (no header), the SOAP action that namespace + the operation,
+// the answer under "outputXML". The batch is signed; the item of the service list goes without
+// its dot.
+//
+// 2.03: the layout's ten operations as "nfse:<Operation>Request" (the ABRASF service namespace on
+// the envelope), header and message escaped in "nfseCabecMsg" and "nfseDadosMsg". The RPS declares
+// the ABRASF schema namespace on its declaration; "CodigoNbs" (its digits) follows
+// "CodigoTributacaoMunicipio"; an "IBSCBS" group follows "InfAdicional" when the note names the
+// IBS/CBS recipient or classification; "Valores" ends with the PIS/COFINS situation and both rates
+// for a situation that is taxed (not 00, 08 or 09).
+#pragma once
+#include <string>
+
+#include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v1.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_abrasf1_inputxml.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
+
+namespace orvo::nfse {
+
+// Tiplan's service namespace (the base of its 1.00 SOAP actions).
+inline constexpr const char* kNameSpaceServicoTiplan = "http://www.nfe.com.br/";
+// The ABRASF schema namespace the 2.03 declaration carries.
+inline constexpr const char* kNameSpaceEsquemaTiplan203 = "http://www.abrasf.org.br/nfse.xsd";
+
+// ---- 1.00 ---------------------------------------------------------------------------------------
+
+class TNFSeW_Tiplan : public TNFSeW_ABRASFv1 {
+ public:
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeW_Tiplan"; }
+  void AjustarOpcoesGravacao() override;
+};
+
+class TNFSeR_Tiplan : public TNFSeR_ABRASFv1 {
+ public:
+  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
+  std::string ClassName() const override { return "TNFSeR_Tiplan"; }
+};
+
+class TOrvoNFSeXWebserviceTiplan : public TOrvoNFSeXWebserviceInputXml {
+ public:
+  TOrvoNFSeXWebserviceTiplan(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                             const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderTiplan
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Tiplan, TNFSeR_Tiplan, TOrvoNFSeXWebserviceTiplan> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+// ---- 2.03 ---------------------------------------------------------------------------------------
+
+class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
+ public:
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeW_Tiplan203"; }
+  void AjustarOpcoesGravacao() override;
+
+ protected:
+  std::string ObterNameSpaceRps() override;
+  TNode GravarGrupoAposInfAdicional() override;
+  TNode GravarValores() override;
+};
+
+class TNFSeR_Tiplan203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_Tiplan203"; }
+};
+
+class TOrvoNFSeXWebserviceTiplan203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+ public:
+  TOrvoNFSeXWebserviceTiplan203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
+                                const std::string& AMethod, const std::string& AMimeType);
+};
+
+class TOrvoNFSeProviderTiplan203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tiplan203,
+                                                             TNFSeR_Tiplan203, TOrvoNFSeXWebserviceTiplan203> {
+ public:
+  using TProvedorDeClasses::TProvedorDeClasses;
+  void ConfigurarProvedor() override;
+};
+
+}  // namespace orvo::nfse

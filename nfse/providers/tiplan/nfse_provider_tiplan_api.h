@@ -1,0 +1,53 @@
+// nfse/providers/tiplan/nfse_provider_tiplan_api.h — Tiplan's own API for the national NFS-e layout
+// (own-API switch on, any version): the national REST service without the national paths. The
+// signed DPS goes gzip-compressed and Base64-encoded as {"dpsXmlGZipB64":"…"} (an event request as
+// {"pedidoRegistroEventoXmlGZipB64":"…"}) by POST to the address of the operation itself; a note is
+// found by its RPS number with GET address + "/" + number. The replies are the national JSON; an
+// error object {"Message":"…"} is read as the error "E9999" with its text.
+#pragma once
+#include <memory>
+#include <string>
+
+#include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "nfse/national/nfse_w_padrao_nacional.h"
+
+namespace orvo::nfse {
+
+class TNFSeW_TiplanAPIPropria : public TNFSeW_PadraoNacional {
+ public:
+  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
+  std::string ClassName() const override { return "TNFSeW_TiplanAPIPropria"; }
+};
+
+class TNFSeR_TiplanAPIPropria : public TNFSeR_PadraoNacional {
+ public:
+  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
+  std::string ClassName() const override { return "TNFSeR_TiplanAPIPropria"; }
+};
+
+class TOrvoNFSeXWebserviceTiplanAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
+ public:
+  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
+
+ protected:
+  // The national clean-up, then a {"Message":"…"} error made the national error list of one
+  // "E9999" with that text.
+  std::string TratarXmlRetornado(const std::string& AXml) override;
+};
+
+class TOrvoNFSeProviderTiplanAPIPropria : public TOrvoNFSeProviderPadraoNacional {
+ public:
+  using TOrvoNFSeProviderPadraoNacional::TOrvoNFSeProviderPadraoNacional;
+
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  // The operation's address followed by Path, "application/json", Method.
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
+  // The national body of the DPS and of the event (the UTF-8 text packed), to the address itself.
+  std::string MontarCorpoEnvio(const std::string& AXml, TMetodo AMetodo) override;
+  // GET "/" + the RPS number; "X102" without it.
+  void MontarPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
+};
+
+}  // namespace orvo::nfse

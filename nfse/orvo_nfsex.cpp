@@ -154,6 +154,7 @@
 #include "nfse/providers/smarapd/nfse_provider_smarapd.h"
 #include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
 #include "nfse/providers/issnet/nfse_provider_issnet.h"
+#include "nfse/providers/issnet/nfse_provider_issnet204.h"
 #include "nfse/providers/webiss/nfse_provider_webiss.h"
 #include "nfse/providers/simpliss/nfse_provider_simpliss.h"
 #include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
@@ -349,6 +350,7 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDataSmart202>("TOrvoNFSeProviderDataSmart202");
     RegistrarProvedor<TOrvoNFSeProviderEloTech203>("TOrvoNFSeProviderEloTech203");
     RegistrarProvedor<TOrvoNFSeProviderISSNet>("TOrvoNFSeProviderISSNet");
+    RegistrarProvedor<TOrvoNFSeProviderISSNet204>("TOrvoNFSeProviderISSNet204");
     RegistrarProvedor<TOrvoNFSeProviderWebISS>("TOrvoNFSeProviderWebISS");
     RegistrarProvedor<TOrvoNFSeProviderWebISS202>("TOrvoNFSeProviderWebISS202");
     RegistrarProvedor<TOrvoNFSeProviderSimplISS>("TOrvoNFSeProviderSimplISS");

@@ -16,29 +16,21 @@ namespace {
 
 const std::string kAcaoBaseISSNet204 = std::string(kBaseServicoAbrasf2) + "/";
 
-// Every operation's header and message go as plain elements under the operation.
-#define ORVO_OPERACAO_ISSNET204(METODO, OPERACAO, RESPOSTA)                                                   \
-  TOperacaoCliente {                                                                                          \
-    TMetodo::METODO, "nfse:" OPERACAO, TLocalNameSpace::Envelope, OPERACAO, "nfseCabecMsg", "nfseDadosMsg", \
-        TEmpacotamento::Elementos, { RESPOSTA }                                                               \
-  }
-
 const TOperacaoCliente kOperacoesISSNet204[] = {
-    ORVO_OPERACAO_ISSNET204(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
-    ORVO_OPERACAO_ISSNET204(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
-    ORVO_OPERACAO_ISSNET204(tmGerar, "GerarNfse", "GerarNfseResposta"),
-    ORVO_OPERACAO_ISSNET204(tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"),
-    ORVO_OPERACAO_ISSNET204(tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"),
-    ORVO_OPERACAO_ISSNET204(tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"),
-    ORVO_OPERACAO_ISSNET204(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
+    ORVO_OPERACAO_ISSNET(tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"),
+    ORVO_OPERACAO_ISSNET(tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"),
+    ORVO_OPERACAO_ISSNET(tmGerar, "GerarNfse", "GerarNfseResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
                             "ConsultarNfseServicoPrestadoResposta"),
-    ORVO_OPERACAO_ISSNET204(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
                             "ConsultarNfseServicoTomadoResposta"),
-    ORVO_OPERACAO_ISSNET204(tmConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"),
-    ORVO_OPERACAO_ISSNET204(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
-    ORVO_OPERACAO_ISSNET204(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult"),
+    ORVO_OPERACAO_ISSNET(tmConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"),
+    ORVO_OPERACAO_ISSNET(tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"),
+    ORVO_OPERACAO_ISSNET(tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResult"),
 };
-#undef ORVO_OPERACAO_ISSNET204
 
 // The answer decoded, then any ampersand left bare escaped again (a text the city sends with a
 // plain "&" would not load), blanks between tags and line breaks out.
@@ -50,9 +42,63 @@ constexpr TPassoLimpeza kLimpezaISSNet204[] = {
 
 const TTabelaCliente kClienteISSNet204{kOperacoesISSNet204, kAcaoBaseISSNet204, kLimpezaISSNet204};
 
-std::string DataISSNet204(rtl::TDateTime AData) { return rtl::FormatDateTime("yyyy-mm-dd", AData); }
-
 }  // namespace
+
+std::string PeriodoISSNet(const char* AGrupo, rtl::TDateTime AInicio, rtl::TDateTime AFim) {
+  const auto data = [](rtl::TDateTime d) { return rtl::FormatDateTime("yyyy-mm-dd", d); };
+  return std::string("<") + AGrupo + "><DataInicial>" + data(AInicio) + "</DataInicial><DataFinal>" + data(AFim) +
+         "</DataFinal></" + AGrupo + ">";
+}
+
+bool ConferirConsultaLinkISSNet(const std::string& ACnpj, const std::string& AInscricao,
+                                TNFSeConsultaLinkNFSeResponse& Response) {
+  const TInfConsultaLinkNFSe& inf = Response.InfConsultaLinkNFSe();
+  const bool semNumero = inf.NumeroNFSe.empty();
+  const bool comRps = semNumero && inf.NumeroRps != 0;
+  return ConferirPedido(Response, {{ACnpj.empty(), Cod130, Desc130},
+                                   {AInscricao.empty(), Cod129, Desc129},
+                                   {semNumero && inf.NumeroRps == 0 && inf.Competencia == 0 && inf.DtEmissao == 0,
+                                    Cod108, Desc108},
+                                   {comRps && inf.SerieRps.empty(), Cod103, Desc103},
+                                   {comRps && inf.TipoRps.empty(), Cod104, Desc104},
+                                   {inf.Pagina == 0, Cod132, Desc132}});
+}
+
+void LerLinksISSNet(TNFSeConsultaLinkNFSeResponse& Response, const TNomesLinkISSNet& ANomes,
+                    const std::function<void(const dfe::TOrvoXmlNode*)>& ALerMensagens) {
+  using dfe::resposta::Filho;
+  using dfe::resposta::Texto;
+  LerRespostaXmlProprio(Response, [&](const dfe::TOrvoXmlNode* raiz) {
+    const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaLinks");
+    Response.Sucesso = lista != nullptr;
+    if (!lista) {
+      ALerMensagens(raiz);
+      return;
+    }
+    const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("Links");
+    if (itens.empty()) {
+      AdicionarErroProprio(Response, Cod203, Desc203);
+      return;
+    }
+    for (const dfe::TOrvoXmlNode* item : itens) {
+      const dfe::TOrvoXmlNode* nfse = Filho(item, "IdentificacaoNfse");
+      if (!nfse) return;
+      const dfe::TOrvoXmlNode* rps = Filho(item, ANomes.Rps);
+      TNFSeResumoCollectionItem& resumo = *Response.Resumos.New();
+      resumo.NumeroNota = Texto(nfse, ANomes.Numero);
+      resumo.NumeroRps = Texto(rps, ANomes.NumeroRps);
+      resumo.SerieRps = Texto(rps, ANomes.SerieRps);
+      resumo.Link = Texto(item, "UrlVisualizacaoNfse");
+      resumo.LinkVerificacao = Texto(item, "UrlVerificaAutenticidade");
+      if (resumo.Link.empty()) continue;
+      Response.NumeroNota = resumo.NumeroNota;
+      Response.NumeroRps = resumo.NumeroRps;
+      Response.SerieRps = resumo.SerieRps;
+      Response.Link = resumo.Link;
+      Response.LinkVerificacao = resumo.LinkVerificacao;
+    }
+  });
+}
 
 std::pair<rtl::TDateTime, rtl::TDateTime> PeriodoDaCompetenciaISSNet(rtl::TDateTime ACompetencia,
                                                                      rtl::TDateTime AHoje) {
@@ -198,18 +244,8 @@ void TOrvoNFSeProviderISSNet204::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResp
 // ---- NFS-e link query ----------------------------------------------------------------------------------
 
 void TOrvoNFSeProviderISSNet204::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) {
-  const TInfConsultaLinkNFSe& inf = Response.InfConsultaLinkNFSe();
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  const bool semNumero = inf.NumeroNFSe.empty();
-  const bool comRps = semNumero && inf.NumeroRps != 0;
-  if (!ConferirPedido(Response, {{emitente.CNPJ.empty(), Cod130, Desc130},
-                                 {emitente.InscMun.empty(), Cod129, Desc129},
-                                 {semNumero && inf.NumeroRps == 0 && inf.Competencia == 0 && inf.DtEmissao == 0,
-                                  Cod108, Desc108},
-                                 {comRps && inf.SerieRps.empty(), Cod103, Desc103},
-                                 {comRps && inf.TipoRps.empty(), Cod104, Desc104},
-                                 {inf.Pagina == 0, Cod132, Desc132}}))
-    return;
+  if (!ConferirConsultaLinkISSNet(emitente.CNPJ, emitente.InscMun, Response)) return;
   FpParamsLink = TNFSeParamsResponse{};
   MontarNameSpaces(ConfigMsgDados().ConsultarLinkNFSe, "", FpParamsLink);
   FpParamsLink.TagEnvio = ConfigMsgDados().ConsultarLinkNFSe.DocElemento;
@@ -218,10 +254,6 @@ void TOrvoNFSeProviderISSNet204::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkN
 
 void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) {
   const TInfConsultaLinkNFSe& inf = Response.InfConsultaLinkNFSe();
-  const auto periodo = [](const char* AGrupo, rtl::TDateTime AInicio, rtl::TDateTime AFim) {
-    return std::string("<") + AGrupo + "><DataInicial>" + DataISSNet204(AInicio) + "</DataInicial><DataFinal>" +
-           DataISSNet204(AFim) + "</DataFinal></" + AGrupo + ">";
-  };
   std::string seletor;
   if (!inf.NumeroNFSe.empty()) {
     seletor = ElementoComValor("NumeroNfse", inf.NumeroNFSe);
@@ -229,10 +261,10 @@ void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLi
     seletor = "<IdentificacaoRps>" + ElementoComValor("Numero", std::to_string(inf.NumeroRps)) +
               ElementoComValor("Serie", inf.SerieRps) + ElementoComValor("Tipo", inf.TipoRps) + "</IdentificacaoRps>";
   } else if (inf.DtEmissao != 0) {
-    seletor = periodo("PeriodoEmissao", inf.DtEmissao, inf.DtEmissao);
+    seletor = PeriodoISSNet("PeriodoEmissao", inf.DtEmissao, inf.DtEmissao);
   } else if (inf.Competencia != 0) {
     const auto [inicio, fim] = PeriodoDaCompetenciaISSNet(inf.Competencia, rtl::Date());
-    seletor = periodo("PeriodoCompetencia", inicio, fim);
+    seletor = PeriodoISSNet("PeriodoCompetencia", inicio, fim);
   }
   Response.ArquivoEnvio = ComPedido(FpParamsLink.TagEnvio, FpParamsLink,
                                     MontarGrupoEmitente("Prestador", FpParamsLink) + seletor +
@@ -240,38 +272,8 @@ void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaLinkNFSe(TNFSeConsultaLi
 }
 
 void TOrvoNFSeProviderISSNet204::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) {
-  using dfe::resposta::Filho;
-  using dfe::resposta::Texto;
-  LerRespostaXmlProprio(Response, [&](const dfe::TOrvoXmlNode* raiz) {
-    const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaLinks");
-    Response.Sucesso = lista != nullptr;
-    if (!lista) {
-      LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-      return;
-    }
-    const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("Links");
-    if (itens.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
-    for (const dfe::TOrvoXmlNode* item : itens) {
-      const dfe::TOrvoXmlNode* nfse = Filho(item, "IdentificacaoNfse");
-      if (!nfse) return;
-      // An item without its RPS is recorded with empty RPS number and series.
-      const dfe::TOrvoXmlNode* rps = Filho(item, "IdentificacaoRps");
-      TNFSeResumoCollectionItem& resumo = *Response.Resumos.New();
-      resumo.NumeroNota = Texto(nfse, "Numero");
-      resumo.NumeroRps = Texto(rps, "Numero");
-      resumo.SerieRps = Texto(rps, "Serie");
-      resumo.Link = Texto(item, "UrlVisualizacaoNfse");
-      resumo.LinkVerificacao = Texto(item, "UrlVerificaAutenticidade");
-      if (resumo.Link.empty()) continue;
-      Response.NumeroNota = resumo.NumeroNota;
-      Response.NumeroRps = resumo.NumeroRps;
-      Response.SerieRps = resumo.SerieRps;
-      Response.Link = resumo.Link;
-      Response.LinkVerificacao = resumo.LinkVerificacao;
-    }
+  LerLinksISSNet(Response, {"Numero", "IdentificacaoRps", "Numero", "Serie"}, [&](const dfe::TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
   });
 }
 

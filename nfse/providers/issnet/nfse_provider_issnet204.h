@@ -8,6 +8,7 @@
 // holding "nfseCabecMsg" and "nfseDadosMsg" as plain elements, the SOAP action the ABRASF service
 // base + "/" + the operation; the substitution's answer comes as "SubstituirNfseResult".
 #pragma once
+#include <functional>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -81,6 +82,39 @@ class TOrvoNFSeProviderISSNet204
                                const std::string& AConteudo);
   TNFSeParamsResponse FpParamsLink;
 };
+
+// ---- What ISSNet's 2.04 layout and its own API share ----------------------------------------------
+
+// One operation of an ISSNet client: "nfse:<OPERACAO>" bound on the envelope, the action
+// OPERACAO after the table's base, "nfseCabecMsg" and "nfseDadosMsg" as plain elements, the answer
+// RESPOSTA.
+#define ORVO_OPERACAO_ISSNET(METODO, OPERACAO, RESPOSTA)                                                      \
+  TOperacaoCliente {                                                                                          \
+    TMetodo::METODO, "nfse:" OPERACAO, TLocalNameSpace::Envelope, OPERACAO, "nfseCabecMsg", "nfseDadosMsg", \
+        TEmpacotamento::Elementos, { RESPOSTA }                                                               \
+  }
+
+// The link query's checks: the issuer's CNPJ ("X130") and registration ("X129"); without an NFS-e
+// number an RPS, a competence or an issue date ("X108"), the RPS's series ("X103") and type
+// ("X104"); the page ("X132"). The first failing one reported; true when none failed.
+bool ConferirConsultaLinkISSNet(const std::string& ACnpj, const std::string& AInscricao,
+                                TNFSeConsultaLinkNFSeResponse& Response);
+
+// The names of a "Links" item of the link query's reply.
+struct TNomesLinkISSNet {
+  const char* Numero;     // of the NFS-e, in "IdentificacaoNfse"
+  const char* Rps;        // the RPS (or DPS) group
+  const char* NumeroRps;  // in that group
+  const char* SerieRps;
+};
+// The link query's reply: without "ListaLinks" the messages (by ALerMensagens); otherwise every
+// "Links" item summarised (one without its RPS with empty RPS number and series) until one without
+// its NFS-e, the last one with a link copied into the response; none is "X203".
+void LerLinksISSNet(TNFSeConsultaLinkNFSeResponse& Response, const TNomesLinkISSNet& ANomes,
+                    const std::function<void(const dfe::TOrvoXmlNode*)>& ALerMensagens);
+
+// "<AGrupo>" with "DataInicial" and "DataFinal" ("yyyy-mm-dd").
+std::string PeriodoISSNet(const char* AGrupo, rtl::TDateTime AInicio, rtl::TDateTime AFim);
 
 // The "PeriodoCompetencia" dates of a competence: the month's first day and its last, or today
 // when that lies after AHoje.

@@ -25,27 +25,20 @@ using dfe::resposta::Texto;
 
 const std::string kAcaoBaseISSNetAPI = std::string(kNameSpaceNacionalISSNet) + "/";
 
-#define ORVO_OPERACAO_ISSNETAPI(METODO, OPERACAO, RESPOSTA)                                                   \
-  TOperacaoCliente {                                                                                          \
-    TMetodo::METODO, "nfse:" OPERACAO, TLocalNameSpace::Envelope, OPERACAO, "nfseCabecMsg", "nfseDadosMsg", \
-        TEmpacotamento::Elementos, { RESPOSTA }                                                               \
-  }
-
 const TOperacaoCliente kOperacoesISSNetAPI[] = {
-    ORVO_OPERACAO_ISSNETAPI(tmRecepcionar, "RecepcionarLoteDps", "EnviarLoteDpsResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmRecepcionarSincrono, "RecepcionarLoteDpsSincrono", "EnviarLoteDpsSincronoResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmGerar, "GerarNfse", "GerarNfseResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmConsultarLote, "ConsultarLoteDps", "ConsultarLoteDpsResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmConsultarNFSePorRps, "ConsultarNfseDps", "ConsultarNfseDpsResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
+    ORVO_OPERACAO_ISSNET(tmRecepcionar, "RecepcionarLoteDps", "EnviarLoteDpsResposta"),
+    ORVO_OPERACAO_ISSNET(tmRecepcionarSincrono, "RecepcionarLoteDpsSincrono", "EnviarLoteDpsSincronoResposta"),
+    ORVO_OPERACAO_ISSNET(tmGerar, "GerarNfse", "GerarNfseResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarLote, "ConsultarLoteDps", "ConsultarLoteDpsResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSePorRps, "ConsultarNfseDps", "ConsultarNfseDpsResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado",
                             "ConsultarNfseServicoPrestadoResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
+    ORVO_OPERACAO_ISSNET(tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado",
                             "ConsultarNfseServicoTomadoResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"),
-    ORVO_OPERACAO_ISSNETAPI(tmEnviarEvento, "CancelarNfse", "CancelarNfseResposta"),
+    ORVO_OPERACAO_ISSNET(tmConsultarLinkNFSe, "ConsultarUrlNfse", "ConsultarUrlNfseResposta"),
+    ORVO_OPERACAO_ISSNET(tmEnviarEvento, "CancelarNfse", "CancelarNfseResposta"),
 };
-#undef ORVO_OPERACAO_ISSNETAPI
 
 // The answer decoded, then any ampersand it leaves bare (a link's query string) escaped again, so
 // the reply still loads.
@@ -64,13 +57,6 @@ bool OperacaoNacionalISSNet(TMetodo AMetodo) {
   return AMetodo == TMetodo::tmConsultarEvento || AMetodo == TMetodo::tmConsultarDFe ||
          AMetodo == TMetodo::tmConsultarParam || AMetodo == TMetodo::tmConsultarNFSePorChave ||
          AMetodo == TMetodo::tmObterDANFSE;
-}
-
-std::string DataISSNetAPI(rtl::TDateTime AData) { return rtl::FormatDateTime("yyyy-mm-dd", AData); }
-
-std::string PeriodoISSNetAPI(const char* AGrupo, rtl::TDateTime AInicio, rtl::TDateTime AFim) {
-  return std::string("<") + AGrupo + "><DataInicial>" + DataISSNetAPI(AInicio) + "</DataInicial><DataFinal>" +
-         DataISSNetAPI(AFim) + "</DataFinal></" + AGrupo + ">";
 }
 
 }  // namespace
@@ -311,17 +297,8 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
     Response.Situacao = Texto(raiz, "status");
     Response.Sucesso = Response.Erros.Count() == 0;
     if (Response.ModoEnvio != TmodoEnvio::meLoteSincrono && Response.ModoEnvio != TmodoEnvio::meUnitario) return;
-    const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaNfse");
-    if (!lista) {
-      if (Response.Erros.Count() == 0) AdicionarErroProprio(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
+    // Without the list, "X202" only when the city gave no error of its own.
+    const dfe::TOrvoXmlNodeArray comps = CompNfseDaLista(raiz, Response, Response.Erros.Count() == 0);
     for (const dfe::TOrvoXmlNode* comp : comps) {
       const dfe::TOrvoXmlNode* nfse = Filho(comp, "NFSe");
       const dfe::TOrvoXmlNode* inf = Filho(nfse, "infNFSe");
@@ -339,6 +316,20 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaEmissao(TNFSeEmiteResponse& R
 }
 
 // ---- Queries by batch and by DPS -------------------------------------------------------------------------
+
+dfe::TOrvoXmlNodeArray TOrvoNFSeProviderISSNetAPIPropria::CompNfseDaLista(const dfe::TOrvoXmlNode* ARaiz,
+                                                                        TNFSeWebserviceResponse& Response,
+                                                                        bool ASemListaX202) {
+  const dfe::TOrvoXmlNode* lista = Filho(ARaiz, "ListaNfse");
+  if (!lista) {
+    if (ASemListaX202) AdicionarErroProprio(Response, Cod202, Desc202);
+    return {};
+  }
+  LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
+  dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
+  if (comps.empty()) AdicionarErroProprio(Response, Cod203, Desc203);
+  return comps;
+}
 
 bool TOrvoNFSeProviderISSNetAPIPropria::LerIdentificacaoNfse(const dfe::TOrvoXmlNode* ANfse,
                                                              TNFSeWebserviceResponse& Response, bool AExigirInfDps) {
@@ -366,17 +357,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaLoteRps(TNFSeConsulta
   LerRespostaXmlProprio(Response, [&](const dfe::TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
     if (const std::string situacao = Texto(raiz, "Situacao"); !situacao.empty()) Response.Situacao = situacao;
-    const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroProprio(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
+    const dfe::TOrvoXmlNodeArray comps = CompNfseDaLista(raiz, Response, true);
     for (const dfe::TOrvoXmlNode* comp : comps) {
       if (!LerIdentificacaoNfse(Filho(comp, "NFSe"), Response, false)) {
         AdicionarErroProprio(Response, Cod203, Desc203);
@@ -427,7 +408,7 @@ std::string TOrvoNFSeProviderISSNetAPIPropria::CorpoDosServicos(const TInfConsul
   if (const std::string numero = foundation::FiltrarDigitos(AInf.NumeroIniNFSe); !numero.empty())
     corpo += "<NumeroNfse>" + numero + "</NumeroNfse>";
   if (AInf.DataInicial > 0 && AInf.DataFinal > 0)
-    corpo += PeriodoISSNetAPI(AInf.tpPeriodo == TtpPeriodo::tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao",
+    corpo += PeriodoISSNet(AInf.tpPeriodo == TtpPeriodo::tpCompetencia ? "PeriodoCompetencia" : "PeriodoEmissao",
                               AInf.DataInicial, AInf.DataFinal);
   if (AComPrestador) corpo += GrupoDaParte("Prestador", AInf.CNPJPrestador, AInf.IMPrestador);
   return corpo + GrupoDaParte("Tomador", AInf.CNPJTomador, AInf.IMTomador) +
@@ -468,17 +449,7 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaDaLista(TNFSeConsultaNFSeResp
   Owner().NotasFiscais().Clear();
   LerRespostaXmlProprio(Response, [&](const dfe::TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaNfse");
-    if (!lista) {
-      AdicionarErroProprio(Response, Cod202, Desc202);
-      return;
-    }
-    LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
-    const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-    if (comps.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
+    const dfe::TOrvoXmlNodeArray comps = CompNfseDaLista(raiz, Response, true);
     for (const dfe::TOrvoXmlNode* comp : comps) {
       const dfe::TOrvoXmlNode* nfse = Filho(comp, "NFSe");
       if (!nfse) break;
@@ -506,24 +477,15 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaNFSeServicoTomado(TNF
 void TOrvoNFSeProviderISSNetAPIPropria::MontarPedidoConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) {
   const TInfConsultaLinkNFSe& inf = Response.InfConsultaLinkNFSe();
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  const bool semNumero = inf.NumeroNFSe.empty();
-  const bool comDps = semNumero && inf.NumeroRps != 0;
-  if (!ConferirPedido(Response, {{emitente.CNPJ.empty(), Cod130, Desc130},
-                                 {emitente.InscMun.empty(), Cod129, Desc129},
-                                 {semNumero && inf.NumeroRps == 0 && inf.Competencia == 0 && inf.DtEmissao == 0,
-                                  Cod108, Desc108},
-                                 {comDps && inf.SerieRps.empty(), Cod103, Desc103},
-                                 {comDps && inf.TipoRps.empty(), Cod104, Desc104},
-                                 {inf.Pagina == 0, Cod132, Desc132}}))
-    return;
+  if (!ConferirConsultaLinkISSNet(emitente.CNPJ, emitente.InscMun, Response)) return;
   std::string seletor;
   if (!inf.NumeroNFSe.empty()) {
     seletor = ElementoComValor("NumeroNfse", inf.NumeroNFSe);
   } else if (inf.DtEmissao != 0) {
-    seletor = PeriodoISSNetAPI("PeriodoEmissao", inf.DtEmissao, inf.DtEmissao);
+    seletor = PeriodoISSNet("PeriodoEmissao", inf.DtEmissao, inf.DtEmissao);
   } else if (inf.Competencia != 0) {
     const auto [inicio, fim] = PeriodoDaCompetenciaISSNet(inf.Competencia, rtl::Date());
-    seletor = PeriodoISSNetAPI("PeriodoCompetencia", inicio, fim);
+    seletor = PeriodoISSNet("PeriodoCompetencia", inicio, fim);
   }
   Response.ArquivoEnvio = Mensagem(ConfigMsgDados().ConsultarLinkNFSe.DocElemento,
                                    GrupoDoEmitente("Prestador") + seletor +
@@ -531,36 +493,8 @@ void TOrvoNFSeProviderISSNetAPIPropria::MontarPedidoConsultaLinkNFSe(TNFSeConsul
 }
 
 void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse& Response) {
-  LerRespostaXmlProprio(Response, [&](const dfe::TOrvoXmlNode* raiz) {
-    const dfe::TOrvoXmlNode* lista = Filho(raiz, "ListaLinks");
-    Response.Sucesso = lista != nullptr;
-    if (!lista) {
-      LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
-      return;
-    }
-    const dfe::TOrvoXmlNodeArray itens = lista->Childrens().FindAllAnyNs("Links");
-    if (itens.empty()) {
-      AdicionarErroProprio(Response, Cod203, Desc203);
-      return;
-    }
-    for (const dfe::TOrvoXmlNode* item : itens) {
-      const dfe::TOrvoXmlNode* nfse = Filho(item, "IdentificacaoNfse");
-      if (!nfse) return;
-      // An item without its DPS is recorded with empty DPS number and series.
-      const dfe::TOrvoXmlNode* dps = Filho(item, "IdentificacaoDps");
-      TNFSeResumoCollectionItem& resumo = *Response.Resumos.New();
-      resumo.NumeroNota = Texto(nfse, "nDFSe");
-      resumo.NumeroRps = Texto(dps, "NumDPS");
-      resumo.SerieRps = Texto(dps, "SerieDPS");
-      resumo.Link = Texto(item, "UrlVisualizacaoNfse");
-      resumo.LinkVerificacao = Texto(item, "UrlVerificaAutenticidade");
-      if (resumo.Link.empty()) continue;
-      Response.NumeroNota = resumo.NumeroNota;
-      Response.NumeroRps = resumo.NumeroRps;
-      Response.SerieRps = resumo.SerieRps;
-      Response.Link = resumo.Link;
-      Response.LinkVerificacao = resumo.LinkVerificacao;
-    }
+  LerLinksISSNet(Response, {"nDFSe", "IdentificacaoDps", "NumDPS", "SerieDPS"}, [&](const dfe::TOrvoXmlNode* raiz) {
+    LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
   });
 }
 

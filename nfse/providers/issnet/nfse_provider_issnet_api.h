@@ -19,6 +19,7 @@
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
+#include "dfe/xml/xml_document.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -138,6 +139,10 @@ class TOrvoNFSeProviderISSNetAPIPropria : public TOrvoNFSeProviderPadraoNacional
   // One "NFSe" of a reply kept in its note and summarised; false without it or its "infNFSe", or,
   // with AExigirInfDps, when its "DPS" lacks "infDPS".
   bool LerIdentificacaoNfse(const dfe::TOrvoXmlNode* ANfse, TNFSeWebserviceResponse& Response, bool AExigirInfDps);
+  // The "CompNfse" items of the reply's "ListaNfse", the list's messages read; none, with "X202"
+  // without the list (when ASemListaX202) and "X203" without items.
+  dfe::TOrvoXmlNodeArray CompNfseDaLista(const dfe::TOrvoXmlNode* ARaiz, TNFSeWebserviceResponse& Response,
+                                         bool ASemListaX202);
   // The reading the range and services replies share.
   void LerRespostaDaLista(TNFSeConsultaNFSeResponse& Response);
 };

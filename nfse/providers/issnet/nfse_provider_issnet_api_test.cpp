@@ -205,12 +205,12 @@ TEST_F(ISSNetAPINaPrefeitura, EachOperationAsTheCityReadsIt) {
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   // The cancellation goes as the event; the layout's own cancellation and substitution are none.
+  auto cliente = Provedor().InstanciarWebservice(TMetodo::tmGerar);
   for (TMetodo m : {TMetodo::tmCancelarNFSe, TMetodo::tmSubstituirNFSe})
-    EXPECT_NE(orvo::testing::ExceptionMessage([&] {
-                Provedor().InstanciarWebservice(TMetodo::tmGerar)->Cancelar("<c/>", "<m/>");
-                (void)m;
-              }).find("não implementado para este provedor."),
+    EXPECT_NE(orvo::testing::ExceptionMessage([&] { ChamarApi(*cliente, m, "<c/>", "<m/>"); })
+                  .find("não implementado para este provedor."),
               std::string::npos);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
 // The unit send: one signed national DPS, its Id opening with the test city in homologation and with

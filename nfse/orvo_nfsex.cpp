@@ -157,6 +157,8 @@
 #include "nfse/providers/smarapd/nfse_provider_smarapd.h"
 #include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
 #include "nfse/providers/issnet/nfse_provider_issnet.h"
+#include "nfse/providers/issnet/nfse_provider_issnet204.h"
+#include "nfse/providers/issnet/nfse_provider_issnet_api.h"
 #include "nfse/providers/webiss/nfse_provider_webiss.h"
 #include "nfse/providers/simpliss/nfse_provider_simpliss.h"
 #include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
@@ -356,6 +358,8 @@ void RegistrarProvedoresNFSe() {
     RegistrarProvedor<TOrvoNFSeProviderDataSmart202>("TOrvoNFSeProviderDataSmart202");
     RegistrarProvedor<TOrvoNFSeProviderEloTech203>("TOrvoNFSeProviderEloTech203");
     RegistrarProvedor<TOrvoNFSeProviderISSNet>("TOrvoNFSeProviderISSNet");
+    RegistrarProvedor<TOrvoNFSeProviderISSNet204>("TOrvoNFSeProviderISSNet204");
+    RegistrarProvedor<TOrvoNFSeProviderISSNetAPIPropria>("TOrvoNFSeProviderISSNetAPIPropria");
     RegistrarProvedor<TOrvoNFSeProviderWebISS>("TOrvoNFSeProviderWebISS");
     RegistrarProvedor<TOrvoNFSeProviderWebISS202>("TOrvoNFSeProviderWebISS202");
     RegistrarProvedor<TOrvoNFSeProviderSimplISS>("TOrvoNFSeProviderSimplISS");

@@ -15,7 +15,9 @@
 // folder ("OrvoNFSeXServicos.ini", written there with --configurar, else beside the service's
 // files), with an RPS of the test company in the NFS-e INI form ("nfse-exemplo.ini"); in the same
 // table a Giss city (nfse/providers/giss/cidade_giss_test_support.h), its records in
-// PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Guarulhos ("nfse-giss-exemplo.ini"), and a
+// PROGRAM_FOLDER/sefaz-teste/nfse-giss/, with an RPS of Guarulhos ("nfse-giss-exemplo.ini"), an
+// ISSNet city on ABRASF 2.04 (nfse/providers/issnet/cidade_issnet_test_support.h), its records in
+// PROGRAM_FOLDER/sefaz-teste/nfse-issnet/, with an RPS of Campo Grande ("nfse-issnet-exemplo.ini"), and a
 // city served by Ginfes (nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h), what it issued
 // kept in PROGRAM_FOLDER/sefaz-teste/ginfes/, with an RPS of the test company there in the NFS-e INI
 // form ("nfse-ginfes-exemplo.ini"), a Conam city (nfse/providers/conam/cidade_conam_test_support.h,
@@ -54,6 +56,7 @@
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
+#include "nfse/providers/issnet/cidade_issnet_test_support.h"
 #include "nfse/providers/conam/cidade_conam_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 #include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
@@ -318,6 +321,14 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(giss.Tabela()));
   orvo::nfse::teste::CidadeGissDeTeste::LigarEsquemas(programa / "schemas");
   orvo::testing::WriteFileBytes(pasta / "nfse-giss-exemplo.ini", orvo::monitor::teste::kFormularioGiss);
+  // An ISSNet city on ABRASF 2.04 (Campo Grande) in the same table, what it issued kept in
+  // PROGRAM_FOLDER/sefaz-teste/nfse-issnet/, its schema where the monitor looks for it.
+  orvo::nfse::teste::CidadeISSNetDeTeste issnet(pasta / "nfse-issnet");
+  issnet.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(issnet.Tabela()));
+  orvo::nfse::teste::CidadeISSNetDeTeste::LigarEsquemas(programa / "schemas");
+  orvo::testing::WriteFileBytes(pasta / "nfse-issnet-exemplo.ini", orvo::monitor::teste::kFormularioISSNet);
 
   // A city served by Ginfes on the same table, what it issued kept in sefaz-teste/ginfes/.
   orvo::nfse::teste::CidadeGinfes ginfes(pasta / "ginfes");
@@ -477,6 +488,10 @@ int main(int argc, char** argv) {
             << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
             << orvo::nfse::teste::CidadeGissDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"
             << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-giss-exemplo.ini").string() << "\",1)\n"
+            << "An ISSNet city on ABRASF 2.04 (Campo Grande, its records: " << (pasta / "nfse-issnet").string()
+            << ") in the same table; for an NFS-e there, set [NFSe] CodMunicipio="
+            << orvo::nfse::teste::CidadeISSNetDeTeste::kCodigoMunicipio << " and write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / "nfse-issnet-exemplo.ini").string() << "\",1)\n"
             << "A Governa city (" << orvo::nfse::teste::CidadeGovernaDeTeste::kCodigoMunicipio
             << ", Uberlandia) in the same table: it knows the issuer of registration "
             << orvo::nfse::teste::CidadeGovernaDeTeste::kInscricao << " with the access key "

@@ -238,10 +238,22 @@ SECOES_API_PROPRIA = [
 ABRASF_SOBRE_API_PROPRIA = {"SpeedGov", "DBSeller", "Tiplan"}
 
 
+# Providers whose own national-layout API stays off: the section holds its settings commented out,
+# for a shop to try them (its municipalities keep their ABRASF version).
+SECOES_API_PROPRIA_DESLIGADAS = [
+    ("ISSNet", ["; ISSNet: API propria do leiaute nacional desligada; para experimenta-la, tire o \";\" das "
+                "duas linhas", ";   abaixo (as consultas nacionais vao a interface nacional)"],
+     "APIPropria:|ServicosPadraoNacional:ConsultarNFSePorChave,ConsultarEvento,ConsultarDFe,ConsultarParam,"
+     "ObterDANFSE"),
+]
+
+
 def secoes_api_propria():
     return "".join("\n".join(comentario + [f"[{nome}]", f"Versao={versao[0] if versao else '1.01'}",
                                             f"Params={params}"]) + "\n\n"
-                   for nome, comentario, params, *versao in SECOES_API_PROPRIA)
+                   for nome, comentario, params, *versao in SECOES_API_PROPRIA) + \
+        "".join("\n".join(comentario + [f"[{nome}]", ";Versao=1.01", f";Params={params}"]) + "\n\n"
+                for nome, comentario, params in SECOES_API_PROPRIA_DESLIGADAS)
 
 
 def main(dados, destino):

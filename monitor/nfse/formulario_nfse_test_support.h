@@ -32,6 +32,19 @@ inline constexpr const char* kFormularioGiss =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=001\r\n"
     "CodMun=3518800\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
+// The same company's RPS for a shop of Campo Grande, an ISSNet city on ABRASF 2.04: the service and
+// both parties there, the taker's name with an ampersand.
+inline constexpr const char* kFormularioISSNet =
+    "[ide]\r\nNumero=425\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 59\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=5002704\r\nxMun=Campo Grande\r\nUF=MS\r\nCEP=79002-000\r\n"
+    "Fone=(67) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+    "Bairro=Centro\r\nCodMun=5002704\r\nxMun=Campo Grande\r\nUF=MS\r\nCEP=79002100\r\nFone=67988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodTribMun=001\r\n"
+    "CodMun=5002704\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
 // An RPS of the Governa city of the local homologation service (Uberlândia): the issuer with the
 // registration the city knows, written with a dot and a dash.
 inline constexpr const char* kFormularioGoverna =

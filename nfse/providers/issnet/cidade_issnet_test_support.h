@@ -1,0 +1,206 @@
+// nfse/providers/issnet/cidade_issnet_test_support.h — an ISSNet city on ABRASF 2.04 (Campo
+// Grande/MS, ISSNet's own homologation city) as strict as the service: every request taken from
+// "nfse:<Operation>" with the header and the message as plain elements, checked against ISSNet's
+// 2.04 schema; every RPS of a synchronous batch, of an asynchronous batch or of a unit send issued
+// as an NFS-e numbered after the last one, an RPS already issued (issuer, number, series) refused
+// with "E10"; NFS-e cancelled once, the cancellation signed and verified with xmlsec1 and naming
+// the homologation city. What it issued is kept in a folder across restarts.
+//
+// The RPS signatures are not verified yet: the shared signer writes their reference URI="" instead
+// of the Id it digests, which no city can verify; the check comes on once the signer is mended.
+// Used by the local homologation service (`make sefaz-teste`) and its program tests.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+
+namespace orvo::nfse::teste {
+
+class CidadeISSNetDeTeste {
+ public:
+  static constexpr const char* kCodigoMunicipio = "5002704";
+  static constexpr const char* kServico = "http://nfse.abrasf.org.br";
+  static constexpr const char* kNameSpace = "http://www.abrasf.org.br/nfse.xsd";
+  // The codes of its refusals.
+  static constexpr const char* kRpsJaInformado = "E10";
+  static constexpr const char* kNfseInexistente = "E78";
+  static constexpr const char* kNfseJaCancelada = "E79";
+  static constexpr const char* kMunicipioErrado = "E80";
+
+  // Listening on the loopback HTTPS port that demands the test client certificate; what it issued
+  // is read back from ARegistros.
+  explicit CidadeISSNetDeTeste(std::filesystem::path ARegistros) : FRegistros(std::move(ARegistros)) {
+    std::filesystem::create_directories(FRegistros);
+    Carregar();
+    Oferecer("Recepcionar", "RecepcionarLoteRps", false,
+             [this](const std::string& m) { return Lote(m, "EnviarLoteRpsResposta", false); });
+    Oferecer("RecepcionarSincrono", "RecepcionarLoteRpsSincrono", false,
+             [this](const std::string& m) { return Lote(m, "EnviarLoteRpsSincronoResposta", true); });
+    Oferecer("GerarNFSe", "GerarNfse", false, [this](const std::string& m) { return Lote(m, "GerarNfseResposta", true); });
+    Oferecer("CancelarNFSe", "CancelarNfse", true, [this](const std::string& m) { return Cancelar(m); });
+  }
+
+  // Its row of the municipality table: the provider section of version 2.04 with the homologation
+  // addresses, the municipality.
+  TabelaMunicipal Tabela() {
+    TabelaMunicipal t;
+    t.provedor = "ISSNet";
+    t.versao = "2.04";
+    t.codigoIBGE = kCodigoMunicipio;
+    t.nome = "Campo Grande";
+    t.uf = "MS";
+    for (const char* chave : {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "CancelarNFSe"})
+      t.homologacao[chave] = FCidade.Url(Caminho(chave));
+    return t;
+  }
+
+  // ISSNet's 2.04 schema as the component looks for it: <schemas>/ISSNet/2.04/nfse.xsd.
+  static void LigarEsquemas(const std::filesystem::path& AEsquemas) {
+    const std::filesystem::path destino = AEsquemas / "ISSNet" / "2.04";
+    std::filesystem::create_directories(destino);
+    for (const auto& [origem, nome] : {std::pair<const char*, const char*>{"nfse_v2-04.xsd", "nfse.xsd"},
+                                       {"xmldsig-core-schema20020212.xsd", "xmldsig-core-schema20020212.xsd"}})
+      if (!std::filesystem::exists(destino / nome)) std::filesystem::create_symlink(Esquemas() / origem, destino / nome);
+  }
+
+  PrefeituraDeTeste& Prefeitura() { return FCidade; }
+
+ private:
+  struct Emitida {
+    std::string cnpj, rps, serie, numero, declaracao;
+    bool cancelada = false;
+  };
+
+  static std::filesystem::path Esquemas() {
+    return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSNet";
+  }
+  static std::string Caminho(const std::string& chave) { return "/issnet/" + chave; }
+  static RespostasAbrasf2 Respostas() {
+    return RespostasAbrasf2{[](const std::string&) { return std::string(kNameSpace); }, kNameSpace};
+  }
+  static std::string Primeiro(const std::string& fragmento, const std::string& nome) {
+    const std::vector<std::string> t = TextosDe(fragmento, nome);
+    return t.empty() ? "" : t.front();
+  }
+
+  void Oferecer(const char* chave, const std::string& operacao, bool assinada, PrefeituraDeTeste::Resposta r) {
+    OperacaoDaCidade op;
+    op.caminho = Caminho(chave);
+    op.elemento = "nfse:" + operacao;
+    op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
+    op.nameSpace = kServico;
+    op.filhoCabecalho = "nfseCabecMsg";
+    op.carregador = {"nfseDadosMsg", Embalagem::Elementos, ""};
+    op.esquema = Esquemas() / "nfse_v2-04.xsd";
+    op.assinada = assinada;
+    op.elementoResposta = "nfse:" + operacao + "Response";
+    op.declaracaoResposta = std::string("xmlns:nfse=\"") + kServico + "\"";
+    op.elementoResultado = "";
+    // The answer goes inline in the SOAP body: without its own XML declaration.
+    FCidade.Oferecer(op, {[r = std::move(r)](const std::string& m) { return SemDeclaracaoXml(r(m)); }},
+                     Carga::Inline);
+  }
+
+  // Every declaration of service of the message, with its signature when it has one.
+  static std::vector<std::string> Declaracoes(const std::string& m) {
+    std::vector<std::string> r;
+    const std::string fecha = "</InfDeclaracaoPrestacaoServico>";
+    for (size_t pos = 0;;) {
+      const size_t inicio = m.find("<InfDeclaracaoPrestacaoServico", pos);
+      if (inicio == std::string::npos) break;
+      size_t fim = m.find(fecha, inicio);
+      if (fim == std::string::npos) break;
+      fim += fecha.size();
+      if (m.compare(fim, 10, "<Signature") == 0) fim = m.find("</Signature>", fim) + 12;
+      r.push_back(m.substr(inicio, fim - inicio));
+      pos = fim;
+    }
+    return r;
+  }
+
+  static std::string CompNfse(const Emitida& e) {
+    const std::string valor = Primeiro(e.declaracao, "ValorServicos");
+    return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
+           "</ns4:Numero><ns4:CodigoVerificacao>ISSNET" + e.numero +
+           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao><ns4:ValoresNfse>"
+           "<ns4:BaseCalculo>" + valor + "</ns4:BaseCalculo><ns4:ValorLiquidoNfse>" + valor +
+           "</ns4:ValorLiquidoNfse></ns4:ValoresNfse><ns4:DeclaracaoPrestacaoServico>" + e.declaracao +
+           "</ns4:DeclaracaoPrestacaoServico></ns4:InfNfse></ns4:Nfse></ns4:CompNfse>";
+  }
+
+  // A batch (or a unit send): every RPS issued, or the whole batch refused when one was issued
+  // before; with ANotas the NFS-e in the answer, else a receipt.
+  std::string Lote(const std::string& m, const std::string& elemento, bool ANotas) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    const RespostasAbrasf2 r = Respostas();
+    std::vector<Emitida> novas;
+    for (const std::string& d : Declaracoes(m)) {
+      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d};
+      for (const Emitida& ja : FEmitidas)
+        if (ja.cnpj == e.cnpj && ja.rps == e.rps && ja.serie == e.serie)
+          return r.Mensagens(elemento, {{kRpsJaInformado, "RPS " + e.rps + " serie " + e.serie +
+                                                              " ja informado na NFS-e " + ja.numero + "."}});
+      novas.push_back(std::move(e));
+    }
+    std::string lista;
+    for (Emitida& e : novas) {
+      e.numero = std::to_string(FEmitidas.size() + 1);
+      lista += CompNfse(e);
+      FEmitidas.push_back(std::move(e));
+    }
+    Guardar();
+    const std::string recibo = "<NumeroLote>" + Primeiro(m, "NumeroLote") +
+                               "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento><Protocolo>ISSNET" +
+                               std::to_string(FEmitidas.size()) + "</Protocolo>";
+    return r.Raiz(elemento, ANotas ? recibo + "<ListaNfse>" + lista + "</ListaNfse>" : recibo);
+  }
+
+  // The homologation takes cancellations of its own test city only.
+  std::string Cancelar(const std::string& m) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    const RespostasAbrasf2 r = Respostas();
+    if (Primeiro(m, "CodigoMunicipio") != kCodigoMunicipio)
+      return r.Mensagens("CancelarNfseResposta", {{kMunicipioErrado, "Municipio da NFS-e invalido."}});
+    Emitida* e = nullptr;
+    for (Emitida& candidata : FEmitidas)
+      if (candidata.numero == Primeiro(m, "Numero")) e = &candidata;
+    if (!e || e->cnpj != Primeiro(m, "Cnpj"))
+      return r.Mensagens("CancelarNfseResposta", {{kNfseInexistente, "NFS-e inexistente."}});
+    if (e->cancelada) return r.Mensagens("CancelarNfseResposta", {{kNfseJaCancelada, "NFS-e ja cancelada."}});
+    e->cancelada = true;
+    Guardar();
+    const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
+    return r.Cancelamento(m.substr(a, b + 9 - a), "2026-12-15T09:00:00");
+  }
+
+  // One line per NFS-e: number, issuer, RPS, series, cancelled, declaration.
+  void Guardar() const {
+    std::ofstream f(FRegistros / "emitidas.txt", std::ios::binary | std::ios::trunc);
+    for (const Emitida& e : FEmitidas)
+      f << e.numero << '\t' << e.cnpj << '\t' << e.rps << '\t' << e.serie << '\t' << e.cancelada << '\t'
+        << e.declaracao << '\n';
+  }
+  void Carregar() {
+    std::ifstream f(FRegistros / "emitidas.txt", std::ios::binary);
+    std::string linha;
+    while (std::getline(f, linha)) {
+      std::vector<std::string> c;
+      for (size_t pos = 0, fim; c.size() < 5 && (fim = linha.find('\t', pos)) != std::string::npos; pos = fim + 1) {
+        c.push_back(linha.substr(pos, fim - pos));
+        if (c.size() == 5) c.push_back(linha.substr(fim + 1));
+      }
+      if (c.size() == 6) FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
+    }
+  }
+
+  std::filesystem::path FRegistros;
+  PrefeituraDeTeste FCidade;
+  std::mutex FTrava;
+  std::vector<Emitida> FEmitidas;
+};
+
+}  // namespace orvo::nfse::teste

@@ -11,6 +11,7 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/issnet/nfse_provider_issnet204.h"

@@ -55,6 +55,7 @@ DocPtr ler_documento(std::string_view xml) {
 
 void silencio(void*, xmlErrorPtr) {}
 
+
 // The name after the first ":" (the whole name without one).
 std::string nome_local(const std::string& nome) {
   size_t p = nome.find(':');
@@ -75,6 +76,77 @@ std::string atributo(const xmlNode* no, const std::string& nome) {
   std::string r = c ? C(c) : "";
   xmlFree(c);
   return r;
+}
+
+// The reference of the signed element, read by libxml2's parser up to that element's start tag
+// only: the first element of the local name (the root for an empty name) that carries the Id
+// attribute, so the reference names the Id of the very element digested. Where an element of
+// the name comes first without it (an outer RPS around the inner one that has the Id), the
+// element with the Id is the one signed. No element of the name with the attribute: an empty
+// reference (the whole document is signed); a well-formed document without any element of the
+// name raises, as its digest would; a document that does not parse is left to the signing,
+// which reports why.
+struct ReferenciaDoAssinado {
+  std::string Id;
+  bool PrimeiroDoNome = true;
+};
+
+ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::string& local,
+                                            const std::string& nome) {
+  struct Procura {
+    const std::string& local;
+    const std::string& nome;
+    xmlParserCtxtPtr contexto = nullptr;
+    int vistos = 0;
+    ReferenciaDoAssinado referencia;
+  } procura{local, nome, nullptr, 0, {}};
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                          int nAtributos, int, const xmlChar** atributos) {
+    auto* p = static_cast<Procura*>(ctx);
+    if (!p->local.empty() && p->local != reinterpret_cast<const char*>(localname)) return;
+    ++p->vistos;
+    for (int i = 0; i < nAtributos; ++i) {
+      const xmlChar** a = atributos + 5 * i;
+      std::string qualificado = a[1] ? std::string(reinterpret_cast<const char*>(a[1])) + ":" : std::string();
+      qualificado += reinterpret_cast<const char*>(a[0]);
+      if (qualificado == p->nome) {
+        p->referencia.Id.assign(reinterpret_cast<const char*>(a[3]), reinterpret_cast<const char*>(a[4]));
+        p->referencia.PrimeiroDoNome = p->vistos == 1;
+        xmlStopParser(p->contexto);
+        return;
+      }
+    }
+    // The root alone is looked at for the whole document.
+    if (p->local.empty()) xmlStopParser(p->contexto);
+  };
+  xmlParserCtxtPtr contexto = xmlCreatePushParserCtxt(&sax, &procura, nullptr, 0, nullptr);
+  if (!contexto) return {};
+  procura.contexto = contexto;
+  xmlCtxtUseOptions(contexto, kOpcoesLeitura);
+  const int resultado = xmlParseChunk(contexto, xml.data(), static_cast<int>(xml.size()), 1);
+  const bool bem_formado = resultado == 0 && contexto->wellFormed;
+  xmlFreeParserCtxt(contexto);
+  if (procura.vistos == 0 && bem_formado) erro("Erro: Falha ao localizar o nó de Assinatura");
+  return procura.referencia;
+}
+
+// The first element of the local name under the root whose attribute holds the value.
+xmlNode* elemento_com_id(xmlNode* raiz, const std::string& local, const std::string& atributo_id,
+                         const std::string& valor) {
+  for (xmlNode* no = raiz; no;) {
+    if (no->type == XML_ELEMENT_NODE && no->name && local == C(no->name) && atributo(no, atributo_id) == valor)
+      return no;
+    if (no->children && no->type == XML_ELEMENT_NODE) {
+      no = no->children;
+      continue;
+    }
+    while (no && no != raiz && !no->next) no = no->parent;
+    if (!no || no == raiz) return nullptr;
+    no = no->next;
+  }
+  return nullptr;
 }
 
 int escrever_em_texto(void* contexto, const char* bytes, int n) {
@@ -298,14 +370,17 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* ADoc, const std::strin
 }
 
 TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaAssinar(
-    const std::string& ConteudoXML, const std::string& docElement, const std::string& IdAttr) {
+    const std::string& ConteudoXML, const std::string& infElement, const std::string& IdAttr) {
   DocumentoParaAssinar d;
   // Line breaks are taken out before signing, not only after: the document sent is then the
   // one whose digest was signed.
   d.Xml = foundation::TrocarQuebrasDeLinha(ConteudoXML, "");
   d.DeclaracaoPosta = !foundation::XmlDeclaraUtf8(d.Xml);
   if (d.DeclaracaoPosta) d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(d.Xml);
-  d.Id = LerURIDoElemento(d.Xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
+  d.IdAttr = IdAttr.empty() ? "Id" : IdAttr;
+  const ReferenciaDoAssinado referencia = referencia_do_elemento(d.Xml, rtl::Trim(nome_local(infElement)), d.IdAttr);
+  d.Id = referencia.Id;
+  d.PrimeiroDoNome = referencia.PrimeiroDoNome;
   return d;
 }
 
@@ -314,8 +389,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& SelectionNamespaces, const std::string& IdSignature,
                                            const std::string& IdAttr, const std::string& IdSignatureValue) {
   InicializarLibXml2();
-  const DocumentoParaAssinar documento = PrepararParaAssinar(ConteudoXML, docElement, IdAttr);
-  if (FpDFeSSL->SSLC14NMode == cmC14N_1_0) {
+  const DocumentoParaAssinar documento = PrepararParaAssinar(ConteudoXML, infElement, IdAttr);
+  // The direct writer digests the first element of the name: a later one is signed by the tree.
+  if (FpDFeSSL->SSLC14NMode == cmC14N_1_0 && documento.PrimeiroDoNome) {
     const TSSLDgst dgst = FpDFeSSL->SSLDgst;
     const std::string modelo = MontarElementoAssinatura(documento.Id, true, IdSignature, dgst, IdSignatureValue,
                                                         FpDFeSSL->SSLC14NMode);
@@ -350,7 +426,7 @@ std::string TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const std::string& Conteudo
                                                      const std::string& IdSignature, const std::string& IdAttr,
                                                      const std::string& IdSignatureValue) {
   InicializarLibXml2();
-  return AssinarArvore(PrepararParaAssinar(ConteudoXML, docElement, IdAttr), docElement, infElement, SignatureNode,
+  return AssinarArvore(PrepararParaAssinar(ConteudoXML, infElement, IdAttr), docElement, infElement, SignatureNode,
                        SelectionNamespaces, IdSignature, IdSignatureValue);
 }
 
@@ -371,7 +447,14 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(const DocumentoParaAssinar& Doc
     xmlFreeNode(antiga);
   }
 
-  const std::string entrada = CanonizarElemento(doc.get(), id.empty() ? "" : infElement);
+  std::string entrada;
+  if (id.empty() || Documento.PrimeiroDoNome) {
+    entrada = CanonizarElemento(doc.get(), id.empty() ? "" : infElement);
+  } else {
+    xmlNode* assinado = elemento_com_id(xmlDocGetRootElement(doc.get()), nome_local(infElement), Documento.IdAttr, id);
+    if (!assinado) erro("Erro: Falha ao localizar o nó de Assinatura");
+    entrada = CanonizarNo(doc.get(), assinado);
+  }
 
   const TSSLDgst dgst = FpDFeSSL->SSLDgst;
   xmlNode* assinatura = InserirAssinatura(

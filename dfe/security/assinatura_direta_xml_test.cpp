@@ -264,7 +264,7 @@ TEST_F(AssinaturaDireta, WritersDocumentsAsThroughTheTree) {
       {"signature Id that is no attribute", {nfe, "NFe", "infNFe", " Id=\"a\" <"}, false},
       {"not well-formed", {Trocar(nfe, "</ide>", "</idf>")}, false},
       {"no element to receive the signature", {nfe, "enviNFe", "infNFe"}, false},
-      // Refused before either way signs (the direct writer alone would sign the whole document).
+      // Without the element (and so without its Id) the whole document is signed.
       {"no element to sign", {nfe, "NFe", "infCte"}, true},
       {"Id without its quote", {Trocar(nfe, "Id=\"NFe35", "Id=NFe35")}, false},
   };

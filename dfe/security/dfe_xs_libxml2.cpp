@@ -82,10 +82,9 @@ std::string atributo(const xmlNode* no, const std::string& nome) {
 // only: the first element of the local name (the root for an empty name) that carries the Id
 // attribute, so the reference names the Id of the very element digested. Where an element of
 // the name comes first without it (an outer RPS around the inner one that has the Id), the
-// element with the Id is the one signed. No element of the name with the attribute: an empty
-// reference (the whole document is signed); a well-formed document without any element of the
-// name raises, as its digest would; a document that does not parse is left to the signing,
-// which reports why.
+// element with the Id is the one signed. No element of the name with the attribute (or none of
+// the name at all): an empty reference, the whole document signed. A document that does not
+// parse is left to the signing, which reports why.
 struct ReferenciaDoAssinado {
   std::string Id;
   bool PrimeiroDoNome = true;
@@ -125,10 +124,8 @@ ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::s
   if (!contexto) return {};
   procura.contexto = contexto;
   xmlCtxtUseOptions(contexto, kOpcoesLeitura);
-  const int resultado = xmlParseChunk(contexto, xml.data(), static_cast<int>(xml.size()), 1);
-  const bool bem_formado = resultado == 0 && contexto->wellFormed;
+  xmlParseChunk(contexto, xml.data(), static_cast<int>(xml.size()), 1);
   xmlFreeParserCtxt(contexto);
-  if (procura.vistos == 0 && bem_formado) erro("Erro: Falha ao localizar o nó de Assinatura");
   return procura.referencia;
 }
 

@@ -1404,7 +1404,8 @@ TEST_F(SSInformaticaNaPrefeitura, TheSavedCopiesMaskThePassword) {
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
   // (The unit send goes unsigned: SSInformatica signs the RPS of a batch only.)
-  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"),
+           [](OperacaoDaCidade& op) { op.assinada = true; });
   nfse.Configuracoes().WebServices().Salvar = true;
   NovaNota("42");
   nfse.Emitir("1", TmodoEnvio::meUnitario, false);
@@ -1678,8 +1679,9 @@ TEST_F(MembrosCNaPrefeitura, TcheInfoMakesItsHeaderOnceAtConfiguration) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
-// The unit send goes to the plain TLS port with its RPS signed, the taker as "TomadorServico",
-// its answer read; the copies saved of the request show the token masked, the wire keeps it.
+// The unit send goes to the plain TLS port with its RPS signed (the RPS has no Id: the signature is
+// made over the message as sent, and the city verifies it), the taker as "TomadorServico", its
+// answer read; the copies saved of the request show the token masked, the wire keeps it.
 TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
   const MembroC& m = MembroCDe("TcheInfo");
   Preparar(m, dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "segredo-tche");
@@ -1694,8 +1696,6 @@ TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
   const auto pedidos = cidade.Servico.Requests();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_NE(pedidos[0].body.find("segredo-tche"), std::string::npos);
-  // The RPS is signed without a URI in its reference (the signature's value is not checked here:
-  // the signer digests the RPS as it stood alone).
   EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("</InfDeclaracaoPrestacaoServico><Signature"),
             std::string::npos);
   EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("<Reference URI=\"\">"), std::string::npos);

@@ -1404,8 +1404,7 @@ TEST_F(SSInformaticaNaPrefeitura, TheSavedCopiesMaskThePassword) {
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
   // (The unit send goes unsigned: SSInformatica signs the RPS of a batch only.)
-  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"),
-           [](OperacaoDaCidade& op) { op.assinada = true; });
+  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
   nfse.Configuracoes().WebServices().Salvar = true;
   NovaNota("42");
   nfse.Emitir("1", TmodoEnvio::meUnitario, false);
@@ -1687,7 +1686,8 @@ TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
   Preparar(m, dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "segredo-tche");
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"),
+           [](OperacaoDaCidade& op) { op.assinada = true; });
   nfse.Configuracoes().WebServices().Salvar = true;
   NovaNota("42");
   nfse.Emitir("1", TmodoEnvio::meUnitario, false);

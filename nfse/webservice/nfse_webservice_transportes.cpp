@@ -47,16 +47,15 @@ std::string HexAleatorio() {
 
 std::string BoundPart3() { return "----=_Part_3_" + HexAleatorio(); }
 
-// Whether the body goes converted to Windows-1252: only when it says so itself, by a part header
-// naming charset Cp1252 or by an XML declaration naming an encoding other than UTF-8. JSON is
-// UTF-8 by its own rule; XML without an encoding in its declaration is UTF-8.
+// Whether a message body goes converted to Windows-1252: only when its own XML declaration names
+// an encoding other than UTF-8. JSON is UTF-8 by its own rule; XML without an encoding in its
+// declaration is UTF-8.
 bool CorpoDeclaraAnsi(const std::string& ACorpo) {
   const size_t inicio = ACorpo.find_first_not_of(" \t\r\n");
   if (inicio == std::string::npos || ACorpo[inicio] == '{' || ACorpo[inicio] == '[') return false;
-  std::string minusculo = ACorpo.substr(0, std::min<size_t>(ACorpo.size(), 4096));
+  std::string minusculo = ACorpo.substr(inicio, std::min<size_t>(ACorpo.size() - inicio, 256));
   for (char& ch : minusculo) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
-  if (minusculo.find("charset=cp1252") != std::string::npos) return true;
-  const size_t declaracao = minusculo.find("<?xml");
+  const size_t declaracao = minusculo.rfind("<?xml", 0);
   if (declaracao == std::string::npos) return false;
   const size_t fim = minusculo.find("?>", declaracao);
   const size_t codificacao = minusculo.find("encoding=", declaracao);
@@ -198,7 +197,8 @@ std::string TOrvoNFSeXWebserviceMulti2::MontarEnvelope(const std::string& AMessa
                                                        const std::string&, const std::vector<std::string>&) {
   std::string corpo = CorpoMultipartArquivo(FBound, MontarPrefixoArquivo() + "-" + ArqEnv + ".xml", AMessage);
   VincularHttpClient();
-  CorpoAnsi = CorpoDeclaraAnsi(corpo);
+  // The file part says "charset=Cp1252".
+  CorpoAnsi = true;
   return corpo;
 }
 
@@ -243,7 +243,8 @@ std::string TOrvoNFSeXWebserviceMisto3::MontarEnvelope(const std::string& AMessa
     if (!senha.empty()) EnvioParaArquivo = CorpoMultipartLogin(FBound, usuario, kSenhaMascarada, arquivo, AMessage);
   }
   VincularHttpClient();
-  CorpoAnsi = CorpoDeclaraAnsi(corpo);
+  // The form goes in Windows-1252, as the form-based services read it; JSON in UTF-8.
+  CorpoAnsi = FMimeType != kMimeJson;
   return corpo;
 }
 
@@ -259,7 +260,8 @@ std::string TOrvoNFSeXWebserviceMisto4::MontarEnvelope(const std::string& AMessa
   if (FMimeType != kMimeJson)
     corpo = CorpoMultipartArquivo(FBound, MontarPrefixoArquivo() + "-" + ArqEnv + ".xml", AMessage);
   VincularHttpClient();
-  CorpoAnsi = CorpoDeclaraAnsi(corpo);
+  // The file part says "charset=Cp1252"; JSON goes in UTF-8.
+  CorpoAnsi = FMimeType != kMimeJson;
   return corpo;
 }
 

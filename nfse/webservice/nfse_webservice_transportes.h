@@ -13,14 +13,14 @@
 // | Rest   | as given                                    | the message                    | -            | as declared  |
 // | Rest2  | as given                                    | {"xml": …, "usuario": …, "senha": …} | -      | UTF-8        |
 // | Multi2 | multipart, boundary "----=_Part_3_XXXXXXXX" | one file part                  | -            | Windows-1252 |
-// | Misto1 | as given                                    | JSON: the message; else SOAP 1.1 | SOAP case: SOAPAction | UTF-8 |
-// | Misto3 | JSON stays; else multipart "XXXXXXXX_Synapse_boundary" | JSON: the message; else login, senha and the file | - | as declared |
-// | Misto4 | JSON stays; else multipart "----=_Part_3_XXXXXXXX" | JSON: the message; else one file part | - | Windows-1252 |
+// | Misto1 | as given                                    | JSON: the message; else SOAP 1.1 | SOAP case: SOAPAction | SOAP UTF-8, JSON as declared |
+// | Misto3 | JSON stays; else multipart "XXXXXXXX_Synapse_boundary" | JSON: the message; else login, senha and the file | - | JSON UTF-8, multipart Windows-1252 |
+// | Misto4 | JSON stays; else multipart "----=_Part_3_XXXXXXXX" | JSON: the message; else one file part | - | JSON UTF-8, multipart Windows-1252 |
 //
 // "as declared": a body goes in the encoding it declares itself: a JSON body, and XML declared
 // UTF-8 or without an encoding, as UTF-8 (the signatures inside were made over those bytes);
-// Windows-1252 only for XML whose declaration names another encoding, and for the file part
-// whose header says "charset=Cp1252".
+// Windows-1252 only for XML whose declaration names another encoding. Multipart forms keep
+// Windows-1252, as the form-based services read them (Multi2's file part says so).
 //
 // The "SOAPAction" header carries the action exactly (no quotes), also when it is empty. No XML
 // declaration is added to an envelope. The multipart file part is named prefix + "-" + ArqEnv +

@@ -129,21 +129,30 @@ ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::s
   return procura.referencia;
 }
 
-// The first element of the local name under the root whose attribute holds the value.
-xmlNode* elemento_com_id(xmlNode* raiz, const std::string& local, const std::string& atributo_id,
-                         const std::string& valor) {
-  for (xmlNode* no = raiz; no;) {
-    if (no->type == XML_ELEMENT_NODE && no->name && local == C(no->name) && atributo(no, atributo_id) == valor)
-      return no;
+// The first node from ANode on, depth-first in document order (without recursion: documents may
+// be deep), that the test accepts.
+template <class Teste>
+xmlNode* primeiro_no(xmlNode* ANode, const Teste& aceito) {
+  xmlNode* no = ANode;
+  while (no) {
+    if (aceito(no)) return no;
     if (no->children && no->type == XML_ELEMENT_NODE) {
       no = no->children;
       continue;
     }
-    while (no && no != raiz && !no->next) no = no->parent;
-    if (!no || no == raiz) return nullptr;
+    while (no && no != ANode && !no->next) no = no->parent;
+    if (!no || no == ANode) return nullptr;
     no = no->next;
   }
   return nullptr;
+}
+
+// The first element of the local name under the root whose attribute holds the value.
+xmlNode* elemento_com_id(xmlNode* raiz, const std::string& local, const std::string& atributo_id,
+                         const std::string& valor) {
+  return primeiro_no(raiz, [&](const xmlNode* no) {
+    return no->type == XML_ELEMENT_NODE && no->name && local == C(no->name) && atributo(no, atributo_id) == valor;
+  });
 }
 
 int escrever_em_texto(void* contexto, const char* bytes, int n) {
@@ -226,19 +235,7 @@ bool TDFeSSLXmlSignLibXml2::NoCorresponde(const xmlNode* ANode, const std::strin
 xmlNode* TDFeSSLXmlSignLibXml2::ProcurarNo(xmlNode* ANode, const std::string& Nome, const std::string& Namespace) {
   if (!ANode) return nullptr;
   if (rtl::Trim(Nome).empty()) return ANode;
-  // Depth-first in document order, without recursion (documents may be deep).
-  xmlNode* no = ANode;
-  while (no) {
-    if (NoCorresponde(no, Nome, Namespace)) return no;
-    if (no->children && no->type == XML_ELEMENT_NODE) {
-      no = no->children;
-      continue;
-    }
-    while (no && no != ANode && !no->next) no = no->parent;
-    if (!no || no == ANode) return nullptr;
-    no = no->next;
-  }
-  return nullptr;
+  return primeiro_no(ANode, [&](const xmlNode* no) { return NoCorresponde(no, Nome, Namespace); });
 }
 
 std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {

@@ -539,19 +539,67 @@ std::string MontarElementoAssinatura(std::string_view URI, bool comX509, std::st
   return t;
 }
 
+// Reads the start tags of the text one by one (declarations, comments, CDATA sections and end
+// tags skipped whole): the attribute is taken from the first start tag that carries it, from the
+// element's own start tag on; a text that merely reads "Id=", or a longer name that starts like
+// the element's, is never taken for it.
 std::string LerURIDoElemento(std::string_view xml, std::string_view elemento, std::string_view atributo) {
-  size_t inicio = 0;
-  if (!elemento.empty()) {
-    inicio = xml.find("<" + std::string(elemento));
-    if (inicio == std::string_view::npos) return {};
+  auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; };
+  auto pular_ate = [&](size_t de, std::string_view fim) {
+    const size_t p = xml.find(fim, de);
+    return p == std::string_view::npos ? xml.size() : p + fim.size();
+  };
+  bool dentro = elemento.empty();
+  size_t pos = 0;
+  while ((pos = xml.find('<', pos)) != std::string_view::npos) {
+    const std::string_view resto = xml.substr(pos);
+    if (resto.starts_with("<!--")) {
+      pos = pular_ate(pos + 4, "-->");
+      continue;
+    }
+    if (resto.starts_with("<![CDATA[")) {
+      pos = pular_ate(pos + 9, "]]>");
+      continue;
+    }
+    if (resto.starts_with("<?")) {
+      pos = pular_ate(pos + 2, "?>");
+      continue;
+    }
+    if (resto.starts_with("</") || resto.starts_with("<!")) {
+      pos = pular_ate(pos + 2, ">");
+      continue;
+    }
+    size_t i = pos + 1;
+    while (i < xml.size() && !branco(xml[i]) && xml[i] != '>' && xml[i] != '/') ++i;
+    if (!dentro && xml.substr(pos + 1, i - pos - 1) == elemento) dentro = true;
+    const bool procurado = dentro;
+    // The attributes of this start tag, up to its end.
+    while (i < xml.size()) {
+      while (i < xml.size() && branco(xml[i])) ++i;
+      if (i >= xml.size() || xml[i] == '>' || xml[i] == '/') break;
+      const size_t nome = i;
+      while (i < xml.size() && !branco(xml[i]) && xml[i] != '=' && xml[i] != '>' && xml[i] != '/') ++i;
+      const std::string_view nome_atributo = xml.substr(nome, i - nome);
+      while (i < xml.size() && branco(xml[i])) ++i;
+      if (i >= xml.size() || xml[i] != '=') continue;
+      ++i;
+      while (i < xml.size() && branco(xml[i])) ++i;
+      const bool eh_o_atributo = procurado && nome_atributo == atributo;
+      if (i >= xml.size() || (xml[i] != '"' && xml[i] != '\'')) {
+        if (eh_o_atributo) throw EOrvoDFeException("Não encontrei inicio do URI: aspas inicial");
+        break;
+      }
+      const size_t fecha = xml.find(xml[i], i + 1);
+      if (fecha == std::string_view::npos) {
+        if (eh_o_atributo) throw EOrvoDFeException("Não encontrei inicio do URI: aspas final");
+        return {};
+      }
+      if (eh_o_atributo) return std::string(xml.substr(i + 1, fecha - i - 1));
+      i = fecha + 1;
+    }
+    pos = i;
   }
-  const size_t posAtributo = xml.find(std::string(atributo) + "=", inicio);
-  if (posAtributo == std::string_view::npos) return {};
-  const size_t abre = xml.find('"', posAtributo + 2);
-  if (abre == std::string_view::npos) throw EOrvoDFeException("Não encontrei inicio do URI: aspas inicial");
-  const size_t fecha = xml.find('"', abre + 1);
-  if (fecha == std::string_view::npos) throw EOrvoDFeException("Não encontrei inicio do URI: aspas final");
-  return std::string(xml.substr(abre + 1, fecha - abre - 1));
+  return {};
 }
 
 std::string ExtrairGrupoComNamespace(std::string_view xml, std::string_view elemento, std::string_view namespaceUri) {

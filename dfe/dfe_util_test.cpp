@@ -249,6 +249,23 @@ TEST(XmlEHash, SignatureUriNamespaceGroupAndCsrtHash) {
   EXPECT_EQ(LerURIDoElemento(nfe, "infNFe", "versao"), "4.00");
   EXPECT_EQ(LerURIDoElemento(nfe, "infCTe"), "");
   EXPECT_EQ(LerURIDoElemento("<a b=\"1\"/>", "a"), "");
+  // The first attribute of the name in a start tag from the element's own on: never in a text
+  // or a comment that reads like one, nor in an element whose longer name starts the same.
+  struct {
+    const char* xml;
+    const char* elemento;
+    const char* esperado;
+  } proprios[] = {
+      {"<Rps><Inf Id=\"D1\"><Rps Id=\"R1\"/></Inf></Rps>", "Rps", "D1"},
+      {"<Rps><Inf>Id=\"falso\"</Inf></Rps>", "Rps", ""},
+      {"<Rps><Inf>Id=\"falso\"</Inf><Rps Id=\"R1\"/></Rps>", "Rps", "R1"},
+      {"<RpsLote Id=\"L1\"><Rps Id=\"R1\"/></RpsLote>", "Rps", "R1"},
+      {"<a><!-- <Rps Id=\"C\"> --><Rps xmlns=\"urn:x\"\n Id = 'R2'/></a>", "Rps", "R2"},
+      {"<a x=\"Id=&quot;Q&quot;\"><b Id=\"B\"/></a>", "", "B"},
+      {"<a><b Data=\"1\"/><c Id=\"C\"/></a>", "", "C"},
+      {"<ns2:Rps Id=\"P\"/>", "ns2:Rps", "P"},
+  };
+  for (const auto& c : proprios) EXPECT_EQ(LerURIDoElemento(c.xml, c.elemento), c.esperado) << c.xml;
   try {
     LerURIDoElemento("<infNFe Id=\"NFe35", "infNFe");
     FAIL();

@@ -73,7 +73,7 @@ class AssinaturaDireta : public ::testing::Test {
     if (!foundation::XmlDeclaraUtf8(xml)) xml = kDeclaracao + foundation::TirarPrologoXml(xml);
     std::string id;
     try {
-      id = LerURIDoElemento(xml, p.doc, p.idAttr.empty() ? "Id" : p.idAttr);
+      id = LerURIDoElemento(xml, p.inf, p.idAttr.empty() ? "Id" : p.idAttr);
     } catch (const std::exception&) {
       return false;
     }
@@ -264,7 +264,8 @@ TEST_F(AssinaturaDireta, WritersDocumentsAsThroughTheTree) {
       {"signature Id that is no attribute", {nfe, "NFe", "infNFe", " Id=\"a\" <"}, false},
       {"not well-formed", {Trocar(nfe, "</ide>", "</idf>")}, false},
       {"no element to receive the signature", {nfe, "enviNFe", "infNFe"}, false},
-      {"no element to sign", {nfe, "NFe", "infCte"}, false},
+      // Without the element (and so without its Id) the whole document is signed.
+      {"no element to sign", {nfe, "NFe", "infCte"}, true},
       {"Id without its quote", {Trocar(nfe, "Id=\"NFe35", "Id=NFe35")}, false},
   };
   for (const TSSLDgst digest : {dgstSHA1, dgstSHA256, dgstSHA512}) {

@@ -55,6 +55,7 @@ DocPtr ler_documento(std::string_view xml) {
 
 void silencio(void*, xmlErrorPtr) {}
 
+
 // The name after the first ":" (the whole name without one).
 std::string nome_local(const std::string& nome) {
   size_t p = nome.find(':');
@@ -75,6 +76,83 @@ std::string atributo(const xmlNode* no, const std::string& nome) {
   std::string r = c ? C(c) : "";
   xmlFree(c);
   return r;
+}
+
+// The reference of the signed element, read by libxml2's parser up to that element's start tag
+// only: the first element of the local name (the root for an empty name) that carries the Id
+// attribute, so the reference names the Id of the very element digested. Where an element of
+// the name comes first without it (an outer RPS around the inner one that has the Id), the
+// element with the Id is the one signed. No element of the name with the attribute (or none of
+// the name at all): an empty reference, the whole document signed. A document that does not
+// parse is left to the signing, which reports why.
+struct ReferenciaDoAssinado {
+  std::string Id;
+  bool PrimeiroDoNome = true;
+};
+
+ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::string& local,
+                                            const std::string& nome) {
+  struct Procura {
+    const std::string& local;
+    const std::string& nome;
+    xmlParserCtxtPtr contexto = nullptr;
+    int vistos = 0;
+    ReferenciaDoAssinado referencia;
+  } procura{local, nome, nullptr, 0, {}};
+  xmlSAXHandler sax{};
+  sax.initialized = XML_SAX2_MAGIC;
+  sax.startElementNs = [](void* ctx, const xmlChar* localname, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                          int nAtributos, int, const xmlChar** atributos) {
+    auto* p = static_cast<Procura*>(ctx);
+    if (!p->local.empty() && p->local != reinterpret_cast<const char*>(localname)) return;
+    ++p->vistos;
+    for (int i = 0; i < nAtributos; ++i) {
+      const xmlChar** a = atributos + 5 * i;
+      std::string qualificado = a[1] ? std::string(reinterpret_cast<const char*>(a[1])) + ":" : std::string();
+      qualificado += reinterpret_cast<const char*>(a[0]);
+      if (qualificado == p->nome) {
+        p->referencia.Id.assign(reinterpret_cast<const char*>(a[3]), reinterpret_cast<const char*>(a[4]));
+        p->referencia.PrimeiroDoNome = p->vistos == 1;
+        xmlStopParser(p->contexto);
+        return;
+      }
+    }
+    // The root alone is looked at for the whole document.
+    if (p->local.empty()) xmlStopParser(p->contexto);
+  };
+  xmlParserCtxtPtr contexto = xmlCreatePushParserCtxt(&sax, &procura, nullptr, 0, nullptr);
+  if (!contexto) return {};
+  procura.contexto = contexto;
+  xmlCtxtUseOptions(contexto, kOpcoesLeitura);
+  xmlParseChunk(contexto, xml.data(), static_cast<int>(xml.size()), 1);
+  xmlFreeParserCtxt(contexto);
+  return procura.referencia;
+}
+
+// The first node from ANode on, depth-first in document order (without recursion: documents may
+// be deep), that the test accepts.
+template <class Teste>
+xmlNode* primeiro_no(xmlNode* ANode, const Teste& aceito) {
+  xmlNode* no = ANode;
+  while (no) {
+    if (aceito(no)) return no;
+    if (no->children && no->type == XML_ELEMENT_NODE) {
+      no = no->children;
+      continue;
+    }
+    while (no && no != ANode && !no->next) no = no->parent;
+    if (!no || no == ANode) return nullptr;
+    no = no->next;
+  }
+  return nullptr;
+}
+
+// The first element of the local name under the root whose attribute holds the value.
+xmlNode* elemento_com_id(xmlNode* raiz, const std::string& local, const std::string& atributo_id,
+                         const std::string& valor) {
+  return primeiro_no(raiz, [&](const xmlNode* no) {
+    return no->type == XML_ELEMENT_NODE && no->name && local == C(no->name) && atributo(no, atributo_id) == valor;
+  });
 }
 
 int escrever_em_texto(void* contexto, const char* bytes, int n) {
@@ -157,19 +235,7 @@ bool TDFeSSLXmlSignLibXml2::NoCorresponde(const xmlNode* ANode, const std::strin
 xmlNode* TDFeSSLXmlSignLibXml2::ProcurarNo(xmlNode* ANode, const std::string& Nome, const std::string& Namespace) {
   if (!ANode) return nullptr;
   if (rtl::Trim(Nome).empty()) return ANode;
-  // Depth-first in document order, without recursion (documents may be deep).
-  xmlNode* no = ANode;
-  while (no) {
-    if (NoCorresponde(no, Nome, Namespace)) return no;
-    if (no->children && no->type == XML_ELEMENT_NODE) {
-      no = no->children;
-      continue;
-    }
-    while (no && no != ANode && !no->next) no = no->parent;
-    if (!no || no == ANode) return nullptr;
-    no = no->next;
-  }
-  return nullptr;
+  return primeiro_no(ANode, [&](const xmlNode* no) { return NoCorresponde(no, Nome, Namespace); });
 }
 
 std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
@@ -298,14 +364,17 @@ xmlNode* TDFeSSLXmlSignLibXml2::InserirAssinatura(xmlDoc* ADoc, const std::strin
 }
 
 TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaAssinar(
-    const std::string& ConteudoXML, const std::string& docElement, const std::string& IdAttr) {
+    const std::string& ConteudoXML, const std::string& infElement, const std::string& IdAttr) {
   DocumentoParaAssinar d;
   // Line breaks are taken out before signing, not only after: the document sent is then the
   // one whose digest was signed.
   d.Xml = foundation::TrocarQuebrasDeLinha(ConteudoXML, "");
   d.DeclaracaoPosta = !foundation::XmlDeclaraUtf8(d.Xml);
   if (d.DeclaracaoPosta) d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(d.Xml);
-  d.Id = LerURIDoElemento(d.Xml, docElement, IdAttr.empty() ? "Id" : IdAttr);
+  d.IdAttr = IdAttr.empty() ? "Id" : IdAttr;
+  const ReferenciaDoAssinado referencia = referencia_do_elemento(d.Xml, rtl::Trim(nome_local(infElement)), d.IdAttr);
+  d.Id = referencia.Id;
+  d.PrimeiroDoNome = referencia.PrimeiroDoNome;
   return d;
 }
 
@@ -314,8 +383,9 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
                                            const std::string& SelectionNamespaces, const std::string& IdSignature,
                                            const std::string& IdAttr, const std::string& IdSignatureValue) {
   InicializarLibXml2();
-  const DocumentoParaAssinar documento = PrepararParaAssinar(ConteudoXML, docElement, IdAttr);
-  if (FpDFeSSL->SSLC14NMode == cmC14N_1_0) {
+  const DocumentoParaAssinar documento = PrepararParaAssinar(ConteudoXML, infElement, IdAttr);
+  // The direct writer digests the first element of the name: a later one is signed by the tree.
+  if (FpDFeSSL->SSLC14NMode == cmC14N_1_0 && documento.PrimeiroDoNome) {
     const TSSLDgst dgst = FpDFeSSL->SSLDgst;
     const std::string modelo = MontarElementoAssinatura(documento.Id, true, IdSignature, dgst, IdSignatureValue,
                                                         FpDFeSSL->SSLC14NMode);
@@ -350,7 +420,7 @@ std::string TDFeSSLXmlSignLibXml2::AssinarPelaArvore(const std::string& Conteudo
                                                      const std::string& IdSignature, const std::string& IdAttr,
                                                      const std::string& IdSignatureValue) {
   InicializarLibXml2();
-  return AssinarArvore(PrepararParaAssinar(ConteudoXML, docElement, IdAttr), docElement, infElement, SignatureNode,
+  return AssinarArvore(PrepararParaAssinar(ConteudoXML, infElement, IdAttr), docElement, infElement, SignatureNode,
                        SelectionNamespaces, IdSignature, IdSignatureValue);
 }
 
@@ -371,7 +441,14 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(const DocumentoParaAssinar& Doc
     xmlFreeNode(antiga);
   }
 
-  const std::string entrada = CanonizarElemento(doc.get(), id.empty() ? "" : infElement);
+  std::string entrada;
+  if (id.empty() || Documento.PrimeiroDoNome) {
+    entrada = CanonizarElemento(doc.get(), id.empty() ? "" : infElement);
+  } else {
+    xmlNode* assinado = elemento_com_id(xmlDocGetRootElement(doc.get()), nome_local(infElement), Documento.IdAttr, id);
+    if (!assinado) erro("Erro: Falha ao localizar o nó de Assinatura");
+    entrada = CanonizarNo(doc.get(), assinado);
+  }
 
   const TSSLDgst dgst = FpDFeSSL->SSLDgst;
   xmlNode* assinatura = InserirAssinatura(

@@ -82,13 +82,18 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   };
   static void Liberar(SchemaCompilado& Compilado);
   // The document as it is signed: line breaks taken out, the UTF-8 declaration put in front
-  // when it has none (and taken out of the result again), the reference's Id read from it.
+  // when it has none (and taken out of the result again), the reference's Id read from the
+  // signed element itself: the first element of the name that carries the Id attribute (empty
+  // when none does: the whole document is then signed and referred to by URI="").
   struct DocumentoParaAssinar {
     std::string Xml;
     bool DeclaracaoPosta = false;
     std::string Id;
+    std::string IdAttr;
+    // Whether the signed element is the first element of its name.
+    bool PrimeiroDoNome = true;
   };
-  static DocumentoParaAssinar PrepararParaAssinar(const std::string& ConteudoXML, const std::string& docElement,
+  static DocumentoParaAssinar PrepararParaAssinar(const std::string& ConteudoXML, const std::string& infElement,
                                                   const std::string& IdAttr);
   std::string AssinarArvore(const DocumentoParaAssinar& Documento, const std::string& docElement,
                             const std::string& infElement, const std::string& SignatureNode,

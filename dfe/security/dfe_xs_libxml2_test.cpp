@@ -137,10 +137,12 @@ TEST_F(AssinaturaLibXml2, WithoutIdTheWholeDocumentIsDigested) {
 }
 
 TEST_F(AssinaturaLibXml2, SigningErrors) {
+  std::string msg;
   EXPECT_EQ(ExceptionMessage([&] { ssl.Assinar(DocumentoNFCe(1), "NFeX", "infNFe"); }), "Nenhum elemento encontrado");
-  EXPECT_EQ(ExceptionMessage([&] { ssl.Assinar("<NFe><infNFe Id=\"NFe1></infNFe></NFe>", "NFe", "infNFe"); }),
-            "Não encontrei inicio do URI: aspas final");
-  std::string msg = ExceptionMessage([&] { ssl.Assinar("<NFe><infNFe Id=\"1\"></NFe>", "NFe", "infNFe"); });
+  // The reference is read by parsing: a value left open is the document's read error.
+  msg = ExceptionMessage([&] { ssl.Assinar("<NFe><infNFe Id=\"NFe1></infNFe></NFe>", "NFe", "infNFe"); });
+  EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << msg;
+  msg = ExceptionMessage([&] { ssl.Assinar("<NFe><infNFe Id=\"1\"></NFe>", "NFe", "infNFe"); });
   EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << msg;
   EXPECT_NE(msg.find(" --> "), std::string::npos) << msg;
 }
@@ -175,6 +177,63 @@ TEST_F(AssinaturaLibXml2, ReferenceMustNameTheCheckedElement) {
   EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "Outro")) << msg;
   EXPECT_FALSE(ssl.VerificarAssinatura(assinado, msg, "infNFe"));
   EXPECT_EQ(msg, "URI da referência \"#o1\" não corresponde ao elemento \"infNFe\"");
+}
+
+// The reference names the Id of the very element digested, read from that element: never the Id
+// of another element that follows the receiving element's start, nor a text that reads "Id=".
+// An element without the Id leaves the whole document signed under URI="". Both ways of signing
+// give a signature xmlsec1 accepts.
+TEST_F(AssinaturaLibXml2, ReferenceIsTheDigestedElementsOwnId) {
+  struct {
+    const char* nome;
+    const char* doc;
+    const char* docElement;
+    const char* infElement;
+    const char* idAttr;
+    const char* uri;
+  } casos[] = {
+      {"inner Rps Id, declaration without one",
+       "<Rps xmlns=\"urn:a\"><InfDeclaracaoPrestacaoServico><Rps Id=\"R1\"><N>1</N></Rps>"
+       "<Competencia>2024-06-01</Competencia></InfDeclaracaoPrestacaoServico></Rps>",
+       "Rps", "InfDeclaracaoPrestacaoServico", "Id", ""},
+      {"declaration's own Id, inner Rps Id first in the receiving element",
+       "<Lista xmlns=\"urn:a\"><Rps><Rps Id=\"R1\"/><InfDeclaracaoPrestacaoServico Id=\"D1\"><N>1</N>"
+       "</InfDeclaracaoPrestacaoServico></Rps></Lista>",
+       "Rps", "InfDeclaracaoPrestacaoServico", "Id", "#D1"},
+      {"outer Rps without an Id around the inner one that has it: the inner one is signed",
+       "<Rps xmlns=\"urn:a\"><Inf><Rps Id=\"R1\"><N>1</N></Rps><V>1</V></Inf></Rps>", "Rps", "Rps", "Id", "#R1"},
+      {"no element of the name with the Id: the whole document",
+       "<Rps xmlns=\"urn:a\"><Inf><Rps><N>1</N></Rps></Inf></Rps>", "Rps", "Rps", "Id", ""},
+      {"text reading like an Id",
+       "<Lote xmlns=\"urn:a\"><LoteRps><Obs>Id=\"falso\"</Obs></LoteRps></Lote>", "Lote", "LoteRps", "Id",
+       ""},
+      {"upper-case attribute asked for",
+       "<Lote xmlns=\"urn:a\"><LoteRps ID=\"L1\" Id=\"outro\"><N>1</N></LoteRps></Lote>", "Lote", "LoteRps",
+       "ID", "#L1"},
+      {"prefixed signed element", "<p:Lote xmlns:p=\"urn:a\"><p:Inf Id=\"I1\"><p:N>1</p:N></p:Inf></p:Lote>",
+       "p:Lote", "p:Inf", "Id", "#I1"},
+  };
+  for (const auto& c : casos) {
+    for (const bool arvore : {false, true}) {
+      auto& assinador = static_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+      const std::string assinado =
+          arvore ? assinador.AssinarPelaArvore(c.doc, c.docElement, c.infElement, "", "", "", c.idAttr)
+                 : assinador.Assinar(c.doc, c.docElement, c.infElement, "", "", "", c.idAttr);
+      EXPECT_NE(assinado.find(std::string("<Reference URI=\"") + c.uri + "\">"), std::string::npos)
+          << c.nome << "\n" << assinado;
+      const std::string local = [&] {
+        const std::string n = c.infElement;
+        return n.substr(n.find(':') + 1);
+      }();
+      const orvo::testing::CommandResult xmlsec =
+          Executar("xmlsec1 --verify --id-attr:" + std::string(c.idAttr) + " 'urn:a:" + local + "' --trusted-pem " +
+                   (TestPkiDir() / "ca.pem").string() + " " + [&] {
+                     WriteFileBytes(dir / "referencia.xml", assinado);
+                     return (dir / "referencia.xml").string();
+                   }());
+      EXPECT_EQ(xmlsec.status, 0) << c.nome << (arvore ? " (tree)" : "") << "\n" << xmlsec.output << assinado;
+    }
+  }
 }
 
 TEST_F(AssinaturaLibXml2, NamespacesInScopeAtTheSignedElement) {

@@ -544,6 +544,32 @@ TEST_F(NotaNacional, AWrittenNfseIsValidAndPlacesItsOtherInformationByVersion) {
   EXPECT_EQ(nota.InfID.ID, "");
 }
 
+// The description of the national tax code: a table keyed by the six-digit code answers for it;
+// the built-in service table, keyed by the service list's four-digit item, answers for the item;
+// the NFS-e is valid either way.
+TEST_F(NotaNacional, TheNationalTaxCodesDescriptionComesFromTheTableInUse) {
+  const struct {
+    const char* tabela;
+    const char* codigo;
+    const char* descricao;
+  } casos[] = {
+      {kServicosNacionais, "010101", "<xTribNac>Analise e desenvolvimento de sistemas</xTribNac>"},
+      {"", "010701", "<xTribNac>Suporte tecnico em informatica, inclusive instalacao, configuracao e manutencao de "
+                     "programas de computacao e bancos de dados.</xTribNac>"},
+      {"", "010102", "<xTribNac>Analise e desenvolvimento de sistemas.</xTribNac>"},
+  };
+  for (const auto& c : casos) {
+    nota.Servico.ItemListaServico = c.codigo;
+    nota.infNFSe.dhProc = rtl::EncodeDateTime(2026, 12, 14, 9, 31, 0, 0);
+    auto escritor = Escritor<TEscritorNFSe>(nota);
+    escritor->ParamsTabW.SetText(c.tabela);
+    escritor->GerarXml();
+    const std::string xml = escritor->Document().Xml();
+    EXPECT_NE(xml.find(c.descricao), std::string::npos) << c.codigo << "\n" << xml;
+    EXPECT_EQ(Validar(Assinar(xml, "NFSe", "infNFSe"), "v1.01-libxml2", "NFSe_v1.01.xsd"), "") << c.codigo;
+  }
+}
+
 TEST_F(NotaNacional, NfseValuesAndTheIncidenceStoredForTheTaxReformGroup) {
   nota.Servico.Valores.tribMun.tpBM = TtpBM::tbIsencao;
   nota.Servico.Valores.tribMun.pRedBCBM = 10;

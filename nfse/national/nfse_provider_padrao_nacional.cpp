@@ -427,6 +427,66 @@ void TOrvoNFSeProviderPadraoNacional::LerRespostaConsultaNFSePorChave(TNFSeConsu
 
 // ---- Events -------------------------------------------------------------------------------------
 
+std::string DescricaoDoEventoNacional(TtpEvento ATipo) {
+  // The schema's own texts: some with their accents, the cancellations' without.
+  switch (ATipo) {
+    case TtpEvento::teCancelamento: return "Cancelamento de NFS-e";
+    case TtpEvento::teCancelamentoSubstituicao: return "Cancelamento de NFS-e por Substituicao";
+    case TtpEvento::teAnaliseParaCancelamento: return "Solicitacao de Analise Fiscal para Cancelamento de NFS-e";
+    case TtpEvento::teCancelamentoDeferido: return "Cancelamento de NFS-e Deferido por Análise Fiscal";
+    case TtpEvento::teCancelamentoIndeferido: return "Cancelamento de NFS-e Indeferido por Análise Fiscal";
+    case TtpEvento::teConfirmacaoPrestador: return "Confirmação do Prestador";
+    case TtpEvento::teConfirmacaoTomador: return "Confirmação do Tomador";
+    case TtpEvento::teConfirmacaoIntermediario: return "Confirmação do Intermediário";
+    case TtpEvento::teConfirmacaoTacita: return "Confirmação Tácita";
+    case TtpEvento::teRejeicaoPrestador: return "Rejeição do Prestador";
+    case TtpEvento::teRejeicaoTomador: return "Rejeição do Tomador";
+    case TtpEvento::teRejeicaoIntermediario: return "Rejeição do Intermediário";
+    case TtpEvento::teAnulacaoRejeicao: return "Anulação da Rejeição";
+    case TtpEvento::teCancelamentoPorOficio: return "Cancelamento de NFS-e por Ofício";
+    case TtpEvento::teBloqueioPorOficio: return "Bloqueio de NFS-e por Ofício";
+    case TtpEvento::teDesbloqueioPorOficio: return "Desbloqueio de NFS-e por Ofício";
+    default: return tpEventoParaDescricao(ATipo);
+  }
+}
+
+std::string MontarPedRegEventoNacional(TOrvoNFSeXProvider& AProvedor, const TConfiguracoesNFSe& AConfig,
+                                       TpedRegEvento& APed, std::string& ADataHora) {
+  // Every value escaped, so a reason holding "&" or "<" keeps the request well formed.
+  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
+  const std::string documento = foundation::FiltrarLetrasEDigitos(AConfig.Geral().Emitente.CNPJ);
+  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
+                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
+  const std::string codigo = tpEventoParaStr(APed.tpEvento);
+  APed.ID = APed.chNFSe + foundation::FiltrarDigitos(codigo);
+  if (APed.nPedRegEvento <= 0) APed.nPedRegEvento = 1;
+  const std::string sequencia = foundation::NumeroComZeros(APed.nPedRegEvento, 3);
+
+  const std::string motivo =
+      "<cMotivo>" + std::to_string(APed.cMotivo) + "</cMotivo><xMotivo>" + x(APed.xMotivo) + "</xMotivo>";
+  std::string carga;
+  switch (APed.tpEvento) {
+    case TtpEvento::teCancelamento:
+    case TtpEvento::teAnaliseParaCancelamento: carga = motivo; break;
+    case TtpEvento::teCancelamentoSubstituicao:
+      carga = "<cMotivo>" + foundation::NumeroComZeros(APed.cMotivo, 2) + "</cMotivo><xMotivo>" + x(APed.xMotivo) +
+              "</xMotivo><chSubstituta>" + x(APed.chSubstituta) + "</chSubstituta>";
+      break;
+    case TtpEvento::teRejeicaoPrestador:
+    case TtpEvento::teRejeicaoTomador:
+    case TtpEvento::teRejeicaoIntermediario: carga = "<infRej>" + motivo + "</infRej>"; break;
+    default: break;
+  }
+  ADataHora = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", APed.dhEvento) +
+              foundation::TextoDoFusoHorario(AConfig.WebServices().UF(), APed.dhEvento);
+  return "<pedRegEvento xmlns=\"" + AProvedor.ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" +
+         AProvedor.ConfigWebServices().VersaoAtrib + "\"><infPedReg Id=\"PRE" + x(APed.ID) + sequencia + "\"><tpAmb>" +
+         std::to_string(APed.tpAmb) + "</tpAmb><verAplic>" + x(APed.verAplic) + "</verAplic><dhEvento>" + ADataHora +
+         "</dhEvento>" + autor + "<chNFSe>" + x(APed.chNFSe) + "</chNFSe><nPedRegEvento>" + sequencia +
+         "</nPedRegEvento><" + codigo + "><xDesc>" + x(DescricaoDoEventoNacional(APed.tpEvento)) + "</xDesc>" + carga +
+         "</" + codigo + "></infPedReg></pedRegEvento>";
+}
+
 void TOrvoNFSeProviderPadraoNacional::MontarPedidoEventoEmEnvelope(TNFSeEnviarEventoResponse& Response) {
   TpedRegEvento& ped = Response.InfEvento.pedRegEvento;
   if (ped.chNFSe.empty()) {
@@ -440,48 +500,16 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoEventoEmEnvelope(TNFSeEnviarEv
     AdicionarErroNacional(Response, Cod999, "Chave da NFSe inválida: " + ped.chNFSe);
     return;
   }
-  const std::string nDFSe = std::to_string(std::stoll(sequencia));
+  const std::string nDFe = std::to_string(std::stoll(sequencia));
 
-  TConfiguracoesNFSe& conf = Owner().Configuracoes();
   const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
-  const std::string documento = foundation::FiltrarLetrasEDigitos(conf.Geral().Emitente.CNPJ);
-  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
-                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
-  const std::string codigo = tpEventoParaStr(ped.tpEvento);
-  const std::string numerico = foundation::FiltrarDigitos(codigo);
-  const std::string idPedido = ped.chNFSe + numerico;
-  ped.ID = idPedido + foundation::NumeroComZeros(ped.nPedRegEvento, 3);
-
-  std::string carga;
-  switch (ped.tpEvento) {
-    case TtpEvento::teCancelamento:
-    case TtpEvento::teAnaliseParaCancelamento:
-      carga = "<cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo>";
-      break;
-    case TtpEvento::teCancelamentoSubstituicao:
-      carga = "<cMotivo>" + foundation::NumeroComZeros(ped.cMotivo, 2) + "</cMotivo><xMotivo>" + x(ped.xMotivo) +
-              "</xMotivo><chSubstituta>" + x(ped.chSubstituta) + "</chSubstituta>";
-      break;
-    case TtpEvento::teRejeicaoPrestador:
-    case TtpEvento::teRejeicaoTomador:
-    case TtpEvento::teRejeicaoIntermediario:
-      carga = "<infRej><cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) +
-              "</xMotivo></infRej>";
-      break;
-    default: break;
-  }
-  const std::string data = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", ped.dhEvento) +
-                           foundation::TextoDoFusoHorario(conf.WebServices().UF(), ped.dhEvento);
-  const std::string versao = ConfigWebServices().VersaoAtrib;
-  const std::string pedido = "<pedRegEvento versao=\"" + versao + "\"><infPedReg Id=\"PRE" + x(idPedido) +
-                             "\"><tpAmb>" + std::to_string(ped.tpAmb) + "</tpAmb><verAplic>" + x(ped.verAplic) +
-                             "</verAplic><dhEvento>" + data + "</dhEvento>" + autor + "<chNFSe>" + x(ped.chNFSe) +
-                             "</chNFSe><" + codigo + "><xDesc>" + x(tpEventoParaDescricao(ped.tpEvento)) + "</xDesc>" +
-                             carga + "</" + codigo + "></infPedReg></pedRegEvento>";
-  const std::string evento = "<evento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" + versao +
-                             "\"><infEvento Id=\"EVT" + x(ped.ID) + "\"><verAplic>" + x(ped.verAplic) +
-                             "</verAplic><ambGer>1</ambGer><nSeqEvento>1</nSeqEvento><dhProc>" + data +
-                             "</dhProc><nDFSe>" + nDFSe + "</nDFSe>" + pedido + "</infEvento></evento>";
+  std::string data;
+  const std::string pedido = MontarPedRegEventoNacional(*this, Owner().Configuracoes(), ped, data);
+  ped.ID += foundation::NumeroComZeros(ped.nPedRegEvento, 3);
+  const std::string evento = "<evento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" +
+                             ConfigWebServices().VersaoAtrib + "\"><infEvento Id=\"EVT" + x(ped.ID) + "\"><verAplic>" +
+                             x(ped.verAplic) + "</verAplic><ambGer>1</ambGer><nSeqEvento>1</nSeqEvento><dhProc>" + data +
+                             "</dhProc><nDFe>" + nDFe + "</nDFe>" + pedido + "</infEvento></evento>";
   Response.ArquivoEnvio = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(evento), "");
   Response.PathNome = GravarArquivoEvento(ped.ID + "-pedRegEvento", Response.ArquivoEnvio);
   Path.clear();
@@ -493,41 +521,11 @@ void TOrvoNFSeProviderPadraoNacional::MontarPedidoEvento(TNFSeEnviarEventoRespon
   if (ped.chNFSe.empty()) AdicionarErroNacional(Response, Cod118, Desc118);
   if (Response.Erros.Count() > 0) return;
 
-  // Every value is escaped: a reason such as "Juros & multa <10%>" keeps the request well formed.
-  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
-  const std::string documento = foundation::FiltrarLetrasEDigitos(Owner().Configuracoes().Geral().Emitente.CNPJ);
-  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
-                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
-  const std::string codigo = tpEventoParaStr(ped.tpEvento);
-  // The national schema numbers each request of an event type ("nPedRegEvento", three digits, 1
-  // for a cancellation) and its id carries that number after the event code: a request without
-  // it is refused by the schema.
-  const int numeroPedido = ped.nPedRegEvento > 0 ? ped.nPedRegEvento : 1;
-  ped.ID = ped.chNFSe + foundation::FiltrarDigitos(codigo) + ZerosNacional(numeroPedido, 3);
-
-  std::string carga;
-  switch (ped.tpEvento) {
-    case TtpEvento::teCancelamento:
-    case TtpEvento::teAnaliseParaCancelamento:
-    case TtpEvento::teRejeicaoPrestador:
-    case TtpEvento::teRejeicaoTomador:
-    case TtpEvento::teRejeicaoIntermediario:
-      carga = "<cMotivo>" + std::to_string(ped.cMotivo) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo>";
-      break;
-    case TtpEvento::teCancelamentoSubstituicao:
-      carga = "<cMotivo>" + ZerosNacional(ped.cMotivo, 2) + "</cMotivo><xMotivo>" + x(ped.xMotivo) + "</xMotivo><chSubstituta>" +
-              x(ped.chSubstituta) + "</chSubstituta>";
-      break;
-    default: break;
-  }
-  const std::string dhEvento = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", ped.dhEvento) +
-                               foundation::TextoDoFusoHorario(Owner().Configuracoes().WebServices().UF(), ped.dhEvento);
-  const std::string xml =
-      "<pedRegEvento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" + ConfigWebServices().VersaoAtrib +
-      "\"><infPedReg Id=\"PRE" + x(ped.ID) + "\"><tpAmb>" + std::to_string(ped.tpAmb) + "</tpAmb><verAplic>" +
-      x(ped.verAplic) + "</verAplic><dhEvento>" + dhEvento + "</dhEvento>" + autor + "<chNFSe>" + x(ped.chNFSe) +
-      "</chNFSe><nPedRegEvento>" + std::to_string(numeroPedido) + "</nPedRegEvento><" + codigo + "><xDesc>" + x(tpEventoParaDescricao(ped.tpEvento)) + "</xDesc>" + carga + "</" + codigo +
-      "></infPedReg></pedRegEvento>";
+  // The request numbered as the national schema wants ("nPedRegEvento", 1 for a cancellation),
+  // its id carrying that number after the event code, every value escaped.
+  std::string dhEvento;
+  const std::string xml = MontarPedRegEventoNacional(*this, Owner().Configuracoes(), ped, dhEvento);
+  ped.ID += ZerosNacional(ped.nPedRegEvento, 3);
 
   Response.ArquivoEnvio = NormalizarQuebraLinha(foundation::GarantirXmlUtf8(xml), "");
   Chave = ped.chNFSe;

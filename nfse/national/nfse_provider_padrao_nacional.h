@@ -132,6 +132,18 @@ class TOrvoNFSeProviderPadraoNacional : public TOrvoNFSeProviderProprio {
   std::unique_ptr<foundation::TOrvoJSONObject> AbrirRespostaJson(TNFSeWebserviceResponse& Response);
 };
 
+// The national event request "pedRegEvento" of APed, the one every national-layout API sends
+// (alone or inside an "evento"): "infPedReg" with Id "PRE" + the note's key + the six digits of the
+// event code + the request number in three digits, the number also in "nPedRegEvento" (APed's
+// number, 1 when it has none, written back), the author's CNPJ or CPF, the event's description as
+// the national schema names it and the event's groups (the reason; the substitute's key; the
+// rejection's reason inside "infRej"); every value escaped. APed.ID becomes the key followed by the
+// event code's digits; ADataHora the event's date-time with the state's offset, as written.
+std::string MontarPedRegEventoNacional(TOrvoNFSeXProvider& AProvedor, const TConfiguracoesNFSe& AConfig,
+                                       TpedRegEvento& APed, std::string& ADataHora);
+// The description of the event type as the national schema's "xDesc" names it.
+std::string DescricaoDoEventoNacional(TtpEvento ATipo);
+
 // A value as one path segment or query value: letters and digits as they are, every other byte
 // percent-encoded.
 std::string SegmentoDeCaminhoNFSe(std::string_view AValor);

@@ -8,8 +8,11 @@
 #include <functional>
 #include <vector>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
+#include "dfe/security/dfe_ssl.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
@@ -167,7 +170,7 @@ TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
     EXPECT_EQ(pedidos.back().method, "POST");
     EXPECT_TRUE(pedidos.back().body.starts_with("{\"pedidoRegistroEventoXmlGZipB64\":\""));
     EXPECT_NE(pedido.find(std::string("<infPedReg Id=\"PRE") + kChave + "101101001\">"), std::string::npos) << pedido;
-    EXPECT_NE(pedido.find("<nPedRegEvento>1</nPedRegEvento><e101101>"), std::string::npos) << pedido;
+    EXPECT_NE(pedido.find("<nPedRegEvento>001</nPedRegEvento><e101101>"), std::string::npos) << pedido;
     EXPECT_NE(pedido.find("<CNPJAutor>11222333000181</CNPJAutor>"), std::string::npos) << pedido;
     // The time with the offset of the web services' state.
     EXPECT_NE(pedido.find("<dhEvento>2026-12-14T10:11:00" +
@@ -184,6 +187,75 @@ TEST_F(ProvedorNacional, ACancellationEventIsSignedEscapedAcceptedAndRead) {
     EXPECT_TRUE(fs::exists(r.PathNome)) << r.PathNome;
     servico.Servidor.ClearRequests();
   }
+}
+
+// Every national-layout API builds its event request with the one national builder: for each
+// provider and event, the request (alone, or inside the provider's "evento") is valid against the
+// national schema once signed, numbered "001" after the key and at the end of its Id, with the
+// description the schema names.
+TEST(EventoNacional, EveryProviderSendsASchemaValidRequest) {
+  const struct {
+    const char* provedor;
+    bool propria;
+  } provedores[] = {
+      {"PadraoNacional", false}, {"DBSeller", true}, {"Digifred", true},
+      {"SimplISS", true},        {"Citta", true},    {"SilTecnologia", true},
+  };
+  const struct {
+    TtpEvento tipo;
+    const char* descricao;
+  } eventos[] = {
+      {TtpEvento::teCancelamento, "<xDesc>Cancelamento de NFS-e</xDesc>"},
+      {TtpEvento::teCancelamentoSubstituicao, "<xDesc>Cancelamento de NFS-e por Substituicao</xDesc>"},
+      {TtpEvento::teRejeicaoTomador, "<xDesc>Rejeição do Tomador</xDesc>"},
+  };
+  const rtl::TLocalClock relogio = rtl::SetLocalClock([] { return rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0); });
+  for (const auto& p : provedores) {
+    SCOPED_TRACE(p.provedor);
+    TempDir pasta;
+    const fs::path tabela = pasta.path() / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary)
+        << "[PadraoNacional]\r\nVersao=1.01\r\nHomRecepcionar=https://127.0.0.1:9/nacional\r\n[" << p.provedor
+        << "]\r\nVersao=1.01\r\n" << (p.propria ? "Params=APIPropria:\r\n" : "")
+        << "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=" << p.provedor
+        << "\r\nHomRecepcionar=https://127.0.0.1:9/cidade\r\n";
+    TOrvoNFSeX nfse;
+    PrepararComponenteNacional(nfse, pasta.path(), tabela);
+    auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
+    ASSERT_NE(provedor, nullptr);
+    for (const auto& e : eventos) {
+      SCOPED_TRACE(tpEventoParaStr(e.tipo));
+      TNFSeEnviarEventoResponse r;
+      TpedRegEvento& ped = r.InfEvento.pedRegEvento;
+      ped.chNFSe = kChave;
+      ped.tpEvento = e.tipo;
+      ped.cMotivo = 1;
+      ped.xMotivo = "Erro & omissão na emissão";
+      ped.chSubstituta = kChaveEmitida;
+      ped.tpAmb = 2;
+      ped.verAplic = "Orvo-1.0";
+      ped.dhEvento = rtl::EncodeDateTime(2026, 12, 14, 10, 11, 30, 0);
+      provedor->MontarPedidoEvento(r);
+      ASSERT_EQ(r.Erros.Count(), 0) << r.Erros.Items(0)->Descricao;
+      const std::string& xml = r.ArquivoEnvio;
+      const std::string codigo = foundation::FiltrarDigitos(tpEventoParaStr(e.tipo));
+      EXPECT_NE(xml.find(std::string("<infPedReg Id=\"PRE") + kChave + codigo + "001\">"), std::string::npos) << xml;
+      EXPECT_NE(xml.find("</chNFSe><nPedRegEvento>001</nPedRegEvento>"), std::string::npos) << xml;
+      EXPECT_NE(xml.find(e.descricao), std::string::npos) << xml;
+      const bool envelope = xml.find("<evento ") != std::string::npos;
+      dfe::TDFeSSL ssl;
+      dfe::teste::PrepararAssinaturaDeTeste(ssl);
+      const std::string assinado = envelope ? ssl.Assinar(xml, "evento", "infEvento", "", "", "", "Id")
+                                            : ssl.Assinar(xml, "pedRegEvento", "infPedReg", "", "", "", "Id");
+      dfe::TDFeSSL validador;
+      validador.SetSSLXmlSignLib(dfe::xsLibXml2);
+      std::string msg;
+      const fs::path esquema = orvo::testing::SharedDataDir() / "schemas" / "nfse-nacional" / "v1.01-libxml2" /
+                               (envelope ? "evento_v1.01.xsd" : "pedRegEvento_v1.01.xsd");
+      EXPECT_TRUE(validador.Validar(assinado, esquema.string(), msg)) << msg << "\n" << assinado;
+    }
+  }
+  rtl::SetLocalClock(relogio);
 }
 
 TEST_F(ProvedorNacional, AnEventWithoutAKeyIsRefusedUnsent) {

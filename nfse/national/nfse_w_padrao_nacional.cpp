@@ -639,7 +639,13 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfNFSe() {
   Anexar(*no, GerarCampo(tcStr, "#1", "nNFSe", 1, 13, 1, numero));
   Anexar(*no, GerarCampo(tcStr, "#1", "cLocIncid", 7, 7, 0, incidencia > 0 ? std::to_string(incidencia) : std::string()));
   Anexar(*no, GerarCampo(tcStr, "#1", "xLocIncid", 1, 150, 0, nomeIncidencia));
-  Anexar(*no, GerarCampo(tcStr, "#1", "xTribNac", 1, 600, 1, BuscarDescricaoServico(NFSe->Servico.ItemListaServico)));
+  // The national code has six digits (the service list's item, sub-item and detail); the built-in
+  // service table is keyed by the list's four-digit item: a table keyed by the whole code answers
+  // first, else the item's description.
+  const std::string codigoNacional = foundation::FiltrarDigitos(NFSe->Servico.ItemListaServico);
+  std::string xTribNac = BuscarDescricaoServico(codigoNacional);
+  if (xTribNac.empty() && codigoNacional.size() == 6) xTribNac = BuscarDescricaoServico(codigoNacional.substr(0, 4));
+  Anexar(*no, GerarCampo(tcStr, "#1", "xTribNac", 1, 600, 1, xTribNac));
   Anexar(*no, GerarCampo(tcStr, "#1", "xNBS", 1, 600, 0, inf.xNBS));
   Anexar(*no, GerarCampo(tcStr, "#1", "verAplic", 1, 20, 1, NFSe->verAplic));
   Anexar(*no, GerarCampo(tcStr, "#1", "ambGer", 1, 1, 1, "1"));

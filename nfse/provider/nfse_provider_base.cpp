@@ -406,6 +406,15 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
   return AjustarTagRps(foundation::TirarPrologoXml(ANota.XmlRps));
 }
 
+void TOrvoNFSeXProvider::AssinarRpsSobreAMensagemUnitaria(TNFSeEmiteResponse& Response) {
+  if (Response.ModoEnvio != TmodoEnvio::meUnitario || !ConfigAssinar().RpsGerarNFSe) return;
+  if (Response.ArquivoEnvio.empty()) return;
+  const TConfigMsgDados& m = ConfigMsgDados();
+  const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
+  Assinar(Response, m.XmlRps.DocElemento, ComDoisPontos(m.PrefixoTS) + m.XmlRps.DocElemento, m.XmlRps.InfElemento,
+          idAttr);
+}
+
 void TOrvoNFSeXProvider::CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote,
                                        const std::string& ALista) {
   AParams.NameSpace2 = ConfigMsgDados().GerarNSLoteRps ? AParams.NameSpace : "";

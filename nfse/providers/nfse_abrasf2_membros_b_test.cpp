@@ -539,15 +539,14 @@ TEST_F(MembrosBNaPrefeitura, ISSLegalSendsTheAuthorizationHeaderOnEveryRequest) 
 // ---- Link3 ----------------------------------------------------------------------------------------------
 
 // The batch goes with the RPS and the batch signed, the declaration without Id, the ISS value and
-// the rate written; the receipt read under "return"/"outputXML". The RPS's signature, made over
-// the RPS alone without an Id to refer to, references the whole document ("") and so cannot be
-// verified inside the batch: the city here does not verify signatures.
+// the rate written; the receipt read under "return"/"outputXML". The RPS's signature is made over
+// the inner "Rps", which carries the Id it refers to: the city verifies every signature.
 TEST_F(MembrosBNaPrefeitura, Link3SendsASignedBatchWithoutDeclarationId) {
   const MembroB& m = MembroBDe("Link3");
   Preparar(m);
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "Recepcionar", [&](const std::string&) { return respostas.Recibo("5", "L-5"); });
+  Oferecer(m, "Recepcionar", [&](const std::string&) { return respostas.Recibo("5", "L-5"); }, true);
   NovaNota("42", false);
   nfse.Emitir("5", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
@@ -561,7 +560,7 @@ TEST_F(MembrosBNaPrefeitura, Link3SendsASignedBatchWithoutDeclarationId) {
   EXPECT_NE(lotes[0].find("<InfDeclaracaoPrestacaoServico>"), std::string::npos) << lotes[0];
   EXPECT_NE(lotes[0].find("<ValorIss>"), std::string::npos);
   EXPECT_NE(lotes[0].find("<Aliquota>"), std::string::npos);
-  EXPECT_NE(lotes[0].find("<Reference URI=\"\">"), std::string::npos) << lotes[0];
+  EXPECT_NE(lotes[0].find("<Reference URI=\"#Rps_42B\">"), std::string::npos) << lotes[0];
   EXPECT_NE(lotes[0].find("<Reference URI=\"#Lote_5\">"), std::string::npos) << lotes[0];
 }
 

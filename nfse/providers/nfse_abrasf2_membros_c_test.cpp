@@ -1127,9 +1127,10 @@ TEST_F(MembrosCNaPrefeitura, SafeWebHeaderCarriesEnvironmentUserAndCity) {
     EXPECT_EQ(componente.Provider()->ConfigMsgDados().DadosCabecalho, c.cabecalho);
     const std::string ns = kNsAbrasf2;
     const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-    // The RPS's signature refers to the RPS's own Id ("#rps…") while it is made over the declaration
-    // (which has no Id here), so it cannot be verified: the city here does not verify signatures.
-    const OperacaoC op = *m.operacao(OperacaoAbrasf2DaChave("Recepcionar"));
+    // The RPS's signature is made over the RPS that carries the Id ("#rps…"; the declaration has
+    // none), and the batch's over the batch: the city verifies both.
+    OperacaoC op = *m.operacao(OperacaoAbrasf2DaChave("Recepcionar"));
+    op.op.assinada = true;
     cid.Oferecer(op.op, {[&](const std::string&) { return SemDeclaracaoC(respostas.Recibo("2", "SW-2")); }}, op.carga);
     TNFSe& n = componente.NotasFiscais().New()->NFSe();
     PreencherNotaAbrasf2(n);
@@ -1148,6 +1149,7 @@ TEST_F(MembrosCNaPrefeitura, SafeWebHeaderCarriesEnvironmentUserAndCity) {
     ASSERT_EQ(lotes.size(), 1u);
     EXPECT_NE(lotes[0].find("<InfDeclaracaoPrestacaoServico>"), std::string::npos) << lotes[0];
     EXPECT_NE(lotes[0].find("Id=\"rps42B\""), std::string::npos) << lotes[0];
+    EXPECT_NE(lotes[0].find("<Reference URI=\"#rps42B\">"), std::string::npos) << lotes[0];
   }
 }
 
@@ -1528,9 +1530,8 @@ TEST_F(MembrosCNaPrefeitura, Sistemas4RNamesItsOperationsByEnvironment) {
 }
 
 // A synchronous batch goes valid against Sistemas4R's "nfsev20.xsd", the RPS signed on its "Rps"
-// element (the id on "InfDeclaracaoPrestacaoServico" left out, the signature after it), dates with
-// their time. (The signatures' values are not checked here: the
-// RPS's reference names the inner "Rps", which the signer does not yet tell from the outer one.)
+// element (the id on "InfDeclaracaoPrestacaoServico" left out, the signature after it, made over
+// the inner "Rps" that carries the Id), dates with their time; the city verifies the signatures.
 TEST_F(MembrosCNaPrefeitura, Sistemas4RSendsAValidSignedSynchronousBatch) {
   const MembroC& m = MembroCDe("Sistemas4R");
   Preparar(m);
@@ -1538,7 +1539,10 @@ TEST_F(MembrosCNaPrefeitura, Sistemas4RSendsAValidSignedSynchronousBatch) {
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
   Oferecer(m, "RecepcionarSincrono", respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"42"}, 15, "11222333000181"),
-           [](OperacaoDaCidade& op) { op.esquema = kEsquemasC / "Sistemas4R" / "nfsev20.xsd"; });
+           [](OperacaoDaCidade& op) {
+             op.esquema = kEsquemasC / "Sistemas4R" / "nfsev20.xsd";
+             op.assinada = true;
+           });
   NovaNota("42");
   nfse.Emitir("3", TmodoEnvio::meLoteSincrono, false);
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
@@ -1674,14 +1678,16 @@ TEST_F(MembrosCNaPrefeitura, TcheInfoMakesItsHeaderOnceAtConfiguration) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
-// The unit send goes to the plain TLS port with its RPS signed, the taker as "TomadorServico",
-// its answer read; the copies saved of the request show the token masked, the wire keeps it.
+// The unit send goes to the plain TLS port with its RPS signed (the RPS has no Id: the signature is
+// made over the message as sent, and the city verifies it), the taker as "TomadorServico", its
+// answer read; the copies saved of the request show the token masked, the wire keeps it.
 TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
   const MembroC& m = MembroCDe("TcheInfo");
   Preparar(m, dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "segredo-tche");
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
-  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"));
+  Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"),
+           [](OperacaoDaCidade& op) { op.assinada = true; });
   nfse.Configuracoes().WebServices().Salvar = true;
   NovaNota("42");
   nfse.Emitir("1", TmodoEnvio::meUnitario, false);
@@ -1690,8 +1696,6 @@ TEST_F(MembrosCNaPrefeitura, TcheInfoSavedCopiesMaskTheToken) {
   const auto pedidos = cidade.Servico.Requests();
   ASSERT_EQ(pedidos.size(), 1u);
   EXPECT_NE(pedidos[0].body.find("segredo-tche"), std::string::npos);
-  // The RPS is signed without a URI in its reference (the signature's value is not checked here:
-  // the signer digests the RPS as it stood alone).
   EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("</InfDeclaracaoPrestacaoServico><Signature"),
             std::string::npos);
   EXPECT_NE(cidade.Mensagens(CaminhoC("GerarNFSe"))[0].find("<Reference URI=\"\">"), std::string::npos);

@@ -166,7 +166,8 @@ TEST_F(ClienteNFSe, JsonFormatsSavePlainFilesWithTheirOwnBytes) {
             (std::vector<std::string>{"20261214101112-env-lot-soap.json", "20261214101112-env-lot.json",
                                       "20261214101112-rec-soap.txt", "20261214101112-rec.json"}));
   EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot.json"), rtl::Utf8ToCp1252(msg));
-  EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot-soap.json"), rtl::Utf8ToCp1252(msg));
+  // The body went in UTF-8 (JSON): the envelope file holds those bytes.
+  EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot-soap.json"), msg);
   EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-rec-soap.txt"), resposta);
   EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-rec.json"), resposta);
 }

@@ -1,6 +1,8 @@
 // nfse/webservice/nfse_webservice_transportes.cpp — the nine transports of the NFS-e clients.
 #include "nfse/webservice/nfse_webservice_transportes.h"
 
+#include <algorithm>
+#include <cctype>
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
@@ -44,6 +46,23 @@ std::string HexAleatorio() {
 }
 
 std::string BoundPart3() { return "----=_Part_3_" + HexAleatorio(); }
+
+// Whether a message body goes converted to Windows-1252: only when its own XML declaration names
+// an encoding other than UTF-8. JSON is UTF-8 by its own rule; XML without an encoding in its
+// declaration is UTF-8.
+bool CorpoDeclaraAnsi(const std::string& ACorpo) {
+  const size_t inicio = ACorpo.find_first_not_of(" \t\r\n");
+  if (inicio == std::string::npos || ACorpo[inicio] == '{' || ACorpo[inicio] == '[') return false;
+  std::string minusculo = ACorpo.substr(inicio, std::min<size_t>(ACorpo.size() - inicio, 256));
+  for (char& ch : minusculo) ch = static_cast<char>(std::tolower(static_cast<unsigned char>(ch)));
+  const size_t declaracao = minusculo.rfind("<?xml", 0);
+  if (declaracao == std::string::npos) return false;
+  const size_t fim = minusculo.find("?>", declaracao);
+  const size_t codificacao = minusculo.find("encoding=", declaracao);
+  if (codificacao == std::string::npos || (fim != std::string::npos && codificacao > fim)) return false;
+  const size_t valor = codificacao + 10;
+  return valor < minusculo.size() && minusculo.compare(valor, 5, "utf-8") != 0 && minusculo.compare(valor, 4, "utf8") != 0;
+}
 
 // The content type of a multipart body: the boundary in double quotes.
 std::string MimeMultipart(const std::string& ABound) { return "multipart/form-data; boundary=" + Aspas(ABound); }
@@ -115,7 +134,7 @@ TOrvoNFSeXWebserviceRest::TOrvoNFSeXWebserviceRest(TOrvoNFSeX& AOwner, TMetodo A
 std::string TOrvoNFSeXWebserviceRest::MontarEnvelope(const std::string& AMessage, const std::string&,
                                                      const std::string&, const std::vector<std::string>&) {
   VincularHttpClient();
-  CorpoAnsi = true;
+  CorpoAnsi = CorpoDeclaraAnsi(AMessage);
   return AMessage;
 }
 
@@ -140,7 +159,8 @@ std::string TOrvoNFSeXWebserviceRest2::MontarEnvelope(const std::string& AMessag
   };
   if (!senha.empty()) EnvioParaArquivo = corpo(kSenhaMascarada);
   VincularHttpClient();
-  CorpoAnsi = true;
+  // A JSON object: UTF-8, the XML inside as it was signed.
+  CorpoAnsi = false;
   return corpo(senha);
 }
 
@@ -177,6 +197,7 @@ std::string TOrvoNFSeXWebserviceMulti2::MontarEnvelope(const std::string& AMessa
                                                        const std::string&, const std::vector<std::string>&) {
   std::string corpo = CorpoMultipartArquivo(FBound, MontarPrefixoArquivo() + "-" + ArqEnv + ".xml", AMessage);
   VincularHttpClient();
+  // The file part says "charset=Cp1252".
   CorpoAnsi = true;
   return corpo;
 }
@@ -194,7 +215,7 @@ std::string TOrvoNFSeXWebserviceMisto1::MontarEnvelope(const std::string& AMessa
                                                        const std::vector<std::string>& ANamespaces) {
   if (FMimeType == kMimeJson) {
     VincularHttpClient();
-    CorpoAnsi = true;
+    CorpoAnsi = CorpoDeclaraAnsi(AMessage);
     return AMessage;
   }
   std::string envelope = EnvelopeSoap(kEnvelopeSoap11, AMessage, ASoapHeader, ANamespaces);
@@ -222,7 +243,8 @@ std::string TOrvoNFSeXWebserviceMisto3::MontarEnvelope(const std::string& AMessa
     if (!senha.empty()) EnvioParaArquivo = CorpoMultipartLogin(FBound, usuario, kSenhaMascarada, arquivo, AMessage);
   }
   VincularHttpClient();
-  CorpoAnsi = true;
+  // The form goes in Windows-1252, as the form-based services read it; JSON in UTF-8.
+  CorpoAnsi = FMimeType != kMimeJson;
   return corpo;
 }
 
@@ -238,7 +260,8 @@ std::string TOrvoNFSeXWebserviceMisto4::MontarEnvelope(const std::string& AMessa
   if (FMimeType != kMimeJson)
     corpo = CorpoMultipartArquivo(FBound, MontarPrefixoArquivo() + "-" + ArqEnv + ".xml", AMessage);
   VincularHttpClient();
-  CorpoAnsi = true;
+  // The file part says "charset=Cp1252"; JSON goes in UTF-8.
+  CorpoAnsi = FMimeType != kMimeJson;
   return corpo;
 }
 

@@ -10,12 +10,17 @@
 // | Soap11 | as given                                    | SOAP 1.1 envelope              | SOAPAction   | UTF-8        |
 // | Soap12 | as given + ";action=\"<action>\""           | SOAP 1.2 envelope              | -            | UTF-8        |
 // | NoSoap | as given                                    | the message                    | SOAPAction   | UTF-8        |
-// | Rest   | as given                                    | the message                    | -            | Windows-1252 |
-// | Rest2  | as given                                    | {"xml": …, "usuario": …, "senha": …} | -      | Windows-1252 |
+// | Rest   | as given                                    | the message                    | -            | as declared  |
+// | Rest2  | as given                                    | {"xml": …, "usuario": …, "senha": …} | -      | UTF-8        |
 // | Multi2 | multipart, boundary "----=_Part_3_XXXXXXXX" | one file part                  | -            | Windows-1252 |
-// | Misto1 | as given                                    | JSON: the message; else SOAP 1.1 | SOAP case: SOAPAction | SOAP UTF-8, JSON Windows-1252 |
-// | Misto3 | JSON stays; else multipart "XXXXXXXX_Synapse_boundary" | JSON: the message; else login, senha and the file | - | Windows-1252 |
-// | Misto4 | JSON stays; else multipart "----=_Part_3_XXXXXXXX" | JSON: the message; else one file part | - | Windows-1252 |
+// | Misto1 | as given                                    | JSON: the message; else SOAP 1.1 | SOAP case: SOAPAction | SOAP UTF-8, JSON as declared |
+// | Misto3 | JSON stays; else multipart "XXXXXXXX_Synapse_boundary" | JSON: the message; else login, senha and the file | - | JSON UTF-8, multipart Windows-1252 |
+// | Misto4 | JSON stays; else multipart "----=_Part_3_XXXXXXXX" | JSON: the message; else one file part | - | JSON UTF-8, multipart Windows-1252 |
+//
+// "as declared": a body goes in the encoding it declares itself: a JSON body, and XML declared
+// UTF-8 or without an encoding, as UTF-8 (the signatures inside were made over those bytes);
+// Windows-1252 only for XML whose declaration names another encoding. Multipart forms keep
+// Windows-1252, as the form-based services read them (Multi2's file part says so).
 //
 // The "SOAPAction" header carries the action exactly (no quotes), also when it is empty. No XML
 // declaration is added to an envelope. The multipart file part is named prefix + "-" + ArqEnv +

@@ -8,7 +8,10 @@
 #include <functional>
 #include <nlohmann/json.hpp>
 
+#include "dfe/security/dfe_assinatura_test_support.h"
+#include "dfe/security/dfe_ssl.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
+#include "tests/support/servico_municipal.h"
 #include "platform/rtl/code_pages.h"
 
 namespace orvo::nfse::teste {
@@ -79,20 +82,20 @@ TEST_F(Transportes, EachPutsItsOwnRequestOnTheWire) {
            kMsg + "</soapenv:Body></soapenv:Envelope>",
        Acao::Ausente},
       {"NoSoap", Com<TOrvoNFSeXWebserviceNoSoap>("text/xml"), "text/xml", kMsg, Acao::Valor},
-      {"Rest", Com<TOrvoNFSeXWebserviceRest>("application/xml"), "application/xml", Cp1252(kMsg), Acao::Ausente},
+      {"Rest", Com<TOrvoNFSeXWebserviceRest>("application/xml"), "application/xml", kMsg, Acao::Ausente},
       {"Rest2", Com<TOrvoNFSeXWebserviceRest2>("application/json"), "application/json",
-       Cp1252("{\"xml\": \"" + kMsg + "\", \"usuario\": \"usuario\", \"senha\": \"s3nha\"}"), Acao::Ausente},
+       "{\"xml\": \"" + kMsg + "\", \"usuario\": \"usuario\", \"senha\": \"s3nha\"}", Acao::Ausente},
       {"Multi2", Com<TOrvoNFSeXWebserviceMulti2>("text/xml"), "multipart/form-data; boundary=\"" + bound3 + "\"",
        Cp1252(CorpoA(bound3)), Acao::Ausente},
-      {"Misto1 JSON", Com<TOrvoNFSeXWebserviceMisto1>("application/json"), "application/json", Cp1252(kMsg),
+      {"Misto1 JSON", Com<TOrvoNFSeXWebserviceMisto1>("application/json"), "application/json", kMsg,
        Acao::Ausente},
       {"Misto1 SOAP", Com<TOrvoNFSeXWebserviceMisto1>("text/xml"), "text/xml", envelope11, Acao::Valor},
-      {"Misto3 JSON", Com<TOrvoNFSeXWebserviceMisto3>("application/json"), "application/json", Cp1252(kMsg),
+      {"Misto3 JSON", Com<TOrvoNFSeXWebserviceMisto3>("application/json"), "application/json", kMsg,
        Acao::Ausente},
       {"Misto3 multipart", Com<TOrvoNFSeXWebserviceMisto3>("text/xml"),
        "multipart/form-data; boundary=\"" + boundSynapse + "\"", Cp1252(CorpoB(boundSynapse, "s3nha")),
        Acao::Ausente},
-      {"Misto4 JSON", Com<TOrvoNFSeXWebserviceMisto4>("application/json"), "application/json", Cp1252(kMsg),
+      {"Misto4 JSON", Com<TOrvoNFSeXWebserviceMisto4>("application/json"), "application/json", kMsg,
        Acao::Ausente},
       {"Misto4 multipart", Com<TOrvoNFSeXWebserviceMisto4>("text/xml"),
        "multipart/form-data; boundary=\"" + bound3 + "\"", Cp1252(CorpoA(bound3)), Acao::Ausente},
@@ -123,6 +126,57 @@ TEST_F(Transportes, EachPutsItsOwnRequestOnTheWire) {
     }
     // What the client says it sent is the text before any code-page conversion.
     EXPECT_EQ(rtl::Utf8ToCp1252(cliente->Envio()), rtl::Utf8ToCp1252(rtl::InputToUtf8(caso.corpo)));
+  }
+}
+
+// A REST body goes in the encoding its own declaration states: UTF-8 when it declares UTF-8 or no
+// encoding (the bytes a signature inside was made over), Windows-1252 only when it names another.
+TEST_F(Transportes, ARestBodyGoesInTheEncodingItDeclares) {
+  const struct {
+    std::string mensagem;
+    std::string corpo;
+  } casos[] = {
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kMsg, "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + kMsg},
+      {"<?xml version=\"1.0\"?>" + kMsg, "<?xml version=\"1.0\"?>" + kMsg},
+      {"<?xml version='1.0' encoding='ISO-8859-1'?>" + kMsg, Cp1252("<?xml version='1.0' encoding='ISO-8859-1'?>" + kMsg)},
+      {"<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + kMsg,
+       Cp1252("<?xml version=\"1.0\" encoding=\"windows-1252\"?>" + kMsg)},
+      {"{\"x\": \"Serviço <?xml encoding='ISO-8859-1'?>\"}", "{\"x\": \"Serviço <?xml encoding='ISO-8859-1'?>\"}"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.mensagem);
+    servidor.ClearRequests();
+    Cliente<TOrvoNFSeXWebserviceRest>("application/xml")->Recepcionar("", c.mensagem);
+    EXPECT_EQ(UnicoPedido().body, c.corpo);
+  }
+}
+
+// A signed message with accented text reaches the city as it was signed, whether alone or inside
+// the JSON object: the city verifies its signature.
+TEST_F(Transportes, AnAccentedSignedMessageVerifiesAtTheCity) {
+  dfe::TDFeSSL ssl;
+  dfe::teste::PrepararAssinaturaDeTeste(ssl);
+  const std::string assinada = ssl.Assinar(
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps xmlns=\"http://nfse.teste\"><InfRps Id=\"R1\">"
+      "<Discriminacao>Serviço de manutenção e instalação</Discriminacao></InfRps></Rps>",
+      "Rps", "InfRps");
+  const struct {
+    const char* nome;
+    std::function<std::unique_ptr<TOrvoNFSeXWebservice>(ClienteNFSe&)> criar;
+    bool json;
+  } casos[] = {
+      {"Rest", Com<TOrvoNFSeXWebserviceRest>("application/xml"), false},
+      {"Rest2", Com<TOrvoNFSeXWebserviceRest2>("application/json"), true},
+      {"Misto1 JSON", Com<TOrvoNFSeXWebserviceMisto1>("application/json"), false},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    servidor.ClearRequests();
+    c.criar(*this)->Recepcionar("", assinada);
+    const std::string corpo = UnicoPedido().body;
+    const std::string recebida = c.json ? nlohmann::json::parse(corpo)["xml"].get<std::string>() : corpo;
+    EXPECT_NE(recebida.find("Serviço de manutenção e instalação"), std::string::npos) << recebida;
+    EXPECT_EQ(orvo::testing::ConferirAssinaturas(recebida), "") << recebida;
   }
 }
 

@@ -141,6 +141,9 @@ void TOrvoNFSeProviderCenti202::ConfigurarProvedor() {
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
   UsarNameSpaceUnico(kNameSpaceCenti);
+  // Centi's declaration carries no Id: the RPS's signature is made over the inner "Rps", the
+  // element its reference names.
+  ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCenti202::InstanciarGravadorXml(TNFSe& ANFSe) {

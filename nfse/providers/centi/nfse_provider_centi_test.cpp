@@ -268,9 +268,9 @@ class CentiNaPrefeitura : public ::testing::Test {
 };
 
 TEST_F(CentiNaPrefeitura, TheUnitSendTravelsAsOneJsonLine) {
-  // The RPS signature names the Id of the RPS inside the declaration, the only element Centi's schema
-  // gives an Id; its verification is not asked of the city here (see the report of the provider).
-  Oferecer("GerarNFSe", false, [](const std::string&) {
+  // The RPS signature is made over the RPS inside the declaration, the only element Centi's schema
+  // gives an Id, and names it: the city verifies it.
+  Oferecer("GerarNFSe", true, [](const std::string&) {
     return "<GerarNfseResposta><ListaNfse>" +
            NfseCenti("<ValorServicos>1000.00</ValorServicos>", "", "", kTomadorCenti, "1") +
            "</ListaNfse></GerarNfseResposta>";
@@ -294,6 +294,7 @@ TEST_F(CentiNaPrefeitura, TheUnitSendTravelsAsOneJsonLine) {
             std::string::npos)
       << mensagens[0];
   EXPECT_NE(mensagens[0].find("<Rps Id=\"Rps_42B\">"), std::string::npos) << mensagens[0];
+  EXPECT_NE(mensagens[0].find("<Reference URI=\"#Rps_42B\">"), std::string::npos) << mensagens[0];
   // The saved copies show the password masked.
   for (const std::string& salvo : ArquivosSalvos(pasta.path(), "-env"))
     EXPECT_EQ(salvo.find("s3nha"), std::string::npos);

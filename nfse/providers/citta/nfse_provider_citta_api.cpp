@@ -13,7 +13,6 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_kit.h"
-#include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 
@@ -222,7 +221,8 @@ void TOrvoNFSeProviderCittaAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoRespo
   std::string dataHora;
   // The national request (every text escaped, the request number after the key, as the national
   // schema wants it), inside Citta's "evento".
-  const std::string pedido = MontarPedRegEventoSimplISS(*this, Owner().Configuracoes(), ped, dataHora);
+  ped.nPedRegEvento = 1;
+  const std::string pedido = MontarPedRegEventoNacional(*this, Owner().Configuracoes(), ped, dataHora);
   const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
   const std::string evento = "<evento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" +
                              ConfigWebServices().VersaoAtrib + "\"><infEvento Id=\"EVT" + x(ped.ID) +

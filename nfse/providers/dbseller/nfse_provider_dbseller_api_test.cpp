@@ -206,7 +206,8 @@ TEST_F(ProvedorDBSellerAPI, TheEventDocumentCarriesItsIdsAuthorAndEscapedTexts) 
   };
   for (const Caso& c : {
            Caso{TtpEvento::teCancelamento, "11.222.333/0001-81",
-                "<CNPJAutor>11222333000181</CNPJAutor><chNFSe>" + std::string(kChave) + "</chNFSe><e101101><xDesc>"},
+                "<CNPJAutor>11222333000181</CNPJAutor><chNFSe>" + std::string(kChave) +
+                    "</chNFSe><nPedRegEvento>001</nPedRegEvento><e101101><xDesc>"},
            Caso{TtpEvento::teRejeicaoTomador, "111.444.777-35", "<CPFAutor>11144477735</CPFAutor>"},
        }) {
     nfse.Configuracoes().Geral().Emitente.CNPJ = c.cnpj;
@@ -225,9 +226,10 @@ TEST_F(ProvedorDBSellerAPI, TheEventDocumentCarriesItsIdsAuthorAndEscapedTexts) 
     const std::string codigo = foundation::FiltrarDigitos(tpEventoParaStr(c.tipo));
     const std::string& xml = r.ArquivoEnvio;
     EXPECT_NE(xml.find(c.carga), std::string::npos) << xml;
-    EXPECT_NE(xml.find("<infPedReg Id=\"PRE" + std::string(kChave) + codigo + "\">"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<infPedReg Id=\"PRE" + std::string(kChave) + codigo + "001\">"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<infEvento Id=\"EVT" + std::string(kChave) + codigo + "001\">"), std::string::npos) << xml;
-    EXPECT_NE(xml.find("<nDFSe>77</nDFSe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<nDFe>77</nDFe>"), std::string::npos) << xml;
+    EXPECT_NE(xml.find("</chNFSe><nPedRegEvento>001</nPedRegEvento>"), std::string::npos) << xml;
     EXPECT_NE(xml.find("<xMotivo>Juros &amp; multa &lt;10%&gt;</xMotivo>"), std::string::npos) << xml;
     if (c.tipo == TtpEvento::teRejeicaoTomador) {
       EXPECT_NE(xml.find("<infRej><cMotivo>1</cMotivo>"), std::string::npos) << xml;

@@ -160,7 +160,7 @@ TEST_F(DigifredAPINaPrefeitura, TheEvents) {
     const std::string msg = cidade.Mensagens(Caminho("EnviarEvento")).back();
     const std::string codigo = k.tipo == TtpEvento::teCancelamento ? "101101" : "105102";
     EXPECT_NE(msg.find("<infEvento Id=\"EVT" + kChave + codigo + "001\">"), std::string::npos) << msg;
-    EXPECT_NE(msg.find("<nDFSe>12</nDFSe>"), std::string::npos) << msg;
+    EXPECT_NE(msg.find("<nDFe>12</nDFe>"), std::string::npos) << msg;
     EXPECT_NE(msg.find("<xMotivo>"), std::string::npos);
   }
 

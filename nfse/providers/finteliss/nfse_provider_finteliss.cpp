@@ -282,6 +282,8 @@ void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
   UsarNameSpaceUnico(m.XmlRps.xmlns);
   m.DadosCabecalho = MontarCabecalho(m.XmlRps.xmlns);
   UsarSchemaUnico("nfseV202.xsd");
+  // The Id goes on the inner "Rps" only: the RPS's signature is made over that element.
+  m.XmlRps.InfElemento = "Rps";
   TConfigGeral& g = ConfigGeral();
   g.DetalharServico = true;
   g.Particularidades.PermiteMaisDeUmServico = true;

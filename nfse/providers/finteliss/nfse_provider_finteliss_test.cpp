@@ -333,6 +333,22 @@ TEST_F(Fintel202, TheBatchIsSignedButNotItsRps) {
   EXPECT_NE(lote.find("</LoteRps><Signature"), std::string::npos) << lote;
 }
 
+// The unit send's RPS goes signed over the inner "Rps", the one element with an Id, and the
+// reference names it: the city verifies the signature.
+TEST_F(Fintel202, TheUnitRpsSignatureVerifies) {
+  Provedor().ConfigSchemas().Validar = false;
+  const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2};
+  Oferecer("GerarNFSe", false,
+           [&](const std::string&) { return respostas.ListaNfse("GerarNfseResposta", {"12"}, 15, "11222333000181"); },
+           true);
+  NovaNota("12");
+  nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  const std::string mensagem = cidade.Mensagens(Caminho("GerarNFSe")).at(0);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{}) << mensagem;
+  EXPECT_NE(mensagem.find("<Reference URI=\"#rps12B\">"), std::string::npos) << mensagem;
+}
+
 // The INI of a note with items, read back, gives the same items once, with their deductions.
 TEST_F(Fintel202, TheIniItemsReadBackOnce) {
   TNFSe n;

@@ -38,6 +38,9 @@ void TNFSeW_Link3200::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   NrOcorrValorIss = NrOcorrAliquota = 1;
   GerarIDDeclaracao = false;
+  // The inner "Rps" carries the Id the RPS's signature refers to: an RPS signed without one could
+  // not be verified inside the batch.
+  GerarIDRps = true;
 }
 
 TOrvoNFSeXWebserviceLink3200::TOrvoNFSeXWebserviceLink3200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
@@ -50,6 +53,7 @@ void TOrvoNFSeProviderLink3200::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
 
 }  // namespace orvo::nfse

@@ -81,14 +81,6 @@ std::string TOrvoNFSeXWebservicePublicSoft203::GerarToken(const std::string&, co
   return Enviar(AMSG, true);
 }
 
-std::string TOrvoNFSeXWebservicePublicSoft203::MontarEnvelope(const std::string& AMessage, const std::string&,
-                                                             const std::string&, const std::vector<std::string>&) {
-  VincularHttpClient();
-  // The signed messages go as the UTF-8 they were signed in (and that their declaration names).
-  CorpoAnsi = false;
-  return AMessage;
-}
-
 void TOrvoNFSeXWebservicePublicSoft203::DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) {
   const TEmitenteConfNFSe& emitente = Configuracoes().Geral().Emitente;
   AHeaderReq.Add("codigoCidade: " + emitente.WSSenha);

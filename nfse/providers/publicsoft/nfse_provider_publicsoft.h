@@ -65,9 +65,6 @@ class TOrvoNFSeXWebservicePublicSoft203 : public TOrvoNFSeXWebserviceRest {
  protected:
   // "codigoCidade", "token", then "producao: true" in production only.
   void DefinirCabecalhosHttp(rtl::TStringList& AHeaderReq) override;
-  // The message as it is, in UTF-8 (the bytes the signatures were made on).
-  std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
-                             const std::vector<std::string>& ANamespaces) override;
   // Text without tags becomes the layout's message list (an empty code, the text); XML has its
   // entities decoded, its declaration, blanks between tags, line breaks and usual prefixes out.
   std::string TratarXmlRetornado(const std::string& AXml) override;

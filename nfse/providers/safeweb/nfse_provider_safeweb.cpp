@@ -80,6 +80,9 @@ void TOrvoNFSeProviderSafeWeb200::ConfigurarProvedor() {
       "\"><versaoDados>2</versaoDados><TpAmb>" + std::to_string(conf.WebServices().AmbienteCodigo()) + "</TpAmb><Cnpj>" +
       EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</Cnpj><CodigoIbge>" +
       std::to_string(conf.Geral().CodigoMunicipio()) + "</CodigoIbge></CabecalhoEnvio>";
+  // The declaration goes without an Id and the inner "Rps" with one: the RPS's signature is made
+  // over that element.
+  ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
 
 }  // namespace orvo::nfse

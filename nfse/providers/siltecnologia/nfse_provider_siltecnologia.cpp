@@ -102,6 +102,11 @@ void TOrvoNFSeProviderSilTecnologia203::ConfigurarProvedor() {
   ConfigWebServices().VersaoAtrib = "2.03";
 }
 
+void TOrvoNFSeProviderSilTecnologia203::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+  AssinarRpsSobreAMensagemUnitaria(Response);
+}
+
 void TOrvoNFSeProviderSilTecnologia203::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   TProvedorDeClasses::LerRespostaEmissao(Response);
   // A failure: an error read, or no success said.

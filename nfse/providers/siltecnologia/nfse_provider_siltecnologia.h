@@ -75,6 +75,8 @@ class TOrvoNFSeProviderSilTecnologia203
  public:
   using TProvedorDeClasses::TProvedorDeClasses;
   void ConfigurarProvedor() override;
+  // The RPS's signature refers to no Id: it is made again over the unit message as sent.
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   // The layout's reading; a failure whose reply holds "<return>" gets that element's text as an
   // error with an empty code.
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;

@@ -14,7 +14,6 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
-#include "nfse/providers/simpliss/nfse_provider_simpliss_api.h"
 
 namespace orvo::nfse {
 namespace {
@@ -231,7 +230,8 @@ void TOrvoNFSeProviderSilTecnologiaAPIPropria::MontarPedidoEvento(TNFSeEnviarEve
   if (ped.chNFSe.empty()) AdicionarErroProprio(Response, Cod004, Desc004);
   if (Response.Erros.Count() > 0) return;
   std::string dataHora;
-  const std::string pedido = MontarPedRegEventoSimplISS(*this, Owner().Configuracoes(), ped, dataHora);
+  ped.nPedRegEvento = 1;
+  const std::string pedido = MontarPedRegEventoNacional(*this, Owner().Configuracoes(), ped, dataHora);
   const std::string evento = "<evento xmlns=\"" + ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" +
                              ConfigWebServices().VersaoAtrib + "\"><infEvento Id=\"EVT" +
                              foundation::TraduzirEntidadesXml(ped.ID) + foundation::NumeroComZeros(ped.nPedRegEvento, 3) +

@@ -86,8 +86,9 @@ TEST_F(SilTecnologiaNaPrefeitura, TheSignedBatch) {
   EXPECT_EQ(r.Protocolo, "SIL-2");
 }
 
-// 2.03: the unit send signed in CDATA; a failure answered with a plain "return" text keeps it as
-// an error with an empty code.
+// 2.03: the unit send signed in CDATA, its RPS's signature (which refers to no Id) made over the
+// message as sent so the city verifies it; a failure answered with a plain "return" text keeps it
+// as an error with an empty code.
 TEST_F(SilTecnologiaNaPrefeitura, AFailedEmissionKeepsThePlainReturnText) {
   PrepararSil("2.03");
   Provedor().ConfigSchemas().Validar = false;
@@ -97,10 +98,7 @@ TEST_F(SilTecnologiaNaPrefeitura, AFailedEmissionKeepsThePlainReturnText) {
   op.localNameSpace = LocalDoNameSpace::NoEnvelope;
   op.nameSpace = kServico;
   op.carregador = kXml;
-  // The RPS is signed without a reference to its Id (the layout's setting), so its signature
-  // covers the document it was made in, not the message the RPS is put in afterwards: the city
-  // cannot verify it over the message it receives, and this city does not try.
-  op.assinada = false;
+  op.assinada = true;
   op.elementoResposta = "nfse:gerarNfseResponse";
   op.declaracaoResposta = "xmlns:nfse=\"" + kServico + "\"";
   op.elementoResultado = "";
@@ -113,6 +111,9 @@ TEST_F(SilTecnologiaNaPrefeitura, AFailedEmissionKeepsThePlainReturnText) {
   const auto erros = Erros(r);
   EXPECT_NE(std::find(erros.begin(), erros.end(), std::pair<std::string, std::string>{"", "texto"}), erros.end())
       << ::testing::PrintToString(erros);
+  const std::string mensagem = cidade.Mensagens(Caminho("GerarNFSe")).at(0);
+  EXPECT_NE(mensagem.find("</InfDeclaracaoPrestacaoServico><Signature"), std::string::npos) << mensagem;
+  EXPECT_NE(mensagem.find("<Reference URI=\"\">"), std::string::npos) << mensagem;
 }
 
 // 2.03: the service group with the description and municipality after the NBS code, no service

@@ -64,50 +64,14 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSimplISSAPIPropria::Insta
                                                                   "application/json");
 }
 
-std::string MontarPedRegEventoSimplISS(TOrvoNFSeXProvider& AProvedor, const TConfiguracoesNFSe& AConfig,
-                                       TpedRegEvento& APed, std::string& ADataHora) {
-  // Every value escaped, so a reason holding "&" or "<" keeps the request well formed.
-  const auto x = [](std::string_view v) { return foundation::TraduzirEntidadesXml(v); };
-  const std::string documento = foundation::FiltrarLetrasEDigitos(AConfig.Geral().Emitente.CNPJ);
-  const std::string autor = documento.size() > 13 ? "<CNPJAutor>" + x(documento) + "</CNPJAutor>"
-                                                  : "<CPFAutor>" + x(documento) + "</CPFAutor>";
-  const std::string codigo = tpEventoParaStr(APed.tpEvento);
-  APed.ID = APed.chNFSe + foundation::FiltrarDigitos(codigo);
-  APed.nPedRegEvento = 1;
-  // The national schema wants the request number after the key, and at the end of the Id.
-  const std::string sequencia = foundation::NumeroComZeros(APed.nPedRegEvento, 3);
-
-  const std::string motivo =
-      "<cMotivo>" + std::to_string(APed.cMotivo) + "</cMotivo><xMotivo>" + x(APed.xMotivo) + "</xMotivo>";
-  std::string carga;
-  switch (APed.tpEvento) {
-    case TtpEvento::teCancelamento:
-    case TtpEvento::teAnaliseParaCancelamento: carga = motivo; break;
-    case TtpEvento::teCancelamentoSubstituicao:
-      carga = "<cMotivo>" + foundation::NumeroComZeros(APed.cMotivo, 2) + "</cMotivo><xMotivo>" + x(APed.xMotivo) +
-              "</xMotivo><chSubstituta>" + x(APed.chSubstituta) + "</chSubstituta>";
-      break;
-    case TtpEvento::teRejeicaoPrestador:
-    case TtpEvento::teRejeicaoTomador:
-    case TtpEvento::teRejeicaoIntermediario: carga = "<infRej>" + motivo + "</infRej>"; break;
-    default: break;
-  }
-  ADataHora = rtl::FormatDateTime("yyyy-mm-dd\"T\"hh:nn:ss", APed.dhEvento) +
-              foundation::TextoDoFusoHorario(AConfig.WebServices().UF(), APed.dhEvento);
-  return "<pedRegEvento xmlns=\"" + AProvedor.ConfigMsgDados().EnviarEvento.xmlns + "\" versao=\"" +
-         AProvedor.ConfigWebServices().VersaoAtrib + "\"><infPedReg Id=\"PRE" + x(APed.ID) + sequencia + "\"><tpAmb>" +
-         std::to_string(APed.tpAmb) + "</tpAmb><verAplic>" + x(APed.verAplic) + "</verAplic><dhEvento>" + ADataHora +
-         "</dhEvento>" + autor + "<chNFSe>" + x(APed.chNFSe) + "</chNFSe><nPedRegEvento>" + sequencia +
-         "</nPedRegEvento><" + codigo + "><xDesc>" +
-         x(foundation::RemoverAcentuacao(tpEventoParaDescricao(APed.tpEvento))) + "</xDesc>" + carga + "</" + codigo + "></infPedReg></pedRegEvento>";
-}
-
 void TOrvoNFSeProviderSimplISSAPIPropria::MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) {
   TpedRegEvento& ped = Response.InfEvento.pedRegEvento;
   if (ped.chNFSe.empty()) AdicionarErroProprio(Response, Cod004, Desc004);
   if (Response.Erros.Count() > 0) return;
   std::string dataHora;
-  const std::string pedido = MontarPedRegEventoSimplISS(*this, Owner().Configuracoes(), ped, dataHora);
+  // SimplISS numbers every request 1.
+  ped.nPedRegEvento = 1;
+  const std::string pedido = MontarPedRegEventoNacional(*this, Owner().Configuracoes(), ped, dataHora);
   Response.ArquivoEnvio = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(pedido), "");
   Chave = ped.chNFSe;
   Response.PathNome = GravarArquivoEvento(ped.ID + "-pedRegEvento", Response.ArquivoEnvio);

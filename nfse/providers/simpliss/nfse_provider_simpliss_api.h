@@ -19,14 +19,6 @@ namespace orvo::nfse {
 
 class TConfiguracoesNFSe;
 
-// The national "pedRegEvento" of the event APed as SimplISS builds it (SilTecnologia wraps the same
-// request in its "evento"): APed.ID becomes the note's key followed by the digits of the event
-// code, the request number 1 (written after the key and at the end of the request's Id, as the
-// national schema wants); every value escaped. ADataHora receives the event's date-time with
-// the state's time-zone offset, as written.
-std::string MontarPedRegEventoSimplISS(TOrvoNFSeXProvider& AProvedor, const TConfiguracoesNFSe& AConfig,
-                                       TpedRegEvento& APed, std::string& ADataHora);
-
 class TNFSeW_SimplISSAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;

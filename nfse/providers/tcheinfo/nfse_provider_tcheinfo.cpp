@@ -111,4 +111,9 @@ void TOrvoNFSeProviderTcheInfo204::ConfigurarProvedor() {
                                     "</Token></cabecalho>";
 }
 
+void TOrvoNFSeProviderTcheInfo204::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+  AssinarRpsSobreAMensagemUnitaria(Response);
+}
+
 }  // namespace orvo::nfse

@@ -48,6 +48,8 @@ class TOrvoNFSeProviderTcheInfo204
   using TProvedorDeClasses::TProvedorDeClasses;
 
   void ConfigurarProvedor() override;
+  // The RPS has no Id: its signature is made again over the unit message as sent.
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
 };
 
 }  // namespace orvo::nfse

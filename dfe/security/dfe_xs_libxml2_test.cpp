@@ -327,6 +327,12 @@ TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
       {assinado, nfe},
       {trocar(assinado, "<natOp>VENDA", "<natOp>VENDA &amp; AÇÚCAR"), nfe},
       {trocar(assinado, "<DigestValue>", "<DigestValue>@"), nfe},
+      // Item numbers: repeated, near or far, out of order, or not a number at all.
+      {trocar(assinado, "nItem=\"2\"", "nItem=\"1\""), nfe},
+      {trocar(assinado, "nItem=\"3\"", "nItem=\"1\""), nfe},
+      {trocar(trocar(assinado, "nItem=\"1\"", "nItem=\"9\""), "nItem=\"3\"", "nItem=\"1\""), nfe},
+      {trocar(assinado, "nItem=\"2\"", "nItem=\"02\""), nfe},
+      {trocar(assinado, "nItem=\"2\"", "nItem=\"dois\""), nfe},
   };
   for (const Caso& c : casos) {
     // The comment goes after the declaration, where one is.

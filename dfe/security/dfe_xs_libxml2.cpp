@@ -562,8 +562,8 @@ void FecharNaConferencia(void* conferencia, const xmlChar*, const xmlChar*, cons
 // events as it takes those of libxml2's parser, and `conferencia`, when given, following its
 // elements. False when the reader left the document to libxml2 (whatever it had handed over by
 // then counts for nothing: the validator starts afresh at the next reading).
-bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, xmlDictPtr nomes, int& resultado,
-                        TConferenciaDeUnicas* conferencia = nullptr) {
+bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, xmlDictPtr nomes,
+                        TNomesGuardados& guardados, int& resultado, TConferenciaDeUnicas* conferencia = nullptr) {
   xmlSAXHandler semArvore;
   std::memset(&semArvore, 0, sizeof semArvore);
   semArvore.initialized = XML_SAX2_MAGIC;
@@ -576,7 +576,7 @@ bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, x
   xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validacao, &sax, &usuario);
   if (!plug) return false;
   xmlSchemaValidateSetLocator(validacao, LinhaDaLeituraDiretaParaValidacao, nullptr);
-  const bool lido = LerDiretoParaSax(xml, sax, usuario, nomes);
+  const bool lido = LerDiretoParaSax(xml, sax, usuario, nomes, false, &guardados);
   xmlSchemaSAXUnplug(plug);
   xmlSchemaValidateSetLocator(validacao, nullptr, nullptr);
   if (lido) resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
@@ -590,7 +590,10 @@ xmlDictPtr TDFeSSLXmlSignLibXml2::NomesLidos() {
     xmlDictFree(FNomesLidos);
     FNomesLidos = nullptr;
   }
-  if (!FNomesLidos) FNomesLidos = xmlDictCreate();
+  if (!FNomesLidos) {
+    FNomesLidos = xmlDictCreate();
+    FNomesGuardados.Esvaziar();
+  }
   return FNomesLidos;
 }
 
@@ -606,8 +609,9 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   // Under the schema without its unique constraints, those checked by the reader: a document
   // valid so is valid; any other is judged by the whole schema, below, as if this had not run.
   if (compilado->ContextoSemUnicas && nomes) {
-    TConferenciaDeUnicas conferencia(compilado->Unicas);
-    if (ValidarLendoDireto(ConteudoXML, compilado->ContextoSemUnicas, nomes, resultado, &conferencia) &&
+    TConferenciaDeUnicas conferencia(compilado->Unicas, nomes);
+    if (ValidarLendoDireto(ConteudoXML, compilado->ContextoSemUnicas, nomes, FNomesGuardados, resultado,
+                           &conferencia) &&
         resultado == 0 && conferencia.Cumpridas())
       return true;
     if (!CompilarInteiro(ArqSchema, *compilado, MsgErro)) return false;
@@ -617,7 +621,7 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   if (!compilado->Contexto && !CompilarInteiro(ArqSchema, *compilado, MsgErro)) return false;
   // The plain documents the writers make are read by the direct reader; whatever it does not
   // take is read by libxml2's parser, from the start, with the same verdict and messages.
-  bool lido = nomes && ValidarLendoDireto(ConteudoXML, compilado->Contexto, nomes, resultado);
+  bool lido = nomes && ValidarLendoDireto(ConteudoXML, compilado->Contexto, nomes, FNomesGuardados, resultado);
   if (!lido) {
     xmlResetLastError();
     resultado = 1;

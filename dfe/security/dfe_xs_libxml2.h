@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dfe/security/dfe_ssl_base.h"
+#include "dfe/security/leitura_direta_xml.h"
 #include "dfe/security/unicas_por_atributo.h"
 
 struct _xmlDoc;
@@ -115,8 +116,10 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // The parser of the documents validated, kept from one to the next with its dictionary of
   // the names already read.
   _xmlParserCtxt* FLeitor = nullptr;
-  // The names of the documents read for validation by the direct reader, kept likewise.
+  // The names of the documents read for validation by the direct reader, kept likewise, with
+  // the table of those the reader looked up last.
   _xmlDict* FNomesLidos = nullptr;
+  TNomesGuardados FNomesGuardados;
 };
 
 }  // namespace orvo::dfe

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cctype>
-#include <cstring>
 #include <mutex>
 
 namespace orvo::dfe {
@@ -171,14 +170,25 @@ _xmlSchema* CompilarSemUnicasPorAtributo(const std::string& arquivo, std::vector
   return schema;
 }
 
+TConferenciaDeUnicas::TConferenciaDeUnicas(const std::vector<TUnicaPorAtributo>& unicas, _xmlDict* nomes) {
+  auto nome = [nomes](const std::string& s) {
+    return xmlDictLookup(nomes, BAD_CAST s.data(), static_cast<int>(s.size()));
+  };
+  for (const TUnicaPorAtributo& unica : unicas) {
+    const xmlChar *elemento = nome(unica.Elemento), *atributo = nome(unica.Atributo);
+    // Without the dictionary's names nothing can be told apart: the check stays in doubt.
+    if (!elemento || !atributo) FDuvida = true;
+    FNomes.push_back({elemento, atributo});
+  }
+}
+
 void TConferenciaDeUnicas::Abrir(const unsigned char* local, int nAtributos, const unsigned char** atributos) {
   ++FProfundidade;
   // The innermost constrained elements are the only ones whose children can be at this depth.
   for (size_t i = FEscopos.size(); i-- > 0 && FEscopos[i].profundidade + 1 == FProfundidade;)
     Registrar(FEscopos[i], nAtributos, atributos);
-  for (const TUnicaPorAtributo& unica : FUnicas)
-    if (std::strcmp(reinterpret_cast<const char*>(local), unica.Elemento.c_str()) == 0)
-      FEscopos.push_back({FProfundidade, &unica.Atributo, {}});
+  for (const TNomes& nomes : FNomes)
+    if (local == nomes.elemento) FEscopos.push_back({FProfundidade, nomes.atributo, {}});
 }
 
 void TConferenciaDeUnicas::Fechar() {
@@ -197,7 +207,7 @@ void TConferenciaDeUnicas::Fechar() {
 void TConferenciaDeUnicas::Registrar(TEscopo& escopo, int nAtributos, const unsigned char** atributos) {
   for (int i = 0; i < nAtributos; ++i) {
     const unsigned char** a = atributos + 5 * i;
-    if (a[2] || std::strcmp(reinterpret_cast<const char*>(a[0]), escopo.atributo->c_str()) != 0) continue;
+    if (a[2] || a[0] != escopo.atributo) continue;
     const unsigned char *p = a[3], *fim = a[4];
     if (p == fim) FDuvida = true;
     while (p != fim && *p == '0') ++p;

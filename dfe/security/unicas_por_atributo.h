@@ -14,6 +14,7 @@
 #include <vector>
 
 struct _xmlSchema;
+struct _xmlDict;
 
 namespace orvo::dfe {
 
@@ -29,10 +30,11 @@ struct TUnicaPorAtributo {
 // whole schema. Null when the schema does not compile (the caller compiles it whole to learn why).
 _xmlSchema* CompilarSemUnicasPorAtributo(const std::string& arquivo, std::vector<TUnicaPorAtributo>& unicas);
 
-// Follows the elements of one document as they are read and checks the constraints listed.
+// Follows the elements of one document as they are read and checks the constraints listed. The
+// names handed over are those of the dictionary `nomes` (the reader's), compared by address.
 class TConferenciaDeUnicas {
  public:
-  explicit TConferenciaDeUnicas(const std::vector<TUnicaPorAtributo>& unicas) : FUnicas(unicas) {}
+  TConferenciaDeUnicas(const std::vector<TUnicaPorAtributo>& unicas, _xmlDict* nomes);
 
   // An element starts: its local name and its attributes as the SAX2 start handler gets them
   // (five pointers each: local name, prefix, namespace, value start, value end).
@@ -42,14 +44,18 @@ class TConferenciaDeUnicas {
   bool Cumpridas() const { return !FDuvida; }
 
  private:
+  struct TNomes {
+    const unsigned char* elemento;
+    const unsigned char* atributo;
+  };
   struct TEscopo {
-    size_t profundidade;              // depth of the constrained element
-    const std::string* atributo;      // the attribute its children must differ in
-    std::vector<uint64_t> valores;    // the values seen, as numbers
+    size_t profundidade;             // depth of the constrained element
+    const unsigned char* atributo;   // the attribute its children must differ in
+    std::vector<uint64_t> valores;   // the values seen, as numbers
   };
   void Registrar(TEscopo& escopo, int nAtributos, const unsigned char** atributos);
 
-  const std::vector<TUnicaPorAtributo>& FUnicas;
+  std::vector<TNomes> FNomes;
   std::vector<TEscopo> FEscopos;
   size_t FProfundidade = 0;
   bool FDuvida = false;

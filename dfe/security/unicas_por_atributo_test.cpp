@@ -1,10 +1,12 @@
 // dfe/security/unicas_por_atributo_test.cpp
 #include "dfe/security/unicas_por_atributo.h"
 
+#include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -48,7 +50,9 @@ TEST(UnicasPorAtributo, TakenOutOfTheSchemaOnlyForNumbers) {
 // Elements as a reader hands them over: "<" opens (name, then attributes as name=value, a
 // "p:" before the name for a namespaced one), ">" closes.
 bool Cumpridas(const std::vector<TUnicaPorAtributo>& unicas, const std::vector<std::vector<std::string>>& eventos) {
-  TConferenciaDeUnicas conferencia(unicas);
+  std::unique_ptr<xmlDict, decltype(&xmlDictFree)> dicionario(xmlDictCreate(), xmlDictFree);
+  auto nome = [&](const std::string& s) { return xmlDictLookup(dicionario.get(), BAD_CAST s.c_str(), -1); };
+  TConferenciaDeUnicas conferencia(unicas, dicionario.get());
   for (const std::vector<std::string>& e : eventos) {
     if (e[0] == ">") {
       conferencia.Fechar();
@@ -66,11 +70,10 @@ bool Cumpridas(const std::vector<TUnicaPorAtributo>& unicas, const std::vector<s
       const bool comNamespace = nomes[i].starts_with("p:");
       if (comNamespace) nomes[i] = nomes[i].substr(2);
       const auto* valor = reinterpret_cast<const unsigned char*>(valores[i].data());
-      atributos.insert(atributos.end(), {reinterpret_cast<const unsigned char*>(nomes[i].c_str()), nullptr,
-                                         comNamespace ? kUri : nullptr, valor, valor + valores[i].size()});
+      atributos.insert(atributos.end(),
+                       {nome(nomes[i]), nullptr, comNamespace ? kUri : nullptr, valor, valor + valores[i].size()});
     }
-    conferencia.Abrir(reinterpret_cast<const unsigned char*>(e[0].c_str()), static_cast<int>(nomes.size()),
-                      atributos.data());
+    conferencia.Abrir(nome(e[0]), static_cast<int>(nomes.size()), atributos.data());
   }
   return conferencia.Cumpridas();
 }

@@ -1,8 +1,9 @@
 // dfe/security/security_bench.cpp — signing and checking an NFC-e of about 4 KB and an NF-e
 // of 990 items, and schema validation of a 65 KB NF-e with the compiled schema kept. Signing
 // is also timed against a bare RSA-2048 signature of the same key, and validation of notes of
-// 10, 100 and 990 items against libxml2's own parse-and-validate, each pair alternated in one
-// process ("razao" is the ratio).
+// 10, 100 and 990 items against libxml2's own validation as it reads (its streaming validation
+// and its text reader) and into a tree, each pair alternated in one process ("razao" is the
+// ratio).
 //
 // Inputs are made from the shared data's samples (found through ORVO_SHARED_DATA or beside the
 // repository). With ORVO_BENCH_OUT set, the unsigned inputs are also written there, so a
@@ -201,6 +202,21 @@ void BM_Validar_ContraLibXml2(benchmark::State& state) {
   state.counters["bytes"] = static_cast<double>(assinado.size());
 }
 
+// The same against libxml2's text reader validating with the compiled schema as it reads.
+void BM_Validar_ContraLeitorDeTexto(benchmark::State& state) {
+  auto ssl = Facade();
+  const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
+  bench::ValidacaoLibXml2 libxml2(entradas().schema);
+  std::string msg;
+  if (!libxml2.PeloLeitorDeTexto(assinado)) state.SkipWithError("libxml2's text reader refuses the document");
+  bench::MedirContraReferencia(
+      state,
+      [&] {
+        if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
+      },
+      [&] { benchmark::DoNotOptimize(libxml2.PeloLeitorDeTexto(assinado)); });
+}
+
 void BM_Validar_ContraLibXml2ComArvore(benchmark::State& state) {
   auto ssl = Facade();
   const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
@@ -218,6 +234,7 @@ void BM_Validar_ContraLibXml2ComArvore(benchmark::State& state) {
 BENCHMARK(BM_Assinar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFCe4KB_ContraRsaNua)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Validar_ContraLibXml2)->Arg(10)->Arg(100)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Validar_ContraLeitorDeTexto)->Arg(10)->Arg(100)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Validar_ContraLibXml2ComArvore)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Verificar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFe990Itens)->Unit(benchmark::kMillisecond);

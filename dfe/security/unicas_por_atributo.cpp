@@ -71,8 +71,29 @@ bool DeclaraAtributoDeDigitos(const xmlNode* no, const std::string& nome) {
   return false;
 }
 
+// Whether the schema document declares an attribute `nome` of type anyURI (the algorithms of
+// XML Signature): the reader checks such addresses as well.
+bool DeclaraAtributoDeEndereco(const xmlNode* no, const std::string& nome) {
+  for (const xmlNode* filho = no->children; filho; filho = filho->next) {
+    if (filho->type != XML_ELEMENT_NODE) continue;
+    if (EhElementoDoXsd(filho, "attribute") && AtributoNoXsd(filho, "name") == nome) {
+      const std::string tipo = AtributoNoXsd(filho, "type");
+      const size_t doisPontos = tipo.find(':');
+      const std::string prefixo = doisPontos == std::string::npos ? "" : tipo.substr(0, doisPontos);
+      const xmlNs* ns = xmlSearchNs(filho->doc, const_cast<xmlNode*>(filho),
+                                    prefixo.empty() ? nullptr : BAD_CAST prefixo.c_str());
+      if (tipo.substr(doisPontos == std::string::npos ? 0 : doisPontos + 1) == "anyURI" && ns &&
+          xmlStrEqual(ns->href, BAD_CAST kNamespaceXsd))
+        return true;
+    }
+    if (DeclaraAtributoDeEndereco(filho, nome)) return true;
+  }
+  return false;
+}
+
 // The constraint an xs:unique states when it asks the children of a named element to differ in
-// one attribute of digits (selector "./*" or "*", one field "@name"); none for any other form.
+// one attribute of digits or addresses (selector "./*" or "*", one field "@name"); none for any
+// other form.
 bool UnicaPorAtributo(const xmlNode* unica, TUnicaPorAtributo& achada) {
   const xmlNode* elemento = unica->parent;
   if (!EhElementoDoXsd(elemento, "element")) return false;
@@ -93,7 +114,9 @@ bool UnicaPorAtributo(const xmlNode* unica, TUnicaPorAtributo& achada) {
   if (caminho != "./*" && caminho != "*") return false;
   if (atributo.size() < 2 || atributo[0] != '@') return false;
   achada.Atributo = atributo.substr(1);
-  return NomeDeAtributoSimples(achada.Atributo) && DeclaraAtributoDeDigitos(elemento, achada.Atributo);
+  return NomeDeAtributoSimples(achada.Atributo) &&
+         (DeclaraAtributoDeDigitos(elemento, achada.Atributo) ||
+          DeclaraAtributoDeEndereco(xmlDocGetRootElement(unica->doc), achada.Atributo));
 }
 
 void ProcurarUnicasDoXsd(xmlNode* no, std::vector<xmlNode*>& unicas) {
@@ -188,27 +211,57 @@ void TConferenciaDeUnicas::Abrir(const unsigned char* local, int nAtributos, con
   for (size_t i = FEscopos.size(); i-- > 0 && FEscopos[i].profundidade + 1 == FProfundidade;)
     Registrar(FEscopos[i], nAtributos, atributos);
   for (const TNomes& nomes : FNomes)
-    if (local == nomes.elemento) FEscopos.push_back({FProfundidade, nomes.atributo, {}});
+    if (local == nomes.elemento) FEscopos.push_back({FProfundidade, nomes.atributo, {}, {}});
 }
 
 void TConferenciaDeUnicas::Fechar() {
   while (!FEscopos.empty() && FEscopos.back().profundidade == FProfundidade) {
-    std::vector<uint64_t>& valores = FEscopos.back().valores;
-    std::sort(valores.begin(), valores.end());
-    if (std::adjacent_find(valores.begin(), valores.end()) != valores.end()) FDuvida = true;
+    TEscopo& escopo = FEscopos.back();
+    std::sort(escopo.valores.begin(), escopo.valores.end());
+    std::sort(escopo.enderecos.begin(), escopo.enderecos.end());
+    if (std::adjacent_find(escopo.valores.begin(), escopo.valores.end()) != escopo.valores.end() ||
+        std::adjacent_find(escopo.enderecos.begin(), escopo.enderecos.end()) != escopo.enderecos.end())
+      FDuvida = true;
     FEscopos.pop_back();
   }
   if (FProfundidade > 0) --FProfundidade;
 }
 
-// A child's value of the escopo's attribute, as a number: plain digits are told apart by their
-// number, so that no two values any type of the schema could take as equal pass as distinct
-// ("07" and "7" as a decimal). Any other value leaves the check in doubt.
+namespace {
+
+// An address a type could only take as equal to another by being the same text: a scheme of
+// letters, digits, "+", "." or "-", a colon, then printable ASCII holding a "/" (which no QName,
+// name or token holds) and no blank, quote, angle bracket or ampersand (no normalisation or
+// reference could change it). Two such texts differ under anyURI, string and every type that
+// takes them.
+bool EnderecoSimples(const unsigned char* p, const unsigned char* fim) {
+  if (p == fim || !std::isalpha(*p)) return false;
+  const unsigned char* q = p;
+  while (q != fim && (std::isalnum(*q) || *q == '+' || *q == '.' || *q == '-')) ++q;
+  if (q == fim || *q != ':') return false;
+  bool barra = false;
+  for (++q; q != fim; ++q) {
+    if (*q <= 0x20 || *q >= 0x7F || *q == '"' || *q == '\'' || *q == '<' || *q == '>' || *q == '&' || *q == '\\')
+      return false;
+    barra = barra || *q == '/';
+  }
+  return barra;
+}
+
+}  // namespace
+
+// A child's value of the escopo's attribute: plain digits are told apart by their number, so that
+// no two values any type of the schema could take as equal pass as distinct ("07" and "7" as a
+// decimal); a plain address by its text. Any other value leaves the check in doubt.
 void TConferenciaDeUnicas::Registrar(TEscopo& escopo, int nAtributos, const unsigned char** atributos) {
   for (int i = 0; i < nAtributos; ++i) {
     const unsigned char** a = atributos + 5 * i;
     if (a[2] || a[0] != escopo.atributo) continue;
     const unsigned char *p = a[3], *fim = a[4];
+    if (EnderecoSimples(p, fim)) {
+      escopo.enderecos.emplace_back(reinterpret_cast<const char*>(p), static_cast<size_t>(fim - p));
+      return;
+    }
     if (p == fim) FDuvida = true;
     while (p != fim && *p == '0') ++p;
     uint64_t numero = 0;

@@ -1,13 +1,13 @@
 // dfe/security/unicas_por_atributo.h — the unique constraints of a schema that only ask an
-// attribute of an element's children to differ (the item numbers of an invoice), checked while
-// the document is read instead of by libxml2's validator, whose general machinery for them
+// attribute of an element's children to differ (the item numbers of an invoice, the algorithms
+// of a signature's transforms), checked while the document is read instead of by libxml2's validator, whose general machinery for them
 // (an XPath matcher moved along every element below the constraint's element) costs about a
 // seventh of a large invoice's validation.
 //
 // The schema is compiled a second time without those constraints; a document valid under it
 // whose checked attributes are plainly distinct is valid under the whole schema. Whatever the
-// check cannot vouch for (a repeated value, a value that is not plain digits) is left to the
-// whole schema, which then decides and words the verdict as always.
+// check cannot vouch for (a repeated value, a value that is neither plain digits nor a plain
+// address) is left to the whole schema, which then decides and words the verdict as always.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -52,6 +52,7 @@ class TConferenciaDeUnicas {
     size_t profundidade;             // depth of the constrained element
     const unsigned char* atributo;   // the attribute its children must differ in
     std::vector<uint64_t> valores;   // the values seen, as numbers
+    std::vector<std::string> enderecos;  // and as addresses
   };
   void Registrar(TEscopo& escopo, int nAtributos, const unsigned char** atributos);
 

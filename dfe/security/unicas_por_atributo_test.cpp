@@ -21,16 +21,15 @@ std::string SchemaNFe(const char* arquivo) {
   return (SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02" / arquivo).string();
 }
 
-// Only the constraints on item numbers leave the compiled schema: the one on the signature's
-// algorithms (names, not numbers) stays with the validator, and a schema without any compiles
-// whole.
-TEST(UnicasPorAtributo, TakenOutOfTheSchemaOnlyForNumbers) {
+// The constraints on item numbers and on the signature's algorithms (addresses) leave the
+// compiled schema; a schema without any compiles whole.
+TEST(UnicasPorAtributo, TakenOutOfTheSchemaForNumbersAndAddresses) {
   struct Caso {
     const char* arquivo;
     std::vector<std::string> tiradas;
   };
   const Caso casos[] = {
-      {"nfe_v4.00.xsd", {"forDia/dia", "infNFe/nItem"}},
+      {"nfe_v4.00.xsd", {"forDia/dia", "infNFe/nItem", "Transforms/Algorithm"}},
       {"consStatServ_v4.00.xsd", {}},
   };
   for (const Caso& c : casos) {
@@ -105,6 +104,13 @@ TEST(UnicasPorAtributo, CheckedAsTheDocumentIsRead) {
        {{"infNFe"}, {"det", "nItem=1"}, {"infNFe"}, {"det", "nItem=1"}, {">"}, {">"}, {">"}, {"det", "nItem=2"},
         {">"}, {">"}},
        true},
+      {"distinct addresses",
+       {{"infNFe"}, {"t", "nItem=http://a.b/c#x"}, {">"}, {"t", "nItem=http://a.b/c#y"}, {">"}, {">"}}, true},
+      {"same address", {{"infNFe"}, {"t", "nItem=urn:x/1"}, {">"}, {"t", "nItem=urn:x/1"}, {">"}, {">"}}, false},
+      {"address and number", {{"infNFe"}, {"t", "nItem=urn:x/1"}, {">"}, {"t", "nItem=1"}, {">"}, {">"}}, true},
+      {"name with a prefix", {{"infNFe"}, {"t", "nItem=ds:x"}, {">"}, {">"}}, false},
+      {"address with a blank", {{"infNFe"}, {"t", "nItem=http://a.b/c d"}, {">"}, {">"}}, false},
+      {"address with a reference", {{"infNFe"}, {"t", "nItem=http://a.b/?a&#38;b"}, {">"}, {">"}}, false},
       {"repeated after a nested one",
        {{"infNFe"}, {"det", "nItem=1"}, {"infNFe"}, {"det", "nItem=2"}, {">"}, {">"}, {">"}, {"det", "nItem=1"},
         {">"}, {">"}},

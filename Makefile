@@ -2,7 +2,7 @@
 # make run         build and start the monitor in run/
 # make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer (one test to a
 #                  core: the sanitizers make the tests compute far more than they wait)
-# make bench       build and run the benchmarks
+# make bench       build and run the benchmarks, then list every figure held to an aim beside it
 # make fuzz        build the fuzz targets with clang (libFuzzer, ASan, UBSan) and run each
 #                  for FUZZ_SECONDS seconds
 SHELL := /bin/bash
@@ -56,7 +56,10 @@ check-asan:
 
 bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"
-	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done; true
+	@for b in build-bench/*/*_bench build-bench/*/*/*_bench; do [ -x "$$b" ] && { echo "== $$b"; "$$b"; }; done 2>&1 \
+	  | tee build-bench/bench.txt; true
+	@echo "== the figures the speed work is held to, from this run (build-bench/bench.txt)"
+	@tools/bench_metas.sh build-bench/bench.txt
 
 # Each target starts from the seed corpus its replay program writes (the same seeds
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.

@@ -1,9 +1,11 @@
 // dfe/security/dfe_bench_support.h — what the benchmarks of the document layer share: the
 // memory setting of the monitor program, a piece of work timed against a reference in the same
-// process, and libxml2's own parse-and-validate as the reference of schema validation.
+// process, and libxml2's own parse-and-validate as the reference of schema validation (into a
+// tree, as it reads, or through its text reader).
 #pragma once
 #include <benchmark/benchmark.h>
 #include <libxml/parser.h>
+#include <libxml/xmlreader.h>
 #include <libxml/xmlschemas.h>
 
 #include <algorithm>
@@ -98,6 +100,20 @@ class ValidacaoLibXml2 {
         xmlParserInputBufferCreateMem(xml.data(), static_cast<int>(xml.size()), XML_CHAR_ENCODING_NONE);
     // The input is the parser's from here on, freed with it.
     return entrada && xmlSchemaValidateStream(FContexto, entrada, XML_CHAR_ENCODING_NONE, nullptr, nullptr) == 0;
+  }
+  // The same validated by libxml2's text reader with the compiled schema, node by node as it
+  // reads (each node freed once passed), the way a libxml2 program validates a stream.
+  bool PeloLeitorDeTexto(const std::string& xml) const {
+    if (!FSchema) return false;
+    xmlTextReaderPtr leitor = xmlReaderForMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, 0);
+    if (!leitor) return false;
+    bool valido = xmlTextReaderSchemaValidateCtxt(leitor, FContexto, 0) == 0;
+    int lido = 1;
+    while (valido && (lido = xmlTextReaderRead(leitor)) == 1) {
+    }
+    valido = valido && lido == 0 && xmlTextReaderIsValid(leitor) == 1;
+    xmlFreeTextReader(leitor);
+    return valido;
   }
 
  private:

@@ -194,8 +194,10 @@ TDFeSSLXmlSignLibXml2::~TDFeSSLXmlSignLibXml2() {
 void TDFeSSLXmlSignLibXml2::Liberar(SchemaCompilado& Compilado) {
   if (Compilado.Contexto) xmlSchemaFreeValidCtxt(Compilado.Contexto);
   if (Compilado.Schema) xmlSchemaFree(Compilado.Schema);
-  Compilado.Contexto = nullptr;
-  Compilado.Schema = nullptr;
+  if (Compilado.ContextoSemUnicas) xmlSchemaFreeValidCtxt(Compilado.ContextoSemUnicas);
+  if (Compilado.SemUnicas) xmlSchemaFree(Compilado.SemUnicas);
+  Compilado.Contexto = Compilado.ContextoSemUnicas = nullptr;
+  Compilado.Schema = Compilado.SemUnicas = nullptr;
 }
 
 void TDFeSSLXmlSignLibXml2::AjustarNomeENamespaceAssinatura(std::string& Nome, std::string& Namespace) {
@@ -491,29 +493,55 @@ TDFeSSLXmlSignLibXml2::SchemaCompilado* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(c
     Liberar(achado->second);
     FSchemas.erase(achado);
   }
+  SchemaCompilado compilado;
+  compilado.Modificado = static_cast<int64_t>(quando);
+  compilado.Tamanho = tamanho;
+  // Compiled without the unique constraints the reader checks; with none such, that is the
+  // whole schema. A schema that does not compile so is compiled whole, which tells why.
+  if (xmlSchemaPtr semUnicas = CompilarSemUnicasPorAtributo(ArqSchema, compilado.Unicas)) {
+    xmlSchemaValidCtxtPtr contexto = xmlSchemaNewValidCtxt(semUnicas);
+    if (contexto) xmlSchemaSetValidStructuredErrors(contexto, silencio, nullptr);
+    if (!contexto) {
+      xmlSchemaFree(semUnicas);
+      compilado.Unicas.clear();
+    } else if (compilado.Unicas.empty()) {
+      compilado.Schema = semUnicas;
+      compilado.Contexto = contexto;
+    } else {
+      compilado.SemUnicas = semUnicas;
+      compilado.ContextoSemUnicas = contexto;
+    }
+  }
+  if (!compilado.ContextoSemUnicas && !compilado.Contexto && !CompilarInteiro(ArqSchema, compilado, MsgErro))
+    return nullptr;
+  return &(FSchemas[ArqSchema] = std::move(compilado));
+}
+
+bool TDFeSSLXmlSignLibXml2::CompilarInteiro(const std::string& ArqSchema, SchemaCompilado& Compilado,
+                                            std::string& MsgErro) {
+  if (Compilado.Contexto) return true;
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(ArqSchema.c_str());
   if (!parser) {
     MsgErro = MensagemErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");
-    return nullptr;
+    return false;
   }
   xmlSchemaSetParserStructuredErrors(parser, silencio, nullptr);
-  SchemaCompilado compilado;
-  compilado.Schema = xmlSchemaParse(parser);
+  xmlSchemaPtr schema = xmlSchemaParse(parser);
   xmlSchemaFreeParserCtxt(parser);
-  if (!compilado.Schema) {
+  if (!schema) {
     MsgErro = MensagemErroLibXml2("Erro: Schema inválido");
-    return nullptr;
+    return false;
   }
-  compilado.Contexto = xmlSchemaNewValidCtxt(compilado.Schema);
-  if (!compilado.Contexto) {
+  xmlSchemaValidCtxtPtr contexto = xmlSchemaNewValidCtxt(schema);
+  if (!contexto) {
     MsgErro = MensagemErroLibXml2("Erro: Não foi possivel criar um contexto para o Schema");
-    Liberar(compilado);
-    return nullptr;
+    xmlSchemaFree(schema);
+    return false;
   }
-  xmlSchemaSetValidStructuredErrors(compilado.Contexto, silencio, nullptr);
-  compilado.Modificado = static_cast<int64_t>(quando);
-  compilado.Tamanho = tamanho;
-  return &(FSchemas[ArqSchema] = compilado);
+  xmlSchemaSetValidStructuredErrors(contexto, silencio, nullptr);
+  Compilado.Schema = schema;
+  Compilado.Contexto = contexto;
+  return true;
 }
 
 namespace {
@@ -598,20 +626,34 @@ int LinhaDaLeituraDiretaParaValidacao(void*, const char** arquivo, unsigned long
   return 0;
 }
 
+void AbrirNaConferencia(void* conferencia, const xmlChar* local, const xmlChar*, const xmlChar*, int, const xmlChar**,
+                        int nAtributos, int, const xmlChar** atributos) {
+  static_cast<TConferenciaDeUnicas*>(conferencia)->Abrir(local, nAtributos, atributos);
+}
+
+void FecharNaConferencia(void* conferencia, const xmlChar*, const xmlChar*, const xmlChar*) {
+  static_cast<TConferenciaDeUnicas*>(conferencia)->Fechar();
+}
+
 // Validates a plain document as the direct reader reads it, libxml2's validator taking its
-// events as it takes those of libxml2's parser. False when the reader left the document to
-// libxml2 (whatever it had handed over by then counts for nothing: the validator starts afresh
-// at the next reading).
-bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, xmlDictPtr nomes, int& resultado) {
+// events as it takes those of libxml2's parser, and `conferencia`, when given, following its
+// elements. False when the reader left the document to libxml2 (whatever it had handed over by
+// then counts for nothing: the validator starts afresh at the next reading).
+bool ValidarLendoDireto(std::string_view xml, xmlSchemaValidCtxtPtr validacao, xmlDictPtr nomes,
+                        TNomesGuardados& guardados, int& resultado, TConferenciaDeUnicas* conferencia = nullptr) {
   xmlSAXHandler semArvore;
   std::memset(&semArvore, 0, sizeof semArvore);
   semArvore.initialized = XML_SAX2_MAGIC;
+  if (conferencia) {
+    semArvore.startElementNs = AbrirNaConferencia;
+    semArvore.endElementNs = FecharNaConferencia;
+  }
   xmlSAXHandlerPtr sax = &semArvore;
-  void* usuario = nullptr;
+  void* usuario = conferencia;
   xmlSchemaSAXPlugPtr plug = xmlSchemaSAXPlug(validacao, &sax, &usuario);
   if (!plug) return false;
   xmlSchemaValidateSetLocator(validacao, LinhaDaLeituraDiretaParaValidacao, nullptr);
-  const bool lido = LerDiretoParaSax(xml, sax, usuario, nomes);
+  const bool lido = LerDiretoParaSax(xml, sax, usuario, nomes, false, &guardados);
   xmlSchemaSAXUnplug(plug);
   xmlSchemaValidateSetLocator(validacao, nullptr, nullptr);
   if (lido) resultado = xmlSchemaIsValid(validacao) == 1 ? 0 : 1;
@@ -625,7 +667,10 @@ xmlDictPtr TDFeSSLXmlSignLibXml2::NomesLidos() {
     xmlDictFree(FNomesLidos);
     FNomesLidos = nullptr;
   }
-  if (!FNomesLidos) FNomesLidos = xmlDictCreate();
+  if (!FNomesLidos) {
+    FNomesLidos = xmlDictCreate();
+    FNomesGuardados.Esvaziar();
+  }
   return FNomesLidos;
 }
 
@@ -637,10 +682,23 @@ bool TDFeSSLXmlSignLibXml2::Validar(const std::string& ConteudoXML, const std::s
   if (!compilado) return false;
   xmlResetLastError();
   int resultado = 1;
+  xmlDictPtr nomes = NomesLidos();
+  // Under the schema without its unique constraints, those checked by the reader: a document
+  // valid so is valid; any other is judged by the whole schema, below, as if this had not run.
+  if (compilado->ContextoSemUnicas && nomes) {
+    TConferenciaDeUnicas conferencia(compilado->Unicas, nomes);
+    if (ValidarLendoDireto(ConteudoXML, compilado->ContextoSemUnicas, nomes, FNomesGuardados, resultado,
+                           &conferencia) &&
+        resultado == 0 && conferencia.Cumpridas())
+      return true;
+    if (!CompilarInteiro(ArqSchema, *compilado, MsgErro)) return false;
+    xmlResetLastError();
+    resultado = 1;
+  }
+  if (!compilado->Contexto && !CompilarInteiro(ArqSchema, *compilado, MsgErro)) return false;
   // The plain documents the writers make are read by the direct reader; whatever it does not
   // take is read by libxml2's parser, from the start, with the same verdict and messages.
-  xmlDictPtr nomes = NomesLidos();
-  bool lido = nomes && ValidarLendoDireto(ConteudoXML, compilado->Contexto, nomes, resultado);
+  bool lido = nomes && ValidarLendoDireto(ConteudoXML, compilado->Contexto, nomes, FNomesGuardados, resultado);
   if (!lido) {
     xmlResetLastError();
     resultado = 1;

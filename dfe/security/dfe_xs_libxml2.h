@@ -9,8 +9,11 @@
 #include <cstdint>
 #include <map>
 #include <string>
+#include <vector>
 
 #include "dfe/security/dfe_ssl_base.h"
+#include "dfe/security/leitura_direta_xml.h"
+#include "dfe/security/unicas_por_atributo.h"
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -73,10 +76,15 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
  private:
   // A schema compiled once, with the one validation context every document checked against it
-  // uses in turn (the context keeps its tables between documents).
+  // uses in turn (the context keeps its tables between documents). When the schema has unique
+  // constraints the reader can check (TUnicaPorAtributo), it is first compiled without them
+  // (SemUnicas), and whole only for a document that compilation cannot vouch for.
   struct SchemaCompilado {
     _xmlSchema* Schema = nullptr;
     _xmlSchemaValidCtxt* Contexto = nullptr;
+    _xmlSchema* SemUnicas = nullptr;
+    _xmlSchemaValidCtxt* ContextoSemUnicas = nullptr;
+    std::vector<TUnicaPorAtributo> Unicas;
     int64_t Modificado = 0;
     uintmax_t Tamanho = 0;
   };
@@ -104,14 +112,19 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   _xmlDict* NomesLidos();
   // The compiled schema of the file with its validation context; null with the reason in MsgErro.
   SchemaCompilado* SchemaDoArquivo(const std::string& ArqSchema, std::string& MsgErro);
+  // The whole schema of the file compiled into `Compilado` (done once); false with the reason in
+  // MsgErro.
+  bool CompilarInteiro(const std::string& ArqSchema, SchemaCompilado& Compilado, std::string& MsgErro);
 
   bool FLibXml2Inicializada = false;
   std::map<std::string, SchemaCompilado> FSchemas;
   // The parser of the documents validated, kept from one to the next with its dictionary of
   // the names already read.
   _xmlParserCtxt* FLeitor = nullptr;
-  // The names of the documents read for validation by the direct reader, kept likewise.
+  // The names of the documents read for validation by the direct reader, kept likewise, with
+  // the table of those the reader looked up last.
   _xmlDict* FNomesLidos = nullptr;
+  TNomesGuardados FNomesGuardados;
 };
 
 }  // namespace orvo::dfe

@@ -401,6 +401,52 @@ TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
   EXPECT_TRUE(ssl.Validar(valido, status, msg)) << msg;
 }
 
+// A valid NF-e and its variants on the uniqueness of item numbers and of the signature's
+// transforms, which the reader checks while the rest of the schema is the validator's: each
+// verdict is the one expected, and verdict and message are those of libxml2's parser under the
+// whole schema (the same text with a comment, which the reader leaves to libxml2).
+TEST_F(AssinaturaLibXml2, UniqueItemsAndTransformsJudgedAsTheWholeSchemaJudges) {
+  const std::string nfe = (SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02" / "nfe_v4.00.xsd").string();
+  std::string amostra = ReadFileBytes(SharedDataDir() / "samples" / "nfe" / "sped-nfe" / "nfe_layout4.xml");
+  const size_t inicio = amostra.find("<det nItem=\"1\">"), fim = amostra.find("</det>", inicio) + 6;
+  ASSERT_NE(inicio, std::string::npos);
+  const std::string item = amostra.substr(inicio, fim - inicio);
+  auto itens = [&](std::initializer_list<const char*> numeros) {
+    std::string dets;
+    for (const char* n : numeros) dets += "<det nItem=\"" + std::string(n) + "\">" + item.substr(15);
+    std::string x = amostra;
+    return ssl.Assinar(x.replace(inicio, fim - inicio, dets), "NFe", "infNFe");
+  };
+  auto trocar = [](std::string x, const std::string& de, const std::string& para) {
+    return x.replace(x.find(de), de.size(), para);
+  };
+  const std::string assinado = itens({"1", "2"});
+  struct Caso {
+    std::string xml;
+    bool valido;
+  };
+  const Caso casos[] = {
+      {assinado, true},
+      {itens({"3", "1", "2"}), true},
+      {itens({"1", "1"}), false},
+      {itens({"1", "2", "3", "2"}), false},
+      {itens({"1", "01"}), false},
+      {itens({"1", "dois"}), false},
+      {trocar(assinado, "http://www.w3.org/2000/09/xmldsig#enveloped-signature",
+              "http://www.w3.org/TR/2001/REC-xml-c14n-20010315"),
+       false},
+      {trocar(assinado, "http://www.w3.org/2000/09/xmldsig#enveloped-signature", "enveloped"), false},
+  };
+  for (const Caso& c : casos) {
+    std::string comentado = c.xml;
+    comentado.insert(comentado.find("<NFe"), "<!---->");
+    std::string direto, pelaBiblioteca;
+    EXPECT_EQ(ssl.Validar(c.xml, nfe, direto), c.valido) << direto;
+    EXPECT_EQ(ssl.Validar(comentado, nfe, pelaBiblioteca), c.valido) << pelaBiblioteca;
+    EXPECT_EQ(direto, pelaBiblioteca);
+  }
+}
+
 TEST_F(AssinaturaLibXml2, OutsideDocumentsLoadNoExternalEntity) {
   WriteFileBytes(dir / "segredo.txt", "SEGREDO");
   const std::string doc = "<!DOCTYPE NFe [<!ENTITY x SYSTEM \"file://" + (dir / "segredo.txt").string() +

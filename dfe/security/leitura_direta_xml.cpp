@@ -104,8 +104,15 @@ bool NamespaceComum(std::string_view uri) {
 
 class TLeitorDireto {
  public:
-  TLeitorDireto(std::string_view xml, xmlSAXHandlerPtr sax, void* ctx, xmlDictPtr dict, bool secoesCData)
-      : FP(xml.data()), FFim(xml.data() + xml.size()), FSax(sax), FCtx(ctx), FDict(dict), FSecoesCData(secoesCData) {}
+  TLeitorDireto(std::string_view xml, xmlSAXHandlerPtr sax, void* ctx, xmlDictPtr dict, bool secoesCData,
+                TNomesGuardados& guardados)
+      : FP(xml.data()),
+        FFim(xml.data() + xml.size()),
+        FSax(sax),
+        FCtx(ctx),
+        FDict(dict),
+        FSecoesCData(secoesCData),
+        FNomesGuardados(guardados.lugares) {}
 
   bool Ler() {
     // A well-formed document ends with ">" or a blank, never inside a name: names are then
@@ -136,12 +143,7 @@ class TLeitorDireto {
     const xmlChar* prefixo;  // null for the default namespace
     const xmlChar* uri;
   };
-  struct TNomeGuardado {
-    const xmlChar* nome;
-    size_t tamanho;
-  };
-  static constexpr unsigned kBitsNomesGuardados = 9;
-  static constexpr size_t kNomesGuardados = size_t{1} << kBitsNomesGuardados;
+  static constexpr unsigned kBitsNomesGuardados = TNomesGuardados::kBits;
   struct TAberto {
     std::string_view nome;
     const xmlChar* local;
@@ -165,7 +167,7 @@ class TLeitorDireto {
     // two names sharing a place only cost a look in the dictionary.
     const auto byte = [&s](size_t i) { return static_cast<uint64_t>(static_cast<unsigned char>(s[i])); };
     const uint64_t chave = (s.size() << 24) | (byte(0) << 16) | (byte(s.size() / 2) << 8) | byte(s.size() - 1);
-    TNomeGuardado& guardado = FNomesGuardados[(chave * 0x9E3779B97F4A7C15ull) >> (64 - kBitsNomesGuardados)];
+    TNomesGuardados::TNome& guardado = FNomesGuardados[(chave * 0x9E3779B97F4A7C15ull) >> (64 - kBitsNomesGuardados)];
     if (guardado.nome && guardado.tamanho == s.size() &&
         MesmosBytes(reinterpret_cast<const char*>(guardado.nome), s.data(), s.size()))
       return guardado.nome;
@@ -524,15 +526,17 @@ class TLeitorDireto {
   std::vector<const xmlChar*> FListaNamespaces;
   std::vector<const xmlChar*> FListaAtributos;
   std::vector<const xmlChar*> FUrisAtributos;
-  std::array<TNomeGuardado, kNomesGuardados> FNomesGuardados{};
+  decltype(TNomesGuardados::lugares)& FNomesGuardados;
 };
 
 }  // namespace
 
-bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict, bool secoesCData) {
+bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict, bool secoesCData,
+                      TNomesGuardados* guardados) {
   if (!sax || !dict || xml.empty() || xml.size() > kTamanhoMaximo) return false;
   tInicioDaLeitura = tPontoDaLeitura = xml.data();
-  TLeitorDireto leitor(xml, sax, ctx, dict, secoesCData);
+  TNomesGuardados deste;
+  TLeitorDireto leitor(xml, sax, ctx, dict, secoesCData, guardados ? *guardados : deste);
   return leitor.Ler();
 }
 

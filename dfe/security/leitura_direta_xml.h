@@ -3,12 +3,28 @@
 // predefined entities), handing their events straight to a SAX2 handler — the schema validator's,
 // the direct signer's — the way libxml2's own parser hands them over, at a fraction of its cost.
 #pragma once
+#include <array>
+#include <cstddef>
 #include <string_view>
 
 struct _xmlSAXHandler;
 struct _xmlDict;
 
 namespace orvo::dfe {
+
+// The names a reading looked up in its dictionary, in a small table in front of it (the place of
+// a name from its length and three of its bytes). A caller that reads many documents with one
+// dictionary keeps the table with it, so a document starts with the names of those before; it
+// empties the table (Esvaziar) whenever it replaces the dictionary.
+struct TNomesGuardados {
+  struct TNome {
+    const unsigned char* nome;
+    size_t tamanho;
+  };
+  static constexpr unsigned kBits = 9;
+  std::array<TNome, size_t{1} << kBits> lugares{};
+  void Esvaziar() { lugares.fill({}); }
+};
 
 // Reads the document and gives its events to `sax` with `ctx` (startDocument, startElementNs
 // with the namespaces declared and the attributes, characters, endElementNs, endDocument), names
@@ -20,8 +36,9 @@ namespace orvo::dfe {
 // with libxml2 from the start, which decides and words what is wrong.
 // With `secoesCData`, a non-empty CDATA section inside the root is read too and handed over whole
 // by cdataBlock, as libxml2 hands it over; without, it is left to libxml2 like the rest.
+// `guardados`, when given, is the table of the names already looked up in `dict`.
 bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict,
-                      bool secoesCData = false);
+                      bool secoesCData = false, TNomesGuardados* guardados = nullptr);
 
 // The line (from 1) of the position the last call of LerDiretoParaSax on this thread had reached
 // when its handler was called, for the handler's messages.

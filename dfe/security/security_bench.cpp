@@ -1,8 +1,9 @@
 // dfe/security/security_bench.cpp — signing and checking an NFC-e of about 4 KB and an NF-e
 // of 990 items, and schema validation of a 65 KB NF-e with the compiled schema kept. Signing
 // is also timed against a bare RSA-2048 signature of the same key, and validation of notes of
-// 10, 100 and 990 items against libxml2's own parse-and-validate, each pair alternated in one
-// process ("razao" is the ratio).
+// 10, 100 and 990 items against libxml2's own validation as it reads (its streaming validation
+// and its text reader) and into a tree, each pair alternated in one process ("razao" is the
+// ratio).
 //
 // Inputs are made from the shared data's samples (found through ORVO_SHARED_DATA or beside the
 // repository). With ORVO_BENCH_OUT set, the unsigned inputs are also written there, so a
@@ -182,42 +183,42 @@ void BM_Assinar_NFCe4KB_ContraRsaNua(benchmark::State& state) {
       state, [&] { benchmark::DoNotOptimize(ssl->Assinar(xml, "NFe", "infNFe")); }, rsa);
 }
 
-// The facade's validation (the compiled schema and whatever else it keeps between documents)
-// against libxml2 reading and validating the same signed text as it reads it, without a tree
-// (its streaming validation; the tree-building validation is BM_Validar_ContraLibXml2ComArvore).
-void BM_Validar_ContraLibXml2(benchmark::State& state) {
+// The facade's validation of a note of `state.range(0)` items (the compiled schema and whatever
+// else it keeps between documents) against libxml2 validating the same signed text its own way:
+// `referencia` is one of the ways of ValidacaoLibXml2.
+void ValidarContra(benchmark::State& state, bool (bench::ValidacaoLibXml2::*referencia)(const std::string&) const) {
   auto ssl = Facade();
   const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
   bench::ValidacaoLibXml2 libxml2(entradas().schema);
   std::string msg;
   if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
-  if (!libxml2.SemArvore(assinado)) state.SkipWithError("libxml2 refuses the document");
+  if (!(libxml2.*referencia)(assinado)) state.SkipWithError("libxml2 refuses the document");
   bench::MedirContraReferencia(
       state,
       [&] {
         if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
       },
-      [&] { benchmark::DoNotOptimize(libxml2.SemArvore(assinado)); });
+      [&] { benchmark::DoNotOptimize((libxml2.*referencia)(assinado)); });
   state.counters["bytes"] = static_cast<double>(assinado.size());
 }
 
+// Against libxml2 reading and validating as it reads, without a tree (its streaming validation).
+void BM_Validar_ContraLibXml2(benchmark::State& state) { ValidarContra(state, &bench::ValidacaoLibXml2::SemArvore); }
+
+// Against libxml2's text reader validating with the compiled schema as it reads.
+void BM_Validar_ContraLeitorDeTexto(benchmark::State& state) {
+  ValidarContra(state, &bench::ValidacaoLibXml2::PeloLeitorDeTexto);
+}
+
+// Against libxml2 reading the text into a tree and validating the tree.
 void BM_Validar_ContraLibXml2ComArvore(benchmark::State& state) {
-  auto ssl = Facade();
-  const std::string assinado = ssl->Assinar(NFeComItens(static_cast<int>(state.range(0))), "NFe", "infNFe");
-  bench::ValidacaoLibXml2 libxml2(entradas().schema);
-  std::string msg;
-  if (!libxml2(assinado)) state.SkipWithError("libxml2 refuses the document");
-  bench::MedirContraReferencia(
-      state,
-      [&] {
-        if (!ssl->Validar(assinado, entradas().schema, msg)) state.SkipWithError(msg.c_str());
-      },
-      [&] { benchmark::DoNotOptimize(libxml2(assinado)); });
+  ValidarContra(state, &bench::ValidacaoLibXml2::operator());
 }
 
 BENCHMARK(BM_Assinar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFCe4KB_ContraRsaNua)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Validar_ContraLibXml2)->Arg(10)->Arg(100)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_Validar_ContraLeitorDeTexto)->Arg(10)->Arg(100)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Validar_ContraLibXml2ComArvore)->Arg(990)->UseManualTime()->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Verificar_NFCe4KB)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_Assinar_NFe990Itens)->Unit(benchmark::kMillisecond);

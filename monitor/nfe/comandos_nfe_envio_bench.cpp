@@ -4,12 +4,11 @@
 // loopback to a tax-service stand-in that authorises at once. Reported as the median and the
 // 90th percentile of the round trips.
 // Beside it, a one-item NFC-e sent to the local homologation service (which checks each request
-// as the authority does) and the same document only built, signed and validated, to compare:
-// the last line carries the ratio of the two medians ("envio_sobre_criacao").
+// as the authority does) interleaved with the same document only built, signed and validated,
+// to compare: that line carries the ratio of the two medians ("envio_sobre_criacao").
 #include <benchmark/benchmark.h>
 #include <stdlib.h>
 
-#include <algorithm>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -143,51 +142,57 @@ void CriarEnviarNFCe20Itens(benchmark::State& state) {
   if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
 }
 
-// The median of the send to the homologation service, kept for the comparison with the same
-// document's build alone, which runs after it.
-double mediana_envio_homologacao_ms = 0;
-
 // A one-item NFC-e authorised by the local homologation service, which checks it as the
-// authority does (schema, signature, environment, key, numbers) over a kept TLS connection.
+// authority does (schema, signature, environment, key, numbers) over a kept TLS connection,
+// interleaved in the same monitor with the same form only built, signed, validated and saved
+// (NFE.CriarNFe, under other numbers), the order of the two swapped every round so that a busy
+// machine weighs on both alike. The benchmark's time is the send's; "envio_ms" and
+// "criacao_ms" are the two medians, "envio_sobre_criacao" their ratio.
 void CriarEnviarNFCeHomologacao(benchmark::State& state) {
   orvo::testing::TaxServiceStandIn sefaz;
   char modelo[] = "/tmp/orvo-bench-hom-XXXXXX";
   const fs::path registros = mkdtemp(modelo);
   {
     orvo::testing::HomologacaoNFe autoridade(sefaz, registros);
-    MedirNoMonitor(
-        state, [&] { return autoridade.ListaDeServicos(); },
-        [](const fs::path& dir, int i) {
-          std::ofstream(dir / "nota.ini") << teste::FormularioNFCe(i + 1);
-          return "NFE.CriarEnviarNFe(\"" + (dir / "nota.ini").string() + "\",1)";
-        },
-        Autorizada);
+    MonitorDeBench m(autoridade.ListaDeServicos());
+    std::thread executor([&m] { m.loop.Run(); });
+    const fs::path ini = m.dir / "nota.ini";
+    auto envio = [&](int numero, std::string& resposta) {
+      std::ofstream(ini) << teste::FormularioNFCe(numero);
+      return bench::IdaEVolta(m.dir, "NFE.CriarEnviarNFe(\"" + ini.string() + "\",1)", resposta);
+    };
+    auto criacao = [&](int numero, std::string& resposta) {
+      std::ofstream(ini) << teste::FormularioNFCe(numero);
+      return bench::IdaEVolta(m.dir, "NFE.CriarNFe(\"" + ini.string() + "\")", resposta);
+    };
+    std::vector<double> envios, criacoes;
+    std::string enviada, criada;
+    int i = 0;
+    for (auto _ : state) {
+      const bool envioPrimeiro = i % 2 == 0;
+      double t_envio = 0, t_criacao = 0;
+      if (envioPrimeiro) t_envio = envio(i + 1, enviada);
+      t_criacao = criacao(100000 + i, criada);
+      if (!envioPrimeiro) t_envio = envio(i + 1, enviada);
+      ++i;
+      if (!Autorizada(enviada).empty() || !criada.starts_with("OK: ")) {
+        state.SkipWithError((Autorizada(enviada) + criada).substr(0, 300).c_str());
+        break;
+      }
+      state.SetIterationTime(t_envio / 1000.0);
+      envios.push_back(t_envio);
+      criacoes.push_back(t_criacao);
+    }
+    m.loop.Terminate();
+    executor.join();
+    const double me = bench::Mediana(envios), mc = bench::Mediana(criacoes);
+    state.counters["envio_ms"] = me;
+    state.counters["criacao_ms"] = mc;
+    if (mc > 0) state.counters["envio_sobre_criacao"] = me / mc;
   }
   const std::vector<RecordedRequest> pedidos = sefaz.Requests();
   if (!pedidos.empty()) state.counters["conexoes"] = pedidos.back().connection;
-  if (state.counters.count("mediana_ms") != 0) mediana_envio_homologacao_ms = state.counters["mediana_ms"].value;
   fs::remove_all(registros);
-}
-
-// The same NFC-e built, signed and validated alone (NFE.CriarNFe), to compare with its send:
-// "envio_sobre_criacao" is the send's median over this one (when the send ran before it).
-void CriarNFCeSemEnvio(benchmark::State& state) {
-  MedirNoMonitor(
-      state, [] { return std::string(); },
-      [](const fs::path& dir, int i) {
-        std::ofstream(dir / "nota.ini") << teste::FormularioNFCe(i + 1);
-        return "NFE.CriarNFe(\"" + (dir / "nota.ini").string() + "\")";
-      },
-      [](const std::string& texto) { return texto.starts_with("OK: ") ? std::string() : texto; });
-  if (mediana_envio_homologacao_ms > 0 && state.counters.count("mediana_ms") != 0 &&
-      state.counters["mediana_ms"].value > 0)
-    state.counters["envio_sobre_criacao"] = mediana_envio_homologacao_ms / state.counters["mediana_ms"].value;
-}
-
-// Median of the times in milliseconds.
-double Mediana(std::vector<double> tempos) {
-  std::sort(tempos.begin(), tempos.end());
-  return tempos.empty() ? 0 : tempos[tempos.size() / 2];
 }
 
 // NFE.CriarNFe of a 990-item NF-e run by the NF-e handler in this thread (the INI file read,
@@ -217,7 +222,7 @@ void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
     construcao.push_back(b.count());
     state.SetIterationTime((c + b).count() / 1000.0);
   }
-  const double mc = Mediana(comando), mb = Mediana(construcao);
+  const double mc = bench::Mediana(comando), mb = bench::Mediana(construcao);
   state.counters["comando_ms"] = mc;
   state.counters["construcao_ms"] = mb;
   if (mb > 0) state.counters["comando_sobre_construcao"] = mc / mb;
@@ -225,7 +230,6 @@ void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
 
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(CriarEnviarNFCeHomologacao)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
-BENCHMARK(CriarNFCeSemEnvio)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);
 BENCHMARK(CriarNFe990ItensPeloManipulador)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

@@ -221,6 +221,7 @@ void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
   state.counters["comando_ms"] = mc;
   state.counters["construcao_ms"] = mb;
   if (mb > 0) state.counters["comando_sobre_construcao"] = mc / mb;
+  state.counters["meta"] = 1.5;
 }
 
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

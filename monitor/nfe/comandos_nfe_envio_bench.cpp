@@ -190,15 +190,14 @@ double Mediana(std::vector<double> tempos) {
   return tempos.empty() ? 0 : tempos[tempos.size() / 2];
 }
 
-// NFE.CriarNFe of a 990-item NF-e run by the NF-e handler in this thread (the INI file read,
-// the document written, signed, validated and saved, the answer built), interleaved with the
-// same document only written, signed and validated by the component: "comando_ms" and
-// "construcao_ms" are the two medians, "comando_sobre_construcao" their ratio.
+// NFE.CriarNFe of a 990-item NF-e run by the NF-e handler in this thread, from the command's
+// text with the INI form in it (the command parsed, the form read, the document written, signed,
+// validated and saved, the answer built), interleaved with the same document only written,
+// signed and validated by the component: "comando_ms" and "construcao_ms" are the two medians,
+// "comando_sobre_construcao" their ratio (aim "meta").
 void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
   MonitorDeBench m("");
-  const fs::path ini = m.dir / "nota.ini";
-  std::ofstream(ini) << FormularioComItens(1, 990, 55);
-  const std::string texto = "NFE.CriarNFe(\"" + ini.string() + "\")";
+  const std::string texto = "NFE.CriarNFe(\"" + FormularioComItens(1, 990, 55) + "\")";
   orvo::nfe::TNotasFiscais& notas = ParteNFe(m.monitor).ComponenteNFe->NotasFiscais();
   std::vector<double> comando, construcao;
   for (auto _ : state) {

@@ -155,13 +155,19 @@ class TNosGuardados {
   bool Encerrado() const { return FEncerrado; }
   size_t Quantos() const { return FQuantos; }
   // Notes that the thread makes or frees a document now.
-  void Usar() { FUltimoUso = std::chrono::steady_clock::now().time_since_epoch().count(); }
+  void Usar() {
+    FUltimoUso = std::chrono::steady_clock::now().time_since_epoch().count();
+    FUsadaDesdeADevolucao = true;
+  }
+  // Whether the thread made or freed a document since it last gave everything back.
+  bool UsadaDesdeADevolucao() const { return FUsadaDesdeADevolucao; }
   std::chrono::steady_clock::duration DesdeOUltimoUso() const {
     return std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(FUltimoUso);
   }
   // Gives every kept node back to the library, and the list of them; the next nodes the thread
   // frees are kept again.
   void DevolverTudo() {
+    FUsadaDesdeADevolucao = false;
     for (; FQuantos > 0; --FQuantos) {
       xmlFree(FNos[FInicio]);
       FInicio = (FInicio + 1) & (FCapacidade - 1);
@@ -189,6 +195,7 @@ class TNosGuardados {
   size_t FInicio = 0;
   size_t FQuantos = 0;
   std::chrono::steady_clock::rep FUltimoUso = 0;
+  bool FUsadaDesdeADevolucao = false;
   bool FEncerrado = false;
 };
 
@@ -236,12 +243,13 @@ void DevolverLista(std::vector<xmlNodePtr>&& lista) {
 size_t NosGuardadosDaThread() { return tNosGuardados.Quantos(); }
 
 bool DevolverNosGuardadosDaThreadOciosa(std::chrono::steady_clock::duration ocioso) {
-  if (tNosGuardados.Encerrado() || tNosGuardados.Quantos() == 0) return false;
+  if (tNosGuardados.Encerrado() || (tNosGuardados.Quantos() == 0 && !tNosGuardados.UsadaDesdeADevolucao()))
+    return false;
   if (tNosGuardados.DesdeOUltimoUso() < ocioso) return false;
   tNosGuardados.DevolverTudo();
   std::vector<xmlNodePtr>().swap(tGuardaDaThread.FLista);
-  // The blocks given back are small ones the allocator would keep among its free lists: it is
-  // asked to hand its free memory back to the system.
+  // What the documents freed (and the blocks given back, which the allocator would keep among
+  // its free lists) goes back to the system, once per quiet spell.
   malloc_trim(0);
   return true;
 }

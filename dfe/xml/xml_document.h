@@ -419,8 +419,9 @@ size_t NosGuardadosDaThread();
 
 // Gives back what this thread keeps for the documents it writes (the nodes and the list a
 // document's nodes are noted in), and the allocator's free memory to the system, once the
-// thread has made and freed no document for `ocioso`; true when it held anything. A thread
-// that waits for work between documents calls it while it waits.
+// thread has made and freed no document for `ocioso`; true when it did so, which is once per
+// quiet spell of a thread that made or freed documents before it. A thread that waits for work
+// between documents calls it while it waits.
 bool DevolverNosGuardadosDaThreadOciosa(std::chrono::steady_clock::duration ocioso);
 
 }  // namespace orvo::dfe

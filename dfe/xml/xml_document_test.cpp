@@ -528,8 +528,9 @@ size_t EscreveEDescarta(const std::string&) {
 
 // What a thread keeps for the documents it writes: nothing while it only reads (a parsed tree,
 // however large, goes back to the library whole), the nodes of the documents it wrote and
-// freed, and those given back once it has been idle for the time asked, not before; a thread
-// that writes again afterwards keeps its nodes again.
+// freed, and those given back once it has been idle for the time asked, not before, once per
+// quiet spell of a thread that used documents; a thread that writes again afterwards keeps its
+// nodes again.
 TEST(TOrvoXmlDocument, AThreadKeepsNodesOnlyFromWhatItWroteAndGivesThemBackWhenIdle) {
   std::string grande = "<r>";
   for (int i = 0; i < 2000; ++i) grande += "<i n=\"" + std::to_string(i) + "\"><v>" + std::to_string(i) + "</v></i>";
@@ -548,6 +549,8 @@ TEST(TOrvoXmlDocument, AThreadKeepsNodesOnlyFromWhatItWroteAndGivesThemBackWhenI
          }
          return size_t{1};
        },
+       false},
+      {"idle after reading", [](const std::string&) { return size_t{DevolverNosGuardadosDaThreadOciosa({})}; },
        false},
       {"writes and frees a document", EscreveEDescarta, true},
       {"not idle yet",

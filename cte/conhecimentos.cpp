@@ -138,6 +138,10 @@ std::string Conhecimento::GerarXML() {
   FCTeW->CSRT = conf.RespTec().CSRT;
 
   FCTeW->GerarXml();
+  return TomarXMLDoEscritor(idAnterior);
+}
+
+std::string Conhecimento::TomarXMLDoEscritor(const std::string& idAnterior) {
   SetXMLOriginal(FCTeW->Document().Xml());
 
   // A file already named follows the new key in its folder.
@@ -165,10 +169,12 @@ void Conhecimento::Assinar() {
   if (const dfe::TOrvoXmlNode* raiz = documento.Root())
     dfe::LerAssinaturaXml(raiz->Childrens().FindAnyNs("Signature"), FCTe->signature);
 
-  // The QR code stands outside the signed element: the text is written again with it and the
-  // signature from the model, never signed a second time.
+  // The QR code stands outside the signed element: what follows that element is written again
+  // with it and the signature from the model, never signed a second time.
   FCTe->infCTeSupl.qrCodCTe = componente.GetURLQRCode(*FCTe);
-  GerarXML();
+  const std::string idAnterior = FCTe->infCTe.Id;
+  FCTeW->GerarXmlAposAssinatura();
+  TomarXMLDoEscritor(idAnterior);
 
   const TArquivosConfCTe& arquivos = Configuracoes().Arquivos();
   if (arquivos.Salvar && !arquivos.SalvarApenasCTeProcessados)

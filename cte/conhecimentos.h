@@ -104,6 +104,8 @@ class Conhecimento : public dfe::TDocumentoDFeComum<Conhecimento> {
   TConfiguracoesCTe& Configuracoes() const;
   // The signed text if any, else the original.
   const std::string& TextoParaConferir() const;
+  // Takes the writer's document as the text, the file name after a changed key and the alerts.
+  std::string TomarXMLDoEscritor(const std::string& idAnterior);
   // The document element of the document's kind ("CTe", "GTVe", "CTeOS", "CTeSimp").
   std::string ElementoDoDocumento() const;
 

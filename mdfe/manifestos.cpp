@@ -129,6 +129,10 @@ std::string TManifesto::GerarXML() {
   FMDFeW->CSRT = conf.RespTec().CSRT;
 
   FMDFeW->GerarXml();
+  return TomarXMLDoEscritor(idAnterior);
+}
+
+std::string TManifesto::TomarXMLDoEscritor(const std::string& idAnterior) {
   SetXMLOriginal(FMDFeW->Document().Xml());
 
   // A file already named follows the new key in its folder.
@@ -161,8 +165,11 @@ void TManifesto::Assinar() {
   FMDFe->signature.X509Certificate = rtl::VarToStr(leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, "X509Certificate"));
 
   FMDFe->infMDFeSupl.qrCodMDFe = componente.GetURLQRCode(*FMDFe);
-  // Written again: the QR code in infMDFeSupl, the signature from the model's values.
-  GerarXML();
+  // Written again after infMDFe only, which the signing left as it was: the QR code in
+  // infMDFeSupl, the signature from the model's values.
+  const std::string idAnterior = FMDFe->infMDFe.Id;
+  FMDFeW->GerarXmlAposAssinatura();
+  TomarXMLDoEscritor(idAnterior);
 
   const TArquivosConfMDFe& arquivos = Configuracoes().Arquivos();
   if (arquivos.Salvar && !arquivos.SalvarApenasMDFeProcessados)

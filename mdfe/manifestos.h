@@ -102,6 +102,8 @@ class TManifesto : public dfe::TDocumentoDFeComum<TManifesto> {
   void VerificarDAMDFE() const;
   // The signed text if any, else the original.
   const std::string& TextoParaConferir() const;
+  // Takes the writer's document as the text, the file name after a changed key and the alerts.
+  std::string TomarXMLDoEscritor(const std::string& idAnterior);
   // Records a failed validation and raises it.
   [[noreturn]] void FalharValidacao(const char* titulo, const std::string& erro);
 

@@ -58,9 +58,12 @@ TEST_F(ComponenteMDFe, EveryModeGoesFromTheIniFormToASignedValidManifest) {
     const std::string chave = m.NumID();
     ASSERT_EQ(chave.size(), 44u);
     EXPECT_EQ(m.MDFe().infMDFeSupl.qrCodMDFe, kQRCode + "?chMDFe=" + chave + "&tpAmb=2");
-    // The QR code and the signature both went into the text, which the writer built once more.
+    // The QR code and the signature both went into the text, which is, byte for byte, the whole
+    // document the writer makes of the signed model.
     EXPECT_NE(m.XMLOriginal().find("chMDFe=" + chave), std::string::npos);
     EXPECT_EQ(m.XMLOriginal(), m.XMLAssinado());
+    const std::string assinado = m.XMLAssinado();
+    EXPECT_EQ(m.GerarXML(), assinado);
 
     ASSERT_TRUE(m.GravarXML("", dir.path().string()));
     EXPECT_EQ(m.NomeArq(), (dir / (chave + "-mdfe.xml")).string());
@@ -76,6 +79,8 @@ TEST_F(ComponenteMDFe, ContingencyQRCodeCarriesTheCertificatesSignatureOfTheKey)
   EXPECT_EQ(ExceptionMessage([&] { m.Validar(); }), "") << m.ErroValidacaoCompleto();
   const std::string& qr = m.MDFe().infMDFeSupl.qrCodMDFe;
   EXPECT_EQ(qr.rfind(kQRCode + "?chMDFe=" + m.NumID() + "&tpAmb=2&sign=", 0), 0u) << qr;
+  const std::string assinado = m.XMLAssinado();
+  EXPECT_EQ(m.GerarXML(), assinado);  // the whole writer's document of the signed model
 
   WriteFileBytes(dir / "chave.txt", m.NumID());
   WriteFileBytes(dir / "assinatura.bin", foundation::DecodeBase64(Parametro(qr, "sign")));

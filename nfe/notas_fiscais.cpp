@@ -121,6 +121,10 @@ std::string NotaFiscal::GerarXML() {
   FNFeW->CSRT = conf.RespTec().CSRT;
 
   FNFeW->GerarXml();
+  return TomarXMLDoEscritor(idAnterior);
+}
+
+std::string NotaFiscal::TomarXMLDoEscritor(const std::string& idAnterior) {
   SetXMLOriginal(FNFeW->Document().Xml());
 
   // A file already named follows the new key in its folder.
@@ -155,8 +159,11 @@ void NotaFiscal::Assinar() {
     FNFe->infNFeSupl.qrCode = componente.GetURLQRCode(*FNFe);
     if (FNFe->infNFe.Versao >= 4)
       FNFe->infNFeSupl.urlChave = componente.GetURLConsultaNFCe(FNFe->Ide.cUF, FNFe->Ide.tpAmb, FNFe->infNFe.Versao);
-    // Written again: the signature from the model's group, the supplement after infNFe.
-    GerarXML();
+    // Written again after infNFe only, which the signing left as it was: the supplement and the
+    // signature from the model's group (being signed, the text refreshes both texts).
+    const std::string idAnterior = FNFe->infNFe.ID;
+    FNFeW->GerarXmlAposAssinatura();
+    TomarXMLDoEscritor(idAnterior);
   }
 
   const TArquivosConfNFe& arquivos = Configuracoes().Arquivos();

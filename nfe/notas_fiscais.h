@@ -113,6 +113,8 @@ class NotaFiscal : public dfe::TDocumentoDFeComum<NotaFiscal> {
   void VerificarDANFE() const;
   // The signed text if any, else the original.
   const std::string& TextoParaConferir() const;
+  // Takes the writer's document as the text, the file name after a changed key and the alerts.
+  std::string TomarXMLDoEscritor(const std::string& idAnterior);
 
   TNotasFiscais& FColecao;
   std::unique_ptr<TNFe> FNFe;

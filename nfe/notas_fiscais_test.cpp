@@ -256,6 +256,36 @@ TEST_F(ListaDeNotas, NFeAndNFCeAreSignedValidAndVerified) {
   EXPECT_EQ(nota.XMLAssinado().find("<qrCode>"), std::string::npos);
 }
 
+// Signing an NFC-e writes its items once and, after the signature, only what follows infNFe
+// again: the signed text is, byte for byte, the document the whole writer makes of the signed
+// model (as signing made it when it wrote everything again), alerts included, whatever the form
+// of emission, layout, protocol or earlier signature.
+TEST_F(ListaDeNotas, SignedNFCeIsTheWholeWritersDocumentOfTheSignedModel) {
+  struct {
+    const char* caso;
+    void (*preparar)(NotaFiscal&);
+  } casos[] = {
+      {"NFC-e", [](NotaFiscal&) {}},
+      {"layout 3.10", [](NotaFiscal& n) { n.NFe().infNFe.Versao = 3.10; }},
+      {"issued offline", [](NotaFiscal& n) { n.NFe().Ide.tpEmis = dfe::TOrvoTipoEmissao::teOffLine; }},
+      {"with an alert", [](NotaFiscal& n) { n.NFe().Emit.xNome = ""; }},
+      {"signed before", [](NotaFiscal& n) { n.Assinar(); }},
+      {"with its protocol", [](NotaFiscal& n) { n.NFe().procNFe.nProt = "135260000000001"; }},
+  };
+  for (const auto& c : casos) {
+    NotaFiscal& nota = NovaNFCe();
+    c.preparar(nota);
+    nota.Assinar();
+    const std::string assinado = nota.XMLAssinado();
+    const std::string alertas = nota.Alertas();
+    EXPECT_EQ(nota.XMLOriginal(), assinado) << c.caso;
+    EXPECT_NE(assinado.find("<qrCode>"), std::string::npos) << c.caso;
+    EXPECT_EQ(nota.GerarXML(), assinado) << c.caso;
+    EXPECT_EQ(nota.Alertas(), alertas) << c.caso;
+    EXPECT_TRUE(nota.VerificarAssinatura()) << c.caso << ": " << nota.ErroValidacao();
+  }
+}
+
 TEST_F(ListaDeNotas, NFCeOfLayout310CarriesTheQRCodeOnly) {
   NotaFiscal& nfce = NovaNFCe(3.10);
   nfce.Assinar();

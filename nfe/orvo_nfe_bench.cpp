@@ -188,6 +188,7 @@ void BM_NFe1ItemLeiturasDeUmaThreadNova(benchmark::State& state) {
   state.counters["seguintes_us"] = seguintes;
   state.counters["retidos_kb"] = retidos;
   if (seguintes > 0) state.counters["primeiras_sobre_seguintes"] = primeiras / seguintes;
+  state.counters["meta"] = 1.2;
 }
 BENCHMARK(BM_NFe1ItemLeiturasDeUmaThreadNova)->Iterations(5)->Unit(benchmark::kMillisecond);
 

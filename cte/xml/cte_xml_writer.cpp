@@ -103,6 +103,7 @@ bool TCTeXmlWriter::GerarXml() {
   ide.cDV = dfe::DigitoDaChave(FChave);
   ide.cCT = dfe::CodigoNumericoDaChave(FChave);
 
+  MarcarGrupoAssinado(nullptr, nullptr);
   Document().Clear();
   const char* nomeRaiz = "CTe";
   const char* nomeProc = "cteProc";
@@ -137,14 +138,20 @@ bool TCTeXmlWriter::GerarXml() {
     Document().SetRoot(std::move(raiz));
   }
 
-  cteNode->AppendChild(GerarInfCte());
-  GerarInfCTeSupl(*cteNode);
+  MarcarGrupoAssinado(cteNode, cteNode->AppendChild(GerarInfCte()));
+  GerarGruposAposOAssinado(*cteNode);
+  return false;
+}
+
+bool TCTeXmlWriter::DocumentoProcessado() const { return !FCTe.procCTe.nProt.empty(); }
+
+void TCTeXmlWriter::GerarGruposAposOAssinado(dfe::TOrvoXmlNode& CTeNode) {
+  GerarInfCTeSupl(CTeNode);
   if (EscreverAssinatura()) {
     FCTe.signature.URI = "#CTe" + foundation::FiltrarDigitos(FCTe.infCTe.Id);
-    cteNode->AppendChild(MontarAssinatura(FCTe.signature));
+    CTeNode.AppendChild(MontarAssinatura(FCTe.signature));
   }
-  if (processado) Document().Root()->AppendChild(GerarProtCTe());
-  return false;
+  if (DocumentoProcessado()) Document().Root()->AppendChild(GerarProtCTe());
 }
 
 bool TCTeXmlWriter::EscreverAssinatura() {

@@ -91,6 +91,10 @@ class TCTeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarInfCte();
   void GerarInfCTeSupl(dfe::TOrvoXmlNode& CTeNode);
   bool EscreverAssinatura();
+  // The groups after infCte: the supplement and the signature in CTeNode, the protocol in the
+  // processed wrapper.
+  void GerarGruposAposOAssinado(dfe::TOrvoXmlNode& CTeNode) override;
+  bool DocumentoProcessado() const override;
   TNode GerarProtCTe();
   TNode GerarEndereco(std::string_view tag, const TEndereco& ender);
   TNode GerarIE(const std::string& IE, const std::string& UF);

@@ -8,9 +8,12 @@
 #include <libxml/xmlerror.h>
 #include <libxml/xmlsave.h>
 
+#include <malloc.h>
+
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <chrono>
 #include <cstddef>
 #include <cstring>
 #include <fstream>
@@ -117,7 +120,8 @@ xmlDocPtr LerDocumentoSeguro(std::string_view bytes, std::string& erro) {
 // every large block is handed out). Every block is the library's own (xmlMalloc of one node),
 // so a node made here may still be freed by any library function, and one freed by the library
 // is simply not reused. At most kMaximo blocks are kept (the list of them grows with what the
-// thread frees); the rest, and all of them when the thread ends, go back to the library.
+// thread frees); the rest, and all of them when the thread ends or has made and freed no
+// document for a while (DevolverNosGuardadosDaThreadOciosa), go back to the library.
 //
 // It holds nothing that needs destroying, so that a document that goes after the thread's
 // kept memory was given back (one held by an object of the thread's or the program's end)
@@ -149,8 +153,21 @@ class TNosGuardados {
     ++FQuantos;
   }
   bool Encerrado() const { return FEncerrado; }
-  // Gives every kept node back to the library, and any given later: the thread is ending.
-  void Encerrar() {
+  size_t Quantos() const { return FQuantos; }
+  // Notes that the thread makes or frees a document now.
+  void Usar() {
+    FUltimoUso = std::chrono::steady_clock::now().time_since_epoch().count();
+    FUsadaDesdeADevolucao = true;
+  }
+  // Whether the thread made or freed a document since it last gave everything back.
+  bool UsadaDesdeADevolucao() const { return FUsadaDesdeADevolucao; }
+  std::chrono::steady_clock::duration DesdeOUltimoUso() const {
+    return std::chrono::steady_clock::now().time_since_epoch() - std::chrono::steady_clock::duration(FUltimoUso);
+  }
+  // Gives every kept node back to the library, and the list of them; the next nodes the thread
+  // frees are kept again.
+  void DevolverTudo() {
+    FUsadaDesdeADevolucao = false;
     for (; FQuantos > 0; --FQuantos) {
       xmlFree(FNos[FInicio]);
       FInicio = (FInicio + 1) & (FCapacidade - 1);
@@ -159,6 +176,10 @@ class TNosGuardados {
     FNos = nullptr;
     FCapacidade = 0;
     FInicio = 0;
+  }
+  // Gives every kept node back to the library, and any given later: the thread is ending.
+  void Encerrar() {
+    DevolverTudo();
     FEncerrado = true;
   }
   // The most nodes kept, and so the most worth listing for a document's walk.
@@ -173,6 +194,8 @@ class TNosGuardados {
   size_t FCapacidade = 0;
   size_t FInicio = 0;
   size_t FQuantos = 0;
+  std::chrono::steady_clock::rep FUltimoUso = 0;
+  bool FUsadaDesdeADevolucao = false;
   bool FEncerrado = false;
 };
 
@@ -214,6 +237,24 @@ void DevolverLista(std::vector<xmlNodePtr>&& lista) {
   lista.clear();
   if (lista.capacity() > tGuardaDaThread.FLista.capacity()) tGuardaDaThread.FLista = std::move(lista);
 }
+
+}  // namespace
+
+size_t NosGuardadosDaThread() { return tNosGuardados.Quantos(); }
+
+bool DevolverNosGuardadosDaThreadOciosa(std::chrono::steady_clock::duration ocioso) {
+  if (tNosGuardados.Encerrado() || (tNosGuardados.Quantos() == 0 && !tNosGuardados.UsadaDesdeADevolucao()))
+    return false;
+  if (tNosGuardados.DesdeOUltimoUso() < ocioso) return false;
+  tNosGuardados.DevolverTudo();
+  std::vector<xmlNodePtr>().swap(tGuardaDaThread.FLista);
+  // What the documents freed (and the blocks given back, which the allocator would keep among
+  // its free lists) goes back to the system, once per quiet spell.
+  malloc_trim(0);
+  return true;
+}
+
+namespace {
 
 // Lists a node the document made, for the walk that frees its tree (up to as many as a thread
 // keeps: past that the walk meets nodes that go back to the library anyway).
@@ -905,6 +946,7 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
   if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
   FNosProprios = !NosComAviso();
   if (FNosProprios) FNosFeitos = EmprestarLista();
+  tNosGuardados.Usar();
   if (!AName.empty()) SetRoot(CreateElement(AName, ANamespace, APrefix));
 }
 
@@ -924,6 +966,7 @@ TOrvoXmlDocument::~TOrvoXmlDocument() {
   else
     LiberarDocumento(xmlDocInternal, &FNosFeitos);
   if (FNosProprios) DevolverLista(std::move(FNosFeitos));
+  tNosGuardados.Usar();
 }
 
 void TOrvoXmlDocument::SetRoot(std::unique_ptr<TOrvoXmlNode> ARoot) {

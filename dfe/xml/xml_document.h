@@ -26,6 +26,7 @@
 // and text nodes of a tree a thread frees are kept by that thread for the next nodes it makes
 // (each still the library's own block, which any library function may free).
 #pragma once
+#include <chrono>
 #include <cstddef>
 #include <cstdint>
 #include <iosfwd>
@@ -411,5 +412,16 @@ class TOrvoXmlDocument {
 // (the parser's error code and line, never its English text): "o arquivo está vazio", "fim de
 // documento inesperado na linha 1"...
 std::string ElementoRaizDoDocumento(std::string_view bytes, std::string& motivo);
+
+// How many of the library's nodes this thread keeps for the next documents it writes (none for
+// a thread that only reads: a parsed tree goes back to the library whole).
+size_t NosGuardadosDaThread();
+
+// Gives back what this thread keeps for the documents it writes (the nodes and the list a
+// document's nodes are noted in), and the allocator's free memory to the system, once the
+// thread has made and freed no document for `ocioso`; true when it did so, which is once per
+// quiet spell of a thread that made or freed documents before it. A thread that waits for work
+// between documents calls it while it waits.
+bool DevolverNosGuardadosDaThreadOciosa(std::chrono::steady_clock::duration ocioso);
 
 }  // namespace orvo::dfe

@@ -4,6 +4,7 @@
 #include <libxml/globals.h>
 #include <libxml/parser.h>
 
+#include <chrono>
 #include <fstream>
 #include <sstream>
 #include <thread>
@@ -513,6 +514,58 @@ TEST(TOrvoXmlDocument, DocumentsThatOutliveTheThreadsKeptNodesStillFreeTheirs) {
     tDocumentoDoFimDaThread = std::move(doc);
   }).join();
   EXPECT_EQ(obtido, esperado);
+}
+
+namespace {
+
+// Writes a document, checks its text and frees it; 1 when its text was right.
+size_t EscreveEDescarta(const std::string&) {
+  std::string esperado;
+  return DocumentoVariado(3, esperado)->Xml() == esperado ? 1 : 0;
+}
+
+}  // namespace
+
+// What a thread keeps for the documents it writes: nothing while it only reads (a parsed tree,
+// however large, goes back to the library whole), the nodes of the documents it wrote and
+// freed, and those given back once it has been idle for the time asked, not before, once per
+// quiet spell of a thread that used documents; a thread that writes again afterwards keeps its
+// nodes again.
+TEST(TOrvoXmlDocument, AThreadKeepsNodesOnlyFromWhatItWroteAndGivesThemBackWhenIdle) {
+  std::string grande = "<r>";
+  for (int i = 0; i < 2000; ++i) grande += "<i n=\"" + std::to_string(i) + "\"><v>" + std::to_string(i) + "</v></i>";
+  grande += "</r>";
+  struct Passo {
+    const char* caso;
+    size_t (*fazer)(const std::string&);
+    bool guarda;
+  } passos[] = {
+      {"only reads",
+       [](const std::string& texto) {
+         for (int i = 0; i < 5; ++i) {
+           TOrvoXmlDocument doc;
+           doc.LoadFromXml(texto);
+           if (doc.Root()->Childrens().Count() != 2000) return size_t{0};
+         }
+         return size_t{1};
+       },
+       false},
+      {"idle after reading", [](const std::string&) { return size_t{DevolverNosGuardadosDaThreadOciosa({})}; },
+       false},
+      {"writes and frees a document", EscreveEDescarta, true},
+      {"not idle yet",
+       [](const std::string&) { return size_t{!DevolverNosGuardadosDaThreadOciosa(std::chrono::hours(1))}; }, true},
+      {"idle", [](const std::string&) { return size_t{DevolverNosGuardadosDaThreadOciosa({})}; }, false},
+      {"idle with nothing kept", [](const std::string&) { return size_t{!DevolverNosGuardadosDaThreadOciosa({})}; },
+       false},
+      {"writes again", EscreveEDescarta, true},
+  };
+  std::thread([&] {
+    for (const Passo& p : passos) {
+      EXPECT_EQ(p.fazer(grande), 1u) << p.caso;
+      EXPECT_EQ(NosGuardadosDaThread() > 0, p.guarda) << p.caso;
+    }
+  }).join();
 }
 
 // A program that has the library call back on every node made and freed hears of each node

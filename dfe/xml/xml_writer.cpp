@@ -196,4 +196,43 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::MontarAssinatura(const TSignature&
   return signature;
 }
 
+void TOrvoXmlWriter::MarcarGrupoAssinado(TOrvoXmlNode* documento, TOrvoXmlNode* assinado) {
+  FNoDoDocumento = assinado ? documento : nullptr;
+  FGrupoAssinado = documento ? assinado : nullptr;
+  FAlertasAteOGrupoAssinado = ListaDeAlertas.Count();
+}
+
+namespace {
+
+// Removes the children of `pai` that follow `filho`; false when `filho` is not one of them.
+bool RemoverSeguintes(TOrvoXmlNode& pai, const TOrvoXmlNode* filho) {
+  TOrvoXMLNodeList& filhos = pai.Childrens();
+  int posicao = filhos.Count() - 1;
+  while (posicao >= 0 && filhos.Item(posicao) != filho) --posicao;
+  if (posicao < 0) return false;
+  while (filhos.Count() > posicao + 1) filhos.Remove(filhos.Item(filhos.Count() - 1));
+  return true;
+}
+
+}  // namespace
+
+TOrvoXmlNode* TOrvoXmlWriter::VoltarAoGrupoAssinado() {
+  TOrvoXmlNode* raiz = FDocument->Root();
+  if (!FNoDoDocumento || !raiz) return nullptr;
+  // The document's element is the root, or the processed wrapper's child.
+  if (raiz != FNoDoDocumento && !RemoverSeguintes(*raiz, FNoDoDocumento)) return nullptr;
+  if (!RemoverSeguintes(*FNoDoDocumento, FGrupoAssinado)) return nullptr;
+  while (ListaDeAlertas.Count() > FAlertasAteOGrupoAssinado) ListaDeAlertas.Delete(ListaDeAlertas.Count() - 1);
+  return FNoDoDocumento;
+}
+
+void TOrvoXmlWriter::GerarXmlAposAssinatura() {
+  TOrvoXmlNode* documento = VoltarAoGrupoAssinado();
+  if (!documento || (FDocument->Root() != documento) != DocumentoProcessado()) {
+    GerarXml();
+    return;
+  }
+  GerarGruposAposOAssinado(*documento);
+}
+
 }  // namespace orvo::dfe

@@ -70,6 +70,12 @@ class TOrvoXmlWriter {
                                                    bool ParseTextoXML = true, std::string_view Atributo = "");
   virtual std::unique_ptr<TOrvoXmlWriterOptions> CriarOpcoes() = 0;
   virtual bool GerarXml() = 0;
+  // Writes again, in the document GerarXml made, only what follows the signed element (the
+  // supplement, the signature from the model's values, the processed wrapper's protocol): the
+  // signing changes nothing inside the signed element, so the document is what GerarXml would
+  // make now, without writing every item again. Without such a document, or when the document
+  // became processed or unprocessed since, the whole of it (GerarXml).
+  void GerarXmlAposAssinatura();
 
   // The CPF (up to 11 letters and digits) or CNPJ field of a party.
   std::unique_ptr<TOrvoXmlNode> IncluirCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,
@@ -86,9 +92,30 @@ class TOrvoXmlWriter {
   // The file name of the generated document; empty in the base.
   virtual std::string ObterNomeArquivo() { return {}; }
 
+ protected:
+  // Marks, in the document GerarXml is making, the signed element just appended to the
+  // document's own element (`documento`), with the alerts recorded up to it; null forgets the
+  // mark (at the start of every GerarXml). What follows that element there (the supplement,
+  // the signature) and in the processed wrapper (the protocol) is all that changes when the
+  // document is signed.
+  void MarcarGrupoAssinado(TOrvoXmlNode* documento, TOrvoXmlNode* assinado);
+  // Takes the document GerarXml made back to its marked signed element: what followed it in the
+  // document's element and in the processed wrapper is removed, and the alerts recorded after
+  // it; answers the document's element, or null when no mark stands (then the whole document
+  // must be written).
+  TOrvoXmlNode* VoltarAoGrupoAssinado();
+  // Whether the model is of a processed document (written inside its wrapper with the protocol).
+  virtual bool DocumentoProcessado() const { return false; }
+  // Writes what follows the signed element: in `documento`, the document's element, and in the
+  // processed wrapper.
+  virtual void GerarGruposAposOAssinado(TOrvoXmlNode& documento) { static_cast<void>(documento); }
+
  private:
   std::unique_ptr<TOrvoXmlDocument> FDocument;
   std::unique_ptr<TOrvoXmlWriterOptions> FOpcoes;
+  TOrvoXmlNode* FNoDoDocumento = nullptr;
+  TOrvoXmlNode* FGrupoAssinado = nullptr;
+  int FAlertasAteOGrupoAssinado = 0;
 };
 
 }  // namespace orvo::dfe

@@ -71,6 +71,7 @@ bool TMDFeXmlWriter::GerarXml() {
   ide.cDV = dfe::DigitoDaChave(FChave);
   ide.cMDF = dfe::CodigoNumericoDaChave(FChave);
 
+  MarcarGrupoAssinado(nullptr, nullptr);
   Document().Clear();
   TNode mdfe = NovoElemento("MDFe", kNamespaceMDFe);
   dfe::TOrvoXmlNode* mdfeNode = mdfe.get();
@@ -84,14 +85,20 @@ bool TMDFeXmlWriter::GerarXml() {
     Document().SetRoot(std::move(mdfe));
   }
 
-  mdfeNode->AppendChild(GerarInfMDFe());
-  GerarInfMDFeSupl(*mdfeNode);
+  MarcarGrupoAssinado(mdfeNode, mdfeNode->AppendChild(GerarInfMDFe()));
+  GerarGruposAposOAssinado(*mdfeNode);
+  return true;
+}
+
+bool TMDFeXmlWriter::DocumentoProcessado() const { return !FMDFe.procMDFe.nProt.empty(); }
+
+void TMDFeXmlWriter::GerarGruposAposOAssinado(dfe::TOrvoXmlNode& MDFeNode) {
+  GerarInfMDFeSupl(MDFeNode);
   if (EscreverAssinatura()) {
     FMDFe.signature.URI = "#MDFe" + FChave;
-    mdfeNode->AppendChild(MontarAssinatura(FMDFe.signature));
+    MDFeNode.AppendChild(MontarAssinatura(FMDFe.signature));
   }
-  if (processado) Document().Root()->AppendChild(GerarProtMDFe());
-  return true;
+  if (DocumentoProcessado()) Document().Root()->AppendChild(GerarProtMDFe());
 }
 
 bool TMDFeXmlWriter::EscreverAssinatura() {

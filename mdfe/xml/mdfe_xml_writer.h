@@ -70,6 +70,10 @@ class TMDFeXmlWriter : public dfe::TOrvoXmlWriter {
   TNode GerarInfMDFe();
   void GerarInfMDFeSupl(dfe::TOrvoXmlNode& MDFeNode);
   bool EscreverAssinatura();
+  // The groups after infMDFe: the supplement and the signature in MDFeNode, the protocol in the
+  // processed wrapper.
+  void GerarGruposAposOAssinado(dfe::TOrvoXmlNode& MDFeNode) override;
+  bool DocumentoProcessado() const override;
   TNode GerarProtMDFe();
   TNode GerarIde();
   TNode GerarInfModal();

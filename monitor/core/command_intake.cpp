@@ -21,6 +21,7 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
@@ -28,6 +29,7 @@
 #include <utility>
 #include <vector>
 
+#include "dfe/xml/xml_document.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/arquivos_comando.h"
@@ -49,6 +51,10 @@ class ERespostaRetida : public std::runtime_error {
 namespace {
 
 using orvo::rtl::TTextEncoding;
+
+// How long the command thread goes without writing a document before it gives back the memory
+// it keeps for the next one: a shop's commands come seconds apart, a quiet spell lasts longer.
+constexpr std::chrono::minutes kOciosidadeDosDocumentos{1};
 
 std::string Ansi(std::string_view texto) { return orvo::rtl::EncodeTextFile(texto, TTextEncoding::Cp1252); }
 
@@ -180,6 +186,9 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
       ConcluirComando();
     } else {
       Processar();
+      // The nodes kept for the documents this thread writes go back once no command has
+      // written one for a while, so an idle monitor holds no memory for the next big document.
+      orvo::dfe::DevolverNosGuardadosDaThreadOciosa(kOciosidadeDosDocumentos);
     }
   } catch (const ERespostaRetida&) {
     // Held with its command's file, said once; written by a later tick.

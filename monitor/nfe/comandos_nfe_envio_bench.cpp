@@ -195,15 +195,14 @@ void CriarEnviarNFCeHomologacao(benchmark::State& state) {
   fs::remove_all(registros);
 }
 
-// NFE.CriarNFe of a 990-item NF-e run by the NF-e handler in this thread (the INI file read,
-// the document written, signed, validated and saved, the answer built), interleaved with the
-// same document only written, signed and validated by the component: "comando_ms" and
-// "construcao_ms" are the two medians, "comando_sobre_construcao" their ratio.
+// NFE.CriarNFe of a 990-item NF-e run by the NF-e handler in this thread, from the command's
+// text with the INI form in it (the command parsed, the form read, the document written, signed,
+// validated and saved, the answer built), interleaved with the same document only written,
+// signed and validated by the component: "comando_ms" and "construcao_ms" are the two medians,
+// "comando_sobre_construcao" their ratio (aim "meta").
 void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
   MonitorDeBench m("");
-  const fs::path ini = m.dir / "nota.ini";
-  std::ofstream(ini) << FormularioComItens(1, 990, 55);
-  const std::string texto = "NFE.CriarNFe(\"" + ini.string() + "\")";
+  const std::string texto = "NFE.CriarNFe(\"" + FormularioComItens(1, 990, 55) + "\")";
   orvo::nfe::TNotasFiscais& notas = ParteNFe(m.monitor).ComponenteNFe->NotasFiscais();
   std::vector<double> comando, construcao;
   for (auto _ : state) {
@@ -226,6 +225,7 @@ void CriarNFe990ItensPeloManipulador(benchmark::State& state) {
   state.counters["comando_ms"] = mc;
   state.counters["construcao_ms"] = mb;
   if (mb > 0) state.counters["comando_sobre_construcao"] = mc / mb;
+  state.counters["meta"] = 1.5;
 }
 
 BENCHMARK(CriarEnviarNFCe20Itens)->UseManualTime()->Iterations(50)->Unit(benchmark::kMillisecond);

@@ -60,6 +60,7 @@ bool TNFeXmlWriter::GerarXml() {
   ide.cDV = dfe::DigitoDaChave(FpChaveNFe);
   ide.cNF = dfe::CodigoNumericoDaChave(FpChaveNFe);
 
+  MarcarGrupoAssinado(nullptr, nullptr);
   Document().Clear();
   TNode nfe = NovoElemento("NFe", kNamespaceNFe);
   dfe::TOrvoXmlNode* nfeNode = nfe.get();
@@ -73,16 +74,20 @@ bool TNFeXmlWriter::GerarXml() {
     Document().SetRoot(std::move(nfe));
   }
 
-  nfeNode->AppendChild(GerarInfNFe());
-  GerarInfNFeSupl(*nfeNode);
+  MarcarGrupoAssinado(nfeNode, nfeNode->AppendChild(GerarInfNFe()));
+  GerarGruposAposOAssinado(*nfeNode);
+  return true;
+}
 
+bool TNFeXmlWriter::DocumentoProcessado() const { return !FNFe.procNFe.nProt.empty(); }
+
+void TNFeXmlWriter::GerarGruposAposOAssinado(dfe::TOrvoXmlNode& NFeNode) {
+  GerarInfNFeSupl(NFeNode);
   if (dfe::GerarGrupoAssinatura(Opcoes().GerarTagAssinatura, FNFe.signature)) {
     FNFe.signature.URI = "#NFe" + foundation::FiltrarDigitos(FNFe.infNFe.ID);
-    nfeNode->AppendChild(MontarAssinatura(FNFe.signature));
+    NFeNode.AppendChild(MontarAssinatura(FNFe.signature));
   }
-
-  if (processada) Document().Root()->AppendChild(GerarProtNFe());
-  return true;
+  if (DocumentoProcessado()) Document().Root()->AppendChild(GerarProtNFe());
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfNFe() {

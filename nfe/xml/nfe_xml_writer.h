@@ -79,6 +79,10 @@ class TNFeXmlWriter : public dfe::TOrvoXmlWriter {
   // ---- Frame --------------------------------------------------------------------------
   TNode GerarInfNFe();
   void GerarInfNFeSupl(dfe::TOrvoXmlNode& NFeNode);
+  // The groups after infNFe: the supplement and the signature in NFeNode, the protocol in the
+  // processed wrapper.
+  void GerarGruposAposOAssinado(dfe::TOrvoXmlNode& NFeNode) override;
+  bool DocumentoProcessado() const override;
   // The outputs of the address normalisation: city code, city name and state.
   struct TMunicipioUF {
     int cMun = 0;

@@ -224,6 +224,47 @@ TEST_F(NFeXmlWriterTest, SignatureModes) {
   }
 }
 
+// What follows infNFe written again after signing gives the bytes and alerts the whole writer
+// gives for the model as it now stands: the supplement and the signature given since, a
+// supplement whose QR code brings an alert, an infNFe alert kept once, and the whole document
+// when there was none or the protocol came or went since.
+TEST_F(NFeXmlWriterTest, WritingAgainAfterInfNFeGivesTheWholeWritersDocument) {
+  struct Caso {
+    const char* caso;
+    bool processadaAntes, escritoAntes;
+    void (*depois)(TNFe&);
+  } casos[] = {
+      {"supplement and signature", false, true,
+       [](TNFe& n) {
+         n.infNFeSupl.qrCode = "https://www.homologacao.nfce.fazenda.sp.gov.br/qrcode?p=3524051122233300018165|2";
+         n.infNFeSupl.urlChave = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
+         n.signature.DigestValue = "ZGlnZXN0";
+         n.signature.SignatureValue = "c2lnbmF0dXJl";
+         n.signature.X509Certificate = "Y2VydA==";
+       }},
+      {"supplement with an alert", false, true, [](TNFe& n) { n.infNFeSupl.qrCode = "curto?p=1"; }},
+      {"protocol kept", true, true, [](TNFe& n) { n.signature.DigestValue = "ZGlnZXN0"; }},
+      {"protocol given since", false, true, [](TNFe& n) { n.procNFe.nProt = "135240000000001"; }},
+      {"protocol taken since", true, true, [](TNFe& n) { n.procNFe.nProt.clear(); }},
+      {"nothing written before", false, false, [](TNFe&) {}},
+  };
+  for (const auto& c : casos) {
+    TNFe modelo;
+    PreencherNFe(modelo);
+    modelo.Emit.xNome = "";  // an alert inside infNFe
+    if (c.processadaAntes) modelo.procNFe.nProt = "135240000000001";
+    TNFeXmlWriter escritor(modelo);
+    if (c.escritoAntes) escritor.GerarXml();
+    c.depois(modelo);
+    escritor.GerarXmlAposAssinatura();
+    TNFeXmlWriter inteiro(modelo);
+    inteiro.GerarXml();
+    EXPECT_EQ(escritor.Document().Xml(), inteiro.Document().Xml()) << c.caso;
+    EXPECT_EQ(escritor.ListaDeAlertas.Text(), inteiro.ListaDeAlertas.Text()) << c.caso;
+    EXPECT_NE(inteiro.ListaDeAlertas.Text(), "") << c.caso;
+  }
+}
+
 TEST_F(NFeXmlWriterTest, RecipientOfAnNFCeOnlyWhenIdentified) {
   struct Caso {
     int modelo;

@@ -6,8 +6,9 @@
 // with "E10"; NFS-e cancelled once, the cancellation signed and verified with xmlsec1 and naming
 // the homologation city. What it issued is kept in a folder across restarts.
 //
-// The RPS signatures are not verified yet: the shared signer writes their reference URI="" instead
-// of the Id it digests, which no city can verify; the check comes on once the signer is mended.
+// The RPS signatures are not verified: ISSNet's layout signs each RPS without naming its Id (the "ID"
+// attribute it looks for is absent), so the reference is URI="", the RPS as a document by itself,
+// which cannot verify once the RPS sits inside its batch.
 // Used by the local homologation service (`make sefaz-teste`) and its program tests.
 #pragma once
 #include <filesystem>

@@ -183,9 +183,8 @@ TEST_F(ISSNet204NaPrefeitura, ASignedSynchronousBatchIsValidAndItsNotesAreRead) 
   Oferecer("RecepcionarSincrono", {[&](const std::string&) {
              return SemDeclaracaoXml(respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"41", "42"}, 700, kCnpj204));
            }},
-           // Not verified yet: the shared signer writes the RPS signature's reference as URI=""
-           // instead of naming the Id of "InfDeclaracaoPrestacaoServico" it digests (the signer's
-           // reference fault), so the city cannot verify it. Set back to true once mended.
+           // Not verified: ISSNet signs each RPS with URI="" (the RPS alone), which cannot verify
+           // inside the batch.
            false);
   NovaNota("41").Tomador.RazaoSocial = "A & B";
   NovaNota("42");
@@ -451,8 +450,7 @@ TEST_F(ISSNet204NaPrefeitura, TheSubstitutionReplyIsFoundUnderItsResult) {
              r = std::regex_replace(r, std::regex("SubstituirNfseResposta"), "SubstituirNfseResult");
              return "<Outro/>" + r;
            }},
-           // Not verified yet: the RPS's signature suffers the shared signer's reference fault (its
-           // reference URI="" instead of the Id it digests). Set back to true once mended.
+           // Not verified: the RPS is signed with URI="" (the RPS alone), see above.
            false);
   NovaNota("42");
   TInfCancelamento inf;

@@ -449,13 +449,10 @@ TEST_F(ISSNetAPINaPrefeitura, TheCancellationEvent) {
     bool esquema;
   };
   const Caso casos[] = {
-      // The national schema's fixed text of the substitution's "xDesc" has no accents, while the
-      // shared event descriptions write "Substituição": the national event request's fault, left
-      // to its own mending; this case checks the signature and the body only.
       {TtpEvento::teCancelamentoSubstituicao, 1, 2, "105102001",
        "<cMotivo>02</cMotivo><xMotivo>Erro &amp; correcao &lt;1&gt;</xMotivo><chSubstituta>"
        "35503081211222333000181000000000007826120000000013</chSubstituta></e105102>",
-       false},
+       true},
       {TtpEvento::teCancelamento, 7, 1, "101101007",
        "<e101101><xDesc>Cancelamento de NFS-e</xDesc><cMotivo>1</cMotivo><xMotivo>Erro &amp; correcao &lt;1&gt;"
        "</xMotivo></e101101>",

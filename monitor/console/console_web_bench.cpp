@@ -2,7 +2,10 @@
 // the resident memory of the idle monitor program with its console on.
 #include <benchmark/benchmark.h>
 #include <httplib.h>
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -76,10 +79,18 @@ void BM_MemoriaOciosaComConsole(benchmark::State& state) {
   const fs::path dir = PastaTemporaria();
   std::ofstream(dir / "Vestrel_DFe.ini", std::ios::binary) << kIni << "Porta_Console=0\r\n";
   // A free port chosen here: the program's own choice of port is not printed to us.
+  // (A socket bound to port 0, its number read and the socket closed, so the port is free again.)
   int porta = 0;
   {
-    httplib::Server livre;
-    porta = livre.bind_to_any_port("127.0.0.1");
+    const int s = socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in endereco{};
+    endereco.sin_family = AF_INET;
+    endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t tamanho = sizeof endereco;
+    if (s >= 0 && bind(s, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 &&
+        getsockname(s, reinterpret_cast<sockaddr*>(&endereco), &tamanho) == 0)
+      porta = ntohs(endereco.sin_port);
+    if (s >= 0) close(s);
   }
   std::ofstream(dir / "Vestrel_DFe.ini", std::ios::binary)
       << kIni << "Porta_Console=" << porta << "\r\n";
@@ -91,8 +102,12 @@ void BM_MemoriaOciosaComConsole(benchmark::State& state) {
     _exit(127);
   }
   httplib::Client cli("127.0.0.1", porta);
+  // A console that never answers ends the wait in seconds, not in the client's default minutes.
+  cli.set_connection_timeout(2);
+  cli.set_read_timeout(2);
   bool servido = false;
-  for (int i = 0; i < 200 && !servido; ++i) {
+  const auto prazo = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+  while (!servido && std::chrono::steady_clock::now() < prazo) {
     // Signed in with the access code the program keeps in its folder, then one page.
     std::ifstream arquivo(dir / kArquivoSegredoConsole);
     std::string segredo;

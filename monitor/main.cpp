@@ -200,7 +200,8 @@ int main(int argc, char** argv) {
     monitor.ListarImpressoras = orvo::report::ListPrinterQueues;
     // The window's fiscal printer, with its port map ("[ECF] MapaPortas"); its port choice
     // offers the serial ports that open, up to "COM64", and the USB serial adapters, looked for
-    // once, as the window is created.
+    // the first time they are needed (the settings name a fiscal printer, the console shows the
+    // choice).
     RegistrarComponenteECF(monitor);
 
     // The command handlers, one call each: the NFE object's commands (and the general commands

@@ -189,7 +189,7 @@ std::string CampoHtml(const TCampoConsole& c, TfrmOrvoNfeMonitor& m, bool desabi
     case TTipoCampo::Escolha: {
       std::vector<std::string> itens = c.Itens;
       if (std::string(c.Fonte) == "impressoras") itens = m.ImpressorasInstaladas();
-      if (std::string(c.Fonte) == "portas") itens = m.PortasSeriais;
+      if (std::string(c.Fonte) == "portas") itens = m.PortasSeriais();
       const bool aplicar = nome == "cbSSLLib" || nome == "cbCryptLib" || nome == "cbHttpLib" || nome == "cbXmlSignLib";
       h << "<select id=\"" << nome << "\" name=\"" << nome << "\"" << dis << (aplicar ? " data-aplicar=\"1\"" : "") << ">";
       if (c.Tipo == TTipoCampo::Indice) {

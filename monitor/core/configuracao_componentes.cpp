@@ -81,6 +81,11 @@ const std::vector<std::string>& TfrmOrvoNfeMonitor::ImpressorasInstaladas() {
   return *FImpressorasInstaladas;
 }
 
+const std::vector<std::string>& TfrmOrvoNfeMonitor::PortasSeriais() {
+  if (!FPortasSeriais) FPortasSeriais = AcharPortasSeriais ? AcharPortasSeriais() : std::vector<std::string>();
+  return *FPortasSeriais;
+}
+
 void TfrmOrvoNfeMonitor::AplicarEtapa(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) {
   for (const auto& parte : FPartes) parte->AplicarConfiguracao(etapa, ini);
 }

@@ -134,7 +134,8 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   // Logos, fiscal printer, cash drawer, DANFE and NFC-e printing, DACTE.
   Controles.LerLogos(ini);
   AplicarLogos(ini);
-  Controles.LerECF(ini, PortasSeriais);
+  // The serial ports are looked for only when the settings name a fiscal printer model.
+  Controles.LerECF(ini, ini.ReadInteger("ECF", "Modelo", 0) > 0 ? &PortasSeriais() : nullptr);
   AplicarECF();
   Controles.LerGaveta(ini);
   if (OrvoGAV1) OrvoGAV1->SetPorta(orvo::rtl::Trim(Controles.edtPortaGaveta));

@@ -380,10 +380,11 @@ void TControlesConfiguracao::LerLogos(const TMemIniFile& ini) {
   ckbLayoutVd = ini.ReadBool("Geral", "LayoutOld", false);
 }
 
-void TControlesConfiguracao::LerECF(const TMemIniFile& ini, const std::vector<std::string>& portas) {
+void TControlesConfiguracao::LerECF(const TMemIniFile& ini, const std::vector<std::string>* portas) {
   cbxModelo = IndiceDeLista(ini.ReadInteger("ECF", "Modelo", 0), kItensModeloECF);
-  cbxPorta = IndiceDeLista(ini.ReadInteger("ECF", "Porta", 0), static_cast<int>(portas.size()));
-  cbxPortaTexto = cbxPorta >= 0 ? portas[static_cast<size_t>(cbxPorta)] : std::string();
+  const int32_t porta = ini.ReadInteger("ECF", "Porta", 0);
+  cbxPorta = portas != nullptr ? IndiceDeLista(porta, static_cast<int>(portas->size())) : porta;
+  cbxPortaTexto = portas != nullptr && cbxPorta >= 0 ? (*portas)[static_cast<size_t>(cbxPorta)] : std::string();
   seTimeOut = ini.ReadString("ECF", "Timeout", "10");
 }
 

@@ -307,8 +307,9 @@ struct TControlesConfiguracao {
   void LerImpressoras(const orvo::rtl::TMemIniFile& ini, const std::vector<std::string>& impressoras);
   // The print type, logos and store-receipt options of `Geral`.
   void LerLogos(const orvo::rtl::TMemIniFile& ini);
-  // `ECF`; `portas` are the serial ports found.
-  void LerECF(const orvo::rtl::TMemIniFile& ini, const std::vector<std::string>& portas);
+  // `ECF`; `portas` are the serial ports found, null when they were not looked for (no fiscal
+  // printer model): the port's index is then kept as read, with no port name.
+  void LerECF(const orvo::rtl::TMemIniFile& ini, const std::vector<std::string>* portas);
   // The cash-drawer port and the last two store-receipt logo options of `Geral`.
   void LerGaveta(const orvo::rtl::TMemIniFile& ini);
   // `DANFE` and the receipt-printing keys of `NFCe`.

@@ -45,7 +45,7 @@ void Carregar(TControlesConfiguracao& c, const TMemIniFile& ini) {
   c.LerImpressoras(ini, kImpressoras);
   c.LerWebService(ini);
   c.LerLogos(ini);
-  c.LerECF(ini, kPortas);
+  c.LerECF(ini, &kPortas);
   c.LerGaveta(ini);
   c.LerDANFE(ini);
   c.LerEmail(ini);

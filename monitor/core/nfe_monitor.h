@@ -281,11 +281,15 @@ class TfrmOrvoNfeMonitor {
   // (ListarImpressoras) the first time they are needed (the settings name a printer, a store
   // receipt is printed, the console shows a printer choice), so that a start without a printer
   // to look up never loads the print service's library. PreencherImpressoras asks again now.
-  // The serial ports found, the items of the fiscal printer's port choice.
   std::function<std::vector<std::string>()> ListarImpressoras;
   const std::vector<std::string>& ImpressorasInstaladas();
-  std::vector<std::string> PortasSeriais;
   void PreencherImpressoras();
+  // The serial ports that open, the items of the fiscal printer's port choice: looked for
+  // (AcharPortasSeriais) the first time they are needed (the settings name a fiscal printer
+  // model, the console shows the port choice), so that a start without a fiscal printer opens
+  // no serial port.
+  std::function<std::vector<std::string>()> AcharPortasSeriais;
+  const std::vector<std::string>& PortasSeriais();
   // Configures the NFS-e component the settings choose (UsarPadraoNac) from the settings, its
   // municipality last; raises what the component raises for a municipality it does not know.
   void ConfiguraComponenteNFSe();
@@ -331,6 +335,8 @@ class TfrmOrvoNfeMonitor {
  private:
   // The installed printers once asked (ImpressorasInstaladas).
   std::optional<std::vector<std::string>> FImpressorasInstaladas;
+  // The serial ports once looked for (PortasSeriais).
+  std::optional<std::vector<std::string>> FPortasSeriais;
   // Runs one printer command of a card payment on the window's fiscal printer (activated first).
   int32_t ComandarImpressoraTEF(const std::string& operacao, const std::function<void(IECF&)>& comando);
   void AdicionarAoPainel(const std::string& linha);

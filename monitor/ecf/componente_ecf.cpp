@@ -85,11 +85,14 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   componente->ECF().SetOnMsgPoucoPapel([ecf] {
     if (ecf->OnMsgPoucoPapel) ecf->OnMsgPoucoPapel();
   });
-  // The port choice: the serial ports that open, looked for once, as the window is created.
-  rtl::TStringList portas;
-  componente->ECF().Device().AcharPortasSeriais(portas, 64);
-  monitor.PortasSeriais.clear();
-  for (int i = 0; i < portas.Count(); ++i) monitor.PortasSeriais.push_back(portas[i]);
+  // The port choice: the serial ports that open, up to "COM64", looked for when first needed.
+  monitor.AcharPortasSeriais = [ecf] {
+    rtl::TStringList portas;
+    ecf->ECF().Device().AcharPortasSeriais(portas, 64);
+    std::vector<std::string> nomes;
+    for (int i = 0; i < portas.Count(); ++i) nomes.push_back(portas[i]);
+    return nomes;
+  };
   monitor.OrvoECF1 = std::move(componente);
   monitor.OrvoGAV1 = std::make_unique<TComponenteGaveta>();
   AdicionarAcoesTesteECF(monitor);

@@ -41,17 +41,24 @@ class MonitorComECF {
     orvo::testing::WriteFileBytes(FPasta / tools::kArquivoDeConfiguracao,
                                   tools::ConfiguracaoInicial() + "[ECF]\r\n" + secao_ecf);
     RegistrarComponenteECF(FMonitor);
+    // (the search for serial ports recorded as it runs)
+    FMonitor.AcharPortasSeriais = [this, achar = FMonitor.AcharPortasSeriais] {
+      FPortasProcuradas = true;
+      return achar();
+    };
     FMonitor.FormCreate();
     FMonitor.DoOrvoTimer();  // the first tick completes the start-up (the configuration is loaded)
   }
   ~MonitorComECF() { FMonitor.FormClose(); }
   TfrmOrvoNfeMonitor& Monitor() { return FMonitor; }
   std::filesystem::path Pasta() const { return FPasta.path(); }
+  bool PortasProcuradas() const { return FPortasProcuradas; }
 
  private:
   TempDir FPasta;
   TEventLoop FLaco;
   TfrmOrvoNfeMonitor FMonitor{FLaco};
+  bool FPortasProcuradas = false;
 };
 
 TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter) {
@@ -61,8 +68,10 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   MonitorComECF janela("Modelo=" + std::to_string(ecf::testing::kModeloECFTeste) + "\r\nPorta=0\r\nTimeout=2\r\n" +
                        "MapaPortas=COM1=" + impressora.SlavePath() + "\r\n");
   TfrmOrvoNfeMonitor& monitor = janela.Monitor();
-  ASSERT_FALSE(monitor.PortasSeriais.empty());
-  EXPECT_EQ(monitor.PortasSeriais[0], "COM1");
+  EXPECT_TRUE(janela.PortasProcuradas());
+  EXPECT_EQ(monitor.Controles.cbxPortaTexto, "COM1");
+  ASSERT_FALSE(monitor.PortasSeriais().empty());
+  EXPECT_EQ(monitor.PortasSeriais()[0], "COM1");
   ASSERT_TRUE(monitor.OrvoECF1);
   IECF& ecf = *monitor.OrvoECF1;
   ecf.Ativar();
@@ -75,6 +84,26 @@ TEST(ComponenteECFMonitor, TheConfiguredModelAndMappedPortReachTheStandInPrinter
   EXPECT_NE(impressora.Transcript().find("-> 49 44 0A"), std::string::npos) << impressora.Transcript();
   componente.Desativar();
   impressora.Finish();
+}
+
+// Settings that name no fiscal printer model open no serial port at start: the port's index is
+// kept as read (saved back unchanged), and the ports are looked for when the console's port
+// choice asks for them.
+TEST(ComponenteECFMonitor, NoSerialPortIsLookedForAtAStartWithoutAFiscalPrinter) {
+  struct Caso {
+    const char* secao_ecf;
+    int32_t porta;
+  };
+  for (const Caso& caso : {Caso{"", 0}, Caso{"Modelo=0\r\nPorta=2\r\n", 2}, Caso{"Modelo=-1\r\nPorta=0\r\n", 0}}) {
+    SCOPED_TRACE(caso.secao_ecf);
+    MonitorComECF janela(caso.secao_ecf);
+    TfrmOrvoNfeMonitor& monitor = janela.Monitor();
+    EXPECT_FALSE(janela.PortasProcuradas());
+    EXPECT_EQ(monitor.Controles.cbxPorta, caso.porta);
+    EXPECT_EQ(monitor.Controles.cbxPortaTexto, "");
+    monitor.PortasSeriais();
+    EXPECT_TRUE(janela.PortasProcuradas());
+  }
 }
 
 TEST(ComponenteECFMonitor, TheDrawerPortOfTheSettingsReachesTheDrawer) {

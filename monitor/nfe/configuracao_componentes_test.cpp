@@ -176,7 +176,7 @@ class ConfiguracaoComponentesFixture : public ::testing::Test {
     // The printers and serial ports the machine has.
     monitor.ListarImpressoras = [] { return std::vector<std::string>{"fila-danfe", "Cupom_40col"}; };
     monitor.PreencherImpressoras();
-    monitor.PortasSeriais = {"/dev/ttyS0", "/dev/ttyUSB0"};
+    monitor.AcharPortasSeriais = [] { return std::vector<std::string>{"/dev/ttyS0", "/dev/ttyUSB0"}; };
   }
 
   // Writes the keys (the e-mail password scrambled, as the file keeps it) and reads the file.

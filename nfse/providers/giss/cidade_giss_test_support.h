@@ -14,6 +14,7 @@
 #include <string>
 #include <vector>
 
+#include "nfse/providers/cidade_abrasf2_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -30,9 +31,7 @@ class CidadeGissDeTeste {
 
   // Listening on the loopback HTTPS port that demands the test client certificate; what it issued
   // is read back from ARegistros.
-  explicit CidadeGissDeTeste(std::filesystem::path ARegistros) : FRegistros(std::move(ARegistros)) {
-    std::filesystem::create_directories(FRegistros);
-    Carregar();
+  explicit CidadeGissDeTeste(std::filesystem::path ARegistros) : FNotas(std::move(ARegistros), "GISS") {
     const auto oferecer = [&](const char* chave, PrefeituraDeTeste::Resposta r) {
       FCidade.Oferecer(OperacaoAbrasf2DaCidade(OperacaoAbrasf2DaChave(chave), Caminho(chave),
                                                Esquemas() / Esquema(chave), true),
@@ -74,10 +73,7 @@ class CidadeGissDeTeste {
   PrefeituraDeTeste& Prefeitura() { return FCidade; }
 
  private:
-  struct Emitida {
-    std::string cnpj, rps, serie, numero, declaracao;
-    bool cancelada = false;
-  };
+  using Emitida = NotasDaCidadeAbrasf2::Emitida;
 
   static std::filesystem::path Esquemas() {
     return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Giss" / "alt-sped-nfse-giss";
@@ -108,41 +104,8 @@ class CidadeGissDeTeste {
                             },
                             std::string(kBase) + "/tipos-v2_04.xsd"};
   }
-  // The text of the first element of that local name in the fragment.
   static std::string Primeiro(const std::string& fragmento, const std::string& nome) {
-    const std::vector<std::string> t = TextosDe(fragmento, nome);
-    return t.empty() ? "" : t.front();
-  }
-  // Every declaration of service of the message, with its signature when it has one.
-  static std::vector<std::string> Declaracoes(const std::string& m) {
-    std::vector<std::string> r;
-    const std::string fecha = "</InfDeclaracaoPrestacaoServico>";
-    for (size_t pos = 0;;) {
-      const size_t inicio = m.find("<InfDeclaracaoPrestacaoServico", pos);
-      if (inicio == std::string::npos) break;
-      size_t fim = m.find(fecha, inicio);
-      if (fim == std::string::npos) break;
-      fim += fecha.size();
-      if (m.compare(fim, 10, "<Signature") == 0) fim = m.find("</Signature>", fim) + 12;
-      r.push_back(m.substr(inicio, fim - inicio));
-      pos = fim;
-    }
-    return r;
-  }
-
-  // The NFS-e of an issued RPS, its declaration as it came.
-  static std::string CompNfse(const Emitida& e) {
-    const std::string valor = Primeiro(e.declaracao, "ValorServicos");
-    return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
-           "</ns4:Numero><ns4:CodigoVerificacao>GISS" + e.numero +
-           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao><ns4:ValoresNfse>"
-           "<ns4:BaseCalculo>" + valor + "</ns4:BaseCalculo><ns4:ValorLiquidoNfse>" + valor +
-           "</ns4:ValorLiquidoNfse></ns4:ValoresNfse><ns4:DeclaracaoPrestacaoServico>" + e.declaracao +
-           "</ns4:DeclaracaoPrestacaoServico></ns4:InfNfse></ns4:Nfse>" +
-           (e.cancelada ? "<ns4:NfseCancelamento><ns4:Confirmacao><ns4:DataHora>2026-12-15T09:00:00</ns4:DataHora>"
-                          "</ns4:Confirmacao></ns4:NfseCancelamento>"
-                        : "") +
-           "</ns4:CompNfse>";
+    return NotasDaCidadeAbrasf2::Primeiro(fragmento, nome);
   }
 
   // A batch (or a unit send): every RPS issued, or the whole batch refused when one was issued
@@ -150,28 +113,13 @@ class CidadeGissDeTeste {
   std::string Lote(const std::string& m, const std::string& elemento, bool ANotas) {
     std::lock_guard<std::mutex> trava(FTrava);
     const RespostasAbrasf2 r = Respostas();
-    std::vector<Emitida> novas;
-    for (const std::string& d : Declaracoes(m)) {
-      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d};
-      for (const Emitida& ja : FEmitidas)
-        if (ja.cnpj == e.cnpj && ja.rps == e.rps && ja.serie == e.serie)
-          return r.Mensagens(elemento, {{kRpsJaInformado, "RPS " + e.rps + " serie " + e.serie +
-                                                              " ja informado na NFS-e " + ja.numero + "."}});
-      novas.push_back(std::move(e));
-    }
-    std::string lista;
-    const std::string protocolo = "GISS" + std::to_string(++FProtocolos);
-    for (Emitida& e : novas) {
-      e.numero = std::to_string(FEmitidas.size() + 1);
-      lista += CompNfse(e);
-      FLotes[protocolo].push_back(e.numero);
-      FEmitidas.push_back(std::move(e));
-    }
-    Guardar();
-    const std::string recibo = "<NumeroLote>" + Primeiro(m, "NumeroLote") +
-                               "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento><Protocolo>" +
-                               protocolo + "</Protocolo>";
-    return r.Raiz(elemento, ANotas ? recibo + "<ListaNfse>" + lista + "</ListaNfse>" : recibo);
+    std::vector<std::string> numeros;
+    const std::string recusa = FNotas.Emitir(m, numeros);
+    if (!recusa.empty()) return r.Mensagens(elemento, {{kRpsJaInformado, recusa}});
+    const std::string protocolo = FNotas.Codigo() + std::to_string(++FProtocolos);
+    FLotes[protocolo] = numeros;
+    const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo);
+    return r.Raiz(elemento, ANotas ? recibo + FNotas.Lista(numeros) : recibo);
   }
 
   std::string ConsultarLote(const std::string& m) {
@@ -180,17 +128,16 @@ class CidadeGissDeTeste {
     const auto lote = FLotes.find(Primeiro(m, "Protocolo"));
     if (lote == FLotes.end())
       return r.Mensagens("ConsultarLoteRpsResposta", {{kProtocoloInexistente, "Protocolo inexistente."}});
-    std::string lista;
-    for (const std::string& numero : lote->second) lista += CompNfse(*Achar(numero));
-    return r.Raiz("ConsultarLoteRpsResposta", "<Situacao>4</Situacao><ListaNfse>" + lista + "</ListaNfse>");
+    return r.Raiz("ConsultarLoteRpsResposta", "<Situacao>4</Situacao>" + FNotas.Lista(lote->second));
   }
 
   std::string ConsultarRps(const std::string& m) {
     std::lock_guard<std::mutex> trava(FTrava);
     const RespostasAbrasf2 r = Respostas();
     const std::string rps = Primeiro(m, "Numero"), serie = Primeiro(m, "Serie"), cnpj = Primeiro(m, "Cnpj");
-    for (const Emitida& e : FEmitidas)
-      if (e.rps == rps && e.serie == serie && e.cnpj == cnpj) return r.Raiz("ConsultarNfseRpsResposta", CompNfse(e));
+    for (const Emitida& e : FNotas.Emitidas())
+      if (e.rps == rps && e.serie == serie && e.cnpj == cnpj)
+        return r.Raiz("ConsultarNfseRpsResposta", FNotas.CompNfse(e));
     return r.Mensagens("ConsultarNfseRpsResposta", {{kNfseInexistente, "RPS nao encontrado."}});
   }
 
@@ -202,8 +149,8 @@ class CidadeGissDeTeste {
     const long inicial = numero(Primeiro(m, "NumeroNfseInicial")), final = numero(Primeiro(m, "NumeroNfseFinal"));
     const std::string cnpj = Primeiro(m, "Cnpj");
     std::string lista;
-    for (const Emitida& e : FEmitidas)
-      if (e.cnpj == cnpj && numero(e.numero) >= inicial && numero(e.numero) <= final) lista += CompNfse(e);
+    for (const Emitida& e : FNotas.Emitidas())
+      if (e.cnpj == cnpj && numero(e.numero) >= inicial && numero(e.numero) <= final) lista += FNotas.CompNfse(e);
     if (lista.empty()) return r.Mensagens("ConsultarNfseFaixaResposta", {{kNfseInexistente, "Nenhuma NFS-e na faixa."}});
     return r.Raiz("ConsultarNfseFaixaResposta", "<ListaNfse>" + lista + "</ListaNfse>");
   }
@@ -211,46 +158,15 @@ class CidadeGissDeTeste {
   std::string Cancelar(const std::string& m) {
     std::lock_guard<std::mutex> trava(FTrava);
     const RespostasAbrasf2 r = Respostas();
-    Emitida* e = Achar(Primeiro(m, "Numero"));
-    if (!e || e->cnpj != Primeiro(m, "Cnpj"))
-      return r.Mensagens("CancelarNfseResposta", {{kNfseInexistente, "NFS-e inexistente."}});
-    if (e->cancelada) return r.Mensagens("CancelarNfseResposta", {{kNfseJaCancelada, "NFS-e ja cancelada."}});
-    e->cancelada = true;
-    Guardar();
+    const auto [codigo, texto] = FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), kNfseInexistente, kNfseJaCancelada);
+    if (!codigo.empty()) return r.Mensagens("CancelarNfseResposta", {{codigo, texto}});
     const size_t a = m.find("<ns3:Pedido"), b = m.find("</ns3:Pedido>");
     return r.Cancelamento(m.substr(a, b + 13 - a), "2026-12-15T09:00:00");
   }
 
-  Emitida* Achar(const std::string& numero) {
-    for (Emitida& e : FEmitidas)
-      if (e.numero == numero) return &e;
-    return nullptr;
-  }
-
-  // One line per NFS-e: number, issuer, RPS, series, cancelled, declaration.
-  void Guardar() const {
-    std::ofstream f(FRegistros / "emitidas.txt", std::ios::binary | std::ios::trunc);
-    for (const Emitida& e : FEmitidas)
-      f << e.numero << '\t' << e.cnpj << '\t' << e.rps << '\t' << e.serie << '\t' << e.cancelada << '\t'
-        << e.declaracao << '\n';
-  }
-  void Carregar() {
-    std::ifstream f(FRegistros / "emitidas.txt", std::ios::binary);
-    std::string linha;
-    while (std::getline(f, linha)) {
-      std::vector<std::string> c;
-      for (size_t pos = 0, fim; c.size() < 5 && (fim = linha.find('\t', pos)) != std::string::npos; pos = fim + 1) {
-        c.push_back(linha.substr(pos, fim - pos));
-        if (c.size() == 5) c.push_back(linha.substr(fim + 1));
-      }
-      if (c.size() == 6) FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
-    }
-  }
-
-  std::filesystem::path FRegistros;
+  NotasDaCidadeAbrasf2 FNotas;
   PrefeituraDeTeste FCidade;
   std::mutex FTrava;
-  std::vector<Emitida> FEmitidas;
   std::map<std::string, std::vector<std::string>> FLotes;
   int FProtocolos = 0;
 };

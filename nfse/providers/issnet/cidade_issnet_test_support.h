@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "nfse/providers/cidade_abrasf2_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -34,9 +35,7 @@ class CidadeISSNetDeTeste {
 
   // Listening on the loopback HTTPS port that demands the test client certificate; what it issued
   // is read back from ARegistros.
-  explicit CidadeISSNetDeTeste(std::filesystem::path ARegistros) : FRegistros(std::move(ARegistros)) {
-    std::filesystem::create_directories(FRegistros);
-    Carregar();
+  explicit CidadeISSNetDeTeste(std::filesystem::path ARegistros) : FNotas(std::move(ARegistros), "ISSNET") {
     Oferecer("Recepcionar", "RecepcionarLoteRps", false,
              [this](const std::string& m) { return Lote(m, "EnviarLoteRpsResposta", false); });
     Oferecer("RecepcionarSincrono", "RecepcionarLoteRpsSincrono", false,
@@ -71,10 +70,7 @@ class CidadeISSNetDeTeste {
   PrefeituraDeTeste& Prefeitura() { return FCidade; }
 
  private:
-  struct Emitida {
-    std::string cnpj, rps, serie, numero, declaracao;
-    bool cancelada = false;
-  };
+  using Emitida = NotasDaCidadeAbrasf2::Emitida;
 
   static std::filesystem::path Esquemas() {
     return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSNet";
@@ -84,8 +80,7 @@ class CidadeISSNetDeTeste {
     return RespostasAbrasf2{[](const std::string&) { return std::string(kNameSpace); }, kNameSpace};
   }
   static std::string Primeiro(const std::string& fragmento, const std::string& nome) {
-    const std::vector<std::string> t = TextosDe(fragmento, nome);
-    return t.empty() ? "" : t.front();
+    return NotasDaCidadeAbrasf2::Primeiro(fragmento, nome);
   }
 
   void Oferecer(const char* chave, const std::string& operacao, bool assinada, PrefeituraDeTeste::Resposta r) {
@@ -106,58 +101,17 @@ class CidadeISSNetDeTeste {
                      Carga::Inline);
   }
 
-  // Every declaration of service of the message, with its signature when it has one.
-  static std::vector<std::string> Declaracoes(const std::string& m) {
-    std::vector<std::string> r;
-    const std::string fecha = "</InfDeclaracaoPrestacaoServico>";
-    for (size_t pos = 0;;) {
-      const size_t inicio = m.find("<InfDeclaracaoPrestacaoServico", pos);
-      if (inicio == std::string::npos) break;
-      size_t fim = m.find(fecha, inicio);
-      if (fim == std::string::npos) break;
-      fim += fecha.size();
-      if (m.compare(fim, 10, "<Signature") == 0) fim = m.find("</Signature>", fim) + 12;
-      r.push_back(m.substr(inicio, fim - inicio));
-      pos = fim;
-    }
-    return r;
-  }
-
-  static std::string CompNfse(const Emitida& e) {
-    const std::string valor = Primeiro(e.declaracao, "ValorServicos");
-    return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
-           "</ns4:Numero><ns4:CodigoVerificacao>ISSNET" + e.numero +
-           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao><ns4:ValoresNfse>"
-           "<ns4:BaseCalculo>" + valor + "</ns4:BaseCalculo><ns4:ValorLiquidoNfse>" + valor +
-           "</ns4:ValorLiquidoNfse></ns4:ValoresNfse><ns4:DeclaracaoPrestacaoServico>" + e.declaracao +
-           "</ns4:DeclaracaoPrestacaoServico></ns4:InfNfse></ns4:Nfse></ns4:CompNfse>";
-  }
-
   // A batch (or a unit send): every RPS issued, or the whole batch refused when one was issued
   // before; with ANotas the NFS-e in the answer, else a receipt.
   std::string Lote(const std::string& m, const std::string& elemento, bool ANotas) {
     std::lock_guard<std::mutex> trava(FTrava);
     const RespostasAbrasf2 r = Respostas();
-    std::vector<Emitida> novas;
-    for (const std::string& d : Declaracoes(m)) {
-      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d};
-      for (const Emitida& ja : FEmitidas)
-        if (ja.cnpj == e.cnpj && ja.rps == e.rps && ja.serie == e.serie)
-          return r.Mensagens(elemento, {{kRpsJaInformado, "RPS " + e.rps + " serie " + e.serie +
-                                                              " ja informado na NFS-e " + ja.numero + "."}});
-      novas.push_back(std::move(e));
-    }
-    std::string lista;
-    for (Emitida& e : novas) {
-      e.numero = std::to_string(FEmitidas.size() + 1);
-      lista += CompNfse(e);
-      FEmitidas.push_back(std::move(e));
-    }
-    Guardar();
-    const std::string recibo = "<NumeroLote>" + Primeiro(m, "NumeroLote") +
-                               "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento><Protocolo>ISSNET" +
-                               std::to_string(FEmitidas.size()) + "</Protocolo>";
-    return r.Raiz(elemento, ANotas ? recibo + "<ListaNfse>" + lista + "</ListaNfse>" : recibo);
+    std::vector<std::string> numeros;
+    const std::string recusa = FNotas.Emitir(m, numeros);
+    if (!recusa.empty()) return r.Mensagens(elemento, {{kRpsJaInformado, recusa}});
+    const std::string recibo =
+        NotasDaCidadeAbrasf2::Recibo(m, FNotas.Codigo() + std::to_string(FNotas.Emitidas().size()));
+    return r.Raiz(elemento, ANotas ? recibo + FNotas.Lista(numeros) : recibo);
   }
 
   // The homologation takes cancellations of its own test city only.
@@ -166,42 +120,15 @@ class CidadeISSNetDeTeste {
     const RespostasAbrasf2 r = Respostas();
     if (Primeiro(m, "CodigoMunicipio") != kCodigoMunicipio)
       return r.Mensagens("CancelarNfseResposta", {{kMunicipioErrado, "Municipio da NFS-e invalido."}});
-    Emitida* e = nullptr;
-    for (Emitida& candidata : FEmitidas)
-      if (candidata.numero == Primeiro(m, "Numero")) e = &candidata;
-    if (!e || e->cnpj != Primeiro(m, "Cnpj"))
-      return r.Mensagens("CancelarNfseResposta", {{kNfseInexistente, "NFS-e inexistente."}});
-    if (e->cancelada) return r.Mensagens("CancelarNfseResposta", {{kNfseJaCancelada, "NFS-e ja cancelada."}});
-    e->cancelada = true;
-    Guardar();
+    const auto [codigo, texto] = FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), kNfseInexistente, kNfseJaCancelada);
+    if (!codigo.empty()) return r.Mensagens("CancelarNfseResposta", {{codigo, texto}});
     const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
     return r.Cancelamento(m.substr(a, b + 9 - a), "2026-12-15T09:00:00");
   }
 
-  // One line per NFS-e: number, issuer, RPS, series, cancelled, declaration.
-  void Guardar() const {
-    std::ofstream f(FRegistros / "emitidas.txt", std::ios::binary | std::ios::trunc);
-    for (const Emitida& e : FEmitidas)
-      f << e.numero << '\t' << e.cnpj << '\t' << e.rps << '\t' << e.serie << '\t' << e.cancelada << '\t'
-        << e.declaracao << '\n';
-  }
-  void Carregar() {
-    std::ifstream f(FRegistros / "emitidas.txt", std::ios::binary);
-    std::string linha;
-    while (std::getline(f, linha)) {
-      std::vector<std::string> c;
-      for (size_t pos = 0, fim; c.size() < 5 && (fim = linha.find('\t', pos)) != std::string::npos; pos = fim + 1) {
-        c.push_back(linha.substr(pos, fim - pos));
-        if (c.size() == 5) c.push_back(linha.substr(fim + 1));
-      }
-      if (c.size() == 6) FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
-    }
-  }
-
-  std::filesystem::path FRegistros;
+  NotasDaCidadeAbrasf2 FNotas;
   PrefeituraDeTeste FCidade;
   std::mutex FTrava;
-  std::vector<Emitida> FEmitidas;
 };
 
 }  // namespace orvo::nfse::teste

@@ -1,0 +1,152 @@
+// nfse/providers/cidade_abrasf2_test_support.h — what an ABRASF 2.04 city of the local homologation
+// service issued (Giss, ISSNet): each RPS of a message issued once (issuer, number, series) as an
+// NFS-e numbered after the last, kept across restarts in "emitidas.txt" of the city's records folder
+// (one line per NFS-e: number, issuer, RPS, series, cancelled, declaration), and the NFS-e of each
+// as the city returns it.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+
+namespace orvo::nfse::teste {
+
+class NotasDaCidadeAbrasf2 {
+ public:
+  struct Emitida {
+    std::string cnpj, rps, serie, numero, declaracao;
+    bool cancelada = false;
+  };
+
+  // ACodigo starts each verification code (and the city's protocols).
+  NotasDaCidadeAbrasf2(std::filesystem::path ARegistros, std::string ACodigo)
+      : FRegistros(std::move(ARegistros)), FCodigo(std::move(ACodigo)) {
+    std::filesystem::create_directories(FRegistros);
+    Carregar();
+  }
+
+  // The text of the first element of that local name in the fragment.
+  static std::string Primeiro(const std::string& fragmento, const std::string& nome) {
+    const std::vector<std::string> t = TextosDe(fragmento, nome);
+    return t.empty() ? "" : t.front();
+  }
+
+  // Every RPS of the message issued, their NFS-e numbers in ANumeros; when one was issued before,
+  // none is and the answer is the refusal's text.
+  std::string Emitir(const std::string& m, std::vector<std::string>& ANumeros) {
+    std::vector<Emitida> novas;
+    for (const std::string& d : Declaracoes(m)) {
+      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d};
+      for (const Emitida& ja : FEmitidas)
+        if (ja.cnpj == e.cnpj && ja.rps == e.rps && ja.serie == e.serie)
+          return "RPS " + e.rps + " serie " + e.serie + " ja informado na NFS-e " + ja.numero + ".";
+      novas.push_back(std::move(e));
+    }
+    for (Emitida& e : novas) {
+      e.numero = std::to_string(FEmitidas.size() + 1);
+      ANumeros.push_back(e.numero);
+      FEmitidas.push_back(std::move(e));
+    }
+    Guardar();
+    return {};
+  }
+
+  // The receipt of a message with its protocol.
+  static std::string Recibo(const std::string& m, const std::string& AProtocolo) {
+    return "<NumeroLote>" + Primeiro(m, "NumeroLote") +
+           "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento><Protocolo>" + AProtocolo +
+           "</Protocolo>";
+  }
+
+  // The NFS-e of the numbers, each in its CompNfse.
+  std::string Lista(const std::vector<std::string>& ANumeros) const {
+    std::string lista;
+    for (const std::string& numero : ANumeros) lista += CompNfse(*Achar(numero));
+    return "<ListaNfse>" + lista + "</ListaNfse>";
+  }
+
+  // The NFS-e of an issued RPS, its declaration as it came, its cancellation when cancelled.
+  std::string CompNfse(const Emitida& e) const {
+    const std::string valor = Primeiro(e.declaracao, "ValorServicos");
+    return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
+           "</ns4:Numero><ns4:CodigoVerificacao>" + FCodigo + e.numero +
+           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao><ns4:ValoresNfse>"
+           "<ns4:BaseCalculo>" + valor + "</ns4:BaseCalculo><ns4:ValorLiquidoNfse>" + valor +
+           "</ns4:ValorLiquidoNfse></ns4:ValoresNfse><ns4:DeclaracaoPrestacaoServico>" + e.declaracao +
+           "</ns4:DeclaracaoPrestacaoServico></ns4:InfNfse></ns4:Nfse>" +
+           (e.cancelada ? "<ns4:NfseCancelamento><ns4:Confirmacao><ns4:DataHora>2026-12-15T09:00:00</ns4:DataHora>"
+                          "</ns4:Confirmacao></ns4:NfseCancelamento>"
+                        : "") +
+           "</ns4:CompNfse>";
+  }
+
+  // The NFS-e of that number issued to that issuer cancelled: empty when it was, else the code and
+  // text of the refusal (not issued to it, already cancelled).
+  std::pair<std::string, std::string> Cancelar(const std::string& numero, const std::string& cnpj,
+                                               const char* AInexistente, const char* AJaCancelada) {
+    Emitida* e = Achar(numero);
+    if (!e || e->cnpj != cnpj) return {AInexistente, "NFS-e inexistente."};
+    if (e->cancelada) return {AJaCancelada, "NFS-e ja cancelada."};
+    e->cancelada = true;
+    Guardar();
+    return {};
+  }
+
+  const std::vector<Emitida>& Emitidas() const { return FEmitidas; }
+  const std::string& Codigo() const { return FCodigo; }
+
+ private:
+  // Every declaration of service of the message, with its signature when it has one.
+  static std::vector<std::string> Declaracoes(const std::string& m) {
+    std::vector<std::string> r;
+    const std::string fecha = "</InfDeclaracaoPrestacaoServico>";
+    for (size_t pos = 0;;) {
+      const size_t inicio = m.find("<InfDeclaracaoPrestacaoServico", pos);
+      if (inicio == std::string::npos) break;
+      size_t fim = m.find(fecha, inicio);
+      if (fim == std::string::npos) break;
+      fim += fecha.size();
+      if (m.compare(fim, 10, "<Signature") == 0) fim = m.find("</Signature>", fim) + 12;
+      r.push_back(m.substr(inicio, fim - inicio));
+      pos = fim;
+    }
+    return r;
+  }
+
+  Emitida* Achar(const std::string& numero) {
+    for (Emitida& e : FEmitidas)
+      if (e.numero == numero) return &e;
+    return nullptr;
+  }
+  const Emitida* Achar(const std::string& numero) const {
+    return const_cast<NotasDaCidadeAbrasf2*>(this)->Achar(numero);
+  }
+
+  void Guardar() const {
+    std::ofstream f(FRegistros / "emitidas.txt", std::ios::binary | std::ios::trunc);
+    for (const Emitida& e : FEmitidas)
+      f << e.numero << '\t' << e.cnpj << '\t' << e.rps << '\t' << e.serie << '\t' << e.cancelada << '\t'
+        << e.declaracao << '\n';
+  }
+  void Carregar() {
+    std::ifstream f(FRegistros / "emitidas.txt", std::ios::binary);
+    std::string linha;
+    while (std::getline(f, linha)) {
+      std::vector<std::string> c;
+      for (size_t pos = 0, fim; c.size() < 5 && (fim = linha.find('\t', pos)) != std::string::npos; pos = fim + 1) {
+        c.push_back(linha.substr(pos, fim - pos));
+        if (c.size() == 5) c.push_back(linha.substr(fim + 1));
+      }
+      if (c.size() == 6) FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
+    }
+  }
+
+  std::filesystem::path FRegistros;
+  std::string FCodigo;
+  std::vector<Emitida> FEmitidas;
+};
+
+}  // namespace orvo::nfse::teste

@@ -1,0 +1,83 @@
+// An NFS-e of a city on ABRASF 2.04 on one machine, for each such city of the local homologation
+// service (Giss, ISSNet): the service (the program of `make sefaz-teste`, run with --configurar on
+// the monitor's program folder) and the monitor program started after it with the municipality set
+// to that city; the example RPS the service writes sent by command file, checked against the
+// city's schemas, issued as the city's first NFS-e and saved; sent again, refused with the city's
+// code for an RPS already issued; the exchange in LOG.TXT.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <regex>
+#include <string>
+
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "nfse/providers/giss/cidade_giss_test_support.h"
+#include "nfse/providers/issnet/cidade_issnet_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::ReadFileBytes;
+
+struct CidadeAbrasf2 {
+  const char* nome;
+  const char* codigoMunicipio;
+  const char* exemplo;          // the example form the service writes
+  const char* formulario;       // what that form must hold
+  const char* rpsJaInformado;   // the city's code for an RPS already issued
+  const char* numeroDaNota;     // the RPS number as the city's NFS-e holds it
+};
+
+const CidadeAbrasf2 kCidades[] = {
+    {"Giss", nfse::teste::CidadeGissDeTeste::kCodigoMunicipio, "nfse-giss-exemplo.ini", kFormularioGiss,
+     nfse::teste::CidadeGissDeTeste::kRpsJaInformado, "<Numero>1</Numero>"},
+    // ISSNet's layout may write the RPS's elements with a prefix.
+    {"ISSNet", nfse::teste::CidadeISSNetDeTeste::kCodigoMunicipio, "nfse-issnet-exemplo.ini", kFormularioISSNet,
+     nfse::teste::CidadeISSNetDeTeste::kRpsJaInformado, "<(\\w+:)?Numero>1</(\\w+:)?Numero>"},
+};
+
+class NFSeAbrasf2HomologacaoPrograma : public ::testing::TestWithParam<CidadeAbrasf2> {
+ protected:
+  void SetUp() override {
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    // The user's one change to what the service wrote: the shop is in that city.
+    monitor.Set("NFSe", "CodMunicipio", GetParam().codigoMunicipio);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  orvo::testing::CommandExchange Enviar() {
+    return monitor.Command("NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo(GetParam().exemplo).string()) + ",1)");
+  }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+};
+
+TEST_P(NFSeAbrasf2HomologacaoPrograma, TheExampleIsIssuedSavedAndNotIssuedTwice) {
+  const CidadeAbrasf2& cidade = GetParam();
+  EXPECT_EQ(ReadFileBytes(local.servico.Exemplo(cidade.exemplo)), std::string(cidade.formulario));
+
+  const orvo::testing::CommandExchange primeira = Enviar();
+  const std::string resposta = std::regex_replace(Texto(primeira.Answer), std::regex(" *= "), "=");
+  EXPECT_NE(resposta.find("\r\nSucesso=1\r\n"), std::string::npos) << resposta;
+  EXPECT_EQ(Valor(resposta, "Numero"), "1") << resposta;
+  const std::string arquivo = Valor(resposta, "Arquivo");
+  ASSERT_FALSE(arquivo.empty()) << resposta;
+  const std::string nota = ReadFileBytes(monitor / arquivo);
+  // The city's NFS-e holds the RPS as it was sent, the taker "&" escaped once.
+  EXPECT_TRUE(std::regex_search(nota, std::regex(cidade.numeroDaNota))) << nota;
+  EXPECT_NE(nota.find("Maria &amp; Filhos"), std::string::npos) << nota;
+  EXPECT_NE(nota.find("<TomadorServico>"), std::string::npos) << nota;
+  EXPECT_NE(Texto(primeira.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(primeira.Log);
+
+  const std::string repetida = std::regex_replace(Texto(Enviar().Answer), std::regex(" *= "), "=");
+  EXPECT_NE(repetida.find("\r\nSucesso=0\r\n"), std::string::npos) << repetida;
+  EXPECT_NE(repetida.find(cidade.rpsJaInformado), std::string::npos) << repetida;
+}
+
+INSTANTIATE_TEST_SUITE_P(Cidades, NFSeAbrasf2HomologacaoPrograma, ::testing::ValuesIn(kCidades),
+                         [](const ::testing::TestParamInfo<CidadeAbrasf2>& i) { return std::string(i.param.nome); });
+
+}  // namespace
+}  // namespace orvo::monitor::teste

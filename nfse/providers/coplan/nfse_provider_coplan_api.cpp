@@ -241,25 +241,24 @@ std::string TOrvoNFSeXWebserviceCoplanAPIPropria::Namespace() const {
   return std::string("xmlns:trib1=\"") + AmbienteTrib1CoplanAPI(FProducao) + "\"";
 }
 
-std::string TOrvoNFSeXWebserviceCoplanAPIPropria::ConsultarNFSePorChave(const std::string&, const std::string& AMSG) {
+std::string TOrvoNFSeXWebserviceCoplanAPIPropria::EnviarMensagemNacional(const std::string& AMSG) {
   MsgOrig = AMSG;
   return EnviarRequisicao("", AMSG, {});
+}
+std::string TOrvoNFSeXWebserviceCoplanAPIPropria::ConsultarNFSePorChave(const std::string&, const std::string& AMSG) {
+  return EnviarMensagemNacional(AMSG);
 }
 std::string TOrvoNFSeXWebserviceCoplanAPIPropria::ConsultarEvento(const std::string&, const std::string& AMSG) {
-  MsgOrig = AMSG;
-  return EnviarRequisicao("", AMSG, {});
+  return EnviarMensagemNacional(AMSG);
 }
 std::string TOrvoNFSeXWebserviceCoplanAPIPropria::ConsultarDFe(const std::string&, const std::string& AMSG) {
-  MsgOrig = AMSG;
-  return EnviarRequisicao("", AMSG, {});
+  return EnviarMensagemNacional(AMSG);
 }
 std::string TOrvoNFSeXWebserviceCoplanAPIPropria::ConsultarParam(const std::string&, const std::string& AMSG) {
-  MsgOrig = AMSG;
-  return EnviarRequisicao("", AMSG, {});
+  return EnviarMensagemNacional(AMSG);
 }
 std::string TOrvoNFSeXWebserviceCoplanAPIPropria::ObterDANFSE(const std::string&, const std::string& AMSG) {
-  MsgOrig = AMSG;
-  return EnviarRequisicao("", AMSG, {});
+  return EnviarMensagemNacional(AMSG);
 }
 
 std::string TOrvoNFSeXWebserviceCoplanAPIPropria::TratarXmlRetornado(const std::string& AXml) {

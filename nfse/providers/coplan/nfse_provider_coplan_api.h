@@ -58,6 +58,9 @@ class TOrvoNFSeXWebserviceCoplanAPIPropria : public TOrvoNFSeXWebserviceTabelado
   std::string TratarXmlRetornado(const std::string& AXml) override;
 
  private:
+  // The national query's message sent as it is, with no action.
+  std::string EnviarMensagemNacional(const std::string& AMSG);
+
   bool FProducao;
 };
 

@@ -92,18 +92,19 @@ TEST(InicioPrograma, WithoutASettingsFileTheMonitorRunsOnTheDefaults) {
   EXPECT_FALSE(fs::exists(monitor / "Vestrel_DFe.ini"));
 }
 
-// Starting and answering a command that prints, sends and draws nothing loads none of the
-// printing, PDF, HTTP and barcode libraries (with what they bring, some seventy libraries that
-// made the start several times slower): each is opened when a command first needs it. (The
-// print record stands for the print service here, so the installed printers are not asked at
-// start either.)
-TEST(InicioPrograma, ThePrintingHttpAndBarcodeLibrariesWaitForTheCommandThatNeedsThem) {
+// Starting and answering a command that prints, signs, sends, keeps and draws nothing loads none
+// of the printing, PDF, HTTP and barcode libraries (with what they bring, some seventy libraries
+// that made the start several times slower), nor OpenSSL, SQLite, libzip and libp11: each is
+// opened when a command first needs it. (The print record stands for the print service here, so
+// the installed printers are not asked at start either.)
+TEST(InicioPrograma, ThePrintingHttpCryptoDatabaseAndBarcodeLibrariesWaitForTheCommandThatNeedsThem) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
   const std::string mapas = ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
   for (const char* biblioteca : {"/libcairo.so", "/libpango-1.0.so", "/libpangocairo-1.0.so", "/libglib-2.0.so",
-                                 "/libjpeg.so", "/libcurl.so", "/libcups.so", "/libzint.so"})
+                                 "/libjpeg.so", "/libcurl.so", "/libcups.so", "/libzint.so", "/libcrypto.so",
+                                 "/libssl.so", "/libsqlite3.so", "/libzip.so", "/libp11.so"})
     EXPECT_EQ(mapas.find(biblioteca), std::string::npos) << biblioteca << " was loaded by the start";
   EXPECT_EQ(monitor.Stop(), "");
 }

@@ -3,21 +3,17 @@
  * says it waits for commands, watches its folder, takes "ENTNFE.TXT" by renaming it to
  * "ENTNFE.TXT.processando", reads it, writes the answer "OK: Ativo" to "SAINFE.tmp" and flushes
  * it, marks the command answered ("ENTNFE.TXT.respondido"), puts the answer in place as
- * "SAINFE.TXT", flushes the folder and removes the mark; it ends at SIGTERM. */
+ * "SAINFE.TXT", flushes the folder and removes the mark; it ends at SIGTERM (heard through a
+ * descriptor watched with the folder's, so a signal arriving between two waits is not lost). */
 #define _GNU_SOURCE
 #include <fcntl.h>
+#include <poll.h>
 #include <signal.h>
 #include <stdio.h>
 #include <string.h>
 #include <sys/inotify.h>
+#include <sys/signalfd.h>
 #include <unistd.h>
-
-static volatile sig_atomic_t fim = 0;
-
-static void Terminar(int sinal) {
-  (void)sinal;
-  fim = 1;
-}
 
 static int Responder(void) {
   if (rename("ENTNFE.TXT", "ENTNFE.TXT.processando") != 0) return 0;
@@ -47,18 +43,22 @@ static int Responder(void) {
 }
 
 int main(void) {
-  struct sigaction acao;
-  memset(&acao, 0, sizeof acao);
-  acao.sa_handler = Terminar;
-  sigaction(SIGTERM, &acao, NULL);
+  sigset_t termino;
+  sigemptyset(&termino);
+  sigaddset(&termino, SIGTERM);
+  sigprocmask(SIG_BLOCK, &termino, NULL);
+  const int sinal = signalfd(-1, &termino, SFD_CLOEXEC);
   const int vigia = inotify_init1(IN_CLOEXEC);
-  if (vigia < 0 || inotify_add_watch(vigia, ".", IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return 1;
+  if (sinal < 0 || vigia < 0 || inotify_add_watch(vigia, ".", IN_MOVED_TO | IN_CLOSE_WRITE) < 0) return 1;
   puts("Aguardando comandos");
   fflush(stdout);
   char eventos[4096];
-  while (!fim) {
+  for (;;) {
     if (Responder() < 0) return 1;
-    if (read(vigia, eventos, sizeof eventos) < 0) break;
+    struct pollfd fds[2] = {{sinal, POLLIN, 0}, {vigia, POLLIN, 0}};
+    if (poll(fds, 2, -1) < 0) return 1;
+    if (fds[0].revents != 0) break;
+    if (read(vigia, eventos, sizeof eventos) < 0) return 1;
   }
   return 0;
 }

@@ -7,9 +7,13 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace orvo::rtl {
@@ -27,24 +31,96 @@ int SincronizarPastaPorNome(const std::string& pasta) {
   return erro;
 }
 
-// `tarefa(i)` for every i below `n`, several at a time: a flush mostly waits for the disk,
-// and flushes waiting together are served together. The calling thread takes its share.
-void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
-  constexpr size_t kAuxiliares = 7;
-  std::atomic<size_t> proximo{0};
-  const auto trabalhar = [&] {
-    for (size_t i; (i = proximo.fetch_add(1)) < n;) tarefa(i);
-  };
-  std::vector<std::thread> auxiliares;
-  for (size_t a = 0; a + 1 < n && a < kAuxiliares; ++a) {
-    try {
-      auxiliares.emplace_back(trabalhar);
-    } catch (const std::system_error&) {
-      break;  // no thread to be had: the calling thread does the rest
+// Threads that flush for the collectors, made on first need and kept: a thread made for each
+// flush would have to be waited for until it ran and ended, and on a busy machine a new thread
+// may wait milliseconds for a processor after its flush was already done by another.
+class TDescarregadores {
+ public:
+  static TDescarregadores& Instancia() {
+    // Never destroyed: its threads wait for work until the process ends.
+    static TDescarregadores* instancia = new TDescarregadores;
+    return *instancia;
+  }
+
+  // `tarefa(i)` for every i below `n`, several at a time: a flush mostly waits for the disk,
+  // and flushes waiting together are served together. The calling thread takes its share and
+  // returns once every task is done, not waiting for a thread that found none left.
+  void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
+    if (n == 0) return;
+    auto lote = std::make_shared<TLote>(tarefa, n);
+    if (n > 1) {
+      std::lock_guard<std::mutex> trava(FMutex);
+      while (FAuxiliares < kAuxiliares && FAuxiliares + 1 < n && Novo()) {
+      }
+      FFila.push_back(lote);
+    }
+    for (size_t i = 1; i < n && i <= kAuxiliares; ++i) FTemTrabalho.notify_one();
+    lote->Trabalhar();
+    if (n > 1) {
+      {
+        std::lock_guard<std::mutex> trava(FMutex);
+        std::erase(FFila, lote);
+      }
+      std::unique_lock<std::mutex> trava(lote->mutex);
+      lote->terminado.wait(trava, [&] { return lote->feitas == lote->n; });
     }
   }
-  trabalhar();
-  for (std::thread& t : auxiliares) t.join();
+
+ private:
+  static constexpr size_t kAuxiliares = 7;
+
+  struct TLote {
+    TLote(const std::function<void(size_t)>& t, size_t total) : tarefa(t), n(total) {}
+    // Takes tasks until none is left; the one that ends the last tells the caller.
+    void Trabalhar() {
+      for (size_t i; (i = proximo.fetch_add(1)) < n;) {
+        tarefa(i);
+        std::lock_guard<std::mutex> trava(mutex);
+        if (++feitas == n) terminado.notify_all();
+      }
+    }
+    const std::function<void(size_t)>& tarefa;  // valid while a task is not taken and done
+    const size_t n;
+    std::atomic<size_t> proximo{0};
+    size_t feitas = 0;  // under `mutex`
+    std::mutex mutex;
+    std::condition_variable terminado;
+  };
+
+  // One more thread, false when none is to be had (the others and the caller do the work).
+  bool Novo() {
+    try {
+      std::thread([this] { Auxiliar(); }).detach();
+    } catch (const std::system_error&) {
+      return false;
+    }
+    ++FAuxiliares;
+    return true;
+  }
+
+  void Auxiliar() {
+    for (;;) {
+      std::shared_ptr<TLote> lote;
+      {
+        std::unique_lock<std::mutex> trava(FMutex);
+        FTemTrabalho.wait(trava, [&] { return !FFila.empty(); });
+        lote = FFila.front();
+      }
+      lote->Trabalhar();
+      // No task of the batch is left to take: the next thread to wake waits for another.
+      std::lock_guard<std::mutex> trava(FMutex);
+      std::erase(FFila, lote);
+    }
+  }
+
+  std::mutex FMutex;
+  std::condition_variable FTemTrabalho;
+  std::deque<std::shared_ptr<TLote>> FFila;  // batches whose tasks may still wait for a thread
+  size_t FAuxiliares = 0;
+};
+
+void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
+  TDescarregadores::Instancia().TodosAoMesmoTempo(n, tarefa);
 }
 
 std::string PastaDoArquivo(const std::string& caminho) {

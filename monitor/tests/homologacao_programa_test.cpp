@@ -676,7 +676,12 @@ class FlushesDoPrograma {
     std::smatch m;
     std::istringstream texto(fs::exists(dir_ / "strace.txt") ? ReadFileBytes(dir_ / "strace.txt") : "");
     for (std::string linha; std::getline(texto, linha);) {
-      if (std::regex_match(linha, m, chamada)) linhas.push_back(m.str(1));
+      // Starting a file's write-back (SYNC_FILE_RANGE_WRITE alone, without waiting) makes
+      // nothing durable: it is no flush.
+      if (std::regex_match(linha, m, chamada) &&
+          !(m.str(2) == "sync_file_range" && linha.find("SYNC_FILE_RANGE_WRITE") != std::string::npos &&
+            linha.find("WAIT") == std::string::npos))
+        linhas.push_back(m.str(1));
       if (std::regex_match(linha, m, renomeacao)) renomeacoes_.push_back(m.str(1));
     }
     return linhas;

@@ -151,6 +151,9 @@ bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::s
   }
   const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copia < 0) return false;
+  // The disk starts writing the content now, while the unit goes on; the flush later waits
+  // for what is left.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (esperando == FArquivos.end()) {
     FArquivos.push_back({copia, caminho, temporario});
     return true;

@@ -2,6 +2,7 @@
 #include "platform/rtl/erros_do_sistema.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -99,6 +100,7 @@ class TDescarregadores {
   }
 
   void Auxiliar() {
+    pthread_setname_np(pthread_self(), "descargas");
     for (;;) {
       std::shared_ptr<TLote> lote;
       {

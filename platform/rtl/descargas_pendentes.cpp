@@ -43,35 +43,48 @@ class TDescarregadores {
     return *instancia;
   }
 
-  // `tarefa(i)` for every i below `n`, several at a time: a flush mostly waits for the disk,
-  // and flushes waiting together are served together. The calling thread takes its share and
-  // returns once every task is done, not waiting for a thread that found none left.
-  void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
-    if (n == 0) return;
-    auto lote = std::make_shared<TLote>(tarefa, n);
-    if (n > 1) {
-      std::lock_guard<std::mutex> trava(FMutex);
-      while (FAuxiliares < kAuxiliares && FAuxiliares + 1 < n && Novo()) {
-      }
-      FFila.push_back(lote);
-    }
-    for (size_t i = 1; i < n && i <= kAuxiliares; ++i) FTemTrabalho.notify_one();
-    lote->Trabalhar();
-    if (n > 1) {
+  struct TLote;
+
+  // `tarefa(i)` for every i below `n`, started on the kept threads (at most `auxiliares` of
+  // them), several at a time: a flush mostly waits for the disk, and flushes waiting together
+  // are served together. Null when there is nothing to do. The caller goes on, and calls
+  // Esperar before anything `tarefa` uses goes.
+  std::shared_ptr<TLote> Iniciar(size_t n, std::function<void(size_t)> tarefa, size_t auxiliares) {
+    if (n == 0) return nullptr;
+    auto lote = std::make_shared<TLote>(std::move(tarefa), n);
+    auxiliares = std::min(auxiliares, kAuxiliares);
+    if (auxiliares > 0) {
       {
         std::lock_guard<std::mutex> trava(FMutex);
-        std::erase(FFila, lote);
+        while (FAuxiliares < auxiliares && Novo()) {
+        }
+        FFila.push_back(lote);
       }
-      std::unique_lock<std::mutex> trava(lote->mutex);
-      lote->terminado.wait(trava, [&] { return lote->feitas == lote->n; });
+      for (size_t i = 0; i < auxiliares; ++i) FTemTrabalho.notify_one();
     }
+    return lote;
   }
 
- private:
-  static constexpr size_t kAuxiliares = 7;
+  // The calling thread takes the tasks of the batch still left and returns once every task is
+  // done, not waiting for a thread that found none left.
+  void Esperar(const std::shared_ptr<TLote>& lote) {
+    if (lote == nullptr) return;
+    lote->Trabalhar();
+    {
+      std::lock_guard<std::mutex> trava(FMutex);
+      std::erase(FFila, lote);
+    }
+    std::unique_lock<std::mutex> trava(lote->mutex);
+    lote->terminado.wait(trava, [&] { return lote->feitas == lote->n; });
+  }
+
+  // Iniciar and Esperar at once, the calling thread taking its share.
+  void TodosAoMesmoTempo(size_t n, std::function<void(size_t)> tarefa) {
+    Esperar(Iniciar(n, std::move(tarefa), n == 0 ? 0 : n - 1));
+  }
 
   struct TLote {
-    TLote(const std::function<void(size_t)>& t, size_t total) : tarefa(t), n(total) {}
+    TLote(std::function<void(size_t)> t, size_t total) : tarefa(std::move(t)), n(total) {}
     // Takes tasks until none is left; the one that ends the last tells the caller.
     void Trabalhar() {
       for (size_t i; (i = proximo.fetch_add(1)) < n;) {
@@ -80,13 +93,16 @@ class TDescarregadores {
         if (++feitas == n) terminado.notify_all();
       }
     }
-    const std::function<void(size_t)>& tarefa;  // valid while a task is not taken and done
+    const std::function<void(size_t)> tarefa;  // what it refers to lives until Esperar returns
     const size_t n;
     std::atomic<size_t> proximo{0};
     size_t feitas = 0;  // under `mutex`
     std::mutex mutex;
     std::condition_variable terminado;
   };
+
+ private:
+  static constexpr size_t kAuxiliares = 7;
 
   // One more thread, false when none is to be had (the others and the caller do the work).
   bool Novo() {
@@ -120,10 +136,6 @@ class TDescarregadores {
   std::deque<std::shared_ptr<TLote>> FFila;  // batches whose tasks may still wait for a thread
   size_t FAuxiliares = 0;
 };
-
-void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
-  TDescarregadores::Instancia().TodosAoMesmoTempo(n, tarefa);
-}
 
 std::string PastaDoArquivo(const std::string& caminho) {
   const std::string pasta = std::filesystem::path(caminho).parent_path().string();
@@ -220,39 +232,57 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   std::erase_if(pastas, [&](const std::string& p) {
     return std::find(pastas_depois.begin(), pastas_depois.end(), p) != pastas_depois.end();
   });
+  // The new contents of the replacements must be on disk before their renames, and the folders
+  // after them; every other file and folder only before this returns: they are flushed
+  // meanwhile, started first.
   std::vector<int> erros(arquivos.size() + pastas.size(), 0);
-  TodosAoMesmoTempo(erros.size(), [&](size_t i) {
+  const auto descarregar = [&](size_t i) {
     if (i < arquivos.size())
       erros[i] = ::fsync(arquivos[i].fd) == 0 ? 0 : errno;
     else
       erros[i] = SincronizarPastaPorNome(pastas[i - arquivos.size()]);
-  });
+  };
+  std::vector<size_t> novos_conteudos, demais;
+  for (size_t i = 0; i < erros.size(); ++i)
+    (i < arquivos.size() && !arquivos[i].temporario.empty() ? novos_conteudos : demais).push_back(i);
+  TDescarregadores& descarregadores = TDescarregadores::Instancia();
+  std::vector<std::string> renomeadas;
+  std::vector<int> erros_depois;
+  {
+    // Waited for also when what follows throws: the tasks use this function's variables.
+    struct TEspera {
+      TDescarregadores& descarregadores;
+      std::shared_ptr<TDescarregadores::TLote> lote;
+      ~TEspera() { descarregadores.Esperar(lote); }
+    } enquanto{descarregadores,
+                descarregadores.Iniciar(demais.size(), [&](size_t k) { descarregar(demais[k]); },
+                                        demais.size() - (novos_conteudos.empty() && !demais.empty() ? 1 : 0))};
+    descarregadores.TodosAoMesmoTempo(novos_conteudos.size(), [&](size_t k) { descarregar(novos_conteudos[k]); });
+    for (size_t i : novos_conteudos) {
+      const TArquivo& a = arquivos[i];
+      // A replacement whose content did not reach the disk never takes the old one's place.
+      if (erros[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros[i] = errno;
+      if (erros[i] != 0) {
+        ::unlink(a.temporario.c_str());
+        continue;
+      }
+      const std::string pasta = PastaDoArquivo(a.caminho);
+      if (std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end()) renomeadas.push_back(pasta);
+    }
+    erros_depois.assign(renomeadas.size(), 0);
+    descarregadores.TodosAoMesmoTempo(renomeadas.size(),
+                                      [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
+  }
   std::string falha;
   auto falhou = [&falha](const std::string& caminho, int erro) {
     if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")";
   };
-  std::vector<std::string> renomeadas;
   for (size_t i = 0; i < arquivos.size(); ++i) {
-    const TArquivo& a = arquivos[i];
-    ::close(a.fd);
-    if (a.temporario.empty()) {
-      if (erros[i] != 0) falhou(a.caminho, erros[i]);
-      continue;
-    }
-    // A replacement whose content did not reach the disk never takes the old one's place.
-    if (erros[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros[i] = errno;
-    if (erros[i] != 0) {
-      ::unlink(a.temporario.c_str());
-      falhou(a.caminho, erros[i]);
-      continue;
-    }
-    const std::string pasta = PastaDoArquivo(a.caminho);
-    if (std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end()) renomeadas.push_back(pasta);
+    ::close(arquivos[i].fd);
+    if (erros[i] != 0) falhou(arquivos[i].caminho, erros[i]);
   }
   for (size_t i = 0; i < pastas.size(); ++i)
     if (erros[arquivos.size() + i] != 0) falhou(pastas[i], erros[arquivos.size() + i]);
-  std::vector<int> erros_depois(renomeadas.size(), 0);
-  TodosAoMesmoTempo(renomeadas.size(), [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
   for (size_t i = 0; i < renomeadas.size(); ++i)
     if (erros_depois[i] != 0) falhou(renomeadas[i], erros_depois[i]);
   return falha;

@@ -12,8 +12,11 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
+#include <map>
+#include <set>
 #include <regex>
 #include <sstream>
 #include <string>
@@ -675,7 +678,27 @@ class FlushesDoPrograma {
     const std::regex renomeacao("^\\d+ +((rename|renameat|renameat2)\\(.*)$");
     std::smatch m;
     std::istringstream texto(fs::exists(dir_ / "strace.txt") ? ReadFileBytes(dir_ / "strace.txt") : "");
+    std::map<std::string, std::string> em_curso;  // thread -> the path of its unfinished flush
+    const std::regex caminho_do_flush("^(\\d+) +(?:fsync|fdatasync|syncfs|sync_file_range)\\(\\d+<([^>]*)>");
+    const std::regex retomado("^(\\d+) +<\\.\\.\\. (?:fsync|fdatasync|syncfs|sync_file_range) resumed>");
+    const std::regex nomes("^\\d+ +rename(?:at2?)?\\((?:AT_FDCWD, )?\"([^\"]*)\", (?:AT_FDCWD, )?\"([^\"]*)\"");
     for (std::string linha; std::getline(texto, linha);) {
+      // Starting a file's write-back (SYNC_FILE_RANGE_WRITE alone, without waiting) makes
+      // nothing durable: it is no flush.
+      if (linha.find("sync_file_range(") != std::string::npos &&
+          linha.find("SYNC_FILE_RANGE_WRITE") != std::string::npos && linha.find("WAIT") == std::string::npos)
+        continue;
+      if (std::regex_search(linha, m, caminho_do_flush)) {
+        ordem_.push_back("inicio " + m.str(2));
+        if (linha.find("<unfinished") == std::string::npos)
+          ordem_.push_back("fim " + m.str(2));
+        else
+          em_curso[m.str(1)] = m.str(2);
+      } else if (std::regex_search(linha, m, retomado) && em_curso.count(m.str(1)) != 0) {
+        ordem_.push_back("fim " + em_curso[m.str(1)]);
+      } else if (std::regex_search(linha, m, nomes)) {
+        ordem_.push_back("rename " + m.str(1) + " " + m.str(2));
+      }
       if (std::regex_match(linha, m, chamada)) linhas.push_back(m.str(1));
       if (std::regex_match(linha, m, renomeacao)) renomeacoes_.push_back(m.str(1));
     }
@@ -683,11 +706,15 @@ class FlushesDoPrograma {
   }
   // The renames seen until Parar, one line each, in order.
   const std::vector<std::string>& Renomeacoes() const { return renomeacoes_; }
+  // Until Parar, in order: "inicio <path>" where a flush starts, "fim <path>" where it ended
+  // and "rename <from> <to>".
+  const std::vector<std::string>& Ordem() const { return ordem_; }
 
  private:
   TempDir dir_;
   pid_t strace_ = -1;
   std::vector<std::string> renomeacoes_;
+  std::vector<std::string> ordem_;
 };
 
 // One NFC-e created, sent and authorised (the second of the day, so the database, its log and
@@ -708,6 +735,9 @@ TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
   const std::string primeira = Texto(monitor.Command(formulario(11)).Answer);
   ASSERT_NE(primeira.find("\r\nCStat=100\r\n"), std::string::npos) << primeira;
 
+  std::set<std::string> conhecidos;  // the files there before the command
+  for (const auto& e : fs::recursive_directory_iterator(monitor.Folder()))
+    if (e.is_regular_file()) conhecidos.insert(e.path().string());
   FlushesDoPrograma flushes(monitor.Pid());
   ASSERT_TRUE(flushes.Ativo()) << "strace (packages.txt) could not attach: " << flushes.Erros();
   const std::string segunda = Texto(monitor.Command(formulario(12)).Answer);
@@ -720,6 +750,27 @@ TEST_F(RecusasDaHomologacao, OneNfceSentReachesTheDiskWithTheFlushesItNeeds) {
   // The answer is the last thing flushed: what it reports was on disk before it.
   ASSERT_FALSE(feitos.empty());
   EXPECT_NE(feitos.back().find("<" + monitor.Folder().string() + ">"), std::string::npos) << lista;
+  // Each replaced file (the request and reply logs, the signed document now authorised) takes
+  // its name only once its new content reached the disk, and its folder is flushed after. A
+  // new file takes its name at once: nothing was there to lose.
+  const std::vector<std::string>& ordem = flushes.Ordem();
+  std::string passos;
+  for (const std::string& o : ordem) passos += "\n  " + o;
+  int substituidos = 0;
+  for (size_t i = 0; i < ordem.size(); ++i) {
+    if (!ordem[i].starts_with("rename ")) continue;
+    const std::string de = ordem[i].substr(7, ordem[i].find(' ', 7) - 7), para = ordem[i].substr(8 + de.size());
+    if (!de.starts_with(para + ".tmp") || conhecidos.insert(para).second) continue;
+    ++substituidos;
+    EXPECT_NE(std::find(ordem.begin(), ordem.begin() + static_cast<std::ptrdiff_t>(i), "fim " + de),
+              ordem.begin() + static_cast<std::ptrdiff_t>(i))
+        << para << passos;
+    EXPECT_NE(std::find(ordem.begin() + static_cast<std::ptrdiff_t>(i), ordem.end(),
+                        "inicio " + fs::path(para).parent_path().string()),
+              ordem.end())
+        << para << passos;
+  }
+  EXPECT_EQ(substituidos, 3) << passos;
 }
 
 

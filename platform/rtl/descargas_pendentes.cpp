@@ -2,14 +2,19 @@
 #include "platform/rtl/erros_do_sistema.h"
 
 #include <fcntl.h>
+#include <pthread.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
+#include <condition_variable>
 #include <cstring>
+#include <deque>
 #include <filesystem>
 #include <functional>
+#include <memory>
+#include <mutex>
 #include <thread>
 
 namespace orvo::rtl {
@@ -27,25 +32,110 @@ int SincronizarPastaPorNome(const std::string& pasta) {
   return erro;
 }
 
-// `tarefa(i)` for every i below `n`, several at a time: a flush mostly waits for the disk,
-// and flushes waiting together are served together. The calling thread takes its share.
-void TodosAoMesmoTempo(size_t n, const std::function<void(size_t)>& tarefa) {
-  constexpr size_t kAuxiliares = 7;
-  std::atomic<size_t> proximo{0};
-  const auto trabalhar = [&] {
-    for (size_t i; (i = proximo.fetch_add(1)) < n;) tarefa(i);
+// Threads that flush for the collectors, made on first need and kept: a thread made for each
+// flush would have to be waited for until it ran and ended, and on a busy machine a new thread
+// may wait milliseconds for a processor after its flush was already done by another.
+class TDescarregadores {
+ public:
+  static TDescarregadores& Instancia() {
+    // Never destroyed: its threads wait for work until the process ends.
+    static TDescarregadores* instancia = new TDescarregadores;
+    return *instancia;
+  }
+
+  struct TLote;
+
+  // `tarefa(i)` for every i below `n`, started on the kept threads (at most `auxiliares` of
+  // them), several at a time: a flush mostly waits for the disk, and flushes waiting together
+  // are served together. Null when there is nothing to do. The caller goes on, and calls
+  // Esperar before anything `tarefa` uses goes.
+  std::shared_ptr<TLote> Iniciar(size_t n, std::function<void(size_t)> tarefa, size_t auxiliares) {
+    if (n == 0) return nullptr;
+    auto lote = std::make_shared<TLote>(std::move(tarefa), n);
+    auxiliares = std::min(auxiliares, kAuxiliares);
+    if (auxiliares > 0) {
+      {
+        std::lock_guard<std::mutex> trava(FMutex);
+        while (FAuxiliares < auxiliares && Novo()) {
+        }
+        FFila.push_back(lote);
+      }
+      for (size_t i = 0; i < auxiliares; ++i) FTemTrabalho.notify_one();
+    }
+    return lote;
+  }
+
+  // The calling thread takes the tasks of the batch still left and returns once every task is
+  // done, not waiting for a thread that found none left.
+  void Esperar(const std::shared_ptr<TLote>& lote) {
+    if (lote == nullptr) return;
+    lote->Trabalhar();
+    {
+      std::lock_guard<std::mutex> trava(FMutex);
+      std::erase(FFila, lote);
+    }
+    std::unique_lock<std::mutex> trava(lote->mutex);
+    lote->terminado.wait(trava, [&] { return lote->feitas == lote->n; });
+  }
+
+  // Iniciar and Esperar at once, the calling thread taking its share.
+  void TodosAoMesmoTempo(size_t n, std::function<void(size_t)> tarefa) {
+    Esperar(Iniciar(n, std::move(tarefa), n == 0 ? 0 : n - 1));
+  }
+
+  struct TLote {
+    TLote(std::function<void(size_t)> t, size_t total) : tarefa(std::move(t)), n(total) {}
+    // Takes tasks until none is left; the one that ends the last tells the caller.
+    void Trabalhar() {
+      for (size_t i; (i = proximo.fetch_add(1)) < n;) {
+        tarefa(i);
+        std::lock_guard<std::mutex> trava(mutex);
+        if (++feitas == n) terminado.notify_all();
+      }
+    }
+    const std::function<void(size_t)> tarefa;  // what it refers to lives until Esperar returns
+    const size_t n;
+    std::atomic<size_t> proximo{0};
+    size_t feitas = 0;  // under `mutex`
+    std::mutex mutex;
+    std::condition_variable terminado;
   };
-  std::vector<std::thread> auxiliares;
-  for (size_t a = 0; a + 1 < n && a < kAuxiliares; ++a) {
+
+ private:
+  static constexpr size_t kAuxiliares = 7;
+
+  // One more thread, false when none is to be had (the others and the caller do the work).
+  bool Novo() {
     try {
-      auxiliares.emplace_back(trabalhar);
+      std::thread([this] { Auxiliar(); }).detach();
     } catch (const std::system_error&) {
-      break;  // no thread to be had: the calling thread does the rest
+      return false;
+    }
+    ++FAuxiliares;
+    return true;
+  }
+
+  void Auxiliar() {
+    pthread_setname_np(pthread_self(), "descargas");
+    for (;;) {
+      std::shared_ptr<TLote> lote;
+      {
+        std::unique_lock<std::mutex> trava(FMutex);
+        FTemTrabalho.wait(trava, [&] { return !FFila.empty(); });
+        lote = FFila.front();
+      }
+      lote->Trabalhar();
+      // No task of the batch is left to take: the next thread to wake waits for another.
+      std::lock_guard<std::mutex> trava(FMutex);
+      std::erase(FFila, lote);
     }
   }
-  trabalhar();
-  for (std::thread& t : auxiliares) t.join();
-}
+
+  std::mutex FMutex;
+  std::condition_variable FTemTrabalho;
+  std::deque<std::shared_ptr<TLote>> FFila;  // batches whose tasks may still wait for a thread
+  size_t FAuxiliares = 0;
+};
 
 std::string PastaDoArquivo(const std::string& caminho) {
   const std::string pasta = std::filesystem::path(caminho).parent_path().string();
@@ -75,6 +165,9 @@ bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::s
   }
   const int copia = ::fcntl(fd, F_DUPFD_CLOEXEC, 0);
   if (copia < 0) return false;
+  // The disk starts writing the content now, while the unit goes on; the flush later waits
+  // for what is left.
+  ::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
   if (esperando == FArquivos.end()) {
     FArquivos.push_back({copia, caminho, temporario});
     return true;
@@ -139,39 +232,57 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
   std::erase_if(pastas, [&](const std::string& p) {
     return std::find(pastas_depois.begin(), pastas_depois.end(), p) != pastas_depois.end();
   });
+  // The new contents of the replacements must be on disk before their renames, and the folders
+  // after them; every other file and folder only before this returns: they are flushed
+  // meanwhile, started first.
   std::vector<int> erros(arquivos.size() + pastas.size(), 0);
-  TodosAoMesmoTempo(erros.size(), [&](size_t i) {
+  const auto descarregar = [&](size_t i) {
     if (i < arquivos.size())
       erros[i] = ::fsync(arquivos[i].fd) == 0 ? 0 : errno;
     else
       erros[i] = SincronizarPastaPorNome(pastas[i - arquivos.size()]);
-  });
+  };
+  std::vector<size_t> novos_conteudos, demais;
+  for (size_t i = 0; i < erros.size(); ++i)
+    (i < arquivos.size() && !arquivos[i].temporario.empty() ? novos_conteudos : demais).push_back(i);
+  TDescarregadores& descarregadores = TDescarregadores::Instancia();
+  std::vector<std::string> renomeadas;
+  std::vector<int> erros_depois;
+  {
+    // Waited for also when what follows throws: the tasks use this function's variables.
+    struct TEspera {
+      TDescarregadores& descarregadores;
+      std::shared_ptr<TDescarregadores::TLote> lote;
+      ~TEspera() { descarregadores.Esperar(lote); }
+    } enquanto{descarregadores,
+                descarregadores.Iniciar(demais.size(), [&](size_t k) { descarregar(demais[k]); },
+                                        demais.size() - (novos_conteudos.empty() && !demais.empty() ? 1 : 0))};
+    descarregadores.TodosAoMesmoTempo(novos_conteudos.size(), [&](size_t k) { descarregar(novos_conteudos[k]); });
+    for (size_t i : novos_conteudos) {
+      const TArquivo& a = arquivos[i];
+      // A replacement whose content did not reach the disk never takes the old one's place.
+      if (erros[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros[i] = errno;
+      if (erros[i] != 0) {
+        ::unlink(a.temporario.c_str());
+        continue;
+      }
+      const std::string pasta = PastaDoArquivo(a.caminho);
+      if (std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end()) renomeadas.push_back(pasta);
+    }
+    erros_depois.assign(renomeadas.size(), 0);
+    descarregadores.TodosAoMesmoTempo(renomeadas.size(),
+                                      [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
+  }
   std::string falha;
   auto falhou = [&falha](const std::string& caminho, int erro) {
     if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")";
   };
-  std::vector<std::string> renomeadas;
   for (size_t i = 0; i < arquivos.size(); ++i) {
-    const TArquivo& a = arquivos[i];
-    ::close(a.fd);
-    if (a.temporario.empty()) {
-      if (erros[i] != 0) falhou(a.caminho, erros[i]);
-      continue;
-    }
-    // A replacement whose content did not reach the disk never takes the old one's place.
-    if (erros[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros[i] = errno;
-    if (erros[i] != 0) {
-      ::unlink(a.temporario.c_str());
-      falhou(a.caminho, erros[i]);
-      continue;
-    }
-    const std::string pasta = PastaDoArquivo(a.caminho);
-    if (std::find(renomeadas.begin(), renomeadas.end(), pasta) == renomeadas.end()) renomeadas.push_back(pasta);
+    ::close(arquivos[i].fd);
+    if (erros[i] != 0) falhou(arquivos[i].caminho, erros[i]);
   }
   for (size_t i = 0; i < pastas.size(); ++i)
     if (erros[arquivos.size() + i] != 0) falhou(pastas[i], erros[arquivos.size() + i]);
-  std::vector<int> erros_depois(renomeadas.size(), 0);
-  TodosAoMesmoTempo(renomeadas.size(), [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
   for (size_t i = 0; i < renomeadas.size(); ++i)
     if (erros_depois[i] != 0) falhou(renomeadas[i], erros_depois[i]);
   return falha;

@@ -43,10 +43,10 @@ class TDescargasPendentes {
   bool Pendente(const std::string& caminho) const;
   // Whether replacements may wait for Descarregar now (see TSubstituicoesNoFim).
   bool SubstituicoesNoFim() const { return FSubstituicoesNoFim > 0; }
-  // Flushes every file and folder waiting, each once and all at the same time; then puts the
-  // waiting replacements in place (each only once its new content reached the disk) and
-  // flushes their folders. A new file and its folder need no order between them: until this
-  // returns, nothing says the file is there. What failed as "Erro ao gravar: <path> (<system
+  // Flushes every file and folder waiting, each once and all at the same time; as soon as the
+  // new contents of the waiting replacements reached the disk, puts each in place and flushes
+  // their folders, while the other flushes go on. A new file and its folder need no order
+  // between them: until this returns, nothing says the file is there. What failed as "Erro ao gravar: <path> (<system
   // message>)", empty when everything reached the disk. Nothing stays pending, but with
   // `substituicoes` false the waiting replacements wait on (their old content is on disk
   // already; they go into place at a later flush).

@@ -162,6 +162,45 @@ TEST(DescargasPendentes, AFailedFlushIsToldAndNothingStaysPending) {
   EXPECT_EQ(descargas.Descarregar(), "");
 }
 
+// Units of work of several threads flush at the same time through the threads they share: each
+// hears of its own failures only, none returns before its own files are flushed, and a unit
+// that flushes again at once (the next command) is served as well.
+TEST(DescargasPendentes, UnitsOfSeveralThreadsFlushAtTheSameTime) {
+  orvo::testing::TempDir dir;
+  constexpr int kUnidades = 4;
+  std::vector<std::string> falhas(kUnidades);
+  std::vector<std::thread> threads;
+  for (int u = 0; u < kUnidades; ++u) {
+    threads.emplace_back([&, u] {
+      const fs::path pasta = dir / ("unidade" + std::to_string(u));
+      for (int rodada = 0; rodada < 20; ++rodada) {
+        fs::create_directories(pasta / "sumiu");
+        TDescargasPendentes descargas;
+        for (int i = 0; i < 12; ++i)
+          SaveFileBytesAtomically((pasta / ("doc" + std::to_string(i) + ".xml")).string(), std::to_string(rodada));
+        // Every other unit loses a folder of its own before its flush.
+        SaveFileBytesAtomically((pasta / "sumiu" / "a.xml").string(), "a");
+        if (u % 2 == 1) fs::remove_all(pasta / "sumiu");
+        const std::string falha = descargas.Descarregar();
+        if (falha != (u % 2 == 1 ? "Erro ao gravar: " + (pasta / "sumiu").string() +
+                                       " (arquivo ou pasta não encontrado)"
+                                 : "")) {
+          falhas[u] = "round " + std::to_string(rodada) + ": \"" + falha + "\"";
+          return;
+        }
+        if (descargas.Pendente((pasta / "doc0.xml").string())) {
+          falhas[u] = "round " + std::to_string(rodada) + ": still pending";
+          return;
+        }
+      }
+    });
+  }
+  for (std::thread& t : threads) t.join();
+  for (int u = 0; u < kUnidades; ++u) EXPECT_EQ(falhas[u], "") << "unit " << u;
+  for (int u = 0; u < kUnidades; ++u)
+    EXPECT_EQ(LoadFileBytes((dir / ("unidade" + std::to_string(u)) / "doc11.xml").string()), "19");
+}
+
 // A unit of work inside another (a command that runs another) gives the outer one back when it
 // ends; another thread (the e-mail or resend threads) has no collector and flushes at once.
 TEST(DescargasPendentes, EachThreadAndEachUnitHasItsOwn) {

@@ -148,6 +148,11 @@ int main(int argc, char** argv) {
   // Everything the monitor writes (documents with the customers' data, the database, logs,
   // answers) is its user's alone, whatever mask it was started with.
   umask(077);
+  // Whether a command file's writer still holds it open is asked through a read lease held for
+  // a moment (monitor/core/arquivos_comando.cpp); a writer opening the file in that moment makes
+  // the system tell the lease's holder with SIGIO, which would end the monitor. The lease is
+  // given back at once anyway, and nothing else here uses the signal.
+  ::signal(SIGIO, SIG_IGN);
   // Every thread made from here on has the stop signals blocked; the start's guard hears them.
   TEventLoop::BlockTerminationSignals();
   TGuardaDaPartida guarda;

@@ -10,6 +10,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <mutex>
 #include <stdexcept>
 
 #include "foundation/util_filesio.h"
@@ -77,7 +78,9 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
   if (fstat(f.fd, &st) != 0) return TLeituraArquivo::Ilegivel;
   if (!S_ISREG(st.st_mode)) return TLeituraArquivo::NaoComum;
   if (static_cast<unsigned long long>(st.st_size) > limite) return TLeituraArquivo::GrandeDemais;
-  bytes.resize(static_cast<size_t>(st.st_size));
+  // One byte more than the file holds: a read that does not fill it has reached the end, so a
+  // file that did not grow is read in one call.
+  bytes.resize(static_cast<size_t>(st.st_size) + 1);
   size_t lidos = 0;
   for (;;) {
     if (lidos == bytes.size()) {
@@ -85,21 +88,30 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
       if (bytes.size() > limite) return TLeituraArquivo::GrandeDemais;
       bytes.resize(bytes.size() + 4096);
     }
-    const ssize_t n = read(f.fd, bytes.data() + lidos, bytes.size() - lidos);
+    const size_t pedidos = bytes.size() - lidos;
+    const ssize_t n = read(f.fd, bytes.data() + lidos, pedidos);
     if (n < 0) {
       if (errno == EINTR) continue;
       return TLeituraArquivo::Ilegivel;
     }
     if (n == 0) break;
     lidos += static_cast<size_t>(n);
+    // A regular file gives fewer bytes than asked only at its end.
+    if (static_cast<size_t>(n) < pedidos) break;
   }
   bytes.resize(lidos);
   if (lidos > limite) return TLeituraArquivo::GrandeDemais;
   return TLeituraArquivo::Lido;
 }
 
-void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
-  Descritor f(open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600));
+namespace {
+
+int CriarArquivoNovo(const std::string& caminho) {
+  return open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
+}
+
+void GravarArquivoCriado(int fd, const std::string& caminho, std::string_view bytes, bool com_o_comando) {
+  Descritor f(fd);
   if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
   rtl::TDescargasPendentes* descargas = com_o_comando ? rtl::DescargasAtivas() : nullptr;
   if (!rtl::WriteAll(f.fd, bytes) ||
@@ -110,12 +122,66 @@ void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool 
   }
 }
 
+}  // namespace
+
+void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
+  GravarArquivoCriado(CriarArquivoNovo(caminho), caminho, bytes, com_o_comando);
+}
+
+void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
+  int fd = CriarArquivoNovo(caminho);
+  if (fd < 0 && errno == EEXIST) {
+    unlink(caminho.c_str());
+    fd = CriarArquivoNovo(caminho);
+  }
+  GravarArquivoCriado(fd, caminho, bytes, com_o_comando);
+}
+
 bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes) {
   Descritor f(open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   if (f.fd < 0) return false;
   struct stat st {};
   if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
   return rtl::WriteAll(f.fd, bytes);
+}
+
+TArquivoAcrescentado::~TArquivoAcrescentado() {
+  if (FFd >= 0) close(FFd);
+}
+
+bool TArquivoAcrescentado::Acrescentar(const std::string& caminho, std::string_view bytes) {
+  std::lock_guard lock(FMutex);
+  if (FFd >= 0) {
+    // The file kept open is written while its name still names it; a name removed, replaced
+    // (the log cut to its last lines is renamed over it) or given to another file opens the
+    // file under the name again, as the first line did.
+    struct stat st {};
+    if (caminho == FCaminho && lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == FDispositivo &&
+        st.st_ino == FInode) {
+      if (rtl::WriteAll(FFd, bytes)) return true;
+      close(FFd);
+      FFd = -1;
+      return false;
+    }
+    close(FFd);
+    FFd = -1;
+  }
+  const int fd = open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0) return false;
+  struct stat st {};
+  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    close(fd);
+    return false;
+  }
+  if (!rtl::WriteAll(fd, bytes)) {
+    close(fd);
+    return false;
+  }
+  FFd = fd;
+  FCaminho = caminho;
+  FDispositivo = st.st_dev;
+  FInode = st.st_ino;
+  return true;
 }
 
 bool RemoverEntrada(const std::string& caminho) { return unlink(caminho.c_str()) == 0 || errno == ENOENT; }

@@ -2,6 +2,9 @@
 // answer writer that keep a command or an answer whole across a crash, and the look-ups of
 // command and answer files by name without regard to case.
 #pragma once
+#include <sys/types.h>
+
+#include <mutex>
 #include <string>
 #include <string_view>
 
@@ -29,10 +32,33 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
 // at once, or with `com_o_comando` at the flush of the thread's active collector (when there
 // is one and it takes the file). Raises std::runtime_error when it cannot.
 void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool com_o_comando = false);
+// GravarArquivoNovo after whatever entry is under the name (a file of an earlier try, a
+// symbolic link: the entry itself, never its target) is removed; the name is removed only when
+// it is taken.
+void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool com_o_comando = false);
 // Appends the bytes to a regular file, created readable and writable by its owner only
 // when missing; a symbolic link or anything else that is not a regular file is refused.
 // Whether the bytes were written.
 bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes);
+// A file that receives bytes at its end, as AcrescentarArquivoComum writes them, kept open
+// between writes while its name still names it (a file put under the name instead, or the name
+// removed, is opened again). Writers on several threads take turns.
+class TArquivoAcrescentado {
+ public:
+  TArquivoAcrescentado() = default;
+  ~TArquivoAcrescentado();
+  TArquivoAcrescentado(const TArquivoAcrescentado&) = delete;
+  TArquivoAcrescentado& operator=(const TArquivoAcrescentado&) = delete;
+  // Appends the bytes to the file `caminho`; whether they were written.
+  bool Acrescentar(const std::string& caminho, std::string_view bytes);
+
+ private:
+  std::mutex FMutex;
+  std::string FCaminho;
+  int FFd = -1;
+  dev_t FDispositivo = 0;
+  ino_t FInode = 0;
+};
 // Removes a name from its folder (a symbolic link itself, never its target); whether it
 // is gone.
 bool RemoverEntrada(const std::string& caminho);

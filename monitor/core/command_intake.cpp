@@ -252,6 +252,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
           lstat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
         continue;
       achado = nome;
+      FEstadoDoComando = st;
       break;
     }
   } else {
@@ -275,6 +276,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
       if (achado.empty() || chegada < mais_antigo || (chegada == mais_antigo && nome < achado)) {
         achado = nome;
         mais_antigo = chegada;
+        FEstadoDoComando = st;
       }
     }
   }
@@ -332,8 +334,8 @@ void TfrmOrvoNfeMonitor::ResponderErroDeArquivo(const std::string& mensagem) {
 // link: a link under a command name is answered with an error and removed (the link only).
 bool TfrmOrvoNfeMonitor::TomarComando() {
   const std::string nome = NomeDe(ArqEntTXT);
-  struct stat st {};
-  if (lstat(ArqEntTXT.c_str(), &st) != 0) return false;
+  // The command file as the search saw it (lstat) a moment ago.
+  const struct stat& st = FEstadoDoComando;
   const std::string retido = ArqEntTXT + std::string(kSufixoEmProcessamento);
   const bool comum = S_ISREG(st.st_mode);
   if (!comum && !S_ISLNK(st.st_mode)) {
@@ -342,7 +344,8 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
   }
   if (comum && AbertoParaEscrita(ArqEntTXT)) return false;
   if (!RenomearSemSubstituir(ArqEntTXT, retido)) {
-    RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
+    // A file gone since the search is not refused: there is nothing left to take.
+    if (errno != ENOENT) RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(errno));
     return false;
   }
   FArqEmProcessamento = retido;
@@ -469,8 +472,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     // The new answer alone, written now and flushed with the documents and folders the
     // command wrote, all at once.
     try {
-      RemoverEntrada(ArqSaiTMP);
-      GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+      RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
     } catch (const std::exception& e) {
       orvo::rtl::DescarregarPendentes();
       ReterResposta(comando, resposta, false, e);
@@ -483,8 +485,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     resposta = "ERRO: " + falha;
     if (para_terminal) {
       try {
-        RemoverEntrada(ArqSaiTMP);
-        GravarArquivoNovo(ArqSaiTMP, Ansi(resposta) + "\r\n");
+        RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n");
       } catch (const std::exception& e) {
         ReterResposta(comando, resposta, false, e);
       }
@@ -552,8 +553,7 @@ bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
     ArqSaiTMP = r.saida_tmp;
     try {
       if (!FComandoConfirmado) {
-        RemoverEntrada(ArqSaiTMP);
-        GravarArquivoNovo(ArqSaiTMP, Ansi(r.resposta) + "\r\n");
+        RegravarArquivo(ArqSaiTMP, Ansi(r.resposta) + "\r\n");
       }
       if (!r.registrada) {
         RegistrarResultado(r.comando, r.resposta);
@@ -586,16 +586,22 @@ bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
 void TfrmOrvoNfeMonitor::EntregarResposta() {
   const std::string anterior = ArqSaiTMP + ".anterior", juntando = ArqSaiTMP + ".juntando";
   // Only regular files this monitor wrote are ever moved into the answer name: anything else
-  // put under one of these names (a symbolic link) is removed, never followed.
-  for (const std::string* nome : {&std::as_const(ArqSaiTMP), &juntando}) {
+  // put under one of these names (a symbolic link) is removed, never followed. What is left
+  // under each name is what the first round below starts from.
+  bool tmp_presente = false, juntando_presente = false;
+  for (auto [nome, presente] : {std::pair{&std::as_const(ArqSaiTMP), &tmp_presente}, std::pair{&juntando, &juntando_presente}}) {
     struct stat st {};
-    if (lstat(nome->c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    if (lstat(nome->c_str(), &st) != 0) continue;
+    *presente = true;
+    if (!S_ISREG(st.st_mode)) {
       AvisarUmaVez("temporario:" + *nome, "Arquivo temporário não é um arquivo comum e foi removido: " + *nome);
-      RemoverEntrada(*nome);
+      *presente = !RemoverEntrada(*nome);
     }
   }
   for (int tentativa = 0; tentativa < 100; ++tentativa) {
-    if (ExisteEntrada(juntando)) {
+    // The first round starts from what was seen above: in it, nothing renames or removes the
+    // temporary file before it is looked at.
+    if (tentativa == 0 ? juntando_presente : ExisteEntrada(juntando)) {
       if (ExisteEntrada(anterior)) {
         RemoverEntrada(juntando);  // not finished: made again below
       } else {
@@ -609,7 +615,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
         continue;
       }
     }
-    if (!ExisteEntrada(ArqSaiTMP)) {
+    if (!(tentativa == 0 ? tmp_presente : ExisteEntrada(ArqSaiTMP))) {
       // Nothing waits (already delivered); an earlier answer moved aside goes back.
       if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT))
         RenomearSemSubstituir(anterior, ArqSaiTMP);
@@ -639,8 +645,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
     }
     if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)
       throw std::runtime_error("Erro ao ler: " + ArqSaiTMP);
-    RemoverEntrada(juntando);
-    GravarArquivoNovo(juntando, bytes_anterior + bytes_nova);
+    RegravarArquivo(juntando, bytes_anterior + bytes_nova);
     SincronizarPastaDe(juntando);
     PassoDoComando("respostas_juntadas");
     RemoverEntrada(anterior);
@@ -649,7 +654,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
 }
 
 void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) {
-  if (!AcrescentarArquivoComum(ArqLogTXT, Ansi(texto) + "\r\n"))
+  if (!FLogDeComandos.Acrescentar(ArqLogTXT, Ansi(texto) + "\r\n"))
     AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (não é um arquivo comum?): " + ArqLogTXT);
 }
 
@@ -722,8 +727,7 @@ void TfrmOrvoNfeMonitor::AjustarTamanhoArquivo(const std::string& arquivo, int l
   // Written beside the log and renamed over it: the rename replaces the name, never a
   // file a link would point to.
   const std::string novo = arquivo + ".ajuste";
-  RemoverEntrada(novo);
-  GravarArquivoNovo(novo, Ansi(mantidas.Text()));
+  RegravarArquivo(novo, Ansi(mantidas.Text()));
   if (std::rename(novo.c_str(), arquivo.c_str()) != 0) RemoverEntrada(novo);
 }
 

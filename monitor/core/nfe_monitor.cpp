@@ -190,8 +190,9 @@ void TfrmOrvoNfeMonitor::AoMudarPasta() {
        p = base_sem_extensao.find(extensao, p))
     base_sem_extensao.erase(p, extensao.size());
   bool acordar = false;
-  ssize_t n;
-  while ((n = read(FInotify, buffer, sizeof buffer)) > 0) {
+  // One read a wake-up: events that did not fit keep the descriptor readable, and the loop
+  // comes back for them at once.
+  if (const ssize_t n = read(FInotify, buffer, sizeof buffer); n > 0) {
     for (char* p = buffer; p < buffer + n;) {
       const auto* ev = reinterpret_cast<const inotify_event*>(p);
       if ((ev->mask & IN_Q_OVERFLOW) != 0) acordar = true;

@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "monitor/core/acoes_teste.h"
+#include "monitor/core/arquivos_comando.h"
 #include "monitor/core/banco_dados.h"
 #include "monitor/core/carregar_dfe.h"
 #include "monitor/core/cmd_unit_nfe.h"
@@ -426,6 +427,10 @@ class TfrmOrvoNfeMonitor {
     std::chrono::steady_clock::time_point proxima;
   };
   std::map<std::string, TArquivoRecusado> FRecusados;
+  // The command file ProcurarComando found, as it saw it (lstat): TomarComando takes it.
+  struct stat FEstadoDoComando {};
+  // The command log, kept open between its lines.
+  TArquivoAcrescentado FLogDeComandos;
   std::map<std::string, bool> FAvisados;  // notices already given once (log not writable...)
   std::map<std::string, TExecutorComando> FExecutores;
   std::vector<std::unique_ptr<TParteMonitor>> FPartes;

@@ -173,6 +173,32 @@ TEST_F(MonitorFixture, EmptyBlankOrNulCommandFileIsAnsweredWithAnError) {
   }
 }
 
+// The command log kept open between commands still writes under its name: a log moved aside
+// (rotated) or removed is made again with the next command's lines only, the moved one keeps
+// its own; a symbolic link put under the name is never written through.
+TEST_F(MonitorFixture, CommandLogFollowsItsNameBetweenCommands) {
+  Configurar();
+  Iniciar();
+  const std::string linha = "05/03/2024 14:07:09 - NFE.Fazer(1)\r\nOK: feito 1\r\n";
+  ASSERT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  ASSERT_EQ(Ler("LOG.TXT"), linha);
+  fs::rename(dir / "LOG.TXT", dir / "LOG.1");
+  ASSERT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_EQ(Ler("LOG.1"), linha);
+  EXPECT_EQ(Ler("LOG.TXT"), linha);
+  fs::remove(dir / "LOG.TXT");
+  ASSERT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_EQ(Ler("LOG.TXT"), linha);
+  orvo::testing::TempDir fora;
+  WriteFileBytes(fora / "alvo.txt", "alheio");
+  fs::remove(dir / "LOG.TXT");
+  fs::create_symlink(fora / "alvo.txt", dir / "LOG.TXT");
+  ASSERT_EQ(Executar("NFE.Fazer(1)"), "OK: feito 1\r\n");
+  EXPECT_EQ(ReadFileBytes(fora / "alvo.txt"), "alheio");
+  EXPECT_TRUE(fs::is_symlink(dir / "LOG.TXT"));
+  EXPECT_EQ(Ler("LOG.1"), linha);
+}
+
 TEST_F(MonitorFixture, WhileACommandRunsItsFileIsHeldUnderTheProcessingName) {
   Configurar();
   Iniciar();

@@ -93,6 +93,17 @@ TEST(PartidaDoPrograma, AStopRequestEndsTheStartWhereverItIs) {
   }
 }
 
+// The system ends a read lease on a file someone opens for writing by sending its holder SIGIO;
+// the monitor holds one for a moment whenever it looks whether a command file is still being
+// written, and goes on answering when that signal comes.
+TEST(PartidaDoPrograma, TheSignalOfAnEndedLeaseDoesNotEndTheMonitor) {
+  orvo::testing::MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  ASSERT_EQ(kill(monitor.Pid(), SIGIO), 0);
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+}
+
 }  // namespace
 
 namespace {

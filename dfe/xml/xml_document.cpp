@@ -1026,7 +1026,7 @@ void TOrvoXmlDocument::Clear() {
 
 std::string TOrvoXmlDocument::Xml() const {
   std::string rapido;
-  if (SerializarDocumentoUtf8(xmlDocInternal, SaveOptions, rapido)) return rapido;
+  if (SerializarDocumentoUtf8(xmlDocInternal, SaveOptions, rapido, FNosFeitos)) return rapido;
   xmlBufferPtr buf = xmlBufferCreate();
   xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", static_cast<int>(SaveOptions));
   if (!ctx) {

@@ -5,7 +5,12 @@
 #include <libxml/tree.h>
 
 #include <algorithm>
+#include <array>
+#include <cstdint>
 #include <cstring>
+#include <iterator>
+#include <span>
+#include <string_view>
 #include <vector>
 
 namespace orvo::dfe {
@@ -13,6 +18,10 @@ namespace orvo::dfe {
 namespace {
 
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
+
+// About how many bytes a node of a fiscal document's tree takes in its text (a field's element
+// with its tags and its value, or the value's text node), for the room made beforehand.
+constexpr std::size_t kBytesPorNoPrevistos = 16;
 
 // Copies the text, writing troca(c) in place of each byte c it gives a replacement for.
 template <typename Troca>
@@ -28,40 +37,102 @@ void Escapar(std::string& s, const xmlChar* texto, Troca troca) {
   s.append(trecho, static_cast<size_t>(p - trecho));
 }
 
-// Text content: "<", ">", "&" and the carriage return escaped, everything else as it is.
-void EscreverTexto(std::string& s, const xmlChar* texto) {
-  Escapar(s, texto, [](char c) -> const char* {
-    switch (c) {
-      case '<': return "&lt;";
-      case '>': return "&gt;";
-      case '&': return "&amp;";
-      case '\r': return "&#13;";
-      default: return nullptr;
-    }
-  });
+// The serialised text, written through a cursor into room the string is given beforehand: each
+// piece asks for its room once, instead of every character and name going through the string's
+// own checks. Close() leaves the string at what was written.
+class TEscrita {
+ public:
+  TEscrita(std::string& s, std::size_t previsto) : FTexto(s), FUsado(s.size()) { Crescer(previsto); }
+  // Room for n more bytes, at the returned cursor; Avancar takes the cursor where writing ended.
+  char* Pedir(std::size_t n) {
+    if (FTexto.size() - FUsado < n) Crescer(n);
+    return FTexto.data() + FUsado;
+  }
+  void Avancar(const char* fim) { FUsado = static_cast<std::size_t>(fim - FTexto.data()); }
+  void Byte(char c) {
+    *Pedir(1) = c;
+    ++FUsado;
+  }
+  void Bytes(const char* p, std::size_t n) {
+    std::memcpy(Pedir(n), p, n);
+    FUsado += n;
+  }
+  void Texto(const char* p) { Bytes(p, std::strlen(p)); }
+  void Fechar() { FTexto.resize(FUsado); }
+
+ private:
+  void Crescer(std::size_t n) { FTexto.resize(std::max(FUsado + n, FTexto.size() * 2)); }
+  std::string& FTexto;
+  std::size_t FUsado;
+};
+
+// The lengths of the names a serialisation writes, by where they lie: the element and attribute
+// names are the document dictionary's, the same few dozen pointers written over and over.
+class TTamanhosDeNomes {
+ public:
+  std::size_t De(const xmlChar* nome) {
+    const auto endereco = reinterpret_cast<std::uintptr_t>(nome);
+    TEntrada& e = FEntradas[(endereco >> 4 ^ endereco >> 10) % std::size(FEntradas)];
+    if (e.nome != nome) e = {nome, std::strlen(C(nome))};
+    return e.tamanho;
+  }
+
+ private:
+  struct TEntrada {
+    const xmlChar* nome = nullptr;
+    std::size_t tamanho = 0;
+  };
+  TEntrada FEntradas[128];
+};
+
+// The bytes a text or an attribute value escapes, as a table: 1 where a replacement is written,
+// 2 at the final zero, 0 elsewhere.
+using TEspeciais = std::array<std::uint8_t, 256>;
+constexpr TEspeciais Especiais(std::string_view bytes) {
+  TEspeciais t{};
+  t[0] = 2;
+  for (char c : bytes) t[static_cast<unsigned char>(c)] = 1;
+  return t;
 }
+constexpr TEspeciais kEspeciaisDeTexto = Especiais("<>&\r");
+constexpr TEspeciais kEspeciaisDeAtributo = Especiais("\n\r\t\"<>&");
+
+// Copies the text, runs of plain bytes at once, writing the replacement of each byte the table
+// marks.
+void EscaparPorTabela(TEscrita& e, const xmlChar* texto, const TEspeciais& especiais) {
+  const unsigned char* p = texto;
+  for (;;) {
+    const unsigned char* trecho = p;
+    while (especiais[*p] == 0) ++p;
+    e.Bytes(reinterpret_cast<const char*>(trecho), static_cast<std::size_t>(p - trecho));
+    switch (*p) {
+      case 0: return;
+      case '<': e.Bytes("&lt;", 4); break;
+      case '>': e.Bytes("&gt;", 4); break;
+      case '&': e.Bytes("&amp;", 5); break;
+      case '"': e.Bytes("&quot;", 6); break;
+      case '\r': e.Bytes("&#13;", 5); break;
+      case '\n': e.Bytes("&#10;", 5); break;
+      case '\t': e.Bytes("&#9;", 4); break;
+      default: break;
+    }
+    ++p;
+  }
+}
+
+// Text content: "<", ">", "&" and the carriage return escaped, everything else as it is.
+void EscreverTexto(TEscrita& e, const xmlChar* texto) { EscaparPorTabela(e, texto, kEspeciaisDeTexto); }
 
 // An attribute value: line feed, carriage return, tab, quote, "<", ">" and "&" escaped. False
 // for a byte beyond ASCII in a document without an encoding, which the library writes as a
 // character reference: such a document is left to the library.
-bool EscreverValorDeAtributo(std::string& s, const xmlChar* texto, bool documentoSemCodificacao) {
+bool EscreverValorDeAtributo(TEscrita& e, const xmlChar* texto, bool documentoSemCodificacao) {
   if (documentoSemCodificacao) {
     for (const xmlChar* p = texto; *p; ++p) {
       if (*p >= 0x80) return false;
     }
   }
-  Escapar(s, texto, [](char c) -> const char* {
-    switch (c) {
-      case '\n': return "&#10;";
-      case '\r': return "&#13;";
-      case '\t': return "&#9;";
-      case '"': return "&quot;";
-      case '<': return "&lt;";
-      case '>': return "&gt;";
-      case '&': return "&amp;";
-      default: return nullptr;
-    }
-  });
+  EscaparPorTabela(e, texto, kEspeciaisDeAtributo);
   return true;
 }
 
@@ -86,41 +157,85 @@ void EscreverEntreAspas(std::string& s, const xmlChar* valor) {
   }
 }
 
-void EscreverNome(std::string& s, const xmlNode* no) {
-  if (no->ns && no->ns->prefix) s.append(C(no->ns->prefix)).append(":");
-  s.append(C(no->name));
+// The same into the serialisation's text.
+void EscreverEntreAspas(TEscrita& e, const xmlChar* valor) {
+  const char* v = C(valor);
+  if (!std::strchr(v, '"')) {
+    e.Byte('"');
+    e.Texto(v);
+    e.Byte('"');
+  } else if (!std::strchr(v, '\'')) {
+    e.Byte('\'');
+    e.Texto(v);
+    e.Byte('\'');
+  } else {
+    e.Byte('"');
+    for (const char* p = v; *p; ++p) {
+      if (*p == '"') {
+        e.Bytes("&quot;", 6);
+      } else {
+        e.Byte(*p);
+      }
+    }
+    e.Byte('"');
+  }
 }
 
-void EscreverDeclaracaoDeNamespace(std::string& s, const xmlNs* ns) {
+// "<" or "</" and the element's name, with its namespace's prefix.
+void EscreverTag(TEscrita& e, TTamanhosDeNomes& tamanhos, const xmlNode* no, bool fim) {
+  const xmlChar* prefixo = no->ns ? no->ns->prefix : nullptr;
+  const std::size_t tamanhoDoPrefixo = prefixo ? tamanhos.De(prefixo) : 0;
+  const std::size_t tamanhoDoNome = tamanhos.De(no->name);
+  char* p = e.Pedir(tamanhoDoPrefixo + tamanhoDoNome + 3);
+  *p++ = '<';
+  if (fim) *p++ = '/';
+  if (prefixo) {
+    std::memcpy(p, prefixo, tamanhoDoPrefixo);
+    p += tamanhoDoPrefixo;
+    *p++ = ':';
+  }
+  std::memcpy(p, no->name, tamanhoDoNome);
+  e.Avancar(p + tamanhoDoNome);
+}
+
+void EscreverDeclaracaoDeNamespace(TEscrita& e, const xmlNs* ns) {
   if (ns->type != XML_LOCAL_NAMESPACE || !ns->href) return;
   if (ns->prefix && std::strcmp(C(ns->prefix), "xml") == 0) return;
   if (ns->prefix) {
-    s.append(" xmlns:").append(C(ns->prefix));
+    e.Bytes(" xmlns:", 7);
+    e.Texto(C(ns->prefix));
   } else {
-    s.append(" xmlns");
+    e.Bytes(" xmlns", 6);
   }
-  s += '=';
-  EscreverEntreAspas(s, ns->href);
+  e.Byte('=');
+  EscreverEntreAspas(e, ns->href);
 }
 
-bool EscreverAtributo(std::string& s, const xmlAttr* atributo, bool documentoSemCodificacao) {
-  s += ' ';
-  if (atributo->ns && atributo->ns->prefix) s.append(C(atributo->ns->prefix)).append(":");
-  s.append(C(atributo->name)).append("=\"");
+bool EscreverAtributo(TEscrita& e, TTamanhosDeNomes& tamanhos, const xmlAttr* atributo,
+                      bool documentoSemCodificacao) {
+  e.Byte(' ');
+  if (atributo->ns && atributo->ns->prefix) {
+    e.Texto(C(atributo->ns->prefix));
+    e.Byte(':');
+  }
+  e.Bytes(C(atributo->name), tamanhos.De(atributo->name));
+  e.Bytes("=\"", 2);
   for (const xmlNode* parte = atributo->children; parte; parte = parte->next) {
     if (parte->type == XML_TEXT_NODE) {
-      if (parte->content && !EscreverValorDeAtributo(s, parte->content, documentoSemCodificacao)) return false;
+      if (parte->content && !EscreverValorDeAtributo(e, parte->content, documentoSemCodificacao)) return false;
     } else if (parte->type == XML_ENTITY_REF_NODE) {
-      s.append("&").append(C(parte->name)).append(";");
+      e.Byte('&');
+      e.Texto(C(parte->name));
+      e.Byte(';');
     }
   }
-  s += '"';
+  e.Byte('"');
   return true;
 }
 
-void EscreverCDATA(std::string& s, const xmlChar* conteudo) {
+void EscreverCDATA(TEscrita& e, const xmlChar* conteudo) {
   if (!conteudo || !*conteudo) {
-    s += "<![CDATA[]]>";
+    e.Bytes("<![CDATA[]]>", 12);
     return;
   }
   // A "]]>" inside ends one section after its "]]" and starts the next with ">".
@@ -129,50 +244,79 @@ void EscreverCDATA(std::string& s, const xmlChar* conteudo) {
   while (*fim) {
     if (fim[0] == ']' && fim[1] == ']' && fim[2] == '>') {
       fim += 2;
-      s.append("<![CDATA[").append(inicio, static_cast<size_t>(fim - inicio)).append("]]>");
+      e.Bytes("<![CDATA[", 9);
+      e.Bytes(inicio, static_cast<std::size_t>(fim - inicio));
+      e.Bytes("]]>", 3);
       inicio = fim;
     }
     ++fim;
   }
-  if (inicio != fim) s.append("<![CDATA[").append(inicio).append("]]>");
+  if (inicio != fim) {
+    e.Bytes("<![CDATA[", 9);
+    e.Texto(inicio);
+    e.Bytes("]]>", 3);
+  }
 }
 
+// The nodes the walk meets next, asked for early: `ordem` lists nodes of the tree in about the
+// order they were made, which for the trees the writers build is about the order they are
+// written in. Only addresses are taken from the list (an address of a node gone since costs
+// nothing but the asking).
+class TAdiante {
+ public:
+  explicit TAdiante(std::span<_xmlNode* const> ordem) : FOrdem(ordem) {}
+  void Passo() {
+    if (FPasso + kDistancia < FOrdem.size()) {
+      const char* no = reinterpret_cast<const char*>(FOrdem[FPasso + kDistancia]);
+      __builtin_prefetch(no);
+      __builtin_prefetch(no + 64);
+    }
+    ++FPasso;
+  }
+
+ private:
+  static constexpr std::size_t kDistancia = 24;
+  std::span<_xmlNode* const> FOrdem;
+  std::size_t FPasso = 0;
+};
+
 // The element and everything under it, walked without recursion.
-bool EscreverElemento(std::string& s, const xmlNode* raiz, bool semTagVazia, bool documentoSemCodificacao) {
+bool EscreverElemento(TEscrita& e, TTamanhosDeNomes& tamanhos, TAdiante& adiante, const xmlNode* raiz,
+                      bool semTagVazia, bool documentoSemCodificacao) {
   const xmlNode* no = raiz;
   while (true) {
+    adiante.Passo();
     switch (no->type) {
       case XML_ELEMENT_NODE:
-        s += '<';
-        EscreverNome(s, no);
-        for (const xmlNs* ns = no->nsDef; ns; ns = ns->next) EscreverDeclaracaoDeNamespace(s, ns);
+        EscreverTag(e, tamanhos, no, false);
+        for (const xmlNs* ns = no->nsDef; ns; ns = ns->next) EscreverDeclaracaoDeNamespace(e, ns);
         for (const xmlAttr* a = no->properties; a; a = a->next) {
-          if (!EscreverAtributo(s, a, documentoSemCodificacao)) return false;
+          if (!EscreverAtributo(e, tamanhos, a, documentoSemCodificacao)) return false;
         }
         if (no->children) {
-          s += '>';
+          e.Byte('>');
           no = no->children;
           continue;
         }
         if (semTagVazia) {
-          s += "></";
-          EscreverNome(s, no);
-          s += '>';
+          e.Byte('>');
+          EscreverTag(e, tamanhos, no, true);
+          e.Byte('>');
         } else {
-          s += "/>";
+          e.Bytes("/>", 2);
         }
         break;
       case XML_TEXT_NODE:
         if (no->content) {
           if (no->name == xmlStringTextNoenc) {
-            s.append(C(no->content));
+            e.Texto(C(no->content));
           } else {
-            EscreverTexto(s, no->content);
+            EscreverTexto(e, no->content);
           }
         }
         break;
       case XML_CDATA_SECTION_NODE:
-        EscreverCDATA(s, no->content);
+        EscreverCDATA(e, no->content);
         break;
       default:
         return false;
@@ -185,9 +329,8 @@ bool EscreverElemento(std::string& s, const xmlNode* raiz, bool semTagVazia, boo
       }
       no = no->parent;
       if (no->type == XML_ELEMENT_NODE) {
-        s += "</";
-        EscreverNome(s, no);
-        s += '>';
+        EscreverTag(e, tamanhos, no, true);
+        e.Byte('>');
       }
     }
   }
@@ -372,7 +515,8 @@ bool CanonizarDocumentoC14N(const _xmlDoc* doc, std::string& saida) {
   return true;
 }
 
-bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida) {
+bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida,
+                             std::span<_xmlNode* const> ordem) {
   if (!doc || doc->type != XML_DOCUMENT_NODE) return false;
   if ((opcoes & ~(kSalvarSemDeclaracao | kSalvarSemTagVazia | kSalvarComoXml)) != 0) return false;
   for (const xmlNode* filho = doc->children; filho; filho = filho->next) {
@@ -382,25 +526,31 @@ bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& s
   const bool semTagVazia = (opcoes & kSalvarSemTagVazia) != 0 || xmlSaveNoEmptyTags;
   const bool documentoSemCodificacao = doc->encoding == nullptr;
   const size_t tamanhoAntes = saida.size();
+  // Room for about what a tree of that many nodes writes, so that a large document's text is
+  // seldom moved while it grows.
+  TEscrita e(saida, 256 + ordem.size() * kBytesPorNoPrevistos);
   if ((opcoes & kSalvarSemDeclaracao) == 0) {
-    saida += "<?xml version=";
+    e.Texto("<?xml version=");
     if (doc->version) {
-      EscreverEntreAspas(saida, doc->version);
+      EscreverEntreAspas(e, doc->version);
     } else {
-      saida += "\"1.0\"";
+      e.Texto("\"1.0\"");
     }
-    saida += " encoding=\"UTF-8\"";
-    if (doc->standalone == 0) saida += " standalone=\"no\"";
-    if (doc->standalone == 1) saida += " standalone=\"yes\"";
-    saida += "?>\n";
+    e.Texto(" encoding=\"UTF-8\"");
+    if (doc->standalone == 0) e.Texto(" standalone=\"no\"");
+    if (doc->standalone == 1) e.Texto(" standalone=\"yes\"");
+    e.Texto("?>\n");
   }
+  TTamanhosDeNomes tamanhos;
+  TAdiante adiante(ordem);
   for (const xmlNode* filho = doc->children; filho; filho = filho->next) {
-    if (!EscreverElemento(saida, filho, semTagVazia, documentoSemCodificacao)) {
+    if (!EscreverElemento(e, tamanhos, adiante, filho, semTagVazia, documentoSemCodificacao)) {
       saida.resize(tamanhoAntes);
       return false;
     }
-    saida += '\n';
+    e.Byte('\n');
   }
+  e.Fechar();
   return true;
 }
 

@@ -11,9 +11,11 @@
 // instructions, entity references, a document type, indented output) the answer is false and
 // the caller uses the library.
 #pragma once
+#include <span>
 #include <string>
 
 struct _xmlDoc;
+struct _xmlNode;
 
 namespace orvo::dfe {
 
@@ -24,8 +26,12 @@ inline constexpr unsigned kSalvarSemTagVazia = 4;
 inline constexpr unsigned kSalvarComoXml = 32;
 
 // Appends the document's text to `saida` and answers true; false (with `saida` as it was)
-// when the tree or the options are not of the kinds written here.
-bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida);
+// when the tree or the options are not of the kinds written here. `ordem`, when given, lists
+// nodes of the tree in about the order they come in the text (the order a writer made them):
+// the walk asks for those some way ahead of it, and the text is given room for about that many
+// nodes at once. Only the addresses are used: a list out of date costs time, never a wrong text.
+bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida,
+                             std::span<_xmlNode* const> ordem = {});
 
 // The document's Canonical XML 1.0 form (inclusive, without comments), byte for byte as the
 // library's canonicaliser writes it, for documents of elements, attributes, namespace

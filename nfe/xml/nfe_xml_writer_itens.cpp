@@ -22,11 +22,21 @@ constexpr const char* kSemGTIN = "SEM GTIN";
 constexpr const char* kProdHomologacao = "NOTA FISCAL EMITIDA EM AMBIENTE DE HOMOLOGACAO - SEM VALOR FISCAL";
 constexpr const char* kNumeroDoItem = "Numero do item";
 
+// Asks for the whole of an item's model to be brought near while the item before it is written:
+// the writer reads fields all over an item's few kilobytes, each read otherwise a wait on memory.
+void TrazerItemParaPerto(const TDetCollectionItem& det) {
+  const char* inicio = reinterpret_cast<const char*>(&det);
+  for (size_t deslocamento = 0; deslocamento < sizeof(TDetCollectionItem); deslocamento += 64) {
+    __builtin_prefetch(inicio + deslocamento, 0, 2);
+  }
+}
+
 }  // namespace
 
 TNFeXmlNodes TNFeXmlWriter::GerarDet() {
   TNFeXmlNodes lista;
   for (int i = 0; i < FNFe.Det.Count(); ++i) {
+    if (i + 1 < FNFe.Det.Count()) TrazerItemParaPerto(*FNFe.Det.Items(i + 1));
     TDetCollectionItem& det = *FNFe.Det.Items(i);
     TNode no = NovoElemento("det");
     no->SetAttribute("nItem", std::to_string(det.Prod.nItem));

@@ -275,7 +275,7 @@ class TAdiante {
   }
 
  private:
-  static constexpr std::size_t kDistancia = 24;
+  static constexpr std::size_t kDistancia = 64;
   std::span<_xmlNode* const> FOrdem;
   std::size_t FPasso = 0;
 };

@@ -20,8 +20,9 @@ namespace {
 const char* C(const xmlChar* s) { return reinterpret_cast<const char*>(s); }
 
 // About how many bytes a node of a fiscal document's tree takes in its text (a field's element
-// with its tags and its value, or the value's text node), for the room made beforehand.
-constexpr std::size_t kBytesPorNoPrevistos = 16;
+// with its tags and its value, or the value's text node: some 11 in a 990-item NF-e), for the room
+// made beforehand.
+constexpr std::size_t kBytesPorNoPrevistos = 12;
 
 // Copies the text, writing troca(c) in place of each byte c it gives a replacement for.
 template <typename Troca>

@@ -4,6 +4,7 @@
 #include <charconv>
 #include <cmath>
 #include <cstdio>
+#include <iterator>
 #include <limits>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -357,8 +358,44 @@ namespace {
 // and fifteen significant digits — written as that form padded with zeros, which is exactly
 // what the general rounding to fifteen digits and then to the field's decimals gives for it.
 // False, with nothing written, for any other value (the general path formats it).
+// The same form found without the shortest-form conversion, for a value below 10^15 written with
+// at most the field's decimals: the fewest decimals k whose scaled whole number n reads back as
+// the very value (n / 10^k == numero) make that shortest form. False, with nothing written, when
+// there is none (the shortest form then decides).
+bool TextoDecimalEscalado(double numero, int casas, char separador, std::string& texto) {
+  static constexpr double kPotencias[] = {1e0, 1e1, 1e2, 1e3, 1e4,  1e5,  1e6,  1e7,
+                                          1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15};
+  if (casas >= static_cast<int>(std::size(kPotencias))) return false;
+  for (int k = 0; k <= casas; ++k) {
+    const double escalado = numero * kPotencias[k];
+    if (!(std::fabs(escalado) < 1e15)) return false;
+    const double inteiro = std::rint(escalado);
+    if (inteiro / kPotencias[k] != numero) continue;
+    char digitos[24];
+    const auto r = std::to_chars(digitos, digitos + sizeof digitos, static_cast<uint64_t>(std::fabs(inteiro)));
+    const size_t n = static_cast<size_t>(r.ptr - digitos);
+    const size_t decimais = static_cast<size_t>(k);
+    char saida[64];
+    char* q = saida;
+    if (inteiro != 0 && std::signbit(inteiro)) *q++ = '-';
+    if (n > decimais) {
+      q = std::copy(digitos, digitos + n - decimais, q);
+    } else {
+      *q++ = '0';
+    }
+    *q++ = separador;
+    if (n < decimais) q = std::fill_n(q, decimais - n, '0');
+    q = std::copy(digitos + (n > decimais ? n - decimais : 0), digitos + n, q);
+    q = std::fill_n(q, casas - k, '0');
+    texto.assign(saida, static_cast<size_t>(q - saida));
+    return true;
+  }
+  return false;
+}
+
 bool TextoDecimalCurto(double numero, int casas, char32_t separador, std::string& texto) {
   if (!std::isfinite(numero) || casas > 20) return false;
+  if (separador < 0x80 && TextoDecimalEscalado(numero, casas, static_cast<char>(separador), texto)) return true;
   char buf[48];
   const auto r = std::to_chars(buf, buf + sizeof buf, numero, std::chars_format::fixed);
   if (r.ec != std::errc()) return false;

@@ -116,6 +116,13 @@ TEST(GerarCampo, Decimals) {
       {tcDe2, 1, 30, 1, 1234567890123456.0, "<CAMPO>1234567890123460.00</CAMPO>", ""},
       {tcDe4, 1, 30, 1, 12345678901.2345, "<CAMPO>12345678901.2345</CAMPO>", ""},
       {tcDe4, 1, 30, 1, 123456789012.3456, "<CAMPO>123456789012.3460</CAMPO>", ""},
+      // Decimals that begin with zeros, on both sides of 10^15 and of the field's decimals.
+      {tcDe4, 1, 30, 1, 0.0001, "<CAMPO>0.0001</CAMPO>", ""},
+      {tcDe3, 1, 30, 1, -0.05, "<CAMPO>-0.050</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 999999999999999.0, "<CAMPO>999999999999999.00</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 99999999999999.9, "<CAMPO>99999999999999.90</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 1e15, "<CAMPO>1000000000000000.00</CAMPO>", ""},
+      {tcDe2, 1, 30, 1, 0.1 * 3, "<CAMPO>0.30</CAMPO>", ""},
   };
   for (const Caso& c : casos) Conferir(c);
 

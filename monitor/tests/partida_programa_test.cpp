@@ -11,6 +11,7 @@
 #include <chrono>
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <regex>
 #include <string>
 #include <thread>
@@ -108,11 +109,15 @@ TEST(PartidaDoPrograma, TheSignalOfAnEndedLeaseDoesNotEndTheMonitor) {
 
 namespace {
 
-// The names of the program's threads ("/proc/<pid>/task/<tid>/comm").
+// The names of the program's threads ("/proc/<pid>/task/<tid>/comm"); a thread that ended
+// between the listing and the reading of its name is not counted.
 std::vector<std::string> NomesDasThreads(pid_t pid) {
   std::vector<std::string> nomes;
-  for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task"))
-    nomes.push_back(orvo::rtl::Trim(orvo::testing::ReadFileBytes(t.path() / "comm")));
+  for (const auto& t : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task")) {
+    std::ifstream comm(t.path() / "comm");
+    std::string nome;
+    if (comm && std::getline(comm, nome)) nomes.push_back(orvo::rtl::Trim(nome));
+  }
   return nomes;
 }
 
@@ -128,7 +133,14 @@ TEST(PartidaDoPrograma, AnIdleMonitorRunsNoConsoleThreadsUntilThePageIsOpened) {
   std::smatch m;
   const std::string saida = monitor.Output();
   ASSERT_TRUE(std::regex_search(saida, m, std::regex("Console: http://127\\.0\\.0\\.1:([0-9]+)/ "))) << saida;
-  const std::vector<std::string> ociosas = NomesDasThreads(monitor.Pid());
+  // "Aguardando comandos" is written by the first tick, and the start's guard thread ends right
+  // after that tick: the count is taken once the start is over (a thread that stays would still
+  // be counted when the wait runs out).
+  std::vector<std::string> ociosas = NomesDasThreads(monitor.Pid());
+  for (const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+       ociosas.size() > 3u && std::chrono::steady_clock::now() < limite;
+       ociosas = NomesDasThreads(monitor.Pid()))
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
   std::string lista;
   for (const std::string& n : ociosas) lista += " " + n;
   EXPECT_EQ(ociosas.size(), 3u) << lista;

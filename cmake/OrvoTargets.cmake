@@ -239,6 +239,20 @@ function(orvo_library)
   endif()
 endfunction()
 
+# orvo_nome_de_execucao(var cache_var library): sets `var` to the run-time name (SONAME, e.g.
+# "libcurl.so.4") of the library `library` the build finds, which is the name the program loader
+# would have looked for; `cache_var` keeps the path found.
+function(orvo_nome_de_execucao var cache_var library)
+  find_library(${cache_var} NAMES ${library} REQUIRED)
+  get_filename_component(arquivo ${${cache_var}} REALPATH)
+  execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${arquivo} OUTPUT_VARIABLE cabecalho RESULT_VARIABLE status)
+  string(REGEX MATCH "SONAME +([^ \n]+)" achado "${cabecalho}")
+  if(NOT status EQUAL 0 OR NOT CMAKE_MATCH_1)
+    message(FATAL_ERROR "the run-time name (SONAME) of ${arquivo} could not be read")
+  endif()
+  set(${var} "${CMAKE_MATCH_1}" PARENT_SCOPE)
+endfunction()
+
 # orvo_sob_demanda(TARGET target [HEADERS imported_targets...] LIBRARIES KEY name [KEY name...])
 #
 # `target` calls system libraries through functions that open them on first use
@@ -267,19 +281,13 @@ function(orvo_sob_demanda)
   set(pares ${S_LIBRARIES})
   while(pares)
     list(POP_FRONT pares chave nome)
-    find_library(ORVO_BIBLIOTECA_${chave} NAMES ${nome} REQUIRED)
-    get_filename_component(arquivo ${ORVO_BIBLIOTECA_${chave}} REALPATH)
-    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${arquivo} OUTPUT_VARIABLE cabecalho RESULT_VARIABLE status)
-    string(REGEX MATCH "SONAME +([^ \n]+)" achado "${cabecalho}")
-    if(NOT status EQUAL 0 OR NOT CMAKE_MATCH_1)
-      message(FATAL_ERROR "the run-time name (SONAME) of ${arquivo} could not be read")
-    endif()
-    target_compile_definitions(${S_TARGET} PRIVATE ORVO_SO_${chave}="${CMAKE_MATCH_1}")
+    orvo_nome_de_execucao(soname ORVO_BIBLIOTECA_${chave} ${nome})
+    target_compile_definitions(${S_TARGET} PRIVATE ORVO_SO_${chave}="${soname}")
   endwhile()
 endfunction()
 
 # orvo_biblioteca_sob_demanda(NAME target KEY key (LIBRARY name | FILE path) SYMBOLS list
-#                             [HEADERS imported_targets...] [LINKED imported_targets...])
+#                             [LINKED libraries...])
 #
 # A static library `target` that stands for a whole system library: for each function named in
 # the file `list` (one name a line, "#" starts a comment) it defines a function of that name that
@@ -287,10 +295,9 @@ endfunction()
 # one (platform/dynlib/trampolins.h). Linking `target` instead of the system library keeps the
 # program from loading it at start. LIBRARY: the library the build finds (its run-time name,
 # SONAME, is what is opened); FILE: a library given by its path (generator expressions allowed).
-# HEADERS: imported targets whose include folders, options and definitions `target` hands on.
-# On machines other than x86-64 `target` links the LINKED imported targets instead.
+# On machines other than x86-64 `target` links the LINKED libraries instead.
 function(orvo_biblioteca_sob_demanda)
-  cmake_parse_arguments(B "" "NAME;KEY;LIBRARY;FILE;SYMBOLS" "HEADERS;LINKED" ${ARGN})
+  cmake_parse_arguments(B "" "NAME;KEY;LIBRARY;FILE;SYMBOLS" "LINKED" ${ARGN})
   if(NOT CMAKE_SYSTEM_PROCESSOR MATCHES "^(x86_64|AMD64)$")
     add_library(${B_NAME} INTERFACE)
     target_link_libraries(${B_NAME} INTERFACE ${B_LINKED})
@@ -298,25 +305,8 @@ function(orvo_biblioteca_sob_demanda)
   endif()
   add_library(${B_NAME} STATIC)
   target_link_libraries(${B_NAME} PUBLIC orvo_dynlib)
-  foreach(imported IN LISTS B_HEADERS)
-    get_target_property(pastas ${imported} INTERFACE_INCLUDE_DIRECTORIES)
-    get_target_property(definicoes ${imported} INTERFACE_COMPILE_DEFINITIONS)
-    if(pastas)
-      target_include_directories(${B_NAME} SYSTEM INTERFACE ${pastas})
-    endif()
-    if(definicoes)
-      target_compile_definitions(${B_NAME} INTERFACE ${definicoes})
-    endif()
-  endforeach()
   if(B_LIBRARY)
-    find_library(ORVO_BIBLIOTECA_INTEIRA_${B_KEY} NAMES ${B_LIBRARY} REQUIRED)
-    get_filename_component(arquivo ${ORVO_BIBLIOTECA_INTEIRA_${B_KEY}} REALPATH)
-    execute_process(COMMAND ${CMAKE_OBJDUMP} -p ${arquivo} OUTPUT_VARIABLE cabecalho RESULT_VARIABLE status)
-    string(REGEX MATCH "SONAME +([^ \n]+)" achado "${cabecalho}")
-    if(NOT status EQUAL 0 OR NOT CMAKE_MATCH_1)
-      message(FATAL_ERROR "the run-time name (SONAME) of ${arquivo} could not be read")
-    endif()
-    set(nome_biblioteca "${CMAKE_MATCH_1}")
+    orvo_nome_de_execucao(nome_biblioteca ORVO_BIBLIOTECA_INTEIRA_${B_KEY} ${B_LIBRARY})
   else()
     set(nome_biblioteca "${B_FILE}")
   endif()

@@ -78,6 +78,24 @@ class TDescarregadores {
     lote->terminado.wait(trava, [&] { return lote->feitas == lote->n; });
   }
 
+  // `tarefa` run on a kept thread, nobody waiting for it; on the calling thread when no thread
+  // is to be had.
+  void Soltar(std::function<void()> tarefa) {
+    {
+      std::lock_guard<std::mutex> trava(FMutex);
+      if (FAuxiliares > 0 || Novo()) {
+        auto lote = std::make_shared<TLote>([t = std::move(tarefa)](size_t) { t(); }, 1);
+        FFila.push_back(std::move(lote));
+        tarefa = nullptr;
+      }
+    }
+    if (tarefa) {
+      tarefa();
+      return;
+    }
+    FTemTrabalho.notify_one();
+  }
+
   // Iniciar and Esperar at once, the calling thread taking its share.
   void TodosAoMesmoTempo(size_t n, std::function<void(size_t)> tarefa) {
     Esperar(Iniciar(n, std::move(tarefa), n == 0 ? 0 : n - 1));
@@ -148,7 +166,16 @@ TDescargasPendentes::TDescargasPendentes() : FAnterior(descargas_ativas) { desca
 
 TDescargasPendentes::~TDescargasPendentes() {
   Descarregar();
+  SoltarSubstituidos();
   descargas_ativas = FAnterior;
+}
+
+void TDescargasPendentes::SoltarSubstituidos() {
+  if (FSubstituidos.empty()) return;
+  TDescarregadores::Instancia().Soltar([fds = std::move(FSubstituidos)] {
+    for (int fd : fds) ::close(fd);
+  });
+  FSubstituidos.clear();
 }
 
 bool TDescargasPendentes::Adiar(int fd, const std::string& caminho, const std::string& temporario) {
@@ -260,8 +287,17 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
     descarregadores.TodosAoMesmoTempo(novos_conteudos.size(), [&](size_t k) { descarregar(novos_conteudos[k]); });
     for (size_t i : novos_conteudos) {
       const TArquivo& a = arquivos[i];
+      // The old content stays open through the rename: the rename then only swaps the names,
+      // and the old content's space is given back when it is let go, after the unit of work.
+      const int antigo = erros[i] == 0 ? ::open(a.caminho.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC) : -1;
       // A replacement whose content did not reach the disk never takes the old one's place.
       if (erros[i] == 0 && ::rename(a.temporario.c_str(), a.caminho.c_str()) != 0) erros[i] = errno;
+      if (antigo >= 0) {
+        if (erros[i] == 0)
+          FSubstituidos.push_back(antigo);
+        else
+          ::close(antigo);
+      }
       if (erros[i] != 0) {
         ::unlink(a.temporario.c_str());
         continue;
@@ -273,6 +309,9 @@ std::string TDescargasPendentes::Descarregar(bool substituicoes) {
     descarregadores.TodosAoMesmoTempo(renomeadas.size(),
                                       [&](size_t i) { erros_depois[i] = SincronizarPastaPorNome(renomeadas[i]); });
   }
+  // A unit of work that replaces many files holds only so many old contents at a time.
+  constexpr size_t kSubstituidosRetidos = 64;
+  if (FSubstituidos.size() >= kSubstituidosRetidos) SoltarSubstituidos();
   std::string falha;
   auto falhou = [&falha](const std::string& caminho, int erro) {
     if (falha.empty()) falha = "Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")";

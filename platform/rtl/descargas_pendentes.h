@@ -17,7 +17,7 @@ class TDescargasPendentes {
   // Becomes the thread's active collector until it goes (the one it replaced is active again).
   TDescargasPendentes();
   // Flushes what is still pending (a failure is only left out: whoever needed to know it
-  // called Descarregar before).
+  // called Descarregar before), then lets the old contents of the files it replaced go.
   ~TDescargasPendentes();
   TDescargasPendentes(const TDescargasPendentes&) = delete;
   TDescargasPendentes& operator=(const TDescargasPendentes&) = delete;
@@ -49,7 +49,10 @@ class TDescargasPendentes {
   // between them: until this returns, nothing says the file is there. What failed as "Erro ao gravar: <path> (<system
   // message>)", empty when everything reached the disk. Nothing stays pending, but with
   // `substituicoes` false the waiting replacements wait on (their old content is on disk
-  // already; they go into place at a later flush).
+  // already; they go into place at a later flush). The old content a replacement takes the
+  // place of is held open until the unit of work ends, then let go on a kept thread: giving its
+  // space back (and, on a disk mounted with discard, telling the disk) is no part of the rename
+  // the unit waits for.
   std::string Descarregar(bool substituicoes = true);
 
  private:
@@ -61,8 +64,11 @@ class TDescargasPendentes {
     std::string caminho;
     std::string temporario;  // a replacement's new content, renamed over `caminho` once flushed
   };
+  // The old contents replaced by Descarregar, open (O_PATH) until they are let go.
+  void SoltarSubstituidos();
   std::vector<TArquivo> FArquivos;
   std::vector<std::string> FPastas;
+  std::vector<int> FSubstituidos;
   TDescargasPendentes* FAnterior;
   int FSubstituicoesNoFim = 0;
 };

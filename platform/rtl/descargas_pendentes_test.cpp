@@ -5,6 +5,7 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <thread>
 #include <vector>
@@ -114,40 +115,79 @@ TEST(DescargasPendentes, AReplacementThatCannotTakeItsPlaceKeepsTheOldContent) {
     EXPECT_EQ(e.path().string().find(".tmp"), std::string::npos) << e.path();
 }
 
-// A command that writes many files (a distribution answer, a batch) does not hold a descriptor
-// for each until its end: under a low limit of open files, after hundreds of saves the command
-// can still open the files and connections it needs.
-TEST(DescargasPendentes, ManyFilesDoNotExhaustTheDescriptors) {
-  orvo::testing::TempDir dir;
-  rlimit antes {};
-  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &antes), 0);
-  int abertos = 0;
-  for (const auto& e : fs::directory_iterator("/proc/self/fd")) abertos += e.path().empty() ? 0 : 1;
-  rlimit baixo = antes;
-  baixo.rlim_cur = static_cast<rlim_t>(abertos + 64 + 40);
-  ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &baixo), 0);
-  std::string falha;
-  int abertos_depois = 0;
-  {
-    TDescargasPendentes descargas;
-    try {
-      for (int i = 0; i < 300; ++i) SaveFileBytesAtomically((dir / ("doc" + std::to_string(i) + ".xml")).string(), "x");
-    } catch (const std::exception& e) {
-      falha = e.what();
-    }
-    std::vector<int> fds;
-    for (int i = 0; i < 30; ++i) {
-      const int fd = ::open((dir / "doc0.xml").c_str(), O_RDONLY | O_CLOEXEC);
-      if (fd >= 0) fds.push_back(fd);
-    }
-    abertos_depois = static_cast<int>(fds.size());
-    for (int fd : fds) ::close(fd);
-    if (falha.empty()) falha = descargas.Descarregar();
+// The descriptors of the process that point at files of the folder removed or replaced (the old
+// contents a unit of work still holds).
+int AntigosAbertos(const fs::path& pasta) {
+  int antigos = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    std::error_code erro;
+    const std::string alvo = fs::read_symlink(e.path(), erro).string();
+    if (!erro && alvo.starts_with(pasta.string()) && alvo.ends_with(" (deleted)")) ++antigos;
   }
-  setrlimit(RLIMIT_NOFILE, &antes);
-  EXPECT_EQ(falha, "");
-  EXPECT_EQ(abertos_depois, 30) << "files the command could still open";
-  EXPECT_EQ(LoadFileBytes((dir / "doc299.xml").string()), "x");
+  return antigos;
+}
+
+// A command that writes many files (a distribution answer, a batch) or replaces many (the
+// requests and replies kept of many exchanges, each flushed before the next request) does not
+// hold a descriptor for each until its end: under a low limit of open files, after hundreds of
+// saves the command can still open the files and connections it needs. The old contents it
+// replaced are let go once it ends.
+TEST(DescargasPendentes, ManyFilesDoNotExhaustTheDescriptors) {
+  struct Caso {
+    const char* nome;
+    bool substituicoes;
+  };
+  for (const Caso& caso : {Caso{"new files", false}, Caso{"replacements flushed one by one", true}}) {
+    SCOPED_TRACE(caso.nome);
+    orvo::testing::TempDir dir;
+    if (caso.substituicoes)
+      for (int i = 0; i < 300; ++i) SaveFileBytesAtomically((dir / ("doc" + std::to_string(i) + ".xml")).string(), "antes");
+    rlimit antes {};
+    ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &antes), 0);
+    int abertos = 0;
+    for (const auto& e : fs::directory_iterator("/proc/self/fd")) abertos += e.path().empty() ? 0 : 1;
+    rlimit baixo = antes;
+    baixo.rlim_cur = static_cast<rlim_t>(abertos + 64 + 40);
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &baixo), 0);
+    std::string falha;
+    int abertos_depois = 0;
+    {
+      TDescargasPendentes descargas;
+      try {
+        for (int i = 0; i < 300 && falha.empty(); ++i) {
+          const std::string doc = (dir / ("doc" + std::to_string(i) + ".xml")).string();
+          if (!caso.substituicoes) {
+            SaveFileBytesAtomically(doc, "x");
+            continue;
+          }
+          {
+            TSubstituicoesNoFim no_fim;
+            SaveFileBytesAtomically(doc, "x");
+          }
+          falha = descargas.Descarregar();
+        }
+      } catch (const std::exception& e) {
+        falha = e.what();
+      }
+      std::vector<int> fds;
+      for (int i = 0; i < 30; ++i) {
+        const int fd = ::open((dir / "doc0.xml").c_str(), O_RDONLY | O_CLOEXEC);
+        if (fd >= 0) fds.push_back(fd);
+      }
+      abertos_depois = static_cast<int>(fds.size());
+      for (int fd : fds) ::close(fd);
+      if (falha.empty()) falha = descargas.Descarregar();
+    }
+    setrlimit(RLIMIT_NOFILE, &antes);
+    EXPECT_EQ(falha, "");
+    EXPECT_EQ(abertos_depois, 30) << "files the command could still open";
+    EXPECT_EQ(LoadFileBytes((dir / "doc0.xml").string()), "x");
+    EXPECT_EQ(LoadFileBytes((dir / "doc299.xml").string()), "x");
+    // Let go on a kept thread once the command ended; not a matter of speed: the wait is long.
+    for (int espera = 0; espera < 1000 && AntigosAbertos(dir.path()) > 0; ++espera)
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    EXPECT_EQ(AntigosAbertos(dir.path()), 0) << "old contents still held after the command";
+  }
 }
 
 // A flush that fails is told with the name it failed on, once; nothing stays pending after it.

@@ -7,13 +7,17 @@
 #include <openssl/evp.h>
 #include <openssl/x509.h>
 #include <openssl/x509_vfy.h>
+#include <fcntl.h>
+#include <unistd.h>
 #include <zlib.h>
 
 #include <algorithm>
 #include <atomic>
+#include <cerrno>
 #include <cstdint>
 #include <ctime>
 #include <limits>
+#include <utility>
 
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -462,12 +466,73 @@ bool ConferenciaDFe::ChaveValida(const std::string& chave, bool cnpj_alfanumeric
 
 // ---- Records --------------------------------------------------------------------------------
 
-PastaDeRegistros::PastaDeRegistros(fs::path pasta) : pasta_(std::move(pasta)) { fs::create_directories(pasta_); }
+namespace {
+
+int AbrirParaGravar(const fs::path& arquivo) {
+  return ::open(arquivo.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+}
+
+}  // namespace
+
+PastaDeRegistros::PastaDeRegistros(fs::path pasta) : pasta_(std::move(pasta)) {
+  fs::create_directories(pasta_);
+  fazedor_ = std::thread([this] { Fazer(); });
+}
+
+PastaDeRegistros::~PastaDeRegistros() {
+  {
+    std::lock_guard<std::mutex> trava(mutex_);
+    fim_ = true;
+  }
+  mudou_.notify_all();
+  fazedor_.join();
+  if (proximo_ >= 0) {
+    ::close(proximo_);
+    std::error_code erro;
+    fs::remove(Proximo(), erro);
+  }
+}
+
+void PastaDeRegistros::Fazer() {
+  std::unique_lock<std::mutex> trava(mutex_);
+  for (;;) {
+    mudou_.wait(trava, [this] { return pedido_ || fim_; });
+    if (fim_) return;
+    trava.unlock();
+    const int fd = AbrirParaGravar(Proximo());
+    trava.lock();
+    proximo_ = fd;
+    pedido_ = false;
+    mudou_.notify_all();
+  }
+}
 
 void PastaDeRegistros::Gravar(const std::string& nome, const std::string& xml) const {
   const fs::path arquivo = pasta_ / (nome + ".xml");
-  WriteFileBytes(fs::path(arquivo.string() + ".tmp"), xml);
-  fs::rename(arquivo.string() + ".tmp", arquivo);
+  int fd;
+  {
+    std::unique_lock<std::mutex> trava(mutex_);
+    mudou_.wait(trava, [this] { return !pedido_; });
+    fd = std::exchange(proximo_, -1);
+  }
+  if (fd < 0) fd = AbrirParaGravar(Proximo());
+  if (fd < 0) throw std::runtime_error("cannot write " + Proximo().string());
+  for (size_t escrito = 0; escrito < xml.size();) {
+    const ssize_t n = ::write(fd, xml.data() + escrito, xml.size() - escrito);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) {
+      ::close(fd);
+      throw std::runtime_error("cannot write " + Proximo().string());
+    }
+    escrito += static_cast<size_t>(n);
+  }
+  ::close(fd);
+  fs::rename(Proximo(), arquivo);
+  {
+    std::lock_guard<std::mutex> trava(mutex_);
+    pedido_ = true;
+  }
+  mudou_.notify_all();
 }
 
 std::vector<std::pair<std::string, std::string>> PastaDeRegistros::Ler() const {

@@ -6,12 +6,14 @@
 // chain's validity has run out); the access key's check digit. Beside them the node and text
 // readers the authorities share, the folder of records each keeps, and its protocol numbers.
 #pragma once
+#include <condition_variable>
 #include <filesystem>
 #include <functional>
 #include <map>
 #include <memory>
 #include <mutex>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -94,19 +96,40 @@ class ConferenciaDFe {
 
 // The records an authority keeps in a folder: one file a record, written whole under another name
 // first (so a crash never leaves half a record: a file of another name, which the reading passes
-// over), read back in the order of their names when the authority starts.
+// over), read back in the order of their names when the authority starts. The file the next
+// record is written into is made ahead by a thread of the folder's own: making a file waits on
+// the disk while other work's metadata is being written, and a request waits for its record.
 class PastaDeRegistros {
  public:
   // The folder, made when missing.
   explicit PastaDeRegistros(std::filesystem::path pasta);
+  // The file made ahead goes with the thread.
+  ~PastaDeRegistros();
+  PastaDeRegistros(const PastaDeRegistros&) = delete;
+  PastaDeRegistros& operator=(const PastaDeRegistros&) = delete;
   const std::filesystem::path& Caminho() const { return pasta_; }
-  // Writes the record `<nome>.xml`.
+  // Writes the record `<nome>.xml`. Not for two threads at once (each authority serialises its
+  // services).
   void Gravar(const std::string& nome, const std::string& xml) const;
   // Every record of the folder (the name without ".xml", the text), in the order of their names.
   std::vector<std::pair<std::string, std::string>> Ler() const;
 
  private:
+  // The name the next record is written under before it takes its own.
+  std::filesystem::path Proximo() const { return pasta_ / "proximo.tmp"; }
+
+  // Makes Proximo() whenever asked to, until the folder goes.
+  void Fazer();
+
   std::filesystem::path pasta_;
+  mutable std::mutex mutex_;
+  mutable std::condition_variable mudou_;
+  // Under `mutex_`: whether Proximo() is to be made, and once made its descriptor (-1 when it
+  // could not be).
+  mutable bool pedido_ = true;
+  mutable int proximo_ = -1;
+  bool fim_ = false;
+  std::thread fazedor_;  // last: it starts once the rest is made
 };
 
 // Protocol numbers of an authority: distinct and rising, the prefix (the kind of protocol and the

@@ -1,5 +1,6 @@
 // dfe/security/dfe_xs_libxml2.cpp
 #include "dfe/security/dfe_xs_libxml2.h"
+#include "dfe/xml/libxml2_biblioteca.h"
 
 #include <libxml/c14n.h>
 #include <libxml/parser.h>
@@ -66,7 +67,7 @@ std::string conteudo(const xmlNode* no) {
   if (!no) return "";
   xmlChar* c = xmlNodeGetContent(no);
   std::string r = c ? C(c) : "";
-  xmlFree(c);
+  LiberarDaBiblioteca(c);
   return r;
 }
 
@@ -74,7 +75,7 @@ std::string atributo(const xmlNode* no, const std::string& nome) {
   if (!no) return "";
   xmlChar* c = xmlGetProp(no, X(nome.c_str()));
   std::string r = c ? C(c) : "";
-  xmlFree(c);
+  LiberarDaBiblioteca(c);
   return r;
 }
 
@@ -273,7 +274,7 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
         for (xmlNs* p = ANode->nsDef; p && !propria; p = p->next) propria = p == *ns;
         if (!propria) herdadas.push_back({*ns, (*ns)->next});
       }
-      xmlFree(em_escopo);
+      LiberarDaBiblioteca(em_escopo);
     }
     xmlNs* ultima_propria = ANode->nsDef;
     while (ultima_propria && ultima_propria->next) ultima_propria = ultima_propria->next;
@@ -307,11 +308,11 @@ std::string TDFeSSLXmlSignLibXml2::CanonizarNo(xmlDoc* ADoc, xmlNode* ANode) {
   }
   if (feito) return rapido;
   if (n < 0 || !saida) {
-    xmlFree(saida);
+    LiberarDaBiblioteca(saida);
     erro("Erro ao aplicar transformação C14N");
   }
   std::string r(C(saida), static_cast<size_t>(n));
-  xmlFree(saida);
+  LiberarDaBiblioteca(saida);
   return r;
 }
 

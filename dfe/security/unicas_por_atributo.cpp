@@ -1,5 +1,6 @@
 // dfe/security/unicas_por_atributo.cpp
 #include "dfe/security/unicas_por_atributo.h"
+#include "dfe/xml/libxml2_biblioteca.h"
 
 #include <libxml/parser.h>
 #include <libxml/parserInternals.h>
@@ -31,7 +32,7 @@ bool EhElementoDoXsd(const xmlNode* no, const char* nome) {
 std::string AtributoNoXsd(const xmlNode* no, const char* nome) {
   xmlChar* valor = xmlGetNoNsProp(no, BAD_CAST nome);
   std::string texto = valor ? reinterpret_cast<const char*>(valor) : "";
-  xmlFree(valor);
+  LiberarDaBiblioteca(valor);
   return texto;
 }
 
@@ -160,7 +161,7 @@ xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCt
     xmlParserInputBufferPtr bytes =
         texto ? xmlParserInputBufferCreateMem(reinterpret_cast<const char*>(texto), tamanho, XML_CHAR_ENCODING_NONE)
               : nullptr;
-    xmlFree(texto);
+    LiberarDaBiblioteca(texto);
     entrada = bytes ? xmlNewIOInputStream(ctxt, bytes, XML_CHAR_ENCODING_NONE) : nullptr;
     if (bytes && !entrada) xmlFreeParserInputBuffer(bytes);
     if (entrada) entrada->filename = reinterpret_cast<char*>(xmlCanonicPath(BAD_CAST url));

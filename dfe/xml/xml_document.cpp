@@ -1,5 +1,6 @@
 #include "dfe/xml/xml_document.h"
 #include "dfe/xml/xml_leitura_segura.h"
+#include "dfe/xml/libxml2_biblioteca.h"
 
 #include <libxml/SAX2.h>
 #include <libxml/parser.h>
@@ -53,7 +54,7 @@ std::string_view View(const xmlChar* s) {
 std::string TomarTextoDaBiblioteca(xmlChar* s) {
   if (!s) return {};
   std::string out = foundation::Utf8ParaTexto(View(s));
-  xmlFree(s);
+  LiberarDaBiblioteca(s);
   return out;
 }
 
@@ -132,7 +133,7 @@ class TNosGuardados {
   // again over the same memory in the same order, which the processor reads ahead best when
   // the next tree is built and freed in turn.
   void* Tomar() {
-    if (FQuantos == 0) return xmlMalloc(sizeof(xmlNode));
+    if (FQuantos == 0) return AlocarDaBiblioteca(sizeof(xmlNode));
     --FQuantos;
     // The node some way ahead is asked for now, so that it is at hand when its turn comes.
     if (FQuantos > kAdiante) {
@@ -146,7 +147,7 @@ class TNosGuardados {
   }
   void Devolver(xmlNodePtr no) {
     if (FQuantos == FCapacidade && !Crescer()) {
-      xmlFree(no);
+      LiberarDaBiblioteca(no);
       return;
     }
     FNos[(FInicio + FQuantos) & (FCapacidade - 1)] = no;
@@ -169,7 +170,7 @@ class TNosGuardados {
   void DevolverTudo() {
     FUsadaDesdeADevolucao = false;
     for (; FQuantos > 0; --FQuantos) {
-      xmlFree(FNos[FInicio]);
+      LiberarDaBiblioteca(FNos[FInicio]);
       FInicio = (FInicio + 1) & (FCapacidade - 1);
     }
     delete[] FNos;
@@ -310,10 +311,10 @@ xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto, bool proprio) {
   }
   xmlNodePtr no = NovoNoEmBranco(doc, XML_TEXT_NODE);
   if (!no) {
-    xmlFree(conteudo);
+    LiberarDaBiblioteca(conteudo);
     return nullptr;
   }
-  no->name = xmlStringText;
+  no->name = NomeDosNosDeTexto();
   if (!conteudo) {
     conteudo = reinterpret_cast<xmlChar*>(&no->properties);
     std::memcpy(conteudo, texto.data(), texto.size());
@@ -327,7 +328,7 @@ xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto, bool proprio) {
 // nodes are kept for reuse. Names and texts the dictionary holds stay there.
 void LiberarNoSemFilhos(xmlNodePtr no, xmlDictPtr dict) {
   auto liberarTexto = [dict](const xmlChar* s) {
-    if (s && (!dict || !xmlDictOwns(dict, s))) xmlFree(const_cast<xmlChar*>(s));
+    if (s && (!dict || !xmlDictOwns(dict, s))) LiberarDaBiblioteca(const_cast<xmlChar*>(s));
   };
   if (no->type == XML_ELEMENT_NODE) {
     if (no->properties) xmlFreePropList(no->properties);
@@ -666,7 +667,7 @@ std::string TOrvoXmlNamespace::Prefixo() const { return std::string(View(xmlNsIn
 // node's declarations and every element that uses it follows the change.
 void TOrvoXmlNamespace::SetPrefixo(std::string_view value) {
   const std::string prefix(rtl::TrimView(value));
-  if (xmlNsInternal->prefix) xmlFree(const_cast<xmlChar*>(xmlNsInternal->prefix));
+  if (xmlNsInternal->prefix) LiberarDaBiblioteca(const_cast<xmlChar*>(xmlNsInternal->prefix));
   xmlNsInternal->prefix = prefix.empty() ? nullptr : xmlStrdup(X(prefix));
 }
 
@@ -674,7 +675,7 @@ std::string TOrvoXmlNamespace::Content() const { return foundation::Utf8ParaText
 
 void TOrvoXmlNamespace::SetContent(std::string_view value) {
   const std::string href(value);
-  if (xmlNsInternal->href) xmlFree(const_cast<xmlChar*>(xmlNsInternal->href));
+  if (xmlNsInternal->href) LiberarDaBiblioteca(const_cast<xmlChar*>(xmlNsInternal->href));
   xmlNsInternal->href = xmlStrdup(X(href));
 }
 

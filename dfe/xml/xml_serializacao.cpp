@@ -1,4 +1,5 @@
 #include "dfe/xml/xml_serializacao.h"
+#include "dfe/xml/libxml2_biblioteca.h"
 
 #include <libxml/globals.h>
 #include <libxml/parserInternals.h>
@@ -285,6 +286,7 @@ class TAdiante {
 bool EscreverElemento(TEscrita& e, TTamanhosDeNomes& tamanhos, TAdiante& adiante, const xmlNode* raiz,
                       bool semTagVazia, bool documentoSemCodificacao) {
   const xmlNode* no = raiz;
+  const xmlChar* const textoSemEscape = NomeDosNosDeTextoSemEscape();
   while (true) {
     adiante.Passo();
     switch (no->type) {
@@ -309,7 +311,7 @@ bool EscreverElemento(TEscrita& e, TTamanhosDeNomes& tamanhos, TAdiante& adiante
         break;
       case XML_TEXT_NODE:
         if (no->content) {
-          if (no->name == xmlStringTextNoenc) {
+          if (no->name == textoSemEscape) {
             e.Texto(C(no->content));
           } else {
             EscreverTexto(e, no->content);

@@ -11,8 +11,12 @@
 
 namespace orvo::dfe {
 
-TOrvoXmlWriter::TOrvoXmlWriter() : FDocument(std::make_unique<TOrvoXmlDocument>()) {
+TOrvoXmlWriter::TOrvoXmlWriter() = default;
+
+TOrvoXmlDocument& TOrvoXmlWriter::CriarDocumento() {
+  FDocument = std::make_unique<TOrvoXmlDocument>();
   FDocument->SaveOptions = xsoNoDeclaration | xsoNoEmptyTags;
+  return *FDocument;
 }
 
 TOrvoXmlWriter::~TOrvoXmlWriter() = default;
@@ -24,10 +28,10 @@ TOrvoXmlWriterOptions& TOrvoXmlWriter::Opcoes() {
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view AName, std::string_view ANamespace,
                                                            std::string_view APrefix) {
-  if (PrefixoPadrao.empty()) return FDocument->CreateElement(AName, ANamespace, APrefix);
+  if (PrefixoPadrao.empty()) return Document().CreateElement(AName, ANamespace, APrefix);
   std::string nome = PrefixoPadrao;
   nome.append(":").append(AName);
-  return FDocument->CreateElement(nome, ANamespace, APrefix);
+  return Document().CreateElement(nome, ANamespace, APrefix);
 }
 
 namespace {
@@ -179,7 +183,7 @@ void TOrvoXmlWriter::RegistrarAlerta(std::string_view ID, std::string_view TAG, 
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::MontarAssinatura(const TSignature& Signature) {
-  auto signature = FDocument->CreateElement("Signature", kXmlDsigNamespace);
+  auto signature = Document().CreateElement("Signature", kXmlDsigNamespace);
   TOrvoXmlNode* signedInfo = signature->AddChild("SignedInfo");
   signedInfo->AddChild("CanonicalizationMethod")->SetAttribute("Algorithm", kC14N);
   signedInfo->AddChild("SignatureMethod")->SetAttribute("Algorithm", kRsaSha1);
@@ -217,7 +221,7 @@ bool RemoverSeguintes(TOrvoXmlNode& pai, const TOrvoXmlNode* filho) {
 }  // namespace
 
 TOrvoXmlNode* TOrvoXmlWriter::VoltarAoGrupoAssinado() {
-  TOrvoXmlNode* raiz = FDocument->Root();
+  TOrvoXmlNode* raiz = Document().Root();
   if (!FNoDoDocumento || !raiz) return nullptr;
   // The document's element is the root, or the processed wrapper's child.
   if (raiz != FNoDoDocumento && !RemoverSeguintes(*raiz, FNoDoDocumento)) return nullptr;
@@ -228,7 +232,7 @@ TOrvoXmlNode* TOrvoXmlWriter::VoltarAoGrupoAssinado() {
 
 void TOrvoXmlWriter::GerarXmlAposAssinatura() {
   TOrvoXmlNode* documento = VoltarAoGrupoAssinado();
-  if (!documento || (FDocument->Root() != documento) != DocumentoProcessado()) {
+  if (!documento || (Document().Root() != documento) != DocumentoProcessado()) {
     GerarXml();
     return;
   }

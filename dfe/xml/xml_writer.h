@@ -45,14 +45,15 @@ class TOrvoXmlWriterOptions {
 class TOrvoXmlWriter {
  public:
   // The output document has no root and serialises without a declaration, empty elements
-  // with a start and an end tag.
+  // with a start and an end tag. It is made when first asked for: the monitor makes its
+  // components' writers at start, and most are never used.
   TOrvoXmlWriter();
   virtual ~TOrvoXmlWriter();
   TOrvoXmlWriter(const TOrvoXmlWriter&) = delete;
   TOrvoXmlWriter& operator=(const TOrvoXmlWriter&) = delete;
 
   rtl::TStringList ListaDeAlertas;
-  TOrvoXmlDocument& Document() { return *FDocument; }
+  TOrvoXmlDocument& Document() { return FDocument ? *FDocument : CriarDocumento(); }
   // The options, made by CriarOpcoes on first use.
   TOrvoXmlWriterOptions& Opcoes();
   // When set, every element NovoElemento makes is named PrefixoPadrao + ":" + name.
@@ -111,6 +112,8 @@ class TOrvoXmlWriter {
   virtual void GerarGruposAposOAssinado(TOrvoXmlNode& documento) { static_cast<void>(documento); }
 
  private:
+  TOrvoXmlDocument& CriarDocumento();
+
   std::unique_ptr<TOrvoXmlDocument> FDocument;
   std::unique_ptr<TOrvoXmlWriterOptions> FOpcoes;
   TOrvoXmlNode* FNoDoDocumento = nullptr;

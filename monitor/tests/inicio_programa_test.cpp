@@ -94,8 +94,8 @@ TEST(InicioPrograma, WithoutASettingsFileTheMonitorRunsOnTheDefaults) {
 
 // Starting and answering a command that prints, signs, sends, keeps and draws nothing loads none
 // of the printing, PDF, HTTP and barcode libraries (with what they bring, some seventy libraries
-// that made the start several times slower), nor OpenSSL, SQLite, libzip and libp11: each is
-// opened when a command first needs it. (The print record stands for the print service here, so
+// that made the start several times slower), nor OpenSSL, SQLite, libzip, libp11, libxml2 (with
+// ICU) and zlib: each is opened when a command first needs it. (The print record stands for the print service here, so
 // the installed printers are not asked at start either.)
 TEST(InicioPrograma, ThePrintingHttpCryptoDatabaseAndBarcodeLibrariesWaitForTheCommandThatNeedsThem) {
   MonitorProgram monitor;
@@ -104,7 +104,8 @@ TEST(InicioPrograma, ThePrintingHttpCryptoDatabaseAndBarcodeLibrariesWaitForTheC
   const std::string mapas = ReadFileBytes("/proc/" + std::to_string(monitor.Pid()) + "/maps");
   for (const char* biblioteca : {"/libcairo.so", "/libpango-1.0.so", "/libpangocairo-1.0.so", "/libglib-2.0.so",
                                  "/libjpeg.so", "/libcurl.so", "/libcups.so", "/libzint.so", "/libcrypto.so",
-                                 "/libssl.so", "/libsqlite3.so", "/libzip.so", "/libp11.so"})
+                                 "/libssl.so", "/libsqlite3.so", "/libzip.so", "/libp11.so", "/libxml2.so",
+                                 "/libicuuc.so", "/libz.so"})
     EXPECT_EQ(mapas.find(biblioteca), std::string::npos) << biblioteca << " was loaded by the start";
   EXPECT_EQ(monitor.Stop(), "");
 }

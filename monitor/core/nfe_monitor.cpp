@@ -85,9 +85,10 @@ void TfrmOrvoNfeMonitor::FormCreate() {
   ArqLogCompTXT.clear();
   NewLines.clear();
   Conexao = nullptr;
-  // The first tick completes the start-up at once: the folder is looked at as soon as the
-  // configuration is read.
+  // The first tick completes the start-up at once (armed for now, not for the timer's shortest
+  // period): the folder is looked at as soon as the configuration is read.
   ArmarTimer1(0);
+  FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
 }
 
 void TfrmOrvoNfeMonitor::FormClose() {

@@ -194,11 +194,10 @@ void PassoDoComando(std::string_view passo) {
 bool AbertoParaEscrita(const std::string& caminho) {
   Descritor f(open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (f.fd < 0) return false;
-  // A read lease is refused while any process has the file open for writing.
-  if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) {
-    fcntl(f.fd, F_SETLEASE, F_UNLCK);
-    return false;
-  }
+  // A read lease is refused while any process has the file open for writing. A lease granted
+  // goes with the descriptor's close, before close returns: a writer opening the file later is
+  // never held up by it.
+  if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) return false;
   return errno == EAGAIN || errno == EBUSY;
 }
 

@@ -1,18 +1,22 @@
 #include "monitor/core/nfe_monitor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "foundation/net/tcp_server.h"
+#include "monitor/core/arquivos_comando.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
 #include "platform/net/tcp_socket.h"
@@ -300,6 +304,27 @@ TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterWaitsForTheNextTick) {
   }
   monitor.DoOrvoTimer();
   EXPECT_EQ(recebidos, std::vector<std::string>{"NFE|fazer|1"});
+}
+
+// The look at whether a writer still holds a command file leaves nothing behind: a writer
+// that opens the file right after it is never held up (its open does not wait for a lease).
+TEST_F(MonitorFixture, LookingForAWriterLeavesTheFileFreeForWriters) {
+  const std::string caminho = (dir / "ENTNFE.TXT").string();
+  WriteFileBytes(caminho, "NFE.Ativo");
+  // (a lease left behind would be broken by the open below with SIGIO, as the program ignores it)
+  struct sigaction ignorar {}, antes {};
+  ignorar.sa_handler = SIG_IGN;
+  sigaction(SIGIO, &ignorar, &antes);
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_FALSE(AbertoParaEscrita(caminho));
+    const int escritor = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(escritor, 0) << "a writer's open was held: " << std::strerror(errno);
+    if (escritor >= 0) {
+      EXPECT_TRUE(AbertoParaEscrita(caminho));
+      close(escritor);
+    }
+  }
+  sigaction(SIGIO, &antes, nullptr);
 }
 
 TEST_F(MonitorFixture, CommandLogIsTrimmedToItsLastLinesAtStartUp) {

@@ -18,7 +18,9 @@
 // 6. the marker is removed.
 // No file is ever opened through a symbolic link; answers and logs are created owner-only.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <cerrno>
 #include <chrono>
@@ -223,15 +225,24 @@ bool NomeDeComando(std::string_view nome, std::string_view base, std::string_vie
 
 long long NanoSegundos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
+// The names in a folder, read straight from its descriptor: a folder listing through opendir
+// would also ask for the folder's attributes, which the listing does not need.
 std::vector<std::string> EntradasDaPasta(const std::string& pasta) {
   std::vector<std::string> nomes;
-  DIR* d = opendir(pasta.empty() ? "." : pasta.c_str());
-  if (d == nullptr) return nomes;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view nome = e->d_name;
-    if (nome != "." && nome != "..") nomes.emplace_back(nome);
+  const int fd = open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return nomes;
+  alignas(dirent64) char bloco[32768];
+  for (;;) {
+    const ssize_t n = getdents64(fd, bloco, sizeof bloco);
+    if (n <= 0) break;
+    for (ssize_t p = 0; p < n;) {
+      const auto* e = reinterpret_cast<const dirent64*>(bloco + p);
+      const std::string_view nome = e->d_name;
+      if (nome != "." && nome != "..") nomes.emplace_back(nome);
+      p += e->d_reclen;
+    }
   }
-  closedir(d);
+  close(fd);
   return nomes;
 }
 

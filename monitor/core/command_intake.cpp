@@ -22,6 +22,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -226,10 +227,23 @@ bool NomeDeComando(std::string_view nome, std::string_view base, std::string_vie
 long long NanoSegundos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
 // The names in a folder, read straight from its descriptor: a folder listing through opendir
-// would also ask for the folder's attributes, which the listing does not need.
+// would also ask for the folder's attributes, which the listing does not need. The listing
+// leaves the folder's access time alone where the system lets it (the folder is the monitor
+// user's): the folder changes with every command, so each listing would otherwise write a new
+// access time into it, and that write makes the flushes of the command's files in the folder
+// slower.
 std::vector<std::string> EntradasDaPasta(const std::string& pasta) {
+  // Cleared once the system refused it (a folder of another user).
+  static std::atomic<bool> sem_tempo_de_acesso{true};
   std::vector<std::string> nomes;
-  const int fd = open(pasta.empty() ? "." : pasta.c_str(), O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC);
+  const char* nome_pasta = pasta.empty() ? "." : pasta.c_str();
+  constexpr int kModo = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+  int fd = -1;
+  if (sem_tempo_de_acesso.load(std::memory_order_relaxed)) {
+    fd = open(nome_pasta, kModo | O_NOATIME);
+    if (fd < 0 && errno == EPERM) sem_tempo_de_acesso.store(false, std::memory_order_relaxed);
+  }
+  if (fd < 0) fd = open(nome_pasta, kModo);
   if (fd < 0) return nomes;
   alignas(dirent64) char bloco[32768];
   for (;;) {

@@ -480,6 +480,10 @@ std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, c
   const std::string resposta_mostrada = MascararSenhas(resposta);
   AdicionarAoPainel(mostrado);
   AdicionarAoPainel(resposta_mostrada);
+  return RegistrarNoLog(mostrado, resposta_mostrada);
+}
+
+std::string TfrmOrvoNfeMonitor::RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada) {
   const auto& fs = orvo::rtl::FormatSettings();
   const std::string registro = orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
                                " - " + mostrado + "\r\n" + resposta_mostrada;
@@ -522,14 +526,26 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     std::erase(texto, '\x03');
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
-  if (para_terminal) PassoDoComando("resposta_gravada");
-  RegistrarResultado(comando, resposta);
-  if (!para_terminal) return;
+  if (!para_terminal) {
+    RegistrarResultado(comando, resposta);
+    return;
+  }
+  PassoDoComando("resposta_gravada");
+  // The log line comes before the command is marked answered, as the steps above require; the
+  // pane shows the command and its answer once the answer is in place (or held): a line on the
+  // pane wakes whoever reads the monitor's output, and the terminal's answer need not wait for
+  // that.
+  const std::string mostrado = MascararSenhas(comando), resposta_mostrada = MascararSenhas(resposta);
+  RegistrarNoLog(mostrado, resposta_mostrada);
   try {
     ConfirmarEEntregar();
   } catch (const std::exception& e) {
+    AdicionarAoPainel(mostrado);
+    AdicionarAoPainel(resposta_mostrada);
     ReterResposta(comando, resposta, true, e);
   }
+  AdicionarAoPainel(mostrado);
+  AdicionarAoPainel(resposta_mostrada);
 }
 
 void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {

@@ -341,6 +341,9 @@ class TfrmOrvoNfeMonitor {
   // Runs one printer command of a card payment on the window's fiscal printer (activated first).
   int32_t ComandarImpressoraTEF(const std::string& operacao, const std::function<void(IECF&)>& comando);
   void AdicionarAoPainel(const std::string& linha);
+  // The dated entry of a command and its answer (both already masked) written to the command
+  // log when it is on; the entry.
+  std::string RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada);
   void ArmarTimer1(int intervalo_ms);
   void PararTimer1();
   void IniciarVigiaDaPasta();

@@ -829,6 +829,46 @@ TEST_F(MonitorFixture, SymbolicLinksInTheFolderAreNeverFollowed) {
   }
 }
 
+// The pane shows a terminal's command and its answer once each, after the log has them: when
+// the answer is in place, or, when the answer is held, ahead of the notice that says so (and
+// not again when the held answer goes in place later).
+TEST_F(MonitorFixture, PaneShowsACommandAndItsAnswerOnceItsAnswerIsInPlaceOrHeld) {
+  Configurar();
+  Iniciar();
+  struct TLinha {
+    std::string texto;
+    bool resposta_no_lugar, no_log;
+  };
+  std::vector<TLinha> console;
+  monitor.OnPainel = [&](const std::string& linha) {
+    console.push_back({linha, Existe("SAINFE.TXT"), Ler("LOG.TXT").find(linha) != std::string::npos});
+  };
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Fazer(1)");
+  monitor.DoOrvoTimer();
+  ASSERT_EQ(console.size(), 2u);
+  EXPECT_EQ(console[0].texto, "NFE.Fazer(1)");
+  EXPECT_EQ(console[1].texto, "OK: feito 1");
+  for (const TLinha& l : console) EXPECT_TRUE(l.resposta_no_lugar && l.no_log) << l.texto;
+  fs::remove(dir / "SAINFE.TXT");
+
+  // An entry in the way of the command's marker holds the answer.
+  console.clear();
+  fs::create_directory(dir / "ENTNFE.TXT.respondido");
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Fazer(2)");
+  monitor.DoOrvoTimer();
+  EXPECT_FALSE(Existe("SAINFE.TXT"));
+  ASSERT_EQ(console.size(), 3u);
+  EXPECT_EQ(console[0].texto, "NFE.Fazer(2)");
+  EXPECT_EQ(console[1].texto, "OK: feito 2");
+  EXPECT_TRUE(console[0].no_log && console[1].no_log);
+  EXPECT_TRUE(console[2].texto.starts_with("Resposta retida até poder ser gravada: ")) << console[2].texto;
+  fs::remove(dir / "ENTNFE.TXT.respondido");
+  console.clear();
+  monitor.DoOrvoTimer();
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: feito 2\r\n");
+  for (const TLinha& l : console) EXPECT_EQ(l.texto.find("Fazer(2)"), std::string::npos) << l.texto;
+}
+
 // Answers and the command log may carry passwords: only their owner may read them, and a
 // password given inside a command is masked on the console and in the log.
 TEST_F(MonitorFixture, AnswersAndLogAreOwnerOnlyAndPasswordsAreMasked) {

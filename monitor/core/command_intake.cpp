@@ -538,7 +538,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   const std::string mostrado = MascararSenhas(comando), resposta_mostrada = MascararSenhas(resposta);
   RegistrarNoLog(mostrado, resposta_mostrada);
   try {
-    ConfirmarEEntregar();
+    ConfirmarEEntregar(true);
   } catch (const std::exception& e) {
     AdicionarAoPainel(mostrado);
     AdicionarAoPainel(resposta_mostrada);
@@ -548,7 +548,7 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   AdicionarAoPainel(resposta_mostrada);
 }
 
-void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
+void TfrmOrvoNfeMonitor::ConfirmarEEntregar(bool temporario_novo) {
   if (!FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next
     // start puts this answer in place instead of answering "Erro: Timeout".
@@ -569,7 +569,7 @@ void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
     FComandoConfirmado = true;
     PassoDoComando("resposta_confirmada");
   }
-  EntregarResposta();
+  EntregarResposta(temporario_novo);
 }
 
 void TfrmOrvoNfeMonitor::ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
@@ -624,13 +624,24 @@ bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
 // both are joined in a new file (".juntando") that reaches the disk, and only then do the
 // two parts go. Every step can be repeated after a crash and gives the same result, so
 // the start-up calls this again for a command whose marker is still there.
-void TfrmOrvoNfeMonitor::EntregarResposta() {
+void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
   const std::string anterior = ArqSaiTMP + ".anterior", juntando = ArqSaiTMP + ".juntando";
+  // Only this delivery makes the ".anterior" and ".juntando" files of this answer name, and every
+  // delivery that ends without an exception leaves neither behind: after one such delivery in
+  // this run, the next one knows they are not there without looking (a crash forgets it, and an
+  // exception below leaves the name out, so that the next delivery looks again).
+  const bool sem_restos = FEntregasSemRestos.erase(ArqSaiTMP) > 0;
+  const auto concluida = [this] {
+    if (FEntregasSemRestos.size() >= 1000) FEntregasSemRestos.clear();
+    FEntregasSemRestos.insert(ArqSaiTMP);
+  };
   // Only regular files this monitor wrote are ever moved into the answer name: anything else
   // put under one of these names (a symbolic link) is removed, never followed. What is left
-  // under each name is what the first round below starts from.
-  bool tmp_presente = false, juntando_presente = false;
+  // under each name is what the first round below starts from. The ".tmp" file the command
+  // wrote a moment ago was created by this monitor, as a new regular file.
+  bool tmp_presente = temporario_novo, juntando_presente = false;
   for (auto [nome, presente] : {std::pair{&std::as_const(ArqSaiTMP), &tmp_presente}, std::pair{&juntando, &juntando_presente}}) {
+    if (nome == &ArqSaiTMP ? temporario_novo : sem_restos) continue;
     struct stat st {};
     if (lstat(nome->c_str(), &st) != 0) continue;
     *presente = true;
@@ -649,6 +660,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
         RemoverEntrada(ArqSaiTMP);  // its answer is in the joined file
         if (RenomearSemSubstituir(juntando, ArqSaiTXT)) {
           SincronizarPastaDe(ArqSaiTXT);
+          concluida();
           return;
         }
         if (!RenomearSemSubstituir(juntando, ArqSaiTMP))
@@ -658,15 +670,18 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
     }
     if (!(tentativa == 0 ? tmp_presente : ExisteEntrada(ArqSaiTMP))) {
       // Nothing waits (already delivered); an earlier answer moved aside goes back.
-      if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT))
+      if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT)) {
         RenomearSemSubstituir(anterior, ArqSaiTMP);
-      else
+      } else {
+        concluida();
         return;
+      }
       continue;
     }
-    if (!ExisteEntrada(anterior)) {
+    if ((tentativa == 0 && sem_restos) || !ExisteEntrada(anterior)) {
       if (RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT)) {
         SincronizarPastaDe(ArqSaiTXT);
+        concluida();
         return;
       }
       if (errno != EEXIST)

@@ -497,11 +497,17 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // and the log only, never into the answer file of whichever terminal was served last.
   const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
   std::string resposta = resposta_comando;
+  std::string falha_da_resposta;
   if (para_terminal) {
     // The new answer alone, written now and flushed with the documents and folders the
-    // command wrote, all at once.
+    // command wrote, all at once; when the command left nothing waiting for the flush, the
+    // answer is flushed as it is written, as the flush would do it alone.
     try {
-      RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+      const orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas();
+      if (descargas != nullptr && descargas->Vazia())
+        falha_da_resposta = RegravarArquivoDescarregado(ArqSaiTMP, Ansi(resposta) + "\r\n");
+      else
+        RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
     } catch (const std::exception& e) {
       orvo::rtl::DescarregarPendentes();
       ReterResposta(comando, resposta, false, e);
@@ -510,7 +516,9 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // What the answer reports is on disk before anyone can read the answer. A flush that fails
   // makes the answer an error, never a success the disk may not keep.
   PassoDoComando("antes_das_descargas");
-  if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) {
+  std::string falha = orvo::rtl::DescarregarPendentes();
+  if (falha.empty()) falha = falha_da_resposta;
+  if (!falha.empty()) {
     resposta = "ERRO: " + falha;
     if (para_terminal) {
       try {

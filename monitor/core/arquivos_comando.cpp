@@ -110,15 +110,28 @@ int CriarArquivoNovo(const std::string& caminho) {
   return open(caminho.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
 }
 
-void GravarArquivoCriado(int fd, const std::string& caminho, std::string_view bytes, bool com_o_comando) {
+std::string ErroAoGravar(const std::string& caminho, int erro) {
+  return "Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")";
+}
+
+// With `falha_da_descarga`, a flush that fails is put there and the file kept.
+void GravarArquivoCriado(int fd, const std::string& caminho, std::string_view bytes, bool com_o_comando,
+                         std::string* falha_da_descarga = nullptr) {
   Descritor f(fd);
-  if (f.fd < 0) throw std::runtime_error("Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(errno) + ")");
+  if (f.fd < 0) throw std::runtime_error(ErroAoGravar(caminho, errno));
   rtl::TDescargasPendentes* descargas = com_o_comando ? rtl::DescargasAtivas() : nullptr;
-  if (!rtl::WriteAll(f.fd, bytes) ||
-      ((descargas == nullptr || !descargas->AdiarArquivo(f.fd, caminho)) && fsync(f.fd) != 0)) {
+  bool escrito = rtl::WriteAll(f.fd, bytes);
+  if (escrito && (descargas == nullptr || !descargas->AdiarArquivo(f.fd, caminho)) && fsync(f.fd) != 0) {
+    if (falha_da_descarga != nullptr) {
+      *falha_da_descarga = ErroAoGravar(caminho, errno);
+      return;
+    }
+    escrito = false;
+  }
+  if (!escrito) {
     const int erro = errno;
     unlink(caminho.c_str());
-    throw std::runtime_error("Erro ao gravar: " + caminho + " (" + orvo::rtl::DescricaoErroDoSistema(erro) + ")");
+    throw std::runtime_error(ErroAoGravar(caminho, erro));
   }
 }
 
@@ -128,13 +141,27 @@ void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool 
   GravarArquivoCriado(CriarArquivoNovo(caminho), caminho, bytes, com_o_comando);
 }
 
-void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
+namespace {
+
+int RecriarArquivo(const std::string& caminho) {
   int fd = CriarArquivoNovo(caminho);
   if (fd < 0 && errno == EEXIST) {
     unlink(caminho.c_str());
     fd = CriarArquivoNovo(caminho);
   }
-  GravarArquivoCriado(fd, caminho, bytes, com_o_comando);
+  return fd;
+}
+
+}  // namespace
+
+void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool com_o_comando) {
+  GravarArquivoCriado(RecriarArquivo(caminho), caminho, bytes, com_o_comando);
+}
+
+std::string RegravarArquivoDescarregado(const std::string& caminho, std::string_view bytes) {
+  std::string falha;
+  GravarArquivoCriado(RecriarArquivo(caminho), caminho, bytes, false, &falha);
+  return falha;
 }
 
 bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes) {
@@ -194,11 +221,10 @@ void PassoDoComando(std::string_view passo) {
 bool AbertoParaEscrita(const std::string& caminho) {
   Descritor f(open(caminho.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK | O_NOFOLLOW));
   if (f.fd < 0) return false;
-  // A read lease is refused while any process has the file open for writing.
-  if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) {
-    fcntl(f.fd, F_SETLEASE, F_UNLCK);
-    return false;
-  }
+  // A read lease is refused while any process has the file open for writing. A lease granted
+  // goes with the descriptor's close, before close returns: a writer opening the file later is
+  // never held up by it.
+  if (fcntl(f.fd, F_SETLEASE, F_RDLCK) == 0) return false;
   return errno == EAGAIN || errno == EBUSY;
 }
 

@@ -36,6 +36,10 @@ void GravarArquivoNovo(const std::string& caminho, std::string_view bytes, bool 
 // symbolic link: the entry itself, never its target) is removed; the name is removed only when
 // it is taken.
 void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool com_o_comando = false);
+// RegravarArquivo flushing the file at once, whose flush failing is not raised but answered
+// as the flush collector reports it ("Erro ao gravar: <path> (<system message>)"; empty when
+// the bytes reached the disk), the file left under its name.
+std::string RegravarArquivoDescarregado(const std::string& caminho, std::string_view bytes);
 // Appends the bytes to a regular file, created readable and writable by its owner only
 // when missing; a symbolic link or anything else that is not a regular file is refused.
 // Whether the bytes were written.

@@ -18,8 +18,11 @@
 // 6. the marker is removed.
 // No file is ever opened through a symbolic link; answers and logs are created owner-only.
 #include <dirent.h>
+#include <fcntl.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -223,15 +226,37 @@ bool NomeDeComando(std::string_view nome, std::string_view base, std::string_vie
 
 long long NanoSegundos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
+// The names in a folder, read straight from its descriptor: a folder listing through opendir
+// would also ask for the folder's attributes, which the listing does not need. The listing
+// leaves the folder's access time alone where the system lets it (the folder is the monitor
+// user's): the folder changes with every command, so each listing would otherwise write a new
+// access time into it, and that write makes the flushes of the command's files in the folder
+// slower.
 std::vector<std::string> EntradasDaPasta(const std::string& pasta) {
+  // Cleared once the system refused it (a folder of another user).
+  static std::atomic<bool> sem_tempo_de_acesso{true};
   std::vector<std::string> nomes;
-  DIR* d = opendir(pasta.empty() ? "." : pasta.c_str());
-  if (d == nullptr) return nomes;
-  while (const dirent* e = readdir(d)) {
-    const std::string_view nome = e->d_name;
-    if (nome != "." && nome != "..") nomes.emplace_back(nome);
+  const char* nome_pasta = pasta.empty() ? "." : pasta.c_str();
+  constexpr int kModo = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+  int fd = -1;
+  if (sem_tempo_de_acesso.load(std::memory_order_relaxed)) {
+    fd = open(nome_pasta, kModo | O_NOATIME);
+    if (fd < 0 && errno == EPERM) sem_tempo_de_acesso.store(false, std::memory_order_relaxed);
   }
-  closedir(d);
+  if (fd < 0) fd = open(nome_pasta, kModo);
+  if (fd < 0) return nomes;
+  alignas(dirent64) char bloco[32768];
+  for (;;) {
+    const ssize_t n = getdents64(fd, bloco, sizeof bloco);
+    if (n <= 0) break;
+    for (ssize_t p = 0; p < n;) {
+      const auto* e = reinterpret_cast<const dirent64*>(bloco + p);
+      const std::string_view nome = e->d_name;
+      if (nome != "." && nome != "..") nomes.emplace_back(nome);
+      p += e->d_reclen;
+    }
+  }
+  close(fd);
   return nomes;
 }
 
@@ -455,6 +480,10 @@ std::string TfrmOrvoNfeMonitor::RegistrarResultado(const std::string& comando, c
   const std::string resposta_mostrada = MascararSenhas(resposta);
   AdicionarAoPainel(mostrado);
   AdicionarAoPainel(resposta_mostrada);
+  return RegistrarNoLog(mostrado, resposta_mostrada);
+}
+
+std::string TfrmOrvoNfeMonitor::RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada) {
   const auto& fs = orvo::rtl::FormatSettings();
   const std::string registro = orvo::rtl::FormatDateTime(fs.ShortDateFormat + " " + fs.LongTimeFormat, orvo::rtl::Now()) +
                                " - " + mostrado + "\r\n" + resposta_mostrada;
@@ -468,11 +497,17 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // and the log only, never into the answer file of whichever terminal was served last.
   const bool para_terminal = Controles.rbTXT && !FArqEmProcessamento.empty();
   std::string resposta = resposta_comando;
+  std::string falha_da_resposta;
   if (para_terminal) {
     // The new answer alone, written now and flushed with the documents and folders the
-    // command wrote, all at once.
+    // command wrote, all at once; when the command left nothing waiting for the flush, the
+    // answer is flushed as it is written, as the flush would do it alone.
     try {
-      RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
+      const orvo::rtl::TDescargasPendentes* descargas = orvo::rtl::DescargasAtivas();
+      if (descargas != nullptr && descargas->Vazia())
+        falha_da_resposta = RegravarArquivoDescarregado(ArqSaiTMP, Ansi(resposta) + "\r\n");
+      else
+        RegravarArquivo(ArqSaiTMP, Ansi(resposta) + "\r\n", true);
     } catch (const std::exception& e) {
       orvo::rtl::DescarregarPendentes();
       ReterResposta(comando, resposta, false, e);
@@ -481,7 +516,9 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
   // What the answer reports is on disk before anyone can read the answer. A flush that fails
   // makes the answer an error, never a success the disk may not keep.
   PassoDoComando("antes_das_descargas");
-  if (const std::string falha = orvo::rtl::DescarregarPendentes(); !falha.empty()) {
+  std::string falha = orvo::rtl::DescarregarPendentes();
+  if (falha.empty()) falha = falha_da_resposta;
+  if (!falha.empty()) {
     resposta = "ERRO: " + falha;
     if (para_terminal) {
       try {
@@ -497,17 +534,29 @@ void TfrmOrvoNfeMonitor::EscreverResposta(const std::string& comando, const std:
     std::erase(texto, '\x03');
     EnviarParaConexao(Ansi(texto) + '\x03');
   }
-  if (para_terminal) PassoDoComando("resposta_gravada");
-  RegistrarResultado(comando, resposta);
-  if (!para_terminal) return;
+  if (!para_terminal) {
+    RegistrarResultado(comando, resposta);
+    return;
+  }
+  PassoDoComando("resposta_gravada");
+  // The log line comes before the command is marked answered, as the steps above require; the
+  // pane shows the command and its answer once the answer is in place (or held): a line on the
+  // pane wakes whoever reads the monitor's output, and the terminal's answer need not wait for
+  // that.
+  const std::string mostrado = MascararSenhas(comando), resposta_mostrada = MascararSenhas(resposta);
+  RegistrarNoLog(mostrado, resposta_mostrada);
   try {
-    ConfirmarEEntregar();
+    ConfirmarEEntregar(true);
   } catch (const std::exception& e) {
+    AdicionarAoPainel(mostrado);
+    AdicionarAoPainel(resposta_mostrada);
     ReterResposta(comando, resposta, true, e);
   }
+  AdicionarAoPainel(mostrado);
+  AdicionarAoPainel(resposta_mostrada);
 }
 
-void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
+void TfrmOrvoNfeMonitor::ConfirmarEEntregar(bool temporario_novo) {
   if (!FComandoConfirmado) {
     // One atomic rename marks the command answered: after a crash from here on, the next
     // start puts this answer in place instead of answering "Erro: Timeout".
@@ -528,7 +577,7 @@ void TfrmOrvoNfeMonitor::ConfirmarEEntregar() {
     FComandoConfirmado = true;
     PassoDoComando("resposta_confirmada");
   }
-  EntregarResposta();
+  EntregarResposta(temporario_novo);
 }
 
 void TfrmOrvoNfeMonitor::ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
@@ -583,13 +632,24 @@ bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
 // both are joined in a new file (".juntando") that reaches the disk, and only then do the
 // two parts go. Every step can be repeated after a crash and gives the same result, so
 // the start-up calls this again for a command whose marker is still there.
-void TfrmOrvoNfeMonitor::EntregarResposta() {
+void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
   const std::string anterior = ArqSaiTMP + ".anterior", juntando = ArqSaiTMP + ".juntando";
+  // Only this delivery makes the ".anterior" and ".juntando" files of this answer name, and every
+  // delivery that ends without an exception leaves neither behind: after one such delivery in
+  // this run, the next one knows they are not there without looking (a crash forgets it, and an
+  // exception below leaves the name out, so that the next delivery looks again).
+  const bool sem_restos = FEntregasSemRestos.erase(ArqSaiTMP) > 0;
+  const auto concluida = [this] {
+    if (FEntregasSemRestos.size() >= 1000) FEntregasSemRestos.clear();
+    FEntregasSemRestos.insert(ArqSaiTMP);
+  };
   // Only regular files this monitor wrote are ever moved into the answer name: anything else
   // put under one of these names (a symbolic link) is removed, never followed. What is left
-  // under each name is what the first round below starts from.
-  bool tmp_presente = false, juntando_presente = false;
+  // under each name is what the first round below starts from. The ".tmp" file the command
+  // wrote a moment ago was created by this monitor, as a new regular file.
+  bool tmp_presente = temporario_novo, juntando_presente = false;
   for (auto [nome, presente] : {std::pair{&std::as_const(ArqSaiTMP), &tmp_presente}, std::pair{&juntando, &juntando_presente}}) {
+    if (nome == &ArqSaiTMP ? temporario_novo : sem_restos) continue;
     struct stat st {};
     if (lstat(nome->c_str(), &st) != 0) continue;
     *presente = true;
@@ -608,6 +668,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
         RemoverEntrada(ArqSaiTMP);  // its answer is in the joined file
         if (RenomearSemSubstituir(juntando, ArqSaiTXT)) {
           SincronizarPastaDe(ArqSaiTXT);
+          concluida();
           return;
         }
         if (!RenomearSemSubstituir(juntando, ArqSaiTMP))
@@ -617,15 +678,18 @@ void TfrmOrvoNfeMonitor::EntregarResposta() {
     }
     if (!(tentativa == 0 ? tmp_presente : ExisteEntrada(ArqSaiTMP))) {
       // Nothing waits (already delivered); an earlier answer moved aside goes back.
-      if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT))
+      if (ExisteEntrada(anterior) && !RenomearSemSubstituir(anterior, ArqSaiTXT)) {
         RenomearSemSubstituir(anterior, ArqSaiTMP);
-      else
+      } else {
+        concluida();
         return;
+      }
       continue;
     }
-    if (!ExisteEntrada(anterior)) {
+    if ((tentativa == 0 && sem_restos) || !ExisteEntrada(anterior)) {
       if (RenomearSemSubstituir(ArqSaiTMP, ArqSaiTXT)) {
         SincronizarPastaDe(ArqSaiTXT);
+        concluida();
         return;
       }
       if (errno != EEXIST)

@@ -14,6 +14,7 @@
 #include <exception>
 #include <functional>
 #include <map>
+#include <set>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -341,6 +342,9 @@ class TfrmOrvoNfeMonitor {
   // Runs one printer command of a card payment on the window's fiscal printer (activated first).
   int32_t ComandarImpressoraTEF(const std::string& operacao, const std::function<void(IECF&)>& comando);
   void AdicionarAoPainel(const std::string& linha);
+  // The dated entry of a command and its answer (both already masked) written to the command
+  // log when it is on; the entry.
+  std::string RegistrarNoLog(const std::string& mostrado, const std::string& resposta_mostrada);
   void ArmarTimer1(int intervalo_ms);
   void PararTimer1();
   void IniciarVigiaDaPasta();
@@ -360,10 +364,11 @@ class TfrmOrvoNfeMonitor {
   void ResponderErroDeArquivo(const std::string& mensagem);
   void RecusarArquivo(const std::string& nome, const struct stat& st, const std::string& motivo);
   void ConcluirComando();
-  void EntregarResposta();
+  // `temporario_novo`: the ".tmp" file is the one the command in hand has just written.
+  void EntregarResposta(bool temporario_novo = false);
   // The answer of the command in hand marked answered (its held file renamed to the marker)
   // and put in place.
-  void ConfirmarEEntregar();
+  void ConfirmarEEntregar(bool temporario_novo = false);
   // The answer of the command in hand could not be written (disk full, an entry in the way of
   // its files): it is held, with its command's held file, and the tick's work ends.
   [[noreturn]] void ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
@@ -429,6 +434,9 @@ class TfrmOrvoNfeMonitor {
   std::map<std::string, TArquivoRecusado> FRecusados;
   // The command file ProcurarComando found, as it saw it (lstat): TomarComando takes it.
   struct stat FEstadoDoComando {};
+  // The ".tmp" names of the answers whose last delivery in this run left no ".anterior" or
+  // ".juntando" file behind (EntregarResposta).
+  std::set<std::string> FEntregasSemRestos;
   // The command log, kept open between its lines.
   TArquivoAcrescentado FLogDeComandos;
   std::map<std::string, bool> FAvisados;  // notices already given once (log not writable...)

@@ -1,18 +1,22 @@
 #include "monitor/core/nfe_monitor.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <stdexcept>
 #include <thread>
 
 #include "foundation/net/tcp_server.h"
+#include "monitor/core/arquivos_comando.h"
 #include "monitor/core/comandos_gerais.h"
 #include "monitor/core/util_unit.h"
 #include "platform/net/tcp_socket.h"
@@ -300,6 +304,27 @@ TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterWaitsForTheNextTick) {
   }
   monitor.DoOrvoTimer();
   EXPECT_EQ(recebidos, std::vector<std::string>{"NFE|fazer|1"});
+}
+
+// The look at whether a writer still holds a command file leaves nothing behind: a writer
+// that opens the file right after it is never held up (its open does not wait for a lease).
+TEST_F(MonitorFixture, LookingForAWriterLeavesTheFileFreeForWriters) {
+  const std::string caminho = (dir / "ENTNFE.TXT").string();
+  WriteFileBytes(caminho, "NFE.Ativo");
+  // (a lease left behind would be broken by the open below with SIGIO, as the program ignores it)
+  struct sigaction ignorar {}, antes {};
+  ignorar.sa_handler = SIG_IGN;
+  sigaction(SIGIO, &ignorar, &antes);
+  for (int vez = 0; vez < 2; ++vez) {
+    EXPECT_FALSE(AbertoParaEscrita(caminho));
+    const int escritor = open(caminho.c_str(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+    EXPECT_GE(escritor, 0) << "a writer's open was held: " << std::strerror(errno);
+    if (escritor >= 0) {
+      EXPECT_TRUE(AbertoParaEscrita(caminho));
+      close(escritor);
+    }
+  }
+  sigaction(SIGIO, &antes, nullptr);
 }
 
 TEST_F(MonitorFixture, CommandLogIsTrimmedToItsLastLinesAtStartUp) {
@@ -802,6 +827,46 @@ TEST_F(MonitorFixture, SymbolicLinksInTheFolderAreNeverFollowed) {
       EXPECT_EQ(Ler(nome).find("[VestrelNFe]"), nome == "Vestrel_DFe.ini" ? 0u : std::string::npos) << nome;
     }
   }
+}
+
+// The pane shows a terminal's command and its answer once each, after the log has them: when
+// the answer is in place, or, when the answer is held, ahead of the notice that says so (and
+// not again when the held answer goes in place later).
+TEST_F(MonitorFixture, PaneShowsACommandAndItsAnswerOnceItsAnswerIsInPlaceOrHeld) {
+  Configurar();
+  Iniciar();
+  struct TLinha {
+    std::string texto;
+    bool resposta_no_lugar, no_log;
+  };
+  std::vector<TLinha> console;
+  monitor.OnPainel = [&](const std::string& linha) {
+    console.push_back({linha, Existe("SAINFE.TXT"), Ler("LOG.TXT").find(linha) != std::string::npos});
+  };
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Fazer(1)");
+  monitor.DoOrvoTimer();
+  ASSERT_EQ(console.size(), 2u);
+  EXPECT_EQ(console[0].texto, "NFE.Fazer(1)");
+  EXPECT_EQ(console[1].texto, "OK: feito 1");
+  for (const TLinha& l : console) EXPECT_TRUE(l.resposta_no_lugar && l.no_log) << l.texto;
+  fs::remove(dir / "SAINFE.TXT");
+
+  // An entry in the way of the command's marker holds the answer.
+  console.clear();
+  fs::create_directory(dir / "ENTNFE.TXT.respondido");
+  WriteFileBytes(dir / "ENTNFE.TXT", "NFE.Fazer(2)");
+  monitor.DoOrvoTimer();
+  EXPECT_FALSE(Existe("SAINFE.TXT"));
+  ASSERT_EQ(console.size(), 3u);
+  EXPECT_EQ(console[0].texto, "NFE.Fazer(2)");
+  EXPECT_EQ(console[1].texto, "OK: feito 2");
+  EXPECT_TRUE(console[0].no_log && console[1].no_log);
+  EXPECT_TRUE(console[2].texto.starts_with("Resposta retida até poder ser gravada: ")) << console[2].texto;
+  fs::remove(dir / "ENTNFE.TXT.respondido");
+  console.clear();
+  monitor.DoOrvoTimer();
+  EXPECT_EQ(Ler("SAINFE.TXT"), "OK: feito 2\r\n");
+  for (const TLinha& l : console) EXPECT_EQ(l.texto.find("Fazer(2)"), std::string::npos) << l.texto;
 }
 
 // Answers and the command log may carry passwords: only their owner may read them, and a

@@ -74,10 +74,16 @@ const TRota kRotas[] = {
 }  // namespace
 
 void ExecutarComandoNFe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
-  TGuardaPastaDeTrabalho guarda;
   const std::string& metodo = cmd.Metodo();
   for (const TRota& rota : kRotas) {
     if (std::find(rota.nomes.begin(), rota.nomes.end(), metodo) != rota.nomes.end() && !metodo.empty()) {
+      // The monitor's general commands (status, version, window, closing) only answer or set
+      // the monitor's own state and never change the working folder: they need no guard.
+      if (rota.operacao == ExecutarComandoGeral) {
+        rota.operacao(cmd, monitor);
+        return;
+      }
+      TGuardaPastaDeTrabalho guarda;
       rota.operacao(cmd, monitor);
       return;
     }

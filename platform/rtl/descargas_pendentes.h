@@ -41,6 +41,8 @@ class TDescargasPendentes {
   // Whether the file was registered and not flushed yet: a file this unit of work created,
   // whose earlier content nobody relies on yet.
   bool Pendente(const std::string& caminho) const;
+  // Whether nothing waits for Descarregar.
+  bool Vazia() const { return FArquivos.empty() && FPastas.empty(); }
   // Whether replacements may wait for Descarregar now (see TSubstituicoesNoFim).
   bool SubstituicoesNoFim() const { return FSubstituicoesNoFim > 0; }
   // Flushes every file and folder waiting, each once and all at the same time; as soon as the

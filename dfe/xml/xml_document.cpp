@@ -584,6 +584,7 @@ std::unique_ptr<T> NoDaMemoria(TOrvoXmlDocument* doc, A&&... argumentos) {
 
 template <typename T>
 void TOrvoXmlList<T>::Remove(T* item) {
+  Completar();
   auto it = std::find_if(FItems.begin(), FItems.end(), [item](const auto& p) { return p.get() == item; });
   if (!item || it == FItems.end()) throw EOrvoXmlException(kItemForaDaLista);
   FItems.erase(it);
@@ -594,6 +595,7 @@ template class TOrvoXmlList<TOrvoXmlAttribute>;
 template class TOrvoXmlList<TOrvoXmlNamespace>;
 
 TOrvoXmlNode* TOrvoXMLNodeList::Find(std::string_view name) const {
+  Completar();
   for (const auto& n : FItems) {
     if (View(n->Handle()->name) == name) return n.get();
   }
@@ -601,6 +603,7 @@ TOrvoXmlNode* TOrvoXMLNodeList::Find(std::string_view name) const {
 }
 
 TOrvoXmlNodeArray TOrvoXMLNodeList::FindAll(std::string_view name) const {
+  Completar();
   TOrvoXmlNodeArray out;
   for (const auto& n : FItems) {
     if (View(n->Handle()->name) == name) out.push_back(n.get());
@@ -609,6 +612,7 @@ TOrvoXmlNodeArray TOrvoXMLNodeList::FindAll(std::string_view name) const {
 }
 
 TOrvoXmlNode* TOrvoXMLNodeList::FindAnyNs(std::string_view name) const {
+  Completar();
   for (const auto& n : FItems) {
     if (n->LocalNameView() == name) return n.get();
   }
@@ -616,6 +620,7 @@ TOrvoXmlNode* TOrvoXMLNodeList::FindAnyNs(std::string_view name) const {
 }
 
 TOrvoXmlNodeArray TOrvoXMLNodeList::FindAllAnyNs(std::string_view name) const {
+  Completar();
   TOrvoXmlNodeArray out;
   for (const auto& n : FItems) {
     if (n->LocalNameView() == name) out.push_back(n.get());
@@ -755,6 +760,38 @@ TOrvoXmlNode::~TOrvoXmlNode() {
   }
 }
 
+void TOrvoXmlNode::EnvolverTextos() {
+  auto& itens = FNodeList.FItems;
+  // The wrappers there are follow the library's children in order; each child without one gets
+  // a new wrapper in its place. A new wrapper frees nothing until the list is whole, so that a
+  // failure half-way leaves the list and the tree as they were.
+  size_t filhos = 0;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++filhos;
+  std::pmr::vector<std::unique_ptr<TOrvoXmlNode>> novos(itens.get_allocator());
+  novos.reserve(filhos + itens.size());
+  size_t j = 0;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
+    if (j < itens.size() && itens[j]->FXmlNode == c) {
+      novos.emplace_back();  // the wrapper there is, moved below
+      ++j;
+    } else {
+      novos.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
+      novos.back()->FLiberar = false;
+    }
+  }
+  j = 0;
+  for (auto& n : novos) {
+    if (n)
+      n->FLiberar = true;
+    else
+      n = std::move(itens[j++]);
+  }
+  // Wrappers whose node is no longer among the children stay after them, as before.
+  for (; j < itens.size(); ++j) novos.push_back(std::move(itens[j]));
+  itens.swap(novos);
+  FTextosSemEnvoltorio = false;
+}
+
 // Every wrapper of a subtree has its root's document, so a subtree already of `doc` is left
 // alone (a writer appends its groups bottom-up: walking them again at each level would visit
 // the whole document once per level).
@@ -796,8 +833,16 @@ void TOrvoXmlNode::SetContent(std::string_view value) {
   }
   if (value.empty()) return;
   xmlNodePtr texto = NovoTexto(doc, value, FXmlDoc->FNosProprios);
+  if (!texto) throw EOrvoXmlException("XmlNode não pode ser nulo.");
   if (FXmlDoc->FNosProprios) AnotarFeito(FXmlDoc->FNosFeitos, texto);
-  AppendWrapped(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, texto));
+  // Linked without a wrapper (merged into a text the element ends with, as the library does);
+  // the children's list wraps it when it is first read.
+  MudarDeDocumento(texto, FXmlNode->doc);
+  if (!xmlAddChild(FXmlNode, texto)) {
+    xmlFreeNode(texto);
+    throw EOrvoXmlException("XmlNode não pode ser nulo.");
+  }
+  FTextosSemEnvoltorio = true;
 }
 
 std::string TOrvoXmlNode::OuterXml() const { return SerializarNo(FXmlDoc->Handle(), FXmlNode); }
@@ -825,6 +870,9 @@ TOrvoXmlNode* TOrvoXmlNode::AppendChild(std::unique_ptr<TOrvoXmlNode> ANode) {
 }
 
 TOrvoXmlNode* TOrvoXmlNode::AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode) {
+  // The list first holds every child there is, so that the new one goes after them all (and is
+  // not taken for a child without a wrapper).
+  if (FTextosSemEnvoltorio) EnvolverTextos();
   xmlNodePtr node = ANode->FXmlNode;
   MudarDeDocumento(node, FXmlNode->doc);
   xmlNodePtr added = xmlAddChild(FXmlNode, node);
@@ -885,6 +933,7 @@ TOrvoXmlNamespace* TOrvoXmlNode::SetNamespace(std::string_view AHref, std::strin
 }
 
 void TOrvoXmlNode::SetText(std::string_view AContent) {
+  if (FTextosSemEnvoltorio) EnvolverTextos();
   for (auto& c : FNodeList.FItems) {
     if (c->FXmlNode->type == XML_TEXT_NODE) {
       FNodeList.Remove(c.get());

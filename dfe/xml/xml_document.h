@@ -35,6 +35,7 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "platform/rtl/date_time.h"
@@ -111,15 +112,27 @@ class TOrvoXmlList {
   TOrvoXmlList& operator=(const TOrvoXmlList&) = delete;
 
   TOrvoXmlNode* Parent() const { return FParent; }
-  int Count() const { return static_cast<int>(FItems.size()); }
+  int Count() const {
+    Completar();
+    return static_cast<int>(FItems.size());
+  }
   // The item at a 0-based index; the caller keeps to 0..Count-1.
-  T* Item(int index) const { return FItems[static_cast<size_t>(index)].get(); }
+  T* Item(int index) const {
+    Completar();
+    return FItems[static_cast<size_t>(index)].get();
+  }
   // Destroys the item (and its library object) and closes the gap; an item that is not in
   // the list raises "Item não se encontra na lista.".
   void Remove(T* item);
 
-  auto begin() const { return RawIterator{FItems.begin()}; }
-  auto end() const { return RawIterator{FItems.end()}; }
+  auto begin() const {
+    Completar();
+    return RawIterator{FItems.begin()};
+  }
+  auto end() const {
+    Completar();
+    return RawIterator{FItems.end()};
+  }
 
  protected:
   struct RawIterator {
@@ -132,6 +145,9 @@ class TOrvoXmlList {
     bool operator!=(const RawIterator& other) const { return it != other.it; }
   };
   friend class TOrvoXmlNode;
+  // A node's children: wraps the text nodes its parent holds without a wrapper yet, so that
+  // the list answers every child (defined after TOrvoXmlNode).
+  void Completar() const;
   TOrvoXmlNode* FParent;
   std::pmr::vector<std::unique_ptr<T>> FItems;
 };
@@ -256,7 +272,9 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   // The text of the node and all its descendants.
   std::string Content() const;
   // Appends to the node's text (it does not replace it); a value holding "<![CDATA[" appends
-  // the text up to the next "]]>" as a CDATA section instead.
+  // the text up to the next "]]>" as a CDATA section instead. The text node of an element gets
+  // its wrapper only when the element's children are first asked for: a writer sets the text of
+  // tens of thousands of fields and never walks them.
   void SetContent(std::string_view value);
   // The node serialised alone, without indentation; InnerXml: its children, concatenated.
   std::string OuterXml() const;
@@ -301,6 +319,9 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   void WrapSubtree();
   void AdoptDocument(TOrvoXmlDocument* doc);
   TOrvoXmlNode* AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode);
+  // Gives the text children SetContent linked without a wrapper theirs, in the list in
+  // document order.
+  void EnvolverTextos();
 
   _xmlNode* FXmlNode;
   TOrvoXmlDocument* FXmlDoc;
@@ -312,6 +333,8 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   int FProximoFilho = -1;
   int FProximoAtributo = -1;
   bool FLiberar = true;
+  // The library node has text children that FNodeList does not hold yet (SetContent).
+  bool FTextosSemEnvoltorio = false;
 
  public:
   // Decimal contents are read as digits with implied decimals by the typed content reader.
@@ -319,6 +342,13 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   // nodes.)
   bool FloatIsIntString = false;
 };
+
+template <typename T>
+inline void TOrvoXmlList<T>::Completar() const {
+  if constexpr (std::is_same_v<T, TOrvoXmlNode>) {
+    if (FParent->FTextosSemEnvoltorio) FParent->EnvolverTextos();
+  }
+}
 
 class TOrvoXmlDocument {
  public:

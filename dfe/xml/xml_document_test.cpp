@@ -86,6 +86,45 @@ TEST(TOrvoXmlNode, ContentAppendsCDataAndEscapes) {
   EXPECT_EQ(c->Childrens().Count(), 1);
 }
 
+// Texts set on an element and elements appended to it are its children in document order,
+// whether the list was taken before or after they came, and each is one wrapper: stepped
+// through, removed, replaced and moved with its element to another document.
+TEST(TOrvoXMLNodeList, TextsAndElementsMixedAreChildrenInDocumentOrder) {
+  TOrvoXmlDocument doc("r");
+  TOrvoXmlNode* r = doc.Root();
+  TOrvoXMLNodeList& filhos = r->Childrens();  // taken before any child
+  r->SetContent("um");
+  r->AddChild("a");
+  r->SetContent("dois");
+  r->SetContent("tres");  // merged into the text before
+  r->AppendChild(doc.CreateElement("b"));
+  r->SetContent("quatro");
+  ASSERT_EQ(filhos.Count(), 5);
+  EXPECT_EQ(NomesDosFilhos(r), (std::vector<std::string>{"text", "a", "text", "b", "text"}));
+  EXPECT_EQ(filhos.Item(2)->Content(), "doistres");
+  EXPECT_EQ(filhos.Find("b"), filhos.Item(3));
+  TOrvoXmlNode* passo = nullptr;
+  int passos = 0;
+  while (r->GetNextChild(passo)) EXPECT_EQ(passo, filhos.Item(passos++));
+  EXPECT_EQ(passos, 5);
+
+  filhos.Remove(filhos.Item(0));
+  r->SetText("cinco");  // the first text goes, the new one comes last
+  doc.SaveOptions = xsoNoDeclaration | xsoNoEmptyTags;
+  EXPECT_EQ(doc.Xml(), "<r><a></a><b></b>quatrocinco</r>\n");
+  EXPECT_EQ(NomesDosFilhos(r), (std::vector<std::string>{"a", "b", "text"}));
+
+  TOrvoXmlDocument outro("o");
+  auto solto = doc.CreateElement("c");
+  solto->SetContent("seis");
+  TOrvoXmlNode* c = outro.Root()->AppendChild(std::move(solto));
+  ASSERT_EQ(c->Childrens().Count(), 1);
+  EXPECT_EQ(c->Childrens().Item(0)->Document(), &outro);
+  c->Childrens().Item(0)->SetContent("sete");
+  outro.SaveOptions = xsoNoDeclaration;
+  EXPECT_EQ(outro.Xml(), "<o><c>seissete</c></o>\n");
+}
+
 TEST(TOrvoXMLNodeList, FindByExactAndLocalName) {
   TOrvoXmlDocument doc("retorno");
   doc.Root()->AddChild("infProt");

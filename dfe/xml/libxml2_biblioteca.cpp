@@ -8,15 +8,12 @@
 namespace orvo::dfe {
 
 namespace detalhe {
-const AlocadorLibXml2& AlocadorDaBiblioteca() {
-  static const AlocadorLibXml2 alocador = [] {
-    AlocadorLibXml2 a{};
-    xmlReallocFunc realocar = nullptr;
-    xmlStrdupFunc copiar = nullptr;
-    xmlMemGet(&a.liberar, &a.alocar, &realocar, &copiar);
-    return a;
-  }();
-  return alocador;
+AlocadorLibXml2 PerguntarAlocador() {
+  AlocadorLibXml2 a{};
+  xmlReallocFunc realocar = nullptr;
+  xmlStrdupFunc copiar = nullptr;
+  xmlMemGet(&a.liberar, &a.alocar, &realocar, &copiar);
+  return a;
 }
 }  // namespace detalhe
 

@@ -19,8 +19,13 @@ struct AlocadorLibXml2 {
   xmlFreeFunc liberar;
   xmlMallocFunc alocar;
 };
-// The allocator the library uses, asked of it on the first call.
-const AlocadorLibXml2& AlocadorDaBiblioteca();
+AlocadorLibXml2 PerguntarAlocador();
+// The allocator the library uses, asked of it on the first call (inline: the writer frees and
+// makes tens of thousands of nodes a document through it).
+inline const AlocadorLibXml2& AlocadorDaBiblioteca() {
+  static const AlocadorLibXml2 alocador = PerguntarAlocador();
+  return alocador;
+}
 }  // namespace detalhe
 
 // Frees what the library allocated (xmlFree).

@@ -10,6 +10,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -60,23 +61,20 @@ struct Entry {
 };
 
 // The entries of the mask's folder whose names match its last part, without regard to
-// case ("*.*" matches every name, as on the hosts whose masks the callers write).
-std::vector<Entry> MatchingEntries(std::string_view mascara) {
+// case ("*.*" matches every name, as on the hosts whose masks the callers write); their
+// modification times only when `comData` asks for them.
+std::vector<Entry> MatchingEntries(std::string_view mascara, bool comData = false) {
   std::string folder(FolderOf(mascara));
   std::string pattern(mascara.substr(folder.size()));
   if (pattern == "*.*") pattern = "*";
   std::vector<Entry> out;
-  DIR* dir = ::opendir(folder.empty() ? "." : folder.c_str());
-  if (!dir) return out;
-  while (dirent* e = ::readdir(dir)) {
-    std::string_view name = e->d_name;
-    if (name == "." || name == "..") continue;
-    if (::fnmatch(pattern.c_str(), e->d_name, FNM_CASEFOLD) != 0) continue;
+  for (std::string& name : NomesNaPasta(folder)) {
+    if (::fnmatch(pattern.c_str(), name.c_str(), FNM_CASEFOLD) != 0) continue;
     struct stat st;
-    int64_t mtime = ::stat((folder + e->d_name).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : 0;
-    out.push_back({std::string(name), mtime});
+    const int64_t mtime =
+        comData && ::stat((folder + name).c_str(), &st) == 0 ? static_cast<int64_t>(st.st_mtime) : 0;
+    out.push_back({std::move(name), mtime});
   }
-  ::closedir(dir);
   return out;
 }
 
@@ -143,11 +141,41 @@ std::string MontarNomeDeArquivo(std::string_view pasta, std::string_view nomePad
 
 // ---- Listing, deleting, copying --------------------------------------------------------
 
+// Read straight from the folder's descriptor: opendir would also ask for the folder's
+// attributes, which the listing does not need.
+std::vector<std::string> NomesNaPasta(const std::string& pasta) {
+  // Cleared once the system refused it (a folder of another user).
+  static std::atomic<bool> sem_tempo_de_acesso{true};
+  std::vector<std::string> nomes;
+  const char* nome_pasta = pasta.empty() ? "." : pasta.c_str();
+  constexpr int kModo = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
+  int fd = -1;
+  if (sem_tempo_de_acesso.load(std::memory_order_relaxed)) {
+    fd = ::open(nome_pasta, kModo | O_NOATIME);
+    if (fd < 0 && errno == EPERM) sem_tempo_de_acesso.store(false, std::memory_order_relaxed);
+  }
+  if (fd < 0) fd = ::open(nome_pasta, kModo);
+  if (fd < 0) return nomes;
+  alignas(dirent64) char bloco[32768];
+  for (;;) {
+    const ssize_t n = ::getdents64(fd, bloco, sizeof bloco);
+    if (n <= 0) break;
+    for (ssize_t p = 0; p < n;) {
+      const auto* e = reinterpret_cast<const dirent64*>(bloco + p);
+      const std::string_view nome = e->d_name;
+      if (nome != "." && nome != "..") nomes.emplace_back(nome);
+      p += e->d_reclen;
+    }
+  }
+  ::close(fd);
+  return nomes;
+}
+
 void ListarArquivosDaMascara(std::string_view mascara, rtl::TStringList& lista, bool comPasta,
                              OrdenacaoArquivos ordenacao, DirecaoOrdenacao direcao) {
   lista.Clear();
   const std::string prefix = comPasta ? std::string(FolderOf(mascara)) : std::string();
-  std::vector<Entry> entries = MatchingEntries(mascara);
+  std::vector<Entry> entries = MatchingEntries(mascara, ordenacao == OrdenacaoArquivos::PorData);
   if (ordenacao != OrdenacaoArquivos::Nenhuma) {
     // By date: the time first, then the name, as a compact time stamp before the name would sort.
     std::stable_sort(entries.begin(), entries.end(), [&](const Entry& a, const Entry& b) {

@@ -51,6 +51,13 @@ std::string MontarNomeDeArquivo(std::string_view pasta, std::string_view nomePad
 // ---- Listing, deleting, copying --------------------------------------------------------
 
 enum class OrdenacaoArquivos { Nenhuma = 0, PorData = 1, PorNome = 2 };
+
+// The names in a folder ("." and ".." left out; an empty name is the current folder), in the
+// order the system gives them; none when it cannot be read. The listing leaves the folder's
+// access time alone where the system lets it (the folder is the caller's own): a folder that
+// changes all the time, such as the command folder, would otherwise get a new access time
+// written at every listing, and that write slows the flushes of the files in it.
+std::vector<std::string> NomesNaPasta(const std::string& pasta);
 enum class DirecaoOrdenacao { Crescente = 1, Decrescente = 2 };
 
 // Clears the list and fills it with every entry (files and folders) whose name matches

@@ -107,8 +107,8 @@ TEST_F(TEFDial, ValueChecksBeforeTheRequest) {
     tef->TrocoMaximo = c.troco;
     EXPECT_EQ(Erro([&] { tef->CRT(c.valor, "01"); }), c.erro) << c.nome;
   }
-  EXPECT_TRUE(std::none_of(gerenciador->Headers().begin(), gerenciador->Headers().end(),
-                           [](const std::string& h) { return h == "CRT"; }));
+  const std::vector<std::string> pedidos = gerenciador->Headers();
+  EXPECT_TRUE(std::none_of(pedidos.begin(), pedidos.end(), [](const std::string& h) { return h == "CRT"; }));
   // Change up to the limit passes.
   ecf.Venda(50.00, 'P');
   tef->TrocoMaximo = 10;

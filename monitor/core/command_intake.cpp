@@ -17,12 +17,10 @@
 //    systems keep one folder's renames in order; a marker in another folder is flushed at 4);
 // 6. the marker is removed.
 // No file is ever opened through a symbolic link; answers and logs are created owner-only.
-#include <dirent.h>
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
@@ -226,40 +224,6 @@ bool NomeDeComando(std::string_view nome, std::string_view base, std::string_vie
 
 long long NanoSegundos(const struct timespec& t) { return static_cast<long long>(t.tv_sec) * 1000000000LL + t.tv_nsec; }
 
-// The names in a folder, read straight from its descriptor: a folder listing through opendir
-// would also ask for the folder's attributes, which the listing does not need. The listing
-// leaves the folder's access time alone where the system lets it (the folder is the monitor
-// user's): the folder changes with every command, so each listing would otherwise write a new
-// access time into it, and that write makes the flushes of the command's files in the folder
-// slower.
-std::vector<std::string> EntradasDaPasta(const std::string& pasta) {
-  // Cleared once the system refused it (a folder of another user).
-  static std::atomic<bool> sem_tempo_de_acesso{true};
-  std::vector<std::string> nomes;
-  const char* nome_pasta = pasta.empty() ? "." : pasta.c_str();
-  constexpr int kModo = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
-  int fd = -1;
-  if (sem_tempo_de_acesso.load(std::memory_order_relaxed)) {
-    fd = open(nome_pasta, kModo | O_NOATIME);
-    if (fd < 0 && errno == EPERM) sem_tempo_de_acesso.store(false, std::memory_order_relaxed);
-  }
-  if (fd < 0) fd = open(nome_pasta, kModo);
-  if (fd < 0) return nomes;
-  alignas(dirent64) char bloco[32768];
-  for (;;) {
-    const ssize_t n = getdents64(fd, bloco, sizeof bloco);
-    if (n <= 0) break;
-    for (ssize_t p = 0; p < n;) {
-      const auto* e = reinterpret_cast<const dirent64*>(bloco + p);
-      const std::string_view nome = e->d_name;
-      if (nome != "." && nome != "..") nomes.emplace_back(nome);
-      p += e->d_reclen;
-    }
-  }
-  close(fd);
-  return nomes;
-}
-
 }  // namespace
 
 // Looks for a command file; when one is found, sets the command, answer and ".tmp" paths.
@@ -286,7 +250,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
     const std::string base = NomeBase(ArqEntOrig), extensao = ExtensaoDe(ArqEntOrig);
     const auto agora = std::chrono::steady_clock::now();
     long long mais_antigo = 0;
-    for (const std::string& nome : EntradasDaPasta(pasta)) {
+    for (const std::string& nome : orvo::foundation::NomesNaPasta(pasta)) {
       if (!NomeDeComando(nome, base, extensao)) continue;
       struct stat st {};
       if (lstat((pasta + nome).c_str(), &st) != 0) continue;

@@ -681,7 +681,9 @@ class FlushesDoPrograma {
     std::map<std::string, std::string> em_curso;  // thread -> the path of its unfinished flush
     const std::regex caminho_do_flush("^(\\d+) +(?:fsync|fdatasync|syncfs|sync_file_range)\\(\\d+<([^>]*)>");
     const std::regex retomado("^(\\d+) +<\\.\\.\\. (?:fsync|fdatasync|syncfs|sync_file_range) resumed>");
-    const std::regex nomes("^\\d+ +rename(?:at2?)?\\((?:AT_FDCWD, )?\"([^\"]*)\", (?:AT_FDCWD, )?\"([^\"]*)\"");
+    // The folder of a path relative to a descriptor is shown beside it (AT_FDCWD</folder>).
+    const std::regex nomes(
+        "^\\d+ +rename(?:at2?)?\\((?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]*)\", (?:AT_FDCWD(?:<[^>]*>)?, )?\"([^\"]*)\"");
     for (std::string linha; std::getline(texto, linha);) {
       // Starting a file's write-back (SYNC_FILE_RANGE_WRITE alone, without waiting) makes
       // nothing durable: it is no flush.

@@ -15,9 +15,7 @@ AlocadorLibXml2 PerguntarAlocador() {
   xmlMemGet(&a.liberar, &a.alocar, &realocar, &copiar);
   return a;
 }
-}  // namespace detalhe
 
-namespace {
 // A variable of the library, looked up among the program's global symbols: the library is there
 // once one of its functions has been called (it is opened with its symbols global), and it has
 // been, since the library's own nodes are what these names are compared with.
@@ -30,16 +28,6 @@ const xmlChar* VariavelDaBiblioteca(const char* nome) {
   }
   return static_cast<const xmlChar*>(endereco);
 }
-}  // namespace
-
-const xmlChar* NomeDosNosDeTexto() {
-  static const xmlChar* const nome = VariavelDaBiblioteca("xmlStringText");
-  return nome;
-}
-
-const xmlChar* NomeDosNosDeTextoSemEscape() {
-  static const xmlChar* const nome = VariavelDaBiblioteca("xmlStringTextNoenc");
-  return nome;
-}
+}  // namespace detalhe
 
 }  // namespace orvo::dfe

@@ -20,6 +20,8 @@ struct AlocadorLibXml2 {
   xmlMallocFunc alocar;
 };
 AlocadorLibXml2 PerguntarAlocador();
+// The library's variable of that name, read from the library (opened first if it is not yet).
+const xmlChar* VariavelDaBiblioteca(const char* nome);
 // The allocator the library uses, asked of it on the first call (inline: the writer frees and
 // makes tens of thousands of nodes a document through it).
 inline const AlocadorLibXml2& AlocadorDaBiblioteca() {
@@ -33,8 +35,15 @@ inline void LiberarDaBiblioteca(void* p) { detalhe::AlocadorDaBiblioteca().liber
 // Allocates as the library does (xmlMalloc), for memory the library may free.
 inline void* AlocarDaBiblioteca(std::size_t n) { return detalhe::AlocadorDaBiblioteca().alocar(n); }
 // The name of the library's text nodes (xmlStringText) and of its text nodes written without
-// escaping (xmlStringTextNoenc).
-const xmlChar* NomeDosNosDeTexto();
-const xmlChar* NomeDosNosDeTextoSemEscape();
+// escaping (xmlStringTextNoenc), read on the first call (inline: the writer names tens of
+// thousands of text nodes a document).
+inline const xmlChar* NomeDosNosDeTexto() {
+  static const xmlChar* const nome = detalhe::VariavelDaBiblioteca("xmlStringText");
+  return nome;
+}
+inline const xmlChar* NomeDosNosDeTextoSemEscape() {
+  static const xmlChar* const nome = detalhe::VariavelDaBiblioteca("xmlStringTextNoenc");
+  return nome;
+}
 
 }  // namespace orvo::dfe

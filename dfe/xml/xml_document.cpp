@@ -16,6 +16,7 @@
 #include <charconv>
 #include <chrono>
 #include <cstddef>
+#include <cstdlib>
 #include <cstring>
 #include <fstream>
 #include <iterator>
@@ -324,16 +325,114 @@ xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto, bool proprio) {
   return no;
 }
 
-// Frees one node whose children are gone already, as xmlFreeNode would; element and text
-// nodes are kept for reuse. Names and texts the dictionary holds stay there.
+// What an attribute the document made from the thread's kept nodes holds in its application
+// field (_private): the block is a node's, larger than an attribute, so it may be kept again when
+// the attribute is freed. The library's attributes hold nothing there (and anyone who puts
+// something of their own there only keeps the block from being kept).
+char gMarcaDeAtributoProprio;
+
+// Whether the library allocates with the C library's malloc, which tells each block's size: only
+// then does the document make attributes itself, so that an attribute is kept again only when its
+// block is seen to be a node's, whatever its application field says.
+bool AlocadorDaBibliotecaEhMalloc() {
+  static const bool ehMalloc = detalhe::AlocadorDaBiblioteca().alocar == static_cast<xmlMallocFunc>(std::malloc) &&
+                               detalhe::AlocadorDaBiblioteca().liberar == static_cast<xmlFreeFunc>(std::free);
+  return ehMalloc;
+}
+
+bool AtributoProprio(xmlAttrPtr atributo) {
+  return atributo->_private == &gMarcaDeAtributoProprio && malloc_usable_size(atributo) >= sizeof(xmlNode);
+}
+
+// A new attribute of the element, last among its attributes, as xmlSetProp makes one for a name
+// the element does not have yet: its name the document dictionary's `nome`, its value one text
+// node. Made from the thread's kept nodes; null when the memory runs out.
+xmlAttrPtr NovoAtributo(xmlNodePtr elemento, const xmlChar* nome, std::string_view valor) {
+  static_assert(sizeof(xmlAttr) <= sizeof(xmlNode));
+  xmlNodePtr texto = NovoTexto(elemento->doc, valor, true);
+  if (!texto) return nullptr;
+  auto* atributo = static_cast<xmlAttrPtr>(tNosGuardados.Tomar());
+  if (!atributo) {
+    if (texto->content != reinterpret_cast<xmlChar*>(&texto->properties)) LiberarDaBiblioteca(texto->content);
+    tNosGuardados.Devolver(texto);
+    return nullptr;
+  }
+  std::memset(atributo, 0, sizeof(xmlNode));
+  atributo->_private = &gMarcaDeAtributoProprio;
+  atributo->type = XML_ATTRIBUTE_NODE;
+  atributo->name = nome;
+  atributo->children = texto;
+  atributo->last = texto;
+  atributo->parent = elemento;
+  atributo->doc = elemento->doc;
+  texto->parent = reinterpret_cast<xmlNodePtr>(atributo);
+  if (!elemento->properties) {
+    elemento->properties = atributo;
+  } else {
+    xmlAttrPtr ultimo = elemento->properties;
+    while (ultimo->next) ultimo = ultimo->next;
+    ultimo->next = atributo;
+    atributo->prev = ultimo;
+  }
+  return atributo;
+}
+
+// Frees a node's list of attributes, as xmlFreePropList would; the attributes made by
+// NovoAtributo and their text nodes are kept for reuse. An attribute declared as an ID, or whose
+// value holds other than text, is the library's to free.
+void LiberarAtributos(xmlAttrPtr atributo, xmlDictPtr dict) {
+  // The library's share, chained in their order and freed together at the end.
+  xmlAttrPtr daBiblioteca = nullptr;
+  xmlAttrPtr ultimoDaBiblioteca = nullptr;
+  while (atributo) {
+    xmlAttrPtr proximo = atributo->next;
+    bool soTexto = true;
+    for (xmlNodePtr c = atributo->children; c && soTexto; c = c->next) soTexto = c->type == XML_TEXT_NODE;
+    if (!AtributoProprio(atributo) || atributo->atype != 0 || !soTexto) {
+      atributo->next = nullptr;
+      atributo->prev = ultimoDaBiblioteca;
+      if (ultimoDaBiblioteca)
+        ultimoDaBiblioteca->next = atributo;
+      else
+        daBiblioteca = atributo;
+      ultimoDaBiblioteca = atributo;
+    } else {
+      for (xmlNodePtr c = atributo->children; c;) {
+        xmlNodePtr seguinte = c->next;
+        if (c->content && c->content != reinterpret_cast<xmlChar*>(&c->properties) &&
+            (!dict || !xmlDictOwns(dict, c->content))) {
+          LiberarDaBiblioteca(c->content);
+        }
+        tNosGuardados.Devolver(c);
+        c = seguinte;
+      }
+      if (atributo->name && (!dict || !xmlDictOwns(dict, atributo->name))) {
+        LiberarDaBiblioteca(const_cast<xmlChar*>(atributo->name));
+      }
+      tNosGuardados.Devolver(reinterpret_cast<xmlNodePtr>(atributo));
+    }
+    atributo = proximo;
+  }
+  if (daBiblioteca) xmlFreePropList(daBiblioteca);
+}
+
+// Frees one node, but not its children, as xmlFreeNode would free a node whose children are
+// gone; element and text nodes are kept for reuse. Names and texts the dictionary holds stay
+// there. Another kind of node goes to the library with what it holds.
 void LiberarNoSemFilhos(xmlNodePtr no, xmlDictPtr dict) {
   auto liberarTexto = [dict](const xmlChar* s) {
     if (s && (!dict || !xmlDictOwns(dict, s))) LiberarDaBiblioteca(const_cast<xmlChar*>(s));
   };
   if (no->type == XML_ELEMENT_NODE) {
-    if (no->properties) xmlFreePropList(no->properties);
-    if (no->nsDef) xmlFreeNsList(no->nsDef);
-    liberarTexto(no->name);
+    // The element goes back before its attributes, in the order they were made in.
+    xmlAttrPtr atributos = no->properties;
+    xmlNsPtr namespaces = no->nsDef;
+    const xmlChar* nome = no->name;
+    tNosGuardados.Devolver(no);
+    if (atributos) LiberarAtributos(atributos, dict);
+    if (namespaces) xmlFreeNsList(namespaces);
+    liberarTexto(nome);
+    return;
   } else if (no->type == XML_TEXT_NODE) {
     if (no->content != reinterpret_cast<xmlChar*>(&no->properties)) liberarTexto(no->content);
   } else {
@@ -366,27 +465,35 @@ void LiberarArvore(xmlNodePtr raiz, const std::vector<xmlNodePtr>* feitos = null
     ++passo;
   };
   xmlDictPtr dict = raiz->doc ? raiz->doc->dict : nullptr;
+  // The tree is walked in document order, each node freed as it is met (its first child and next
+  // sibling read before): the order a writer makes its nodes in, so that the thread's kept nodes
+  // are handed out again in that order, each node of the next document over the memory of the
+  // same node of this one. Where the walk goes on after a node's last descendant is kept aside.
+  xmlNodePtr seguintes[64];
+  size_t nSeguintes = 0;
+  std::vector<xmlNodePtr> mais;  // past 64 levels
   xmlNodePtr no = raiz;
-  for (;;) {
-    while (no->type == XML_ELEMENT_NODE && no->children) {
-      no = no->children;
-      adiantar();
-    }
-    for (;;) {
-      const bool ultimo = no == raiz;
-      xmlNodePtr proximo = ultimo ? nullptr : no->next;
-      xmlNodePtr pai = no->parent;
-      LiberarNoSemFilhos(no, dict);
-      if (ultimo) return;
+  while (no) {
+    xmlNodePtr filho = no->type == XML_ELEMENT_NODE ? no->children : nullptr;
+    xmlNodePtr proximo = no == raiz ? nullptr : no->next;
+    LiberarNoSemFilhos(no, dict);
+    if (filho) {
       if (proximo) {
-        no = proximo;
-        adiantar();
-        break;
+        if (nSeguintes < std::size(seguintes))
+          seguintes[nSeguintes++] = proximo;
+        else
+          mais.push_back(proximo);
       }
-      no = pai;
-      no->children = nullptr;  // all of them freed
-      no->last = nullptr;
+      no = filho;
+    } else if (proximo) {
+      no = proximo;
+    } else if (!mais.empty()) {
+      no = mais.back();
+      mais.pop_back();
+    } else {
+      no = nSeguintes > 0 ? seguintes[--nSeguintes] : nullptr;
     }
+    if (no) adiantar();
   }
 }
 
@@ -869,10 +976,32 @@ TOrvoXmlNode* TOrvoXmlNode::AppendChild(std::unique_ptr<TOrvoXmlNode> ANode) {
   return AppendWrapped(std::move(ANode));
 }
 
+void TOrvoXmlNode::AnexarFilho(std::unique_ptr<TOrvoXmlNode> ANode) {
+  if (!ANode) return;
+  TOrvoXmlNode& filho = *ANode;
+  const bool semEnvoltoriosAbaixo = filho.FNodeList.FItems.empty() && filho.FAttributeList.FItems.empty() &&
+                                    filho.FNamespaceList.FItems.empty() && !filho.FloatIsIntString;
+  xmlNodePtr node = filho.FXmlNode;
+  if (!semEnvoltoriosAbaixo || node->type != XML_ELEMENT_NODE || FXmlNode->type != XML_ELEMENT_NODE) {
+    AppendWrapped(std::move(ANode));
+    return;
+  }
+  MudarDeDocumento(node, FXmlNode->doc);
+  // An element appended to an element is linked as it is, never merged.
+  if (xmlAddChild(FXmlNode, node) != node) {
+    throw EOrvoXmlException("XmlNode não pode ser nulo.");
+  }
+  filho.FLiberar = false;  // the node is the tree's now
+  ANode.reset();
+  FTextosSemEnvoltorio = true;
+}
+
 TOrvoXmlNode* TOrvoXmlNode::AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode) {
-  // The list first holds every child there is, so that the new one goes after them all (and is
-  // not taken for a child without a wrapper).
-  if (FTextosSemEnvoltorio) EnvolverTextos();
+  // A text may be merged into a text the element ends with, whose wrapper is then answered: the
+  // list first holds every child there is. Any other node is linked as it is, and its wrapper
+  // goes into the list after the wrappers of the children before it, which is all the order
+  // the list needs to wrap the others in their places when it is read.
+  if (FTextosSemEnvoltorio && ANode->FXmlNode->type == XML_TEXT_NODE) EnvolverTextos();
   xmlNodePtr node = ANode->FXmlNode;
   MudarDeDocumento(node, FXmlNode->doc);
   xmlNodePtr added = xmlAddChild(FXmlNode, node);
@@ -910,6 +1039,10 @@ void TOrvoXmlNode::ImportXml(std::string_view AXmlString) {
 }
 
 TOrvoXmlAttribute* TOrvoXmlNode::SetAttribute(std::string_view AName, std::string_view AContent) {
+  if (xmlAttrPtr novo = AtributoNovoProprio(AName, AContent)) {
+    FAttributeList.FItems.push_back(NoDaMemoria<TOrvoXmlAttribute>(FXmlDoc, this, novo));
+    return FAttributeList.FItems.back().get();
+  }
   const std::string name(AName);
   const std::string content(AContent);
   xmlAttrPtr attr = xmlSetProp(FXmlNode, X(name), X(content));
@@ -919,6 +1052,34 @@ TOrvoXmlAttribute* TOrvoXmlNode::SetAttribute(std::string_view AName, std::strin
   }
   FAttributeList.FItems.push_back(NoDaMemoria<TOrvoXmlAttribute>(FXmlDoc, this, attr));
   return FAttributeList.FItems.back().get();
+}
+
+xmlAttrPtr TOrvoXmlNode::AtributoNovoProprio(std::string_view AName, std::string_view AContent) {
+  // The library's route is kept for all but a new attribute of a name without a prefix, in an
+  // element of the document's own tree, with a value in ASCII: a prefix is looked up among the
+  // namespaces, a name the element has already gets its value replaced, a value that is not
+  // UTF-8 marks the document's encoding, and a document with a DTD may declare the name an ID.
+  xmlNodePtr elemento = FXmlNode;
+  xmlDocPtr doc = FXmlDoc->Handle();
+  if (!FXmlDoc->FNosProprios || !AlocadorDaBibliotecaEhMalloc() || elemento->type != XML_ELEMENT_NODE || elemento->doc != doc || !doc ||
+      !doc->dict || doc->type != XML_DOCUMENT_NODE || doc->intSubset || doc->extSubset || AName.empty() ||
+      AName.size() > static_cast<size_t>(INT32_MAX)) {
+    return nullptr;
+  }
+  for (const char c : AName) {
+    if (c == ':' || c == 0) return nullptr;
+  }
+  // The value as the library takes it, up to a zero byte.
+  AContent = AContent.substr(0, AContent.find('\0'));
+  for (const char c : AContent) {
+    if (static_cast<unsigned char>(c) >= 0x80) return nullptr;
+  }
+  const xmlChar* nome = FXmlDoc->NomeDoDicionario(AName);
+  if (!nome) return nullptr;
+  for (xmlAttrPtr a = elemento->properties; a; a = a->next) {
+    if (!a->ns && xmlStrEqual(a->name, nome)) return nullptr;
+  }
+  return NovoAtributo(elemento, nome, AContent);
 }
 
 TOrvoXmlNamespace* TOrvoXmlNode::SetNamespace(std::string_view AHref, std::string_view APrefix) {
@@ -1049,17 +1210,64 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateElement(std::string_view A
   return wrapper;
 }
 
-const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) {
-  const auto endereco = reinterpret_cast<std::uintptr_t>(AName.data());
-  TNomeGuardado& g = FNomes[((endereco >> 3) ^ (endereco >> 9) ^ AName.size()) % std::size(FNomes)];
-  // The same place and size may hold another text by now: the bytes are compared as well.
-  if (g.origem == AName.data() && g.tamanho == AName.size() && g.nome &&
-      std::memcmp(g.nome, AName.data(), AName.size()) == 0 && g.nome[AName.size()] == 0) {
-    return g.nome;
+namespace {
+
+// A name's bytes as two words, for hashing and comparing short names at once: its first and last
+// eight bytes (all of a name of up to 16), four and four (up to 7), or its bytes one by one.
+struct TPalavrasDoNome {
+  std::uint64_t inicio = 0;
+  std::uint64_t fim = 0;
+};
+
+TPalavrasDoNome PalavrasDoNome(const char* p, std::size_t n) {
+  TPalavrasDoNome w;
+  if (n >= 8) {
+    std::memcpy(&w.inicio, p, 8);
+    std::memcpy(&w.fim, p + n - 8, 8);
+  } else if (n >= 4) {
+    std::uint32_t a = 0;
+    std::uint32_t b = 0;
+    std::memcpy(&a, p, 4);
+    std::memcpy(&b, p + n - 4, 4);
+    w.inicio = a;
+    w.fim = b;
+  } else {
+    for (std::size_t i = 0; i < n; ++i) w.inicio = w.inicio << 8 | static_cast<unsigned char>(p[i]);
   }
-  const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(AName.data()),
-                                      static_cast<int>(AName.size()));
-  if (nome) g = {AName.data(), AName.size(), nome};
+  return w;
+}
+
+}  // namespace
+
+const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) {
+  const char* texto = AName.data();
+  const std::size_t tamanho = AName.size();
+  const TPalavrasDoNome palavras = PalavrasDoNome(texto, tamanho);
+  const std::uint64_t hash =
+      ((palavras.inicio * 0x9E3779B97F4A7C15u) ^ (palavras.fim + tamanho)) * 0xC2B2AE3D27D4EB4Fu;
+  // Looked for in the name's slot and the few after it; a new name takes the first free one, or
+  // the name's own slot when none is.
+  constexpr std::size_t kSlots = sizeof(FNomes) / sizeof(FNomes[0]);
+  static_assert((kSlots & (kSlots - 1)) == 0);
+  constexpr std::size_t kProcura = 8;
+  const std::size_t inicio = static_cast<std::size_t>(hash >> 40);
+  TNomeGuardado* livre = nullptr;
+  for (std::size_t i = 0; i < kProcura; ++i) {
+    TNomeGuardado& g = FNomes[(inicio + i) & (kSlots - 1)];
+    if (!g.nome) {
+      livre = &g;
+      break;
+    }
+    if (g.tamanho != tamanho) continue;
+    const TPalavrasDoNome guardadas = PalavrasDoNome(reinterpret_cast<const char*>(g.nome), tamanho);
+    if (guardadas.inicio == palavras.inicio && guardadas.fim == palavras.fim &&
+        (tamanho <= 16 || std::memcmp(g.nome + 8, texto + 8, tamanho - 16) == 0)) {
+      return g.nome;
+    }
+  }
+  const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(texto),
+                                      static_cast<int>(tamanho));
+  if (nome) *(livre ? livre : &FNomes[inicio & (kSlots - 1)]) = {tamanho, nome};
   return nome;
 }
 

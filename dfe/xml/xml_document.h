@@ -23,8 +23,9 @@
 // Memory: the wrappers a document makes, and their lists, come from a pool the document owns
 // (a tree of a thousand-item invoice holds some fifty thousand of them); the pool goes with the
 // document, which is why the document must outlive every wrapper it made. The library's element
-// and text nodes of a tree a thread frees are kept by that thread for the next nodes it makes
-// (each still the library's own block, which any library function may free).
+// and text nodes of a tree a thread frees, and the attributes the document made, are kept by that
+// thread for the next nodes it makes (each still the library's own block, which any library
+// function may free); a tree is freed in document order, the order a writer makes it in.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -286,6 +287,11 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   // Appends the node as the last child (taking it over) and returns it; nothing for null.
   // A text node appended after a text node is merged into it, and that node is returned.
   TOrvoXmlNode* AppendChild(std::unique_ptr<TOrvoXmlNode> ANode);
+  // Appends the node as the last child, as AppendChild does, for a caller that keeps no pointer
+  // to it: when nothing under it has a wrapper (a field, or a group of fields appended this way),
+  // its wrapper goes at once and the children's list makes it a new one when first read. A writer
+  // appends tens of thousands of fields and never reads them back. Nothing for null.
+  void AnexarFilho(std::unique_ptr<TOrvoXmlNode> ANode);
   // Parses the fragment (one or more elements) and appends copies of its elements.
   void ImportXml(std::string_view AXmlString);
   // Adds the attribute or replaces its value.
@@ -319,9 +325,12 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   void WrapSubtree();
   void AdoptDocument(TOrvoXmlDocument* doc);
   TOrvoXmlNode* AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode);
-  // Gives the text children SetContent linked without a wrapper theirs, in the list in
-  // document order.
+  // Gives the children linked without a wrapper (by SetContent and AnexarFilho) theirs, in the
+  // list in document order.
   void EnvolverTextos();
+  // A new attribute made by the document itself where that makes the same as the library
+  // would; null when the library's route is to be taken.
+  _xmlAttr* AtributoNovoProprio(std::string_view AName, std::string_view AContent);
 
   _xmlNode* FXmlNode;
   TOrvoXmlDocument* FXmlDoc;
@@ -333,7 +342,7 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   int FProximoFilho = -1;
   int FProximoAtributo = -1;
   bool FLiberar = true;
-  // The library node has text children that FNodeList does not hold yet (SetContent).
+  // The library node has children that FNodeList does not hold yet (SetContent, AnexarFilho).
   bool FTextosSemEnvoltorio = false;
 
  public:
@@ -413,15 +422,14 @@ class TOrvoXmlDocument {
   };
   // Declared first so that it goes last, after every wrapper of the document.
   TMemoriaDoDocumento FMemoria;
-  // The element names last taken from the library document's dictionary, by where the asked
-  // name's text lies: a writer asks for the same few dozen names, from the same texts, over and
-  // over. Emptied whenever the library document (and so its dictionary) is replaced.
+  // The element names taken from the library document's dictionary, kept by a hash of their
+  // text: a writer asks for the same hundred or so names over and over, from texts in many
+  // places. Emptied whenever the library document (and so its dictionary) is replaced.
   struct TNomeGuardado {
-    const char* origem = nullptr;
     std::size_t tamanho = 0;
     const unsigned char* nome = nullptr;
   };
-  TNomeGuardado FNomes[64];
+  TNomeGuardado FNomes[256];
   const unsigned char* NomeDoDicionario(std::string_view AName);
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;

@@ -327,6 +327,56 @@ TEST(TOrvoXmlNode, TextsShortAndLongAppendMergeReplaceAndMove) {
 
 // Names given from the same buffer with other texts in it, and names given again after the
 // document was loaded anew, are each the name given.
+TEST(TOrvoXMLNodeList, ChildrenAppendedWithoutTheirWrappersAreWrappedInPlaceWhenRead) {
+  TOrvoXmlDocument doc("r");
+  TOrvoXmlNode* r = doc.Root();
+  auto campo = [&](const char* nome, const char* texto) {
+    auto e = doc.CreateElement(nome);
+    e->SetContent(texto);
+    return e;
+  };
+  r->AnexarFilho(campo("a", "1"));
+  auto grupo = doc.CreateElement("g");
+  grupo->AnexarFilho(campo("b", "2"));
+  grupo->AnexarFilho(campo("b", "3"));
+  r->AnexarFilho(std::move(grupo));  // nothing under it has a wrapper: goes as a field does
+  TOrvoXmlNode* c = r->AppendChild(doc.CreateElement("c"));  // after the unwrapped ones
+  r->SetContent("t");
+  auto comFilho = doc.CreateElement("k");
+  TOrvoXmlNode* dentro = comFilho->AddChild("kk");
+  r->AnexarFilho(std::move(comFilho));  // a wrapped child below: keeps its wrappers
+  dentro->SetContent("x");
+  auto comAtributo = campo("e", "4");
+  comAtributo->SetAttribute("n", "5");
+  r->AnexarFilho(std::move(comAtributo));
+  r->AnexarFilho(nullptr);
+  doc.SaveOptions = xsoNoDeclaration | xsoNoEmptyTags;
+  EXPECT_EQ(doc.Xml(), "<r><a>1</a><g><b>2</b><b>3</b></g><c></c>t<k><kk>x</kk></k><e n=\"5\">4</e></r>\n");
+
+  EXPECT_EQ(NomesDosFilhos(r), (std::vector<std::string>{"a", "g", "c", "text", "k", "e"}));
+  EXPECT_EQ(r->Childrens().Item(2), c);
+  TOrvoXmlNode* g = r->Childrens().Find("g");
+  ASSERT_NE(g, nullptr);
+  EXPECT_EQ(g->Document(), &doc);
+  EXPECT_EQ(NomesDosFilhos(g), (std::vector<std::string>{"b", "b"}));
+  EXPECT_EQ(g->Childrens().Item(1)->Content(), "3");
+  EXPECT_EQ(r->Childrens().Find("e")->Attributes().GetItem("n")->Content(), "5");
+  r->Childrens().Remove(g);
+  r->Childrens().Remove(r->Childrens().Find("a"));
+  EXPECT_EQ(doc.Xml(), "<r><c></c>t<k><kk>x</kk></k><e n=\"5\">4</e></r>\n");
+
+  // Appended to a document other than the one that made it, and read there.
+  TOrvoXmlDocument outro("o");
+  outro.Root()->AnexarFilho(campo("z", "6"));
+  outro.Root()->AnexarFilho(campo("w", "7"));
+  TOrvoXmlNode* z = outro.Root()->Childrens().Find("z");
+  ASSERT_NE(z, nullptr);
+  EXPECT_EQ(z->Document(), &outro);
+  z->SetContent("8");
+  outro.SaveOptions = xsoNoDeclaration;
+  EXPECT_EQ(outro.Xml(), "<o><z>68</z><w>7</w></o>\n");
+}
+
 TEST(TOrvoXmlDocument, ElementNamesAreTheTextsGivenWhateverBufferTheyCameIn) {
   TOrvoXmlDocument doc("r");
   std::string nome;
@@ -345,6 +395,25 @@ TEST(TOrvoXmlDocument, ElementNamesAreTheTextsGivenWhateverBufferTheyCameIn) {
   std::vector<std::string> esperados = {"abc"};
   esperados.insert(esperados.end(), nomes.begin(), nomes.end());
   EXPECT_EQ(NomesDosFilhos(doc.Root()), esperados);
+
+  // Many more names than the document keeps at hand, of every size, some alike at both ends.
+  TOrvoXmlDocument muitos("r");
+  std::vector<std::string> todos;
+  for (int i = 0; i < 700; ++i) {
+    std::string n = "n" + std::to_string(i);
+    if (i % 3 == 1) n = "inicioIgual" + n + "fimIgualSempre";
+    if (i % 3 == 2) n = std::string(static_cast<size_t>(i % 20), 'x') + n;
+    todos.push_back(n);
+  }
+  for (int volta = 0; volta < 2; ++volta) {
+    for (const std::string& n : todos) {
+      nome.assign(n);
+      muitos.Root()->AddChild(nome);
+    }
+  }
+  std::vector<std::string> duasVezes = todos;
+  duasVezes.insert(duasVezes.end(), todos.begin(), todos.end());
+  EXPECT_EQ(NomesDosFilhos(muitos.Root()), duasVezes);
 }
 
 TEST(TOrvoXmlNode, AppendImportAndCopyBetweenDocuments) {

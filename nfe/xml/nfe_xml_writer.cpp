@@ -96,33 +96,33 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfNFe() {
   infNFe->SetAttribute("versao", TextoVersao());
 
   const int modelo = FNFe.Ide.modelo;
-  infNFe->AppendChild(GerarIde());
-  infNFe->AppendChild(GerarEmit());
-  infNFe->AppendChild(GerarAvulsa());
+  infNFe->AnexarFilho(GerarIde());
+  infNFe->AnexarFilho(GerarEmit());
+  infNFe->AnexarFilho(GerarAvulsa());
   const TDest& dest = FNFe.Dest;
   if (!dest.CNPJCPF.empty() || !dest.idEstrangeiro.empty() || dest.EnderDest.UF == "EX" || modelo != 65) {
-    infNFe->AppendChild(GerarDest());
+    infNFe->AnexarFilho(GerarDest());
   }
-  infNFe->AppendChild(GerarRetirada());
-  infNFe->AppendChild(GerarEntrega());
+  infNFe->AnexarFilho(GerarRetirada());
+  infNFe->AnexarFilho(GerarEntrega());
   Anexar(*infNFe, GerarAutXML());
   Anexar(*infNFe, GerarDet());
-  infNFe->AppendChild(GerarTotal());
-  infNFe->AppendChild(GerarTransp());
-  infNFe->AppendChild(GerarCobr());
+  infNFe->AnexarFilho(GerarTotal());
+  infNFe->AnexarFilho(GerarTransp());
+  infNFe->AnexarFilho(GerarCobr());
   if (Versao() >= 4.00 || (Versao() >= 3.00 && modelo != 55)) {
     TNFeXmlNodes pag;
     GerarPag(pag);
     Anexar(*infNFe, std::move(pag));
   }
-  infNFe->AppendChild(GerarInfIntermed());
-  infNFe->AppendChild(GerarInfAdic());
-  infNFe->AppendChild(GerarExporta());
-  infNFe->AppendChild(GerarCompra());
-  infNFe->AppendChild(GerarCana());
-  if (Versao() >= 4.00) infNFe->AppendChild(GerarInfRespTec());
-  infNFe->AppendChild(GerarAgropecuario());
-  if (Versao() >= 4.00) infNFe->AppendChild(GerarInfPAA());
+  infNFe->AnexarFilho(GerarInfIntermed());
+  infNFe->AnexarFilho(GerarInfAdic());
+  infNFe->AnexarFilho(GerarExporta());
+  infNFe->AnexarFilho(GerarCompra());
+  infNFe->AnexarFilho(GerarCana());
+  if (Versao() >= 4.00) infNFe->AnexarFilho(GerarInfRespTec());
+  infNFe->AnexarFilho(GerarAgropecuario());
+  if (Versao() >= 4.00) infNFe->AnexarFilho(GerarInfPAA());
   return infNFe;
 }
 
@@ -133,10 +133,10 @@ void TNFeXmlWriter::GerarInfNFeSupl(dfe::TOrvoXmlNode& NFeNode) {
   std::string qrCode = supl.qrCode;
   if (qrCode.find("?p=") == std::string::npos) qrCode = "<![CDATA[" + qrCode + "]]>";
   dfe::TOrvoXmlNode* infNFeSupl = NFeNode.AddChild("infNFeSupl");
-  infNFeSupl->AppendChild(GerarCampo(tcStr, "ZX02", "qrCode", 60, 1000, 1, qrCode,
+  infNFeSupl->AnexarFilho(GerarCampo(tcStr, "ZX02", "qrCode", 60, 1000, 1, qrCode,
                                      "Texto com o QR-Code impresso no DANFE NFC-e.", false));
   if (Versao() >= 4.00) {
-    infNFeSupl->AppendChild(GerarCampo(tcStr, "ZX03", "urlChave", 21, 85, 1, supl.urlChave,
+    infNFeSupl->AnexarFilho(GerarCampo(tcStr, "ZX03", "urlChave", 21, 85, 1, supl.urlChave,
                                        "URL de consulta por chave de acesso a ser impressa no DANFE NFC-e", false));
   }
 }
@@ -155,7 +155,7 @@ void TNFeXmlWriter::AlertarNenhumaOcorrencia(int quantidade, const char* ID, con
 }
 
 void TNFeXmlWriter::Anexar(dfe::TOrvoXmlNode& pai, TNFeXmlNodes&& filhos) {
-  for (auto& filho : filhos) pai.AppendChild(std::move(filho));
+  for (auto& filho : filhos) pai.AnexarFilho(std::move(filho));
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarPercentual(const char* ID, const char* TAG, double valor,

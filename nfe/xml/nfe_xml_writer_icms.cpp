@@ -226,7 +226,7 @@ std::unique_ptr<dfe::TOrvoXmlNode> TNFeXmlWriterICMS::GerarICMS(int item) {
 
 void TNFeXmlWriterICMS::Campo(TOrvoTipoCampo tipo, const TRotulo& r, int min, int max, int ocorrencias,
                               const rtl::Variant& valor) {
-  FGrupo->AppendChild(FWriter.GerarCampo(tipo, r.id, r.tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
+  FGrupo->AnexarFilho(FWriter.GerarCampo(tipo, r.id, r.tag, static_cast<int16_t>(min), static_cast<int16_t>(max),
                                          static_cast<int16_t>(ocorrencias), valor, r.descricao));
 }
 

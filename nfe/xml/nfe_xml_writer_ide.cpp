@@ -21,103 +21,103 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarIde() {
   TIde& ide = FNFe.Ide;
   const double versao = Versao();
   TNode no = NovoElemento("ide");
-  no->AppendChild(GerarCampo(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF"));
+  no->AnexarFilho(GerarCampo(tcInt, "B02", "cUF", 2, 2, 1, ide.cUF, "Código IBGE da UF"));
   if (!dfe::CodigoUFValido(ide.cUF)) RegistrarAlerta("B02", "cUF", "Código IBGE da UF", kConteudoInvalido);
-  no->AppendChild(GerarCampo(tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação"));
+  no->AnexarFilho(GerarCampo(tcInt, "B03", "cNF", 8, 8, 1, ide.cNF, "Código do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcStr, "B04", "natOp", 1, 60, 1, ide.natOp, "Descrição da Natureza da Operação"));
   if (versao < 4.00) {
-    no->AppendChild(GerarCampo(tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToText(ide.indPag),
+    no->AnexarFilho(GerarCampo(tcStr, "B05", "indPag", 1, 1, 1, IndicadorPagamentoToText(ide.indPag),
                                "Indicador da forma de pagamento"));
   }
-  no->AppendChild(GerarCampo(tcInt, "B06", "mod", 2, 2, 1, ide.modelo, "Modelo do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcInt, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B06", "mod", 2, 2, 1, ide.modelo, "Modelo do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B07", "serie", 1, 3, 1, ide.serie, "Série do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B08", "nNF", 1, 9, 1, ide.nNF, "Numero do Documento Fiscal"));
   if (versao >= 3.00) {
-    no->AppendChild(GerarCampo(tcStr, "B09", "dhEmi", 25, 25, 1,
+    no->AnexarFilho(GerarCampo(tcStr, "B09", "dhEmi", 25, 25, 1,
                                DataHoraComFuso(ide.dEmi, ide.dEmiFuso), "Data de emissão"));
     if (ide.modelo == 55 && ide.dSaiEnt != 0) {
-      no->AppendChild(GerarCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
+      no->AnexarFilho(GerarCampo(tcStr, "B10", "dhSaiEnt", 25, 25, 0,
                                  DataHoraComFuso(ide.dSaiEnt, ide.dSaiEntFuso),
                                  "Data de saída ou entrada da mercadoria/produto"));
     }
   } else {
-    no->AppendChild(GerarCampo(tcDat, "B09", "dEmi", 10, 10, 1, Data(ide.dEmi), "Data de emissão"));
-    no->AppendChild(GerarCampo(tcDat, "B10", "dSaiEnt", 10, 10, 0, Data(ide.dSaiEnt),
+    no->AnexarFilho(GerarCampo(tcDat, "B09", "dEmi", 10, 10, 1, Data(ide.dEmi), "Data de emissão"));
+    no->AnexarFilho(GerarCampo(tcDat, "B10", "dSaiEnt", 10, 10, 0, Data(ide.dSaiEnt),
                                "Data de saída ou entrada da mercadoria/produto"));
     if (ide.dSaiEnt > 0) {
-      no->AppendChild(GerarCampo(tcHor, "B10a", "hSaiEnt", 8, 8, 0, Data(ide.hSaiEnt),
+      no->AnexarFilho(GerarCampo(tcHor, "B10a", "hSaiEnt", 8, 8, 0, Data(ide.hSaiEnt),
                                  "Hora de saída ou entrada da mercadoria/produto"));
     }
   }
-  no->AppendChild(GerarCampo(tcDat, "B09", "dPrevEntrega", 10, 10, 0, Data(ide.dPrevEntrega),
+  no->AnexarFilho(GerarCampo(tcDat, "B09", "dPrevEntrega", 10, 10, 0, Data(ide.dPrevEntrega),
                              "Data de previsão de entrega"));
-  no->AppendChild(GerarCampo(tcStr, "B11", "tpNF", 1, 1, 1, dfe::TipoNFeParaTexto(ide.tpNF),
+  no->AnexarFilho(GerarCampo(tcStr, "B11", "tpNF", 1, 1, 1, dfe::TipoNFeParaTexto(ide.tpNF),
                              "Tipo do Documento Fiscal"));
   if (versao >= 3.00) {
-    no->AppendChild(GerarCampo(tcStr, "B11a", "idDest", 1, 1, 1, IdDestToText(ide.idDest), "Destino da Operação"));
+    no->AnexarFilho(GerarCampo(tcStr, "B11a", "idDest", 1, 1, 1, IdDestToText(ide.idDest), "Destino da Operação"));
   }
-  no->AppendChild(GerarCampo(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG"));
+  no->AnexarFilho(GerarCampo(tcInt, "B12", "cMunFG", 7, 7, 1, ide.cMunFG, "Código do Município FG"));
   if (!dfe::CodigoMunicipioValido(ide.cMunFG)) {
     RegistrarAlerta("B12", "cMunFG", "Código do Município FG", kConteudoInvalido);
   }
   if (ide.cMunFGIBS > 0) {
     const char* descricao = "Código do Município de consumo, fato gerador do IBS / CBS";
-    no->AppendChild(GerarCampo(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS, descricao));
+    no->AnexarFilho(GerarCampo(tcInt, "B12a", "cMunFGIBS", 7, 7, 0, ide.cMunFGIBS, descricao));
     if (!dfe::CodigoMunicipioValido(ide.cMunFGIBS)) {
       RegistrarAlerta("B12a", "cMunFGIBS", descricao, kConteudoInvalido);
     }
   }
   if (versao < 3.00) Anexar(*no, GerarNFref());
-  no->AppendChild(GerarCampo(tcStr, "B21", "tpImp", 1, 1, 1, dfe::TipoImpressaoParaTexto(ide.tpImp),
+  no->AnexarFilho(GerarCampo(tcStr, "B21", "tpImp", 1, 1, 1, dfe::TipoImpressaoParaTexto(ide.tpImp),
                              "Formato de Impressão do Documento Auxiliar"));
-  no->AppendChild(GerarCampo(tcStr, "B22", "tpEmis", 1, 1, 1, dfe::TipoEmissaoParaCodigo(ide.tpEmis),
+  no->AnexarFilho(GerarCampo(tcStr, "B22", "tpEmis", 1, 1, 1, dfe::TipoEmissaoParaCodigo(ide.tpEmis),
                              "Tipo de Emissão"));
-  no->AppendChild(GerarCampo(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
-  no->AppendChild(GerarCampo(tcStr, "B24", "tpAmb", 1, 1, 1, dfe::TipoAmbienteParaCodigo(ide.tpAmb),
+  no->AnexarFilho(GerarCampo(tcInt, "B23", "cDV", 1, 1, 1, ide.cDV, "Digito Verificador"));
+  no->AnexarFilho(GerarCampo(tcStr, "B24", "tpAmb", 1, 1, 1, dfe::TipoAmbienteParaCodigo(ide.tpAmb),
                              "Identificação do Ambiente"));
-  no->AppendChild(GerarCampo(tcStr, "B25", "finNFe", 1, 1, 1, FinNFeToText(ide.finNFe),
+  no->AnexarFilho(GerarCampo(tcStr, "B25", "finNFe", 1, 1, 1, FinNFeToText(ide.finNFe),
                              "Finalidade de emissão da NFe"));
   if (versao >= 4.00 && ide.finNFe == TqzdFinalidadeNFe::fnDebito) {
-    no->AppendChild(GerarCampo(tcStr, "B25a", "tpNFDebito", 2, 2, 0, TpNFDebitoToText(ide.tpNFDebito),
+    no->AnexarFilho(GerarCampo(tcStr, "B25a", "tpNFDebito", 2, 2, 0, TpNFDebitoToText(ide.tpNFDebito),
                                "Tipo de Nota de Débito"));
   }
   if (versao >= 4.00 && ide.finNFe == TqzdFinalidadeNFe::fnCredito) {
-    no->AppendChild(GerarCampo(tcStr, "B25b", "tpNFCredito", 2, 2, 0, TpNFCreditoToText(ide.tpNFCredito),
+    no->AnexarFilho(GerarCampo(tcStr, "B25b", "tpNFCredito", 2, 2, 0, TpNFCreditoToText(ide.tpNFCredito),
                                "Tipo de Nota de Crédito"));
   }
   if (versao >= 3.00) {
-    no->AppendChild(GerarCampo(tcStr, "B25a", "indFinal", 1, 1, 1, IndFinalToText(ide.indFinal),
+    no->AnexarFilho(GerarCampo(tcStr, "B25a", "indFinal", 1, 1, 1, IndFinalToText(ide.indFinal),
                                "Indicador de Operação com Consumidor Final"));
-    no->AppendChild(GerarCampo(tcStr, "B25b", "indPres", 1, 1, 1, IndPresToText(ide.indPres),
+    no->AnexarFilho(GerarCampo(tcStr, "B25b", "indPres", 1, 1, 1, IndPresToText(ide.indPres),
                                "Indicador de Presença do Consumidor Final"));
   }
   if (versao >= 4.00) {
-    no->AppendChild(GerarCampo(tcStr, "B25b", "indIntermed", 1, 1, 0, IndIntermedToText(ide.indIntermed),
+    no->AnexarFilho(GerarCampo(tcStr, "B25b", "indIntermed", 1, 1, 0, IndIntermedToText(ide.indIntermed),
                                "Indicador de Intermediador/marketplace"));
   }
-  no->AppendChild(GerarCampo(tcStr, "B26", "procEmi", 1, 1, 1, dfe::ProcessoEmissaoParaTexto(ide.procEmi),
+  no->AnexarFilho(GerarCampo(tcStr, "B26", "procEmi", 1, 1, 1, dfe::ProcessoEmissaoParaTexto(ide.procEmi),
                              "Processo de emissão do DF-e"));
-  no->AppendChild(GerarCampo(tcStr, "B27", "verProc", 1, 20, 1, ide.verProc, "Versão do processo de emissão"));
+  no->AnexarFilho(GerarCampo(tcStr, "B27", "verProc", 1, 20, 1, ide.verProc, "Versão do processo de emissão"));
   if (ide.dhCont > 0 || !ide.xJust.empty()) {
     // From 3.00 the date-time is text with the state's offset, so a zero date is written too.
     if (versao >= 3.00) {
-      no->AppendChild(GerarCampo(tcStr, "B28", "dhCont", 25, 25, 1,
+      no->AnexarFilho(GerarCampo(tcStr, "B28", "dhCont", 25, 25, 1,
                                  DataHoraComFuso(ide.dhCont, ide.dhContFuso),
                                  "Data e Hora da entrada em contingência"));
     } else {
-      no->AppendChild(GerarCampo(tcStr, "B28", "dhCont", 19, 19, 1, foundation::DataHoraIso(ide.dhCont),
+      no->AnexarFilho(GerarCampo(tcStr, "B28", "dhCont", 19, 19, 1, foundation::DataHoraIso(ide.dhCont),
                                  "Data e Hora da entrada em contingência"));
     }
     // A zero date is written as the layout's text, but no authority takes it: flagged.
     if (ide.dhCont <= 0) {
       RegistrarAlerta("B28", "dhCont", "Data e Hora da entrada em contingência", dfe::kMsgNenhumValor);
     }
-    no->AppendChild(GerarCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
+    no->AnexarFilho(GerarCampo(tcStr, "B29", "xJust", 1, 256, 1, ide.xJust,
                                "Justificativa da entrada em contingência"));
   }
   if (versao >= 3.00) Anexar(*no, GerarNFref());
-  no->AppendChild(GerarGCompraGov());
-  no->AppendChild(GerarGPagAntecipado());
+  no->AnexarFilho(GerarGCompraGov());
+  no->AnexarFilho(GerarGPagAntecipado());
   return no;
 }
 
@@ -127,11 +127,11 @@ TNFeXmlNodes TNFeXmlWriter::GerarNFref() {
   for (int i = 0; i < refs.Count(); ++i) {
     const TNFrefCollectionItem& ref = *refs.Items(i);
     TNode no = NovoElemento("NFref");
-    if (!ref.refNFe.empty() || !ref.refNFeSig.empty()) no->AppendChild(GerarRefNFe(i));
-    if (ref.RefNF.nNF > 0) no->AppendChild(GerarRefNF(i));
-    if (ref.RefNFP.nNF > 0) no->AppendChild(GerarRefNFP(i));
-    if (!ref.refCTe.empty()) no->AppendChild(GerarRefCTe(i));
-    if (!ref.RefECF.nCOO.empty()) no->AppendChild(GerarRefECF(i));
+    if (!ref.refNFe.empty() || !ref.refNFeSig.empty()) no->AnexarFilho(GerarRefNFe(i));
+    if (ref.RefNF.nNF > 0) no->AnexarFilho(GerarRefNF(i));
+    if (ref.RefNFP.nNF > 0) no->AnexarFilho(GerarRefNFP(i));
+    if (!ref.refCTe.empty()) no->AnexarFilho(GerarRefCTe(i));
+    if (!ref.RefECF.nCOO.empty()) no->AnexarFilho(GerarRefECF(i));
     lista.push_back(std::move(no));
   }
   AlertarOcorrencias(refs.Count(), 999, "B12a", "NFref", "Quantidade de Documento Fiscal");
@@ -163,42 +163,42 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarRefCTe(int i) {
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarRefNF(int i) {
   const TRefNF& ref = FNFe.Ide.NFref.Items(i)->RefNF;
   TNode no = NovoElemento("refNF");
-  no->AppendChild(GerarCampo(tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF"));
+  no->AnexarFilho(GerarCampo(tcInt, "B15", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF"));
   if (!dfe::CodigoUFValido(ref.cUF)) RegistrarAlerta("B15", "cUF", "Código IBGE da UF", kConteudoInvalido);
-  no->AppendChild(GerarCampo(tcEsp, "B16", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês"));
+  no->AnexarFilho(GerarCampo(tcEsp, "B16", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês"));
   if (!dfe::AnoMesValido(ref.AAMM)) RegistrarAlerta("B16", "AAMM", "Ano e Mês", "Periodo inválido");
-  no->AppendChild(IncluirCNPJSeBrasil("B17", ref.CNPJ, 1058, true));
-  no->AppendChild(GerarCampo(tcInt, "B18", "mod", 2, 2, 1, ref.modelo, "Modelo do Documento Fiscal"));
+  no->AnexarFilho(IncluirCNPJSeBrasil("B17", ref.CNPJ, 1058, true));
+  no->AnexarFilho(GerarCampo(tcInt, "B18", "mod", 2, 2, 1, ref.modelo, "Modelo do Documento Fiscal"));
   if (!dfe::ModeloNFReferenciadaValido(ref.modelo, Versao())) {
     RegistrarAlerta("B18", "mod", "Modelo do Documento Fiscal", "Modelo de documento inválido");
   }
-  no->AppendChild(GerarCampo(tcInt, "B19", "serie", 1, 3, 1, ref.serie, "Série do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcInt, "B20", "nNF", 1, 9, 1, ref.nNF, "Numero do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B19", "serie", 1, 3, 1, ref.serie, "Série do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B20", "nNF", 1, 9, 1, ref.nNF, "Numero do Documento Fiscal"));
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarRefNFP(int i) {
   const TRefNFP& ref = FNFe.Ide.NFref.Items(i)->RefNFP;
   TNode no = NovoElemento("refNFP");
-  no->AppendChild(GerarCampo(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF"));
+  no->AnexarFilho(GerarCampo(tcInt, "B20b", "cUF", 2, 2, 1, ref.cUF, "Código IBGE da UF"));
   if (!dfe::CodigoUFValido(ref.cUF)) RegistrarAlerta("B20b", "cUF", "Código IBGE da UF", kConteudoInvalido);
-  no->AppendChild(GerarCampo(tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês"));
+  no->AnexarFilho(GerarCampo(tcEsp, "B20c", "AAMM", 4, 4, 1, ref.AAMM, "Ano e Mês"));
   if (!dfe::AnoMesValido(ref.AAMM)) RegistrarAlerta("B20c", "AAMM", "Ano e Mês", "Periodo inválido");
-  no->AppendChild(IncluirCNPJCPF("B20d", "B20e", ref.CNPJCPF, true, true));
-  no->AppendChild(GerarCampo(tcStr, "B20f", "IE", 1, 14, 1, ref.IE, "Inscrição Estadual"));
-  no->AppendChild(GerarCampo(tcInt, "B20f", "mod", 2, 2, 1, ref.modelo, "Modelo do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcInt, "B20g", "serie", 1, 3, 1, ref.serie, "Série do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcInt, "B20h", "nNF", 1, 9, 1, ref.nNF, "Numero do Documento Fiscal"));
+  no->AnexarFilho(IncluirCNPJCPF("B20d", "B20e", ref.CNPJCPF, true, true));
+  no->AnexarFilho(GerarCampo(tcStr, "B20f", "IE", 1, 14, 1, ref.IE, "Inscrição Estadual"));
+  no->AnexarFilho(GerarCampo(tcInt, "B20f", "mod", 2, 2, 1, ref.modelo, "Modelo do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B20g", "serie", 1, 3, 1, ref.serie, "Série do Documento Fiscal"));
+  no->AnexarFilho(GerarCampo(tcInt, "B20h", "nNF", 1, 9, 1, ref.nNF, "Numero do Documento Fiscal"));
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarRefECF(int i) {
   const TRefECF& ref = FNFe.Ide.NFref.Items(i)->RefECF;
   TNode no = NovoElemento("refECF");
-  no->AppendChild(GerarCampo(tcStr, "B20k", "mod", 2, 2, 1, ModRefECFToText(ref.modelo),
+  no->AnexarFilho(GerarCampo(tcStr, "B20k", "mod", 2, 2, 1, ModRefECFToText(ref.modelo),
                              "Modelo do Documento Fiscal"));
-  no->AppendChild(GerarCampo(tcInt, "B20l", "nECF", 3, 3, 1, ref.nECF, "Número de ordem seqüencial do ECF"));
-  no->AppendChild(GerarCampo(tcInt, "B20m", "nCOO", 6, 6, 1, ref.nCOO,
+  no->AnexarFilho(GerarCampo(tcInt, "B20l", "nECF", 3, 3, 1, ref.nECF, "Número de ordem seqüencial do ECF"));
+  no->AnexarFilho(GerarCampo(tcInt, "B20m", "nCOO", 6, 6, 1, ref.nCOO,
                              "Número do Contador de Ordem de Operação - COO"));
   return no;
 }

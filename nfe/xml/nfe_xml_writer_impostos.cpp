@@ -97,18 +97,18 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarIPI(int item) {
 
   TNode no = NovoElemento("IPI");
   if (Versao() < 4.00) {
-    no->AppendChild(GerarCampo(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq,
+    no->AnexarFilho(GerarCampo(tcStr, "O02", "clEnq", 1, 5, 0, ipi.clEnq,
                                "Classe de enquadramento do IPI para Cigarros e Bebidas"));
   }
-  no->AppendChild(GerarCampo(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
+  no->AnexarFilho(GerarCampo(tcStr, "O03", "CNPJProd", 14, 14, 0, ipi.CNPJProd,
                              "CNPJ do produtor da mercadoria, quando diferente do emitente"));
-  no->AppendChild(GerarCampo(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
-  no->AppendChild(GerarCampo(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
-  no->AppendChild(GerarCampo(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
+  no->AnexarFilho(GerarCampo(tcStr, "O04", "cSelo", 1, 60, 0, ipi.cSelo, "Código do selo"));
+  no->AnexarFilho(GerarCampo(tcInt, "O05", "qSelo", 1, 12, 0, ipi.qSelo, "Quantidade de selo de controle"));
+  no->AnexarFilho(GerarCampo(tcStr, "O06", "cEnq", 3, 3, 1, ipi.cEnq, "Código de Enquadramento Legal do IPI"));
 
   const std::string cst = CSTIPIToText(ipi.CST);
   if (!tributado) {
-    no->AddChild("IPINT")->AppendChild(GerarCampo(tcStr, "O09", "CST", 2, 2, 1, cst, kDescricaoCST));
+    no->AddChild("IPINT")->AnexarFilho(GerarCampo(tcStr, "O09", "CST", 2, 2, 1, cst, kDescricaoCST));
     return no;
   }
   const bool porUnidade = Positivo(ipi.vUnid, ipi.qUnid);
@@ -117,17 +117,17 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarIPI(int item) {
                     "As TAG <vBC> e <pIPI> não podem ser informadas em conjunto com as TAG <qUnid> e <vUnid>");
   }
   dfe::TOrvoXmlNode* trib = no->AddChild("IPITrib");
-  trib->AppendChild(GerarCampo(tcStr, "O09", "CST", 2, 2, 1, cst, kDescricaoCST));
+  trib->AnexarFilho(GerarCampo(tcStr, "O09", "CST", 2, 2, 1, cst, kDescricaoCST));
   if (porUnidade) {
-    trib->AppendChild(GerarCampo(tcDe4, "O11", "qUnid", 1, 16, 1, Valor(ipi.qUnid),
+    trib->AnexarFilho(GerarCampo(tcDe4, "O11", "qUnid", 1, 16, 1, Valor(ipi.qUnid),
                                  "Quantidade total na unidade padrão para tributação (somente para os produtos "
                                  "tributados por unidade)"));
-    trib->AppendChild(GerarCampo(tcDe4, "O12", "vUnid", 1, 15, 1, Valor(ipi.vUnid), "Valor por Unidade Tributável"));
+    trib->AnexarFilho(GerarCampo(tcDe4, "O12", "vUnid", 1, 15, 1, Valor(ipi.vUnid), "Valor por Unidade Tributável"));
   } else {
-    trib->AppendChild(GerarCampo(tcDe2, "O10", "vBC", 1, 15, 1, Valor(ipi.vBC), kDescricaoVBC));
-    trib->AppendChild(GerarPercentual("O13", "pIPI", ipi.pIPI, "Alíquota do IPI"));
+    trib->AnexarFilho(GerarCampo(tcDe2, "O10", "vBC", 1, 15, 1, Valor(ipi.vBC), kDescricaoVBC));
+    trib->AnexarFilho(GerarPercentual("O13", "pIPI", ipi.pIPI, "Alíquota do IPI"));
   }
-  trib->AppendChild(GerarCampo(tcDe2, "O14", "vIPI", 1, 15, 1, Valor(ipi.vIPI),
+  trib->AnexarFilho(GerarCampo(tcDe2, "O14", "vIPI", 1, 15, 1, Valor(ipi.vIPI),
                                "Valor do Imposto sobre Produtos Industrializados"));
   return no;
 }
@@ -140,10 +140,10 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarII(int item) {
   const bool importacao = !det.Prod.CFOP.empty() && det.Prod.CFOP[0] == '3';
   if (ii.vBc <= zero && ii.vDespAdu <= zero && ii.vII <= zero && ii.vIOF <= zero && !importacao) return nullptr;
   TNode no = NovoElemento("II");
-  no->AppendChild(GerarCampo(tcDe2, "P02", "vBC", 1, 15, 1, Valor(ii.vBc), kDescricaoVBC));
-  no->AppendChild(GerarCampo(tcDe2, "P03", "vDespAdu", 1, 15, 1, Valor(ii.vDespAdu), "Valor das despesas aduaneiras"));
-  no->AppendChild(GerarCampo(tcDe2, "P04", "vII", 1, 15, 1, Valor(ii.vII), "Valor do Imposto de Importação"));
-  no->AppendChild(GerarCampo(tcDe2, "P04", "vIOF", 1, 15, 1, Valor(ii.vIOF),
+  no->AnexarFilho(GerarCampo(tcDe2, "P02", "vBC", 1, 15, 1, Valor(ii.vBc), kDescricaoVBC));
+  no->AnexarFilho(GerarCampo(tcDe2, "P03", "vDespAdu", 1, 15, 1, Valor(ii.vDespAdu), "Valor das despesas aduaneiras"));
+  no->AnexarFilho(GerarCampo(tcDe2, "P04", "vII", 1, 15, 1, Valor(ii.vII), "Valor do Imposto de Importação"));
+  no->AnexarFilho(GerarCampo(tcDe2, "P04", "vIOF", 1, 15, 1, Valor(ii.vIOF),
                              "Valor do Imposto sobre operações Financeiras"));
   return no;
 }
@@ -165,7 +165,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarPISouCOFINS(const TNomesPISCOFINS& n, c
   const std::string grupo(n.grupo);
   const char* filho = cst <= 2 ? "Aliq" : cst == 3 ? "Qtde" : naoTributado ? "NT" : "Outr";
   dfe::TOrvoXmlNode* sub = no->AddChild(grupo + filho);
-  sub->AppendChild(GerarCampo(tcStr, n.idCST, "CST", 2, 2, 1, t.CST, kDescricaoCST));
+  sub->AnexarFilho(GerarCampo(tcStr, n.idCST, "CST", 2, 2, 1, t.CST, kDescricaoCST));
   if (naoTributado) return no;
   bool porQuantidade = cst == 3;
   if (outras) {
@@ -175,13 +175,13 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarPISouCOFINS(const TNomesPISCOFINS& n, c
     }
   }
   if (porQuantidade) {
-    sub->AppendChild(GerarCampo(tcDe4, n.idQBCProd, "qBCProd", 1, 16, 1, Valor(t.qBCProd), kDescricaoQBCProd));
-    sub->AppendChild(GerarCampo(tcDe4, n.idVAliqProd, "vAliqProd", 1, 15, 1, Valor(t.vAliqProd), kDescricaoVAliqProd));
+    sub->AnexarFilho(GerarCampo(tcDe4, n.idQBCProd, "qBCProd", 1, 16, 1, Valor(t.qBCProd), kDescricaoQBCProd));
+    sub->AnexarFilho(GerarCampo(tcDe4, n.idVAliqProd, "vAliqProd", 1, 15, 1, Valor(t.vAliqProd), kDescricaoVAliqProd));
   } else {
-    sub->AppendChild(GerarCampo(tcDe2, n.idVBC, "vBC", 1, 15, 1, Valor(t.vBC), kDescricaoVBC));
-    sub->AppendChild(GerarPercentual(n.idP, n.tagP, t.p, n.descricaoP));
+    sub->AnexarFilho(GerarCampo(tcDe2, n.idVBC, "vBC", 1, 15, 1, Valor(t.vBC), kDescricaoVBC));
+    sub->AnexarFilho(GerarPercentual(n.idP, n.tagP, t.p, n.descricaoP));
   }
-  sub->AppendChild(GerarCampo(tcDe2, n.idV, n.tagV, 1, 15, 1, Valor(t.v), n.descricaoV));
+  sub->AnexarFilho(GerarCampo(tcDe2, n.idV, n.tagV, 1, 15, 1, Valor(t.v), n.descricaoV));
   return no;
 }
 
@@ -195,22 +195,22 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarST(const TNomesST& n, const TValoresST&
     RegistrarAlerta(n.idConflito, n.grupo, n.descricaoConflito, MensagemDeConflito(n.tagP));
   }
   const auto fim = [&](dfe::TOrvoXmlNode& no) {
-    no.AppendChild(GerarCampo(tcDe2, n.idV, n.tagV, 1, 15, 1, Valor(t.v), n.descricaoV));
+    no.AnexarFilho(GerarCampo(tcDe2, n.idV, n.tagV, 1, 15, 1, Valor(t.v), n.descricaoV));
     if (Versao() >= 4.00 && !t.indSoma.empty()) {
-      no.AppendChild(GerarCampo(tcStr, n.idIndSoma, n.tagIndSoma, 1, 1, 1, t.indSoma, n.descricaoIndSoma));
+      no.AnexarFilho(GerarCampo(tcStr, n.idIndSoma, n.tagIndSoma, 1, 1, 1, t.indSoma, n.descricaoIndSoma));
     }
   };
   TNode no;
   if (porValor) {
     no = NovoElemento(n.grupo);
-    no->AppendChild(GerarCampo(tcDe2, n.idVBC, "vBC", 1, 15, 1, Valor(t.vBC), kDescricaoVBC));
-    no->AppendChild(GerarPercentual(n.idP, n.tagP, t.p, n.descricaoP));
+    no->AnexarFilho(GerarCampo(tcDe2, n.idVBC, "vBC", 1, 15, 1, Valor(t.vBC), kDescricaoVBC));
+    no->AnexarFilho(GerarPercentual(n.idP, n.tagP, t.p, n.descricaoP));
     fim(*no);
   }
   if (porQuantidade) {
     no = NovoElemento(n.grupo);
-    no->AppendChild(GerarCampo(tcDe4, n.idQBCProd, "qBCProd", 1, 16, 1, Valor(t.qBCProd), kDescricaoQBCProd));
-    no->AppendChild(GerarCampo(tcDe4, n.idVAliqProd, "vAliqProd", 1, 15, 1, Valor(t.vAliqProd), kDescricaoVAliqProd));
+    no->AnexarFilho(GerarCampo(tcDe4, n.idQBCProd, "qBCProd", 1, 16, 1, Valor(t.qBCProd), kDescricaoQBCProd));
+    no->AnexarFilho(GerarCampo(tcDe4, n.idVAliqProd, "vAliqProd", 1, 15, 1, Valor(t.vAliqProd), kDescricaoVAliqProd));
     fim(*no);
   }
   return no;
@@ -268,16 +268,16 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarISSQN(int item) {
   }
   const double versao = Versao();
   TNode no = NovoElemento("ISSQN");
-  no->AppendChild(GerarCampo(tcDe2, "U02", "vBC", 1, 15, 1, Valor(iss.vBC), "Valor da Base de Cálculo do ISSQN"));
-  no->AppendChild(GerarPercentual("U03", "vAliq", iss.vAliq, "Alíquota"));
-  no->AppendChild(GerarCampo(tcDe2, "U04", "vISSQN", 1, 15, 1, Valor(iss.vISSQN),
+  no->AnexarFilho(GerarCampo(tcDe2, "U02", "vBC", 1, 15, 1, Valor(iss.vBC), "Valor da Base de Cálculo do ISSQN"));
+  no->AnexarFilho(GerarPercentual("U03", "vAliq", iss.vAliq, "Alíquota"));
+  no->AnexarFilho(GerarCampo(tcDe2, "U04", "vISSQN", 1, 15, 1, Valor(iss.vISSQN),
                              "Valor do Imposto sobre Serviço de Qualquer Natureza"));
-  no->AppendChild(GerarCampo(tcInt, "U05", "cMunFG", 7, 7, 1, iss.cMunFG, "Código do Município FG"));
+  no->AnexarFilho(GerarCampo(tcInt, "U05", "cMunFG", 7, 7, 1, iss.cMunFG, "Código do Município FG"));
   if (!dfe::CodigoMunicipioValido(iss.cMunFG)) {
     RegistrarAlerta("U05", "cMunFG", "Código do Município FG", kConteudoInvalido);
   }
   const char* descricaoLista = "Lista Prestação de Serviços";
-  no->AppendChild(GerarCampo(tcStr, "U06", "cListServ", versao >= 3.10 ? 5 : 3, versao >= 3.10 ? 5 : 4, 1,
+  no->AnexarFilho(GerarCampo(tcStr, "U06", "cListServ", versao >= 3.10 ? 5 : 3, versao >= 3.10 ? 5 : 4, 1,
                              iss.cListServ, descricaoLista));
   if (Opcoes().ValidarListaServicos && !iss.cListServ.empty()) {
     // From 3.10 the item is written "14.01"; the list knows it as 1401.
@@ -288,24 +288,24 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarISSQN(int item) {
     }
   }
   if (versao >= 2.00 && versao < 3.00) {
-    no->AppendChild(GerarCampo(tcStr, "U07", "cSitTrib", 1, 1, 1, CSitTribISSQNToText(iss.cSitTrib),
+    no->AnexarFilho(GerarCampo(tcStr, "U07", "cSitTrib", 1, 1, 1, CSitTribISSQNToText(iss.cSitTrib),
                                "Código de Tributação do ISSQN"));
   }
   if (versao >= 3.10) {
-    no->AppendChild(GerarCampo(tcDe2, "U07", "vDeducao", 1, 15, 0, Valor(iss.vDeducao), "Valor da Dedução"));
-    no->AppendChild(GerarCampo(tcDe2, "U08", "vOutro", 1, 15, 0, Valor(iss.vOutro), "Valor Outras Deduções"));
-    no->AppendChild(GerarCampo(tcDe2, "U09", "vDescIncond", 1, 15, 0, Valor(iss.vDescIncond),
+    no->AnexarFilho(GerarCampo(tcDe2, "U07", "vDeducao", 1, 15, 0, Valor(iss.vDeducao), "Valor da Dedução"));
+    no->AnexarFilho(GerarCampo(tcDe2, "U08", "vOutro", 1, 15, 0, Valor(iss.vOutro), "Valor Outras Deduções"));
+    no->AnexarFilho(GerarCampo(tcDe2, "U09", "vDescIncond", 1, 15, 0, Valor(iss.vDescIncond),
                                "Valor Desconto Incondicionado"));
-    no->AppendChild(GerarCampo(tcDe2, "U10", "vDescCond", 1, 15, 0, Valor(iss.vDescCond),
+    no->AnexarFilho(GerarCampo(tcDe2, "U10", "vDescCond", 1, 15, 0, Valor(iss.vDescCond),
                                "Valor Desconto Condicionado"));
-    no->AppendChild(GerarCampo(tcDe2, "U12", "vISSRet", 1, 15, 0, Valor(iss.vISSRet), "Valor Retenção ISS"));
-    no->AppendChild(GerarCampo(tcStr, "U13", "indISS", 1, 1, 1, IndISSToText(iss.indISS),
+    no->AnexarFilho(GerarCampo(tcDe2, "U12", "vISSRet", 1, 15, 0, Valor(iss.vISSRet), "Valor Retenção ISS"));
+    no->AnexarFilho(GerarCampo(tcStr, "U13", "indISS", 1, 1, 1, IndISSToText(iss.indISS),
                                "Indicador da Exigibilidade do ISS"));
-    no->AppendChild(GerarCampo(tcStr, "U14", "cServico", 1, 20, 0, iss.cServico, "Código do Serviço"));
-    no->AppendChild(GerarCampo(tcInt, "U15", "cMun", 1, 7, 0, iss.cMun, "Código IBGE do município"));
-    no->AppendChild(GerarCampo(tcInt, "U16", "cPais", 1, 4, 0, iss.cPais, "Código do País"));
-    no->AppendChild(GerarCampo(tcStr, "U17", "nProcesso", 1, 30, 0, iss.nProcesso, "Número do Processo"));
-    no->AppendChild(GerarCampo(tcStr, "U18", "indIncentivo", 1, 1, 1, dfe::IndIncentivoParaTexto(iss.indIncentivo),
+    no->AnexarFilho(GerarCampo(tcStr, "U14", "cServico", 1, 20, 0, iss.cServico, "Código do Serviço"));
+    no->AnexarFilho(GerarCampo(tcInt, "U15", "cMun", 1, 7, 0, iss.cMun, "Código IBGE do município"));
+    no->AnexarFilho(GerarCampo(tcInt, "U16", "cPais", 1, 4, 0, iss.cPais, "Código do País"));
+    no->AnexarFilho(GerarCampo(tcStr, "U17", "nProcesso", 1, 30, 0, iss.nProcesso, "Número do Processo"));
+    no->AnexarFilho(GerarCampo(tcStr, "U18", "indIncentivo", 1, 1, 1, dfe::IndIncentivoParaTexto(iss.indIncentivo),
                                "Indicador de Incentivo Fiscal"));
   }
   return no;
@@ -314,24 +314,24 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarISSQN(int item) {
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMSUFDest(int item) {
   const TICMSUFDest& d = FNFe.Det.Items(item)->Imposto.ICMSUFDest;
   TNode no = NovoElemento("ICMSUFDest");
-  no->AppendChild(GerarCampo(tcDe2, "NA03", "vBCUFDest", 1, 15, 1, Valor(d.vBCUFDest),
+  no->AnexarFilho(GerarCampo(tcDe2, "NA03", "vBCUFDest", 1, 15, 1, Valor(d.vBCUFDest),
                              "Valor da BC do ICMS na UF do destinatário"));
   if (Versao() >= 4.00) {
-    no->AppendChild(GerarCampo(tcDe2, "NA04", "vBCFCPUFDest", 1, 15, 1, Valor(d.vBCFCPUFDest),
+    no->AnexarFilho(GerarCampo(tcDe2, "NA04", "vBCFCPUFDest", 1, 15, 1, Valor(d.vBCFCPUFDest),
                                "Valor da BC do ICMS na UF do destinatário"));
   }
-  no->AppendChild(GerarPercentual("NA05", "pFCPUFDest", d.pFCPUFDest,
+  no->AnexarFilho(GerarPercentual("NA05", "pFCPUFDest", d.pFCPUFDest,
                                   "Alíquota do ICMS realtivo ao Fundo de Combate à Pobreza"));
-  no->AppendChild(GerarPercentual("NA07", "pICMSUFDest", d.pICMSUFDest, "Alíquota interna da UF do destinatário"));
-  no->AppendChild(GerarCampo(tcDe2, "NA09", "pICMSInter", 1, 5, 1, Valor(d.pICMSInter),
+  no->AnexarFilho(GerarPercentual("NA07", "pICMSUFDest", d.pICMSUFDest, "Alíquota interna da UF do destinatário"));
+  no->AnexarFilho(GerarCampo(tcDe2, "NA09", "pICMSInter", 1, 5, 1, Valor(d.pICMSInter),
                              "Alíquota interestadual das UF envolvidas"));
-  no->AppendChild(GerarPercentual("NA11", "pICMSInterPart", d.pICMSInterPart,
+  no->AnexarFilho(GerarPercentual("NA11", "pICMSInterPart", d.pICMSInterPart,
                                   "Percentual provisório de partilha entre os Estados"));
-  no->AppendChild(GerarCampo(tcDe2, "NA13", "vFCPUFDest", 1, 15, 1, Valor(d.vFCPUFDest),
+  no->AnexarFilho(GerarCampo(tcDe2, "NA13", "vFCPUFDest", 1, 15, 1, Valor(d.vFCPUFDest),
                              "Valor do ICMS realtivo ao Fundo de Combate à Pobreza"));
-  no->AppendChild(GerarCampo(tcDe2, "NA15", "vICMSUFDest", 1, 15, 1, Valor(d.vICMSUFDest),
+  no->AnexarFilho(GerarCampo(tcDe2, "NA15", "vICMSUFDest", 1, 15, 1, Valor(d.vICMSUFDest),
                              "Valor do ICMS de partilha para a UF do destinatário"));
-  no->AppendChild(GerarCampo(tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1, Valor(d.vICMSUFRemet),
+  no->AnexarFilho(GerarCampo(tcDe2, "NA17", "vICMSUFRemet", 1, 15, 1, Valor(d.vICMSUFRemet),
                              "Valor do ICMS de partilha para a UF do remetente"));
   return no;
 }
@@ -339,8 +339,8 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMSUFDest(int item) {
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarImpostoDevol(int item) {
   const TDetCollectionItem& det = *FNFe.Det.Items(item);
   TNode no = NovoElemento("impostoDevol");
-  no->AppendChild(GerarCampo(tcDe2, "U51", "pDevol", 1, 5, 1, Valor(det.pDevol), "Percentual da Mercadoria Devolvida"));
-  no->AddChild("IPI")->AppendChild(GerarCampo(tcDe2, "U61", "vIPIDevol", 1, 15, 1, Valor(det.vIPIDevol),
+  no->AnexarFilho(GerarCampo(tcDe2, "U51", "pDevol", 1, 5, 1, Valor(det.pDevol), "Percentual da Mercadoria Devolvida"));
+  no->AddChild("IPI")->AnexarFilho(GerarCampo(tcDe2, "U61", "vIPIDevol", 1, 15, 1, Valor(det.vIPIDevol),
                                               "Valor do IPI Devolvido"));
   return no;
 }
@@ -349,10 +349,10 @@ void TNFeXmlWriter::GerarCredPresumido(int item, TNFeXmlNodes& gCred) {
   const TCredPresumidoCollection& creditos = FNFe.Det.Items(item)->Prod.CredPresumido;
   for (const TCredPresumidoCollectionItem* c : creditos) {
     TNode no = NovoElemento("gCred");
-    no->AppendChild(GerarCampo(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c->cCredPresumido,
+    no->AnexarFilho(GerarCampo(tcStr, "I05h", "cCredPresumido", 8, 10, 1, c->cCredPresumido,
                                "Código de Benefício Fiscal de Crédito Presumido na UF aplicado ao item"));
-    no->AppendChild(GerarPercentual("I05i", "pCredPresumido", c->pCredPresumido, "Percentual do Crédito Presumido"));
-    no->AppendChild(GerarCampo(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c->vCredPresumido,
+    no->AnexarFilho(GerarPercentual("I05i", "pCredPresumido", c->pCredPresumido, "Percentual do Crédito Presumido"));
+    no->AnexarFilho(GerarCampo(tcDe2, "I05j", "vCredPresumido", 1, 15, 1, c->vCredPresumido,
                                "Valor do Crédito Presumido"));
     gCred.push_back(std::move(no));
   }
@@ -363,8 +363,8 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarObsItem(int item) {
   const TDetCollectionItem& det = *FNFe.Det.Items(item);
   if (det.obsCont.xTexto.empty() && det.obsFisco.xTexto.empty()) return nullptr;
   TNode no = NovoElemento("obsItem");
-  if (!det.obsCont.xTexto.empty()) no->AppendChild(GerarObsContItem(item));
-  if (!det.obsFisco.xTexto.empty()) no->AppendChild(GerarObsFiscoItem(item));
+  if (!det.obsCont.xTexto.empty()) no->AnexarFilho(GerarObsContItem(item));
+  if (!det.obsFisco.xTexto.empty()) no->AnexarFilho(GerarObsFiscoItem(item));
   return no;
 }
 
@@ -376,7 +376,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarObservacaoDoItem(const TobsItem& obs, c
   const char* descricao = "Identificação do Campo";
   if (rtl::Utf8Length(campo) > 20) RegistrarAlerta(idCampo, "xCampo", descricao, dfe::kMsgTamanhoMaior);
   if (campo.empty()) RegistrarAlerta(idCampo, "xCampo", descricao, dfe::kMsgNenhumValor);
-  no->AppendChild(GerarCampo(tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto, "Conteúdo do Campo"));
+  no->AnexarFilho(GerarCampo(tcStr, idTexto, "xTexto", 1, 60, 1, obs.xTexto, "Conteúdo do Campo"));
   return no;
 }
 
@@ -392,11 +392,11 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarDFeReferenciado(const TDFeReferenciado&
   if (rtl::Trim(DFeReferenciado.chaveAcesso).empty()) return nullptr;
   const char* descricao = "Chave de acesso do DF-e referenciado";
   TNode no = NovoElemento("DFeReferenciado");
-  no->AppendChild(GerarCampo(tcStr, "VB02", "chaveAcesso", 44, 44, 1, DFeReferenciado.chaveAcesso, descricao));
+  no->AnexarFilho(GerarCampo(tcStr, "VB02", "chaveAcesso", 44, 44, 1, DFeReferenciado.chaveAcesso, descricao));
   if (!dfe::ChaveAcessoValida(DFeReferenciado.chaveAcesso)) {
     RegistrarAlerta("VB02", "chaveAcesso", descricao, kConteudoInvalido);
   }
-  no->AppendChild(GerarCampo(tcInt, "VB03", "nItem", 1, 3, 0, DFeReferenciado.nItem, "Numero do item"));
+  no->AnexarFilho(GerarCampo(tcInt, "VB03", "nItem", 1, 3, 0, DFeReferenciado.nItem, "Numero do item"));
   return no;
 }
 

@@ -29,9 +29,9 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfAdic() {
     return nullptr;
   }
   TNode no = NovoElemento("infAdic");
-  no->AppendChild(GerarCampo(tcStr, "Z02", "infAdFisco", 1, 2000, 0, i.infAdFisco,
+  no->AnexarFilho(GerarCampo(tcStr, "Z02", "infAdFisco", 1, 2000, 0, i.infAdFisco,
                              "Informações adicionais de interesse do Fisco"));
-  no->AppendChild(GerarCampo(tcStr, "Z03", "infCpl", 1, 5000, 0, i.infCpl,
+  no->AnexarFilho(GerarCampo(tcStr, "Z03", "infCpl", 1, 5000, 0, i.infCpl,
                              "Informações complementares de interesse do Contribuinte"));
   Anexar(*no, GerarObservacoes(i.obsCont, "obsCont", "Z04", "ZO5", "Z06", "Observações de interesse do Contribuite"));
   Anexar(*no, GerarObservacoes(i.obsFisco, "obsFisco", "Z07", "ZO8", "Z09", "Observações de interesse do Fisco"));
@@ -54,7 +54,7 @@ TNFeXmlNodes TNFeXmlWriter::GerarObservacoes(const TLista& lista, const char* no
       RegistrarAlerta(idCampo, "xCampo", "Identificação do Campo", dfe::kMsgTamanhoMaior);
     }
     if (campo.empty()) RegistrarAlerta(idCampo, "xCampo", "Identificação do Campo", dfe::kMsgNenhumValor);
-    no->AppendChild(GerarCampo(tcStr, idTexto, "xTexto", 1, 60, 1, obs->xTexto, "Conteúdo do Campo"));
+    no->AnexarFilho(GerarCampo(tcStr, idTexto, "xTexto", 1, 60, 1, obs->xTexto, "Conteúdo do Campo"));
     nos.push_back(std::move(no));
   }
   return nos;
@@ -65,13 +65,13 @@ TNFeXmlNodes TNFeXmlWriter::GerarProcRef() {
   TNFeXmlNodes nos;
   for (const TprocRefCollectionItem* p : lista) {
     TNode no = NovoElemento("procRef");
-    no->AppendChild(GerarCampo(tcStr, "Z11", "nProc", 1, 60, 1, p->nProc,
+    no->AnexarFilho(GerarCampo(tcStr, "Z11", "nProc", 1, 60, 1, p->nProc,
                                "Identificador do processo ou ato concessório"));
-    no->AppendChild(GerarCampo(tcStr, "Z12", "indProc", 1, 1, 1, IndProcToText(p->indProc),
+    no->AnexarFilho(GerarCampo(tcStr, "Z12", "indProc", 1, 1, 1, IndProcToText(p->indProc),
                                "Indicador da origem do processo"));
     // The act type came with layout 4.00: an older document has no place for it.
     if (p->tpAto != TtpAto::taNenhum && Versao() >= 4.00) {
-      no->AppendChild(GerarCampo(tcStr, "Z13", "tpAto", 2, 2, 0, TpAtoToText(p->tpAto), "Tipo do Ato Concessório"));
+      no->AnexarFilho(GerarCampo(tcStr, "Z13", "tpAto", 2, 2, 0, TpAtoToText(p->tpAto), "Tipo do Ato Concessório"));
     }
     nos.push_back(std::move(no));
   }
@@ -83,8 +83,8 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfIntermed() {
   const TinfIntermed& i = FNFe.infIntermed;
   if (Versao() < 4.00 || (!Preenchido(i.CNPJ) && !Preenchido(i.idCadIntTran))) return nullptr;
   TNode no = NovoElemento("infIntermed");
-  no->AppendChild(GerarCampo(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação"));
-  no->AppendChild(GerarCampo(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
+  no->AnexarFilho(GerarCampo(tcStr, "YB02", "CNPJ", 14, 14, 1, i.CNPJ, "CNPJ do Intermediador da Transação"));
+  no->AnexarFilho(GerarCampo(tcStr, "YB03", "idCadIntTran", 2, 60, 1, i.idCadIntTran,
                              "Nome do usuário ou identificação do perfil do vendedor no site do intermediador"));
   return no;
 }
@@ -97,11 +97,11 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarExporta() {
   if (!Preenchido(UF) && !Preenchido(local)) return nullptr;
   const char* tagUF = v310 ? "UFSaidaPais" : "UFEmbarq";
   TNode no = NovoElemento("exporta");
-  no->AppendChild(GerarCampo(tcStr, "ZA02", tagUF, 2, 2, 1, UF, kDescricaoUFEmbarque));
+  no->AnexarFilho(GerarCampo(tcStr, "ZA02", tagUF, 2, 2, 1, UF, kDescricaoUFEmbarque));
   if (!dfe::SiglaUFValida(UF)) RegistrarAlerta("ZA02", tagUF, kDescricaoUFEmbarque, kConteudoInvalido);
-  no->AppendChild(GerarCampo(tcStr, "ZA03", v310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local,
+  no->AnexarFilho(GerarCampo(tcStr, "ZA03", v310 ? "xLocExporta" : "xLocEmbarq", 1, 60, 1, local,
                              "Local onde ocorrerá o embarque dos produtos"));
-  if (v310) no->AppendChild(GerarCampo(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho"));
+  if (v310) no->AnexarFilho(GerarCampo(tcStr, "ZA04", "xLocDespacho", 1, 60, 0, e.xLocDespacho, "Local de Despacho"));
   return no;
 }
 
@@ -109,9 +109,9 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarCompra() {
   const TCompra& c = FNFe.compra;
   if (!Preenchido(c.xNEmp) && !Preenchido(c.xPed) && !Preenchido(c.xCont)) return nullptr;
   TNode no = NovoElemento("compra");
-  no->AppendChild(GerarCampo(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho"));
-  no->AppendChild(GerarCampo(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido"));
-  no->AppendChild(GerarCampo(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato"));
+  no->AnexarFilho(GerarCampo(tcStr, "ZB02", "xNEmp", 1, 22, 0, c.xNEmp, "Nota de Empenho"));
+  no->AnexarFilho(GerarCampo(tcStr, "ZB03", "xPed", 1, 60, 0, c.xPed, "Pedido"));
+  no->AnexarFilho(GerarCampo(tcStr, "ZB04", "xCont", 1, 60, 0, c.xCont, "Contrato"));
   return no;
 }
 
@@ -119,16 +119,16 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarCana() {
   const Tcana& c = FNFe.cana;
   if (!Preenchido(c.safra) && !Preenchido(c.ref) && c.fordia.Count() == 0 && c.deduc.Count() == 0) return nullptr;
   TNode no = NovoElemento("cana");
-  no->AppendChild(GerarCampo(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra"));
-  no->AppendChild(GerarCampo(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência"));
+  no->AnexarFilho(GerarCampo(tcStr, "ZC02", "safra", 4, 9, 0, c.safra, "Identificação da safra"));
+  no->AnexarFilho(GerarCampo(tcStr, "ZC03", "ref", 4, 9, 0, c.ref, "Mês e ano de referência"));
   Anexar(*no, GerarForDia());
-  no->AppendChild(GerarCampo(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês"));
-  no->AppendChild(GerarCampo(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior"));
-  no->AppendChild(GerarCampo(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral"));
+  no->AnexarFilho(GerarCampo(tcDe10, "ZC07", "qTotMes", 1, 21, 1, c.qTotMes, "Quantidade Total do Mês"));
+  no->AnexarFilho(GerarCampo(tcDe10, "ZC08", "qTotAnt", 1, 21, 1, c.qTotAnt, "Quantidade Total Anterior"));
+  no->AnexarFilho(GerarCampo(tcDe10, "ZC09", "qTotGer", 1, 21, 1, c.qTotGer, "Quantidade Total Geral"));
   Anexar(*no, GerarDeduc());
-  no->AppendChild(GerarCampo(tcDe2, "ZC13", "vFor", 1, 15, 1, Valor(c.vFor), "Valor dos Fornecimentos"));
-  no->AppendChild(GerarCampo(tcDe2, "ZC14", "vTotDed", 1, 15, 1, Valor(c.vTotDed), "Valor Total da Dedução"));
-  no->AppendChild(GerarCampo(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, Valor(c.vLiqFor), "Valor Líquido dos Fornecimentos"));
+  no->AnexarFilho(GerarCampo(tcDe2, "ZC13", "vFor", 1, 15, 1, Valor(c.vFor), "Valor dos Fornecimentos"));
+  no->AnexarFilho(GerarCampo(tcDe2, "ZC14", "vTotDed", 1, 15, 1, Valor(c.vTotDed), "Valor Total da Dedução"));
+  no->AnexarFilho(GerarCampo(tcDe2, "ZC15", "vLiqFor", 1, 15, 1, Valor(c.vLiqFor), "Valor Líquido dos Fornecimentos"));
   return no;
 }
 
@@ -139,7 +139,7 @@ TNFeXmlNodes TNFeXmlWriter::GerarForDia() {
   for (const TForDiaCollectionItem* f : lista) {
     TNode no = NovoElemento("forDia");
     no->SetAttribute("dia", std::to_string(f->dia));
-    no->AppendChild(GerarCampo(tcDe10, "ZC06", "qtde", 11, 21, 1, Valor(f->qtde), "Quantidade"));
+    no->AnexarFilho(GerarCampo(tcDe10, "ZC06", "qtde", 11, 21, 1, Valor(f->qtde), "Quantidade"));
     nos.push_back(std::move(no));
   }
   return nos;
@@ -151,8 +151,8 @@ TNFeXmlNodes TNFeXmlWriter::GerarDeduc() {
   TNFeXmlNodes nos;
   for (const TDeducCollectionItem* d : lista) {
     TNode no = NovoElemento("deduc");
-    no->AppendChild(GerarCampo(tcStr, "ZC11", "xDed", 1, 60, 1, d->xDed, "Descrição da Dedução"));
-    no->AppendChild(GerarCampo(tcDe2, "ZC12", "vDed", 1, 15, 1, Valor(d->vDed), "Valor da Dedução"));
+    no->AnexarFilho(GerarCampo(tcStr, "ZC11", "xDed", 1, 60, 1, d->xDed, "Descrição da Dedução"));
+    no->AnexarFilho(GerarCampo(tcDe2, "ZC12", "vDed", 1, 15, 1, Valor(d->vDed), "Valor da Dedução"));
     nos.push_back(std::move(no));
   }
   return nos;
@@ -162,14 +162,14 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfRespTec() {
   const TinfRespTec& r = FNFe.infRespTec;
   if (r.CNPJ.empty()) return nullptr;
   TNode no = NovoElemento("infRespTec");
-  no->AppendChild(IncluirCNPJSeBrasil("#82", r.CNPJ, 1058, true));
-  no->AppendChild(GerarCampo(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada"));
-  no->AppendChild(GerarCampo(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail"));
-  no->AppendChild(GerarCampo(tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone"));
+  no->AnexarFilho(IncluirCNPJSeBrasil("#82", r.CNPJ, 1058, true));
+  no->AnexarFilho(GerarCampo(tcStr, "#083", "xContato", 2, 60, 1, r.xContato, "Nome da pessoa a ser contatada"));
+  no->AnexarFilho(GerarCampo(tcStr, "#084", "email", 6, 60, 1, r.email, "Endereço de E-mail"));
+  no->AnexarFilho(GerarCampo(tcStr, "#085", "fone", 7, 12, 1, r.fone, "Telefone"));
   if (IdCSRT != 0 && !CSRT.empty()) {
-    no->AppendChild(GerarCampo(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
+    no->AnexarFilho(GerarCampo(tcInt, "#086", "idCSRT", 2, 2, 1, IdCSRT,
                                "Identificador do código de segurança do responsável técnico"));
-    no->AppendChild(GerarCampo(tcStr, "#087", "hashCSRT", 28, 28, 1, dfe::HashCSRTBase64(CSRT, FpChaveNFe),
+    no->AnexarFilho(GerarCampo(tcStr, "#087", "hashCSRT", 28, 28, 1, dfe::HashCSRTBase64(CSRT, FpChaveNFe),
                                "Hash do token do código de segurança do responsável técnico"));
   }
   return no;
@@ -180,14 +180,14 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarInfPAA() {
   const TinfPAA& paa = FNFe.infPAA;
   if (rtl::Trim(paa.CNPJPAA).empty()) return nullptr;
   TNode no = NovoElemento("infPAA");
-  no->AppendChild(GerarCampo(tcStr, "ZF02", "CNPJPAA", 14, 14, 1, paa.CNPJPAA,
+  no->AnexarFilho(GerarCampo(tcStr, "ZF02", "CNPJPAA", 14, 14, 1, paa.CNPJPAA,
                              "CNPJ do Programa Aplicativo Autorizado"));
   dfe::TOrvoXmlNode* assinatura = no->AddChild("PAASignature");
-  assinatura->AppendChild(GerarCampo(tcStr, "ZF04", "SignatureValue", 1, 9999, 1, paa.SignatureValue,
+  assinatura->AnexarFilho(GerarCampo(tcStr, "ZF04", "SignatureValue", 1, 9999, 1, paa.SignatureValue,
                                      "Assinatura do Programa Aplicativo Autorizado", false));
   dfe::TOrvoXmlNode* chave = assinatura->AddChild("RSAKeyValue");
-  chave->AppendChild(GerarCampo(tcStr, "ZF06", "Modulus", 1, 9999, 1, paa.Modulus, "Módulo da chave pública", false));
-  chave->AppendChild(GerarCampo(tcStr, "ZF07", "Exponent", 1, 9999, 1, paa.Exponent, "Expoente da chave pública",
+  chave->AnexarFilho(GerarCampo(tcStr, "ZF06", "Modulus", 1, 9999, 1, paa.Modulus, "Módulo da chave pública", false));
+  chave->AnexarFilho(GerarCampo(tcStr, "ZF07", "Exponent", 1, 9999, 1, paa.Exponent, "Expoente da chave pública",
                                 false));
   return no;
 }
@@ -225,11 +225,11 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarGCompraGov() {
   if (!CompraGovernamental()) return nullptr;
   const TgCompraGov& g = FNFe.Ide.gCompraGov;
   TNode no = NovoElemento("gCompraGov");
-  no->AppendChild(GerarCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovParaTexto(g.tpEnteGov),
+  no->AnexarFilho(GerarCampo(tcStr, "B32", "tpEnteGov", 1, 1, 1, dfe::TpEnteGovParaTexto(g.tpEnteGov),
                              "Tipo de Ente governamental"));
-  no->AppendChild(GerarCampo(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
+  no->AnexarFilho(GerarCampo(tcDe4, "B33", "pRedutor", 1, 7, 1, g.pRedutor,
                              "Percentual de redução de aliquota em compra governamental"));
-  no->AppendChild(GerarCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovParaTexto(g.tpOperGov),
+  no->AnexarFilho(GerarCampo(tcStr, "B34", "tpOperGov", 1, 1, 1, dfe::TpOperGovParaTexto(g.tpOperGov),
                              "Tipo de Operação com o ente governamental"));
   return no;
 }
@@ -240,7 +240,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarGPagAntecipado() {
   if (lista.Count() == 0) return nullptr;
   TNode no = NovoElemento("gPagAntecipado");
   for (const TgPagAntecipadoCollectionItem* ref : lista) {
-    no->AppendChild(GerarCampo(tcStr, "BB02", "refNFe", 44, 44, 1, ref->refNFe,
+    no->AnexarFilho(GerarCampo(tcStr, "BB02", "refNFe", 44, 44, 1, ref->refNFe,
                                "Chave de acesso das NF-e referenciadas"));
   }
   return no;

@@ -21,12 +21,12 @@ constexpr const char* kDescricaoCondSus = "Valor do Crédito Presumido em condi�
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarTotal() {
   TNode no = NovoElemento("total");
-  no->AppendChild(GerarICMSTot());
-  no->AppendChild(GerarISSQNtot());
-  no->AppendChild(GerarRetTrib());
-  no->AppendChild(GerarISTot());
-  no->AppendChild(GerarIBSCBSTot(FNFe.Total.IBSCBSTot));
-  no->AppendChild(GerarCampo(tcDe2, "W60", "vNFTot", 1, 15, 0, FNFe.Total.vNFTot,
+  no->AnexarFilho(GerarICMSTot());
+  no->AnexarFilho(GerarISSQNtot());
+  no->AnexarFilho(GerarRetTrib());
+  no->AnexarFilho(GerarISTot());
+  no->AnexarFilho(GerarIBSCBSTot(FNFe.Total.IBSCBSTot));
+  no->AnexarFilho(GerarCampo(tcDe2, "W60", "vNFTot", 1, 15, 0, FNFe.Total.vNFTot,
                              "Valor Total da NF considerando os impostos por fora IBS, CBS e IS"));
   return no;
 }
@@ -37,7 +37,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarICMSTot() {
   const bool v400 = Versao() >= 4.00;
   TNode no = NovoElemento("ICMSTot");
   auto campo = [&](const char* ID, const char* TAG, Currency valor, int16_t ocorrencias, const char* Descricao) {
-    no->AppendChild(GerarCampo(tcDe2, ID, TAG, 1, 15, ocorrencias, Valor(valor), Descricao));
+    no->AnexarFilho(GerarCampo(tcDe2, ID, TAG, 1, 15, ocorrencias, Valor(valor), Descricao));
   };
   campo("W03", "vBC", t.vBC, 1, "Valor da BC do ICMS");
   campo("W04", "vICMS", t.vICMS, 1, kDescricaoVICMS);
@@ -83,7 +83,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarISTot() {
   }
   if (FNFe.Total.ISTot.vIS <= 0 && !algumItem) return nullptr;
   TNode no = NovoElemento("ISTot");
-  no->AppendChild(GerarCampo(tcDe2, "W34", "vIS", 1, 15, 1, FNFe.Total.ISTot.vIS, "Valor Total do Imposto Seletivo"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W34", "vIS", 1, 15, 1, FNFe.Total.ISTot.vIS, "Valor Total do Imposto Seletivo"));
   return no;
 }
 
@@ -93,7 +93,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarISSQNtot() {
   if (!(t.vServ > zero || t.vBC > zero || t.vISS > zero || t.vPIS > zero || t.vCOFINS > zero)) return nullptr;
   TNode no = NovoElemento("ISSQNtot");
   auto campo = [&](const char* ID, const char* TAG, Currency valor, const char* Descricao) {
-    no->AppendChild(GerarCampo(tcDe2, ID, TAG, 1, 15, 0, Valor(valor), Descricao));
+    no->AnexarFilho(GerarCampo(tcDe2, ID, TAG, 1, 15, 0, Valor(valor), Descricao));
   };
   campo("W18", "vServ", t.vServ,
         "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do Serviço");
@@ -102,14 +102,14 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarISSQNtot() {
   campo("W21", "vPIS", t.vPIS, "Valor do PIS");
   campo("W22", "vCOFINS", t.vCOFINS, "Valor do COFINS");
   if (Versao() >= 3.10) {
-    no->AppendChild(GerarCampo(tcDat, "W22a", "dCompet", 10, 10, 1, Data(t.dCompet), "Data da Prestação do Serviço"));
+    no->AnexarFilho(GerarCampo(tcDat, "W22a", "dCompet", 10, 10, 1, Data(t.dCompet), "Data da Prestação do Serviço"));
     campo("W22b", "vDeducao", t.vDeducao, "Valor da Dedução");
     campo("W22c", "vOutro", t.vOutro, "Valor Outras Deduções");
     campo("W22d", "vDescIncond", t.vDescIncond, "Valor Desconto Incondicionado");
     campo("W22e", "vDescCond", t.vDescCond, "Valor Desconto Condicionado");
     campo("W22f", "vISSRet", t.vISSRet, "Valor Retenção ISS");
     if (t.cRegTrib != TRegTribISSQN::RTISSNenhum) {
-      no->AppendChild(GerarCampo(tcStr, "W22g", "cRegTrib", 1, 1, 0, dfe::RegTribISSQNParaTexto(t.cRegTrib),
+      no->AnexarFilho(GerarCampo(tcStr, "W22g", "cRegTrib", 1, 1, 0, dfe::RegTribISSQNParaTexto(t.cRegTrib),
                                  "Código do Regime Especial de Tributação"));
     }
   }
@@ -125,7 +125,7 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarRetTrib() {
   }
   TNode no = NovoElemento("retTrib");
   auto campo = [&](const char* ID, const char* TAG, Currency valor, const char* Descricao) {
-    no->AppendChild(GerarCampo(tcDe2, ID, TAG, 1, 15, 0, Valor(valor), Descricao));
+    no->AnexarFilho(GerarCampo(tcDe2, ID, TAG, 1, 15, 0, Valor(valor), Descricao));
   };
   campo("W24", "vRetPIS", t.vRetPIS, "Valor Retido do PIS");
   campo("W25", "vRetCOFINS", t.vRetCOFINS, "Valor Retido do COFINS");
@@ -141,74 +141,74 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarRetTrib() {
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarIBSCBSTot(const TIBSCBSTot& t) {
   if (!FpGerarGrupoIBSCBSTot) return nullptr;
   TNode no = NovoElemento("IBSCBSTot");
-  no->AppendChild(GerarCampo(tcDe2, "W35", "vBCIBSCBS", 1, 15, 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W35", "vBCIBSCBS", 1, 15, 1, t.vBCIBSCBS, "Valor total da BC do IBS e da CBS"));
   const TgIBSTot& ibs = t.gIBS;
   if (ibs.vIBS > 0 || ibs.gIBSUFTot.vDif > 0 || ibs.gIBSUFTot.vDevTrib > 0 || ibs.gIBSMunTot.vDif > 0 ||
       ibs.gIBSMunTot.vDevTrib > 0 || ibs.vCredPres > 0 || ibs.vCredPresCondSus > 0) {
-    no->AppendChild(GerarGIBSTot(ibs));
+    no->AnexarFilho(GerarGIBSTot(ibs));
   }
   const TgCBSTot& cbs = t.gCBS;
   if (cbs.vCBS > 0 || cbs.vDif > 0 || cbs.vDevTrib > 0 || cbs.vCredPres > 0 || cbs.vCredPresCondSus > 0) {
-    no->AppendChild(GerarGCBSTot(cbs));
+    no->AnexarFilho(GerarGCBSTot(cbs));
   }
   const TgMono& mono = t.gMono;
   if (mono.vIBSMono > 0 || mono.vCBSMono > 0 || mono.vIBSMonoReten > 0 || mono.vCBSMonoReten > 0 ||
       mono.vIBSMonoRet > 0 || mono.vCBSMonoRet > 0) {
-    no->AppendChild(GerarGMonoTot(mono));
+    no->AnexarFilho(GerarGMonoTot(mono));
   }
   if (t.gEstornoCred.vIBSEstCred > 0 || t.gEstornoCred.vCBSEstCred > 0) {
-    no->AppendChild(GerarGEstornoCredTot(t.gEstornoCred));
+    no->AnexarFilho(GerarGEstornoCredTot(t.gEstornoCred));
   }
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGIBSTot(const TgIBSTot& t) {
   TNode no = NovoElemento("gIBS");
-  no->AppendChild(GerarGIBSUFTot(t.gIBSUFTot));
-  no->AppendChild(GerarGIBSMunTot(t.gIBSMunTot));
-  no->AppendChild(GerarCampo(tcDe2, "W48", "vIBS", 1, 15, 1, t.vIBS, "Valor da IBS"));
-  no->AppendChild(GerarCampo(tcDe2, "W48", "vCredPres", 1, 15, 1, t.vCredPres, "Valor do Crédito Presumido"));
-  no->AppendChild(GerarCampo(tcDe2, "W49", "vCredPresCondSus", 1, 15, 1, t.vCredPresCondSus, kDescricaoCondSus));
+  no->AnexarFilho(GerarGIBSUFTot(t.gIBSUFTot));
+  no->AnexarFilho(GerarGIBSMunTot(t.gIBSMunTot));
+  no->AnexarFilho(GerarCampo(tcDe2, "W48", "vIBS", 1, 15, 1, t.vIBS, "Valor da IBS"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W48", "vCredPres", 1, 15, 1, t.vCredPres, "Valor do Crédito Presumido"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W49", "vCredPresCondSus", 1, 15, 1, t.vCredPresCondSus, kDescricaoCondSus));
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGIBSUFTot(const TgIBSUFTot& t) {
   TNode no = NovoElemento("gIBSUF");
-  no->AppendChild(GerarCampo(tcDe2, "W38", "vDif", 1, 15, 1, t.vDif, kDescricaoVDif));
-  no->AppendChild(GerarCampo(tcDe2, "W39", "vDevTrib", 1, 15, 1, t.vDevTrib, kDescricaoVDevTrib));
-  no->AppendChild(GerarCampo(tcDe2, "W41", "vIBSUF", 1, 15, 1, t.vIBSUF, "Valor do IBS de competência da UF"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W38", "vDif", 1, 15, 1, t.vDif, kDescricaoVDif));
+  no->AnexarFilho(GerarCampo(tcDe2, "W39", "vDevTrib", 1, 15, 1, t.vDevTrib, kDescricaoVDevTrib));
+  no->AnexarFilho(GerarCampo(tcDe2, "W41", "vIBSUF", 1, 15, 1, t.vIBSUF, "Valor do IBS de competência da UF"));
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGIBSMunTot(const TgIBSMunTot& t) {
   TNode no = NovoElemento("gIBSMun");
-  no->AppendChild(GerarCampo(tcDe2, "W43", "vDif", 1, 15, 1, t.vDif, kDescricaoVDif));
-  no->AppendChild(GerarCampo(tcDe2, "W44", "vDevTrib", 1, 15, 1, t.vDevTrib, kDescricaoVDevTrib));
-  no->AppendChild(GerarCampo(tcDe2, "W46", "vIBSMun", 1, 15, 1, t.vIBSMun, "Valor do IBS de competência do Município"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W43", "vDif", 1, 15, 1, t.vDif, kDescricaoVDif));
+  no->AnexarFilho(GerarCampo(tcDe2, "W44", "vDevTrib", 1, 15, 1, t.vDevTrib, kDescricaoVDevTrib));
+  no->AnexarFilho(GerarCampo(tcDe2, "W46", "vIBSMun", 1, 15, 1, t.vIBSMun, "Valor do IBS de competência do Município"));
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGCBSTot(const TgCBSTot& t) {
   TNode no = NovoElemento("gCBS");
-  no->AppendChild(GerarCampo(tcDe2, "W53", "vDif", 1, 15, 1, t.vDif, kDescricaoVDif));
-  no->AppendChild(GerarCampo(tcDe2, "W54", "vDevTrib", 1, 15, 1, t.vDevTrib, kDescricaoVDevTrib));
-  no->AppendChild(GerarCampo(tcDe2, "W56", "vCBS", 1, 15, 1, t.vCBS, "Valor da CBS"));
-  no->AppendChild(GerarCampo(tcDe2, "W56a", "vCredPres", 1, 15, 1, t.vCredPres, "Valor total do crédito presumido"));
-  no->AppendChild(GerarCampo(tcDe2, "W56b", "vCredPresCondSus", 1, 15, 1, t.vCredPresCondSus, kDescricaoCondSus));
+  no->AnexarFilho(GerarCampo(tcDe2, "W53", "vDif", 1, 15, 1, t.vDif, kDescricaoVDif));
+  no->AnexarFilho(GerarCampo(tcDe2, "W54", "vDevTrib", 1, 15, 1, t.vDevTrib, kDescricaoVDevTrib));
+  no->AnexarFilho(GerarCampo(tcDe2, "W56", "vCBS", 1, 15, 1, t.vCBS, "Valor da CBS"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W56a", "vCredPres", 1, 15, 1, t.vCredPres, "Valor total do crédito presumido"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W56b", "vCredPresCondSus", 1, 15, 1, t.vCredPresCondSus, kDescricaoCondSus));
   return no;
 }
 
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarGMonoTot(const TgMono& t) {
   TNode no = NovoElemento("gMono");
-  no->AppendChild(GerarCampo(tcDe2, "W58", "vIBSMono", 1, 15, 1, t.vIBSMono, "Valor do IBS monofásico"));
-  no->AppendChild(GerarCampo(tcDe2, "W59", "vCBSMono", 1, 15, 1, t.vCBSMono, "Valor da CBS monofásica"));
-  no->AppendChild(GerarCampo(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, t.vIBSMonoReten,
+  no->AnexarFilho(GerarCampo(tcDe2, "W58", "vIBSMono", 1, 15, 1, t.vIBSMono, "Valor do IBS monofásico"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W59", "vCBSMono", 1, 15, 1, t.vCBSMono, "Valor da CBS monofásica"));
+  no->AnexarFilho(GerarCampo(tcDe2, "W58", "vIBSMonoReten", 1, 15, 1, t.vIBSMonoReten,
                              "Valor do IBS monofásico sujeito a retenção"));
-  no->AppendChild(GerarCampo(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, t.vCBSMonoReten,
+  no->AnexarFilho(GerarCampo(tcDe2, "W59", "vCBSMonoReten", 1, 15, 1, t.vCBSMonoReten,
                              "Valor total da CBS monofásica sujeita a retenção"));
-  no->AppendChild(GerarCampo(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, t.vIBSMonoRet,
+  no->AnexarFilho(GerarCampo(tcDe2, "W58", "vIBSMonoRet", 1, 15, 1, t.vIBSMonoRet,
                              "Valor do IBS monofásico retido anteriormente"));
-  no->AppendChild(GerarCampo(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, t.vCBSMonoRet,
+  no->AnexarFilho(GerarCampo(tcDe2, "W59", "vCBSMonoRet", 1, 15, 1, t.vCBSMonoRet,
                              "Valor da CBS monofásica retida anteriormente"));
   return no;
 }

@@ -22,13 +22,13 @@ bool Preenchido(const std::string& texto) { return !rtl::Trim(texto).empty(); }
 TNFeXmlWriter::TNode TNFeXmlWriter::GerarTransp() {
   const TTransp& t = FNFe.Transp;
   TNode no = NovoElemento("transp");
-  no->AppendChild(GerarCampo(tcStr, "X02", "modFrete", 1, 1, 1, ModFreteToText(t.modFrete), "Modalidade do Frete"));
-  no->AppendChild(GerarTransporta());
-  no->AppendChild(GerarRetTransp());
-  no->AppendChild(GerarVeicTransp());
+  no->AnexarFilho(GerarCampo(tcStr, "X02", "modFrete", 1, 1, 1, ModFreteToText(t.modFrete), "Modalidade do Frete"));
+  no->AnexarFilho(GerarTransporta());
+  no->AnexarFilho(GerarRetTransp());
+  no->AnexarFilho(GerarVeicTransp());
   Anexar(*no, GerarReboque());
-  no->AppendChild(GerarCampo(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão"));
-  no->AppendChild(GerarCampo(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa"));
+  no->AnexarFilho(GerarCampo(tcStr, "X25a", "vagao", 1, 20, 0, t.vagao, "Identificação do vagão"));
+  no->AnexarFilho(GerarCampo(tcStr, "X25b", "balsa", 1, 20, 0, t.balsa, "Identificação da balsa"));
   Anexar(*no, GerarVol());
   return no;
 }
@@ -40,20 +40,20 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarTransporta() {
     return nullptr;
   }
   TNode no = NovoElemento("transporta");
-  if (Preenchido(t.CNPJCPF)) no->AppendChild(IncluirCNPJCPF("X04", "X05", t.CNPJCPF, true, true));
-  no->AppendChild(GerarCampo(tcStr, "X06", "xNome", 1, 60, 0, t.xNome, "Razão social ou Nome"));
+  if (Preenchido(t.CNPJCPF)) no->AnexarFilho(IncluirCNPJCPF("X04", "X05", t.CNPJCPF, true, true));
+  no->AnexarFilho(GerarCampo(tcStr, "X06", "xNome", 1, 60, 0, t.xNome, "Razão social ou Nome"));
   if (rtl::Trim(t.IE) == "ISENTO") {
-    no->AppendChild(GerarCampo(tcStr, "X07", "IE", 2, 14, 0, t.IE, "Inscrição Estadual"));
+    no->AnexarFilho(GerarCampo(tcStr, "X07", "IE", 2, 14, 0, t.IE, "Inscrição Estadual"));
   } else {
-    no->AppendChild(GerarCampo(tcStr, "X07", "IE", 2, 14, 0, foundation::FiltrarDigitos(t.IE), "Inscrição Estadual"));
+    no->AnexarFilho(GerarCampo(tcStr, "X07", "IE", 2, 14, 0, foundation::FiltrarDigitos(t.IE), "Inscrição Estadual"));
     if (Opcoes().ValidarInscricoes && !t.IE.empty() && !dfe::InscricaoEstadualValida(t.IE, t.UF)) {
       RegistrarAlerta("X07", "IE", "Inscrição Estadual", kConteudoInvalido);
     }
   }
-  no->AppendChild(GerarCampo(tcStr, "X08", "xEnder", 1, 60, 0, t.xEnder, "Endereço Completo"));
-  no->AppendChild(GerarCampo(tcStr, "X09", "xMun", 1, 60, 0, t.xMun, "Nome do município"));
+  no->AnexarFilho(GerarCampo(tcStr, "X08", "xEnder", 1, 60, 0, t.xEnder, "Endereço Completo"));
+  no->AnexarFilho(GerarCampo(tcStr, "X09", "xMun", 1, 60, 0, t.xMun, "Nome do município"));
   if (Preenchido(t.UF)) {
-    no->AppendChild(GerarCampo(tcStr, "X10", "UF", 1, 2, 0, t.UF, kDescricaoUF));
+    no->AnexarFilho(GerarCampo(tcStr, "X10", "UF", 1, 2, 0, t.UF, kDescricaoUF));
     if (!dfe::SiglaUFValida(t.UF)) RegistrarAlerta("X10", "UF", kDescricaoUF, kConteudoInvalido);
   }
   return no;
@@ -67,14 +67,14 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarRetTransp() {
     return nullptr;
   }
   TNode no = NovoElemento("retTransp");
-  no->AppendChild(GerarCampo(tcDe2, "X12", "vServ", 1, 15, 1, Valor(r.vServ),
+  no->AnexarFilho(GerarCampo(tcDe2, "X12", "vServ", 1, 15, 1, Valor(r.vServ),
                              "Valor total dos Serviços sob não incidência ou não Tributados pelo ICMS  / Valor do "
                              "Serviço"));
-  no->AppendChild(GerarCampo(tcDe2, "X13", "vBCRet", 1, 15, 1, Valor(r.vBCRet), "BC da Retenção do ICMS"));
-  no->AppendChild(GerarCampo(tcDe2, "X14", "pICMSRet", 1, 5, 1, Valor(r.pICMSRet), "Alíquota da Retenção"));
-  no->AppendChild(GerarCampo(tcDe2, "X15", "vICMSRet", 1, 15, 1, Valor(r.vICMSRet), "Valor do ICMS Retido"));
-  no->AppendChild(GerarCampo(tcEsp, "X16", "CFOP", 4, 4, 1, foundation::FiltrarDigitos(r.CFOP), "CFOP"));
-  no->AppendChild(GerarCampo(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG"));
+  no->AnexarFilho(GerarCampo(tcDe2, "X13", "vBCRet", 1, 15, 1, Valor(r.vBCRet), "BC da Retenção do ICMS"));
+  no->AnexarFilho(GerarCampo(tcDe2, "X14", "pICMSRet", 1, 5, 1, Valor(r.pICMSRet), "Alíquota da Retenção"));
+  no->AnexarFilho(GerarCampo(tcDe2, "X15", "vICMSRet", 1, 15, 1, Valor(r.vICMSRet), "Valor do ICMS Retido"));
+  no->AnexarFilho(GerarCampo(tcEsp, "X16", "CFOP", 4, 4, 1, foundation::FiltrarDigitos(r.CFOP), "CFOP"));
+  no->AnexarFilho(GerarCampo(tcStr, "X17", "cMunFG", 7, 7, 1, std::to_string(r.cMunFG), "Código do Município FG"));
   if (!dfe::CodigoMunicipioValido(r.cMunFG)) {
     RegistrarAlerta("X17", "cMunFG", "Código do Município FG", kConteudoInvalido);
   }
@@ -83,10 +83,10 @@ TNFeXmlWriter::TNode TNFeXmlWriter::GerarRetTransp() {
 
 void TNFeXmlWriter::GerarVeiculo(dfe::TOrvoXmlNode& no, const TVeiculo& v, const char* idPlaca, const char* idUF,
                                  const char* idRNTC) {
-  no.AppendChild(GerarCampo(tcStr, idPlaca, "placa", 6, 7, 1, v.placa, "Placa do Veículo"));
-  no.AppendChild(GerarCampo(tcStr, idUF, "UF", 2, 2, 0, v.UF, kDescricaoUF));
+  no.AnexarFilho(GerarCampo(tcStr, idPlaca, "placa", 6, 7, 1, v.placa, "Placa do Veículo"));
+  no.AnexarFilho(GerarCampo(tcStr, idUF, "UF", 2, 2, 0, v.UF, kDescricaoUF));
   if (!v.UF.empty() && !dfe::SiglaUFValida(v.UF)) RegistrarAlerta(idUF, "UF", kDescricaoUF, kConteudoInvalido);
-  no.AppendChild(GerarCampo(tcStr, idRNTC, "RNTC", 1, 20, 0, v.RNTC,
+  no.AnexarFilho(GerarCampo(tcStr, idRNTC, "RNTC", 1, 20, 0, v.RNTC,
                             "Registro Nacional de Transportador de Carga (ANTT)"));
 }
 
@@ -116,12 +116,12 @@ TNFeXmlNodes TNFeXmlWriter::GerarVol() {
   for (int i = 0; i < volumes.Count(); ++i) {
     const TVolCollectionItem& v = *volumes.Items(i);
     TNode no = NovoElemento("vol");
-    no->AppendChild(GerarCampo(tcInt, "X27", "qVol", 1, 15, 1, v.qVol, "Quantidade de volumes transportados"));
-    no->AppendChild(GerarCampo(tcStr, "X28", "esp", 1, 60, 0, v.esp, "Espécie dos volumes transportados"));
-    no->AppendChild(GerarCampo(tcStr, "X29", "marca", 1, 60, 0, v.marca, "Marca dos volumes transportados"));
-    no->AppendChild(GerarCampo(tcStr, "X30", "nVol", 1, 60, 0, v.nVol, "Numeração dos volumes transportados"));
-    no->AppendChild(GerarCampo(tcDe3, "X31", "pesoL", 1, 15, 0, Valor(v.pesoL), "Peso Líquido (em kg)"));
-    no->AppendChild(GerarCampo(tcDe3, "X32", "pesoB", 1, 15, 0, Valor(v.pesoB), "Peso Bruto (em kg)"));
+    no->AnexarFilho(GerarCampo(tcInt, "X27", "qVol", 1, 15, 1, v.qVol, "Quantidade de volumes transportados"));
+    no->AnexarFilho(GerarCampo(tcStr, "X28", "esp", 1, 60, 0, v.esp, "Espécie dos volumes transportados"));
+    no->AnexarFilho(GerarCampo(tcStr, "X29", "marca", 1, 60, 0, v.marca, "Marca dos volumes transportados"));
+    no->AnexarFilho(GerarCampo(tcStr, "X30", "nVol", 1, 60, 0, v.nVol, "Numeração dos volumes transportados"));
+    no->AnexarFilho(GerarCampo(tcDe3, "X31", "pesoL", 1, 15, 0, Valor(v.pesoL), "Peso Líquido (em kg)"));
+    no->AnexarFilho(GerarCampo(tcDe3, "X32", "pesoB", 1, 15, 0, Valor(v.pesoB), "Peso Bruto (em kg)"));
     Anexar(*no, GerarLacres(i));
     nos.push_back(std::move(no));
   }
@@ -132,7 +132,7 @@ TNFeXmlNodes TNFeXmlWriter::GerarLacres(int volume) {
   TNFeXmlNodes nos;
   for (const TLacresCollectionItem* lacre : FNFe.Transp.Vol.Items(volume)->Lacres) {
     TNode no = NovoElemento("lacres");
-    no->AppendChild(GerarCampo(tcStr, "X34", "nLacre", 1, 60, 1, lacre->nLacre, "Número dos Lacres"));
+    no->AnexarFilho(GerarCampo(tcStr, "X34", "nLacre", 1, 60, 1, lacre->nLacre, "Número dos Lacres"));
     nos.push_back(std::move(no));
   }
   return nos;

@@ -10,7 +10,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <chrono>
 #include <cmath>
@@ -144,17 +143,13 @@ std::string MontarNomeDeArquivo(std::string_view pasta, std::string_view nomePad
 // Read straight from the folder's descriptor: opendir would also ask for the folder's
 // attributes, which the listing does not need.
 std::vector<std::string> NomesNaPasta(const std::string& pasta) {
-  // Cleared once the system refused it (a folder of another user).
-  static std::atomic<bool> sem_tempo_de_acesso{true};
   std::vector<std::string> nomes;
   const char* nome_pasta = pasta.empty() ? "." : pasta.c_str();
   constexpr int kModo = O_RDONLY | O_DIRECTORY | O_NONBLOCK | O_CLOEXEC;
-  int fd = -1;
-  if (sem_tempo_de_acesso.load(std::memory_order_relaxed)) {
-    fd = ::open(nome_pasta, kModo | O_NOATIME);
-    if (fd < 0 && errno == EPERM) sem_tempo_de_acesso.store(false, std::memory_order_relaxed);
-  }
-  if (fd < 0) fd = ::open(nome_pasta, kModo);
+  // Refused for a folder of another user (the schemas' folder, say), which is then listed as
+  // any reader lists it; the refusal is not remembered, so the program's own folders keep it.
+  int fd = ::open(nome_pasta, kModo | O_NOATIME);
+  if (fd < 0 && errno == EPERM) fd = ::open(nome_pasta, kModo);
   if (fd < 0) return nomes;
   alignas(dirent64) char bloco[32768];
   for (;;) {

@@ -17,7 +17,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden headers clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden headers sources clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -49,6 +49,11 @@ golden: build
 # not part of `make test`).
 headers: build
 	BUILD=$(BUILD) tools/check_headers.sh
+
+# Compiles every source on its own, outside the unity batches of the build, so none builds only
+# thanks to the sources batched with it (some minutes; PASTAS="boleto monitor/cob" limits it).
+sources: build
+	BUILD=$(BUILD) tools/check_headers.sh --fontes $(PASTAS)
 
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \

@@ -48,9 +48,12 @@ std::string TOrvoBancoClass::CalcularDACCodigoBarras(const std::string& CodigoBa
 std::string TOrvoBancoClass::CalcularFatorDataVencimento(TDateTime DataVencimento) {
   if (DataVencimento == 0) return "0000";
   const int64_t n = DiaCivil(DataVencimento) - DiaCivil(rtl::EncodeDate(2000, 7, 3));
-  int64_t fator = n % 9000 + 1000;  // the remainder keeps the sign of n
-  if (fator <= 0) fator = 0;
-  return foundation::InteiroComZeros(fator, 4);
+  // Factors run from 1000 (03/07/2000) to 9999 and start again: an earlier date has no factor of
+  // its own (one below 1000 would be read as a date of another cycle).
+  if (n < 0)
+    throw EOrvoBoleto("Vencimento " + rtl::FormatDateTime("dd/mm/yyyy", DataVencimento) +
+                      " anterior a 03/07/2000: não há fator de vencimento para o código de barras.");
+  return foundation::InteiroComZeros(n % 9000 + 1000, 4);
 }
 
 std::string TOrvoBancoClass::MontarCampoValorMoraJuros(int Tamanho, TOrvoTitulo& ATitulo) {
@@ -342,10 +345,9 @@ std::string TOrvoBancoClass::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
     throw EOrvoBoleto("Campo livre do código de barras inválido para o título \"" + ATitulo.NumeroDocumento +
                       "\" (nosso número \"" + ATitulo.NossoNumero() + "\"): esperados 25 dígitos, obtido \"" +
                       campoLivre + "\"");
-  const int64_t centavos = EmCentavos(ATitulo.ValorDocumento());
   const std::string codigo = foundation::InteiroComZeros(fpNumero, 3) + "9" +
                              CalcularFatorDataVencimento(ATitulo.Vencimento()) +
-                             foundation::InteiroComZeros(centavos, 10) + campoLivre;
+                             ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) + campoLivre;
   return codigo.substr(0, 4) + CalcularDACCodigoBarras(codigo) + codigo.substr(4);
 }
 

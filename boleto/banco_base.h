@@ -70,7 +70,8 @@ class TOrvoBancoClass {
   // rule gives 0, 10 or 11.
   virtual std::string CalcularDACCodigoBarras(const std::string& CodigoBarras);
   // The 4-digit due-date factor: days since 03/07/2000 plus 1000, restarting at 1000 every 9000
-  // days (so 22/02/2025 is 1000 again); "0000" for no date and for dates before 08/10/1997.
+  // days (so 22/02/2025 is 1000 again); "0000" for no date. A date before 03/07/2000 raises
+  // EOrvoBoleto.
   virtual std::string CalcularFatorDataVencimento(TDateTime DataVencimento);
   // The interest value as `Tamanho` digits with CasasDecimaisMoraJuros implied decimals (halves to
   // the even integer).

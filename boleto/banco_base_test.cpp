@@ -24,8 +24,7 @@ TEST(FatorDeVencimento, CountsDaysAndRestartsOn22February2025) {
     const char* fator;
   } casos[] = {
       {2010, 5, 17, "4605"}, {2025, 2, 20, "9998"}, {2025, 2, 21, "9999"}, {2025, 2, 22, "1000"},
-      {2025, 3, 10, "1016"}, {1997, 10, 10, "0003"}, {1997, 10, 8, "0001"}, {2000, 7, 3, "1000"},
-      {1990, 1, 1, "0000"},
+      {2025, 3, 10, "1016"}, {2000, 7, 3, "1000"}, {2049, 10, 14, "1000"}, {2049, 10, 13, "9999"},
   };
   for (const auto& c : casos) {
     const auto data = rtl::EncodeDate(c.ano, c.mes, c.dia);
@@ -37,6 +36,12 @@ TEST(FatorDeVencimento, CountsDaysAndRestartsOn22February2025) {
     }
   }
   EXPECT_EQ(banco.CalcularFatorDataVencimento(0), "0000") << "no date";
+  // Before the first factor (1000 on 03/07/2000) a date has none: a factor below 1000 would be
+  // read as a date of another cycle.
+  for (const auto& [ano, mes, dia, texto] :
+       {std::tuple{2000, 7, 2, "02/07/2000"}, {1997, 10, 8, "08/10/1997"}, {1990, 1, 1, "01/01/1990"}})
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { banco.CalcularFatorDataVencimento(rtl::EncodeDate(ano, mes, dia)); }),
+              std::string("Vencimento ") + texto + " anterior a 03/07/2000: não há fator de vencimento para o código de barras.");
 }
 
 TEST(CodigoDeBarras, TestBankSlipMatchesTheInterbankRule) {

@@ -5,8 +5,10 @@
 #include <cmath>
 #include <filesystem>
 #include <system_error>
+#include <utility>
 
 #include "boleto/boleto_texto.h"
+#include "boleto/cnab_retorno.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
@@ -22,6 +24,21 @@
 namespace orvo::boleto {
 
 namespace {
+
+// The amounts of a title a remittance carries in numeric fields: a negative one would be written
+// as a minus sign inside digits, which no bank reads as the amount meant.
+void exigir_valores_da_remessa(const TOrvoTitulo& t) {
+  const std::pair<const char*, double> valores[] = {
+      {"ValorDocumento", t.ValorDocumento().ToDouble()}, {"ValorAbatimento", t.ValorAbatimento.ToDouble()},
+      {"ValorDesconto", t.ValorDesconto.ToDouble()},     {"ValorDesconto2", t.ValorDesconto2.ToDouble()},
+      {"ValorDesconto3", t.ValorDesconto3.ToDouble()},   {"ValorIOF", t.ValorIOF.ToDouble()},
+      {"ValorMoraJuros", t.ValorMoraJuros},              {"PercentualMulta", t.PercentualMulta},
+      {"ValorOutrasDespesas", t.ValorOutrasDespesas.ToDouble()}};
+  for (const auto& [campo, valor] : valores)
+    if (valor < 0)
+      throw EOrvoBoleto(std::string(campo) + " negativo (" + foundation::FormatarNumeroBrasil(valor, "#,##0.00") +
+                        ") no título \"" + t.NumeroDocumento + "\": a remessa não foi gerada.");
+}
 
 // Printed texts are Brazilian whatever the host's locale: "R$ 1.234,56", dd/mm/yyyy.
 const rtl::TFormatSettings& br() { return rtl::BrazilianFormatSettings(); }
@@ -291,6 +308,7 @@ std::string TOrvoBoleto::GerarRemessaStream(int NumeroRemessa, std::string& Stre
   const std::string nome = !NomeArqRemessa.empty()
                                ? foundation::PastaComBarra(DirArqRemessa) + foundation::NomeArquivoSeguro(NomeArqRemessa)
                                : FBanco->CalcularNomeArquivoRemessa();
+  for (int i = 0; i < FListadeBoletos->Count(); ++i) exigir_valores_da_remessa(*FListadeBoletos->GetObject(i));
   rtl::TStringList linhas;
   if (LayoutRemessa == c240) {
     adicionar_registros(linhas, FBanco->GerarRegistroHeader240(NumeroRemessa));
@@ -365,10 +383,21 @@ void TOrvoBoleto::LerRetorno(const std::string* AStream) {
 
   rtl::TStringList retorno;
   for (const std::string& linha : linhas) retorno.Add(linha);
-  if (LayoutRemessa == c240)
-    FBanco->LerRetorno240(retorno);
-  else
-    FBanco->LerRetorno400(retorno);
+  ExigirArquivoRetornoInteiro(retorno, LayoutRemessa == c240 ? 240 : 400);
+  // A file that fails part way leaves no titles: half of a return read as the whole of it would
+  // lose payments without a word.
+  try {
+    if (LayoutRemessa == c240)
+      FBanco->LerRetorno240(retorno);
+    else
+      FBanco->LerRetorno400(retorno);
+  } catch (const EOrvoCampoRetorno& e) {
+    FListadeBoletos->Clear();
+    throw EOrvoBoleto(MensagemCampoRetorno(retorno, e));
+  } catch (...) {
+    FListadeBoletos->Clear();
+    throw;
+  }
 }
 
 TDateTime TOrvoBoleto::CalcularVencimentoBoletoFatorParaData(uint32_t AFatorVencimento, bool AReset22Fev2025) {

@@ -218,10 +218,12 @@ TEST(Retorno, AnotherBanksFileSwitchesTheBankWhenAsked) {
     std::string conteudo;
     TOrvoTipoCobranca banco;
   } casos[] = {
-      {"the portfolio of the second line", Linha400("02RETORNO", "643") + "\r\n" + Linha400("1").replace(82, 3, "001") + "\r\n",
+      {"the portfolio of the second line",
+       Linha400("02RETORNO", "643") + "\r\n" + Linha400("1").replace(82, 3, "001") + "\r\n" + Linha400("9") + "\r\n",
        cobBancoPine},
-      {"one line only: portfolio 0", Linha400("02RETORNO", "341"), cobItau},
-      {"CNAB 240 of 077", Linha240('2', "077") + "\r\n", cobBancoInter},
+      {"no detail: portfolio 0", Linha400("02RETORNO", "341") + "\r\n" + Linha400("9"), cobItau},
+      {"CNAB 240 of 077", Linha240('2', "077") + "\r\n" + Linha240(' ', "077").replace(7, 1, "9") + "\r\n",
+       cobBancoInter},
   };
   for (const auto& c : casos) {
     TOrvoBoleto boleto(&BancosComRegistros());

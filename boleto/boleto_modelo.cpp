@@ -115,15 +115,16 @@ void TOrvoTitulo::SetNossoNumero(const std::string& Valor) {
       FOrvoBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, digitos, FOrvoBoleto.Cedente().Convenio);
   if (static_cast<int>(digitos.size()) > maximo)
     throw EOrvoBoleto("Tamanho Máximo do Nosso Número é: " + std::to_string(maximo));
-  FNossoNumero = foundation::PreencherComZeros(digitos, maximo);
+  // No number stays no number: zeros would be a nosso número every such title shares.
+  FNossoNumero = digitos.empty() ? std::string() : foundation::PreencherComZeros(digitos, maximo);
 }
 
 std::string TOrvoTitulo::NossoNumero() {
   const int maximo =
       FOrvoBoleto.Banco().CalcularTamMaximoNossoNumero(FCarteira, FNossoNumero, FOrvoBoleto.Cedente().Convenio);
   const std::string& doBanco = FRetornoWeb->DadosRet().TituloRet().NossoNumero;
-  const bool semNumero =
-      FNossoNumero == "0" || (maximo >= 0 && FNossoNumero == std::string(static_cast<std::size_t>(maximo), '0'));
+  const bool semNumero = FNossoNumero.empty() || FNossoNumero == "0" ||
+                         (maximo >= 0 && FNossoNumero == std::string(static_cast<std::size_t>(maximo), '0'));
   if (semNumero && !doBanco.empty()) FNossoNumero = doBanco;
   return FNossoNumero;
 }
@@ -153,6 +154,9 @@ void TOrvoTitulo::SetCodigoGeracao(const std::string& Valor) {
 }
 
 void TOrvoTitulo::SetValorDocumento(Currency Valor) {
+  // A slip charges; a negative amount would reach the bar code and the remittance as a minus sign
+  // inside a numeric field.
+  if (Valor < Currency()) throw EOrvoBoleto("Valor do documento negativo: " + ValorBrasil(Valor));
   // The amount comes from whole ten-thousandths, so the halves NBR 5891 sends to the even cent
   // are exact halves, never binary approximations of them.
   FValorDocumento = Currency(foundation::ArredondarNBR5891(Valor.ToDouble(), 2));
@@ -185,11 +189,13 @@ void TOrvoTitulo::SetTipoDiasNegativacao(TOrvoTipoDiasIntrucao Valor) {
 }
 
 TOrvoBoletoPIXQRCode& TOrvoTitulo::QrCode() {
+  // Without a payload of its own the title takes the bank's reply; a location or transaction id
+  // the caller set stays (an empty reply must not wipe them).
   if (FQrCode->emv.empty()) {
     const TOrvoBoletoTituloRet& doBanco = FRetornoWeb->DadosRet().TituloRet();
     FQrCode->emv = doBanco.EMV;
-    FQrCode->url = doBanco.URL;
-    FQrCode->txId = doBanco.TxId;
+    if (FQrCode->url.empty()) FQrCode->url = doBanco.URL;
+    if (FQrCode->txId.empty()) FQrCode->txId = doBanco.TxId;
   }
   return *FQrCode;
 }

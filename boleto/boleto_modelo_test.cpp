@@ -25,8 +25,8 @@ TEST(NossoNumero, DigitsOnlyZeroFilledToTheBanksMaximum) {
       {"123-45", "00000012345", ""},
       {"12345678901", "12345678901", ""},
       {"1.234.567.890/1", "12345678901", ""},
-      {"", "00000000000", ""},
-      {"123456789012", "00000000000", "Tamanho Máximo do Nosso Número é: 11"},  // the old value stays
+      {"", "", ""},  // no number is not the number zero
+      {"123456789012", "", "Tamanho Máximo do Nosso Número é: 11"},  // the old value stays
   };
   for (const auto& c : casos) {
     EXPECT_EQ(ExceptionMessage([&] { titulo.SetNossoNumero(c.escrito); }), c.erro) << c.escrito;
@@ -99,11 +99,14 @@ TEST(ValorDocumento, RoundedToCentsByNbr5891) {
   const struct {
     double valor;
     int64_t centesimosDeMilesimo;
-  } casos[] = {{0.125, 1200}, {0.135, 1400}, {0.1251, 1300}, {10.005, 100000}, {2.675, 26800}, {-0.125, -1200}};
+  } casos[] = {{0.125, 1200}, {0.135, 1400}, {0.1251, 1300}, {10.005, 100000}, {2.675, 26800}};
   for (const auto& c : casos) {
     titulo.SetValorDocumento(c.valor);
     EXPECT_EQ(titulo.ValorDocumento().Escalado(), c.centesimosDeMilesimo) << c.valor;
   }
+  // A slip charges: a negative amount is refused and the amount held stays.
+  EXPECT_EQ(ExceptionMessage([&] { titulo.SetValorDocumento(-10); }), "Valor do documento negativo: -10,00");
+  EXPECT_EQ(titulo.ValorDocumento().Escalado(), 26800);
 }
 
 TEST(Cedente, BranchAndAccountTakeTheBanksWidth) {
@@ -244,6 +247,13 @@ TEST(Titulo, QrCodeTakesTheBanksPayloadWhileItHasNone) {
   EXPECT_EQ(titulo.QrCode().emv, "000201...6304ABCD") << "a payload held is kept";
   titulo.SetQrCode(nullptr);
   EXPECT_EQ(titulo.QrCode().emv, "outro") << "emptied, it takes the bank's payload again";
+
+  // The location and transaction id a caller set are not wiped by a reply that has none.
+  TOrvoTitulo& proprio = *boleto.CriarTituloNaLista();
+  proprio.QrCode().url = "pix.loja.example/qr/7";
+  proprio.QrCode().txId = "TXLOJA7";
+  EXPECT_EQ(proprio.QrCode().url, "pix.loja.example/qr/7");
+  EXPECT_EQ(proprio.QrCode().txId, "TXLOJA7");
 }
 
 TEST(Configuracoes, WebServiceAndFilterDefaults) {

@@ -6,6 +6,7 @@
 #include <cstdint>
 
 #include "boleto/banco_base.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -57,6 +58,21 @@ std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, st
     throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " (" + texto + ") não cabe em " +
                       std::to_string(largura) + " posições");
   return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + texto;
+}
+
+std::string ValorBrasil(rtl::Currency valor) { return foundation::FormatarNumeroBrasil(valor.ToDouble(), "#,##0.00"); }
+
+std::string ValorNoCodigoBarras(rtl::Currency valor, std::string_view documento) {
+  constexpr int64_t kMaximo = 9'999'999'999;  // 99.999.999,99 in cents
+  const int64_t centavos = EmCentavos(valor);
+  if (centavos < 0)
+    throw EOrvoBoleto("Valor do documento negativo (" + ValorBrasil(valor) + ") no título \"" + std::string(documento) +
+                      "\".");
+  if (centavos > kMaximo)
+    throw EOrvoBoleto("Valor do documento " + ValorBrasil(valor) + " do título \"" + std::string(documento) +
+                      "\" não cabe no código de barras (máximo 99.999.999,99).");
+  const std::string texto = std::to_string(centavos);
+  return std::string(10 - texto.size(), '0') + texto;
 }
 
 }  // namespace orvo::boleto

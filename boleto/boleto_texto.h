@@ -41,4 +41,12 @@ int64_t CentesimosArredondados(double valor);
 // (a wrong value the bank would accept).
 std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, std::string_view campo);
 
+// The amount in Brazilian form for messages: "100.000.000,00", "-10,00".
+std::string ValorBrasil(rtl::Currency valor);
+
+// The 10-digit amount field of the bar code and the typed line, in cents. A negative amount, or
+// one of 100.000.000,00 or more, has no place there (cut to 10 digits it would be another
+// amount): it raises EOrvoBoleto naming the title's document number.
+std::string ValorNoCodigoBarras(rtl::Currency valor, std::string_view documento);
+
 }  // namespace orvo::boleto

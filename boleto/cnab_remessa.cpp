@@ -2,6 +2,7 @@
 // bank layout.
 #include "boleto/cnab_remessa.h"
 
+#include <algorithm>
 #include <cmath>
 #include <filesystem>
 
@@ -155,7 +156,7 @@ std::string TOrvoBancoClass::GerarRegistroHeader240(int NumeroRemessa) {
   const std::string conta = !codigo.empty() ? CompletarAEsquerda(codigo, 14, U'0')
                                             : CompletarAEsquerda(cedente.Conta(), 12, U'0') + MontarCampoDigitoConta() +
                                                   MontarCampoDigitoAgenciaConta();
-  const TDateTime agora = rtl::Now();
+  const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
   const std::string banco = InteiroComZeros(fpNumero, 3);
   const std::string arquivo = MontarRegistroCnab(
       {CampoFixo(1, banco), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9),
@@ -191,9 +192,9 @@ std::string TOrvoBancoClass::GerarRegistroTrailler240(rtl::TStringList& ARemessa
       banco.VlrRegsCobranca = 0;
     }
   } zerar{*this};
-  // Without counts of its own, three segments per title: the list holds the header item and one
-  // item per title.
-  if (QtdRegsLote == 0) QtdRegsLote = ARemessa.Count() * 3 - 3;
+  // Without counts of its own, every record written so far but the file and lot headers is a
+  // detail segment of the one lot (the list holds one record per line).
+  if (QtdRegsLote == 0) QtdRegsLote = std::max(ARemessa.Count() - 2, 0);
   const std::string banco = InteiroComZeros(fpNumero, 3);
   const auto centavos = static_cast<int64_t>(std::nearbyint(VlrRegsCobranca * 100));
   const std::string lote = MontarRegistroCnab(

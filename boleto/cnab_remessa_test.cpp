@@ -141,6 +141,7 @@ TEST_F(RegistrosGenericos, Header240) {
   boleto.Cedente().SetCNPJCPF("11.222.333/0001-81");
   boleto.Cedente().Convenio = "4321";
   boleto.Cedente().ContaDigito = "12";
+  boleto.DataArquivo = rtl::EncodeDate(2025, 1, 10) + 0.5;
   const std::string registros = banco.GerarRegistroHeader240(15);
   const auto quebra = registros.find("\r\n");
   ASSERT_NE(quebra, std::string::npos);
@@ -157,7 +158,7 @@ TEST_F(RegistrosGenericos, Header240) {
   EXPECT_EQ(Pos(arquivo, 73, 30), "Empresa x" + std::string(21, ' '));
   EXPECT_EQ(Pos(arquivo, 103, 30), "BANCO DE TESTE" + std::string(16, ' '));
   EXPECT_EQ(Pos(arquivo, 143, 1), "1");
-  EXPECT_EQ(Pos(arquivo, 144, 8), rtl::FormatDateTime("ddmmyyyy", rtl::Now()));
+  EXPECT_EQ(Pos(arquivo, 144, 14), "10012025120000") << "the file's date, not the clock";
   EXPECT_EQ(Pos(arquivo, 158, 14), "00001500000000");
   EXPECT_EQ(Pos(arquivo, 172, 69), std::string(20, ' ') + "REMESSA-PRODUCAO" + std::string(33, ' '));
   EXPECT_EQ(Pos(lote, 1, 16), "99900011R01  000");
@@ -167,23 +168,24 @@ TEST_F(RegistrosGenericos, Header240) {
   EXPECT_EQ(Pos(lote, 60, 14), "00000009876512");
   EXPECT_EQ(Pos(lote, 104, 80), std::string(80, ' '));
   EXPECT_EQ(Pos(lote, 184, 8), "00000015");
+  EXPECT_EQ(Pos(lote, 192, 8), "10012025");
   EXPECT_EQ(Pos(lote, 200, 41), "00000000" + std::string(33, ' '));
 }
 
-TEST_F(RegistrosGenericos, Trailers240CountThreeSegmentsPerTitleAndResetTheCounters) {
+TEST_F(RegistrosGenericos, Trailers240CountEveryRecordAndResetTheCounters) {
+  // The records as the remittance holds them, one per line: file header, lot header, and the
+  // segments of two titles (P, Q, R of the first, P and Q of the second).
   rtl::TStringList remessa;
-  remessa.Add("header");
-  remessa.Add("titulo 1");
-  remessa.Add("titulo 2");
+  for (const char* registro : {"header do arquivo", "header do lote", "P1", "Q1", "R1", "P2", "Q2"}) remessa.Add(registro);
   const std::string registros = banco.GerarRegistroTrailler240(remessa);
   ASSERT_EQ(registros.size(), 482u);
   const std::string lote = registros.substr(0, 240), arquivo = registros.substr(242);
   EXPECT_EQ(registros.substr(240, 2), "\r\n");
   EXPECT_EQ(Pos(lote, 1, 8), "99900015");
-  EXPECT_EQ(Pos(lote, 18, 6), "000008");
+  EXPECT_EQ(Pos(lote, 18, 6), "000007") << "lot header, five segments, lot trailer";
   EXPECT_EQ(Pos(arquivo, 1, 8), "99999999");
   EXPECT_EQ(Pos(arquivo, 18, 6), "000001");
-  EXPECT_EQ(Pos(arquivo, 24, 6), "000010");
+  EXPECT_EQ(Pos(arquivo, 24, 6), "000009") << "every record of the file";
   EXPECT_EQ(banco.QtdRegsLote, 0);
 
   // counts and amounts kept by a bank's details, then cleared for the next file

@@ -39,21 +39,59 @@ void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largu
                       std::to_string(ALinha.size()) + " caracteres, esperados " + std::to_string(Largura) + ".");
 }
 
+void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t Largura) {
+  ExigirLinhasRetorno(ARetorno);
+  int ultima = -1;
+  for (int i = 0; i < ARetorno.Count(); ++i) {
+    if (rtl::Trim(ARetorno[i]).empty()) continue;
+    if (ARetorno[i].size() != Largura)
+      throw EOrvoBoleto("Linha " + std::to_string(i + 1) + " do arquivo de retorno com " +
+                        std::to_string(ARetorno[i].size()) + " caracteres, esperados " + std::to_string(Largura) +
+                        ".");
+    ultima = i;
+  }
+  const int posicao_tipo = Largura == 240 ? 8 : 1;
+  if (ultima <= 0 || Copiar(ARetorno[ultima], posicao_tipo, 1) != "9")
+    throw EOrvoBoleto("Linha " + std::to_string(ultima + 1) +
+                      " do arquivo de retorno não é o trailer do arquivo (registro 9): o arquivo está incompleto.");
+}
+
+std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro) {
+  for (int i = 0; i < ARetorno.Count(); ++i)
+    if (ARetorno[i] == AErro.Linha()) return "Linha " + std::to_string(i + 1) + " do arquivo de retorno: " + AErro.what();
+  return AErro.what();
+}
+
+namespace {
+
+std::string posicoes(int pos, int n) {
+  return "posições " + std::to_string(pos) + " a " + std::to_string(pos + n - 1);
+}
+
+}  // namespace
+
 rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n) {
-  const std::string texto = rtl::Trim(Copiar(ALinha, pos, n));
+  const std::string campo = Copiar(ALinha, pos, n);
+  const std::string texto = rtl::Trim(campo);
   int64_t centavos = 0;
-  if (texto.empty() || foundation::FiltrarDigitos(texto) != texto || !rtl::TryStrToInt64(texto, centavos)) centavos = 0;
-  return Currency(static_cast<double>(centavos) / 100);
+  if (texto.empty()) return Currency();
+  if (foundation::FiltrarDigitos(texto) != texto || !rtl::TryStrToInt64(texto, centavos) ||
+      centavos > INT64_MAX / 100)
+    throw EOrvoCampoRetorno(ALinha, "valor \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
+  return Currency::DeEscalado(centavos * 100);
 }
 
 rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n) {
   const std::string texto = Copiar(ALinha, pos, n);
-  int64_t numero = 0;
-  if (texto.size() != static_cast<std::size_t>(n) || foundation::FiltrarDigitos(texto) != texto ||
-      !rtl::TryStrToInt64(texto, numero) || numero <= 0)
-    return 0;
+  if (rtl::Trim(texto).empty() || texto.find_first_not_of('0') == std::string::npos) return 0;
+  const auto erro = [&] {
+    return EOrvoCampoRetorno(ALinha, "data \"" + texto + "\" nas " + posicoes(pos, n) + " não é uma data válida.");
+  };
+  if (texto.size() != static_cast<std::size_t>(n) || foundation::FiltrarDigitos(texto) != texto) throw erro();
   const std::string data = texto.substr(0, 2) + "/" + texto.substr(2, 2) + "/" + texto.substr(4);
-  return foundation::TextoParaDataHoraOuPadrao(data, n == 6 ? "DD/MM/YY" : "DD/MM/YYYY", 0);
+  const TDateTime lida = foundation::TextoParaDataHoraOuPadrao(data, n == 6 ? "DD/MM/YY" : "DD/MM/YYYY", 0);
+  if (lida <= 0) throw erro();
+  return lida;
 }
 
 void LerValoresSegmentoU(std::string_view ALinha, TOrvoTitulo& ATitulo) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <string_view>
 
+#include "boleto/banco_base.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/string_list.h"
@@ -21,9 +22,33 @@ class TOrvoCedente;
 void ExigirLinhasRetorno(const rtl::TStringList& ARetorno);
 void ExigirLarguraLinha(const std::string& ALinha, int Indice, std::size_t Largura);
 
-// An amount of `n` digits from `pos`, in cents: a text that is no number counts as 0.
+// A numeric field of a return line that holds something else (a letter in an amount, a date that
+// does not exist). It carries the line, so the file's reader can name it by its number: a field
+// read as 0 instead would be a payment of another amount, silently.
+class EOrvoCampoRetorno : public EOrvoBoleto {
+ public:
+  EOrvoCampoRetorno(std::string_view ALinha, const std::string& AMensagem)
+      : EOrvoBoleto(AMensagem), FLinha(ALinha) {}
+  const std::string& Linha() const { return FLinha; }
+
+ private:
+  std::string FLinha;
+};
+
+// The whole return file checked before anything of it is read: every line that is not blank has
+// the layout's width (`Largura`, 240 or 400) and the last one is the file trailer (record type 9),
+// so a file cut short, by a line or in the middle of one, is refused instead of read as fewer
+// payments. Raises EOrvoBoleto naming the line (counted from 1).
+void ExigirArquivoRetornoInteiro(const rtl::TStringList& ARetorno, std::size_t Largura);
+// The message of a field error named by its line in the file (the first line equal to the one the
+// error carries), or the error's own message when no line matches.
+std::string MensagemCampoRetorno(const rtl::TStringList& ARetorno, const EOrvoCampoRetorno& AErro);
+
+// An amount of `n` digits from `pos`, in cents. Blanks count as 0; any other text that is not
+// digits raises EOrvoCampoRetorno.
 rtl::Currency ValorRetorno(std::string_view ALinha, int pos, int n);
-// A date of 6 (ddmmyy) or 8 (ddmmyyyy) digits from `pos`; 0 when it is zero or does not read.
+// A date of 6 (ddmmyy) or 8 (ddmmyyyy) digits from `pos`; 0 when it is blank or zeros. Anything
+// else that is not a date of the calendar raises EOrvoCampoRetorno.
 rtl::TDateTime DataRetorno(std::string_view ALinha, int pos, int n);
 // The amounts every CNAB 240 segment U carries at the same places (interest, discount, rebate,
 // IOF, other expenses, other credits) and the credit date; the paid and received amounts and the

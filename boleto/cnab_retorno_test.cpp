@@ -170,8 +170,28 @@ TEST_F(RetornoCnab, ShortOrBrokenFilesNameTheLine) {
        "Linha 3 do arquivo de retorno com 120 caracteres, esperados 400."},
       {"occurrence not a number", {Header400(), Detalhe400("06"), Detalhe400("X6"), trailer},
        "Linha 3 do arquivo de retorno: código de ocorrência \"X6\" inválido."},
+      // A download cut short: without its trailer, or in the middle of a line, the file would read
+      // as fewer payments.
+      {"no trailer", {Header400(), Detalhe400("06"), Detalhe400("06"), Detalhe400("06")},
+       "Linha 4 do arquivo de retorno não é o trailer do arquivo (registro 9): o arquivo está incompleto."},
+      {"last line cut", {Header400(), Detalhe400("06"), Detalhe400("06").substr(0, 150)},
+       "Linha 3 do arquivo de retorno com 150 caracteres, esperados 400."},
+      {"two records in one line", {Header400(), Detalhe400("06") + "1", trailer},
+       "Linha 2 do arquivo de retorno com 401 caracteres, esperados 400."},
+      {"amount not a number", {Header400(), Detalhe400("06"), Detalhe400("06", {{254, "00000000A5100"}}), trailer},
+       "Linha 3 do arquivo de retorno: valor \"00000000A5100\" nas posições 254 a 266 não é um número."},
+      {"date of no calendar", {Header400(), Detalhe400("06", {{296, "310225"}}), trailer},
+       "Linha 2 do arquivo de retorno: data \"310225\" nas posições 296 a 301 não é uma data válida."},
   };
-  for (const auto& c : casos) EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
+  for (const auto& c : casos) {
+    EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.caso << ": nothing half-read";
+  }
+  // Blanks in an amount or a date are no value; blank lines at the end are no record.
+  Ler({Header400(), Detalhe400("06", {{254, std::string(13, ' ')}, {296, "      "}}), trailer, "", ""});
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
+  EXPECT_EQ(Titulo(0).ValorRecebido, Currency());
+  EXPECT_EQ(Titulo(0).DataCredito, 0);
   // the reader is asked directly about another bank's file
   rtl::TStringList outro;
   std::string header = Header400();
@@ -236,6 +256,11 @@ TEST_F(RetornoCnab, Cnab240Refusals) {
        "Linha 2 do arquivo de retorno com 200 caracteres, esperados 240."},
       {"characteristic not a digit", {Header240(), carac, fim},
        "Linha 2 do arquivo de retorno: característica do título \"Z\" inválida."},
+      {"lot trailer but no file trailer", {Header240(), SegmentoT("X"), SegmentoU("000000000015100"),
+                                           Linha(240, {{1, "99900015"}})},
+       "Linha 4 do arquivo de retorno não é o trailer do arquivo (registro 9): o arquivo está incompleto."},
+      {"received amount not a number", {Header240(), SegmentoT("X"), SegmentoU("0000000001510O"), fim},
+       "Linha 3 do arquivo de retorno: valor \"0000000001510O \" nas posições 78 a 92 não é um número."},
   };
   for (const auto& c : casos) EXPECT_EQ(ExceptionMessage([&] { Ler(c.linhas); }), c.mensagem) << c.caso;
 }

@@ -5,10 +5,10 @@
 // The rule: 44 digits = bank (3), currency "9", general check digit, due-date factor (4), amount
 // in cents (10), free field (25). The general check digit is modulo 11 over the other 43 digits
 // with weights 2 to 9 from the right, 11 minus the remainder, and 1 where that gives 0, 10 or 11.
-// The factor counts days from 07/10/1997 (factor 1000 on 03/07/2000) and starts again at 1000 on
-// 22/02/2025. The typed line has three fields with a modulo-10 digit each (weights 2, 1, 2, 1...
-// from the right, the digits of a product above 9 summed, 10 minus the remainder, 0 for 10), then
-// the general check digit, then factor and amount.
+// The factor counts days from 07/10/1997 (factor 1000 on 03/07/2000) and starts again at 1000
+// after 9999 (22/02/2025, 14/10/2049). The typed line has three fields with a modulo-10 digit
+// each (weights 2, 1, 2, 1... from the right, the digits of a product above 9 summed, 10 minus
+// the remainder, 0 for 10), then the general check digit, then factor and amount.
 #pragma once
 #include <chrono>
 #include <cstdint>
@@ -63,14 +63,14 @@ inline std::string LinhaDigitavelFebraban(const std::string& barras) {
          barras.substr(4, 1) + barras.substr(5, 14);
 }
 
-// The due-date factor of a calendar date.
+// The due-date factor of a calendar date: days since 07/10/1997; past 9999 it starts again at
+// 1000 (22/02/2025, then 14/10/2049...).
 inline std::string FatorFebraban(int ano, unsigned mes, unsigned dia) {
   using namespace std::chrono;
   const sys_days data = year{ano} / month{mes} / day{dia};
-  const sys_days reinicio = year{2025} / February / day{22};
-  const int64_t fator = data >= reinicio ? 1000 + (data - reinicio).count()
-                                         : (data - sys_days(year{1997} / October / day{7})).count();
-  if (fator < 0 || fator > 9999) return "0000";
+  int64_t fator = (data - sys_days(year{1997} / October / day{7})).count();
+  if (fator < 0) return "0000";
+  if (fator > 9999) fator = 1000 + (fator - 1000) % 9000;
   std::string texto = std::to_string(fator);
   return std::string(4 - texto.size(), '0') + texto;
 }

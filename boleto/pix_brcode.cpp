@@ -183,7 +183,12 @@ void TOrvoBRCode::AddDefaultValues() {
   SetTxId("***");
 }
 
-void TOrvoBRCode::VerificarTxId(const std::string&) {}
+// A static payload's TxId: up to 25 letters and digits, as the BR Code manual sets it (a longer
+// one is refused by the paying bank's app).
+void TOrvoBRCode::VerificarTxId(const std::string& ATxId) {
+  const std::string erro = MensagemErroTxId(ATxId, 25, 1);
+  if (!erro.empty()) ReportarErro(erro);
+}
 
 void TOrvoBRCode::ReportarErro(const std::string& AMensagem) const {
   if (!IgnoreErrors) throw EOrvoPixException(AMensagem);
@@ -275,7 +280,9 @@ std::string MensagemErroTxId(const std::string& ATxId, int AMaximo, int AMinimo)
 }
 
 std::string ValorPIXParaTexto(Currency AValor) {
-  const int64_t centavos = EmCentavos(AValor);
+  // A half cent goes to the even cent, as the slip's own amount is rounded: the payload and the bar
+  // code of one slip never differ by a cent.
+  const int64_t centavos = EmCentavosPar(AValor);
   const int64_t absoluto = centavos < 0 ? -centavos : centavos;
   return (centavos < 0 ? "-" : "") + std::to_string(absoluto / 100) + "." + foundation::InteiroComZeros(absoluto % 100, 2);
 }

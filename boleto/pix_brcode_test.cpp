@@ -7,6 +7,7 @@
 
 #include <cstdio>
 
+#include "boleto/boleto.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::boleto {
@@ -62,6 +63,17 @@ TEST(PixDinamico, PayloadOfASlipObjectByObjectWithTheCrcLast) {
   EXPECT_EQ(outro.substr(outro.size() - 4), CrcCcittFalse(outro.substr(0, outro.size() - 4)));
   pix.SetTransactionAmount(0);
   EXPECT_EQ(pix.GetValueID(54), "") << "0 removes the amount";
+
+  // One rounding rule for a slip's amount: a half cent goes to the even cent in the payload as in
+  // the title's own amount (and so in its bar code).
+  TOrvoBoleto boleto;
+  TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
+  for (const auto& [valor, texto] : {std::pair{12.345, "12.34"}, std::pair{12.355, "12.36"}}) {
+    pix.SetTransactionAmount(valor);
+    titulo.SetValorDocumento(valor);
+    EXPECT_EQ(pix.GetValueID(54), texto) << valor;
+    EXPECT_EQ(ValorPIXParaTexto(titulo.ValorDocumento()), texto) << valor;
+  }
 }
 
 TEST(PixDinamico, ReadsBackToTheSameObjects) {
@@ -89,7 +101,9 @@ TEST(PixDinamico, FieldsAreCutAndCleaned) {
   EXPECT_EQ(br.CountryCode(), "B ");
   EXPECT_EQ(br.GetValueID(52), "0000");
   br.SetTxId("ABC");
-  EXPECT_EQ(br.TxId(), "ABC") << "the base form accepts any TxId";
+  EXPECT_EQ(br.TxId(), "ABC") << "the static form takes a short TxId";
+  br.SetTxId(std::string(25, 'A'));
+  EXPECT_EQ(br.TxId(), std::string(25, 'A')) << "up to 25 characters";
   br.SetTxId("  ");
   EXPECT_EQ(br.TxId(), "***");
 }
@@ -111,6 +125,9 @@ TEST(PixDinamico, Refusals) {
       {"short TxId", [] { TOrvoPIXQRCodeDinamico().SetTxId("ABCDEF123456"); }, "Chave TxId inferior a 26 Caracteres"},
       {"long TxId", [] { TOrvoPIXQRCodeDinamico().SetTxId(std::string(36, 'A')); }, "Chave TxId excede 35 Caracteres"},
       {"TxId with a dash", [] { TOrvoPIXQRCodeDinamico().SetTxId(std::string(26, 'A') + "-"); }, "Caracteres inválidos no TxId"},
+      // The BR Code manual limits a static payload's TxId to 25 letters and digits.
+      {"static TxId of 26", [] { TOrvoBRCode().SetTxId(std::string(26, 'A')); }, "Chave TxId excede 25 Caracteres"},
+      {"static TxId with a dash", [] { TOrvoBRCode().SetTxId("PEDIDO-1"); }, "Caracteres inválidos no TxId"},
       {"no URL",
        [] {
          TOrvoPIXQRCodeDinamico pix;

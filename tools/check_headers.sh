@@ -4,7 +4,19 @@
 # its includers bring in is found. Not part of `make test`: it takes some minutes; run it as
 # `make headers` after `make build`. Prints each header that does not compile with the
 # compiler's first lines, and exits 1 when any fails.
+#
+# With --fontes it compiles every .cpp on its own instead (`make sources`): the build joins
+# sources into unity batches, where a missing #include or a name declared in another source of
+# the batch goes unseen until the batches change. Folders given after it limit the check to
+# their sources (`tools/check_headers.sh --fontes boleto monitor/cob`).
 set -e
+TIPO=cabeçalhos
+PADRAO='*.h'
+if [ "$1" = "--fontes" ]; then
+  TIPO=fontes
+  PADRAO='*.cpp'
+  shift
+fi
 cd "$(dirname "$0")/.."
 BUILD=${BUILD:-build}
 JOBS=${JOBS:-$(nproc)}
@@ -36,16 +48,23 @@ PY
 export FLAGS
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
-git ls-files '*.h' | grep -v '^fuzz/' | xargs -P "$JOBS" -I{} sh -c '
+# The files to check: every one of the kind (the fuzz targets build apart, with clang), or those
+# under the folders given.
+if [ $# -gt 0 ]; then
+  for pasta in "$@"; do git ls-files "$pasta/$PADRAO" "$pasta/**/$PADRAO"; done | sort -u
+else
+  git ls-files "$PADRAO"
+fi | grep -v '^fuzz/' >"$TMP/lista"
+xargs -P "$JOBS" -I{} sh -c '
   h="$1"; out="$2/$(echo "$h" | tr / _).log"
   printf "#include \"%s\"\n" "$h" | eval c++ $FLAGS -fsyntax-only -x c++ - >"$out" 2>&1 || echo "$h" >>"$2/falhas"
-' sh {} "$TMP"
+' sh {} "$TMP" <"$TMP/lista"
 if [ -s "$TMP/falhas" ]; then
   for h in $(sort "$TMP/falhas"); do
     echo "== $h"
     head -5 "$TMP/$(echo "$h" | tr / _).log"
   done
-  echo "$(wc -l <"$TMP/falhas") cabeçalho(s) não compilam sozinhos" >&2
+  echo "$(wc -l <"$TMP/falhas") $TIPO não compilam sozinhos" >&2
   exit 1
 fi
-echo "$(git ls-files '*.h' | grep -vc '^fuzz/') cabeçalhos compilam sozinhos"
+echo "$(wc -l <"$TMP/lista") $TIPO compilam sozinhos"

@@ -390,7 +390,7 @@ std::string TOrvoBancoBanestes::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) 
   return p + "\r\n" + q + "\r\n" + r + "\r\n" + s;
 }
 
-std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList&) {
+std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList& ARemessa) {
   const std::string lote = MontarRegistroCnab(
       {CampoFixo(1, "02100015"), CampoBrancos(9, 9), CampoFixo(18, InteiroComZeros(fSequencialRegistro + 2, 6)),
        CampoFixo(24, InteiroComZeros(fQuantidadeSimples, 6)), CampoFixo(30, centesimos_banestes(fTotalCobrancaSimples, 17)),
@@ -400,8 +400,12 @@ std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList&) {
        CampoFixo(102, InteiroComZeros(fQuantidadeDesconto, 6)),
        CampoFixo(108, centesimos_banestes(fTotalCobrancaDesconto, 17)), CampoFixo(125, "000"), CampoBrancos(128, 113)},
       240);
+  // The file trailer counts its one lot and every record of the file: those written so far, the
+  // lot trailer and itself.
   const std::string arquivo = MontarRegistroCnab(
-      {CampoFixo(1, "02199999"), CampoBrancos(9, 9), CampoFixo(18, std::string(18, '0')), CampoBrancos(36, 205)}, 240);
+      {CampoFixo(1, "02199999"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
+       CampoFixo(24, InteiroComZeros(ARemessa.Count() + 2, 6)), CampoFixo(30, "000000"), CampoBrancos(36, 205)},
+      240);
   return lote + "\r\n" + arquivo;
 }
 
@@ -652,8 +656,13 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
   if (!boleto.LeCedenteRetorno) {
     if (documento != foundation::AlfanumericoMaiusculo(cedente.CNPJCPF()))
       throw EOrvoBoleto("CNPJ\\CPF do arquivo inválido");
+    // The header carries the account as the remittance writes it (its last digits followed by
+    // its check digit) or without the digit: both are the beneficiary's.
+    const auto termina_com = [&conta](const std::string& digitos) {
+      return digitos.size() >= conta.size() && digitos.compare(digitos.size() - conta.size(), conta.size(), conta) == 0;
+    };
     const std::string digitos = FiltrarDigitos(cedente.Conta());
-    if (digitos.size() < conta.size() || digitos.compare(digitos.size() - conta.size(), conta.size(), conta) != 0)
+    if (!termina_com(digitos) && !termina_com(digitos + FiltrarDigitos(cedente.ContaDigito)))
       throw EOrvoBoleto("Agencia\\Conta do arquivo inválido");
   }
   cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;

@@ -334,6 +334,27 @@ TEST_F(Banestes, Cnab400ReturnReader) {
   EXPECT_EQ(boleto.Cedente().TipoInscricao, TOrvoPessoaCedente::pFisica);
 }
 
+// The return header names the account as the remittance header writes it (with its check digit)
+// or without the digit; another account is refused.
+TEST_F(Banestes, Cnab400ReturnHeaderAccountWithOrWithoutItsDigit) {
+  rtl::TStringList remessa;
+  Banco().GerarRegistroHeader400(1, remessa);
+  ASSERT_EQ(remessa.Count(), 1);
+  const std::string escrita = Pos(remessa[0], 27, 11);
+  EXPECT_EQ(escrita, "00012345678");
+  const auto ler = [&](const std::string& conta) {
+    rtl::TStringList linhas = Lista({Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, conta}, {47, "EMPRESA X"},
+                                                 {77, "021BANESTES"}, {95, "121224"}}),
+                                     Linha(400, {{1, "1" "01" "   12345678909"}}), Linha(400, {{1, "9"}})});
+    return ExceptionMessage([&] { Banco().LerRetorno400(linhas); });
+  };
+  EXPECT_EQ(ler(escrita), "");
+  boleto.Cedente().SetConta("1234567");
+  EXPECT_EQ(ler("00001234567"), "");
+  boleto.Cedente().SetConta("1234567");
+  EXPECT_EQ(ler("00099999999"), "Agencia\\Conta do arquivo inválido");
+}
+
 TEST_F(Banestes, Cnab240FileByteForByteWithThreeKindsOfCollection) {
   boleto.LayoutRemessa = c240;
   TOrvoTitulo& desconto = Titulo("1");
@@ -386,7 +407,9 @@ TEST_F(Banestes, Cnab240FileByteForByteWithThreeKindsOfCollection) {
       p(9, caucionada, "3", "000000000001000", "99", "2000"), q(10), r(11, "", ""), s(12, "", ""),
       Linha(240, {{1, "02100015"}, {18, "000014" "000001" "00000000000005025" "000" "000000" + std::string(17, '0') +
                                        "000" "000001" "00000000000001000" "000" "000001" "00000000000010000" "000"}}),
-      Linha(240, {{1, "02199999"}, {18, std::string(18, '0')}}),
+      // The bank's CNAB 240 layout (Banestes, "Cobrança – CNAB 240", trailer de arquivo): the
+      // number of lots (1) and of records in the file (16, header and trailer included).
+      Linha(240, {{1, "02199999"}, {18, "000001" "000016" "000000"}}),
   };
   const std::vector<std::string> linhas = teste::GerarEmArquivo(boleto, 7, 240);
   ASSERT_EQ(linhas.size(), esperadas.size());

@@ -108,7 +108,7 @@ std::string TOrvoBanrisul::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
                             CompletarAEsquerda(ATitulo.NossoNumero(), 8, U'0') + "40";
   const std::string livre = chave + CalculaDigitosChaveASBACE(chave);
   const std::string codigo = InteiroComZeros(fpNumero, 3) + "9" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
-                             InteiroComZeros(EmCentavosPar(ATitulo.ValorDocumento()), 10) + livre;
+                             ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) + livre;
   if (codigo.size() != 43 || foundation::FiltrarDigitos(codigo) != codigo)
     throw EOrvoBoleto("Código de barras inválido para o título \"" + ATitulo.NumeroDocumento + "\": " + codigo);
   std::string digito = CalcularDACCodigoBarras(codigo);

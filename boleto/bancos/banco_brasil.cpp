@@ -22,6 +22,20 @@ namespace {
 
 bool carteira_livre(const std::string& carteira) { return carteira == "16" || carteira == "18"; }
 
+// The 5-digit sequence of a nosso número under a 6-digit convênio: the number's last five digits.
+// The number may come whole (convênio and sequence, 11 digits) or as the sequence alone; anything
+// else before the last five digits would be lost, and two titles would share one nosso número at
+// the bank, so it is refused.
+std::string sequencial_do_convenio6(const std::string& numero, const std::string& convenio, const std::string& banco) {
+  if (numero.size() <= 5) return foundation::CompletarAEsquerda(numero, 5, U'0');
+  const std::string antes = numero.substr(0, numero.size() - 5);
+  const bool zeros = antes.find_first_not_of('0') == std::string::npos;
+  if (!zeros && foundation::CompletarAEsquerda(antes, 6, U'0') != convenio)
+    throw EOrvoBoleto(banco + ": nosso número \"" + numero + "\" não cabe nos 5 dígitos que seguem o convênio " +
+                      convenio + ".");
+  return numero.substr(numero.size() - 5);
+}
+
 }  // namespace
 
 TOrvoBancoBrasil::TOrvoBancoBrasil(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
@@ -64,7 +78,7 @@ std::string TOrvoBancoBrasil::FormatarNossoNumero(TOrvoTitulo& ATitulo) {
   else if (l <= 4)
     resultado = pad(convenio, 4) + pad(nosso_numero, 7);
   else if (l <= 6)
-    resultado = pad(convenio, 6) + pad(nosso_numero, 5);
+    resultado = pad(convenio, 6) + sequencial_do_convenio6(nosso_numero, pad(convenio, 6), fpNome);
   else if (l == 7)
     resultado = pad(convenio, 7) +
                 (nosso_numero.size() > 10 ? nosso_numero.substr(nosso_numero.size() - 10) : pad(nosso_numero, 10));
@@ -122,9 +136,8 @@ std::string TOrvoBancoBrasil::MontarCodigoBarrasDoNumero(TOrvoTitulo& ATitulo, c
     throw EOrvoBoleto("Banco do Brasil: convênio \"" + cedente.Convenio +
                       "\" com mais de 7 caracteres não tem código de barras.");
   const int maximo = CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero());
-  const int64_t centavos = EmCentavos(ATitulo.ValorDocumento());
   std::string codigo = "0019" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
-                       foundation::InteiroComZeros(centavos, 10);
+                       ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento);
   if (carteira_livre(ATitulo.Carteira()) && l == 6 && maximo == 17) {
     codigo += cedente.Convenio + numero + "21";
   } else {

@@ -42,7 +42,9 @@ TEST_F(BancoDoBrasil, NossoNumeroByConvenioLength) {
       {"1234", "17", "1", "0000001", "12340000001"},
       {"12345", "17", "12", "00012", "01234500012"},
       {"123456", "17", "12", "00012", "12345600012"},
-      {"123456", "11", "12", "00000000012", "12345600000"},
+      {"123456", "11", "12", "00000000012", "12345600012"},
+      // the whole number (convênio and sequence) keeps its sequence too
+      {"123456", "11", "12345655643", "12345655643", "12345655643"},
       {"123456", "18", "12345678901", "00000012345678901", "00000012345678901"},
       {"1234567", "17", "1", "0000000001", "12345670000000001"},
       {"1234567", "17", "12345678901", "00000012345678901", "12345675678901"},
@@ -84,6 +86,11 @@ TEST_F(BancoDoBrasil, Refusals) {
   EXPECT_EQ(ExceptionMessage([&] { Titulo("1234", "", "1"); }),
             "Banco do Brasil requer que a carteira seja informada antes do Nosso Número.");
   EXPECT_EQ(ExceptionMessage([&] { Titulo("1234", "17", "12345678"); }), "Tamanho Máximo do Nosso Número é: 7");
+  // Under a 6-digit convênio the sequence has five digits: more would be cut and two titles would
+  // share one nosso número at the bank.
+  TOrvoTitulo& largo = Titulo("123456", "11", "123456");
+  EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().BancoClass().MontarCodigoBarras(largo); }),
+            "Banco do Brasil: nosso número \"00000123456\" não cabe nos 5 dígitos que seguem o convênio 123456.");
   TOrvoTitulo& longo = Titulo("12345678", "17", "1");
   EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().BancoClass().MontarCodigoBarras(longo); }),
             "Banco do Brasil: convênio \"12345678\" com mais de 7 caracteres não tem código de barras.");

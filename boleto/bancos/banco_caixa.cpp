@@ -211,7 +211,7 @@ std::string TOrvoCaixaEconomica::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   std::string livre = beneficiario + n.substr(2, 3) + n.substr(0, 1) + n.substr(5, 3) + n.substr(1, 1) + n.substr(8, 9);
   livre += DigitoModulo11(livre);
   const std::string codigo = InteiroComZeros(fpNumero, 3) + "9" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
-                             InteiroComZeros(EmCentavos(ATitulo.ValorDocumento()), 10) + livre;
+                             ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) + livre;
   if (codigo.size() != 43 || foundation::FiltrarDigitos(codigo) != codigo)
     throw EOrvoBoleto("Código de barras inválido para o título \"" + ATitulo.NumeroDocumento + "\": " + codigo);
   return codigo.substr(0, 4) + CalcularDACCodigoBarras(codigo) + codigo.substr(4);

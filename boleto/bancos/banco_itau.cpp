@@ -35,9 +35,9 @@ std::string endereco_itau(const std::string& logradouro, const std::string& nume
   return logradouro + " " + numero + " " + complemento;
 }
 
-// The carteiras whose check digit is taken over carteira and nosso número only.
-constexpr std::string_view kCarteirasSemConta[] = {"116", "117", "119", "134", "135", "136", "104", "147", "105",
-                                                   "112", "212", "166", "113", "126", "131", "145", "150", "168"};
+// The carteiras whose nosso-número digit is taken over carteira and nosso número only, as the
+// bank's collection manual lists them; every other carteira takes agency and account too.
+constexpr std::string_view kCarteirasSemConta[] = {"126", "131", "146", "150", "168"};
 // The carteiras written in the second CNAB 400 layout, records "61" and "62".
 constexpr std::string_view kCarteirasRegistro61[] = {"102", "103", "107", "172", "173", "196"};
 

@@ -53,10 +53,15 @@ TEST_F(Itau, NossoNumeroDigitWithAndWithoutTheAccount) {
     const char* base;  // the digits the rule runs over
     const char* digito;
   };
+  // The bank's collection manual (Itaú, "Cobrança – CNAB 400", the DAC of the nosso número):
+  // agency, account without its digit, carteira and nosso número, modulo 10; only carteiras 126,
+  // 131, 146, 150 and 168 take carteira and nosso número alone. Carteiras such as 104 and 112 are
+  // not among them.
   const Caso casos[] = {
       {"109", "777", "1234" "56789" "109" "00000777", "5"},
-      {"104", "777", "104" "00000777", "3"},
-      {"112", "12345678", "112" "12345678", "5"},
+      {"104", "777", "1234" "56789" "104" "00000777", "6"},
+      {"112", "12345678", "1234" "56789" "112" "12345678", "8"},
+      {"146", "777", "146" "00000777", "4"},
       {"157", "1", "1234" "56789" "157" "00000001", ""},
   };
   for (const Caso& c : casos) {
@@ -65,8 +70,15 @@ TEST_F(Itau, NossoNumeroDigitWithAndWithoutTheAccount) {
     EXPECT_EQ(std::string(1, teste::DigitoModulo10Febraban(c.base)), esperado) << c.carteira;
     EXPECT_EQ(boleto.Banco().CalcularDigitoVerificador(t), esperado) << c.carteira;
   }
-  EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(Titulo("5", "104")), "104/00000005-9");
+  EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(Titulo("5", "104")), "104/00000005-2");
   EXPECT_EQ(boleto.Banco().MontarCampoCodigoCedente(Titulo("5")), "1234/56789-0");
+  // The manual's case: agency 0057, account 12345-7, carteira 112, nosso número 36230637 has the
+  // digit 7 (over carteira and number alone it would be 8); carteira 146 the other way round.
+  boleto.Cedente().SetAgencia("0057");
+  boleto.Cedente().SetConta("12345");
+  boleto.Cedente().ContaDigito = "7";
+  EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(Titulo("36230637", "112")), "112/36230637-7");
+  EXPECT_EQ(boleto.Banco().MontarCampoNossoNumero(Titulo("36230637", "146")), "146/36230637-6");
 }
 
 TEST_F(Itau, BarcodeKeepsTheInterbankRule) {

@@ -120,7 +120,7 @@ std::string TOrvoBancoMercantil::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoMercantil::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   const std::string codigo = "3899" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
-                             InteiroComZeros(EmCentavos(ATitulo.ValorDocumento()), 10) +
+                             ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) +
                              FormatarNossoNumero(ATitulo) +
                              CompletarADireita(Boleto().Cedente().CodigoCedente, 9, U'0') +
                              (ATitulo.ValorDesconto > Currency() ? "0" : "2");

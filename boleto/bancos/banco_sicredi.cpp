@@ -199,7 +199,9 @@ std::string TOrvoBancoSicredi::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo
   const std::string livre = (modalidade.empty() ? std::string("1") : modalidade.substr(0, 1)) + "1" + nosso_numero +
                             CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 4, U'0') +
                             CompletarAEsquerda(FiltrarDigitos(DefinePosto()), 2, U'0') +
-                            CompletarAEsquerda(FiltrarDigitos(cedente.CodigoCedente), 5, U'0') + "10";
+                            CompletarAEsquerda(FiltrarDigitos(cedente.CodigoCedente), 5, U'0') +
+                            // "1" when the bar code carries the amount, "0" for a slip without one
+                            (ATitulo.ValorDocumento() > Currency() ? "1" : "0") + "0";
   fpModulo->CalculoPadrao();
   fpModulo->Documento = livre;
   fpModulo->Calcular();
@@ -309,6 +311,11 @@ void TOrvoBancoSicredi::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TSt
   const std::string pessoa = foundation::FiltrarLetrasEDigitos(sacado.CNPJCPF).size() > 11 ? "2" : "1";
   const std::string especie = especie_sicredi(ATitulo.EspecieDoc);
   ATitulo.SetCodigoMora(DefineCodigoMora(ATitulo));
+  // Position 19 holds one letter (A a value, B a rate): a longer code the list of accepted codes
+  // lets through ("AB") would be cut to its first letter, a kind of interest nobody chose.
+  if (rtl::Utf8Length(rtl::Trim(ATitulo.CodigoMora())) > 1)
+    throw EOrvoBoleto(fpNome + ": código de mora \"" + ATitulo.CodigoMora() + "\" do título \"" +
+                      ATitulo.NumeroDocumento + "\" não cabe na posição 19 (A ou B).");
   const bool carne = ATitulo.TipoImpressao == tipCarne;
   const bool com_pix = !cedente.PIX().Chave.empty();
   const std::string ocorrencia = TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo);

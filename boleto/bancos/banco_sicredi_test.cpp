@@ -149,6 +149,36 @@ TEST_F(Sicredi, ModalidadeGivesBarcodeCharacterAndCollectionKind) {
   }
 }
 
+// The bank's bar code layout (Sicredi, "Manual de Cobrança – código de barras", campo livre):
+// position 42 is "1" when the amount field holds a value and "0" for a slip without one.
+TEST_F(Sicredi, Position42TellsWhetherTheBarcodeCarriesAnAmount) {
+  for (const auto& [valor, posicao42] : {std::pair{100.0, "1"}, std::pair{0.0, "0"}}) {
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t = Titulo();
+    t.SetValorDocumento(valor);
+    const std::string barras = boleto.Banco().MontarCodigoBarras(t);
+    EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << valor;
+    EXPECT_EQ(barras.substr(41, 1), posicao42) << valor;
+    EXPECT_EQ(barras.substr(42, 1), "0") << valor;
+    EXPECT_EQ(barras.substr(43, 1), std::string(1, Modulo11Sicredi(barras.substr(19, 24)))) << valor;
+  }
+}
+
+// The CNAB 400 position 19 holds one letter; "AB", which the list of accepted codes lets through,
+// is refused instead of cut to "A".
+TEST_F(Sicredi, Cnab400InterestCodeOfTwoLettersIsRefused) {
+  TOrvoTitulo& t = Titulo();
+  t.SetCodigoMora("AB");
+  rtl::TStringList remessa;
+  EXPECT_EQ(ExceptionMessage([&] { Banco().GerarRegistroTransacao400(t, remessa); }),
+            "Sicredi: código de mora \"AB\" do título \"" + t.NumeroDocumento + "\" não cabe na posição 19 (A ou B).");
+  EXPECT_EQ(remessa.Count(), 0);
+  t.SetCodigoMora("B");
+  Banco().GerarRegistroTransacao400(t, remessa);
+  ASSERT_GE(remessa.Count(), 1);
+  EXPECT_EQ(Pos(remessa[0], 19, 1), "B");
+}
+
 TEST_F(Sicredi, BankIssuedTitleWithoutNumberHasNoBarcode) {
   boleto.Cedente().ResponEmissao = tbBancoEmite;
   for (const char* numero : {"", "0"}) {
@@ -452,12 +482,11 @@ TEST_F(Sicredi, Cnab400ReturnReader) {
       Linha(400, {{1, "1"}, {14, "1"}, {48, "242001253"}, {109, "19" "131224"}, {295, "X"}}),
       Linha(400, {{1, "1"}, {14, "3"}, {48, "123456789"}, {109, "03" "131224"}, {147, "999999"}, {175, "B"},
                   {319, "4805"}}),
-      std::string("1") + std::string(19, ' '),  // a short line: a title with what it has
   });
   teste::LerRetornoDasLinhas(boleto, linhas);
   EXPECT_EQ(boleto.NumeroArquivo, 42);
   EXPECT_EQ(DiaCivil(boleto.DataArquivo), DiaCivil(rtl::EncodeDate(2024, 12, 12)));
-  ASSERT_EQ(boleto.ListadeBoletos().Count(), 5);
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 4);
   TOrvoTitulo& liquidado = *boleto.ListadeBoletos().GetObject(0);
   EXPECT_EQ(liquidado.NossoNumero(), "024200123") << "8 characters without LerNossoNumeroCompleto";
   EXPECT_EQ(liquidado.OcorrenciaOriginal().Tipo, toRetornoLiquidado);
@@ -514,6 +543,12 @@ TEST_F(Sicredi, Cnab400ReturnRefusals) {
   EXPECT_EQ(ExceptionMessage([&] { teste::LerRetornoDasLinhas(boleto, Retorno400({}, "748", "54321")); }),
             "Agencia\\Conta do arquivo inválido");
   EXPECT_EQ(boleto.Banco().TamanhoMaximoNossoNum(), 5) << "back after a refused file";
+  // A line cut short is a file cut short: refused, naming it, and no title of it is kept.
+  EXPECT_EQ(ExceptionMessage([&] {
+              teste::LerRetornoDasLinhas(boleto, Retorno400({std::string("1") + std::string(19, ' ')}));
+            }),
+            "Linha 2 do arquivo de retorno com 20 caracteres, esperados 400.");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
   boleto.LeCedenteRetorno = true;
   teste::LerRetornoDasLinhas(boleto, Retorno400({}, "748", "54321"));
   EXPECT_EQ(boleto.Cedente().CodigoCedente, "54321");

@@ -124,6 +124,7 @@ TEST(BoletoCip, OnlyBradescoSlipsShowTheCipBox) {
       boleto.Cedente().Nome = "Empresa x";
       TOrvoTitulo& t = *boleto.CriarTituloNaLista();
       t.NumeroDocumento = "1";
+      t.SetNossoNumero("1");
       t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
       t.SetValorDocumento(10);
       TOrvoBoletoFCFortes fc(&boleto);

@@ -308,6 +308,7 @@ TEST(BoletoPadrao, BarcodeTheSymbologyRefusesIsAnError) {
   boleto.Cedente().Nome = "Empresa x";
   TOrvoTitulo& t = *boleto.CriarTituloNaLista();
   t.NumeroDocumento = "77";
+  t.SetNossoNumero("77");
   t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
   t.SetValorDocumento(10);
   TOrvoBoletoFCFortes fc(&boleto);

@@ -1,17 +1,21 @@
 // monitor/cob/leitor_ini_cob.cpp
 #include "monitor/cob/leitor_ini_cob.h"
 
+#include <cmath>
 #include <exception>
 #include <filesystem>
 #include <initializer_list>
 #include <utility>
 
+#include "boleto/boleto_texto.h"
 #include "foundation/base.h"
+#include "foundation/documents/validador.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -25,7 +29,9 @@ using orvo::rtl::TMemIniFile;
 const char* const kBancoNaoDefinido = "Banco não definido ou não implementado!";
 const char* const kCRLF = "\r\n";
 
-// Reads of one section, a missing key giving the default.
+// Reads of one section, a missing key giving the default. A key that is there with a value that
+// is not what it should be (a number, a date of the calendar) is refused naming the section and
+// the key: a default in its place would issue a slip of another amount or due date.
 class TSecao {
  public:
   TSecao(const TMemIniFile& ini, std::string nome) : FIni(ini), FNome(std::move(nome)) {}
@@ -36,23 +42,55 @@ class TSecao {
   void Textos(std::initializer_list<std::pair<const char*, std::string*>> campos) const {
     for (const auto& [chave, campo] : campos) *campo = Texto(chave, "");
   }
-  int Inteiro(std::string_view chave, int padrao) const { return FIni.ReadInteger(FNome, chave, padrao); }
+  int Inteiro(std::string_view chave, int padrao) const {
+    const std::string* v = Preenchido(chave);
+    if (v == nullptr) return padrao;
+    int32_t valor = 0;
+    const std::string texto = orvo::rtl::Trim(*v);
+    const bool digitos = texto.find_first_not_of("0123456789", texto[0] == '-' ? 1 : 0) == std::string::npos;
+    if (!digitos || !orvo::rtl::TryStrToInt(texto, valor)) Recusar(chave, *v, "não é um número inteiro");
+    return valor;
+  }
   bool Booleano(std::string_view chave, bool padrao) const { return FIni.ReadBool(FNome, chave, padrao); }
-  // Decimal comma, whatever the process locale; a text that is no number gives the default.
+  // Decimal comma, whatever the process locale ("1.234,56" with thousands marks too); never
+  // negative: no amount or rate of a slip is.
   double Decimal(std::string_view chave, double padrao) const {
-    const std::string* v = FIni.FindValue(FNome, chave);
-    return v == nullptr ? padrao : orvo::foundation::TextoParaFloatOuPadrao(orvo::rtl::Trim(*v), padrao);
+    const std::string* v = Preenchido(chave);
+    if (v == nullptr) return padrao;
+    double valor = 0;
+    try {
+      valor = orvo::foundation::ConverterTextoEmFloat(orvo::rtl::Trim(*v));
+    } catch (const std::exception&) {
+      Recusar(chave, *v, "não é um número");
+    }
+    if (!std::isfinite(valor)) Recusar(chave, *v, "não é um número");
+    if (valor < 0) Recusar(chave, *v, "valor negativo");
+    return valor;
   }
   Currency Valor(std::string_view chave, Currency padrao) const { return Decimal(chave, padrao.ToDouble()); }
-  // "dd/mm/yyyy" after trimming; a text that is no date gives the default.
+  // "dd/mm/yyyy" after trimming.
   TDateTime Data(std::string_view chave, TDateTime padrao) const {
-    const std::string* v = FIni.FindValue(FNome, chave);
-    return v == nullptr ? padrao
-                        : orvo::foundation::TextoParaDataHoraOuPadrao(orvo::rtl::Trim(*v), "dd/mm/yyyy", padrao);
+    const std::string* v = Preenchido(chave);
+    if (v == nullptr) return padrao;
+    TDateTime data = 0;
+    try {
+      data = orvo::foundation::TextoParaDataHora(orvo::rtl::Trim(*v), "dd/mm/yyyy");
+    } catch (const std::exception&) {
+      Recusar(chave, *v, "não é uma data (dd/mm/aaaa)");
+    }
+    return data;
+  }
+  [[noreturn]] void Recusar(std::string_view chave, const std::string& valor, const std::string& motivo) const {
+    throw orvo::foundation::EOrvoException("[" + FNome + "] " + std::string(chave) + "=\"" + valor + "\": " + motivo);
   }
   const std::string& Nome() const { return FNome; }
 
  private:
+  // The key's value when it is there and not blank.
+  const std::string* Preenchido(std::string_view chave) const {
+    const std::string* v = FIni.FindValue(FNome, chave);
+    return v == nullptr || orvo::rtl::Trim(*v).empty() ? nullptr : v;
+  }
   const TMemIniFile& FIni;
   std::string FNome;
 };
@@ -66,8 +104,10 @@ int Ordinal(E valor) {
   return static_cast<int>(valor);
 }
 
-// An instruction code: padded on the left with blanks to two characters, a longer text cut.
+// An instruction code: padded on the left with blanks to two characters, a longer text cut. No
+// code stays empty, so the layouts' own default instruction applies.
 std::string CodigoInstrucao(const std::string& texto) {
+  if (orvo::rtl::Trim(texto).empty()) return {};
   if (texto.size() >= 2) return texto.substr(0, 2);
   return std::string(2 - texto.size(), ' ') + texto;
 }
@@ -83,11 +123,13 @@ void MensagemEmLinhas(const std::string& texto, orvo::rtl::TStringList& linhas) 
 }
 
 void LerCedente(const TSecao& s, TOrvoCedente& c, TOrvoBoletoFCClass& impresso) {
-  c.TipoInscricao = s.Inteiro("TipoPessoa", 2) == 0 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   c.Nome = s.Texto("Nome", c.Nome);
   const std::string documento = s.Texto("CNPJCPF", c.CNPJCPF());
+  // The beneficiary's kind as the INI gives it (0 a person), else as its document tells (11
+  // digits, a CPF): a person's slip and remittance name a CPF, never a company.
+  const bool pessoa = s.Inteiro("TipoPessoa", orvo::foundation::FiltrarDigitos(documento).size() == 11 ? 0 : 2) == 0;
+  c.TipoInscricao = pessoa ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   if (documento != c.CNPJCPF()) c.SetCNPJCPF(documento);
-  c.TipoInscricao = TOrvoPessoaCedente::pJuridica;
   c.Logradouro = s.Texto("Logradouro", c.Logradouro);
   c.NumeroRes = s.Texto("Numero", c.NumeroRes);
   c.Bairro = s.Texto("Bairro", "");
@@ -110,7 +152,8 @@ void LerBanco(const TSecao& s, const TDestinoIniBoleto& d) {
   TOrvoBoleto& b = d.Boleto;
   const int numero = s.Inteiro("Numero", 0);
   const int indice = s.Inteiro("Indice", 0);
-  const int cnab = s.Inteiro("CNAB", Ordinal(b.LayoutRemessa));
+  // The key counts 0 for CNAB 240 and 1 for CNAB 400; without it the layout stays as it is.
+  const int cnab = s.Inteiro("CNAB", b.LayoutRemessa == c240 ? 0 : 1);
   const int correspondente = s.Inteiro("NumeroCorrespondente", 0);
   const int versaoArquivo = s.Inteiro("VersaoArquivo", 0);
   const int versaoLote = s.Inteiro("VersaoLote", 0);
@@ -140,6 +183,25 @@ void LerConta(const TSecao& s, TOrvoCedente& c) {
   c.DigitoVerificadorAgenciaConta = s.Texto("DigitoVerificadorAgenciaConta", c.DigitoVerificadorAgenciaConta);
 }
 
+// The amount of the slip: it must fit the bar code's 10 digits (99.999.999,99), and it is rounded
+// once, here, to the cent by the title's own rule, so the bar code, the printed value, the PIX
+// payload and the remittance all carry the same cents.
+void LerValorDocumento(const TSecao& s, TOrvoTitulo& t) {
+  const Currency valor = s.Valor("ValorDocumento", t.ValorDocumento());
+  if (valor > Currency::DeEscalado(99'999'999'99 * 100))
+    s.Recusar("ValorDocumento", s.Texto("ValorDocumento", ""),
+              "acima de 99.999.999,99, o maior valor que o código de barras de um boleto leva");
+  t.SetValorDocumento(valor);
+}
+
+// A due date before the document's own date (both given) is no schedule a bank registers.
+void ExigirDatasDoTitulo(const TSecao& s, const TOrvoTitulo& t) {
+  if (s.Texto("Vencimento", "").empty() || s.Texto("DataDocumento", "").empty()) return;
+  if (DiaCivil(t.Vencimento()) < DiaCivil(t.DataDocumento))
+    s.Recusar("Vencimento", s.Texto("Vencimento", ""),
+              "anterior a DataDocumento (" + s.Texto("DataDocumento", "") + ")");
+}
+
 void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumento) {
   t.NumeroDocumento = numeroDocumento;
   MensagemEmLinhas(s.Texto("Mensagem", ""), t.Mensagem());
@@ -167,11 +229,17 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.EspecieDoc = s.Texto("Especie", t.EspecieDoc);
   t.SetCarteira(orvo::rtl::Trim(s.Texto("Carteira", "")));
   t.SetNossoNumero(s.Texto("NossoNumero", ""));
-  t.SetValorDocumento(s.Valor("ValorDocumento", t.ValorDocumento()));
+  LerValorDocumento(s, t);
+  ExigirDatasDoTitulo(s, t);
   TOrvoSacado& sac = t.Sacado();
   sac.NomeSacado = s.Texto("SacadoNome", "");
+  if (orvo::rtl::Trim(sac.NomeSacado).empty()) s.Recusar("SacadoNome", sac.NomeSacado, "o nome do pagador é obrigatório");
   sac.Pessoa = s.Inteiro("SacadoPessoa", 2) == 1 ? pFisica : pJuridica;
   sac.CNPJCPF = orvo::foundation::FiltrarDigitos(s.Texto("SacadoCNPJCPF", ""));
+  if (!sac.CNPJCPF.empty()) {
+    const std::string erro = orvo::foundation::ErroDoCNPJouCPF(sac.CNPJCPF);
+    if (!erro.empty()) s.Recusar("SacadoCNPJCPF", s.Texto("SacadoCNPJCPF", ""), erro);
+  }
   s.Textos({{"SacadoLogradouro", &sac.Logradouro},
             {"SacadoNumero", &sac.Numero},
             {"SacadoBairro", &sac.Bairro},

@@ -25,7 +25,7 @@ std::string BB(const std::string& banco = "") {
          "[Conta]\nConta=56789\nDigitoConta=0\nAgencia=1234\nDigitoAgencia=5\n";
 }
 const std::string kBB = BB();
-const std::string kTitulo = "NumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=10,00\n";
+const std::string kTitulo = "NumeroDocumento=1\nCarteira=17\nNossoNumero=12\nValorDocumento=10,00\nSacadoNome=Cliente\n";
 
 class LeitorIniCob : public ::testing::Test {
  protected:
@@ -75,7 +75,9 @@ TEST_F(LeitorIniCob, ValuesReachTheComponent) {
        }},
       {"CNAB 0 gives 240", BB("CNAB=0\n"), [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c240); }},
       {"CNAB 1 gives 400", BB("CNAB=1\n"), [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c400); }},
-      {"no CNAB on 400 gives 240", kBB, [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c240); }},
+      {"no CNAB keeps 400", kBB, [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c400); }},
+      {"no instruction stays empty", kBB + "[Titulo1]\n" + kTitulo + "Instrucao1=\n",
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).Instrucao1, ""); }},
       {"software house section", kBB + "[SofwareHouse]\nX=1\n", [&](TOrvoBoleto&) {
          EXPECT_EQ(impresso.SoftwareHouse, "Nome SoftwareHouse");
        }},

@@ -205,6 +205,87 @@ TEST_F(CobPrograma, RemittanceFileOfTheBankInItsFolder) {
   EXPECT_EQ(linhas[3], Linha(400, {{1, "9"}, {395, "000004"}}));
 }
 
+// Under a 6-digit agreement and carteira 11, every title keeps its own sequence: two titles give
+// two nosso números and two bar codes, never the agreement followed by zeros for both. (The CNAB
+// 400 detail of carteiras 11, 31 and 51 leaves the number to the bank: zeros there.)
+TEST_F(CobPrograma, SixDigitAgreementKeepsEveryNossoNumero) {
+  Iniciar();
+  auto carteira11 = [](std::string titulo) { return titulo.replace(titulo.find("Carteira=17"), 11, "Carteira=11"); };
+  Ini("convenio6.ini", kCedente + kBanco + carteira11(Titulo("Titulo1", "55643")) + carteira11(Titulo("Titulo2", "7748")));
+  const std::vector<Secao> s = Secoes(Executar("COB.remessa(convenio6.ini)").Answer, {"Titulo1", "Titulo2"});
+  ASSERT_EQ(s.size(), 2u);
+  EXPECT_EQ(s[0].NossoNumero.substr(0, 12), "12345655643-");
+  EXPECT_EQ(s[1].NossoNumero.substr(0, 12), "12345607748-");
+  EXPECT_EQ(s[0].CodigoBarras.substr(19, 11), "12345655643");
+  EXPECT_EQ(s[1].CodigoBarras.substr(19, 11), "12345607748");
+  for (const Secao& t : s) EXPECT_EQ(orvo::boleto::teste::ErroDoCodigoDeBarras(t.CodigoBarras), "") << t.CodigoBarras;
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  EXPECT_GE(orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0])).size(), 4u);
+}
+
+// A value from the INI that is not what its key holds (no number, no date of the calendar, an
+// amount the bar code cannot carry, a payer without name or with a broken document) is answered
+// with the section and the key, and neither the remittance nor the PDF is written: a default in
+// its place would issue a slip of another amount or due date.
+TEST_F(CobPrograma, InvalidValuesAreRefusedNamingTheKeyAndNothingIsWritten) {
+  Iniciar();
+  // The title of `Titulo` with one key's line replaced.
+  const auto com = [](const std::string& chave, const std::string& valor) {
+    std::string t = Titulo("Titulo1", "12");
+    const size_t p = t.find("\r\n" + chave + "=");
+    if (p == std::string::npos) return t + chave + "=" + valor + "\r\n";
+    return t.replace(p + 2, t.find("\r\n", p + 2) - p - 2, chave + "=" + valor);
+  };
+  const struct {
+    std::string titulo, mensagem;
+  } casos[] = {
+      {com("ValorDocumento", "100.000.000,00"),
+       "[Titulo1] ValorDocumento=\"100.000.000,00\": acima de 99.999.999,99, o maior valor que o c\xF3" "digo de "
+       "barras de um boleto leva"},
+      {com("ValorDocumento", "-10,00"), "[Titulo1] ValorDocumento=\"-10,00\": valor negativo"},
+      {com("ValorDocumento", "abc"), "[Titulo1] ValorDocumento=\"abc\": n\xE3o \xE9 um n\xFAmero"},
+      {com("Vencimento", "31/02/2027"), "[Titulo1] Vencimento=\"31/02/2027\": n\xE3o \xE9 uma data (dd/mm/aaaa)"},
+      {com("Vencimento", "31/01/2025"), "[Titulo1] Vencimento=\"31/01/2025\": anterior a DataDocumento (01/02/2025)"},
+      {com("ValorDesconto", "1,2x"), "[Titulo1] ValorDesconto=\"1,2x\": n\xE3o \xE9 um n\xFAmero"},
+      {com("DiasDeProtesto", "abc"), "[Titulo1] DiasDeProtesto=\"abc\": n\xE3o \xE9 um n\xFAmero inteiro"},
+      {com("SacadoCNPJCPF", "123"), "[Titulo1] SacadoCNPJCPF=\"123\": "},
+      {com("SacadoNome", ""), "[Titulo1] SacadoNome=\"\": o nome do pagador \xE9 obrigat\xF3rio"},
+  };
+  for (const auto& c : casos) {
+    Ini("invalido.ini", kCedente + kBanco + "[PDF]\r\nNomeArquivo=invalido.pdf\r\n" + c.titulo);
+    for (const char* comando : {"COB.remessa(invalido.ini)", "COB.boleto(invalido.ini)"}) {
+      const std::string r = Executar(comando).Answer;
+      EXPECT_EQ(r.rfind("[Erro]\r\nMensagem=" + c.mensagem, 0), 0u) << comando << ": " << r;
+    }
+    EXPECT_FALSE(fs::exists(monitor / "remessas") && !fs::is_empty(monitor / "remessas")) << c.mensagem;
+    EXPECT_FALSE(fs::exists(monitor / "invalido.pdf")) << c.mensagem;
+  }
+}
+
+// A beneficiary who is a person (TipoPessoa=0, a CPF) is one in the CNAB 240 header (inscription
+// kind 1 at position 18, as the Febraban CNAB 240 layout codes a CPF) and on the slip.
+TEST_F(CobPrograma, PersonBeneficiaryKeepsItsCpf) {
+  Iniciar();
+  std::string cedente = kCedente;
+  cedente.replace(cedente.find("CNPJCPF=11222333000181"), 22, "CNPJCPF=12345678909\r\nTipoPessoa=0");
+  std::string banco = kBanco;
+  banco.replace(banco.find("CNAB=1"), 6, "CNAB=0");
+  Ini("pessoa.ini", cedente + banco + "[PDF]\r\nNomeArquivo=pessoa.pdf\r\n" + Titulo("Titulo1", "12"));
+  ASSERT_EQ(Secoes(Executar("COB.remessa(pessoa.ini)").Answer, {"Titulo1"}).size(), 1u);
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  const std::vector<std::string> linhas = orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0]));
+  ASSERT_GE(linhas.size(), 2u);
+  EXPECT_EQ(linhas[0].substr(17, 15), "1" "00012345678909");
+  ASSERT_EQ(Secoes(Executar("COB.boleto(pessoa.ini)").Answer, {"Titulo1"}).size(), 1u);
+  const std::string texto = TextoDoPdf(ReadFileBytes(monitor / "pessoa.pdf"));
+  EXPECT_NE(texto.find("CPF: 123.456.789-09"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("CNPJ: 123.456.789-09"), std::string::npos) << texto;
+}
+
 // An answer the caller has not taken yet stays ahead of the next COB answer, each written once.
 TEST_F(CobPrograma, UntakenAnswerStaysAheadOfTheNext) {
   Iniciar();

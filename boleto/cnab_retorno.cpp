@@ -2,6 +2,8 @@
 // layout, and the check that a return file belongs to the beneficiary.
 #include "boleto/cnab_retorno.h"
 
+#include <cstdint>
+
 #include "boleto/banco.h"
 #include "boleto/banco_base.h"
 #include "boleto/boleto.h"
@@ -369,7 +371,7 @@ void PreencherPIXDinamicoRetorno(const TOrvoCedente& cedente, TOrvoTitulo& titul
   pix.IgnoreErrors = true;
   pix.SetMerchantName(cedente.Nome);
   pix.SetMerchantCity(cedente.Cidade);
-  pix.SetPostalCode(CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
+  pix.SetPostalCode(foundation::CompletarAEsquerda(rtl::Trim(cedente.CEP), 8, U'0'));
   pix.SetURL(url);
   TOrvoBoletoPIXQRCode& qr = titulo.QrCode();
   qr.url = url;

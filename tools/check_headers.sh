@@ -8,13 +8,13 @@
 # With --fontes it compiles every .cpp on its own instead (`make sources`): the build joins
 # sources into unity batches, where a missing #include or a name declared in another source of
 # the batch goes unseen until the batches change. Folders given after it limit the check to
-# their sources (`tools/check_headers.sh --fontes boleto monitor/cob`).
+# their sources, files given to themselves (`tools/check_headers.sh --fontes boleto monitor/cob`).
 set -e
 TIPO=cabeçalhos
-PADRAO='*.h'
+EXTENSAO='\.h$'
 if [ "$1" = "--fontes" ]; then
   TIPO=fontes
-  PADRAO='*.cpp'
+  EXTENSAO='\.cpp$'
   shift
 fi
 cd "$(dirname "$0")/.."
@@ -49,12 +49,8 @@ export FLAGS
 TMP=$(mktemp -d)
 trap 'rm -rf "$TMP"' EXIT
 # The files to check: every one of the kind (the fuzz targets build apart, with clang), or those
-# under the folders given.
-if [ $# -gt 0 ]; then
-  for pasta in "$@"; do git ls-files "$pasta/$PADRAO" "$pasta/**/$PADRAO"; done | sort -u
-else
-  git ls-files "$PADRAO"
-fi | grep -v '^fuzz/' >"$TMP/lista"
+# under the folders (or the files) given.
+git ls-files -- "$@" | grep "$EXTENSAO" | grep -v '^fuzz/' >"$TMP/lista" || true
 xargs -P "$JOBS" -I{} sh -c '
   h="$1"; out="$2/$(echo "$h" | tr / _).log"
   printf "#include \"%s\"\n" "$h" | eval c++ $FLAGS -fsyntax-only -x c++ - >"$out" 2>&1 || echo "$h" >>"$2/falhas"

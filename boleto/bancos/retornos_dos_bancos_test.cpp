@@ -1,0 +1,125 @@
+// boleto/bancos/retornos_dos_bancos_test.cpp — a return file of each bank, as a shop downloads it,
+// read from disk by the component: whole it gives every title; cut short (without its trailer, in
+// the middle of a line, or the stored download that stopped half way) it is refused naming the
+// line, and no title of it is kept.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "boleto/banco.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::boleto {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+struct RetornoDoBanco {
+  const char* arquivo;  // in boleto/bancos/testdata/retornos/
+  TOrvoTipoCobranca banco;
+  int titulos;
+};
+
+void PrintTo(const RetornoDoBanco& r, std::ostream* os) { *os << r.arquivo; }
+
+const RetornoDoBanco kRetornosDosBancos[] = {
+    {"amazonia_cnab240", cobBancoDaAmazonia, 1}, {"amazonia_cnab400", cobBancoDaAmazonia, 2},
+    {"banestes_cnab240", cobBanestes, 1},        {"banestes_cnab400", cobBanestes, 2},
+    {"banrisul_cnab240", cobBanrisul, 3},        {"banrisul_cnab400", cobBanrisul, 3},
+    {"bb_cnab240", cobBancoDoBrasil, 2},         {"bb_cnab400", cobBancoDoBrasil, 2},
+    {"bradesco_cnab400", cobBradesco, 2},        {"caixa_cnab400", cobCaixaEconomica, 3},
+    {"itau_cnab400", cobItau, 3},                {"mercantil_cnab400", cobBancoMercantil, 1},
+    {"sicredi_cnab240", cobSicred, 1},           {"sicredi_cnab400", cobSicred, 4},
+};
+
+fs::path PastaDosRetornos() { return orvo::testing::SourceDir() / "boleto" / "bancos" / "testdata" / "retornos"; }
+
+// The lines of a file ended by CR LF.
+std::vector<std::string> LinhasDoRetorno(const std::string& bytes) {
+  std::vector<std::string> linhas;
+  for (std::size_t inicio = 0, fim; (fim = bytes.find("\r\n", inicio)) != std::string::npos; inicio = fim + 2)
+    linhas.push_back(bytes.substr(inicio, fim - inicio));
+  return linhas;
+}
+
+class RetornosDosBancos : public ::testing::TestWithParam<RetornoDoBanco> {
+ protected:
+  RetornosDosBancos() {
+    RegistrarBancos();
+    boleto.Banco().SetTipoCobranca(GetParam().banco);
+    // The beneficiary is the file's own: what is judged here is the file, not whose it is.
+    boleto.LeCedenteRetorno = true;
+  }
+  // Reads the bytes as a file of the return folder, the way a shop's download is read.
+  std::string Ler(const std::string& bytes) {
+    WriteFileBytes(pasta / "retorno.ret", bytes);
+    boleto.DirArqRemessa.clear();
+    boleto.NomeArqRetorno = (pasta / "retorno.ret").string();
+    return ExceptionMessage([&] { boleto.LerRetorno(); });
+  }
+  std::string Original() { return ReadFileBytes(PastaDosRetornos() / (std::string(GetParam().arquivo) + ".ret")); }
+  TempDir pasta;
+  TOrvoBoleto boleto;
+};
+
+TEST_P(RetornosDosBancos, WholeFileGivesEveryTitle) {
+  ASSERT_EQ(Ler(Original()), "");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), GetParam().titulos);
+}
+
+TEST_P(RetornosDosBancos, FileCutShortIsRefusedNamingTheLine) {
+  const std::string bytes = Original();
+  const std::vector<std::string> linhas = LinhasDoRetorno(bytes);
+  ASSERT_GE(linhas.size(), 3u);
+  const std::size_t largura = linhas[0].size();
+  std::string sem_trailer;
+  for (std::size_t i = 0; i + 1 < linhas.size(); ++i) sem_trailer += linhas[i] + "\r\n";
+  // The download stopped 150 characters into the line before the trailer.
+  const std::size_t inicio_penultima = bytes.size() - linhas.back().size() - 2 - linhas[linhas.size() - 2].size() - 2;
+  const std::string cortado = bytes.substr(0, inicio_penultima + 150);
+  const struct {
+    const char* caso;
+    std::string bytes;
+    std::string mensagem;
+  } casos[] = {
+      {"without its trailer", sem_trailer,
+       "Linha " + std::to_string(linhas.size() - 1) +
+           " do arquivo de retorno não é o trailer do arquivo (registro 9): o arquivo está incompleto."},
+      {"cut in the middle of a line", cortado,
+       "Linha " + std::to_string(linhas.size() - 1) + " do arquivo de retorno com 150 caracteres, esperados " +
+           std::to_string(largura) + "."},
+  };
+  for (const auto& c : casos) {
+    boleto.CriarTituloNaLista();  // what an earlier reading left
+    EXPECT_EQ(Ler(c.bytes), c.mensagem) << c.caso;
+    EXPECT_EQ(boleto.ListadeBoletos().Count(), 0) << c.caso << ": nothing of it is kept";
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Bancos, RetornosDosBancos, ::testing::ValuesIn(kRetornosDosBancos),
+                         [](const auto& info) { return std::string(info.param.arquivo); });
+
+// A stored download of Bradesco that stopped in the middle of its second detail: two payments
+// in the file, one of them cut, and no trailer.
+TEST(RetornoCortado, StoredDownloadIsRefusedNamingTheLine) {
+  RegistrarBancos();
+  TOrvoBoleto boleto;
+  boleto.Banco().SetTipoCobranca(cobBradesco);
+  boleto.LeCedenteRetorno = true;
+  boleto.NomeArqRetorno = (PastaDosRetornos() / "bradesco_cnab400_cortado.ret").string();
+  EXPECT_EQ(ExceptionMessage([&] { boleto.LerRetorno(); }),
+            "Linha 3 do arquivo de retorno com 213 caracteres, esperados 400.");
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+}
+
+}  // namespace
+}  // namespace orvo::boleto

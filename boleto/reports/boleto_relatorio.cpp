@@ -12,6 +12,7 @@
 #include "foundation/documents/mascaras.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_math.h"
+#include "foundation/util_strings.h"
 #include "platform/barcode/barcode.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
@@ -184,8 +185,11 @@ std::string TOrvoBoletoFCFortesFr::EnderecoSacadoLongo() const {
 
 std::string TOrvoBoletoFCFortesFr::EnderecoCedenteComFone() const {
   const TOrvoCedente& c = Boleto().Cedente();
-  return c.Logradouro + "," + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") + c.Bairro + ", " +
-         c.Cidade + "/" + c.UF + " " + c.CEP + " Fone: " + c.Telefone;
+  // The CEP as it is written ("01310-100"), and no "Fone:" without a telephone.
+  const std::string digitos_cep = foundation::FiltrarDigitos(c.CEP);
+  const std::string cep = digitos_cep.size() == 8 ? digitos_cep.substr(0, 5) + "-" + digitos_cep.substr(5) : c.CEP;
+  return c.Logradouro + ", " + c.NumeroRes + " " + (c.Complemento.empty() ? "" : c.Complemento + " ") + c.Bairro +
+         ", " + c.Cidade + "/" + c.UF + " " + cep + (rtl::Trim(c.Telefone).empty() ? "" : " Fone: " + c.Telefone);
 }
 
 namespace {
@@ -332,7 +336,7 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   y += kLinha;
   Campo(b, "UsoBanco", "Uso do Banco", X(0), y, W(90), kLinha);
   // The CIP box of the banks that print one, inside the bank's own box.
-  Campo(b, "CIP", "CIP", X(50), y, W(40), kLinha);
+  Campo(b, "CIP", "CIP", X(62), y, W(28), kLinha);
   Campo(b, "Carteira", "Carteira", X(90), y, W(80), kLinha);
   Campo(b, "Moeda", recibo ? "Especie" : "Espécie Moeda", X(170), y, W(90), kLinha);
   Campo(b, "Quantidade", "Quantidade", X(260), y, W(120), kLinha);
@@ -346,7 +350,7 @@ void TOrvoBoletoFCFortesFr::FichaPadrao(Band& b, bool recibo, double x0, double 
   reports::Memorando(b, "Instrucoes", x0 + 3, y + 12, L - 6, 72, 0, 7);
   reports::Linha(b, "LinhaOrientacoes", Shape::Kind::HorizontalLine, x0, y + 86, L);
   reports::Memorando(b, "Orientacoes", x0 + 3, y + 88, L - 6, 40, 0, 7);
-  const char* deducoes[] = {"( - ) Desconto", recibo ? "( - ) Outras Deducoes / Abatimento" : "( - ) Outras Deduções",
+  const char* deducoes[] = {"( - ) Desconto", recibo ? "( - ) Outras Deduções / Abatimento" : "( - ) Outras Deduções",
                             "( + ) Mora / Multa / Juros", "( + ) Outros Acrescimos", "( = ) Valor Cobrado"};
   for (int i = 0; i < 5; ++i)
     Campo(b, "Deducao" + std::to_string(i), deducoes[i], R, y + kLinha * i, wd, kLinha, Alignment::Right);
@@ -396,6 +400,11 @@ void TOrvoBoletoFCFortesFr::PreencherFichaPadrao(Band& b, bool recibo) {
   const bool cip = banco.TipoCobranca() == cobBradesco || banco.TipoCobranca() == cobBradescoSICOOB;
   for (const char* nome : {"CIP", "CIP_Titulo", "CIP_Moldura"})
     if (report::Element* e = b.Find(nome)) e->Visible = cip;
+  // Beside the CIP box the bank's own box ends where that box begins ("Uso do Banco" written over
+  // "CIP" otherwise).
+  if (const report::Element* caixa = b.Find("CIP_Moldura"); cip && caixa != nullptr)
+    for (const char* nome : {"UsoBanco_Titulo", "UsoBanco"})
+      if (report::Element* e = b.Find(nome)) e->Width = std::max(caixa->Left - e->Left - 2, 0.0);
   Texto(b, "CIP", banco.CIP);
   Texto(b, "Carteira", banco.MontarCampoCarteira(t));
   Texto(b, "Moeda", Moeda());

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "boleto/banco.h"
 #include "boleto/boleto.h"
 #include "boleto/banco_de_teste_test_support.h"
@@ -72,24 +75,15 @@ TEST(CodigoDeBarras, AmountsAndDatesOfEveryKindKeepTheRule) {
   TOrvoBoleto boleto;
   TBancoComCampoLivre banco(boleto.Banco());
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
-  const struct {
-    int ano, mes, dia;
-    double valor;
-    const char* centavos;
-  } casos[] = {
-      {2025, 2, 21, 0.01, "0000000001"},       {2025, 2, 22, 99999999.99, "9999999999"},
-      {2030, 12, 31, 1234.56, "0000123456"},   {2001, 1, 1, 0.125, "0000000012"},
-      {2024, 2, 29, 10.005, "0000001000"},
-  };
-  for (const auto& c : casos) {
-    titulo.SetVencimento(rtl::EncodeDate(c.ano, c.mes, c.dia));
-    titulo.SetValorDocumento(c.valor);
-    const std::string barras = banco.MontarCodigoBarras(titulo);
-    EXPECT_EQ(teste::ErroDoCodigoDeBarras(barras), "") << c.valor;
-    EXPECT_EQ(barras.substr(5, 4), teste::FatorFebraban(c.ano, c.mes, c.dia)) << c.valor;
-    EXPECT_EQ(barras.substr(9, 10), c.centavos) << c.valor;
+  const std::vector<std::string> codigos =
+      teste::ConferirSlips(banco, titulo,
+                           {{2025, 2, 21, 0.01, "0000000001"},
+                            {2025, 2, 22, 99999999.99, "9999999999"},
+                            {2030, 12, 31, 1234.56, "0000123456"},
+                            {2001, 1, 1, 0.125, "0000000012"},
+                            {2024, 2, 29, 10.005, "0000001000"}});
+  for (const std::string& barras : codigos)
     EXPECT_EQ(boleto.Banco().ConverterCodigoBarrasITF25ParaLinhaDigitavel(barras), teste::LinhaDigitavelFebraban(barras));
-  }
 }
 
 TEST(CodigoDeBarras, NoDueDateGivesFactorZero) {

@@ -184,27 +184,12 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::strin
 
   // Every slip of the bank judged by the independent checker, at the edges of the amount field
   // and of the due-date factor's cycles (the restarts of 22/02/2025 and 14/10/2049).
-  const struct {
-    int ano, mes, dia;
-    double valor;
-    const char* centavos;
-  } slips[] = {
-      {2025, 2, 21, 0.01, "0000000001"},         {2025, 2, 22, 99999999.99, "9999999999"},
-      {2049, 10, 13, 1234.56, "0000123456"},     {2049, 10, 14, 12.345, "0000001234"},
-      {2000, 7, 3, 10.00, "0000001000"},
-  };
-  for (const auto& c : slips) {
-    titulo.SetVencimento(rtl::EncodeDate(c.ano, c.mes, c.dia));
-    titulo.SetValorDocumento(c.valor);
-    const std::string b = banco->MontarCodigoBarras(titulo);
-    EXPECT_EQ(teste::ErroDoCodigoDeBarras(b), "") << c.valor;
-    EXPECT_EQ(b.substr(5, 4), teste::FatorFebraban(c.ano, c.mes, c.dia)) << c.ano << "-" << c.mes << "-" << c.dia;
-    EXPECT_EQ(b.substr(9, 10), c.centavos) << c.valor;
-    std::string digitos;
-    for (char d : banco->MontarLinhaDigitavel(b, &titulo))
-      if (d >= '0' && d <= '9') digitos += d;
-    EXPECT_EQ(digitos, teste::LinhaDigitavelFebraban(b)) << c.valor;
-  }
+  teste::ConferirSlips(*banco, titulo,
+                       {{2025, 2, 21, 0.01, "0000000001"},
+                        {2025, 2, 22, 99999999.99, "9999999999"},
+                        {2049, 10, 13, 1234.56, "0000123456"},
+                        {2049, 10, 14, 12.345, "0000001234"},
+                        {2000, 7, 3, 10.00, "0000001000"}});
   // No slip for an amount the field cannot carry or a due date before the first factor.
   titulo.SetVencimento(rtl::EncodeDate(2025, 3, 10));
   titulo.SetValorDocumento(100000000.00);

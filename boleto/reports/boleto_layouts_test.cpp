@@ -113,32 +113,12 @@ TEST(BoletoServicos, InstructionsFollowTheLinesSkippingEmptyOnes) {
 // The beneficiary's address line of the receipt: a blank after the comma, the CEP as it is
 // written, and no "Fone:" without a telephone.
 TEST(BoletoEndereco, BeneficiaryAddressAsItIsWritten) {
-  static foundation::TRegistroDeDrivers<FabricaBanco> registro("banco do endereço");
-  registro.RegistrarSeAusente("cobBradesco", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
-    return std::make_unique<teste::TBancoComCampoLivre>(owner);
-  });
-  for (const char* telefone : {"", "(11) 3333-4444"}) {
-    TOrvoBoleto boleto(&registro);
-    boleto.Banco().SetTipoCobranca(cobBradesco);
-    TOrvoCedente& c = boleto.Cedente();
-    c.Nome = "Empresa x";
-    c.Logradouro = "Rua B";
-    c.NumeroRes = "20";
-    c.Bairro = "Centro";
-    c.Cidade = "Sao Paulo";
-    c.UF = "SP";
-    c.CEP = "01310100";
-    c.Telefone = telefone;
-    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
-    t.NumeroDocumento = "1";
-    t.SetNossoNumero("1");
-    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
-    t.SetValorDocumento(10);
-    TOrvoBoletoFCFortes fc(&boleto);
-    orvo::testing::TempDir pasta;
-    fc.SetNomeArquivo((pasta / "endereco.pdf").string());
-    const std::string texto = report::testing::PageText(fc.GerarPDF(), 1);
-    EXPECT_NE(texto.find("Rua B, 20 Centro, Sao Paulo/SP 01310-100"), std::string::npos) << texto;
+  for (const char* telefone : {"", "(61) 3333-4444"}) {
+    BoletoImpresso b;
+    b.boleto.Cedente().CEP = "70300000";
+    b.boleto.Cedente().Telefone = telefone;
+    const std::string texto = PdfDoLayout(b, lPadrao).Texto(1);
+    EXPECT_NE(texto.find("Avenida Central, 100 Asa Sul, Brasília/DF 70300-000"), std::string::npos) << texto;
     EXPECT_EQ(texto.find("Fone:") != std::string::npos, *telefone != '\0') << texto;
   }
 }

@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_santander.h"
+#include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
 
 #include <mutex>
@@ -195,6 +196,12 @@ void RegistrarBancos() {
       if (linha.valor == cobSantander) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSantander>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoob || linha.valor == cobBancoSicoob) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSicoob>(owner);
         });
         continue;
       }

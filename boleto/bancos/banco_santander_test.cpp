@@ -145,12 +145,12 @@ TEST_F(Santander, CarteiraDefaultsStayOnTheTitle) {
 
 // ---- CNAB 400 -----------------------------------------------------------------------------------
 
-const std::string kHeader400 = Linha(400, {{1, "01REMESSA01" "COBRANCA"}, {27, "00000123456789012345" "EMPRESA X"},
+const std::string kHeaderSantander400 = Linha(400, {{1, "01REMESSA01" "COBRANCA"}, {27, "00000123456789012345" "EMPRESA X"},
                                            {77, "033" "SANTANDER"}, {95, "100125" "0000000000000000"},
                                            {392, "000" "000001"}});
 
 // The detail of title 789 as laid out from the record's positions.
-std::string Detalhe400(const std::string& sequencia) {
+std::string DetalheSantander400(const std::string& sequencia) {
   return Linha(400, {{1, "1" "02" "11222333000181" "12345678901234500000" "SEU789"},
                      {63, "0000789" "7" "000000" " " "0" "0000" "00" "0000000000000"},
                      {102, "000000" "5" "01" "DOC789"},
@@ -161,7 +161,7 @@ std::string Detalhe400(const std::string& sequencia) {
                      {382, " I" "9" "0"}, {392, "00"}, {395, sequencia}});
 }
 
-std::string Mensagem400(const std::string& l1, const std::string& l2, const std::string& l3,
+std::string MensagemSantander400(const std::string& l1, const std::string& l2, const std::string& l3,
                         const std::string& sequencia) {
   return Linha(400, {{1, "2"}, {18, "00000123456789012345"}, {48, "01" + l1}, {100, "02" + l2}, {152, "02" + l3},
                      {383, "I" "9" "0"}, {395, sequencia}});
@@ -172,9 +172,9 @@ TEST_F(Santander, Cnab400FileByteForByte) {
   const std::vector<std::string> linhas = Gerar400();
   const std::string trailer = Linha(400, {{1, "9" "000004" "0000000015050" + std::string(374, '0') + "000004"}});
   ASSERT_EQ(linhas.size(), 4u);
-  EXPECT_EQ(linhas[0], kHeader400);
-  EXPECT_EQ(linhas[1], Detalhe400("000002"));
-  EXPECT_EQ(linhas[2], Mensagem400("", "", "", "000003"));
+  EXPECT_EQ(linhas[0], kHeaderSantander400);
+  EXPECT_EQ(linhas[1], DetalheSantander400("000002"));
+  EXPECT_EQ(linhas[2], MensagemSantander400("", "", "", "000003"));
   EXPECT_EQ(linhas[3], trailer);
 }
 
@@ -211,8 +211,8 @@ TEST_F(Santander, Cnab400RecordsOfATitle) {
   }
   // the last case: lines 1-3 and 4-6, upper-cased
   const std::vector<std::string> linhas = Gerar400();
-  EXPECT_EQ(linhas[2], Mensagem400("M1", "M2", "M3", "000003"));
-  EXPECT_EQ(linhas[3], Mensagem400("M4", "M5", "M6", "000004"));
+  EXPECT_EQ(linhas[2], MensagemSantander400("M1", "M2", "M3", "000003"));
+  EXPECT_EQ(linhas[3], MensagemSantander400("M4", "M5", "M6", "000004"));
 }
 
 TEST_F(Santander, Cnab400FineProtestAndTotal) {

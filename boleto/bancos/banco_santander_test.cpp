@@ -611,13 +611,7 @@ TEST_F(Santander, MovementCodesAndReasonTexts) {
                                           {toRemessaSustarProtesto, "01", "01"}});
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(49), toRemessaAlterarValorMaximo);
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(77), toRemessaRegistrar);
-  struct Caso {
-    TOrvoLayoutRemessa layout;
-    TOrvoTipoOcorrencia tipo;
-    int codigo;
-    const char* texto;
-  };
-  const Caso casos[] = {
+  teste::VerificarMotivosNumericos(boleto, {
       {c240, toRetornoRegistroRecusado, 6, "Tipo/numero de inscricao do beneficiário invalidos"},
       {c240, toRetornoComandoRecusado, 29, "Valor do desconto maior ou igual ao valor do titulo "},
       {c240, toRetornoRegistroRecusado, 49, "CEP sem praca de cobranca /nao localizado"},
@@ -629,12 +623,8 @@ TEST_F(Santander, MovementCodesAndReasonTexts) {
       {c240, toRetornoBaixaAutomatica, 7, "07 - Outros Motivos"},
       {c400, toRetornoLiquidado, 43, "043-NAO BAIXAR,  COMPL. INFORMADO INVALIDO"},
       {c400, toRetornoLiquidado, 261, "261-VL.OUTROS INV.P.COD.MORA = 1(D3P)"},
-      {c400, toRetornoLiquidado, 300, "300 - Outros Motivos"},
-  };
-  for (const Caso& c : casos) {
-    boleto.LayoutRemessa = c.layout;
-    EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(c.tipo, c.codigo), c.texto) << c.codigo;
-  }
+      {c400, toRetornoLiquidado, 300, "300 - Outros Motivos"}
+  });
   EXPECT_EQ(Banco().CodEspecieDocToTipo("07"), "LS");
   EXPECT_EQ(Banco().CodEspecieDocToTipo("04"), "");
 }

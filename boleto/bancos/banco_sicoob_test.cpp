@@ -580,23 +580,18 @@ TEST_F(Sicoob, OccurrenceAndReasonTables) {
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(34), toRemessaBaixaporPagtoDiretoCedente);
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(31), toRemessaOutrasOcorrencias);
   EXPECT_EQ(boleto.Banco().CodOcorrenciaToTipoRemessa(77), toRemessaRegistrar);
-  struct Caso {
-    TOrvoTipoOcorrencia tipo;
-    int codigo;
-    const char* texto;
-  };
-  const Caso casos[] = {
-      {toRetornoRegistroRecusado, 0, "Outros Motivos"},
-      {toRetornoRegistroConfirmado, 8, "Nosso Número Inválido"},
-      {toRetornoInstrucaoRejeitada, 90, "90 - Outros Motivos"},
-      {toRetornoAlteracaoDadosRejeitados, 105, "Registro Rejeitado – Título já Liquidado"},
-      {toRetornoRegistroRecusado, 205, "Valor Mínimo/Percentual Inválido"},
-      {toRetornoLiquidado, 33, "Liquidação na Internet (Home banking)"},
-      {toRetornoBaixaSimples, 20, "20 - Outros Motivos"},
-      {toRetornoDebitoTarifas, 20, "Tarifa Sobre Emissão de Boleto de Pagamento Pré-Emitido pelo Banco"},
-      {toRetornoTituloEmSer, 1, ""},
-  };
-  for (const Caso& c : casos) EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(c.tipo, c.codigo), c.texto) << c.codigo;
+  // both layouts share the reasons
+  teste::VerificarMotivosNumericos(boleto, {
+      {c400, toRetornoRegistroRecusado, 0, "Outros Motivos"},
+      {c400, toRetornoRegistroConfirmado, 8, "Nosso Número Inválido"},
+      {c400, toRetornoInstrucaoRejeitada, 90, "90 - Outros Motivos"},
+      {c400, toRetornoAlteracaoDadosRejeitados, 105, "Registro Rejeitado – Título já Liquidado"},
+      {c400, toRetornoRegistroRecusado, 205, "Valor Mínimo/Percentual Inválido"},
+      {c240, toRetornoLiquidado, 33, "Liquidação na Internet (Home banking)"},
+      {c400, toRetornoBaixaSimples, 20, "20 - Outros Motivos"},
+      {c400, toRetornoDebitoTarifas, 20, "Tarifa Sobre Emissão de Boleto de Pagamento Pré-Emitido pelo Banco"},
+      {c240, toRetornoTituloEmSer, 1, ""}
+  });
 }
 
 TEST_F(Sicoob, BothCollectionKindsAreThisBank) {

@@ -298,15 +298,7 @@ TEST_F(Santander, Cnab240FileByteForByte) {
   const std::string s = Linha(240, {{1, "03300013" "00004" "S" " " "01" "2" "tres"}});
   const std::string trailer_lote = Linha(240, {{1, "03300015"}, {18, "000006"}});
   const std::string trailer = Linha(240, {{1, "03399999"}, {18, "000001" "000008"}});
-  ASSERT_EQ(linhas.size(), 8u);
-  EXPECT_EQ(linhas[0], header);
-  EXPECT_EQ(linhas[1], lote);
-  EXPECT_EQ(linhas[2], p);
-  EXPECT_EQ(linhas[3], q);
-  EXPECT_EQ(linhas[4], r);
-  EXPECT_EQ(linhas[5], s);
-  EXPECT_EQ(linhas[6], trailer_lote);
-  EXPECT_EQ(linhas[7], trailer);
+  teste::EsperarLinhas(linhas, {header, lote, p, q, r, s, trailer_lote, trailer});
 }
 
 TEST_F(Santander, Cnab240SegmentsNumberedByOneRunningCount) {

@@ -275,15 +275,7 @@ TEST_F(Sicoob, Cnab240FileByteForByte) {
   const std::string trailer_lote =
       Linha(240, {{1, "75600015"}, {18, "000006" "000001" "00000000000015050" + std::string(69, '0')}});
   const std::string trailer = Linha(240, {{1, "75699999"}, {18, "000001" "000008" "000000"}});
-  ASSERT_EQ(linhas.size(), 8u);
-  EXPECT_EQ(linhas[0], header);
-  EXPECT_EQ(linhas[1], lote);
-  EXPECT_EQ(linhas[2], p);
-  EXPECT_EQ(linhas[3], q);
-  EXPECT_EQ(linhas[4], r);
-  EXPECT_EQ(linhas[5], s);
-  EXPECT_EQ(linhas[6], trailer_lote);
-  EXPECT_EQ(linhas[7], trailer);
+  teste::EsperarLinhas(linhas, {header, lote, p, q, r, s, trailer_lote, trailer});
 }
 
 TEST_F(Sicoob, Cnab240CountsRestartWithEachRemittance) {

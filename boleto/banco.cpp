@@ -9,6 +9,8 @@
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_santander.h"
+#include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
 
 #include <mutex>
@@ -188,6 +190,18 @@ void RegistrarBancos() {
       if (linha.valor == cobBanrisul) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBanrisul>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobSantander) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSantander>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoob || linha.valor == cobBancoSicoob) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSicoob>(owner);
         });
         continue;
       }

@@ -53,4 +53,10 @@ inline void EsperarLargura(const std::vector<std::string>& linhas, std::size_t l
     EXPECT_EQ(linhas[i].size(), largura) << "linha " << i + 1 << ": " << linhas[i];
 }
 
+// The lines of a remittance against the lines laid out by hand, one by one.
+inline void EsperarLinhas(const std::vector<std::string>& linhas, const std::vector<std::string>& esperadas) {
+  ASSERT_EQ(linhas.size(), esperadas.size());
+  for (std::size_t i = 0; i < linhas.size(); ++i) EXPECT_EQ(linhas[i], esperadas[i]) << "linha " << i + 1;
+}
+
 }  // namespace orvo::boleto::teste

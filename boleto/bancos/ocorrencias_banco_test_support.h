@@ -43,6 +43,22 @@ inline void VerificarMotivos(TOrvoBancoClass& banco, std::initializer_list<TCaso
     EXPECT_EQ(banco.CodMotivoRejeicaoToDescricao(c.tipo, std::string(c.motivo)), c.texto) << c.motivo;
 }
 
+// The text of each reason code read as a number, for one value, under the layout given.
+struct TCasoMotivoNumerico {
+  TOrvoLayoutRemessa layout;
+  TOrvoTipoOcorrencia tipo;
+  int codigo;
+  const char* texto;
+};
+
+inline void VerificarMotivosNumericos(TOrvoBoleto& boleto, std::initializer_list<TCasoMotivoNumerico> casos) {
+  for (const TCasoMotivoNumerico& c : casos) {
+    boleto.LayoutRemessa = c.layout;
+    EXPECT_EQ(boleto.Banco().CodMotivoRejeicaoToDescricao(c.tipo, c.codigo), c.texto)
+        << c.codigo << (c.layout == c240 ? " (240)" : " (400)");
+  }
+}
+
 // Reads a return file of the lines given (each ended by CR LF), as the component reads a file.
 inline void LerRetornoDasLinhas(TOrvoBoleto& boleto, const std::vector<std::string>& linhas) {
   std::string bytes;

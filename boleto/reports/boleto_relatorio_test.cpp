@@ -114,7 +114,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_banrisul", cobBanrisul, "041.png", "1234", "", "123456789", "0", "123456789", "", nullptr,
                     "1", "456", true, true},
         CasoDeBanco{"boleto_amazonia", cobBancoDaAmazonia, "003.png", "123", "4", "1234567", "8", "987654", "", "1234",
-                    "001", "123", false, true}),
+                    "001", "123", false, true},
+        CasoDeBanco{"boleto_santander", cobSantander, "033.png", "1234", "5", "123456789", "0", "1234567", "101",
+                    nullptr, "101", "789", false, true},
+        CasoDeBanco{"boleto_sicoob", cobBancoob, "756.png", "4321", "5", "123456", "7", "12345", "01", nullptr, "1",
+                    "28", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -92,6 +92,16 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=123456789\r\nRespEmis=0\r\n" + Banco("41", "1", "1234", "", "123456789", "0"),
        "Carteira=1\r\nNossoNumero=456\r\nVencimento=10/03/2025\r\nValorDocumento=150,00\r\n",
        "04196101600000150002112341234567000004564057"},
+      // "9", beneficiary code, the nosso número (12) and its digit, "0", modality
+      {"santander_cnab240",
+       kCedente + "CodigoCedente=1234567\r\nMODALIDADE=101\r\nCODTRANSMISSAO=123456789012345\r\n" +
+           Banco("33", "0", "1234", "5", "123456789", "0"),
+       "Carteira=101\r\nNossoNumero=789\r\nVencimento=10/03/2025\r\nValorDocumento=150,00\r\n",
+       "03391101600000150009123456700000000078970101"},
+      // carteira, agency, modality, beneficiary code, nosso número and its digit (8), parcel
+      {"sicoob_cnab400", kCedente + "CodigoCedente=12345\r\nMODALIDADE=01\r\n" + Banco("756", "1", "4321", "5", "123456", "7"),
+       "Carteira=1\r\nNossoNumero=28\r\nVencimento=10/03/2025\r\nValorDocumento=150,00\r\n",
+       "75694101600000150001432101001234500000288001"},
   };
 }
 

@@ -4,6 +4,7 @@
 // reply's properties.
 #include <unistd.h>
 
+#include <cstdlib>
 #include <fstream>
 #include <memory>
 #include <stdexcept>
@@ -42,7 +43,11 @@ std::unique_ptr<TOrvoTEFResp> Leitor(uint8_t escolha) {
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (size == 0) return 0;
-  static const std::string arquivo = "/tmp/orvo_fuzz_tef_" + std::to_string(getpid()) + ".001";
+  static const std::string arquivo = [] {
+    static std::string caminho = "/tmp/orvo_fuzz_tef_" + std::to_string(getpid()) + ".001";
+    std::atexit([] { ::unlink(caminho.c_str()); });  // the run leaves no file behind
+    return caminho;
+  }();
   {
     std::ofstream f(arquivo, std::ios::binary | std::ios::trunc);
     f.write(reinterpret_cast<const char*>(data) + 1, static_cast<std::streamsize>(size - 1));

@@ -199,7 +199,7 @@ bool LerWebService(TOrvoBoleto& b, const TMemIniFile& ini) {
   TOrvoWebService& w = b.Configuracoes().WebService();
   ws.ClientID = Texto(ini, s, "ClientID", ws.ClientID);
   ws.ClientSecret = Segredo(Texto(ini, s, "ClientSecret", ws.ClientSecret));
-  ws.KeyUser = Texto(ini, s, "KeyUser", ws.KeyUser);
+  ws.KeyUser = Segredo(Texto(ini, s, "KeyUser", ws.KeyUser));
   ws.IndicadorPix = ini.ReadBool(s, "IndicadorPix", ws.IndicadorPix);
   ws.Scope = Texto(ini, s, "Scope", ws.Scope);
   w.UseCertificateHTTP = ini.ReadBool(s, "UseCertificateHTTP", w.UseCertificateHTTP);
@@ -492,7 +492,8 @@ std::string GravarArqIni(TOrvoBoleto& ABoleto, const std::string& DirIniRetorno,
   const std::string chave = dfe::ChaveCryptINIPadrao();
   ini.WriteString(s, "ClientID", ws.ClientID);
   ini.WriteString(s, "ClientSecret", foundation::EmbaralharSegredo(ws.ClientSecret, chave));
-  ini.WriteString(s, "KeyUser", ws.KeyUser);
+  // The user key is the web service's secret as the client secret is: never written in clear.
+  ini.WriteString(s, "KeyUser", foundation::EmbaralharSegredo(ws.KeyUser, chave));
   ini.WriteBool(s, "IndicadorPix", ws.IndicadorPix);
   ini.WriteString(s, "Scope", ws.Scope);
   ini.WriteInteger(s, "Ambiente", static_cast<int>(w.Ambiente));

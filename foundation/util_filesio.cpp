@@ -41,7 +41,9 @@ std::string ArquivoNaoEncontrado(std::string_view arquivo) {
   return "Arquivo: " + std::string(arquivo) + " não encontrado.";
 }
 
-[[noreturn]] void ErroAoApagar(const std::string& nome) { throw EOrvoException("Erro ao apagar: " + nome); }
+[[noreturn]] void ErroAoApagar(const std::string& nome, int erro) {
+  throw EOrvoException("Erro ao apagar: " + nome + (erro == 0 ? "" : " (" + rtl::DescricaoErroDoSistema(erro) + ")"));
+}
 
 bool FileExists(const std::string& name) {
   struct stat st;
@@ -188,7 +190,7 @@ void ApagarArquivosDaMascara(std::string_view mascara, bool gerarErro) {
   const std::string folder(FolderOf(mascara));
   for (const Entry& e : MatchingEntries(mascara)) {
     std::string full = folder + e.name;
-    if (::unlink(full.c_str()) != 0 && errno != ENOENT && gerarErro) ErroAoApagar(full);
+    if (::unlink(full.c_str()) != 0 && errno != ENOENT && gerarErro) ErroAoApagar(full, errno);
   }
 }
 
@@ -197,9 +199,9 @@ void ApagarArquivoComEspera(std::string_view arquivo, int limiteMs) {
   if (name.empty() || !FileExists(name)) return;
   const auto limit = std::chrono::steady_clock::now() + std::chrono::milliseconds(limiteMs);
   while (true) {
-    ::unlink(name.c_str());  // a file that went meanwhile is as good as deleted
+    const int erro = ::unlink(name.c_str()) == 0 ? 0 : errno;  // a file that went meanwhile is as good as deleted
     if (!FileExists(name)) return;
-    if (std::chrono::steady_clock::now() >= limit) ErroAoApagar(name);
+    if (std::chrono::steady_clock::now() >= limit) ErroAoApagar(name, erro);
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
   }
 }

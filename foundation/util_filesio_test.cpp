@@ -118,10 +118,10 @@ TEST(ApagarArquivos, MaskAndWait) {
   EXPECT_FALSE(fs::exists(dir / "x2.TMP"));
   EXPECT_TRUE(fs::exists(dir / "fica.xml"));
 
-  // A folder matching the mask cannot be deleted as a file.
+  // A folder matching the mask cannot be deleted as a file: the refusal names its cause.
   fs::create_directory(dir / "pasta.tmp");
   EXPECT_EQ(ExceptionMessage([&] { ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), true); }),
-            "Erro ao apagar: " + (dir.path() / "pasta.tmp").string());
+            "Erro ao apagar: " + (dir.path() / "pasta.tmp").string() + " (o caminho é uma pasta)");
   ApagarArquivosDaMascara((dir.path() / "*.tmp").string(), false);
 
   ApagarArquivoComEspera("", 100);
@@ -145,7 +145,8 @@ TEST(ApagarArquivoComEspera, FileThatDisappearsMeanwhileAndFileThatStays) {
   const fs::path stays = dir / "preso.xml";
   fs::create_directory(stays);
   auto start = std::chrono::steady_clock::now();
-  EXPECT_EQ(ExceptionMessage([&] { ApagarArquivoComEspera(stays.string(), 250); }), "Erro ao apagar: " + stays.string());
+  EXPECT_EQ(ExceptionMessage([&] { ApagarArquivoComEspera(stays.string(), 250); }),
+            "Erro ao apagar: " + stays.string() + " (o caminho é uma pasta)");
   EXPECT_GE(std::chrono::steady_clock::now() - start, std::chrono::milliseconds(250));
 }
 

@@ -207,7 +207,7 @@ void TOrvoTEFDRespCliDTEF::ConteudoToProperty() {
   }
   QtdLinhasComprovante = std::max(ImagemComprovante1aVia.Count(), ImagemComprovante2aVia.Count());
   Parcelas.clear();
-  for (int32_t n = 1; n <= QtdParcelas; ++n)
+  for (int32_t n = 1; n <= std::min(QtdParcelas, LimiteDeContagem(FConteudo)); ++n)
     Parcelas.push_back({FConteudo.LeInformacao(141, n).AsDate(), FConteudo.LeInformacao(142, n).AsFloat(), ""});
 }
 

@@ -444,6 +444,24 @@ TEST(RespostaPayGo, NetworkNamedFromTheTable) {
   }
 }
 
+// A reply whose counts of receipt lines and installments are far beyond what the file holds
+// (a damaged or hostile file) is read at once: the lines it has, no more than it can hold.
+TEST(RespostaPayGo, CountsBeyondTheFileAreBoundedByIt) {
+  TOrvoTEFDRespPayGo r;
+  r.Conteudo().GravaInformacao(11, 0, "11");
+  r.Conteudo().GravaInformacao(18, 0, "2000000000");
+  r.Conteudo().GravaInformacao(19, 1, "05042025");
+  r.Conteudo().GravaInformacao(28, 0, "2000000000");
+  r.Conteudo().GravaInformacao(29, 1, "\"LINHA 1\"");
+  r.ConteudoToProperty();
+  EXPECT_EQ(r.QtdParcelas, 2000000000);
+  ASSERT_GE(r.Parcelas.size(), 1u);
+  EXPECT_LE(r.Parcelas.size(), 99u);
+  ASSERT_GE(r.ImagemComprovante1aVia.Count(), 1);
+  EXPECT_LE(r.ImagemComprovante1aVia.Count(), 99);
+  EXPECT_EQ(r.ImagemComprovante1aVia[0], "LINHA 1");
+}
+
 TEST(RespostaPayGo, CardLines) {
   TOrvoTEFDRespPayGo r;
   r.Conteudo().GravaInformacao(740, 0, "411111******1234");

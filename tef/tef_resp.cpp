@@ -1,5 +1,6 @@
 #include "tef/tef_resp.h"
 
+#include <algorithm>
 #include <cctype>
 
 #include "foundation/util_math.h"
@@ -79,6 +80,8 @@ void TOrvoTEFResp::Assign(const TOrvoTEFResp& Source) {
   static_cast<TOrvoTEFRespDados&>(*this) = static_cast<const TOrvoTEFRespDados&>(Source);
   ConteudoToProperty();
 }
+
+int LimiteDeContagem(const TOrvoTEFArquivo& AArquivo) { return std::max(AArquivo.Count(), 99); }
 
 void TOrvoTEFResp::LeArquivo(const std::string& NomeArquivo) {
   Clear();

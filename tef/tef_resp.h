@@ -161,6 +161,10 @@ class TOrvoTEFDResp : public TOrvoTEFResp {
   std::string fpIndiceFPG_ECF;
 };
 
+// The most lines or installments a count of a reply file may make its reader go through: the
+// file's own lines, or 99 (the most installments a payment has) when it holds fewer.
+int LimiteDeContagem(const TOrvoTEFArquivo& AArquivo);
+
 // BIN: up to six leading digits; fewer than six only when the number is masked with "*".
 std::string BINDoPAN(std::string_view APAN);
 // Up to four trailing digits.

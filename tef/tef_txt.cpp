@@ -1,5 +1,7 @@
 #include "tef/tef_txt.h"
 
+#include <algorithm>
+
 #include <cstdlib>
 #include <mutex>
 
@@ -216,8 +218,11 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
     }
   }
 
+  // The counts the manager's file states are bounded by what a reply can hold: a count far
+  // beyond the file's lines (a damaged or hostile file) never keeps the component reading.
+  const int limite = LimiteDeContagem(FConteudo);
   if (QtdLinhasComprovante > 0) {
-    for (int n = 1; n <= QtdLinhasComprovante; ++n)
+    for (int n = 1; n <= std::min(QtdLinhasComprovante, limite); ++n)
       ImagemComprovante1aVia.Add(SemAspas(FConteudo.LeInformacao(29, n).AsString()));
     for (int n = QtdLinhasComprovante + 1; FConteudo.AchaLinha(29, n) >= 0; ++n)
       ImagemComprovante2aVia.Add(SemAspas(rtl::Trim(FConteudo.LeInformacao(29, n).AsString())));
@@ -228,7 +233,7 @@ void TOrvoTEFDRespTXT::ConteudoToProperty() {
 
   Parcelas.clear();
   if (temParcelas)
-    for (int n = 1; n <= QtdParcelas; ++n) {
+    for (int n = 1; n <= std::min(QtdParcelas, limite); ++n) {
       TOrvoTEFRespParcela p;
       p.Vencimento = FConteudo.LeInformacao(19, n).AsDate();
       p.Valor = FConteudo.LeInformacao(20, n).AsFloat();

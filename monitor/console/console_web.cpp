@@ -464,8 +464,12 @@ std::string CookieDeSessao(const std::string& sessao) {
 
 // A wrong code or password is answered only after a pause, on the connection that gave it:
 // guesses come slowly, while the right one is heard at once whatever others have tried
-// (every client of the machine has the same address, so nothing is counted per address).
-void TConsoleWeb::EntradaFalhou() const { Esperar(kEsperaPorFalha); }
+// (every client of the machine has the same address, so nothing is counted per address). The
+// server holds the answer back by its clock, so a flood of guesses holds none of its workers.
+WebResponse TConsoleWeb::EntradaFalhou(WebResponse resposta) const {
+  resposta.pause = PausaPorFalha(kEsperaPorFalha);
+  return resposta;
+}
 
 namespace {
 
@@ -518,8 +522,7 @@ WebResponse TConsoleWeb::Entrar(const WebRequest& r) {
   const std::string volta = PaginaDeVolta(r.FormField("pagina"));
   if (r.HasFormField("segredo")) {
     if (!IguaisSemPressa(r.FormField("segredo"), FSegredo)) {
-      EntradaFalhou();
-      return PaginaEntrar("Código de acesso inválido", 403, false, volta);
+      return EntradaFalhou(PaginaEntrar("Código de acesso inválido", 403, false, volta));
     }
     WebResponse resp = WebResponse::Redirect(volta);
     resp.headers.emplace_back("Set-Cookie", CookieDeSessao(NovaSessao(false)));
@@ -534,8 +537,7 @@ WebResponse TConsoleWeb::Entrar(const WebRequest& r) {
     return hash <= 0 || HashDaSenha(senha) == hash;
   });
   if (!ok) {
-    EntradaFalhou();
-    return PaginaEntrar("Senha inválida", 403, true, volta);
+    return EntradaFalhou(PaginaEntrar("Senha inválida", 403, true, volta));
   }
   {
     std::lock_guard lock(FMutex);

@@ -65,8 +65,9 @@ class TConsoleWeb {
   std::string Endereco() const { return FServidor.Address(); }
   const std::string& Segredo() const { return FSegredo; }
 
-  // The pause of a failed sign-in; tests may put their own.
-  std::function<void(std::chrono::milliseconds)> Esperar = [](std::chrono::milliseconds t) { std::this_thread::sleep_for(t); };
+  // The pause a failed sign-in's answer is held back (by the server's clock, never by a
+  // waiting thread); tests may put their own.
+  std::function<std::chrono::milliseconds(std::chrono::milliseconds)> PausaPorFalha = [](std::chrono::milliseconds t) { return t; };
 
   // The page's token and the session keys come from here: 32 random bytes of the system's
   // cryptographic source, in hexadecimal. Tests may put their own.
@@ -78,7 +79,7 @@ class TConsoleWeb {
   // The request's session: absent without one; whether the lock's password was given in it.
   std::optional<bool> Sessao(const orvo::web::WebRequest& r) const;
   std::string NovaSessao(bool senha_dada);
-  void EntradaFalhou() const;
+  orvo::web::WebResponse EntradaFalhou(orvo::web::WebResponse resposta) const;
   // Runs the work as a job of the main loop and waits for it.
   template <class F>
   auto NoLaco(F&& f);

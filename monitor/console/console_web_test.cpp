@@ -52,9 +52,10 @@ class ConsoleFixture : public ::testing::Test {
     monitor.FormCreate();
     monitor.DoOrvoTimer();  // the first tick reads the configuration
     porta = console.Iniciar(0);
-    console.Esperar = [this](std::chrono::milliseconds t) {
+    console.PausaPorFalha = [this](std::chrono::milliseconds t) {
       EXPECT_EQ(t, kEsperaPorFalha);
       ++pausas;
+      return std::chrono::milliseconds::zero();
     };
     laco = std::thread([this] {
       id_laco = std::this_thread::get_id();

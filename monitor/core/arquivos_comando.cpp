@@ -168,7 +168,11 @@ bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes)
   Descritor f(open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
   if (f.fd < 0) return false;
   struct stat st {};
-  if (fstat(f.fd, &st) != 0 || !S_ISREG(st.st_mode)) return false;
+  if (fstat(f.fd, &st) != 0) return false;
+  if (!S_ISREG(st.st_mode)) {
+    errno = 0;
+    return false;
+  }
   return rtl::WriteAll(f.fd, bytes);
 }
 
@@ -186,8 +190,10 @@ bool TArquivoAcrescentado::Acrescentar(const std::string& caminho, std::string_v
     if (caminho == FCaminho && lstat(caminho.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_dev == FDispositivo &&
         st.st_ino == FInode) {
       if (rtl::WriteAll(FFd, bytes)) return true;
+      const int erro = errno;
       close(FFd);
       FFd = -1;
+      errno = erro;
       return false;
     }
     close(FFd);
@@ -197,11 +203,15 @@ bool TArquivoAcrescentado::Acrescentar(const std::string& caminho, std::string_v
   if (fd < 0) return false;
   struct stat st {};
   if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    const int erro = S_ISREG(st.st_mode) ? errno : 0;
     close(fd);
+    errno = erro;
     return false;
   }
   if (!rtl::WriteAll(fd, bytes)) {
+    const int erro = errno;
     close(fd);
+    errno = erro;
     return false;
   }
   FFd = fd;

@@ -42,7 +42,7 @@ void RegravarArquivo(const std::string& caminho, std::string_view bytes, bool co
 std::string RegravarArquivoDescarregado(const std::string& caminho, std::string_view bytes);
 // Appends the bytes to a regular file, created readable and writable by its owner only
 // when missing; a symbolic link or anything else that is not a regular file is refused.
-// Whether the bytes were written.
+// Whether the bytes were written; when not, errno holds the cause (0: not a regular file).
 bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes);
 // A file that receives bytes at its end, as AcrescentarArquivoComum writes them, kept open
 // between writes while its name still names it (a file put under the name instead, or the name
@@ -53,7 +53,8 @@ class TArquivoAcrescentado {
   ~TArquivoAcrescentado();
   TArquivoAcrescentado(const TArquivoAcrescentado&) = delete;
   TArquivoAcrescentado& operator=(const TArquivoAcrescentado&) = delete;
-  // Appends the bytes to the file `caminho`; whether they were written.
+  // Appends the bytes to the file `caminho`; whether they were written (errno as
+  // AcrescentarArquivoComum leaves it).
   bool Acrescentar(const std::string& caminho, std::string_view bytes);
 
  private:

@@ -21,16 +21,19 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstring>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <utility>
 #include <vector>
 
 #include "dfe/xml/xml_document.h"
+#include "foundation/chaves_secretas.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "monitor/core/arquivos_comando.h"
@@ -104,18 +107,6 @@ bool TemPrefixoConhecido(std::string_view t) {
 
 namespace {
 
-// Keys whose values are secrets: passwords, the CSC and its token, and every key the
-// configuration file keeps scrambled ("HashSenha", "Pass", "WSSenha", "Token", "SmtpPass").
-// Also the responsible technician's code (CSRT), the SAT's activation code, the NFS-e
-// services' access key and secret phrase, and a private key.
-bool ChaveSecreta(std::string_view chave_minuscula) {
-  for (std::string_view parte : {"senha", "password", "secret"})
-    if (chave_minuscula.find(parte) != std::string_view::npos) return true;
-  for (std::string_view chave : {"token", "csc", "csrt", "codativacao", "wschaveacesso", "wsfrasesecr", "chaveprivada"})
-    if (chave_minuscula == chave) return true;
-  return chave_minuscula.ends_with("pass");
-}
-
 // Where the line that begins at `inicio` ends, and where the next begins: INI text travels in a
 // command with real line breaks or, in its one-line form, with the escapes "\x0D\x0A" / "\x0A".
 std::pair<size_t, size_t> FimDaLinha(std::string_view texto, size_t inicio) {
@@ -158,7 +149,7 @@ std::string MascararSenhas(const std::string& comando) {
     const auto [fim_linha, proxima] = FimDaLinha(texto, inicio);
     std::string_view linha = std::string_view(texto).substr(inicio, fim_linha - inicio);
     const size_t igual = linha.find('=');
-    if (igual != std::string_view::npos && ChaveSecreta(orvo::rtl::Utf8LowerCase(orvo::rtl::Trim(linha.substr(0, igual))))) {
+    if (igual != std::string_view::npos && orvo::foundation::ChaveSecreta(linha.substr(0, igual))) {
       size_t corpo = linha.size();
       while (corpo > igual + 1 && linha[corpo - 1] == '\r') --corpo;
       saida.append(linha.substr(0, igual + 1));
@@ -181,8 +172,10 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
   }
   try {
     // A terminal waits for its answers in the order its commands were taken: no new command
-    // file is taken while an earlier answer is still held.
-    if (EntregarRespostasRetidas() && ProcurarComando() && TomarComando()) {
+    // file of a terminal is taken while an earlier answer of that terminal is still held; the
+    // other terminals go on being answered.
+    EntregarRespostasRetidas();
+    if (ProcurarComando() && TomarComando()) {
       Processar();
       ConcluirComando();
     } else {
@@ -238,7 +231,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
     for (const std::string& nome : entradas) {
       struct stat st {};
       if (nome.ends_with(kSufixoEmProcessamento) || nome.ends_with(kSufixoRespondido) ||
-          lstat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode))
+          lstat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || TerminalRetido(nome))
         continue;
       achado = nome;
       FEstadoDoComando = st;
@@ -251,7 +244,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
     const auto agora = std::chrono::steady_clock::now();
     long long mais_antigo = 0;
     for (const std::string& nome : orvo::foundation::NomesNaPasta(pasta)) {
-      if (!NomeDeComando(nome, base, extensao)) continue;
+      if (!NomeDeComando(nome, base, extensao) || TerminalRetido(nome)) continue;
       struct stat st {};
       if (lstat((pasta + nome).c_str(), &st) != 0) continue;
       if (auto r = FRecusados.find(nome); r != FRecusados.end()) {
@@ -276,10 +269,23 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
 }
 
 void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encontrado) {
+  ArqSaiTXT = ArquivoDeResposta(nome_encontrado);
+  ArqSaiTMP = TrocarExtensao(ArqSaiTXT, ".tmp");
+}
+
+// Whether the terminal that writes this command file still has an answer held: its commands
+// wait behind it.
+bool TfrmOrvoNfeMonitor::TerminalRetido(const std::string& nome_comando) const {
+  if (FRespostasRetidas.empty()) return false;
+  const std::string saida = ArquivoDeResposta(nome_comando);
+  return std::any_of(FRespostasRetidas.begin(), FRespostasRetidas.end(), [&](const TRespostaRetida& r) { return r.saida == saida; });
+}
+
+std::string TfrmOrvoNfeMonitor::ArquivoDeResposta(const std::string& nome_encontrado) const {
   const std::string pasta_saida = PastaDe(ArqSaiOrig);
   if (MonitorarPasta) {
     // pedido.txt answers in pedido-resp.txt
-    ArqSaiTXT = pasta_saida + NomeBase(nome_encontrado) + "-resp" + ExtensaoDe(nome_encontrado);
+    return pasta_saida + NomeBase(nome_encontrado) + "-resp" + ExtensaoDe(nome_encontrado);
   } else {
     // The answer takes the configured answer name in the case it was configured, followed by
     // what the found name holds after the command base name: ENTNFE.TXT answers in
@@ -289,9 +295,8 @@ void TfrmOrvoNfeMonitor::DefinirArquivosDeResposta(const std::string& nome_encon
     const std::string resto = ComecaSemCaixa(nome_encontrado, base_entrada)
                                   ? nome_encontrado.substr(base_entrada.size())
                                   : ExtensaoDe(nome_encontrado);
-    ArqSaiTXT = pasta_saida + NomeBase(ArqSaiOrig) + resto;
+    return pasta_saida + NomeBase(ArqSaiOrig) + resto;
   }
-  ArqSaiTMP = TrocarExtensao(ArqSaiTXT, ".tmp");
 }
 
 // A command file that cannot be taken is logged once and left alone for a while (or until
@@ -431,9 +436,10 @@ void TfrmOrvoNfeMonitor::Processar() {
     } catch (const ERespostaRetida&) {
       throw;  // the command's answer is held, not replaced by an error
     } catch (const std::exception& e) {
-      // A message that already says it is an error is not prefixed twice.
+      // A message that already says it is an error is not prefixed twice. An error may repeat
+      // the command: the secrets it carries are masked in the answer file too.
       const std::string mensagem = e.what();
-      EscreverResposta(t, mensagem.starts_with("ERRO: ") ? mensagem : "ERRO: " + mensagem);
+      EscreverResposta(t, MascararSenhas(mensagem.starts_with("ERRO: ") ? mensagem : "ERRO: " + mensagem));
     }
   }
 }
@@ -555,11 +561,18 @@ void TfrmOrvoNfeMonitor::ReterResposta(const std::string& comando, const std::st
 
 // Each held answer through the steps it had not passed: its ".tmp" file written (unless its
 // command was already marked answered), shown and logged once, marked answered, put in place.
-bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
-  if (FRespostasRetidas.empty()) return true;
+// An answer that still cannot be written keeps the later answers of its terminal behind it;
+// the other terminals' answers go on in their order.
+void TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
+  if (FRespostasRetidas.empty()) return;
   const std::string sai = ArqSaiTXT, tmp = ArqSaiTMP;
-  while (!FRespostasRetidas.empty()) {
-    TRespostaRetida& r = FRespostasRetidas.front();
+  std::set<std::string> presos;
+  for (auto it = FRespostasRetidas.begin(); it != FRespostasRetidas.end();) {
+    TRespostaRetida& r = *it;
+    if (presos.contains(r.saida)) {
+      ++it;
+      continue;
+    }
     FArqEmProcessamento = r.arquivo;
     FComandoConfirmado = r.confirmada;
     ArqSaiTXT = r.saida;
@@ -578,17 +591,16 @@ bool TfrmOrvoNfeMonitor::EntregarRespostasRetidas() {
       r.confirmada = FComandoConfirmado;
       FArqEmProcessamento.clear();
       FComandoConfirmado = false;
-      ArqSaiTXT = sai;
-      ArqSaiTMP = tmp;
-      return false;
+      presos.insert(r.saida);
+      ++it;
+      continue;
     }
     FAvisados.erase("retida:" + r.saida);
     ConcluirComando();
-    FRespostasRetidas.pop_front();
+    it = FRespostasRetidas.erase(it);
   }
   ArqSaiTXT = sai;
   ArqSaiTMP = tmp;
-  return true;
 }
 
 // Puts the answer waiting in the ".tmp" file into the answer file. An answer the calling
@@ -671,8 +683,10 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       RemoverEntrada(anterior);
       continue;
     }
-    if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)
-      throw std::runtime_error("Erro ao ler: " + ArqSaiTMP);
+    if (const TLeituraArquivo lida = LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova); lida != TLeituraArquivo::Lido)
+      throw std::runtime_error("Erro ao ler: " + ArqSaiTMP + " (" +
+                               (lida == TLeituraArquivo::NaoComum ? std::string("não é um arquivo comum")
+                                                                  : orvo::rtl::DescricaoErroDoSistema(errno)) + ")");
     RegravarArquivo(juntando, bytes_anterior + bytes_nova);
     SincronizarPastaDe(juntando);
     PassoDoComando("respostas_juntadas");
@@ -682,8 +696,12 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
 }
 
 void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) {
-  if (!FLogDeComandos.Acrescentar(ArqLogTXT, Ansi(texto) + "\r\n"))
-    AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (não é um arquivo comum?): " + ArqLogTXT);
+  if (!FLogDeComandos.Acrescentar(ArqLogTXT, Ansi(texto) + "\r\n")) {
+    // Named by its cause: a full disk, a refused access, an entry that is not a file.
+    const int erro = errno;
+    const std::string causa = erro == 0 ? "não é um arquivo comum" : orvo::rtl::DescricaoErroDoSistema(erro);
+    AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (" + causa + "): " + ArqLogTXT);
+  }
 }
 
 // A command file present while the configuration is read was left by an earlier run or

@@ -11,7 +11,9 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <filesystem>
+#include <set>
 #include <stdexcept>
 #include <vector>
 
@@ -350,21 +352,58 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   if (!OrvoNFeMonitorINI.empty()) orvo::foundation::ListarArquivosDaMascara(OrvoNFeMonitorINI + ".tmp*", ajuste, true);
   for (const std::string& orfao : orfaos) RemoverEntrada(orfao);
   for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
-  // Documents of an exchange a stop cut short, under their temporary names
-  // ("<name>.tmp<pid>-<n>") in the exchanges' folder, when the process that wrote them is gone.
-  if (!Controles.edtPathLogs.empty()) {
-    orvo::rtl::TStringList temporarios;
-    orvo::foundation::ListarArquivosDaMascara(orvo::foundation::PastaComBarra(Controles.edtPathLogs) + "*.tmp*-*", temporarios, true);
-    for (const std::string& caminho : temporarios) {
-      const std::string nome = NomeDe(caminho);
-      const size_t marca = nome.rfind(".tmp");
-      const size_t traco = nome.find('-', marca);
-      const std::string pid = nome.substr(marca + 4, traco - marca - 4), n = nome.substr(traco + 1);
-      if (pid.empty() || n.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos ||
-          n.find_first_not_of("0123456789") != std::string::npos)
+  // Files a stop cut short while they were written under their temporary names, wherever the
+  // monitor writes: the program folder and what lies below it (NFs/, pdf/, the remittance
+  // folders, Logs/) and the folders the settings name elsewhere. A document the authority issued
+  // whose final file was never written is fetched again by the next query.
+  std::vector<std::string> pastas = {PastaDoPrograma()};
+  for (const std::string* pasta : {&Controles.edtPathLogs, &Controles.edtPathNFe, &Controles.edtPathPDF,
+                                   &Controles.edtPathLogsNfse, &Controles.edtPathEvento})
+    if (!pasta->empty()) pastas.push_back(*pasta);
+  RemoverTemporariosInterrompidos(pastas);
+}
+
+namespace {
+
+// The process that writes a temporary under "<name>.tmp<pid>-<n>" (or "<name>.tmp<pid>");
+// 0 when the name is not one of those.
+pid_t AutorDoTemporario(const std::string& nome) {
+  const size_t marca = nome.rfind(".tmp");
+  if (marca == std::string::npos || marca == 0) return 0;
+  const std::string resto = nome.substr(marca + 4);
+  const size_t traco = resto.find('-');
+  const std::string pid = resto.substr(0, traco);
+  if (pid.empty() || pid.size() > 9 || pid.find_first_not_of("0123456789") != std::string::npos) return 0;
+  if (traco != std::string::npos &&
+      (traco + 1 == resto.size() || resto.find_first_not_of("0123456789", traco + 1) != std::string::npos))
+    return 0;
+  return static_cast<pid_t>(std::stol(pid));
+}
+
+}  // namespace
+
+void RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas) {
+  namespace fs = std::filesystem;
+  std::set<fs::path> vistas;
+  for (const std::string& pasta : pastas) {
+    std::error_code ec;
+    const fs::path raiz = fs::weakly_canonical(fs::path(pasta), ec);
+    if (ec || !vistas.insert(raiz).second) continue;
+    // Symbolic links are not followed: what they lead to is not the monitor's to clean.
+    for (fs::recursive_directory_iterator it(raiz, fs::directory_options::skip_permission_denied, ec), fim; !ec && it != fim;
+         it.increment(ec)) {
+      if (it.depth() > 6) {
+        it.disable_recursion_pending();
         continue;
-      const pid_t autor = static_cast<pid_t>(std::stol(pid));
-      if (autor != getpid() && kill(autor, 0) != 0 && errno == ESRCH) RemoverEntrada(caminho);
+      }
+      std::error_code e2;
+      if (!it->is_regular_file(e2) || it->is_symlink(e2)) continue;
+      const std::string nome = it->path().filename().string();
+      // A PDF form's temporary as an earlier version named it, without its writer's number.
+      const bool pdf_antigo = nome.ends_with(".pdf.tmp");
+      const pid_t autor = pdf_antigo ? 0 : AutorDoTemporario(nome);
+      if (!pdf_antigo && (autor <= 0 || autor == getpid() || kill(autor, 0) == 0 || errno != ESRCH)) continue;
+      RemoverEntrada(it->path().string());
     }
   }
 }

@@ -60,9 +60,14 @@ inline constexpr std::string_view kSufixoRespondido = ".respondido";
 inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
 
 // The command text as it may be shown on the console and in the command log: the password
-// of "SetCertificado" and the values of keys naming a password ("Senha", "Password",
-// "Secret") inside the text are replaced by asterisks.
+// of "SetCertificado" and the values of the secret keys of INI text inside it (every
+// family's, foundation/chaves_secretas.h) are replaced by asterisks.
 std::string MascararSenhas(const std::string& comando);
+
+// Removes, in the folders and below them, the files whose writing a stop cut short: those
+// under a temporary name ("<name>.tmp<pid>-<n>", "<name>.tmp<pid>") whose writer is gone, and
+// the PDF forms' temporaries ("<name>.pdf.tmp").
+void RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas);
 
 class TfrmOrvoNfeMonitor {
  public:
@@ -373,9 +378,13 @@ class TfrmOrvoNfeMonitor {
   // its files): it is held, with its command's held file, and the tick's work ends.
   [[noreturn]] void ReterResposta(const std::string& comando, const std::string& resposta, bool registrada,
                                   const std::exception& e);
-  // Writes the held answers, in the order their commands were taken; false while one still
-  // cannot be written.
-  bool EntregarRespostasRetidas();
+  // Writes the held answers, each terminal's in the order its commands were taken; a terminal
+  // whose answer still cannot be written keeps the rest of its answers.
+  void EntregarRespostasRetidas();
+  // Whether the terminal of this command file has an answer held.
+  bool TerminalRetido(const std::string& nome_comando) const;
+  // The answer file of a command file found in the intake folder.
+  std::string ArquivoDeResposta(const std::string& nome_encontrado) const;
   void RemoverTemporariosOrfaos();
   void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);

@@ -1,9 +1,11 @@
-// The real monitor program under attack by another account of the machine ("nobody", played
-// by a child process that gives up root when this test runs as root): a flood of header lines,
-// clients that trickle their heads, a flood of connections. The console's memory and
-// descriptors stay bounded, its owner's page still loads and the command intake still answers.
+// The real monitor program under attack by another account of the machine (a test account,
+// made when missing, played by a child process that gives up root when this test runs as
+// root): a flood of header lines, clients that trickle their heads or their bodies, a flood of
+// connections, a flood of wrong access codes. The console's memory and descriptors stay
+// bounded, its owner still signs in and the command intake still answers.
 #include <arpa/inet.h>
 #include <grp.h>
+#include <pwd.h>
 #include <gtest/gtest.h>
 #include <httplib.h>
 #include <netinet/in.h>
@@ -16,6 +18,8 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <atomic>
+#include <cstdlib>
 #include <functional>
 #include <regex>
 #include <sstream>
@@ -30,7 +34,23 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-constexpr uid_t kNobody = 65534;
+// The account the attacks are played by; made by the test when the machine lacks it.
+constexpr const char* kContaHostil = "orvo-hostil";
+
+// The hostile account's uid and gid; made first when missing (the test runs as root).
+bool ContaHostil(uid_t& uid, gid_t& gid) {
+  for (int vez = 0; vez < 2; ++vez) {
+    if (const passwd* pw = getpwnam(kContaHostil)) {
+      uid = pw->pw_uid;
+      gid = pw->pw_gid;
+      return uid != 0;
+    }
+    // Another test may be making it at the same moment: the lookup above decides.
+    (void)!std::system((std::string("useradd --system --no-create-home --shell /usr/sbin/nologin ") + kContaHostil +
+                        " >/dev/null 2>&1").c_str());
+  }
+  return false;
+}
 
 int Conectar(int porta) {
   const int s = socket(AF_INET, SOCK_STREAM, 0);
@@ -65,6 +85,7 @@ class AtaqueAoConsole : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "another account is played by a child that gives up root; not root here";
+    ASSERT_TRUE(ContaHostil(uid_hostil, gid_hostil)) << "the account " << kContaHostil << " could not be made";
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
     std::smatch m;
     const std::string saida = monitor.Output();
@@ -88,7 +109,7 @@ class AtaqueAoConsole : public ::testing::Test {
       close(canal[0]);
       rlimit r{4096, 4096};
       setrlimit(RLIMIT_NOFILE, &r);
-      if (setgroups(0, nullptr) != 0 || setgid(kNobody) != 0 || setuid(kNobody) != 0) _exit(64);
+      if (setgroups(0, nullptr) != 0 || setgid(gid_hostil) != 0 || setuid(uid_hostil) != 0 || getuid() == 0) _exit(64);
       ataque(canal[1]);
       _exit(0);
     }
@@ -112,9 +133,23 @@ class AtaqueAoConsole : public ::testing::Test {
     return r && r->body.find("Acesso ao monitor") != std::string::npos ? r->status : -1;
   }
 
+  // The owner signing in with the right access code, as the browser's form sends it: whether
+  // the console let it in (a redirect with the session's cookie).
+  bool DonoEntra() const {
+    std::string segredo = orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt");
+    while (!segredo.empty() && (segredo.back() == '\n' || segredo.back() == '\r')) segredo.pop_back();
+    httplib::Client cli("127.0.0.1", porta);
+    cli.set_connection_timeout(5);
+    cli.set_read_timeout(5);
+    auto r = cli.Post("/entrar", "segredo=" + segredo + "&pagina=%2F", "application/x-www-form-urlencoded");
+    return r && r->status == 303 && r->has_header("Set-Cookie");
+  }
+
   orvo::testing::MonitorProgram monitor;
   int porta = 0;
   pid_t atacante = -1;
+  uid_t uid_hostil = 0;
+  gid_t gid_hostil = 0;
 };
 
 // 64 MiB of 8 KB header lines over connection after connection: each connection is cut off
@@ -203,6 +238,65 @@ TEST_F(AtaqueAoConsole, ConnectionFloodLeavesTheIntakeAndThePageServed) {
   EXPECT_LT(durante, antes + 64) << "before " << antes << ", during the flood " << durante;
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
   EXPECT_EQ(PaginaDoDono(), 401);
+}
+
+// Forty clients that send a whole sign-in head and then its body a byte every half second
+// (coming back whenever they are dropped), and forty threads guessing the access code as fast
+// as they are answered: the owner's right code still signs in at every try, and the command
+// intake answers.
+TEST_F(AtaqueAoConsole, SlowBodiesAndAFloodOfWrongCodesNeverKeepTheOwnerOut) {
+  const int p = porta;
+  const std::string segredo = orvo::testing::ReadFileBytes(monitor / "Console_Segredo.txt");
+  ASSERT_GT(segredo.size(), 1u);
+  Atacar([p, tamanho = segredo.size() - 1](int pronto) {
+    const auto fim = std::chrono::steady_clock::now() + 25s;
+    const std::string host = "Host: 127.0.0.1:" + std::to_string(p) + "\r\n";
+    const std::string lento = "POST /entrar HTTP/1.1\r\n" + host +
+                              "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\n";
+    const std::string errado = "segredo=" + std::string(tamanho, '0');
+    const std::string palpite = "POST /entrar HTTP/1.1\r\n" + host +
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: " +
+                                std::to_string(errado.size()) + "\r\n\r\n" + errado;
+    std::atomic<bool> parar{false};
+    std::vector<std::thread> palpiteiros;
+    for (int i = 0; i < 40; ++i)
+      palpiteiros.emplace_back([&] {
+        while (!parar) {
+          const int s = Conectar(p);
+          if (s < 0) continue;
+          timeval limite{5, 0};
+          setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+          send(s, palpite.data(), palpite.size(), MSG_NOSIGNAL);
+          char buf[4096];
+          while (recv(s, buf, sizeof buf, 0) > 0) {
+          }
+          close(s);
+        }
+      });
+    std::vector<int> lentas(40, -1);
+    bool avisado = false;
+    while (std::chrono::steady_clock::now() < fim) {
+      for (int& s : lentas) {
+        if (s < 0 && (s = Conectar(p)) >= 0 && send(s, lento.data(), lento.size(), MSG_NOSIGNAL) <= 0) {
+          close(s);
+          s = -1;
+        } else if (s >= 0 && send(s, "a", 1, MSG_NOSIGNAL | MSG_DONTWAIT) <= 0) {
+          close(s);
+          s = -1;
+        }
+      }
+      if (!avisado) (void)!write(pronto, "x", 1);
+      avisado = true;
+      std::this_thread::sleep_for(500ms);
+    }
+    parar = true;
+    for (auto& t : palpiteiros) t.join();
+  });
+  for (int vez = 0; vez < 5; ++vez) {
+    std::this_thread::sleep_for(1s);
+    EXPECT_TRUE(DonoEntra()) << "try " << vez;
+  }
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
 }
 
 }  // namespace

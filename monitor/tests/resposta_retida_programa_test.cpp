@@ -61,6 +61,30 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
     EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
   }
 
+  // A held answer holds its own terminal only: terminal 5's answer blocked, terminal 6 is
+  // answered meanwhile, and terminal 5 gets its answers in order once the way is clear.
+  {
+    orvo::testing::MonitorProgram monitor;
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    const std::string versao = monitor.Command("NFE.Versao", "_5").Answer;
+    ASSERT_TRUE(versao.starts_with("OK: ")) << versao;
+    fs::create_directories(monitor / "SAINFE_5.tmp" / "ocupado");
+    monitor.Send("NFE.Ativo", "_5");
+    for (int i = 0; i < 200 && !fs::exists(monitor / "ENTNFE_5.TXT.processando"); ++i) std::this_thread::sleep_for(50ms);
+    ASSERT_TRUE(fs::exists(monitor / "ENTNFE_5.TXT.processando"));
+    monitor.Send("NFE.Versao", "_5");
+    for (int vez = 0; vez < 3; ++vez) {
+      monitor.Send("NFE.Ativo", "_6");
+      EXPECT_EQ(monitor.TakeAnswer("_6", 10s), "OK: Ativo\r\n") << vez;
+    }
+    EXPECT_TRUE(fs::exists(monitor / "ENTNFE_5.TXT"));
+    EXPECT_FALSE(fs::exists(monitor / "SAINFE_5.TXT"));
+    fs::remove_all(monitor / "SAINFE_5.tmp");
+    std::string todas;
+    for (int vez = 0; vez < 2 && todas.find(versao) == std::string::npos; ++vez) todas += monitor.TakeAnswer("_5", 30s);
+    EXPECT_EQ(todas, "OK: Ativo\r\n" + versao);
+  }
+
   // The disk full: the program folder (where the answers go) on a small file system of its
   // own, filled up.
   if (geteuid() != 0) GTEST_SKIP() << "a small file system of its own is mounted by root; not root here";

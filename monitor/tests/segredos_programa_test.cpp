@@ -7,10 +7,13 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <filesystem>
 #include <set>
 #include <string>
+#include <vector>
 
+#include "foundation/chaves_secretas.h"
 #include "tests/support/monitor_program.h"
 
 namespace {
@@ -37,6 +40,53 @@ TEST(SegredosDoPrograma, SecretsInIniTextAreMaskedInTheLogAndOnTheOutput) {
       EXPECT_NE(monitor.Log().find(std::string(c.chave) + "=********"), std::string::npos) << c.chave;
     }
   }
+}
+
+// Every secret key of the list the INI readers keep, planted in the INI text of a command of
+// every family (NF-e, CT-e, MDF-e, NFS-e, SAT, bank slips): no value reaches the command log,
+// the monitor's output or any file of its folder.
+TEST(SegredosDoPrograma, EverySecretKeyOfEveryFamilyIsMaskedEverywhere) {
+  orvo::testing::MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  struct Plantado {
+    std::string chave, valor;
+  };
+  std::vector<Plantado> plantados;
+  int n = 0;
+  for (const auto& c : orvo::foundation::ChavesSecretas()) {
+    std::string chave(c.Chave);
+    if (c.Forma == orvo::foundation::TChaveSecreta::Contem) chave = "Ws" + chave + "Web";
+    if (c.Forma == orvo::foundation::TChaveSecreta::TerminaCom) chave = "Smtp" + chave;
+    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "xQ7"});
+    // The key as the readers name it, in mixed case.
+    chave[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(chave[0])));
+    plantados.push_back({chave, "Plantado" + std::to_string(++n) + "xQ7"});
+  }
+  ASSERT_GE(plantados.size(), 20u);
+  for (const char* comando : {"NFE.CriarNFe", "CTE.CriarCTe", "MDFE.CriarMDFe", "NFSE.CriarEnviar", "SAT.CriarEnviar",
+                              "COB.Boleto", "NFE.Ativo"}) {
+    std::string ini = "[WEBSERVICE]\r\n";
+    for (const auto& p : plantados) ini += p.chave + "=" + p.valor + "\r\n";
+    const auto troca = monitor.Run(std::string(comando) + "(\"" + ini + "\")");
+    for (const auto& p : plantados) EXPECT_EQ(troca.Answer.find(p.valor), std::string::npos) << comando << " " << p.chave;
+  }
+  const std::string saida = monitor.Output();
+  for (const auto& p : plantados) {
+    EXPECT_EQ(saida.find(p.valor), std::string::npos) << p.chave;
+    EXPECT_NE(monitor.Log().find(p.chave + "=********"), std::string::npos) << p.chave;
+  }
+  size_t lidos = 0;
+  for (auto it = fs::recursive_directory_iterator(monitor.Folder()); it != fs::recursive_directory_iterator(); ++it) {
+    if (it->is_symlink()) {
+      it.disable_recursion_pending();
+      continue;
+    }
+    if (!it->is_regular_file()) continue;
+    ++lidos;
+    const std::string bytes = orvo::testing::ReadFileBytes(it->path());
+    for (const auto& p : plantados) EXPECT_EQ(bytes.find(p.valor), std::string::npos) << it->path() << " " << p.chave;
+  }
+  EXPECT_GE(lidos, 2u);
 }
 
 // A NUL byte in a command's text would cut a parameter short ("a\0b" checked as "a"): the
@@ -85,27 +135,42 @@ TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
   EXPECT_GE(vistos, 3u);
 }
 
-// Temporary files of an exchange a stop cut short ("<name>.tmp<pid>-<n>" in the exchanges'
-// folder) are removed at start once the process that wrote them is gone; a live process's stay.
+// Temporary files a stop cut short ("<name>.tmp<pid>-<n>", a PDF form's "<name>.pdf.tmp")
+// wherever the monitor writes are removed at start once the process that wrote them is gone; a
+// live process's stay.
 TEST(SegredosDoPrograma, TemporaryFilesOfAnInterruptedExchangeAreRemovedAtStart) {
   const pid_t morto = fork();
   ASSERT_GE(morto, 0);
   if (morto == 0) _exit(0);
   waitpid(morto, nullptr, 0);
   orvo::testing::MonitorProgram monitor;
-  fs::create_directories(monitor / "Logs");
+  const std::string pid_morto = std::to_string(morto), pid_vivo = std::to_string(getpid());
+  // Wherever the monitor writes: the exchanges, the notes of NFS-e (one the authority issued
+  // whose final file was never written), the slips' PDF forms, a remittance folder.
   struct {
     std::string nome;
     bool removido;
-  } casos[] = {{"123-env-lot.xml.tmp" + std::to_string(morto) + "-0", true},
-               {"123-rec.xml.tmp" + std::to_string(morto) + "-17", true},
-               {"456-env-lot.xml.tmp" + std::to_string(getpid()) + "-3", false},
-               {"notas.tmp", false},
-               {"789-rec.xml", false}};
-  for (const auto& c : casos) orvo::testing::WriteFileBytes(monitor / "Logs" / c.nome, "<parcial");
+  } casos[] = {{"Logs/123-env-lot.xml.tmp" + pid_morto + "-0", true},
+               {"Logs/123-rec.xml.tmp" + pid_morto + "-17", true},
+               {"Logs/456-env-lot.xml.tmp" + pid_vivo + "-3", false},
+               {"Logs/notas.tmp", false},
+               {"Logs/789-rec.xml", false},
+               {"NFs/202612/Notas/35261211222333000181-nfse.xml.tmp" + pid_morto + "-4", true},
+               {"NFs/202612/Notas/35261211222333000181-nfse.xml.tmp" + pid_vivo + "-5", false},
+               {"NFs/202612/Notas/35261211222333000182-nfse.xml", false},
+               {"pdf/cob-3-69.pdf.tmp", true},
+               {"pdf/cob-3-70.pdf.tmp" + pid_morto + "-0", true},
+               {"pdf/cob-3-71.pdf", false},
+               {"remessas/e0701001.rem.tmp" + pid_morto + "-2", true},
+               {"remessas/e0701001.rem.tmp" + pid_morto + "-", false},
+               {"remessas/e0701002.rem", false}};
+  for (const auto& c : casos) {
+    fs::create_directories((monitor / c.nome).parent_path());
+    orvo::testing::WriteFileBytes(monitor / c.nome, "<parcial");
+  }
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
-  for (const auto& c : casos) EXPECT_EQ(fs::exists(monitor / "Logs" / c.nome), !c.removido) << c.nome;
+  for (const auto& c : casos) EXPECT_EQ(fs::exists(monitor / c.nome), !c.removido) << c.nome;
 }
 
 }  // namespace

@@ -15,6 +15,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
 #include <cctype>
 #include <cerrno>
 #include <condition_variable>
@@ -227,66 +228,95 @@ bool SendAll(int fd, std::string_view data, Clock::time_point deadline) {
   return true;
 }
 
-// Reads what the client still sends, for a moment and a bounded amount, before the socket is
-// closed: closing with unread bytes would reset the connection and lose the answer just sent.
-void Drain(int fd) {
-  shutdown(fd, SHUT_WR);
-  const auto deadline = Clock::now() + std::chrono::seconds(1);
-  char buf[16384];
-  for (size_t total = 0; total < 8 * kMaxBody && WaitReady(fd, POLLIN, deadline);) {
-    const ssize_t n = recv(fd, buf, sizeof buf, 0);
-    if (n <= 0 && !(n < 0 && (errno == EAGAIN || errno == EINTR))) break;
-    if (n > 0) total += static_cast<size_t>(n);
-  }
-}
-
-// The body's bytes as they arrive after the headers, for the length or chunks they come in.
-class BodyReader {
+// A request's body as its bytes arrive, for the length or the chunks it comes in, counted
+// against the limit as it grows: the reading thread feeds it whatever a client sends, however
+// slowly, and no thread waits on it.
+class BodyAssembler {
  public:
-  BodyReader(int fd, std::string already, Clock::time_point deadline)
-      : FFd(fd), FBuf(std::move(already)), FDeadline(deadline) {}
-  // A line without its CRLF, up to max bytes.
-  bool Line(std::string& line, size_t max) {
+  // Still waiting for bytes; otherwise 0 (the body is whole) or the status it is refused with.
+  static constexpr int kIncomplete = -1;
+
+  void ExpectLength(size_t size) {
+    FChunked = false;
+    FLeft = size;
+    FState = size == 0 ? State::Done : State::Data;
+  }
+  void ExpectChunks() {
+    FChunked = true;
+    FState = State::Size;
+  }
+  int Feed(std::string_view bytes) {
+    FBuf.append(bytes);
     for (;;) {
-      const size_t eol = FBuf.find("\r\n", FPos);
-      if (eol != std::string::npos) {
-        line.assign(FBuf, FPos, eol - FPos);
-        FPos = eol + 2;
-        return line.size() <= max;
+      switch (FState) {
+        case State::Data: {
+          const size_t take = std::min(FLeft, FBuf.size() - FPos);
+          FBody.append(FBuf, FPos, take);
+          FPos += take;
+          FLeft -= take;
+          if (FLeft > 0) return Incomplete();
+          FState = FChunked ? State::DataEnd : State::Done;
+          break;
+        }
+        case State::DataEnd:
+          if (FBuf.size() - FPos < 2) return Incomplete();
+          if (FBuf.compare(FPos, 2, "\r\n") != 0) return 400;
+          FPos += 2;
+          FState = State::Size;
+          break;
+        case State::Size: {
+          std::string line;
+          if (const int r = Line(line, 1024); r != 0) return r;
+          const std::string size_text = line.substr(0, line.find(';'));
+          if (size_text.empty() || size_text.size() > 8 ||
+              size_text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
+            return 400;
+          const size_t size = std::stoul(size_text, nullptr, 16);
+          if (FBody.size() + size > kMaxBody) return 413;
+          FLeft = size;
+          FState = size == 0 ? State::Trailer : State::Data;
+          break;
+        }
+        case State::Trailer: {
+          // Up to its blank line.
+          std::string line;
+          if (const int r = Line(line, kMaxRequestLine); r != 0) return r;
+          if (line.empty()) {
+            FState = State::Done;
+          } else if (++FTrailerLines > kMaxHeaderLines) {
+            return 400;
+          }
+          break;
+        }
+        case State::Done:
+          return 0;
       }
-      if (FBuf.size() - FPos > max || !Fill()) return false;
     }
   }
-  bool Exact(size_t n, std::string& out) {
-    while (FBuf.size() - FPos < n)
-      if (!Fill()) return false;
-    out.append(FBuf, FPos, n);
-    FPos += n;
-    return true;
-  }
+  std::string Take() { return std::move(FBody); }
 
  private:
-  bool Fill() {
-    if (FPos > 0) {
-      FBuf.erase(0, FPos);
-      FPos = 0;
-    }
-    char buf[16384];
-    for (;;) {
-      const ssize_t n = recv(FFd, buf, sizeof buf, 0);
-      if (n > 0) {
-        FBuf.append(buf, static_cast<size_t>(n));
-        return true;
-      }
-      if (n == 0) return false;
-      if (errno != EAGAIN && errno != EWOULDBLOCK && errno != EINTR) return false;
-      if (!WaitReady(FFd, POLLIN, FDeadline)) return false;
-    }
+  enum class State { Size, Data, DataEnd, Trailer, Done };
+  int Incomplete() {
+    FBuf.erase(0, FPos);
+    FPos = 0;
+    return kIncomplete;
   }
-  int FFd;
+  // A line without its CRLF, up to max bytes: 0 once it is in, or the status.
+  int Line(std::string& line, size_t max) {
+    const size_t eol = FBuf.find("\r\n", FPos);
+    if (eol == std::string::npos) return FBuf.size() - FPos > max ? 400 : Incomplete();
+    line.assign(FBuf, FPos, eol - FPos);
+    FPos = eol + 2;
+    return line.size() <= max ? 0 : 400;
+  }
+  State FState = State::Done;
+  bool FChunked = false;
+  size_t FLeft = 0;
+  size_t FTrailerLines = 0;
   std::string FBuf;
   size_t FPos = 0;
-  Clock::time_point FDeadline;
+  std::string FBody;
 };
 
 // A request whose headers have all arrived, waiting for a handler.
@@ -295,16 +325,23 @@ struct Pending {
   std::string method;
   std::string target;
   std::vector<std::pair<std::string, std::string>> headers;  // names in lower case
-  std::string rest;  // bytes of the body that came with the headers
+  std::string body;  // the bytes after the head, then the whole body
   std::string peer;
 };
 
-// A connection still sending its headers.
-struct Arriving {
+// A connection the reading thread holds, before any worker hears it or after one is done with
+// it: its head arriving, its body arriving, its answer held back for a pause, or a refused
+// request's last bytes read away so that the refusal is not lost to a reset.
+struct Connection {
+  enum class Phase { Head, Body, Held, Closing };
   int fd = -1;
-  std::string data;
-  Clock::time_point deadline;
+  Phase phase = Phase::Head;
   std::string peer;
+  std::string data;  // the head as it arrives; the answer of a held one
+  Clock::time_point deadline;  // of the head, the body, the pause or the closing
+  Pending request;  // once its head is in
+  BodyAssembler body;
+  size_t discarded = 0;
 };
 
 std::string PeerAddress(const sockaddr_in& a) {
@@ -340,7 +377,7 @@ int ParseHead(const std::string& data, size_t end, Pending& out) {
     while (!value.empty() && (value.back() == ' ' || value.back() == '\t')) value.remove_suffix(1);
     out.headers.emplace_back(Lower(h.substr(0, colon)), std::string(value));
   }
-  out.rest = data.substr(end + 4);
+  out.body = data.substr(end + 4);
   return 0;
 }
 
@@ -376,6 +413,12 @@ struct WebServer::Impl {
     std::string path;
     WebHandler handler;
   };
+  // An answer a worker hands back to the reading thread, to be sent once its pause is over.
+  struct HeldAnswer {
+    int fd = -1;
+    std::string bytes;
+    Clock::time_point due;
+  };
   std::vector<Route> routes;
   int listener = -1;
   int wake[2] = {-1, -1};
@@ -385,8 +428,10 @@ struct WebServer::Impl {
   std::mutex mutex;
   std::condition_variable ready;
   std::deque<Pending> queue;
+  std::vector<HeldAnswer> handed;  // answers handed back, not yet taken by the reading thread
   size_t busy = 0;  // requests queued or being heard
   bool stopping = false;
+  std::atomic<bool> reader_stopping{false};
 
   const Route* Find(const std::string& method, const std::string& path) const {
     const Route* best = nullptr;
@@ -398,79 +443,192 @@ struct WebServer::Impl {
     return best;
   }
 
-  size_t Busy() {
-    std::lock_guard lock(mutex);
-    return busy;
+  void WakeReader() { (void)!write(wake[1], "w", 1); }
+
+  // Refuses a request with its status: the answer is sent as far as the socket takes it at
+  // once, and what the client still sends is read away for a moment before the connection
+  // closes (a head over its limit is closed at once: its sender is not heard any further).
+  static void Refuse(Connection& c, int status, const std::string& message, bool read_away) {
+    const std::string answer = Serialize(WebResponse::Text(status, message));
+    (void)send(c.fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+    shutdown(c.fd, SHUT_WR);
+    if (!read_away) {
+      close(c.fd);
+      c.fd = -1;
+      return;
+    }
+    c.phase = Connection::Phase::Closing;
+    c.deadline = Clock::now() + std::chrono::seconds(1);
+  }
+  static void RefuseHead(Connection& c, int status) {
+    Refuse(c, status, "Requisição recusada (" + std::to_string(status) + ")", false);
+  }
+  static void RefuseBody(Connection& c, int status) {
+    Refuse(c, status, status == 413 ? kMensagemCorpoGrande : "Requisição incompleta", true);
   }
 
-  // Accepts connections and reads their heads, all on one thread: a client costs a buffer of
-  // at most the head's limit and is dropped when its time is up.
+  // A request whose head is in: refused at once when it can be told from the head, its body
+  // awaited here when it has one, or handed to a worker.
+  void Admit(Connection& c) {
+    Pending& p = c.request;
+    const std::string host = Lower(HeaderOf(p, "host"));
+    const std::string suffix = ":" + std::to_string(port);
+    const bool has_body = !HeaderOf(p, "content-length").empty() || !HeaderOf(p, "transfer-encoding").empty();
+    auto refuse = [&](int status, const std::string& message) { Refuse(c, status, message, has_body); };
+    if (c.peer != kLoopback || (host != kLoopback + suffix && host != "localhost" + suffix))
+      return refuse(403, "Acesso negado");
+    if (p.method != "GET" && p.method != "POST") return refuse(405, "Método não aceito");
+    if (p.method != "POST") {
+      p.body.clear();
+      return Dispatch(c);
+    }
+    if (Lower(HeaderOf(p, "content-type")).starts_with("multipart/")) return refuse(415, "Formato de formulário não aceito");
+    const std::string coding = Lower(HeaderOf(p, "transfer-encoding"));
+    const std::string length = HeaderOf(p, "content-length");
+    if (coding == "chunked") {
+      c.body.ExpectChunks();
+    } else if (!coding.empty()) {
+      return refuse(501, "Requisição recusada (501)");
+    } else if (length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos) {
+      return refuse(400, "Requisição incompleta");
+    } else {
+      const unsigned long long size = length.empty() ? 0 : std::stoull(length);
+      if (size > kMaxBody) return refuse(413, kMensagemCorpoGrande);
+      c.body.ExpectLength(static_cast<size_t>(size));
+    }
+    c.phase = Connection::Phase::Body;
+    c.deadline = Clock::now() + kBodyTime;
+    std::string already = std::move(p.body);
+    p.body.clear();
+    TakeBody(c, already);
+  }
+
+  void TakeBody(Connection& c, std::string_view bytes) {
+    const int status = c.body.Feed(bytes);
+    if (status == BodyAssembler::kIncomplete) return;
+    if (status != 0) return RefuseBody(c, status);
+    c.request.body = c.body.Take();
+    Dispatch(c);
+  }
+
+  // The whole request to the workers; the connection leaves the reading thread's hands.
+  void Dispatch(Connection& c) {
+    std::lock_guard lock(mutex);
+    // Requests whose handlers wait (the owner's, for the main loop) are bounded too: past the
+    // cap a whole request is told to come back rather than queued without end.
+    if (busy >= kMaxConnections) return Refuse(c, 503, "Servidor ocupado; tente novamente", true);
+    ++busy;
+    c.request.fd = c.fd;
+    c.request.peer = c.peer;
+    c.fd = -1;
+    queue.push_back(std::move(c.request));
+    // The workers are started as requests come, one more whenever every one is busy: a
+    // console nobody opens costs no thread but the reading one.
+    if (busy > workers.size() && workers.size() < static_cast<size_t>(kWorkers))
+      workers.emplace_back([this] {
+        pthread_setname_np(pthread_self(), "web-trabalho");
+        Work();
+      });
+    ready.notify_one();
+  }
+
+  // Which connection makes room for a new one: one whose answer is already given or held back
+  // (a refused request, a failed sign-in) before one still arriving, the oldest of each.
+  static size_t Evictable(const std::vector<Connection>& conns) {
+    for (const auto phase : {Connection::Phase::Closing, Connection::Phase::Held})
+      for (size_t i = 0; i < conns.size(); ++i)
+        if (conns[i].phase == phase) return i;
+    return 0;
+  }
+
+  // Accepts connections, reads their heads and bodies, holds back paused answers and reads
+  // away refused requests, all on one thread: a client costs a buffer within the limits and is
+  // dropped when its time is up, and no worker is given a request before it is whole.
   void Read() {
-    std::vector<Arriving> arriving;
-    auto refuse = [](Arriving& a, int status) {
-      const std::string answer = Serialize(WebResponse::Text(status, "Requisição recusada (" + std::to_string(status) + ")"));
-      (void)send(a.fd, answer.data(), answer.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
-      shutdown(a.fd, SHUT_WR);
-      close(a.fd);
-      a.fd = -1;
-    };
+    std::vector<Connection> conns;  // oldest first
     Clock::time_point accept_paused_until{};
-    for (;;) {
+    while (!reader_stopping) {
       std::vector<pollfd> fds;
       const bool accepting = Clock::now() >= accept_paused_until;
       fds.push_back({wake[0], POLLIN, 0});
       fds.push_back({accepting ? listener : -1, POLLIN, 0});
-      for (const auto& a : arriving) fds.push_back({a.fd, POLLIN, 0});
+      for (const auto& c : conns) fds.push_back({c.phase == Connection::Phase::Held ? -1 : c.fd, POLLIN, 0});
       long long timeout = 1000;
       const auto now = Clock::now();
-      for (const auto& a : arriving)
-        timeout = std::min<long long>(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(a.deadline - now).count() + 1);
+      for (const auto& c : conns)
+        timeout = std::min<long long>(timeout, std::chrono::duration_cast<std::chrono::milliseconds>(c.deadline - now).count() + 1);
       if (poll(fds.data(), fds.size(), static_cast<int>(std::max<long long>(timeout, 0))) < 0 && errno != EINTR) break;
-      if (fds[0].revents != 0) break;
-      // Heads that arrived, whole or in part; heads out of time or over a limit.
-      for (size_t i = 0; i < arriving.size(); ++i) {
-        Arriving& a = arriving[i];
-        if (fds[i + 2].revents != 0) {
-          char buf[4096];
-          const size_t room = kMaxHeaderBytes + 1 - std::min(a.data.size(), kMaxHeaderBytes);
-          const ssize_t n = recv(a.fd, buf, std::min(room, sizeof buf), 0);
-          if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
-            close(a.fd);
-            a.fd = -1;
-            continue;
-          }
-          if (n > 0) a.data.append(buf, static_cast<size_t>(n));
-          if (const int status = HeadOverLimit(a.data); status != 0) {
-            refuse(a, status);
-            continue;
-          }
-          const size_t end = a.data.find("\r\n\r\n");
-          if (end != std::string::npos) {
-            Pending p;
-            if (const int status = ParseHead(a.data, end, p); status != 0) {
-              refuse(a, status);
-              continue;
+      if (fds[0].revents != 0) {
+        char buf[256];
+        while (read(wake[0], buf, sizeof buf) > 0) {
+        }
+        if (reader_stopping) break;
+      }
+      const size_t polled = conns.size();
+      {
+        std::lock_guard lock(mutex);
+        for (auto& h : handed) {
+          Connection c;
+          c.fd = h.fd;
+          c.phase = Connection::Phase::Held;
+          c.data = std::move(h.bytes);
+          c.deadline = h.due;
+          conns.push_back(std::move(c));
+        }
+        handed.clear();
+      }
+      for (size_t i = 0; i < conns.size(); ++i) {
+        Connection& c = conns[i];
+        const bool readable = i < polled && fds[i + 2].revents != 0;
+        switch (c.phase) {
+          case Connection::Phase::Head:
+            if (readable) ReadHead(c);
+            break;
+          case Connection::Phase::Body:
+            if (readable) {
+              char buf[16384];
+              const ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+              if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+                close(c.fd);
+                c.fd = -1;
+              } else if (n > 0) {
+                TakeBody(c, std::string_view(buf, static_cast<size_t>(n)));
+              }
             }
-            p.fd = a.fd;
-            p.peer = a.peer;
-            a.fd = -1;
-            std::lock_guard lock(mutex);
-            ++busy;
-            queue.push_back(std::move(p));
-            // The workers are started as requests come, one more whenever every one is busy:
-            // a console nobody opens costs no thread but this one.
-            if (busy > workers.size() && workers.size() < static_cast<size_t>(kWorkers))
-              workers.emplace_back([this] {
-                pthread_setname_np(pthread_self(), "web-trabalho");
-                Work();
-              });
-            ready.notify_one();
-            continue;
+            break;
+          case Connection::Phase::Held:
+            if (Clock::now() >= c.deadline) {
+              (void)send(c.fd, c.data.data(), c.data.size(), MSG_NOSIGNAL | MSG_DONTWAIT);
+              shutdown(c.fd, SHUT_WR);
+              c.data.clear();
+              c.phase = Connection::Phase::Closing;
+              c.deadline = Clock::now() + std::chrono::seconds(1);
+            }
+            break;
+          case Connection::Phase::Closing:
+            if (readable) {
+              char buf[16384];
+              const ssize_t n = recv(c.fd, buf, sizeof buf, 0);
+              if (n > 0) c.discarded += static_cast<size_t>(n);
+              if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR) || c.discarded > 8 * kMaxBody) {
+                close(c.fd);
+                c.fd = -1;
+              }
+            }
+            break;
+        }
+        if (c.fd >= 0 && c.phase != Connection::Phase::Held && Clock::now() >= c.deadline) {
+          if (c.phase == Connection::Phase::Head) {
+            RefuseHead(c, 408);
+          } else if (c.phase == Connection::Phase::Body) {
+            RefuseBody(c, 400);
+          } else {
+            close(c.fd);
+            c.fd = -1;
           }
         }
-        if (Clock::now() >= a.deadline) refuse(a, 408);
       }
-      std::erase_if(arriving, [](const Arriving& a) { return a.fd < 0; });
+      std::erase_if(conns, [](const Connection& c) { return c.fd < 0; });
       if (!accepting || fds[1].revents == 0) continue;
       for (int i = 0; i < 16; ++i) {
         sockaddr_in addr{};
@@ -484,19 +642,38 @@ struct WebServer::Impl {
         }
         int one = 1;
         setsockopt(fd, IPPROTO_TCP, TCP_NODELAY, &one, sizeof one);
-        if (arriving.size() + Busy() >= kMaxConnections) {
-          if (arriving.empty()) {
-            close(fd);
-            continue;
-          }
-          // The connection that has waited longest for its head makes room.
-          close(arriving.front().fd);
-          arriving.erase(arriving.begin());
+        // A new connection is always heard: past the cap another makes room for it.
+        if (conns.size() >= kMaxConnections) {
+          const size_t out = Evictable(conns);
+          close(conns[out].fd);
+          conns.erase(conns.begin() + static_cast<std::ptrdiff_t>(out));
         }
-        arriving.push_back({fd, {}, Clock::now() + kHeaderTime, PeerAddress(addr)});
+        Connection c;
+        c.fd = fd;
+        c.peer = PeerAddress(addr);
+        c.deadline = Clock::now() + kHeaderTime;
+        conns.push_back(std::move(c));
       }
     }
-    for (auto& a : arriving) close(a.fd);
+    for (auto& c : conns) close(c.fd);
+  }
+
+  void ReadHead(Connection& c) {
+    char buf[4096];
+    const size_t room = kMaxHeaderBytes + 1 - std::min(c.data.size(), kMaxHeaderBytes);
+    const ssize_t n = recv(c.fd, buf, std::min(room, sizeof buf), 0);
+    if (n == 0 || (n < 0 && errno != EAGAIN && errno != EINTR)) {
+      close(c.fd);
+      c.fd = -1;
+      return;
+    }
+    if (n > 0) c.data.append(buf, static_cast<size_t>(n));
+    if (const int status = HeadOverLimit(c.data); status != 0) return RefuseHead(c, status);
+    const size_t end = c.data.find("\r\n\r\n");
+    if (end == std::string::npos) return;
+    if (const int status = ParseHead(c.data, end, c.request); status != 0) return RefuseHead(c, status);
+    c.data.clear();
+    Admit(c);
   }
 
   void Work() {
@@ -509,107 +686,43 @@ struct WebServer::Impl {
         p = std::move(queue.front());
         queue.pop_front();
       }
-      Serve(p);
+      const WebResponse response = Serve(p);
+      if (response.pause > std::chrono::milliseconds::zero()) {
+        // Held back by the reading thread's clock: this worker is free at once.
+        std::lock_guard lock(mutex);
+        handed.push_back({p.fd, Serialize(response), Clock::now() + response.pause});
+        --busy;
+        WakeReader();
+        continue;
+      }
+      SendAll(p.fd, Serialize(response), Clock::now() + kBodyTime);
+      shutdown(p.fd, SHUT_WR);
       close(p.fd);
       std::lock_guard lock(mutex);
       --busy;
     }
   }
 
-  void Serve(Pending& p) {
-    const auto write_deadline = [] { return Clock::now() + kBodyTime; };
-    auto answer = [&](const WebResponse& r, bool unread_body) {
-      SendAll(p.fd, Serialize(r), write_deadline());
-      if (unread_body)
-        Drain(p.fd);
-      else
-        shutdown(p.fd, SHUT_WR);
-    };
-    const std::string host = Lower(HeaderOf(p, "host"));
-    const std::string suffix = ":" + std::to_string(port);
-    const bool has_body = !HeaderOf(p, "content-length").empty() || !HeaderOf(p, "transfer-encoding").empty();
-    if (p.peer != kLoopback || (host != kLoopback + suffix && host != "localhost" + suffix)) {
-      answer(WebResponse::Text(403, "Acesso negado"), has_body);
-      return;
-    }
-    if (p.method != "GET" && p.method != "POST") {
-      answer(WebResponse::Text(405, "Método não aceito"), has_body);
-      return;
-    }
+  WebResponse Serve(Pending& p) {
     WebRequest request;
     request.method = p.method;
     const size_t question = p.target.find('?');
     request.path = Decode(std::string_view(p.target).substr(0, question), false);
-    if (request.path.find('\0') != std::string::npos) {
-      answer(WebResponse::Text(400, "Requisição recusada (400)"), has_body);
-      return;
-    }
+    if (request.path.find('\0') != std::string::npos) return WebResponse::Text(400, "Requisição recusada (400)");
     if (question != std::string::npos) ParseFields(std::string_view(p.target).substr(question + 1), request.fields);
     request.remote_addr = p.peer;
     for (auto& [k, v] : p.headers) request.headers.emplace(k, v);
-    if (p.method == "POST") {
-      const std::string type = Lower(HeaderOf(p, "content-type"));
-      if (type.starts_with("multipart/")) {
-        answer(WebResponse::Text(415, "Formato de formulário não aceito"), true);
-        return;
-      }
-      std::string body;
-      const int status = ReadBody(p, body);
-      if (status != 0) {
-        answer(WebResponse::Text(status, status == 413 ? kMensagemCorpoGrande : "Requisição incompleta"), true);
-        return;
-      }
-      if (!body.empty() && type.starts_with("application/x-www-form-urlencoded")) {
-        ParseFields(body, request.form);
-        request.fields.insert(request.fields.end(), request.form.begin(), request.form.end());
-      }
+    if (!p.body.empty() && Lower(HeaderOf(p, "content-type")).starts_with("application/x-www-form-urlencoded")) {
+      ParseFields(p.body, request.form);
+      request.fields.insert(request.fields.end(), request.form.begin(), request.form.end());
     }
-    WebResponse response;
     const Route* route = Find(request.method, request.path);
-    if (route == nullptr) {
-      response = WebResponse::Text(404, "Não encontrado");
-    } else {
-      try {
-        response = route->handler(request);
-      } catch (const std::exception& e) {
-        response = WebResponse::Text(500, e.what());
-      }
+    if (route == nullptr) return WebResponse::Text(404, "Não encontrado");
+    try {
+      return route->handler(request);
+    } catch (const std::exception& e) {
+      return WebResponse::Text(500, e.what());
     }
-    answer(response, false);
-  }
-
-  // The body of a POST, counted against the limit as it arrives, whether it comes with its
-  // length or in chunks: the status it is refused with, or 0.
-  static int ReadBody(Pending& p, std::string& body) {
-    BodyReader reader(p.fd, std::move(p.rest), Clock::now() + kBodyTime);
-    const std::string coding = Lower(HeaderOf(p, "transfer-encoding"));
-    if (coding == "chunked") {
-      for (;;) {
-        std::string line;
-        if (!reader.Line(line, 1024)) return 400;
-        const std::string size_text = line.substr(0, line.find(';'));
-        if (size_text.empty() || size_text.size() > 8 || size_text.find_first_not_of("0123456789abcdefABCDEF") != std::string::npos)
-          return 400;
-        const size_t size = std::stoul(size_text, nullptr, 16);
-        if (body.size() + size > kMaxBody) return 413;
-        if (size == 0) break;
-        std::string crlf;
-        if (!reader.Exact(size, body) || !reader.Exact(2, crlf) || crlf != "\r\n") return 400;
-      }
-      // The trailer, up to its blank line.
-      for (size_t lines = 0;; ++lines) {
-        std::string line;
-        if (lines > kMaxHeaderLines || !reader.Line(line, kMaxRequestLine)) return 400;
-        if (line.empty()) return 0;
-      }
-    }
-    if (!coding.empty()) return 501;
-    const std::string length = HeaderOf(p, "content-length");
-    if (length.empty()) return 0;
-    if (length.size() > 12 || length.find_first_not_of("0123456789") != std::string::npos) return 400;
-    const unsigned long long size = std::stoull(length);
-    if (size > kMaxBody) return 413;
-    return reader.Exact(static_cast<size_t>(size), body) ? 0 : 400;
   }
 };
 
@@ -665,20 +778,22 @@ int WebServer::Bind(int port) {
   }
   socklen_t len = sizeof addr;
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
-  if (pipe2(impl.wake, O_CLOEXEC) != 0) {
+  if (pipe2(impl.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     close(fd);
     throw std::runtime_error(std::string("Não foi possível iniciar o servidor: ") + std::strerror(errno));
   }
   impl.listener = fd;
   impl.port = FPort = ntohs(addr.sin_port);
   impl.stopping = false;
+  impl.reader_stopping = false;
   return FPort;
 }
 
 void WebServer::Stop() {
   Impl& impl = *FImpl;
   if (impl.listener < 0) return;
-  (void)!write(impl.wake[1], "x", 1);
+  impl.reader_stopping = true;
+  impl.WakeReader();
   if (impl.reader.joinable()) impl.reader.join();
   {
     std::lock_guard lock(impl.mutex);
@@ -689,6 +804,8 @@ void WebServer::Stop() {
   impl.workers.clear();
   for (auto& p : impl.queue) close(p.fd);
   impl.queue.clear();
+  for (auto& h : impl.handed) close(h.fd);
+  impl.handed.clear();
   impl.busy = 0;
   close(impl.listener);
   close(impl.wake[0]);

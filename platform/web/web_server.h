@@ -6,9 +6,13 @@
 //
 // Every account of the machine can reach the port, so what a client may cost before any
 // handler hears it is bounded: the request line, the number and bytes of its header lines,
-// the time it takes to send them, its body, and the connections held at once (past the cap
-// the connection that has waited longest for its headers is dropped, so a flood of slow
-// clients cannot keep a prompt one out). Each answer closes its connection.
+// the time it takes to send them, its body and the time it takes, and the connections held at
+// once. Heads and bodies are read by one thread of the server's own; a worker is given a
+// request only once it is whole, so clients that trickle their requests hold no worker. Past
+// the cap a new connection is still heard: the oldest connection whose answer is already given
+// or held back makes room, else the oldest still arriving, so a flood of slow clients cannot
+// keep a prompt one out. An answer a handler wants sent after a pause (a failed sign-in) is
+// held by the server's clock, not by a sleeping worker. Each answer closes its connection.
 #pragma once
 #include <chrono>
 #include <cstddef>
@@ -29,7 +33,8 @@ inline constexpr size_t kMaxHeaderBytes = 16 * 1024;
 inline constexpr size_t kMaxBody = 1u << 20;
 inline constexpr std::chrono::seconds kHeaderTime{5};
 inline constexpr std::chrono::seconds kBodyTime{10};
-// Connections held at once (waiting for their headers, waiting for a handler or being heard).
+// Connections the reading thread holds at once (heads and bodies arriving, answers held back
+// for a pause); and, apart from them, requests queued for a handler or being heard.
 inline constexpr size_t kMaxConnections = 32;
 
 struct WebRequest {
@@ -60,6 +65,8 @@ struct WebResponse {
   std::string content_type = "text/html; charset=utf-8";
   std::string body;
   std::vector<std::pair<std::string, std::string>> headers;
+  // Sent only after this pause, counted by the server's clock while no thread waits for it.
+  std::chrono::milliseconds pause{0};
 
   static WebResponse Text(int status, std::string body);
   static WebResponse Json(std::string body);

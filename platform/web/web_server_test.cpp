@@ -30,6 +30,12 @@ class WebServerTest : public ::testing::Test {
       return WebResponse::Text(200, out + r.Cookie("b"));
     });
     server.Handle("GET", "/falha", [](const WebRequest&) -> WebResponse { throw std::runtime_error("quebrou"); });
+    server.Handle("POST", "/pausa", [this](const WebRequest&) {
+      ++pausadas;
+      WebResponse r = WebResponse::Text(403, "tarde");
+      r.pause = std::chrono::seconds(3);
+      return r;
+    });
     port = server.Start(0);
   }
   // A raw connection to the server.
@@ -64,6 +70,7 @@ class WebServerTest : public ::testing::Test {
   WebServer server;
   int port = 0;
   std::atomic<int> ecos{0};
+  std::atomic<int> pausadas{0};
 };
 
 std::string Linhas(size_t quantas, size_t tamanho) {
@@ -296,6 +303,65 @@ TEST_F(WebServerTest, AConnectionFloodHoldsAtMostTheCapAndAPromptClientIsHeard) 
   ASSERT_TRUE(res);
   EXPECT_EQ(res->body, "raiz");
   EXPECT_LE(durante, antes + inundacao.size() + kMaxConnections + 2);
+}
+
+// Clients that send a whole head and then their body a byte at a time, more of them than the
+// server holds and than it has workers, keep neither the workers nor a new connection from a
+// prompt client: bodies are read by the server's own thread, and the oldest of the trickling
+// connections makes room for the new one.
+TEST_F(WebServerTest, SlowBodiesHoldNoWorkerAndNeverKeepANewClientOut) {
+  const std::string cabecalho = "POST /eco HTTP/1.1\r\n" + Host() +
+                                "Content-Type: application/x-www-form-urlencoded\r\nContent-Length: 100000\r\n\r\nv=";
+  std::vector<int> lentas;
+  for (size_t i = 0; i < kMaxConnections + 8; ++i) {
+    lentas.push_back(Conectar());
+    ASSERT_EQ(send(lentas.back(), cabecalho.data(), cabecalho.size(), MSG_NOSIGNAL), static_cast<ssize_t>(cabecalho.size()));
+  }
+  for (int vez = 0; vez < 3; ++vez) {
+    httplib::Client cli("127.0.0.1", port);
+    cli.set_read_timeout(4, 0);
+    auto res = cli.Post("/eco", "v=" + std::to_string(vez), "application/x-www-form-urlencoded");
+    ASSERT_TRUE(res) << vez;
+    EXPECT_EQ(res->body, std::to_string(vez) + ";") << vez;
+    for (int s : lentas) send(s, "a", 1, MSG_NOSIGNAL);
+  }
+  // The oldest trickling connections were dropped to make room.
+  size_t fechadas = 0;
+  for (int s : lentas) {
+    pollfd p{s, POLLIN, 0};
+    char c;
+    if (poll(&p, 1, 0) == 1 && recv(s, &c, 1, MSG_DONTWAIT) == 0) ++fechadas;
+    close(s);
+  }
+  EXPECT_GE(fechadas, 8u);
+  EXPECT_EQ(ecos, 3);
+}
+
+// Answers held back for a pause hold no worker: more of them than there are workers wait
+// together while a prompt request is answered, and each arrives whole after its pause.
+TEST_F(WebServerTest, AnswersHeldForAPauseHoldNoWorker) {
+  std::atomic<int> tardias{0};
+  std::vector<std::thread> clientes;
+  std::vector<std::string> respostas(20);
+  for (size_t i = 0; i < respostas.size(); ++i)
+    clientes.emplace_back([&, i] {
+      respostas[i] = Exchange("POST /pausa HTTP/1.1\r\n" + Host() + "Content-Length: 3\r\n\r\nv=1");
+      ++tardias;
+    });
+  // Every paused request has been heard before the prompt one is sent.
+  const auto limite = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (pausadas < static_cast<int>(respostas.size()) && std::chrono::steady_clock::now() < limite) std::this_thread::yield();
+  EXPECT_EQ(pausadas, static_cast<int>(respostas.size()));
+  httplib::Client cli("127.0.0.1", port);
+  auto res = cli.Post("/eco", "v=x", "application/x-www-form-urlencoded");
+  ASSERT_TRUE(res);
+  EXPECT_EQ(res->body, "x;");
+  EXPECT_EQ(tardias, 0) << "a paused answer came before the prompt one";
+  for (auto& t : clientes) t.join();
+  for (const auto& r : respostas) {
+    EXPECT_TRUE(r.starts_with("HTTP/1.1 403")) << r;
+    EXPECT_TRUE(r.ends_with("tarde")) << r;
+  }
 }
 
 TEST(WebText, EscapesJsonAndUrl) {

@@ -200,7 +200,7 @@ std::string TOrvoBancoSicoob::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
             CompletarAEsquerda(rtl::Utf8Copy(nn_dv, 1, 8), 8, U'0') + InteiroComZeros(ParcelaMinimaUmSicoob(ATitulo.Parcela), 3);
   }
   const std::string codigo = InteiroComZeros(fpNumero, 3) + "9" + fator +
-                             InteiroComZeros(EmCentavos(ATitulo.ValorDocumento()), 10) +
+                             ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) +
                              CompletarAEsquerda(carteira, 1, U'0') +
                              CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 4, U'0') + campo;
   if (codigo.size() != 43 || FiltrarDigitos(codigo) != codigo)

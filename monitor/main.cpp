@@ -45,6 +45,7 @@
 #include "monitor/sat/comando_sat.h"
 #include "monitor/tef/componente_tef.h"
 #include "nfse/orvo_nfsex.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
@@ -121,6 +122,43 @@ class TGuardaDaPartida {
   static constexpr std::chrono::seconds kTempoDeGraca{10};
   std::atomic<bool> FConcluida{false};
   // Written when the start is over, so that the guard ends at once.
+  const int FAcordar;
+  std::thread FVigia;
+};
+
+// A stop request (SIGTERM, SIGINT) while the main loop waits on a device (a printer or scale
+// that stopped answering, a card-payment manager's reply): the request ends those waits at once,
+// so the command in hand is answered with its error and the loop hears the request right after.
+// The signal is only looked at here, never taken: the event loop takes it.
+class TVigiaDeEncerramento {
+ public:
+  TVigiaDeEncerramento() : FAcordar(eventfd(0, EFD_CLOEXEC)), FVigia([this] { Vigiar(); }) {}
+  ~TVigiaDeEncerramento() {
+    const uint64_t um = 1;
+    if (FAcordar >= 0) (void)!write(FAcordar, &um, sizeof um);
+    if (FVigia.joinable()) FVigia.join();
+    if (FAcordar >= 0) close(FAcordar);
+  }
+  TVigiaDeEncerramento(const TVigiaDeEncerramento&) = delete;
+  TVigiaDeEncerramento& operator=(const TVigiaDeEncerramento&) = delete;
+
+ private:
+  void Vigiar() {
+    sigset_t sinais;
+    sigemptyset(&sinais);
+    sigaddset(&sinais, SIGTERM);
+    sigaddset(&sinais, SIGINT);
+    const int ouvido = signalfd(-1, &sinais, SFD_CLOEXEC);
+    if (ouvido < 0 || FAcordar < 0) {
+      if (ouvido >= 0) close(ouvido);
+      return;
+    }
+    pollfd fds[2] = {{ouvido, POLLIN, 0}, {FAcordar, POLLIN, 0}};
+    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
+    }
+    if (fds[0].revents != 0 && fds[1].revents == 0) orvo::net::InterruptWaits();
+    close(ouvido);
+  }
   const int FAcordar;
   std::thread FVigia;
 };
@@ -271,11 +309,14 @@ int main(int argc, char** argv) {
     // The start is over once the first tick of the command timer has read the settings (and
     // asked the print service for the printers they name): the guard ends right after it.
     TEventLoop::TimerId fim_da_partida = 0;
+    std::unique_ptr<TVigiaDeEncerramento> vigia;
     fim_da_partida = loop.AddTimer([&] {
-      if (monitor.Inicio)
+      if (monitor.Inicio) {
         loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(1));
-      else
+      } else {
         guarda.Concluir();
+        vigia = std::make_unique<TVigiaDeEncerramento>();
+      }
     });
     loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(0));
     loop.Run();

@@ -397,6 +397,44 @@ TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
   }
 }
 
+// "Cancela Ultimo Cupom" after the TEF test's receipt was paid by a confirmed card: the card is
+// cancelled at its manager first and the answer says so; a cancellation the manager refuses
+// leaves the receipt as it is and says why.
+TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsItsConfirmedCardOrRefuses) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  using R = decltype(G::Passo::resposta);
+  for (const bool aprova : {true, false}) {
+    SCOPED_TRACE(aprova ? "card cancelled" : "card cancellation refused");
+    JanelaComImpressora janela;
+    auto& monitor = janela.monitor;
+    G::Roteiro roteiro;
+    roteiro.passos = {G::Passo{}, G::Passo{}};
+    if (!aprova) roteiro.passos[1].resposta = R::Recusar;
+    G gerenciador(janela.dir.path() / "troca", roteiro);
+    janela.Ligar(gerenciador);
+    auto acao = [&](const char* id) {
+      return std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [&](const TAcaoTeste& a) { return a.Id == id; });
+    };
+    ASSERT_EQ(orvo::testing::ExceptionMessage([&] { acao("btnTef")->Executar(monitor, {}); }), "");
+    ASSERT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+    const std::string erro = orvo::testing::ExceptionMessage([&] { acao("Button3")->Executar(monitor, {}); });
+    const auto& diario = *janela.diario;
+    if (aprova) {
+      EXPECT_EQ(erro, "");
+      EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1],
+                "OK: Cupom Cancelado (transação TEF cancelada - Rede: REDECARD NSU: 100001)");
+      EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "cancelada");
+      EXPECT_EQ(diario.back(), "CANCELA");
+    } else {
+      EXPECT_EQ(erro,
+                "O cupom foi pago com cartão (Rede: REDECARD NSU: 100001) e o cancelamento do cartão não foi aprovado. "
+                "O cupom não foi cancelado.");
+      EXPECT_EQ(std::count(diario.begin(), diario.end(), "CANCELA"), 0);
+      EXPECT_NE(gerenciador.Transacoes().at(0).estado, "cancelada");
+    }
+  }
+}
+
 // The window never starts a payment manager program: with no manager answering, a program put
 // where the TEF-dial manager's would be (in the program folder's "C" and in the exchange folder
 // the settings name) is not run, and the action says the manager is not running.

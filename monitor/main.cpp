@@ -56,6 +56,20 @@
 
 namespace {
 
+// A descriptor that turns readable while a stop request (SIGTERM, SIGINT) waits to be taken; -1
+// when it cannot be made. The signals are blocked in every thread, so one waits until taken.
+sigset_t SinaisDeParada() {
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  sigaddset(&sinais, SIGTERM);
+  sigaddset(&sinais, SIGINT);
+  return sinais;
+}
+int OuvirPedidosDeParada() {
+  const sigset_t sinais = SinaisDeParada();
+  return signalfd(-1, &sinais, SFD_CLOEXEC);
+}
+
 // A stop request (SIGTERM, SIGINT) during the start is heard by the event loop once the start
 // is over, and the monitor ends cleanly; a start that is not over within a grace time (held
 // up by something it waits for) is ended by the request itself. Made after the signals are
@@ -79,11 +93,7 @@ class TGuardaDaPartida {
 
  private:
   void Vigiar() {
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    const int ouvido = signalfd(-1, &sinais, SFD_CLOEXEC);
+    const int ouvido = OuvirPedidosDeParada();
     if (ouvido < 0 || FAcordar < 0) {
       // Without its descriptors the guard stands aside: the event loop hears the request.
       if (ouvido >= 0) close(ouvido);
@@ -113,6 +123,7 @@ class TGuardaDaPartida {
       std::cerr << "Monitor encerrado durante a partida." << std::endl;
       // Ended by the signal itself, as a service manager expects of a stop request.
       ::signal(sinal, SIG_DFL);
+      const sigset_t sinais = SinaisDeParada();
       pthread_sigmask(SIG_UNBLOCK, &sinais, nullptr);
       raise(sinal);
       _exit(128 + sinal);
@@ -122,43 +133,6 @@ class TGuardaDaPartida {
   static constexpr std::chrono::seconds kTempoDeGraca{10};
   std::atomic<bool> FConcluida{false};
   // Written when the start is over, so that the guard ends at once.
-  const int FAcordar;
-  std::thread FVigia;
-};
-
-// A stop request (SIGTERM, SIGINT) while the main loop waits on a device (a printer or scale
-// that stopped answering, a card-payment manager's reply): the request ends those waits at once,
-// so the command in hand is answered with its error and the loop hears the request right after.
-// The signal is only looked at here, never taken: the event loop takes it.
-class TVigiaDeEncerramento {
- public:
-  TVigiaDeEncerramento() : FAcordar(eventfd(0, EFD_CLOEXEC)), FVigia([this] { Vigiar(); }) {}
-  ~TVigiaDeEncerramento() {
-    const uint64_t um = 1;
-    if (FAcordar >= 0) (void)!write(FAcordar, &um, sizeof um);
-    if (FVigia.joinable()) FVigia.join();
-    if (FAcordar >= 0) close(FAcordar);
-  }
-  TVigiaDeEncerramento(const TVigiaDeEncerramento&) = delete;
-  TVigiaDeEncerramento& operator=(const TVigiaDeEncerramento&) = delete;
-
- private:
-  void Vigiar() {
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    const int ouvido = signalfd(-1, &sinais, SFD_CLOEXEC);
-    if (ouvido < 0 || FAcordar < 0) {
-      if (ouvido >= 0) close(ouvido);
-      return;
-    }
-    pollfd fds[2] = {{ouvido, POLLIN, 0}, {FAcordar, POLLIN, 0}};
-    while (poll(fds, 2, -1) < 0 && errno == EINTR) {
-    }
-    if (fds[0].revents != 0 && fds[1].revents == 0) orvo::net::InterruptWaits();
-    close(ouvido);
-  }
   const int FAcordar;
   std::thread FVigia;
 };
@@ -228,6 +202,11 @@ int main(int argc, char** argv) {
 
     TEventLoop loop;
     loop.HandleTerminationSignals();
+    // A stop request while the main loop waits on a device (a printer or scale that stopped
+    // answering, a card-payment manager's reply) ends those waits at once: the command in hand is
+    // answered with its error and the loop takes the request right after. The descriptor is only
+    // looked at, never read: the loop takes the signal.
+    orvo::net::InterruptWaitsWhileReadable(OuvirPedidosDeParada());
     TfrmOrvoNfeMonitor monitor(loop);
     // The key that scrambles the passwords in the configuration file, when the install
     // keeps its own (set it before the first save: values scrambled with another key read
@@ -309,14 +288,11 @@ int main(int argc, char** argv) {
     // The start is over once the first tick of the command timer has read the settings (and
     // asked the print service for the printers they name): the guard ends right after it.
     TEventLoop::TimerId fim_da_partida = 0;
-    std::unique_ptr<TVigiaDeEncerramento> vigia;
     fim_da_partida = loop.AddTimer([&] {
-      if (monitor.Inicio) {
+      if (monitor.Inicio)
         loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(1));
-      } else {
+      else
         guarda.Concluir();
-        vigia = std::make_unique<TVigiaDeEncerramento>();
-      }
     });
     loop.ArmTimer(fim_da_partida, std::chrono::milliseconds(0));
     loop.Run();

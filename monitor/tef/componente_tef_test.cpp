@@ -266,6 +266,14 @@ struct JanelaComImpressora {
   TTEFDoMonitor* tef = nullptr;
 };
 
+// The test's receipt on the window's printer, subtotalled and waiting for its payment of 33,00.
+void AbrirCupomDe33(IECF& ecf) {
+  if (!ecf.Ativo()) ecf.Ativar();
+  ecf.AbreCupom();
+  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
+  ecf.SubtotalizaCupom(0);
+}
+
 // The requests the manager took, status checks left out.
 std::vector<std::map<std::string, std::string>> Transacoes(monitor::teste::GerenciadorTEFArquivos& gerenciador) {
   std::vector<std::map<std::string, std::string>> transacoes;
@@ -472,11 +480,7 @@ TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
   janela.Ligar(gerenciador);
   // The sale as far as the approval, and no further (the program ended there).
   auto& componente = janela.tef->Componente;
-  IECF& ecf = *monitor.OrvoECF1;
-  if (!ecf.Ativo()) ecf.Ativar();
-  ecf.AbreCupom();
-  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
-  ecf.SubtotalizaCupom(0);
+  AbrirCupomDe33(*monitor.OrvoECF1);
   componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
   ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
   ASSERT_EQ(gerenciador.Transacoes().at(0).estado, "pendente");
@@ -515,11 +519,7 @@ TEST(ComponenteTEFPayGo, PaysTheReceiptThroughTheWindowsPrinter) {
   monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", roteiro);
   janela.Ligar(gerenciador);
 
-  IECF& ecf = *janela.monitor.OrvoECF1;
-  if (!ecf.Ativo()) ecf.Ativar();
-  ecf.AbreCupom();
-  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
-  ecf.SubtotalizaCupom(0);
+  AbrirCupomDe33(*janela.monitor.OrvoECF1);
   componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpPayGo);
   ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
   // The window finishes the receipt itself once the card covers it.

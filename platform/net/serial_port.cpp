@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/net/internal/serial_termios.h"
 #include "platform/net/wait_interrupt.h"
@@ -114,8 +115,9 @@ bool SerialPort::SendString(std::string_view bytes) {
     if (n < 0 && errno != EAGAIN) return Fail(errno, "send");
     if (WaitsInterrupted()) return Fail(ECANCELED, "send");
     if (Expired(deadline)) return Fail(ETIMEDOUT, "send");
-    pollfd p[2] = {{fd_, POLLOUT, 0}, {WaitInterruptFd(), POLLIN, 0}};
-    const int r = poll(p, p[1].fd >= 0 ? 2 : 1, Left(deadline));
+    std::vector<pollfd> p = WaitInterruptPollFds();
+    p.insert(p.begin(), pollfd{fd_, POLLOUT, 0});
+    const int r = poll(p.data(), p.size(), Left(deadline));
     if (r == 0) return Fail(ETIMEDOUT, "send");
     if (r < 0 && errno != EINTR) return Fail(errno, "send");
     if (r > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p[0].revents & POLLOUT))
@@ -149,8 +151,9 @@ bool SerialPort::Fill(long long deadline_ms) {
     if (WaitsInterrupted()) return Fail(ECANCELED, "receive");
     // The deadline is looked at on every pass, whatever the port reported.
     if (Expired(deadline_ms)) return Fail(ETIMEDOUT, "receive");
-    pollfd p[2] = {{fd_, POLLIN, 0}, {WaitInterruptFd(), POLLIN, 0}};
-    const int r = poll(p, p[1].fd >= 0 ? 2 : 1, Left(deadline_ms));
+    std::vector<pollfd> p = WaitInterruptPollFds();
+    p.insert(p.begin(), pollfd{fd_, POLLIN, 0});
+    const int r = poll(p.data(), p.size(), Left(deadline_ms));
     if (r == 0) return Fail(ETIMEDOUT, "receive");
     if (r < 0) {
       if (errno == EINTR) continue;

@@ -9,6 +9,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+
+#include <vector>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -143,8 +145,9 @@ bool TcpSocket::WaitFor(short events, long long deadline_ms) {
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
     if (Interruptible && WaitsInterrupted()) return Fail(kErrorInterrupted);
-    pollfd p[2] = {{fd_, events, 0}, {Interruptible ? WaitInterruptFd() : -1, POLLIN, 0}};
-    int n = ::poll(p, p[1].fd >= 0 ? 2 : 1, wait);
+    std::vector<pollfd> p = Interruptible ? WaitInterruptPollFds() : std::vector<pollfd>();
+    p.insert(p.begin(), pollfd{fd_, events, 0});
+    int n = ::poll(p.data(), p.size(), wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       return Fail(SocketErrorFromErrno(errno));

@@ -5,6 +5,7 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::devices {
@@ -52,6 +53,9 @@ double TOrvoBALClass::LePeso(int32_t milissegundos) {
     try {
       resposta = FDevice.LeString(static_cast<int32_t>(resta), 0, std::string(1, ETX));
     } catch (const std::exception&) {
+      // A scale that went away (its port hung up or unplugged, so the driver closed it) or a
+      // program that is ending is a failure to tell, never a weight.
+      if (net::WaitsInterrupted() || (FDevice.IsSerialPort() && !FDevice.Serial().IsOpen())) throw;
       // Nothing (or nothing whole) within the time left.
       break;
     }

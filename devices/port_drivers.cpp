@@ -125,6 +125,7 @@ class TcpDriver : public PortDriver {
     if (host.empty() || porta <= 0 || porta > 65535)
       Raise("Porta TCP inválida: " + device_.Porta() + " (use TCP:endereço:porta)");
     socket_ = net::TcpSocket();
+    socket_.Interruptible = true;
     if (!socket_.Connect(host, static_cast<uint16_t>(porta), device_.TimeOutMilissegundos()))
       Raise("Erro conectando em " + host + ":" + std::to_string(porta) + " - " + socket_.LastErrorDesc());
   }

@@ -10,6 +10,7 @@
 #include "ecf/orvo_ecf.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/format_settings.h"
@@ -833,6 +834,8 @@ void TOrvoECFClass::ExecutarLeituraResposta() {
           FBytesRecebidos = static_cast<int32_t>(RespostaComando.size());
         }
       } catch (const std::exception&) {
+        // The program is ending: the wait ends with the failure, not at the time-out.
+        if (net::WaitsInterrupted()) throw;
         Pausa(10);
       }
       leitura_concluida = VerificaFimLeitura(RespostaComando, limite);

@@ -45,6 +45,7 @@
 #include "monitor/sat/comando_sat.h"
 #include "monitor/tef/componente_tef.h"
 #include "nfse/orvo_nfsex.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
@@ -54,6 +55,20 @@
 #include "platform/rtl/erros_do_sistema.h"
 
 namespace {
+
+// A descriptor that turns readable while a stop request (SIGTERM, SIGINT) waits to be taken; -1
+// when it cannot be made. The signals are blocked in every thread, so one waits until taken.
+sigset_t SinaisDeParada() {
+  sigset_t sinais;
+  sigemptyset(&sinais);
+  sigaddset(&sinais, SIGTERM);
+  sigaddset(&sinais, SIGINT);
+  return sinais;
+}
+int OuvirPedidosDeParada() {
+  const sigset_t sinais = SinaisDeParada();
+  return signalfd(-1, &sinais, SFD_CLOEXEC);
+}
 
 // A stop request (SIGTERM, SIGINT) during the start is heard by the event loop once the start
 // is over, and the monitor ends cleanly; a start that is not over within a grace time (held
@@ -78,11 +93,7 @@ class TGuardaDaPartida {
 
  private:
   void Vigiar() {
-    sigset_t sinais;
-    sigemptyset(&sinais);
-    sigaddset(&sinais, SIGTERM);
-    sigaddset(&sinais, SIGINT);
-    const int ouvido = signalfd(-1, &sinais, SFD_CLOEXEC);
+    const int ouvido = OuvirPedidosDeParada();
     if (ouvido < 0 || FAcordar < 0) {
       // Without its descriptors the guard stands aside: the event loop hears the request.
       if (ouvido >= 0) close(ouvido);
@@ -112,6 +123,7 @@ class TGuardaDaPartida {
       std::cerr << "Monitor encerrado durante a partida." << std::endl;
       // Ended by the signal itself, as a service manager expects of a stop request.
       ::signal(sinal, SIG_DFL);
+      const sigset_t sinais = SinaisDeParada();
       pthread_sigmask(SIG_UNBLOCK, &sinais, nullptr);
       raise(sinal);
       _exit(128 + sinal);
@@ -190,6 +202,11 @@ int main(int argc, char** argv) {
 
     TEventLoop loop;
     loop.HandleTerminationSignals();
+    // A stop request while the main loop waits on a device (a printer or scale that stopped
+    // answering, a card-payment manager's reply) ends those waits at once: the command in hand is
+    // answered with its error and the loop takes the request right after. The descriptor is only
+    // looked at, never read: the loop takes the signal.
+    orvo::net::InterruptWaitsWhileReadable(OuvirPedidosDeParada());
     TfrmOrvoNfeMonitor monitor(loop);
     // The key that scrambles the passwords in the configuration file, when the install
     // keeps its own (set it before the first save: values scrambled with another key read

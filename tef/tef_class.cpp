@@ -319,6 +319,7 @@ bool TOrvoTEFDClass::RespostaConfereComRequisicao() {
 void TOrvoTEFDClass::LerRespostaRequisicao() {
   ExigirRequisicaoIniciada();
   fpResp->Clear();
+  FRespostasDesprezadas = 0;
   const std::string h = fpReq->Header();
   if (h != "CNF" && h != "ATV" && FOwner.TecladoBloqueado()) FOwner.BloquearMouseTeclado(false);
   FOwner.SetEstadoResp(TOrvoTEFDRespEstado::respAguardandoResposta);
@@ -351,6 +352,7 @@ void TOrvoTEFDClass::LerRespostaRequisicao() {
                  MascararDadosDoCartao(fpResp->Conteudo().Conteudo().Text()));
         fpResp->Clear();
         Apagar(fArqResp);
+        ++FRespostasDesprezadas;
         if (FInterrompido) break;
         continue;
       }

@@ -99,6 +99,9 @@ class TOrvoTEFDClass {
   bool Habilitado = false;
   bool LogDebug = false;
   bool SalvarArquivoBackup = true;
+  // How many reply files of the last request were thrown away as not belonging to it (another
+  // request's, cut short, unreadable).
+  int32_t RespostasDesprezadas() const { return FRespostasDesprezadas; }
   const std::string& ArqReq() const { return fArqReq; }
   const std::string& ArqTemp() const { return fArqTmp; }
   const std::string& ArqResp() const { return fArqResp; }
@@ -218,6 +221,7 @@ class TOrvoTEFDClass {
   void DefinirResposta(std::unique_ptr<TOrvoTEFDResp> AResp);
   // Set when the host ended the last wait.
   bool FInterrompido = false;
+  int32_t FRespostasDesprezadas = 0;
 
  private:
   TOrvoTEFD& FOwner;

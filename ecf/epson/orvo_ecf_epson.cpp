@@ -1716,6 +1716,8 @@ void TOrvoECFEpson::MudaHorarioVerao(bool) {
 }
 
 void TOrvoECFEpson::IdentificaOperador(const std::string& Nome) {
+  // No operator named: the printer keeps its own rather than being given a blank one.
+  if (rtl::Trim(Nome).empty()) return;
   std::string atual;
   try {
     Comando("0551");

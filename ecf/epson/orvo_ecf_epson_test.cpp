@@ -511,6 +511,11 @@ TEST(EpsonDriver, ChequesByBankLayoutCMC7AndDeviceCommands) {
   EXPECT_EQ(p.Comandos().size(), antes + 1);
   d.IdentificaOperador("Joana");
   EXPECT_EQ(p.NoModelo([](Modelo& m) { return m.operador; }), "Joana");
+  // No operator named (the settings leave it blank): the printer keeps its own.
+  const size_t trocas = p.Quantos("0550/0001");
+  d.IdentificaOperador("  ");
+  EXPECT_EQ(p.Quantos("0550/0001"), trocas);
+  EXPECT_EQ(p.NoModelo([](Modelo& m) { return m.operador; }), "Joana");
 }
 
 TEST(EpsonDriver, ACheckOrCMC7ReadThePrinterNeverFinishesEndsAtTheTimeOut) {

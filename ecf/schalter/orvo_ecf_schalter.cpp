@@ -406,8 +406,9 @@ const std::string& TOrvoECFSchalter::DadosLeituraX() {
 
 std::string TOrvoECFSchalter::NumCRZ() {
   try {
+    // The printer counts the reduction to come: a new printer's 0 is no reduction made yet.
     const int64_t contador = sch::Inteiro(sch::Campo(DadosLeituraX(), 4, 4), -1);
-    if (contador < 0) return "0000";
+    if (contador <= 0) return "0000";
     return foundation::InteiroComZeros(contador - 1, 4);
   } catch (const std::exception&) {
     return "0000";

@@ -249,6 +249,11 @@ TEST(SchalterRegistradores, TheXReadingDataAreReadOnceUntilAnOperationEmptiesThe
   b.impressora.ContadorZ("0043");
   EXPECT_EQ(b.D().NumCRZ(), "0042");
   EXPECT_EQ(Quantos(b.impressora.Comandos(), leituraX), 2);
+  // A new printer, its counter at 0: no reduction yet, never "00-1".
+  BancadaSchalter nova;
+  nova.impressora.ContadorZ("0000");
+  nova.Ativar();
+  EXPECT_EQ(nova.D().NumCRZ(), "0000");
 
   // A failing read gives "0000".
   BancadaSchalter f;

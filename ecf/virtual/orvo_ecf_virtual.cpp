@@ -702,7 +702,8 @@ std::string TOrvoECFVirtualClass::NumGNFC() {
   return v;
 }
 std::string TOrvoECFVirtualClass::NumCOOInicial() {
-  const std::string v = Zeros(fpCOOInicial, 6);
+  // The day's first document; a memory kept before the first day was opened holds 0 for it.
+  const std::string v = Zeros(fpCOOInicial > 0 ? fpCOOInicial : 1, 6);
   LogConsulta("GetNumCOOInicial: ", v);
   return v;
 }
@@ -779,6 +780,12 @@ TDateTime TOrvoECFVirtualClass::DataMovimento() {
 
 namespace {
 double DuasCasas(double v) { return ArredondarCentavos(v); }
+// The change given is kept as the total of the "00" entry, "TROCO".
+double TotalDaFormaDeTroco(const TOrvoECFFormasPagamento& formas) {
+  for (const TOrvoECFFormaPagamento* f : formas)
+    if (f->Indice == "00") return f->Total;
+  return 0;
+}
 }  // namespace
 
 #define ORVO_CONSULTA_VALOR(Nome, Texto, Expressao) \
@@ -808,6 +815,7 @@ ORVO_CONSULTA_VALOR(TotalIsencaoISSQN, "GetTotalIsencaoISSQN: ", AliquotaDaPosic
 ORVO_CONSULTA_VALOR(TotalNaoTributadoISSQN, "GetTotalNaoTributadoISSQN: ", AliquotaDaPosicao(5)->Total)
 ORVO_CONSULTA_VALOR(Subtotal, "GetSubTotal: ", fpCupom->SubTotal().ToDouble())
 ORVO_CONSULTA_VALOR(TotalPago, "GetTotalPago: ", fpCupom->TotalPago().ToDouble())
+ORVO_CONSULTA_VALOR(TotalTroco, "GetTotalTroco: ", TotalDaFormaDeTroco(FormasPagamento()))
 #undef ORVO_CONSULTA_VALOR
 
 bool TOrvoECFVirtualClass::Arredonda() {
@@ -855,7 +863,8 @@ void TOrvoECFVirtualClass::SetEstadoECFVirtual(TOrvoECFEstado NovoEstado) {
 void TOrvoECFVirtualClass::AbreDia() {
   GravaLog("AbreDia");
   fpDia = rtl::Now();
-  fpCOOInicial = fpNumCOO;
+  // The day's first document is the next one.
+  fpCOOInicial = fpNumCOO + 1;
 }
 
 void TOrvoECFVirtualClass::AbreDocumento() {
@@ -1361,6 +1370,9 @@ void TOrvoECFVirtualClass::ReducaoZ(TDateTime DataHora) {
     for (TOrvoECFRelatorioGerencial* r : RelatoriosGerenciais()) r->Contador = 0;
     AbreDia();
     AbreDocumento();
+    // The reduction's own document closes the day before: the new day starts after it.
+    fpCOOInicial = fpNumCOO + 1;
+    GravaArqINI();
   });
 }
 

@@ -228,6 +228,8 @@ class TOrvoECFVirtualClass : public TOrvoECFClass {
   double TotalNaoTributadoISSQN() override;
   double Subtotal() override;
   double TotalPago() override;
+  // The day's change: the total of the "TROCO" entry ("00") of the payment methods.
+  double TotalTroco() override;
   bool Arredonda() override;
   bool HorarioVerao() override;
   TOrvoECFEstado Estado() override;

@@ -170,6 +170,28 @@ TEST(ImpressoraVirtual, CouponWithChangeAndItsRefusals) {
   EXPECT_EQ(c.ecf.NumCFC(), "000001");
 }
 
+// The reduction's data of the day: the change given is its change total (the "TROCO" entry), and
+// the day's first document is the first coupon of a new printer and, after a reduction, the
+// first document after it.
+TEST(ImpressoraVirtual, TheDaysDataCarryTheChangeAndTheFirstDocumentOfTheDay) {
+  Caixa c;
+  c.ecf.Ativar();
+  EXPECT_EQ(c.ecf.NumCOOInicial(), "000001");
+  c.ecf.AbreCupom();
+  c.Vende(1, 15.28);
+  c.ecf.SubtotalizaCupom();
+  c.ecf.EfetuaPagamento("01", 50.00);
+  c.ecf.FechaCupom();
+  EXPECT_DOUBLE_EQ(c.ecf.TotalTroco(), 34.72);
+  const std::string dados = c.ecf.DadosReducaoZ();
+  EXPECT_NE(dados.find("TotalTroco = 34,72"), std::string::npos) << dados;
+  EXPECT_NE(dados.find("NumCOOInicial = 000001"), std::string::npos) << dados;
+  c.ecf.ReducaoZ();
+  const int32_t coo_z = std::stoi(c.ecf.NumCupom());
+  EXPECT_EQ(std::stoi(c.ecf.NumCOOInicial()), coo_z + 1);
+  EXPECT_DOUBLE_EQ(c.ecf.TotalTroco(), 0);
+}
+
 TEST(ImpressoraVirtual, TheThousandthItemIsRefused) {
   Caixa c;
   c.ecf.Ativar();

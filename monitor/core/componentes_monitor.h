@@ -195,6 +195,11 @@ class ITEF {
   virtual TOrvoTEFDTipo GPAtual() const = 0;
   // Whether the current manager has been initialised.
   virtual bool TefClassInicializado() const = 0;
+  // Before the last receipt is cancelled: a card payment of it already confirmed to its manager
+  // is cancelled there too (the customer would be charged for a sale that is undone). Gives what
+  // was cancelled ("" when the receipt had no such payment); raises when the card could not be
+  // cancelled, and the receipt must then stay.
+  virtual std::string CancelarCartaoDoUltimoCupom() { return {}; }
 
   std::function<void(TOrvoTEFDInfoECF Operacao, std::string& RetornoECF)> OnInfoECF;
   std::function<void(TOrvoTEFDOperacaoMensagem Operacao, const std::string& Mensagem, int32_t& AModalResult)>

@@ -191,40 +191,53 @@ void TEventLoop::Run() {
   const bool main_thread = orvo::rtl::IsMainThread();
   std::jthread bridge;
   if (main_thread) bridge = std::jthread([this](std::stop_token stop) { BridgeMainThreadCalls(stop); });
-  epoll_event events[16];
-  while (!Terminated()) {
-    int timeout_ms = -1;
-    const Clock::time_point now = Clock::now();
-    for (const auto& [id, t] : FTimers) {
-      if (!t.armed) continue;
-      const auto left = std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count();
-      const int ms = left < 0 ? 0 : static_cast<int>(left);
-      if (timeout_ms < 0 || ms < timeout_ms) timeout_ms = ms;
-    }
-    const int n = epoll_wait(FEpoll, events, 16, timeout_ms);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      RaiseErrno("epoll_wait");
-    }
-    for (int i = 0; i < n && !Terminated(); ++i) {
-      const int fd = events[i].data.fd;
-      if (fd == FWakeFd) {
-        uint64_t count;
-        [[maybe_unused]] ssize_t r = read(FWakeFd, &count, sizeof count);
-      } else if (fd == FSignalFd) {
-        signalfd_siginfo info;
-        while (read(FSignalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
-        }
-        Terminate();
-      } else if (auto it = FWatches.find(fd); it != FWatches.end()) {
-        Handler h = it->second;
-        Call(h);
-      }
-    }
-    if (main_thread && !Terminated()) RunMainThreadCalls();
-    RunPosted();
-    RunDueTimers();
+  while (!Terminated()) RunOnce(main_thread, -1);
+}
+
+void TEventLoop::RunUntil(const std::function<bool()>& done) {
+  constexpr int kPassoMs = 20;
+  const bool main_thread = orvo::rtl::IsMainThread();
+  while (!done()) {
+    if (Terminated())
+      std::this_thread::sleep_for(std::chrono::milliseconds(kPassoMs));
+    else
+      RunOnce(main_thread, kPassoMs);
   }
+}
+
+void TEventLoop::RunOnce(bool main_thread, int max_wait_ms) {
+  epoll_event events[16];
+  int timeout_ms = max_wait_ms;
+  const Clock::time_point now = Clock::now();
+  for (const auto& [id, t] : FTimers) {
+    if (!t.armed) continue;
+    const auto left = std::chrono::ceil<std::chrono::milliseconds>(t.due - now).count();
+    const int ms = left < 0 ? 0 : static_cast<int>(left);
+    if (timeout_ms < 0 || ms < timeout_ms) timeout_ms = ms;
+  }
+  const int n = epoll_wait(FEpoll, events, 16, timeout_ms);
+  if (n < 0) {
+    if (errno == EINTR) return;
+    RaiseErrno("epoll_wait");
+  }
+  for (int i = 0; i < n && !Terminated(); ++i) {
+    const int fd = events[i].data.fd;
+    if (fd == FWakeFd) {
+      uint64_t count;
+      [[maybe_unused]] ssize_t r = read(FWakeFd, &count, sizeof count);
+    } else if (fd == FSignalFd) {
+      signalfd_siginfo info;
+      while (read(FSignalFd, &info, sizeof info) == static_cast<ssize_t>(sizeof info)) {
+      }
+      Terminate();
+    } else if (auto it = FWatches.find(fd); it != FWatches.end()) {
+      Handler h = it->second;
+      Call(h);
+    }
+  }
+  if (main_thread && !Terminated()) RunMainThreadCalls();
+  RunPosted();
+  RunDueTimers();
 }
 
 }  // namespace orvo::monitor

@@ -30,6 +30,11 @@ class TEventLoop {
   // Runs until Terminate; returns at once when Terminate came before. Only the thread that
   // calls Run may call the other members below, except Post and Terminate.
   void Run();
+  // From inside a handler: serves the loop (timers, posted work, watched descriptors) on this
+  // thread until `done` answers true, so that the monitor keeps answering while the handler waits
+  // for work done on another thread. `done` runs on this thread between passes, at least every
+  // 20 ms. Once the loop is terminated no more handlers run here; the wait for `done` goes on.
+  void RunUntil(const std::function<bool()>& done);
   // Asks Run to return once the handler in progress (if any) has finished. Any thread.
   void Terminate();
   bool Terminated() const;
@@ -59,6 +64,9 @@ class TEventLoop {
 
  private:
   void Call(const Handler& handler);
+  // One pass: waits for an event at most `max_wait_ms` (-1: until the next timer or event), then
+  // runs what is due.
+  void RunOnce(bool main_thread, int max_wait_ms);
   void RunMainThreadCalls();
   void BridgeMainThreadCalls(const std::stop_token& stop);
   void Wake();

@@ -101,7 +101,18 @@ void TfrmOrvoNfeMonitor::OrvoTEFD1InfoECF(TOrvoTEFDInfoECF Operacao, std::string
   }
 }
 
-void TfrmOrvoNfeMonitor::OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem, const std::string&, int32_t&) {}
+// The component's messages (a declined card, the manager's instructions, a payment undone) are
+// kept where the operator and the support look: the answer pane and the log. The answer to a
+// question stays as the component set it.
+void TfrmOrvoNfeMonitor::OrvoTEFD1ExibeMsg(TOrvoTEFDOperacaoMensagem, const std::string& Mensagem, int32_t&) {
+  const std::string texto = orvo::rtl::Trim(Mensagem);
+  if (!texto.empty()) AvisarTEF(texto);
+}
+
+void TfrmOrvoNfeMonitor::AvisarTEF(const std::string& texto) {
+  EsperaDispositivo.NoLaco([this, linha = "TEF: " + texto] { RegistrarAviso(linha); });
+}
+
 int32_t TfrmOrvoNfeMonitor::ComandarImpressoraTEF(const std::string& operacao,
                                                   const std::function<void(IECF&)>& comando) {
   try {
@@ -110,7 +121,7 @@ int32_t TfrmOrvoNfeMonitor::ComandarImpressoraTEF(const std::string& operacao,
     comando(*OrvoECF1);
     return 1;
   } catch (const std::exception& e) {
-    GravarNoLog("TEF: " + operacao + ": " + e.what());
+    EsperaDispositivo.NoLaco([this, linha = "TEF: " + operacao + ": " + e.what()] { GravarNoLog(linha); });
     return 0;
   }
 }

@@ -223,18 +223,24 @@ TEST_F(EventosComponentesTest, TEFActivatesThePrinterAndToleratesItsAbsenceOnlyB
   EXPECT_THROW(tef->InfoECF(TOrvoTEFDInfoECF::ineEstadoECF), std::exception);
 }
 
-// The printer commands and messages of the TEF are left alone, and a low-paper notice is taken
-// (so the driver shows no message box of its own) without a word.
-TEST_F(EventosComponentesTest, TEFMessagesAreLeftAloneAndPrinterCommandsRunOnThePrinter) {
+// A message of the TEF reaches the answer pane and the log with its answer left as the component
+// set it (an empty one is not shown); the printer commands run on the printer; a low-paper
+// notice is taken (so the driver shows no message box of its own) without a word.
+TEST_F(EventosComponentesTest, TEFMessagesAreShownAndLoggedAndPrinterCommandsRunOnThePrinter) {
   ASSERT_TRUE(tef->OnExibeMsg && tef->OnComandaECF && tef->OnComandaECFSubtotaliza && tef->OnComandaECFPagamento &&
               tef->OnComandaECFAbreVinculado && tef->OnComandaECFImprimeVia);
   ASSERT_TRUE(ecf->OnMsgPoucoPapel);
   monitor.mResp.Clear();
+  monitor.Controles.cbLog = true;
+  monitor.ArqLogTXT = (dir / "LOG.TXT").string();
   int32_t modal = 5;
   tef->OnExibeMsg(TOrvoTEFDOperacaoMensagem::opmYesNo, "Confirma?", modal);
   EXPECT_EQ(modal, 5);
+  tef->OnExibeMsg(TOrvoTEFDOperacaoMensagem::opmRemoverMsgOperador, "", modal);
   ecf->OnMsgPoucoPapel();
-  EXPECT_EQ(monitor.mResp.Count(), 0);
+  ASSERT_EQ(monitor.mResp.Count(), 1);
+  EXPECT_EQ(monitor.mResp[0], "TEF: Confirma?");
+  EXPECT_NE(ReadFileBytes(monitor.ArqLogTXT).find("TEF: Confirma?"), std::string::npos);
 
   orvo::rtl::TStringList via;
   via.Add("VIA CLIENTE");

@@ -29,6 +29,7 @@
 #include "monitor/core/cmd_unit_nfe.h"
 #include "monitor/core/componentes_monitor.h"
 #include "monitor/core/controles_configuracao.h"
+#include "monitor/core/espera_dispositivo.h"
 #include "monitor/core/event_loop.h"
 #include "monitor/core/parte_monitor.h"
 #include "platform/rtl/string_list.h"
@@ -90,6 +91,8 @@ class TfrmOrvoNfeMonitor {
   }
   // The loop the window runs on (the parts arm their timers on it).
   TEventLoop& Loop() { return FLoop; }
+  // The console's device actions, run off the loop one at a time (espera_dispositivo.h).
+  TEsperaDeDispositivo EsperaDispositivo;
 
   // Creation: carries the configuration over from its older file name, clears the state
   // and starts the command timer at once; its first tick completes the start-up.
@@ -146,6 +149,9 @@ class TfrmOrvoNfeMonitor {
   // A notice of a command (a cause replaced by a shorter message, a check switched off):
   // answer pane and, with the command log on, the log.
   void RegistrarAviso(const std::string& aviso);
+  // What the card-payment component showed the operator ("TEF: " and the text): the answer pane
+  // and the log, from whichever thread the component runs on.
+  void AvisarTEF(const std::string& texto);
 
   // Handlers of the TCP command server's events (they run on the loop's thread). Only the
   // disconnection handler is attached; the other two are there for a TCP intake to attach.

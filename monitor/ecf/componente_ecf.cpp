@@ -29,7 +29,7 @@ bool NomeDePortaMapeavel(const std::string& nome) {
 
 }  // namespace
 
-std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto) {
+std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto, std::vector<std::string>* recusados) {
   std::map<std::string, std::string> mapa;
   size_t inicio = 0;
   while (inicio <= texto.size()) {
@@ -38,11 +38,13 @@ std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto) {
     const std::string par = texto.substr(inicio, fim - inicio);
     inicio = fim + 1;
     const size_t igual = par.find('=');
-    if (igual == std::string::npos) continue;
-    const std::string nome = rtl::Utf8UpperCase(rtl::Trim(par.substr(0, igual)));
-    const std::string caminho = rtl::Trim(par.substr(igual + 1));
-    if (!NomeDePortaMapeavel(nome) || caminho.rfind("/dev/", 0) != 0 || caminho.find("/../") != std::string::npos)
+    const std::string nome = igual == std::string::npos ? std::string() : rtl::Utf8UpperCase(rtl::Trim(par.substr(0, igual)));
+    const std::string caminho = igual == std::string::npos ? std::string() : rtl::Trim(par.substr(igual + 1));
+    if (igual == std::string::npos || !NomeDePortaMapeavel(nome) || caminho.rfind("/dev/", 0) != 0 ||
+        caminho.find("/../") != std::string::npos) {
+      if (recusados && !rtl::Trim(par).empty()) recusados->push_back(rtl::Trim(par));
       continue;
+    }
     mapa[nome] = caminho;
   }
   return mapa;
@@ -70,6 +72,23 @@ TOrvoECFEstado TComponenteECF::Estado() {
   return TOrvoECFEstado::estDesconhecido;
 }
 
+std::string TComponenteECF::IndiceDaImpressora(const std::string& indice) {
+  const std::string procurado = rtl::Trim(indice);
+  auto numero = [](const std::string& texto, int32_t& n) {
+    return !texto.empty() && texto.find_first_not_of("0123456789") == std::string::npos && rtl::TryStrToInt(texto, n);
+  };
+  int32_t n = 0;
+  if (!numero(procurado, n)) return indice;
+  auto& formas = FECF.FormasPagamento();
+  for (auto* forma : formas)
+    if (rtl::Trim(forma->Indice) == procurado) return forma->Indice;
+  for (auto* forma : formas) {
+    int32_t outro = 0;
+    if (numero(rtl::Trim(forma->Indice), outro) && outro == n) return forma->Indice;
+  }
+  return indice;
+}
+
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   ecf::RegistrarModelosECF();
   std::map<std::string, std::string> mapa;
@@ -77,7 +96,20 @@ void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor) {
   std::error_code ec;
   if (std::filesystem::exists(arquivo, ec)) {
     rtl::TMemIniFile ini(arquivo);
-    mapa = LerMapaPortasECF(ini.ReadString("ECF", kChaveMapaPortasECF, ""));
+    std::vector<std::string> recusados;
+    mapa = LerMapaPortasECF(ini.ReadString("ECF", kChaveMapaPortasECF, ""), &recusados);
+    // Told on the answer pane and the program's console (the settings, the log among them, are
+    // not read yet).
+    auto avisar = [&monitor](const std::string& aviso) {
+      monitor.mResp.Add(aviso);
+      if (monitor.OnPainel) monitor.OnPainel(aviso);
+    };
+    for (const std::string& par : recusados)
+      avisar("[ECF] MapaPortas: \"" + par + "\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)");
+    for (const auto& [nome, caminho] : mapa)
+      if (!std::filesystem::exists(caminho, ec))
+        avisar("[ECF] MapaPortas: a porta " + nome + " está mapeada para " + caminho +
+                               ", que não existe; ela não aparece entre as portas");
   }
   auto componente = std::make_unique<TComponenteECF>(std::move(mapa), PastaDoPrograma());
   // The low-paper notice goes to the window's handler, when it attaches one.
@@ -113,22 +145,34 @@ void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor) {
         {botao.id, "pSATECF", botao.legenda, {}, [&botao](TfrmOrvoNfeMonitor& m, const std::vector<std::string>&) {
            m.mCmd.Clear();
            m.mResp.Clear();
-           try {
-             if (!m.OrvoECF1) throw std::runtime_error("Impressora fiscal não disponível.");
-             IECF& ecf = *m.OrvoECF1;
-             ecf.SetModelo(m.Controles.cbxModelo);
-             ecf.SetPorta(m.Controles.cbxPortaTexto);
-             ecf.SetTimeOut(InteiroDoCampo(m.Controles.seTimeOut));
+           if (!m.OrvoECF1) throw std::runtime_error("Impressora fiscal não disponível.");
+           IECF& ecf = *m.OrvoECF1;
+           ITEF* tef = m.OrvoTEFD1.get();
+           const int32_t modelo = m.Controles.cbxModelo;
+           const std::string porta = m.Controles.cbxPortaTexto;
+           const int32_t tempo = InteiroDoCampo(m.Controles.seTimeOut);
+           const bool cancelamento = botao.operacao == &IECF::CancelaCupom;
+           std::string cartao;
+           // The printer is worked off the main loop: commands and the console go on meanwhile.
+           // A failure leaves the printer as it left it, for the operator to see its state.
+           m.EsperaDispositivo.Executar(m.Loop(), [&] {
+             ecf.SetModelo(modelo);
+             ecf.SetPorta(porta);
+             ecf.SetTimeOut(tempo);
              ecf.SetIntervaloAposComando(100);
              ecf.SetPaginaDeCodigo(0);
              ecf.Ativar();
-             (ecf.*botao.operacao)();
-             m.mResp.Add(botao.resposta);
+             if (cancelamento && tef) cartao = tef->CancelarCartaoDoUltimoCupom();
+             try {
+               (ecf.*botao.operacao)();
+             } catch (const std::exception& e) {
+               if (cartao.empty()) throw;
+               throw std::runtime_error("O cartão foi cancelado (" + cartao + "), mas o cupom não: " + e.what());
+             }
              ecf.Desativar();
-           } catch (const std::exception& e) {
-             // The printer stays as the failure left it, for the operator to see its state.
-             throw std::runtime_error(e.what());
-           }
+           });
+           m.mResp.Add(botao.resposta + (cartao.empty() ? std::string() : " (" + cartao + ")"));
+           m.SetStatusBar1("");
            return TResultadoAcao{};
          }});
   }

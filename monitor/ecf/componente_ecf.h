@@ -13,6 +13,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "ecf/gaveta/gaveta.h"
 #include "ecf/orvo_ecf.h"
@@ -27,8 +28,9 @@ inline constexpr const char* kChaveMapaPortasECF = "MapaPortas";
 
 // The port map of the setting's text: pairs "COMn=/dev/…" or "LPTn=/dev/…" separated by ";";
 // names are taken in upper case; a pair of another form (a name that is no COM or LPT port, a
-// path outside /dev) is left out.
-std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto);
+// path outside /dev) is left out, and added to `recusados` when given.
+std::map<std::string, std::string> LerMapaPortasECF(const std::string& texto,
+                                                    std::vector<std::string>* recusados = nullptr);
 
 class TComponenteECF : public IECF {
  public:
@@ -58,13 +60,15 @@ class TComponenteECF : public IECF {
                    TipoDescontoAcrescimo, DescontoAcrescimo, CodDepartamento);
   }
   void SubtotalizaCupom(double DescontoAcrescimo) override { FECF.SubtotalizaCupom(DescontoAcrescimo); }
+  // The payment method is found by the printer's own index format: "2" names the method "02"
+  // of a printer that numbers them with two digits, and "02" the method "2" of one that does not.
   void EfetuaPagamento(const std::string& CodFormaPagto, double Valor) override {
-    FECF.EfetuaPagamento(CodFormaPagto, Valor);
+    FECF.EfetuaPagamento(IndiceDaImpressora(CodFormaPagto), Valor);
   }
   void FechaCupom() override { FECF.FechaCupom(); }
   void CancelaCupom() override { FECF.CancelaCupom(); }
   void AbreCupomVinculado(const std::string& COO, const std::string& CodFormaPagto, double Valor) override {
-    FECF.ECF().AbreCupomVinculado(COO, CodFormaPagto, "", Valor);
+    FECF.ECF().AbreCupomVinculado(COO, IndiceDaImpressora(CodFormaPagto), "", Valor);
   }
   void LinhaCupomVinculado(const std::string& Linha) override { FECF.ECF().LinhaCupomVinculado(Linha); }
   void AbreRelatorioGerencial() override { FECF.ECF().AbreRelatorioGerencial(); }
@@ -74,6 +78,9 @@ class TComponenteECF : public IECF {
 
   ecf::TOrvoECF& ECF() { return FECF; }
   ecf::TOrvoECFVirtual& ECFVirtual() { return FVirtual; }
+  // The printer's index of the payment method a number names: the index as the printer writes
+  // it when one of its methods has the same number; the text as given otherwise.
+  std::string IndiceDaImpressora(const std::string& indice);
 
  private:
   // Made before the component and gone after it: the component unlinks itself when it goes.
@@ -92,14 +99,17 @@ class TComponenteGaveta : public IGaveta {
 };
 
 // Installs the window's fiscal printer: reads the port map of the configuration file in the
-// program folder, fills the window's port choice with the serial ports that open (the mapped
+// program folder (a pair left out and a mapped path that does not exist are told on the answer
+// pane, so that a port missing from the choice is explained), fills the window's port choice with the serial ports that open (the mapped
 // ones first), fills the model registry and adds the console's fiscal printer actions.
 void RegistrarComponenteECF(TfrmOrvoNfeMonitor& monitor);
 
 // The console's fiscal printer buttons of the "S@T / ECF" page: "Leitura X", "Redução Z" and
 // "Cancela Ultimo Cupom". Each takes the page's model, port and time-out (100 ms after each
-// command, code page 0), activates the printer, runs, answers "OK: …" in the answer pane and
-// deactivates it; a failure leaves the printer active and reaches the page with its message.
+// command, code page 0), activates the printer, runs, answers "OK: …" in the answer pane (the
+// status cleared) and deactivates it; a failure leaves the printer active and reaches the page
+// with its message. The printer is worked off the main loop, one action at a time. Cancelling a
+// receipt whose card payment was confirmed cancels the card first, or refuses.
 void AdicionarAcoesTesteECF(TfrmOrvoNfeMonitor& monitor);
 
 }  // namespace orvo::monitor

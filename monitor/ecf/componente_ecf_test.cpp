@@ -31,6 +31,28 @@ TEST(MapaPortasECF, OnlyComAndLptNamesMappedToDevicePathsAreTaken) {
   EXPECT_EQ(mapa, esperado);
 }
 
+// A pair of the map that is left out and a mapped device that does not exist are told when the
+// printer is installed, so that the port's absence from the choice is explained.
+TEST(MapaPortasECF, APairLeftOutAndAMissingDeviceAreTold) {
+  std::vector<std::string> recusados;
+  LerMapaPortasECF("COM1=/dev/pts/7;TCP=/dev/x; ;COM5", &recusados);
+  EXPECT_EQ(recusados, (std::vector<std::string>{"TCP=/dev/x", "COM5"}));
+
+  TempDir pasta;
+  DefinirPastaDoPrograma(pasta.path().string());
+  orvo::testing::WriteFileBytes(pasta / tools::kArquivoDeConfiguracao,
+                                "[ECF]\r\nMapaPortas=COM2=/dev/nao-existe-porta-ecf;LPT9=/home/x\r\n");
+  TEventLoop laco;
+  TfrmOrvoNfeMonitor monitor{laco};
+  std::vector<std::string> painel;
+  monitor.OnPainel = [&](const std::string& linha) { painel.push_back(linha); };
+  RegistrarComponenteECF(monitor);
+  EXPECT_EQ(painel, (std::vector<std::string>{
+                        "[ECF] MapaPortas: \"LPT9=/home/x\" ignorado (use COMn=/dev/... ou LPTn=/dev/...)",
+                        "[ECF] MapaPortas: a porta COM2 está mapeada para /dev/nao-existe-porta-ecf, que não existe; "
+                        "ela não aparece entre as portas"}));
+}
+
 // The window with its configuration file in a new program folder, the fiscal printer installed.
 class MonitorComECF {
  public:
@@ -184,6 +206,31 @@ TEST(ComponenteECFMonitor, TheVirtualPrinterKeepsItsFiscalMemoryInTheProgramFold
   EXPECT_EQ(outra.ECF().NumCupom(), cooFinal);
   EXPECT_DOUBLE_EQ(outra.ECF().GrandeTotal(), 33.00);
   outra.ECF().Desativar();
+}
+
+// A payment method named by its number reaches the printer in the printer's own index format:
+// the virtual printer numbers its methods with two digits, and "1" pays on its "01".
+TEST(ComponenteECFMonitor, APaymentMethodIsFoundByTheNumberInThePrintersOwnFormat) {
+  ScriptedSerialDevice porta;
+  ASSERT_FALSE(porta.SlavePath().empty()) << porta.Error();
+  MonitorComECF janela("Modelo=" + std::to_string(ecf::ecfECFVirtual) + "\r\nPorta=0\r\nTimeout=2\r\n" +
+                       "MapaPortas=COM1=" + porta.SlavePath() + "\r\n");
+  IECF& ecf = *janela.Monitor().OrvoECF1;
+  auto& componente = static_cast<TComponenteECF&>(ecf);
+  ecf.Ativar();
+  for (const char* indice : {"1", "01", " 1"}) {
+    SCOPED_TRACE(indice);
+    ecf.AbreCupom();
+    ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 10.00, 0, "UN", "%", "D", -1);
+    ecf.SubtotalizaCupom(0);
+    EXPECT_NO_THROW(ecf.EfetuaPagamento(indice, 10.00));
+    EXPECT_DOUBLE_EQ(ecf.TotalPago(), 10.00);
+    ecf.FechaCupom();
+  }
+  // A method the printer does not have stays as given, for the printer to refuse by its name.
+  EXPECT_EQ(componente.IndiceDaImpressora("77"), "77");
+  EXPECT_EQ(componente.IndiceDaImpressora("X"), "X");
+  componente.ECF().Desativar();
 }
 
 // The console's fiscal printer buttons on the stand-in printer of a pseudo-terminal mapped to

@@ -77,8 +77,9 @@ TMonitorSAT::TMonitorSAT(TfrmOrvoNfeMonitor& monitor, orvo::sat::TOrvoSAT& sat,
       DefinirLogo(std::move(definir_logo)),
       ApagarArquivoComEspera(orvo::foundation::ApagarArquivoComEspera),
       FMonitor(monitor) {
-  // The exchange's lines (time-outs, approved transactions) go to the SAT log.
-  TEF.Config.Log = [this](const std::string& linha) { OrvoSAT1.DoLog(linha); };
+  // The exchange's lines (time-outs, approved transactions) go to the answer pane and, with the
+  // command log on, to the command log.
+  TEF.Config.Log = [this](const std::string& linha) { FMonitor.RegistrarAviso(linha); };
 }
 
 void TMonitorSAT::ConfigurarSAT(const std::string& arquivo_venda) {

@@ -144,7 +144,19 @@ void TTEFDial::TransacaoTEF(const std::string& Documento, double Valor, const st
   Apagar(kImprime);
   Apagar(kResposta);
   SolicitarVendaTEF(Documento, Valor, Codigo);
-  if (!AguardarRespostaTEF()) throw ETEFNaoAprovado(kTransacaoNaoAprovada);
+  if (!AguardarRespostaTEF()) {
+    // No answer at all is no refusal of the customer's: a request still lying where it was put
+    // was never picked up, so the manager is not running.
+    if (Encontrar(kResposta).empty()) {
+      const std::string segundos = std::to_string(Config.TempoLimiteResposta);
+      const std::string motivo = Encontrar(kSolicitacao).empty()
+                                     ? kGerenciadorNaoRespondeu + segundos + " segundos."
+                                     : kGerenciadorInativo + segundos + " segundos.";
+      Log("TEF: " + motivo);
+      throw ETEFNaoAprovado(motivo);
+    }
+    throw ETEFNaoAprovado(kTransacaoNaoAprovada);
+  }
   PagamentosAprovados.push_back({Documento, Codigo, ValorTEF(Valor)});
   Log("TEF: transacao aprovada, documento " + Documento + ", forma de pagamento " + Codigo + ", valor " +
       ValorTEF(Valor));

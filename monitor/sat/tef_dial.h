@@ -20,6 +20,12 @@ namespace orvo::monitor {
 // The refusal of a card transaction, also raised when the manager does not answer in time.
 inline constexpr const char* kTransacaoNaoAprovada = "Transacao NAO APROVADA ou CANCELADA PELO USUARIO.";
 
+// A manager that never picked the sale request up (it is not running), and one that picked it up
+// and gave no answer; each followed by the seconds waited and " segundos.".
+inline constexpr const char* kGerenciadorInativo =
+    "Gerenciador de pagamento TEF não está ativo: a solicitação não foi recolhida em ";
+inline constexpr const char* kGerenciadorNaoRespondeu = "Gerenciador de pagamento TEF não respondeu em ";
+
 // A card transaction refused, cancelled or left unanswered; the sale goes no further.
 class ETEFNaoAprovado : public foundation::EOrvoException {
  public:
@@ -88,7 +94,9 @@ class TTEFDial {
   bool SolicitarImpressaoTEF();
 
   // One card transaction: the answer files deleted, the request, the wait (a refusal raises
-  // ETEFNaoAprovado with kTransacaoNaoAprovada), the voucher print request, TEFImpresso set; the
+  // ETEFNaoAprovado with kTransacaoNaoAprovada; no answer in time raises it with
+  // kGerenciadorInativo when the request was never picked up, else with kGerenciadorNaoRespondeu,
+  // and logs it), the voucher print request, TEFImpresso set; the
   // voucher form printed twice on the printer named when AImprimirComprovante.
   void TransacaoTEF(const std::string& Documento, double Valor, const std::string& Codigo, bool AImprimirComprovante,
                     const std::string& AImpressora);

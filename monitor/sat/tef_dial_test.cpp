@@ -176,17 +176,35 @@ TEST_F(TEFDial, APaymentApprovedBeforeARefusalIsKept) {
   EXPECT_TRUE(tef_.PagamentosAprovados.empty());
 }
 
-// A manager that never answers: the wait ends at the configured limit with the refusal and a log
-// line that names the time-out.
+// A manager that never answers: the wait ends at the configured limit with an error that says
+// the manager gave no answer (no refusal of the customer's) and a log line that names the
+// time-out.
 TEST_F(TEFDial, ASilentManagerEndsTheWaitAtTheLimit) {
   EXPECT_EQ(TConfiguracaoTEFDial().TempoLimiteResposta, 180);
   Iniciar({.respostas = {R::Silencio}, .imprime = "Imprime.txt", .intpos = {}});
   tef_.Config.TempoLimiteResposta = 30;
-  EXPECT_EQ(ExceptionMessage([&] { tef_.TransacaoTEF("1", 10.5, "03", false, ""); }), kTransacaoNaoAprovada);
+  EXPECT_EQ(ExceptionMessage([&] { tef_.TransacaoTEF("1", 10.5, "03", false, ""); }),
+            std::string(kGerenciadorNaoRespondeu) + "30 segundos.");
+  EXPECT_TRUE(LogContem(std::string("TEF: ") + kGerenciadorNaoRespondeu + "30 segundos."));
   EXPECT_GE(agora_, rtl::IncSecond(kInicio, 30));
   EXPECT_LT(agora_, rtl::IncMilliSecond(kInicio, 30200));
   EXPECT_TRUE(LogContem("TEF: sem resposta do gerenciador de pagamento em 30 segundos (RESP.GLB)"));
   EXPECT_FALSE(tef_.TEFImpresso);
+}
+
+// No manager running: the request is never picked up, and the error says so rather than reading
+// as a declined card.
+TEST_F(TEFDial, AManagerThatIsNotRunningIsToldFromARefusal) {
+  tef_.Config.PastaRaiz = raiz_.string();
+  tef_.Config.Agora = [this] { return agora_; };
+  tef_.Config.Dormir = [this](int ms) { agora_ = rtl::IncMilliSecond(agora_, ms); };
+  tef_.Config.Log = [this](const std::string& linha) { log_.push_back(linha); };
+  tef_.Config.TempoLimiteResposta = 20;
+  fs::create_directories(raiz_);
+  EXPECT_EQ(ExceptionMessage([&] { tef_.TransacaoTEF("1", 10.5, "03", false, ""); }),
+            std::string(kGerenciadorInativo) + "20 segundos.");
+  EXPECT_TRUE(LogContem(std::string("TEF: ") + kGerenciadorInativo + "20 segundos."));
+  EXPECT_TRUE(tef_.PagamentosAprovados.empty());
 }
 
 // Names the manager writes are found and deleted whatever their letter case.

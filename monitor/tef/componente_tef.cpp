@@ -1,10 +1,13 @@
 #include "monitor/tef/componente_tef.h"
 
+#include "tef/tef_resp.h"
+
 #include "foundation/base.h"
 #include "monitor/core/acoes_teste.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/parte_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -29,31 +32,83 @@ Para Mapear(De valor) {
 }
 
 
-// Configures the component from the settings file each time the settings are read.
+// Configures the component from the settings file each time the settings are read. Settings read
+// while a device action runs reach the component when the action is over (the action's thread
+// uses it meanwhile).
 class TMonitorTEF : public TParteMonitor {
  public:
-  explicit TMonitorTEF(t::TOrvoTEFD& componente) : FComponente(componente) {}
+  TMonitorTEF(t::TOrvoTEFD& componente, TfrmOrvoNfeMonitor& monitor) : FComponente(componente), FMonitor(monitor) {}
   void AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) override {
     if (etapa != TEtapaConfiguracao::Geral) return;
     const std::string pasta = orvo::rtl::Trim(ini.ReadString("SAT", "TEFPasta", ""));
-    FComponente.Troca.Config.PastaRaiz = pasta.empty() ? PastaDoPrograma() + "C" : pasta;
-    FComponente.TempoLimiteResposta = ini.ReadInteger("SAT", "TEFTempoLimite", 180);
+    FPasta = pasta.empty() ? PastaDoPrograma() + "C" : pasta;
+    FTempoLimite = ini.ReadInteger("SAT", "TEFTempoLimite", 180);
+    if (!FMonitor.EsperaDispositivo.Ocupado()) Aplicar();
+  }
+  // Puts the settings read last into the component.
+  void Aplicar() {
+    if (FPasta.empty()) return;
+    FComponente.Troca.Config.PastaRaiz = FPasta;
+    FComponente.TempoLimiteResposta = FTempoLimite;
   }
 
  private:
   t::TOrvoTEFD& FComponente;
+  TfrmOrvoNfeMonitor& FMonitor;
+  std::string FPasta;
+  int32_t FTempoLimite = 180;
 };
+
+// "Rede: X NSU: Y" of a reply, as the operator reads it on the voucher.
+std::string RedeENSU(const orvo::tef::TOrvoTEFResp& r) { return "Rede: " + r.Rede + " NSU: " + r.NSU; }
 
 }  // namespace
 
 TTEFDoMonitor::TTEFDoMonitor() {
+  // The window starts no payment manager program and finishes the receipt itself once the card
+  // covers it; the manager's status is awaited 7 seconds.
+  Componente.SetAutoAtivarGP(false);
+  Componente.SetAutoFinalizarCupom(false);
+  Componente.SetEsperaSTS(7);
+  Componente.SetArqLOG(PastaDoPrograma() + kArquivoLogTEF);
   Componente.OnInfoECF = [this](t::TOrvoTEFDInfoECF op, std::string& r) {
     if (OnInfoECF) OnInfoECF(Mapear<TOrvoTEFDInfoECF>(op), r);
   };
   Componente.OnExibeMsg = [this](t::TOrvoTEFDOperacaoMensagem op, const std::string& m, int& modal) {
     int32_t resultado = modal;
+    if (!orvo::rtl::Trim(m).empty()) {
+      std::lock_guard lock(FMutex);
+      FMensagens.push_back(orvo::rtl::Trim(m));
+    }
     if (OnExibeMsg) OnExibeMsg(Mapear<TOrvoTEFDOperacaoMensagem>(op), m, resultado);
     modal = resultado;
+  };
+  Componente.OnDepoisConfirmarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& confirmadas) {
+    std::lock_guard lock(FMutex);
+    for (int i = 0; i < confirmadas.Count(); ++i) {
+      const auto& r = confirmadas.Objects(i);
+      FConfirmadas.push_back(RedeENSU(r));
+      FUltimoCartao = TCartaoConfirmado{r.Rede, r.NSU, r.CodigoAutorizacaoTransacao, r.DataHoraTransacaoHost,
+                                        r.ValorTotal};
+    }
+  };
+  // A payment undone (after a printing failure, or at start-up for one a crash left unconfirmed)
+  // is told: the operator must know the customer's card was not charged.
+  Componente.OnDepoisCancelarTransacoes = [this](t::TOrvoTEFDRespostasPendentes& canceladas) {
+    for (int i = 0; i < canceladas.Count(); ++i) {
+      const auto& r = canceladas.Objects(i);
+      const std::string texto = "Transação TEF desfeita - " + RedeENSU(r) + " Valor: " +
+                                orvo::tef::FormatarValorTEF(r.ValorTotal);
+      {
+        std::lock_guard lock(FMutex);
+        FDesfeitas.push_back(RedeENSU(r));
+      }
+      Avisar(texto);
+    }
+  };
+  // The monitor is ending: a wait for the manager's files ends now.
+  Componente.OnAguardaResp = [](const std::string&, int, bool& Interromper) {
+    if (orvo::net::WaitsInterrupted()) Interromper = true;
   };
   Componente.OnComandaECF = [this](t::TOrvoTEFDOperacaoECF op, t::TOrvoTEFDResp& resp, int& ret) {
     int32_t r = ret;
@@ -84,6 +139,83 @@ TTEFDoMonitor::TTEFDoMonitor() {
   };
 }
 
+void TTEFDoMonitor::Avisar(const std::string& texto) {
+  if (OnAviso) OnAviso(texto);
+}
+
+std::string TTEFDoMonitor::PagarCupomDeTeste(IECF& ecf) {
+  {
+    std::lock_guard lock(FMutex);
+    FMensagens.clear();
+    FDesfeitas.clear();
+    FConfirmadas.clear();
+    FUltimoCartao.reset();
+  }
+  // Pending payments of an earlier run are settled (and told) here, before the receipt opens.
+  Componente.Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+  if (!ecf.Ativo()) ecf.Ativar();
+  ecf.AbreCupom();
+  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
+  ecf.SubtotalizaCupom(0);
+  const bool aprovado = Componente.CRT(33.00, "2", "33", 0);
+  if (aprovado) {
+    Componente.FinalizarCupom();
+    Componente.ImprimirTransacoesPendentes();
+  }
+  std::lock_guard lock(FMutex);
+  if (!FDesfeitas.empty())
+    throw orvo::foundation::EOrvoException("Transação TEF desfeita (" + FDesfeitas.back() +
+                                           "): o cartão não foi cobrado; veja o cupom na impressora.");
+  if (aprovado) {
+    const std::string confirmada = FConfirmadas.empty() ? std::string() : " - " + FConfirmadas.back();
+    return "TEF aprovado" + confirmada;
+  }
+  // Not approved: the receipt would stay open in payment; it is cancelled for the next sale.
+  std::string motivo;
+  const t::TOrvoTEFDClass* gerenciador = Componente.Gerenciador(t::TOrvoTEFDTipo::gpTefDial);
+  if (!FMensagens.empty())
+    motivo = FMensagens.back();
+  else if (gerenciador && gerenciador->RespostasDesprezadas() > 0)
+    motivo = "resposta ilegível do gerenciador, desprezada";
+  else
+    motivo = "o gerenciador não respondeu em " + std::to_string(Componente.TempoLimiteResposta) + " segundos";
+  std::string cupom = " Cupom cancelado.";
+  try {
+    ecf.CancelaCupom();
+  } catch (const std::exception& e) {
+    cupom = std::string(" O cupom não pôde ser cancelado: ") + e.what();
+  }
+  throw orvo::foundation::EOrvoException("TEF não aprovado: " + motivo + "." + cupom);
+}
+
+std::string TTEFDoMonitor::CancelarCartaoDoUltimoCupom() {
+  std::optional<TCartaoConfirmado> cartao;
+  {
+    std::lock_guard lock(FMutex);
+    cartao = FUltimoCartao;
+  }
+  if (!cartao) return {};
+  const std::string qual = "Rede: " + cartao->Rede + " NSU: " + cartao->NSU;
+  bool cancelado = false;
+  std::string motivo;
+  try {
+    Componente.Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+    cancelado = Componente.CNC(cartao->Rede, cartao->NSU, cartao->DataHora, cartao->Valor, cartao->CodigoAutorizacao);
+  } catch (const std::exception& e) {
+    motivo = std::string(": ") + e.what();
+  }
+  if (!cancelado)
+    throw orvo::foundation::EOrvoException("O cupom foi pago com cartão (" + qual +
+                                           ") e o cancelamento do cartão não foi aprovado" + motivo +
+                                           ". O cupom não foi cancelado.");
+  {
+    std::lock_guard lock(FMutex);
+    FUltimoCartao.reset();
+  }
+  Avisar("Transação TEF cancelada - " + qual);
+  return "transação TEF cancelada - " + qual;
+}
+
 TOrvoTEFDTipo TTEFDoMonitor::GPAtual() const { return Mapear<TOrvoTEFDTipo>(Componente.GPAtual()); }
 
 bool TTEFDoMonitor::TefClassInicializado() const {
@@ -94,20 +226,25 @@ bool TTEFDoMonitor::TefClassInicializado() const {
 void RegistrarComponenteTEF(TfrmOrvoNfeMonitor& monitor) {
   auto tef = std::make_unique<TTEFDoMonitor>();
   tef->Componente.SetPathBackup(PastaDoPrograma() + "TEF");
-  monitor.AdicionarParte(std::make_unique<TMonitorTEF>(tef->Componente));
+  tef->OnAviso = [&monitor](const std::string& texto) { monitor.AvisarTEF(texto); };
+  auto parte = std::make_unique<TMonitorTEF>(tef->Componente, monitor);
+  TMonitorTEF* configuracao = parte.get();
+  monitor.AdicionarParte(std::move(parte));
   // The console's card-payment test: a one-item receipt of 33,00 on the window's fiscal printer,
-  // subtotalled and paid by card through the TEF-dial manager.
+  // subtotalled and paid by card through the TEF-dial manager, run off the main loop; its outcome
+  // goes to the answer pane after what the component showed.
   monitor.Acoes.push_back({"btnTef", "pSATECF", "TEF", {},
-                           [componente = &tef->Componente](TfrmOrvoNfeMonitor& m, const std::vector<std::string>&) {
-                             componente->Inicializar(t::TOrvoTEFDTipo::gpTefDial);
+                           [componente = tef.get(), configuracao](TfrmOrvoNfeMonitor& m, const std::vector<std::string>&) {
                              if (!m.OrvoECF1)
                                throw orvo::foundation::EOrvoException("Impressora fiscal não disponível.");
+                             m.mCmd.Clear();
+                             m.mResp.Clear();
+                             configuracao->Aplicar();
                              IECF& ecf = *m.OrvoECF1;
-                             if (!ecf.Ativo()) ecf.Ativar();
-                             ecf.AbreCupom();
-                             ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
-                             ecf.SubtotalizaCupom(0);
-                             componente->CRT(33.00, "2", "33", 0);
+                             std::string resultado;
+                             m.EsperaDispositivo.Executar(m.Loop(), [&] { resultado = componente->PagarCupomDeTeste(ecf); });
+                             m.mResp.Add("OK: " + resultado);
+                             m.SetStatusBar1("");
                              return TResultadoAcao{};
                            }});
   monitor.OrvoTEFD1 = std::move(tef);

@@ -4,9 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
+#include <optional>
 #include <memory>
 #include <sstream>
+#include <thread>
 
 #include "ecf/ecf_test_support.h"
 #include "monitor/ecf/componente_ecf.h"
@@ -15,6 +20,7 @@
 #include "monitor/core/event_loop.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "platform/rtl/code_pages.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/test_support.h"
@@ -161,6 +167,8 @@ class ImpressoraComDiario {
     return saida;
   }
   std::shared_ptr<std::vector<std::string>> diario = std::make_shared<std::vector<std::string>>();
+  // Set: the printer refuses every payment (its paper jammed once the card was approved).
+  std::shared_ptr<std::atomic<bool>> recusarPagamento = std::make_shared<std::atomic<bool>>(false);
 
  private:
   std::string Responder(const std::string& linha) {
@@ -186,7 +194,7 @@ class ImpressoraComDiario {
     } else if (cmd == "PAGA") {
       std::string indice;
       double valor = 0;
-      if (estado_ != "PAGAMENTO" || !(in >> indice >> valor) || pago_ + valor > total_ + 0.001)
+      if (*recusarPagamento || estado_ != "PAGAMENTO" || !(in >> indice >> valor) || pago_ + valor > total_ + 0.001)
         return "ERRO:Pagamento recusado";
       pago_ += valor;
     } else if (cmd == "FECHA") {
@@ -251,11 +259,20 @@ struct JanelaComImpressora {
   orvo::testing::ScriptedSerialDevice porta;
   ImpressoraComDiario impressora;
   const std::shared_ptr<std::vector<std::string>> diario = impressora.diario;
+  const std::shared_ptr<std::atomic<bool>> recusarPagamento = impressora.recusarPagamento;
   orvo::testing::TempDir dir;
   TEventLoop loop;
   TfrmOrvoNfeMonitor monitor{loop};
   TTEFDoMonitor* tef = nullptr;
 };
+
+// The test's receipt on the window's printer, subtotalled and waiting for its payment of 33,00.
+void AbrirCupomDe33(IECF& ecf) {
+  if (!ecf.Ativo()) ecf.Ativar();
+  ecf.AbreCupom();
+  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
+  ecf.SubtotalizaCupom(0);
+}
 
 // The requests the manager took, status checks left out.
 std::vector<std::map<std::string, std::string>> Transacoes(monitor::teste::GerenciadorTEFArquivos& gerenciador) {
@@ -304,6 +321,190 @@ TEST(AcaoTesteTEF, SellsTheTestItemAndPaysItByCardThroughTheWindowsPrinter) {
   EXPECT_EQ(std::count(diario->begin(), diario->end(), "PULA"), 1);  // between the two copies
 }
 
+// The console's "TEF" action over every outcome of the card: its answer (or error) names it, the
+// component's messages reach the answer pane and the log, the receipt of a card not taken is
+// cancelled, and the manager ends with the transaction settled as the outcome says.
+TEST(AcaoTesteTEF, EveryOutcomeOfTheCardIsAnsweredShownAndLogged) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  using R = decltype(G::Passo::resposta);
+  struct Caso {
+    const char* nome;
+    std::optional<R> gerenciador;  // none: no manager running
+    bool impressoraRecusaPagamento;
+    std::string resposta;                   // the answer pane's last line on success
+    std::string erro;                       // the error otherwise (its start)
+    std::string noLog;                      // a line the log must hold
+    const char* estado;                     // the manager's transaction at the end; nullptr: none
+    bool cupomCancelado;
+  };
+  const Caso casos[] = {
+      {"approved", R::Aprovar, false, "OK: TEF aprovado - Rede: REDECARD NSU: 100001", "",
+       "TEF: Transacao aprovada", "confirmada", false},
+      {"declined", R::Recusar, false, "", "TEF não aprovado: Transacao negada. Cupom cancelado.",
+       "TEF: Transacao negada", nullptr, true},
+      {"no reply", R::Silencio, false, "",
+       "TEF não aprovado: o gerenciador não respondeu em 180 segundos. Cupom cancelado.", "", nullptr, true},
+      {"unreadable reply", R::Ilegivel, false, "",
+       "TEF não aprovado: resposta ilegível do gerenciador, desprezada. Cupom cancelado.", "", nullptr, true},
+      {"manager not running", std::nullopt, false, "", "O gerenciador padrão TEF_DIAL não está ativo !", "", nullptr,
+       false},
+      {"undone", R::Aprovar, true, "",
+       "Transação TEF desfeita (Rede: REDECARD NSU: 100001): o cartão não foi cobrado",
+       "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00", "desfeita", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    JanelaComImpressora janela;
+    auto& monitor = janela.monitor;
+    ASSERT_NE(janela.tef, nullptr);
+    monitor.Controles.cbLog = true;
+    monitor.ArqLogTXT = (janela.dir.path() / "LOG.TXT").string();
+    *janela.recusarPagamento = c.impressoraRecusaPagamento;
+    std::unique_ptr<G> gerenciador;
+    double relogio_ms = 0;
+    if (c.gerenciador) {
+      G::Roteiro roteiro;
+      roteiro.passos[0].resposta = *c.gerenciador;
+      if (*c.gerenciador == R::Recusar) roteiro.passos[0].textoOperador.clear();
+      gerenciador = std::make_unique<G>(janela.dir.path() / "troca", roteiro);
+      janela.Ligar(*gerenciador);
+    } else {
+      janela.tef->Componente.Troca.Config.Dormir = [&](int ms) { relogio_ms += ms; };
+      janela.tef->Componente.Troca.Config.Agora = [&] { return 46000.5 + relogio_ms / 86400000.0; };
+    }
+    const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+    ASSERT_NE(acao, monitor.Acoes.end());
+    monitor.SetStatusBar1("Exception");
+    const std::string erro = orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); });
+    if (c.erro.empty()) {
+      EXPECT_EQ(erro, "");
+      ASSERT_GT(monitor.mResp.Count(), 0);
+      EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1], c.resposta);
+      EXPECT_EQ(monitor.StatusBar1(), "");
+    } else {
+      EXPECT_TRUE(erro.starts_with(c.erro)) << erro;
+    }
+    const std::string log =
+        std::filesystem::exists(monitor.ArqLogTXT) ? orvo::testing::ReadFileBytes(monitor.ArqLogTXT) : std::string();
+    if (!c.noLog.empty()) {
+      EXPECT_NE(orvo::rtl::Cp1252ToUtf8(log).find(c.noLog), std::string::npos) << log;
+      EXPECT_NE(monitor.mResp.Text().find(c.noLog), std::string::npos) << monitor.mResp.Text();
+    }
+    EXPECT_EQ(std::count(janela.diario->begin(), janela.diario->end(), "CANCELA"), c.cupomCancelado ? 1 : 0)
+        << ::testing::PrintToString(*janela.diario);
+    if (gerenciador) {
+      const auto transacoes = gerenciador->Transacoes();
+      if (c.estado) {
+        ASSERT_EQ(transacoes.size(), 1u);
+        EXPECT_EQ(transacoes[0].estado, c.estado);
+      } else {
+        EXPECT_TRUE(transacoes.empty());
+      }
+      EXPECT_TRUE(gerenciador->Recusados().empty()) << ::testing::PrintToString(gerenciador->Recusados());
+    }
+  }
+}
+
+// "Cancela Ultimo Cupom" after the TEF test's receipt was paid by a confirmed card: the card is
+// cancelled at its manager first and the answer says so; a cancellation the manager refuses
+// leaves the receipt as it is and says why.
+TEST(AcaoTesteTEF, CancellingTheLastReceiptCancelsItsConfirmedCardOrRefuses) {
+  using G = monitor::teste::GerenciadorTEFArquivos;
+  using R = decltype(G::Passo::resposta);
+  for (const bool aprova : {true, false}) {
+    SCOPED_TRACE(aprova ? "card cancelled" : "card cancellation refused");
+    JanelaComImpressora janela;
+    auto& monitor = janela.monitor;
+    G::Roteiro roteiro;
+    roteiro.passos = {G::Passo{}, G::Passo{}};
+    if (!aprova) roteiro.passos[1].resposta = R::Recusar;
+    G gerenciador(janela.dir.path() / "troca", roteiro);
+    janela.Ligar(gerenciador);
+    auto acao = [&](const char* id) {
+      return std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [&](const TAcaoTeste& a) { return a.Id == id; });
+    };
+    ASSERT_EQ(orvo::testing::ExceptionMessage([&] { acao("btnTef")->Executar(monitor, {}); }), "");
+    ASSERT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
+    const std::string erro = orvo::testing::ExceptionMessage([&] { acao("Button3")->Executar(monitor, {}); });
+    const auto& diario = *janela.diario;
+    if (aprova) {
+      EXPECT_EQ(erro, "");
+      EXPECT_EQ(monitor.mResp[monitor.mResp.Count() - 1],
+                "OK: Cupom Cancelado (transação TEF cancelada - Rede: REDECARD NSU: 100001)");
+      EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "cancelada");
+      EXPECT_EQ(diario.back(), "CANCELA");
+    } else {
+      EXPECT_EQ(erro,
+                "O cupom foi pago com cartão (Rede: REDECARD NSU: 100001) e o cancelamento do cartão não foi aprovado. "
+                "O cupom não foi cancelado.");
+      EXPECT_EQ(std::count(diario.begin(), diario.end(), "CANCELA"), 0);
+      EXPECT_NE(gerenciador.Transacoes().at(0).estado, "cancelada");
+    }
+  }
+}
+
+// The window never starts a payment manager program: with no manager answering, a program put
+// where the TEF-dial manager's would be (in the program folder's "C" and in the exchange folder
+// the settings name) is not run, and the action says the manager is not running.
+TEST(AcaoTesteTEF, TheManagersProgramInTheProgramFolderIsNeverRun) {
+  JanelaComImpressora janela;
+  auto& componente = janela.tef->Componente;
+  EXPECT_FALSE(componente.AutoAtivarGP());
+  EXPECT_FALSE(componente.AutoFinalizarCupom());
+  const std::filesystem::path marca = janela.dir.path() / "executado.txt";
+  for (const std::filesystem::path& raiz : {janela.dir.path() / "C", janela.dir.path() / "troca"}) {
+    std::filesystem::create_directories(raiz / "TEF_DIAL");
+    orvo::testing::WriteFileBytes(raiz / "TEF_DIAL" / "tef_dial.exe", "#!/bin/sh\necho x >> '" + marca.string() + "'\n");
+    std::filesystem::permissions(raiz / "TEF_DIAL" / "tef_dial.exe", std::filesystem::perms::owner_all);
+  }
+  double relogio_ms = 0;
+  componente.Troca.Config.Dormir = [&](int ms) { relogio_ms += ms; };
+  componente.Troca.Config.Agora = [&] { return 46000.5 + relogio_ms / 86400000.0; };
+  auto& monitor = janela.monitor;
+  const auto acao = std::find_if(monitor.Acoes.begin(), monitor.Acoes.end(), [](const TAcaoTeste& a) { return a.Id == "btnTef"; });
+  ASSERT_NE(acao, monitor.Acoes.end());
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { acao->Executar(monitor, {}); }),
+            "O gerenciador padrão TEF_DIAL não está ativo !");
+  std::this_thread::sleep_for(std::chrono::milliseconds(200));  // a program started would have written by now
+  EXPECT_FALSE(std::filesystem::exists(marca));
+}
+
+// Killed after the card was approved and before it was confirmed: at the next card payment the
+// component undoes it at its manager, and the undo is shown and logged.
+TEST(AcaoTesteTEF, ACardLeftUnconfirmedByACrashIsUndoneAndTold) {
+  JanelaComImpressora janela;
+  auto& monitor = janela.monitor;
+  monitor.Controles.cbLog = true;
+  monitor.ArqLogTXT = (janela.dir.path() / "LOG.TXT").string();
+  monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", {});
+  janela.Ligar(gerenciador);
+  // The sale as far as the approval, and no further (the program ended there).
+  auto& componente = janela.tef->Componente;
+  AbrirCupomDe33(*monitor.OrvoECF1);
+  componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
+  ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
+  ASSERT_EQ(gerenciador.Transacoes().at(0).estado, "pendente");
+
+  // A new window on the same folders, as the next start makes it.
+  TEventLoop laco;
+  TfrmOrvoNfeMonitor outra{laco};
+  outra.Controles.cbLog = true;
+  outra.ArqLogTXT = monitor.ArqLogTXT;
+  RegistrarComponenteTEF(outra);
+  auto* tef = dynamic_cast<TTEFDoMonitor*>(outra.OrvoTEFD1.get());
+  tef->Componente.Troca.Config = componente.Troca.Config;
+  tef->Componente.OnInfoECF = [](orvo::tef::TOrvoTEFDInfoECF, std::string& r) { r = "L"; };
+  tef->Componente.OnComandaECF = [](orvo::tef::TOrvoTEFDOperacaoECF, orvo::tef::TOrvoTEFDResp&, int& r) { r = 1; };
+  tef->Componente.OnComandaECFAbreVinculado = [](const std::string&, const std::string&, double, int& r) { r = 1; };
+  tef->Componente.OnComandaECFImprimeVia = [](orvo::tef::TOrvoTEFDTipoRelatorio, int, const orvo::rtl::TStringList&,
+                                              int& r) { r = 1; };
+  tef->Componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpTefDial);
+  EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "desfeita");
+  const std::string linha = "TEF: Transação TEF desfeita - Rede: REDECARD NSU: 100001 Valor: 33,00";
+  EXPECT_NE(outra.mResp.Text().find(linha), std::string::npos) << outra.mResp.Text();
+  EXPECT_NE(orvo::rtl::Cp1252ToUtf8(orvo::testing::ReadFileBytes(outra.ArqLogTXT)).find(linha), std::string::npos);
+}
+
 // The PayGo manager on the window's component: the point of sale's identification and
 // capabilities reach the manager, and the merchant copy of its reply is the one printed.
 TEST(ComponenteTEFPayGo, PaysTheReceiptThroughTheWindowsPrinter) {
@@ -318,13 +519,12 @@ TEST(ComponenteTEFPayGo, PaysTheReceiptThroughTheWindowsPrinter) {
   monitor::teste::GerenciadorTEFArquivos gerenciador(janela.dir.path() / "troca", roteiro);
   janela.Ligar(gerenciador);
 
-  IECF& ecf = *janela.monitor.OrvoECF1;
-  if (!ecf.Ativo()) ecf.Ativar();
-  ecf.AbreCupom();
-  ecf.VendeItem("12345", "PRODUTO TESTE", "NN", 1, 33.00, 0, "UN", "%", "D", -1);
-  ecf.SubtotalizaCupom(0);
+  AbrirCupomDe33(*janela.monitor.OrvoECF1);
   componente.Inicializar(orvo::tef::TOrvoTEFDTipo::gpPayGo);
   ASSERT_TRUE(componente.CRT(33.00, "2", "33"));
+  // The window finishes the receipt itself once the card covers it.
+  componente.FinalizarCupom();
+  componente.ImprimirTransacoesPendentes();
 
   const auto transacoes = Transacoes(gerenciador);
   ASSERT_EQ(transacoes.size(), 2u);

@@ -5,7 +5,9 @@
 
 #include <arpa/inet.h>
 #include <netinet/in.h>
+#include <signal.h>
 #include <sys/socket.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -105,6 +107,36 @@ TEST(BalancaPrograma, PortaQueNaoAbreRespondeOErro) {
   EXPECT_TRUE(resposta.starts_with("OK: Erro:")) << resposta;
   EXPECT_NE(resposta.find("/dev/ttyNaoExiste97"), std::string::npos) << resposta;
   EXPECT_EQ(monitor.Stop(), "");
+}
+
+// A scale that hangs up in the middle of its answer (unplugged): the reading answers the port's
+// error at once, not a weight, the next command is answered, and so is a reading after it (the
+// scale still gone); a stop request during a reading ends the monitor.
+TEST(BalancaPrograma, AScaleThatHangsUpMidAnswerIsAnErrorAndTheMonitorGoesOn) {
+  ScriptedSerialDevice balanca;
+  balanca.Expect(kENQ).Reply("\x02" "01").Pause(100).HangUp();
+  MonitorProgram monitor;
+  IniciarComBalanca(monitor, balanca);
+  for (int leitura = 1; leitura <= 2; ++leitura) {
+    const std::string resposta = Texto(monitor.Command("BAL.LerPeso").Answer);
+    EXPECT_TRUE(resposta.starts_with("OK: Erro:")) << leitura << ": " << resposta;
+    EXPECT_NE(resposta.find(balanca.SlavePath()), std::string::npos) << leitura << ": " << resposta;
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n") << leitura;
+  }
+  EXPECT_EQ(balanca.Finish(), "") << balanca.Transcript();
+
+  // A silent scale: the stop request comes while the reading waits.
+  ScriptedSerialDevice muda;
+  muda.Expect(kENQ);
+  MonitorProgram outro;
+  IniciarComBalanca(outro, muda);
+  outro.Send("BAL.LerPeso");
+  for (int i = 0; i < 500 && fs::exists(outro / "ENTNFE.TXT"); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  kill(outro.Pid(), SIGTERM);
+  const int status = outro.WaitForExit(std::chrono::seconds(10));
+  EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << outro.Output();
+  if (status < 0) outro.Kill();
+  muda.Finish(100);
 }
 
 // Points the running monitor's settings file at another scale port (a user editing the file).

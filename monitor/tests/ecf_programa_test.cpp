@@ -5,10 +5,17 @@
 #include <gtest/gtest.h>
 #include <httplib.h>
 
+#include <signal.h>
+#include <sys/wait.h>
+
 #include <algorithm>
+#include <atomic>
+#include <chrono>
+#include <future>
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <regex>
 #include <string>
 
@@ -21,6 +28,7 @@
 #include "ecf/orvo_ecf.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/rtl/utf8_text.h"
+#include "tests/support/gerenciador_tef_test_support.h"
 #include "tests/support/scripted_serial_device.h"
 
 namespace orvo::monitor::teste {
@@ -168,6 +176,82 @@ TEST(ECFPrograma, TheConsolesXReadingRunsOnTheSchalterMecafAndUranoPrinters) {
     EXPECT_NE(std::find(comandos.begin(), comandos.end(), c.leituraX), comandos.end()) << c.leituraX;
     EXPECT_FALSE(ProcessoTemAberto(monitor.Pid(), linha.SlavePath())) << c.leituraX;
     EXPECT_EQ(monitor.Stop(), "");
+  }
+}
+
+// The console's action of that id, pressed with the page's token; its answer (nullopt when the
+// connection ended without one).
+std::optional<std::string> Pressionar(SessaoNoConsole& console, const std::string& acao) {
+  auto pagina = console.cli->Get("/painel/pSATECF", console.sessao);
+  if (!pagina) return std::nullopt;
+  std::smatch m;
+  if (!std::regex_search(pagina->body, m, std::regex("name=\"token\" content=\"([0-9a-f]+)\""))) return std::nullopt;
+  auto r = console.cli->Post("/acao/" + acao, console.sessao, "_token=" + m[1].str(), "application/x-www-form-urlencoded");
+  if (!r) return std::nullopt;
+  return r->body;
+}
+
+// Whether one of the commands the Epson stand-in took sells an item.
+bool VendeuItem(ImpressoraEpson& impressora) {
+  for (const std::string& c : impressora.Comandos())
+    if (c.rfind("0A02", 0) == 0 || c.rfind("0A12", 0) == 0) return true;
+  return false;
+}
+
+// A printer that fails in the middle of the console's card-payment test (when the item is sent):
+// unplugged (its line hung up), the action answers the printer's error long before the printer's
+// time-out and the monitor answers the next command; gone silent, the command file is answered
+// while the action waits for the printer, and a stop request ends the monitor during that wait.
+// The TEF-dial manager of the test support answers in the program folder's "C".
+TEST(ECFPrograma, APrinterThatFailsMidCouponNeitherFreezesTheMonitorNorHoldsItsStop) {
+  constexpr int kTempoLimite = 60;
+  for (const bool desligada : {true, false}) {
+    SCOPED_TRACE(desligada ? "hung up" : "silent");
+    ScriptedSerialDevice linha;
+    ASSERT_FALSE(linha.SlavePath().empty()) << linha.Error();
+    ImpressoraEpson impressora;
+    std::atomic<bool> falhou{false};
+    auto quando = [&] { return falhou = VendeuItem(impressora); };
+    linha.Responder(impressora);
+    if (desligada)
+      linha.HangUpWhen(quando);
+    else
+      linha.SilenceWhen(quando);
+    linha.Start();
+    MonitorProgram monitor;
+    monitor.Set("ECF", "MapaPortas", "COM1=" + linha.SlavePath());
+    monitor.Set("ECF", "Modelo", std::to_string(static_cast<int>(ecf::ecfEpson)));
+    monitor.Set("ECF", "Porta", "0");
+    monitor.Set("ECF", "Timeout", std::to_string(kTempoLimite));
+    monitor::teste::GerenciadorTEFArquivos gerenciador(monitor / "C", {});
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    SessaoNoConsole console(monitor);
+    ASSERT_TRUE(console.Aberta()) << monitor.Output();
+    console.cli->set_read_timeout(2 * kTempoLimite, 0);
+
+    const auto inicio = std::chrono::steady_clock::now();
+    auto acao = std::async(std::launch::async, [&] { return Pressionar(console, "btnTef"); });
+    while (!falhou && acao.wait_for(std::chrono::milliseconds(10)) != std::future_status::ready) {
+    }
+    ASSERT_TRUE(falhou) << (acao.valid() ? acao.get().value_or("(sem resposta)") : "") << linha.Transcript();
+    if (desligada) {
+      const std::optional<std::string> resposta = acao.get();
+      ASSERT_TRUE(resposta);
+      EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(kTempoLimite / 2)) << *resposta;
+      EXPECT_NE(resposta->find("\"status\":\"Exception\""), std::string::npos) << *resposta;
+      EXPECT_EQ(resposta->find("OK: "), std::string::npos) << *resposta;
+      EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+      EXPECT_EQ(monitor.Stop(), "");
+      continue;
+    }
+    EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+    EXPECT_NE(acao.wait_for(std::chrono::milliseconds(0)), std::future_status::ready);
+    kill(monitor.Pid(), SIGTERM);
+    const int status = monitor.WaitForExit(std::chrono::seconds(20));
+    EXPECT_TRUE(status >= 0 && WIFEXITED(status) && WEXITSTATUS(status) == 0) << status << monitor.Output();
+    if (status < 0) monitor.Kill();
+    EXPECT_LT(std::chrono::steady_clock::now() - inicio, std::chrono::seconds(kTempoLimite));
+    acao.wait();
   }
 }
 

@@ -12,8 +12,10 @@
 #include <cerrno>
 #include <chrono>
 #include <cstring>
+#include <vector>
 
 #include "platform/net/internal/serial_termios.h"
+#include "platform/net/wait_interrupt.h"
 
 namespace orvo::net {
 namespace {
@@ -31,6 +33,9 @@ int Left(long long deadline_ms) {
   const long long left = deadline_ms - NowMs();
   return left <= 0 ? 0 : static_cast<int>(left);
 }
+
+// Whether a deadline (not "none") has passed.
+bool Expired(long long deadline_ms) { return deadline_ms >= 0 && NowMs() >= deadline_ms; }
 
 // A port without modem lines answers their ioctls with one of these.
 bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
@@ -108,10 +113,15 @@ bool SerialPort::SendString(std::string_view bytes) {
     }
     if (n < 0 && errno == EINTR) continue;
     if (n < 0 && errno != EAGAIN) return Fail(errno, "send");
-    pollfd p{fd_, POLLOUT, 0};
-    const int r = poll(&p, 1, Left(deadline));
+    if (WaitsInterrupted()) return Fail(ECANCELED, "send");
+    if (Expired(deadline)) return Fail(ETIMEDOUT, "send");
+    std::vector<pollfd> p = WaitInterruptPollFds();
+    p.insert(p.begin(), pollfd{fd_, POLLOUT, 0});
+    const int r = poll(p.data(), p.size(), Left(deadline));
     if (r == 0) return Fail(ETIMEDOUT, "send");
     if (r < 0 && errno != EINTR) return Fail(errno, "send");
+    if (r > 0 && (p[0].revents & (POLLHUP | POLLERR | POLLNVAL)) && !(p[0].revents & POLLOUT))
+      return Fail(EIO, "send");
   }
   Succeed();
   return true;
@@ -124,6 +134,9 @@ bool SerialPort::SendByte(uint8_t byte) {
 
 bool SerialPort::Fill(long long deadline_ms) {
   if (fd_ < 0) return Fail(EBADF, "receive");
+  // Set once the port reported a hang-up or an error: what was still waiting is read, and a read
+  // that finds nothing more is the end (a hung-up terminal reads 0 bytes for ever).
+  bool desligada = false;
   for (;;) {
     char chunk[4096];
     const ssize_t n = ::read(fd_, chunk, sizeof chunk);
@@ -134,11 +147,20 @@ bool SerialPort::Fill(long long deadline_ms) {
     if (n < 0 && errno == EINTR) continue;
     // A pseudo-terminal whose other side is gone reads EIO; a real port reads 0 on a hang-up.
     if (n < 0 && errno != EAGAIN) return Fail(errno, "receive");
-    pollfd p{fd_, POLLIN, 0};
-    const int r = poll(&p, 1, Left(deadline_ms));
+    if (desligada) return Fail(EIO, "receive");
+    if (WaitsInterrupted()) return Fail(ECANCELED, "receive");
+    // The deadline is looked at on every pass, whatever the port reported.
+    if (Expired(deadline_ms)) return Fail(ETIMEDOUT, "receive");
+    std::vector<pollfd> p = WaitInterruptPollFds();
+    p.insert(p.begin(), pollfd{fd_, POLLIN, 0});
+    const int r = poll(p.data(), p.size(), Left(deadline_ms));
     if (r == 0) return Fail(ETIMEDOUT, "receive");
-    if (r < 0 && errno != EINTR) return Fail(errno, "receive");
-    if (r > 0 && (p.revents & (POLLHUP | POLLERR)) && !(p.revents & POLLIN)) return Fail(EIO, "receive");
+    if (r < 0) {
+      if (errno == EINTR) continue;
+      return Fail(errno, "receive");
+    }
+    if (p[0].revents & POLLNVAL) return Fail(EBADF, "receive");
+    if (p[0].revents & (POLLHUP | POLLERR)) desligada = true;
   }
 }
 
@@ -153,8 +175,14 @@ bool SerialPort::RecvByte(int timeout_ms, uint8_t& byte) {
 
 std::string SerialPort::RecvBufferStr(size_t count, int timeout_ms) {
   const long long deadline = DeadlineOf(timeout_ms);
-  while (buffer_.size() < count)
+  while (buffer_.size() < count) {
     if (!Fill(deadline)) return {};
+    // A device sending a byte now and then is cut off at the deadline too.
+    if (buffer_.size() < count && Expired(deadline)) {
+      Fail(ETIMEDOUT, "receive");
+      return {};
+    }
+  }
   std::string out = buffer_.substr(0, count);
   buffer_.erase(0, count);
   Succeed();
@@ -164,6 +192,7 @@ std::string SerialPort::RecvBufferStr(size_t count, int timeout_ms) {
 std::string SerialPort::RecvTerminated(std::string_view terminator, int timeout_ms) {
   const long long deadline = DeadlineOf(timeout_ms);
   size_t searched = 0;
+  bool expirou = false;
   for (;;) {
     if (!terminator.empty()) {
       const size_t at = buffer_.find(terminator, searched);
@@ -175,7 +204,13 @@ std::string SerialPort::RecvTerminated(std::string_view terminator, int timeout_
       }
       searched = buffer_.size() >= terminator.size() ? buffer_.size() - terminator.size() + 1 : 0;
     }
+    // A device that keeps sending without the terminator is cut off at the deadline too.
+    if (expirou) {
+      Fail(ETIMEDOUT, "receive");
+      return {};
+    }
     if (!Fill(deadline)) return {};
+    expirou = Expired(deadline);
   }
 }
 

@@ -4,7 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <pty.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <atomic>
 #include <cerrno>
+#include <chrono>
+#include <functional>
+#include <future>
+#include <thread>
+
+#include "platform/net/wait_interrupt.h"
 
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"
@@ -64,6 +76,112 @@ TEST(SerialPort, TimeOutFailsOrRaises) {
   } catch (const ESerialError& e) {
     EXPECT_EQ(e.Code(), ETIMEDOUT);
   }
+}
+
+// A raw pseudo-terminal pair: the port opens the slave, the test plays the device on the master.
+struct ParDeTerminais {
+  ParDeTerminais() {
+    termios raw{};
+    cfmakeraw(&raw);
+    char nome[128] = {};
+    if (openpty(&mestre, &escravo, nome, &raw, nullptr) == 0) caminho = nome;
+  }
+  ~ParDeTerminais() {
+    Desligar();
+    if (escravo >= 0) close(escravo);
+  }
+  void Escrever(const std::string& bytes) { ASSERT_EQ(write(mestre, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size())); }
+  // The device goes away: the port's side of the line is hung up.
+  void Desligar() {
+    if (mestre >= 0) close(mestre);
+    mestre = -1;
+  }
+  int mestre = -1, escravo = -1;
+  std::string caminho;
+};
+
+// Runs the read on another thread and gives its result, or fails the test when the read is still
+// waiting after a time far beyond its own time-out.
+template <class F>
+auto Terminada(F&& leitura) {
+  auto futuro = std::async(std::launch::async, std::forward<F>(leitura));
+  if (futuro.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+    ADD_FAILURE() << "the read never ended";
+    std::abort();
+  }
+  return futuro.get();
+}
+
+// A device that hangs up in the middle of its answer ends every kind of read with an error at
+// once, long before the time-out.
+TEST(SerialPort, AHangUpEndsEveryReadAtOnce) {
+  const struct {
+    const char* nome;
+    std::function<std::string(SerialPort&)> ler;
+  } casos[] = {
+      {"terminated", [](SerialPort& p) { return p.RecvTerminated("\x03", 60000); }},
+      {"counted", [](SerialPort& p) { return p.RecvBufferStr(10, 60000); }},
+      {"byte", [](SerialPort& p) {
+         uint8_t b = 0;
+         std::string lido;
+         while (p.RecvByte(60000, b)) lido += static_cast<char>(b);
+         return lido;
+       }},
+  };
+  for (const auto& c : casos) {
+    ParDeTerminais par;
+    ASSERT_FALSE(par.caminho.empty());
+    SerialPort porta;
+    ASSERT_TRUE(porta.Open(par.caminho, {})) << porta.LastErrorDesc();
+    close(par.escravo);  // only the port holds the line, as a real device's port does
+    par.escravo = -1;
+    par.Escrever("\x02" "01");
+    par.Desligar();
+    Terminada([&] { return c.ler(porta); });
+    EXPECT_EQ(porta.LastError(), EIO) << c.nome << ": " << porta.LastErrorDesc();
+  }
+}
+
+// A device that keeps sending without ever ending its answer is cut off at the deadline.
+TEST(SerialPort, ADeviceThatKeepsSendingIsCutOffAtTheDeadline) {
+  for (const bool contados : {false, true}) {
+    ParDeTerminais par;
+    ASSERT_FALSE(par.caminho.empty());
+    SerialPort porta;
+    ASSERT_TRUE(porta.Open(par.caminho, {})) << porta.LastErrorDesc();
+    std::atomic<bool> parar{false};
+    std::thread tagarela([&] {
+      while (!parar) {
+        if (write(par.mestre, "I", 1) < 0) break;
+        std::this_thread::sleep_for(std::chrono::milliseconds(5));
+      }
+    });
+    Terminada([&] { return contados ? porta.RecvBufferStr(1 << 20, 200) : porta.RecvTerminated("\x03", 200); });
+    parar = true;
+    tagarela.join();
+    EXPECT_EQ(porta.LastError(), ETIMEDOUT) << contados;
+  }
+}
+
+// Once the program is asked to stop, a read waiting on a silent device ends at once, and so does
+// every later one (run apart: the request is for the whole process).
+TEST(SerialPortDeathTest, TheProgramsStopEndsAWaitingRead) {
+  EXPECT_EXIT(
+      {
+        ParDeTerminais par;
+        SerialPort porta;
+        if (!porta.Open(par.caminho, {})) std::_Exit(2);
+        std::thread parar([] {
+          std::this_thread::sleep_for(std::chrono::milliseconds(100));
+          InterruptWaits();
+        });
+        const std::string lido = porta.RecvTerminated("\x03", 600000);
+        parar.join();
+        if (porta.LastError() != ECANCELED) std::_Exit(3);
+        uint8_t b = 0;
+        std::_Exit(!porta.RecvByte(600000, b) && porta.LastError() == ECANCELED ? 0 : 4);
+      },
+      ::testing::ExitedWithCode(0), "");
 }
 
 }  // namespace

@@ -9,6 +9,8 @@
 #include <openssl/ssl.h>
 #include <openssl/x509v3.h>
 #include <poll.h>
+
+#include <vector>
 #include <signal.h>
 #include <sys/socket.h>
 #include <unistd.h>
@@ -19,6 +21,7 @@
 #include <utility>
 
 #include "platform/net/socket_error.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/openssl/handles.h"
 
 namespace orvo::net {
@@ -30,6 +33,9 @@ long long NowMs() {
 }
 
 long long Deadline(int timeout_ms) { return timeout_ms < 0 ? -1 : NowMs() + timeout_ms; }
+
+// Whether a deadline (not "none") has passed.
+bool Expired(long long deadline_ms) { return deadline_ms >= 0 && NowMs() >= deadline_ms; }
 
 // OpenSSL writes to the socket with write(), which raises SIGPIPE when the peer has gone; the signal
 // is held back in this thread while OpenSSL runs and a SIGPIPE it caused is discarded, so the failure
@@ -103,6 +109,7 @@ TcpSocket& TcpSocket::operator=(TcpSocket&& other) noexcept {
     open_ = other.open_.load();
     ssl_ = other.ssl_;
     buffer_ = std::move(other.buffer_);
+    Interruptible = other.Interruptible;
     last_error_ = other.last_error_;
     last_detail_ = std::move(other.last_detail_);
     other.fd_ = -1;
@@ -137,14 +144,17 @@ bool TcpSocket::WaitFor(short events, long long deadline_ms) {
       long long left = deadline_ms - NowMs();
       wait = left > 0 ? static_cast<int>(left) : 0;
     }
-    pollfd p{fd_, events, 0};
-    int n = ::poll(&p, 1, wait);
+    if (Interruptible && WaitsInterrupted()) return Fail(kErrorInterrupted);
+    std::vector<pollfd> p = Interruptible ? WaitInterruptPollFds() : std::vector<pollfd>();
+    p.insert(p.begin(), pollfd{fd_, events, 0});
+    int n = ::poll(p.data(), p.size(), wait);
     if (n < 0) {
       if (errno == EINTR) continue;
       return Fail(SocketErrorFromErrno(errno));
     }
     if (n == 0) return Fail(kErrorTimedOut);
-    if (p.revents & POLLNVAL) return Fail(kErrorNotSocket);
+    if (p[0].revents & POLLNVAL) return Fail(kErrorNotSocket);
+    if (p[0].revents == 0) return Fail(kErrorInterrupted);
     return true;
   }
 }
@@ -397,6 +407,7 @@ std::string TcpSocket::RecvTerminated(std::string_view terminator, int timeout_m
   Succeed();
   long long deadline = Deadline(timeout_ms);
   size_t searched = 0;
+  bool expired = false;
   for (;;) {
     size_t at = buffer_.find(terminator, searched);
     if (at != std::string::npos) {
@@ -405,7 +416,13 @@ std::string TcpSocket::RecvTerminated(std::string_view terminator, int timeout_m
       return message;
     }
     if (buffer_.size() >= terminator.size()) searched = buffer_.size() - terminator.size() + 1;
+    // A peer that keeps sending without the terminator is cut off at the deadline too.
+    if (expired) {
+      Fail(kErrorTimedOut);
+      return "";
+    }
     if (!Fill(deadline)) return "";
+    expired = Expired(deadline);
   }
 }
 
@@ -418,8 +435,13 @@ std::string TcpSocket::RecvLine(int timeout_ms) {
 std::string TcpSocket::RecvBytes(size_t count, int timeout_ms) {
   Succeed();
   long long deadline = Deadline(timeout_ms);
-  while (buffer_.size() < count)
+  while (buffer_.size() < count) {
     if (!Fill(deadline)) return "";
+    if (buffer_.size() < count && Expired(deadline)) {
+      Fail(kErrorTimedOut);
+      return "";
+    }
+  }
   std::string bytes = buffer_.substr(0, count);
   buffer_.erase(0, count);
   return bytes;

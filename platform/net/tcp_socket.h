@@ -83,6 +83,11 @@ class TcpSocket {
   std::string PeerCertificateSubject() const;
   int Handle() const { return fd_; }
 
+  // A device's connection: its waits end when the program's waits are interrupted
+  // (platform/net/wait_interrupt.h), failing with kErrorInterrupted. Off for the other
+  // connections, which finish what they are doing when the program ends.
+  bool Interruptible = false;
+
  private:
   explicit TcpSocket(int fd);
   bool Fail(int code, std::string detail = {});

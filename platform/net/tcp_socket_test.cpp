@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <chrono>
 #include <functional>
 #include <string>
 #include <thread>
@@ -265,6 +267,25 @@ TEST(TlsContext, OpensEveryFormOfTheClientCertificate) {
     s.credential = c.credential;
     TlsContext ctx;
     EXPECT_TRUE(ctx.Init(s, TlsRole::Client)) << c.name << ": " << ctx.error();
+  }
+}
+
+// A device that keeps sending without ever ending its answer is cut off at the deadline, by
+// terminator and by count alike.
+TEST(TcpSocket, APeerThatKeepsSendingIsCutOffAtTheDeadline) {
+  for (const bool contados : {false, true}) {
+    std::atomic<bool> parar{false};
+    PeerServer server([&](TcpSocket& s) {
+      while (!parar && s.Send("I", 1000)) std::this_thread::sleep_for(std::chrono::milliseconds(5));
+    });
+    TcpSocket client;
+    ASSERT_TRUE(client.Connect("127.0.0.1", server.port(), 5000)) << client.LastErrorDesc();
+    if (contados)
+      client.RecvBytes(1 << 20, 200);
+    else
+      client.RecvTerminated("\x03", 200);
+    parar = true;
+    EXPECT_EQ(client.LastError(), kErrorTimedOut) << contados;
   }
 }
 

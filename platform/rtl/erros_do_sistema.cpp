@@ -61,6 +61,7 @@ constexpr ErroDoSistema kErrosDoSistema[] = {
     {ENOBUFS, "sem espaço de memória para a rede"},
     {ENOTCONN, "não conectado"},
     {ETIMEDOUT, "tempo de espera esgotado"},
+    {ECANCELED, "operação cancelada"},
     {ECONNREFUSED, "conexão recusada"},
     {EHOSTUNREACH, "servidor inalcançável"},
     {EHOSTDOWN, "servidor fora do ar"},

@@ -222,7 +222,8 @@ class GerenciadorTEFSimulado : public GerenciadorEmThread {
 class GerenciadorTEFArquivos : public GerenciadorEmThread {
  public:
   enum class Status { Normal, Nenhum, IDErrado, SemTrailer };
-  enum class Resposta { Aprovar, Recusar, Silencio, VelhaDepoisCerta };
+  // Ilegivel: a reply cut short (no trailer), which no manager's reader can take.
+  enum class Resposta { Aprovar, Recusar, Silencio, VelhaDepoisCerta, Ilegivel };
   // The answer to one transaction request (not ATV, CNF or NCN, which get their status only).
   struct Passo {
     Status status = Status::Normal;
@@ -396,6 +397,10 @@ class GerenciadorTEFArquivos : public GerenciadorEmThread {
       Gravar(roteiro_.arquivos.sts, sts);
     }
     if (!transacao || status != Status::Normal || passo.resposta == Resposta::Silencio) return;
+    if (passo.resposta == Resposta::Ilegivel) {
+      Gravar(roteiro_.arquivos.resp, "000-000 = " + header + "\r\n001-000 = " + id + "\r\n009-0");
+      return;
+    }
     const std::string resposta = Resposta(p, id, passo, passo.resposta != Resposta::Recusar);
     if (passo.resposta == Resposta::VelhaDepoisCerta) {
       // A reply left over from an earlier request first; the right one once it has been taken away.

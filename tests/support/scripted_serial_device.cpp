@@ -68,6 +68,30 @@ ScriptedSerialDevice& ScriptedSerialDevice::Pause(int ms) {
   return *this;
 }
 
+ScriptedSerialDevice& ScriptedSerialDevice::HangUp() {
+  steps_.push_back({Step::kHangUp, {}, 0});
+  return *this;
+}
+
+ScriptedSerialDevice& ScriptedSerialDevice::HangUpWhen(std::function<bool()> when) {
+  hang_up_when_ = std::move(when);
+  return *this;
+}
+
+ScriptedSerialDevice& ScriptedSerialDevice::SilenceWhen(std::function<bool()> when) {
+  silence_when_ = std::move(when);
+  return *this;
+}
+
+void ScriptedSerialDevice::CloseMaster() {
+  // The test's own slave descriptor goes too: with it open the line would stay up for the port.
+  if (slave_ >= 0) close(slave_);
+  slave_ = -1;
+  if (master_ >= 0) close(master_);
+  master_ = -1;
+  Record("-- hang-up");
+}
+
 ScriptedSerialDevice& ScriptedSerialDevice::RepeatForever() {
   repeat_ = true;
   return *this;
@@ -100,6 +124,10 @@ void ScriptedSerialDevice::Run() {
           done_ = true;
           return;
         }
+      } else if (step.kind == Step::kHangUp) {
+        CloseMaster();
+        done_ = true;
+        return;
       } else if (step.kind == Step::kReply) {
         size_t sent = 0;
         while (sent < step.bytes.size()) {
@@ -150,7 +178,17 @@ void ScriptedSerialDevice::RunResponder() {
     }
     const std::string recebido(buf, static_cast<size_t>(n));
     Record("-> " + Hex(recebido));
+    if (silent_) continue;
     const std::string resposta = responder_(recebido);
+    if (silence_when_ && silence_when_()) {
+      silent_ = true;
+      Record("-- silent");
+      continue;
+    }
+    if (hang_up_when_ && hang_up_when_()) {
+      CloseMaster();
+      break;
+    }
     if (resposta.empty()) continue;
     if (!WriteAll(resposta)) break;
     Record("<- " + Hex(resposta));

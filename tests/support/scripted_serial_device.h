@@ -30,12 +30,21 @@ class ScriptedSerialDevice {
   ScriptedSerialDevice& Expect(std::string bytes);
   ScriptedSerialDevice& Reply(std::string bytes);
   ScriptedSerialDevice& Pause(int ms);
+  // The device goes away (unplugged, powered off): its side of the line is closed, so the code
+  // under test sees the port hung up, and the script ends there.
+  ScriptedSerialDevice& HangUp();
   // The steps run again and again until Finish (for exchanges measured many times).
   ScriptedSerialDevice& RepeatForever();
   // Responder mode, in place of a script: every chunk of bytes received is handed to the
   // responder, and what it returns (possibly nothing) is written back, until Finish. A stand-in
   // for a device that keeps state (a fiscal printer) frames and answers its commands in it.
   ScriptedSerialDevice& Responder(std::function<std::string(const std::string& recebido)> responder);
+  // Responder mode: once `when` answers true after a chunk was handed to the responder, the device
+  // goes away instead of answering it (as HangUp).
+  ScriptedSerialDevice& HangUpWhen(std::function<bool()> when);
+  // Responder mode: once `when` answers true after a chunk was handed to the responder, the device
+  // stops answering (it hangs) while its line stays up.
+  ScriptedSerialDevice& SilenceWhen(std::function<bool()> when);
 
   void Start();
   // Waits for the script to end (at most timeout_ms; a repeating script is stopped), and gives
@@ -52,7 +61,7 @@ class ScriptedSerialDevice {
 
  private:
   struct Step {
-    enum Kind { kExpect, kReply, kPause } kind;
+    enum Kind { kExpect, kReply, kPause, kHangUp } kind;
     std::string bytes;
     int ms = 0;
   };
@@ -69,6 +78,10 @@ class ScriptedSerialDevice {
   std::vector<Step> steps_;
   bool repeat_ = false;
   std::function<std::string(const std::string&)> responder_;
+  std::function<bool()> hang_up_when_;
+  std::function<bool()> silence_when_;
+  bool silent_ = false;
+  void CloseMaster();
   std::thread thread_;
   std::atomic<bool> stop_{false};
   std::atomic<bool> done_{false};

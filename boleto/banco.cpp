@@ -9,6 +9,7 @@
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
@@ -202,6 +203,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoob || linha.valor == cobBancoSicoob) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSicoob>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobSafraBradesco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSafraBradesco>(owner);
         });
         continue;
       }

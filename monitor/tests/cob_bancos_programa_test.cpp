@@ -64,6 +64,11 @@ std::string Banco(const std::string& numero, const std::string& cnab, const std:
          "\r\nDigitoAgencia=" + digito_agencia + "\r\n";
 }
 
+// The [Banco] section of a layout that shares its bank's number, with the layout's index.
+std::string ComIndice(std::string banco, const std::string& indice) {
+  return banco.replace(0, 9, "[Banco]\r\nIndice=" + indice + "\r\n");
+}
+
 // 150,50 due 05/03/2025.
 const std::string kDia5 = "Vencimento=05/03/2025\r\nValorDocumento=150,50\r\n";
 
@@ -102,6 +107,12 @@ std::vector<CasoDeBanco> Casos() {
       {"sicoob_cnab400", kCedente + "CodigoCedente=12345\r\nMODALIDADE=01\r\n" + Banco("756", "1", "4321", "5", "123456", "7"),
        "Carteira=1\r\nNossoNumero=28\r\nVencimento=10/03/2025\r\nValorDocumento=150,00\r\n",
        "75694101600000150001432101001234500000288001"},
+      // Safra through Bradesco (chosen by its index: 237 alone is Bradesco): agency, carteira,
+      // year of issue, nosso número (9), account (7) and a zero
+      {"safra_bradesco_cnab400",
+       kCedente + "CodigoCedente=12340123456708\r\n" +
+           ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "18"),
+       "Carteira=09\r\nNossoNumero=1\r\n" + kDia5, Barras("237", "1234" "09" "25" "000000001" "1234567" "0")},
   };
 }
 

@@ -1,0 +1,345 @@
+// boleto/bancos/banco_safra_bradesco.cpp — Banco Safra through Bradesco: nosso número, barcode,
+// CNAB 400 remittance and return, occurrence and reason tables.
+#include "boleto/bancos/banco_safra_bradesco.h"
+
+#include <string_view>
+
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "boleto/cnab_remessa.h"
+#include "boleto/cnab_retorno.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+using foundation::CompletarAEsquerda;
+using foundation::FiltrarLetrasEDigitos;
+using foundation::InteiroComZeros;
+
+constexpr std::string_view kSafraBradesco = "Banco Safra";
+
+struct OcorrenciaSafraBradesco {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+  const char* descricao;
+};
+
+constexpr OcorrenciaSafraBradesco kOcorrencias[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "06-Liquidacao Normal"},
+    {7, toRetornoLiquidadoParcialmente, "07-Liquidacao Parcial"},
+    {9, toRetornoBaixaAutomatica, "09-Baixado Automaticamente"},
+    {10, toRetornoBaixadoInstAgencia, "10-Baixado Conforme Instrucoes"},
+    {11, toRetornoTituloEmSer, "11-Titulos em Ser (Para Arquivo Mensal)"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidacao em Cartorio"},
+    {16, toRetornoBaixadoFrancoPagamento, "16-Baixado por Entrega Franco de Pagamento"},
+    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmacao de Instrucao de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmacao de Instrucao de Sustacao de Protesto"},
+    {23, toRetornoEncaminhadoACartorio, "23-Titulo Enviado a Cartorio"},
+    {40, toRetornoBaixaPorProtesto, "40-Baixa de Titulo Protestado"},
+    {41, toRetornoLiquidadoAposBaixaOuNaoRegistro, "41-Liquidacao de Titulo Baixado"},
+    {42, toRetornoRetiradoDeCartorio, "42-Titulo Retirado do Cartorio"},
+    {43, toRetornoDespesasProtesto, "43-Despesa de Cartorio"},
+};
+
+struct MovimentoSafraBradesco {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+};
+
+// The movement codes of the remittance; the first eight are also the codes read back.
+constexpr MovimentoSafraBradesco kMovimentos[] = {
+    {2, toRemessaBaixar},           {4, toRemessaConcederAbatimento}, {5, toRemessaCancelarAbatimento},
+    {6, toRemessaAlterarVencimento}, {7, toRemessaAlterarUsoEmpresa}, {8, toRemessaAlterarSeuNumero},
+    {9, toRemessaProtestar},        {10, toRemessaNaoProtestar},      {11, toRemessaDispensarJuros},
+    {16, toRemessaCobrarJurosMora}, {31, toRemessaAlterarValorTitulo},
+};
+
+struct MotivoSafraBradesco {
+  int codigo;
+  const char* texto;
+};
+
+// The reasons the bank publishes with a text of their own; any other code reads as its number and
+// " - Outros Motivos".
+constexpr MotivoSafraBradesco kMotivos[] = {
+    {1, "001-Moeda Invalida"},
+    {11, "011-Nosso Numero Fora da Faixa"},
+    {16, "016-CEP Nao Consta na Tabela Safra"},
+    {17, "017-CEP Nao Consta na Tabela Banco Correspondente"},
+    {24, "024-Digito Verificador C1 Invalido"},
+    {50, "050-Abatimento Com Valor Para Operacao \"01\" (Entrada de Título)"},
+    {57, "057-Cliente Bloqueado (Quando Operacao de Desconto e Cliente Sem Numero de Bordero Disponivel)"},
+    {88, "088-Titulo Recusado Como Garantia (Sacado / Novo / Exclusivo Alcada Comite)"},
+    {99, "099-Inclusao de Terceira Moeda Invalida"},
+    {115, "115-Especie Doc Invalido Para Modal/Ramo de Atividade (Reservador Cto)"},
+};
+
+std::string ddmmyy_safra_bradesco(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
+std::string ddmmyy_ou_zeros(TDateTime data) { return data > 0 ? ddmmyy_safra_bradesco(data) : std::string("000000"); }
+
+// The two-digit year of the title's issue date, which the nosso número carries.
+std::string ano_documento(const TOrvoTitulo& ATitulo) { return rtl::FormatDateTime("yy", ATitulo.DataDocumento); }
+
+std::string tipo_pessoa(TOrvoPessoa pessoa) {
+  return pessoa == pFisica ? "01" : pessoa == pJuridica ? "02" : "03";
+}
+
+// A text of digits written whole in its field: a longer one would be another code once cut.
+std::string DigitosNoCampo(const std::string& texto, int largura, std::string_view campo, const TOrvoTitulo* titulo) {
+  if (static_cast<int>(texto.size()) > largura)
+    throw EOrvoBoleto(std::string(kSafraBradesco) + ": " + std::string(campo) + " \"" + texto + "\" não cabe em " +
+                      std::to_string(largura) + " posições" +
+                      (titulo ? " (título \"" + titulo->NumeroDocumento + "\")" : std::string()));
+  return CompletarAEsquerda(texto, largura, U'0');
+}
+
+}  // namespace
+
+TOrvoBancoSafraBradesco::TOrvoBancoSafraBradesco(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
+  fpNumero = 237;
+  fpDigito = 2;
+  fpNome = "Banco Safra";
+  fpTamanhoMaximoNossoNum = 9;
+  fpTamanhoAgencia = 4;
+  fpTamanhoConta = 7;
+  fpTamanhoCarteira = 2;
+  fpNumeroCorrespondente = 422;
+}
+
+std::string TOrvoBancoSafraBradesco::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
+  fpModulo->CalculoPadrao();
+  fpModulo->MultiplicadorFinal = 7;
+  fpModulo->Documento = ATitulo.Carteira() + ano_documento(ATitulo) + ATitulo.NossoNumero();
+  fpModulo->Calcular();
+  return fpModulo->ModuloFinal() == 1 ? std::string("P") : std::to_string(fpModulo->DigitoFinal());
+}
+
+std::string TOrvoBancoSafraBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string conta = CompletarAEsquerda(cedente.Conta(), 7, U'0');
+  return CompletarAEsquerda(FiltrarLetrasEDigitos(cedente.Agencia()), 4, U'0') + ATitulo.Carteira() +
+         ano_documento(ATitulo) + ATitulo.NossoNumero() + conta.substr(conta.size() - 7) + "0";
+}
+
+std::string TOrvoBancoSafraBradesco::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  return ATitulo.Carteira() + "/" + ano_documento(ATitulo) + " " + ATitulo.NossoNumero() + "-" +
+         CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoSafraBradesco::MontarCampoCodigoCedente(TOrvoTitulo&) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return cedente.Agencia() + "-" + cedente.AgenciaDigito + "/" + cedente.Conta() + "-" + cedente.ContaDigito;
+}
+
+void TOrvoBancoSafraBradesco::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) {
+  fQuantidadeTitulos = 0;
+  fTotalTitulos = Currency();
+  FNumeroRemessa = NumeroRemessa;
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "01REMESSA01COBRANCA"), CampoBrancos(20, 7),
+       CampoFixo(27, DigitosNoCampo(cedente.CodigoCedente, 14, "CodigoCedente", nullptr)), CampoBrancos(41, 6),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, "422"), CampoFixo(80, "BANCO SAFRA"), CampoBrancos(91, 4),
+       CampoFixo(95, ddmmyy_safra_bradesco(data)), CampoBrancos(101, 291),
+       CampoFixo(392, NumeroNoCampo(NumeroRemessa, 3, kSafraBradesco, "NumeroRemessa")), CampoFixo(395, "000001")},
+      400)));
+}
+
+void TOrvoBancoSafraBradesco::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  TOrvoSacado& sacado = ATitulo.Sacado();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
+    return NumeroNoCampo(valor, largura, kSafraBradesco, campo + titulo);
+  };
+
+  std::string movimento = "01";
+  for (const MovimentoSafraBradesco& m : kMovimentos)
+    if (m.tipo == ATitulo.OcorrenciaOriginal().Tipo) movimento = InteiroComZeros(m.codigo, 2);
+
+  const std::string especie_doc = rtl::Utf8UpperCase(ATitulo.EspecieDoc);
+  std::string especie = ATitulo.EspecieDoc;
+  if (especie_doc == "DM") especie = "01";
+  else if (especie_doc == "NP") especie = "02";
+  else if (especie_doc == "NS") especie = "03";
+  else if (especie_doc == "RC") especie = "05";
+  else if (especie_doc == "DS") especie = "09";
+
+  const TDateTime vencimento = ATitulo.Vencimento();
+  const bool protesto = ATitulo.DataProtesto() > 0 && DiaCivil(ATitulo.DataProtesto()) > DiaCivil(vencimento);
+  const std::string dias_protesto =
+      protesto ? numero(DiaCivil(ATitulo.DataProtesto()) - DiaCivil(vencimento), 2, "dias de protesto")
+               : std::string("00");
+
+  // The bank has codes for simple and linked collection only; any other would leave the field
+  // empty and the record one character short.
+  std::string caracteristica;
+  switch (ATitulo.CaracTitulo) {
+    case tcSimples: caracteristica = "1"; break;
+    case tcVinculada: caracteristica = "2"; break;
+    default:
+      throw EOrvoBoleto(std::string(kSafraBradesco) + ": característica de cobrança sem código no banco" + titulo +
+                        " (aceitas: simples e vinculada)");
+  }
+
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "1"), CampoFixo(2, tipo_pessoa(sacado.Pessoa)), CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
+       CampoFixo(18, DigitosNoCampo(cedente.CodigoCedente, 14, "CodigoCedente", &ATitulo)), CampoBrancos(32, 6),
+       CampoBrancos(38, 25), CampoFixo(63, DigitosNoCampo(ATitulo.NossoNumero(), 9, "NossoNumero", &ATitulo)),
+       CampoBrancos(72, 30), CampoFixo(102, "0"), CampoFixo(103, "00"), CampoBrancos(105, 1),
+       CampoFixo(106, rtl::SameText(ATitulo.Instrucao2, "10") ? dias_protesto : std::string("00")),
+       CampoFixo(108, caracteristica), CampoFixo(109, movimento), CampoTexto(111, 10, ATitulo.SeuNumero),
+       CampoFixo(121, ddmmyy_safra_bradesco(vencimento)),
+       CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "237"),
+       {143, 5, TLadoPreenchimento::Direita, U'0', cedente.Agencia() + cedente.AgenciaDigito},
+       {148, 2, TLadoPreenchimento::Esquerda, U' ', especie}, CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
+       CampoFixo(151, ddmmyy_safra_bradesco(ATitulo.DataDocumento)), CampoNumero(157, 2, ATitulo.Instrucao1),
+       CampoNumero(159, 2, ATitulo.Instrucao2),
+       CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
+       CampoFixo(174, ddmmyy_ou_zeros(ATitulo.DataDesconto)),
+       CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
+       CampoFixo(193, std::string(13, '0')), CampoFixo(206, ddmmyy_ou_zeros(ATitulo.DataMulta)),
+       CampoFixo(212, numero(CentesimosArredondados(ATitulo.PercentualMulta), 4, "PercentualMulta")),
+       CampoFixo(216, numero(EmCentavosPar(ATitulo.ValorAbatimento), 3, "ValorAbatimento")),
+       CampoFixo(219, tipo_pessoa(sacado.Pessoa)), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
+       CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero),
+       CampoTexto(315, 10, sacado.Bairro), CampoBrancos(325, 2),
+       {327, 8, TLadoPreenchimento::Direita, U'0', FiltrarLetrasEDigitos(rtl::Utf8UpperCase(sacado.CEP))},
+       CampoTexto(335, 15, sacado.Cidade), CampoTexto(350, 2, sacado.UF),
+       CampoTexto(352, 30, sacado.SacadoAvalista().NomeAvalista), CampoBrancos(382, 7), CampoFixo(389, "422"),
+       CampoFixo(392, NumeroNoCampo(FNumeroRemessa, 3, kSafraBradesco, "NumeroRemessa")),
+       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+      400)));
+  ++fQuantidadeTitulos;
+  fTotalTitulos = fTotalTitulos + ATitulo.ValorDocumento();
+}
+
+void TOrvoBancoSafraBradesco::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "9"), CampoBrancos(2, 367),
+       CampoFixo(369, NumeroNoCampo(fQuantidadeTitulos, 8, kSafraBradesco, "quantidade de títulos")),
+       CampoFixo(377, NumeroNoCampo(EmCentavosPar(fTotalTitulos), 15, kSafraBradesco, "valor total dos títulos")),
+       CampoFixo(392, NumeroNoCampo(FNumeroRemessa, 3, kSafraBradesco, "NumeroRemessa")),
+       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+      400)));
+}
+
+std::string TOrvoBancoSafraBradesco::GerarRegistroHeader240(int) {
+  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+}
+
+std::string TOrvoBancoSafraBradesco::GerarRegistroTransacao240(TOrvoTitulo&) {
+  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+}
+
+void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 77, 3, -1) != fpNumeroCorrespondente)
+    throw foundation::EOrvoException(boleto.NomeArqRetorno + " não é um arquivo de retorno do " + fpNome);
+  ExigirLarguraLinha(header, 0, 400);
+  ExigirLarguraLinha(ARetorno[1], 1, 400);
+
+  const std::string codigo = rtl::Trim(Copiar(header, 27, 14));
+  const std::string nome = rtl::Trim(Copiar(header, 47, 30));
+  const std::string agencia = rtl::Trim(Copiar(header, 27, fpTamanhoAgencia));
+  const std::string conta = rtl::Trim(Copiar(header, 32, fpTamanhoConta));
+  const std::string conta_digito = Copiar(header, 40, 1);
+  boleto.NumeroArquivo = InteiroRetorno(header, 392, 3, 0);
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
+  const bool fisica = Copiar(ARetorno[1], 2, 2) == "01";
+  const std::string inscricao = fisica ? Copiar(ARetorno[1], 7, 11) : Copiar(ARetorno[1], 4, 14);
+
+  ValidarDadosRetorno(agencia, conta);
+  if (!boleto.LeCedenteRetorno && codigo != CompletarAEsquerda(cedente.CodigoCedente, 14, U'0'))
+    throw foundation::EOrvoException("Código da Empresa do arquivo inválido.");
+  cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    cedente.SetCNPJCPF(inscricao);
+    cedente.CodigoCedente = codigo;
+    cedente.Nome = nome;
+    cedente.SetAgencia(agencia);
+    cedente.SetConta(conta);
+    cedente.ContaDigito = conta_digito;
+  }
+
+  boleto.ListadeBoletos().Clear();
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    if (Copiar(linha, 1, 1) != "1") continue;
+    ExigirLarguraLinha(linha, i, 400);
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.SeuNumero = Copiar(linha, 38, 25);
+    t.NumeroDocumento = Copiar(linha, 117, 10);
+    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroRetorno(linha, 109, 2, 0));
+    if (InteiroRetorno(linha, 105, 3, 0) > 0) {
+      t.MotivoRejeicaoComando().Add(Copiar(linha, 105, 3));
+      t.DescricaoMotivoRejeicaoComando().Add(
+          CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroRetorno(linha, 105, 3, 0)));
+    }
+    t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    if (Copiar(linha, 147, 2) != "00") t.SetVencimento(DataRetorno(linha, 147, 6));
+    if (InteiroRetorno(linha, 296, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 296, 6);
+    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
+    t.ValorIOF = ValorRetorno(linha, 215, 13);
+    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
+    t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
+    t.ValorRecebido = ValorRetorno(linha, 254, 13);
+    t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
+    t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
+    t.SetCarteira(Copiar(linha, 108, 1));
+    t.SetNossoNumero(Copiar(linha, 63, 9));
+  }
+}
+
+// ---- Code tables -------------------------------------------------------------------------------
+
+TOrvoTipoOcorrencia TOrvoBancoSafraBradesco::CodOcorrenciaToTipo(int CodOcorrencia) {
+  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+    if (o.codigo == CodOcorrencia) return o.tipo;
+  return toRetornoOutrasOcorrencias;
+}
+
+std::string TOrvoBancoSafraBradesco::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
+  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+    if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
+  return "02";
+}
+
+std::string TOrvoBancoSafraBradesco::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
+  for (const OcorrenciaSafraBradesco& o : kOcorrencias)
+    if (o.codigo == codigo) return o.descricao;
+  return {};
+}
+
+TOrvoTipoOcorrencia TOrvoBancoSafraBradesco::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
+  for (const MovimentoSafraBradesco& m : kMovimentos)
+    if (m.codigo == CodOcorrencia && m.codigo <= 11) return m.tipo;
+  return toRemessaRegistrar;
+}
+
+std::string TOrvoBancoSafraBradesco::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia, int CodMotivo) {
+  for (const MotivoSafraBradesco& m : kMotivos)
+    if (m.codigo == CodMotivo) return m.texto;
+  return InteiroComZeros(CodMotivo, 3) + " - Outros Motivos";
+}
+
+}  // namespace orvo::boleto

@@ -1,7 +1,7 @@
 // monitor/tests/homologacao_test_support.h — what the program tests against the local
 // homologation service share: the program of `make sefaz-teste` run in a folder of its own with the
 // settings it prints for the monitor, or on the monitor's own program folder as
-// `make sefaz-teste CONFIGURAR=1` runs it; the README's example forms, and the values of an answer;
+// `make sefaz-teste CONFIGURAR=1` runs it; the guides' example forms, and the values of an answer;
 // the fixture of a test through both programs; and what tests that send to an authority by hand
 // share (documents signed again by xmlsec1, requests posted by curl with the client certificate).
 #pragma once
@@ -35,20 +35,27 @@ inline std::string Valor(const std::string& resposta, const std::string& chave) 
   return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + "=([^\r\n]*)")) ? m.str(2) : std::string();
 }
 
-// The block of the README fenced as "```ini <name>", with CR LF line breaks; the due dates of its
-// instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after today, as the README
-// tells a user to.
+// The block of the guides (docs/guides/*.md) fenced as "```ini <name>", with CR LF line breaks;
+// the due dates of its instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after
+// today, as the NF-e guide tells a user to. The name is the function's since the forms were in the
+// README; each name is fenced once across the guides (the documentation check sees to it).
 inline std::string FormularioDoLeiame(const std::string& nome) {
-  const std::string leiame = ReadFileBytes(orvo::testing::SourceDir() / "README.md");
   const std::string abertura = "```ini " + nome + "\n";
-  const size_t inicio = leiame.find(abertura);
+  std::string guia;
+  size_t inicio = std::string::npos;
+  for (const auto& e : fs::directory_iterator(orvo::testing::SourceDir() / "docs" / "guides")) {
+    if (e.path().extension() != ".md") continue;
+    guia = ReadFileBytes(e.path());
+    inicio = guia.find(abertura);
+    if (inicio != std::string::npos) break;
+  }
   if (inicio == std::string::npos) {
-    ADD_FAILURE() << "README.md has no block " << abertura;
+    ADD_FAILURE() << "no guide in docs/guides has a block " << abertura;
     return "";
   }
-  const size_t fim = leiame.find("```", inicio + abertura.size());
+  const size_t fim = guia.find("```", inicio + abertura.size());
   std::string texto;
-  for (char c : leiame.substr(inicio + abertura.size(), fim - inicio - abertura.size()))
+  for (char c : guia.substr(inicio + abertura.size(), fim - inicio - abertura.size()))
     texto += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::regex vencimento("\r\nDataVencimento=(\\d\\d/\\d\\d/\\d{4})\r\n");
   std::string saida;

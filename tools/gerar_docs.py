@@ -115,9 +115,36 @@ def onde(raiz, objeto, metodo, guia):
     return None, None
 
 
-def lista(raiz, objeto, nomes, guia):
-    linhas = ["| command | described in |", "|---|---|"]
+def linhas_do_bloco(texto, nome):
+    """The rows of a generated block as they stand: the first cell (letter case ignored) gives the
+    whole row's cells, so what was written by hand in a row is kept when the block is written
+    again."""
+    inicio = "<!-- generated: %s (make docs) -->\n" % nome
+    fim = "<!-- end of generated: %s -->" % nome
+    if inicio not in texto or fim not in texto:
+        return {}
+    bloco = texto[texto.index(inicio) + len(inicio):texto.index(fim)]
+    linhas, secao = {}, ""
+    for linha in bloco.split("\n"):
+        m = re.match(r"^#### \[(.*)\]$", linha)
+        if m:
+            secao = m.group(1)
+        if linha.startswith("| `"):
+            celulas = [c.strip() for c in re.split(r"(?<!\\)\|", linha)[1:-1]]
+            linhas[(secao.lower(), celulas[0].lower())] = celulas
+    return linhas
+
+
+def lista(raiz, objeto, nomes, guia, antes):
+    """The table of an object's methods. The second cell of a row is written by hand (the
+    parameters and the answer, and where they are described); a new method starts with a link to
+    the section of the guides that first names it, or to the family's guide."""
+    linhas = ["| command | parameters, answer, where described |", "|---|---|"]
     for n in nomes:
+        feita = antes.get(("", "`%s.%s`" % (objeto.lower(), n)))
+        if feita:
+            linhas.append("| %s | %s |" % (feita[0], feita[1]))
+            continue
         nome, alvo = onde(raiz, objeto, n, guia)
         if alvo:
             pagina = alvo.split("#")[0]
@@ -140,7 +167,8 @@ def trocar_bloco(pagina, texto, nome, corpo):
 
 def comandos(raiz, texto):
     for objeto, arquivo, forma, guia in FAMILIAS:
-        texto = trocar_bloco("docs/commands.md", texto, objeto, lista(raiz, objeto, metodos(raiz, arquivo, forma), guia))
+        antes = linhas_do_bloco(texto, objeto)
+        texto = trocar_bloco("docs/commands.md", texto, objeto, lista(raiz, objeto, metodos(raiz, arquivo, forma), guia, antes))
     return texto
 
 
@@ -161,33 +189,44 @@ def padrao_do_leitor(raiz, arquivo):
 
 
 def ajustes(raiz, texto):
+    """The table of the settings keys, section by section. The key, the type it is read as and its
+    default come from the code; the last cell of a row (what the key does, and where it is
+    described) is written by hand and kept; a new key starts with a link to the first section of
+    the pages that names it with its section."""
     chaves = {}
     for arquivo in LEITORES_DE_AJUSTES:
         for secao, chave, tipo, padrao in padrao_do_leitor(raiz, arquivo):
             chaves.setdefault((secao, chave), (tipo, padrao))
-    # Where each key is described: the first section of the pages (this one's hand-written part
-    # first) that names it as `Key` near its section's name.
+    antes = linhas_do_bloco(texto, "settings")
     paginas = ["settings.md", "operations.md"] + sorted(
         "guides/" + f for f in os.listdir(os.path.join(raiz, "docs", "guides")))
     linhas = []
     for secao in sorted({s for s, _ in chaves}, key=str.lower):
-        linhas += ["", "#### [%s]" % secao, "", "| key | read as | default | described in |", "|---|---|---|---|"]
+        linhas += ["", "#### [%s]" % secao, "", "| key | read as | default | what it does, where described |",
+                   "|---|---|---|---|"]
         for (s, chave), (tipo, padrao) in sorted(chaves.items(), key=lambda kv: kv[0][1].lower()):
             if s != secao:
                 continue
-            alvo = None
-            padrao_chave = re.compile(r"`%s`|`%s=" % (re.escape(chave), re.escape(chave)))
-            for p in paginas:
-                for anc, corpo in secoes(raiz, p):
-                    if p == "settings.md" and anc == "every-key":
-                        break
-                    if padrao_chave.search(corpo) and secao in corpo:
-                        alvo = p + "#" + anc if anc else p
-                        break
-                if alvo:
-                    break
-            onde_esta = "[%s](%s)" % (alvo.split("#")[0], alvo if not alvo.startswith("settings.md") else alvo[len("settings.md"):]) if alvo else "not described yet"
             padrao_texto = ("`%s`" % padrao.replace("|", "\\|")) if padrao else "(none)"
+            feita = antes.get((secao.lower(), "`%s`" % chave.lower()))
+            if feita:
+                onde_esta = feita[-1]
+            else:
+                alvo = None
+                padrao_chave = re.compile(r"`%s`|`%s=" % (re.escape(chave), re.escape(chave)))
+                for p in paginas:
+                    for anc, corpo in secoes(raiz, p):
+                        if p == "settings.md" and anc == "every-key":
+                            break
+                        if padrao_chave.search(corpo) and secao in corpo:
+                            alvo = p + "#" + anc if anc else p
+                            break
+                    if alvo:
+                        break
+                if alvo and alvo.startswith("settings.md"):
+                    onde_esta = "[this page](%s)" % alvo[len("settings.md"):]
+                else:
+                    onde_esta = "[%s](%s)" % (alvo.split("#")[0], alvo) if alvo else "not described yet"
             linhas.append("| `%s` | %s | %s | %s |" % (chave, tipo.lower(), padrao_texto, onde_esta))
     return trocar_bloco("docs/settings.md", texto, "settings", "\n".join(linhas).lstrip("\n"))
 

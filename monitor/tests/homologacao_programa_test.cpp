@@ -107,6 +107,20 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
 }
 
+// The guide's correction letter sent as it stands, its example key never authorised: the batch is
+// accepted and the event refused by the authority, with the answer the guide shows.
+TEST_F(HomologacaoPrograma, TheGuidesCorrectionLetterOfAnUnknownKeyIsAnsweredAsTheGuideShows) {
+  const std::string resposta = Executar("NFE.CartaDeCorrecao(" + Formulario(FormularioDoLeiame("cce.ini"), "cce.ini") + ")");
+  ASSERT_TRUE(resposta.starts_with("OK: ")) << resposta;
+  const size_t evento = resposta.find("\r\n[EVENTO001]\r\n");
+  ASSERT_NE(evento, std::string::npos) << resposta;
+  const std::string secao = resposta.substr(evento);
+  EXPECT_EQ(Valor(secao, "cStat"), "217") << resposta;
+  const std::string guia = ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfe-nfce.md");
+  EXPECT_NE(guia.find("`xMotivo=" + Valor(secao, "xMotivo") + "`"), std::string::npos)
+      << "the guide shows the event's refusal as the program answers it: " << secao;
+}
+
 // The other services through the program: a batch sent for later processing and its receipt,
 // number voiding, the register query and the distribution of what the service holds.
 TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {

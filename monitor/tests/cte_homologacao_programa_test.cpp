@@ -129,6 +129,7 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
 
   const std::string envio = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   ASSERT_TRUE(envio.starts_with("OK: Autorizado o uso do CT-e\r\n")) << envio;
+  EXPECT_EQ(ComoResponde(envio, Valor(envio, "CStat")), RespostaDocumentada("CTE", "a CT-e authorised"));
   EXPECT_NE(envio.find("\r\n[CTE781]\r\n"), std::string::npos) << envio;
   const std::string chave = Valor(envio, "ChaveCTe"), nProt = Valor(envio, "NProt");
   ASSERT_TRUE(ConferenciaDFe::ChaveValida(chave)) << envio;
@@ -143,7 +144,10 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
 
   // Correction letters in turn: 1, the same again refused, then 2.
   EXPECT_NE(Corrigir(chave, "1").find("\r\ncStat=135\r\n"), std::string::npos);
-  EXPECT_EQ(Corrigir(chave, "1"), "ERRO: Rejeicao: Duplicidade de Evento");
+  const std::string repetida = Corrigir(chave, "1");
+  EXPECT_EQ(repetida, "ERRO: Rejeicao: Duplicidade de Evento");
+  EXPECT_EQ(ComoResponde(repetida, Valor(repetida, "CStat")),
+            RespostaDocumentada("CTE", "the same correction letter sent again"));
   EXPECT_NE(Corrigir(chave, "2").find("\r\ncStat=135\r\n"), std::string::npos);
 
   // The DACTE, for the screen: a PDF with the protocol.
@@ -163,6 +167,8 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
   IniciarTudo();
   const std::string de_novo = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_EQ(Valor(de_novo, "CStat"), "204") << de_novo;
+  EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
+            RespostaDocumentada("CTE", "the same CT-e sent again after its authorisation"));
   EXPECT_NE(Valor(de_novo, "XMotivo").find("[nProt:" + nProt + "]"), std::string::npos) << de_novo;
   const std::string outra_vez = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_TRUE(outra_vez.starts_with("ERRO: ")) << outra_vez;

@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -71,6 +72,26 @@ inline std::string FormularioDoLeiame(const std::string& nome) {
     desde = static_cast<size_t>(it->position(1) + it->length(1));
   }
   return saida + texto.substr(desde);
+}
+
+// How the commands page (docs/commands.md) says the answer of that case of the object begins and
+// which `CStat` it carries ("—" for none): the last two cells of the row "| `OBJ` | case | `OK:` |
+// 204 |" of its table of examples; empty when the page has no such row.
+inline std::pair<std::string, std::string> RespostaDocumentada(const std::string& objeto, const std::string& caso) {
+  const std::string pagina = ReadFileBytes(orvo::testing::SourceDir() / "docs" / "commands.md");
+  const std::string inicio = "\n| `" + objeto + "` | " + caso + " | ";
+  const size_t linha = pagina.find(inicio);
+  if (linha == std::string::npos) return {};
+  const std::string resto = pagina.substr(linha + inicio.size(), pagina.find('\n', linha + 1) - linha - inicio.size());
+  std::smatch m;
+  if (!std::regex_match(resto, m, std::regex("`([^`]*)` \\| (\\S+) \\|"))) return {};
+  return {m.str(1), m.str(2)};
+}
+
+// An answer's first word ("OK:", "ERRO:") and the authority's code it carries ("—" when none), as
+// the commands page writes them.
+inline std::pair<std::string, std::string> ComoResponde(const std::string& resposta, const std::string& cStat) {
+  return {resposta.substr(0, resposta.find(' ')), cStat.empty() ? std::string("—") : cStat};
 }
 
 // The file of that name below the folder; empty when there is none.

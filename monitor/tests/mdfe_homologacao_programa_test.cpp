@@ -205,6 +205,10 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   EXPECT_NE(de_novo.find("[nProt:" + nProt + "]"), std::string::npos) << "the earlier protocol: " << de_novo;
   EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
             RespostaDocumentada("MDFE", "the same manifest sent again after its authorisation"));
+  // Queried after that refusal, the manifest is compared as the authority authorised it, not as
+  // the refused attempt was signed.
+  const std::string depois = Executar("MDFE.ConsultarMDFe(" + chave + ")");
+  EXPECT_EQ(Valor(depois, "CStat"), "132") << depois;
 }
 
 // The service's refusals of what the monitor sends, each with the authority's code.

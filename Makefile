@@ -3,6 +3,7 @@
 # make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer (one test to a
 #                  core: the sanitizers make the tests compute far more than they wait)
 # make bench       build and run the benchmarks, then list every figure held to an aim beside it
+# make docs        write the generated parts of docs/ (the commands of each object, the settings keys)
 # make fuzz        build the fuzz targets with clang (libFuzzer, ASan, UBSan) and run each
 #                  for FUZZ_SECONDS seconds
 SHELL := /bin/bash
@@ -17,7 +18,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden headers sources clean
+.PHONY: deps configure build test check-asan bench fuzz docs run sefaz-teste balanca-teste console-screenshots golden headers sources clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -65,6 +66,11 @@ bench:
 	  | tee build-bench/bench.txt; true
 	@echo "== the figures the speed work is held to, from this run (build-bench/bench.txt)"
 	@tools/bench_metas.sh build-bench/bench.txt
+
+# The generated parts of docs/: the lists of commands of docs/commands.md, read from each command
+# object's routing code (a test of `make test` fails while they differ from what this writes).
+docs:
+	python3 tools/gerar_docs.py $(CURDIR)
 
 # Each target starts from the seed corpus its replay program writes (the same seeds
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.

@@ -45,6 +45,7 @@
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)
 #include <signal.h>
 
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -256,6 +257,21 @@ std::string AjustarIni(const std::string& texto, const Ajustes& ajustes) {
   return saida;
 }
 
+// The example CT-e dated (dhEmi) at the moment it is written, in Brasília time (UTC-3, as the
+// authority keeps it): sent as it stands, it is a CT-e of today, not of the day the example was
+// composed.
+std::string CTeDeExemploDeAgora() {
+  const std::time_t brasilia = std::time(nullptr) - 3 * 3600;
+  std::tm tm{};
+  gmtime_r(&brasilia, &tm);
+  char agora[32];
+  std::strftime(agora, sizeof agora, "%d/%m/%Y %H:%M:%S", &tm);
+  std::string exemplo = kCTeDeExemplo;
+  const std::string chave = "\ndhEmi=";
+  const size_t valor = exemplo.find(chave) + chave.size();
+  return exemplo.replace(valor, exemplo.find('\n', valor) - valor, agora);
+}
+
 // An ABRASF 1.00 city's part of the municipality table, after the national one; its example RPS
 // as the file given.
 void AcrescentarCidadeAbrasf1(orvo::nfse::teste::CidadeAbrasf1& cidade, const char* exemplo, const fs::path& tabela,
@@ -299,7 +315,7 @@ int main(int argc, char** argv) {
   const std::string lista =
       autoridade.ListaDeServicos() + autoridade_cte.ListaDeServicos() + autoridade_mdfe.ListaDeServicos();
   orvo::testing::WriteFileBytes(pasta / "servicos.ini", lista);
-  orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", kCTeDeExemplo);
+  orvo::testing::WriteFileBytes(pasta / "cte-exemplo.ini", CTeDeExemploDeAgora());
   orvo::testing::WriteFileBytes(pasta / "mdfe-exemplo.ini", kMDFeDeExemplo);
   const fs::path pki = orvo::testing::TestPkiDir();
   fs::copy_file(pki / "ca.pem", pasta / "ca.pem", fs::copy_options::overwrite_existing);

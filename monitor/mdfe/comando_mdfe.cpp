@@ -8,11 +8,13 @@
 #include <string>
 #include <vector>
 
+#include "dfe/dfe.h"
 #include "dfe/qzd_auxiliar.h"
 #include "dfe/qzd_conversao.h"
 #include "dfe/xml/dfe_comum_proc.h"
 #include "dfe/xml/qzd_ret_cons_reci_dfe.h"
 #include "foundation/base.h"
+#include "foundation/util_filesio.h"
 #include "mdfe/manifestos.h"
 #include "mdfe/mdfe_damdfe_class.h"
 #include "mdfe/mdfe_web_services.h"
@@ -218,6 +220,15 @@ void ComandoMDFe::Consultar() {
     consulta.SetMDFeChave(lista.Items(0)->NumID());
   } else {
     if (!orvo::dfe::ConferirChaveAcesso("NFe" + parametro)) throw EOrvoException("Chave " + parametro + " inválida.");
+    // A manifest of that key still held from a send the authority refused (the same manifest
+    // sent again after its authorisation) is not the document the authority holds: the query
+    // compares, and brings up to date, the authorised manifest kept in the save folder, or none.
+    if (const TManifesto* recusado = ManifestoDaChave(lista, parametro); recusado != nullptr && !recusado->Processado()) {
+      lista.Clear();
+      const std::string autorizado = PastaSalvar() + parametro + "-mdfe.xml";
+      if (ArquivoExiste(autorizado) && orvo::dfe::DocumentoDecidido(orvo::foundation::LerArquivoInteiro(autorizado)))
+        Carregar(autorizado);
+    }
     consulta.SetMDFeChave(parametro);
   }
   try {

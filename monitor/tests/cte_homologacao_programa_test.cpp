@@ -6,8 +6,10 @@
 // the test company's client certificate, documents signed again by xmlsec1).
 #include <gtest/gtest.h>
 
-#include <filesystem>
+#include <cstdio>
+#include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <functional>
 #include <memory>
 #include <regex>
@@ -78,6 +80,25 @@ class CTeNaHomologacao : public ProgramasNaHomologacao {
         ultima = e.path();
     return ultima.empty() ? std::string() : ReadFileBytes(ultima);
   }
+  // The seconds from a "dd/mm/yyyy hh:nn:ss" of Brasília to the moment in Brasília (UTC-3).
+  static long SegundosAteAgoraEmBrasilia(const std::string& data) {
+    std::tm tm{};
+    if (std::sscanf(data.c_str(), "%d/%d/%d %d:%d:%d", &tm.tm_mday, &tm.tm_mon, &tm.tm_year, &tm.tm_hour, &tm.tm_min,
+                    &tm.tm_sec) != 6)
+      return 1L << 30;
+    tm.tm_mon -= 1;
+    tm.tm_year -= 1900;
+    return static_cast<long>(std::time(nullptr) - 3 * 3600 - timegm(&tm));
+  }
+  // Today in Brasília, "yyyy-mm-dd".
+  static std::string HojeEmBrasilia() {
+    const std::time_t t = std::time(nullptr) - 3 * 3600;
+    std::tm tm{};
+    gmtime_r(&t, &tm);
+    char texto[16];
+    std::strftime(texto, sizeof texto, "%Y-%m-%d", &tm);
+    return texto;
+  }
   static std::string Agora() {
     const std::time_t t = std::time(nullptr) - 3 * 3600 - 60;
     std::tm tm{};
@@ -92,16 +113,23 @@ class CTeNaHomologacao : public ProgramasNaHomologacao {
 // The README's CT-e from the status query to the cancellation, the DACTE printed, and the same CT-e
 // found again after both programs restart.
 TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
-  // The form the service writes is the README's.
+  // The form the service writes is the guide's, dated at the moment the service wrote it (in
+  // Brasília time): a user who sends it as it stands sends a CT-e of today.
   std::string exemplo;
   for (char c : ReadFileBytes(servico.Exemplo("cte-exemplo.ini"))) exemplo += c == '\n' ? std::string("\r\n") : std::string(1, c);
-  EXPECT_EQ(exemplo, FormularioDoLeiame("cte.ini"));
+  const std::regex data_de_emissao("\r\ndhEmi=([^\r]*)\r\n");
+  std::smatch emitido;
+  ASSERT_TRUE(std::regex_search(exemplo, emitido, data_de_emissao)) << exemplo;
+  EXPECT_LE(std::abs(SegundosAteAgoraEmBrasilia(emitido.str(1))), 600) << emitido.str(1);
+  EXPECT_EQ(std::regex_replace(exemplo, data_de_emissao, "\r\ndhEmi=\r\n"),
+            std::regex_replace(FormularioDoLeiame("cte.ini"), data_de_emissao, "\r\ndhEmi=\r\n"));
 
   const std::string status = Executar("CTE.StatusServico");
   EXPECT_EQ(Valor(status, "CStat"), "107") << status;
 
   const std::string envio = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   ASSERT_TRUE(envio.starts_with("OK: Autorizado o uso do CT-e\r\n")) << envio;
+  EXPECT_EQ(ComoResponde(envio, Valor(envio, "CStat")), RespostaDocumentada("CTE", "a CT-e authorised"));
   EXPECT_NE(envio.find("\r\n[CTE781]\r\n"), std::string::npos) << envio;
   const std::string chave = Valor(envio, "ChaveCTe"), nProt = Valor(envio, "NProt");
   ASSERT_TRUE(ConferenciaDFe::ChaveValida(chave)) << envio;
@@ -111,10 +139,15 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
   const std::string arquivo = Valor(envio, "Arquivo");
   EXPECT_EQ(arquivo, (monitor / "Logs" / (chave + "-cte.xml")).string());
   EXPECT_NE(ReadFileBytes(arquivo).find("<nProt>" + nProt + "</nProt>"), std::string::npos) << arquivo;
+  // The CT-e authorised is of today, with the shop's offset.
+  EXPECT_NE(ReadFileBytes(arquivo).find("<dhEmi>" + HojeEmBrasilia()), std::string::npos) << arquivo;
 
   // Correction letters in turn: 1, the same again refused, then 2.
   EXPECT_NE(Corrigir(chave, "1").find("\r\ncStat=135\r\n"), std::string::npos);
-  EXPECT_EQ(Corrigir(chave, "1"), "ERRO: Rejeicao: Duplicidade de Evento");
+  const std::string repetida = Corrigir(chave, "1");
+  EXPECT_EQ(repetida, "ERRO: Rejeicao: Duplicidade de Evento");
+  EXPECT_EQ(ComoResponde(repetida, Valor(repetida, "CStat")),
+            RespostaDocumentada("CTE", "the same correction letter sent again"));
   EXPECT_NE(Corrigir(chave, "2").find("\r\ncStat=135\r\n"), std::string::npos);
 
   // The DACTE, for the screen: a PDF with the protocol.
@@ -134,6 +167,8 @@ TEST_F(CTeNaHomologacao, TheReadmeExampleTravelsTheWholeRoad) {
   IniciarTudo();
   const std::string de_novo = Executar("CTE.CriarEnviarCTe(" + Aspas(servico.Exemplo("cte-exemplo.ini").string()) + ",1)");
   EXPECT_EQ(Valor(de_novo, "CStat"), "204") << de_novo;
+  EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
+            RespostaDocumentada("CTE", "the same CT-e sent again after its authorisation"));
   EXPECT_NE(Valor(de_novo, "XMotivo").find("[nProt:" + nProt + "]"), std::string::npos) << de_novo;
   const std::string outra_vez = Executar("CTE.CancelarCTe(" + chave + ",Erro de digitacao no valor do frete)");
   EXPECT_TRUE(outra_vez.starts_with("ERRO: ")) << outra_vez;

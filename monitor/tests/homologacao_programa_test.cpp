@@ -54,6 +54,7 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
       monitor.Command("NFE.CriarEnviarNFe(" + Formulario(FormularioDoLeiame("nfce.ini"), "nfce.ini") + ",1,1)");
   const std::string resposta_nfce = Texto(nfce.Answer);
   ASSERT_NE(resposta_nfce.find("\r\nCStat=100\r\n"), std::string::npos) << resposta_nfce;
+  EXPECT_EQ(ComoResponde(resposta_nfce, Valor(resposta_nfce, "CStat")), RespostaDocumentada("NFE", "an NFC-e authorised"));
   const std::string chave_nfce = Valor(resposta_nfce, "ChNFe");
   ASSERT_EQ(chave_nfce.size(), 44u) << resposta_nfce;
   EXPECT_EQ(chave_nfce.substr(20, 2), "65");
@@ -92,7 +93,9 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
 
   const std::string cancelamento = Executar("NFE.CancelarNFe(" + chave_nfce + ",\"Erro de digitacao no valor\")");
   EXPECT_EQ(Valor(cancelamento, "CStat"), "135") << cancelamento;
-  EXPECT_EQ(Valor(Executar("NFE.ConsultarNFe(" + chave_nfce + ")"), "CStat"), "101");
+  const std::string cancelada = Executar("NFE.ConsultarNFe(" + chave_nfce + ")");
+  EXPECT_EQ(Valor(cancelada, "CStat"), "101") << cancelada;
+  EXPECT_EQ(ComoResponde(cancelada, Valor(cancelada, "CStat")), RespostaDocumentada("NFE", "a cancelled NFC-e queried"));
 
   // Both programs again: the service keeps what it authorised and registered.
   PararTudo();
@@ -105,6 +108,24 @@ TEST_F(HomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   // It is answered with the document the service holds: its key, status and protocol.
   EXPECT_EQ(Valor(de_novo, "ChNFe"), chave_nfe) << de_novo;
   EXPECT_EQ(Valor(de_novo, "CStat"), "100") << de_novo;
+  EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
+            RespostaDocumentada("NFE", "the same NF-e number sent again after its authorisation"));
+}
+
+// The guide's correction letter sent as it stands, its example key never authorised: the batch is
+// accepted and the event refused by the authority, with the answer the guide shows.
+TEST_F(HomologacaoPrograma, TheGuidesCorrectionLetterOfAnUnknownKeyIsAnsweredAsTheGuideShows) {
+  const std::string resposta = Executar("NFE.CartaDeCorrecao(" + Formulario(FormularioDoLeiame("cce.ini"), "cce.ini") + ")");
+  ASSERT_TRUE(resposta.starts_with("OK: ")) << resposta;
+  const size_t evento = resposta.find("\r\n[EVENTO001]\r\n");
+  ASSERT_NE(evento, std::string::npos) << resposta;
+  const std::string secao = resposta.substr(evento);
+  EXPECT_EQ(Valor(secao, "cStat"), "217") << resposta;
+  EXPECT_EQ(ComoResponde(resposta, Valor(secao, "cStat")),
+            RespostaDocumentada("NFE", "a correction letter of a key the authority does not hold"));
+  const std::string guia = ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "nfe-nfce.md");
+  EXPECT_NE(guia.find("`xMotivo=" + Valor(secao, "xMotivo") + "`"), std::string::npos)
+      << "the guide shows the event's refusal as the program answers it: " << secao;
 }
 
 // The other services through the program: a batch sent for later processing and its receipt,
@@ -131,6 +152,7 @@ TEST_F(HomologacaoPrograma, TheOtherServicesAnswerThroughTheProgram) {
   EXPECT_EQ(Valor(inutilizada, "CStat"), "102") << inutilizada;
   const std::string de_novo = Executar(inutilizar);
   EXPECT_EQ(de_novo, "ERRO: Rejeicao: Uma NF-e da faixa ja esta inutilizada na Base de dados da SEFAZ");
+  EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")), RespostaDocumentada("NFE", "a number range voided again"));
 
   const std::string cadastro = Executar("NFE.ConsultaCadastro(SP,11222333000181)");
   EXPECT_EQ(Valor(cadastro, "cStat"), "111") << cadastro;

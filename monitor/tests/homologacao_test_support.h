@@ -1,7 +1,7 @@
 // monitor/tests/homologacao_test_support.h — what the program tests against the local
 // homologation service share: the program of `make sefaz-teste` run in a folder of its own with the
 // settings it prints for the monitor, or on the monitor's own program folder as
-// `make sefaz-teste CONFIGURAR=1` runs it; the README's example forms, and the values of an answer;
+// `make sefaz-teste CONFIGURAR=1` runs it; the guides' example forms, and the values of an answer;
 // the fixture of a test through both programs; and what tests that send to an authority by hand
 // share (documents signed again by xmlsec1, requests posted by curl with the client certificate).
 #pragma once
@@ -15,6 +15,7 @@
 #include <string>
 #include <thread>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -35,20 +36,27 @@ inline std::string Valor(const std::string& resposta, const std::string& chave) 
   return std::regex_search(resposta, m, std::regex("(^|\r\n)" + chave + "=([^\r\n]*)")) ? m.str(2) : std::string();
 }
 
-// The block of the README fenced as "```ini <name>", with CR LF line breaks; the due dates of its
-// instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after today, as the README
-// tells a user to.
+// The block of the guides (docs/guides/*.md) fenced as "```ini <name>", with CR LF line breaks;
+// the due dates of its instalments ("DataVencimento=dd/mm/yyyy") moved to 30, 60... days after
+// today, as the NF-e guide tells a user to. The name is the function's since the forms were in the
+// README; each name is fenced once across the guides (the documentation check sees to it).
 inline std::string FormularioDoLeiame(const std::string& nome) {
-  const std::string leiame = ReadFileBytes(orvo::testing::SourceDir() / "README.md");
   const std::string abertura = "```ini " + nome + "\n";
-  const size_t inicio = leiame.find(abertura);
+  std::string guia;
+  size_t inicio = std::string::npos;
+  for (const auto& e : fs::directory_iterator(orvo::testing::SourceDir() / "docs" / "guides")) {
+    if (e.path().extension() != ".md") continue;
+    guia = ReadFileBytes(e.path());
+    inicio = guia.find(abertura);
+    if (inicio != std::string::npos) break;
+  }
   if (inicio == std::string::npos) {
-    ADD_FAILURE() << "README.md has no block " << abertura;
+    ADD_FAILURE() << "no guide in docs/guides has a block " << abertura;
     return "";
   }
-  const size_t fim = leiame.find("```", inicio + abertura.size());
+  const size_t fim = guia.find("```", inicio + abertura.size());
   std::string texto;
-  for (char c : leiame.substr(inicio + abertura.size(), fim - inicio - abertura.size()))
+  for (char c : guia.substr(inicio + abertura.size(), fim - inicio - abertura.size()))
     texto += c == '\n' ? std::string("\r\n") : std::string(1, c);
   const std::regex vencimento("\r\nDataVencimento=(\\d\\d/\\d\\d/\\d{4})\r\n");
   std::string saida;
@@ -64,6 +72,26 @@ inline std::string FormularioDoLeiame(const std::string& nome) {
     desde = static_cast<size_t>(it->position(1) + it->length(1));
   }
   return saida + texto.substr(desde);
+}
+
+// How the commands page (docs/commands.md) says the answer of that case of the object begins and
+// which `CStat` it carries ("—" for none): the last two cells of the row "| `OBJ` | case | `OK:` |
+// 204 |" of its table of examples; empty when the page has no such row.
+inline std::pair<std::string, std::string> RespostaDocumentada(const std::string& objeto, const std::string& caso) {
+  const std::string pagina = ReadFileBytes(orvo::testing::SourceDir() / "docs" / "commands.md");
+  const std::string inicio = "\n| `" + objeto + "` | " + caso + " | ";
+  const size_t linha = pagina.find(inicio);
+  if (linha == std::string::npos) return {};
+  const std::string resto = pagina.substr(linha + inicio.size(), pagina.find('\n', linha + 1) - linha - inicio.size());
+  std::smatch m;
+  if (!std::regex_match(resto, m, std::regex("`([^`]*)` \\| (\\S+) \\|"))) return {};
+  return {m.str(1), m.str(2)};
+}
+
+// An answer's first word ("OK:", "ERRO:") and the authority's code it carries ("—" when none), as
+// the commands page writes them.
+inline std::pair<std::string, std::string> ComoResponde(const std::string& resposta, const std::string& cStat) {
+  return {resposta.substr(0, resposta.find(' ')), cStat.empty() ? std::string("—") : cStat};
 }
 
 // The file of that name below the folder; empty when there is none.

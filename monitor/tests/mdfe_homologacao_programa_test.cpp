@@ -150,6 +150,7 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
 
   const std::string enviado = Enviar(FormularioDoLeiame("mdfe.ini"));
   ASSERT_EQ(Valor(enviado, "CStat"), "100") << enviado;
+  EXPECT_EQ(ComoResponde(enviado, Valor(enviado, "CStat")), RespostaDocumentada("MDFE", "a manifest authorised"));
   const std::string chave = ChaveDaResposta(enviado);
   ASSERT_TRUE(ConferenciaDFe::ChaveValida(chave)) << enviado;
   EXPECT_EQ(chave.substr(0, 2), "35");
@@ -202,6 +203,12 @@ TEST_F(MDFeHomologacaoPrograma, TheReadmeExampleTravelsTheWholeRoad) {
   std::string de_novo;
   EXPECT_EQ(UltimoCStat("MDFE.CriarEnviarMDFe(" + Formulario(FormularioDoLeiame("mdfe.ini"), "mdfe.ini") + ",1)", de_novo), "204");
   EXPECT_NE(de_novo.find("[nProt:" + nProt + "]"), std::string::npos) << "the earlier protocol: " << de_novo;
+  EXPECT_EQ(ComoResponde(de_novo, Valor(de_novo, "CStat")),
+            RespostaDocumentada("MDFE", "the same manifest sent again after its authorisation"));
+  // Queried after that refusal, the manifest is compared as the authority authorised it, not as
+  // the refused attempt was signed.
+  const std::string depois = Executar("MDFE.ConsultarMDFe(" + chave + ")");
+  EXPECT_EQ(Valor(depois, "CStat"), "132") << depois;
 }
 
 // The service's refusals of what the monitor sends, each with the authority's code.

@@ -145,10 +145,12 @@ class CidadeAbrasf1 {
                            "<ns4:ListaMensagemRetorno>" + lista + "</ns4:ListaMensagemRetorno>");
   }
 
+  // The city's clock: Brasília time (UTC-3), as the municipalities keep it, whatever zone the
+  // machine running the service is kept in; written without an offset, as the city writes it.
   static std::string Agora() {
-    const std::time_t t = std::time(nullptr);
+    const std::time_t t = std::time(nullptr) - 3 * 3600;
     std::tm tm{};
-    localtime_r(&t, &tm);
+    gmtime_r(&t, &tm);
     char texto[32];
     std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
     return texto;

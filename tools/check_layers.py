@@ -100,9 +100,9 @@ LAYERS = {
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
     # forms and readers of every family, the replies, the receipt files, the console, the CF-e SAT,
-    # the NFS-e replies and form, the scale)
+    # the NFS-e replies and form, the scale, the bank return files, the card managers' replies)
     "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "monitor/nfse", "nfe", "cte", "mdfe", "legacy_readers",
-             "receipts", "sat", "nfse", "devices"],
+             "receipts", "sat", "nfse", "devices", "boleto", "tef"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only

@@ -382,7 +382,9 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaNFSe(TNFSeConsultaNFSeRespons
   Owner().NotasFiscais().Clear();
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
     LerMensagensDaResposta(raiz, Response);
-    // The list is read also after messages: a municipality may send both.
+    // The list is read also after messages: a municipality may send both. Without a list, the
+    // city's own message is the reason, not a missing list on top of it.
+    if (Response.Erros.Count() > 0 && !dfe::resposta::Filho(raiz, "ListaNfse")) return;
     LerListaNfse(raiz, Response);
   });
 }
@@ -490,14 +492,15 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     LerMensagensDaResposta(raiz, Response);
     const TOrvoXmlNode* grupo = dfe::resposta::Filho(raiz, "Cancelamento");
     if (!grupo) grupo = dfe::resposta::Filho(raiz, "RetCancelamento");
+    // A refusal the city gave is the reason: the missing confirmation is no further error.
     if (!grupo) {
-      AdicionarErroAbrasf(Response, Cod209, Desc209);
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod209, Desc209);
       return;
     }
     const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(grupo, "NfseCancelamento");
     const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc ? nfseCanc : grupo, "Confirmacao");
     if (!confirmacao) {
-      AdicionarErroAbrasf(Response, Cod204, Desc204);
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod204, Desc204);
       return;
     }
     TRetCancelamento& ret = Response.RetCancelamento();
@@ -528,6 +531,8 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
       return;
     }
     ret.Situacao = "Cancelado";
+    Response.DataCanc = ret.DataHora;
+    Response.SucessoCanc = true;
     const std::string documento = DocumentoCancelamentoAbrasf(
         Response.ArquivoEnvio, RecortarElementoXml(Response.ArquivoRetorno, "InfConfirmacaoCancelamento", true, true));
     // Named safely, by the request's own Id when the reply's gives no name.

@@ -8,12 +8,14 @@
 #include "foundation/util_filesio.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/webservice/nfse_webservice_base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -73,6 +75,15 @@ int64_t NumeroDaConsultaOuZero(const std::string& ATexto) {
   return rtl::TryStrToInt64(ATexto, n) ? n : 0;
 }
 
+// A note of the list that carries the NFS-e number the provider gave it.
+bool AlgumaNotaEmitida(TNotasFiscais& ANotas) {
+  for (int i = 0; i < ANotas.Count(); ++i) {
+    const TNFSe& nfse = ANotas.Items(i)->NFSe();
+    if (!rtl::Trim(nfse.Numero).empty() || !rtl::Trim(nfse.infNFSe.nNFSe).empty()) return true;
+  }
+  return false;
+}
+
 }  // namespace
 
 void TOrvoNFSeXProvider::ReiniciarCamposDaChamada() {}
@@ -108,15 +119,21 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
     R.EnvelopeRetorno = cliente->Retorno();
     if (P.CopiarHtmlRetorno) R.HtmlRetorno = cliente->HtmlRetorno();
   } catch (const std::exception& e) {
-    // A transfer that did not complete is a failure, whatever the client had already received.
+    // A transfer that did not complete is a failure, whatever the client had already received;
+    // an empty reply is told as such, with the status and content type that came.
     R.Sucesso = false;
     if (cliente) {
       R.EnvelopeEnvio = cliente->Envio();
       R.EnvelopeRetorno = cliente->Retorno();
     }
     auto* m = R.Erros.New();
-    m->Codigo = Cod999;
-    m->Descricao = std::string(Desc999) + e.what();
+    if (dynamic_cast<const ERespostaVaziaNFSe*>(&e) != nullptr) {
+      m->Codigo = Cod201;
+      m->Descricao = e.what();
+    } else {
+      m->Codigo = Cod999;
+      m->Descricao = std::string(Desc999) + e.what();
+    }
   }
   cliente.reset();
 
@@ -157,6 +174,15 @@ void TOrvoNFSeXProvider::Emite() {
   p.MontarCorpo = true;
   p.CopiarHtmlRetorno = metodo == TMetodo::tmGerar;
   ExecutarServico(p);
+  // An asynchronous batch is taken only under a protocol: a reply without one (and without a
+  // note issued at once) is no reception, whatever else it held.
+  if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono && R.Erros.Count() == 0 && rtl::Trim(R.Protocolo).empty() &&
+      !AlgumaNotaEmitida(FAOwner->NotasFiscais())) {
+    auto* m = R.Erros.New();
+    m->Codigo = Cod216;
+    m->Descricao = Desc216;
+    R.Sucesso = false;
+  }
 }
 
 void TOrvoNFSeXProvider::GeraLote() {

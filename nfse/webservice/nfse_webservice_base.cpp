@@ -1,6 +1,7 @@
 // nfse/webservice/nfse_webservice_base.cpp — the fixed steps of an NFS-e web-service call.
 #include "nfse/webservice/nfse_webservice_base.h"
 
+#include <cctype>
 #include <mutex>
 
 #include "dfe/dfe.h"
@@ -25,6 +26,43 @@ namespace {
 
 void SubstituirTodos(std::string& texto, std::string_view de, std::string_view para) {
   for (size_t p = 0; (p = texto.find(de, p)) != std::string::npos; p += para.size()) texto.replace(p, de.size(), para);
+}
+
+std::string Minusculas(std::string texto) {
+  for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return texto;
+}
+
+// The text without the blanks, line breaks and byte-order mark before its first character.
+std::string_view SemEspacosIniciais(std::string_view texto) {
+  if (texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);
+  while (!texto.empty() && std::isspace(static_cast<unsigned char>(texto.front()))) texto.remove_prefix(1);
+  return texto;
+}
+
+// A web page (an error page of a proxy or of the city's server) instead of the provider's answer.
+bool PaginaHtmlNoInicio(std::string_view texto) {
+  const std::string inicio = Minusculas(std::string(SemEspacosIniciais(texto).substr(0, 15)));
+  return inicio.starts_with("<!doctype html") || inicio.starts_with("<html");
+}
+
+// The page's title, to say which page came; empty without one.
+std::string TituloDaPagina(const std::string& pagina) {
+  const std::string minusculas = Minusculas(pagina);
+  const size_t abre = minusculas.find("<title");
+  if (abre == std::string::npos) return "";
+  const size_t inicio = minusculas.find('>', abre);
+  const size_t fim = minusculas.find("</title>", abre);
+  if (inicio == std::string::npos || fim == std::string::npos || fim <= inicio) return "";
+  return rtl::Trim(pagina.substr(inicio + 1, fim - inicio - 1));
+}
+
+// The first characters of a reply that is no XML, as readable text.
+std::string Amostra(const std::string& texto) {
+  std::string amostra = rtl::InputToUtf8(texto.substr(0, 80));
+  for (char& c : amostra)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return rtl::Trim(amostra) + (texto.size() > 80 ? "..." : "");
 }
 
 }  // namespace
@@ -280,8 +318,12 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
       HttpClient->Execute();
     }
     FRetorno = HttpClient->DataResp();
-    if (FRetorno.empty()) throw dfe::EOrvoDFeException("WebService retornou um XML vazio.");
+    // An empty body and a web page are no answer of the provider: each is told by its cause,
+    // with the status and content type that came.
+    if (FRetorno.empty()) throw ERespostaVaziaNFSe("WebService retornou um XML vazio. (" + DescricaoDaResposta() + ")");
     if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
+  } catch (const ERespostaVaziaNFSe&) {
+    throw;
   } catch (const std::exception& e) {
     const std::string url = HttpClient ? HttpClient->URL : FURL;
     const std::string bloco = dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url);
@@ -292,6 +334,15 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     const std::string ultimo = HttpClient ? HttpClient->LastErrorDesc() : std::string();
     throw dfe::EOrvoDFeException(bloco + "\r\n" + ultimo + "\r\n" + proprio);
   }
+}
+
+std::string TOrvoNFSeXWebservice::DescricaoDaResposta() const {
+  std::string tipo;
+  if (HttpClient)
+    for (const std::string& linha : HttpClient->HeaderResp())
+      if (linha.size() > 13 && rtl::SameText(linha.substr(0, 13), "Content-Type:")) tipo = rtl::Trim(linha.substr(13));
+  return "HTTP " + std::to_string(HttpClient ? HttpClient->HTTPResultCode() : 0) +
+         ", Content-Type: " + (tipo.empty() ? std::string("não informado") : tipo);
 }
 
 void TOrvoNFSeXWebservice::LevantarExcecaoHttp() {
@@ -309,7 +360,16 @@ std::string TOrvoNFSeXWebservice::ExtrairConteudoBody(const std::string& ATexto)
   return corpo.empty() ? ATexto : corpo;
 }
 
-std::string TOrvoNFSeXWebservice::TratarXmlRetornado(const std::string& AXml) { return ExtrairConteudoBody(AXml); }
+std::string TOrvoNFSeXWebservice::TratarXmlRetornado(const std::string& AXml) {
+  // A web page (an error page of a proxy or of the city's server) is no answer of the provider:
+  // told as such, with the status, the content type and the page's title.
+  if (PaginaHtmlNoInicio(AXml)) {
+    const std::string titulo = TituloDaPagina(AXml);
+    throw dfe::EOrvoDFeException("O serviço respondeu uma página HTML em vez da resposta do provedor (" +
+                                 DescricaoDaResposta() + (titulo.empty() ? "" : ", título \"" + titulo + "\"") + ")");
+  }
+  return ExtrairConteudoBody(AXml);
+}
 
 void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) {
   const dfe::TOrvoXmlNode* raiz = ADoc.Root();
@@ -336,13 +396,26 @@ std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetor
                                                        const std::vector<std::string>& ATags) {
   std::string xml = TratarXmlRetornado(ARetorno);
   if (xml.empty()) return "";
-  if (xml.find('<') == std::string::npos || xml.find('>') == std::string::npos || ATags.empty()) return xml;
+  if (ATags.empty()) return xml;
+  if (xml.find('<') == std::string::npos || xml.find('>') == std::string::npos) {
+    // The operation answers XML: text without a tag (a JSON body aside) is no answer.
+    const std::string_view inicio = SemEspacosIniciais(xml);
+    if (inicio.starts_with("{") || inicio.starts_with("[")) return xml;
+    throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
+                                 Amostra(xml) + "\"");
+  }
   // Older services answer in Windows-1252 without a declaration saying so: such bytes are not
   // UTF-8, the parser's default, and are read as what they are.
   if (!rtl::IsValidUtf8(xml) && xml.find("encoding=") == std::string::npos) xml = rtl::Cp1252ToUtf8(xml);
 
   dfe::TOrvoXmlDocument doc;
-  doc.LoadFromXml(xml);
+  try {
+    doc.LoadFromXml(xml);
+  } catch (const std::exception& e) {
+    // Bytes that are not the XML the operation answers: said as such, with what came.
+    throw dfe::EOrvoDFeException("A resposta do serviço não é um XML válido (" + DescricaoDaResposta() + "): " +
+                                 e.what());
+  }
   ConferirFaultSoap(doc);
   const dfe::TOrvoXmlNode* raiz = doc.Root();
   if (!raiz) return "";

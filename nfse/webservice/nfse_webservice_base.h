@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/exceptions.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "platform/rtl/string_list.h"
 
@@ -49,6 +50,13 @@ TNomesArquivosMetodo NomesArquivosDoMetodo(TMetodo AMetodo);
 // The site part of a URL: everything up to and including the first "/" after the scheme's "//"
 // (the first "/" at all without "//"); the whole URL without such a "/".
 std::string BaseURLDe(const std::string& AURL);
+
+// The service answered with an empty body: "WebService retornou um XML vazio. (HTTP <status>,
+// Content-Type: <type>)". The provider reports it as "X201", not as a connection failure.
+class ERespostaVaziaNFSe : public dfe::EOrvoDFeException {
+ public:
+  using EOrvoDFeException::EOrvoDFeException;
+};
 
 class TOrvoNFSeXWebservice {
  public:
@@ -127,7 +135,8 @@ class TOrvoNFSeXWebservice {
   // by the tags (each a first child of that local name), else the root's first child named like
   // the first tag, else the root; its outer XML, or its text content without UseOuterXml.
   virtual std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags);
-  // Clean-up of the reply before it is searched: the base takes the SOAP Body's content.
+  // Clean-up of the reply before it is searched: the base takes the SOAP Body's content, and
+  // raises for a web page (a reply that starts as HTML) naming the status, content type and title.
   virtual std::string TratarXmlRetornado(const std::string& AXml);
   // Raises "<code> - <message>" for a SOAP fault at the root, as the root's child, or in the
   // Body of an envelope at the root.
@@ -144,6 +153,8 @@ class TOrvoNFSeXWebservice {
   virtual void ConfigurarHttpClient();
   // A reply other than 200, 201 or 202 that declares UTF-8 is examined for a SOAP fault.
   virtual void LevantarExcecaoHttp();
+  // "HTTP <status>, Content-Type: <type>" of the last reply, to name it in a failure.
+  std::string DescricaoDaResposta() const;
 
   // ---- What the operation overrides call ---------------------------------------------------
   std::string EnviarRequisicao(const std::string& ASoapAction, const std::string& AMessage,

@@ -160,7 +160,9 @@ bool TNotaFiscal::LerArqIni(const std::string& AIniString) { return Provedor().L
 
 std::string TNotaFiscal::GerarNFSeIni() { return Provedor().GerarIni(*FNFSe); }
 
-std::string TNotaFiscal::IdentificadorDeArquivo() const { return FOwner->NomeArquivoNota(FNFSe.get()); }
+std::string TNotaFiscal::IdentificadorDeArquivo() const {
+  return foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
+}
 
 bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo, TtpXML aTipo) {
   if (XmlRps.empty()) GerarXML();
@@ -417,7 +419,7 @@ bool TNotasFiscais::LoadFromLoteNfse(const std::string& CaminhoArquivo) {
     if (rps)
       nota.NomeArqRps = CaminhoArquivo;
     else
-      nota.NomeArq = FOwner->NomeArquivoNota(&nota.NFSe()) + "-nfse.xml";
+      nota.NomeArq = foundation::NomeArquivoSeguro(FOwner->GetNumID(&nota.NFSe())) + "-nfse.xml";
   }
   return ok;
 }

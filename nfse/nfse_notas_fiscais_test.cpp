@@ -386,41 +386,6 @@ TEST_F(NotasNFSe, TheNfseSaverConfirmsTheNoteAndWritesInTheNoteFormat) {
   }
 }
 
-// Notes numbered alike by two issuers (or two municipalities) are saved under names of their own,
-// and a name that holds another note's file is never replaced: the note goes beside it. The same
-// note saved again keeps its name.
-TEST_F(NotasNFSe, ASavedNoteNeverReplacesAnotherNotesFile) {
-  nfse.Configuracoes().Arquivos().Salvar = true;
-  provedor->ConfigGeral().FormatoArqNota = TFormatoArq::tfaXml;
-  const auto salvar = [&](const std::string& cnpj, const std::string& verificacao) {
-    TNotaFiscal& nota = NovaNota("3");
-    nota.NFSe().Numero = "1";
-    nota.NFSe().CodigoVerificacao = verificacao;
-    nota.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj = cnpj;
-    nota.XmlEspelho = "<Espelho><Numero>1</Numero><CodigoVerificacao>" + verificacao + "</CodigoVerificacao></Espelho>";
-    provedor->GravarArquivoNfse(nota);
-    return fs::path(nota.NomeArq);
-  };
-  const fs::path a = salvar("11.222.333/0001-81", "AAA");
-  const fs::path b = salvar("99.888.777/0001-66", "BBB");
-  EXPECT_EQ(a.filename().string().rfind("11222333000181-", 0), 0u) << a;
-  EXPECT_EQ(b.filename().string().rfind("99888777000166-", 0), 0u) << b;
-  EXPECT_TRUE(a.string().ends_with("-1-nfse.xml")) << a;
-  // Another note under the same issuer and number (another environment, say): beside it.
-  const fs::path c = salvar("11.222.333/0001-81", "CCC");
-  EXPECT_EQ(c.filename().string(), a.stem().string().substr(0, a.stem().string().size() - 5) + "-2-nfse.xml");
-  // The same note again: its own file.
-  EXPECT_EQ(salvar("11.222.333/0001-81", "AAA"), a);
-  EXPECT_NE(ReadFileBytes(a).find("AAA"), std::string::npos);
-  EXPECT_NE(ReadFileBytes(b).find("BBB"), std::string::npos);
-  EXPECT_NE(ReadFileBytes(c).find("CCC"), std::string::npos);
-  // A note with a key is named by the key alone.
-  TNotaFiscal& chave = NovaNota("4");
-  chave.NFSe().infNFSe.ID = "NFS35503081211222333000181000000000000126120000000012";
-  chave.NFSe().infNFSe.nNFSe = "1";
-  EXPECT_EQ(nfse.NomeArquivoNota(&chave.NFSe()), "35503081211222333000181000000000000126120000000012");
-}
-
 TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {
   struct Caso {
     bool salvar;

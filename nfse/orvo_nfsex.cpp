@@ -473,6 +473,8 @@ std::string TOrvoNFSeX::GetNumID(const TNFSe* ANFSe) {
 
 std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
   const std::string id = GetNumID(ANFSe);
+  // No identifier, no name: the caller tells that the note cannot be saved.
+  if (foundation::NomeArquivoSeguro(id).empty()) return "";
   // A key names one note wherever it was issued.
   if (!id.empty() && id == foundation::FiltrarDigitos(ANFSe->infNFSe.ID)) return foundation::NomeArquivoSeguro(id);
   std::string emissor = foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
@@ -480,7 +482,7 @@ std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
   std::string nome;
   if (!emissor.empty()) nome += emissor + "-";
   if (Configuracoes().Geral().CodigoMunicipio() > 0) nome += std::to_string(Configuracoes().Geral().CodigoMunicipio()) + "-";
-  return foundation::NomeArquivoSeguro(nome + id);
+  return foundation::NomeArquivoSeguro(nome) + foundation::NomeArquivoSeguro(id);
 }
 
 std::string TOrvoNFSeX::GerarIntegridade(const std::string& AXML) {

@@ -507,6 +507,9 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHoraCancelamento", FpFormatoDataHora);
     if (ret.DataHora <= 0) ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
     ret.Situacao = ret.DataHora > 0 ? "Cancelado" : "";
+    // The response itself says whether the city confirmed the cancellation (with its date).
+    Response.SucessoCanc = ret.DataHora > 0;
+    Response.DataCanc = ret.DataHora;
 
     const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
     const TOrvoXmlNode* infPedido =

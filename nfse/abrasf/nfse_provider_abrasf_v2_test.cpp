@@ -1023,8 +1023,9 @@ TEST_F(ProvedorAbrasf2, SubstitutionChecksAndIncompleteRepliesGiveTheirErrors) {
   } respostas[] = {
       {"no RetSubstituicao", "<R/>", {"X205"}, "", ""},
       {"no NfseSubstituida", "<R><RetSubstituicao/></R>", {"X206"}, "", ""},
+      // One missing note told once.
       {"NfseSubstituida without CompNfse", "<R><RetSubstituicao><NfseSubstituida/></RetSubstituicao></R>",
-       {"X203", "X203"}, "", ""},
+       {"X203"}, "", ""},
       {"no NfseSubstituidora",
        "<R><RetSubstituicao><NfseSubstituida>" + CompNfse("16", "") + "</NfseSubstituida></RetSubstituicao></R>",
        {"X207"}, "16", ""},

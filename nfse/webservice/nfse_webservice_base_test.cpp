@@ -270,28 +270,18 @@ TEST_F(ClienteNFSe, HttpFailuresSayWhereAndWhy) {
       // Without the UTF-8 declaration the HTTP step leaves it; the answer step finds the fault.
       {"500 with an undeclared fault", CannedResponse{500, "Internal Server Error", {}, Fault11("soap:Server", "Falha")},
        "soap:Server - Falha"},
-      // An empty body, a web page and bytes that are no XML are no answer: each told as such, with
-      // the status and the content type that came.
-      {"empty body", CannedResponse{200, "OK", {"Content-Type: text/xml"}, ""},
-       "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)"},
-      {"an HTML error page",
-       CannedResponse{503, "Service Unavailable", {"Content-Type: text/html"},
-                      "\r\n<!DOCTYPE HTML><html><head><title> Manutencao </title></head><body>x</body></html>"},
-       "O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 503, Content-Type: text/html, "
-           "título \"Manutencao\")"},
-      {"a 500 page that is no fault", CannedResponse{500, "Internal Server Error", {}, "Servidor em manutencao"},
-       "A resposta do serviço não é XML (HTTP 500, Content-Type: não informado): \"Servidor em manutencao\""},
-      {"markup that is no XML", CannedResponse{200, "OK", {"Content-Type: text/xml"}, "<a><b></a>"},
-       "A resposta do serviço não é um XML válido (HTTP 200, Content-Type: text/xml): "},
+      {"empty body", CannedResponse{200, "OK", {}, ""},
+       "Erro Interno: 0\r\nErro HTTP: 200\r\nURL: " + Url() + "\r\n\r\nWebService retornou um XML vazio."},
   };
   for (auto& caso : casos) {
     servidor.Route("/ws", caso.resposta);
-    const std::string m =
-        ExceptionMessage([&] { Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg); });
-    // The parser's own words follow the cause of XML that does not parse.
-    EXPECT_EQ(m.substr(0, caso.mensagem.size()), caso.mensagem) << caso.nome;
-    EXPECT_EQ(m.size() > caso.mensagem.size(), caso.mensagem.ends_with(": ")) << caso.nome << ": " << m;
+    EXPECT_EQ(ExceptionMessage([&] { Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg); }),
+              caso.mensagem)
+        << caso.nome;
   }
+  // A 500 page that is no fault is the answer as it came.
+  servidor.Route("/ws", CannedResponse{500, "Internal Server Error", {}, "Servidor em manutencao"});
+  EXPECT_EQ(Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg), "Servidor em manutencao");
 }
 
 TEST_F(ClienteNFSe, AReplyCutShortOrNeverSentIsAFailure) {

@@ -101,7 +101,7 @@ class TNotaFiscal {
   void VerificarDANFSE() const;
   // The linked DANFSe with the configured provider and, with AComAmbiente, the environment.
   TOrvoNFSeXDANFSeClass& DANFSEPreparado(bool AComAmbiente) const;
-  // The name of the note's files (TOrvoNFSeX::NomeArquivoNota).
+  // The note's identifier made safe for a file name.
   std::string IdentificadorDeArquivo() const;
 
   TOrvoNFSeX* FOwner;
@@ -161,9 +161,7 @@ class TNotasFiscais {
 
   // One document each (a missing file raises "Arquivo: <name> não encontrado."); true when the
   // list is not empty afterwards. The file path goes into NomeArqRps when it holds "-rps.xml",
-  // else into NomeArq. A document that holds no note (no RPS, DPS or NFS-e number, key or id
-  // read from it: a whole batch, a reply) raises EOrvoNFSeException naming its root element and
-  // adds nothing.
+  // else into NomeArq.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFSe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);

@@ -40,12 +40,6 @@ void LerRespostaAbrasf2(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebserviceRes
   });
 }
 
-// A reply without its list of notes: the city's own messages, when it gave any, are the reason;
-// the missing list is told only when nothing else was.
-void AdicionarListaAusente(TNFSeWebserviceResponse& Response, const char* ACodigo, const char* ADescricao) {
-  if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, ACodigo, ADescricao);
-}
-
 }  // namespace
 
 [[noreturn]] void TOrvoNFSeProviderABRASFv2::NaoImplementado(const std::string& ANome, bool AOcioso) {
@@ -186,12 +180,12 @@ dfe::TOrvoXmlNodeArray TOrvoNFSeProviderABRASFv2::CompNfseDaEmissao(const TOrvoX
                                                                   TNFSeWebserviceResponse& Response) {
   const TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
   if (!lista) {
-    AdicionarListaAusente(Response, Cod202, Desc202);
+    AdicionarErroAbrasf(Response, Cod202, Desc202);
     return {};
   }
   LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
   dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-  if (comps.empty()) AdicionarListaAusente(Response, Cod203, Desc203);
+  if (comps.empty()) AdicionarErroAbrasf(Response, Cod203, Desc203);
   return comps;
 }
 
@@ -290,13 +284,13 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
 
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     if (!lista) {
-      AdicionarListaAusente(Response, Cod202, Desc202);
+      AdicionarErroAbrasf(Response, Cod202, Desc202);
       return;
     }
     LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarListaAusente(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -304,7 +298,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
       LerNfseSubstituicao(comp, Response);
       const TOrvoXmlNode* nota = NfseDoCompNfse(comp);
       if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
-        AdicionarListaAusente(Response, Cod203, Desc203);
+        AdicionarErroAbrasf(Response, Cod203, Desc203);
         return;
       }
       Response.Situacao = "4";
@@ -346,14 +340,14 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     const TOrvoXmlNode* comp = dfe::resposta::Filho(lista ? lista : raiz, "CompNfse");
     if (!comp) {
-      AdicionarListaAusente(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     LerConfirmacaoCancelamento(comp, Response);
     LerNfseSubstituicao(comp, Response);
     const TOrvoXmlNode* nfse = NfseDoCompNfse(comp);
     if (!nfse) {
-      AdicionarListaAusente(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     const TOrvoXmlNode* infNfse = dfe::resposta::Filho(nfse, "InfNfse");
@@ -604,12 +598,12 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
     } else if (ARaizSemLista) {
       lista = raiz;
     } else {
-      AdicionarListaAusente(Response, Cod202, Desc202);
+      AdicionarErroAbrasf(Response, Cod202, Desc202);
       return;
     }
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarListaAusente(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -618,7 +612,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
       const TOrvoXmlNode* nota = NfseDoCompNfse(comp);
       if (!nota) return;
       if (!LerNfseConsultaNFSe(nota, comp, Response)) {
-        AdicionarListaAusente(Response, Cod203, Desc203);
+        AdicionarErroAbrasf(Response, Cod203, Desc203);
         return;
       }
     }
@@ -725,15 +719,14 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
     const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
     if (!retorno) retorno = dfe::resposta::Filho(raiz, "RetornoCancelamento");
-    // A refusal the city gave is the reason: the missing confirmation is no further error.
     if (!retorno) {
-      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod209, Desc209);
+      AdicionarErroAbrasf(Response, Cod209, Desc209);
       return;
     }
     LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
     if (!nfseCanc) {
-      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod210, Desc210);
+      AdicionarErroAbrasf(Response, Cod210, Desc210);
       return;
     }
     const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc, "Confirmacao");
@@ -827,7 +820,7 @@ std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode*
                                                              TNFSeWebserviceResponse& Response) {
   const TOrvoXmlNode* comp = dfe::resposta::Filho(AGrupo, "CompNfse");
   if (!comp) {
-    AdicionarListaAusente(Response, Cod203, Desc203);
+    AdicionarErroAbrasf(Response, Cod203, Desc203);
     return "";
   }
   const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
@@ -855,7 +848,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeRespo
     Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
     const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
     if (!comp) {
-      AdicionarListaAusente(Response, Cod203, Desc203);
+      AdicionarErroAbrasf(Response, Cod203, Desc203);
       return;
     }
     const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");

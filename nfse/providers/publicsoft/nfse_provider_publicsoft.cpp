@@ -224,7 +224,8 @@ void TOrvoNFSeProviderPublicSoft203::LerRespostaToken(TNFSeGerarTokenResponse& R
   // refusal, whatever either text says (a token may well hold the letters "erro").
   const std::string codigo = rtl::Trim(ConteudoDoPrimeiroElemento(Response.ArquivoRetorno, "Codigo").value_or(""));
   const std::string token = ConteudoDoPrimeiroElemento(Response.ArquivoRetorno, "Mensagem").value_or("");
-  if (codigo.empty() && !rtl::Trim(token).empty()) {
+  const bool xml = Response.ArquivoRetorno.find('<') != std::string::npos;
+  if (xml && codigo.empty() && !rtl::Trim(token).empty()) {
     Response.Token = token;
     Response.Sucesso = true;
     return;

@@ -624,9 +624,15 @@ void TOrvoNFSeXProvider::ConferirSchema(TNFSeWebserviceResponse& Response, TMeto
                                   ? foundation::PastaComBarra(GetSchemaPath()) + schema
                                   : conf.Arquivos().PathSchemas() + schema;
   std::string erro;
-  // A refusal counts even when the validator gives no text.
-  if (!FAOwner->SSL().Validar(Response.ArquivoEnvio, arquivo, erro) || !erro.empty())
-    AdicionarMensagem(Response, Cod800, std::string(Desc800) + erro);
+  // A refusal counts even when the validator gives no text; a schema that cannot be read (a
+  // missing file, an empty name) refuses the request too, naming why, instead of raising.
+  bool valido = false;
+  try {
+    valido = FAOwner->SSL().Validar(Response.ArquivoEnvio, arquivo, erro);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (!valido || !erro.empty()) AdicionarMensagem(Response, Cod800, std::string(Desc800) + erro);
 }
 
 // ---- Saved documents ---------------------------------------------------------------------------------

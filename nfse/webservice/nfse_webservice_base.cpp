@@ -280,8 +280,12 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
       HttpClient->Execute();
     }
     FRetorno = HttpClient->DataResp();
+    // An empty body and a web page are no answer of the provider: each is told by its cause,
+    // with the status and content type that came.
     if (FRetorno.empty()) throw dfe::EOrvoDFeException("WebService retornou um XML vazio.");
     if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
+  } catch (const ERespostaVaziaNFSe&) {
+    throw;
   } catch (const std::exception& e) {
     const std::string url = HttpClient ? HttpClient->URL : FURL;
     const std::string bloco = dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url);
@@ -292,6 +296,15 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     const std::string ultimo = HttpClient ? HttpClient->LastErrorDesc() : std::string();
     throw dfe::EOrvoDFeException(bloco + "\r\n" + ultimo + "\r\n" + proprio);
   }
+}
+
+std::string TOrvoNFSeXWebservice::DescricaoDaResposta() const {
+  std::string tipo;
+  if (HttpClient)
+    for (const std::string& linha : HttpClient->HeaderResp())
+      if (linha.size() > 13 && rtl::SameText(linha.substr(0, 13), "Content-Type:")) tipo = rtl::Trim(linha.substr(13));
+  return "HTTP " + std::to_string(HttpClient ? HttpClient->HTTPResultCode() : 0) +
+         ", Content-Type: " + (tipo.empty() ? std::string("não informado") : tipo);
 }
 
 void TOrvoNFSeXWebservice::LevantarExcecaoHttp() {

@@ -349,8 +349,10 @@ std::string TOrvoNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps t
   return SituacaoLoteRpsBarueriParaStr(t);
 }
 TSituacaoLoteRps TOrvoNFSeProviderISSBarueri::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  ok = !SituacaoLoteRpsBarueriParaStr(StrParaSituacaoLoteRpsBarueri(s)).empty();
-  return StrParaSituacaoLoteRpsBarueri(s);
+  // Only a code of the table is known: any other text is no situation (not "waiting").
+  const TSituacaoLoteRps situacao = StrParaSituacaoLoteRpsBarueri(s);
+  ok = SituacaoLoteRpsBarueriParaStr(situacao) == s;
+  return situacao;
 }
 std::string TOrvoNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps t) {
   return SituacaoLoteRpsBarueriDescricao(t);

@@ -115,6 +115,11 @@ TEST_F(BarueriNaPrefeitura, TheRemittanceStatus) {
     EXPECT_EQ(r.DescSituacao, s.descricao) << s.codigo;
     EXPECT_EQ(r.Protocolo, "RET1.txt");
     EXPECT_EQ(r.NumeroRps, "PROT1");
+    // Only a code of the city's table is a situation the provider knows: "7" is none (the
+    // description of the unknown aside), never a batch waiting to be processed.
+    bool conhecida = false;
+    nfse.Provider()->StrToSituacaoLoteRps(conhecida, s.codigo);
+    EXPECT_EQ(conhecida, std::string(s.codigo) != "7") << s.codigo;
   }
   nfse.ConsultarSituacao("PROT99");
   const auto erros = ErrosDaResposta(nfse.WebService().ConsultaSituacao());

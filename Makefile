@@ -17,7 +17,7 @@ export CCACHE_NOHASHDIR ?= true
 export CCACHE_DIR ?= $(HOME)/.cache/ccache
 export CCACHE_MAXSIZE ?= 5G
 
-.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden headers clean
+.PHONY: deps configure build test check-asan bench fuzz run sefaz-teste balanca-teste console-screenshots golden headers docs clean
 
 # Installs the Debian packages of packages.txt that are not installed yet.
 deps:
@@ -44,6 +44,12 @@ test: build
 # Remakes the golden pictures of the printed forms (look at each before committing it).
 golden: build
 	BUILD=$(BUILD) tools/make_golden.sh
+
+# Writes the generated documents: the NFS-e providers and versions the program serves
+# (docs/nfse-cities.md, from the provider registry and the built-in municipality table).
+docs: configure
+	cmake --build $(BUILD) -j $(JOBS) --target orvo_catalogo_nfse
+	$(BUILD)/monitor/orvo_catalogo_nfse docs/nfse-cities.md
 
 # Compiles every header on its own, so none builds only thanks to its includers (some minutes;
 # not part of `make test`).

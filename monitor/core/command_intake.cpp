@@ -107,13 +107,16 @@ namespace {
 // Keys whose values are secrets: passwords, the CSC and its token, and every key the
 // configuration file keeps scrambled ("HashSenha", "Pass", "WSSenha", "Token", "SmtpPass").
 // Also the responsible technician's code (CSRT), the SAT's activation code, the NFS-e
-// services' access key and secret phrase, and a private key.
+// services' access key, authorisation key and secret phrase (also under the component's names,
+// "Emitente.WSChaveAcesso" ...), and a private key.
 bool ChaveSecreta(std::string_view chave_minuscula) {
   for (std::string_view parte : {"senha", "password", "secret"})
     if (chave_minuscula.find(parte) != std::string_view::npos) return true;
-  for (std::string_view chave : {"token", "csc", "csrt", "codativacao", "wschaveacesso", "wsfrasesecr", "chaveprivada"})
+  for (std::string_view chave : {"token", "csc", "csrt", "codativacao", "chaveprivada"})
     if (chave_minuscula == chave) return true;
-  return chave_minuscula.ends_with("pass");
+  for (std::string_view fim : {"pass", "wschaveacesso", "wschaveautoriz", "wsfrasesecr"})
+    if (chave_minuscula.ends_with(fim)) return true;
+  return false;
 }
 
 // Where the line that begins at `inicio` ends, and where the next begins: INI text travels in a

@@ -97,7 +97,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "Copia1=\r\nCopia2=\r\nMensagem=\r\nArquivoCA=\r\nVerificarServidor=1\r\n\r\n"
             "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nReforma=0\r\nRetCompleto=0\r\n"
             "PathLogsNfse=\r\nSchemas=\r\nAmbiente=0\r\nMetodoEnvio=0\r\nTimeout=10\r\nLogo=\r\nIniCfg=\r\nIniProv=\r\n"
-            "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\n\r\n"
+            "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\nWSChaveAcesso=\r\nWSChaveAutoriz=\r\nWSFraseSecr=\r\n\r\n"
             "[SAT]\r\nNomeDLL=libsat.so\r\nCodAtivacao=\r\nNumCaixa=1\r\nAmbiente=0\r\nVersaoEnt=0,06\r\n"
             "PagCod=0\r\nAssinatura=\r\nCnpjSw=00000000000000\r\nTEF=0\r\nTEFSeparado=0\r\nArredondar=1\r\nEmulador=0\r\n"
             "TipoDllSat=0\r\n\r\n"

@@ -46,6 +46,13 @@ test: build
 golden: build
 	BUILD=$(BUILD) tools/make_golden.sh
 
+# Regenerates the documentation pages made from the code: the command and settings tables and the
+# NFS-e city catalogue (a test fails when any of them is stale).
+docs: configure
+	python3 tools/gerar_docs.py $(CURDIR)
+	cmake --build $(BUILD) -j $(JOBS) --target orvo_catalogo_nfse
+	$(BUILD)/monitor/orvo_catalogo_nfse docs/nfse-cities.md
+
 # Compiles every header on its own, so none builds only thanks to its includers (some minutes;
 # not part of `make test`).
 headers: build
@@ -69,8 +76,6 @@ bench:
 
 # The generated parts of docs/: the lists of commands of docs/commands.md, read from each command
 # object's routing code (a test of `make test` fails while they differ from what this writes).
-docs:
-	python3 tools/gerar_docs.py $(CURDIR)
 
 # Each target starts from the seed corpus its replay program writes (the same seeds
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.

@@ -125,7 +125,7 @@ class ServicoDeHomologacao {
   ServicoDeHomologacao(const ServicoDeHomologacao&) = delete;
   ServicoDeHomologacao& operator=(const ServicoDeHomologacao&) = delete;
 
-  // Starts it and waits until it serves (up to 10 s); the settings it printed, section by section
+  // Starts it and waits until it serves (up to 60 s); the settings it printed, section by section
   // (none when it did not start).
   std::vector<std::tuple<std::string, std::string, std::string>> Iniciar() {
     std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
@@ -143,7 +143,8 @@ class ServicoDeHomologacao {
       ADD_FAILURE() << "fork failed";
       return ajustes;
     }
-    for (int i = 0; i < 400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
+    // It makes its certificates and cities first: on a busy machine that takes a while.
+    for (int i = 0; i < 2400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     const std::string saida_texto = Saida();
     EXPECT_NE(saida_texto.find("Ctrl+C ends the service."), std::string::npos) << saida_texto;

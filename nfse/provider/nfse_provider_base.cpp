@@ -19,6 +19,7 @@
 #include "foundation/util_datetime.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -633,6 +634,14 @@ void TOrvoNFSeXProvider::ConferirSchema(TNFSeWebserviceResponse& Response, TMeto
     erro = e.what();
   }
   if (!valido || !erro.empty()) AdicionarMensagem(Response, Cod800, std::string(Desc800) + erro);
+}
+
+void TOrvoNFSeXProvider::ConferirChavesDoEmitente(TNFSeWebserviceResponse& Response) {
+  const TOrvoNFSeXAutenticacao& exige = ConfigGeral().Autenticacao;
+  const TEmitenteConfNFSe& emitente = FAOwner->Configuracoes().Geral().Emitente;
+  if (exige.RequerChaveAcesso && rtl::Trim(emitente.WSChaveAcesso).empty()) AdicionarMensagem(Response, Cod124, Desc124);
+  if (exige.RequerChaveAutorizacao && rtl::Trim(emitente.WSChaveAutoriz).empty())
+    AdicionarMensagem(Response, Cod125, Desc125);
 }
 
 // ---- Saved documents ---------------------------------------------------------------------------------

@@ -96,6 +96,8 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
   if (parou()) return;
   ConferirSchema(R, P.Metodo);
   if (parou()) return;
+  ConferirChavesDoEmitente(R);
+  if (parou()) return;
   if (P.MontarCorpo) R.ArquivoEnvio = MontarCorpoEnvio(R.ArquivoEnvio, P.Metodo);
 
   std::unique_ptr<TOrvoNFSeXWebservice> cliente;

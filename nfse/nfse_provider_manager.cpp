@@ -185,7 +185,50 @@ std::string ClasseDaColuna(std::string_view coluna, TVersaoNFSe versao) {
   return {};
 }
 
+// The layout a class serving every version implements, by the digits its name ends with.
+TVersaoNFSe VersaoDoNomeDaClasse(std::string_view classe) {
+  std::string digitos;
+  for (size_t i = classe.size(); i > 0 && classe[i - 1] >= '0' && classe[i - 1] <= '9'; --i)
+    digitos.insert(digitos.begin(), classe[i - 1]);
+  if (digitos.size() == 3)
+    for (int v = 0; v <= static_cast<int>(TVersaoNFSe::ve302); ++v) {
+      const TVersaoNFSe versao = static_cast<TVersaoNFSe>(v);
+      std::string nome;
+      for (char c : VersaoNFSeParaStr(versao))
+        if (c >= '0' && c <= '9') nome += c;
+      if (nome == digitos) return versao;
+    }
+  return TVersaoNFSe::ve100;
+}
+
+// The provider-versions of one column, appended to ALista.
+void VersoesDaColuna(TnfseProvedor provedor, std::string_view coluna, bool apiPropria,
+                     std::vector<TProvedorVersaoNFSe>& ALista) {
+  if (coluna.empty()) return;
+  if (coluna.find(':') == std::string_view::npos) {
+    ALista.push_back({provedor, VersaoDoNomeDaClasse(coluna), apiPropria, std::string(coluna)});
+    return;
+  }
+  for (int v = 0; v <= static_cast<int>(TVersaoNFSe::ve302); ++v) {
+    const TVersaoNFSe versao = static_cast<TVersaoNFSe>(v);
+    std::string classe = ClasseDaColuna(coluna, versao);
+    if (!classe.empty()) ALista.push_back({provedor, versao, apiPropria, std::move(classe)});
+  }
+}
+
 }  // namespace
+
+std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe() {
+  RegistrarProvedoresNFSe();
+  std::vector<TProvedorVersaoNFSe> todas, registradas;
+  for (const LinhaProvedor& linha : kClasses) {
+    VersoesDaColuna(linha.provedor, linha.semAPIPropria, false, todas);
+    VersoesDaColuna(linha.provedor, linha.comAPIPropria, true, todas);
+  }
+  for (TProvedorVersaoNFSe& pv : todas)
+    if (RegistroProvedoresNFSe().Contem(pv.Classe)) registradas.push_back(std::move(pv));
+  return registradas;
+}
 
 std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao, bool AAPIPropria) {
   for (const LinhaProvedor& linha : kClasses) {

@@ -7,6 +7,7 @@
 #pragma once
 #include <memory>
 #include <string>
+#include <vector>
 
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/nfse_provider.h"
@@ -20,6 +21,21 @@ class TOrvoNFSeX;
 // one provider the own-API class comes first; the version only afterwards. A class's suffix
 // names the layout it implements, not the version that chooses it.
 std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao, bool AAPIPropria);
+
+// One provider-version the program serves: the provider, the layout version a municipality
+// table names for it, the own-API switch and the class that serves the combination.
+struct TProvedorVersaoNFSe {
+  TnfseProvedor Provedor = TnfseProvedor::proNenhum;
+  TVersaoNFSe Versao = TVersaoNFSe::ve100;
+  bool APIPropria = false;
+  std::string Classe;
+};
+
+// Every provider-version whose class is registered, in the providers' order, the own-API classes
+// after the others of the provider. A column of versions gives each version it names; a class
+// serving every version gives one, the layout its name ends with ("...Adm201" is 2.01; a name
+// without a layout number is 1.00).
+std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe();
 
 class TOrvoNFSeXProviderManager {
  public:

@@ -115,6 +115,29 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
   }
 }
 
+// The batch query just made: when the city refused the batch, the first of its reasons, with the
+// city's own code, is the send's failure (true); else nothing is answered (false).
+bool ResponderRecusaDoLote(TOrvoNFeCTeCmd& cmd, TOrvoNFSeX& nfse, const std::string& protocolo) {
+  const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+  if (lote.Erros.Count() == 0) return false;
+  const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
+  cmd.SetResposta(Falha(lote.NumeroLote, protocolo, erro.Codigo, EOrvoException(erro.Codigo + " - " + erro.Descricao)));
+  return true;
+}
+
+// The answer of a batch the city processed, from the batch query just made; its notes printed.
+void ResponderLoteProcessado(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+  const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+  const std::string arquivo = ArquivoDaPrimeiraNota(nfse);
+  cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                     {"Lote", lote.NumeroLote},
+                                     {"Protocolo", Aparado(lote.Protocolo)},
+                                     {"Numero", nfse.NotasFiscais().Items(0)->NFSe().Numero},
+                                     {"Chave", arquivo},
+                                     {"Arquivo", arquivo}}));
+  ImprimirAposEnvio(nfse, monitor);
+}
+
 void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
   // A provider without the asynchronous batch (the national standard sends one DPS at a time)
   // is told before anything is sent, never hidden behind the situation query it lacks too.
@@ -141,6 +164,21 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     return;
   }
   try {
+    // A provider without the batch situation query (the ABRASF 2.0x layouts: Giss...) is asked
+    // for the batch itself, which answers the batch's reasons once refused and its notes once
+    // processed.
+    if (!nfse.Provider()->ConfigGeral().ServicosDisponibilizados.ConsultarSituacao) {
+      nfse.ConsultarLoteRps(protocolo, "");
+      if (ResponderRecusaDoLote(cmd, nfse, protocolo)) return;
+      if (nfse.NotasFiscais().Count() == 0) {
+        const std::string aviso = "NFS-e: lote não processado, protocolo " + protocolo;
+        monitor.RegistrarAviso(aviso);
+        cmd.SetResposta("OK: " + aviso);
+        return;
+      }
+      ResponderLoteProcessado(cmd, monitor, nfse);
+      return;
+    }
     nfse.ConsultarSituacao(protocolo, "");
     const std::string& situacao = nfse.WebService().ConsultaSituacao().Situacao;
     // The code read through the provider's own table: ABRASF's "3" and "4" are Conam's "3" and "5".
@@ -151,13 +189,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       // Processed with errors: the batch was refused. Its query carries the city's reasons; the
       // first one, with its own code, is the send's failure.
       nfse.ConsultarLoteRps(protocolo, "");
-      const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
-      if (lote.Erros.Count() > 0) {
-        const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
-        cmd.SetResposta(Falha(lote.NumeroLote, protocolo, erro.Codigo,
-                              EOrvoException(erro.Codigo + " - " + erro.Descricao)));
-        return;
-      }
+      if (ResponderRecusaDoLote(cmd, nfse, protocolo)) return;
     }
     if (!eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoSucesso) &&
         !eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoAviso)) {
@@ -170,15 +202,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       return;
     }
     nfse.ConsultarLoteRps(protocolo, "");
-    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
-    const std::string arquivo = ArquivoDaPrimeiraNota(nfse);
-    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
-                                       {"Lote", lote.NumeroLote},
-                                       {"Protocolo", Aparado(lote.Protocolo)},
-                                       {"Numero", nfse.NotasFiscais().Items(0)->NFSe().Numero},
-                                       {"Chave", arquivo},
-                                       {"Arquivo", arquivo}}));
-    ImprimirAposEnvio(nfse, monitor);
+    ResponderLoteProcessado(cmd, monitor, nfse);
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha(nfse.WebService().ConsultaLoteRps().NumeroLote, protocolo, "999", e));
   }

@@ -111,10 +111,11 @@ run: build
 # The local homologation service: every NF-e/NFC-e service on 127.0.0.1, keeping what it
 # authorised in run/sefaz-teste/autoridade/. It makes (or mends) run/ first, as `make run` does, so
 # either may come first. It prints the settings the monitor needs; `make sefaz-teste CONFIGURAR=1`
-# also writes them into run/Vestrel_DFe.ini (a running monitor reads them with NFE.LerIni).
+# also writes them into run/Vestrel_DFe.ini (a running monitor reads them with NFE.LerIni);
+# with MUNICIPIO=<IBGE> the NFS-e settings name that city of the service instead of Sao Paulo.
 sefaz-teste: build
 	@$(BUILD)/tools/orvo_preparar_pasta run "$(SHARED_DATA)"
-	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar)
+	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar) $(if $(MUNICIPIO),--municipio $(MUNICIPIO))
 
 # A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside
 # `make run` (it prints the port to set as "PortaBalanca").

@@ -205,7 +205,41 @@ std::optional<TVersaoNFSe> VersaoDosDigitos(std::string_view digitos) {
   return ok ? std::optional<TVersaoNFSe>(v) : std::nullopt;
 }
 
+// The layout a class serving every version implements, by the digits its name ends with; 1.00
+// when its name ends in none.
+TVersaoNFSe VersaoDoNomeDaClasse(std::string_view classe) {
+  const size_t digitos = classe.find_last_not_of("0123456789") + 1;
+  return VersaoDosDigitos(classe.substr(digitos)).value_or(TVersaoNFSe::ve100);
+}
+
+// The provider-versions of one column, appended to ALista.
+void VersoesDaColuna(TnfseProvedor provedor, std::string_view coluna, bool apiPropria,
+                     std::vector<TProvedorVersaoNFSe>& ALista) {
+  if (coluna.empty()) return;
+  if (coluna.find(':') == std::string_view::npos) {
+    ALista.push_back({provedor, VersaoDoNomeDaClasse(coluna), apiPropria, std::string(coluna)});
+    return;
+  }
+  for (int v = 0; v <= static_cast<int>(TVersaoNFSe::ve302); ++v) {
+    const TVersaoNFSe versao = static_cast<TVersaoNFSe>(v);
+    std::string classe = ClasseDaColuna(coluna, versao);
+    if (!classe.empty()) ALista.push_back({provedor, versao, apiPropria, std::move(classe)});
+  }
+}
+
 }  // namespace
+
+std::vector<TProvedorVersaoNFSe> CombinacoesRegistradasNFSe() {
+  RegistrarProvedoresNFSe();
+  std::vector<TProvedorVersaoNFSe> todas, registradas;
+  for (const LinhaProvedor& linha : kClasses) {
+    VersoesDaColuna(linha.provedor, linha.semAPIPropria, false, todas);
+    VersoesDaColuna(linha.provedor, linha.comAPIPropria, true, todas);
+  }
+  for (TProvedorVersaoNFSe& pv : todas)
+    if (RegistroProvedoresNFSe().Contem(pv.Classe)) registradas.push_back(std::move(pv));
+  return registradas;
+}
 
 std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao, bool AAPIPropria) {
   for (const LinhaProvedor& linha : kClasses) {
@@ -230,9 +264,7 @@ std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe() {
       const std::string_view coluna = api ? linha.comAPIPropria : linha.semAPIPropria;
       if (coluna.find(':') == std::string_view::npos) {
         if (coluna.empty()) continue;
-        // The version its name ends in: the last three digits.
-        const size_t digitos = coluna.find_last_not_of("0123456789") + 1;
-        acrescentar(linha, VersaoDosDigitos(coluna.substr(digitos)).value_or(TVersaoNFSe::ve100), api, coluna, true);
+        acrescentar(linha, VersaoDoNomeDaClasse(coluna), api, coluna, true);
         continue;
       }
       for (const auto& [versao, classe] : ParesDaColuna(coluna))

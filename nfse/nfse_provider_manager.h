@@ -39,6 +39,12 @@ struct TProvedorVersaoNFSe {
 // ends in none. Registered or not: the caller asks the registry.
 std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe();
 
+// Every provider-version combination whose class is registered, once each, in the providers' order
+// (the own-API classes after the others of the provider): a column of versions gives each version
+// it names; a class serving every version gives one, the layout its name ends with ("...Adm201" is
+// 2.01; a name without a layout number is 1.00). One row per combination a municipality can name.
+std::vector<TProvedorVersaoNFSe> CombinacoesRegistradasNFSe();
+
 class TOrvoNFSeXProviderManager {
  public:
   TOrvoNFSeXProviderManager() = delete;

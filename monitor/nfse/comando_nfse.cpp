@@ -179,8 +179,9 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     cmd.SetResposta(Falha(nfse.WebService().ConsultaLoteRps().NumeroLote, protocolo, codigo, EOrvoException(mensagem)));
   };
   // The batch query's own failure: the city's first message, else the note that did not come.
-  const auto consultarLote = [&]() -> orvo::nfse::TNotaFiscal* {
-    nfse.ConsultarLoteRps(protocolo, "");
+  // (`consultar` false: the batch query was just made.)
+  const auto consultarLote = [&](bool consultar = true) -> orvo::nfse::TNotaFiscal* {
+    if (consultar) nfse.ConsultarLoteRps(protocolo, "");
     const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
     if (lote.Erros.Count() > 0) {
       const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
@@ -193,7 +194,36 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
                         ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
     return nota;
   };
+  // The note the city issued, as the batch query returned it; its notes printed.
+  const auto responderNota = [&](orvo::nfse::TNotaFiscal& nota) {
+    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+    const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+    const std::string protocoloDoLote = Aparado(lote.Protocolo);
+    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                       {"Lote", lote.NumeroLote},
+                                       {"Protocolo", protocoloDoLote.empty() ? protocolo : protocoloDoLote},
+                                       {"Numero", nota.NFSe().Numero.empty() ? nota.NFSe().infNFSe.nNFSe
+                                                                              : nota.NFSe().Numero},
+                                       {"Chave", arquivo},
+                                       {"Arquivo", arquivo}}));
+    ImprimirAposEnvio(nfse, monitor);
+  };
   try {
+    // A provider without the batch situation query (the ABRASF 2.0x layouts: Giss...) is asked
+    // for the batch itself, which answers the batch's reasons once refused and its notes once
+    // processed.
+    // A batch that comes back with neither reasons nor notes is still being processed.
+    if (!nfse.Provider()->ConfigGeral().ServicosDisponibilizados.ConsultarSituacao) {
+      nfse.ConsultarLoteRps(protocolo, "");
+      if (nfse.WebService().ConsultaLoteRps().Erros.Count() == 0 && nfse.NotasFiscais().Count() == 0) {
+        const std::string aviso = "NFS-e: lote não processado, protocolo " + protocolo;
+        monitor.RegistrarAviso(aviso);
+        cmd.SetResposta("OK: " + aviso);
+        return;
+      }
+      if (orvo::nfse::TNotaFiscal* nota = consultarLote(false)) responderNota(*nota);
+      return;
+    }
     nfse.ConsultarSituacao(protocolo, "");
     const orvo::nfse::TNFSeConsultaSituacaoResponse& consulta = nfse.WebService().ConsultaSituacao();
     const std::string situacao = Aparado(consulta.Situacao);
@@ -236,19 +266,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       cmd.SetResposta("OK: " + aviso);
       return;
     }
-    orvo::nfse::TNotaFiscal* nota = consultarLote();
-    if (nota == nullptr) return;
-    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
-    const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota->NomeArq));
-    const std::string protocoloDoLote = Aparado(lote.Protocolo);
-    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
-                                       {"Lote", lote.NumeroLote},
-                                       {"Protocolo", protocoloDoLote.empty() ? protocolo : protocoloDoLote},
-                                       {"Numero", nota->NFSe().Numero.empty() ? nota->NFSe().infNFSe.nNFSe
-                                                                               : nota->NFSe().Numero},
-                                       {"Chave", arquivo},
-                                       {"Arquivo", arquivo}}));
-    ImprimirAposEnvio(nfse, monitor);
+    if (orvo::nfse::TNotaFiscal* nota = consultarLote()) responderNota(*nota);
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha(nfse.WebService().ConsultaLoteRps().NumeroLote, protocolo, "999", e));
   }

@@ -65,6 +65,7 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     ConfigGeral().ConsultaLote = false;
     // A provider of the asynchronous batch with its situation query.
     ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono = true;
+    ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = true;
   }
   std::unique_ptr<orvo::nfse::TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     return std::make_unique<TClienteImediato>(Owner(), AMetodo, "https://127.0.0.1:1/nfse", "POST");

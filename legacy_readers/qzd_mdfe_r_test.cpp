@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <optional>
 #include <regex>
 #include <stdexcept>
@@ -17,6 +18,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
+#include "tests/support/leitura_cortada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::legacy_readers {
@@ -547,22 +549,29 @@ TEST(TMDFeRLerXml, Indicators) {
 
 // ---- Cut texts -------------------------------------------------------------------------------
 
+// A sample cut anywhere is refused or read as far as it goes, never with a wrong value.
 TEST(TMDFeRLerXml, CutSamplesGiveAResultOrAnError) {
+  const std::function<bool(const std::string&, TMDFe&)> ler = [](const std::string& texto, TMDFe& mdfe) {
+    TMDFeR leitor(mdfe);
+    leitor.Leitor.Arquivo = texto;
+    try {
+      return leitor.LerXml();
+    } catch (const foundation::EOrvoException&) {
+    } catch (const rtl::EConvertError&) {
+    }
+    return false;
+  };
+  const std::vector<testing::CampoDaLeituraCortada<TMDFe>> campos = {
+      {"key", "<ide>", [](const TMDFe& m) { return m.infMDFe.Id; }},
+      {"number", "</ide>", [](const TMDFe& m) { return std::to_string(m.Ide.nMDF); }},
+      {"issuer", "</emit>", [](const TMDFe& m) { return m.emit.CNPJCPF + " " + m.emit.xNome; }},
+      {"vehicle", "</infModal>", [](const TMDFe& m) { return m.rodo.veicTracao.placa; }},
+      {"cargo value", "</tot>", [](const TMDFe& m) { return std::to_string(m.tot.vCarga); }},
+      {"protocol", "</protMDFe>", [](const TMDFe& m) { return m.procMDFe.nProt; }},
+  };
   std::vector<std::string> arquivos(std::begin(kAmostras300), std::end(kAmostras300));
   arquivos.push_back("mdfe.xml");
-  for (const std::string& arquivo : arquivos) {
-    const std::string texto = Amostra(arquivo);
-    for (size_t corte = 0; corte < texto.size(); corte += 97) {
-      TMDFe mdfe;
-      TMDFeR leitor(mdfe);
-      leitor.Leitor.Arquivo = texto.substr(0, corte);
-      try {
-        leitor.LerXml();
-      } catch (const foundation::EOrvoException&) {
-      } catch (const rtl::EConvertError&) {
-      }
-    }
-  }
+  for (const std::string& arquivo : arquivos) testing::ConferirLeiturasCortadas(arquivo, Amostra(arquivo), 97, ler, campos);
 }
 
 }  // namespace

@@ -4,12 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
 #include "foundation/base.h"
 #include "nfe/codes/qzd_conversao_nfe.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/leitura_cortada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::legacy_readers {
@@ -369,19 +371,29 @@ TEST(TNFeRLerXml, IpiSituationDefaultsByDocumentType) {
 
 // ---- Cut texts ---------------------------------------------------------------------------
 
+// A sample cut anywhere is refused or read as far as it goes, never with a wrong value.
 TEST(TNFeRLerXml, CutSamplesGiveAResultOrAnError) {
-  for (const char* arquivo : {"nfe/sped-nfe/2017protocoled.xml", "nfe/sped-nfe/nfe_layout4_com_prot.xml",
-                              "nfe/sped-da/nfe_2025_anonimizada.xml", "nfe/sped-da/nfce111.xml"}) {
-    const std::string texto = Amostra(arquivo);
-    for (size_t corte = 0; corte < texto.size(); corte += 97) {
-      TNFe nfe;
-      try {
-        Ler(nfe, texto.substr(0, corte));
-      } catch (const foundation::EOrvoException&) {
-      } catch (const rtl::EConvertError&) {
-      }
+  const std::function<bool(const std::string&, TNFe&)> ler = [](const std::string& texto, TNFe& nfe) {
+    try {
+      return Ler(nfe, texto);
+    } catch (const foundation::EOrvoException&) {
+    } catch (const rtl::EConvertError&) {
     }
-  }
+    return false;
+  };
+  const std::vector<testing::CampoDaLeituraCortada<TNFe>> campos = {
+      {"key", "<ide>", [](const TNFe& n) { return n.infNFe.ID; }},
+      {"number", "</ide>", [](const TNFe& n) { return std::to_string(n.Ide.nNF); }},
+      {"issuer", "</emit>", [](const TNFe& n) { return n.Emit.CNPJCPF + " " + n.Emit.xNome; }},
+      {"recipient", "</dest>", [](const TNFe& n) { return n.Dest.CNPJCPF + " " + n.Dest.xNome; }},
+      {"first item", "<total>",
+       [](const TNFe& n) { return n.Det.Count() ? n.Det.Items(0)->Prod.cProd + " " + n.Det.Items(0)->Prod.xProd : ""; }},
+      {"total", "</total>", [](const TNFe& n) { return std::to_string(n.Total.ICMSTot.vNF.ToDouble()); }},
+      {"protocol", "</protNFe>", [](const TNFe& n) { return n.procNFe.nProt; }},
+  };
+  for (const char* arquivo : {"nfe/sped-nfe/2017protocoled.xml", "nfe/sped-nfe/nfe_layout4_com_prot.xml",
+                              "nfe/sped-da/nfe_2025_anonimizada.xml", "nfe/sped-da/nfce111.xml"})
+    testing::ConferirLeiturasCortadas(arquivo, Amostra(arquivo), 97, ler, campos);
 }
 
 }  // namespace

@@ -4,11 +4,14 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "foundation/base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
+#include "tests/support/leitura_cortada.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::legacy_readers {
@@ -302,21 +305,30 @@ TEST(TCTeRLerXml, ConversionFailures) {
 
 // ---- Cut texts ---------------------------------------------------------------------------
 
+// A sample cut anywhere is refused or read as far as it goes, never with a wrong value.
 TEST(TCTeRLerXml, CutSamplesGiveAResultOrAnError) {
-  for (const char* arquivo : {"cte_hom_prot_canc.xml", "cte_hom_com_prot.xml", "cte_hom_sem_prot.xml",
-                              "24210231626841000132570010000007811746401259.xml"}) {
-    const std::string texto = Amostra(arquivo);
-    for (size_t corte = 0; corte < texto.size(); corte += 97) {
-      TCTe cte;
-      TCTeR leitor(cte);
-      leitor.Leitor.Arquivo = texto.substr(0, corte);
-      try {
-        leitor.LerXml();
-      } catch (const foundation::EOrvoException&) {
-      } catch (const rtl::EConvertError&) {
-      }
+  const std::function<bool(const std::string&, TCTe&)> ler = [](const std::string& texto, TCTe& cte) {
+    TCTeR leitor(cte);
+    leitor.Leitor.Arquivo = texto;
+    try {
+      return leitor.LerXml();
+    } catch (const foundation::EOrvoException&) {
+    } catch (const rtl::EConvertError&) {
     }
-  }
+    return false;
+  };
+  const std::vector<testing::CampoDaLeituraCortada<TCTe>> campos = {
+      {"key", "<ide>", [](const TCTe& c) { return c.infCTe.Id; }},
+      {"number", "</ide>", [](const TCTe& c) { return std::to_string(c.ide.nCT); }},
+      {"issuer", "</emit>", [](const TCTe& c) { return c.emit.CNPJ + " " + c.emit.xNome; }},
+      {"sender", "</rem>", [](const TCTe& c) { return c.rem.xNome; }},
+      {"recipient", "</dest>", [](const TCTe& c) { return c.dest.xNome; }},
+      {"service value", "</vPrest>", [](const TCTe& c) { return std::to_string(c.vPrest.vTPrest.ToDouble()); }},
+      {"protocol", "</protCTe>", [](const TCTe& c) { return c.procCTe.nProt; }},
+  };
+  for (const char* arquivo : {"cte_hom_prot_canc.xml", "cte_hom_com_prot.xml", "cte_hom_sem_prot.xml",
+                              "24210231626841000132570010000007811746401259.xml"})
+    testing::ConferirLeiturasCortadas(arquivo, Amostra(arquivo), 97, ler, campos);
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <string>
 
 #include <gtest/gtest.h>
@@ -14,6 +15,7 @@
 #include "sat/cfe_teste.h"
 #include "sat/cfe_teste_xml.h"
 #include "sat/qzd_cfe_w.h"
+#include "tests/support/leitura_cortada.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::sat;
@@ -556,16 +558,35 @@ TEST(TCFeR, FormasDosDecimais) {
   }
 }
 
-// Broken or cut texts never crash the reader: the only error is the item number's.
+// Broken or cut texts never crash the reader: the only error is the item number's. A text cut
+// short is read as far as it goes, never with a wrong value.
 TEST(TCFeR, TextoQuebradoNaoDerrubaALeitura) {
   TCFe origem;
   PreencherVenda(origem);
   Assinar(origem);
   const std::string completo = origem.GerarXML(false);
+  const std::function<bool(const std::string&, TCFe&)> ler = [](const std::string& texto, TCFe& cfe) {
+    try {
+      cfe.SetXMLString(texto);
+      return true;
+    } catch (const orvo::rtl::EConvertError&) {
+      return false;  // an item number cut in the middle
+    }
+  };
+  const std::vector<orvo::testing::CampoDaLeituraCortada<TCFe>> campos = {
+      {"key", "</infCFe>", [](const TCFe& c) { return c.infCFe.ID; }},
+      {"number", "</ide>", [](const TCFe& c) { return std::to_string(c.ide.nCFe); }},
+      {"issuer", "</emit>", [](const TCFe& c) { return c.Emit.CNPJ + " " + c.Emit.xNome; }},
+      {"buyer", "</dest>", [](const TCFe& c) { return c.Dest.CNPJCPF + " " + c.Dest.xNome; }},
+      {"first item", "<total",
+       [](const TCFe& c) { return c.Det.Count() ? c.Det[0]->Prod.cProd + " " + c.Det[0]->Prod.xProd : ""; }},
+      {"total", "</total>", [](const TCFe& c) { return N(c.Total.vCFe); }},
+  };
+  orvo::testing::ConferirLeiturasCortadas("sale as written", completo, 37, ler, campos);
+  orvo::testing::ConferirLeiturasCortadas("sale as the device issues it", kCFeDoAparelho, 37, ler, campos);
   std::vector<std::string> textos = {"", "<", "<CFe>", "<infCFe", "<det nItem=", "<det nItem=\"1\"><total",
                                      "</det></det><total>", "<det nItem=\"2\"></det><det nItem=\"3\"<total",
                                      "<infCFe versao=\"0.08\" Id=\"CFe\"><ide><cUF>", kCFeDoAparelho};
-  for (size_t n = 0; n < completo.size(); n += 37) textos.push_back(completo.substr(0, n));
   for (size_t n = 0; n < completo.size(); n += 53) textos.push_back(completo.substr(n));
   for (const std::string& t : textos) {
     TCFe cfe;

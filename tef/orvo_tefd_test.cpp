@@ -398,9 +398,17 @@ TEST_F(TEFDial, ManagerProgramIsStartedWhenSilent) {
   testing::WriteFileBytes(raiz / "parar", "");
 }
 
-// Every file manager of the registry: its request lands in its own folder below the root, its
-// reply is read and its voucher printed.
+// Every file manager of the registry that exchanges the common text files (the others write
+// files of their own format, tested in their own suites): its request lands in its own folder
+// below the root, its reply is read and its voucher printed.
 class GerenciadorDeArquivos : public orvo::testing::TesteDeDriver {};
+
+bool TrocaArquivosDeTexto(const std::string& nome) {
+  TOrvoTEFD tef;
+  for (const auto& m : tef.Gerenciadores())
+    if (NomeDoTipo(m->Tipo()) == nome) return dynamic_cast<TOrvoTEFDClassTXT*>(m.get()) != nullptr;
+  return false;
+}
 
 // A manager's Windows name below the root, as the manager itself names it.
 std::string AbaixoDaRaiz(const std::string& nome) {
@@ -416,7 +424,6 @@ TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
   for (const auto& m : tef.Gerenciadores())
     if (NomeDoTipo(m->Tipo()) == GetParam()) g = m.get();
   ASSERT_NE(g, nullptr);
-  if (!dynamic_cast<TOrvoTEFDClassTXT*>(g)) GTEST_SKIP() << "files of its own format: tested in its own suite";
   Gerenciador::Roteiro r;
   r.arquivos = {AbaixoDaRaiz(g->ArqReq()), AbaixoDaRaiz(g->ArqResp()), AbaixoDaRaiz(g->ArqSTS())};
   Gerenciador gerenciador(dir.path() / "C", r);
@@ -435,7 +442,8 @@ TEST_P(GerenciadorDeArquivos, RequestLandsInItsFolderAndTheReplyIsRead) {
   EXPECT_EQ(gerenciador.Transacoes().at(0).estado, "confirmada");
   EXPECT_EQ(gerenciador.Parciais(), 0);
 }
-ORVO_TESTAR_CADA_DRIVER(GerenciadorDeArquivos, RegistrarGerenciadoresTEF, RegistroGerenciadoresTEF());
+ORVO_TESTAR_CADA_DRIVER_QUE(GerenciadorDeArquivos, RegistrarGerenciadoresTEF, RegistroGerenciadoresTEF(),
+                            TrocaArquivosDeTexto);
 
 TEST(TOrvoTEFD, ManagersRefuseToStartWithoutTheirEvents) {
   TOrvoTEFD tef;

@@ -123,6 +123,8 @@ TEST_F(DACTeCabecalho, IssuerBlock) {
     d.emit.enderEmit.nro = caso.nro;
     const DACTeLido lido = Ler(d);
     const std::string texto = lido.Texto();
+    const size_t pixelsDoLogo = reports::testing::PixelsDoLogo(Preparar(c.dacte, d).documento.PageToPng(0, 96));
+    EXPECT_EQ(pixelsDoLogo > 500, !caso.logo.empty()) << caso.nome << ": " << pixelsDoLogo << " pixels of the logo";
     double cnpj[4], chave[4];
     ASSERT_TRUE(lido.Caixa("DACTE", chave)) << caso.nome;
     if (caso.expande) {

@@ -7,6 +7,8 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <string>
+#include <vector>
 
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
@@ -61,6 +63,23 @@ class AssinaturaLibXml2 : public ::testing::Test {
     WriteFileBytes(arquivo, assinado);
     return Executar("xmlsec1 --verify --id-attr:Id " + elemento + " --trusted-pem " +
                     (TestPkiDir() / "ca.pem").string() + " " + arquivo.string());
+  }
+  // The valid NF-e of the shared samples with its items numbered as `numeros` (each a copy of its
+  // first item), signed with the company's certificate.
+  std::string NFeAssinada(const std::vector<std::string>& numeros) {
+    std::string x = ReadFileBytes(SharedDataDir() / "samples" / "nfe" / "sped-nfe" / "nfe_layout4.xml");
+    const size_t inicio = x.find("<det nItem=\"1\">"), fim = x.find("</det>", inicio) + 6;
+    EXPECT_NE(inicio, std::string::npos);
+    const std::string item = x.substr(inicio, fim - inicio);
+    std::string dets;
+    for (const std::string& n : numeros) dets += "<det nItem=\"" + n + "\">" + item.substr(15);
+    return ssl.Assinar(x.replace(inicio, fim - inicio, dets), "NFe", "infNFe");
+  }
+  // The same with `itens` items numbered from 1.
+  std::string NFeAssinada(int itens) {
+    std::vector<std::string> numeros;
+    for (int i = 1; i <= itens; ++i) numeros.push_back(std::to_string(i));
+    return NFeAssinada(numeros);
   }
   TDFeSSL ssl;
   TempDir dir;
@@ -318,6 +337,11 @@ TEST_F(AssinaturaLibXml2, EachValidationAsFromAFreshFacade) {
   const std::string consulta =
       "<consSitNFe xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
       "<xServ>CONSULTAR</xServ><chNFe>35240611222333000181650010000000011000000019</chNFe></consSitNFe>";
+  const std::string nfe = (pasta / "nfe_v4.00.xsd").string();
+  std::string semTransporte = NFeAssinada(60);
+  const size_t transp = semTransporte.find("<transp>");
+  ASSERT_NE(transp, std::string::npos);
+  semTransporte.erase(transp, semTransporte.find("</transp>") + 9 - transp);
   struct Caso {
     std::string xml;
     std::string schema;
@@ -334,8 +358,10 @@ TEST_F(AssinaturaLibXml2, EachValidationAsFromAFreshFacade) {
       {"<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb></consStatServ>",
        status},
       {"", status},
-      {ssl.Assinar(DocumentoNFCe(60), "NFe", "infNFe"), (pasta / "nfe_v4.00.xsd").string()},
+      {NFeAssinada(60), nfe},
       {valido, status},
+      {semTransporte, nfe},
+      {NFeAssinada(2), nfe},
   };
   for (const Caso& c : casos) {
     std::string msg = "antes";
@@ -347,11 +373,15 @@ TEST_F(AssinaturaLibXml2, EachValidationAsFromAFreshFacade) {
     EXPECT_EQ(verdict, nova.Validar(c.xml, c.schema, esperado)) << c.xml;
     EXPECT_EQ(msg, esperado) << c.xml;
   }
-  // The large document is read whole (the schema finds what it lacks), and the last one is valid.
+  // The large NF-e is valid, and so is the status request after it; without its transport the
+  // same NF-e is read whole and the schema names what it lacks; the small NF-e after it is valid.
   std::string msg;
-  EXPECT_FALSE(ssl.Validar(casos[10].xml, casos[10].schema, msg));
-  EXPECT_EQ(msg.find("Falha ao interpretar"), std::string::npos) << msg;
+  EXPECT_TRUE(ssl.Validar(casos[10].xml, casos[10].schema, msg)) << msg;
   EXPECT_TRUE(ssl.Validar(casos[11].xml, casos[11].schema, msg)) << msg;
+  EXPECT_FALSE(ssl.Validar(casos[12].xml, casos[12].schema, msg));
+  EXPECT_EQ(msg.find("Falha ao interpretar"), std::string::npos) << msg;
+  EXPECT_NE(msg.find("transp"), std::string::npos) << msg;
+  EXPECT_TRUE(ssl.Validar(casos[13].xml, casos[13].schema, msg)) << msg;
 }
 
 // A plain document is validated as the direct reader reads it; with a comment in it, the same
@@ -360,7 +390,7 @@ TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
   const auto pasta = SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02";
   const std::string nfe = (pasta / "nfe_v4.00.xsd").string();
   const std::string status = (pasta / "consStatServ_v4.00.xsd").string();
-  const std::string assinado = ssl.Assinar(DocumentoNFCe(3, true), "NFe", "infNFe");
+  const std::string assinado = NFeAssinada(3);
   const std::string valido =
       "<consStatServ xmlns=\"http://www.portalfiscal.inf.br/nfe\" versao=\"4.00\"><tpAmb>2</tpAmb>"
       "<cUF>35</cUF><xServ>STATUS</xServ></consStatServ>";
@@ -370,22 +400,24 @@ TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
   struct Caso {
     std::string xml;
     std::string schema;
+    bool valido;
   };
   const Caso casos[] = {
-      {valido, status},
-      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + trocar(valido, "<tpAmb>", "\n  <tpAmb>"), status},
-      {trocar(valido, "<tpAmb>2", "<tpAmb>3"), status},
-      {trocar(valido, "<cUF>35</cUF>", ""), status},
-      {trocar(valido, "<cUF>35</cUF>", "<cUF>35</cUF><extra/>"), status},
-      {trocar(valido, "versao=\"4.00\"", "versao=\"4.00\" outro=\"1\""), status},
-      {trocar(valido, "versao=\"4.00\"", "versao=\"4&amp;00\""), status},
-      {trocar(valido, "<cUF>", "texto<cUF>"), status},
-      {trocar(valido, "STATUS", "STATUS &amp; MAIS"), status},
-      {trocar(valido, "STATUS", " STATUS\t"), status},
-      {trocar(valido, "http://www.portalfiscal.inf.br/nfe", "http://www.portalfiscal.inf.br/outro"), status},
-      {assinado, nfe},
-      {trocar(assinado, "<natOp>VENDA", "<natOp>VENDA &amp; AÇÚCAR"), nfe},
-      {trocar(assinado, "<DigestValue>", "<DigestValue>@"), nfe},
+      {valido, status, true},
+      {"<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n" + trocar(valido, "<tpAmb>", "\n  <tpAmb>"), status, true},
+      {trocar(valido, "<tpAmb>2", "<tpAmb>3"), status, false},
+      {trocar(valido, "<cUF>35</cUF>", ""), status, false},
+      {trocar(valido, "<cUF>35</cUF>", "<cUF>35</cUF><extra/>"), status, false},
+      {trocar(valido, "versao=\"4.00\"", "versao=\"4.00\" outro=\"1\""), status, false},
+      {trocar(valido, "versao=\"4.00\"", "versao=\"4&amp;00\""), status, false},
+      {trocar(valido, "<cUF>", "texto<cUF>"), status, false},
+      {trocar(valido, "STATUS", "STATUS &amp; MAIS"), status, false},
+      {trocar(valido, "STATUS", " STATUS\t"), status, false},
+      {trocar(valido, "http://www.portalfiscal.inf.br/nfe", "http://www.portalfiscal.inf.br/outro"), status, false},
+      {assinado, nfe, true},
+      {trocar(assinado, "<natOp>Venda", "<natOp>Venda &amp; AÇÚCAR &#233;"), nfe, true},
+      {trocar(assinado, "<DigestValue>", "<DigestValue><b/>"), nfe, false},
+      {trocar(assinado, "<transp>", "<transp><extra/>"), nfe, false},
   };
   for (const Caso& c : casos) {
     // The comment goes after the declaration, where one is.
@@ -393,9 +425,10 @@ TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
     const size_t depois = comentado.rfind("?>", 60) == std::string::npos ? 0 : comentado.find("?>") + 2;
     comentado.insert(depois, "<!---->");
     std::string direto, pelaBiblioteca;
-    const bool veredito = ssl.Validar(c.xml, c.schema, direto);
-    EXPECT_EQ(veredito, ssl.Validar(comentado, c.schema, pelaBiblioteca)) << c.xml;
-    EXPECT_EQ(direto, pelaBiblioteca) << c.xml;
+    const std::string caso = "case " + std::to_string(&c - casos) + ": " + c.xml.substr(0, 200);
+    EXPECT_EQ(ssl.Validar(c.xml, c.schema, direto), c.valido) << direto << "\n" << caso;
+    EXPECT_EQ(ssl.Validar(comentado, c.schema, pelaBiblioteca), c.valido) << pelaBiblioteca << "\n" << caso;
+    EXPECT_EQ(direto, pelaBiblioteca) << caso;
   }
   std::string msg;
   EXPECT_TRUE(ssl.Validar(valido, status, msg)) << msg;
@@ -407,16 +440,7 @@ TEST_F(AssinaturaLibXml2, PlainDocumentsValidateAsWhenLibxml2ReadsThem) {
 // whole schema (the same text with a comment, which the reader leaves to libxml2).
 TEST_F(AssinaturaLibXml2, UniqueItemsAndTransformsJudgedAsTheWholeSchemaJudges) {
   const std::string nfe = (SharedDataDir() / "schemas" / "nfe" / "PL_010d_NT2026.004_v1.02" / "nfe_v4.00.xsd").string();
-  std::string amostra = ReadFileBytes(SharedDataDir() / "samples" / "nfe" / "sped-nfe" / "nfe_layout4.xml");
-  const size_t inicio = amostra.find("<det nItem=\"1\">"), fim = amostra.find("</det>", inicio) + 6;
-  ASSERT_NE(inicio, std::string::npos);
-  const std::string item = amostra.substr(inicio, fim - inicio);
-  auto itens = [&](std::initializer_list<const char*> numeros) {
-    std::string dets;
-    for (const char* n : numeros) dets += "<det nItem=\"" + std::string(n) + "\">" + item.substr(15);
-    std::string x = amostra;
-    return ssl.Assinar(x.replace(inicio, fim - inicio, dets), "NFe", "infNFe");
-  };
+  auto itens = [&](std::vector<std::string> numeros) { return NFeAssinada(numeros); };
   auto trocar = [](std::string x, const std::string& de, const std::string& para) {
     return x.replace(x.find(de), de.size(), para);
   };

@@ -432,12 +432,14 @@ TEST_F(DAMDFeRetrato, LogoBesideOrInPlaceOfTheIssuer) {
   report::Document doc = form.RLMDFe.Prepare();
   const auto& logo = *static_cast<report::Image*>(form.Controle("rliLogo"));
   EXPECT_NE(logo.Picture, nullptr);
+  EXPECT_GT(reports::testing::PixelsDoLogo(doc.PageToPng(0, 96)), 500u) << "the logo is printed";
   EXPECT_TRUE(Mostra(doc, 0, "rlmDadosEmitente"));
   // The expanded logo takes the issuer's place.
   damdfe.ExpandeLogoMarca = true;
   doc = form.RLMDFe.Prepare();
   EXPECT_EQ(logo.Width, 317);
   EXPECT_EQ(logo.Height, 163);
+  EXPECT_GT(reports::testing::PixelsDoLogo(doc.PageToPng(0, 96)), 5000u) << "the expanded logo is printed";
   EXPECT_FALSE(Mostra(doc, 0, "rlmEmitente"));
   EXPECT_FALSE(Mostra(doc, 0, "rlmDadosEmitente"));
 }

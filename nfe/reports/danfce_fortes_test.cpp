@@ -639,6 +639,7 @@ TEST(TOrvoNFeDANFCeFortesFr, LogoOnTopOrBesideTheIssuer) {
     EXPECT_DOUBLE_EQ(cliche.Left + cliche.Width, form->rlbDadosCliche->Width()) << c.name;
     EXPECT_EQ(static_cast<report::Memo*>(form->Controle("lRazaoSocial"))->Alignment, c.alinhamento) << c.name;
     EXPECT_GE(form->rlbDadosCliche->PrintedHeight(), 50) << c.name;
+    EXPECT_GT(testing::PixelsDoLogo(form->rlVenda.Prepare().PageToPng(0, 96)), 500u) << c.name << ": the logo is printed";
   }
 }
 

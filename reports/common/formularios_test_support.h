@@ -19,16 +19,43 @@
 
 namespace orvo::reports::testing {
 
-// A small PNG picture (a square on white) drawn by the engine itself: a logo for the forms.
+// The colours of the test logo ($00BBGGRR): an orange field with a dark blue square in it.
+// No form prints either colour of itself, so a page picture shows whether the logo is on it.
+inline constexpr report::TColor kLaranjaDoLogo = 0x0080FF;
+inline constexpr report::TColor kAzulDoLogo = 0x804000;
+
+// A small PNG picture drawn by the engine itself (30 x 20 mm, the blue square in the orange
+// field): a logo for the forms.
 inline std::string PngBytes() {
   report::Report r;
   r.PageSetup.PaperSize = report::PaperSize::Custom;
-  r.PageSetup.PaperWidth = r.PageSetup.PaperHeight = 10;
-  r.PageSetup.LeftMargin = r.PageSetup.TopMargin = 0;
-  report::Shape& s = r.AddBand(report::BandType::Detail, "d", 30).Add<report::Shape>();
-  s.Color = 0x804000;
-  s.Width = s.Height = 20;
+  r.PageSetup.PaperWidth = 30;
+  r.PageSetup.PaperHeight = 20;
+  r.PageSetup.LeftMargin = r.PageSetup.TopMargin = r.PageSetup.RightMargin = r.PageSetup.BottomMargin = 0;
+  report::Band& b = r.AddBand(report::BandType::Detail, "d", 75);
+  report::Shape& campo = b.Add<report::Shape>();
+  campo.Color = campo.PenColor = kLaranjaDoLogo;
+  campo.Width = 113;
+  campo.Height = 75;
+  report::Shape& quadrado = b.Add<report::Shape>();
+  quadrado.Color = quadrado.PenColor = kAzulDoLogo;
+  quadrado.Left = 40;
+  quadrado.Top = 20;
+  quadrado.Width = quadrado.Height = 35;
   return r.Prepare().PageToPng(0, 96);
+}
+
+// The pixels of a picture in the logo's orange (each channel within 40 of it): how much of the
+// test logo a page picture shows.
+inline size_t PixelsDoLogo(const std::string& png) {
+  const auto imagem = report::Bitmap::FromBytes(png);
+  size_t n = 0;
+  for (uint32_t argb : imagem->Pixels()) {
+    const int r = static_cast<int>((argb >> 16) & 0xFF), g = static_cast<int>((argb >> 8) & 0xFF),
+              b = static_cast<int>(argb & 0xFF);
+    if (std::abs(r - 0xFF) <= 40 && std::abs(g - 0x80) <= 40 && b <= 40) ++n;
+  }
+  return n;
 }
 
 // A page picture against its reviewed golden picture `golden` (a path below the source folder,

@@ -440,7 +440,9 @@ TEST(TOrvoSATExtratoFortesFr, LogoFromTheSettingsFileOrNone) {
     const TCFe cfe = Venda();
     extrato.ImprimirExtrato(&cfe);
     auto form = extrato.CriarFormulario();
-    EXPECT_NO_THROW(form->rlVenda.Prepare()) << c.arquivo;
+    std::string pagina;
+    EXPECT_NO_THROW(pagina = form->rlVenda.Prepare().PageToPng(0, 96)) << c.arquivo;
+    EXPECT_EQ(reports::testing::PixelsDoLogo(pagina) > 500, c.mostrado) << c.arquivo << ": the logo on the receipt";
     EXPECT_EQ(form->Controle("pLogo")->Visible, c.mostrado) << c.arquivo;
     EXPECT_EQ(extrato.PictureLogo.empty(), !c.mostrado) << c.arquivo;
   }

@@ -84,9 +84,9 @@ ScriptedSerialDevice& ScriptedSerialDevice::SilenceWhen(std::function<bool()> wh
 }
 
 void ScriptedSerialDevice::CloseMaster() {
-  // The test's own slave descriptor goes too: with it open the line would stay up for the port.
-  if (slave_ >= 0) close(slave_);
-  slave_ = -1;
+  // Closing the master hangs the line up for every slave descriptor. The test's own slave stays
+  // open until the device is destroyed: it holds the terminal's number, so the port's name stays
+  // gone instead of being handed to another test's device (which the port would then reach).
   if (master_ >= 0) close(master_);
   master_ = -1;
   Record("-- hang-up");

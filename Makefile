@@ -46,6 +46,13 @@ test: build
 golden: build
 	BUILD=$(BUILD) tools/make_golden.sh
 
+# Regenerates the documentation pages made from the code: the command and settings tables and the
+# NFS-e city catalogue (a test fails when any of them is stale).
+docs: configure
+	python3 tools/gerar_docs.py $(CURDIR)
+	cmake --build $(BUILD) -j $(JOBS) --target orvo_catalogo_nfse
+	$(BUILD)/monitor/orvo_catalogo_nfse docs/nfse-cities.md
+
 # Compiles every header on its own, so none builds only thanks to its includers (some minutes;
 # not part of `make test`).
 headers: build
@@ -69,8 +76,6 @@ bench:
 
 # The generated parts of docs/: the lists of commands of docs/commands.md, read from each command
 # object's routing code (a test of `make test` fails while they differ from what this writes).
-docs:
-	python3 tools/gerar_docs.py $(CURDIR)
 
 # Each target starts from the seed corpus its replay program writes (the same seeds
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.
@@ -106,10 +111,11 @@ run: build
 # The local homologation service: every NF-e/NFC-e service on 127.0.0.1, keeping what it
 # authorised in run/sefaz-teste/autoridade/. It makes (or mends) run/ first, as `make run` does, so
 # either may come first. It prints the settings the monitor needs; `make sefaz-teste CONFIGURAR=1`
-# also writes them into run/Vestrel_DFe.ini (a running monitor reads them with NFE.LerIni).
+# also writes them into run/Vestrel_DFe.ini (a running monitor reads them with NFE.LerIni);
+# with MUNICIPIO=<IBGE> the NFS-e settings name that city of the service instead of Sao Paulo.
 sefaz-teste: build
 	@$(BUILD)/tools/orvo_preparar_pasta run "$(SHARED_DATA)"
-	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar)
+	ORVO_TEST_PKI=$(CURDIR)/$(BUILD)/test-pki $(BUILD)/monitor/orvo_sefaz_teste run $(if $(CONFIGURAR),--configurar) $(if $(MUNICIPIO),--municipio $(MUNICIPIO))
 
 # A scripted checkout scale on a pseudo-terminal, for trying "BAL.LerPeso" by hand beside
 # `make run` (it prints the port to set as "PortaBalanca").

@@ -23,10 +23,11 @@ constexpr TChaveSecreta kChaves[] = {
     {"csrt", TChaveSecreta::Igual, "NF-e, CT-e, MDF-e: responsible technician's code"},
     // SAT: the device's activation code.
     {"codativacao", TChaveSecreta::Igual, "SAT: activation code"},
-    // NFS-e: the service's access key, secret phrase and authorization key; a private key.
-    {"wschaveacesso", TChaveSecreta::Igual, "NFS-e: web service access key"},
-    {"wsfrasesecr", TChaveSecreta::Igual, "NFS-e: web service secret phrase"},
-    {"wschaveautoriz", TChaveSecreta::Igual, "NFS-e: web service authorization key"},
+    // NFS-e: the service's access key, secret phrase and authorization key, also under the
+    // component's own names ("Emitente.WSChaveAcesso"); a private key.
+    {"wschaveacesso", TChaveSecreta::TerminaCom, "NFS-e: web service access key"},
+    {"wsfrasesecr", TChaveSecreta::TerminaCom, "NFS-e: web service secret phrase"},
+    {"wschaveautoriz", TChaveSecreta::TerminaCom, "NFS-e: web service authorization key"},
     {"chaveprivada", TChaveSecreta::Igual, "NFS-e, bank slips: private key"},
     // Bank slips: the web service's user key and the software house's key.
     {"keyuser", TChaveSecreta::Igual, "bank slips: web service user key"},

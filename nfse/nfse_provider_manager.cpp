@@ -3,6 +3,9 @@
 #include "nfse/nfse_provider_manager.h"
 
 #include <array>
+#include <optional>
+#include <utility>
+#include <vector>
 #include <string_view>
 
 #include "nfse/orvo_nfsex.h"
@@ -166,26 +169,77 @@ constexpr LinhaProvedor kClasses[] = {
 
 static_assert(std::size(kClasses) == 142, "one row per provider");
 
-// The class of a column for the version: empty when the column names none for it.
-std::string ClasseDaColuna(std::string_view coluna, TVersaoNFSe versao) {
-  if (coluna.find(':') == std::string_view::npos) return std::string(coluna);
-  // "2.04" is named "ve204" in the column.
-  std::string chave = "ve";
-  for (char c : VersaoNFSeParaStr(versao))
-    if (c >= '0' && c <= '9') chave += c;
-  chave += ':';
+// The "veNNN:<class>" pairs of a column, as (version key without "ve", class).
+std::vector<std::pair<std::string_view, std::string_view>> ParesDaColuna(std::string_view coluna) {
+  std::vector<std::pair<std::string_view, std::string_view>> pares;
   size_t pos = 0;
   while (pos < coluna.size()) {
     size_t fim = coluna.find(' ', pos);
     if (fim == std::string_view::npos) fim = coluna.size();
     const std::string_view par = coluna.substr(pos, fim - pos);
-    if (par.starts_with(chave)) return std::string(par.substr(chave.size()));
+    const size_t dois = par.find(':');
+    if (par.starts_with("ve") && dois != std::string_view::npos)
+      pares.emplace_back(par.substr(2, dois - 2), par.substr(dois + 1));
     pos = fim + 1;
   }
+  return pares;
+}
+
+// The class of a column for the version: empty when the column names none for it.
+std::string ClasseDaColuna(std::string_view coluna, TVersaoNFSe versao) {
+  if (coluna.find(':') == std::string_view::npos) return std::string(coluna);
+  // "2.04" is named "ve204" in the column.
+  std::string chave;
+  for (char c : VersaoNFSeParaStr(versao))
+    if (c >= '0' && c <= '9') chave += c;
+  for (const auto& [versaoDoPar, classe] : ParesDaColuna(coluna))
+    if (versaoDoPar == chave) return std::string(classe);
   return {};
 }
 
+// "204" is version 2.04; a text that is no version gives none.
+std::optional<TVersaoNFSe> VersaoDosDigitos(std::string_view digitos) {
+  if (digitos.size() != 3) return std::nullopt;
+  bool ok = false;
+  const TVersaoNFSe v = StrParaVersaoNFSe(ok, std::string(digitos.substr(0, 1)) + "." + std::string(digitos.substr(1)));
+  return ok ? std::optional<TVersaoNFSe>(v) : std::nullopt;
+}
+
+// The layout a class serving every version implements, by the digits its name ends with; 1.00
+// when its name ends in none.
+TVersaoNFSe VersaoDoNomeDaClasse(std::string_view classe) {
+  const size_t digitos = classe.find_last_not_of("0123456789") + 1;
+  return VersaoDosDigitos(classe.substr(digitos)).value_or(TVersaoNFSe::ve100);
+}
+
+// The provider-versions of one column, appended to ALista.
+void VersoesDaColuna(TnfseProvedor provedor, std::string_view coluna, bool apiPropria,
+                     std::vector<TProvedorVersaoNFSe>& ALista) {
+  if (coluna.empty()) return;
+  if (coluna.find(':') == std::string_view::npos) {
+    ALista.push_back({provedor, VersaoDoNomeDaClasse(coluna), apiPropria, std::string(coluna)});
+    return;
+  }
+  for (int v = 0; v <= static_cast<int>(TVersaoNFSe::ve302); ++v) {
+    const TVersaoNFSe versao = static_cast<TVersaoNFSe>(v);
+    std::string classe = ClasseDaColuna(coluna, versao);
+    if (!classe.empty()) ALista.push_back({provedor, versao, apiPropria, std::move(classe)});
+  }
+}
+
 }  // namespace
+
+std::vector<TProvedorVersaoNFSe> CombinacoesRegistradasNFSe() {
+  RegistrarProvedoresNFSe();
+  std::vector<TProvedorVersaoNFSe> todas, registradas;
+  for (const LinhaProvedor& linha : kClasses) {
+    VersoesDaColuna(linha.provedor, linha.semAPIPropria, false, todas);
+    VersoesDaColuna(linha.provedor, linha.comAPIPropria, true, todas);
+  }
+  for (TProvedorVersaoNFSe& pv : todas)
+    if (RegistroProvedoresNFSe().Contem(pv.Classe)) registradas.push_back(std::move(pv));
+  return registradas;
+}
 
 std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao, bool AAPIPropria) {
   for (const LinhaProvedor& linha : kClasses) {
@@ -195,6 +249,29 @@ std::string NomeClasseProvedorNFSe(TnfseProvedor AProvedor, TVersaoNFSe AVersao,
     return ClasseDaColuna(coluna, AVersao);
   }
   return {};
+}
+
+std::vector<TProvedorVersaoNFSe> ProvedoresVersoesNFSe() {
+  std::vector<TProvedorVersaoNFSe> lista;
+  const auto acrescentar = [&](const LinhaProvedor& linha, TVersaoNFSe versao, bool api, std::string_view classe,
+                                bool todas) {
+    for (const TProvedorVersaoNFSe& p : lista)
+      if (p.Classe == classe) return;
+    lista.push_back({linha.provedor, versao, api, std::string(classe), todas});
+  };
+  for (const LinhaProvedor& linha : kClasses) {
+    for (const bool api : {false, true}) {
+      const std::string_view coluna = api ? linha.comAPIPropria : linha.semAPIPropria;
+      if (coluna.find(':') == std::string_view::npos) {
+        if (coluna.empty()) continue;
+        acrescentar(linha, VersaoDoNomeDaClasse(coluna), api, coluna, true);
+        continue;
+      }
+      for (const auto& [versao, classe] : ParesDaColuna(coluna))
+        if (const auto v = VersaoDosDigitos(versao)) acrescentar(linha, *v, api, classe, false);
+    }
+  }
+  return lista;
 }
 
 std::shared_ptr<IOrvoNFSeXProvider> TOrvoNFSeXProviderManager::GetProvider(TOrvoNFSeX& OrvoNFSe) {

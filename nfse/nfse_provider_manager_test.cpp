@@ -327,6 +327,36 @@ std::optional<Combinacao> CombinacaoDaClasse(const std::string& classe) {
   return std::nullopt;
 }
 
+// The provider-versions the program serves, from the mapping itself: each row's class is the one
+// the manager gives for its combination, no combination twice, every registered class reached;
+// a class serving every version takes the layout its name ends with.
+TEST(GerenciadorDeProvedores, TheProviderVersionsComeFromTheMapping) {
+  const std::vector<TProvedorVersaoNFSe> linhas = CombinacoesRegistradasNFSe();
+  std::set<std::string> classes, combinacoes;
+  for (const TProvedorVersaoNFSe& l : linhas) {
+    EXPECT_EQ(NomeClasseProvedorNFSe(l.Provedor, l.Versao, l.APIPropria), l.Classe) << l.Classe;
+    EXPECT_TRUE(combinacoes.insert(NomeDoProvedor(l.Provedor) + VersaoNFSeParaStr(l.Versao) + (l.APIPropria ? "api" : ""))
+                    .second)
+        << l.Classe;
+    classes.insert(l.Classe);
+  }
+  for (const std::string& nome : RegistroProvedoresNFSe().Nomes()) {
+    if (CombinacaoDaClasse(nome).has_value()) {
+      EXPECT_TRUE(classes.count(nome)) << nome;
+    }
+  }
+  const auto versao = [&](TnfseProvedor p, bool api) {
+    std::vector<std::string> v;
+    for (const TProvedorVersaoNFSe& l : linhas)
+      if (l.Provedor == p && l.APIPropria == api) v.push_back(VersaoNFSeParaStr(l.Versao));
+    return v;
+  };
+  EXPECT_EQ(versao(TnfseProvedor::proAdm, false), std::vector<std::string>{"2.01"});
+  EXPECT_EQ(versao(TnfseProvedor::proGinfes, false), std::vector<std::string>{"1.00"});
+  EXPECT_EQ(versao(TnfseProvedor::proGiss, false), std::vector<std::string>{"2.04"});
+  EXPECT_EQ(versao(TnfseProvedor::proIPM, false), (std::vector<std::string>{"1.00", "1.01", "2.04"}));
+}
+
 // Every provider class the system registers: its name is one the manager gives for some
 // combination (a misspelt name would leave the class unreachable), and the component reaches it
 // through that combination, a new object each time.

@@ -332,6 +332,10 @@ void TOrvoNFSeX::CancelarNFSe(TInfCancelamento& aInfCancelamento) {
   provedor->CancelaNFSe();
 
   if (!Configuracoes().Geral().ConsultaAposCancelar || !provedor->ConfigGeral().ConsultaNFSe) return;
+  // A cancellation refused before it was sent (a missing number, a signature or schema refusal)
+  // changed nothing at the city: there is nothing to query after it.
+  const TNFSeCancelaNFSeResponse& cancelamento = FWebService->CancelaNFSe();
+  if (cancelamento.Erros.Count() > 0 && cancelamento.EnvelopeEnvio.empty()) return;
   TNFSeConsultaNFSeResponse& consulta = FWebService->ConsultaNFSe();
   consulta.Clear();
   TInfConsultaNFSe& q = consulta.InfConsultaNFSe;

@@ -64,7 +64,15 @@ class ProvedorGravador : public teste::TProvedorDeTeste {
     Chamadas.push_back("ConsultaNFSe " + i.NumeroIniNFSe + "-" + i.NumeroFinNFSe + " lote " + i.NumeroLote);
   }
   void ConsultaLinkNFSe() override { Chamadas.push_back("ConsultaLinkNFSe"); }
-  void CancelaNFSe() override { Chamadas.push_back("CancelaNFSe"); }
+  void CancelaNFSe() override {
+    Chamadas.push_back("CancelaNFSe");
+    TNFSeCancelaNFSeResponse& r = Owner().WebService().CancelaNFSe();
+    if (!ErroDoCancelamento.empty()) r.Erros.New()->Codigo = ErroDoCancelamento;
+    if (CancelamentoEnviado) r.EnvelopeEnvio = "<CancelarNfseEnvio/>";
+  }
+  // The cancellation's refusal (its code) and whether the request went out before it.
+  std::string ErroDoCancelamento;
+  bool CancelamentoEnviado = true;
   void SubstituiNFSe() override { Chamadas.push_back("SubstituiNFSe"); }
   void GerarToken() override { Chamadas.push_back("GerarToken"); }
   void EnviarEvento() override { Chamadas.push_back("EnviarEvento"); }
@@ -457,6 +465,20 @@ TEST_F(ComponenteNFSe, CancellationByKeyTakesTheNumberFromTheKeyAndTheMunicipali
   nfse.CancelarNFSe(canc);
   EXPECT_EQ(nfse.WebService().CancelaNFSe().InfCancelamento.NumeroNFSe, "77") << "a number given is kept";
   EXPECT_EQ(nfse.WebService().ConsultaNFSe().InfConsultaNFSe.tpConsulta, TtpConsulta::tcPorFaixa);
+
+  // A cancellation refused before it went out (a check, the signature, the schema) changed nothing
+  // at the city: no query follows it; one the city refused is followed as any other.
+  provedor->ErroDoCancelamento = "X108";
+  provedor->CancelamentoEnviado = false;
+  provedor->Chamadas.clear();
+  nfse.CancelarNFSe(canc);
+  EXPECT_EQ(provedor->Chamadas, std::vector<std::string>{"CancelaNFSe"});
+  provedor->ErroDoCancelamento = "E79";
+  provedor->CancelamentoEnviado = true;
+  provedor->Chamadas.clear();
+  nfse.CancelarNFSe(canc);
+  EXPECT_EQ(provedor->Chamadas, (std::vector<std::string>{"CancelaNFSe", "ConsultaNFSe 77-77 lote L3"}));
+  provedor->ErroDoCancelamento.clear();
 
   provedor->Chamadas.clear();
   nfse.Configuracoes().Geral().ConsultaAposCancelar = false;

@@ -25,15 +25,17 @@
 // cidade_governa_test_support.h) with an RPS of Uberlândia ("nfse-governa-exemplo.ini"), an
 // IPM city of IPM's own layout 1.01 (nfse/providers/ipm/cidade_ipm_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-ipm/, with an RPS of Arapongas ("nfse-ipm-exemplo.ini"), a Bauhaus
-// city (nfse/providers/bauhaus/cidade_bauhaus_test_support.h) with an RPS of Redenção
+// city (nfse/providers/bauhaus/cidade_bauhaus_test_support.h), its records in
+// PROGRAM_FOLDER/sefaz-teste/nfse-bauhaus/, with an RPS of Redenção
 // ("nfse-bauhaus-exemplo.ini"), an Aspec city (nfse/providers/aspec/cidade_aspec_test_support.h,
-// "nfse-aspec-exemplo.ini"), an eISS city (nfse/providers/eiss/cidade_eiss_test_support.h,
-// "nfse-eiss-exemplo.ini"), a city served by SpeedGov on ABRASF 1.00
-// (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
+// records in nfse-aspec/, "nfse-aspec-exemplo.ini"), an eISS city (nfse/providers/eiss/
+// cidade_eiss_test_support.h, records in nfse-eiss/, "nfse-eiss-exemplo.ini"), a city served by
+// SpeedGov on ABRASF 1.00 (nfse/providers/speedgov/cidade_speedgov_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-speedgov/, with an RPS there ("nfse-speedgov-exemplo.ini"), an EL
-// city (nfse/providers/el/cidade_el_test_support.h) with an RPS of Porto Velho
-// ("nfse-el-exemplo.ini"), a WebFisco city (nfse/providers/webfisco/cidade_webfisco_test_support.h)
-// with an RPS of Barra Bonita ("nfse-webfisco-exemplo.ini"), a Barueri city (nfse/providers/issbarueri/
+// city (nfse/providers/el/cidade_el_test_support.h), its records in PROGRAM_FOLDER/sefaz-teste/nfse-el/,
+// with an RPS of Porto Velho
+// ("nfse-el-exemplo.ini"), a WebFisco city (nfse/providers/webfisco/cidade_webfisco_test_support.h),
+// its records in PROGRAM_FOLDER/sefaz-teste/nfse-webfisco/, with an RPS of Barra Bonita ("nfse-webfisco-exemplo.ini"), a Barueri city (nfse/providers/issbarueri/
 // cidade_issbarueri_test_support.h, "nfse-barueri-exemplo.ini"), and a city served by ISSFortaleza
 // (nfse/providers/issfortaleza/cidade_issfortaleza_test_support.h), its records in
 // PROGRAM_FOLDER/sefaz-teste/nfse-fortaleza/, with an RPS there ("nfse-fortaleza-exemplo.ini"). It runs
@@ -42,7 +44,12 @@
 // playing a device, tests/support/sat_stub/aparelho_sat.h) in PROGRAM_FOLDER/sefaz-teste/sat/, with
 // the monitor's [SAT] settings for it.
 //
-// Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar]   (default folder: run)
+// With --municipio <IBGE> (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`) the monitor's NFS-e
+// settings name that city of the service (monitor/nfse/cidades_homologacao_nfse_test_support.h)
+// instead of the national standard's São Paulo; a municipality the service serves no city of is
+// refused, naming those it serves.
+//
+// Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar] [--municipio IBGE]   (default folder: run)
 #include <signal.h>
 
 #include <ctime>
@@ -53,6 +60,7 @@
 #include <utility>
 #include <vector>
 
+#include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
@@ -291,10 +299,23 @@ int main(int argc, char** argv) {
   using orvo::testing::TaxServiceStandIn;
   fs::path programa = "run";
   bool configurar = false;
+  std::string municipio;
   for (int i = 1; i < argc; ++i) {
     const std::string argumento = argv[i];
     if (argumento == "--configurar") configurar = true;
+    else if (argumento == "--municipio" && i + 1 < argc) municipio = argv[++i];
     else programa = argumento;
+  }
+  const orvo::monitor::teste::CidadeNFSeDaHomologacao* cidade = nullptr;
+  if (!municipio.empty()) {
+    cidade = orvo::monitor::teste::CidadeNFSeDoMunicipio(municipio);
+    if (cidade == nullptr) {
+      std::cerr << "The local homologation service serves no NFS-e city of the municipality " << municipio
+                << "; it serves:\n";
+      for (const auto& c : orvo::monitor::teste::CidadesNFSeDaHomologacao())
+        std::cerr << "  " << c.codigoIBGE << "  " << c.nome << "\n";
+      return 2;
+    }
   }
   programa = fs::absolute(programa);
   const fs::path pasta = programa / "sefaz-teste";
@@ -386,7 +407,7 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-ipm-exemplo.ini", orvo::monitor::teste::kFormularioIpm);
   // A Bauhaus city (Redenção/PA, JSON over REST, plain TLS without a client certificate) on the
   // same table, with an RPS of the issuer it knows.
-  orvo::nfse::teste::CidadeBauhausDeTeste bauhaus;
+  orvo::nfse::teste::CidadeBauhausDeTeste bauhaus(pasta / "nfse-bauhaus");
   bauhaus.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(bauhaus.Tabela()));
@@ -394,9 +415,9 @@ int main(int argc, char** argv) {
 
   // An Aspec city (Rondonópolis/MT) and an eISS city (Presidente Prudente/SP), both JSON over REST
   // on the plain TLS port, on the same table, each with an RPS of the issuer it knows.
-  orvo::nfse::teste::CidadeAspecDeTeste aspec;
+  orvo::nfse::teste::CidadeAspecDeTeste aspec(pasta / "nfse-aspec");
   aspec.Prefeitura().GuardarUltimas(100);
-  orvo::nfse::teste::CidadeeISSDeTeste eiss;
+  orvo::nfse::teste::CidadeeISSDeTeste eiss(pasta / "nfse-eiss");
   eiss.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(aspec.Tabela()) +
@@ -406,7 +427,7 @@ int main(int argc, char** argv) {
 
   // An EL city (Porto Velho, EL's own layout, a login around each batch, plain TLS without a client
   // certificate) on the same table, with an RPS of the taxpayer it knows.
-  orvo::nfse::teste::CidadeELDeTeste el;
+  orvo::nfse::teste::CidadeELDeTeste el(pasta / "nfse-el");
   el.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(el.Tabela()));
@@ -414,7 +435,7 @@ int main(int argc, char** argv) {
 
   // A WebFisco city (Barra Bonita, SOAP 1.1 with bare messages, plain TLS without a client
   // certificate) on the same table, with an RPS of the issuer it knows.
-  orvo::nfse::teste::CidadeWebFiscoDeTeste webfisco;
+  orvo::nfse::teste::CidadeWebFiscoDeTeste webfisco("1.00", pasta / "nfse-webfisco");
   webfisco.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco.Tabela()));
@@ -442,7 +463,17 @@ int main(int argc, char** argv) {
         {"Caminho", (pasta / "empresa-teste.pfx").string()},
         {"Senha", "1234"}}},
       {"NFCe", {{"IdToken", "000001"}, {"Token", "CSCDEHOMOLOGACAO"}}}};
-  for (auto& secao : ServicoNacionalNFSe::AjustesNFSe(programa / "schemas")) ajustes.push_back(secao);
+  for (auto& secao : ServicoNacionalNFSe::AjustesNFSe(programa / "schemas")) {
+    // The city asked for takes the national standard's place in the NFS-e settings.
+    if (cidade != nullptr && secao.first == "NFSe")
+      for (const auto& [chave, valor] : orvo::monitor::teste::AjustesNFSeDaCidade(*cidade)) {
+        bool trocada = false;
+        for (auto& [k, v] : secao.second)
+          if (k == chave) v = valor, trocada = true;
+        if (!trocada) secao.second.emplace_back(chave, valor);
+      }
+    ajustes.push_back(secao);
+  }
 
   // A SAT device of its own (the library of the tests playing a device activated for the test
   // company), in sefaz-teste/sat/ with its numbering and last sale.
@@ -475,6 +506,10 @@ int main(int argc, char** argv) {
     std::cout << "(`make sefaz-teste CONFIGURAR=1` writes them into " << (programa / "Vestrel_DFe.ini").string()
               << ")\n";
   }
+  if (cidade != nullptr)
+    std::cout << "The NFS-e settings name " << cidade->nome << " (" << cidade->codigoIBGE
+              << "); for an NFS-e there, write into ENTNFE.TXT:\n"
+              << "  NFSE.CriarEnviar(\"" << (pasta / cidade->exemplo).string() << "\",1)\n";
   std::cout << "For a CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "For the MDF-e (its records: " << (pasta / "autoridade-mdfe").string()

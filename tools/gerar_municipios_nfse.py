@@ -101,9 +101,14 @@ CABECALHO = """\
 
 REMOVIDO = "removed_from_list_2026-04-27"
 
-# Campinas runs its own system, which the sources file under the DSF family; the project serves
-# it with its own provider.
-PROVEDOR_PROPRIO = {"3509502": "ISSCampinas"}
+# Campinas and Fortaleza run their own systems, which the sources file under the DSF and Ginfes
+# families; the project serves each with its own provider.
+PROVEDOR_PROPRIO = {"3509502": "ISSCampinas", "2304400": "ISSFortaleza"}
+
+# Providers of one municipality whose addresses the provider's section holds (the Recepcionar
+# address of each environment, the one every operation takes), the municipality naming only the
+# provider.
+ENDERECOS_NA_SECAO = {"ISSFortaleza"}
 
 
 def ler_csv(caminho):
@@ -277,6 +282,7 @@ def main(dados, destino):
 
     municipios.sort(key=lambda m: int(m["codigo_ibge"]))
     texto = [CABECALHO, secao_padrao_nacional(), secoes_api_propria()]
+    secoes_com_enderecos = {}
     tom = []
     for m in municipios:
         codigo = m["codigo_ibge"]
@@ -317,11 +323,20 @@ def main(dados, destino):
                 if REMOVIDO in atual["extra"]:
                     comentario.append("; sem enderecos: retirado da lista da fonte por enderecos "
                                       "que nao respondiam")
+                elif provedor in ENDERECOS_NA_SECAO:
+                    secoes_com_enderecos[provedor] = (
+                        [f"; {provedor}: enderecos de {m['nome']}/{estados[m['codigo_uf']]} ({codigo})"],
+                        [(k, v) for k, v in enderecos(codigo, mesmas, por_servico, operacoes, [])
+                         if k in ("ProRecepcionar", "HomRecepcionar")])
                 else:
                     chaves += enderecos(codigo, mesmas, por_servico, operacoes, comentario)
         if comentario:
             texto.append("\n".join(comentario) + "\n")
         texto.append(f"[{codigo}]\n" + "".join(f"{k}={v}\n" for k, v in chaves) + "\n")
+    # The provider sections holding their municipality's addresses, after the provider sections
+    # above (the municipalities are read first, so they are known).
+    texto[3:3] = ["\n".join(comentario + [f"[{nome}]"] + [f"{k}={v}" for k, v in chaves]) + "\n\n"
+                  for nome, (comentario, chaves) in sorted(secoes_com_enderecos.items())]
 
     with open(os.path.join(destino, "ORVONFSEXSERVICOS.ini"), "wb") as saida:
         saida.write("".join(texto).replace("\n", "\r\n").encode("cp1252"))

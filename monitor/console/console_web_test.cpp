@@ -370,6 +370,25 @@ TEST_F(ConsoleFixture, SecretsNeverReachThePage) {
   EXPECT_EQ(Chave("Certificado", "Senha"), "");
 }
 
+// The issuer's NFS-e keys on the NFS-e page: a key typed into the file by hand reaches no page,
+// is kept by an empty field and is saved scrambled; a new one typed on the page replaces it.
+TEST_F(ConsoleFixture, TheIssuersNFSeKeysAreSecretsOfTheNFSePage) {
+  Iniciar(std::string(kIniBase) + "[NFSe]\r\nWSChaveAcesso=chaveDeAcesso9\r\nWSChaveAutoriz=chaveAutoriz8\r\n");
+  const std::string pagina = Get("/painel/pWebservices").body;
+  for (const char* segredo : {"chaveDeAcesso9", "chaveAutoriz8"}) EXPECT_EQ(pagina.find(segredo), std::string::npos) << segredo;
+  for (const char* campo : {"edtNFSeWSChaveAcesso", "edtNFSeWSChaveAutoriz"})
+    EXPECT_NE(pagina.find("id=\"" + std::string(campo) + "\" name=\"" + campo + "\" value=\"\" placeholder=\"********\""),
+              std::string::npos)
+        << campo;
+  Post("/painel/pWebservices/fechar", {{"edtNFSeWSChaveAcesso", ""}, {"edtNFSeWSFraseSecr", "frase nova"}});
+  EXPECT_EQ(monitor.Controles.edtNFSeWSChaveAcesso, "chaveDeAcesso9");
+  EXPECT_EQ(monitor.Controles.edtNFSeWSFraseSecr, "frase nova");
+  const std::string arquivo = ReadFileBytes(dir / "Vestrel_DFe.ini");
+  for (const char* segredo : {"chaveDeAcesso9", "chaveAutoriz8", "frase nova"})
+    EXPECT_EQ(arquivo.find(segredo), std::string::npos) << segredo;
+  EXPECT_TRUE(Chave("NFSe", "WSChaveAcesso").starts_with("crypt:"));
+}
+
 // The pickers list the program folder and the configured folders only.
 TEST_F(ConsoleFixture, PickersStayInsideTheAllowedFolders) {
   Iniciar();
@@ -508,7 +527,7 @@ class TNFSeDeTeste : public Base {
 class TNFSeXDeTeste : public TNFSeDeTeste<IComponenteNFSeX> {
  public:
   void DescarregarCertificado() override {}
-  void SetEmitenteWS(const std::string&, const std::string&) override {}
+  void SetEmitenteWS(const TCredenciaisNFSe&) override {}
   void SetLayoutProvedor() override {}
   std::string ProvedorIndisponivel() const override { return {}; }
 };

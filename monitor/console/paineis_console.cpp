@@ -108,7 +108,10 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edtPrestLogo", "Logo Marca do Prestador de Serviços", T::Arquivo, &C::edtPrestLogo, {}, kFiltroLogo},
           {"edtPrefeitura", "Prefeitura", T::Texto, &C::edtPrefeitura},
           {"edtNFSeWSUsuario", "Usuário do WebService", T::Texto, &C::edtNFSeWSUsuario},
-          {"edtNFSeWSSenha", "Senha do WebService", T::Senha, &C::edtNFSeWSSenha}}},
+          {"edtNFSeWSSenha", "Senha do WebService", T::Senha, &C::edtNFSeWSSenha},
+          {"edtNFSeWSChaveAcesso", "Chave de Acesso", T::Senha, &C::edtNFSeWSChaveAcesso},
+          {"edtNFSeWSChaveAutoriz", "Chave de Autorização", T::Senha, &C::edtNFSeWSChaveAutoriz},
+          {"edtNFSeWSFraseSecr", "Frase Secreta", T::Senha, &C::edtNFSeWSFraseSecr}}},
       {"NFP - Agendador/Logs", {
           {"edtContabilNome", "Nome do Escritório", T::Texto, &C::edtContabilNome},
           {"edtContabilResp", "Pessoa Responsável", T::Texto, &C::edtContabilResp},

@@ -295,13 +295,23 @@ class IComponenteNFSe {
   virtual void ConfigurarDANFSe(const TAjustesDANFSe& ajustes) = 0;
 };
 
+// What the issuer authenticates with at the providers (the settings' [NFSe] keys).
+struct TCredenciaisNFSe {
+  std::string Usuario;
+  std::string Senha;
+  std::string ChaveAcesso;
+  std::string ChaveAutoriz;
+  std::string FraseSecr;
+};
+
 // The multi-provider component.
 class IComponenteNFSeX : public IComponenteNFSe {
  public:
   // Drops the certificate its security facade holds, so the next operation loads the one set.
   virtual void DescarregarCertificado() = 0;
-  // The issuer's user and password for the providers that authenticate with them.
-  virtual void SetEmitenteWS(const std::string& usuario, const std::string& senha) = 0;
+  // The issuer's user, password, access key, authorisation key and secret phrase for the
+  // providers that authenticate with them.
+  virtual void SetEmitenteWS(const TCredenciaisNFSe& credenciais) = 0;
   // The provider's own layout.
   virtual void SetLayoutProvedor() = 0;
   // Empty when the municipality set has its provider served (or none is set); else that its

@@ -208,7 +208,8 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
       for (TEscolhaBiblioteca escolha : kBibliotecasNFSe) AplicarBibliotecaNFSe(Controles, nfse, escolha);
       FBibliotecasNFSeX = bibliotecas;
     }
-    nfse.SetEmitenteWS(Controles.edtNFSeWSUsuario, Controles.edtNFSeWSSenha);
+    nfse.SetEmitenteWS({Controles.edtNFSeWSUsuario, Controles.edtNFSeWSSenha, Controles.edtNFSeWSChaveAcesso,
+                        Controles.edtNFSeWSChaveAutoriz, Controles.edtNFSeWSFraseSecr});
     AplicarAmbienteNFSe(Controles, nfse);
     nfse.SetPastas(pastas);
     nfse.SetPathPDFDANFSe(pasta_pdf);

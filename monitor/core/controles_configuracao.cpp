@@ -183,6 +183,9 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   ini.WriteString("NFSe", "Prefeitura", Trim(c.edtPrefeitura));
   ini.WriteString("NFSe", "WSUsuario", c.edtNFSeWSUsuario);
   GravarIniEmbaralhado(ini, "NFSe", "WSSenha", c.ChaveEmbaralhamento, c.edtNFSeWSSenha);
+  GravarIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAcesso", c.ChaveEmbaralhamento, c.edtNFSeWSChaveAcesso);
+  GravarIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAutoriz", c.ChaveEmbaralhamento, c.edtNFSeWSChaveAutoriz);
+  GravarIniEmbaralhadoComMarca(ini, "NFSe", "WSFraseSecr", c.ChaveEmbaralhamento, c.edtNFSeWSFraseSecr);
 
   ini.WriteString("SAT", "NomeDLL", Trim(c.edNomeDLL));
   ini.WriteString("SAT", "CodAtivacao", Trim(c.edtCodigoAtivacao));
@@ -474,6 +477,9 @@ void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {
   edtNFSeWSSenha = ini.ValueExists("NFSe", "WSSenha")
                        ? LerIniEmbaralhado(ini, "NFSe", "WSSenha", ChaveEmbaralhamento)
                        : std::string(kSenhaWebServiceNFSePadrao);
+  edtNFSeWSChaveAcesso = LerIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAcesso", ChaveEmbaralhamento);
+  edtNFSeWSChaveAutoriz = LerIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAutoriz", ChaveEmbaralhamento);
+  edtNFSeWSFraseSecr = LerIniEmbaralhadoComMarca(ini, "NFSe", "WSFraseSecr", ChaveEmbaralhamento);
 }
 
 void TControlesConfiguracao::LerSAT(const TMemIniFile& ini) {

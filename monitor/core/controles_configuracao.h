@@ -268,6 +268,13 @@ struct TControlesConfiguracao {
   // in the file).
   std::string edtNFSeWSUsuario = kUsuarioWebServiceNFSePadrao;
   std::string edtNFSeWSSenha = kSenhaWebServiceNFSePadrao;
+  // The issuer's access key, authorisation key and secret phrase of the providers that ask for
+  // them ("WSChaveAcesso", "WSChaveAutoriz", "WSFraseSecr"): scrambled in the file behind the
+  // mark "crypt:", so that a key typed into the file by hand is read as it stands and scrambled at
+  // the next save.
+  std::string edtNFSeWSChaveAcesso;
+  std::string edtNFSeWSChaveAutoriz;
+  std::string edtNFSeWSFraseSecr;
 
   // ---- SAT (`SAT`) ----------------------------------------------------------------------------
   std::string edNomeDLL = kNomeDLLPadraoSAT;

@@ -97,7 +97,7 @@ TEST(TControlesConfiguracao, FreshFileHoldsTheDefaultsInTheOrderOfWriting) {
             "Copia1=\r\nCopia2=\r\nMensagem=\r\nArquivoCA=\r\nVerificarServidor=1\r\n\r\n"
             "[NFSe]\r\nMunicipio=\r\nCodMunicipio=\r\nSalvarLog=1\r\nUsarPadraoNac=0\r\nReforma=0\r\nRetCompleto=0\r\n"
             "PathLogsNfse=\r\nSchemas=\r\nAmbiente=0\r\nMetodoEnvio=0\r\nTimeout=10\r\nLogo=\r\nIniCfg=\r\nIniProv=\r\n"
-            "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\n\r\n"
+            "PrestLogo=\r\nPrefeitura=\r\nWSUsuario=00000000000\r\nWSSenha=41076642\r\nWSChaveAcesso=\r\nWSChaveAutoriz=\r\nWSFraseSecr=\r\n\r\n"
             "[SAT]\r\nNomeDLL=libsat.so\r\nCodAtivacao=\r\nNumCaixa=1\r\nAmbiente=0\r\nVersaoEnt=0,06\r\n"
             "PagCod=0\r\nAssinatura=\r\nCnpjSw=00000000000000\r\nTEF=0\r\nTEFSeparado=0\r\nArredondar=1\r\nEmulador=0\r\n"
             "TipoDllSat=0\r\n\r\n"
@@ -636,26 +636,50 @@ TEST(TControlesConfiguracao, MailMessageIsKeptAsHexadecimal) {
   }
 }
 
-// Passwords never stand in the file as typed; only the same key reads them back.
+// Passwords and the issuer's keys never stand in the file as typed; only the same key reads them
+// back.
 TEST(TControlesConfiguracao, MailAndProviderPasswordsAreScrambledInTheFile) {
   TControlesConfiguracao c;
   c.edtSmtpPass = "segredo-do-email";
   c.edtNFSeWSSenha = "senha-do-provedor";
+  c.edtNFSeWSChaveAcesso = "chave-de-acesso-do-emitente";
+  c.edtNFSeWSChaveAutoriz = "chave-de-autorizacao-do-emitente";
+  c.edtNFSeWSFraseSecr = "frase secreta do emitente";
   TMemIniFile ini;
   c.Gravar(ini);
   const std::string texto = TextoDe(ini);
-  EXPECT_EQ(texto.find("segredo-do-email"), std::string::npos);
-  EXPECT_EQ(texto.find("senha-do-provedor"), std::string::npos);
+  const std::pair<std::string TControlesConfiguracao::*, const char*> segredos[] = {
+      {&TControlesConfiguracao::edtSmtpPass, "segredo-do-email"},
+      {&TControlesConfiguracao::edtNFSeWSSenha, "senha-do-provedor"},
+      {&TControlesConfiguracao::edtNFSeWSChaveAcesso, "chave-de-acesso-do-emitente"},
+      {&TControlesConfiguracao::edtNFSeWSChaveAutoriz, "chave-de-autorizacao-do-emitente"},
+      {&TControlesConfiguracao::edtNFSeWSFraseSecr, "frase secreta do emitente"}};
   TControlesConfiguracao mesma_chave, outra_chave;
   outra_chave.ChaveEmbaralhamento = "outraCh";
   for (TControlesConfiguracao* lido : {&mesma_chave, &outra_chave}) {
     lido->LerEmail(ini);
     lido->LerNFSe(ini);
   }
-  EXPECT_EQ(mesma_chave.edtSmtpPass, "segredo-do-email");
-  EXPECT_EQ(mesma_chave.edtNFSeWSSenha, "senha-do-provedor");
-  EXPECT_NE(outra_chave.edtSmtpPass, "segredo-do-email");
-  EXPECT_NE(outra_chave.edtNFSeWSSenha, "senha-do-provedor");
+  for (const auto& [campo, valor] : segredos) {
+    EXPECT_EQ(texto.find(valor), std::string::npos) << valor;
+    EXPECT_EQ(mesma_chave.*campo, valor);
+    EXPECT_NE(outra_chave.*campo, valor);
+  }
+}
+
+// The issuer's keys a user typed into the file by hand are read as they stand (scrambled at the
+// next save); a file without them leaves them empty.
+TEST(TControlesConfiguracao, TheIssuersKeysTypedInClearAreReadAsTheyStand) {
+  TControlesConfiguracao lido;
+  lido.LerNFSe(IniDeTexto("[NFSe]\r\nWSChaveAcesso=abc-123\r\nWSChaveAutoriz=Bearer x\r\n"));
+  EXPECT_EQ(lido.edtNFSeWSChaveAcesso, "abc-123");
+  EXPECT_EQ(lido.edtNFSeWSChaveAutoriz, "Bearer x");
+  EXPECT_EQ(lido.edtNFSeWSFraseSecr, "");
+  TMemIniFile ini;
+  lido.Gravar(ini);
+  EXPECT_EQ(TextoDe(ini).find("abc-123"), std::string::npos);
+  EXPECT_TRUE(ini.ReadString("NFSe", "WSChaveAcesso", "").starts_with("crypt:"));
+  EXPECT_EQ(ini.ReadString("NFSe", "WSFraseSecr", "x"), "");
 }
 
 // Keys saved trimmed, and integer fields saved as their value.

@@ -923,6 +923,11 @@ TEST(MascararSenhas, HidesThePasswordsACommandCarries) {
        "HashSenha=0A0B\r\nIdToken=000001\r\n\")",
        "NFE.ConfigGravarValor(\"[Email]\r\nPass=********\r\n[NFCe]\r\nToken=********\r\nCSC=********\r\n[Agendador]\r\n"
        "SmtpPass=********\r\nHashSenha=********\r\nIdToken=000001\r\n\")"},
+      // The issuer's NFS-e keys, under the settings' names and the component's.
+      {"NFSE.LerIni(\"[NFSe]\r\nWSChaveAutoriz=k1\r\nEmitente.WSChaveAcesso=k2\r\nEmitente.WSFraseSecr=k3\r\n"
+       "WSChaveAcessoAntiga=k4\r\n\")",
+       "NFSE.LerIni(\"[NFSe]\r\nWSChaveAutoriz=********\r\nEmitente.WSChaveAcesso=********\r\n"
+       "Emitente.WSFraseSecr=********\r\nWSChaveAcessoAntiga=k4\r\n\")"},
   };
   for (const auto& c : casos) EXPECT_EQ(MascararSenhas(c.comando), c.mostrado) << c.comando;
 }

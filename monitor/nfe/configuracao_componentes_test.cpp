@@ -147,8 +147,8 @@ class NFSeXGravador : public NFSeGravador<IComponenteNFSeX> {
  public:
   explicit NFSeXGravador(Registro& r) : NFSeGravador(r, "NFSeX") {}
   void DescarregarCertificado() override { anotar("DescarregarCertificado"); }
-  void SetEmitenteWS(const std::string& usuario, const std::string& senha) override {
-    anotar("EmitenteWS(" + usuario + "," + senha + ")");
+  void SetEmitenteWS(const TCredenciaisNFSe& c) override {
+    anotar("EmitenteWS(" + c.Usuario + "," + c.Senha + "," + c.ChaveAcesso + "," + c.ChaveAutoriz + "," + c.FraseSecr + ")");
   }
   void SetLayoutProvedor() override { anotar("LayoutProvedor"); }
   std::string ProvedorIndisponivel() const override { return {}; }
@@ -280,7 +280,7 @@ TEST_F(ConfiguracaoComponentesFixture, KnownFileConfiguresEachComponentInTheLoad
                           "NFSeX.SSLCryptLib(1)",
                           "NFSeX.SSLHttpLib(3)",
                           "NFSeX.SSLXmlSignLib(4)",
-                          "NFSeX.EmitenteWS(00000000000,0000)",
+                          "NFSeX.EmitenteWS(00000000000,0000,,,)",
                           "NFSeX.Ambiente(2)",
                           "NFSeX.Pastas",
                           "NFSeX.PathPDFDANFSe(" + pdf + ")",

@@ -92,10 +92,6 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
-std::string ArquivoDaPrimeiraNota(TOrvoNFSeX& nfse) {
-  return Aparado(NomeArquivoRelativoNFSe(nfse.NotasFiscais().Items(0)->NomeArq));
-}
-
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
   try {
@@ -115,6 +111,73 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
   }
 }
 
+// The code of a failure the city or the component reported: the city's own code as it gave it,
+// "999" for the component's codes ("X..."), which name the cause in the message.
+std::string CodigoDaFalha(const orvo::nfse::TNFSeEventoCollectionItem& erro) {
+  return erro.Codigo.starts_with("X") ? std::string("999") : erro.Codigo;
+}
+
+std::string MensagemDaFalha(const orvo::nfse::TNFSeEventoCollectionItem& erro) {
+  return erro.Codigo + " - " + erro.Descricao;
+}
+
+// The first note of the list the provider issued (its NFS-e number and its verification code or
+// key); none when the city returned none.
+orvo::nfse::TNotaFiscal* PrimeiraNotaEmitida(TOrvoNFSeX& nfse) {
+  orvo::nfse::TNotasFiscais& notas = nfse.NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i)
+    if (NotaEmitidaNFSe(notas.Items(i)->NFSe())) return notas.Items(i);
+  return nullptr;
+}
+
+// The batch situations after which the batch query holds the notes: processed (with or without
+// warnings), or imported where the provider's last step is the import.
+bool SituacaoFinal(orvo::nfse::TSituacaoLoteRps s) {
+  using orvo::nfse::TSituacaoLoteRps;
+  return s == TSituacaoLoteRps::sLoteProcessadoSucesso || s == TSituacaoLoteRps::sLoteProcessadoAviso ||
+         s == TSituacaoLoteRps::sLoteImportado;
+}
+
+// The situations of a batch the city still works on: received, waiting, in process, validated.
+bool SituacaoEmProcesso(orvo::nfse::TSituacaoLoteRps s) {
+  using orvo::nfse::TSituacaoLoteRps;
+  return s == TSituacaoLoteRps::sLoteNaoProcessado || s == TSituacaoLoteRps::sLoteEmProcessamento ||
+         s == TSituacaoLoteRps::sLoteValidado;
+}
+
+// The batch of a provider that answers at its reception: success only with the note the reply
+// names (its number and its verification code or key); a reply without one is a failure, as no
+// later query can bring the note.
+void ResponderRecepcao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+  const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
+  std::string arquivo;
+  std::string numero = Aparado(emissao.NumeroNota);
+  const bool identificada = !Aparado(emissao.CodigoVerificacao).empty();
+  if (orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse)) {
+    arquivo = Aparado(NomeArquivoRelativoNFSe(nota->NomeArq));
+    numero = nota->NFSe().Numero.empty() ? nota->NFSe().infNFSe.nNFSe : nota->NFSe().Numero;
+  } else if (numero.empty() || !identificada) {
+    cmd.SetResposta(Falha(emissao.NumeroLote, Aparado(emissao.Protocolo), "999",
+                          EOrvoException("A recepção do lote não devolveu a NFS-e emitida (número e código de "
+                                         "verificação) e o provedor não tem consulta do lote: nenhuma nota "
+                                         "foi registrada")));
+    return;
+  }
+  cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                     {"Lote", emissao.NumeroLote},
+                                     {"Protocolo", Aparado(emissao.Protocolo)},
+                                     {"Numero", numero},
+                                     {"CodigoVerificacao", Aparado(emissao.CodigoVerificacao)},
+                                     {"Chave", arquivo},
+                                     {"Arquivo", arquivo}}));
+  ImprimirAposEnvio(nfse, monitor);
+}
+
+// The asynchronous road answers from what the city returned and nothing else: success only when
+// the batch query brings the note the city issued; any other outcome (the reception without a
+// protocol, a situation the provider does not define, a query that failed or came back without
+// the note) is a failure naming its cause, with the protocol whenever there is one, so the batch
+// can be queried again.
 void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
   // A provider without the asynchronous batch (the national standard sends one DPS at a time)
   // is told before anything is sent, never hidden behind the situation query it lacks too.
@@ -131,36 +194,106 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
     // A batch that was not taken (refused, or the service not reached) is the send's failure, not
     // a batch waiting to be processed: its first error is the reason.
-    if (emissao.Erros.Count() > 0) {
-      const orvo::nfse::TNFSeEventoCollectionItem& erro = *emissao.Erros.Items(0);
-      throw EOrvoException(erro.Codigo + " - " + erro.Descricao);
+    if (emissao.Erros.Count() > 0) throw EOrvoException(MensagemDaFalha(*emissao.Erros.Items(0)));
+    // A provider with no batch query at all (Governa) answers each RPS of the batch at its
+    // reception, with the note's number and verification code: that reply is the only word on the
+    // note, so it alone decides.
+    const auto& servicos = nfse.Provider()->ConfigGeral().ServicosDisponibilizados;
+    if (!servicos.ConsultarSituacao && !servicos.ConsultarLote) {
+      ResponderRecepcao(cmd, monitor, nfse);
+      return;
     }
     protocolo = Aparado(emissao.Protocolo);
+    // Without a protocol the batch can never be queried: nothing says the city took it.
+    if (protocolo.empty())
+      throw EOrvoException("O provedor não devolveu o protocolo do lote: a recepção não foi confirmada");
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha("", Aparado(nfse.WebService().Emite().Protocolo), "999", e));
     return;
   }
+  const auto falhar = [&](const std::string& codigo, const std::string& mensagem) {
+    cmd.SetResposta(Falha(nfse.WebService().ConsultaLoteRps().NumeroLote, protocolo, codigo, EOrvoException(mensagem)));
+  };
+  // The batch query's own failure: the city's first message, else the note that did not come.
+  // (`consultar` false: the batch query was just made.)
+  const auto consultarLote = [&](bool consultar = true) -> orvo::nfse::TNotaFiscal* {
+    if (consultar) nfse.ConsultarLoteRps(protocolo, "");
+    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+    if (lote.Erros.Count() > 0) {
+      const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
+      falhar(CodigoDaFalha(erro), MensagemDaFalha(erro));
+      return nullptr;
+    }
+    orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
+    if (nota == nullptr)
+      falhar("999", "A consulta do lote (protocolo " + protocolo +
+                        ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
+    return nota;
+  };
+  // The note the city issued, as the batch query returned it; its notes printed.
+  const auto responderNota = [&](orvo::nfse::TNotaFiscal& nota) {
+    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
+    const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+    const std::string protocoloDoLote = Aparado(lote.Protocolo);
+    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                       {"Lote", lote.NumeroLote},
+                                       {"Protocolo", protocoloDoLote.empty() ? protocolo : protocoloDoLote},
+                                       {"Numero", nota.NFSe().Numero.empty() ? nota.NFSe().infNFSe.nNFSe
+                                                                              : nota.NFSe().Numero},
+                                       {"Chave", arquivo},
+                                       {"Arquivo", arquivo}}));
+    ImprimirAposEnvio(nfse, monitor);
+  };
   try {
+    // A provider without the batch situation query (the ABRASF 2.0x layouts: Giss...) is asked
+    // for the batch itself, which answers the batch's reasons once refused and its notes once
+    // processed.
+    // A batch that comes back with neither reasons nor notes is still being processed.
+    if (!nfse.Provider()->ConfigGeral().ServicosDisponibilizados.ConsultarSituacao) {
+      nfse.ConsultarLoteRps(protocolo, "");
+      if (nfse.WebService().ConsultaLoteRps().Erros.Count() == 0 && nfse.NotasFiscais().Count() == 0) {
+        const std::string aviso = "NFS-e: lote não processado, protocolo " + protocolo;
+        monitor.RegistrarAviso(aviso);
+        cmd.SetResposta("OK: " + aviso);
+        return;
+      }
+      if (orvo::nfse::TNotaFiscal* nota = consultarLote(false)) responderNota(*nota);
+      return;
+    }
     nfse.ConsultarSituacao(protocolo, "");
-    const std::string& situacao = nfse.WebService().ConsultaSituacao().Situacao;
-    // The code read through the provider's own table: ABRASF's "3" and "4" are Conam's "3" and "5".
+    const orvo::nfse::TNFSeConsultaSituacaoResponse& consulta = nfse.WebService().ConsultaSituacao();
+    const std::string situacao = Aparado(consulta.Situacao);
+    // The code read through the provider's own table: ABRASF's "3" and "4" are Conam's "3" and
+    // "5" and Barueri's "2" and "1".
     bool conhecida = false;
     const orvo::nfse::TSituacaoLoteRps estado = nfse.Provider()->StrToSituacaoLoteRps(conhecida, situacao);
-    const auto eh = [&](orvo::nfse::TSituacaoLoteRps s) { return conhecida && estado == s; };
-    if (eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoErro)) {
+    if (conhecida && estado == orvo::nfse::TSituacaoLoteRps::sLoteProcessadoErro) {
       // Processed with errors: the batch was refused. Its query carries the city's reasons; the
       // first one, with its own code, is the send's failure.
       nfse.ConsultarLoteRps(protocolo, "");
       const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
       if (lote.Erros.Count() > 0) {
         const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
-        cmd.SetResposta(Falha(lote.NumeroLote, protocolo, erro.Codigo,
-                              EOrvoException(erro.Codigo + " - " + erro.Descricao)));
-        return;
+        falhar(CodigoDaFalha(erro), MensagemDaFalha(erro));
+      } else {
+        falhar("999", "Lote processado com erro (situação " + situacao + ")");
       }
+      return;
     }
-    if (!eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoSucesso) &&
-        !eh(orvo::nfse::TSituacaoLoteRps::sLoteProcessadoAviso)) {
+    if (!conhecida || !(SituacaoFinal(estado) || SituacaoEmProcesso(estado))) {
+      // The situation query failed, or answered what the provider does not define.
+      if (consulta.Erros.Count() > 0) {
+        const orvo::nfse::TNFSeEventoCollectionItem& erro = *consulta.Erros.Items(0);
+        falhar(CodigoDaFalha(erro), MensagemDaFalha(erro));
+      } else if (conhecida) {
+        // Known, neither final nor in process: the city says it never received the batch.
+        falhar("999", "Lote não recebido pelo provedor (situação " + situacao + ")");
+      } else {
+        falhar("999", "Situação do lote desconhecida (\"" + situacao + "\")");
+      }
+      return;
+    }
+    if (SituacaoEmProcesso(estado)) {
       // Not processed yet: the caller learns so with the protocol (never an empty answer, which
       // it could not tell from a success); the log and the console keep it too, so the batch can
       // be queried later.
@@ -169,16 +302,15 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       cmd.SetResposta("OK: " + aviso);
       return;
     }
-    nfse.ConsultarLoteRps(protocolo, "");
-    const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
-    const std::string arquivo = ArquivoDaPrimeiraNota(nfse);
-    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
-                                       {"Lote", lote.NumeroLote},
-                                       {"Protocolo", Aparado(lote.Protocolo)},
-                                       {"Numero", nfse.NotasFiscais().Items(0)->NFSe().Numero},
-                                       {"Chave", arquivo},
-                                       {"Arquivo", arquivo}}));
-    ImprimirAposEnvio(nfse, monitor);
+    // Processed: the batch is asked for by what the situation query named (Barueri names there
+    // the return file that holds the notes), else by the reception's protocol.
+    const std::string nomeDoLote = Aparado(consulta.Protocolo);
+    if (!nomeDoLote.empty() && nomeDoLote != protocolo) {
+      nfse.ConsultarLoteRps(nomeDoLote, "");
+      if (orvo::nfse::TNotaFiscal* nota = consultarLote(false)) responderNota(*nota);
+      return;
+    }
+    if (orvo::nfse::TNotaFiscal* nota = consultarLote()) responderNota(*nota);
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha(nfse.WebService().ConsultaLoteRps().NumeroLote, protocolo, "999", e));
   }

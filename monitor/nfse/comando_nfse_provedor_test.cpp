@@ -65,6 +65,7 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     ConfigGeral().ConsultaLote = false;
     // A provider of the asynchronous batch with its situation query.
     ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono = true;
+    ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = true;
   }
   std::unique_ptr<orvo::nfse::TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     return std::make_unique<TClienteImediato>(Owner(), AMetodo, "https://127.0.0.1:1/nfse", "POST");
@@ -189,9 +190,19 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtoc
                 "Sucesso   = 1\r\nLote      = L-9\r\nProtocolo = P-55\r\nNumero    = 42\r\n"
                 "Chave     = NFs/42-nfse.xml\r\nArquivo   = NFs/42-nfse.xml\r\n",
                 ambas, 1},
+           // Processed, but the batch query brought no NFS-e: nothing was issued, and the caller
+           // keeps the protocol to query the batch again.
            Caso{"4", false, "Sucesso   = 0\r\nLote      = L-9\r\nProtocolo = P-55\r\nCodigo    = 999\r\n"
-                "Mensagem  = List index out of bounds (0)\r\n",
+                "Mensagem  = A consulta do lote (protocolo P-55) n\xe3o devolveu nenhuma NFS-e emitida: nenhuma "
+                "nota foi registrada\r\n",
                 ambas, 0},
+           // A situation the provider does not define (or none at all) is no batch in process.
+           Caso{"", true, "Sucesso   = 0\r\nLote      = \r\nProtocolo = P-55\r\nCodigo    = 999\r\n"
+                "Mensagem  = Situa\xe7\xe3o do lote desconhecida (\"\")\r\n",
+                {"situacao P-55|"}, 0},
+           Caso{"7", true, "Sucesso   = 0\r\nLote      = \r\nProtocolo = P-55\r\nCodigo    = 999\r\n"
+                "Mensagem  = Situa\xe7\xe3o do lote desconhecida (\"7\")\r\n",
+                {"situacao P-55|"}, 0},
        }) {
     SCOPED_TRACE("situacao " + caso.situacao + (caso.com_nfse ? "" : " sem NFS-e"));
     Gravacao() = TGravacao{};
@@ -207,7 +218,9 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtoc
     EXPECT_EQ(danfse.Impressoes, caso.impressoes);
     // A batch not processed leaves its protocol in the command log, to be queried later.
     const std::string log = orvo::testing::ReadFileBytes(programa->Pasta() / "LOG.TXT");
-    EXPECT_EQ(log.find("protocolo P-55") != std::string::npos, caso.situacao != "4") << log;
+    EXPECT_EQ(log.find("lote n\xe3o processado (situa\xe7\xe3o 2), protocolo P-55") != std::string::npos,
+              caso.situacao == "2")
+        << log;
   }
 }
 

@@ -85,10 +85,13 @@ void TComponenteNFSeX::ConfigurarDANFSe(const TAjustesDANFSe& ajustes) {
 
 void TComponenteNFSeX::DescarregarCertificado() { FNFSe->SSL().DescarregarCertificado(); }
 
-void TComponenteNFSeX::SetEmitenteWS(const std::string& usuario, const std::string& senha) {
+void TComponenteNFSeX::SetEmitenteWS(const TCredenciaisNFSe& credenciais) {
   orvo::nfse::TEmitenteConfNFSe& emitente = FNFSe->Configuracoes().Geral().Emitente;
-  emitente.WSUser = usuario;
-  emitente.WSSenha = senha;
+  emitente.WSUser = credenciais.Usuario;
+  emitente.WSSenha = credenciais.Senha;
+  emitente.WSChaveAcesso = credenciais.ChaveAcesso;
+  emitente.WSChaveAutoriz = credenciais.ChaveAutoriz;
+  emitente.WSFraseSecr = credenciais.FraseSecr;
 }
 
 void TComponenteNFSeX::SetLayoutProvedor() {

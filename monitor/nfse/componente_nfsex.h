@@ -37,7 +37,7 @@ class TComponenteNFSeX : public IComponenteNFSeX {
   bool TemDANFSe() const override;
   void ConfigurarDANFSe(const TAjustesDANFSe& ajustes) override;
   void DescarregarCertificado() override;
-  void SetEmitenteWS(const std::string& usuario, const std::string& senha) override;
+  void SetEmitenteWS(const TCredenciaisNFSe& credenciais) override;
   void SetLayoutProvedor() override;
   std::string ProvedorIndisponivel() const override;
 

@@ -62,9 +62,12 @@ TEST(ComponenteNFSeX, EachSettingReachesTheComponentsConfiguration) {
   EXPECT_EQ(conf.Arquivos().PathGer, "/p/Ger");
   EXPECT_EQ(conf.Arquivos().PathNFSe, "/p/NFSe");
 
-  adaptador.SetEmitenteWS("loja", "segredo");
+  adaptador.SetEmitenteWS({"loja", "segredo", "chave-de-acesso", "chave-de-autorizacao", "frase"});
   EXPECT_EQ(conf.Geral().Emitente.WSUser, "loja");
   EXPECT_EQ(conf.Geral().Emitente.WSSenha, "segredo");
+  EXPECT_EQ(conf.Geral().Emitente.WSChaveAcesso, "chave-de-acesso");
+  EXPECT_EQ(conf.Geral().Emitente.WSChaveAutoriz, "chave-de-autorizacao");
+  EXPECT_EQ(conf.Geral().Emitente.WSFraseSecr, "frase");
   conf.Geral().LayoutNFSe = TLayoutNFSe::lnfsPadraoNacionalv1;
   adaptador.SetLayoutProvedor();
   EXPECT_EQ(conf.Geral().LayoutNFSe, TLayoutNFSe::lnfsProvedor);

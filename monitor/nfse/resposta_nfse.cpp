@@ -6,6 +6,7 @@
 #include "dfe/qzd_conversao.h"
 #include "monitor/core/resposta_secoes.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfse/comando_nfse.h"
 #include "nfse/model/nfse_respostas.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -425,7 +426,8 @@ void Relatorio::ResumoNotas() {
     const TNotaFiscal& nota = *notas.Items(i);
     const TNFSe& n = nota.NFSe();
     Branco();
-    L("NFS-e Numero....: ", n.Numero);
+    // Before the city issues it the note holds the RPS number there: never shown as an NFS-e's.
+    L("NFS-e Numero....: ", NotaEmitidaNFSe(n) ? n.Numero : std::string());
     L("Cod. Verificacao: ", n.CodigoVerificacao);
     L("Prestador.......: ", n.Prestador.RazaoSocial);
     L("Tomador.........: ", n.Tomador.RazaoSocial);

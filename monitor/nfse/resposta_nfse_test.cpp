@@ -176,6 +176,17 @@ TEST_F(RespostaNFSeXTest, TheNotesSummaryMarksACancelledNoteAndANoteWithoutFile)
                                            "Tomador.........: Maria"}));
 }
 
+// A refused RPS still holds the RPS number where the NFS-e's goes: the summary never shows it as
+// an NFS-e number.
+TEST_F(RespostaNFSeXTest, ARefusedRpsShowsNoNfseNumber) {
+  TNotaFiscal& rps = Nota("41", "");
+  rps.NFSe().CodigoVerificacao.clear();
+  rps.NFSe().infNFSe.ID.clear();
+  const std::string relatorio = MontarRespostaNFSeX(nfse, TMetodo::tmFecharSessao, false);
+  EXPECT_NE(relatorio.find("NFS-e Numero....: \r\nCod. Verificacao: \r\n"), std::string::npos) << relatorio;
+  EXPECT_EQ(relatorio.find("41"), std::string::npos) << relatorio;
+}
+
 TEST_F(RespostaNFSeXTest, TheEmissionBlockRunsTheFollowUpQueriesTheSettingsAndProviderAskFor) {
   TNFSeEmiteResponse& emite = nfse.WebService().Emite();
   emite.ModoEnvio = TmodoEnvio::meLoteAssincrono;

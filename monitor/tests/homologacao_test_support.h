@@ -125,7 +125,12 @@ class ServicoDeHomologacao {
   ServicoDeHomologacao(const ServicoDeHomologacao&) = delete;
   ServicoDeHomologacao& operator=(const ServicoDeHomologacao&) = delete;
 
-  // Starts it and waits until it serves (up to 10 s); the settings it printed, section by section
+  // From its next start, the NFS-e settings it writes name the city of that municipality
+  // (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); empty: the national standard's.
+  void Municipio(std::string codigoIBGE) { municipio_ = std::move(codigoIBGE); }
+
+  // Starts it and waits until it serves (up to 60 s: several tests may start one at once on a
+  // busy machine); the settings it printed, section by section
   // (none when it did not start).
   std::vector<std::tuple<std::string, std::string, std::string>> Iniciar() {
     std::vector<std::tuple<std::string, std::string, std::string>> ajustes;
@@ -138,12 +143,14 @@ class ServicoDeHomologacao {
     fs::remove(Console());  // the last run's "serving" must not be taken for this one's
     std::vector<std::string> argv = {programa, pasta_.string()};
     if (configurar_) argv.push_back("--configurar");
+    if (!municipio_.empty()) argv.insert(argv.end(), {"--municipio", municipio_});
     pid_ = orvo::testing::StartChild(argv, {}, Console());
     if (pid_ < 0) {
       ADD_FAILURE() << "fork failed";
       return ajustes;
     }
-    for (int i = 0; i < 400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
+    // It makes its certificates and cities first: on a busy machine that takes a while.
+    for (int i = 0; i < 2400 && Saida().find("Ctrl+C ends the service.") == std::string::npos; ++i)
       std::this_thread::sleep_for(std::chrono::milliseconds(25));
     const std::string saida_texto = Saida();
     EXPECT_NE(saida_texto.find("Ctrl+C ends the service."), std::string::npos) << saida_texto;
@@ -188,6 +195,7 @@ class ServicoDeHomologacao {
   orvo::testing::TempDir aparte_;
   fs::path pasta_;
   bool configurar_ = false;
+  std::string municipio_;
   MonitorProgram* monitor_ = nullptr;
   pid_t pid_ = -1;
 };

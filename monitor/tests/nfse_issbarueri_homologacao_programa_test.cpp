@@ -42,9 +42,13 @@ TEST_F(NFSeBarueriHomologacaoPrograma, TheExampleRemittanceIsTakenByTheCity) {
   const orvo::testing::CommandExchange troca = monitor.Command(
       "NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo("nfse-barueri-exemplo.ini").string()) + ",1)");
   const std::string resposta = Texto(troca.Answer);
-  // Taken: a refused file would be the city's code ("900" for a record of another length).
-  EXPECT_NE(resposta.find("situação 1"), std::string::npos) << resposta;
-  EXPECT_NE(resposta.find("protocolo PROT"), std::string::npos) << resposta;
+  // Taken and imported (a refused file would be the city's code, "900" for a record of another
+  // length): the return file the situation query named brings the note, saved in the folder.
+  const std::string limpa = std::regex_replace(resposta, std::regex(" *= "), "=");
+  EXPECT_EQ(Valor(limpa, "Sucesso"), "1") << resposta;
+  EXPECT_EQ(Valor(limpa, "Numero"), "000001") << resposta;
+  ASSERT_FALSE(Valor(limpa, "Arquivo").empty()) << resposta;
+  EXPECT_TRUE(fs::is_regular_file(monitor.Folder() / Valor(limpa, "Arquivo"))) << resposta;
   EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
 }
 

@@ -1,9 +1,10 @@
 // NFS-e of the Aspec and eISS cities on one machine: the local homologation service (the program of
 // `make sefaz-teste`, run with --configurar on the monitor's program folder) and the monitor
 // program started after it with the municipality set to the city; the example RPS the service
-// writes, sent by command file, reaches the city through the municipality table as JSON and is
-// refused for what the monitor's settings cannot carry: Aspec's access key in the note, eISS's
-// token (the send goes with an empty bearer). The exchange in LOG.TXT.
+// writes, sent by command file: without the issuer's access key in the settings the monitor refuses
+// it before anything goes out; with a key the city does not know it reaches the city through the
+// municipality table as JSON and is the city's refusal (Aspec's key in the note, eISS's token
+// asked with it). The exchange in LOG.TXT.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -26,39 +27,47 @@ struct CasoJson {
   const char* metodoEnvio;
   const char* exemplo;
   const char* formulario;
-  // What the answer must hold.
-  const char* esperado;
+  // What the answer must hold without the key, and with a key the city does not know.
+  const char* semChave;
+  const char* chaveErrada;
 };
 
 class NFSeJsonHomologacaoPrograma : public ::testing::TestWithParam<CasoJson> {};
 
 TEST_P(NFSeJsonHomologacaoPrograma, TheExampleReachesTheCityWhichRefusesWhatTheSettingsLack) {
   const CasoJson& c = GetParam();
-  ServicoEMonitor local;
-  MonitorProgram& monitor = local.monitor;
-  ASSERT_FALSE(local.servico.Iniciar().empty());
-  monitor.Set("NFSe", "CodMunicipio", c.municipio);
-  monitor.Set("NFSe", "MetodoEnvio", c.metodoEnvio);
-  ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  EXPECT_EQ(ReadFileBytes(local.servico.Exemplo(c.exemplo)), c.formulario);
+  for (const char* chave : {"", "chave-que-a-cidade-nao-conhece"}) {
+    SCOPED_TRACE(std::string("chave \"") + chave + "\"");
+    ServicoEMonitor local;
+    MonitorProgram& monitor = local.monitor;
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "CodMunicipio", c.municipio);
+    monitor.Set("NFSe", "MetodoEnvio", c.metodoEnvio);
+    if (*chave) monitor.Set("NFSe", "WSChaveAcesso", chave);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    EXPECT_EQ(ReadFileBytes(local.servico.Exemplo(c.exemplo)), c.formulario);
 
-  const orvo::testing::CommandExchange troca =
-      monitor.Command("NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo(c.exemplo).string()) + ",1)");
-  const std::string resposta = std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
-  EXPECT_NE(resposta.find(c.esperado), std::string::npos) << resposta;
-  EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
-  EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
+    const orvo::testing::CommandExchange troca =
+        monitor.Command("NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo(c.exemplo).string()) + ",1)");
+    const std::string resposta = std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
+    EXPECT_NE(resposta.find(*chave ? c.chaveErrada : c.semChave), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
+    EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
+    EXPECT_EQ(monitor.Log().find("chave-que-a-cidade-nao-conhece"), std::string::npos);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cidades, NFSeJsonHomologacaoPrograma,
     ::testing::Values(
-        // One note per request (the synchronous send), refused for the missing access key.
+        // One note per request (the synchronous send); the key goes in the note.
         CasoJson{"Aspec", nfse::teste::CidadeAspecDeTeste::kCodigoMunicipio, "0", "nfse-aspec-exemplo.ini",
-                 kFormularioAspec, "Código  : \r\nMensagem: Token inválido."},
-        // The asynchronous batch with an empty bearer, refused by the city's message.
+                 kFormularioAspec, "Código  : X124\r\nMensagem: Emitente.WSChaveAcesso não informada.",
+                 "Código  : \r\nMensagem: Token inválido."},
+        // The asynchronous batch; the key asks for the token the batch is sent with.
         CasoJson{"eISS", nfse::teste::CidadeeISSDeTeste::kCodigoMunicipio, "1", "nfse-eiss-exemplo.ini",
-                 kFormularioeISS, "X999 - Token inválido ou expirado."}),
+                 kFormularioeISS, "Codigo=999\r\nMensagem=X124 - Emitente.WSChaveAcesso não informada.",
+                 "X999 - Token inválido ou expirado."}),
     [](const ::testing::TestParamInfo<CasoJson>& i) { return std::string(i.param.nome); });
 
 }  // namespace

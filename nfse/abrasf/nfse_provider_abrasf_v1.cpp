@@ -490,20 +490,24 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     LerMensagensDaResposta(raiz, Response);
     const TOrvoXmlNode* grupo = dfe::resposta::Filho(raiz, "Cancelamento");
     if (!grupo) grupo = dfe::resposta::Filho(raiz, "RetCancelamento");
+    // A refusal the city gave is the reason: the missing confirmation is no further error.
     if (!grupo) {
-      AdicionarErroAbrasf(Response, Cod209, Desc209);
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod209, Desc209);
       return;
     }
     const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(grupo, "NfseCancelamento");
     const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc ? nfseCanc : grupo, "Confirmacao");
     if (!confirmacao) {
-      AdicionarErroAbrasf(Response, Cod204, Desc204);
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod204, Desc204);
       return;
     }
     TRetCancelamento& ret = Response.RetCancelamento();
     ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHoraCancelamento", FpFormatoDataHora);
     if (ret.DataHora <= 0) ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora", FpFormatoDataHora);
     ret.Situacao = ret.DataHora > 0 ? "Cancelado" : "";
+    // The response itself says whether the city confirmed the cancellation (with its date).
+    Response.SucessoCanc = ret.DataHora > 0;
+    Response.DataCanc = ret.DataHora;
 
     const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
     const TOrvoXmlNode* infPedido =
@@ -528,6 +532,8 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
       return;
     }
     ret.Situacao = "Cancelado";
+    Response.DataCanc = ret.DataHora;
+    Response.SucessoCanc = true;
     const std::string documento = DocumentoCancelamentoAbrasf(
         Response.ArquivoEnvio, RecortarElementoXml(Response.ArquivoRetorno, "InfConfirmacaoCancelamento", true, true));
     // Named safely, by the request's own Id when the reply's gives no name.

@@ -909,6 +909,9 @@ TEST_F(ProvedorAbrasf1, CancellationRepliesInEveryShape) {
     std::string arquivo;  // the saved file's name, empty when nothing is saved
   } casos[] = {
       {"no group", "<R><Outro/></R>", {{"X209", "Retorno do Cancelamento não encontrado."}}, "", ""},
+      // A refusal the city gave is the one reason: the missing confirmation is no second error.
+      {"a refusal", "<R><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Ja cancelada</Mensagem>"
+       "</MensagemRetorno></ListaMensagemRetorno></R>", {{"E79", "Ja cancelada"}}, "", ""},
       {"no confirmation", "<R><Cancelamento/></R>", {{"X204", "Confirmação do Cancelamento não encontrada."}}, "",
        ""},
       {"under RetCancelamento and NfseCancelamento",
@@ -936,6 +939,9 @@ TEST_F(ProvedorAbrasf1, CancellationRepliesInEveryShape) {
     provedor->LerRespostaCancelaNFSe(r);
     EXPECT_EQ(Mensagens(r.Erros), c.erros);
     EXPECT_EQ(r.RetCancelamento().Situacao, c.situacao);
+    // The response itself says the note is cancelled exactly when the city confirmed it.
+    EXPECT_EQ(r.SucessoCanc, c.situacao == "Cancelado");
+    EXPECT_EQ(r.DataCanc > 0, c.situacao == "Cancelado");
     EXPECT_EQ(fs::path(r.PathNome).filename().string(), c.arquivo);
     if (!c.arquivo.empty()) {
       EXPECT_TRUE(fs::exists(r.PathNome));

@@ -763,6 +763,8 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     }
     ret.Sucesso = "Sim";
     ret.Situacao = "Cancelado";
+    Response.DataCanc = ret.DataHora;
+    Response.SucessoCanc = true;
     // The request's Pedido and the reply's date.
     const std::string& envio = Response.ArquivoEnvio;
     const std::string documentoCanc =

@@ -19,6 +19,7 @@
 #include "foundation/util_datetime.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -624,9 +625,23 @@ void TOrvoNFSeXProvider::ConferirSchema(TNFSeWebserviceResponse& Response, TMeto
                                   ? foundation::PastaComBarra(GetSchemaPath()) + schema
                                   : conf.Arquivos().PathSchemas() + schema;
   std::string erro;
-  // A refusal counts even when the validator gives no text.
-  if (!FAOwner->SSL().Validar(Response.ArquivoEnvio, arquivo, erro) || !erro.empty())
-    AdicionarMensagem(Response, Cod800, std::string(Desc800) + erro);
+  // A refusal counts even when the validator gives no text; a schema that cannot be read (a
+  // missing file, an empty name) refuses the request too, naming why, instead of raising.
+  bool valido = false;
+  try {
+    valido = FAOwner->SSL().Validar(Response.ArquivoEnvio, arquivo, erro);
+  } catch (const std::exception& e) {
+    erro = e.what();
+  }
+  if (!valido || !erro.empty()) AdicionarMensagem(Response, Cod800, std::string(Desc800) + erro);
+}
+
+void TOrvoNFSeXProvider::ConferirChavesDoEmitente(TNFSeWebserviceResponse& Response) {
+  const TOrvoNFSeXAutenticacao& exige = ConfigGeral().Autenticacao;
+  const TEmitenteConfNFSe& emitente = FAOwner->Configuracoes().Geral().Emitente;
+  if (exige.RequerChaveAcesso && rtl::Trim(emitente.WSChaveAcesso).empty()) AdicionarMensagem(Response, Cod124, Desc124);
+  if (exige.RequerChaveAutorizacao && rtl::Trim(emitente.WSChaveAutoriz).empty())
+    AdicionarMensagem(Response, Cod125, Desc125);
 }
 
 // ---- Saved documents ---------------------------------------------------------------------------------

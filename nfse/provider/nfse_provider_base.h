@@ -106,6 +106,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // Validates the request (with ConfigSchemas.Validar): "X001" for a schema "***", "X800" for a
   // refusal.
   virtual void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo);
+  // A provider that needs the issuer's access key or authorisation key (ConfigGeral.Autenticacao)
+  // refuses a request when the configuration lacks it: "X124" / "X125", nothing sent.
+  void ConferirChavesDoEmitente(TNFSeWebserviceResponse& Response);
   // The fragment with its first opening tag made "<Rps>" (or "<PrefixoTS:Rps>").
   virtual std::string AjustarTagRps(const std::string& AXml);
   // ` <Identificador>="Lote_<lote>"`; empty without Identificador.
@@ -122,7 +125,8 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
 
   // ---- The services. Each runs the same steps: the response's outcome and messages cleared,
   // the service's status, the request built (its builder wraps it), signed and checked against
-  // the schema — the first of these that adds an error ends the service, back at stNFSeIdle — then
+  // the schema, the issuer's keys the provider needs checked (ConferirChavesDoEmitente) — the first
+  // of these that adds an error ends the service, back at stNFSeIdle — then
   // sent through a client made for the call (stNFSeEnvioWebService; any failure of making or
   // calling the client becomes one "X999" "Erro de Conexão: " + its message, and the reply is
   // not read), the reply read (stNFSeAguardaProcesso) and stNFSeIdle; Sucesso holds when no error

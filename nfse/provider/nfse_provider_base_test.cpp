@@ -331,9 +331,15 @@ TEST_F(ProvedorNFSe, RequestsAreCheckedAgainstTheProvidersSchema) {
   EXPECT_EQ(semServico.Erros[0]->Codigo, "X001");
   EXPECT_EQ(semServico.Erros[0]->Descricao, "Serviço não implementado pelo Provedor.");
 
-  // A schema file that is not there leaves the check as an error, not as a message.
+  // A schema file that is not there refuses the request with "X800" naming why: the check answers,
+  // it does not raise.
   p->ConfigSchemas().ConsultarLote = "ausente.xsd";
-  EXPECT_FALSE(ExceptionMessage([&] { p->ConferirSchema(semServico, TMetodo::tmConsultarLote); }).empty());
+  TNFSeConsultaLoteRpsResponse semEsquema;
+  semEsquema.ArquivoEnvio = valido;
+  EXPECT_EQ(ExceptionMessage([&] { p->ConferirSchema(semEsquema, TMetodo::tmConsultarLote); }), "");
+  ASSERT_EQ(semEsquema.Erros.Count(), 1);
+  EXPECT_EQ(semEsquema.Erros[0]->Codigo, "X800");
+  EXPECT_GT(semEsquema.Erros[0]->Descricao.size(), std::string("Erro de Validação: ").size());
 
   // Without validation no namespace is set and nothing is checked.
   nfse.SSL().NameSpaceURI = "antes";

@@ -14,6 +14,7 @@
 #include "nfse/webservice/nfse_webservice_base.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
@@ -95,6 +96,8 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
   if (parou()) return;
   ConferirSchema(R, P.Metodo);
   if (parou()) return;
+  ConferirChavesDoEmitente(R);
+  if (parou()) return;
   if (P.MontarCorpo) R.ArquivoEnvio = MontarCorpoEnvio(R.ArquivoEnvio, P.Metodo);
 
   std::unique_ptr<TOrvoNFSeXWebservice> cliente;
@@ -108,15 +111,21 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
     R.EnvelopeRetorno = cliente->Retorno();
     if (P.CopiarHtmlRetorno) R.HtmlRetorno = cliente->HtmlRetorno();
   } catch (const std::exception& e) {
-    // A transfer that did not complete is a failure, whatever the client had already received.
+    // A transfer that did not complete is a failure, whatever the client had already received;
+    // an empty reply is told as such, with the status and content type that came.
     R.Sucesso = false;
     if (cliente) {
       R.EnvelopeEnvio = cliente->Envio();
       R.EnvelopeRetorno = cliente->Retorno();
     }
     auto* m = R.Erros.New();
-    m->Codigo = Cod999;
-    m->Descricao = std::string(Desc999) + e.what();
+    if (dynamic_cast<const ERespostaVaziaNFSe*>(&e) != nullptr) {
+      m->Codigo = Cod201;
+      m->Descricao = e.what();
+    } else {
+      m->Codigo = Cod999;
+      m->Descricao = std::string(Desc999) + e.what();
+    }
   }
   cliente.reset();
 

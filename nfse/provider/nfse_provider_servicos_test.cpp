@@ -180,5 +180,18 @@ TEST_F(ServicosDoProvedor, AServiceWithoutASchemaEndsBeforeSending) {
   EXPECT_EQ(estados, (std::vector<St>{St::stNFSeConsultarDFe, St::stNFSeIdle}));
 }
 
+// A schema the folder does not hold refuses the request with "X800" naming why: the service
+// answers, it does not raise, and nothing is sent.
+TEST_F(ServicosDoProvedor, AMissingSchemaIsAValidationRefusal) {
+  todos->ConfigSchemas().Validar = true;
+  todos->ConfigSchemas().ConsultarDFe = "nao-existe.xsd";
+  nfse.Provider()->ConsultarDFe();
+  const TNFSeConsultarDFeResponse& r = nfse.WebService().ConsultarDFe();
+  EXPECT_FALSE(r.Sucesso);
+  ASSERT_EQ(Codigos(r.Erros), std::vector<std::string>{"X800"});
+  EXPECT_GT(r.Erros.Items(0)->Descricao.size(), std::string("Erro de Validação: ").size());
+  EXPECT_TRUE(todos->Chamadas.empty());
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -26,6 +26,8 @@
 #include <string>
 #include <vector>
 
+#include <nlohmann/json.hpp>
+
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_xmlhtml.h"
@@ -147,6 +149,19 @@ inline void GravarRegistrosDaCidade(const fs::path& AArquivo, const std::vector<
   std::ofstream(AArquivo, std::ios::binary | std::ios::trunc) << texto << "</emitidas>";
 }
 
+// The JSON records of a city (the notes as it read them) kept in AArquivo, in order; none when the
+// file does not exist.
+inline std::vector<nlohmann::ordered_json> LerRegistrosJsonDaCidade(const fs::path& AArquivo) {
+  if (!fs::exists(AArquivo)) return {};
+  return nlohmann::ordered_json::parse(orvo::testing::ReadFileBytes(AArquivo)).get<std::vector<nlohmann::ordered_json>>();
+}
+
+// The JSON records written whole into AArquivo (its folder made when missing).
+inline void GravarRegistrosJsonDaCidade(const fs::path& AArquivo, const std::vector<nlohmann::ordered_json>& ARegistros) {
+  fs::create_directories(AArquivo.parent_path());
+  std::ofstream(AArquivo, std::ios::binary | std::ios::trunc) << nlohmann::ordered_json(ARegistros).dump();
+}
+
 // ---- The city's service ----------------------------------------------------------------------------
 
 // One operation as the city offers it (the tests' own copy).
@@ -174,6 +189,9 @@ struct OperacaoDaCidade {
   // request; it may take out of `paraEsquema` (a copy of the message) what the city takes beyond
   // its schema (credentials), the schema then checked on that copy.
   std::function<std::string(std::string& paraEsquema)> conferirMensagem;
+  // The city's checks of the request around the message (a login or key in a sibling element of
+  // the message, a header line...), made before the message is taken out; the first refusal counts.
+  std::vector<orvo::testing::ConferenciaDoPedido> conferencias;
 };
 
 // Takes the message out of a request whose carrier is no SOAP child: empty, with `motivo` saying
@@ -355,6 +373,9 @@ class PrefeituraDeTeste {
         return "operation element " + g.elemento + " outside the namespace " + op.nameSpace;
     }
     std::string motivo;
+    for (const auto& conferir : op.conferencias)
+      if (motivo.empty()) motivo = conferir(r);
+    if (!motivo.empty()) return motivo;
     if (!op.filhoCabecalho.empty()) {
       orvo::testing::DesempacotarCabecalho(r, op.filhoCabecalho, op.carregador.embalagem, motivo);
       if (!motivo.empty()) return "header: " + motivo;

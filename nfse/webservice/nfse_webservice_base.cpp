@@ -27,6 +27,17 @@ void SubstituirTodos(std::string& texto, std::string_view de, std::string_view p
   for (size_t p = 0; (p = texto.find(de, p)) != std::string::npos; p += para.size()) texto.replace(p, de.size(), para);
 }
 
+// The copy of a request saved in the folders: the issuer's access key, authorisation key and
+// secret phrase masked wherever they stand (a value shorter than four characters is left, so that a
+// stray one-character setting does not maul the file).
+std::string SemChavesDoEmitente(std::string texto, const TEmitenteConfNFSe& emitente) {
+  for (const std::string* chave : {&emitente.WSChaveAcesso, &emitente.WSChaveAutoriz, &emitente.WSFraseSecr}) {
+    const std::string valor = rtl::Trim(*chave);
+    if (valor.size() >= 4) SubstituirTodos(texto, valor, "********");
+  }
+  return texto;
+}
+
 }  // namespace
 
 TNomesArquivosMetodo NomesArquivosDoMetodo(TMetodo AMetodo) {
@@ -193,17 +204,20 @@ void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::
   if (ArqEnv.empty()) return;
   const TConfigGeral& cg = ConfigGeral();
   const bool texto = cg.FormatoArqEnvio != TFormatoArq::tfaXml;
+  const TEmitenteConfNFSe& emitente = FConfiguracoes->Geral().Emitente;
   if (FConfiguracoes->Geral().Salvar) {
     Prefixo = MontarPrefixoArquivo();
     // A text message file is written in Windows-1252, as the REST services receive it.
+    const std::string msg = SemChavesDoEmitente(AMsg, emitente);
     GravarArquivo(Prefixo + "-" + ArqEnv + ExtensaoDoFormato(cg.FormatoArqEnvio),
-                  texto ? rtl::Utf8ToCp1252(foundation::TirarPrologoXml(AMsg)) : AMsg, texto);
+                  texto ? rtl::Utf8ToCp1252(foundation::TirarPrologoXml(msg)) : msg, texto);
   }
   if (FConfiguracoes->WebServices().Salvar) {
     Prefixo = MontarPrefixoArquivo();
     // A text envelope file holds the body's bytes as they went.
+    const std::string envelope = SemChavesDoEmitente(AEnvelope, emitente);
     GravarArquivo(Prefixo + "-" + ArqEnv + "-soap" + ExtensaoDoFormato(cg.FormatoArqEnvioSoap),
-                  texto && CorpoAnsi ? rtl::Utf8ToCp1252(AEnvelope) : AEnvelope, texto);
+                  texto && CorpoAnsi ? rtl::Utf8ToCp1252(envelope) : envelope, texto);
   }
 }
 
@@ -280,8 +294,12 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
       HttpClient->Execute();
     }
     FRetorno = HttpClient->DataResp();
+    // An empty body and a web page are no answer of the provider: each is told by its cause,
+    // with the status and content type that came.
     if (FRetorno.empty()) throw dfe::EOrvoDFeException("WebService retornou um XML vazio.");
     if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
+  } catch (const ERespostaVaziaNFSe&) {
+    throw;
   } catch (const std::exception& e) {
     const std::string url = HttpClient ? HttpClient->URL : FURL;
     const std::string bloco = dfe::MensagemErroInterno(AInternalErrorCode, AHTTPResultCode, url);
@@ -292,6 +310,15 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     const std::string ultimo = HttpClient ? HttpClient->LastErrorDesc() : std::string();
     throw dfe::EOrvoDFeException(bloco + "\r\n" + ultimo + "\r\n" + proprio);
   }
+}
+
+std::string TOrvoNFSeXWebservice::DescricaoDaResposta() const {
+  std::string tipo;
+  if (HttpClient)
+    for (const std::string& linha : HttpClient->HeaderResp())
+      if (linha.size() > 13 && rtl::SameText(linha.substr(0, 13), "Content-Type:")) tipo = rtl::Trim(linha.substr(13));
+  return "HTTP " + std::to_string(HttpClient ? HttpClient->HTTPResultCode() : 0) +
+         ", Content-Type: " + (tipo.empty() ? std::string("não informado") : tipo);
 }
 
 void TOrvoNFSeXWebservice::LevantarExcecaoHttp() {

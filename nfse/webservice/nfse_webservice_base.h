@@ -25,6 +25,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/exceptions.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "platform/rtl/string_list.h"
 
@@ -49,6 +50,14 @@ TNomesArquivosMetodo NomesArquivosDoMetodo(TMetodo AMetodo);
 // The site part of a URL: everything up to and including the first "/" after the scheme's "//"
 // (the first "/" at all without "//"); the whole URL without such a "/".
 std::string BaseURLDe(const std::string& AURL);
+
+// A client that finds the reply's body empty may raise this with "WebService retornou um XML
+// vazio. (HTTP <status>, Content-Type: <type>)": the provider base reports it as "X201", not as a
+// connection failure.
+class ERespostaVaziaNFSe : public dfe::EOrvoDFeException {
+ public:
+  using EOrvoDFeException::EOrvoDFeException;
+};
 
 class TOrvoNFSeXWebservice {
  public:
@@ -144,6 +153,8 @@ class TOrvoNFSeXWebservice {
   virtual void ConfigurarHttpClient();
   // A reply other than 200, 201 or 202 that declares UTF-8 is examined for a SOAP fault.
   virtual void LevantarExcecaoHttp();
+  // "HTTP <status>, Content-Type: <type>" of the last reply, to name it in a failure.
+  std::string DescricaoDaResposta() const;
 
   // ---- What the operation overrides call ---------------------------------------------------
   std::string EnviarRequisicao(const std::string& ASoapAction, const std::string& AMessage,

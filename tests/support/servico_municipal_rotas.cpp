@@ -37,6 +37,15 @@ LeitorDoPedido DoCabecalho(const std::string& nome, const std::string& prefixo) 
   };
 }
 
+ConferenciaDoPedido ExigirValor(LeitorDoPedido leitor, std::string esperado, std::string nome) {
+  return [leitor = std::move(leitor), esperado = std::move(esperado), nome = std::move(nome)](const RecordedRequest& r) {
+    std::string motivo;
+    const std::optional<std::string> valor = leitor(r, motivo);
+    if (!valor) return nome + ": " + motivo;
+    return *valor == esperado ? std::string() : nome + " refused";
+  };
+}
+
 LeitorDoPedido DoElemento(const std::string& local, bool escapado) {
   return [local, escapado](const RecordedRequest& pedido, std::string& motivo) -> std::optional<std::string> {
     std::string corpo = pedido.body;

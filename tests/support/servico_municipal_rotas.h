@@ -33,6 +33,9 @@ LeitorDoPedido DoElemento(const std::string& local, bool escapado = false);
 
 // What the city checks of a request before it serves it: empty when accepted, else the reason.
 using ConferenciaDoPedido = std::function<std::string(const RecordedRequest&)>;
+// The value `leitor` reads must be `esperado` (a login, a key the city gave the issuer): a missing
+// value is refused with the reader's reason, another one as "<nome> refused".
+ConferenciaDoPedido ExigirValor(LeitorDoPedido leitor, std::string esperado, std::string nome);
 
 class RotasDaPrefeitura {
  public:

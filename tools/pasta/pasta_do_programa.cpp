@@ -8,6 +8,7 @@
 #include <cerrno>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <sstream>
 #include <system_error>
 #include <vector>
@@ -80,6 +81,43 @@ void LigarOsQueFaltam(const fs::path& pacote, const fs::path& schemas) {
   }
 }
 
+// The words of a text separated by blanks (a name holding a blank is written with "|" for it).
+std::vector<std::string> Palavras(std::string_view texto) {
+  std::vector<std::string> palavras;
+  std::istringstream entrada{std::string(texto)};
+  for (std::string p; entrada >> p;) {
+    std::replace(p.begin(), p.end(), '|', ' ');
+    palavras.push_back(p);
+  }
+  return palavras;
+}
+
+// The schema folders <provider>/<version>/ of one row: each gets a link to every schema of the
+// row's source folders (a later folder's file over an earlier one's of the same name) and each name
+// the row gives to one of those files. A link the folder has is left as it stands; a source the
+// shared data lacks gives nothing.
+void LigarEsquemasDoProvedor(const EsquemasDeProvedorNFSe& e, const fs::path& provedores, const fs::path& schemas) {
+  for (const std::string& provedor : Palavras(e.provedores)) {
+    std::map<std::string, fs::path> arquivos;
+    for (const std::string& origem : Palavras(e.origens))
+      for (const fs::path& arquivo : Esquemas((provedores / (origem == "@" ? provedor : origem)).lexically_normal()))
+        arquivos[arquivo.filename().string()] = arquivo;
+    if (arquivos.empty()) continue;
+    for (const std::string& par : Palavras(e.nomes)) {
+      const size_t igual = par.find('=');
+      if (igual == std::string::npos) continue;
+      const auto it = arquivos.find(par.substr(igual + 1));
+      if (it != arquivos.end()) arquivos[par.substr(0, igual)] = it->second;
+    }
+    for (const std::string& versao : Palavras(e.versoes)) {
+      const fs::path pasta = schemas / provedor / versao;
+      fs::create_directories(pasta);
+      for (const auto& [nome, alvo] : arquivos)
+        if (!fs::exists(fs::symlink_status(pasta / nome))) fs::create_symlink(alvo, pasta / nome);
+    }
+  }
+}
+
 // The settings text with "ArquivoCA=<ca>" at the head of its [WebService] section (a section
 // added at the end when there is none); the other lines stay as they stand.
 std::string ComArquivoCA(const std::string& texto, const std::string& ca) {
@@ -144,20 +182,9 @@ void PrepararPastaDoPrograma(const fs::path& pasta, const fs::path& compartilhad
     if (!fs::exists(fs::symlink_status(schemas / "mdfe_v3.00.xsd"))) LigarOsQueFaltam(origem / kPacoteMDFe, schemas);
   }
 
-  // The NFS-e tree, each provider's folder made once.
-  const fs::path abrasf = origem / "nfse-providers" / "abrasf-2.04";
-  if (fs::is_directory(abrasf) && !fs::exists(schemas / "Betha")) {
-    const fs::path versao = schemas / "Betha" / "2.04";
-    fs::create_directories(versao);
-    Ligar(abrasf / "nfse_v2-04.xsd", versao / "nfse.xsd");
-    Ligar(abrasf / "xmldsig-core-schema20020212.xsd", versao / "xmldsig-core-schema20020212.xsd");
-  }
-  const fs::path nacional = origem / "nfse-nacional" / "v1.01-libxml2";
-  if (fs::is_directory(nacional) && !fs::exists(schemas / "PadraoNacional")) {
-    const fs::path versao = schemas / "PadraoNacional" / "1.01";
-    fs::create_directories(versao);
-    for (const fs::path& e : Esquemas(nacional)) Ligar(e, versao / e.filename());
-  }
+  // The NFS-e tree: every provider's schema folders, what a folder lacks added.
+  if (fs::is_directory(schemas))
+    for (const EsquemasDeProvedorNFSe& e : EsquemasNFSe()) LigarEsquemasDoProvedor(e, origem / "nfse-providers", schemas);
 
   const fs::path ca = dados / "ca" / "icp-brasil" / "icp-brasil-roots.pem";
   if (fs::is_regular_file(ca)) {

@@ -3,6 +3,7 @@
 // cannot drift apart.
 #pragma once
 #include <filesystem>
+#include <span>
 #include <string>
 
 namespace orvo::tools {
@@ -27,12 +28,27 @@ inline constexpr const char* kPacoteCTe = "cte/PL_CTe_400_NT2026.002_RTC_1.00";
 inline constexpr const char* kPacoteMDFe = "mdfe/PL_MDFe_300b_NT012025_1.03";
 inline constexpr const char* kTiposBasicos = "DFeTiposBasicos_v1.00.xsd";
 
+// Where each NFS-e provider's schemas are in the shared data ("schemas/nfse-providers"): the
+// component looks for them in "schemas/<provider>/<version>/" under the names the provider's
+// configuration validates with. Per row: the providers (as the municipality table names them), the
+// versions their municipalities are on, the source folders ("@": the provider's own; blank-separated,
+// "|" for a blank inside a name; a later folder's file over an earlier one's) and, where the provider
+// validates with a name its published schema does not have, "<name>=<published file>" pairs. A
+// provider on a plain ABRASF model takes the model of its version.
+struct EsquemasDeProvedorNFSe {
+  const char* provedores;
+  const char* versoes;
+  const char* origens;
+  const char* nomes;
+};
+std::span<const EsquemasDeProvedorNFSe> EsquemasNFSe();
+
 // Makes the program folder `pasta` (or mends one an older version made) from the shared data
 // folder `dados`:
 //  - the settings file, when there is none, with ConfiguracaoInicial(), readable by its owner only;
 //  - "schemas": the NF-e, CT-e and MDF-e packages linked in, then the NFS-e tree
-//    <provider>/<version>/ (an ABRASF 2.04 provider's "nfse.xsd" and the national standard's 1.01
-//    package); a package the folder lacks is added, one it has is left as it stands;
+//    <provider>/<version>/ of EsquemasNFSe(); a package the folder lacks is added, one it has is
+//    left as it stands, a link an NFS-e folder lacks is added;
 //  - the ICP-Brasil roots as the trusted CA file of the tax services ("[WebService] ArquivoCA"),
 //    unless the settings name one.
 // What the shared data lacks is left out. Throws std::filesystem::filesystem_error when the

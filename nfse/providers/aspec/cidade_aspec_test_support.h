@@ -7,6 +7,7 @@
 // (numbers from 88). In its test environment the city answers "AMBIENTE DE TESTE" and issues
 // nothing. Its own copy of what Aspec offers: tests never read the provider's tables.
 #pragma once
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -38,7 +39,9 @@ class CidadeAspecDeTeste {
             "pisPasep", "rpsDataEmissaoStr", "rpsSerie", "rpsNumero", "tokenRPS"};
   }
 
-  CidadeAspecDeTeste() {
+  // Given a records folder, the notes it issued are kept there ("emitidas.json") and read back now.
+  explicit CidadeAspecDeTeste(std::filesystem::path ARegistros = {}) : FRegistros(std::move(ARegistros)) {
+    if (!FRegistros.empty()) FEmitidas = LerRegistrosJsonDaCidade(FRegistros / "emitidas.json");
     FCidade.Servico.server().Route(kCaminho, [this](const RecordedRequest& r) { return Receber(r); });
   }
 
@@ -101,6 +104,7 @@ class CidadeAspecDeTeste {
           "application/json; charset=utf-8",
           json{{"numeroNFSe", "0"}, {"codigoVerificacao", ""}, {"msg", "Nota validada em AMBIENTE DE TESTE."}}.dump());
     FEmitidas.push_back(o);
+    if (!FRegistros.empty()) GravarRegistrosJsonDaCidade(FRegistros / "emitidas.json", FEmitidas);
     const std::string numero = std::to_string(87 + FEmitidas.size());
     return orvo::testing::RespostaCrua(
         "application/json; charset=utf-8",
@@ -108,6 +112,7 @@ class CidadeAspecDeTeste {
   }
 
   mutable std::mutex FTrava;
+  std::filesystem::path FRegistros;
   PrefeituraDeTeste FCidade;
   std::vector<json> FEmitidas;
   std::vector<std::string> FRecusas;

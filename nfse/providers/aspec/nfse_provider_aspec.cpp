@@ -39,7 +39,9 @@ void TOrvoNFSeProviderAspec::ConfigurarProvedor() {
   ConfigurarProvedorJsonRest(*this);
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
-  g.Autenticacao.RequerChaveAutorizacao = true;
+  // The key the note carries ("tokenRPS") is the issuer's access key: that is the one the shop
+  // must set, and the one missing before a send.
+  g.Autenticacao.RequerChaveAcesso = true;
   g.ServicosDisponibilizados.EnviarUnitario = true;
 }
 

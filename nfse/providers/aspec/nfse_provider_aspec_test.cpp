@@ -70,7 +70,8 @@ TEST_F(AspecNaPrefeitura, TheProvidersSettings) {
   const TConfigGeral& g = p->ConfigGeral();
   ConferirConfiguracaoJsonRest(g);
   EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meUnitario);
-  EXPECT_TRUE(g.Autenticacao.RequerChaveAutorizacao);
+  EXPECT_TRUE(g.Autenticacao.RequerChaveAcesso);
+  EXPECT_FALSE(g.Autenticacao.RequerChaveAutorizacao);
   EXPECT_TRUE(g.ServicosDisponibilizados.EnviarUnitario);
   EXPECT_FALSE(g.ServicosDisponibilizados.ConsultarRps || g.ServicosDisponibilizados.CancelarNfse);
   EXPECT_FALSE(p->ConfigSchemas().Validar);

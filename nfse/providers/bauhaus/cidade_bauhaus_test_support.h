@@ -16,7 +16,9 @@
 //
 // Its own copy of what Bauhaus offers: tests never read the provider's tables.
 #pragma once
+#include <algorithm>
 #include <cctype>
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <optional>
@@ -48,7 +50,9 @@ class CidadeBauhausDeTeste {
     std::string motivo, substituta;
   };
 
-  CidadeBauhausDeTeste() {
+  // Given a records folder, what it issued is kept there ("emitidas.json") and read back now.
+  explicit CidadeBauhausDeTeste(std::filesystem::path ARegistros = {}) : FRegistros(std::move(ARegistros)) {
+    Carregar();
     auto& s = FCidade.Servico.server();
     s.Route(kCaminhoNfse, [this](const RecordedRequest& r) { return Atender(r, [&](const RecordedRequest& p) {
       return p.method == "GET" ? Consultar(p) : Emitir(p);
@@ -172,6 +176,7 @@ class CidadeBauhausDeTeste {
     e.codigo = "BH" + e.numero;
     e.dados = d;
     FEmitidas.push_back(e);
+    Guardar();
     return Json(json{{"DadosNfse", {{"Numero", e.numero}, {"Mensagem", "NFS-e gerada com sucesso."}}}});
   }
 
@@ -247,9 +252,32 @@ class CidadeBauhausDeTeste {
     alvo->cancelada = true;
     alvo->motivo = texto;
     if (substituta) alvo->substituta = substituta->numero;
+    Guardar();
     return Json(json{{"DadosNfse", {{"Numero", numero}, {"DataCancelamento", "2026-12-15"}}}});
   }
 
+  // What it issued, written whole into the records folder (none given: kept in memory only).
+  void Guardar() const {
+    if (FRegistros.empty()) return;
+    std::vector<json> registros;
+    for (const Emitida& e : FEmitidas)
+      registros.push_back(json{{"numero", e.numero}, {"rps", e.rps}, {"serie", e.serie}, {"codigo", e.codigo},
+                               {"dados", e.dados}, {"cancelada", e.cancelada}, {"motivo", e.motivo},
+                               {"substituta", e.substituta}});
+    GravarRegistrosJsonDaCidade(FRegistros / "emitidas.json", registros);
+  }
+  // What it issued before, its numbers counted on after the last one.
+  void Carregar() {
+    if (FRegistros.empty()) return;
+    for (const json& r : LerRegistrosJsonDaCidade(FRegistros / "emitidas.json")) {
+      const auto t = [&r](const char* nome) { return r[nome].get<std::string>(); };
+      FEmitidas.push_back({t("numero"), t("rps"), t("serie"), t("codigo"), r["dados"], r["cancelada"].get<bool>(),
+                           t("motivo"), t("substituta")});
+      FUltimoNumero = std::max(FUltimoNumero, std::stoi(FEmitidas.back().numero));
+    }
+  }
+
+  std::filesystem::path FRegistros;
   mutable std::mutex FTrava;
   PrefeituraDeTeste FCidade;
   std::vector<Emitida> FEmitidas;

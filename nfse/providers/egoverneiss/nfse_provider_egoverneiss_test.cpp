@@ -240,6 +240,8 @@ class EGoverneISSNaPrefeitura : public ::testing::Test {
     op.elementoResposta = operacao + "Response";
     op.declaracaoResposta = std::string("xmlns=\"") + kEGoverneISSNameSpace + "\"";
     op.elementoResultado = operacao + "Result";
+    // The city takes only the access key it gave the issuer.
+    op.conferencias = {orvo::testing::ExigirValor(orvo::testing::DoElemento("ChaveAutenticacao"), kChave, "access key")};
     cidade.Oferecer(op, std::move(respostas), Carga::Inline);
   }
   void Oferecer(const std::string& chave, const std::string& operacao, const std::string& resposta) {
@@ -295,6 +297,15 @@ TEST_F(EGoverneISSNaPrefeitura, TheProvidersSettings) {
   EXPECT_EQ(Provedor().ConfigMsgDados().Prefixo, "eis");
   EXPECT_TRUE(Provedor().ConfigMsgDados().UsarNumLoteConsLote);
   EXPECT_FALSE(Provedor().ConfigSchemas().Validar);
+}
+
+// A batch with another access key is refused by the city.
+TEST_F(EGoverneISSNaPrefeitura, AWrongAccessKeyIsRefused) {
+  Oferecer("Recepcionar", "RTC_EmitirNFELote", "<Erro>false</Erro><Mensagem>Processado lote 4567</Mensagem>");
+  Geral().Emitente.WSChaveAcesso = "outra";
+  Emitir(TmodoEnvio::meLoteAssincrono, 2);
+  EXPECT_FALSE(nfse.WebService().Emite().Sucesso);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{Caminho("Recepcionar") + ": access key refused"});
 }
 
 // A batch of two notes: "eis:Notas" with the key, the e-mail and the notes renamed; the first alert's

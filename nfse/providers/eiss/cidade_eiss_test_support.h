@@ -8,6 +8,7 @@
 // already imported ("Correlacao") and answers "{}". Refusals are {"message": …}. Its own copy of
 // what eISS offers: tests never read the provider's tables.
 #pragma once
+#include <filesystem>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -35,7 +36,10 @@ class CidadeeISSDeTeste {
             "Tomador", "TomadorPais", "Itens"};
   }
 
-  CidadeeISSDeTeste() {
+  // Given a records folder, the notes it imported are kept there ("importadas.json") and read back
+  // now.
+  explicit CidadeeISSDeTeste(std::filesystem::path ARegistros = {}) : FRegistros(std::move(ARegistros)) {
+    if (!FRegistros.empty()) FImportadas = LerRegistrosJsonDaCidade(FRegistros / "importadas.json");
     auto& s = FCidade.Servico.server();
     s.Route(std::string(kBase) + "/Api/Integracao/Token", [this](const RecordedRequest& r) { return Token(r); });
     s.Route(std::string(kBase) + "/Api/Importacao/NotaFiscal/Prestador", [this](const RecordedRequest& r) { return Notas(r); });
@@ -118,10 +122,12 @@ class CidadeeISSDeTeste {
       correlacoes.push_back(correlacao);
     }
     for (const json& n : corpo["Notas"]) FImportadas.push_back(n);
+    if (!FRegistros.empty()) GravarRegistrosJsonDaCidade(FRegistros / "importadas.json", FImportadas);
     return orvo::testing::RespostaCrua("application/json; charset=utf-8", "{}");
   }
 
   mutable std::mutex FTrava;
+  std::filesystem::path FRegistros;
   PrefeituraDeTeste FCidade;
   std::vector<std::string> FTokens;
   std::vector<json> FImportadas;

@@ -8,11 +8,13 @@
 // or ended hash is refused), its "arquivo" unpacked from CDATA and checked against EL's schema,
 // its emitter and count checked; an RPS already issued refuses the whole batch. The logout must
 // name the latest hash and ends it. Queries by protocol, RPS and NFS-e number; an NFS-e cancelled
-// once.
+// once. Given a records folder, what it issued is kept there ("emitidas.xml") and read back at the
+// next start.
 //
 // Its own copy of what EL offers: tests never read the provider's tables. Refusals of the service
 // carry their messages in "return/mensagens" as "<code> - <text>".
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -37,7 +39,9 @@ class CidadeELDeTeste {
   static constexpr const char* kChaves[] = {"AbrirSessao",   "FecharSessao",     "Recepcionar",   "ConsultarSituacao",
                                            "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSe", "CancelarNFSe"};
 
-  CidadeELDeTeste() : FRotas(FCidade.Servico.server()) {
+  explicit CidadeELDeTeste(std::filesystem::path ARegistros = {})
+      : FRotas(FCidade.Servico.server()), FRegistros(std::move(ARegistros)) {
+    Carregar();
     FRotas.Login(
         Caminho("AbrirSessao"),
         [this](const RecordedRequest& r) {
@@ -195,6 +199,7 @@ class CidadeELDeTeste {
     for (No r1 : rps)
       FEmitidas.push_back({T(dfe::resposta::Filho(r1, "IdentificacaoRps"), "Numero"), T(r1, "Id"),
                            std::to_string(1000 + FEmitidas.size() + 1), protocolo});
+    Guardar();
     return Responder("EnviarLoteRps", "<return>" + E("dataRecebimento", "2026-12-14T10:31:00") +
                                           E("numeroLote", T(docLote.Root(), "NumeroLote")) +
                                           E("numeroProtocolo", protocolo) + "</return>");
@@ -237,9 +242,30 @@ class CidadeELDeTeste {
       if (e.numero == T(op, "numeroNfse")) {
         if (e.cancelada) return Mensagem("E30", "NFS-e ja cancelada");
         e.cancelada = true;
+        Guardar();
         return "<return>" + Nota(e) + "</return>";
       }
     return Mensagem("E22", "NFS-e nao encontrada");
+  }
+
+  // What it issued, written whole into the records folder (none given: kept in memory only).
+  void Guardar() const {
+    if (FRegistros.empty()) return;
+    std::vector<RegistroDaCidade> registros;
+    for (const Emitida& e : FEmitidas)
+      registros.push_back({{"rps", e.rps}, {"id", e.id}, {"numero", e.numero}, {"protocolo", e.protocolo},
+                           {"cancelada", e.cancelada ? "1" : "0"}});
+    GravarRegistrosDaCidade(FRegistros / "emitidas.xml", registros);
+  }
+  // What it issued before, its protocols counted on after the last one.
+  void Carregar() {
+    if (FRegistros.empty()) return;
+    for (auto& campos : LerRegistrosDaCidade(FRegistros / "emitidas.xml")) {
+      FEmitidas.push_back({campos["rps"], campos["id"], campos["numero"], campos["protocolo"], campos["cancelada"] == "1"});
+      const std::string& p = FEmitidas.back().protocolo;
+      if (p.size() > 4 && p.find_first_not_of("0123456789", 4) == std::string::npos)
+        FProtocolos = std::max(FProtocolos, std::stoi(p.substr(4)));
+    }
   }
 
   static std::string EsquemaDoLote() {
@@ -248,6 +274,7 @@ class CidadeELDeTeste {
 
   PrefeituraDeTeste FCidade;
   orvo::testing::RotasDaPrefeitura FRotas;
+  std::filesystem::path FRegistros;
   mutable std::mutex FTrava;
   std::vector<std::string> FAchados;
   std::vector<std::string> FLotes;

@@ -141,7 +141,7 @@ bool RetornoJsonIpm(const std::string& ATexto, std::string& ACodigo, std::string
 }
 
 std::string LimparRetornoIpm(const std::string& ARetorno) {
-  if (ContemIpm(ARetorno, "%PDF-")) return ARetorno;
+  if (ARetorno.rfind("%PDF-", 0) == 0) return ARetorno;
   std::string t = foundation::TirarPrologoXml(foundation::ReescreverXmlUtf8(ARetorno));
   if (ContemIpm(t, "{\"") && ContemIpm(t, "\":\"")) return MensagemJsonIpm(t);
   t = AjustarRetornoIpm(t);
@@ -547,14 +547,15 @@ void TOrvoNFSeProviderIPM::EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) {}
 
 void TOrvoNFSeProviderIPM::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) { LerRespostaDanfseIpm(*this, Response); }
 
-void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response, bool AInicioPdf) {
+void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response) {
   const std::string& r = Response.ArquivoRetorno;
   if (r.empty()) {
     AdicionarErroProprio(Response, Cod201, Desc201);
     return;
   }
   try {
-    if (AInicioPdf ? r.rfind("%PDF-", 0) != 0 : !ContemIpm(r, "%PDF-")) {
+    // A PDF is told by its header at the very start, never by those bytes anywhere in a reply.
+    if (r.rfind("%PDF-", 0) != 0) {
       // Errors and alerts of a JSON reply; whatever it is, a reply that is no PDF saves nothing.
       const nlohmann::json json = nlohmann::json::parse(r, nullptr, false);
       if (json.is_object() && !ContemIpm(r, kDanfseNaoEncontradoIpm)) {

@@ -40,10 +40,9 @@ std::string CabecalhoBasicIpm(const TEmitenteConfNFSe& AEmitente);
 bool MontarPedidoDanfseIpm(TNFSeObterDANFSEResponse& Response, std::string& APath, std::string& AMethod);
 // The DANFSE reply: "X201" when empty; a PDF saved as "<key>-nfse.pdf"; anything else saves
 // nothing and is "X214" (the JSON 404 object, or a reply without errors of its own) or the errors
-// and alerts of its JSON members; anything raised is "X999". With AInicioPdf only a reply that
-// starts with the PDF signature is a PDF (a city whose error bodies may quote it).
-void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response,
-                          bool AInicioPdf = false);
+// and alerts of its JSON members; anything raised is "X999". Only a reply that starts with the
+// PDF signature is a PDF (an error body may quote it).
+void LerRespostaDanfseIpm(TOrvoNFSeXProvider& AProvedor, TNFSeObterDANFSEResponse& Response);
 
 // The service calls of an IPM client on the transport TTransporte: the message goes out as it is
 // and the whole cleaned reply comes back.

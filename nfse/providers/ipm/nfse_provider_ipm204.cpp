@@ -61,7 +61,7 @@ std::string ListaMensagemIpm204(const std::string& ACodigoXml, const std::string
 
 std::string LimparRetornoIpm204(const std::string& ARetorno,
                                 const std::function<std::string(const std::string&)>& ACorpo) {
-  if (ARetorno.find("%PDF-") != std::string::npos) return ARetorno;
+  if (ARetorno.rfind("%PDF-", 0) == 0) return ARetorno;
   std::string t = foundation::TirarPrologoXml(foundation::ReescreverXmlUtf8(ARetorno));
   if (t.find("{\"") != std::string::npos && t.find("\":\"") != std::string::npos) {
     std::string codigo, mensagem;

@@ -359,6 +359,10 @@ TEST_F(IpmNaPrefeitura, Danfse) {
          {{"X214", "Não foi retornado nenhum DANFSE, chave/ambiente pode estar errado."}}},
         {"json errors", "ABC126", "{\"erros\":[{\"codigo\":\"E12\",\"descricao\":\"Chave invalida\"}]}", false,
          {{"E12", "Chave invalida"}}},
+        // A PDF is told by its header at the start: an error that quotes it is no PDF.
+        {"json errors quoting a PDF header", "ABC127",
+         "{\"erros\":[{\"codigo\":\"E13\",\"descricao\":\"Arquivo %PDF-1.4 corrompido\"}]}", false,
+         {{"E13", "Arquivo %PDF-1.4 corrompido"}}},
         {"key leaving the folder", "../x", "", false, {{"X118", "Chave da NFSe não informada."}}},
     };
     for (const Caso& c : casos) {

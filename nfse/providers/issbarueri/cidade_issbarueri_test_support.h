@@ -56,8 +56,10 @@ class CidadeBarueriDeTeste {
     t.codigoIBGE = kCodigoMunicipio;
     t.nome = "Barueri";
     t.uf = "SP";
-    if (comEnderecos)
+    if (comEnderecos) {
       for (const Operacao& o : kOperacoes) t.homologacao[o.chave] = FCidade.Url(Caminho(o.chave));
+      t.extras["HomLinkURL"] = UrlDaPagina();
+    }
     if (!params.empty()) t.extras["Params"] = params;
     return t;
   }

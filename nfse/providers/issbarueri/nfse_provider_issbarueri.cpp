@@ -240,8 +240,11 @@ void TOrvoNFSeProviderISSBarueri::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRp
     Response.idNota = CampoDaLinhaBarueri(linhas, 1, 1629, 50);
     Response.Data = DataDoRetornoBarueri(CampoDaLinhaBarueri(linhas, 1, 13, 8), CampoDaLinhaBarueri(linhas, 1, 21, 6));
     const std::string documento = CampoDaLinhaBarueri(linhas, 1, 94, 14);
-    const std::string pagina = ConfigGeral().Ambiente == dfe::TOrvoTipoAmbiente::taProducao ? PaginaProducao
-                                                                                               : PaginaTeste;
+    // The note's page: the city's own address, unless the municipality table names another for
+    // the environment ("ProLinkURL"/"HomLinkURL"), as a local homologation city does.
+    const bool producao = ConfigGeral().Ambiente == dfe::TOrvoTipoAmbiente::taProducao;
+    std::string pagina = producao ? ConfigWebServices().Producao.LinkURL : ConfigWebServices().Homologacao.LinkURL;
+    if (pagina.empty()) pagina = producao ? PaginaProducao : PaginaTeste;
     // The query values come from the city's file: percent-encoded, so they cannot change the address.
     Response.Link = pagina + "?codigoautenticidade=" + SegmentoDeCaminhoNFSe(Response.Protocolo) +
                     "&numdoc=" + SegmentoDeCaminhoNFSe(documento);
@@ -349,8 +352,10 @@ std::string TOrvoNFSeProviderISSBarueri::SituacaoLoteRpsToStr(TSituacaoLoteRps t
   return SituacaoLoteRpsBarueriParaStr(t);
 }
 TSituacaoLoteRps TOrvoNFSeProviderISSBarueri::StrToSituacaoLoteRps(bool& ok, std::string_view s) {
-  ok = !SituacaoLoteRpsBarueriParaStr(StrParaSituacaoLoteRpsBarueri(s)).empty();
-  return StrParaSituacaoLoteRpsBarueri(s);
+  // Only a code of the table is known: any other text is no situation (not "waiting").
+  const TSituacaoLoteRps situacao = StrParaSituacaoLoteRpsBarueri(s);
+  ok = SituacaoLoteRpsBarueriParaStr(situacao) == s;
+  return situacao;
 }
 std::string TOrvoNFSeProviderISSBarueri::SituacaoLoteRpsToDescr(TSituacaoLoteRps t) {
   return SituacaoLoteRpsBarueriDescricao(t);

@@ -26,7 +26,7 @@ class BarueriNaPrefeitura : public ::testing::Test {
                                 std::stoi(Cidade::kCodigoMunicipio), Cidade::kInscricao,
                                 dfe::TOrvoTipoAmbiente::taHomologacao, orvo::testing::TestPkiDir() / "ca.pem",
                                 orvo::testing::TestPkiDir() / "company.pfx");
-    Provedor().PaginaTeste = cidade.UrlDaPagina();
+    // The note's page is the one the municipality table names ("HomLinkURL").
   }
   TOrvoNFSeProviderISSBarueri& Provedor() {
     return dynamic_cast<TOrvoNFSeProviderISSBarueri&>(*nfse.Provider());
@@ -115,6 +115,11 @@ TEST_F(BarueriNaPrefeitura, TheRemittanceStatus) {
     EXPECT_EQ(r.DescSituacao, s.descricao) << s.codigo;
     EXPECT_EQ(r.Protocolo, "RET1.txt");
     EXPECT_EQ(r.NumeroRps, "PROT1");
+    // Only a code of the city's table is a situation the provider knows: "7" is none (the
+    // description of the unknown aside), never a batch waiting to be processed.
+    bool conhecida = false;
+    nfse.Provider()->StrToSituacaoLoteRps(conhecida, s.codigo);
+    EXPECT_EQ(conhecida, std::string(s.codigo) != "7") << s.codigo;
   }
   nfse.ConsultarSituacao("PROT99");
   const auto erros = ErrosDaResposta(nfse.WebService().ConsultaSituacao());
@@ -164,7 +169,7 @@ TEST_F(BarueriNaPrefeitura, APageWithoutTheNfseKeepsTheLines) {
 // A page that cannot be fetched ends the reading with "X999" and stores no NFS-e.
 TEST_F(BarueriNaPrefeitura, AFailedPageIsX999AndNothingStored) {
   Preparar();
-  Provedor().PaginaTeste = "https://127.0.0.1:1/nfe/xmlNFe.ashx";
+  Provedor().ConfigWebServices().Homologacao.LinkURL = "https://127.0.0.1:1/nfe/xmlNFe.ashx";
   const TNFSeConsultaLoteRpsResponse& r = EmitirEBaixar({"10"});
   EXPECT_FALSE(r.Sucesso);
   const auto erros = ErrosDaResposta(r);

@@ -216,6 +216,9 @@ class ISSCambeNaPrefeitura : public ::testing::Test {
     op.carregador = {"", Embalagem::Elementos, ""};
     op.elementoResposta = "Resposta";
     op.elementoResultado = "";
+    // The city takes only the login it gave the issuer, from the header's authentication block.
+    op.conferencias = {orvo::testing::ExigirValor(orvo::testing::DoElemento("username"), kUsuario, "username"),
+                       orvo::testing::ExigirValor(orvo::testing::DoElemento("password"), kSenha, "password")};
     cidade.Oferecer(op, {[resposta](const std::string&) { return resposta; }}, Carga::Inline);
   }
   // The SOAP header of the last request to the path.
@@ -247,6 +250,15 @@ const std::string kCabecalhoEsperado =
     std::string("<auth:authentication xmlns:auth=\"") + kISSCambeNsSeguranca +
     "\"><auth:username>loja&lt;1&gt;</auth:username><auth:password>s&amp;nha&quot;9</auth:password>"
     "<auth:CNPJ>11222333000181</auth:CNPJ></auth:authentication>";
+
+// A note sent with another password is refused by the city.
+TEST_F(ISSCambeNaPrefeitura, AWrongPasswordIsRefused) {
+  Oferecer("GerarNFSe", "GeracaoNFSeRequest", "<Outro/>");
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "outra";
+  Emitir();
+  EXPECT_FALSE(nfse.WebService().Emite().Sucesso);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{Caminho("GerarNFSe") + ": password refused"});
+}
 
 // One note: the login in the header, the declaration in "GeracaoNFSeRequest"; the mirror stored.
 TEST_F(ISSCambeNaPrefeitura, OneNoteIsIssuedAndItsMirrorStored) {

@@ -277,6 +277,8 @@ class ISSLencoisNaPrefeitura : public ::testing::Test {
     op.declaracaoResposta = std::string("xmlns=\"") + kISSLencoisNameSpace + "\"";
     op.elementoResultado = operacao + "Result";
     op.versaoSoap = 12;
+    // The city takes only the password it gave the issuer.
+    op.conferencias = {orvo::testing::ExigirValor(orvo::testing::DoElemento("validacao"), kSenha, "password")};
     cidade.Oferecer(op, {std::move(resposta)});
   }
   void Emitir() {
@@ -365,6 +367,19 @@ TEST_F(ISSLencoisNaPrefeitura, OneNoteIsIssuedAndSaved) {
     EXPECT_NE(e.find("<apl2:validacao>********</apl2:validacao>"), std::string::npos) << e.substr(0, 300);
   }
   EXPECT_EQ(pedidosSalvos, 1);
+}
+
+// A send with another password is refused by the city, and no note comes of it.
+TEST_F(ISSLencoisNaPrefeitura, AWrongPasswordIsRefused) {
+  Preparar();
+  Oferecer("GerarNFSe", "GerarNotaFiscal", [](const std::string&) {
+    return "<Retorno><url>u</url>" + NfseLencois("1", "1", "3526803", "") + "</Retorno>";
+  });
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "outra";
+  Emitir();
+  EXPECT_FALSE(nfse.WebService().Emite().Sucesso);
+  EXPECT_EQ(nfse.WebService().Emite().NumeroNota, "");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{Caminho("GerarNFSe") + ": password refused"});
 }
 
 // The replies of the send that are no issued note.

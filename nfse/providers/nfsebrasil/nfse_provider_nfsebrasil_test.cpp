@@ -565,14 +565,13 @@ TEST_F(NFSeBrasilNaPrefeitura, TheAccessKeyOnlyOnTheWire) {
   EXPECT_EQ(pedidosSalvos, 1);
 }
 
-// Without an access key the element goes empty, and the city refuses the call.
-TEST_F(NFSeBrasilNaPrefeitura, WithoutAKeyAnEmptyHashGoesAndTheCityRefusesIt) {
+// Without an access key nothing goes: the component's own message, before the city is called.
+TEST_F(NFSeBrasilNaPrefeitura, WithoutAKeyNothingIsSent) {
   Preparar("");
   nfse.ConsultarNFSePorRps("15", "A", "1");
-  ASSERT_EQ(cidade.Servico.Requests().size(), 1u);
-  EXPECT_NE(cidade.Servico.Requests()[0].body.find("<hashValidador xsi:type=\"xsd:string\"></hashValidador>"),
-            std::string::npos);
-  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{kCaminho + ": message: access key refused"});
+  EXPECT_EQ(cidade.Servico.Requests().size(), 0u);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()),
+            (Mensagens{{"X124", "Emitente.WSChaveAcesso não informada."}}));
   EXPECT_FALSE(nfse.WebService().ConsultaNFSeporRps().Sucesso);
 }
 

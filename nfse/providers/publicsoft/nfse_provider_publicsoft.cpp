@@ -220,8 +220,14 @@ void TOrvoNFSeProviderPublicSoft203::LerRespostaToken(TNFSeGerarTokenResponse& R
     Response.Sucesso = false;
     return;
   }
+  // The token is the message the service gives without a code; a message with its code is a
+  // refusal, whatever either text says (a token may well hold the letters "erro").
+  const std::string codigo = rtl::Trim(ConteudoDoPrimeiroElemento(Response.ArquivoRetorno, "Codigo").value_or(""));
   const std::string token = ConteudoDoPrimeiroElemento(Response.ArquivoRetorno, "Mensagem").value_or("");
-  if (!token.empty() && rtl::Utf8LowerCase(token).find("erro") == std::string::npos) {
+  // What the service sent, before a text without tags was turned into a message of the layout.
+  const bool xml = PareceXmlPublicSoft(Response.EnvelopeRetorno.empty() ? Response.ArquivoRetorno
+                                                                         : Response.EnvelopeRetorno);
+  if (xml && codigo.empty() && !rtl::Trim(token).empty()) {
     Response.Token = token;
     Response.Sucesso = true;
     return;

@@ -103,9 +103,10 @@ class TOrvoNFSeProviderPublicSoft203 : public TOrvoNFSeProviderABRASFv2 {
   // An empty request to "/api/gerar-token".
   void MontarPedidoToken(TNFSeGerarTokenResponse& Response) override;
   void EnveloparPedidoToken(TNFSeGerarTokenResponse& Response) override;
-  // "X201" for an empty reply; the first "Mensagem" is the token unless it mentions an error (any
-  // letter case) or is empty: then the layout's messages are read, and a reply that gave neither
-  // a token nor an error is "X213". Anything raised while reading is "X999".
+  // "X201" for an empty reply; the first "Mensagem" is the token when the reply gives no "Codigo"
+  // (a message with its code is a refusal) and it is not empty: else the layout's messages are
+  // read (text without tags is one message), and a reply that gave neither a token nor an error
+  // is "X213". Anything raised while reading is "X999".
   void LerRespostaToken(TNFSeGerarTokenResponse& Response) override;
 
   // The path of the call in progress.

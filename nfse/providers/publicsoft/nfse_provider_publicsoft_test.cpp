@@ -302,8 +302,8 @@ TEST(PublicSoftNaPrefeitura, QueriesAndCancellationOnTheirPaths) {
 }
 
 // Replies: text without tags is one message with an empty code; the token is the first "Mensagem"
-// unless it mentions an error in any letter case (then the messages are read) or is empty (no
-// token is an error, never an empty token).
+// of a reply that gives no code (a message with its code is a refusal, then the messages are read)
+// unless it is empty (no token is an error, never an empty token).
 TEST(PublicSoftNaPrefeitura, TokenReplies) {
   const auto lista = [](const std::string& codigo, const std::string& texto) {
     return "<GerarTokenResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo + "</Codigo><Mensagem>" +
@@ -316,6 +316,8 @@ TEST(PublicSoftNaPrefeitura, TokenReplies) {
     Mensagens erros;
   } casos[] = {
       {"a token", lista("", "eyJhbGciOi.abc"), "eyJhbGciOi.abc", {}},
+      // The token is told by the reply's structure (a message without a code), whatever its letters.
+      {"a token holding the letters of an error", lista("", "eyJerroR.xYz"), "eyJerroR.xYz", {}},
       {"an error in the message", lista("E1", "Erro: chave inválida"), "", {{"E1", "Erro: chave inválida"}}},
       {"an error in capitals as plain text", "ERRO AO GERAR TOKEN", "", {{"", "ERRO AO GERAR TOKEN"}}},
       {"an empty message", lista("", ""), "", {{"X213", "Não foi retornado nenhum Token."}}},

@@ -330,7 +330,7 @@ void TOrvoNFSeProviderSigCorpBase::EnveloparPedidoDANFSE(TNFSeObterDANFSERespons
 
 void TOrvoNFSeProviderSigCorpBase::LerRespostaDANFSE(TNFSeObterDANFSEResponse& Response) {
   // Only a reply that starts with the PDF signature is a DANFSE; anything else saves nothing.
-  LerRespostaDanfseIpm(*this, Response, true);
+  LerRespostaDanfseIpm(*this, Response);
 }
 
 void TOrvoNFSeProviderSigCorp203::ConfigurarProvedor() {

@@ -47,6 +47,9 @@ class SimplISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     op.elementoResposta = elemento + "Response";
     op.declaracaoResposta = "xmlns=\"" + kBase + "/Sistema.Ws.Nfse\"";
     op.elementoResultado = elemento + "Result";
+    // The city takes only the login it gave the issuer.
+    op.conferencias = {orvo::testing::ExigirValor(orvo::testing::DoElemento("P1"), "user", "user"),
+                       orvo::testing::ExigirValor(orvo::testing::DoElemento("P2"), "a&b<", "password")};
     cidade.Oferecer(op, {std::move(resposta)}, Carga::Inline);
   }
   TNFSe& NotaSimplISS(const std::string& ANumero) {
@@ -117,6 +120,24 @@ TEST_F(SimplISSNaPrefeitura, TheBatchAsTheCityReadsIt) {
     if (!arquivo.is_regular_file()) continue;
     EXPECT_EQ(orvo::testing::ReadFileBytes(arquivo.path()).find("a&amp;b&lt;"), std::string::npos) << arquivo.path();
   }
+}
+
+// A batch sent with another password is refused by the city.
+TEST_F(SimplISSNaPrefeitura, AWrongPasswordIsRefused) {
+  PrepararSimplISS();
+  Oferecer("Recepcionar", "RecepcionarLoteRps", "EnviarLoteRpsEnvio", [](const std::string&) {
+    return std::string("<NumeroLote>4</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
+                       "<Protocolo>S-4</Protocolo>");
+  });
+  nfse().Configuracoes().Geral().Emitente.WSSenha = "outra";
+  auto& item = *NotaSimplISS("41").Servico.ItemServico.New();
+  item.Descricao = "Suporte";
+  item.Quantidade = 1;
+  item.ValorUnitario = 10;
+  nfse().Emitir("4", TmodoEnvio::meAutomatico, false);
+  EXPECT_EQ(nfse().WebService().Emite().Protocolo, "");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{Caminho("Recepcionar") + ": password refused"})
+      << ::testing::PrintToString(Erros(nfse().WebService().Emite()));
 }
 
 // An empty password still sends an empty "sis1:P2"; the user is escaped too.

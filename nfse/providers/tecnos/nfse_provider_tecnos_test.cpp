@@ -341,9 +341,13 @@ TEST_F(TecnosNaPrefeitura, TheServicesTecnosDoesNotOffer) {
   nfse.ConsultarNFSeServicoTomadoPorNumero("501");
   EXPECT_EQ(Erros(nfse.WebService().ConsultaNFSe()), (Mensagens{{"X001", "Serviço não implementado pelo Provedor."}}));
   // An operation with a schema name, its file not in the schema folder: refused, nothing sent.
-  const std::string semEsquema =
-      orvo::testing::ExceptionMessage([&] { nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false); });
-  EXPECT_NE(semEsquema.find("EnviarLoteRpsSincronoEnvio.xsd"), std::string::npos) << semEsquema;
+  nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false);
+  const TNFSeEmiteResponse& semEsquema = nfse.WebService().Emite();
+  ASSERT_EQ(semEsquema.Erros.Count(), 1);
+  EXPECT_EQ(semEsquema.Erros.Items(0)->Codigo, "X800");
+  EXPECT_NE(semEsquema.Erros.Items(0)->Descricao.find("EnviarLoteRpsSincronoEnvio.xsd"), std::string::npos)
+      << semEsquema.Erros.Items(0)->Descricao;
+  EXPECT_FALSE(semEsquema.Sucesso);
   EXPECT_TRUE(cidade.NadaRecebido());
 
   Provedor().ConfigSchemas().Validar = false;

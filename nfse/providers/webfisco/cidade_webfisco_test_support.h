@@ -9,8 +9,12 @@
 // issuer's. Every answer is "<op>Response/return/item", the status in "okk" ("OK", a link for a
 // cancellation, else the refusal's text).
 //
+// Given a records folder, what it issued is kept there ("emitidas.xml") and read back at the next
+// start.
+//
 // Its own copy of what WebFisco offers: tests never read the provider's tables.
 #pragma once
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <regex>
@@ -47,7 +51,11 @@ class CidadeWebFiscoDeTeste {
   };
 
   // AVersao: the version the city's table gives ("1.00" or "1.01").
-  explicit CidadeWebFiscoDeTeste(std::string AVersao = "1.00") : FVersao(std::move(AVersao)) {
+  explicit CidadeWebFiscoDeTeste(std::string AVersao = "1.00", std::filesystem::path ARegistros = {})
+      : FVersao(std::move(AVersao)), FRegistros(std::move(ARegistros)) {
+    if (!FRegistros.empty())
+      for (auto& c : LerRegistrosDaCidade(FRegistros / "emitidas.xml"))
+        FEmitidas.push_back({c["rps"], c["numero"], c["codigo"], c["cancelada"] == "1"});
     for (const Operacao& o : kOperacoes) {
       const std::string elemento = o.elemento;
       OperacaoDaCidade op;
@@ -143,6 +151,7 @@ class CidadeWebFiscoDeTeste {
       if (e.rps == rps) return Okk("RPS " + rps + " ja enviado");
     const std::string numero = std::to_string(kPrimeiraNfse + static_cast<int>(FEmitidas.size()));
     FEmitidas.push_back({rps, numero, "WF" + numero});
+    Guardar();
     return Okk("OK");
   }
 
@@ -189,10 +198,22 @@ class CidadeWebFiscoDeTeste {
     if (!e) return Okk("Nota nao encontrada");
     if (e->cancelada) return Okk("Nota ja cancelada");
     e->cancelada = true;
+    Guardar();
     return Okk("www.barrabonita.webfisco.test/cancelada.php?n=" + e->numero);
   }
 
+  // What it issued, written whole into the records folder (none given: kept in memory only).
+  void Guardar() const {
+    if (FRegistros.empty()) return;
+    std::vector<RegistroDaCidade> registros;
+    for (const Emitida& e : FEmitidas)
+      registros.push_back({{"rps", e.rps}, {"numero", e.numero}, {"codigo", e.codigo},
+                           {"cancelada", e.cancelada ? "1" : "0"}});
+    GravarRegistrosDaCidade(FRegistros / "emitidas.xml", registros);
+  }
+
   std::string FVersao;
+  std::filesystem::path FRegistros;
   PrefeituraDeTeste FCidade;
   std::mutex FTrava;
   std::vector<Emitida> FEmitidas;

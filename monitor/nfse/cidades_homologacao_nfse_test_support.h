@@ -1,0 +1,96 @@
+// monitor/nfse/cidades_homologacao_nfse_test_support.h — the NFS-e cities of the local homologation
+// service (`make sefaz-teste`), one per provider-version it serves: the municipality of the table,
+// the example RPS the service writes for it, the send modes the city is tried with, and the city's
+// code for an RPS it issued before. The service sets the monitor's settings from a row
+// (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); the program test of every provider-version
+// runs each row through the monitor.
+#pragma once
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+#include "nfse/codes/nfse_conversao.h"
+
+namespace orvo::monitor::teste {
+
+struct CidadeNFSeDaHomologacao {
+  nfse::TnfseProvedor provedor;
+  nfse::TVersaoNFSe versao;
+  bool apiPropria;
+  const char* codigoIBGE;
+  const char* nome;
+  const char* exemplo;         // the example RPS the service writes beside its records
+  const char* registros;       // the folder under sefaz-teste/ where the city keeps what it issued
+                               // (empty: the city keeps nothing yet)
+  // The monitor's "MetodoEnvio" values the city is tried with, the first one the one the service
+  // sets: "0" (a synchronous batch, or one note per request where the provider has no batch), "1"
+  // (the asynchronous batch).
+  const char* metodosEnvio;
+  const char* rpsJaInformado;  // what the city's refusal of an RPS issued before carries
+};
+
+// Every city of the service, one per provider-version.
+inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
+  using nfse::TnfseProvedor;
+  using nfse::TVersaoNFSe;
+  static const std::vector<CidadeNFSeDaHomologacao> cidades = {
+      {TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100, false, "3550308", "Sao Paulo/SP", "nfse-exemplo.ini", "nfse",
+       "0", "E0014"},
+      {TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false, "3516200", "Franca/SP", "nfse-ginfes-exemplo.ini", "ginfes",
+       "1", "E10"},
+      {TnfseProvedor::proSpeedGov, TVersaoNFSe::ve100, false, "2312908", "Sobral/CE", "nfse-speedgov-exemplo.ini",
+       "nfse-speedgov", "1", "E10"},
+      {TnfseProvedor::proISSFortaleza, TVersaoNFSe::ve100, false, "2304400", "Fortaleza/CE",
+       "nfse-fortaleza-exemplo.ini", "nfse-fortaleza", "1", "E10"},
+      {TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, "3518800", "Guarulhos/SP", "nfse-giss-exemplo.ini",
+       "nfse-giss", "01", "E10"},
+      {TnfseProvedor::proISSNet, TVersaoNFSe::ve204, false, "5002704", "Campo Grande/MS", "nfse-issnet-exemplo.ini",
+       "nfse-issnet", "0", "E10"},
+      {TnfseProvedor::proIPM, TVersaoNFSe::ve101, false, "4101507", "Arapongas/PR", "nfse-ipm-exemplo.ini", "nfse-ipm",
+       "0", "00170"},
+      {TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302", "Barra Bonita/SP",
+       "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"},
+      {TnfseProvedor::proEL, TVersaoNFSe::ve100, false, "1100205", "Porto Velho/RO", "nfse-el-exemplo.ini", "nfse-el",
+       "1", "E10"},
+      {TnfseProvedor::proConam, TVersaoNFSe::ve100, false, "3506102", "Bebedouro/SP", "nfse-conam-exemplo.ini",
+       "nfse-conam", "1", "E402"},
+      {TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false, "3170206", "Uberlandia/MG", "nfse-governa-exemplo.ini",
+       "nfse-governa", "1", ""},
+      {TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, false, "3505708", "Barueri/SP", "nfse-barueri-exemplo.ini",
+       "", "1", ""},
+      {TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false, "1506138", "Redencao/PA", "nfse-bauhaus-exemplo.ini", "nfse-bauhaus",
+       "0", ""},
+      {TnfseProvedor::proAspec, TVersaoNFSe::ve100, false, "5107602", "Rondonopolis/MT", "nfse-aspec-exemplo.ini", "nfse-aspec",
+       "0", ""},
+      {TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406", "Presidente Prudente/SP", "nfse-eiss-exemplo.ini",
+       "nfse-eiss", "1", ""},
+  };
+  return cidades;
+}
+
+// The city of the municipality; none when the service serves no city there.
+inline const CidadeNFSeDaHomologacao* CidadeNFSeDoMunicipio(std::string_view codigoIBGE) {
+  for (const CidadeNFSeDaHomologacao& c : CidadesNFSeDaHomologacao())
+    if (codigoIBGE == c.codigoIBGE) return &c;
+  return nullptr;
+}
+
+// The city of the provider-version; none when the service serves no city of it.
+inline const CidadeNFSeDaHomologacao* CidadeNFSeDoProvedor(nfse::TnfseProvedor provedor, nfse::TVersaoNFSe versao,
+                                                          bool apiPropria) {
+  for (const CidadeNFSeDaHomologacao& c : CidadesNFSeDaHomologacao())
+    if (c.provedor == provedor && c.versao == versao && c.apiPropria == apiPropria) return &c;
+  return nullptr;
+}
+
+// The monitor's [NFSe] settings for the city: the municipality, the multi-provider component, the
+// homologation environment and the first send mode the city is tried with.
+inline std::vector<std::pair<std::string, std::string>> AjustesNFSeDaCidade(const CidadeNFSeDaHomologacao& c) {
+  return {{"CodMunicipio", c.codigoIBGE},
+          {"UsarPadraoNac", "1"},
+          {"Ambiente", "1"},
+          {"MetodoEnvio", std::string(1, c.metodosEnvio[0])}};
+}
+
+}  // namespace orvo::monitor::teste

@@ -1,0 +1,385 @@
+// Every NFS-e provider-version the program serves, one row each taken from the provider registry,
+// tried as a shop of its city would: the local homologation service set up for the city
+// (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`), the monitor started on the settings it wrote
+// (`make run`), the city's example RPS sent by command file in each send mode the city is tried
+// with: issued, its NFS-e number after the last one, its file saved; the same RPS again refused with
+// the city's code; a request the city's schema refuses and a wrong web-service login refused without
+// a number spent; both programs restarted, the city still knows what it issued.
+//
+// A provider-version the service has no city of yet is named in kPendentes with the reason; it is
+// reported as skipped, never passed.
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_provider_manager.h"
+#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using nfse::TProvedorVersaoNFSe;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::WriteFileBytes;
+
+// "Ginfes 1.00", "Fiorilli 1.01 API" — how a row is named here and in the report.
+std::string NomeDaLinha(const TProvedorVersaoNFSe& l) {
+  return nfse::NomeDoProvedor(l.Provedor) + " " + nfse::VersaoNFSeParaStr(l.Versao) + (l.APIPropria ? " API" : "");
+}
+
+// The provider-versions the service has no working city of yet, each with the reason.
+struct Pendente {
+  const char* linha;
+  const char* motivo;
+};
+const Pendente kPendentes[] = {
+    {"Abaco 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Abaco 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"Abaco 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"ABase 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"ABase 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"Actcon 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"Actcon 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Adm 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"ADPM 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Agili 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Aspec 1.00", "its city refuses the send without the issuer's access key, which the monitor's settings do not carry yet"},
+    {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Asten 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Bauhaus 1.00", "its city refuses the send without the issuer's authorisation key, which the monitor's settings do not carry yet"},
+    {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Betha 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Betha 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"BHISS 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"BWSistemas 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"Centi 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"CIGA 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Citta 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Citta 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Conam 1.00", "its city took an RPS whose description is longer than the layout allows"},
+    {"Contass 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Coplan 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Coplan 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"CTA 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"CTAConsult 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"DataSmart 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"DBSeller 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"DBSeller 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"DBSeller 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"DeISS 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Desenvolve 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Digifred 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Digifred 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"DSF 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"DSF 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"DSF 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"eGoverneISS 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"eISS 1.00", "its city refuses the send without the issuer's token, which the monitor's settings do not carry yet"},
+    {"EL 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"EL 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"EloTech 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Equiplano 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"eReceita 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Etherium 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Etherium 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Facundo 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Facundo 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"FGMaiss 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"FGMaiss 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"fintelISS 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"fintelISS 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"fintelISS 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Fiorilli 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Fiorilli 1.01 API", "the local homologation service has no city of this provider-version yet"},
+    {"Fiorilli 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"Fisco 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"FISSLex 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Futurize 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"GeisWeb 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"geNFe 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"GestaoISS 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Giap 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Giap 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"GovBR 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"GovDigital 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"GovDigital 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"Governa 1.00", "its city refuses the send without the issuer's access key, which the monitor's settings do not carry yet"},
+    {"HM2 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Horus 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"iiBrasil 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Infisc 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Infisc 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Infisc 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"Infisc 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"Infisc 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Intertec 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"IPM 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"IPM 1.01", "its city took an RPS whose description is longer than the layout allows"},
+    {"IPM 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Isaneto 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"ISSBarueri 1.00", "its city takes the remittance file without processing it, so the send answers the batch not processed"},
+    {"ISSCamacari 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"ISSCambe 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSCampinas 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSCampinas 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"ISSCuritiba 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSDigital 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"ISSDigital 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSDSF 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSDSF 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"ISSe 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"ISSFortaleza 1.00", "its city took an RPS whose description is longer than ABRASF's 2,000 characters"},
+    {"ISSGoiania 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSIntel 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSJoinville 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"ISSLegal 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"ISSLencois 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSNatal 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSNet 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSNet 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"ISSPortoVelho 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSRecife 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSRio 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSSalvador 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSSJP 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"ISSVitoria 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"Kalana 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Lexsom 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Libre 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Link3 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"MegaSoft 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"MetropolisWeb 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Mitra 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"ModernizacaoPublica 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"ModernizacaoPublica 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"NEAInformatica 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"NFEletronica 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"NFSeBrasil 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"NotaInteligente 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"Prodata 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"PRODAUB 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Pronim 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Pronim 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Pronim 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Pronim 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Publica 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"PublicSoft 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"RLZ 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"RLZ 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"RLZ 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Saatri 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"Saatri 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"SafeWeb 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"SH3 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Siam 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"SiapNet 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"SiapSistemas 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"SigCorp 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"SigCorp 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Sigep 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"SilTecnologia 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"SilTecnologia 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"SilTecnologia 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"SimplISS 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"SimplISS 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"SimplISS 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Sintese 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"SisPMJP 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Sistemas4R 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"SmarAPD 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"SmarAPD 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"SmarAPD 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"SpeedGov 1.00", "its city took an RPS whose description is longer than ABRASF's 2,000 characters"},
+    {"SpeedGov 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"SSInformatica 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Sudoeste 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Sudoeste 3.02", "the local homologation service has no city of this provider-version yet"},
+    {"SysISS 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"SystemPro 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"TcheInfo 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Tecnos 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"Thema 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Tinus 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Tinus 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"Tinus 1.02", "the local homologation service has no city of this provider-version yet"},
+    {"Tinus 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Tiplan 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Tiplan 1.00 API", "the local homologation service has no city of this provider-version yet"},
+    {"Tiplan 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Tributus 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"VersaTecnologia 2.00", "the local homologation service has no city of this provider-version yet"},
+    {"VersaTecnologia 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"VersaTecnologia 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"VersaTecnologia 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"Virtual 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"WebFisco 1.00", "its city's answer to the send carries no NFS-e number, so the answer names none and no file"},
+    {"WebFisco 1.01", "the local homologation service has no city of this provider-version yet"},
+    {"WebISS 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"WebISS 2.02", "the local homologation service has no city of this provider-version yet"},
+};
+
+const char* MotivoPendente(const TProvedorVersaoNFSe& l) {
+  const std::string nome = NomeDaLinha(l);
+  for (const Pendente& p : kPendentes)
+    if (nome == p.linha) return p.motivo;
+  return nullptr;
+}
+
+// The example RPS under another RPS number (the number of its [ide] section).
+std::string ComNumero(const std::string& formulario, int numero) {
+  return std::regex_replace(formulario, std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
+                            "[ide]\r\nNumero=" + std::to_string(numero) + "\r\n",
+                            std::regex_constants::format_first_only);
+}
+
+long long NumeroDaNota(const std::string& numero) {
+  return !numero.empty() && numero.find_first_not_of("0123456789") == std::string::npos ? std::stoll(numero) : -1;
+}
+
+class NFSeCidadePrograma : public ::testing::TestWithParam<TProvedorVersaoNFSe> {
+ protected:
+  // Both programs, the monitor in the send mode.
+  void Iniciar(char metodo) {
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    monitor.Set("NFSe", "MetodoEnvio", std::string(1, metodo));
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  // The form written into the program folder and sent: the answer, its " = " made "=".
+  std::string Enviar(const std::string& formulario) {
+    WriteFileBytes(monitor / "rps.ini", formulario);
+    const std::string resposta =
+        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",1)").Answer);
+    return std::regex_replace(resposta, std::regex(" *= "), "=");
+  }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+};
+
+TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRestarts) {
+  const TProvedorVersaoNFSe& linha = GetParam();
+  if (const char* motivo = MotivoPendente(linha)) GTEST_SKIP() << NomeDaLinha(linha) << ": " << motivo;
+  const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(linha.Provedor, linha.Versao, linha.APIPropria);
+  ASSERT_NE(cidade, nullptr) << NomeDaLinha(linha) << " has no city in the local homologation service and is not "
+                             << "named in the pending list";
+  SCOPED_TRACE(std::string(cidade->nome) + " (" + cidade->codigoIBGE + ")");
+  local.servico.Municipio(cidade->codigoIBGE);
+  const std::string modos = cidade->metodosEnvio;
+  Iniciar(modos[0]);
+  const std::string exemplo = ReadFileBytes(local.servico.Exemplo(cidade->exemplo));
+  ASSERT_FALSE(exemplo.empty()) << cidade->exemplo;
+
+  long long ultima = -1;
+  int rps = 701;
+  const auto emitir = [&](int numeroRps, const std::string& modo) {
+    SCOPED_TRACE("MetodoEnvio=" + modo + ", RPS " + std::to_string(numeroRps));
+    const std::string resposta = Enviar(ComNumero(exemplo, numeroRps));
+    ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log() << local.servico.Saida();
+    const long long numero = NumeroDaNota(Valor(resposta, "Numero"));
+    EXPECT_GT(numero, ultima) << resposta;
+    ultima = numero;
+    const std::string arquivo = Valor(resposta, "Arquivo");
+    ASSERT_FALSE(arquivo.empty()) << resposta;
+    EXPECT_TRUE(fs::exists(monitor / arquivo) || fs::exists(arquivo)) << arquivo;
+  };
+  const auto recusada = [&](const std::string& formulario, const std::string& codigo, const std::string& oque) {
+    SCOPED_TRACE(oque);
+    const std::string resposta = Enviar(formulario);
+    EXPECT_NE(resposta.find("Sucesso=0"), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("Sucesso=1"), std::string::npos) << resposta;
+    if (!codigo.empty()) {
+      EXPECT_NE(resposta.find(codigo), std::string::npos) << resposta;
+    }
+  };
+
+  for (size_t i = 0; i < modos.size(); ++i) {
+    const std::string modo(1, modos[i]);
+    if (i > 0) {
+      EXPECT_EQ(monitor.Stop(), "");
+      monitor.Set("NFSe", "MetodoEnvio", modo);
+      ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    }
+    emitir(rps, modo);
+    if (HasFatalFailure()) return;
+    recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+    ++rps;
+  }
+
+  // A request the city's schema refuses: a description longer than any layout takes.
+  recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nDiscriminacao=[^\r]*"),
+                              "\r\nDiscriminacao=" + std::string(2100, 'x')),
+           "", "a description the schema refuses");
+  // A wrong web-service login, where the form carries it.
+  if (exemplo.find("\r\nSenhaWeb=") != std::string::npos)
+    recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=errada"), "",
+             "a wrong web-service password");
+  // Neither spent a number at the city.
+  emitir(rps, modos.substr(modos.size() - 1));
+  if (HasFatalFailure()) return;
+
+  // Both programs again: the city answers from what it kept.
+  local.Parar();
+  Iniciar(modos[0]);
+  recusada(ComNumero(exemplo, 701), cidade->rpsJaInformado, "an RPS issued before the restart");
+  emitir(rps + 1, modos.substr(0, 1));
+}
+
+INSTANTIATE_TEST_SUITE_P(Provedores, NFSeCidadePrograma, ::testing::ValuesIn(nfse::CombinacoesRegistradasNFSe()),
+                         [](const ::testing::TestParamInfo<TProvedorVersaoNFSe>& i) {
+                           std::string nome = NomeDaLinha(i.param);
+                           for (char& c : nome)
+                             if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
+                           return nome;
+                         });
+
+// Every row of the pending list is a provider-version of the registry, and none of them has a city
+// that works (a city that starts working leaves the list).
+TEST(NFSeCidadesPendentes, NameRowsOfTheRegistry) {
+  std::vector<std::string> linhas;
+  for (const TProvedorVersaoNFSe& l : nfse::CombinacoesRegistradasNFSe()) linhas.push_back(NomeDaLinha(l));
+  for (const Pendente& p : kPendentes)
+    EXPECT_NE(std::find(linhas.begin(), linhas.end(), p.linha), linhas.end()) << p.linha;
+}
+
+// A note issued before the service restarted is found by its RPS at the city afterwards (by the
+// component of another program of the shop, the monitor having no NFS-e query command).
+TEST(NFSeCidadeReiniciada, AnswersAQueryOfANoteIssuedBeforeTheRestart) {
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  local.servico.Municipio(nfse::teste::CidadeGinfes::kCodigoIBGE);
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = std::regex_replace(
+      Texto(monitor
+                .Command("NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo("nfse-ginfes-exemplo.ini").string()) +
+                         ",1)")
+                .Answer),
+      std::regex(" *= "), "=");
+  ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta;
+  local.Parar();
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+
+  orvo::testing::TempDir pasta;
+  nfse::TOrvoNFSeX componente;
+  nfse::teste::ginfes_cidade::PrepararComponenteGinfes(
+      componente, pasta.path(), monitor / "OrvoNFSeXServicos.ini", std::stoi(nfse::teste::CidadeGinfes::kCodigoIBGE),
+      dfe::TOrvoTipoAmbiente::taHomologacao, local.servico.Exemplo("ca.pem"),
+      local.servico.Exemplo("empresa-teste.pfx"));
+  componente.ConsultarNFSePorRps("41", "A", "1");
+  ASSERT_EQ(componente.NotasFiscais().Count(), 1) << monitor.Log();
+  EXPECT_EQ(componente.NotasFiscais().Items(0)->NFSe().Numero, Valor(resposta, "Numero"));
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -1,0 +1,154 @@
+// The NFS-e schemas of the program folder `make run` makes (tools/pasta): for every registered
+// provider-version, each schema file its configuration validates a request against is looked for
+// where the component looks for it (the provider's schema folder: provider, then version) and
+// compiled by libxml2 with what the folder links beside it. The versions are the one that chooses
+// the class and every version the built-in municipality table gives the provider.
+#include <gtest/gtest.h>
+#include <libxml/xmlschemas.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_provider.h"
+#include "nfse/nfse_provider_manager.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/test_support.h"
+#include "tools/pasta/pasta_do_programa.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+namespace fs = std::filesystem;
+using nfse::TOrvoNFSeX;
+using nfse::TVersaoNFSe;
+
+// The versions the built-in municipality table gives each provider (by its name in the table).
+std::map<std::string, std::set<std::string>> VersoesDaTabela() {
+  TOrvoNFSeX nfse;
+  // The built-in table, loaded as resolving a municipality loads it (code 0 is none of its own).
+  try {
+    nfse.Configuracoes().Geral().LerParamsMunicipio();
+  } catch (const std::exception&) {
+  }
+  const rtl::TMemIniFile& tabela = nfse.Configuracoes().Geral().PIniParams();
+  std::map<std::string, std::set<std::string>> versoes;
+  rtl::TStringList secoes;
+  tabela.ReadSections(secoes);
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string secao = secoes[i];
+    const std::string provedor = tabela.ReadString(secao, "Provedor", "");
+    if (provedor.empty()) continue;
+    std::string versao = tabela.ReadString(secao, "Versao", "");
+    if (versao.empty() || versao == "***") versao = tabela.ReadString(provedor, "Versao", "1.00");
+    versoes[provedor].insert(versao);
+  }
+  return versoes;
+}
+
+// The schema files the provider validates its requests with (none when it validates none).
+std::set<std::string> EsquemasValidados(nfse::IOrvoNFSeXProvider& provedor) {
+  const nfse::TConfigSchemas& s = provedor.ConfigSchemas();
+  std::set<std::string> nomes;
+  if (!s.Validar) return nomes;
+  for (const std::string* nome :
+       {&s.Recepcionar, &s.ConsultarSituacao, &s.ConsultarLote, &s.ConsultarNFSeRps, &s.ConsultarNFSe,
+        &s.ConsultarNFSePorChave, &s.ConsultarNFSePorFaixa, &s.ConsultarNFSeServicoPrestado,
+        &s.ConsultarNFSeServicoTomado, &s.CancelarNFSe, &s.GerarNFSe, &s.RecepcionarSincrono, &s.SubstituirNFSe,
+        &s.AbrirSessao, &s.FecharSessao, &s.Teste, &s.GerarToken, &s.EnviarEvento, &s.ConsultarEvento,
+        &s.ConsultarDFe, &s.ConsultarParam, &s.ConsultarSeqRps, &s.ConsultarLinkNFSe, &s.ObterDANFSE})
+    if (!nome->empty() && *nome != "***") nomes.insert(*nome);
+  return nomes;
+}
+
+// Empty when libxml2 compiles the schema file; else why not.
+std::string Compilar(const fs::path& arquivo) {
+  if (!fs::exists(arquivo)) return "falta";
+  xmlSchemaParserCtxtPtr contexto = xmlSchemaNewParserCtxt(arquivo.c_str());
+  xmlSchemaSetParserErrors(contexto, nullptr, nullptr, nullptr);
+  xmlSchemaPtr compilado = xmlSchemaParse(contexto);
+  const bool ok = compilado != nullptr;
+  if (ok) xmlSchemaFree(compilado);
+  xmlSchemaFreeParserCtxt(contexto);
+  return ok ? "" : "nao compila";
+}
+
+TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFolder) {
+  orvo::testing::TempDir t;
+  tools::PrepararPastaDoPrograma(t / "run", orvo::testing::SharedDataDir());
+  const fs::path esquemas = t / "run" / "schemas";
+  nfse::RegistrarProvedoresNFSe();
+  const auto daTabela = VersoesDaTabela();
+  // "<folder>/<file>" -> why it does not compile from the folder ("falta": not there).
+  std::map<std::string, std::string> falhas;
+  std::set<std::string> vistos;
+  int raizes = 0;
+  for (const nfse::TProvedorVersaoNFSe& pv : nfse::ProvedoresVersoesNFSe()) {
+    if (!nfse::RegistroProvedoresNFSe().Contem(pv.Classe)) continue;
+    const std::string nome = nfse::NomeDoProvedor(pv.Provedor);
+    std::set<std::string> versoes{nfse::VersaoNFSeParaStr(pv.Versao)};
+    // A class that serves every version meets the versions the table gives its provider.
+    if (pv.TodasAsVersoes)
+      if (const auto it = daTabela.find(nome); it != daTabela.end()) versoes.insert(it->second.begin(), it->second.end());
+    for (const std::string& versao : versoes) {
+      SCOPED_TRACE(pv.Classe + " " + versao);
+      TOrvoNFSeX nfse;
+      nfse::teste::TabelaMunicipal tabela;
+      tabela.provedor = nome;
+      tabela.versao = versao;
+      if (pv.APIPropria) tabela.extras["Params"] = "APIPropria:";
+      const fs::path arquivo = nfse::teste::GravarTabelaMunicipal(t / "municipios.ini", tabela);
+      nfse.Configuracoes().Arquivos().SetIniServicos(arquivo.string());
+      nfse.Configuracoes().Arquivos().SetPathSchemas(esquemas.string());
+      nfse.Configuracoes().Geral().SetCodigoMunicipio(std::stoi(tabela.codigoIBGE));
+      ASSERT_TRUE(nfse.Provider());
+      if (nfse::NomeClasseProvedorNFSe(pv.Provedor, nfse.Configuracoes().Geral().Versao(), pv.APIPropria) != pv.Classe)
+        continue;  // the table's version chooses another class
+      const fs::path pasta = nfse.Provider()->GetSchemaPath();
+      for (const std::string& esquema : EsquemasValidados(*nfse.Provider())) {
+        const std::string chave = (pasta / esquema).lexically_relative(esquemas).string();
+        if (!vistos.insert(chave).second) continue;
+        ++raizes;
+        if (const std::string erro = Compilar(pasta / esquema); !erro.empty()) falhas[chave] = erro + " (" + pv.Classe + ")";
+      }
+    }
+  }
+  // The roots no published schema serves from the folder: the shared data has none for them (or
+  // none under that name: a folder per environment or per municipality), or libxml2 does not compile
+  // the published one (Agili's type name with blanks; GeisWeb's remote signature import). A schema
+  // that comes (or goes) changes this list.
+  const std::set<std::string> semEsquema = {
+      "Actcon/2.01/Homologacao/nfse_v201.xsd", "Actcon/2.02/Homologacao/nfse_v202.xsd", "Agili/1.00/nfse_v_1.00.xsd",
+      "DSF/1.00/nfse.xsd", "DSF/2.00/nfse.xsd", "DSF/2.03/nfse.xsd", "Digifred/2.00/nfse.xsd",
+      "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
+      "ISSDigital/2.00/nfse.xsd", "ISSJoinville/2.04/Homologacao/nfse_v2-04.xsd",
+      "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",
+      "ISSVitoria/2.00/nfse.xsd", "Infisc/1.00/nfse.xsd", "Infisc/1.01/nfse.xsd", "Link3/1.00/nfse.xsd",
+      "Mitra/2.00/rps_importacao_manual.xsd", "NEAInformatica/2.00/nfse.xsd", "NotaInteligente/2.00/nfse.xsd",
+      "PadraoNacional/1.00/pedRegEvento_v1.01.xsd", "PadraoNacional/1.00/schema_v101-ISSNet.xsd",
+      "Publica/1.00/nfse.xsd", "SH3/1.00/nfse.xsd", "SafeWeb/2.00/nfse.xsd", "Siam/2.00/nfse.xsd",
+      "SiapNet/2.00/nfse.xsd", "Sigep/2.00/nfse.xsd", "Tecnos/2.01/CancelarNfseEnvio.xsd",
+      "Tecnos/2.01/ConsultarLoteRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseFaixaEnvio.xsd",
+      "Tecnos/2.01/ConsultarNfseRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseServicoPrestadoEnvio.xsd",
+      "Tecnos/2.01/EnviarLoteRpsSincronoEnvio.xsd", "Tecnos/2.01/GeracaoNFSe.xsd", "Tecnos/2.01/SubstituicaoNFSe.xsd",
+      "Tinus/1.00/nfsetinus.xsd", "Tinus/1.02/nfse.xsd", "VersaTecnologia/2.00/nfse.xsd",
+      "VersaTecnologia/2.01/3550308/nfse_v201.xsd", "VersaTecnologia/2.02/3550308/nfse_v202.xsd",
+      "VersaTecnologia/2.04/3550308/nfse_v204.xsd", "fintelISS/2.00/3550308/nfseV202.xsd",
+      "fintelISS/2.02/3550308/nfseV202.xsd", "fintelISS/2.04/nfseV204.xsd"};
+  std::string lista;
+  for (const auto& [chave, erro] : falhas)
+    if (!semEsquema.contains(chave)) lista += chave + ": " + erro + "\n";
+  for (const std::string& chave : semEsquema)
+    if (!falhas.contains(chave)) lista += chave + ": served now (or no longer a root)\n";
+  EXPECT_EQ(lista, "") << raizes << " root schemas";
+  EXPECT_GT(raizes - static_cast<int>(semEsquema.size()), 140);
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -1,0 +1,134 @@
+// tests/catalogo_nfse.cpp — the catalogue of the NFS-e cities the program serves (docs/nfse-cities.md),
+// written from the provider registry and the built-in municipality table: one row per registered
+// provider-version with the send modes it offers, the issuer's credentials it needs, how many
+// municipalities of the table reach it and one of them.
+//
+// Usage: orvo_catalogo_nfse <file>             writes the catalogue into the file
+//        orvo_catalogo_nfse --conferir <file>  fails (exit 1) when the file is not what it would write
+#include <cstdlib>
+#include <fstream>
+#include <iostream>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "nfse/codes/nfse_conversao.h"
+#include "nfse/config/nfse_configuracoes.h"
+#include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_provider.h"
+#include "nfse/nfse_provider_manager.h"
+#include "nfse/orvo_nfsex.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+
+namespace {
+
+using namespace orvo::nfse;
+
+// The municipalities of the built-in table that reach each provider class, ascending IBGE code.
+std::map<std::string, std::vector<std::string>> MunicipiosPorClasse() {
+  TOrvoNFSeX nfse;
+  // The built-in table, loaded as resolving a municipality loads it (code 0 is none of its own).
+  try {
+    nfse.Configuracoes().Geral().LerParamsMunicipio();
+  } catch (const std::exception&) {
+  }
+  orvo::rtl::TStringList secoes;
+  nfse.Configuracoes().Geral().PIniParams().ReadSections(secoes);
+  std::map<std::string, std::vector<std::string>> porClasse;
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string codigo = secoes[i];
+    if (codigo.size() != 7 || codigo.find_first_not_of("0123456789") != std::string::npos) continue;
+    if (nfse.Configuracoes().Geral().PIniParams().ReadString(codigo, "Provedor", "").empty()) continue;
+    try {
+      nfse.Configuracoes().Geral().SetCodigoMunicipio(std::stoi(codigo));
+    } catch (const std::exception& e) {
+      if (std::getenv("ORVO_CATALOGO_DEPURAR")) std::cerr << codigo << ": " << e.what() << "\n";
+      continue;  // a provider this program does not serve
+    }
+    const TGeralConfNFSe& g = nfse.Configuracoes().Geral();
+    const std::string classe = NomeClasseProvedorNFSe(g.Provedor, g.Versao(), g.APIPropria());
+    if (!classe.empty()) porClasse[classe].push_back(codigo);
+  }
+  return porClasse;
+}
+
+std::string Juntar(const std::vector<std::string>& partes) {
+  std::string texto;
+  for (const std::string& p : partes) texto += (texto.empty() ? "" : ", ") + p;
+  return texto.empty() ? "—" : texto;
+}
+
+std::string Catalogo() {
+  RegistrarProvedoresNFSe();
+  const auto municipios = MunicipiosPorClasse();
+  std::ostringstream md;
+  md << "# NFS-e: the providers and versions the program serves\n\n"
+     << "Generated from the provider registry and the built-in municipality table by `make docs` "
+        "(tests/catalogo_nfse.cpp); a test fails when this file is stale. Do not edit by hand.\n\n"
+     << "- **Send modes**: what `NFSE.CriarEnviar` can use with the provider — batch (asynchronous "
+        "batch), synchronous (synchronous batch), single (one RPS at a time).\n"
+     << "- **Credentials**: what the provider needs besides the certificate, set in the settings' "
+        "`[NFSe]` section: login (`WSUsuario`, `WSSenha`), access key (`WSChaveAcesso`), authorisation "
+        "key (`WSChaveAutoriz`), secret phrase (`WSFraseSecr`); \"no certificate\" when it signs nothing "
+        "and asks for no client certificate.\n"
+     << "- **Municipalities**: how many municipalities of the built-in table reach this provider-version, "
+        "and one of them (IBGE code).\n"
+     << "- A version marked \"any\" is one class for every version the table gives its provider; the "
+        "number is the layout it implements.\n\n"
+     << "| Provider | Version | Own API | Send modes | Credentials | Municipalities | Example (IBGE) |\n"
+     << "|---|---|---|---|---|---|---|\n";
+  int linhas = 0;
+  for (const TProvedorVersaoNFSe& pv : ProvedoresVersoesNFSe()) {
+    if (!RegistroProvedoresNFSe().Contem(pv.Classe)) continue;
+    TOrvoNFSeX nfse;
+    orvo::rtl::TMemIniFile ini;
+    ini.WriteBool("NFSe", "APIPropria", pv.APIPropria);
+    nfse.Configuracoes().Geral().LerIni(ini);
+    nfse.SetProvedor(pv.Provedor, pv.Versao);
+    if (!nfse.Provider()) continue;
+    const TConfigGeral& g = nfse.Provider()->ConfigGeral();
+    std::vector<std::string> modos, credenciais;
+    if (g.ServicosDisponibilizados.EnviarLoteAssincrono) modos.push_back("batch");
+    if (g.ServicosDisponibilizados.EnviarLoteSincrono) modos.push_back("synchronous");
+    if (g.ServicosDisponibilizados.EnviarUnitario) modos.push_back("single");
+    if (!g.Autenticacao.RequerCertificado) credenciais.push_back("no certificate");
+    if (g.Autenticacao.RequerLogin) credenciais.push_back("login");
+    if (g.Autenticacao.RequerChaveAcesso) credenciais.push_back("access key");
+    if (g.Autenticacao.RequerChaveAutorizacao) credenciais.push_back("authorisation key");
+    if (g.Autenticacao.RequerFraseSecreta) credenciais.push_back("secret phrase");
+    const auto it = municipios.find(pv.Classe);
+    const size_t quantos = it == municipios.end() ? 0 : it->second.size();
+    md << "| " << NomeDoProvedor(pv.Provedor) << " | " << VersaoNFSeParaStr(pv.Versao)
+       << (pv.TodasAsVersoes ? " (any)" : "") << " | " << (pv.APIPropria ? "yes" : "no") << " | " << Juntar(modos)
+       << " | " << Juntar(credenciais) << " | " << quantos << " | "
+       << (quantos == 0 ? std::string("—") : it->second.front()) << " |\n";
+    ++linhas;
+  }
+  md << "\n" << linhas << " provider-versions.\n";
+  return md.str();
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  const bool conferir = argc == 3 && std::string(argv[1]) == "--conferir";
+  if (argc != 2 && !conferir) {
+    std::cerr << "usage: orvo_catalogo_nfse [--conferir] <file>\n";
+    return 2;
+  }
+  const std::string arquivo = argv[argc - 1];
+  const std::string catalogo = Catalogo();
+  if (conferir) {
+    std::ifstream in(arquivo, std::ios::binary);
+    const std::string atual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+    if (atual == catalogo) return 0;
+    std::cerr << arquivo << " is stale: run `make docs` and commit it\n";
+    return 1;
+  }
+  std::ofstream out(arquivo, std::ios::binary);
+  out << catalogo;
+  return out ? 0 : 1;
+}

@@ -1,0 +1,61 @@
+// tools/pasta/esquemas_nfse.cpp — where each NFS-e provider's schemas are in the shared data.
+#include "tools/pasta/pasta_do_programa.h"
+
+namespace orvo::tools {
+
+namespace {
+
+constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
+    // The national standard (1.01 in its form that libxml2 compiles) and its first version.
+    {"PadraoNacional", "1.01", "../nfse-nacional/v1.01-libxml2", ""},
+    {"PadraoNacional", "1.00", "../nfse-nacional/v1.00", ""},
+    // Providers on a plain ABRASF model: the model of their version as "nfse.xsd".
+    {"ISSCamacari ISSe Prodata Saatri GovDigital Infisc Coplan", "2.01", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
+    {"AEG DataSmart Futurize GestaoISS Sudoeste SysISS Virtual Pronim", "2.02", "abrasf-2.02", "nfse.xsd=nfse|v2|02.xsd"},
+    {"ADPM DeISS Citta Fisco Isaneto ISSLegal RLZ SSInformatica Saatri SilTecnologia Tinus Etherium Infisc", "2.03",
+     "abrasf-2.03", "nfse.xsd=nfse_v2-03|2016.xsd"},
+    {"Libre PRODAUB Sintese TcheInfo Tributus Etherium Betha", "2.04", "abrasf-2.04", "nfse.xsd=nfse_v2-04.xsd"},
+    {"Contass geNFe Horus ISSIntel Kalana Tiplan SilTecnologia", "1.00", "abrasf-1.00", ""},
+    // Providers with schemas of their own.
+    {"Abaco", "1.00 1.01", "Abaco", ""},
+    {"Abaco", "2.04", "Abaco", "nfse.xsd=schema-nfse-v2-04.xsd"},
+    {"ABase", "2.01", "ABase", ""},
+    {"Adm", "2.01", "Adm", "nfse_v201.xsd=nfse|v2|01.xsd"},
+    {"Agili", "1.00", "Agili", ""},
+    {"Asten Centi", "2.02", "@", ""},
+    {"Betha", "1.00 2.02", "Betha", ""},
+    {"BHISS CIGA DBSeller FISSLex GovBR ISSCuritiba ISSNatal MetropolisWeb Thema Pronim", "1.00", "@", ""},
+    {"CTAConsult", "1.00", "CTAConsult", ""},
+    {"Desenvolve", "2.03", "Desenvolve", "nfse.xsd=nfsev203.xsd"},
+    {"EL ISSNet SmarAPD", "2.04", "@", "nfse.xsd=nfse_v2-04.xsd"},
+    {"Equiplano", "1.00", "Equiplano", ""},
+    {"eReceita SisPMJP", "2.02", "@", "nfse.xsd=nfse|v2|02.xsd"},
+    {"Fiorilli", "2.00 2.01", "Fiorilli", "nfse.xsd=nfse_v201.xsd"},
+    {"GeisWeb", "1.00", "GeisWeb", ""},
+    // Giss writes the tax-reform groups ("trib", "IBSCBS"): its schemas that carry them.
+    {"Giss", "2.04", "Giss/alt-sped-nfse-giss", ""},
+    {"GovDigital", "2.00", "GovDigital", ""},
+    {"ISSCampinas ISSDSF", "1.00", "ISSDSF", ""},
+    {"ISSNet", "1.00", "ISSNet/v1.00-libxml2", ""},
+    {"ISSPortoVelho", "2.00", "ISSPortoVelho", "nfse.xsd=nfse_v2.0.xsd"},
+    {"ISSRecife", "1.00", "ISSRecife", "nfse.xsd=nfse_recife_v01.xsd"},
+    {"ISSRio", "1.00", "ISSRio", "nfse.xsd=nfse_pcrj_v01.xsd"},
+    {"ISSSJP", "1.00", "ISSSJP", ""},
+    {"Lexsom", "1.00", "Lexsom", "nfse.xsd=NFSE.xsd"},
+    {"MegaSoft", "2.00", "MegaSoft", ""},
+    {"ModernizacaoPublica", "2.02", "ModernizacaoPublica", "nfse_v202.xsd=nfse|v2|02.xsd"},
+    {"Pronim SigCorp SmarAPD Tiplan", "2.03", "@", "nfse.xsd=nfse_v2-03.xsd"},
+    {"SH3", "2.00", "SH3", "nfse.xsd=nfse_v202.xsd"},
+    {"SimplISS", "1.00", "SimplISS", ""},
+    {"SimplISS", "2.03", "SimplISS/v2.03", "nfse.xsd=nfse_v2.0.3.xsd"},
+    {"Sistemas4R", "2.00", "Sistemas4R", "nfse.xsd=nfsev20.xsd"},
+    {"SystemPro", "2.01", "SystemPro", "nfse.xsd=nfse_v2_01.xsd"},
+    {"WebISS", "1.00", "WebISS", ""},
+    {"WebISS", "2.02", "WebISS", "nfse.xsd=nfse_v2_02.xsd"},
+};
+
+}  // namespace
+
+std::span<const EsquemasDeProvedorNFSe> EsquemasNFSe() { return kEsquemas; }
+
+}  // namespace orvo::tools

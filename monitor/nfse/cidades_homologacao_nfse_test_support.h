@@ -11,6 +11,10 @@
 #include <vector>
 
 #include "nfse/codes/nfse_conversao.h"
+#include "nfse/providers/aspec/cidade_aspec_test_support.h"
+#include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
+#include "nfse/providers/eiss/cidade_eiss_test_support.h"
+#include "nfse/providers/governa/cidade_governa_test_support.h"
 
 namespace orvo::monitor::teste {
 
@@ -28,6 +32,14 @@ struct CidadeNFSeDaHomologacao {
   // (the asynchronous batch).
   const char* metodosEnvio;
   const char* rpsJaInformado;  // what the city's refusal of an RPS issued before carries
+  // The issuer's keys the city gave it, set in the settings (none when null): the access key, the
+  // authorisation key, the secret phrase.
+  const char* chaveAcesso = nullptr;
+  const char* chaveAutoriz = nullptr;
+  const char* fraseSecr = nullptr;
+  // The city's reply to the send names the NFS-e (number, verification code) without the NFS-e
+  // document, so there is no note file to save (Governa, Aspec, Bauhaus).
+  bool semDocumentoNoEnvio = false;
 };
 
 // Every city of the service, one per provider-version.
@@ -56,15 +68,15 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proConam, TVersaoNFSe::ve100, false, "3506102", "Bebedouro/SP", "nfse-conam-exemplo.ini",
        "nfse-conam", "1", "E402"},
       {TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false, "3170206", "Uberlandia/MG", "nfse-governa-exemplo.ini",
-       "nfse-governa", "1", ""},
+       "nfse-governa", "1", "", nfse::teste::CidadeGovernaDeTeste::kChaveAcesso, nullptr, nullptr, true},
       {TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, false, "3505708", "Barueri/SP", "nfse-barueri-exemplo.ini",
        "", "1", ""},
       {TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false, "1506138", "Redencao/PA", "nfse-bauhaus-exemplo.ini", "nfse-bauhaus",
-       "0", ""},
+       "0", "", nullptr, nfse::teste::CidadeBauhausDeTeste::kChaveAutorizacao, nullptr, true},
       {TnfseProvedor::proAspec, TVersaoNFSe::ve100, false, "5107602", "Rondonopolis/MT", "nfse-aspec-exemplo.ini", "nfse-aspec",
-       "0", ""},
+       "0", "", nfse::teste::CidadeAspecDeTeste::kChaveAcesso, nullptr, nullptr, true},
       {TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406", "Presidente Prudente/SP", "nfse-eiss-exemplo.ini",
-       "nfse-eiss", "1", ""},
+       "nfse-eiss", "1", "", nfse::teste::CidadeeISSDeTeste::kChaveAcesso},
   };
   return cidades;
 }
@@ -87,10 +99,14 @@ inline const CidadeNFSeDaHomologacao* CidadeNFSeDoProvedor(nfse::TnfseProvedor p
 // The monitor's [NFSe] settings for the city: the municipality, the multi-provider component, the
 // homologation environment and the first send mode the city is tried with.
 inline std::vector<std::pair<std::string, std::string>> AjustesNFSeDaCidade(const CidadeNFSeDaHomologacao& c) {
-  return {{"CodMunicipio", c.codigoIBGE},
-          {"UsarPadraoNac", "1"},
-          {"Ambiente", "1"},
-          {"MetodoEnvio", std::string(1, c.metodosEnvio[0])}};
+  std::vector<std::pair<std::string, std::string>> ajustes = {{"CodMunicipio", c.codigoIBGE},
+                                                              {"UsarPadraoNac", "1"},
+                                                              {"Ambiente", "1"},
+                                                              {"MetodoEnvio", std::string(1, c.metodosEnvio[0])}};
+  if (c.chaveAcesso) ajustes.emplace_back("WSChaveAcesso", c.chaveAcesso);
+  if (c.chaveAutoriz) ajustes.emplace_back("WSChaveAutoriz", c.chaveAutoriz);
+  if (c.fraseSecr) ajustes.emplace_back("WSFraseSecr", c.fraseSecr);
+  return ajustes;
 }
 
 }  // namespace orvo::monitor::teste

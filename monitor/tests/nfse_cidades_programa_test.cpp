@@ -53,10 +53,10 @@ const Pendente kPendentes[] = {
     {"ADPM 2.03", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"Aspec 1.00", "its city refuses the send without the issuer's access key, which the monitor's settings do not carry yet"},
+    {"Aspec 1.00", "the send, the duplicate refusal and the restart pass; the test's invalid request (a 2,100-character Discriminacao) is not a field of this layout, so the row needs an invalid request of its own"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Asten 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"Bauhaus 1.00", "its city refuses the send without the issuer's authorisation key, which the monitor's settings do not carry yet"},
+    {"Bauhaus 1.00", "the send, the duplicate refusal and the restart pass; the test's invalid request (a 2,100-character Discriminacao) is not a field of this layout, so the row needs an invalid request of its own"},
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"Betha 2.02", "the local homologation service has no city of this provider-version yet"},
@@ -84,7 +84,7 @@ const Pendente kPendentes[] = {
     {"DSF 2.00", "the local homologation service has no city of this provider-version yet"},
     {"DSF 2.03", "the local homologation service has no city of this provider-version yet"},
     {"eGoverneISS 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"eISS 1.00", "its city refuses the send without the issuer's token, which the monitor's settings do not carry yet"},
+    {"eISS 1.00", "its city refuses the token asked with the access key the service sets (a key holding a quote and a backslash)"},
     {"EL 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"EL 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
@@ -114,7 +114,7 @@ const Pendente kPendentes[] = {
     {"GovBR 1.00", "the local homologation service has no city of this provider-version yet"},
     {"GovDigital 2.00", "the local homologation service has no city of this provider-version yet"},
     {"GovDigital 2.01", "the local homologation service has no city of this provider-version yet"},
-    {"Governa 1.00", "its city refuses the send without the issuer's access key, which the monitor's settings do not carry yet"},
+    {"Governa 1.00", "the send, the duplicate refusal and the restart pass; the test's invalid request (a 2,100-character Discriminacao) is not a field of this layout, so the row needs an invalid request of its own"},
     {"HM2 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Horus 1.00", "the local homologation service has no city of this provider-version yet"},
     {"iiBrasil 2.04", "the local homologation service has no city of this provider-version yet"},
@@ -128,8 +128,8 @@ const Pendente kPendentes[] = {
     {"IPM 1.01", "its city took an RPS whose description is longer than the layout allows"},
     {"IPM 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Isaneto 2.03", "the local homologation service has no city of this provider-version yet"},
-    {"ISSBarueri 1.00", "its city takes the remittance file without processing it, so the send answers the batch not processed"},
     {"ISSCamacari 2.01", "the local homologation service has no city of this provider-version yet"},
+    {"ISSBarueri 1.00", "its city takes a remittance again with an RPS it issued before, instead of refusing it"},
     {"ISSCambe 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 2.03", "the local homologation service has no city of this provider-version yet"},
@@ -289,6 +289,7 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     const long long numero = NumeroDaNota(Valor(resposta, "Numero"));
     EXPECT_GT(numero, ultima) << resposta;
     ultima = numero;
+    if (cidade->semDocumentoNoEnvio) return;
     const std::string arquivo = Valor(resposta, "Arquivo");
     ASSERT_FALSE(arquivo.empty()) << resposta;
     EXPECT_TRUE(fs::exists(monitor / arquivo) || fs::exists(arquivo)) << arquivo;

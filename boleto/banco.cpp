@@ -5,6 +5,7 @@
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
@@ -185,6 +186,12 @@ void RegistrarBancos() {
       if (linha.valor == cobCaixaEconomica) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoCaixaEconomica>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCaixaSicob) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoCaixaEconomicaSICOB>(owner);
         });
         continue;
       }

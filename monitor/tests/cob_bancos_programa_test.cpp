@@ -113,6 +113,11 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=12340123456708\r\n" +
            ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "18"),
        "Carteira=09\r\nNossoNumero=1\r\n" + kDia5, Barras("237", "1234" "09" "25" "000000001" "1234567" "0")},
+      // Caixa SICOB (by its index: 104 alone is the registered collection): carteira "SR" gives
+      // "82" and the number's last 8 digits, then agency and the beneficiary code of 11 digits
+      {"caixa_sicob_cnab400",
+       kCedente + "CodigoCedente=12345678901\r\n" + ComIndice(Banco("104", "1", "1234", "5", "45678901", "2"), "4"),
+       "Carteira=SR\r\nNossoNumero=12345678\r\n" + kDia5, Barras("104", "8212345678" "1234" "12345678901")},
   };
 }
 

@@ -6,6 +6,7 @@
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
@@ -192,6 +193,12 @@ void RegistrarBancos() {
       if (linha.valor == cobCaixaSicob) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoCaixaEconomicaSICOB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobHSBC) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoHSBC>(owner);
         });
         continue;
       }

@@ -118,6 +118,11 @@ std::vector<CasoDeBanco> Casos() {
       {"caixa_sicob_cnab400",
        kCedente + "CodigoCedente=12345678901\r\n" + ComIndice(Banco("104", "1", "1234", "5", "45678901", "2"), "4"),
        "Carteira=SR\r\nNossoNumero=12345678\r\n" + kDia5, Barras("104", "8212345678" "1234" "12345678901")},
+      // HSBC, carteira CSB: convênio and number with its digit (modulo 11, weights 2 to 7), agency,
+      // account, its digit in two places, "00" and the product
+      {"hsbc_cnab400",
+       kCedente + "CodigoCedente=1234567\r\nConvenio=67890\r\n" + Banco("399", "1", "4321", "0", "54321", "7"),
+       "Carteira=CSB\r\nNossoNumero=42\r\n" + kDia5, Barras("399", "67890000425" "4321" "54321" "07" "00" "1")},
   };
 }
 

@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
@@ -199,6 +200,12 @@ void RegistrarBancos() {
       if (linha.valor == cobHSBC) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoHSBC>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoDoNordeste) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoNordeste>(owner);
         });
         continue;
       }

@@ -73,21 +73,6 @@ int64_t Inteiro64HSBC(const std::string& texto, int64_t padrao) {
   return !t.empty() && FiltrarDigitos(t) == t && rtl::TryStrToInt64(t, valor) ? valor : padrao;
 }
 
-std::string InstrucaoHSBC400(TOrvoTipoOcorrencia tipo) {
-  switch (tipo) {
-    case toRemessaBaixar: return "02";
-    case toRemessaConcederAbatimento: return "04";
-    case toRemessaCancelarAbatimento: return "05";
-    case toRemessaAlterarVencimento: return "06";
-    case toRemessaAlterarNumeroControle: return "08";
-    case toRemessaProtestar: return "09";
-    case toRemessaCancelarInstrucaoProtestoBaixa: return "18";
-    case toRemessaCancelarInstrucaoProtesto: return "19";
-    case toRemessaOutrasOcorrencias: return "31";
-    default: return "01";
-  }
-}
-
 std::string EspecieHSBC400(const std::string& especie) {
   static constexpr std::pair<const char*, const char*> kEspecies[] = {
       {"DP", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"DS", "10"}, {"SD", "08"}, {"CE", "09"}, {"PD", "98"}};
@@ -285,7 +270,7 @@ void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
     return NumeroNoCampo(valor, largura, kHSBC, campo + titulo);
   };
 
-  const std::string instrucao = InstrucaoHSBC400(ATitulo.OcorrenciaOriginal().Tipo);
+  const std::string instrucao = InstrucaoRemessaHSBC(ATitulo.OcorrenciaOriginal().Tipo);
   const std::string data_desconto =
       ATitulo.DataDesconto >= rtl::EncodeDate(2000, 1, 1) ? rtl::FormatDateTime("ddmmyy", ATitulo.DataDesconto)
                                                           : std::string("000000");
@@ -555,6 +540,25 @@ std::string TOrvoBancoHSBC::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOc
 }
 
 TOrvoTipoOcorrencia TOrvoBancoHSBC::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
+  return TipoRemessaHSBC(CodOcorrencia);
+}
+
+std::string InstrucaoRemessaHSBC(TOrvoTipoOcorrencia tipo) {
+  switch (tipo) {
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaAlterarNumeroControle: return "08";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtestoBaixa: return "18";
+    case toRemessaCancelarInstrucaoProtesto: return "19";
+    case toRemessaOutrasOcorrencias: return "31";
+    default: return "01";
+  }
+}
+
+TOrvoTipoOcorrencia TipoRemessaHSBC(int CodOcorrencia) {
   switch (CodOcorrencia) {
     case 2: return toRemessaBaixar;
     case 4: return toRemessaConcederAbatimento;

@@ -16,6 +16,11 @@ namespace orvo::boleto {
 // number; a code outside the table reads as its number and " - Outros Motivos".
 std::string MotivoRejeicaoHSBC(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo);
 
+// The CNAB 400 instruction code of a remittance value, and the value of a code ("01" and
+// toRemessaRegistrar for anything else); Banco do Nordeste writes the same codes.
+std::string InstrucaoRemessaHSBC(TOrvoTipoOcorrencia TipoOcorrencia);
+TOrvoTipoOcorrencia TipoRemessaHSBC(int CodOcorrencia);
+
 class TOrvoBancoHSBC : public TOrvoBancoClass {
  public:
   explicit TOrvoBancoHSBC(TOrvoBanco& AOwner);

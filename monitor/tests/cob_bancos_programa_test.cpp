@@ -123,6 +123,10 @@ std::vector<CasoDeBanco> Casos() {
       {"hsbc_cnab400",
        kCedente + "CodigoCedente=1234567\r\nConvenio=67890\r\n" + Banco("399", "1", "4321", "0", "54321", "7"),
        "Carteira=CSB\r\nNossoNumero=42\r\n" + kDia5, Barras("399", "67890000425" "4321" "54321" "07" "00" "1")},
+      // agency, account and its digit, nosso número (7) and its digit (weights 2 to 8), the
+      // operation type of carteira 01 and "000"
+      {"nordeste_cnab400", kCedente + Banco("4", "1", "1234", "0", "1234567", "8"),
+       "Carteira=1\r\nNossoNumero=42\r\n" + kDia5, Barras("004", "1234" "1234567" "8" "0000042" "6" "21" "000")},
   };
 }
 

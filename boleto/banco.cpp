@@ -4,6 +4,7 @@
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_banestes.h"
+#include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_hsbc.h"
@@ -206,6 +207,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoDoNordeste) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoNordeste>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBicBanco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBic>(owner);
         });
         continue;
       }

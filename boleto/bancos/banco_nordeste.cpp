@@ -28,15 +28,6 @@ constexpr std::string_view kNordeste = "Banco do Nordeste";
 
 std::string ddmmyy_nordeste(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 
-std::string EspecieNordeste400(const std::string& especie) {
-  static constexpr std::pair<const char*, const char*> kEspecies[] = {
-      {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}};
-  const std::string aparado = rtl::Trim(especie);
-  for (const auto& [sigla, codigo] : kEspecies)
-    if (aparado == sigla) return codigo;
-  return especie;
-}
-
 // The texts the bank gives its flag columns; the other columns read as the reason of their column.
 constexpr std::pair<int, const char*> kColunasNordeste[] = {
     {280, "01-Falta valor do IOC."},
@@ -79,6 +70,15 @@ constexpr OcorrenciaNordeste kOcorrenciasNordeste[] = {
 };
 
 }  // namespace
+
+std::string EspecieRemessaNordeste(const std::string& especie) {
+  static constexpr std::pair<const char*, const char*> kEspecies[] = {
+      {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}};
+  const std::string aparado = rtl::Trim(especie);
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (aparado == sigla) return codigo;
+  return especie;
+}
 
 TOrvoBancoNordeste::TOrvoBancoNordeste(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
   fpDigito = 3;
@@ -197,7 +197,7 @@ void TOrvoBancoNordeste::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
        CampoFixo(108, carteira), CampoFixo(109, InstrucaoRemessaHSBC(ATitulo.OcorrenciaOriginal().Tipo)),
        CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, ddmmyy_nordeste(ATitulo.Vencimento())),
        CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
-       CampoFixo(140, "0000000"), CampoBrancos(147, 1), CampoTexto(148, 2, EspecieNordeste400(ATitulo.EspecieDoc)),
+       CampoFixo(140, "0000000"), CampoBrancos(147, 1), CampoTexto(148, 2, EspecieRemessaNordeste(ATitulo.EspecieDoc)),
        CampoFixo(150, ATitulo.Aceite == atSim ? "S" : "N"), CampoFixo(151, ddmmyy_nordeste(ATitulo.DataDocumento)),
        CampoFixo(157, instrucoes),
        CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),

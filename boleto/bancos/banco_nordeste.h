@@ -9,6 +9,10 @@
 
 namespace orvo::boleto {
 
+// The species code of the CNAB 400 detail ("DM" 01, "NP" 02, "NS" 03, "CS" 04, "ND" 11, "DS" 12;
+// any other species as it is); Bic writes the same codes.
+std::string EspecieRemessaNordeste(const std::string& EspecieDoc);
+
 class TOrvoBancoNordeste : public TOrvoBancoClass {
  public:
   explicit TOrvoBancoNordeste(TOrvoBanco& AOwner);

@@ -127,6 +127,12 @@ std::vector<CasoDeBanco> Casos() {
       // operation type of carteira 01 and "000"
       {"nordeste_cnab400", kCedente + Banco("4", "1", "1234", "0", "1234567", "8"),
        "Carteira=1\r\nNossoNumero=42\r\n" + kDia5, Barras("004", "1234" "1234567" "8" "0000042" "6" "21" "000")},
+      // Bic (by its index: 237 alone is Bradesco): agency, carteira, modality code, beneficiary
+      // code, nosso número (6), account (7) and a zero
+      {"bic_cnab400",
+       kCedente + "CodigoCedente=456\r\nMODALIDADE=123\r\nCODTRANSMISSAO=1234567890\r\n" +
+           ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "15"),
+       "Carteira=09\r\nNossoNumero=42\r\n" + kDia5, Barras("237", "1234" "09" "23" "456" "000042" "1234567" "0")},
   };
 }
 

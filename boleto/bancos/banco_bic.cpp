@@ -224,11 +224,6 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   ARemessa.Add(MaiusculasAscii(registro2));
 }
 
-void TOrvoBancoBic::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
-}
-
 std::string TOrvoBancoBic::GerarRegistroHeader240(int) { throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!"); }
 
 std::string TOrvoBancoBic::GerarRegistroTransacao240(TOrvoTitulo&) {

@@ -32,7 +32,6 @@ class TOrvoBancoBic : public TOrvoBancoClass {
   // code, protest days above 99 or amounts wider than their fields raise EOrvoBoleto naming the
   // bank, the title and the field.
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
-  void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
   // Raise EOrvoBoleto "CNAB 240 não implementado para esse Banco!".
   std::string GerarRegistroHeader240(int NumeroRemessa) override;
   std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;

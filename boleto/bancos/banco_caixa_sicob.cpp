@@ -481,11 +481,6 @@ void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, r
       400)));
 }
 
-void TOrvoCaixaEconomicaSICOB::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
-}
-
 void TOrvoCaixaEconomicaSICOB::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLinhasRetorno(ARetorno);
   TOrvoBoleto& boleto = Boleto();
@@ -758,13 +753,7 @@ void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
       ExigirLarguraLinha(linha, i, 240);
       TOrvoTitulo& t = *titulo;
       if (InteiroRetorno(linha, 138, 8, 0) != 0) t.DataOcorrencia = DataRetorno(linha, 138, 8);
-      if (InteiroRetorno(linha, 146, 8, 0) != 0) t.DataCredito = DataRetorno(linha, 146, 8);
-      t.ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
-      t.ValorDesconto = ValorRetorno(linha, 33, 15);
-      t.ValorAbatimento = ValorRetorno(linha, 48, 15);
-      t.ValorIOF = ValorRetorno(linha, 63, 15);
-      t.ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
-      t.ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
+      LerValoresSegmentoU(linha, t);
       t.ValorRecebido = ValorRetorno(linha, 78, 15);
     }
   }

@@ -39,7 +39,6 @@ class TOrvoCaixaEconomicaSICOB : public TOrvoBancoClass {
   // A nosso número, day count or amount wider than its field raises EOrvoBoleto naming the bank,
   // the title and the field: no record carries a number cut to its first digits.
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
-  void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
   std::string GerarRegistroHeader240(int NumeroRemessa) override;
   std::string GerarRegistroTransacao240(TOrvoTitulo& ATitulo) override;
   std::string GerarRegistroTrailler240(rtl::TStringList& ARemessa) override;

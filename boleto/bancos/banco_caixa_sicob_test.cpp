@@ -16,6 +16,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::boleto {
@@ -69,27 +70,8 @@ class CaixaSicob : public ::testing::Test {
   }
   // A title of 150.50 due 05/03/2025, paid by a company in Brasília.
   TOrvoTitulo& Titulo(const std::string& numero, const std::string& carteira = "SR") {
-    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
-    t.SetCarteira(carteira);
-    t.SetNossoNumero(numero);
-    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
-    t.SetValorDocumento(150.50);
-    t.NumeroDocumento = "DOC" + numero;
-    t.SeuNumero = "SEU" + numero;
-    t.DataDocumento = rtl::EncodeDate(2025, 2, 1);
-    t.EspecieDoc = "DM";
-    t.Aceite = atNao;
-    TOrvoSacado& s = t.Sacado();
-    s.Pessoa = pJuridica;
-    s.CNPJCPF = "11.444.777/0001-61";
-    s.NomeSacado = "Cliente Ltda";
-    s.Logradouro = "Rua A";
-    s.Numero = "10";
-    s.Complemento = "Sala 2";
-    s.Bairro = "Centro";
-    s.CEP = "70000-000";
-    s.Cidade = "Brasilia";
-    s.UF = "DF";
+    TOrvoTitulo& t = teste::TituloBB(boleto, numero, carteira);
+    t.Sacado().Cidade = "Brasilia";
     return t;
   }
   TOrvoCaixaEconomicaSICOB& Banco() { return dynamic_cast<TOrvoCaixaEconomicaSICOB&>(boleto.Banco().BancoClass()); }
@@ -601,7 +583,6 @@ TEST_F(CaixaSicob, OccurrenceMovementAndReasonTables) {
       {c240, toRetornoTituloEmSer, 1, ""},
   });
   const std::string sessenta = boleto.Banco().CodMotivoRejeicaoToDescricao(toRetornoRegistroRecusado, 60);
-  EXPECT_EQ(rtl::Utf8Length(sessenta) > 0, true);
   EXPECT_EQ(sessenta.rfind("60-Movimento para título não cadastrado. Erro genérico para as situações:\r\n", 0), 0u);
   EXPECT_NE(sessenta.find("\r\n\xE2\x80\x9C" "Agência Cedente não cadastrada ou desativada\xE2\x80\x9D."),
             std::string::npos);

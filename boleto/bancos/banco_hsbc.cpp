@@ -329,11 +329,6 @@ void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
       400)));
 }
 
-void TOrvoBancoHSBC::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
-}
-
 std::string TOrvoBancoHSBC::GerarRegistroHeader240(int) { throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!"); }
 
 std::string TOrvoBancoHSBC::GerarRegistroTransacao240(TOrvoTitulo&) {
@@ -505,15 +500,9 @@ void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
       ExigirLarguraLinha(linha, i, 240);
       TOrvoTitulo& t = *titulo;
       if (InteiroRetorno(linha, 138, 6, 0) != 0) t.DataOcorrencia = DataRetorno(linha, 138, 8);
-      if (InteiroRetorno(linha, 146, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 146, 8);
-      t.ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();
-      t.ValorDesconto = ValorRetorno(linha, 33, 15);
-      t.ValorAbatimento = ValorRetorno(linha, 48, 15);
-      t.ValorIOF = ValorRetorno(linha, 63, 15);
+      LerValoresSegmentoU(linha, t);
       t.ValorPago = ValorRetorno(linha, 78, 15);
       t.ValorRecebido = ValorRetorno(linha, 93, 15);
-      t.ValorOutrasDespesas = ValorRetorno(linha, 108, 15);
-      t.ValorOutrosCreditos = ValorRetorno(linha, 123, 15);
     }
   }
 }

@@ -46,7 +46,6 @@ class TOrvoBancoHSBC : public TOrvoBancoClass {
   // The record has room for the 11 digits of a CSB nosso número; a longer number (a CNR title),
   // day count or amount raises EOrvoBoleto naming the bank, the title and the field.
   void GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) override;
-  void GerarRegistroTrailler400(rtl::TStringList& ARemessa) override;
   // Raise EOrvoBoleto "CNAB 240 não implementado para esse Banco!": no file of empty titles is
   // reported as written.
   std::string GerarRegistroHeader240(int NumeroRemessa) override;

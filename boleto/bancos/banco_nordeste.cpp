@@ -212,11 +212,6 @@ void TOrvoBancoNordeste::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
       400)));
 }
 
-void TOrvoBancoNordeste::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
-  ARemessa.Add(MontarRegistroCnab(
-      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
-}
-
 std::string TOrvoBancoNordeste::GerarRegistroHeader240(int) {
   throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
 }

@@ -222,6 +222,28 @@ TEST_F(Bic, RecordsThatWouldNotFitAreRefusedAndCnab240Too) {
   EXPECT_TRUE(std::filesystem::is_empty(pasta.path()));
 }
 
+// ---- return -------------------------------------------------------------------------------------
+
+// The generic CNAB 400 reader reads Bic's files with Bic's occurrence table and HSBC's reasons.
+TEST_F(Bic, ReturnThroughTheGenericReaderWithItsTables) {
+  boleto.LeCedenteRetorno = true;
+  const std::string header = Linha(400, {{1, "02RETORNO01COBRANCA"}, {27, "00000000000000000456" "EMPRESA X"},
+                                         {77, "237BRADESCO"}, {95, "100125"}});
+  const std::string pago = Linha(400, {{1, "1" "02" "11222333000181"}, {26, "1234" "1234567" "8"}, {38, "SEU42"},
+                                       {71, "000042"}, {108, "4" "22" "060325" "DOC42"},
+                                       {147, "050325" "0000000015050"}, {319, "00"}});
+  const std::string recusado = teste::ComCampos(pago, {{109, "32"}, {319, "01"}});
+  teste::LerRetornoDasLinhas(boleto, {header, pago, recusado, Linha(400, {{1, "9"}})});
+  ASSERT_EQ(boleto.ListadeBoletos().Count(), 2);
+  TOrvoTitulo& t = *boleto.ListadeBoletos().GetObject(0);
+  EXPECT_EQ(t.OcorrenciaOriginal().Tipo, toRetornoTituloPagamentoCancelado);
+  EXPECT_EQ(t.ValorDocumento(), Currency(150.50));
+  TOrvoTitulo& r = *boleto.ListadeBoletos().GetObject(1);
+  EXPECT_EQ(r.OcorrenciaOriginal().Tipo, toRetornoComandoRecusado);
+  ASSERT_GE(r.DescricaoMotivoRejeicaoComando().Count(), 1);
+  EXPECT_EQ(r.DescricaoMotivoRejeicaoComando()[0], "01-Código do Banco inválido");
+}
+
 // ---- tables -------------------------------------------------------------------------------------
 
 TEST_F(Bic, OccurrenceAndReasonTables) {

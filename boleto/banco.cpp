@@ -4,10 +4,14 @@
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_banestes.h"
+#include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
+#include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
+#include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
@@ -185,6 +189,30 @@ void RegistrarBancos() {
       if (linha.valor == cobCaixaEconomica) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoCaixaEconomica>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCaixaSicob) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoCaixaEconomicaSICOB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobHSBC) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoHSBC>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoDoNordeste) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoNordeste>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBicBanco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBic>(owner);
         });
         continue;
       }

@@ -204,11 +204,12 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::strin
 class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
-  // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9"
+  // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9", HSBC only its
+  // products CSB and CNR
   const std::string& nome = GetParam();
   const bool sicoob = nome == "cobBancoob" || nome == "cobBancoSicoob";
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
-                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : "17");
+                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17");
   // the facade makes the same layout for the kind
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(TipoCobrancaDoNome(GetParam()));

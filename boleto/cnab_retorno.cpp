@@ -116,6 +116,16 @@ void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo) {
   ATitulo.ValorRecebido = ValorRetorno(ALinha, 254, 13);
 }
 
+int CodigoRetorno(std::string_view ALinha, int pos, int n) {
+  const std::string campo = Copiar(ALinha, pos, n);
+  const std::string texto = rtl::Trim(campo);
+  int32_t valor = 0;
+  if (texto.empty()) return 0;
+  if (!inteiro_decimal(texto, valor))
+    throw EOrvoCampoRetorno(ALinha, "código \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
+  return valor;
+}
+
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
   int32_t valor = 0;
   return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;

@@ -61,6 +61,10 @@ void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo);
 // the BR Code payload of the beneficiary pointing to that location.
 void PreencherPIXDinamicoRetorno(const TOrvoCedente& ACedente, TOrvoTitulo& ATitulo, const std::string& AURL,
                                  const std::string& ATxId);
+// An occurrence or reason code of `n` characters from `pos`: blanks read as 0; any other text that
+// is not digits raises EOrvoCampoRetorno naming the positions (a code read as another would
+// describe another event).
+int CodigoRetorno(std::string_view ALinha, int pos, int n);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 

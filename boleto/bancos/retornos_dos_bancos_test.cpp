@@ -37,6 +37,9 @@ const RetornoDoBanco kRetornosDosBancos[] = {
     {"banrisul_cnab240", cobBanrisul, 3},        {"banrisul_cnab400", cobBanrisul, 3},
     {"bb_cnab240", cobBancoDoBrasil, 2},         {"bb_cnab400", cobBancoDoBrasil, 2},
     {"bradesco_cnab400", cobBradesco, 2},        {"caixa_cnab400", cobCaixaEconomica, 3},
+    {"caixa_sicob_cnab240", cobCaixaSicob, 1},   {"caixa_sicob_cnab400", cobCaixaSicob, 2},
+    {"hsbc_cnab240", cobHSBC, 1},                {"hsbc_cnab400", cobHSBC, 2},
+    {"nordeste_cnab400", cobBancoDoNordeste, 2},
     {"itau_cnab400", cobItau, 3},                {"mercantil_cnab400", cobBancoMercantil, 1},
     {"sicredi_cnab240", cobSicred, 1},           {"sicredi_cnab400", cobSicred, 4},
 };

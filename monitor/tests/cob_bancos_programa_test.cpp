@@ -113,6 +113,26 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=12340123456708\r\n" +
            ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "18"),
        "Carteira=09\r\nNossoNumero=1\r\n" + kDia5, Barras("237", "1234" "09" "25" "000000001" "1234567" "0")},
+      // Caixa SICOB (by its index: 104 alone is the registered collection): carteira "SR" gives
+      // "82" and the number's last 8 digits, then agency and the beneficiary code of 11 digits
+      {"caixa_sicob_cnab400",
+       kCedente + "CodigoCedente=12345678901\r\n" + ComIndice(Banco("104", "1", "1234", "5", "45678901", "2"), "4"),
+       "Carteira=SR\r\nNossoNumero=12345678\r\n" + kDia5, Barras("104", "8212345678" "1234" "12345678901")},
+      // HSBC, carteira CSB: convênio and number with its digit (modulo 11, weights 2 to 7), agency,
+      // account, its digit in two places, "00" and the product
+      {"hsbc_cnab400",
+       kCedente + "CodigoCedente=1234567\r\nConvenio=67890\r\n" + Banco("399", "1", "4321", "0", "54321", "7"),
+       "Carteira=CSB\r\nNossoNumero=42\r\n" + kDia5, Barras("399", "67890000425" "4321" "54321" "07" "00" "1")},
+      // agency, account and its digit, nosso número (7) and its digit (weights 2 to 8), the
+      // operation type of carteira 01 and "000"
+      {"nordeste_cnab400", kCedente + Banco("4", "1", "1234", "0", "1234567", "8"),
+       "Carteira=1\r\nNossoNumero=42\r\n" + kDia5, Barras("004", "1234" "1234567" "8" "0000042" "6" "21" "000")},
+      // Bic (by its index: 237 alone is Bradesco): agency, carteira, modality code, beneficiary
+      // code, nosso número (6), account (7) and a zero
+      {"bic_cnab400",
+       kCedente + "CodigoCedente=456\r\nMODALIDADE=123\r\nCODTRANSMISSAO=1234567890\r\n" +
+           ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "15"),
+       "Carteira=09\r\nNossoNumero=42\r\n" + kDia5, Barras("237", "1234" "09" "23" "456" "000042" "1234567" "0")},
   };
 }
 

@@ -1,0 +1,831 @@
+// boleto/bancos/banco_caixa_sicob.cpp — Caixa Econômica Federal, SICOB collection: nosso número and
+// the beneficiary's digits, barcode, CNAB 400 and CNAB 240 remittances and returns, code tables.
+#include "boleto/bancos/banco_caixa_sicob.h"
+
+#include <algorithm>
+#include <string_view>
+#include <initializer_list>
+#include <utility>
+#include <vector>
+
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "boleto/cnab_remessa.h"
+#include "boleto/cnab_retorno.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+using foundation::CompletarAEsquerda;
+using foundation::FiltrarDigitos;
+using foundation::InteiroComZeros;
+
+constexpr std::string_view kSicob = "Caixa Economica Federal";
+
+// The last `n` characters of a text (all of it when shorter).
+std::string UltimosSicob(const std::string& texto, std::size_t n) {
+  return texto.size() <= n ? texto : texto.substr(texto.size() - n);
+}
+
+std::string DataSicob(TDateTime data, const char* formato) { return rtl::FormatDateTime(formato, data); }
+
+// Whole days from the due date to a later date, or nothing when the date is not after it.
+int64_t DiasAposVencimentoSicob(const TOrvoTitulo& t, TDateTime data) {
+  const int64_t vencimento = DiaCivil(t.Vencimento());
+  return data > 0 && DiaCivil(data) > vencimento ? DiaCivil(data) - vencimento : 0;
+}
+
+std::string Instrucao400Sicob(TOrvoTipoOcorrencia tipo) {
+  switch (tipo) {
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaAlterarControleParticipante: return "07";
+    case toRemessaAlterarNumeroControle: return "08";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtestoBaixa:
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros: return "11";
+    case toRemessaAlterarNomeEnderecoSacado: return "12";
+    case toRemessaOutrasOcorrencias: return "31";
+    case toRemessaCancelarDesconto: return "32";
+    default: return "01";
+  }
+}
+
+std::string Movimento240Sicob(TOrvoTipoOcorrencia tipo) {
+  switch (tipo) {
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaConcederDesconto: return "07";
+    case toRemessaCancelarDesconto: return "08";
+    case toRemessaProtestar: return "09";
+    case toRemessaCancelarInstrucaoProtesto: return "10";
+    case toRemessaDispensarJuros: return "31";
+    default: return "01";
+  }
+}
+
+std::string Especie400Sicob(const std::string& especie) {
+  static constexpr std::pair<const char*, const char*> kEspecies[] = {
+      {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"RC", "05"}, {"LC", "08"}, {"DS", "12"}, {"ND", "13"}};
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (especie == sigla) return codigo;
+  return "00";
+}
+
+std::string Especie240Sicob(const std::string& especie) {
+  static constexpr std::pair<const char*, const char*> kEspecies[] = {
+      {"CH", "01"},  {"DM", "02"},  {"DMI", "03"}, {"DS", "04"}, {"DSI", "05"}, {"DR", "06"}, {"LC", "07"},
+      {"NCC", "08"}, {"NCE", "09"}, {"NCI", "10"}, {"NCR", "11"}, {"NP", "12"}, {"NPR", "13"}, {"TM", "14"},
+      {"TS", "15"},  {"NS", "16"},  {"RC", "17"},  {"FAT", "18"}, {"ND", "19"}, {"AP", "20"},  {"ME", "21"},
+      {"PC", "22"}};
+  for (const auto& [sigla, codigo] : kEspecies)
+    if (especie == sigla) return codigo;
+  return "99";
+}
+
+std::string Pessoa240Sicob(TOrvoPessoa pessoa) {
+  switch (pessoa) {
+    case pFisica: return "1";
+    case pJuridica: return "2";
+    case pOutras: return "9";
+    default: return " ";
+  }
+}
+
+std::string EmissaoDistribuicaoSicob(TOrvoResponEmissao emissao) {
+  switch (emissao) {
+    case tbCliEmite: return "22";
+    case tbBancoEmite: return "11";
+    case tbBancoReemite: return "41";
+    case tbBancoNaoReemite: return "52";
+    default: return "22";  // slips pre-printed by the bank are sent by the beneficiary
+  }
+}
+
+// ---- code tables ----
+
+struct OcorrenciaSicob {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+  const char* descricao;
+};
+
+constexpr OcorrenciaSicob kOcorrencias400Sicob[] = {
+    {1, toRetornoRegistroConfirmado, "01-Entrada Confirmada"},
+    {2, toRetornoBaixado, "02-Baixa Confirmada"},
+    {3, toRetornoAbatimentoConcedido, "03-Abatimento Concedido"},
+    {4, toRetornoAbatimentoCancelado, "04-Abatimento Cancelado"},
+    {5, toRetornoVencimentoAlterado, "05-Vencimento Alterado"},
+    {6, toRetornoAlteracaoUsoCedente, "06-Uso da Empresa Alterado"},
+    {7, toRetornoPrazoProtestoAlterado, "07-Prazo de Protesto Alterado"},
+    {8, toRetornoPrazoDevolucaoAlterado, "08-Prazo de Devolução Alterado"},
+    {9, toRetornoDadosAlterados, "09-Alteração Confirmada"},
+    {10, toRetornoAlteracaoReemissaoBloquetoConfirmada, "10-Alteração com Reemissão de Bloqueto Confirmada"},
+    {11, toRetornoAlteracaoOpcaoProtestoParaDevolucaoConfirmada, "11-Alteração da Opção de Protesto para Devolução"},
+    {12, toRetornoAlteracaoOpcaoDevolucaoParaProtestoConfirmada, "12-Alteração da Opção de Devolução para Protesto"},
+    {20, toRetornoTituloEmSer, "20-Em Ser"},
+    {21, toRetornoLiquidado, "21-Liquidação"},
+    {22, toRetornoLiquidadoEmCartorio, "22-Liquidação em Cartório"},
+    {23, toRetornoBaixadoPorDevolucao, "23-Baixa por Devolução"},
+    {24, toRetornoBaixadoFrancoPagamento, "24-Baixa por Franco Pagamento"},
+    {25, toRetornoBaixaPorProtesto, "25-Baixa por Protesto"},
+    {26, toRetornoEncaminhadoACartorio, "26-Título Enviado para Cartório"},
+    {27, toRetornoProtestoSustado, "27-Sustação de Protesto"},
+    {28, toRetornoEstornoProtesto, "28-Estorno de Protesto"},
+    {29, toRetornoProtestoOuSustacaoEstornado, "29-Estorno de Sustação de Protesto"},
+    {30, toRetornoRecebimentoInstrucaoAlterarDados, "30-Alteração de Título"},
+    {31, toRetornoTarifaDeManutencaoDeTitulosVencidos, "31-Tarifa sobre Título Vencido"},
+    {32, toRetornoOutrasTarifasAlteracao, "32-Outras Tarifas de Alteração"},
+    {33, toRetornoEstornoBaixaLiquidacao, "33-Estorno de Baixa / Liquidação"},
+    {34, toRetornoTransferenciaCarteiraEntrada, "34-Transferência de Carteira/Entrada"},
+    {35, toRetornoTransferenciaCarteiraBaixa, "35-Transferência de Carteira/Baixa"},
+    {99, toRetornoRegistroRecusado, "99-Rejeição do Título"},
+};
+
+constexpr OcorrenciaSicob kOcorrencias240Sicob[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {4, toRetornoTransferenciaCarteiraEntrada, "04-Transferência de Carteira/Entrada"},
+    {5, toRetornoTransferenciaCarteiraBaixa, "05-Transferência de Carteira/Baixa"},
+    {6, toRetornoLiquidado, "06-Liquidação"},
+    {9, toRetornoBaixado, "09-Baixa"},
+    {12, toRetornoRecebimentoInstrucaoConcederAbatimento, "12-Confirmação Recebimento Instrução de Abatimento"},
+    {13, toRetornoRecebimentoInstrucaoCancelarAbatimento,
+     "13-Confirmação Recebimento Instrução de Cancelamento Abatimento"},
+    {14, toRetornoRecebimentoInstrucaoAlterarVencimento, "14-Confirmação Recebimento Instrução Alteração de Vencimento"},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação Após Baixa ou Liquidação Título Não Registrado"},
+    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto,
+     "20-Confirmação Recebimento Instrução de Sustação/Cancelamento de Protesto"},
+    {23, toRetornoEncaminhadoACartorio, "23-Remessa a Cartório"},
+    {24, toRetornoRetiradoDeCartorio, "24-Retirada de Cartório e Manutenção em Carteira"},
+    {25, toRetornoBaixaPorProtesto, "25-Protestado e Baixado"},
+    {26, toRetornoInstrucaoRejeitada, "26-Instrução Rejeitada"},
+    {27, toRetornoAlteracaoUsoCedente, "27-Confirmação do Pedido de Alteração de Outros Dados"},
+    {28, toRetornoDebitoTarifas, "28-Débito de Tarifas/Custas"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Dados Rejeitada"},
+    {36, toRetornoConfirmacaoEmailSMS, "36-Confirmação de envio de e-mail/SMS"},
+    {37, toRetornoEmailSMSRejeitado, "37-Envio de e-mail/SMS rejeitado"},
+    {43, toRetornoEstornoProtesto, "43-Estorno de Protesto/Sustação"},
+    {44, toRetornoEstornoBaixaLiquidacao, "44-Estorno de Baixa/Liquidação"},
+    {45, toRetornoRecebimentoInstrucaoAlterarDados, "45-Alteração de Dados"},
+    {51, toRetornoTituloDDAReconhecidoPagador, "51-Título DDA reconhecido pelo sacado"},
+    {52, toRetornoTituloDDANaoReconhecidoPagador, "52-Título DDA não reconhecido pelo sacado"},
+    {53, toRetornoTituloDDARecusadoCIP, "53-Título DDA recusado pela CIP"},
+};
+
+struct MotivoSicob {
+  int codigo;
+  const char* texto;
+};
+
+// Refused entries, instructions and changes.
+constexpr MotivoSicob kMotivosRejeicaoSicob[] = {
+    {1, "01-Código do banco inválido"},
+    {2, "02-Código do registro detalhe inválido."},
+    {3, "03-Código do segmento inválido."},
+    {4, "04-Transferência de Carteira/Entrada."},
+    {5, "05-Código de movimento inválido."},
+    {6, "06-Tipo/Número de inscrição do cedente inválido."},
+    {7, "07-Agência/Conta/DV inválido."},
+    {8, "08-Nosso número inválido."},
+    {9, "09-Nosso número duplicado."},
+    {10, "10-Carteira inválida."},
+    {11, "11-Forma de cadastramento do título inválido."},
+    {12, "12-Tipo de documento inválido."},
+    {13, "13-Identificação da emissão do bloqueto inválida."},
+    {14, "14-Identificação da distribuição do bloqueto inválida."},
+    {15, "15-Características da cobrança incompatíveis."},
+    {16, "16-DataSicob de vencimento inválida."},
+    {20, "20-Valor do título inválido."},
+    {21, "21-Espécie do título inválida."},
+    {23, "23-Aceite inválido."},
+    {24, "24-DataSicob da emissão inválida."},
+    {26, "26-Código de juros de mora inválido."},
+    {27, "27-Valor/Taxa de juros de mora inválido."},
+    {28, "28-Código do desconto inválido."},
+    {29, "29-Valor do desconto maior ou igual ao valor do título."},
+    {30, "30-Desconto a conceder não confere."},
+    {32, "32-Valor do IOF inválido."},
+    {33, "33-Valor do abatimento inválido."},
+    {37, "37-Código para protesto inválido."},
+    {38, "38-Prazo para protesto inválido."},
+    {40, "40-Título com ordem de protesto emitida."},
+    {42, "42-Código para baixa/devolução inválido."},
+    {43, "43-Prazo para baixa/devolução inválido."},
+    {44, "44-Código da moeda inválido."},
+    {45, "45-Nome do sacado não informado."},
+    {46, "46-Tipo/Número de inscrição do sacado inválido."},
+    {47, "47-Endereço do sacado não informado."},
+    {48, "48-CEP inválido."},
+    {49, "49-CEP sem praça de cobrança (não localizado)."},
+    {52, "52-Unidade da federação inválida."},
+    {53, "53-Tipo/Número de inscrição do sacador/avalista inválido."},
+    {57, "57-Código da multa inválido."},
+    {58, "58-DataSicob da multa inválida."},
+    {59, "59-Valor/Percentual da multa inválido."},
+    {60, "60-Movimento para título não cadastrado. Erro genérico para as situações:\r\n"
+         "\xE2\x80\x9C" "Cedente não cadastrado" "\xE2\x80\x9D ou\r\n"
+         "\xE2\x80\x9C" "Agência Cedente não cadastrada ou desativada" "\xE2\x80\x9D."},
+    {61, "61-Agência cobradora inválida."},
+    {62, "62-Tipo de impressão inválido."},
+    {63, "63-Entrada para título já cadastrado."},
+    {68, "68-Movimentação inválida para o título."},
+    {69, "69-Alteração de dados inválida."},
+    {70, "70-Apelido do cliente não cadastrado."},
+    {71, "71-Erro na composição do arquivo."},
+    {72, "72-Lote de serviço inválido."},
+    {73, "73-Código do cedente inválido."},
+    {74, "74-Cedente não pertence a cobrança eletrônica/apelido não confere com cedente."},
+    {75, "75-Nome da empresa inválido."},
+    {76, "76-Nome do banco inválido."},
+    {77, "77-Código da remessa inválido"},
+    {78, "78-DataSicob/Hora de geração do arquivo inválida."},
+    {79, "79-Número sequencial do arquivo inválido."},
+    {80, "80-Número da versão do Layout do arquivo/lote inválido."},
+    {81, "81-Literal \xE2\x80\x98REMESSA-TESTE\xE2\x80\x99 válida somente para fase de testes."},
+    {82, "82-Quantidade de registros do lote inválida."},
+    {83, "83-Quantidade de lotes do arquivo inválida."},
+    {84, "84-Tipo de serviço inválido."},
+    {85, "85-Tipo de operação inválido."},
+    {86, "86-Tipo de registro inválido."},
+    {87, "87-DataSicob de geração do arquivo posterior à data atual."},
+    {88, "88-Número da remessa menor/igual que da remessa anterior."},
+    {89, "89-Lote sem títulos."},
+    {90, "90-Código do convênio inválido."},
+    {91, "91-Quantidade de títulos do lote divergente."},
+    {92, "92-Valor total dos títulos do lote divergente."},
+    {93, "93-Registro header de arquivo ausente."},
+    {94, "94-Registro header de lote ausente."},
+    {95, "95-Registro trailer de lote ausente."},
+    {96, "96-Registro trailer de arquivo ausente."},
+    {97, "97-Quantidade de lotes no arquivo divergente."},
+    {98, "98-Quantidade de registros no arquivo divergente."},
+};
+
+// Where a liquidation or write-off came from.
+constexpr MotivoSicob kMotivosLiquidacaoSicob[] = {
+    {2, "02-Casas Lotéricas."},           {3, "03-Liquidação no próprio Banco."}, {4, "04-Compensação Eletrônica."},
+    {5, "05-Compensação Convencional."}, {6, "06-Outros Canais."},              {7, "07-Correspondente Não Bancário."},
+    {8, "08-Em Cartório."},              {9, "09-Comandada Banco."},            {10, "10-Comandada Cliente Arquivo."},
+};
+
+constexpr MotivoSicob kMotivosTarifaSicob[] = {
+    {1, "01-Tarifa de Extrato de Posição"},
+    {2, "02-Tarifa de Manutenção de Título Vencido"},
+    {3, "03-Tarifa de Sustação"},
+    {4, "04-Tarifa de Protesto"},
+    {5, "05-Tarifa de Outras Instruções"},
+    {6, "06-Tarifa de Outras Ocorrências"},
+    {7, "07-Tarifa de Envio de Duplicata ao Sacado"},
+    {8, "08-Custas de Protesto"},
+    {9, "09-Custas de Sustação de Protesto"},
+    {10, "10-Custas de Cartório Distribuidor"},
+    {11, "11-Custas de Edital"},
+};
+
+template <std::size_t N>
+std::string TextoDoMotivoSicob(const MotivoSicob (&tabela)[N], int codigo) {
+  for (const MotivoSicob& m : tabela)
+    if (m.codigo == codigo) return m.texto;
+  return {};
+}
+
+}  // namespace
+
+TOrvoCaixaEconomicaSICOB::TOrvoCaixaEconomicaSICOB(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
+  fpNumero = 104;
+  fpDigito = 0;
+  fpNome = std::string(kSicob);
+  fpTamanhoMaximoNossoNum = 0;
+  fpTamanhoAgencia = 5;
+  fpTamanhoConta = 8;
+  fpOrientacoesBanco->Clear();
+  fpOrientacoesBanco->Add(
+      "SAC CAIXA: 0800 726 0101 (informações, reclamações, sugestões e elogios) \r\n"
+      "Para pessoas com deficiência auditiva ou de fala: 0800 726 2492 \r\n"
+      "Ouvidoria: 0800 725 7474\r\n"
+      " caixa.gov.br ");
+}
+
+std::string TOrvoCaixaEconomicaSICOB::GetLocalPagamento() {
+  return "Preferencialmente nas Casas Lotéricas até o valor limite";
+}
+
+void TOrvoCaixaEconomicaSICOB::EhObrigatorioAgenciaDV() {}
+
+int TOrvoCaixaEconomicaSICOB::CalcularTamMaximoNossoNumero(const std::string& Carteira, const std::string&,
+                                                           const std::string& Convenio) {
+  return InteiroOuZero(Copiar(Convenio, 1, 3)) == 870 && Carteira == "SR" ? 15 : 10;
+}
+
+std::string TOrvoCaixaEconomicaSICOB::FormatarNossoNumeroSICOB(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string n = FiltrarDigitos(ATitulo.NossoNumero());
+  const std::string& carteira = ATitulo.Carteira();
+  if (carteira == "SR") {
+    if (InteiroOuZero(Copiar(cedente.Convenio, 1, 3)) == 870 && cedente.TipoCarteira == tctEletronica)
+      return "8" + CompletarAEsquerda(UltimosSicob(n, 14), 14, U' ');
+    return "82" + CompletarAEsquerda(UltimosSicob(n, 8), 8, U' ');
+  }
+  if (carteira == "CS") return CompletarAEsquerda(UltimosSicob(n, 10), 10, U'0');
+  return "9" + CompletarAEsquerda(UltimosSicob(n, 9), 9, U'0');
+}
+
+int TOrvoCaixaEconomicaSICOB::CodigoDaCarteira(const std::string& ACarteira) {
+  if (ACarteira == "CR") return 12;
+  if (ACarteira == "SR") return 14;
+  if (ACarteira == "DE") return 41;
+  return 11;
+}
+
+// Modulo 11 with the weights 9 to 2 from the right; the digit is the remainder, 10 giving "0".
+std::string TOrvoCaixaEconomicaSICOB::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
+  fpModulo->CalculoPadrao();
+  fpModulo->MultiplicadorInicial = 9;
+  fpModulo->MultiplicadorFinal = 2;
+  fpModulo->Documento = FiltrarDigitos(FormatarNossoNumeroSICOB(ATitulo));
+  fpModulo->Calcular();
+  return fpModulo->ModuloFinal() == 10 ? std::string("0") : std::to_string(fpModulo->ModuloFinal());
+}
+
+namespace {
+
+// Modulo 11 with the weights 2 to 9 from the right; 11 minus the remainder, 0 for remainders 0 and 1.
+std::string DigitoBeneficiarioSicob(foundation::TOrvoCalcDigito& modulo, const std::string& documento) {
+  modulo.CalculoPadrao();
+  modulo.MultiplicadorInicial = 2;
+  modulo.MultiplicadorFinal = 9;
+  modulo.Documento = documento;
+  modulo.Calcular();
+  return std::to_string(modulo.DigitoFinal());
+}
+
+}  // namespace
+
+std::string TOrvoCaixaEconomicaSICOB::CalcularDVCedente(TOrvoTitulo&, bool UsaAgencia) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return DigitoBeneficiarioSicob(*fpModulo, UsaAgencia ? UltimosSicob(cedente.Agencia(), 4) + UltimosSicob(cedente.CodigoCedente, 11)
+                                                  : UltimosSicob(cedente.CodigoCedente, 8));
+}
+
+std::string TOrvoCaixaEconomicaSICOB::CalcularDVAgenciaCodigo(bool AComAgencia) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string conta = UltimosSicob(cedente.CodigoCedente, 8);
+  return DigitoBeneficiarioSicob(*fpModulo, AComAgencia ? cedente.Agencia() + CompletarAEsquerda(conta, 8, U'0')
+                                                   : CompletarAEsquerda(conta, 12, U'0'));
+}
+
+std::string TOrvoCaixaEconomicaSICOB::MontarCampoCodigoCedente(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string& codigo = cedente.CodigoCedente;
+  return UltimosSicob(cedente.Agencia(), 4) + "." + Copiar(codigo, std::max(1, static_cast<int>(codigo.size()) - 10), 3) + "." +
+         UltimosSicob(codigo, 8) + "-" + CalcularDVCedente(ATitulo, true);
+}
+
+std::string TOrvoCaixaEconomicaSICOB::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  return FormatarNossoNumeroSICOB(ATitulo) + "-" + CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoCaixaEconomicaSICOB::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string t = FormatarNossoNumeroSICOB(ATitulo);
+  const std::string c = CompletarAEsquerda(UltimosSicob(cedente.CodigoCedente, 11), 11, U'0');
+  const std::string a = UltimosSicob(cedente.Agencia(), 4);
+  return t.size() <= 11 ? t + a + c : UltimosSicob(c, 5) + a + "87" + UltimosSicob(t, 14);
+}
+
+// ---- CNAB 400 ---------------------------------------------------------------------------------
+
+void TOrvoCaixaEconomicaSICOB::GerarRegistroHeader400(int NumeroRemessa, rtl::TStringList& ARemessa) {
+  TOrvoBoleto& boleto = Boleto();
+  if (boleto.ListadeBoletos().Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
+  const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  const std::string codigo = FiltrarDigitos(MontarCampoCodigoCedente(*boleto.ListadeBoletos().GetObject(0)));
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoNumero(27, 16, codigo),
+       CampoBrancos(43, 4), CampoTexto(47, 30, boleto.Cedente().Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
+       CampoTexto(80, 15, "C ECON FEDERAL"), CampoFixo(95, DataSicob(data, "ddmmyy")), CampoBrancos(101, 289),
+       CampoFixo(390, NumeroNoCampo(NumeroRemessa, 5, kSicob, "NumeroRemessa")), CampoFixo(395, "000001")},
+      400)));
+}
+
+void TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const TOrvoSacado& sacado = ATitulo.Sacado();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
+    return NumeroNoCampo(valor, largura, kSicob, campo + titulo);
+  };
+
+  // The bank numbers the slips of carteira "CS" (and of "CR" when it emits them): the file then
+  // carries zeros and no digit.
+  const int carteira = CodigoDaCarteira(ATitulo.Carteira());
+  std::string nosso_numero(10, '0');
+  std::string digito = " ";
+  if (!(carteira == 11 || (carteira == 12 && cedente.ResponEmissao != tbCliEmite))) {
+    nosso_numero = DigitosNoCampo(FormatarNossoNumeroSICOB(ATitulo), 10, kSicob, "NossoNumero" + titulo);
+    digito = CalcularDigitoVerificador(ATitulo);
+  }
+
+  const int64_t dias_protesto = DiasAposVencimentoSicob(ATitulo, ATitulo.DataProtesto());
+  if (dias_protesto == 0) ATitulo.Instrucao1 = "07";
+
+  const bool desconto = ATitulo.ValorDesconto > Currency();
+  const std::string data_desconto =
+      !desconto ? "000000"
+                : (ATitulo.DataDesconto > rtl::EncodeDate(2000, 1, 1) ? DataSicob(ATitulo.DataDesconto, "ddmmyy") : "777777");
+  const std::string data_juros = ATitulo.ValorMoraJuros > 0 && ATitulo.DataMoraJuros >= 0.00125
+                                     ? DataSicob(ATitulo.DataMoraJuros, "ddmmyy")
+                                     : std::string("000000");
+  const int64_t multa = CentesimosArredondados(ATitulo.PercentualMulta * ATitulo.ValorDocumento().ToDouble() / 100.0);
+  const std::string endereco =
+      rtl::Trim(sacado.Logradouro) + ", " + rtl::Trim(sacado.Numero) + " " + rtl::Trim(sacado.Complemento);
+  const std::string mensagem = ATitulo.Mensagem().Count() > 0 ? ATitulo.Mensagem()[0] : std::string();
+
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, rtl::Trim(cedente.Convenio).size() >= 7 ? "7" : "1"),
+       CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
+       CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)),
+       CampoNumero(18, 16, FiltrarDigitos(MontarCampoCodigoCedente(ATitulo))), CampoBrancos(34, 2),
+       CampoFixo(36, "00"), CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, nosso_numero),
+       CampoFixo(73, digito), CampoBrancos(74, 3), CampoTexto(77, 30, mensagem),
+       CampoFixo(107, InteiroComZeros(carteira, 2)), CampoFixo(109, Instrucao400Sicob(ATitulo.OcorrenciaOriginal().Tipo)),
+       CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, DataSicob(ATitulo.Vencimento(), "ddmmyy")),
+       CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
+       CampoFixo(140, "104"), CampoFixo(143, "00000"), CampoFixo(148, Especie400Sicob(ATitulo.EspecieDoc)),
+       CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(151, DataSicob(ATitulo.DataDocumento, "ddmmyy")),
+       CampoNumero(157, 2, ATitulo.Instrucao1), CampoNumero(159, 2, ATitulo.Instrucao2),
+       CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
+       CampoFixo(174, data_desconto), CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
+       CampoFixo(193, numero(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")),
+       CampoFixo(206, numero(EmCentavosPar(ATitulo.ValorAbatimento), 13, "ValorAbatimento")),
+       CampoFixo(219, sacado.Pessoa == pFisica ? "01" : "02"), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
+       CampoTexto(235, 40, sacado.NomeSacado), CampoTexto(275, 40, endereco), CampoTexto(315, 12, sacado.Bairro),
+       {327, 8, TLadoPreenchimento::Esquerda, U' ', FiltrarDigitos(sacado.CEP)},
+       CampoTexto(335, 15, rtl::Trim(sacado.Cidade)), CampoTexto(350, 2, sacado.UF), CampoFixo(352, data_juros),
+       CampoFixo(358, numero(multa, 10, "PercentualMulta")), CampoTexto(368, 22, sacado.NomeSacado),
+       CampoFixo(390, "00"), CampoFixo(392, numero(dias_protesto, 2, "DataProtesto")), CampoFixo(394, "1"),
+       CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+      400)));
+}
+
+void TOrvoCaixaEconomicaSICOB::LerRetorno400(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (InteiroRetorno(header, 77, 3, -1) != fpNumero)
+    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  ExigirLarguraLinha(header, 0, 400);
+
+  const std::string nome = rtl::Trim(Copiar(header, 47, 30));
+  const std::string agencia = rtl::Trim(Copiar(header, 27, 4));
+  const std::string agencia_digito = Copiar(header, 31, 1);
+  const std::string conta = rtl::Trim(Copiar(header, 32, 8));
+  const std::string conta_digito = Copiar(header, 40, 1);
+  const std::string codigo = Copiar(header, 150, 7);
+  boleto.NumeroArquivo = InteiroRetorno(header, 101, 7, 0);
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
+
+  ValidarDadosRetorno(agencia, conta, "", false);
+  cedente.Nome = nome;
+  cedente.SetAgencia(agencia);
+  cedente.SetConta(conta);
+  cedente.AgenciaDigito = agencia_digito;
+  cedente.ContaDigito = conta_digito;
+  cedente.CodigoCedente = codigo;
+
+  boleto.ListadeBoletos().Clear();
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    const std::string registro = Copiar(linha, 1, 1);
+    if (registro != "1" && registro != "7") continue;
+    ExigirLarguraLinha(linha, i, 400);
+    // The reason is read before the title exists: a refused line leaves no half-read title.
+    const int ocorrencia = InteiroRetorno(linha, 109, 2, 0);
+    const bool com_motivo = ocorrencia >= 2 && ocorrencia <= 10;
+    const int motivo = com_motivo ? CodigoRetorno(linha, 87, 2) : 0;
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.SetCarteira(Copiar(linha, 107, 2));
+    fpAOwner.SetTamanhoMaximoNossoNum(CalcularTamMaximoNossoNumero(t.Carteira(), "", cedente.Convenio));
+    t.SeuNumero = Copiar(linha, 39, 25);
+    t.NumeroDocumento = Copiar(linha, 117, 10);
+    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
+    if (com_motivo) {
+      t.MotivoRejeicaoComando().Add(Copiar(linha, 87, 2));
+      t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, motivo));
+    }
+    t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    t.SetVencimento(DataRetorno(linha, 147, 6));
+    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
+    t.ValorIOF = ValorRetorno(linha, 215, 13);
+    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
+    t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    t.ValorRecebido = ValorRetorno(linha, 254, 13);
+    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
+    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
+    // The number without its digit (063-072): with the digit at 073 it would be one too long.
+    t.SetNossoNumero(Copiar(linha, 63, 10));
+    t.ValorDespesaCobranca = ValorRetorno(linha, 182, 7);
+    t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
+    if (InteiroRetorno(linha, 176, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 294, 6);
+  }
+  fpTamanhoMaximoNossoNum = 10;
+}
+
+// ---- CNAB 240 ---------------------------------------------------------------------------------
+
+std::string TOrvoCaixaEconomicaSICOB::GerarRegistroHeader240(int NumeroRemessa) {
+  TOrvoBoleto& boleto = Boleto();
+  if (boleto.ListadeBoletos().Count() == 0) throw EOrvoBoleto("Lista de Boletos está vazia");
+  TOrvoTitulo& primeiro = *boleto.ListadeBoletos().GetObject(0);
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TDateTime agora = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
+  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string inscricao = cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "1" : "2";
+  const std::string agencia4 = CompletarAEsquerda(FiltrarDigitos(UltimosSicob(cedente.Agencia(), 4)), 4, U'0');
+  const std::string agencia5 = CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 5, U'0');
+  const std::string digito_agencia = cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1);
+  const std::string conta12 = CompletarAEsquerda(UltimosSicob(cedente.CodigoCedente, 8), 12, U'0');
+  const TCampoCnab codigo{0, 11, TLadoPreenchimento::Direita, U'0', cedente.CodigoCedente};
+  const std::string remessa = NumeroNoCampo(NumeroRemessa, 6, kSicob, "NumeroRemessa");
+  const auto em = [](TCampoCnab campo, int posicao) {
+    campo.Posicao = posicao;
+    return campo;
+  };
+
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "0000"), CampoFixo(8, "0"), CampoBrancos(9, 9), CampoFixo(18, inscricao),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoFixo(33, agencia4), em(codigo, 37),
+       CampoFixo(48, CalcularDVCedente(primeiro, true)), CampoBrancos(49, 4), CampoFixo(53, agencia5),
+       CampoFixo(58, digito_agencia), CampoFixo(59, conta12), CampoFixo(71, CalcularDVCedente(primeiro, false)),
+       CampoFixo(72, CalcularDVAgenciaCodigo(true)), CampoTexto(73, 30, cedente.Nome),
+       CampoTexto(103, 40, "CAIXA ECONOMICA FEDERAL"), CampoFixo(143, "1"), CampoFixo(144, DataSicob(agora, "ddmmyyyy")),
+       CampoFixo(152, DataSicob(agora, "hhnnss")), CampoFixo(158, remessa), CampoFixo(164, "030"),
+       CampoFixo(167, "00000"), CampoBrancos(172, 20),
+       CampoTexto(192, 20, boleto.Homologacao ? "REMESSA-TESTE" : "REMESSA-PRODUCAO"), CampoBrancos(212, 29)},
+      240);
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "1"), CampoFixo(9, "R"), CampoFixo(10, "01"),
+       CampoFixo(12, "00"), CampoFixo(14, "020"), CampoBrancos(17, 1), CampoFixo(18, inscricao),
+       CampoFixo(19, DocumentoCnab(cedente.CNPJCPF(), 15)), CampoFixo(34, agencia4), em(codigo, 38),
+       CampoFixo(49, CalcularDVCedente(primeiro, true)), CampoBrancos(50, 4), CampoFixo(54, agencia5),
+       CampoFixo(59, digito_agencia), CampoFixo(60, conta12), CampoFixo(72, CalcularDVCedente(primeiro, false)),
+       CampoFixo(73, CalcularDVAgenciaCodigo(true)), CampoTexto(74, 30, cedente.Nome), CampoBrancos(104, 80),
+       CampoFixo(184, "00" + remessa), CampoFixo(192, DataSicob(agora, "ddmmyyyy")), CampoFixo(200, "00000000"),
+       CampoBrancos(208, 33)},
+      240);
+  return MaiusculasAscii(arquivo) + "\r\n" + MaiusculasAscii(lote);
+}
+
+std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTransacao240(TOrvoTitulo& ATitulo) {
+  TOrvoBoleto& boleto = Boleto();
+  const TOrvoCedente& cedente = boleto.Cedente();
+  const TOrvoSacado& sacado = ATitulo.Sacado();
+  const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
+    return NumeroNoCampo(valor, largura, kSicob, campo + titulo);
+  };
+  int indice = -1;
+  for (int i = 0; i < boleto.ListadeBoletos().Count(); ++i)
+    if (boleto.ListadeBoletos().GetObject(i) == &ATitulo) indice = i;
+  if (indice < 0) throw EOrvoBoleto(std::string(kSicob) + ": o título" + titulo + " não está na lista de boletos");
+  const int primeiro_segmento = 3 * indice + 1;
+  TOrvoTitulo& primeiro = *boleto.ListadeBoletos().GetObject(0);
+
+  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const std::string movimento = Movimento240Sicob(ATitulo.OcorrenciaOriginal().Tipo);
+  const auto inicio = [&](int deslocamento, const char* segmento) {
+    return std::vector<TCampoCnab>{CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "3"),
+                                   CampoFixo(9, numero(primeiro_segmento + deslocamento, 5, "sequência do segmento")),
+                                   CampoFixo(14, segmento), CampoBrancos(15, 1), CampoFixo(16, movimento)};
+  };
+  const auto com = [](std::vector<TCampoCnab> campos, std::initializer_list<TCampoCnab> resto) {
+    campos.insert(campos.end(), resto);
+    return campos;
+  };
+
+  const TDateTime vencimento = ATitulo.Vencimento();
+  const bool juros = ATitulo.ValorMoraJuros > 0;
+  const std::string data_juros =
+      !juros ? "00000000"
+             : DataSicob(ATitulo.DataMoraJuros > 0 ? ATitulo.DataMoraJuros : vencimento + 1, "ddmmyyyy");
+  const bool desconto = ATitulo.ValorDesconto > Currency();
+  const std::string data_desconto =
+      desconto && ATitulo.DataDesconto > 0 ? DataSicob(ATitulo.DataDesconto, "ddmmyyyy") : std::string("00000000");
+  const int64_t dias_protesto = DiasAposVencimentoSicob(ATitulo, ATitulo.DataProtesto());
+  const int64_t dias_baixa = ATitulo.DataBaixa != 0 ? DiasAposVencimentoSicob(ATitulo, ATitulo.DataBaixa) : 0;
+  const std::string nosso_numero = DigitosNoCampo(FormatarNossoNumeroSICOB(ATitulo) + CalcularDigitoVerificador(ATitulo),
+                                                  11, kSicob, "NossoNumero" + titulo);
+  const std::string seu_numero = rtl::Trim(ATitulo.SeuNumero).empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero;
+  const std::string agencia5 = CompletarAEsquerda(FiltrarDigitos(cedente.Agencia()), 5, U'0');
+
+  const std::string p = MontarRegistroCnab(
+      com(inicio(0, "P"),
+          {CampoFixo(18, agencia5),
+           CampoFixo(23, cedente.AgenciaDigito.empty() ? "0" : cedente.AgenciaDigito.substr(0, 1)),
+           CampoFixo(24, CompletarAEsquerda(UltimosSicob(cedente.CodigoCedente, 8), 12, U'0')),
+           CampoFixo(36, CalcularDVCedente(primeiro, false)), CampoFixo(37, CalcularDVAgenciaCodigo(false)),
+           CampoBrancos(38, 9), CampoNumero(47, 11, nosso_numero), CampoFixo(58, "112"),
+           CampoFixo(61, EmissaoDistribuicaoSicob(cedente.ResponEmissao)), CampoTexto(63, 11, ATitulo.NumeroDocumento),
+           CampoBrancos(74, 4), CampoFixo(78, DataSicob(vencimento, "ddmmyyyy")),
+           CampoFixo(86, numero(EmCentavosPar(ATitulo.ValorDocumento()), 15, "ValorDocumento")),
+           CampoFixo(101, "00000"), CampoFixo(106, "0"), CampoTexto(107, 2, Especie240Sicob(ATitulo.EspecieDoc)),
+           CampoFixo(109, ATitulo.Aceite == atSim ? "A" : "N"), CampoFixo(110, DataSicob(ATitulo.DataDocumento, "ddmmyyyy")),
+           CampoFixo(118, juros ? "1" : "0"), CampoFixo(119, data_juros),
+           CampoFixo(127, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 15, "ValorMoraJuros")),
+           CampoFixo(142, desconto ? "1" : "0"), CampoFixo(143, data_desconto),
+           CampoFixo(151, numero(EmCentavosPar(ATitulo.ValorDesconto), 15, "ValorDesconto")),
+           CampoFixo(166, numero(EmCentavosPar(ATitulo.ValorIOF), 15, "ValorIOF")),
+           CampoFixo(181, numero(EmCentavosPar(ATitulo.ValorAbatimento), 15, "ValorAbatimento")),
+           CampoTexto(196, 25, seu_numero), CampoFixo(221, dias_protesto > 0 ? "1" : "3"),
+           CampoFixo(222, numero(dias_protesto, 2, "DataProtesto")), CampoFixo(224, dias_baixa > 0 ? "1" : "2"),
+           CampoFixo(225, numero(dias_baixa, 3, "DataBaixa")), CampoFixo(228, "09"), CampoBrancos(230, 11)}),
+      240);
+  const std::string q = MontarRegistroCnab(
+      com(inicio(1, "Q"),
+          {CampoFixo(18, sacado.Pessoa == pNenhum ? "9" : Pessoa240Sicob(sacado.Pessoa)),
+           CampoFixo(19, DocumentoCnab(sacado.CNPJCPF, 15)), CampoTexto(34, 40, sacado.NomeSacado),
+           CampoTexto(74, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
+           CampoTexto(114, 15, sacado.Bairro), CampoNumero(129, 8, FiltrarDigitos(sacado.CEP)),
+           CampoTexto(137, 15, sacado.Cidade), CampoTexto(152, 2, sacado.UF), CampoFixo(154, Pessoa240Sicob(avalista.Pessoa)),
+           CampoFixo(155, DocumentoCnab(avalista.CNPJCPF, 15)), CampoTexto(170, 40, avalista.NomeAvalista),
+           CampoBrancos(210, 31)}),
+      240);
+  const bool multa = ATitulo.PercentualMulta > 0;
+  const std::string data_multa =
+      !multa ? "00000000" : DataSicob(ATitulo.DataMulta > 0 ? ATitulo.DataMulta : vencimento + 1, "ddmmyyyy");
+  const std::string r = MontarRegistroCnab(
+      com(inicio(2, "R"),
+          {CampoBrancos(18, 48), CampoFixo(66, multa ? "2" : "0"), CampoFixo(67, data_multa),
+           CampoFixo(75, numero(CentesimosArredondados(ATitulo.PercentualMulta), 15, "PercentualMulta")),
+           CampoBrancos(90, 151)}),
+      240);
+  return MaiusculasAscii(p) + "\r\n" + MaiusculasAscii(q) + "\r\n" + MaiusculasAscii(r);
+}
+
+std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTrailler240(rtl::TStringList&) {
+  // The header and three segments per title: the counts follow from the titles alone.
+  const std::string banco = InteiroComZeros(fpNumero, 3);
+  const int n = Boleto().ListadeBoletos().Count() + 1;
+  const std::string lote = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "0001"), CampoFixo(8, "5"), CampoBrancos(9, 9),
+       CampoFixo(18, NumeroNoCampo(3 * n - 1, 6, kSicob, "registros do lote")), CampoFixo(24, std::string(23, '0')),
+       CampoBrancos(47, 23), CampoFixo(70, std::string(23, '0')), CampoBrancos(93, 148)},
+      240);
+  const std::string arquivo = MontarRegistroCnab(
+      {CampoFixo(1, banco), CampoFixo(4, "9999"), CampoFixo(8, "9"), CampoBrancos(9, 9), CampoFixo(18, "000001"),
+       CampoFixo(24, NumeroNoCampo(3 * n + 1, 6, kSicob, "registros do arquivo")), CampoBrancos(30, 211)},
+      240);
+  return lote + "\r\n" + arquivo;
+}
+
+void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
+  ExigirLinhasRetorno(ARetorno);
+  TOrvoBoleto& boleto = Boleto();
+  TOrvoCedente& cedente = boleto.Cedente();
+  const std::string& header = ARetorno[0];
+  if (Copiar(header, 143, 1) != "2")
+    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  ExigirLarguraLinha(header, 0, 240);
+  const std::string& lote = ARetorno[1];
+  ExigirLarguraLinha(lote, 1, 240);
+
+  const std::string agencia = rtl::Trim(Copiar(header, 53, 5));
+  const std::string conta = rtl::Trim(Copiar(header, 63, 8));
+  const std::string conta_digito = Copiar(header, 72, 1);
+  const std::string nome = rtl::Trim(Copiar(header, 73, 30));
+  boleto.DataArquivo = DataRetorno(header, 144, 8);
+  boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
+  if (InteiroRetorno(lote, 200, 8, 0) != 0) boleto.DataCreditoLanc = DataRetorno(lote, 200, 8);
+  const bool fisica = Copiar(lote, 18, 1) == "1";
+  cedente.TipoInscricao = fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  const std::string documento =
+      fisica ? UltimosSicob(rtl::Trim(Copiar(lote, 23, 11)), 11) : UltimosSicob(rtl::Trim(Copiar(lote, 19, 15)), 14);
+
+  ValidarDadosRetorno(agencia, conta, documento, false);
+  if (boleto.LeCedenteRetorno) {
+    cedente.Nome = nome;
+    cedente.SetCNPJCPF(documento);
+    cedente.SetAgencia(agencia);
+    cedente.SetConta(conta);
+    cedente.AgenciaDigito = "0";
+    cedente.ContaDigito = conta_digito;
+  }
+
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    const std::string segmento = Copiar(linha, 14, 1);
+    if (segmento == "T") {
+      ExigirLarguraLinha(linha, i, 240);
+      titulo = boleto.CriarTituloNaLista();
+      TOrvoTitulo& t = *titulo;
+      fpAOwner.SetTamanhoMaximoNossoNum(CalcularTamMaximoNossoNumero(t.Carteira(), "", cedente.Convenio));
+      t.SeuNumero = Copiar(linha, 59, 11);
+      t.NumeroDocumento = Copiar(linha, 106, 25);
+      t.SetNossoNumero(Copiar(linha, 47, 10));
+      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroRetorno(linha, 16, 2, 0));
+      const std::string motivo = Copiar(linha, 214, 2);
+      if (rtl::Trim(motivo) != "00") {
+        t.MotivoRejeicaoComando().Add(motivo);
+        t.DescricaoMotivoRejeicaoComando().Add(
+            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroRetorno(linha, 214, 2, 0)));
+      }
+      t.SetVencimento(DataRetorno(linha, 74, 8));
+      t.SetValorDocumento(ValorRetorno(linha, 82, 15));
+      t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
+    } else if (segmento == "U" && titulo) {
+      ExigirLarguraLinha(linha, i, 240);
+      TOrvoTitulo& t = *titulo;
+      if (InteiroRetorno(linha, 138, 8, 0) != 0) t.DataOcorrencia = DataRetorno(linha, 138, 8);
+      LerValoresSegmentoU(linha, t);
+      t.ValorRecebido = ValorRetorno(linha, 78, 15);
+    }
+  }
+}
+
+// ---- code tables ------------------------------------------------------------------------------
+
+namespace {
+
+template <std::size_t N>
+TOrvoTipoOcorrencia TipoDoCodigoSicob(const OcorrenciaSicob (&tabela)[N], int codigo) {
+  for (const OcorrenciaSicob& o : tabela)
+    if (o.codigo == codigo) return o.tipo;
+  return toTipoOcorrenciaNenhum;
+}
+
+template <std::size_t N>
+const OcorrenciaSicob* LinhaDoTipoSicob(const OcorrenciaSicob (&tabela)[N], TOrvoTipoOcorrencia tipo) {
+  for (const OcorrenciaSicob& o : tabela)
+    if (o.tipo == tipo) return &o;
+  return nullptr;
+}
+
+}  // namespace
+
+TOrvoTipoOcorrencia TOrvoCaixaEconomicaSICOB::CodOcorrenciaToTipo(int CodOcorrencia) {
+  return Boleto().LayoutRemessa == c240 ? TipoDoCodigoSicob(kOcorrencias240Sicob, CodOcorrencia)
+                                        : TipoDoCodigoSicob(kOcorrencias400Sicob, CodOcorrencia);
+}
+
+std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const OcorrenciaSicob* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+                                                            : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
+  return o ? InteiroComZeros(o->codigo, 2) : std::string();
+}
+
+std::string TOrvoCaixaEconomicaSICOB::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const OcorrenciaSicob* o = Boleto().LayoutRemessa == c240 ? LinhaDoTipoSicob(kOcorrencias240Sicob, TipoOcorrencia)
+                                                            : LinhaDoTipoSicob(kOcorrencias400Sicob, TipoOcorrencia);
+  return o ? o->descricao : std::string();
+}
+
+TOrvoTipoOcorrencia TOrvoCaixaEconomicaSICOB::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
+  switch (CodOcorrencia) {
+    case 2: return toRemessaBaixar;
+    case 4: return toRemessaConcederAbatimento;
+    case 5: return toRemessaCancelarAbatimento;
+    case 6: return toRemessaAlterarVencimento;
+    case 7: return toRemessaAlterarControleParticipante;
+    case 8: return toRemessaAlterarNumeroControle;
+    case 9: return toRemessaProtestar;
+    case 10: return toRemessaCancelarInstrucaoProtestoBaixa;
+    case 11: return toRemessaDispensarJuros;
+    case 12: return toRemessaAlterarNomeEnderecoSacado;
+    case 31: return toRemessaOutrasOcorrencias;
+    case 32: return toRemessaCancelarDesconto;
+    default: return toRemessaRegistrar;
+  }
+}
+
+std::string TOrvoCaixaEconomicaSICOB::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
+  switch (TipoOcorrencia) {
+    case toRetornoAlteracaoOutrosDadosRejeitada:
+    case toRetornoInstrucaoRejeitada:
+    case toRetornoRegistroConfirmado:
+    case toRetornoRegistroRecusado: return TextoDoMotivoSicob(kMotivosRejeicaoSicob, CodMotivo);
+    case toRetornoBaixado:
+    case toRetornoLiquidado:
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro: return TextoDoMotivoSicob(kMotivosLiquidacaoSicob, CodMotivo);
+    case toRetornoDebitoTarifas: return TextoDoMotivoSicob(kMotivosTarifaSicob, CodMotivo);
+    default: return {};
+  }
+}
+
+}  // namespace orvo::boleto

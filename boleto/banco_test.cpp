@@ -148,7 +148,8 @@ void RegistrarBancoDeTeste() {
 
 // What every bank must do: identify itself, and either build a barcode that keeps the interbank
 // rule (with its typed line) or, while it has no free field of its own, refuse to build one.
-void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::string& carteira = "17") {
+void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::string& carteira = "17",
+                    void (*preparar)(TOrvoBoleto&, TOrvoTitulo&) = nullptr) {
   TOrvoBoleto boleto;
   std::unique_ptr<TOrvoBancoClass> banco = fabrica(boleto.Banco());
   ASSERT_NE(banco, nullptr);
@@ -167,6 +168,7 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::strin
   titulo.NumeroDocumento = "000123";
   titulo.SetVencimento(rtl::EncodeDate(2025, 3, 10));
   titulo.SetValorDocumento(150.00);
+  if (preparar) preparar(boleto, titulo);
   std::string barras;
   try {
     barras = banco->MontarCodigoBarras(titulo);
@@ -204,11 +206,16 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::strin
 class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
-  // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9"
+  // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9"; BRB's key needs
+  // the beneficiary's modality and the title's nosso número
   const std::string& nome = GetParam();
   const bool sicoob = nome == "cobBancoob" || nome == "cobBancoSicoob";
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
-                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : "17");
+                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : "17", 
+                 nome == "cobBRB" ? +[](TOrvoBoleto& b, TOrvoTitulo& t) {
+                   b.Cedente().Modalidade = "2";
+                   t.SetNossoNumero("123");
+                 } : nullptr);
   // the facade makes the same layout for the kind
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(TipoCobrancaDoNome(GetParam()));

@@ -11,6 +11,7 @@
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"

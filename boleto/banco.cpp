@@ -3,6 +3,7 @@
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
+#include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -216,6 +217,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBRB) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBRB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBradescoSICOOB) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBradescoSICOOB>(owner);
         });
         continue;
       }

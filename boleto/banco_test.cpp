@@ -207,15 +207,19 @@ class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
   // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9"; BRB's key needs
-  // the beneficiary's modality and the title's nosso número
+  // the beneficiary's modality and the title's nosso número; Sicoob through Bradesco has a
+  // convênio of three digits
   const std::string& nome = GetParam();
   const bool sicoob = nome == "cobBancoob" || nome == "cobBancoSicoob";
+  void (*preparar)(TOrvoBoleto&, TOrvoTitulo&) = nullptr;
+  if (nome == "cobBRB")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Cedente().Modalidade = "2";
+      t.SetNossoNumero("123");
+    };
+  if (nome == "cobBradescoSICOOB") preparar = [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "7"; };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
-                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : "17", 
-                 nome == "cobBRB" ? +[](TOrvoBoleto& b, TOrvoTitulo& t) {
-                   b.Cedente().Modalidade = "2";
-                   t.SetNossoNumero("123");
-                 } : nullptr);
+                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : "17", preparar);
   // the facade makes the same layout for the kind
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(TipoCobrancaDoNome(GetParam()));

@@ -12,6 +12,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
+#include "boleto/bancos/modulo11_test_support.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
@@ -24,18 +25,9 @@ namespace {
 
 using orvo::testing::ExceptionMessage;
 using teste::ComCampos;
+using teste::DigitoMod11P;
 using teste::Linha;
 using teste::Pos;
-
-// Modulo 11 with weights 2 to 7 from the rightmost digit; remainder 1 gives "P", remainder 0
-// gives "0", any other remainder 11 minus it.
-std::string DigitoMod11P(const std::string& numero) {
-  int soma = 0;
-  for (std::size_t i = 0; i < numero.size(); ++i)
-    soma += (numero[numero.size() - 1 - i] - '0') * (2 + static_cast<int>(i % 6));
-  const int r = soma % 11;
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
-}
 
 class SafraBradesco : public ::testing::Test {
  protected:

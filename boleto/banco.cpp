@@ -11,6 +11,7 @@
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
@@ -223,6 +224,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBradescoSICOOB) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBradescoSICOOB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSafra) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSafra>(owner);
         });
         continue;
       }

@@ -26,7 +26,7 @@ using foundation::InteiroComZeros;
 
 constexpr std::string_view kBradescoSicoob = "Bradesco SICOOB";
 
-constexpr auto kOcorrencias = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+constexpr auto kOcorrenciasBradescoSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
     {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
     {toRetornoLiquidado, "06", "06-Liquidação normal"},
@@ -55,7 +55,7 @@ constexpr auto kOcorrencias = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTi
     {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
 });
 
-constexpr auto kMovimentos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+constexpr auto kMovimentosBradescoSicoob = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02", ""},
     {toRemessaConcederAbatimento, "04", ""},
     {toRemessaCancelarAbatimento, "05", ""},
@@ -73,7 +73,7 @@ struct MotivoBradescoSicoob {
   const char* texto;
 };
 
-constexpr MotivoBradescoSicoob kMotivos[] = {
+constexpr MotivoBradescoSicoob kMotivosBradescoSicoob[] = {
     {toRetornoRegistroConfirmado, 0, "00-Ocorrencia aceita"},
     {toRetornoRegistroConfirmado, 17, "17-Data de vencimento anterior a data de emissão"},
     {toRetornoRegistroConfirmado, 21, "21-Espécie do Título inválido"},
@@ -211,9 +211,9 @@ std::string codigo_pessoa_sicoob(TOrvoPessoa pessoa) {
 
 std::string especie_sicoob(const std::string& especie) {
   const std::string e = rtl::Trim(especie);
-  constexpr std::pair<std::string_view, std::string_view> kEspecies[] = {
+  constexpr std::pair<std::string_view, std::string_view> kEspeciesBradescoSicoob[] = {
       {"DM", "01"}, {"NP", "02"}, {"NS", "03"}, {"CS", "04"}, {"ND", "11"}, {"DS", "12"}, {"OU", "99"}};
-  for (const auto& [sigla, codigo] : kEspecies)
+  for (const auto& [sigla, codigo] : kEspeciesBradescoSicoob)
     if (e == sigla) return std::string(codigo);
   return especie;
 }
@@ -456,29 +456,29 @@ void TOrvoBancoBradescoSICOOB::LerRetorno400(rtl::TStringList& ARetorno) {
 // Code 99 is a refused entry too; the code written back for one is 03.
 TOrvoTipoOcorrencia TOrvoBancoBradescoSICOOB::CodOcorrenciaToTipo(int CodOcorrencia) {
   if (CodOcorrencia == 99) return toRetornoRegistroRecusado;
-  return TipoDoCodigoOcorrencia(kOcorrencias, kOcorrencias, CodOcorrencia);
+  return TipoDoCodigoOcorrencia(kOcorrenciasBradescoSicoob, kOcorrenciasBradescoSicoob, CodOcorrencia);
 }
 
 std::string TOrvoBancoBradescoSICOOB::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return CodigoDoTipoOcorrencia(kOcorrencias, kOcorrencias, TipoOcorrencia);
+  return CodigoDoTipoOcorrencia(kOcorrenciasBradescoSicoob, kOcorrenciasBradescoSicoob, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBradescoSICOOB::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const std::string descricao =
-      DescricaoDoCodigoOcorrencia(kOcorrencias, kOcorrencias, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
+      DescricaoDoCodigoOcorrencia(kOcorrenciasBradescoSicoob, kOcorrenciasBradescoSicoob, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
   return descricao.empty() ? std::string("02-Entrada Confirmada") : descricao;
 }
 
 TOrvoTipoOcorrencia TOrvoBancoBradescoSICOOB::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
-  return TipoRemessaOuRegistrar(kMovimentos, CodOcorrencia);
+  return TipoRemessaOuRegistrar(kMovimentosBradescoSicoob, CodOcorrencia);
 }
 
 std::string TOrvoBancoBradescoSICOOB::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return CodigoRemessaOuRegistrar(kMovimentos, TipoOcorrencia);
+  return CodigoRemessaOuRegistrar(kMovimentosBradescoSicoob, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBradescoSICOOB::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  for (const MotivoBradescoSicoob& m : kMotivos)
+  for (const MotivoBradescoSicoob& m : kMotivosBradescoSicoob)
     if (m.tipo == TipoOcorrencia && m.codigo == CodMotivo) return m.texto;
   return InteiroComZeros(CodMotivo, 2) + " - Outros Motivos";
 }

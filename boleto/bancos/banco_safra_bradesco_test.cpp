@@ -14,6 +14,7 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/bancos/modulo11_test_support.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/bancos/titulo_test_support.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
@@ -47,26 +48,7 @@ class SafraBradesco : public ::testing::Test {
     b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero, double valor) {
-    TOrvoTitulo& t = *b.CriarTituloNaLista();
-    t.SetCarteira("09");
-    t.DataDocumento = rtl::EncodeDate(2025, 2, 1);
-    t.SetNossoNumero(nosso_numero);
-    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
-    t.SetValorDocumento(valor);
-    t.NumeroDocumento = "DOC" + nosso_numero;
-    t.SeuNumero = "S" + nosso_numero;
-    t.EspecieDoc = "dm";
-    TOrvoSacado& s = t.Sacado();
-    s.Pessoa = pJuridica;
-    s.CNPJCPF = "11.444.777/0001-61";
-    s.NomeSacado = "Cliente Ltda";
-    s.Logradouro = "Rua A";
-    s.Numero = "10";
-    s.Bairro = "Centro";
-    s.CEP = "01310-100";
-    s.Cidade = "Sao Paulo";
-    s.UF = "SP";
-    return t;
+    return teste::TituloPaulista(b, "09", rtl::EncodeDate(2025, 2, 1), "dm", nosso_numero, valor);
   }
   TOrvoTitulo& Titulo(const std::string& nosso_numero = "1", double valor = 5.00) {
     return Titulo(boleto, nosso_numero, valor);

@@ -12,6 +12,7 @@
 
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/bancos/titulo_test_support.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/cnab_test_support.h"
@@ -58,26 +59,7 @@ class Safra : public ::testing::Test {
     b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero = "1", double valor = 150.50) {
-    TOrvoTitulo& t = *b.CriarTituloNaLista();
-    t.SetCarteira("1");
-    t.DataDocumento = rtl::EncodeDate(2025, 2, 1);
-    t.SetNossoNumero(nosso_numero);
-    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
-    t.SetValorDocumento(valor);
-    t.NumeroDocumento = "DOC" + nosso_numero;
-    t.SeuNumero = "S" + nosso_numero;
-    t.EspecieDoc = "DM";
-    TOrvoSacado& s = t.Sacado();
-    s.Pessoa = pJuridica;
-    s.CNPJCPF = "11.444.777/0001-61";
-    s.NomeSacado = "Cliente Ltda";
-    s.Logradouro = "Rua A";
-    s.Numero = "10";
-    s.Bairro = "Centro";
-    s.CEP = "01310-100";
-    s.Cidade = "Sao Paulo";
-    s.UF = "SP";
-    return t;
+    return teste::TituloPaulista(b, "1", rtl::EncodeDate(2025, 2, 1), "DM", nosso_numero, valor);
   }
   TOrvoTitulo& Titulo(const std::string& nosso_numero = "1", double valor = 150.50) {
     return Titulo(boleto, nosso_numero, valor);

@@ -353,16 +353,10 @@ void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
     }
     t.NumeroDocumento = Copiar(linha, 117, 10);
     if (Copiar(linha, 147, 2) != "00") t.SetVencimento(DataRetorno(linha, 147, 6));
-    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
+    LerValoresDetalhe400(linha, t);
     t.EspecieDoc = Copiar(linha, 174, 2);
     t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
     t.ValorOutrasDespesas = ValorRetorno(linha, 189, 13);
-    t.ValorIOF = ValorRetorno(linha, 215, 13);
-    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
-    t.ValorDesconto = ValorRetorno(linha, 241, 13);
-    t.ValorRecebido = ValorRetorno(linha, 254, 13);
-    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
-    t.ValorOutrosCreditos = ValorRetorno(linha, 280, 13);
     if (Copiar(linha, 296, 2) != "00") t.DataCredito = DataRetorno(linha, 296, 6);
   }
 }

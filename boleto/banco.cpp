@@ -1,5 +1,6 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
@@ -230,6 +231,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoSafra) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSafra>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCECRED || linha.valor == cobBancoAilos) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAilos>(owner);
         });
         continue;
       }

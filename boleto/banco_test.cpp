@@ -208,7 +208,7 @@ class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
   // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9"; BRB's key needs
   // the beneficiary's modality and the title's nosso número; Sicoob through Bradesco has a
-  // convênio of three digits
+  // convênio of three digits; Ailos one of six, and an account
   const std::string& nome = GetParam();
   const bool sicoob = nome == "cobBancoob" || nome == "cobBancoSicoob";
   void (*preparar)(TOrvoBoleto&, TOrvoTitulo&) = nullptr;
@@ -218,6 +218,12 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       t.SetNossoNumero("123");
     };
   if (nome == "cobBradescoSICOOB") preparar = [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "7"; };
+  if (nome == "cobBancoCECRED" || nome == "cobBancoAilos")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Cedente().Convenio = "123456";
+      b.Cedente().SetConta("7654321");
+      t.SetNossoNumero("9");
+    };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
                  nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : "17", preparar);
   // the facade makes the same layout for the kind

@@ -128,6 +128,9 @@ std::vector<CasoDeBanco> Casos() {
       // "7", agency (5), account (8) and its digit, nosso número (9) and "2"
       {"safra_cnab400", kCedente + "CodigoCedente=01234012345678\r\n" + Banco("422", "1", "1234", "0", "1234567", "8"),
        "Carteira=1\r\nNossoNumero=1\r\n" + kDia5, Barras("422", "7" "01234" "01234567" "8" "000000001" "2")},
+      // convênio (6), account and digit (8), sequence (9) and carteira
+      {"ailos_cnab400", kCedente + "Convenio=123456\r\n" + Banco("85", "1", "202", "3", "7654321", "0"),
+       "Carteira=1\r\nNossoNumero=9\r\n" + kDia5, Barras("085", "123456" "76543210" "000000009" "01")},
   };
 }
 

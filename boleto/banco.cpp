@@ -9,6 +9,7 @@
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_brasil.h"
+#include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_pensebank.h"
@@ -237,6 +238,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoCECRED || linha.valor == cobBancoAilos) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoAilos>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoDoBrasilSICOOB) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBrasilSICOOB>(owner);
         });
         continue;
       }

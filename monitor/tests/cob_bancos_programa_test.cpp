@@ -131,6 +131,11 @@ std::vector<CasoDeBanco> Casos() {
       // convênio (6), account and digit (8), sequence (9) and carteira
       {"ailos_cnab400", kCedente + "Convenio=123456\r\n" + Banco("85", "1", "202", "3", "7654321", "0"),
        "Carteira=1\r\nNossoNumero=9\r\n" + kDia5, Barras("085", "123456" "76543210" "000000009" "01")},
+      // Sicoob through Banco do Brasil (chosen by its index: 1 alone is Banco do Brasil): six
+      // zeros, convênio (10), nosso número (7) and carteira
+      {"brasil_sicoob_cnab240",
+       kCedente + "Convenio=3\r\nCODTRANSMISSAO=4321\r\n" + ComIndice(Banco("1", "0", "1234", "5", "56789", "0"), "21"),
+       "Carteira=17\r\nNossoNumero=5\r\n" + kDia5, Barras("001", "000000" "0000000003" "0000005" "17")},
   };
 }
 

@@ -116,6 +116,24 @@ void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo) {
   ATitulo.ValorRecebido = ValorRetorno(ALinha, 254, 13);
 }
 
+int OcorrenciaRetorno(std::string_view ALinha, int pos) {
+  const std::string campo = Copiar(ALinha, pos, 2);
+  const std::string texto = rtl::Trim(campo);
+  if (foundation::FiltrarDigitos(texto) != texto)
+    throw EOrvoCampoRetorno(ALinha, "ocorrência \"" + campo + "\" nas " + posicoes(pos, 2) + " não é um número.");
+  return InteiroOuZero(texto);
+}
+
+void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco) {
+  for (int p = pos; p < pos + 10; p += 2) {
+    const std::string motivo = Copiar(ALinha, p, 2);
+    if (rtl::Trim(motivo).empty()) continue;
+    ATitulo.MotivoRejeicaoComando().Add(motivo);
+    ATitulo.DescricaoMotivoRejeicaoComando().Add(
+        ABanco.CodMotivoRejeicaoToDescricao(ATitulo.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
+  }
+}
+
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
   int32_t valor = 0;
   return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;

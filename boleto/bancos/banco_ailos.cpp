@@ -428,10 +428,7 @@ void TOrvoBancoAilos::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 1, 1) != "7") continue;
     ExigirLarguraLinha(linha, i, 400);
-    const std::string texto_ocorrencia = rtl::Trim(Copiar(linha, 109, 2));
-    if (FiltrarDigitos(texto_ocorrencia) != texto_ocorrencia)
-      throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 109, 2) + "\" nas posições 109 a 110 não é um número.");
-    const int ocorrencia = InteiroOuZero(texto_ocorrencia);
+    const int ocorrencia = OcorrenciaRetorno(linha, 109);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 39, 25);
     t.NumeroDocumento = Copiar(linha, 117, 10);
@@ -680,9 +677,7 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
     if (Copiar(linha, 8, 1) != "3") continue;
     ExigirLarguraLinha(linha, i, 240);
     if (Copiar(linha, 14, 1) == "T") {
-      const std::string ocorrencia = rtl::Trim(Copiar(linha, 16, 2));
-      if (FiltrarDigitos(ocorrencia) != ocorrencia)
-        throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 16, 2) + "\" nas posições 16 a 17 não é um número.");
+      const int ocorrencia = OcorrenciaRetorno(linha, 16);
       titulo = boleto.CriarTituloNaLista();
       TOrvoTitulo& t = *titulo;
       t.SeuNumero = Copiar(linha, 106, 25);
@@ -692,14 +687,8 @@ void TOrvoBancoAilos::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
       t.SetNossoNumero(Copiar(linha, 38, 20));
-      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroOuZero(ocorrencia));
-      for (int pos = 214; pos <= 222; pos += 2) {
-        const std::string motivo = Copiar(linha, pos, 2);
-        if (rtl::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando().Add(motivo);
-        t.DescricaoMotivoRejeicaoComando().Add(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
-      }
+      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
+      LerMotivosSegmentoT(linha, 214, t, *this);
     } else if (titulo) {
       TOrvoTitulo& t = *titulo;
       t.ValorMoraJuros = ValorRetorno(linha, 18, 15).ToDouble();

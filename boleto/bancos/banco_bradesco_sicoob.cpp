@@ -413,10 +413,7 @@ void TOrvoBancoBradescoSICOOB::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 1, 1) != "1") continue;
     ExigirLarguraLinha(linha, i, 400);
-    const std::string texto_ocorrencia = rtl::Trim(Copiar(linha, 109, 2));
-    if (FiltrarDigitos(texto_ocorrencia) != texto_ocorrencia)
-      throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 109, 2) + "\" nas posições 109 a 110 não é um número.");
-    const int ocorrencia = InteiroOuZero(texto_ocorrencia);
+    const int ocorrencia = OcorrenciaRetorno(linha, 109);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
     t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);

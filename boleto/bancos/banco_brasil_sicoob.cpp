@@ -306,9 +306,7 @@ void TOrvoBancoBrasilSICOOB::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string segmento = Copiar(linha, 14, 1);
     if (segmento == "T") {
       ExigirLarguraLinha(linha, i, 240);
-      const std::string ocorrencia = rtl::Trim(Copiar(linha, 16, 2));
-      if (FiltrarDigitos(ocorrencia) != ocorrencia)
-        throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 16, 2) + "\" nas posições 16 a 17 não é um número.");
+      const int ocorrencia = OcorrenciaRetorno(linha, 16);
       titulo = boleto.CriarTituloNaLista();
       TOrvoTitulo& t = *titulo;
       t.SeuNumero = Copiar(linha, 106, 25);
@@ -318,14 +316,8 @@ void TOrvoBancoBrasilSICOOB::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetValorDocumento(ValorRetorno(linha, 83, 15));
       t.SetNossoNumero(Copiar(linha, 38, 20));
       t.ValorDespesaCobranca = ValorRetorno(linha, 200, 15);
-      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroOuZero(ocorrencia));
-      for (int pos = 215; pos <= 223; pos += 2) {
-        const std::string motivo = Copiar(linha, pos, 2);
-        if (rtl::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando().Add(motivo);
-        t.DescricaoMotivoRejeicaoComando().Add(
-            CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
-      }
+      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
+      LerMotivosSegmentoT(linha, 215, t, *this);
     } else if (segmento == "U" && titulo) {
       ExigirLarguraLinha(linha, i, 240);
       TOrvoTitulo& t = *titulo;

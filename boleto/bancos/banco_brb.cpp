@@ -204,13 +204,11 @@ void TOrvoBancoBRB::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 1, 1) != "1") continue;
     ExigirLarguraLinha(linha, i, 400);
-    const std::string ocorrencia = rtl::Trim(Copiar(linha, 109, 2));
-    if (FiltrarDigitos(ocorrencia) != ocorrencia)
-      throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 109, 2) + "\" nas posições 109 a 110 não é um número.");
+    const int ocorrencia = OcorrenciaRetorno(linha, 109);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 93, 13);
     t.NumeroDocumento = Copiar(linha, 129, 12);
-    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroRetorno(linha, 109, 2, 0));
+    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
     t.DataOcorrencia = DataRetorno(linha, 111, 8);
     if (const TDateTime vencimento = DataRetorno(linha, 149, 8); vencimento > 0) t.SetVencimento(vencimento);
     t.SetValorDocumento(ValorRetorno(linha, 157, 13));

@@ -336,16 +336,14 @@ void TOrvoBancoSafra::LerRetorno400(rtl::TStringList& ARetorno) {
     const std::string& linha = ARetorno[i];
     if (Copiar(linha, 1, 1) != "1") continue;
     ExigirLarguraLinha(linha, i, 400);
-    const std::string ocorrencia = rtl::Trim(Copiar(linha, 109, 2));
-    if (FiltrarDigitos(ocorrencia) != ocorrencia)
-      throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 109, 2) + "\" nas posições 109 a 110 não é um número.");
+    const int ocorrencia = OcorrenciaRetorno(linha, 109);
     TOrvoTitulo& t = *boleto.CriarTituloNaLista();
     t.SeuNumero = Copiar(linha, 38, 25);
     t.SetNossoNumero(Copiar(linha, 63, 9));
-    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroOuZero(ocorrencia));
+    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
     t.SetCarteira(Copiar(linha, 108, 1));
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
-    if (InteiroOuZero(ocorrencia) == 3) {
+    if (ocorrencia == 3) {
       const std::string motivo = Copiar(linha, 105, 3);
       t.MotivoRejeicaoComando().Add(motivo);
       t.DescricaoMotivoRejeicaoComando().Add(
@@ -600,9 +598,7 @@ void TOrvoBancoSafra::LerRetorno240(rtl::TStringList& ARetorno) {
     const std::string segmento = Copiar(linha, 14, 1);
     if (segmento == "T") {
       ExigirLarguraLinha(linha, i, 240);
-      const std::string ocorrencia = rtl::Trim(Copiar(linha, 16, 2));
-      if (FiltrarDigitos(ocorrencia) != ocorrencia)
-        throw EOrvoCampoRetorno(linha, "ocorrência \"" + Copiar(linha, 16, 2) + "\" nas posições 16 a 17 não é um número.");
+      const int ocorrencia = OcorrenciaRetorno(linha, 16);
       titulo = boleto.CriarTituloNaLista();
       TOrvoTitulo& t = *titulo;
       t.SeuNumero = Copiar(linha, 106, 25);
@@ -612,13 +608,8 @@ void TOrvoBancoSafra::LerRetorno240(rtl::TStringList& ARetorno) {
       t.SetValorDocumento(ValorRetorno(linha, 82, 15));
       t.SetNossoNumero(Copiar(linha, 38, fpTamanhoMaximoNossoNum));
       t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
-      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(InteiroOuZero(ocorrencia));
-      for (int pos = 214; pos <= 222; pos += 2) {
-        const std::string motivo = Copiar(linha, pos, 2);
-        if (rtl::Trim(motivo).empty()) continue;
-        t.MotivoRejeicaoComando().Add(motivo);
-        t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
-      }
+      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
+      LerMotivosSegmentoT(linha, 214, t, *this);
     } else if (segmento == "U" && titulo) {
       ExigirLarguraLinha(linha, i, 240);
       TOrvoTitulo& t = *titulo;

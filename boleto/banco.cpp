@@ -1,18 +1,23 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
+#include "boleto/bancos/banco_bradesco_sicoob.h"
+#include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
+#include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
@@ -237,6 +242,36 @@ void RegistrarBancos() {
       if (linha.valor == cobSafraBradesco) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSafraBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBRB) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBRB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBradescoSICOOB) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBradescoSICOOB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSafra) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSafra>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCECRED || linha.valor == cobBancoAilos) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAilos>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoDoBrasilSICOOB) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBrasilSICOOB>(owner);
         });
         continue;
       }

@@ -148,7 +148,8 @@ void RegistrarBancoDeTeste() {
 
 // What every bank must do: identify itself, and either build a barcode that keeps the interbank
 // rule (with its typed line) or, while it has no free field of its own, refuse to build one.
-void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::string& carteira = "17") {
+void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::string& carteira = "17",
+                    void (*preparar)(TOrvoBoleto&, TOrvoTitulo&) = nullptr) {
   TOrvoBoleto boleto;
   std::unique_ptr<TOrvoBancoClass> banco = fabrica(boleto.Banco());
   ASSERT_NE(banco, nullptr);
@@ -167,6 +168,7 @@ void VerificarBanco(const FabricaBanco& fabrica, bool semBanco, const std::strin
   titulo.NumeroDocumento = "000123";
   titulo.SetVencimento(rtl::EncodeDate(2025, 3, 10));
   titulo.SetValorDocumento(150.00);
+  if (preparar) preparar(boleto, titulo);
   std::string barras;
   try {
     barras = banco->MontarCodigoBarras(titulo);
@@ -205,11 +207,25 @@ class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
   // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9", HSBC only its
-  // products CSB and CNR
+  // products CSB and CNR; BRB's key needs the beneficiary's modality and the title's nosso número;
+  // Sicoob through Bradesco has a convênio of three digits; Ailos one of six, and an account
   const std::string& nome = GetParam();
   const bool sicoob = nome == "cobBancoob" || nome == "cobBancoSicoob";
+  void (*preparar)(TOrvoBoleto&, TOrvoTitulo&) = nullptr;
+  if (nome == "cobBRB")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Cedente().Modalidade = "2";
+      t.SetNossoNumero("123");
+    };
+  if (nome == "cobBradescoSICOOB") preparar = [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Convenio = "7"; };
+  if (nome == "cobBancoCECRED" || nome == "cobBancoAilos")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Cedente().Convenio = "123456";
+      b.Cedente().SetConta("7654321");
+      t.SetNossoNumero("9");
+    };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
-                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17");
+                 nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17", preparar);
   // the facade makes the same layout for the kind
   TOrvoBoleto boleto;
   boleto.Banco().SetTipoCobranca(TipoCobrancaDoNome(GetParam()));

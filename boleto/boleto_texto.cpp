@@ -60,11 +60,11 @@ std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, st
   return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + texto;
 }
 
-std::string DigitosNoCampo(std::string_view digitos, int largura, std::string_view banco, std::string_view campo) {
-  if (static_cast<int>(digitos.size()) > largura)
-    throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " \"" + std::string(digitos) + "\" não cabe em " +
+std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo) {
+  if (static_cast<int>(texto.size()) > largura)
+    throw EOrvoBoleto(std::string(banco) + ": " + std::string(campo) + " (" + std::string(texto) + ") não cabe em " +
                       std::to_string(largura) + " posições");
-  return std::string(static_cast<std::size_t>(largura) - digitos.size(), '0') + std::string(digitos);
+  return std::string(static_cast<std::size_t>(largura) - texto.size(), '0') + std::string(texto);
 }
 
 std::string ValorBrasil(rtl::Currency valor) { return foundation::FormatarNumeroBrasil(valor.ToDouble(), "#,##0.00"); }

@@ -40,11 +40,9 @@ int64_t CentesimosArredondados(double valor);
 // field is refused with EOrvoBoleto naming the bank and the field, never cut to its first digits
 // (a wrong value the bank would accept).
 std::string NumeroNoCampo(int64_t valor, int largura, std::string_view banco, std::string_view campo);
-
-// A text of digits (a nosso número, a beneficiary code) zero-filled to its field. A longer text is
-// refused with EOrvoBoleto naming the bank and the field: cut to its first digits it would be
-// another number the bank would accept.
-std::string DigitosNoCampo(std::string_view digitos, int largura, std::string_view banco, std::string_view campo);
+// A text of digits (agency, account, code) zero-filled to its field; more characters than the
+// field holds are refused the same way, never cut to the first ones.
+std::string DigitosNoCampo(std::string_view texto, int largura, std::string_view banco, std::string_view campo);
 
 // The amount in Brazilian form for messages: "100.000.000,00", "-10,00".
 std::string ValorBrasil(rtl::Currency valor);

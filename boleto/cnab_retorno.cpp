@@ -116,14 +116,29 @@ void LerValoresDetalhe400(std::string_view ALinha, TOrvoTitulo& ATitulo) {
   ATitulo.ValorRecebido = ValorRetorno(ALinha, 254, 13);
 }
 
-int CodigoRetorno(std::string_view ALinha, int pos, int n) {
+namespace {
+// A code of digits of `n` characters from `pos`, named `nome` in the refusal: blanks read as 0.
+int CodigoNumerico(std::string_view ALinha, int pos, int n, const char* nome) {
   const std::string campo = Copiar(ALinha, pos, n);
   const std::string texto = rtl::Trim(campo);
-  int32_t valor = 0;
-  if (texto.empty()) return 0;
-  if (!inteiro_decimal(texto, valor))
-    throw EOrvoCampoRetorno(ALinha, "código \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
-  return valor;
+  if (foundation::FiltrarDigitos(texto) != texto)
+    throw EOrvoCampoRetorno(ALinha, std::string(nome) + " \"" + campo + "\" nas " + posicoes(pos, n) + " não é um número.");
+  return InteiroOuZero(texto);
+}
+}  // namespace
+
+int CodigoRetorno(std::string_view ALinha, int pos, int n) { return CodigoNumerico(ALinha, pos, n, "código"); }
+
+int OcorrenciaRetorno(std::string_view ALinha, int pos) { return CodigoNumerico(ALinha, pos, 2, "ocorrência"); }
+
+void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco) {
+  for (int p = pos; p < pos + 10; p += 2) {
+    const std::string motivo = Copiar(ALinha, p, 2);
+    if (rtl::Trim(motivo).empty()) continue;
+    ATitulo.MotivoRejeicaoComando().Add(motivo);
+    ATitulo.DescricaoMotivoRejeicaoComando().Add(
+        ABanco.CodMotivoRejeicaoToDescricao(ATitulo.OcorrenciaOriginal().Tipo, InteiroOuZero(motivo)));
+  }
 }
 
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {

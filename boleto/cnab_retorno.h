@@ -65,6 +65,12 @@ void PreencherPIXDinamicoRetorno(const TOrvoCedente& ACedente, TOrvoTitulo& ATit
 // is not digits raises EOrvoCampoRetorno naming the positions (a code read as another would
 // describe another event).
 int CodigoRetorno(std::string_view ALinha, int pos, int n);
+// The two-digit occurrence code of a return line at `pos`: blanks read as 0; any other text that is
+// not digits raises EOrvoCampoRetorno, never a default occurrence.
+int OcorrenciaRetorno(std::string_view ALinha, int pos);
+// The five two-character reason codes of a segment T from `pos`: each that is not blank is added to
+// the title's reasons with the layout's text for the title's occurrence.
+void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 

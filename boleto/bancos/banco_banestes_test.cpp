@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "boleto/bancos/asbace_test_support.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
@@ -20,6 +21,7 @@ namespace orvo::boleto {
 namespace {
 
 using orvo::testing::ExceptionMessage;
+using teste::ChaveAsbace;
 using teste::Linha;
 using teste::Pos;
 
@@ -32,34 +34,6 @@ char Modulo11Banestes(const std::string& texto) {
   }
   const int resto = soma % 11;
   return static_cast<char>('0' + (resto < 2 ? 0 : 11 - resto));
-}
-
-// The ASBACE key of a 23-digit base by the published weight strings; `subiu` tells whether DV1
-// had to move on because the second remainder was 1.
-std::string ChaveAsbace(const std::string& base, bool* subiu = nullptr) {
-  const std::string pesos1 = "21212121212121212121212";
-  const std::string pesos2 = "765432765432765432765432";
-  int soma = 0;
-  for (std::size_t i = 0; i < 23; ++i) {
-    const int p = (base[i] - '0') * (pesos1[i] - '0');
-    soma += p > 9 ? p - 9 : p;
-  }
-  int dv1 = soma % 10 == 0 ? 0 : 10 - soma % 10;
-  const auto segundo = [&](int d1) {
-    const std::string texto = base + std::to_string(d1);
-    int s = 0;
-    for (std::size_t i = 0; i < 24; ++i) s += (texto[i] - '0') * (pesos2[i] - '0');
-    return s % 11;
-  };
-  int r = segundo(dv1);
-  const bool moveu = r == 1;
-  if (subiu) *subiu = moveu;
-  // Once moved on, DV1 keeps moving while the digit would be 1 (a remainder of 1 or 10).
-  while (r == 1 || (moveu && r == 10)) {
-    dv1 = (dv1 + 1) % 10;
-    r = segundo(dv1);
-  }
-  return base + std::to_string(dv1) + std::to_string(r == 0 ? 0 : 11 - r);
 }
 
 class Banestes : public ::testing::Test {

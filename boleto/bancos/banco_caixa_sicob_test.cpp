@@ -259,7 +259,7 @@ TEST_F(CaixaSicob, Cnab400NumbersThatWouldBeCutAreRefused) {
          b.Cedente().TipoCarteira = tctEletronica;
          t.SetNossoNumero("123456789012345");
        },
-       "NossoNumero do título \"DOC1\" \"823456789012345\" não cabe em 10 posições"},
+       "NossoNumero do título \"DOC1\" (823456789012345) não cabe em 10 posições"},
       {"protest 100 days after the due date", [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetDataProtesto(t.Vencimento() + 100); },
        "DataProtesto"},
       {"a value of eleven digits before the cents",

@@ -12,7 +12,9 @@
 
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
+#include "boleto/bancos/modulo11_test_support.h"
 #include "boleto/bancos/ocorrencias_banco_test_support.h"
+#include "boleto/bancos/titulo_test_support.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "platform/rtl/date_time.h"
@@ -24,18 +26,9 @@ namespace {
 
 using orvo::testing::ExceptionMessage;
 using teste::ComCampos;
+using teste::DigitoMod11P;
 using teste::Linha;
 using teste::Pos;
-
-// Modulo 11 with weights 2 to 7 from the rightmost digit; remainder 1 gives "P", remainder 0
-// gives "0", any other remainder 11 minus it.
-std::string DigitoMod11P(const std::string& numero) {
-  int soma = 0;
-  for (std::size_t i = 0; i < numero.size(); ++i)
-    soma += (numero[numero.size() - 1 - i] - '0') * (2 + static_cast<int>(i % 6));
-  const int r = soma % 11;
-  return r == 1 ? "P" : r == 0 ? "0" : std::to_string(11 - r);
-}
 
 class SafraBradesco : public ::testing::Test {
  protected:
@@ -55,26 +48,7 @@ class SafraBradesco : public ::testing::Test {
     b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero, double valor) {
-    TOrvoTitulo& t = *b.CriarTituloNaLista();
-    t.SetCarteira("09");
-    t.DataDocumento = rtl::EncodeDate(2025, 2, 1);
-    t.SetNossoNumero(nosso_numero);
-    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
-    t.SetValorDocumento(valor);
-    t.NumeroDocumento = "DOC" + nosso_numero;
-    t.SeuNumero = "S" + nosso_numero;
-    t.EspecieDoc = "dm";
-    TOrvoSacado& s = t.Sacado();
-    s.Pessoa = pJuridica;
-    s.CNPJCPF = "11.444.777/0001-61";
-    s.NomeSacado = "Cliente Ltda";
-    s.Logradouro = "Rua A";
-    s.Numero = "10";
-    s.Bairro = "Centro";
-    s.CEP = "01310-100";
-    s.Cidade = "Sao Paulo";
-    s.UF = "SP";
-    return t;
+    return teste::TituloPaulista(b, "09", rtl::EncodeDate(2025, 2, 1), "dm", nosso_numero, valor);
   }
   TOrvoTitulo& Titulo(const std::string& nosso_numero = "1", double valor = 5.00) {
     return Titulo(boleto, nosso_numero, valor);

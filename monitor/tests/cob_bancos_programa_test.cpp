@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "boleto/bancos/asbace_test_support.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "monitor/tests/programa_test_support.h"
@@ -133,6 +134,28 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=456\r\nMODALIDADE=123\r\nCODTRANSMISSAO=1234567890\r\n" +
            ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "15"),
        "Carteira=09\r\nNossoNumero=42\r\n" + kDia5, Barras("237", "1234" "09" "23" "456" "000042" "1234567" "0")},
+      // the ASBACE key: "000", agency, account and digit, modality, nosso número (6), "070" and
+      // its two control digits
+      {"brb_cnab400", kCedente + "MODALIDADE=2\r\n" + Banco("70", "1", "110", "0", "123456", "1"),
+       "NossoNumero=123\r\n" + kDia5,
+       Barras("070", orvo::boleto::teste::ChaveAsbace("000" "110" "123456" "1" "2" "000123" "070"))},
+      // Sicoob through Bradesco (chosen by its index): agency, carteira, year of issue, convênio
+      // (3), nosso número (6), account (7) and a zero
+      {"bradesco_sicoob_cnab400",
+       kCedente + "CodigoCedente=1234567\r\nConvenio=7\r\n" +
+           ComIndice(Banco("237", "1", "1234", "5", "12345", "6"), "16"),
+       "Carteira=09\r\nNossoNumero=45\r\n" + kDia5, Barras("237", "1234" "09" "25" "007" "000045" "0012345" "0")},
+      // "7", agency (5), account (8) and its digit, nosso número (9) and "2"
+      {"safra_cnab400", kCedente + "CodigoCedente=01234012345678\r\n" + Banco("422", "1", "1234", "0", "1234567", "8"),
+       "Carteira=1\r\nNossoNumero=1\r\n" + kDia5, Barras("422", "7" "01234" "01234567" "8" "000000001" "2")},
+      // convênio (6), account and digit (8), sequence (9) and carteira
+      {"ailos_cnab400", kCedente + "Convenio=123456\r\n" + Banco("85", "1", "202", "3", "7654321", "0"),
+       "Carteira=1\r\nNossoNumero=9\r\n" + kDia5, Barras("085", "123456" "76543210" "000000009" "01")},
+      // Sicoob through Banco do Brasil (chosen by its index: 1 alone is Banco do Brasil): six
+      // zeros, convênio (10), nosso número (7) and carteira
+      {"brasil_sicoob_cnab240",
+       kCedente + "Convenio=3\r\nCODTRANSMISSAO=4321\r\n" + ComIndice(Banco("1", "0", "1234", "5", "56789", "0"), "21"),
+       "Carteira=17\r\nNossoNumero=5\r\n" + kDia5, Barras("001", "000000" "0000000003" "0000005" "17")},
   };
 }
 

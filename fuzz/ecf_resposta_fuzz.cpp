@@ -4,21 +4,29 @@
 #include <stdexcept>
 #include <string>
 
+#include "ecf/bematech/orvo_ecf_bematech.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/dataregis/orvo_ecf_dataregis.h"
 #include "ecf/epson/epson_protocolo.h"
 #include "ecf/escecf/escecf_protocolo.h"
 #include "ecf/fiscnet/fiscnet_comando.h"
+#include "ecf/icash/orvo_ecf_icash.h"
+#include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/ncr/orvo_ecf_ncr.h"
+#include "ecf/schalter/orvo_ecf_schalter.h"
 #include "ecf/swedastx/orvo_ecf_swedastx.h"
 #include "ecf/urano/orvo_ecf_urano.h"
+#include "ecf/yanco/orvo_ecf_yanco.h"
 #include "fuzz/alvo_fuzz.h"
 
 namespace {
 
 using namespace orvo::ecf;
 
-enum Leitor : uint8_t { kDaruma, kDataRegis, kEpson, kEpsonSemSoma, kEscECF, kFiscNET, kNCR, kSwedaSTX, kUrano, kLeitores };
+enum Leitor : uint8_t {
+  kDaruma, kDataRegis, kEpson, kEpsonSemSoma, kEscECF, kFiscNET, kNCR, kSwedaSTX, kUrano,
+  kBematech, kBematechMFD, kICash, kMecaf, kSchalter, kYanco, kLeitores
+};
 
 void Ler(uint8_t escolha, const std::string& r) {
   switch (escolha % kLeitores) {
@@ -59,6 +67,41 @@ void Ler(uint8_t escolha, const std::string& r) {
       (void)TOrvoECFSwedaSTX::ExpandeRepeticoes(TOrvoECFSwedaSTX::ExtraiTextoDosBlocos(r));
       (void)TOrvoECFSwedaSTX::RemoveBlocosDeEstado(r);
       break;
+    case kBematech:
+    case kBematechMFD: {
+      // The second byte chooses the reply's length of data (a negative one: the variable reply).
+      if (r.empty()) break;
+      int32_t st1 = 0, st2 = 0, st3 = 0;
+      std::string erro;
+      (void)TOrvoECFBematech::InterpretaResposta(r.substr(1), static_cast<int8_t>(r[0]), escolha % kLeitores == kBematechMFD,
+                                                 (r[0] & 1) != 0, st1, st2, st3, erro);
+      break;
+    }
+    case kICash: {
+      int32_t st1 = 0, st2 = 0;
+      (void)TOrvoECFICash::ExtraiResposta(r, (escolha & 0x80) != 0, st1, st2);
+      break;
+    }
+    case kMecaf: {
+      int32_t codigo = 0;
+      (void)TOrvoECFMecaf::ExtraiResposta(r, codigo);
+      (void)TOrvoECFMecaf::MensagemErro(codigo);
+      break;
+    }
+    case kSchalter: {
+      int codigo = 0;
+      std::string erro;
+      (void)TOrvoECFSchalter::InterpretaResposta(r, (escolha & 0x80) != 0, "Schalter", codigo, erro);
+      break;
+    }
+    case kYanco: {
+      // The reply answers the frame of a status request of sequence 1.
+      int32_t seq = 0;
+      std::string codigo;
+      (void)TOrvoECFYanco::ExtraiResposta(r, TOrvoECFYanco::EmoldurarComando("01", seq), codigo);
+      (void)TOrvoECFYanco::TextoErro(codigo);
+      break;
+    }
     default:
       (void)TOrvoECFUrano::MensagemStatus(r);
       break;
@@ -107,5 +150,16 @@ std::vector<std::string> SementesDoAlvo() {
           Byte(kNCR) + "\x18" "xx07",
           Byte(kSwedaSTX) + "\x02" "0001>RELATORIO\x03" "\x02" "0002!110\x03" "\x02" "0003>~3X\x03",
           Byte(kUrano) + "!",
+          Byte(kBematech) + Byte(4) + "1234" + Byte(0) + Byte(0),
+          Byte(kBematech) + Byte(0xFF) + Byte(0) + Byte(0) + "TEXTO\x03",
+          Byte(kBematechMFD) + Byte(0) + Byte(0x80) + Byte(0x08) + Byte(11) + Byte(0),
+          Byte(kICash) + "\x00\x00\x02" "01" "RESULTADO\x03" "ab",
+          Byte(kICash | 0x80) + "LINHA\x0C" "\x00\x00",
+          Byte(kMecaf) + "\x02+0000001\x03",
+          Byte(kMecaf) + "\x02-0000033\x03",
+          Byte(kSchalter) + Byte(0),
+          Byte(kSchalter) + Byte(81),
+          Byte(kSchalter | 0x80) + "\x1B" "fDADOS\x01",
+          Byte(kYanco) + "\x02" "0001" "01" "00\x03" "ab",
           Byte(kUrano) + "$"};
 }

@@ -13,7 +13,9 @@
 #include "ecf/icash/orvo_ecf_icash.h"
 #include "ecf/mecaf/orvo_ecf_mecaf.h"
 #include "ecf/ncr/orvo_ecf_ncr.h"
+#include "ecf/quattro/orvo_ecf_quattro.h"
 #include "ecf/schalter/orvo_ecf_schalter.h"
+#include "ecf/sweda/orvo_ecf_sweda.h"
 #include "ecf/swedastx/orvo_ecf_swedastx.h"
 #include "ecf/urano/orvo_ecf_urano.h"
 #include "ecf/yanco/orvo_ecf_yanco.h"
@@ -25,7 +27,7 @@ using namespace orvo::ecf;
 
 enum Leitor : uint8_t {
   kDaruma, kDataRegis, kEpson, kEpsonSemSoma, kEscECF, kFiscNET, kNCR, kSwedaSTX, kUrano,
-  kBematech, kBematechMFD, kICash, kMecaf, kSchalter, kYanco, kLeitores
+  kBematech, kBematechMFD, kICash, kMecaf, kSchalter, kYanco, kQuattro, kSweda, kLeitores
 };
 
 void Ler(uint8_t escolha, const std::string& r) {
@@ -102,6 +104,19 @@ void Ler(uint8_t escolha, const std::string& r) {
       (void)TOrvoECFYanco::TextoErro(codigo);
       break;
     }
+    case kQuattro:
+    case kSweda: {
+      // The sequence of the last positive reply, against which the paper status is read.
+      std::string seq = "0001", erro;
+      bool fim = false, pouco = false;
+      for (int vez = 0; vez < 2; ++vez) {
+        if (escolha % kLeitores == kQuattro)
+          (void)TOrvoECFQuattro::InterpretaResposta(r, seq, erro, fim, pouco);
+        else
+          (void)TOrvoECFSweda::InterpretaResposta(r, (escolha & 0x80) != 0 ? 'B' : 'C', seq, erro, pouco);
+      }
+      break;
+    }
     default:
       (void)TOrvoECFUrano::MensagemStatus(r);
       break;
@@ -161,5 +176,12 @@ std::vector<std::string> SementesDoAlvo() {
           Byte(kSchalter) + Byte(81),
           Byte(kSchalter | 0x80) + "\x1B" "fDADOS\x01",
           Byte(kYanco) + "\x02" "0001" "01" "00\x03" "ab",
+          Byte(kQuattro) + ".+0002DADOS}",
+          Byte(kQuattro) + ".-P005}" ,
+          Byte(kQuattro) + ".-P0050001}",
+          Byte(kQuattro) + ".-0003ERRO:         68}",
+          Byte(kSweda) + "lixo.+0002DADOS}",
+          Byte(kSweda | 0x80) + ".-P0150001}",
+          Byte(kSweda) + ".-0001^TIMEOUT}",
           Byte(kUrano) + "$"};
 }

@@ -135,14 +135,21 @@ TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
   EXPECT_GE(vistos, 3u);
 }
 
+// The number of a process that has ended (the writer of a temporary a stop cut short); -1 when
+// none could be started.
+pid_t ProcessoTerminado() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 // Temporary files a stop cut short ("<name>.tmp<pid>-<n>", a PDF form's "<name>.pdf.tmp")
 // wherever the monitor writes are removed at start once the process that wrote them is gone; a
 // live process's stay.
 TEST(SegredosDoPrograma, TemporaryFilesOfAnInterruptedExchangeAreRemovedAtStart) {
-  const pid_t morto = fork();
-  ASSERT_GE(morto, 0);
-  if (morto == 0) _exit(0);
-  waitpid(morto, nullptr, 0);
+  const pid_t morto = ProcessoTerminado();
+  ASSERT_GT(morto, 0);
   orvo::testing::MonitorProgram monitor;
   const std::string pid_morto = std::to_string(morto), pid_vivo = std::to_string(getpid());
   // Wherever the monitor writes: the exchanges, the notes of NFS-e (one the authority issued
@@ -179,10 +186,8 @@ TEST(SegredosDoPrograma, TemporaryFilesOfAnInterruptedExchangeAreRemovedAtStart)
 // sweep is held (the monitor's pause point, let go by removing its file), and the temporary of an
 // interrupted write is removed once it goes on.
 TEST(SegredosDoPrograma, TheFirstCommandIsAnsweredWhileTheTreeIsSwept) {
-  const pid_t morto = fork();
-  ASSERT_GE(morto, 0);
-  if (morto == 0) _exit(0);
-  waitpid(morto, nullptr, 0);
+  const pid_t morto = ProcessoTerminado();
+  ASSERT_GT(morto, 0);
   orvo::testing::MonitorProgram monitor;
   orvo::testing::TempDir aparte;
   const fs::path pausa = aparte.path() / "pausa";

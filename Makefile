@@ -81,7 +81,7 @@ bench:
 # `make test` replays); inputs that find a fault are saved as build-fuzz/fuzz/crash-*.
 FUZZ_SECONDS ?= 60
 FUZZ_TARGETS := comando ini xml nfe_ini nfe_json nfe_xml nfe_txt respostas cte mdfe leitores_antigos evento_ini \
-  comprovante console_http cfe_sat distribuicao respostas_rede nfse balanca cnab_retorno tef_resposta
+  comprovante console_http cfe_sat distribuicao respostas_rede nfse balanca cnab_retorno tef_resposta ecf_resposta
 fuzz: deps
 	cmake -S . -B build-fuzz -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVO_FUZZ=ON \
 	  -DCMAKE_C_COMPILER=clang -DCMAKE_CXX_COMPILER=clang++

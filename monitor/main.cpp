@@ -142,11 +142,12 @@ class TGuardaDaPartida {
 // would choose the monitor's settings. The reason it is refused; empty when it is not.
 std::string MotivoDaRecusa(const std::string& caminho) {
   const int fd = open(caminho.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC | O_NOCTTY);
-  if (fd < 0) return errno == ENOENT ? std::string() : std::string(std::strerror(errno));
+  if (fd < 0) return errno == ENOENT ? std::string() : orvo::monitor::CausaDaFalha(errno);
   struct stat st {};
-  const bool lido = fstat(fd, &st) == 0;
+  const int erro = fstat(fd, &st) == 0 ? 0 : errno;
   close(fd);
-  if (!lido || !S_ISREG(st.st_mode)) return "não é um arquivo comum";
+  if (erro != 0) return orvo::monitor::CausaDaFalha(erro);
+  if (!S_ISREG(st.st_mode)) return orvo::monitor::CausaDaFalha(0);
   if (st.st_uid != geteuid()) return "pertence a outro usuário";
   return {};
 }

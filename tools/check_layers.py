@@ -100,9 +100,10 @@ LAYERS = {
     "monitor": ["*"],
     # fuzz targets of the outside-input readers (command parser, INI, XML loader, the document
     # forms and readers of every family, the replies, the receipt files, the console, the CF-e SAT,
-    # the NFS-e replies and form, the scale, the bank return files, the card managers' replies)
+    # the NFS-e replies and form, the scale, the bank return files, the card managers' and the
+    # fiscal printers' replies)
     "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "monitor/nfse", "nfe", "cte", "mdfe", "legacy_readers",
-             "receipts", "sat", "nfse", "devices", "boleto", "tef"],
+             "receipts", "sat", "nfse", "devices", "boleto", "tef", "ecf"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only

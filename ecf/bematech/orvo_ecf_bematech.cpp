@@ -199,42 +199,10 @@ std::string TOrvoECFBematech::EnviaComando_ECF(const std::string& cmd) {
   ComandoEnviado = frame;
   LerResposta();
 
-  const std::string& r = RespostaComando;
-  const auto byte = [&r](size_t i) { return i < r.size() ? static_cast<uint8_t>(r[i]) : 0; };
-  std::string dados;
-  int st3lo = 0, st3hi = 0;
-  if (fsBytesResp >= 0) {
-    const auto n = static_cast<size_t>(fsBytesResp);
-    dados = r.substr(0, std::min(n, r.size()));
-    fsST1 = byte(n);
-    fsST2 = byte(n + 1);
-    if (fs25MFD) {
-      st3lo = byte(n + 2);
-      st3hi = byte(n + 3);
-    }
-  } else {
-    fsST1 = byte(0);
-    fsST2 = byte(1);
-    const size_t inicio = fs25MFD ? 4 : 2;
-    if (fs25MFD) {
-      st3lo = byte(2);
-      st3hi = byte(3);
-    }
-    if (r.size() > inicio + 1) dados = r.substr(inicio, r.size() - 1 - inicio);
-  }
-  if (fs25MFD) fsST3 = st3hi * 256 + st3lo;
-
-  if (foundation::BitLigado(fsST1, 6)) AvisarPoucoPapel();
   std::string erro;
-  if (fs25MFD) {
-    if (fsST3 > 0 && fsST3 <= 218 && fsST1 + fsST2 != 0) erro = MensagemST3Bematech(fsST3) + "\r\n";
-  } else {
-    for (int i = 0; i < 8; ++i) {
-      if (foundation::BitLigado(fsST1, i) && i != 6 && !(pedidoDeStatus && i == 1))
-        erro += MensagemST1Bematech(i) + "\r\n";
-      if (foundation::BitLigado(fsST2, i)) erro += MensagemST2Bematech(i) + "\r\n";
-    }
-  }
+  const std::string dados =
+      InterpretaResposta(RespostaComando, fsBytesResp, fs25MFD, pedidoDeStatus, fsST1, fsST2, fsST3, erro);
+  if (foundation::BitLigado(fsST1, 6)) AvisarPoucoPapel();
   if (!erro.empty()) {
     erro = "Erro retornado pela Impressora: " + ModeloStr() + "\r\n\r\n" + erro;
     if (foundation::BitLigado(fsST1, 7) || fsST3 == 11)
@@ -243,6 +211,46 @@ std::string TOrvoECFBematech::EnviaComando_ECF(const std::string& cmd) {
       throw EOrvoECFSemResposta(erro);
   } else {
     bm::Pausa(IntervaloAposComando);
+  }
+  return dados;
+}
+
+std::string TOrvoECFBematech::InterpretaResposta(const std::string& Recebido, int32_t BytesResp, bool MFD,
+                                                 bool PedidoDeStatus, int32_t& ST1, int32_t& ST2, int32_t& ST3,
+                                                 std::string& Erro) {
+  const std::string& r = Recebido;
+  const auto byte = [&r](size_t i) { return i < r.size() ? static_cast<uint8_t>(r[i]) : 0; };
+  std::string dados;
+  int st3lo = 0, st3hi = 0;
+  if (BytesResp >= 0) {
+    const auto n = static_cast<size_t>(BytesResp);
+    dados = r.substr(0, std::min(n, r.size()));
+    ST1 = byte(n);
+    ST2 = byte(n + 1);
+    if (MFD) {
+      st3lo = byte(n + 2);
+      st3hi = byte(n + 3);
+    }
+  } else {
+    ST1 = byte(0);
+    ST2 = byte(1);
+    const size_t inicio = MFD ? 4 : 2;
+    if (MFD) {
+      st3lo = byte(2);
+      st3hi = byte(3);
+    }
+    if (r.size() > inicio + 1) dados = r.substr(inicio, r.size() - 1 - inicio);
+  }
+  if (MFD) ST3 = st3hi * 256 + st3lo;
+
+  Erro.clear();
+  if (MFD) {
+    if (ST3 > 0 && ST3 <= 218 && ST1 + ST2 != 0) Erro = MensagemST3Bematech(ST3) + "\r\n";
+  } else {
+    for (int i = 0; i < 8; ++i) {
+      if (foundation::BitLigado(ST1, i) && i != 6 && !(PedidoDeStatus && i == 1)) Erro += MensagemST1Bematech(i) + "\r\n";
+      if (foundation::BitLigado(ST2, i)) Erro += MensagemST2Bematech(i) + "\r\n";
+    }
   }
   return dados;
 }

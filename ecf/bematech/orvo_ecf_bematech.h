@@ -62,6 +62,11 @@ class TOrvoECFBematech : public TOrvoECFClass {
 
   // ---- State ----
   int32_t ACK() const { return fsACK; }
+  // The data of a reply and its status bytes (ST3 for the MFD protocol), with the error texts
+  // they report in `Erro` ("" when none): `BytesResp` data bytes followed by the status, or (when
+  // negative) the status followed by a text and its ETX. The paper near its end is no error.
+  static std::string InterpretaResposta(const std::string& Recebido, int32_t BytesResp, bool MFD, bool PedidoDeStatus,
+                                        int32_t& ST1, int32_t& ST2, int32_t& ST3, std::string& Erro);
   int32_t ST1() const { return fsST1; }
   int32_t ST2() const { return fsST2; }
   int32_t ST3() const { return fsST3; }

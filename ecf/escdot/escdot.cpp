@@ -44,8 +44,12 @@ void TOrvoECFEscPonto::TransmitirQuadroEscPonto(const std::string& Comando) {
   }
 }
 
+bool TOrvoECFEscPonto::FimDePapelEscPonto(const std::string& Resposta, const std::string& OldSeq) {
+  return Resposta.size() >= 12 && Resposta.substr(8, 4) == OldSeq;
+}
+
 std::string TOrvoECFEscPonto::StatusDePapelEscPonto(const std::string& Resposta) {
-  if (Resposta.size() >= 12 && Resposta.substr(8, 4) == fsOldSeq) return kMsgFimDePapel;
+  if (FimDePapelEscPonto(Resposta, fsOldSeq)) return kMsgFimDePapel;
   AvisarPoucoPapel("Papel acabando");
   return "";
 }

@@ -28,6 +28,11 @@ class TOrvoECFEscPonto : public TOrvoECFClass {
  public:
   explicit TOrvoECFEscPonto(TOrvoECF* AOwner);
 
+  // Whether a ".-P" reply whose status character at 6 is "5" is the end of the paper: its
+  // characters 9 to 12 repeat `OldSeq`, the sequence of the last positive reply (else the paper
+  // is only near its end).
+  static bool FimDePapelEscPonto(const std::string& Resposta, const std::string& OldSeq);
+
   // The sequence characters of the last positive reply.
   const std::string& OldSeq() const { return fsOldSeq; }
   void SetOldSeq(const std::string& AValue) { fsOldSeq = AValue; }

@@ -137,17 +137,7 @@ std::string TOrvoECFICash::EnviaComando_ECF(const std::string& cmd) {
   }
   ComandoEnviado = quadro;
   LerResposta();
-  const std::string& r = RespostaComando;
-  if (fsLeDadosSerial) {
-    if (r.size() >= 2) {
-      fsST1 = static_cast<unsigned char>(r[r.size() - 2]);
-      fsST2 = static_cast<unsigned char>(r[r.size() - 1]);
-    }
-  } else {
-    if (r.size() >= 1) fsST1 = static_cast<unsigned char>(r[0]);
-    if (r.size() >= 2) fsST2 = static_cast<unsigned char>(r[1]);
-  }
-  const std::string resultado = r.size() > 8 ? r.substr(5, r.size() - 8) : std::string();
+  const std::string resultado = ExtraiResposta(RespostaComando, fsLeDadosSerial, fsST1, fsST2);
   const std::string status = TextoStatus(fsST1);
   const std::string erro = TextoErro(fsST2);
   if (!erro.empty()) {
@@ -158,6 +148,21 @@ std::string TOrvoECFICash::EnviaComando_ECF(const std::string& cmd) {
   }
   PausaICash(IntervaloAposComando);
   return resultado;
+}
+
+std::string TOrvoECFICash::ExtraiResposta(const std::string& Recebido, bool LeDadosSerial, int32_t& ST1, int32_t& ST2) {
+  const std::string& r = Recebido;
+  ST1 = ST2 = 0;
+  if (LeDadosSerial) {
+    if (r.size() >= 2) {
+      ST1 = static_cast<unsigned char>(r[r.size() - 2]);
+      ST2 = static_cast<unsigned char>(r[r.size() - 1]);
+    }
+  } else {
+    if (r.size() >= 1) ST1 = static_cast<unsigned char>(r[0]);
+    if (r.size() >= 2) ST2 = static_cast<unsigned char>(r[1]);
+  }
+  return r.size() > 8 ? r.substr(5, r.size() - 8) : std::string();
 }
 
 bool TOrvoECFICash::VerificaFimLeitura(std::string& Retorno, TDateTime&) {

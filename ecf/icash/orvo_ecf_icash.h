@@ -17,6 +17,9 @@ class TOrvoECFICash : public TOrvoECFClass {
   ~TOrvoECFICash() override;
 
   static std::string MontaFrame(const std::string& cmd);
+  // The result of a reply and its status bytes ST1 and ST2 (0 when the reply is too short): at
+  // its start, or at its end for the data of a report read from the serial port.
+  static std::string ExtraiResposta(const std::string& Recebido, bool LeDadosSerial, int32_t& ST1, int32_t& ST2);
   // The texts of the printer's state (ST1) and of the command's result (ST2, "" on success).
   std::string TextoStatus(int ST1);
   std::string TextoErro(int ST2);

@@ -132,9 +132,8 @@ std::string TOrvoECFMecaf::EnviaComando_ECF(const std::string& cmd) {
   TransmitirQuadro(frame);
   PausaMecaf(20);
   LerResposta();
-  const std::string resultado =
-      RespostaComando.size() >= 2 ? RespostaComando.substr(1, RespostaComando.size() - 2) : std::string();
-  const auto codigo = static_cast<int32_t>(InteiroMecaf(CopiaCampo(resultado, 6, 2), 0));
+  int32_t codigo = 0;
+  const std::string resultado = ExtraiResposta(RespostaComando, codigo);
   if (resultado.empty() || resultado[0] != '-') {
     // Code 01 of an accepted command is the paper near its end; in the reply to a register
     // read the same positions are the register's data, which say nothing of the paper.
@@ -148,6 +147,12 @@ std::string TOrvoECFMecaf::EnviaComando_ECF(const std::string& cmd) {
     return resultado;
   }
   throw EOrvoECFSemResposta(mensagem);
+}
+
+std::string TOrvoECFMecaf::ExtraiResposta(const std::string& Recebido, int32_t& Codigo) {
+  const std::string resultado = Recebido.size() >= 2 ? Recebido.substr(1, Recebido.size() - 2) : std::string();
+  Codigo = static_cast<int32_t>(InteiroMecaf(CopiaCampo(resultado, 6, 2), 0));
+  return resultado;
 }
 
 bool TOrvoECFMecaf::VerificaFimLeitura(std::string& Retorno, TDateTime&) {

@@ -19,6 +19,9 @@ class TOrvoECFMecaf : public TOrvoECFClass {
   static std::string MontaFrame(const std::string& cmd);
   // The printer's text for a refusal code ("Erro retornado pelo ECF: " + code when unknown).
   static std::string MensagemErro(int32_t Codigo);
+  // The text of a reply between its first and last bytes ("+..." done, "-..." refused) and the
+  // code at its positions 6 and 7 (0 when they hold no number).
+  static std::string ExtraiResposta(const std::string& Recebido, int32_t& Codigo);
 
   // ---- Exchange ----
   std::string EnviaComando_ECF(const std::string& cmd) override;

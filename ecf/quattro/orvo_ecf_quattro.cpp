@@ -154,43 +154,54 @@ std::string TOrvoECFQuattro::EnviaComando_ECF(const std::string& cmd) {
     if (!Device()->Serial().CTS()) Device()->Serial().SetRTS(false);
   }
   LerResposta();
-  std::string r = RespostaComando;
-  if (r.empty()) r = ".-0001ERRO:         98}";
   std::string erro;
+  bool fimDePapel = false, poucoPapel = false;
+  const std::string r = InterpretaResposta(RespostaComando, fsOldSeq, erro, fimDePapel, poucoPapel);
+  if (poucoPapel) AvisarPoucoPapel("Papel acabando");
+  if (erro.empty()) {
+    EsperarEscPonto(IntervaloAposComando);
+    return r;
+  }
+  RetornarErroEscPonto(erro, fimDePapel);
+  return r;
+}
+
+std::string TOrvoECFQuattro::InterpretaResposta(const std::string& Recebido, std::string& OldSeq, std::string& Erro,
+                                                bool& FimDePapel, bool& PoucoPapel) {
+  std::string r = Recebido;
+  if (r.empty()) r = ".-0001ERRO:         98}";
+  Erro.clear();
+  FimDePapel = PoucoPapel = false;
   int32_t numero = 0;
   bool verifica = false;
-  bool fimDePapel = false;
   if (r.size() == 7 && ComecaQuattro(r, ".-P00")) {
     const char c = r[5];
-    if (c == '2') erro = "Comando não foi enviado a Impressora.";
-    if (c == '3') erro = "Impressora fora de linha ou sem papel.";
-    if (c == '4' || c == '6') erro = "Não foi recebida a resposta da Impressora.";
+    if (c == '2') Erro = "Comando não foi enviado a Impressora.";
+    if (c == '3') Erro = "Impressora fora de linha ou sem papel.";
+    if (c == '4' || c == '6') Erro = "Não foi recebida a resposta da Impressora.";
     verifica = true;
   } else if (ComecaQuattro(r, ".-P")) {
     const char c = CaractereQuattro(r, 6);
     if (c == '1') {
-      erro = "Impressora fora de linha\r\n";
+      Erro = "Impressora fora de linha\r\n";
       verifica = true;
     } else if (c == '5') {
-      erro = StatusDePapelEscPonto(r);
-      fimDePapel = !erro.empty();
+      FimDePapel = FimDePapelEscPonto(r, OldSeq);
+      PoucoPapel = !FimDePapel;
+      if (FimDePapel) Erro = kMsgFimDePapel;
     }
   } else if (ComecaQuattro(r, ".-")) {
     const std::string campo = r.size() >= 4 ? r.substr(r.size() - 4, 3) : r;
     const size_t inicio = campo.find_first_not_of(' ');
     if (inicio == std::string::npos || !rtl::TryStrToInt(campo.substr(inicio), numero))
       throw rtl::EConvertError("'" + campo + "' is not a valid integer value");
-    erro = DescricaoErroQuattro(numero);
-    if (erro.empty()) erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
+    Erro = DescricaoErroQuattro(numero);
+    if (Erro.empty()) Erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
   } else if (ComecaQuattro(r, ".+")) {
-    fsOldSeq = CopiaCampo(r, 3, 4);
+    OldSeq = CopiaCampo(r, 3, 4);
   }
-  if (verifica) erro += kVerifiqueEscPonto;
-  if (erro.empty()) {
-    EsperarEscPonto(IntervaloAposComando);
-    return r;
-  }
-  RetornarErroEscPonto(erro, fimDePapel || numero == kErroSemPapelQuattro);
+  if (verifica) Erro += kVerifiqueEscPonto;
+  FimDePapel = FimDePapel || numero == kErroSemPapelQuattro;
   return r;
 }
 

@@ -21,6 +21,12 @@ class TOrvoECFQuattro : public TOrvoECFEscPonto {
   ~TOrvoECFQuattro() override;
 
   // ---- Link ----
+  // Reads a reply (no reply reads as the printer's error 98): the error it reports in `Erro`
+  // ("" when none, a line fault's "Verifique:" lines added), whether that error is the end of
+  // the paper, whether the paper is only near its end; the sequence of a positive reply is kept
+  // in `OldSeq`, against which the paper status is read. The reply as the driver returns it.
+  static std::string InterpretaResposta(const std::string& Recebido, std::string& OldSeq, std::string& Erro,
+                                        bool& FimDePapel, bool& PoucoPapel);
   std::string EnviaComando_ECF(const std::string& cmd) override;
   bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite) override;
   bool VerificaFimImpressao(TDateTime& TempoLimite) override;

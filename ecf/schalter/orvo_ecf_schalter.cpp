@@ -168,20 +168,9 @@ std::string TOrvoECFSchalter::EnviaComando_ECF(const std::string& cmd) {
   PausaSchalter(20);
   LerResposta();
 
-  std::string resposta = RespostaComando;
-  if (resposta.empty()) resposta = std::string(1, '\0');
-  int codigo = static_cast<unsigned char>(resposta[0]);
-  if (fsBytesResp < 0 && resposta.size() > 1) codigo = 0;
+  int codigo = 0;
   std::string erro;
-  if (codigo == 0x1B) {
-    const std::string dados = resposta.size() >= 3 ? resposta.substr(2, resposta.size() - 3) : std::string();
-    if (QuadroVerificadoSchalter(dados) != resposta) {
-      erro = "CheckSum do Retorno não é válido.";
-      resposta = std::string(1, '\x01');
-    }
-  } else if (codigo != 0) {
-    erro = TextoDoCodigoSchalter(codigo, ModeloStr());
-  }
+  const std::string resposta = InterpretaResposta(RespostaComando, fsBytesResp < 0, ModeloStr(), codigo, erro);
   if (codigo == 81) {
     // The paper is near its end: the printer did the command and warns; a notice, not a
     // refusal (a command reported as failed would be sent again by the point of sale).
@@ -190,6 +179,25 @@ std::string TOrvoECFSchalter::EnviaComando_ECF(const std::string& cmd) {
   }
   if (!erro.empty()) throw EOrvoECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() + "\n\n" + erro);
   PausaSchalter(IntervaloAposComando);
+  return resposta;
+}
+
+std::string TOrvoECFSchalter::InterpretaResposta(const std::string& Recebido, bool TamanhoVariavel,
+                                                 const std::string& Modelo, int& Codigo, std::string& Erro) {
+  std::string resposta = Recebido;
+  if (resposta.empty()) resposta = std::string(1, '\0');
+  Codigo = static_cast<unsigned char>(resposta[0]);
+  if (TamanhoVariavel && resposta.size() > 1) Codigo = 0;
+  Erro.clear();
+  if (Codigo == 0x1B) {
+    const std::string dados = resposta.size() >= 3 ? resposta.substr(2, resposta.size() - 3) : std::string();
+    if (QuadroVerificadoSchalter(dados) != resposta) {
+      Erro = "CheckSum do Retorno não é válido.";
+      resposta = std::string(1, '\x01');
+    }
+  } else if (Codigo != 0) {
+    Erro = TextoDoCodigoSchalter(Codigo, Modelo);
+  }
   return resposta;
 }
 

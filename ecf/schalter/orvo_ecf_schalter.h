@@ -22,6 +22,11 @@ class TOrvoECFSchalter : public TOrvoECFClass {
   // The frame of a command text: ESC "n" … CR for a text line (a text beginning with "n"),
   // else ESC "f" + the text + the byte that makes the whole frame sum to 0 modulo 256.
   static std::string MontaFrame(const std::string& cmd);
+  // The reply as the driver returns it (a data frame whose check fails becomes "\x01") and the
+  // printer's error text in `Erro` ("" when none); `Codigo` the code of its first byte (0 for the
+  // data of a reply of variable length).
+  static std::string InterpretaResposta(const std::string& Recebido, bool TamanhoVariavel, const std::string& Modelo,
+                                        int& Codigo, std::string& Erro);
 
   // ---- Exchange ----
   std::string EnviaComando_ECF(const std::string& cmd) override;

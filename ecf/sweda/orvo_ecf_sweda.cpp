@@ -110,44 +110,56 @@ std::string TOrvoECFSweda::EnviaComando_ECF(const std::string& cmd) {
   LevantarDTRouRTS();
   LerResposta();
 
-  std::string r = SemPrefixoSweda(RespostaComando);
-  if (r.empty()) r = ".-0001^TIMEOUT";
   std::string erro;
-  bool verifica = false;
-  if (ComecaSweda(r, ".-P00") && r.size() == 7) {
-    if (r[5] == '2') erro = "Comando não foi enviado a Impressora.";
-    if (r[5] == '6') erro = "Não foi recebida a resposta da Impressora.";
-    verifica = true;
-  } else if (ComecaSweda(r, ".-P")) {
-    const char s4 = CaractereSweda(r, 4);
-    const char s5 = fsModeloSweda == 'B' ? ' ' : CaractereSweda(r, 5);
-    const char s6 = CaractereSweda(r, 6);
-    auto algum = [&](char c) { return s4 == c || s5 == c || s6 == c; };
-    if (algum('1')) {
-      erro = "Impressora fora de linha\r\n";
-      verifica = true;
-    } else if (algum('2')) {
-      erro = "Time-out de Transmissao\r\n";
-      verifica = true;
-    } else if (algum('6')) {
-      erro = "Impressora não está pronta para aceitar novo comando\r\n";
-      verifica = true;
-    }
-    if (s6 == '5') {
-      const std::string papel = StatusDePapelEscPonto(r);
-      if (!papel.empty()) erro = papel;
-    }
-  } else if (ComecaSweda(r, ".-")) {
-    erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
-  } else if (ComecaSweda(r, ".+")) {
-    fsOldSeq = CopiaCampo(r, 3, 4);
-  }
-  if (verifica) erro += kVerifiqueEscPonto;
+  bool poucoPapel = false;
+  const std::string r = InterpretaResposta(RespostaComando, fsModeloSweda, fsOldSeq, erro, poucoPapel);
+  if (poucoPapel) AvisarPoucoPapel("Papel acabando");
   if (!erro.empty()) {
     RetornarErroEscPonto(erro, erro == kMsgFimDePapel);
   } else {
     EsperarEscPonto(IntervaloAposComando);
   }
+  return r;
+}
+
+std::string TOrvoECFSweda::InterpretaResposta(const std::string& Recebido, char ModeloSweda, std::string& OldSeq,
+                                              std::string& Erro, bool& PoucoPapel) {
+  std::string r = SemPrefixoSweda(Recebido);
+  if (r.empty()) r = ".-0001^TIMEOUT";
+  Erro.clear();
+  PoucoPapel = false;
+  bool verifica = false;
+  if (ComecaSweda(r, ".-P00") && r.size() == 7) {
+    if (r[5] == '2') Erro = "Comando não foi enviado a Impressora.";
+    if (r[5] == '6') Erro = "Não foi recebida a resposta da Impressora.";
+    verifica = true;
+  } else if (ComecaSweda(r, ".-P")) {
+    const char s4 = CaractereSweda(r, 4);
+    const char s5 = ModeloSweda == 'B' ? ' ' : CaractereSweda(r, 5);
+    const char s6 = CaractereSweda(r, 6);
+    auto algum = [&](char c) { return s4 == c || s5 == c || s6 == c; };
+    if (algum('1')) {
+      Erro = "Impressora fora de linha\r\n";
+      verifica = true;
+    } else if (algum('2')) {
+      Erro = "Time-out de Transmissao\r\n";
+      verifica = true;
+    } else if (algum('6')) {
+      Erro = "Impressora não está pronta para aceitar novo comando\r\n";
+      verifica = true;
+    }
+    if (s6 == '5') {
+      if (FimDePapelEscPonto(r, OldSeq))
+        Erro = kMsgFimDePapel;
+      else
+        PoucoPapel = true;
+    }
+  } else if (ComecaSweda(r, ".-")) {
+    Erro = r.size() > 7 ? r.substr(6, r.size() - 7) : std::string();
+  } else if (ComecaSweda(r, ".+")) {
+    OldSeq = CopiaCampo(r, 3, 4);
+  }
+  if (verifica) Erro += kVerifiqueEscPonto;
   return r;
 }
 

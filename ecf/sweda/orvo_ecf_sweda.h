@@ -24,6 +24,12 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   ~TOrvoECFSweda() override;
 
   // ---- Link and identification ----
+  // Reads a reply without what comes before its ".": the error it reports in `Erro` ("" when
+  // none, a line fault's "Verifique:" lines added), whether the paper is only near its end; the
+  // sequence of a positive reply is kept in `OldSeq`, against which the paper status is read.
+  // `ModeloSweda` 'B' has no status character at 5. The reply as the driver returns it.
+  static std::string InterpretaResposta(const std::string& Recebido, char ModeloSweda, std::string& OldSeq,
+                                        std::string& Erro, bool& PoucoPapel);
   std::string EnviaComando_ECF(const std::string& cmd) override;
   bool VerificaFimLeitura(std::string& Retorno, TDateTime& TempoLimite) override;
   bool VerificaFimImpressao(TDateTime& TempoLimite) override;

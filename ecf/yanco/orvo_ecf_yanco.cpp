@@ -151,13 +151,8 @@ std::string TOrvoECFYanco::EnviaComando_ECF(const std::string& cmd) {
   }
   ComandoEnviado = quadro;
   LerResposta();
-  const std::string& r = RespostaComando;
-  const std::string dados = r.size() > 10 ? r.substr(7, r.size() - 10) : std::string();
-  std::string codigo = "00";
-  if (r.compare(0, 5, quadro, 0, 5) != 0)
-    codigo = "EE";
-  else if (dados.size() == 2)
-    codigo = dados;
+  std::string codigo;
+  const std::string dados = ExtraiResposta(RespostaComando, quadro, codigo);
   if (codigo != "00") {
     const std::string mensagem = "Erro retornado pela Impressora: " + ModeloStr() + "\n\n" + TextoErro(codigo);
     GravaLog(mensagem, true);
@@ -168,6 +163,16 @@ std::string TOrvoECFYanco::EnviaComando_ECF(const std::string& cmd) {
     throw EOrvoECFSemResposta(mensagem);
   }
   PausaYanco(IntervaloAposComando);
+  return dados;
+}
+
+std::string TOrvoECFYanco::ExtraiResposta(const std::string& Recebido, const std::string& Quadro, std::string& Codigo) {
+  const std::string dados = Recebido.size() > 10 ? Recebido.substr(7, Recebido.size() - 10) : std::string();
+  Codigo = "00";
+  if (Recebido.compare(0, 5, Quadro, 0, 5) != 0)
+    Codigo = "EE";
+  else if (dados.size() == 2)
+    Codigo = dados;
   return dados;
 }
 

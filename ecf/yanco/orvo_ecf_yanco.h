@@ -21,6 +21,9 @@ class TOrvoECFYanco : public TOrvoECFClass {
   static std::string EmoldurarComando(const std::string& cmd, int32_t& Seq);
   // The printer's text for a status code ("" for "00").
   static std::string TextoErro(const std::string& Codigo);
+  // The data of the reply to the frame `Quadro` and its status code in `Codigo`: "00" done, the
+  // printer's two-character code, or "EE" for a reply that does not answer the frame.
+  static std::string ExtraiResposta(const std::string& Recebido, const std::string& Quadro, std::string& Codigo);
 
   // The folder of the state file (the program folder when empty).
   std::string PastaDados;

@@ -30,6 +30,7 @@
 #include "monitor/nfe/monitor_nfe.h"
 #include "nfe/config/nfe_configuracoes.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/descritor_io.h"
 #include "platform/rtl/format.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
@@ -354,13 +355,14 @@ std::string CarregarSegredoConsole(const std::string& arquivo) {
   unlink(arquivo.c_str());
   const std::string segredo = SegredoAleatorio();
   const int novo = open(arquivo.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, 0600);
-  if (novo < 0) throw std::runtime_error("Não foi possível criar " + arquivo + ": " + std::strerror(errno));
+  if (novo < 0) throw std::runtime_error("Não foi possível criar " + arquivo + ": " + CausaDaFalha(errno));
   // Not flushed: a code lost or cut short by a power cut is not trusted at the next start, which
   // makes a new one (as for a deleted file).
   const std::string linha = segredo + "\n";
-  const bool gravado = write(novo, linha.data(), linha.size()) == static_cast<ssize_t>(linha.size());
+  const bool gravado = orvo::rtl::WriteAll(novo, linha);
+  const int erro = errno;
   close(novo);
-  if (!gravado) throw std::runtime_error("Não foi possível gravar " + arquivo);
+  if (!gravado) throw std::runtime_error("Não foi possível gravar " + arquivo + ": " + CausaDaFalha(erro));
   return segredo;
 }
 

@@ -8,10 +8,12 @@
 #include <signal.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdlib>
 #include <cstring>
 #include <mutex>
 #include <stdexcept>
+#include <thread>
 
 #include "foundation/util_filesio.h"
 #include "platform/rtl/descargas_pendentes.h"
@@ -70,14 +72,23 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
   bytes.clear();
   // O_NONBLOCK: a pipe put under the name must not hold the monitor up; it is refused below.
   Descritor f(open(caminho.c_str(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC));
+  const auto nao_comum = [] {
+    errno = 0;
+    return TLeituraArquivo::NaoComum;
+  };
+  const auto grande_demais = [] {
+    errno = EFBIG;
+    return TLeituraArquivo::GrandeDemais;
+  };
   if (f.fd < 0) {
     if (errno == ENOENT) return TLeituraArquivo::Ausente;
-    return errno == ELOOP ? TLeituraArquivo::NaoComum : TLeituraArquivo::Ilegivel;
+    // O_NOFOLLOW refuses a symbolic link under the name with ELOOP.
+    return errno == ELOOP ? nao_comum() : TLeituraArquivo::Ilegivel;
   }
   struct stat st {};
   if (fstat(f.fd, &st) != 0) return TLeituraArquivo::Ilegivel;
-  if (!S_ISREG(st.st_mode)) return TLeituraArquivo::NaoComum;
-  if (static_cast<unsigned long long>(st.st_size) > limite) return TLeituraArquivo::GrandeDemais;
+  if (!S_ISREG(st.st_mode)) return nao_comum();
+  if (static_cast<unsigned long long>(st.st_size) > limite) return grande_demais();
   // One byte more than the file holds: a read that does not fill it has reached the end, so a
   // file that did not grow is read in one call.
   bytes.resize(static_cast<size_t>(st.st_size) + 1);
@@ -85,7 +96,7 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
   for (;;) {
     if (lidos == bytes.size()) {
       // The file may have grown since fstat: read on, within the limit.
-      if (bytes.size() > limite) return TLeituraArquivo::GrandeDemais;
+      if (bytes.size() > limite) return grande_demais();
       bytes.resize(bytes.size() + 4096);
     }
     const size_t pedidos = bytes.size() - lidos;
@@ -100,9 +111,11 @@ TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::
     if (static_cast<size_t>(n) < pedidos) break;
   }
   bytes.resize(lidos);
-  if (lidos > limite) return TLeituraArquivo::GrandeDemais;
+  if (lidos > limite) return grande_demais();
   return TLeituraArquivo::Lido;
 }
+
+std::string CausaDaFalha(int erro) { return erro == 0 ? "não é um arquivo comum" : orvo::rtl::DescricaoErroDoSistema(erro); }
 
 namespace {
 
@@ -164,8 +177,20 @@ std::string RegravarArquivoDescarregado(const std::string& caminho, std::string_
   return falha;
 }
 
+namespace {
+
+// Opens the file to append to; a symbolic link under the name (refused by O_NOFOLLOW with ELOOP)
+// is not a regular file, errno 0.
+int AbrirParaAcrescentar(const std::string& caminho) {
+  const int fd = open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  if (fd < 0 && errno == ELOOP) errno = 0;
+  return fd;
+}
+
+}  // namespace
+
 bool AcrescentarArquivoComum(const std::string& caminho, std::string_view bytes) {
-  Descritor f(open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600));
+  Descritor f(AbrirParaAcrescentar(caminho));
   if (f.fd < 0) return false;
   struct stat st {};
   if (fstat(f.fd, &st) != 0) return false;
@@ -199,11 +224,12 @@ bool TArquivoAcrescentado::Acrescentar(const std::string& caminho, std::string_v
     close(FFd);
     FFd = -1;
   }
-  const int fd = open(caminho.c_str(), O_WRONLY | O_APPEND | O_CREAT | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC, 0600);
+  const int fd = AbrirParaAcrescentar(caminho);
   if (fd < 0) return false;
   struct stat st {};
-  if (fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    const int erro = S_ISREG(st.st_mode) ? errno : 0;
+  const bool visto = fstat(fd, &st) == 0;
+  if (!visto || !S_ISREG(st.st_mode)) {
+    const int erro = visto ? 0 : errno;
     close(fd);
     errno = erro;
     return false;
@@ -226,6 +252,13 @@ bool RemoverEntrada(const std::string& caminho) { return unlink(caminho.c_str())
 void PassoDoComando(std::string_view passo) {
   static const char* const alvo = std::getenv("ORVO_MONITOR_FALHAR_EM");
   if (alvo != nullptr && passo == alvo) raise(SIGKILL);
+}
+
+void PausaDoPasso(std::string_view passo, std::stop_token parar) {
+  static const char* const alvo = std::getenv("ORVO_MONITOR_PAUSAR_EM");
+  static const char* const pausa = std::getenv("ORVO_MONITOR_PAUSA");
+  if (alvo == nullptr || pausa == nullptr || passo != alvo) return;
+  while (!parar.stop_requested() && ExisteEntrada(pausa)) std::this_thread::sleep_for(std::chrono::milliseconds(10));
 }
 
 bool AbertoParaEscrita(const std::string& caminho) {

@@ -5,6 +5,7 @@
 #include <sys/types.h>
 
 #include <mutex>
+#include <stop_token>
 #include <string>
 #include <string_view>
 
@@ -24,8 +25,15 @@ bool ExisteEntrada(const std::string& caminho);
 // How reading a command, answer or log file ended.
 enum class TLeituraArquivo { Lido, Ausente, NaoComum, GrandeDemais, Ilegivel };
 // Reads a regular file of at most `limite` bytes without ever following a symbolic link:
-// a link, a folder, a pipe or a device is NaoComum and is not opened for reading.
+// a link, a folder, a pipe or a device is NaoComum and is not opened for reading. When not
+// Lido, errno holds the cause as CausaDaFalha names it (0 for NaoComum, EFBIG for GrandeDemais).
 TLeituraArquivo LerArquivoComum(const std::string& caminho, size_t limite, std::string& bytes);
+
+// The cause of a failed read, write or append of these functions, as the log lines and the
+// answers name it: the system's own (a full disk, a refused access, an input/output error), or
+// "não é um arquivo comum" for 0, which they leave for a link or other entry that is not a
+// regular file. A cause is named, never guessed.
+std::string CausaDaFalha(int erro);
 
 // Creates a file that did not exist (never through an existing name or a symbolic link),
 // readable and writable by its owner only, writes the bytes and makes them reach the disk:
@@ -72,6 +80,11 @@ bool RemoverEntrada(const std::string& caminho);
 // ORVO_MONITOR_FALHAR_EM names `passo`, the process ends at once with SIGKILL, as a power
 // cut or `kill -9` at that point would end it. Without the variable nothing happens.
 void PassoDoComando(std::string_view passo);
+// Pause injection for the tests of the work the monitor does beside its intake: when
+// ORVO_MONITOR_PAUSAR_EM names `passo`, the calling thread waits there while the file named by
+// ORVO_MONITOR_PAUSA exists (the test lets it go by removing the file), or until a stop is
+// requested. Without the variables nothing happens.
+void PausaDoPasso(std::string_view passo, std::stop_token parar);
 
 // Whether some process holds the file open for writing (its writer has not finished it).
 // Answers false when the system cannot tell (file of another user, file system without

@@ -361,10 +361,10 @@ bool TfrmOrvoNfeMonitor::TomarComando() {
       // Not readable now: back under its own name, for a later try.
       if (RenomearSemSubstituir(retido, ArqEntTXT)) {
         FArqEmProcessamento.clear();
-        RecusarArquivo(nome, st, orvo::rtl::DescricaoErroDoSistema(erro));
+        RecusarArquivo(nome, st, CausaDaFalha(erro));
         return false;
       }
-      ResponderErroDeArquivo("Arquivo de comando ilegível");
+      ResponderErroDeArquivo("Arquivo de comando ilegível (" + CausaDaFalha(erro) + ")");
       return true;
     }
   }
@@ -676,17 +676,24 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
       PassoDoComando("resposta_anterior_retirada");
     }
     std::string bytes_anterior, bytes_nova;
-    if (LerArquivoComum(anterior, SIZE_MAX, bytes_anterior) != TLeituraArquivo::Lido) {
-      // Not an answer this monitor wrote (a link or other entry put under the answer
-      // name): it is removed, never followed.
-      AvisarUmaVez("resposta:" + ArqSaiTXT, "Arquivo de resposta não é um arquivo comum e foi removido: " + ArqSaiTXT);
-      RemoverEntrada(anterior);
-      continue;
+    switch (LerArquivoComum(anterior, SIZE_MAX, bytes_anterior)) {
+      case TLeituraArquivo::Lido:
+        break;
+      case TLeituraArquivo::NaoComum:
+        // Not an answer this monitor wrote (a link or other entry put under the answer
+        // name): it is removed, never followed.
+        AvisarUmaVez("resposta:" + ArqSaiTXT, "Arquivo de resposta não é um arquivo comum e foi removido: " + ArqSaiTXT);
+        RemoverEntrada(anterior);
+        continue;
+      case TLeituraArquivo::Ausente:
+        continue;
+      default:
+        // An answer not taken yet that cannot be read now (an input/output error) is kept:
+        // the new answer is held behind it, named by its cause.
+        throw std::runtime_error("Erro ao ler: " + anterior + " (" + CausaDaFalha(errno) + ")");
     }
-    if (const TLeituraArquivo lida = LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova); lida != TLeituraArquivo::Lido)
-      throw std::runtime_error("Erro ao ler: " + ArqSaiTMP + " (" +
-                               (lida == TLeituraArquivo::NaoComum ? std::string("não é um arquivo comum")
-                                                                  : orvo::rtl::DescricaoErroDoSistema(errno)) + ")");
+    if (LerArquivoComum(ArqSaiTMP, SIZE_MAX, bytes_nova) != TLeituraArquivo::Lido)
+      throw std::runtime_error("Erro ao ler: " + ArqSaiTMP + " (" + CausaDaFalha(errno) + ")");
     RegravarArquivo(juntando, bytes_anterior + bytes_nova);
     SincronizarPastaDe(juntando);
     PassoDoComando("respostas_juntadas");
@@ -698,9 +705,7 @@ void TfrmOrvoNfeMonitor::EntregarResposta(bool temporario_novo) {
 void TfrmOrvoNfeMonitor::GravarNoLog(const std::string& texto) {
   if (!FLogDeComandos.Acrescentar(ArqLogTXT, Ansi(texto) + "\r\n")) {
     // Named by its cause: a full disk, a refused access, an entry that is not a file.
-    const int erro = errno;
-    const std::string causa = erro == 0 ? "não é um arquivo comum" : orvo::rtl::DescricaoErroDoSistema(erro);
-    AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (" + causa + "): " + ArqLogTXT);
+    AvisarUmaVez("log:" + ArqLogTXT, "Log de comandos não pode ser gravado (" + CausaDaFalha(errno) + "): " + ArqLogTXT);
   }
 }
 
@@ -755,8 +760,9 @@ void TfrmOrvoNfeMonitor::AjustarTamanhoArquivo(const std::string& arquivo, int l
     case TLeituraArquivo::Ausente:
       return;
     default:
-      // A link or anything else under the log's name is neither read nor rewritten.
-      AvisarUmaVez("ajuste:" + arquivo, "Arquivo não é um arquivo comum e não foi ajustado: " + arquivo);
+      // A link or anything else under the log's name is neither read nor rewritten; a log that
+      // cannot be read is left as it is, the cause named.
+      AvisarUmaVez("ajuste:" + arquivo, "Arquivo não foi ajustado (" + CausaDaFalha(errno) + "): " + arquivo);
       return;
   }
   orvo::rtl::TTextEncoding coding;

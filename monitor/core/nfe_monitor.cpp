@@ -22,6 +22,7 @@
 #include "monitor/core/arquivos_comando.h"
 #include "monitor/core/util_unit.h"
 #include "platform/rtl/ini_files.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::monitor {
@@ -103,6 +104,7 @@ void TfrmOrvoNfeMonitor::FormClose() {
 }
 
 void TfrmOrvoNfeMonitor::FormDestroy() {
+  PararVarredura();
   PararTimer1();
   PararVigiaDaPasta();
   PararContingencia();
@@ -360,7 +362,33 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   for (const std::string* pasta : {&Controles.edtPathLogs, &Controles.edtPathNFe, &Controles.edtPathPDF,
                                    &Controles.edtPathLogsNfse, &Controles.edtPathEvento})
     if (!pasta->empty()) pastas.push_back(*pasta);
-  RemoverTemporariosInterrompidos(pastas);
+  // Walking every folder below takes its time on a large tree: it goes on beside the intake, so
+  // the first command is answered at once. Nothing the running monitor writes is taken: its
+  // temporaries carry its own process number, and a PDF form's temporary without a number is
+  // taken only when it was last written before now.
+  const auto agora = std::filesystem::file_time_type::clock::now();
+  PararVarredura();
+  // The sweep takes no signal: a stop request (SIGTERM) goes to the loop that ends the monitor,
+  // whether or not the loop has taken the signals yet.
+  sigset_t todos, anteriores;
+  sigfillset(&todos);
+  pthread_sigmask(SIG_SETMASK, &todos, &anteriores);
+  const orvo::rtl::ScopeExit restaurar([&anteriores]() noexcept { pthread_sigmask(SIG_SETMASK, &anteriores, nullptr); });
+  FVarredura = std::jthread([this, pastas = std::move(pastas), agora, vivo = std::weak_ptr<int>(FVivo)](std::stop_token parar) {
+    PausaDoPasso("varredura_temporarios", parar);
+    const size_t removidos = RemoverTemporariosInterrompidos(pastas, agora, parar);
+    if (removidos == 0 || parar.stop_requested()) return;
+    FLoop.Post([this, vivo, removidos] {
+      if (!vivo.expired())
+        AdicionarAoPainel("Arquivos temporários de gravações interrompidas removidos: " + std::to_string(removidos));
+    });
+  });
+}
+
+void TfrmOrvoNfeMonitor::PararVarredura() {
+  if (!FVarredura.joinable()) return;
+  FVarredura.request_stop();
+  FVarredura.join();
 }
 
 namespace {
@@ -382,16 +410,18 @@ pid_t AutorDoTemporario(const std::string& nome) {
 
 }  // namespace
 
-void RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas) {
+size_t RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas, std::filesystem::file_time_type antes_de,
+                                       std::stop_token parar) {
   namespace fs = std::filesystem;
   std::set<fs::path> vistas;
+  size_t removidos = 0;
   for (const std::string& pasta : pastas) {
     std::error_code ec;
     const fs::path raiz = fs::weakly_canonical(fs::path(pasta), ec);
     if (ec || !vistas.insert(raiz).second) continue;
     // Symbolic links are not followed: what they lead to is not the monitor's to clean.
-    for (fs::recursive_directory_iterator it(raiz, fs::directory_options::skip_permission_denied, ec), fim; !ec && it != fim;
-         it.increment(ec)) {
+    for (fs::recursive_directory_iterator it(raiz, fs::directory_options::skip_permission_denied, ec), fim;
+         !ec && it != fim && !parar.stop_requested(); it.increment(ec)) {
       if (it.depth() > 6) {
         it.disable_recursion_pending();
         continue;
@@ -401,11 +431,17 @@ void RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas) {
       const std::string nome = it->path().filename().string();
       // A PDF form's temporary as an earlier version named it, without its writer's number.
       const bool pdf_antigo = nome.ends_with(".pdf.tmp");
-      const pid_t autor = pdf_antigo ? 0 : AutorDoTemporario(nome);
-      if (!pdf_antigo && (autor <= 0 || autor == getpid() || kill(autor, 0) == 0 || errno != ESRCH)) continue;
-      RemoverEntrada(it->path().string());
+      if (pdf_antigo) {
+        const fs::file_time_type escrito = it->last_write_time(e2);
+        if (e2 || escrito >= antes_de) continue;
+      } else if (const pid_t autor = AutorDoTemporario(nome);
+                 autor <= 0 || autor == getpid() || kill(autor, 0) == 0 || errno != ESRCH) {
+        continue;
+      }
+      if (RemoverEntrada(it->path().string())) ++removidos;
     }
   }
+  return removidos;
 }
 
 bool LerUmaInstancia() {

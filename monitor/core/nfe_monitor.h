@@ -12,14 +12,17 @@
 #include <cstdint>
 #include <deque>
 #include <exception>
+#include <filesystem>
 #include <functional>
 #include <map>
 #include <set>
 #include <memory>
 #include <mutex>
 #include <optional>
+#include <stop_token>
 #include <string>
 #include <string_view>
+#include <thread>
 #include <vector>
 
 #include "monitor/core/acoes_teste.h"
@@ -66,9 +69,13 @@ inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
 std::string MascararSenhas(const std::string& comando);
 
 // Removes, in the folders and below them, the files whose writing a stop cut short: those
-// under a temporary name ("<name>.tmp<pid>-<n>", "<name>.tmp<pid>") whose writer is gone, and
-// the PDF forms' temporaries ("<name>.pdf.tmp").
-void RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas);
+// under a temporary name ("<name>.tmp<pid>-<n>", "<name>.tmp<pid>") whose writer is gone (this
+// process's own are never touched), and the PDF forms' temporaries of an earlier version
+// ("<name>.pdf.tmp") last written before `antes_de`. Ends early when a stop is requested. How
+// many were removed.
+size_t RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas,
+                                       std::filesystem::file_time_type antes_de = std::filesystem::file_time_type::max(),
+                                       std::stop_token parar = {});
 
 class TfrmOrvoNfeMonitor {
  public:
@@ -391,7 +398,12 @@ class TfrmOrvoNfeMonitor {
   bool TerminalRetido(const std::string& nome_comando) const;
   // The answer file of a command file found in the intake folder.
   std::string ArquivoDeResposta(const std::string& nome_encontrado) const;
+  // The temporaries of answers, log trimmings and settings saves cut short are removed at once;
+  // those of interrupted writes anywhere below the folders the monitor writes, by a sweep beside
+  // the intake.
   void RemoverTemporariosOrfaos();
+  // Stops the sweep of the temporaries of interrupted writes and waits for it.
+  void PararVarredura();
   void AvisarUmaVez(const std::string& chave, const std::string& aviso);
   void DefinirArquivosDeResposta(const std::string& nome_encontrado);
   void RecuperarComandosInterrompidos();
@@ -404,6 +416,12 @@ class TfrmOrvoNfeMonitor {
   bool DestinoTemDocumento(TDFeCarregar tipo);
 
   TEventLoop& FLoop;
+  // What the sweep of the temporaries of interrupted writes posts to the loop runs only while
+  // this window lives.
+  std::shared_ptr<int> FVivo = std::make_shared<int>(0);
+  // The sweep of the temporaries of interrupted writes, beside the intake (stopped and joined
+  // when the window is destroyed).
+  std::jthread FVarredura;
   TEventLoop::TimerId FTimer1 = 0;
   TEventLoop::TimerId FContingencia = 0;  // tContingencia
   bool FContingenciaAtivo = false;

@@ -2,6 +2,7 @@
 #include "monitor/nfe/monitor_nfe.h"
 
 #include <array>
+#include <cerrno>
 #include <chrono>
 #include <initializer_list>
 #include <utility>
@@ -201,8 +202,11 @@ bool TMonitorNFe::AutorizacaoRecuperada(const std::string& chave) {
 void TMonitorNFe::RegistrarReenvio(const std::string& resultado) {
   const std::string registro = FMonitor.RegistrarResultado("envio_contingencia", resultado);
   const std::string arquivo = PastaDoPrograma() + kArquivoReenvioContingencia;
-  if (!AcrescentarArquivoComum(arquivo, orvo::rtl::EncodeTextFile(registro + "\r\n", orvo::rtl::TTextEncoding::Cp1252)))
-    FMonitor.RegistrarAviso("Resultado do envio em contingência não pode ser gravado em " + arquivo);
+  if (!AcrescentarArquivoComum(arquivo, orvo::rtl::EncodeTextFile(registro + "\r\n", orvo::rtl::TTextEncoding::Cp1252))) {
+    const int erro = errno;
+    FMonitor.RegistrarAviso("Resultado do envio em contingência não pode ser gravado em " + arquivo + " (" +
+                            CausaDaFalha(erro) + ")");
+  }
 }
 
 bool TMonitorNFe::ReenviarContingencia() {

@@ -32,6 +32,49 @@ std::string RespostasAte(orvo::testing::MonitorProgram& monitor, const std::stri
   return todas;
 }
 
+// The program folder on a small file system of its own (2 MiB), its files copied over; unmounted
+// when it goes. Whether it could be mounted.
+struct DiscoPequeno {
+  fs::path pasta;
+  bool montado = false;
+  explicit DiscoPequeno(const fs::path& p) : pasta(p) {
+    orvo::testing::TempDir guardado;
+    fs::copy(pasta, guardado.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+    montado = mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=2m,mode=0700") == 0;
+    if (montado) fs::copy(guardado.path(), pasta, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  }
+  ~DiscoPequeno() {
+    if (montado) umount2(pasta.c_str(), MNT_DETACH);
+  }
+  // Fills the file system up but for `livre` bytes.
+  void Encher(size_t livre) {
+    orvo::testing::WriteFileBytes(pasta / "reserva", std::string(livre, 'r'));
+    {
+      std::ofstream enchimento(pasta / "enchimento", std::ios::binary);
+      const std::string bloco(4096, 'x');
+      for (int i = 0; i < 1024 && enchimento.write(bloco.data(), static_cast<std::streamsize>(bloco.size())); ++i) {
+      }
+    }
+    fs::remove(pasta / "reserva");
+  }
+  void Esvaziar() { fs::remove(pasta / "enchimento"); }
+  // The answer taken as a point-of-sale program takes it: renamed away (on the same file
+  // system), read, removed.
+  std::string Tomar() const {
+    for (int i = 0; i < 600; ++i) {
+      std::error_code ec;
+      fs::rename(pasta / "SAINFE.TXT", pasta / "tomada", ec);
+      if (!ec) {
+        const std::string bytes = orvo::testing::ReadFileBytes(pasta / "tomada");
+        fs::remove(pasta / "tomada");
+        return bytes;
+      }
+      std::this_thread::sleep_for(50ms);
+    }
+    return std::string("(sem resposta)");
+  }
+};
+
 TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   // The blocked case: a folder with a file in it under the answer's temporary name.
   {
@@ -90,48 +133,20 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   if (geteuid() != 0) GTEST_SKIP() << "a small file system of its own is mounted by root; not root here";
   orvo::testing::MonitorProgram monitor;
   const fs::path pasta = monitor.Folder();
-  orvo::testing::TempDir guardado;
-  fs::copy(pasta, guardado.path(), fs::copy_options::recursive | fs::copy_options::copy_symlinks);
-  if (mount("tmpfs", pasta.c_str(), "tmpfs", 0, "size=2m,mode=0700") != 0) GTEST_SKIP() << "no file system may be mounted here";
-  struct Desmontar {
-    fs::path p;
-    ~Desmontar() { umount2(p.c_str(), MNT_DETACH); }
-  } desmontar{pasta};
-  fs::copy(guardado.path(), pasta, fs::copy_options::recursive | fs::copy_options::copy_symlinks);
+  DiscoPequeno disco(pasta);
+  if (!disco.montado) GTEST_SKIP() << "no file system may be mounted here";
   const fs::path resposta = pasta / "SAINFE.TXT";
-  // The answer taken as a point-of-sale program takes it: renamed away (on the same file
-  // system), read, removed.
-  auto tomar = [&] {
-    for (int i = 0; i < 600; ++i) {
-      std::error_code ec;
-      fs::rename(resposta, pasta / "tomada", ec);
-      if (!ec) {
-        const std::string bytes = orvo::testing::ReadFileBytes(pasta / "tomada");
-        fs::remove(pasta / "tomada");
-        return bytes;
-      }
-      std::this_thread::sleep_for(50ms);
-    }
-    return std::string("(sem resposta)");
-  };
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   monitor.Send("NFE.Ativo");
-  ASSERT_EQ(tomar(), "OK: Ativo\r\n") << monitor.Output();
+  ASSERT_EQ(disco.Tomar(), "OK: Ativo\r\n") << monitor.Output();
   // The file system filled up but for the room of the command file, then the command.
-  orvo::testing::WriteFileBytes(pasta / "reserva", std::string(4096, 'r'));
-  {
-    std::ofstream enchimento(pasta / "enchimento", std::ios::binary);
-    const std::string bloco(4096, 'x');
-    for (int i = 0; i < 1024 && enchimento.write(bloco.data(), static_cast<std::streamsize>(bloco.size())); ++i) {
-    }
-  }
-  fs::remove(pasta / "reserva");
+  disco.Encher(4096);
   monitor.Send("NFE.Ativo");
   std::this_thread::sleep_for(1500ms);
   const bool retida = !fs::exists(resposta) && fs::exists(pasta / "ENTNFE.TXT.processando");
-  fs::remove(pasta / "enchimento");
+  disco.Esvaziar();
   if (!retida) GTEST_SKIP() << "the command was answered before the disk was full";
-  EXPECT_EQ(tomar(), "OK: Ativo\r\n");
+  EXPECT_EQ(disco.Tomar(), "OK: Ativo\r\n");
   std::this_thread::sleep_for(500ms);
   EXPECT_FALSE(fs::exists(resposta));
   const std::string log = monitor.Log();
@@ -139,7 +154,25 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   EXPECT_EQ(Ocorrencias(log, "Erro: Timeout"), 0u) << log;
   EXPECT_FALSE(fs::exists(pasta / "ENTNFE.TXT.processando"));
   monitor.Send("NFE.Ativo");
-  EXPECT_EQ(tomar(), "OK: Ativo\r\n");
+  EXPECT_EQ(disco.Tomar(), "OK: Ativo\r\n");
+}
+
+// The command log on a full disk: the monitor says so, naming the cause, and the command is
+// answered once there is room again.
+TEST(RespostaRetida, TheCommandLogOnAFullDiskNamesTheCause) {
+  if (geteuid() != 0) GTEST_SKIP() << "a small file system of its own is mounted by root; not root here";
+  orvo::testing::MonitorProgram monitor;
+  DiscoPequeno disco(monitor.Folder());
+  if (!disco.montado) GTEST_SKIP() << "no file system may be mounted here";
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  // No room but for the command file: the command log's first line finds the disk full.
+  disco.Encher(4096);
+  monitor.Send("NFE.Ativo");
+  const std::string aviso = "Log de comandos não pode ser gravado (não há espaço no disco): " + (monitor / "LOG.TXT").string();
+  EXPECT_TRUE(monitor.WaitForOutput(aviso)) << monitor.Output();
+  disco.Esvaziar();
+  EXPECT_EQ(disco.Tomar(), "OK: Ativo\r\n");
+  EXPECT_EQ(monitor.Output().find("não é um arquivo comum"), std::string::npos) << monitor.Output();
 }
 
 }  // namespace

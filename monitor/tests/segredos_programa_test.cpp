@@ -135,14 +135,21 @@ TEST(SegredosDoPrograma, WhatTheMonitorWritesIsItsUsersAloneWhateverTheMask) {
   EXPECT_GE(vistos, 3u);
 }
 
+// The number of a process that has ended (the writer of a temporary a stop cut short); -1 when
+// none could be started.
+pid_t ProcessoTerminado() {
+  const pid_t pid = fork();
+  if (pid == 0) _exit(0);
+  if (pid > 0) waitpid(pid, nullptr, 0);
+  return pid;
+}
+
 // Temporary files a stop cut short ("<name>.tmp<pid>-<n>", a PDF form's "<name>.pdf.tmp")
 // wherever the monitor writes are removed at start once the process that wrote them is gone; a
 // live process's stay.
 TEST(SegredosDoPrograma, TemporaryFilesOfAnInterruptedExchangeAreRemovedAtStart) {
-  const pid_t morto = fork();
-  ASSERT_GE(morto, 0);
-  if (morto == 0) _exit(0);
-  waitpid(morto, nullptr, 0);
+  const pid_t morto = ProcessoTerminado();
+  ASSERT_GT(morto, 0);
   orvo::testing::MonitorProgram monitor;
   const std::string pid_morto = std::to_string(morto), pid_vivo = std::to_string(getpid());
   // Wherever the monitor writes: the exchanges, the notes of NFS-e (one the authority issued
@@ -170,7 +177,42 @@ TEST(SegredosDoPrograma, TemporaryFilesOfAnInterruptedExchangeAreRemovedAtStart)
   }
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  // The sweep goes on beside the intake and says when it has removed what it found.
+  ASSERT_TRUE(monitor.WaitForOutput("Arquivos temporários de gravações interrompidas removidos: 6")) << monitor.Output();
   for (const auto& c : casos) EXPECT_EQ(fs::exists(monitor / c.nome), !c.removido) << c.nome;
+}
+
+// The sweep of a large tree goes on beside the intake: the first command is answered while the
+// sweep is held (the monitor's pause point, let go by removing its file), and the temporary of an
+// interrupted write is removed once it goes on.
+TEST(SegredosDoPrograma, TheFirstCommandIsAnsweredWhileTheTreeIsSwept) {
+  const pid_t morto = ProcessoTerminado();
+  ASSERT_GT(morto, 0);
+  orvo::testing::MonitorProgram monitor;
+  orvo::testing::TempDir aparte;
+  const fs::path pausa = aparte.path() / "pausa";
+  orvo::testing::WriteFileBytes(pausa, "");
+  monitor.SetEnvironment("ORVO_MONITOR_PAUSAR_EM", "varredura_temporarios");
+  monitor.SetEnvironment("ORVO_MONITOR_PAUSA", pausa.string());
+  const auto pasta = [](int i) { return "NFs/2026" + std::to_string(10 + i % 3) + "/Notas/" + std::to_string(i) + "/"; };
+  for (int i = 0; i < 200; ++i) {
+    fs::create_directories(monitor / pasta(i));
+    orvo::testing::WriteFileBytes(monitor / (pasta(i) + "nota.xml"), "<nota/>");
+  }
+  const std::string interrompido = pasta(199) + "nota.xml.tmp" + std::to_string(morto) + "-1";
+  orvo::testing::WriteFileBytes(monitor / interrompido, "<parcial");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
+  EXPECT_TRUE(fs::exists(monitor / interrompido));
+  // A temporary the running monitor writes meanwhile (its own number in the name) is its own.
+  const std::string em_curso = pasta(0) + "nota.xml.tmp" + std::to_string(monitor.Pid()) + "-9";
+  orvo::testing::WriteFileBytes(monitor / em_curso, "<parcial");
+  fs::remove(pausa);
+  ASSERT_TRUE(monitor.WaitForOutput("Arquivos temporários de gravações interrompidas removidos: 1")) << monitor.Output();
+  EXPECT_FALSE(fs::exists(monitor / interrompido));
+  EXPECT_TRUE(fs::exists(monitor / (pasta(199) + "nota.xml")));
+  EXPECT_TRUE(fs::exists(monitor / em_curso));
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 }  // namespace

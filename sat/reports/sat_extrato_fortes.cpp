@@ -1,13 +1,14 @@
 #include "sat/reports/sat_extrato_fortes.h"
 
 #include <filesystem>
-#include <fstream>
 
 #include "dfe/dfe_util.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "platform/report/output.h"
+#include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
 #include "reports/common/dfe_report_fortes.h"
 #include "reports/common/formulario_rl.h"
 #include "sat/qzd_cfe.h"
@@ -29,25 +30,13 @@ std::string ChaveEmGrupos(const std::string& id) {
   return foundation::SubstituirTextoRapido(dfe::FormatarChaveEmBlocos(foundation::FiltrarDigitos(id)), " ", "_");
 }
 
-// Writes the file under a temporary name beside it and renames it into place, so a failure never
-// leaves a partial file under the final name.
+// Writes the file under a temporary name of this process beside it and renames it into place,
+// so a failure never leaves a partial file under the final name; a failure names its cause.
 void GravarArquivo(const std::string& arquivo, const std::string& conteudo) {
-  const std::string temporario = arquivo + ".tmp";
-  {
-    std::ofstream saida(temporario, std::ios::binary | std::ios::trunc);
-    saida.write(conteudo.data(), static_cast<std::streamsize>(conteudo.size()));
-    saida.close();
-    if (!saida) {
-      std::error_code ec;
-      std::filesystem::remove(temporario, ec);
-      throw foundation::EOrvoException("Erro ao gravar o arquivo " + arquivo);
-    }
-  }
-  std::error_code ec;
-  std::filesystem::rename(temporario, arquivo, ec);
-  if (ec) {
-    std::filesystem::remove(temporario, ec);
-    throw foundation::EOrvoException("Erro ao gravar o arquivo " + arquivo);
+  try {
+    rtl::SaveFileBytesAtomically(arquivo, conteudo);
+  } catch (const rtl::EFCreateError& e) {
+    throw foundation::EOrvoException(e.what());
   }
 }
 

@@ -192,6 +192,10 @@ bool MonitorProgram::WaitUntilReady() {
          Running();
 }
 
+bool MonitorProgram::WaitForOutput(const std::string& text, std::chrono::milliseconds limit) const {
+  return Aguardar([&] { return Output().find(text) != std::string::npos; }, limit);
+}
+
 bool MonitorProgram::Running() {
   if (pid_ <= 0) return false;
   int status = 0;

@@ -122,6 +122,8 @@ class MonitorProgram {
   void Terminate();
   // What the program wrote on its console (standard output and error) since it last started.
   std::string Output() const;
+  // Waits up to `limit` for the program's console to hold `text`; whether it came.
+  bool WaitForOutput(const std::string& text, std::chrono::milliseconds limit = std::chrono::seconds(10)) const;
 
   // The whole exchange of one command on a terminal ("" for ENTNFE.TXT, "_7" for
   // ENTNFE_7.TXT): stray answers looked for first, the command sent, its answer waited for

@@ -949,11 +949,13 @@ void TOrvoECFClass::TratarFimDePapel() {
 }
 
 void TOrvoECFClass::EnviarTextoPorLinhas(const std::string& Texto, const std::string& Prefixo) {
+  // The lines are measured in characters and each goes to the printer in its code page; the
+  // formatting bytes of the tags come back as they went in.
   const std::string texto = Texto.empty() ? std::string(static_cast<size_t>(std::max(Colunas, 0)), ' ') : Texto;
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(texto, Colunas));
+  linhas.SetText(FatiarEmLinhasECF(texto, Colunas));
   for (int i = 0; i < linhas.Count(); ++i) {
-    EnviaComando(Prefixo + foundation::CompletarADireita(linhas[i], Colunas), 6);
+    EnviaComando(Prefixo + TextoFixoECF(linhas[i], Colunas), 6);
     if (!Termica) Pausa(100);
     try {
       EmLinha(1);
@@ -1214,6 +1216,47 @@ std::string TOrvoECFClass::CodificarPaginaDeCodigoECF(const std::string& ATexto)
 std::string TOrvoECFClass::DecodificarPaginaDeCodigoECF(const std::string& ATexto) {
   if (PaginaDeCodigo == 850) return rtl::Cp850ToUtf8(ATexto);
   return rtl::Cp1252ToUtf8(ATexto);
+}
+
+std::string TOrvoECFClass::TextoDaPaginaECF(const std::string& ATexto) {
+  return rtl::IsValidUtf8(ATexto) ? ATexto : DecodificarPaginaDeCodigoECF(ATexto);
+}
+
+// The exact way back of DecodificarPaginaDeCodigoECF: nothing filtered, so the bytes of a text
+// the component already converted (and the formatting bytes in it) come back unchanged.
+std::string TOrvoECFClass::NaPaginaDeCodigoECF(const std::string& ATexto) {
+  if (PaginaDeCodigo == 850) return rtl::Utf8ToCp850(ATexto);
+  return rtl::Utf8ToCp1252(ATexto);
+}
+
+std::string TOrvoECFClass::FatiarEmLinhasECF(const std::string& ATexto, int Largura, int MaximoDeLinhas,
+                                             bool Preencher) {
+  return NaPaginaDeCodigoECF(
+      foundation::FatiarEmLinhas(TextoDaPaginaECF(ATexto), Largura, MaximoDeLinhas, Preencher));
+}
+
+std::string TOrvoECFClass::TextoCortadoECF(const std::string& ATexto, int Maximo) {
+  const int tamanho = rtl::Utf8Length(TextoDaPaginaECF(ATexto));
+  return TextoFixoECF(ATexto, std::min(tamanho, Maximo));
+}
+
+std::string TOrvoECFClass::TextoFixoECF(const std::string& ATexto, int Largura, char32_t Preenchimento) {
+  if (Largura <= 0) return {};
+  std::string bytes;
+  if (!rtl::IsValidUtf8(ATexto))
+    // Converted by the component already: back to the code page unfiltered.
+    bytes = NaPaginaDeCodigoECF(
+        foundation::CompletarADireita(DecodificarPaginaDeCodigoECF(ATexto), Largura, Preenchimento));
+  else if (rtl::IsAscii(ATexto))
+    // Nothing to convert; the formatting bytes of the tags stay as they are.
+    bytes = NaPaginaDeCodigoECF(foundation::CompletarADireita(ATexto, Largura, Preenchimento));
+  else
+    bytes = CodificarPaginaDeCodigoECF(foundation::CompletarADireita(ATexto, Largura, Preenchimento));
+  // One byte a character: the field is exactly its width.
+  const std::string preenchimento = NaPaginaDeCodigoECF(foundation::CompletarADireita("", 1, Preenchimento));
+  bytes.resize(std::min(bytes.size(), static_cast<size_t>(Largura)));
+  while (bytes.size() < static_cast<size_t>(Largura)) bytes += preenchimento.empty() ? ' ' : preenchimento[0];
+  return bytes;
 }
 
 std::string TOrvoECFClass::DadosReducaoZ() {

@@ -462,6 +462,22 @@ class TOrvoECFClass {
   virtual bool PossuiTagCodBarra(const std::string& ATexto);
   virtual std::string CodificarPaginaDeCodigoECF(const std::string& ATexto);
   virtual std::string DecodificarPaginaDeCodigoECF(const std::string& ATexto);
+  // A text as characters: kept when it is UTF-8, read in the printer's code page when the
+  // component already put it there (descriptions, consumer, report lines).
+  std::string TextoDaPaginaECF(const std::string& ATexto);
+  // A fixed-width text field of a printer command, in the printer's code page: filled with
+  // `Preenchimento` on the right, or cut, to `Largura` characters. The text may come as UTF-8 or
+  // already in the code page; it is cut by characters, and a character is one byte of the code
+  // page, so a letter never loses its accent to the cut.
+  std::string TextoFixoECF(const std::string& ATexto, int Largura, char32_t Preenchimento = U' ');
+  // As TextoFixoECF without the fill: at most `Maximo` characters, in the printer's code page.
+  std::string TextoCortadoECF(const std::string& ATexto, int Maximo);
+  // A text broken into lines of at most `Largura` characters (at its line breaks and at the width;
+  // at most `MaximoDeLinhas`, 0 for no limit; with `Preencher` each filled to `Largura`), given
+  // back in the printer's code page whether it came in it or as UTF-8. The formatting bytes of
+  // the tags pass unchanged.
+  std::string FatiarEmLinhasECF(const std::string& ATexto, int Largura, int MaximoDeLinhas = 0,
+                                bool Preencher = false);
 
   // Raises the "not implemented" error naming the procedure and the model.
   [[noreturn]] void ErroNaoImplementado(const std::string& NomeProcedure);
@@ -484,7 +500,11 @@ class TOrvoECFClass {
   // A new coupon forgets when paper was last low: the next notice is shown at once.
   void EsquecerUltimoPoucoPapel() { FDataUltimoPoucoPapel = 0; }
   bool PerguntarRetentar(const std::string& Mensagem, const std::string& Situacao);
+  // Prints a text line by line: each line `Prefixo` + the line filled to `Colunas` characters, in
+  // the printer's code page (the text may come in it already, as the component hands it on).
   void EnviarTextoPorLinhas(const std::string& Texto, const std::string& Prefixo = "");
+  // UTF-8 text into the printer's code page, character for character, nothing filtered.
+  std::string NaPaginaDeCodigoECF(const std::string& ATexto);
   void NotificarEstadoCheque(devices::TOrvoECFCHQEstado EstadoAtual, bool& Continuar);
   void PrepararDadosRZ();
   void ExecutarLeituraResposta();

@@ -346,6 +346,33 @@ TEST(DriverBase, TagsAndCodePage) {
   EXPECT_EQ(d.DecodificarPaginaDeCodigoECF("\x80"), "Ç");
 }
 
+// A fixed-width field is cut by characters and sent in the printer's code page, whether the text
+// comes as UTF-8 (codes, units, operator, cheque) or already in the code page (what the component
+// converted): an accented letter at the cut is kept whole or left out whole.
+TEST(DriverBase, AFixedWidthFieldIsCutByCharactersInThePrintersCodePage) {
+  const struct {
+    uint16_t pagina;
+    const char* texto;
+    int largura;
+    std::string esperado;
+  } casos[] = {
+      {1252, "AÇÃO", 3, "A\xC7\xC3"},
+      {1252, "AÇÃO", 6, "A\xC7\xC3O  "},
+      {1252, "A\xC7\xC3O", 3, "A\xC7\xC3"},
+      {850, "AÇÃO", 2, "A\x80"},
+      {850, "A\x80\xC7O", 3, "A\x80\xC7"},
+      {850, "A\x80\xC7O", 5, "A\x80\xC7O "},
+      {0, "AÇÃO", 3, "ACA"},
+      {1252, "", 2, "  "},
+      {1252, "AÇÃO", 0, ""},
+  };
+  for (const auto& c : casos) {
+    TOrvoECF ecf;
+    ecf.SetPaginaDeCodigo(c.pagina);
+    EXPECT_EQ(ecf.ECF().TextoFixoECF(c.texto, c.largura), c.esperado) << c.pagina << " " << c.texto << " " << c.largura;
+  }
+}
+
 TEST(DriverBase, TheWaitingProcedureRunsOneAtATimeMovesItsStatesAndRaisesItsErrorsAfterwards) {
   TOrvoECF ecf;
   TOrvoECFClass& d = ecf.ECF();

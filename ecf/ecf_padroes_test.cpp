@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ecf/ecf_class.h"
@@ -74,15 +75,24 @@ struct DriverGravador : TOrvoECFClass {
   using TOrvoECFClass::AvisarPoucoPapel;
 };
 
+// The recording driver borrows a maker's model slot for the test and gives it back, whichever
+// tests of the program ran before or run after.
 struct ComDriverGravador {
   ComDriverGravador() {
-    RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfYanco), [](TOrvoECF& e) {
+    RegistrarModelosECF();
+    FReal = RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), [](TOrvoECF& e) {
       return std::unique_ptr<TOrvoECFClass>(new DriverGravador(&e));
     });
     ecf.SetModelo(ecfYanco);
   }
+  ~ComDriverGravador() {
+    if (FReal) RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), *FReal);
+  }
   DriverGravador& Driver() { return static_cast<DriverGravador&>(ecf.ECF()); }
   TOrvoECF ecf;
+
+ private:
+  std::optional<TFabricaDriverECF> FReal;
 };
 
 TEST(PadroesDoDriver, LineFeedsAndTheCutAreOneReportLine) {

@@ -363,7 +363,7 @@ std::string TOrvoECFBematech::Comando(const std::string& cmd, int32_t BytesResp,
 }
 
 std::string TOrvoECFBematech::Texto(const std::string& Valor, int Largura) {
-  return CodificarPaginaDeCodigoECF(foundation::CompletarADireita(Valor, Largura));
+  return TextoFixoECF(Valor, Largura);
 }
 
 // ---- Registers ----

@@ -239,12 +239,12 @@ void TOrvoECFBematech::LerTotaisComprovanteNaoFiscal() { CarregaComprovantesNaoF
 
 void TOrvoECFBematech::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string&,
                                                      const std::string& Posicao) {
-  const std::string descricao = foundation::CompletarADireita(Descricao, 19);
+  const std::string descricao = TextoFixoECF(Descricao, 19);
   CarregaComprovantesNaoFiscais();
   int64_t a = bm::Inteiro(Posicao, 0);
   if (a <= 0 || a > 50) a = FComprovantesNaoFiscais->Count() + 1;
   if (a > 50) throw EOrvoECFErro("Não há espaço para programar novos Comprovantes não Fiscais");
-  Comando("(" + bm::Dois(a) + CodificarPaginaDeCodigoECF(descricao));
+  Comando("(" + bm::Dois(a) + descricao);
   auto* c = new TOrvoECFComprovanteNaoFiscal();
   c->Indice = bm::Dois(a);
   c->Descricao = descricao;
@@ -344,7 +344,7 @@ void TOrvoECFBematech::VendeItemForma(const std::string& Codigo, const std::stri
     Comando("?" + AliquotaECF + bm::Campo(ValorUnitario, 1000, 9) + bm::Campo(Qtd, 1000, 7) + (acrescimo ? zeros : campo) +
             (acrescimo ? campo : zeros) + "01" + std::string(20, '0') + CodificarPaginaDeCodigoECF(unidade) +
             CodificarPaginaDeCodigoECF(rtl::Trim(Codigo)) + std::string(1, '\0') +
-            CodificarPaginaDeCodigoECF(rtl::Utf8Copy(descricao, 1, 200)) + std::string(1, '\0'));
+            TextoCortadoECF(descricao, 200) + std::string(1, '\0'));
     return;
   }
   const std::string quantidade = Qtd == std::trunc(Qtd) ? bm::Campo(Qtd, 1, 4) : bm::Campo(Qtd, 1000, 7);
@@ -355,7 +355,7 @@ void TOrvoECFBematech::VendeItemForma(const std::string& Codigo, const std::stri
   const int64_t versao = bm::Inteiro(NumVersao(), 0);
   if (versao >= 300 && !rtl::Trim(unidade).empty()) Comando(">3" + CodificarPaginaDeCodigoECF(unidade));
   if (DescricaoGrande && rtl::Utf8Length(descricao) >= 30 && versao >= 300)
-    Comando(">4" + CodificarPaginaDeCodigoECF(rtl::Utf8Copy(descricao, 1, 200)));
+    Comando(">4" + TextoCortadoECF(descricao, 200));
   Comando(std::string(1, comando) + Texto(Codigo, 13) + Texto(descricao, 29) + AliquotaECF + quantidade + preco +
           desconto);
 }
@@ -416,7 +416,7 @@ void TOrvoECFBematech::SubtotalizaCupom(double DescontoAcrescimo, const std::str
 void TOrvoECFBematech::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                       bool, int32_t) {
   Comando("H" + CodFormaPagto + bm::Campo(Valor, 100, 14) +
-          CodificarPaginaDeCodigoECF(rtl::Utf8Copy(Observacao, 1, 80)));
+          TextoCortadoECF(Observacao, 80));
   fsTotalPago += ArredondarCentavos(Valor);
 }
 
@@ -588,7 +588,7 @@ void TOrvoECFBematech::AbreRelatorioGerencial(int32_t Indice) {
 
 void TOrvoECFBematech::LinhasEmBlocos(const std::string& Linha, const std::string& Prefixo, bool Relatorio) {
   // The lines come in the printer's code page already (one byte a character).
-  const std::string texto = foundation::FatiarEmLinhas(Linha, Colunas);
+  const std::string texto = FatiarEmLinhasECF(Linha, Colunas);
   if (!Termica) {
     EnviarTextoPorLinhas(texto, Prefixo);
     return;
@@ -738,7 +738,7 @@ void TOrvoECFBematech::ImprimeCheque(const std::string& Banco, double Valor, con
   const std::string banco = bm::Digitos(numero, 3);
   const std::string favorecido = Texto(Favorecido, 45);
   const std::string cidade = CodificarPaginaDeCodigoECF(foundation::CompletarAEsquerda(rtl::Trim(Cidade), 27));
-  const std::string observacao = CodificarPaginaDeCodigoECF(rtl::Utf8Copy(Observacao, 1, 120));
+  const std::string observacao = TextoCortadoECF(Observacao, 120);
   const std::string valor = bm::Campo(std::fabs(Valor), 100, 14);
   TOrvoCHQModelo* modelo = fsModelosCheque->AchaModeloBanco(banco);
   if (!modelo) throw EOrvoECFErro("Modelo de cheque do Banco: " + banco + " não encontrado");

@@ -347,7 +347,7 @@ std::string TOrvoECFDaruma::NumVersao() {
   bool temMFD = false;
   try {
     MFD = true;  // the register read is a query of the printers with a detail memory
-    codigo = PosicaoDaruma(RetornaInfoECF("82"), 1, 6);
+    codigo = PosicaoDaruma(RegistradorDaruma("82"), 1, 6);
     temMFD = true;
   } catch (const std::exception&) {
     temMFD = false;
@@ -401,6 +401,10 @@ int32_t TOrvoECFDaruma::NumeroVersao() const {
 // ---- Information registers ----
 
 std::string TOrvoECFDaruma::RetornaInfoECF(const std::string& Registrador) {
+  return rtl::Trim(RegistradorDaruma(Registrador));
+}
+
+std::string TOrvoECFDaruma::RegistradorDaruma(const std::string& Registrador) {
   if (!MFD) return "";
   const int64_t numero = NumeroDaruma(Registrador, 0);
   if (numero < 1 || numero > 578)
@@ -412,7 +416,7 @@ std::string TOrvoECFDaruma::RetornaInfoECF(const std::string& Registrador) {
   for (int tentativa = 1; tentativa <= 3; ++tentativa) {
     const std::string r = EnviaComando(cmd);
     if (r.size() >= 6 && r.compare(0, 5, valido) == 0)
-      return rtl::Trim(TrocaNulosPorEspacos(r.substr(5, r.size() - 6)));
+      return TrocaNulosPorEspacos(r.substr(5, r.size() - 6));
     if (tentativa < 3) Esperar(200);
   }
   // Handing back the raw reply would pass a foreign answer off as the register's value.
@@ -602,7 +606,7 @@ std::string TOrvoECFDaruma::IE() {
 }
 
 std::string TOrvoECFDaruma::IM() {
-  if (MFD) return PosicaoDaruma(RetornaInfoECF("092"), 6, 20);
+  if (MFD) return rtl::Trim(PosicaoDaruma(RegistradorDaruma("092"), 6, 20));
   return FamiliaFS345() && NumeroVersao() > 344 ? CampoFB00Daruma(*this, 56, 15) : "";
 }
 
@@ -809,6 +813,10 @@ TOrvoECFEstado TOrvoECFDaruma::Estado() {
           status = d < 0 ? 255 : d;
           if (status == 255) Esperar(200);
         }
+        // No status digit in three answers: the state is unknown, never taken for "blocked".
+        if (status == 255)
+          throw EOrvoECFSemResposta("Erro retornado pela Impressora: " + ModeloStr() +
+                                    "\r\n\r\nResposta inválida ao ler o Status da impressora");
         if (BitDaruma(status, 3))
           FEstado = devices::estBloqueada;
         else if (BitDaruma(status, 2))

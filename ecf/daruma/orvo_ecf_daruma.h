@@ -283,6 +283,9 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   bool fsEmPagamento = false;
 
  private:
+  // A register's text as the printer keeps it (NULs as blanks, nothing trimmed), so that the
+  // entries of a table keep their positions; RetornaInfoECF gives it trimmed.
+  std::string RegistradorDaruma(const std::string& Registrador);
   static constexpr double kSemPagamento = -987654;
 
   // The maker's library, bound for one export and released at its end.

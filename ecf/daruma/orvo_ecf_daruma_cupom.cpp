@@ -462,9 +462,13 @@ void TOrvoECFDaruma::ImprimeCheque(const std::string& Banco, double Valor, const
   bool continuar = true;
   NotificarEstadoCheque(devices::chqIdle, continuar);
   const std::string banco = daruma::Zeros(rtl::StrToInt(rtl::Trim(Banco)), 3);
-  const std::string favorecido = rtl::Trim(Favorecido).substr(0, 65);
-  const std::string cidade = rtl::Trim(Cidade).substr(0, 25);
-  const std::string observacao = rtl::Trim(Observacao).substr(0, 80);
+  // At most so many characters, in the printer's code page.
+  auto cortado = [this](const std::string& texto, int largura) {
+    return rtl::TrimRight(TextoFixoECF(rtl::Trim(texto), largura));
+  };
+  const std::string favorecido = cortado(Favorecido, 65);
+  const std::string cidade = cortado(Cidade, 25);
+  const std::string observacao = cortado(Observacao, 80);
   EnviaComando(std::string{kESC, '\xBE', '2', '0'});
   EnviaComando(std::string{kESC, 'b'} + banco);
   EnviaComando(std::string{kESC, 'c'} + cidade + kFF);

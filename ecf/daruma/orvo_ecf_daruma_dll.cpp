@@ -45,6 +45,15 @@ bool MesmoNomeSemCaixaDaruma(const std::string& a, const std::string& b) {
   return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
+// A file of the library's name left from an earlier export is taken away before the call, so
+// that only a file the library writes now counts as made.
+void ApagarSaidaAnteriorDaruma(const std::string& arquivo) {
+  ApagarArquivoDaruma(arquivo);
+  std::error_code erro;
+  if (std::filesystem::exists(arquivo, erro))
+    throw EOrvoECFErro("Erro ao apagar o arquivo anterior: \"" + arquivo + "\"");
+}
+
 void ConfereRetornoDaruma(int resultado, const std::string& funcao) {
   if (resultado != 1)
     throw EOrvoECFErro("Erro ao executar " + funcao + ".\r\nCod.: " + std::to_string(resultado) + " " +
@@ -193,6 +202,7 @@ void TOrvoECFDaruma::EspelhoMFDDaruma(const std::string& Tipo, const std::string
                                       const std::string& NomeArquivo) {
   const std::string pasta = dr::PastaComBarraDaruma(NomeArquivo);
   const std::string gerado = pasta + "Espelho_MFD.txt";
+  dr::ApagarSaidaAnteriorDaruma(gerado);
   ComDLLDaruma(pasta, [&] {
     BibliotecaDaruma& b = *fsBibliotecaDaruma;
     dr::ConfereRetornoDaruma(b.Funcao<dr::FnTresTextosDaruma>(b.xrGerarEspelhoMFD_ECF_Daruma)(
@@ -221,6 +231,7 @@ void TOrvoECFDaruma::GerarRelatorioDaruma(const std::string& Relatorio, const st
   const std::string pasta = dr::PastaComBarraDaruma(NomeArquivo);
   const std::string gerado = pasta + Gerado;
   const bool emLinha = ExportaEmLinha();
+  dr::ApagarSaidaAnteriorDaruma(gerado);
   ComDLLDaruma(pasta, [&] {
     BibliotecaDaruma& b = *fsBibliotecaDaruma;
     if (emLinha) {

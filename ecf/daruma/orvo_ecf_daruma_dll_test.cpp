@@ -242,6 +242,32 @@ TEST(DarumaDLL, FailuresStillReleaseTheLibraryAndActivateTheDriver) {
   }
 }
 
+// A file of the library's name left by an earlier export is no proof of this one: a library that
+// writes nothing is an error, and the old file never reaches the destination.
+TEST(DarumaDLL, AFileLeftByAnEarlierExportIsNotTakenForTheNewOne) {
+  const struct {
+    const char* antigo;
+    std::function<void(TOrvoECFClass&, const std::string&)> exportar;
+    std::string erro;
+  } casos[] = {
+      {"Espelho_MFD.txt", [](TOrvoECFClass& d, const std::string& a) { d.EspelhoMFD_DLL(1, 2, a, {}); },
+       "Erro na execução de rGerarEspelhoMFD_ECF_Daruma.\r\nArquivo: \"Espelho_MFD.txt\" não gerado"},
+      {"ATO_MF_COO.TXT",
+       [](TOrvoECFClass& d, const std::string& a) { d.ArquivoMFD_DLL(1, 2, a, {}, devices::finMF, devices::tpcCOO); },
+       "Erro na execução de xrGerarRelatorio_ECF_Daruma.\r\nCod: 1 Operação realizada com sucesso.\r\nModo: "
+       "On-Line\r\nArquivo: \"ATO_MF_COO.TXT\" não gerado"},
+  };
+  for (const auto& c : casos) {
+    BancadaDLLDaruma b;
+    b.Ativar();
+    std::ofstream(b.pasta / c.antigo) << "de ontem";
+    b.Controlar(R"({"gerar_arquivo":false})");
+    const std::string destino = (b.pasta / "saida.txt").string();
+    EXPECT_EQ(ExceptionMessage([&] { c.exportar(b.ecf.ECF(), destino); }), c.erro) << c.antigo;
+    EXPECT_FALSE(std::filesystem::exists(destino)) << c.antigo;
+  }
+}
+
 TEST(DarumaDLL, ALibraryLackingOneFunctionIsRefusedByItsName) {
   BancadaDLLDaruma b(FAKE_DARUMAFRAMEWORK_SEM_PRODUTO);
   b.Ativar();

@@ -123,7 +123,7 @@ void TOrvoECFDaruma::LinhaRelatorioGerencial(const std::string& Linha, int32_t I
     for (int i = 0; i < linhas.Count(); ++i) EnviaComando(std::string{kESC, byte} + linhas[i] + "\n");
     return;
   }
-  std::string texto = foundation::FatiarEmLinhas(Linha, Colunas);
+  std::string texto = FatiarEmLinhasECF(Linha, Colunas);
   const int32_t indice = VerificaIndiceBitmap(IndiceBMP, Linha);
   if (fsTipoRel != 'G' && fsTipoRel != 'V') {
     const std::string aberto = rtl::Trim(RetornaInfoECF("056"));

@@ -40,7 +40,7 @@ std::string MaiusculasDaruma(std::string s) {
 void TOrvoECFDaruma::CarregaAliquotas() {
   TOrvoECFClass::CarregaAliquotas();
   if (MFD) {
-    const std::string r = RetornaInfoECF("125");
+    const std::string r = RegistradorDaruma("125");
     int contagem = 0;
     for (int k = 1; k <= 16; ++k) {
       const std::string e = Posicao(r, 5 * k - 4, 5);
@@ -106,7 +106,7 @@ TOrvoECFAliquota* TOrvoECFDaruma::AchaICMSAliquota(std::string& AliquotaICMS) {
 void TOrvoECFDaruma::LerTotaisAliquota() {
   CarregaAliquotas();
   if (MFD) {
-    const std::string r = RetornaInfoECF("003");
+    const std::string r = RegistradorDaruma("003");
     int k = 0;
     for (TOrvoECFAliquota* a : Aliquotas()) a->Total = daruma::Valor(Posicao(r, 13 * k++ + 1, 13));
     return;
@@ -122,7 +122,7 @@ void TOrvoECFDaruma::LerTotaisTotalizadoresNaoTributados() {
     TOrvoECFClass::LerTotaisTotalizadoresNaoTributados();
     return;
   }
-  const std::string r = RetornaInfoECF("003");
+  const std::string r = RegistradorDaruma("003");
   int k = 0;
   for (TOrvoECFTotalizadorNaoTributado* t : TotalizadoresNaoTributados())
     t->Total = daruma::Valor(Posicao(r, 209 + 13 * k++, 13));
@@ -163,8 +163,8 @@ void TOrvoECFDaruma::CarregaFormasPagamento() {
       c->PermiteVinculado = vinculado;
     };
     if (MFD) {
-      const std::string nomes = RetornaInfoECF("126");
-      const std::string cnfs = RetornaInfoECF("127");
+      const std::string nomes = RegistradorDaruma("126");
+      const std::string cnfs = RegistradorDaruma("127");
       for (int k = 1; k <= 20; ++k) {
         const std::string p = Posicao(nomes, 15 * k - 14, 15);
         if (!EntradaVaziaDaruma(p)) pagamento(Digitos(k, 2), rtl::Trim(p), k != 1);
@@ -373,7 +373,7 @@ std::string TOrvoECFDaruma::DadosUltimaReducaoZ() {
   TOrvoECFRelatoriosGerenciais& rgs = RelatoriosGerenciais();
   TOrvoECF* ecf = ComponenteECFDoDriver(this);
   rz.DataHoraEmissao = ecf ? ecf->DataHoraUltimaReducaoZ() : DataHoraUltimaReducaoZ();
-  const std::string d = RetornaInfoECF("140");
+  const std::string d = RegistradorDaruma("140");
   const auto valor = [&](size_t posicao, size_t tamanho = 14) { return daruma::Valor(Posicao(d, posicao, tamanho)); };
   const auto inteiro = [&](size_t posicao, size_t tamanho) {
     return static_cast<int32_t>(daruma::Numero(Posicao(d, posicao, tamanho)));

@@ -104,6 +104,26 @@ TEST(DarumaTabelas, PaymentMethodsAndReceiptTypes) {
   }
 }
 
+// The tables of an MFD printer are read by position: an empty first entry (blanks) keeps the
+// entries after it at their own indexes.
+TEST(DarumaTabelas, AnEmptyFirstEntryKeepsTheOthersInTheirPlaces) {
+  BancadaDaruma b(FamiliaDaruma::MFD);
+  b.Ativar();
+  b.impressora.Registrador(125, std::string(5, ' ') + "01200" + std::string(70, ' '));
+  b.impressora.Registrador(126, std::string(15, ' ') + "CARTAO         " + std::string(270, ' '));
+  b.impressora.Registrador(127, std::string(15, ' ') + "SUPRIMENTO     " + std::string(270, ' '));
+  b.D().CarregaAliquotas();
+  ASSERT_EQ(b.D().Aliquotas().Count(), 1);
+  EXPECT_EQ(b.D().Aliquotas()[0]->Indice, "02");
+  EXPECT_DOUBLE_EQ(b.D().Aliquotas()[0]->Aliquota, 12);
+  b.D().CarregaFormasPagamento();
+  EXPECT_EQ(b.D().AchaFPGIndice("01"), nullptr);
+  ASSERT_NE(b.D().AchaFPGIndice("02"), nullptr);
+  EXPECT_EQ(b.D().AchaFPGIndice("02")->Descricao, "CARTAO");
+  ASSERT_NE(b.D().AchaCNFIndice("02"), nullptr);
+  EXPECT_EQ(b.D().AchaCNFIndice("02")->Descricao, "SUPRIMENTO");
+}
+
 TEST(DarumaTabelas, ALinkableFS345PaymentGetsItsLinkedReceiptType) {
   BancadaDaruma b(FamiliaDaruma::FS345);
   b.Ativar();

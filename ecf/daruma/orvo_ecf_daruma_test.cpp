@@ -355,6 +355,18 @@ TEST(DarumaEstado, TheStateOfEachFamily) {
   }
 }
 
+// A status answer without its digit, three times over, leaves the state unknown: an error, never
+// a printer taken for blocked.
+TEST(DarumaEstado, AStatusWithoutItsDigitIsAnErrorNotABlockedPrinter) {
+  BancadaDaruma b(FamiliaDaruma::MFD);
+  b.Ativar();
+  b.impressora.Registrador(56, "0");
+  b.impressora.StatusMFD('X');
+  EXPECT_EQ(ExceptionMessage([&] { b.D().Estado(); }),
+            "Erro retornado pela Impressora: Daruma\r\n\r\nResposta inválida ao ler o Status da impressora");
+  EXPECT_EQ(b.impressora.Quantos(BytesDaruma({0x1D, 0x06})), 3);
+}
+
 TEST(DarumaEstado, CouponNumbersOfEachFamily) {
   {
     BancadaDaruma b(FamiliaDaruma::FS345);

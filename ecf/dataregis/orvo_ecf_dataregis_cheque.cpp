@@ -149,8 +149,8 @@ void TOrvoECFDataRegis::ImprimeCheque(const std::string& Banco, double Valor, co
   const std::string layout = AchaModeloBanco(Banco);
   if (layout.empty()) throw EOrvoECFErro("Modelo de cheque do Banco: " + Banco + " não encontrado");
   const std::string valor = NumeroFixo(std::nearbyint(std::fabs(Valor) * 100), 14, 0);
-  const std::string favorecido = foundation::CompletarADireita(Favorecido, 50).substr(0, 50);
-  const std::string cidade = foundation::CompletarADireita(Cidade, 20).substr(0, 20);
+  const std::string favorecido = TextoFixoECF(Favorecido, 50);
+  const std::string cidade = TextoFixoECF(Cidade, 20);
   AguardaImpressao = true;
   EnviaComando("UA" + layout + valor + favorecido + cidade + rtl::FormatDateTime("ddmmyy", Data), 30);
 }

@@ -24,10 +24,6 @@ std::string InteiroDataRegis(double escalado, int largura) { return NumeroFixo(s
 
 std::string CentavosDataRegis(double valor, int largura) { return InteiroDataRegis(valor * 100, largura); }
 
-std::string CortarDataRegis(const std::string& texto, int largura) {
-  return foundation::CompletarADireita(texto, largura).substr(0, static_cast<size_t>(largura));
-}
-
 std::string DDMMAADataRegis(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
 
 }  // namespace
@@ -99,11 +95,11 @@ void TOrvoECFDataRegis::LimparCupom(bool ZerarAcumulado) {
 void TOrvoECFDataRegis::EnviarMensagemRodape(const std::string& Mensagem) {
   if (rtl::Trim(Mensagem).empty()) return;
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(Mensagem, Colunas, 6));
+  linhas.SetText(FatiarEmLinhasECF(Mensagem, Colunas, 6));
   std::string cmd = "S";
   for (int i = 0; i < 6; ++i) {
     if (i < linhas.Count())
-      cmd += "S" + CortarDataRegis(linhas[i], Colunas);
+      cmd += "S" + TextoFixoECF(linhas[i], Colunas);
     else
       cmd += "N" + std::string(static_cast<size_t>(Colunas), ' ');
   }
@@ -122,12 +118,12 @@ void TOrvoECFDataRegis::VendeItem(const std::string& Codigo, const std::string& 
                                   const std::string& TipoDescontoAcrescimo, const std::string& DescontoAcrescimo,
                                   int32_t) {
   if (Qtd > 999.999) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a 9999.");
-  const std::string unidade = CortarDataRegis(Unidade, 2);
+  const std::string unidade = TextoFixoECF(Unidade, 2);
   std::string codigo = rtl::Trim(Codigo);
   if (codigo.size() < 6) codigo = foundation::PreencherComZeros(codigo, 6);
   std::string campo = codigo + " " + foundation::InteiroComZeros(fsItensCupom.Count() + 1, 3) + " " +
                       rtl::Trim(Descricao);
-  campo = CortarDataRegis(campo, DescricaoGrande && campo.size() > 36 ? 76 : 36);
+  campo = TextoFixoECF(campo, DescricaoGrande && campo.size() > 36 ? 76 : 36);
   const std::string quantidade = InteiroDataRegis(Qtd * 1000, 6);
   const double percentual = TipoDescontoAcrescimo == "%"
                                 ? ValorDescontoAcrescimo
@@ -195,7 +191,7 @@ void TOrvoECFDataRegis::SubtotalizaCupom(double DescontoAcrescimo, const std::st
 }
 
 std::string TOrvoECFDataRegis::ObservacaoPagamento(const std::string& Observacao) {
-  return Geracao0304() ? CortarDataRegis(Observacao, 18) : std::string();
+  return Geracao0304() ? TextoFixoECF(Observacao, 18) : std::string();
 }
 
 void TOrvoECFDataRegis::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
@@ -247,7 +243,7 @@ void TOrvoECFDataRegis::AbreNaoFiscal(const std::string&, const std::string&, co
 void TOrvoECFDataRegis::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
   std::string obs = rtl::Trim(Obs);
   if (obs.empty()) obs = std::string(36, '_');
-  obs = CortarDataRegis(obs, obs.size() > 36 ? 76 : 36);
+  obs = TextoFixoECF(obs, obs.size() > 36 ? 76 : 36);
   const std::string indice = rtl::Trim(CodCNF);
   int32_t numero = -1;
   if (foundation::FiltrarDigitos(indice) != indice || indice.empty() || indice.size() > 2 ||

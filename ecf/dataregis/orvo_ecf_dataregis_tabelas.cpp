@@ -169,7 +169,7 @@ void TOrvoECFDataRegis::LerTotaisFormaPagamento() { CarregaFormasPagamento(); }
 
 void TOrvoECFDataRegis::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
   if (AchaFPGDescricao(Descricao, true)) throw EOrvoECFErro("Forma de Pagamento já cadastrada");
-  const std::string descricao = foundation::CompletarADireita(rtl::Trim(Descricao), 14).substr(0, 14);
+  const std::string descricao = TextoFixoECF(rtl::Trim(Descricao), 14);
   if (Geracao0304())
     EnviaComando("t01" + descricao + "/");
   else
@@ -213,7 +213,7 @@ void TOrvoECFDataRegis::CarregaComprovantesNaoFiscais() {
 void TOrvoECFDataRegis::LerTotaisComprovanteNaoFiscal() { CarregaComprovantesNaoFiscais(); }
 
 void TOrvoECFDataRegis::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string&, const std::string&) {
-  EnviaComando("e01" + foundation::CompletarADireita(Descricao, 20).substr(0, 20) + "01");
+  EnviaComando("e01" + TextoFixoECF(Descricao, 20) + "01");
   CarregaComprovantesNaoFiscais();
 }
 
@@ -241,7 +241,7 @@ void TOrvoECFDataRegis::CarregaUnidadesMedida() {
 void TOrvoECFDataRegis::ProgramaUnidadeMedida(std::string& Descricao) {
   const std::string g = Geracao();
   if (g != "05" && g != "06") return;
-  const std::string descricao = foundation::CompletarADireita(Descricao, 2).substr(0, 2);
+  const std::string descricao = TextoFixoECF(Descricao, 2);
   if (AchaUMDDescricao(descricao)) return;
   EnviaComando("s01" + descricao);
   CarregaUnidadesMedida();

@@ -857,7 +857,7 @@ void TOrvoECFEpson::EfetuaPagamento(const std::string& CodFormaPagto, double Val
 void TOrvoECFEpson::EnviarObservacao(const std::string& Observacao) {
   if (rtl::Trim(Observacao).empty()) return;
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(Observacao, std::max(Colunas, 1)));
+  linhas.SetText(FatiarEmLinhasECF(Observacao, std::max(Colunas, 1)));
   Comando("0A22");
   for (int i = 0; i < 8; ++i) FEpsonComando->AddParamString(i < linhas.Count() ? linhas[i] : std::string());
   Enviar();
@@ -1081,7 +1081,7 @@ void TOrvoECFEpson::AbreRelatorioGerencial(int32_t Indice) {
 
 void TOrvoECFEpson::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(Linha, std::max(Colunas, 1)));
+  linhas.SetText(FatiarEmLinhasECF(Linha, std::max(Colunas, 1)));
   for (int i = 0; i < linhas.Count(); ++i) {
     try {
       Comando("0E02");
@@ -1593,7 +1593,7 @@ void TOrvoECFEpson::ProgramaRelatorioGerencial(std::string& Descricao, const std
   if (AchaRGDescricao(Descricao, true, true))
     throw EOrvoECFErro("Relatório Gerencial (" + Descricao + ") já existe.");
   Comando("0570");
-  FEpsonComando->AddParamString(foundation::CompletarADireita(Descricao, 15));
+  FEpsonComando->AddParamString(TextoFixoECF(Descricao, 15));
   Enviar();
   CarregaRelatoriosGerenciais();
 }

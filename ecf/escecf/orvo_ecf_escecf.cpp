@@ -1100,8 +1100,8 @@ void TOrvoECFEscECF::ComandoSemParametros(uint8_t CMD) {
   EnviarComando();
 }
 
-void TOrvoECFEscECF::QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) const {
-  std::string r = foundation::FatiarEmLinhas(Texto, Colunas, MaxLinhas, IsBematech());
+void TOrvoECFEscECF::QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) {
+  std::string r = FatiarEmLinhasECF(Texto, Colunas, MaxLinhas, IsBematech());
   if (!r.empty() && r.back() == '\n') r.back() = '\0';
   Texto = r;
 }

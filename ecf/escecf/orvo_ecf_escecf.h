@@ -274,7 +274,7 @@ class TOrvoECFEscECF : public TOrvoECFClass {
 
   // The text in lines of Colunas characters (at most MaxLinhas, 0 = any), each ending in LF,
   // the last LF turned into NUL.
-  void QuebrarLinhas(std::string& Texto, int32_t MaxLinhas) const;
+  void QuebrarLinhas(std::string& Texto, int32_t MaxLinhas);
 
  private:
   friend class TOrvoECFEscECFProtocolo;

@@ -102,6 +102,8 @@ class ImpressoraFiscNET {
   void Vinculados(std::vector<int> coos) { Com([&] { F->vinculados = std::move(coos); }); }
   // The blocks of text the next serial reading gives back, one per LeImpressao.
   void Impressao(std::vector<std::string> blocos) { Com([&] { F->impressao.assign(blocos.begin(), blocos.end()); }); }
+  // Every LeImpressao gives back this block: a reading that never ends.
+  void ImpressaoSemFim(std::string bloco) { Com([&] { F->impressaoSemFim = std::move(bloco); }); }
   // The code a register the printer does not hold is answered with (by default 1003, the
   // printer's "ErroProtNomeRegistrador"; 11017 is how some firmwares answer a missing day total).
   void CodigoSemRegistrador(int codigo) { Com([&] { F->codigoSemRegistrador = codigo; }); }
@@ -149,6 +151,7 @@ class ImpressoraFiscNET {
     bool semDepartamento = false, semVendeItem = false;
     std::vector<int> vinculados;
     std::deque<std::string> impressao;
+    std::string impressaoSemFim;
     int itens = 0;
     std::map<std::string, std::map<int, std::map<std::string, std::string>>> tabelas;
     std::map<std::string, std::string> textos, inteiros, moedas, datas, horas;
@@ -376,7 +379,7 @@ class ImpressoraFiscNET {
     }
     if (n == "LeImpressao") {
       if (!c.params.empty()) return falta();
-      std::string bloco;
+      std::string bloco = F->impressaoSemFim;
       if (!F->impressao.empty()) {
         bloco = F->impressao.front();
         F->impressao.pop_front();

@@ -153,7 +153,7 @@ void TOrvoECFFiscNET::FechaCupom(const std::string& Observacao, int32_t) {
   std::string obs = Observacao;
   // The program's identification goes on every coupon, once.
   if (!fsPAF.empty() && obs.find(fsPAF) == std::string::npos)
-    obs = foundation::FatiarEmLinhas(obs.empty() ? fsPAF : fsPAF + "\n" + obs, Colunas, NumMaxLinhasRodape);
+    obs = FatiarEmLinhasECF(obs.empty() ? fsPAF : fsPAF + "\n" + obs, Colunas, NumMaxLinhasRodape);
   if (!obs.empty()) {
     fsFiscNETComando.SetNomeComando("ImprimeTexto");
     fsFiscNETComando.AddParamString("TextoLivre", obs);
@@ -320,7 +320,7 @@ void TOrvoECFFiscNET::AbreRelatorioGerencial(int32_t Indice) {
 
 void TOrvoECFFiscNET::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
   // Blocks are cut on the bytes the printer receives.
-  std::string texto = rtl::Utf8ToCp1252(foundation::FatiarEmLinhas(Linha, Colunas));
+  std::string texto = FatiarEmLinhasECF(Linha, Colunas);
   const auto colunas = static_cast<size_t>(std::max(Colunas, 1));
   while (!texto.empty()) {
     size_t n = texto.size();

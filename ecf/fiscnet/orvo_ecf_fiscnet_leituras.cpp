@@ -17,6 +17,10 @@ namespace {
 
 void PausaLeituraFiscNET(int ms) { std::this_thread::sleep_for(std::chrono::milliseconds(ms)); }
 
+// No reading the printer keeps is this long: a printer that is still sending text past it is not
+// ending its reading, and the read-back stops instead of waiting on it for ever.
+constexpr size_t kMaximoTextoLidoFiscNET = 4 * 1024 * 1024;
+
 int32_t DiasFiscNET(TDateTime DataInicial, TDateTime DataFinal) {
   return static_cast<int32_t>(std::floor(std::fabs(DataFinal - DataInicial)));
 }
@@ -67,6 +71,9 @@ void TOrvoECFFiscNET::LerImpressaoFiscNET(rtl::TStringList& Linhas, int PausaIni
     const std::string bloco = fsFiscNETResposta.Params().Values("TextoImpressao");
     if (bloco.empty()) break;
     lido += bloco;
+    if (lido.size() > kMaximoTextoLidoFiscNET)
+      throw EOrvoECFErro("A leitura da impressora não terminou: mais de " + std::to_string(kMaximoTextoLidoFiscNET) +
+                         " bytes de texto recebidos");
     PausaLeituraFiscNET(100);
   }
   Linhas.SetText(LimparTextoLido(lido));

@@ -147,6 +147,22 @@ TEST(FiscNETLeituras, TextReadBackIsCleanedAndCutAtItsOwnWidth) {
   }
 }
 
+// A printer that keeps giving text back never ends its reading: the read-back stops with an
+// error past the longest reading a printer keeps, and the lines asked for stay as they were.
+TEST(FiscNETLeituras, AReadBackThatNeverEndsStopsWithAnError) {
+  BancadaFiscNET b;
+  b.Ativar();
+  b.impressora.ImpressaoSemFim(std::string(512 * 1024, 'A'));
+  rtl::TStringList linhas;
+  linhas.Add("antiga");
+  EXPECT_EQ(ExceptionMessage([&] { b.D().LeituraXSerial(linhas); }),
+            "A leitura da impressora não terminou: mais de 4194304 bytes de texto recebidos");
+  EXPECT_EQ(linhas.Count(), 1);
+  size_t lidos = 0;
+  for (const auto& nome : b.impressora.Nomes()) lidos += nome == "LeImpressao" ? 1 : 0;
+  EXPECT_EQ(lidos, 9u);
+}
+
 TEST(FiscNETDispositivo, ChequesAreNotPrintedAndSummerTimeToggles) {
   BancadaFiscNET b;
   b.Ativar();

@@ -17,10 +17,6 @@ namespace orvo::ecf {
 
 namespace {
 
-std::string CampoICash(const std::string& t, int largura) {
-  return foundation::CompletarADireita(t, largura).substr(0, static_cast<size_t>(largura));
-}
-
 // A value in cents, rounded half to even, in a checked field.
 std::string CentavosICash(double valor, int largura) { return NumeroFixo(std::nearbyint(valor * 100), largura, 0); }
 
@@ -62,7 +58,7 @@ TOrvoECFAliquota* TOrvoECFICash::AchaICMSAliquota(std::string& AliquotaICMS) {
   if (AliquotaICMS.rfind("TT", 0) == 0) AliquotaICMS = AliquotaICMS.substr(1, 7);
   const char primeiro = AliquotaICMS.empty() ? '\0' : AliquotaICMS[0];
   if (primeiro == 'F' || primeiro == 'I' || primeiro == 'N') {
-    AliquotaICMS = CampoICash(std::string(1, primeiro) + "1", 7);
+    AliquotaICMS = TextoFixoECF(std::string(1, primeiro) + "1", 7);
     return nullptr;
   }
   if (primeiro == 'S' || primeiro == 'T')
@@ -105,7 +101,7 @@ void TOrvoECFICash::ProgramaFormaPagamento(std::string& Descricao, bool PermiteV
     CarregaFormasPagamento();
     posicao = foundation::InteiroComZeros(FormasPagamento().Count() + 1, 2);
   }
-  EnviaComando("0A" + posicao + CampoICash(Descricao, 15) + (PermiteVinculado ? "1" : "0"));
+  EnviaComando("0A" + posicao + TextoFixoECF(Descricao, 15) + (PermiteVinculado ? "1" : "0"));
   CarregaFormasPagamento();
 }
 
@@ -138,7 +134,7 @@ void TOrvoECFICash::ProgramaComprovanteNaoFiscal(std::string& Descricao, const s
     posicao = foundation::InteiroComZeros(ComprovantesNaoFiscais().Count() + 1, 2);
   }
   const std::string tipo = Tipo.empty() ? "+" : Tipo;
-  EnviaComando("09" + posicao + (tipo == "+" ? "1" : "2") + CampoICash(Descricao, 15));
+  EnviaComando("09" + posicao + (tipo == "+" ? "1" : "2") + TextoFixoECF(Descricao, 15));
 }
 
 // ---- Pieces of documents ----
@@ -146,11 +142,11 @@ void TOrvoECFICash::ProgramaComprovanteNaoFiscal(std::string& Descricao, const s
 std::string TOrvoECFICash::BlocoObservacao(const std::string& Observacao, bool segundo) {
   if (rtl::Trim(Observacao).empty()) return {};
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(Observacao, Colunas, 8));
+  linhas.SetText(FatiarEmLinhasECF(Observacao, Colunas, 8));
   const int primeira = segundo ? 4 : 0;
   if (linhas.Count() <= primeira) return {};
   std::string bloco;
-  for (int i = primeira; i < primeira + 4; ++i) bloco += "0" + CampoICash(i < linhas.Count() ? linhas[i] : "", 48);
+  for (int i = primeira; i < primeira + 4; ++i) bloco += "0" + TextoFixoECF(i < linhas.Count() ? linhas[i] : "", 48);
   return bloco;
 }
 
@@ -163,7 +159,7 @@ void TOrvoECFICash::IdentificarConsumidor() {
                                 ? std::string(18, ' ') + p(1, 3) + "." + p(4, 3) + "." + p(7, 3) + "-" + p(10, 2)
                                 : p(1, 2) + "." + p(3, 3) + "." + p(6, 3) + "/" + p(9, 4) + "-" + p(13, 2) +
                                       std::string(14, ' ');
-  EnviaComando("2C" + CampoICash(c.Nome(), 30) + CampoICash(c.Endereco(), 79) + campo, 5);
+  EnviaComando("2C" + TextoFixoECF(c.Nome(), 30) + TextoFixoECF(c.Endereco(), 79) + campo, 5);
   c.SetEnviado(true);
 }
 
@@ -199,8 +195,8 @@ void TOrvoECFICash::VendeItem(const std::string& Codigo, const std::string& Desc
   if (Qtd > 9999) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a 9999.");
   const int decimais = std::fabs(ValorUnitario - std::nearbyint(ValorUnitario * 100) / 100) > 1e-9 ? 3 : 2;
   const std::string preco = NumeroFixo(std::nearbyint(ValorUnitario * std::pow(10.0, decimais)), 8, 0);
-  const std::string r = EnviaComando("21" + CampoICash(Codigo, 14) + CampoICash(Descricao, 28) +
-                                         NumeroFixo(std::nearbyint(Qtd * 1000), 7, 0) + CampoICash(Unidade, 3) + preco +
+  const std::string r = EnviaComando("21" + TextoFixoECF(Codigo, 14) + TextoFixoECF(Descricao, 28) +
+                                         NumeroFixo(std::nearbyint(Qtd * 1000), 7, 0) + TextoFixoECF(Unidade, 3) + preco +
                                          std::to_string(decimais) + AliquotaECF,
                                      7);
   if (ValorDescontoAcrescimo <= 0) return;
@@ -341,7 +337,7 @@ void TOrvoECFICash::MudaHorarioVerao(bool EHorarioVerao) {
 
 void TOrvoECFICash::IdentificaOperador(const std::string& Nome) {
   const std::string atual = RetornaInfoECF("090");
-  if (rtl::Utf8UpperCase(rtl::Trim(Nome)) != atual) EnviaComando("70" + CampoICash(Nome, 10));
+  if (rtl::Utf8UpperCase(rtl::Trim(Nome)) != atual) EnviaComando("70" + TextoFixoECF(Nome, 10));
 }
 
 void TOrvoECFICash::LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool Simplificada) {

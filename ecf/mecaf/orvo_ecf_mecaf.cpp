@@ -445,7 +445,7 @@ void TOrvoECFMecaf::CarregaFormasPagamento() {
 void TOrvoECFMecaf::LerTotaisFormaPagamento() { CarregaFormasPagamento(); }
 
 void TOrvoECFMecaf::ProgramaFormaPagamento(std::string& Descricao, bool, const std::string& Posicao) {
-  Descricao = foundation::CompletarADireita(Descricao, 16);
+  Descricao = TextoFixoECF(Descricao, 16);
   CarregaFormasPagamento();
   const std::string indice = IndiceLivreMecaf(
       Posicao, 1, 15, 0, [this](const std::string& i) { return AchaFPGIndice(i) != nullptr; },
@@ -472,7 +472,7 @@ void TOrvoECFMecaf::LerTotaisComprovanteNaoFiscal() { CarregaComprovantesNaoFisc
 
 void TOrvoECFMecaf::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string&,
                                                  const std::string& Posicao) {
-  Descricao = foundation::CompletarADireita(Descricao, 16);
+  Descricao = TextoFixoECF(Descricao, 16);
   CarregaComprovantesNaoFiscais();
   const std::string indice = IndiceLivreMecaf(
       Posicao, 16, 31, 16, [this](const std::string& i) { return AchaCNFIndice(i) != nullptr; },

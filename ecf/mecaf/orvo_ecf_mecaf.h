@@ -118,6 +118,8 @@ class TOrvoECFMecaf : public TOrvoECFClass {
   void CancelaImpressaoCheque() override;
 
  private:
+  // User text without accents in a fixed-width field of the printer's code page.
+  std::string TextoSemAcentos(const std::string& Texto, int Largura);
   // The reply of register "34M" + number, or empty when it does not begin with "+".
   std::string Registrador(int numero);
   double ValorRegistrador(int numero, int inicio, int tamanho);

@@ -19,11 +19,6 @@ namespace orvo::ecf {
 
 namespace {
 
-// User text without accents, padded with blanks or cut, in the printer's code page.
-std::string TextoMecaf(const std::string& texto, int largura) {
-  return rtl::Utf8ToCp1252(foundation::CompletarADireita(foundation::RemoverAcentuacao(texto), largura));
-}
-
 std::string CentavosMecaf(double valor, int largura) { return NumeroFixo(valor, largura, 2); }
 
 std::string DataMecaf(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
@@ -34,13 +29,17 @@ int32_t DiasEntreMecaf(TDateTime inicial, TDateTime final) {
 
 }  // namespace
 
+std::string TOrvoECFMecaf::TextoSemAcentos(const std::string& Texto, int Largura) {
+  return TextoFixoECF(foundation::RemoverAcentuacao(TextoDaPaginaECF(Texto)), Largura);
+}
+
 // ---- Fiscal coupon ----
 
 void TOrvoECFMecaf::AbreCupom() {
   EsquecerUltimoPoucoPapel();
   const std::string documento = rtl::Trim(Consumidor().Documento());
   std::string parametro;
-  if (!FirmwareNovo() && !documento.empty()) parametro = TextoMecaf(documento, 28);
+  if (!FirmwareNovo() && !documento.empty()) parametro = TextoSemAcentos(documento, 28);
   EnviaComando("10" + parametro, 8);
   Consumidor().SetEnviado(!parametro.empty() && rtl::Trim(Consumidor().Nome()).empty() &&
                           rtl::Trim(Consumidor().Endereco()).empty());
@@ -69,7 +68,7 @@ void TOrvoECFMecaf::VendeItem(const std::string& Codigo, const std::string& Desc
   }
   const std::string desconto = TipoDescontoAcrescimo == "%" ? "%" + NumeroFixo(ValorDescontoAcrescimo, 4, 2)
                                                              : "&" + CentavosMecaf(ValorDescontoAcrescimo, 15);
-  std::string descricao = rtl::TrimRight(Descricao);
+  std::string descricao = rtl::TrimRight(TextoDaPaginaECF(Descricao));
   descricao = foundation::RemoverAcentuacao(foundation::PrimeirosCaracteres(descricao, 190));
   const int tamanho = foundation::TamanhoDoTexto(descricao);
   int linhas = 0;
@@ -79,8 +78,8 @@ void TOrvoECFMecaf::VendeItem(const std::string& Codigo, const std::string& Desc
   } else {
     descricao = foundation::CompletarADireita(descricao, 20);
   }
-  EnviaComando("11" + marcador + quantidade + preco + AliquotaECF + desconto + TextoMecaf(Unidade, 2) +
-                   TextoMecaf(Codigo, 13) + std::to_string(linhas) + rtl::Utf8ToCp1252(descricao),
+  EnviaComando("11" + marcador + quantidade + preco + AliquotaECF + desconto + TextoSemAcentos(Unidade, 2) +
+                   TextoSemAcentos(Codigo, 13) + std::to_string(linhas) + rtl::Utf8ToCp1252(descricao),
                2);
 }
 
@@ -102,7 +101,7 @@ void TOrvoECFMecaf::EfetuaPagamento(const std::string& CodFormaPagto, double Val
                          ModeloStr() + " aceita apenas um \nComprovante não Fiscal Viculado por Cupom.");
     fsVinculado = true;
   }
-  const std::string observacao = FirmwareNovo() ? std::string() : foundation::RemoverAcentuacao(Observacao);
+  const std::string observacao = FirmwareNovo() ? std::string() : foundation::RemoverAcentuacao(TextoDaPaginaECF(Observacao));
   const int tamanho = foundation::TamanhoDoTexto(observacao);
   std::string modo, texto = observacao;
   if (tamanho > 41) {
@@ -122,7 +121,7 @@ void TOrvoECFMecaf::EfetuaPagamento(const std::string& CodFormaPagto, double Val
 
 void TOrvoECFMecaf::FechaCupom(const std::string& Observacao, int32_t) {
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(foundation::RemoverAcentuacao(Observacao), Colunas, 8, true));
+  linhas.SetText(foundation::FatiarEmLinhas(foundation::RemoverAcentuacao(TextoDaPaginaECF(Observacao)), Colunas, 8, true));
   std::string texto;
   for (int i = 0; i < linhas.Count(); ++i) texto += foundation::CompletarADireita(linhas[i], Colunas) + "\n";
   texto = rtl::Utf8ToCp1252(texto);
@@ -162,7 +161,7 @@ void TOrvoECFMecaf::CancelaNaoFiscal() { EnviaComando("25", 10); }
 void TOrvoECFMecaf::AbreRelatorioGerencial(int32_t) { EnviaComando("151", 40); }
 
 void TOrvoECFMecaf::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
-  EnviarTextoPorLinhas(foundation::RemoverAcentuacao(Linha), "260");
+  EnviarTextoPorLinhas(foundation::RemoverAcentuacao(TextoDaPaginaECF(Linha)), "260");
 }
 
 void TOrvoECFMecaf::AbreCupomVinculado(const std::string&, const std::string&, const std::string&, double) {

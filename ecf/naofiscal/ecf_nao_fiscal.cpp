@@ -1011,6 +1011,7 @@ void TOrvoECFNaoFiscal::CancelaCupom(int32_t) {
     fsCNFCupom.clear();
     FEstado = devices::estLivre;
     fsSubTotal = 0;
+    fsTotalPago = 0;
     GravarArquivoEstado();
     try {
       ImprimirLinhasPendentes();
@@ -1070,6 +1071,8 @@ void TOrvoECFNaoFiscal::AbreRelatorioGerencial(int32_t) {
   const TOrvoECFEstado estado = Estado();
   if (estado != devices::estLivre && estado != devices::estRequerZ && estado != devices::estRequerX)
     throw EOrvoECFErro("O Estado da Impressora não é \"LIVRE\"");
+  // The copy is taken before the counters move: a report that fails to start uses none up.
+  GuardarCopiaEstado();
   ++fsNumGNF;
   ++fsNumGRG;
   ++fsNumCER;
@@ -1079,7 +1082,6 @@ void TOrvoECFNaoFiscal::AbreRelatorioGerencial(int32_t) {
   fsBuffer.Add(Centralizado("NAO E DOCUMENTO FISCAL"));
   fsBuffer.Add(Titulo("RELATORIO GERENCIAL"));
   fsBuffer.Add("");
-  GuardarCopiaEstado();
   EsvaziarDocumento();
   FEstado = devices::estRelatorio;
   Registrar([&] { IniciarDocumento(false); });
@@ -1103,6 +1105,8 @@ void TOrvoECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::st
   const bool usada = std::any_of(fsPagamentosCupom.begin(), fsPagamentosCupom.end(),
                                  [&](const TOrvoECFNaoFiscalPagamentoCupom& p) { return p.fsPosFPG == pos; });
   if (!usada) throw EOrvoECFErro("Forma de Pagamento: " + descricao + " não foi utilizada no Cupom anterior");
+  // The copy is taken before the counters move: a voucher that fails to start uses none up.
+  GuardarCopiaEstado();
   ++fsNumGNF;
   ++fsNumCDC;
   LimparLinhasPendentes();
@@ -1111,7 +1115,6 @@ void TOrvoECFNaoFiscal::AbreCupomVinculado(const std::string& COO, const std::st
   fsBuffer.Add(Justificado("COO do documento de compra:|" + coo));
   fsBuffer.Add(Justificado("VALOR TOTAL DA COMPRA   R$:|" + nfd::Fmt("##,###,##0.00", fsw.fsSubTotal)));
   fsBuffer.Add(Justificado(foundation::CompletarADireita(descricao, 23) + " R$:|" + nfd::Fmt("##,###,##0.00", Valor)));
-  GuardarCopiaEstado();
   EsvaziarDocumento();
   FEstado = devices::estRelatorio;
   Registrar([&] { IniciarDocumento(false); });

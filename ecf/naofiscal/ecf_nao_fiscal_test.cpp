@@ -585,6 +585,14 @@ TEST(EmuladorNaoFiscal, VoucherAfterTheCouponAndCancellationAfterTheClose) {
   EXPECT_DOUBLE_EQ(c.Driver().FormasPagamentoEmuladas()[0].fsTotalDia, 0);
   EXPECT_EQ(c.Chave("Variaveis", "CuponsCancelados"), "1");
   EXPECT_EQ(ExceptionMessage([&] { c.ecf.CancelaCupom(); }), "Último Documento não é Cupom");
+
+  // A coupon cancelled while being paid leaves nothing paid behind.
+  Emulador p;
+  p.ecf.Ativar();
+  p.CupomAtePagamento();
+  p.ecf.EfetuaPagamento("01", 20);
+  p.ecf.CancelaCupom();
+  EXPECT_DOUBLE_EQ(p.ecf.TotalPago(), 0);
 }
 
 TEST(EmuladorNaoFiscal, NonFiscalReceiptThroughTheCouponOperations) {
@@ -920,12 +928,29 @@ TEST(EmuladorNaoFiscal, APrinterOffLineIsReportedAtADocumentStartAndAfterASend) 
   EXPECT_EQ(ExceptionMessage([&] { e.ecf.AbreCupom(); }), "Impressora: NaoFiscal não está pronta.");
   EXPECT_EQ(e.ecf.NumCupom(), "000000");
   EXPECT_EQ(e.ConteudoEstado(), estado);
+  // Nor does a managerial report that cannot start use up its counters.
+  EXPECT_EQ(ExceptionMessage([&] { e.ecf.AbreRelatorioGerencial(); }), "Impressora: NaoFiscal não está pronta.");
+  EXPECT_EQ(e.ecf.NumGNF(), "000000");
+  EXPECT_EQ(e.ecf.NumGRG(), "000000");
+  EXPECT_EQ(e.ConteudoEstado(), estado);
   // Bytes already sent: the wait for the printer ends after the time-out.
   EXPECT_EQ(ExceptionMessage([&] { e.ecf.LinhaRelatorioGerencial("linha"); }),
             "Impressora: NaoFiscal não está pronta.");
   emLinha = true;
   e.ecf.AbreCupom();
   EXPECT_EQ(e.ecf.NumCupom(), "000001");
+  // A linked voucher that cannot start uses none up either.
+  e.ecf.VendeItem("7891000100103", "ARROZ TIPO 1", "FF", 1, 10);
+  e.ecf.SubtotalizaCupom(0);
+  e.ecf.EfetuaPagamento("01", 10);
+  e.ecf.FechaCupom();
+  emLinha = false;
+  const std::string gnf = e.ecf.NumGNF();
+  EXPECT_EQ(ExceptionMessage([&] { e.ecf.AbreCupomVinculado("1", "01", 10); }),
+            "Impressora: NaoFiscal não está pronta.");
+  EXPECT_EQ(e.ecf.NumGNF(), gnf);
+  EXPECT_EQ(e.ecf.NumCDC(), "000000");
+  emLinha = true;
   e.ecf.Desativar();
   pty.Finish(500);
 }

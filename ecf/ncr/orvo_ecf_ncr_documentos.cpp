@@ -78,7 +78,7 @@ void TOrvoECFNCR::FechaCupom(const std::string& Observacao, int32_t) {
   }
   if (!rtl::Trim(Observacao).empty()) {
     rtl::TStringList linhas;
-    linhas.SetText(foundation::FatiarEmLinhas(Observacao, 42));
+    linhas.SetText(FatiarEmLinhasECF(Observacao, 42));
     std::vector<std::string> params = {linhas.Count() > 0 ? linhas[0] : std::string()};
     if (linhas.Count() > 1) params.push_back(linhas[1]);
     Executar("233", params);
@@ -153,7 +153,7 @@ void TOrvoECFNCR::AbreRelatorioGerencial(int32_t) { Executar("28", {"1"}); }
 
 void TOrvoECFNCR::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(Linha, Colunas));
+  linhas.SetText(FatiarEmLinhasECF(Linha, Colunas));
   for (int i = 0; i < linhas.Count(); ++i) Executar("204", {linhas[i]});
 }
 

@@ -540,7 +540,7 @@ void TOrvoECFQuattro::LerTotaisFormaPagamento() {
 
 void TOrvoECFQuattro::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string&) {
   const std::string descricao =
-      foundation::CompletarADireita((PermiteVinculado ? "$" : "") + CodificarPaginaDeCodigoECF(Descricao), 15);
+      TextoFixoECF((PermiteVinculado ? "$" : "") + Descricao, 15);
   EnviaComando("37" + descricao);
   TOrvoECFFormasPagamento& lista = FormasPagamento();
   auto* f = new TOrvoECFFormaPagamento();
@@ -598,7 +598,7 @@ void TOrvoECFQuattro::ProgramaComprovanteNaoFiscal(std::string& Descricao, const
     throw EOrvoECFErro(
         "Os Tipos válidos para Quattro são:\r\n&  Criaçao de um novo Grupo (Titulo)\r\n+  Entrada de Recursos\r\n-  "
         "Saida de Recursos");
-  EnviaComando("38N" + foundation::CompletarADireita(tipo + CodificarPaginaDeCodigoECF(Descricao), 15));
+  EnviaComando("38N" + TextoFixoECF(tipo + Descricao, 15));
   TOrvoECFComprovantesNaoFiscais& lista = ComprovantesNaoFiscais();
   auto* c = new TOrvoECFComprovanteNaoFiscal();
   c->Indice = foundation::InteiroComZeros(lista.Count(), 2);

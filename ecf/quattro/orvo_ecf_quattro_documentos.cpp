@@ -52,7 +52,7 @@ void TOrvoECFQuattro::AbreCupom() {
   EsquecerUltimoPoucoPapel();
   const std::string documento = Consumidor().Documento();
   const std::string parametro =
-      documento.empty() ? "" : foundation::CompletarADireita(CodificarPaginaDeCodigoECF(documento), 20);
+      documento.empty() ? "" : TextoFixoECF(documento, 20);
   AguardaImpressao = true;
   EnviaComando("17" + parametro, 10);
   fsFechando = false;
@@ -68,9 +68,9 @@ void TOrvoECFQuattro::VendeItem(const std::string& Codigo, const std::string& De
   if (Qtd > 9999) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a 9999.");
   if (ValorDescontoAcrescimo > 0 && DescontoAcrescimo == "A")
     throw EOrvoECFCMDInvalido("ECF " + ModeloStr() + " não permite Acréscimo por Item");
-  const std::string codigo = foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Codigo), 13);
+  const std::string codigo = TextoFixoECF(Codigo, 13);
   std::string descricao = CodificarPaginaDeCodigoECF(Descricao);
-  if (!Unidade.empty()) descricao += " " + foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Unidade), 2);
+  if (!Unidade.empty()) descricao += " " + TextoFixoECF(Unidade, 2);
   std::string longa;
   if (DescricaoGrande && descricao.size() > 23) {
     longa = rtl::Trim(descricao.substr(23));
@@ -109,15 +109,15 @@ void TOrvoECFQuattro::SubtotalizaCupom(double DescontoAcrescimo, const std::stri
 void TOrvoECFQuattro::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                       bool, int32_t) {
   EnviaComando("10" + CodFormaPagto + CampoNumericoEscPonto(Valor, 12) + "{" +
-                   foundation::PrimeirosCaracteres(CodificarPaginaDeCodigoECF(Observacao), 80),
+                   TextoCortadoECF(Observacao, 80),
                5, 5);
   fsFechando = true;
 }
 
 void TOrvoECFQuattro::FechaCupom(const std::string& Observacao, int32_t) {
   std::string rodape;
-  for (const std::string& linha : LinhasQuattro(foundation::FatiarEmLinhas(Observacao, Colunas, 8)))
-    rodape += "0" + foundation::CompletarADireita(linha, Colunas);
+  for (const std::string& linha : LinhasQuattro(FatiarEmLinhasECF(Observacao, Colunas, 8)))
+    rodape += "0" + TextoFixoECF(linha, Colunas);
   AguardaImpressao = true;
   EnviaComando("12" + rodape, 10);
   fsFechando = false;
@@ -154,7 +154,7 @@ void TOrvoECFQuattro::RegistraItemNaoFiscal(const std::string& CodCNF, double Va
 void TOrvoECFQuattro::EfetuaPagamentoNaoFiscal(const std::string& CodFormaPagto, double Valor,
                                                const std::string& Observacao, bool) {
   EnviaComando("10" + CodFormaPagto + CampoNumericoEscPonto(Valor, 12) + "{" +
-                   foundation::PrimeirosCaracteres(CodificarPaginaDeCodigoECF(Observacao), 80),
+                   TextoCortadoECF(Observacao, 80),
                5, 5);
 }
 
@@ -292,8 +292,8 @@ void TOrvoECFQuattro::ImprimeCheque(const std::string& Banco, double Valor, cons
                                     const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
   ModelosCheque();
   const std::string observacao = CodificarPaginaDeCodigoECF(Observacao);
-  EnviaComando("5901" + foundation::PrimeirosCaracteres(CodificarPaginaDeCodigoECF(Favorecido), 65));
-  EnviaComando("5902" + foundation::PrimeirosCaracteres(CodificarPaginaDeCodigoECF(Cidade), 30));
+  EnviaComando("5901" + TextoCortadoECF(Favorecido, 65));
+  EnviaComando("5902" + TextoCortadoECF(Cidade, 30));
   EnviaComando("5903" + rtl::FormatDateTime("ddmmyy", Data));
   EnviaComando("5904" + CampoNumericoEscPonto(Valor, 12));
   EnviaComando("5905" + CopiaCampo(observacao, 1, 60));

@@ -548,12 +548,12 @@ void TOrvoECFSchalter::LerTotaisFormaPagamento() { CarregaFormasPagamento(); }
 
 void TOrvoECFSchalter::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado,
                                               const std::string& Posicao) {
-  Descricao = foundation::CompletarADireita(Descricao, 20);
+  Descricao = TextoFixoECF(Descricao, 20);
   CarregaFormasPagamento();
   const std::string indice =
       IndiceLivreSchalter(Posicao, 19, [this](const std::string& i) { return AchaFPGIndice(i) != nullptr; },
                           "Não há espaço para programar novas Formas de Pagamento");
-  EnviaComando("$" + indice + sch::Texto(Descricao, 20));
+  EnviaComando("$" + indice + TextoFixoECF(Descricao, 20));
   auto* f = new TOrvoECFFormaPagamento();
   f->Indice = indice;
   f->Descricao = Descricao;
@@ -593,7 +593,7 @@ void TOrvoECFSchalter::LerTotaisComprovanteNaoFiscal() { CarregaComprovantesNaoF
 void TOrvoECFSchalter::ProgramaComprovanteNaoFiscal(std::string& Descricao, const std::string& Tipo,
                                                     const std::string& Posicao) {
   std::string tipo = rtl::Utf8UpperCase(Tipo);
-  Descricao = foundation::CompletarADireita(Descricao, 20);
+  Descricao = TextoFixoECF(Descricao, 20);
   int64_t forma = -1;
   if (tipo.empty()) {
     tipo = "DAC";
@@ -634,7 +634,7 @@ void TOrvoECFSchalter::ProgramaComprovanteNaoFiscal(std::string& Descricao, cons
     if (Perguntar(pergunta) != TOrvoRespostaAviso::Sim)
       throw EOrvoECFErro("Programaçao de Comprovante não Fiscal cancelada");
   }
-  EnviaComando("#" + indice + sch::Texto(Descricao, 20) + std::string(20, ' ') + flags +
+  EnviaComando("#" + indice + TextoFixoECF(Descricao, 20) + std::string(20, ' ') + flags +
                foundation::InteiroComZeros(forma, 2));
   auto* c = new TOrvoECFComprovanteNaoFiscal();
   c->Indice = indice;

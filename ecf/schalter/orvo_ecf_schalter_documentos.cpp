@@ -67,13 +67,13 @@ std::string TOrvoECFSchalter::Imprimir(const std::string& cmd, int32_t segundos)
   return segundos > 0 ? EnviaComando(cmd, segundos) : EnviaComando(cmd);
 }
 
-std::string TOrvoECFSchalter::Operador8() { return sch::Texto(Operador, 8); }
+std::string TOrvoECFSchalter::Operador8() { return TextoFixoECF(Operador, 8); }
 
 void TOrvoECFSchalter::DocumentoConsumidor(const std::string& documento, int32_t segundos) {
   const std::string comando = sch::Bytes({0x05, 0x20, 0x20});
   const std::string cmd = documento.size() > 11
-                              ? comando + sch::Texto(documento, 18) + std::string(11, ' ')
-                              : comando + std::string(18, ' ') + sch::Texto(documento, 11);
+                              ? comando + TextoFixoECF(documento, 18) + std::string(11, ' ')
+                              : comando + std::string(18, ' ') + TextoFixoECF(documento, 11);
   if (segundos > 0)
     Imprimir(cmd, segundos);
   else
@@ -139,13 +139,13 @@ void TOrvoECFSchalter::VendeItem(const std::string& Codigo, const std::string& D
     const std::string preco = TextoCurtoSchalter(ValorUnitario);
     const size_t ponto = preco.find('.');
     const int decimais = ponto != std::string::npos && preco.size() - ponto - 1 >= 3 ? 3 : 2;
-    cmd = sch::Bytes({0xD0, 0x20, 0x20, 0x20, 0x20}) + sch::Texto(Codigo, 13) + " " + sch::Texto(Descricao, 62) +
-          QuantidadeSchalter(Qtd) + "x" + sch::Texto(Unidade, 2) + std::string(9, ' ') + std::to_string(decimais) +
+    cmd = sch::Bytes({0xD0, 0x20, 0x20, 0x20, 0x20}) + TextoFixoECF(Codigo, 13) + " " + TextoFixoECF(Descricao, 62) +
+          QuantidadeSchalter(Qtd) + "x" + TextoFixoECF(Unidade, 2) + std::string(9, ' ') + std::to_string(decimais) +
           NumeroFixo(ValorUnitario, 9, decimais) + AliquotaECF;
   } else {
     std::string total = NumeroFixo(ValorUnitario * Qtd, 15, 2);
     total = total.substr(std::min(total.find_first_not_of('0'), total.size() - 10));
-    cmd = std::string(1, '\xD6') + sch::Texto(Codigo, 10) + sch::Texto(Descricao, 48) +
+    cmd = std::string(1, '\xD6') + TextoFixoECF(Codigo, 10) + TextoFixoECF(Descricao, 48) +
           MascaraSchalter(Qtd, "##,##0.00", 9) + MascaraSchalter(ValorUnitario, "###,##0.00", 10) + total +
           AliquotaECF;
   }
@@ -200,7 +200,7 @@ void TOrvoECFSchalter::EfetuaPagamento(const std::string& CodFormaPagto, double 
 
 void TOrvoECFSchalter::FechaCupom(const std::string& Observacao, int32_t) {
   if (!Observacao.empty())
-    EnviarTextoPorLinhas(foundation::FatiarEmLinhas(Observacao, Colunas, 8), "n");
+    EnviarTextoPorLinhas(FatiarEmLinhasECF(Observacao, Colunas, 8), "n");
   Imprimir(sch::Bytes({0x06, 0x20, 0x20}) + Operador8(), 10);
   fsTotalPago = 0;
   fsEmPagamento = false;
@@ -253,7 +253,7 @@ void TOrvoECFSchalter::AbreNaoFiscal(const std::string& CPF_CNPJ, const std::str
 }
 
 void TOrvoECFSchalter::RegistraItemNaoFiscal(const std::string& CodCNF, double Valor, const std::string& Obs) {
-  Imprimir(std::string(1, '\xD6') + sch::Texto(Obs, 78) + sch::Centavos(Valor, 9) + CodCNF, 5);
+  Imprimir(std::string(1, '\xD6') + TextoFixoECF(Obs, 78) + sch::Centavos(Valor, 9) + CodCNF, 5);
   fsDadosLeituraX.clear();
 }
 

@@ -11,6 +11,8 @@
 #include <filesystem>
 
 #include "ecf/orvo_ecf.h"
+#include "ecf/ecf_test_support.h"
+#include "ecf/schalter/schalter_campos.h"
 #include "ecf/schalter/schalter_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -263,6 +265,21 @@ TEST(SchalterRegistradores, TheXReadingDataAreReadOnceUntilAnOperationEmptiesThe
 }
 
 // ---- Tables ----
+
+// The printer's two-digit years take their century as the short date format reads them: the
+// hundred years around the clock's year, not a fixed 1950-2049.
+TEST(SchalterDatas, TwoDigitYearsAreReadAsTheShortDateFormatReadsThem) {
+  testing::RelogioLocalFixo relogio;  // 10/03/2026
+  const struct {
+    const char* ano;
+    rtl::TDateTime data;
+  } casos[] = {{"26", rtl::EncodeDate(2026, 12, 15)},
+               {"75", rtl::EncodeDate(2075, 12, 15)},
+               {"76", rtl::EncodeDate(1976, 12, 15)},
+               {"xx", 0}};
+  for (const auto& c : casos) EXPECT_EQ(schalter::DataDMA("15", "12", c.ano), c.data) << c.ano;
+  EXPECT_EQ(schalter::DataDMA("31", "02", "26"), 0);
+}
 
 TEST(SchalterTabelas, RatesAreReadFromAllSixteenRegistersAndZeroRatesSkipped) {
   BancadaSchalter b;

@@ -53,22 +53,20 @@ inline std::string Dois(int64_t n) { return foundation::InteiroComZeros(n, 2); }
 // An amount in cents in `largura` digits (refused when negative or too wide).
 inline std::string Centavos(double valor, int largura) { return NumeroFixo(valor, largura, 2); }
 
-// User text padded with blanks or cut to `largura` characters, in the printer's code page.
-inline std::string Texto(const std::string& texto, int largura) {
-  return rtl::Utf8ToCp1252(foundation::CompletarADireita(texto, largura));
-}
-
 // Text read from the printer, trimmed.
 inline std::string TextoLido(const std::string& bytes) { return rtl::Trim(rtl::Cp1252ToUtf8(bytes)); }
 
-// A date "dd/mm/yy" (any one-character separators), or 0 when it is none.
+// A date "dd/mm/yy" (any one-character separators), or 0 when it is none. The two-digit year
+// takes its century as the system's short date format reads it (the date settings' window around
+// the current year).
 inline rtl::TDateTime DataDMA(const std::string& dia, const std::string& mes, const std::string& ano) {
   const int64_t d = Inteiro(dia, -1), m = Inteiro(mes, -1), a = Inteiro(ano, -1);
   rtl::TDateTime data = 0;
   if (d < 0 || m < 0 || a < 0 || a > 99) return 0;
-  const auto seculo = static_cast<uint16_t>(a < 50 ? 2000 : 1900);
-  if (!rtl::TryEncodeDate(static_cast<uint16_t>(seculo + a), static_cast<uint16_t>(m), static_cast<uint16_t>(d),
-                          data))
+  rtl::TFormatSettings formato = rtl::FormatSettings();
+  formato.ShortDateFormat = "dd/mm/yy";
+  formato.DateSeparator = '/';
+  if (!rtl::TryStrToDate(std::to_string(d) + "/" + std::to_string(m) + "/" + std::to_string(a), data, formato))
     return 0;
   return data;
 }

@@ -37,9 +37,9 @@ std::string TOrvoECFSweda::ArquivoNaPasta(const std::string& NomeArquivo) const 
 void TOrvoECFSweda::CarregaFuncaoDLL(const char* Nome, void*& Campo) { fsBiblioteca->Vincular(*this, Nome, Campo); }
 
 void TOrvoECFSweda::CarregaFuncoesDLL() {
+  // The library's settings file "SWC.INI" beside it is left alone: it holds the port the shop
+  // set for the library, and the Sweda STX driver writes it before each of its connections.
   if (!fsBiblioteca) fsBiblioteca = TOrvoBibliotecaCONVECF::Obter(PathDLL());
-  std::error_code erro;
-  std::filesystem::remove(TOrvoBibliotecaCONVECF::AcharSemCaixa(fsBiblioteca->Pasta(), "SWC.INI"), erro);
   CarregaFuncaoDLL("ECF_AbrePortaSerial", xECF_AbrePortaSerial);
   CarregaFuncaoDLL("ECF_DownloadMFD", xECF_DownloadMFD);
   CarregaFuncaoDLL("ECF_ReproduzirMemoriaFiscalMFD", xECF_ReproduzirMemoriaFiscalMFD);

@@ -11,6 +11,7 @@
 #include "ecf/sweda/convecf.h"
 #include "ecf/sweda/sweda_test_support.h"
 #include "tests/support/biblioteca_de_teste.h"
+#include "tests/support/test_support.h"
 
 namespace orvo::ecf {
 namespace {
@@ -48,7 +49,8 @@ TEST(SwedaBiblioteca, AnMFDMirrorGoesToTheDataFolderAndThePortComesBack) {
   EXPECT_TRUE(std::filesystem::exists(arquivo));
   EXPECT_EQ(p.Chamadas(), "ECF_AbrePortaSerial()\nECF_DownloadMFD(" + arquivo +
                               "|1|05/03/10|06/03/10|0)\nECF_FechaPortaSerial()\n");
-  EXPECT_FALSE(std::filesystem::exists(p.bibliotecas.path() / "SWC.INI"));
+  // The library's own settings beside it are its own: they are kept.
+  EXPECT_EQ(orvo::testing::ReadFileBytes(p.bibliotecas.path() / "SWC.INI"), "[antigo]");
   EXPECT_TRUE(p.ecf.Ativo());
   p.ecf.NumCupom();  // the port is the driver's again
 }

@@ -66,9 +66,9 @@ void TOrvoECFSweda::VendeItem(const std::string& Codigo, const std::string& Desc
   if (ValorDescontoAcrescimo > 0 && DescontoAcrescimo == "A")
     throw EOrvoECFCMDInvalido("ECF " + ModeloStr() + " não permite Acréscimo por Item");
   const TOrvoECFSwedaVersao v = VersaoSweda();
-  const std::string codigo = foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Codigo), 13);
+  const std::string codigo = TextoFixoECF(Codigo, 13);
   std::string descricao = CodificarPaginaDeCodigoECF(Descricao);
-  if (!Unidade.empty()) descricao += " " + foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Unidade), 2);
+  if (!Unidade.empty()) descricao += " " + TextoFixoECF(Unidade, 2);
   std::string extra;
   if (DescricaoGrande && descricao.size() > 23) {
     extra = descricao.substr(23, v == swdST ? 209 : 40);
@@ -152,7 +152,7 @@ void TOrvoECFSweda::EfetuaPagamento(const std::string& CodFormaPagto, double Val
   }
   std::string nota;
   if (v >= swdB && !rtl::Trim(Observacao).empty())
-    nota = "{" + foundation::PrimeirosCaracteres(CodificarPaginaDeCodigoECF(Observacao), 80);
+    nota = "{" + TextoCortadoECF(Observacao, 80);
   AguardaImpressao = fsModeloSweda == 'B' || fsModeloSweda == 'C';
   EnviaComando("10" + CodFormaPagto + CampoNumericoEscPonto(Valor, 12) + nota);
   if (fsTotalPago <= 0) {
@@ -174,8 +174,8 @@ void TOrvoECFSweda::EfetuaPagamento(const std::string& CodFormaPagto, double Val
 void TOrvoECFSweda::FechaCupom(const std::string& Observacao, int32_t) {
   const TOrvoECFSwedaVersao v = VersaoSweda();
   std::string rodape;
-  for (const std::string& linha : LinhasDoTextoSweda(foundation::FatiarEmLinhas(Observacao, Colunas, 8)))
-    rodape += "0" + foundation::CompletarADireita(linha, Colunas);
+  for (const std::string& linha : LinhasDoTextoSweda(FatiarEmLinhasECF(Observacao, Colunas, 8)))
+    rodape += "0" + TextoFixoECF(linha, Colunas);
   std::string cmd = "12";
   if (v >= swdB) {
     if (rtl::Trim(NumVersao()) != "1.1" && v != swdD) cmd += fsVinculado > 0 ? "S" : "N";
@@ -310,7 +310,7 @@ void TOrvoECFSweda::AbreRelatorioGerencial(int32_t Indice) {
   if (Indice > 0) {
     const TOrvoECFRelatorioGerencial* g = AchaRGIndice(foundation::InteiroComZeros(Indice, 2));
     if (!g) throw EOrvoECFErro("Relatório Gerencial: " + std::to_string(Indice) + " não foi cadastrado.");
-    parametro += foundation::CompletarADireita(CodificarPaginaDeCodigoECF(g->Descricao), 15);
+    parametro += TextoFixoECF(g->Descricao, 15);
   }
   // The print wait is set once the report type is known: loading the types is no printing.
   AguardaImpressao = true;
@@ -523,15 +523,15 @@ void TOrvoECFSweda::ImprimeCheque(const std::string& Banco, double Valor, const 
                                   const std::string& Cidade, TDateTime Data, const std::string& Observacao) {
   if (!ChequePronto()) throw EOrvoECFErro("Cheque não está posicionado");
   const int64_t banco = NumeroEscPonto(Banco, 1);
-  EnviaComando("44" + foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Favorecido), 80) +
-               foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Cidade), 30) +
+  EnviaComando("44" + TextoFixoECF(Favorecido, 80) +
+               TextoFixoECF(Cidade, 30) +
                foundation::CompletarADireita("Real", 20) + foundation::CompletarADireita("Reais", 20));
   EsperarEscPonto(300);
   const bool retentar = Retentar;
   rtl::ScopeExit devolve([&]() noexcept { Retentar = retentar; });
   Retentar = false;
   const std::string cmd = "24" + NumeroFixo(static_cast<double>(banco), 3, 0) + CampoNumericoEscPonto(Valor, 12) + " " +
-                          foundation::CompletarADireita(CodificarPaginaDeCodigoECF(Observacao), 120) + "4" +
+                          TextoFixoECF(Observacao, 120) + "4" +
                           rtl::FormatDateTime("ddmmyyyy", Data);
   TDateTime inicio = AgoraEscPonto();
   AguardaImpressao = true;
@@ -564,7 +564,7 @@ void TOrvoECFSweda::CancelaImpressaoCheque() { EnviaComando("25"); }
 
 void TOrvoECFSweda::IdentificaPAF(const std::string& NomeVersao, const std::string& MD5) {
   EnviaComando("57" + foundation::CompletarADireita(MD5, 42) +
-               foundation::CompletarADireita(CodificarPaginaDeCodigoECF(NomeVersao), 42));
+               TextoFixoECF(NomeVersao, 42));
 }
 
 }  // namespace orvo::ecf

@@ -198,7 +198,7 @@ void TOrvoECFSweda::LerTotaisFormaPagamento() {
 void TOrvoECFSweda::ProgramaFormaPagamento(std::string& Descricao, bool PermiteVinculado, const std::string& Posicao) {
   const TOrvoECFSwedaVersao v = VersaoSweda();
   if (v <= swdC) PermiteVinculado = true;
-  std::string entrada = foundation::CompletarADireita(Descricao, 15);
+  std::string entrada = TextoFixoECF(Descricao, 15);
   if (v >= swdC) entrada = (PermiteVinculado ? "S" : "N") + entrada;
   std::string tabela;
   if (v >= swdST) {
@@ -207,7 +207,7 @@ void TOrvoECFSweda::ProgramaFormaPagamento(std::string& Descricao, bool PermiteV
     CarregaFormasPagamento();
     if (v >= swdC)
       for (const TOrvoECFFormaPagamento* f : *FFormasPagamento)
-        tabela += (f->PermiteVinculado ? "S" : "N") + foundation::CompletarADireita(f->Descricao, 15);
+        tabela += (f->PermiteVinculado ? "S" : "N") + TextoFixoECF(f->Descricao, 15);
     const int64_t posicao = NumeroEscPonto(Posicao, -1);
     if (posicao >= 1 && posicao <= 10) {
       const size_t em = static_cast<size_t>(v >= swdC ? 16 * posicao - 16 : 15 * posicao - 15);
@@ -275,7 +275,7 @@ void TOrvoECFSweda::ProgramaRelatorioGerencial(std::string& Descricao, const std
     }
     if (posicao == 0) throw EOrvoECFErro("Não há espaço para programar novos RGs");
   }
-  EnviaComando("32" + foundation::CompletarADireita(Descricao, 15));
+  EnviaComando("32" + TextoFixoECF(Descricao, 15));
   CarregaRelatoriosGerenciais();
 }
 
@@ -353,11 +353,11 @@ void TOrvoECFSweda::ProgramaComprovanteNaoFiscal(std::string& Descricao, const s
   std::string tabela;
   int64_t posicao = -1;
   if (VersaoSweda() <= swdD) {
-    for (int i = 2; i < lista.Count(); ++i) tabela += foundation::CompletarADireita(lista[i]->Descricao, 15);
+    for (int i = 2; i < lista.Count(); ++i) tabela += TextoFixoECF(lista[i]->Descricao, 15);
     posicao = NumeroEscPonto(Posicao, -1);
     if (posicao < 1 || posicao > 50) posicao = -1;
   }
-  const std::string entrada = foundation::CompletarADireita(tipo + Descricao, 15);
+  const std::string entrada = TextoFixoECF(tipo + Descricao, 15);
   if (posicao > 0)
     tabela.insert(std::min(static_cast<size_t>(15 * posicao - 15), tabela.size()), entrada);
   else

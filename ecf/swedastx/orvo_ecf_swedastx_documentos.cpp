@@ -206,7 +206,7 @@ void TOrvoECFSwedaSTX::AbreRelatorioGerencial(int32_t Indice) {
 }
 
 void TOrvoECFSwedaSTX::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
-  std::string texto = foundation::FatiarEmLinhas(Linha, Colunas);
+  std::string texto = FatiarEmLinhasECF(Linha, Colunas);
   if (!Termica) {
     EnviarTextoPorLinhas(texto, "25|");
     return;

@@ -2,6 +2,7 @@
 // the status character, activation, the "24" registers, the state and the tables.
 #include "ecf/urano/orvo_ecf_urano.h"
 
+#include <cctype>
 #include <chrono>
 #include <cmath>
 #include <functional>
@@ -265,13 +266,17 @@ void TOrvoECFUrano::CarregaAliquotas() {
   try {
     for (int i = 0; i <= 6; ++i) {
       fsBytesResp = 21;
-      const std::string dados = EnviaComando("24" + DoisUrano(34 + i) + "XXXXX");
+      // One reading of the register gives both: the type letter at its 4th character and the
+      // rate in the characters around it (the letter is no part of the number).
+      std::string dados = EnviaComando("24" + DoisUrano(34 + i) + "XXXXX");
+      const bool issqn = CopiaCampo(dados, 4, 1) == "S";
+      if (dados.size() >= 4 && std::isalpha(static_cast<unsigned char>(dados[3]))) dados.erase(3, 1);
       const double aliquota = NumeroUrano(dados, ',');
       if (aliquota <= 0) continue;
       auto* a = new TOrvoECFAliquota();
       a->Indice = DoisUrano(i);
       a->Aliquota = aliquota;
-      if (CopiaCampo(dados, 4, 1) == "S") a->SetTipo('S');
+      if (issqn) a->SetTipo('S');
       FAliquotas->Add(a);
     }
   } catch (...) {

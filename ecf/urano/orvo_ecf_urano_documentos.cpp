@@ -18,11 +18,6 @@ namespace {
 
 constexpr const char* kFimUrano = "XXXXX";
 
-// Text blank-filled on the right and cut to `largura`, in the printer's code page.
-std::string TextoUrano(const std::string& texto, int largura) {
-  return rtl::Utf8ToCp1252(foundation::CompletarADireita(texto, largura));
-}
-
 int32_t DiasUrano(TDateTime inicial, TDateTime final) {
   return static_cast<int32_t>(std::trunc(std::fabs(final - inicial)));
 }
@@ -64,19 +59,19 @@ void TOrvoECFUrano::VendeItem(const std::string& Codigo, const std::string& Desc
   }
   std::string desconto;
   if (ValorDescontoAcrescimo > 0)
-    desconto = "030" + TextoUrano("Desconto Aplicado", 26) +
+    desconto = "030" + TextoFixoECF("Desconto Aplicado", 26) +
                (TipoDescontoAcrescimo == "%" ? NumeroFixo(ValorUnitario * Qtd * ValorDescontoAcrescimo, 11, 0)
                                              : NumeroFixo(ValorDescontoAcrescimo, 9, 2)) +
                kFimUrano;
-  EnviaComando("01" + TextoUrano(Codigo, 13) + TextoUrano(Descricao, 66) + quantidade + preco + AliquotaECF +
-                   TextoUrano(Unidade, 2) + decimais + kFimUrano,
+  EnviaComando("01" + TextoFixoECF(Codigo, 13) + TextoFixoECF(Descricao, 66) + quantidade + preco + AliquotaECF +
+                   TextoFixoECF(Unidade, 2) + decimais + kFimUrano,
                20);
   if (!desconto.empty()) EnviaComando(desconto);
   fsTotalPago = 0;
 }
 
 void TOrvoECFUrano::CancelaItemVendido(int32_t NumItem) {
-  EnviaComando("02" + TextoUrano("Item Cancelado", 22) + NumeroFixo(NumItem, 3, 0) + kFimUrano);
+  EnviaComando("02" + TextoFixoECF("Item Cancelado", 22) + NumeroFixo(NumItem, 3, 0) + kFimUrano);
 }
 
 void TOrvoECFUrano::SubtotalizaCupom(double DescontoAcrescimo, const std::string&) {
@@ -88,7 +83,7 @@ void TOrvoECFUrano::SubtotalizaCupom(double DescontoAcrescimo, const std::string
 
 void TOrvoECFUrano::EfetuaPagamento(const std::string& CodFormaPagto, double Valor, const std::string& Observacao,
                                     bool ImprimeVinculado, int32_t) {
-  EnviaComando("04" + CodFormaPagto + TextoUrano(Observacao, 17) + NumeroFixo(Valor, 11, 2) +
+  EnviaComando("04" + CodFormaPagto + TextoFixoECF(Observacao, 17) + NumeroFixo(Valor, 11, 2) +
                (ImprimeVinculado ? "1" : "0") + kFimUrano);
   fsTotalPago += std::round(Valor * 100) / 100;
 }
@@ -97,20 +92,20 @@ void TOrvoECFUrano::FechaCupom(const std::string& Observacao, int32_t) {
   const std::string documento = rtl::Trim(Consumidor().Documento());
   if (!documento.empty()) {
     const bool cpf = rtl::Trim(foundation::PrimeirosCaracteres(documento, 18)).size() == 11;
-    EnviaComando("34" + TextoUrano("IDENTIFICACAO DO CONSUMIDOR", 42) + (cpf ? "0" : "1") + TextoUrano(documento, 18) +
+    EnviaComando("34" + TextoFixoECF("IDENTIFICACAO DO CONSUMIDOR", 42) + (cpf ? "0" : "1") + TextoFixoECF(documento, 18) +
                  std::string(84, ' ') + kFimUrano);
   }
-  if (!rtl::Trim(Observacao).empty()) EnviaComando("170" + TextoUrano(Observacao, 192) + kFimUrano, 10);
-  EnviaComando("050" + TextoUrano(Operador, 8) + kFimUrano, 10);
+  if (!rtl::Trim(Observacao).empty()) EnviaComando("170" + TextoFixoECF(Observacao, 192) + kFimUrano, 10);
+  EnviaComando("050" + TextoFixoECF(Operador, 8) + kFimUrano, 10);
   fsTotalPago = 0;
 }
 
 void TOrvoECFUrano::CancelaCupom(int32_t) {
   const TOrvoECFEstado estado = Estado();
   if (estado == devices::estLivre)
-    EnviaComando("081" + TextoUrano(Operador, 8) + kFimUrano, 20);
+    EnviaComando("081" + TextoFixoECF(Operador, 8) + kFimUrano, 20);
   else if (estado == devices::estVenda || estado == devices::estPagamento)
-    EnviaComando("07" + TextoUrano(Operador, 8) + kFimUrano, 20);
+    EnviaComando("07" + TextoFixoECF(Operador, 8) + kFimUrano, 20);
   FechaRelatorio();
   fsTotalPago = 0;
 }
@@ -121,10 +116,10 @@ void TOrvoECFUrano::AbreRelatorioGerencial(int32_t) { SemComando("AbreRelatorioG
 
 void TOrvoECFUrano::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
   rtl::TStringList linhas;
-  linhas.SetText(foundation::FatiarEmLinhas(Linha, Colunas));
+  linhas.SetText(FatiarEmLinhasECF(Linha, Colunas));
   for (int inicio = 0; inicio < linhas.Count(); inicio += 10) {
     std::string bloco;
-    for (int i = inicio; i < linhas.Count() && i < inicio + 10; ++i) bloco += TextoUrano(linhas[i], Colunas);
+    for (int i = inicio; i < linhas.Count() && i < inicio + 10; ++i) bloco += TextoFixoECF(linhas[i], Colunas);
     bloco.resize(480, '\0');
     EnviaComando("06" + bloco + kFimUrano, 35);
   }
@@ -140,7 +135,7 @@ void TOrvoECFUrano::AbreCupomVinculado(const std::string&, const std::string& Co
 }
 
 void TOrvoECFUrano::FechaRelatorio() {
-  if (Estado() == devices::estRelatorio) EnviaComando("12" + TextoUrano(Operador, 8) + kFimUrano, 5);
+  if (Estado() == devices::estRelatorio) EnviaComando("12" + TextoFixoECF(Operador, 8) + kFimUrano, 5);
 }
 
 // ---- Device operations and readings ----

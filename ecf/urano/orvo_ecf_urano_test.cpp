@@ -143,8 +143,11 @@ TEST(UranoRegistradores, RegistersTablesAndRateCodes) {
   ASSERT_EQ(a.Count(), 2);
   EXPECT_EQ(a[0]->Indice, "00");
   EXPECT_DOUBLE_EQ(a[0]->Aliquota, 18);
+  // The service rate carries its type letter in the register: read once, rate and type both.
   EXPECT_EQ(a[1]->Indice, "02");
   EXPECT_DOUBLE_EQ(a[1]->Aliquota, 5);
+  EXPECT_EQ(a[0]->Tipo(), 'T');
+  EXPECT_EQ(a[1]->Tipo(), 'S');
 
   const struct {
     const char* texto;

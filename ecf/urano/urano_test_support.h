@@ -37,7 +37,7 @@ class ImpressoraUrano {
     F->registradores["32"] = "150.00";
     F->registradores["34"] = "18,00";
     F->registradores["35"] = "0";
-    F->registradores["36"] = "05,00";
+    F->registradores["36"] = "05,S00";
     F->registradores["42"] = "DINHEIRO";
     F->registradores["43"] = "CARTAO";
     F->registradores["62"] = "SANGRIA";

@@ -27,6 +27,8 @@ namespace {
 
 constexpr const char* kFim = "*FIM*";
 constexpr const char* kVariaveis = "Variaveis";
+// The last reduction's record, one line of its text per key.
+constexpr const char* kUltimaReducaoZ = "Dados_Ultima_ReducaoZ";
 // Two-digit keys hold 100 entries, three-digit ones 1000: a table or list never grows past
 // what it can read back.
 constexpr int kMaxEntradasDoisDigitos = 100;
@@ -525,6 +527,12 @@ void TOrvoECFVirtualClass::INItoClass(const rtl::TStringList& ConteudoINI) {
   LerLista(ini, "Comprovantes_nao_Fiscais", 2, INT32_MAX,
            [&](const std::string& v) { FComprovantesNaoFiscais->New()->SetAsString(v); });
   fpCupom->LoadFromINI(ini);
+  std::string ultimaZ;
+  LerLista(ini, kUltimaReducaoZ, 3, INT32_MAX, [&](const std::string& v) {
+    const bool entreAspas = v.size() >= 2 && v.front() == '"' && v.back() == '"';
+    ultimaZ += (entreAspas ? v.substr(1, v.size() - 2) : v) + "\r\n";
+  });
+  fpDadosUltimaReducaoZ = ultimaZ;
 }
 
 void TOrvoECFVirtualClass::ClasstoINI(rtl::TStringList& ConteudoINI) {
@@ -571,6 +579,11 @@ void TOrvoECFVirtualClass::ClasstoINI(rtl::TStringList& ConteudoINI) {
   tabela("Relatorios_Gerenciais", FRelatoriosGerenciais);
   tabela("Comprovantes_nao_Fiscais", FComprovantesNaoFiscais);
   tabela("Aliquotas", FAliquotas);
+  rtl::TStringList ultimaZ;
+  ultimaZ.SetText(fpDadosUltimaReducaoZ);
+  // Each line between double quotes, so that the blanks at its ends are kept.
+  for (int i = 0; i < ultimaZ.Count(); ++i)
+    ini.WriteString(kUltimaReducaoZ, ChaveLista(i, 3), "\"" + ultimaZ[i] + "\"");
   ConteudoINI.Clear();
   ini.GetStrings(ConteudoINI);
 }
@@ -1336,15 +1349,34 @@ void TOrvoECFVirtualClass::LeituraX() {
   });
 }
 
+std::string TOrvoECFVirtualClass::DadosDaReducaoAEmitir(TDateTime DataHora) {
+  // The day's figures as they stand, then the counters the reduction itself takes: its own
+  // number and the document it prints.
+  DadosReducaoZ();
+  TOrvoECFDadosRZ& rz = DadosReducaoZClass();
+  rz.CRZ = fpReducoesZ + 1;
+  rz.COO = fpNumCOO + 1;
+  rz.DataHoraEmissao = DataHora != 0 ? DataHora : rtl::Now();
+  return rz.MontaDadosReducaoZ();
+}
+
+std::string TOrvoECFVirtualClass::DadosUltimaReducaoZ() {
+  // A printer that never made a reduction has no record to give: the text is empty.
+  LogConsulta("GetDadosUltimaReducaoZ: ", fpDadosUltimaReducaoZ);
+  return fpDadosUltimaReducaoZ;
+}
+
 void TOrvoECFVirtualClass::ReducaoZ(TDateTime DataHora) {
   GravaLog(ComandoLOG);
   const TOrvoECFEstado estado = Estado();
   if (estado == devices::estBloqueada) throw EOrvoECFErro("Dia já foi fechado. Redução Z já emitida");
   if (estado != devices::estLivre && estado != devices::estRequerZ)
     throw EOrvoECFErro("O Estado não é " + Aspas("LIVRE") + " Cancele o último Documento");
+  const std::string dadosDestaReducao = DadosDaReducaoAEmitir(DataHora);
   Guardado([&] {
     fpCupom->Clear();
     ++fpReducoesZ;
+    fpDadosUltimaReducaoZ = dadosDestaReducao;
     ReducaoZEmitida(DataHora);
     if (estado == devices::estRequerZ) {
       SetEstadoECFVirtual(devices::estLivre);

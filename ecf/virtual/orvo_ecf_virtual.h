@@ -230,6 +230,8 @@ class TOrvoECFVirtualClass : public TOrvoECFClass {
   double TotalPago() override;
   // The day's change: the total of the "TROCO" entry ("00") of the payment methods.
   double TotalTroco() override;
+  // The record of the last reduction, as it was made: kept with the printer's memory.
+  std::string DadosUltimaReducaoZ() override;
   bool Arredonda() override;
   bool HorarioVerao() override;
   TOrvoECFEstado Estado() override;
@@ -362,6 +364,9 @@ class TOrvoECFVirtualClass : public TOrvoECFClass {
   double fpCuponsCanceladosEmAbertoTotalICMS = 0;
   double fpCuponsCanceladosEmAbertoTotalISSQN = 0;
   int32_t fpCOOInicial = 0;
+  std::string fpDadosUltimaReducaoZ;
+  // The record of the reduction about to be made, from the day's figures before it clears them.
+  std::string DadosDaReducaoAEmitir(TDateTime DataHora);
   int32_t fpCOOFinal = 0;
   int32_t fpNumCRO = 1;
   int32_t fpNumCOO = 0;

@@ -192,6 +192,42 @@ TEST(ImpressoraVirtual, TheDaysDataCarryTheChangeAndTheFirstDocumentOfTheDay) {
   EXPECT_DOUBLE_EQ(c.ecf.TotalTroco(), 0);
 }
 
+// The last reduction's record is the one the reduction made: the closed day's figures with the
+// reduction's own counter and document, kept with the printer's memory across a restart; a
+// printer that never made one answers nothing.
+TEST(ImpressoraVirtual, TheLastReductionsDataAreTheRecordItMadeAndOutliveARestart) {
+  std::string dados;
+  {
+    Caixa c;
+    c.ecf.Ativar();
+    EXPECT_EQ(c.ecf.DadosUltimaReducaoZ(), "");
+    c.ecf.AbreCupom();
+    c.Vende(1, 15.28);
+    c.ecf.SubtotalizaCupom();
+    c.ecf.EfetuaPagamento("01", 50.00);
+    c.ecf.FechaCupom();
+    const std::string dia = rtl::FormatDateTime("dd/mm/yy", c.ecf.DataMovimento(), rtl::BrazilianFormatSettings());
+    c.ecf.ReducaoZ();
+    dados = c.ecf.DadosUltimaReducaoZ();
+    for (const std::string& linha : std::vector<std::string>{"NumCRZ = 000001\r\n", "TotalTroco = 34,72\r\n", "NumCOOInicial = 000001\r\n",
+                                     "NumCOO = " + c.ecf.NumCupom() + "\r\n",
+                                     "DataMovimento = " + dia + "\r\n", "VendaBruta = 15,28\r\n"})
+      EXPECT_NE(dados.find(linha), std::string::npos) << linha << dados;
+    // The new day's figures are not the reduction's.
+    EXPECT_NE(c.ecf.DadosReducaoZ(), dados);
+    c.ecf.Desativar();
+    TOrvoECFVirtual outra;
+    TOrvoECF ecf;
+    outra.SetPastaDados(c.pasta.path().string());
+    outra.SetECF(&ecf);
+    ecf.SetModelo(ecfECFVirtual);
+    ecf.SetPorta("virtual");
+    ecf.Ativar();
+    EXPECT_EQ(ecf.DadosUltimaReducaoZ(), dados);
+    ecf.Desativar();
+  }
+}
+
 TEST(ImpressoraVirtual, TheThousandthItemIsRefused) {
   Caixa c;
   c.ecf.Ativar();

@@ -18,10 +18,6 @@ namespace {
 // A value scaled to whole units, rounded half to even, in a checked field.
 std::string FixoYanco(double escalado, int largura) { return NumeroFixo(std::nearbyint(escalado), largura, 0); }
 
-std::string TextoYanco(const std::string& t, int largura) {
-  return foundation::CompletarADireita(t, largura).substr(0, static_cast<size_t>(largura));
-}
-
 }  // namespace
 
 // ---- Coupon ----
@@ -38,8 +34,8 @@ void TOrvoECFYanco::VendeItem(const std::string& Codigo, const std::string& Desc
   if (Qtd > 9999) throw EOrvoECFCMDInvalido("Quantidade deve ser inferior a 9999.");
   if (!fsEmVenda) fsNumItem = 1;
   const std::string descricao =
-      TextoYanco(foundation::InteiroComZeros(fsNumItem, 3) + " " + foundation::PrimeirosCaracteres(Descricao, 26), 30);
-  EnviaComando("14" + TextoYanco(Codigo, 13) + descricao + FixoYanco(ValorUnitario * 1000, 9) +
+      TextoFixoECF(foundation::InteiroComZeros(fsNumItem, 3) + " " + foundation::PrimeirosCaracteres(TextoDaPaginaECF(Descricao), 26), 30);
+  EnviaComando("14" + TextoFixoECF(Codigo, 13) + descricao + FixoYanco(ValorUnitario * 1000, 9) +
                    FixoYanco(Qtd * 1000, 7) + FixoYanco(ValorUnitario * Qtd * 1000, 12) + AliquotaECF + "0",
                12);
   ++fsNumItem;
@@ -76,7 +72,7 @@ void TOrvoECFYanco::EfetuaPagamento(const std::string& CodFormaPagto, double Val
 void TOrvoECFYanco::FechaCupom(const std::string& Observacao, int32_t) {
   std::string obs = Observacao;
   std::erase(obs, '\n');
-  EnviaComando("1600" + TextoYanco(obs, 168), 40);
+  EnviaComando("1600" + TextoFixoECF(obs, 168), 40);
   fsEmVenda = false;
   fsEmPagamento = false;
   AcumularTotalPago(0);
@@ -97,7 +93,7 @@ void TOrvoECFYanco::AbreRelatorioGerencial(int32_t) {
 }
 
 void TOrvoECFYanco::LinhaRelatorioGerencial(const std::string& Linha, int32_t) {
-  EnviaComando("2A0" + TextoYanco(Linha, 46));
+  EnviaComando("2A0" + TextoFixoECF(Linha, 46));
 }
 
 void TOrvoECFYanco::AbreCupomVinculado(const std::string&, const std::string& CodFormaPagto, const std::string&,
@@ -107,17 +103,17 @@ void TOrvoECFYanco::AbreCupomVinculado(const std::string&, const std::string& Co
   EnviaComando("132", 40);
 }
 
-void TOrvoECFYanco::LinhaCupomVinculado(const std::string& Linha) { EnviaComando("2B0" + TextoYanco(Linha, 46)); }
+void TOrvoECFYanco::LinhaCupomVinculado(const std::string& Linha) { EnviaComando("2B0" + TextoFixoECF(Linha, 46)); }
 
 void TOrvoECFYanco::FechaRelatorio() {
   EnviaComando(CopiaCampo(Status(), 11, 1) == "2" ? "1600" + std::string(168, ' ') : std::string("2C"), 40);
 }
 
 void TOrvoECFYanco::LeituraX() {
-  EnviaComando(CopiaCampo(Status(), 3, 1) == "3" ? std::string("121") : "241" + TextoYanco(Operador, 13), 40);
+  EnviaComando(CopiaCampo(Status(), 3, 1) == "3" ? std::string("121") : "241" + TextoFixoECF(Operador, 13), 40);
 }
 
-void TOrvoECFYanco::ReducaoZ(TDateTime) { EnviaComando("221" + TextoYanco(Operador, 13), 40); }
+void TOrvoECFYanco::ReducaoZ(TDateTime) { EnviaComando("221" + TextoFixoECF(Operador, 13), 40); }
 
 void TOrvoECFYanco::LeituraMemoriaFiscal(int32_t ReducaoInicial, int32_t ReducaoFinal, bool) {
   EnviaComando("28000000000000" + NumeroFixo(ReducaoInicial, 4, 0) + NumeroFixo(ReducaoFinal, 4, 0) + "1",
@@ -148,7 +144,7 @@ void TOrvoECFYanco::MudaHorarioVerao(bool EHorarioVerao) {
   if (EHorarioVerao != HorarioVerao()) MudaHorarioVerao();
 }
 
-void TOrvoECFYanco::IdentificaOperador(const std::string& Nome) { EnviaComando("11" + TextoYanco(Nome, 13)); }
+void TOrvoECFYanco::IdentificaOperador(const std::string& Nome) { EnviaComando("11" + TextoFixoECF(Nome, 13)); }
 
 // The printer has no command to stop a cheque: saying it worked would be false.
 void TOrvoECFYanco::CancelaImpressaoCheque() { ErroNaoImplementado("CancelaImpressaoCheque"); }

@@ -14,6 +14,7 @@
 #include "foundation/util_math.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/sat/comprovante_tef.h"
+#include "platform/net/wait_interrupt.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/descritor_io.h"
 #include "platform/rtl/exceptions.h"
@@ -115,6 +116,11 @@ std::string TTEFDial::PrimeiraLinhaDaResposta() const {
 bool TTEFDial::AguardarRespostaTEF() {
   const rtl::TDateTime limite = rtl::IncSecond(Agora(), Config.TempoLimiteResposta);
   while (Encontrar(kResposta).empty()) {
+    // The monitor is ending: the wait ends now, as the console's card payment's does.
+    if (net::WaitsInterrupted()) {
+      Log(std::string("TEF: ") + kEsperaTEFInterrompida);
+      throw ETEFNaoAprovado(kEsperaTEFInterrompida);
+    }
     if (Agora() >= limite) {
       Log("TEF: sem resposta do gerenciador de pagamento em " + std::to_string(Config.TempoLimiteResposta) +
           " segundos (" + kResposta + ")");

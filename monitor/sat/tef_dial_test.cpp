@@ -4,6 +4,7 @@
 #include "monitor/sat/tef_dial.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <filesystem>
@@ -12,6 +13,7 @@
 #include <vector>
 
 #include "monitor/sat/comprovante_tef.h"
+#include "platform/net/wait_interrupt.h"
 #include "tests/support/gerenciador_tef_test_support.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"
@@ -204,6 +206,25 @@ TEST_F(TEFDial, AManagerThatIsNotRunningIsToldFromARefusal) {
   EXPECT_EQ(ExceptionMessage([&] { tef_.TransacaoTEF("1", 10.5, "03", false, ""); }),
             std::string(kGerenciadorInativo) + "20 segundos.");
   EXPECT_TRUE(LogContem(std::string("TEF: ") + kGerenciadorInativo + "20 segundos."));
+  EXPECT_TRUE(tef_.PagamentosAprovados.empty());
+}
+
+// The monitor asked to stop while the sale waits for the manager: the wait ends at once (the
+// clock did not run to the limit), logged, and the sale goes no further.
+TEST_F(TEFDial, AStopOfTheMonitorEndsTheWaitForTheManager) {
+  Iniciar({.respostas = {R::Silencio}, .imprime = "Imprime.txt", .intpos = {}});
+  tef_.Config.TempoLimiteResposta = 30;
+  int parada[2];
+  ASSERT_EQ(pipe(parada), 0);
+  net::InterruptWaitsWhileReadable(parada[0]);
+  ASSERT_EQ(write(parada[1], "x", 1), 1);
+  const std::string erro = ExceptionMessage([&] { tef_.TransacaoTEF("1", 10.5, "03", false, ""); });
+  net::InterruptWaitsWhileReadable(-1);
+  close(parada[0]);
+  close(parada[1]);
+  EXPECT_EQ(erro, kEsperaTEFInterrompida);
+  EXPECT_TRUE(LogContem(std::string("TEF: ") + kEsperaTEFInterrompida));
+  EXPECT_LT(agora_, rtl::IncSecond(kInicio, 1));
   EXPECT_TRUE(tef_.PagamentosAprovados.empty());
 }
 

@@ -9,54 +9,26 @@
 #include <string>
 #include <vector>
 
-#include "boleto/banco.h"
-#include "boleto/boleto.h"
-#include "boleto/boleto_modelo.h"
+#include "boleto/bancos/banco_brasil_test_support.h"
 #include "boleto/reports/boleto_relatorio.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::boleto {
 namespace {
 
+// The beneficiary and titles of the CNAB tests, with what the slip prints besides.
 void Preparar(TOrvoBoleto& boleto, int titulos) {
-  RegistrarBancos();
-  boleto.Banco().SetTipoCobranca(cobBancoDoBrasil);
+  teste::CedenteBB(boleto, cobBancoDoBrasil, "1234567");
   TOrvoCedente& c = boleto.Cedente();
-  c.Nome = "Empresa x";
-  c.SetCNPJCPF("11222333000181");
-  c.SetAgencia("1234");
-  c.AgenciaDigito = "5";
-  c.SetConta("56789");
-  c.ContaDigito = "0";
-  c.Convenio = "1234567";
-  c.Modalidade = "19";
   c.Logradouro = "Avenida Central";
   c.NumeroRes = "100";
   c.Cidade = "Brasília";
   c.UF = "DF";
-  boleto.ListadeBoletos().Clear();
   for (int i = 1; i <= titulos; ++i) {
-    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
-    t.SetCarteira("17");
-    t.SetNossoNumero(std::to_string(i));
-    t.SetVencimento(rtl::EncodeDate(2025, 3, 5));
-    t.SetValorDocumento(150.50);
-    t.NumeroDocumento = "DOC" + std::to_string(i);
-    t.DataDocumento = rtl::EncodeDate(2025, 2, 1);
+    TOrvoTitulo& t = teste::TituloBB(boleto, std::to_string(i));
     t.DataProcessamento = rtl::EncodeDate(2025, 2, 1);
-    t.EspecieDoc = "DM";
     t.LocalPagamento = "Pagável em qualquer banco até o vencimento";
     t.Mensagem().Add("Não receber após 30 dias do vencimento");
-    TOrvoSacado& s = t.Sacado();
-    s.Pessoa = pJuridica;
-    s.CNPJCPF = "11.444.777/0001-61";
-    s.NomeSacado = "Cliente Ltda";
-    s.Logradouro = "Rua A";
-    s.Numero = "10";
-    s.Bairro = "Centro";
-    s.CEP = "70000-000";
-    s.Cidade = "Brasília";
-    s.UF = "DF";
   }
 }
 

@@ -98,7 +98,19 @@ void TOrvoBoletoFCClass::CarregaLogo(report::Image& PictureLogo, int NumeroBanco
     return;
   }
   const std::string arquivo = ArquivoLogo();
-  if (std::filesystem::exists(arquivo)) PictureLogo.LoadFromFile(arquivo);
+  std::error_code erro;
+  if (!std::filesystem::exists(arquivo, erro)) return;
+  const int64_t hora = std::filesystem::last_write_time(arquivo, erro).time_since_epoch().count();
+  const uintmax_t tamanho = erro ? 0 : std::filesystem::file_size(arquivo, erro);
+  if (erro || !fLogo || arquivo != fLogoArquivo || hora != fLogoHora || tamanho != fLogoTamanho) {
+    PictureLogo.LoadFromFile(arquivo);
+    fLogo = erro ? nullptr : PictureLogo.Picture;
+    fLogoArquivo = arquivo;
+    fLogoHora = hora;
+    fLogoTamanho = tamanho;
+    return;
+  }
+  PictureLogo.Picture = fLogo;
 }
 
 std::string TOrvoBoletoFCClass::TituloRelatorio() {

@@ -5,12 +5,14 @@
 #pragma once
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "boleto/boleto.h"
 
 namespace orvo::report {
 class Image;
+class Bitmap;
 }
 
 namespace orvo::boleto {
@@ -113,6 +115,13 @@ class TOrvoBoletoFCClass : public TOrvoBoletoImpressao {
   std::string fNomeArquivo;
   std::string fPathNomeArquivo;
   int fNumCopias = 1;
+  // The logo file's picture, read once and kept while the file stays as it was (its name, time
+  // and size): every slip of every run shows the same picture, decoded once and embedded once in
+  // a PDF.
+  std::string fLogoArquivo;
+  int64_t fLogoHora = 0;
+  uintmax_t fLogoTamanho = 0;
+  std::shared_ptr<const report::Bitmap> fLogo;
 };
 
 }  // namespace orvo::boleto

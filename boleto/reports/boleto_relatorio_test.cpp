@@ -11,6 +11,8 @@
 #include "boleto/banco_de_teste_test_support.h"
 #include "boleto/reports/boleto_test_support.h"
 #include "foundation/util_filesio.h"
+#include "platform/report/bitmap.h"
+#include "platform/report/elements.h"
 #include "platform/report/report_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -41,6 +43,26 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   const auto impresso = b.Imprimir();
   EXPECT_EQ(impresso.Titulo, "boleto Banco do Brasil");
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
+}
+
+// The bank's logo is decoded once and the same picture shown on every slip (so a PDF of many
+// slips embeds it once); a file changed under the same name is read again.
+TEST(BoletoPadrao, TheLogoIsReadOnceAndAgainOnceItsFileChanges) {
+  BoletoImpresso b;
+  orvo::testing::TempDir logos;
+  orvo::testing::WriteFileBytes(logos / "001.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  report::Image primeira, segunda, depois;
+  b.fc.CarregaLogo(primeira, 1);
+  b.fc.CarregaLogo(segunda, 1);
+  ASSERT_NE(primeira.Picture, nullptr);
+  EXPECT_EQ(segunda.Picture, primeira.Picture);
+  orvo::testing::WriteFileBytes(logos / "001.png",
+                                report::Bitmap(20, 10, std::vector<uint32_t>(200, 0xFF0000FF)).ToJpeg(90));
+  b.fc.CarregaLogo(depois, 1);
+  ASSERT_NE(depois.Picture, nullptr);
+  EXPECT_EQ(depois.Picture->Width(), 20);
+  EXPECT_NE(depois.Picture, primeira.Picture);
 }
 
 // The slip of each bank layout on the standard layout: its own nosso número, beneficiary field,

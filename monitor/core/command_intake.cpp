@@ -41,6 +41,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/descargas_pendentes.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/process_memory.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/erros_do_sistema.h"
 
@@ -170,16 +171,27 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
     IniciarMonitoramento();
     return;
   }
+  // Whether this tick took a command file: more may be waiting behind it (a shop closing ten
+  // tills at once drops ten files together), so the next tick comes at once rather than a whole
+  // interval later. The interval only paces the looks at a folder where nothing waits.
+  bool atendeu = false;
   try {
     // A terminal waits for its answers in the order its commands were taken: no new command
     // file of a terminal is taken while an earlier answer of that terminal is still held; the
     // other terminals go on being answered.
     EntregarRespostasRetidas();
     if (ProcurarComando() && TomarComando()) {
+      atendeu = true;
+      FComandosDesdeADevolucao = true;
       Processar();
       ConcluirComando();
     } else {
+      if (!NewLines.empty()) FComandosDesdeADevolucao = true;
       Processar();
+      // No command waits: what a large job (a remittance of thousands of slips) left in the
+      // allocator goes back to the system now, not at the next job; commands back to back
+      // keep it for each other.
+      if (std::exchange(FComandosDesdeADevolucao, false)) orvo::rtl::DevolverMemoriaAposTrabalhoGrande();
       // The nodes kept for the documents this thread writes go back once no command has
       // written one for a while, so an idle monitor holds no memory for the next big document.
       orvo::dfe::DevolverNosGuardadosDaThreadOciosa(kOciosidadeDosDocumentos);
@@ -193,7 +205,11 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
     FComandoConfirmado = false;
     TratarExcecao(e);
   }
-  if (!Encerrando()) ArmarTimer1(FIntervaloTimer1);
+  if (Encerrando()) return;
+  ArmarTimer1(FIntervaloTimer1);
+  // Armed for now, the tick still lets the loop serve the console, the TCP clients and the
+  // folder watch before it runs.
+  if (atendeu) FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
 }
 
 // The command has its answer in place (or, outside file mode, needs none): the held file

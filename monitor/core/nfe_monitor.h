@@ -427,6 +427,8 @@ class TfrmOrvoNfeMonitor {
   bool FContingenciaAtivo = false;
   std::map<TDFeCarregar, TCarregadorDFe> FCarregadores;
   bool FTimer1Ativo = false;
+  // A command ran since the memory of the last large job was last looked at (DoOrvoTimer).
+  bool FComandosDesdeADevolucao = false;
   int FIntervaloTimer1 = 1000;
   int FInotify = -1;
   bool FReiniciar = false;

@@ -32,6 +32,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <cstdio>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
@@ -140,23 +141,91 @@ class ProgramaEmPasta {
   // Sends "NFE.Ativo" and waits for its answer; the moment the answer was in place (an error
   // is kept when the answer is wrong or never comes).
   Relogio::time_point Ativo() {
-    std::ofstream(FPasta / "ENTNFE.tmp") << "NFE.Ativo";
-    const fs::path resposta = FPasta / "SAINFE.TXT";
+    std::string texto;
+    const auto respondido = Comando("NFE.Ativo", texto);
+    if (texto != "OK: Ativo\r\n" && FErro.empty()) FErro = "unexpected answer: " + texto;
+    return respondido;
+  }
+
+  // Sends a command and waits for its answer (taken and removed, into `resposta`); the moment
+  // the answer was in place.
+  Relogio::time_point Comando(const std::string& comando, std::string& resposta) {
+    std::ofstream(FPasta / "ENTNFE.tmp") << comando;
+    const fs::path arquivo_resposta = FPasta / "SAINFE.TXT";
     fs::rename(FPasta / "ENTNFE.tmp", FPasta / "ENTNFE.TXT");
-    // (ten seconds without a change in the folder: no answer is coming)
-    while (!fs::exists(resposta)) {
+    // (a minute without a change in the folder: no answer is coming)
+    while (!fs::exists(arquivo_resposta)) {
+      pollfd espera[2] = {{FVigia, POLLIN, 0}, {FSaida, POLLIN, 0}};
+      if (poll(espera, 2, 60000) <= 0) break;
+      Drenar();
+    }
+    const auto respondido = Relogio::now();
+    std::ifstream arquivo(arquivo_resposta, std::ios::binary);
+    std::stringstream texto;
+    texto << arquivo.rdbuf();
+    arquivo.close();
+    resposta = texto.str();
+    fs::remove(arquivo_resposta);
+    return respondido;
+  }
+
+  const fs::path& Pasta() const { return FPasta; }
+
+  // Lets `ms` milliseconds pass, reading what the program writes meanwhile (its panel's lines:
+  // the panel of a large answer would otherwise fill its output and hold the program still).
+  void Esperar(int ms) {
+    const auto fim = Relogio::now() + std::chrono::milliseconds(ms);
+    for (auto agora = Relogio::now(); agora < fim; agora = Relogio::now()) {
+      pollfd espera[1] = {{FSaida, POLLIN, 0}};
+      poll(espera, 1, static_cast<int>(std::chrono::duration_cast<std::chrono::milliseconds>(fim - agora).count()) + 1);
+      Drenar();
+    }
+  }
+
+  // A line of the program's /proc status ("VmRSS:", "VmHWM:"), in MiB.
+  double MemoriaMiB(const char* campo) const {
+    std::ifstream status("/proc/" + std::to_string(FPid) + "/status");
+    std::string linha;
+    while (std::getline(status, linha))
+      if (linha.rfind(campo, 0) == 0) return std::stod(linha.substr(std::string(campo).size())) / 1024.0;
+    return 0;
+  }
+
+  // `terminais` terminals' "NFE.Ativo" dropped at once (each written under another name and
+  // renamed to its command file while the program is held still with SIGSTOP, so that every
+  // file waits before the first is taken), then the program let go: the time from then to the
+  // last answer in place. Every answer is checked and removed.
+  double Enfileirados(int terminais) {
+    kill(FPid, SIGSTOP);
+    std::vector<fs::path> respostas;
+    for (int t = 0; t < terminais; ++t) {
+      char sufixo[16];
+      std::snprintf(sufixo, sizeof sufixo, "_%03d", t);
+      std::ofstream(FPasta / "ENTNFE.tmp") << "NFE.Ativo";
+      fs::rename(FPasta / "ENTNFE.tmp", FPasta / (std::string("ENTNFE") + sufixo + ".TXT"));
+      respostas.push_back(FPasta / (std::string("SAINFE") + sufixo + ".TXT"));
+    }
+    const auto inicio = Relogio::now();
+    kill(FPid, SIGCONT);
+    size_t prontas = 0;
+    while (prontas < respostas.size()) {
+      if (fs::exists(respostas[prontas])) {
+        ++prontas;
+        continue;
+      }
       pollfd espera[2] = {{FVigia, POLLIN, 0}, {FSaida, POLLIN, 0}};
       if (poll(espera, 2, 10000) <= 0) break;
       Drenar();
     }
-    const auto respondido = Relogio::now();
-    std::ifstream arquivo(resposta, std::ios::binary);
-    std::stringstream texto;
-    texto << arquivo.rdbuf();
-    arquivo.close();
-    if (texto.str() != "OK: Ativo\r\n" && FErro.empty()) FErro = "unexpected answer: " + texto.str();
-    fs::remove(resposta);
-    return respondido;
+    const double passou = Ms(Relogio::now() - inicio);
+    for (const fs::path& resposta : respostas) {
+      std::ifstream arquivo(resposta, std::ios::binary);
+      std::stringstream texto;
+      texto << arquivo.rdbuf();
+      if (texto.str() != "OK: Ativo\r\n" && FErro.empty()) FErro = resposta.filename().string() + ": " + texto.str();
+      fs::remove(resposta);
+    }
+    return passou;
   }
 
   // Opens the console's page once, as a browser does: its server starts with its first client.
@@ -190,7 +259,8 @@ class ProgramaEmPasta {
     const auto parar = Relogio::now();
     kill(FPid, SIGTERM);
     int status = 0;
-    waitpid(FPid, &status, 0);
+    // (its last lines read meanwhile: a program whose output is full cannot end)
+    while (waitpid(FPid, &status, WNOHANG) == 0) Esperar(1);
     FPid = -1;
     return Ms(Relogio::now() - parar);
   }
@@ -300,5 +370,118 @@ void AtivoComoOsTerminais(benchmark::State& state) {
   RelatarContraReferencia(state, do_programa, da_referencia, 1.2);
 }
 BENCHMARK(AtivoComoOsTerminais)->UseManualTime()->Iterations(200)->Unit(benchmark::kMillisecond);
+
+// Many terminals at once (a shop closing its tills together): `state.range(0)` terminals'
+// "NFE.Ativo" waiting in the folder before the program takes the first, at the command timer's
+// default interval (50 ms). Reported: commands answered per second ("comandos_por_s"; aim with
+// 100 terminals at least 100, "meta_comandos_por_s").
+void TerminaisEnfileirados(benchmark::State& state) {
+  if (!ProgramasPresentes(state)) return;
+  ProgramaEmPasta p(Programa());
+  // The first command of a run opens the command log and what it keeps open: not measured.
+  p.Ativo();
+  const int terminais = static_cast<int>(state.range(0));
+  std::vector<double> taxas;
+  for (auto _ : state) {
+    const double ms = p.Enfileirados(terminais);
+    if (!SemErro(state, {&p})) return;
+    state.SetIterationTime(ms / 1000.0);
+    taxas.push_back(terminais * 1000.0 / ms);
+  }
+  state.counters["comandos_por_s"] = Mediana(taxas);
+  state.counters["meta_comandos_por_s"] = 100;
+}
+BENCHMARK(TerminaisEnfileirados)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
+
+// The slips of Banco do Brasil (CNAB 400) of `titulos` titles in an INI of the program folder,
+// with the PDF named `pdf` (none when empty).
+void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf) {
+  std::ofstream ini(arquivo, std::ios::binary);
+  ini << "[Cedente]\r\nNome=Empresa x\r\nCNPJCPF=11222333000181\r\nLogradouro=Rua B\r\nNumero=20\r\n"
+         "Cidade=Bras\xEDlia\r\nUF=DF\r\nCEP=70000000\r\nConvenio=123456\r\nModalidade=19\r\n"
+         "[Banco]\r\nNumero=1\r\nCNAB=1\r\nNumeroRemessa=7\r\nDirRemessa=remessas\r\n"
+         "[Conta]\r\nConta=56789\r\nDigitoConta=0\r\nAgencia=1234\r\nDigitoAgencia=5\r\n";
+  if (!pdf.empty()) ini << "[PDF]\r\nNomeArquivo=" << pdf << "\r\n";
+  for (int i = 1; i <= titulos; ++i) {
+    const std::string n = std::to_string(i);
+    ini << "[Titulo" << n << "]\r\nNumeroDocumento=DOC" << n << "\r\nSeuNumero=SEU" << n
+        << "\r\nCarteira=17\r\nNossoNumero=" << n
+        << "\r\nVencimento=05/03/2025\r\nDataDocumento=01/02/2025\r\nValorDocumento=150,50\r\nEspecie=DM\r\n"
+           "SacadoNome=Cliente Ltda\r\nSacadoCNPJCPF=11.444.777/0001-61\r\nSacadoLogradouro=Rua A\r\n"
+           "SacadoNumero=10\r\nSacadoComplemento=Sala 2\r\nSacadoBairro=Centro\r\nSacadoCEP=70000-000\r\n"
+           "SacadoCidade=Bras\xEDlia\r\nSacadoUF=DF\r\nMensagem=Linha 1|Linha 2\r\n";
+  }
+}
+
+// A remittance of 10,000 titles through "COB.remessa": the program's memory while idle before
+// (after a remittance of one title, which loads the slip component), at its peak and while idle
+// after (the folder empty for a moment). Reported in MiB: "ociosa_antes_MiB", "pico_MiB",
+// "ociosa_depois_MiB" and what the job left, "retida_MiB" (aim at most 10, "meta_retida_MiB");
+// the command's time is the iteration's.
+void Remessa10000TitulosMemoria(benchmark::State& state) {
+  if (!ProgramasPresentes(state)) return;
+  ProgramaEmPasta p(Programa());
+  p.Ativo();
+  IniDeBoletos(p.Pasta() / "um.ini", 1, "");
+  IniDeBoletos(p.Pasta() / "dezmil.ini", 10000, "");
+  std::string resposta;
+  p.Comando("COB.remessa(um.ini)", resposta);
+  p.Esperar(200);
+  const double inicial = p.MemoriaMiB("VmRSS:");
+  double depois = 0;
+  for (auto _ : state) {
+    const auto inicio = Relogio::now();
+    p.Comando("COB.remessa(dezmil.ini)", resposta);
+    state.SetIterationTime(Ms(Relogio::now() - inicio) / 1000.0);
+    if (resposta.find("[Titulo10000]") == std::string::npos) {
+      state.SkipWithError(("no remittance: " + resposta.substr(0, 300)).c_str());
+      return;
+    }
+    // (the hand-back comes with the first look at an empty folder after the command)
+    p.Esperar(300);
+    depois = p.MemoriaMiB("VmRSS:");
+  }
+  state.counters["ociosa_antes_MiB"] = inicial;
+  state.counters["pico_MiB"] = p.MemoriaMiB("VmHWM:");
+  state.counters["ociosa_depois_MiB"] = depois;
+  state.counters["retida_MiB"] = depois - inicial;
+  state.counters["meta_retida_MiB"] = 10;
+}
+BENCHMARK(Remessa10000TitulosMemoria)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+
+// The slip PDF through "COB.boleto" as a point-of-sale program asks for it: `state.range(0)`
+// titles (1 and 10) into one PDF file. Reported: the median command time ("mediana_ms") and, for
+// ten, the time each slip past the first adds ("por_boleto_a_mais_ms", from the one-title median
+// of the same run).
+void CobPdfPeloComando(benchmark::State& state) {
+  if (!ProgramasPresentes(state)) return;
+  ProgramaEmPasta p(Programa());
+  p.Ativo();
+  const int titulos = static_cast<int>(state.range(0));
+  IniDeBoletos(p.Pasta() / "um.ini", 1, "um.pdf");
+  IniDeBoletos(p.Pasta() / "varios.ini", titulos, "varios.pdf");
+  std::string resposta;
+  // The first slip of a run loads the slip component, its fonts and the bank's logo: not measured.
+  p.Comando("COB.boleto(um.ini)", resposta);
+  std::vector<double> um, varios;
+  for (auto _ : state) {
+    auto inicio = Relogio::now();
+    p.Comando("COB.boleto(varios.ini)", resposta);
+    const double ms = Ms(Relogio::now() - inicio);
+    if (resposta.find("[Titulo" + std::to_string(titulos) + "]") == std::string::npos ||
+        !fs::exists(p.Pasta() / "varios.pdf")) {
+      state.SkipWithError(("no slip: " + resposta.substr(0, 300)).c_str());
+      return;
+    }
+    state.SetIterationTime(ms / 1000.0);
+    varios.push_back(ms);
+    inicio = Relogio::now();
+    p.Comando("COB.boleto(um.ini)", resposta);
+    um.push_back(Ms(Relogio::now() - inicio));
+  }
+  state.counters["mediana_ms"] = Mediana(varios);
+  if (titulos > 1) state.counters["por_boleto_a_mais_ms"] = (Mediana(varios) - Mediana(um)) / (titulos - 1);
+}
+BENCHMARK(CobPdfPeloComando)->Arg(1)->Arg(10)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

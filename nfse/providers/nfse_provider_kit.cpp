@@ -56,7 +56,31 @@ void UsarMensagensV03(TOrvoNFSeXProvider& AProvedor, const std::string& ABase) {
 // ---- Packing -----------------------------------------------------------------------------------
 
 // The five markup characters as entities, "&" first (the text read as UTF-8).
-std::string EscaparMensagem(std::string_view AMensagem) { return foundation::TraduzirEntidadesXml(AMensagem); }
+std::string EscaparMensagem(std::string_view AMensagem) {
+  // A signed batch runs to hundreds of kilobytes: it is copied in runs between the characters
+  // that become references, not a character at a time. Bytes that are not UTF-8 are read as
+  // Windows-1252 first, as every text from outside is.
+  const std::string texto = rtl::InputToUtf8(AMensagem);
+  std::string r;
+  r.reserve(texto.size() + texto.size() / 16);
+  size_t inicio = 0;
+  for (size_t p = 0; p < texto.size(); ++p) {
+    std::string_view referencia;
+    switch (texto[p]) {
+      case '&': referencia = "&amp;"; break;
+      case '<': referencia = "&lt;"; break;
+      case '>': referencia = "&gt;"; break;
+      case '"': referencia = "&quot;"; break;
+      case '\'': referencia = "&#39;"; break;
+      default: continue;
+    }
+    r.append(texto, inicio, p - inicio);
+    r += referencia;
+    inicio = p + 1;
+  }
+  r.append(texto, inicio, std::string::npos);
+  return r;
+}
 
 std::string EnvolverMensagemEmCDATA(std::string_view AMensagem) {
   std::string r = "<![CDATA[";

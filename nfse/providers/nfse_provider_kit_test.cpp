@@ -9,6 +9,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
@@ -297,6 +298,10 @@ TEST(LimpezaDaResposta, EachStep) {
 TEST(EmpacotamentoDaMensagem, EscapedAndCData) {
   EXPECT_EQ(EscaparMensagem("<a q=\"'\">A &amp; B</a>"),
             "&lt;a q=&quot;&#39;&quot;&gt;A &amp;amp; B&lt;/a&gt;");
+  // The same as the general translation, at both ends of the text, with UTF-8 kept and bytes
+  // of Windows-1252 read as such.
+  for (std::string_view texto : std::initializer_list<std::string_view>{"&", "<a>Ação</a>", "x<", "<a>A\xE7\xE3o & \xE9</a>", ""})
+    EXPECT_EQ(EscaparMensagem(texto), orvo::foundation::TraduzirEntidadesXml(texto)) << texto;
   EXPECT_EQ(EnvolverMensagemEmCDATA("<a>]]></a>"), "<![CDATA[<a>]]]]><![CDATA[></a>]]>");
 }
 

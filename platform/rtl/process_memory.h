@@ -1,5 +1,6 @@
 // platform/rtl/process_memory.h — how the process hands freed memory back to the system.
 #pragma once
+#include <cstddef>
 
 namespace orvo::rtl {
 
@@ -10,5 +11,14 @@ namespace orvo::rtl {
 // blocks below 32 MiB come from the program's heap rather than from maps of their own. Called
 // once by a program at start; a second call changes nothing.
 void KeepFreedMemoryForReuse();
+
+// The memory the process holds (resident), in bytes; 0 where it cannot be read.
+size_t MemoriaResidente();
+
+// After a large job (a remittance of ten thousand slips, an invoice of a thousand items): when the
+// process holds more than `folga` bytes above what it held after the last call that gave memory
+// back, the pages the allocator keeps free go back to the system, so an idle program does not
+// hold the peak of its largest job. Whether it gave memory back.
+bool DevolverMemoriaAposTrabalhoGrande(size_t folga = size_t{8} << 20);
 
 }  // namespace orvo::rtl

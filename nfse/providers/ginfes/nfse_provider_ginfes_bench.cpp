@@ -8,6 +8,7 @@
 // Finds the shared data where the tests find it (ORVO_SHARED_DATA or beside the sources).
 #include <benchmark/benchmark.h>
 
+#include <chrono>
 #include <filesystem>
 #include <string>
 
@@ -80,6 +81,7 @@ void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
     }
     const TOperacaoCliente recepcionar{TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRpsV3", TLocalNameSpace::Elemento,
                                        "", "arg0", "arg1", TEmpacotamento::Escapado, {}};
+    const auto inicio = std::chrono::steady_clock::now();
     for (auto _ : state) {
       TNFSeEmiteResponse r;
       r.NumeroLote = "12";
@@ -94,6 +96,10 @@ void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
                                  provedor->ConfigMsgDados().DadosCabecalho, r.ArquivoEnvio);
       benchmark::DoNotOptimize(elemento.data());
     }
+    if (state.iterations() > 0)
+      state.counters["ms_por_lote"] =
+          std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() /
+          static_cast<double>(state.iterations());
   }
   rtl::SetLocalClock(nullptr);
 }

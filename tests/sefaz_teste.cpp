@@ -56,6 +56,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <memory>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,7 @@
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
+#include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet_test_support.h"
@@ -367,10 +369,24 @@ int main(int argc, char** argv) {
   orvo::nfse::teste::CidadeISSNetDeTeste::LigarEsquemas(programa / "schemas");
   orvo::testing::WriteFileBytes(pasta / "nfse-issnet-exemplo.ini", orvo::monitor::teste::kFormularioISSNet);
 
-  // A city served by Ginfes on the same table, what it issued kept in sefaz-teste/ginfes/.
-  orvo::nfse::teste::CidadeGinfes ginfes(pasta / "ginfes");
-  AcrescentarCidadeAbrasf1(ginfes, orvo::nfse::teste::CidadeGinfes::kFormulario, tabela,
-                           pasta / "nfse-ginfes-exemplo.ini");
+  // ABRASF 1.00 cities: one city of each provider-version of the family
+  // (nfse/providers/cidade_abrasf1_generica_test_support.h) on the same table, in the municipality
+  // of its row of the registry, what it issued kept in the row's records folder under sefaz-teste/,
+  // with its example RPS there (Ginfes's: Franca, records in sefaz-teste/ginfes/).
+  std::vector<std::unique_ptr<orvo::nfse::teste::CidadeAbrasf1>> cidadesAbrasf1;
+  for (const orvo::nfse::teste::LinhaCidadeAbrasf1& linha : orvo::nfse::teste::LinhasCidadeAbrasf1()) {
+    const auto* registro = orvo::monitor::teste::CidadeNFSeDoProvedor(linha.provedor, linha.versao, false);
+    if (registro == nullptr) {
+      std::cerr << "The ABRASF 1.00 city of " << linha.perfil.provedor << " has no row in the registry\n";
+      return 2;
+    }
+    cidadesAbrasf1.push_back(std::make_unique<orvo::nfse::teste::CidadeAbrasf1Generica>(
+        linha, registro->codigoIBGE, registro->nome, pasta / registro->registros));
+    AcrescentarCidadeAbrasf1(
+        *cidadesAbrasf1.back(),
+        orvo::nfse::teste::FormularioCidadeAbrasf1(linha, registro->codigoIBGE, registro->nome).c_str(), tabela,
+        pasta / registro->exemplo);
+  }
   // A city served by SpeedGov on ABRASF 1.00 (Sobral, plain TLS without a client certificate) on
   // the same table, what it issued kept in sefaz-teste/nfse-speedgov/.
   orvo::nfse::teste::CidadeSpeedGov speedgov(pasta / "nfse-speedgov");

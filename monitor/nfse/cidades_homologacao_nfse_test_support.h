@@ -49,8 +49,6 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
   static const std::vector<CidadeNFSeDaHomologacao> cidades = {
       {TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100, false, "3550308", "Sao Paulo/SP", "nfse-exemplo.ini", "nfse",
        "0", "E0014"},
-      {TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false, "3516200", "Franca/SP", "nfse-ginfes-exemplo.ini", "ginfes",
-       "1", "E10"},
       {TnfseProvedor::proSpeedGov, TVersaoNFSe::ve100, false, "2312908", "Sobral/CE", "nfse-speedgov-exemplo.ini",
        "nfse-speedgov", "1", "E10"},
       {TnfseProvedor::proISSFortaleza, TVersaoNFSe::ve100, false, "2304400", "Fortaleza/CE",
@@ -77,6 +75,20 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "0", "", nfse::teste::CidadeAspecDeTeste::kChaveAcesso, nullptr, nullptr, true},
       {TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406", "Presidente Prudente/SP", "nfse-eiss-exemplo.ini",
        "nfse-eiss", "1", "", nfse::teste::CidadeeISSDeTeste::kChaveAcesso},
+      // ABRASF 1.00 cities: the generic city of the family
+      // (nfse/providers/cidade_abrasf1_generica_test_support.h), one row per provider-version, in a
+      // municipality the built-in table gives the provider (Ginfes's Franca, kept from its first
+      // city, the table gives SmarAPD).
+      {TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false, "3516200", "Franca/SP", "nfse-ginfes-exemplo.ini", "ginfes",
+       "1", "E10"},
+      {TnfseProvedor::proDBSeller, TVersaoNFSe::ve100, false, "4319901", "Sapiranga/RS",
+       "nfse-dbseller-exemplo.ini", "nfse-dbseller", "1", "E10"},
+      {TnfseProvedor::proThema, TVersaoNFSe::ve100, false, "4205902", "Gaspar/SC", "nfse-thema-exemplo.ini",
+       "nfse-thema", "1", "E10"},
+      {TnfseProvedor::proBHISS, TVersaoNFSe::ve100, false, "3106200", "Belo Horizonte/MG",
+       "nfse-bhiss-exemplo.ini", "nfse-bhiss", "1", "E10"},
+      {TnfseProvedor::proISSCuritiba, TVersaoNFSe::ve100, false, "4106902", "Curitiba/PR",
+       "nfse-curitiba-exemplo.ini", "nfse-curitiba", "1", "E10"},
   };
   return cidades;
 }

@@ -67,6 +67,9 @@ struct PerfilCidadeAbrasf1 {
                                              // certificate)
   std::function<OperacaoDaCidade(const std::string& chave)> operacao;  // each operation as offered
   std::function<std::string(const std::string& chave)> nsResposta;     // each answer's namespace
+  // How the answers travel in their result element: escaped, or as elements (then without their
+  // XML declaration, which cannot stand inside the envelope).
+  orvo::testing::Carga carga = orvo::testing::Carga::Escapada;
 };
 
 class CidadeAbrasf1 {
@@ -77,10 +80,15 @@ class CidadeAbrasf1 {
     fs::create_directories(FRegistros);
     Carregar();
     const auto oferecer = [this](const char* chave, std::string (CidadeAbrasf1::*f)(const std::string&)) {
-      FPrefeitura.Oferecer(FPerfil.operacao(chave), {[this, f](const std::string& m) {
+      FPrefeitura.Oferecer(FPerfil.operacao(chave),
+                           {[this, f](const std::string& m) {
                              std::lock_guard<std::mutex> trava(FTrava);
-                             return (this->*f)(m);
-                           }});
+                             std::string resposta = (this->*f)(m);
+                             if (FPerfil.carga == orvo::testing::Carga::Inline && resposta.starts_with("<?xml"))
+                               resposta.erase(0, resposta.find("?>") + 2);
+                             return resposta;
+                           }},
+                           FPerfil.carga);
     };
     oferecer("Recepcionar", &CidadeAbrasf1::Recepcionar);
     oferecer("ConsultarSituacao", &CidadeAbrasf1::ConsultarSituacao);

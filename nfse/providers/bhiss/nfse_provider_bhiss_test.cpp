@@ -9,6 +9,7 @@
 
 #include <regex>
 
+#include "nfse/providers/bhiss/cidade_bhiss_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -21,20 +22,7 @@ using Mensagens = std::vector<std::pair<std::string, std::string>>;
 const std::string kNsServico = "http://ws.bhiss.pbh.gov.br";
 const std::string kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "ws:RecepcionarLoteRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://ws.bhiss.pbh.gov.br/RecepcionarLoteRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarSituacao, "ws:ConsultarSituacaoLoteRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://ws.bhiss.pbh.gov.br/ConsultarSituacaoLoteRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarLote, "ws:ConsultarLoteRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://ws.bhiss.pbh.gov.br/ConsultarLoteRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSePorRps, "ws:ConsultarNfsePorRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://ws.bhiss.pbh.gov.br/ConsultarNfsePorRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSe, "ws:ConsultarNfsePorFaixaRequest", LocalDoNameSpace::NoEnvelope,
-     "http://ws.bhiss.pbh.gov.br/ConsultarNfse", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmCancelarNFSe, "ws:CancelarNfseRequest", LocalDoNameSpace::NoEnvelope,
-     "http://ws.bhiss.pbh.gov.br/CancelarNfse", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-};
+using bhiss_cidade::kEnvelopes;
 
 class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -51,19 +39,7 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   // escaped in "outputXML".
   void Oferecer(const std::string& chave, const std::string& operacao, bool assinada,
                 std::vector<PrefeituraDeTeste::Resposta> respostas) {
-    OperacaoDaCidade op;
-    op.caminho = Caminho(chave);
-    op.elemento = "ws:" + operacao + "Request";
-    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kNsServico;
-    op.filhoCabecalho = "nfseCabecMsg";
-    op.carregador = {"nfseDadosMsg", Embalagem::CDATA, ""};
-    op.esquema = EsquemaBHISS();
-    op.assinada = assinada;
-    op.elementoResposta = "ws:" + operacao + "Response";
-    op.declaracaoResposta = "xmlns:ws=\"" + kNsServico + "\"";
-    op.elementoResultado = "outputXML";
-    cidade.Oferecer(op, std::move(respostas));
+    cidade.Oferecer(bhiss_cidade::DaCidade(Caminho(chave), operacao, assinada), std::move(respostas));
   }
   // The unit send, every signature (the RPS's and the batch's) verified.
   void OferecerGerar(std::vector<PrefeituraDeTeste::Resposta> respostas) {
@@ -78,9 +54,7 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     nfse().Emitir("5", TmodoEnvio::meUnitario, false);
     return nfse().WebService().Emite();
   }
-  static fs::path EsquemaBHISS() {
-    return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "BHISS" / "nfse.xsd";
-  }
+  static fs::path EsquemaBHISS() { return bhiss_cidade::Esquema(); }
   static std::string Resposta(const std::string& conteudo) {
     return "<?xml version=\"1.0\" encoding=\"UTF-8\"?><GerarNfseResposta xmlns=\"" + kNsAbrasf2 + "\">" + conteudo +
            "</GerarNfseResposta>";

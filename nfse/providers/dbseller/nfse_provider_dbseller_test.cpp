@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/providers/contass/nfse_provider_contass.h"
+#include "nfse/providers/dbseller/cidade_dbseller_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -20,16 +21,7 @@ using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "e:RecepcionarLoteRps", LocalDoNameSpace::NoEnvelope, "", {"xml", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarSituacao, "e:ConsultarSituacaoLoteRps", LocalDoNameSpace::NoEnvelope, "",
-     {"xml", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarLote, "e:ConsultarLoteRps", LocalDoNameSpace::NoEnvelope, "", {"xml", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarNFSePorRps, "e:ConsultarNfsePorRps", LocalDoNameSpace::NoEnvelope, "",
-     {"xml", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarNFSe, "e:ConsultarNfse", LocalDoNameSpace::NoEnvelope, "", {"xml", Embalagem::CDATA, ""}},
-    {TMetodo::tmCancelarNFSe, "e:CancelarNfse", LocalDoNameSpace::NoEnvelope, "", {"xml", Embalagem::CDATA, ""}},
-};
+using dbseller_cidade::kEnvelopes;
 
 class DBSellerNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -48,15 +40,8 @@ class DBSellerNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   }
   // The city's operation as DBSeller offers it: "xml" in CDATA, the answer escaped in "return".
   OperacaoDaCidade DaCidade(const EnvelopeEsperado& e, bool assinada, const std::string& esquema) {
-    OperacaoDaCidade op;
-    op.caminho = Caminho(ChaveAbrasf1(e.metodo));
-    op.elemento = e.elemento;
-    op.localNameSpace = e.local;
-    op.carregador = e.carregador;
-    op.assinada = assinada;
-    if (!esquema.empty()) op.esquema = PastaEsquemas() / esquema;
-    op.elementoResposta = std::string(e.elemento) + "Response";
-    return op;
+    return dbseller_cidade::DaCidade(e, Caminho(ChaveAbrasf1(e.metodo)), assinada,
+                                     esquema.empty() ? fs::path() : PastaEsquemas() / esquema);
   }
 };
 

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/providers/isscuritiba/cidade_isscuritiba_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -16,8 +17,8 @@ namespace isscuritiba {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kNsServico = "http://isscuritiba.curitiba.pr.gov.br/";
-const std::string kNsEsquema = "http://isscuritiba.curitiba.pr.gov.br/iss/nfse.xsd";
+const std::string& kNsServico = isscuritiba_cidade::kNsServico;
+const std::string& kNsEsquema = isscuritiba_cidade::kNsEsquema;
 
 class ISSCuritibaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -68,17 +69,7 @@ TEST_F(ISSCuritibaNaPrefeitura, EachOperationIsASoap12ElementHoldingTheMessage) 
 // protocol read from the result element.
 TEST_F(ISSCuritibaNaPrefeitura, TheSignedBatchReachesTheCityValid) {
   PrepararCuritiba();
-  OperacaoDaCidade op;
-  op.caminho = Caminho("Recepcionar");
-  op.elemento = "RecepcionarLoteRps";
-  op.localNameSpace = LocalDoNameSpace::NoElemento;
-  op.carregador = {"", Embalagem::Elementos, ""};
-  op.esquema = PastaEsquemas() / "nfse.xsd";
-  op.assinada = true;
-  op.versaoSoap = 12;
-  op.elementoResposta = "RecepcionarLoteRpsResponse";
-  op.declaracaoResposta = "xmlns=\"" + kNsServico + "\"";
-  op.elementoResultado = "RecepcionarLoteRpsResult";
+  const OperacaoDaCidade op = isscuritiba_cidade::DaCidade(Caminho("Recepcionar"), "RecepcionarLoteRps", true);
   cidade.Oferecer(op,
                   {[](const std::string&) {
                     return "<EnviarLoteRpsResposta xmlns=\"" + kNsEsquema +

@@ -13,6 +13,7 @@
 #include "dfe/xml/xml_document.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/thema/cidade_thema_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -21,28 +22,12 @@ namespace thema {
 
 using orvo::testing::LocalDoNameSpace;
 
-// The city's own copy of Thema's namespaces.
-const std::string kServicoThemaCidade = "http://server.nfse.thema.inf.br";
-const std::string kAbrasf1Thema = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+const std::string& kAbrasf1Thema = thema_cidade::kAbrasf1;
 
 std::string CaminhoThema(const std::string& chave) { return "/Thema/" + chave; }
 
-// The operation as the city takes it: the lower-case element in the service namespace, the message
-// escaped in "xml", checked against Thema's schema; the sends' and the cancellation's signatures
-// verified (Thema signs only those).
 OperacaoDaCidade DaCidadeThema(const std::string& chave, const std::string& elemento) {
-  OperacaoDaCidade op;
-  op.caminho = CaminhoThema(chave);
-  op.elemento = elemento;
-  op.nameSpace = kServicoThemaCidade;
-  op.localNameSpace = LocalDoNameSpace::NoElemento;
-  op.carregador = {"xml", Embalagem::Escapado, ""};
-  op.esquema = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Thema" / "nfse.xsd";
-  op.assinada = chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "CancelarNFSe";
-  op.elementoResposta = "ns2:" + elemento + "Response";
-  op.declaracaoResposta = "xmlns:ns2=\"" + kServicoThemaCidade + "\"";
-  op.elementoResultado = "return";
-  return op;
+  return thema_cidade::DaCidade(CaminhoThema(chave), chave, elemento);
 }
 
 std::string CompNfseThema(const std::string& numero, const std::string& rps) {

@@ -167,7 +167,6 @@ const Pendente kPendentes[] = {
     {"NFEletronica 1.00", "the local homologation service has no city of this provider-version yet"},
     {"NFSeBrasil 1.00", "the local homologation service has no city of this provider-version yet"},
     {"NotaInteligente 2.00", "the local homologation service has no city of this provider-version yet"},
-    {"Prodata 2.01", "the local homologation service has no city of this provider-version yet"},
     {"PRODAUB 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Pronim 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Pronim 1.00 API", "the local homologation service has no city of this provider-version yet"},
@@ -216,7 +215,7 @@ const Pendente kPendentes[] = {
     {"Tinus 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Tiplan 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Tiplan 1.00 API", "the local homologation service has no city of this provider-version yet"},
-    {"Tiplan 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"Tiplan 2.03", "the component refuses the RPS before sending it: its writer puts SituacaoTributariaPISCOFINS where Tiplan's published 2.03 schema expects the discounts"},
     {"Tributus 2.04", "the local homologation service has no city of this provider-version yet"},
     {"VersaTecnologia 2.00", "the local homologation service has no city of this provider-version yet"},
     {"VersaTecnologia 2.01", "the local homologation service has no city of this provider-version yet"},
@@ -226,7 +225,6 @@ const Pendente kPendentes[] = {
     {"WebFisco 1.00", "its city's answer to the send carries no NFS-e number, so the answer names none and no file"},
     {"WebFisco 1.01", "the local homologation service has no city of this provider-version yet"},
     {"WebISS 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"WebISS 2.02", "the local homologation service has no city of this provider-version yet"},
 };
 
 const char* MotivoPendente(const TProvedorVersaoNFSe& l) {

@@ -74,6 +74,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-tiplan", "01", "E10"},
       {TnfseProvedor::proWebISS, TVersaoNFSe::ve202, false, "1100304", "Vilhena/RO", "nfse-webiss-exemplo.ini",
        "nfse-webiss", "01", "E10"},
+      {TnfseProvedor::proMegaSoft, TVersaoNFSe::ve200, false, "5206503", "Crominia/GO", "nfse-megasoft-exemplo.ini",
+       "nfse-megasoft", "0", "E10"},
+      {TnfseProvedor::proLibre, TVersaoNFSe::ve204, false, "3167202", "Sete Lagoas/MG", "nfse-libre-exemplo.ini",
+       "nfse-libre", "1", "E10"},
       // End of the ABRASF 2.0x cities.
   };
   return cidades;

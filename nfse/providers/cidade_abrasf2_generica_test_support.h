@@ -47,6 +47,8 @@ struct LinhaCidadeAbrasf2 {
   RespostasAbrasf2 respostas;
   Carga carga = Carga::Escapada;  // how the answer goes in the result element
   bool respostaSemDeclaracao = false;  // the answer without its XML declaration (inline answers)
+  // Further keys of its provider section in the table ("HomNameSpace"...).
+  std::map<std::string, std::string> extras = {};
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
   const char* respostaFaixa = "ConsultarNfseFaixaResposta";
   // The city takes cancellations of its own municipality only (the code of the refusal).
@@ -85,6 +87,7 @@ class CidadeAbrasf2Generica {
     t.nome = FLinha.nome;
     t.uf = FLinha.uf;
     for (const std::string& chave : FLinha.operacoes) t.homologacao[chave] = FPrefeitura.Url(Caminho(chave));
+    t.extras = FLinha.extras;
     return t;
   }
 

@@ -176,6 +176,50 @@ inline LinhaCidadeAbrasf2 LinhaWebISS202() {
   };
 }
 
+// MegaSoft on ABRASF 2.00 (Crominia/GO): one note per request, the layout's recipe under its own
+// prefix "ws" and service namespace, the unit send and the query by RPS on MegaSoft's schema, the
+// unit send signed; the answers in MegaSoft's namespace.
+inline LinhaCidadeAbrasf2 LinhaMegaSoft200() {
+  return LinhaCidadeAbrasf2{
+      "MegaSoft", "2.00", "5206503", "Crominia", "GO", "nfse-megasoft", "MEGASOFT", "/megasoft/",
+      {"GerarNFSe", "ConsultarNFSeRps"},
+      CarregadorComPrefixo("ws", "http://ws.megasoftarrecadanet.com.br"),
+      EsquemaUnicoAbrasf2("MegaSoft", "nfse_v01.xsd"),
+      [](const std::string& chave) { return chave == "GerarNFSe"; },
+      RespostasNoNameSpace("http://megasoftarrecadanet.com.br/xsd/nfse_v01.xsd"),
+  };
+}
+
+// Libre on ABRASF 2.04 (Sete Lagoas/MG): asynchronous batches only, "nfse:<Operation>" bound to the
+// service namespace of the municipality table, no header, the message escaped in "xml", an empty
+// SOAP action, the answer inline in "return"; every operation on the ABRASF 2.04 schema, the batch
+// and the cancellation signed; the answers in Libre's namespace.
+inline LinhaCidadeAbrasf2 LinhaLibre204() {
+  static const std::string nameSpace = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+  LinhaCidadeAbrasf2 l{
+      "Libre", "2.04", "3167202", "Sete Lagoas", "MG", "nfse-libre", "LIBRE", "/libre/",
+      {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        op.elemento = std::string("nfse:") + o.operacao;
+        op.nameSpace = nameSpace;
+        op.filhoCabecalho = "";
+        op.carregador = {"xml", Embalagem::Escapado, ""};
+        op.elementoResposta = std::string("nfse:") + o.operacao + "Response";
+        op.declaracaoResposta = "xmlns:nfse=\"" + nameSpace + "\"";
+        op.elementoResultado = "return";
+        return op;
+      },
+      EsquemaUnicoAbrasf2("abrasf-2.04", "nfse_v2-04.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(nameSpace),
+  };
+  l.carga = Carga::Inline;
+  l.respostaSemDeclaracao = true;
+  l.extras = {{"HomNameSpace", nameSpace}, {"ProNameSpace", nameSpace}};
+  return l;
+}
+
 // Every ABRASF 2.0x city of the service.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = {
@@ -184,6 +228,8 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
       LinhaProdata201(),
       LinhaTiplan203(),
       LinhaWebISS202(),
+      LinhaMegaSoft200(),
+      LinhaLibre204(),
   };
   return linhas;
 }

@@ -78,6 +78,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-megasoft", "0", "E10"},
       {TnfseProvedor::proLibre, TVersaoNFSe::ve204, false, "3167202", "Sete Lagoas/MG", "nfse-libre-exemplo.ini",
        "nfse-libre", "1", "E10"},
+      {TnfseProvedor::proeReceita, TVersaoNFSe::ve202, false, "3132909", "Itamogi/MG", "nfse-ereceita-exemplo.ini",
+       "nfse-ereceita", "01", "E10"},
       // End of the ABRASF 2.0x cities.
   };
   return cidades;

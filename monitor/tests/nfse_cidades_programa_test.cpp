@@ -90,7 +90,6 @@ const Pendente kPendentes[] = {
     {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
     {"EloTech 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Equiplano 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"eReceita 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Facundo 1.00", "the local homologation service has no city of this provider-version yet"},

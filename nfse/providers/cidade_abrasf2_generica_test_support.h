@@ -47,6 +47,8 @@ struct LinhaCidadeAbrasf2 {
   RespostasAbrasf2 respostas;
   Carga carga = Carga::Escapada;  // how the answer goes in the result element
   bool respostaSemDeclaracao = false;  // the answer without its XML declaration (inline answers)
+  // The city is reached on the plain TLS port, without a client certificate (the provider sends none).
+  bool semCertificado = false;
   // Further keys of its provider section in the table ("HomNameSpace"...).
   std::map<std::string, std::string> extras = {};
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
@@ -86,7 +88,9 @@ class CidadeAbrasf2Generica {
     t.codigoIBGE = FLinha.codigoIBGE;
     t.nome = FLinha.nome;
     t.uf = FLinha.uf;
-    for (const std::string& chave : FLinha.operacoes) t.homologacao[chave] = FPrefeitura.Url(Caminho(chave));
+    for (const std::string& chave : FLinha.operacoes)
+      t.homologacao[chave] =
+          FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
     t.extras = FLinha.extras;
     return t;
   }

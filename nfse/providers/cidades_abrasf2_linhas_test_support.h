@@ -220,6 +220,27 @@ inline LinhaCidadeAbrasf2 LinhaLibre204() {
   return l;
 }
 
+// eReceita on ABRASF 2.02 (Itamogi/MG): the layout's recipe under the prefix "nfs" bound to the
+// service namespace of the municipality table (its SOAP action base there too), every operation on
+// eReceita's 2.02 schema, the sends and the cancellation signed; reached without a client
+// certificate, as eReceita's client sends none.
+inline LinhaCidadeAbrasf2 LinhaeReceita202() {
+  static const std::string nameSpace = "http://www.ereceita.net.br/nfse";
+  LinhaCidadeAbrasf2 l{
+      "eReceita", "2.02", "3132909", "Itamogi", "MG", "nfse-ereceita", "ERECEITA", "/ereceita/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      CarregadorComPrefixo("nfs", nameSpace),
+      EsquemaUnicoAbrasf2("eReceita", "nfse v2 02.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.semCertificado = true;
+  l.extras = {{"HomNameSpace", nameSpace}, {"ProNameSpace", nameSpace},
+              {"HomSoapAction", nameSpace + "/"}, {"ProSoapAction", nameSpace + "/"}};
+  return l;
+}
+
 // Every ABRASF 2.0x city of the service.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = {
@@ -230,6 +251,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
       LinhaWebISS202(),
       LinhaMegaSoft200(),
       LinhaLibre204(),
+      LinhaeReceita202(),
   };
   return linhas;
 }

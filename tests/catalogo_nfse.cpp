@@ -1,19 +1,26 @@
 // tests/catalogo_nfse.cpp — the catalogue of the NFS-e cities the program serves (docs/nfse-cities.md),
 // written from the provider registry and the built-in municipality table: one row per registered
 // provider-version with the send modes it offers, the issuer's credentials it needs, how many
-// municipalities of the table reach it and one of them.
+// municipalities of the table reach it and one of them, and whether it is tried through the program:
+// the local homologation service has a city of it (monitor/nfse/cidades_homologacao_nfse_test_support.h)
+// and the program test of every provider-version (monitor/tests/nfse_cidades_programa_test.cpp, read
+// beside the catalogue's folder) does not name it among its pending rows.
 //
 // Usage: orvo_catalogo_nfse <file>             writes the catalogue into the file
 //        orvo_catalogo_nfse --conferir <file>  fails (exit 1) when the file is not what it would write
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <map>
+#include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
+#include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
@@ -55,13 +62,31 @@ std::map<std::string, std::vector<std::string>> MunicipiosPorClasse() {
   return porClasse;
 }
 
+// The rows the program test names as pending ("Ginfes 1.00", "Fiorilli 1.01 API"), read from its
+// source: each "{"<row>", "<reason>"}" of its kPendentes list. A source that cannot be read or holds
+// no such list is an error naming it, never an empty list (which would call every city tried).
+std::set<std::string> LinhasPendentes(const std::filesystem::path& AFonte) {
+  std::ifstream in(AFonte, std::ios::binary);
+  const std::string fonte{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+  const size_t inicio = fonte.find("kPendentes[] = {");
+  if (inicio == std::string::npos) throw std::runtime_error(AFonte.string() + ": no list of pending rows");
+  const size_t fim = fonte.find("\n};", inicio);
+  std::set<std::string> linhas;
+  for (size_t pos = fonte.find("\n    {\"", inicio); pos != std::string::npos && pos < fim;
+       pos = fonte.find("\n    {\"", pos + 1)) {
+    const size_t a = pos + 7, b = fonte.find('"', a);
+    linhas.insert(fonte.substr(a, b - a));
+  }
+  return linhas;
+}
+
 std::string Juntar(const std::vector<std::string>& partes) {
   std::string texto;
   for (const std::string& p : partes) texto += (texto.empty() ? "" : ", ") + p;
   return texto.empty() ? "—" : texto;
 }
 
-std::string Catalogo() {
+std::string Catalogo(const std::set<std::string>& APendentes) {
   RegistrarProvedoresNFSe();
   const auto municipios = MunicipiosPorClasse();
   std::ostringstream md;
@@ -77,9 +102,13 @@ std::string Catalogo() {
      << "- **Municipalities**: how many municipalities of the built-in table reach this provider-version, "
         "and one of them (IBGE code).\n"
      << "- A version marked \"any\" is one class for every version the table gives its provider; the "
-        "number is the layout it implements.\n\n"
-     << "| Provider | Version | Own API | Send modes | Credentials | Municipalities | Example (IBGE) |\n"
-     << "|---|---|---|---|---|---|---|\n";
+        "number is the layout it implements.\n"
+     << "- **Tried through the program**: the local homologation service (`make sefaz-teste`) serves a city "
+        "of this provider-version and the program test sends its example RPS there through the command "
+        "file (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>` sets the settings for that city).\n\n"
+     << "| Provider | Version | Own API | Send modes | Credentials | Municipalities | Example (IBGE) | Tried through "
+        "the program |\n"
+     << "|---|---|---|---|---|---|---|---|\n";
   int linhas = 0;
   for (const TProvedorVersaoNFSe& pv : ProvedoresVersoesNFSe()) {
     if (!RegistroProvedoresNFSe().Contem(pv.Classe)) continue;
@@ -104,7 +133,11 @@ std::string Catalogo() {
     md << "| " << NomeDoProvedor(pv.Provedor) << " | " << VersaoNFSeParaStr(pv.Versao)
        << (pv.TodasAsVersoes ? " (any)" : "") << " | " << (pv.APIPropria ? "yes" : "no") << " | " << Juntar(modos)
        << " | " << Juntar(credenciais) << " | " << quantos << " | "
-       << (quantos == 0 ? std::string("—") : it->second.front()) << " |\n";
+       << (quantos == 0 ? std::string("—") : it->second.front()) << " | ";
+    const auto* cidade = orvo::monitor::teste::CidadeNFSeDoProvedor(pv.Provedor, pv.Versao, pv.APIPropria);
+    const std::string nome =
+        NomeDoProvedor(pv.Provedor) + " " + VersaoNFSeParaStr(pv.Versao) + (pv.APIPropria ? " API" : "");
+    md << (cidade != nullptr && !APendentes.contains(nome) ? "yes" : "no") << " |\n";
     ++linhas;
   }
   md << "\n" << linhas << " provider-versions.\n";
@@ -120,7 +153,15 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string arquivo = argv[argc - 1];
-  const std::string catalogo = Catalogo();
+  const std::filesystem::path fonte = std::filesystem::absolute(arquivo).parent_path().parent_path() / "monitor" /
+                                      "tests" / "nfse_cidades_programa_test.cpp";
+  std::string catalogo;
+  try {
+    catalogo = Catalogo(LinhasPendentes(fonte));
+  } catch (const std::exception& e) {
+    std::cerr << e.what() << "\n";
+    return 1;
+  }
   if (conferir) {
     std::ifstream in(arquivo, std::ios::binary);
     const std::string atual{std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};

@@ -62,6 +62,7 @@
 #include <vector>
 
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
+#include "monitor/nfse/formulario_abrasf2_test_support.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
@@ -352,22 +353,19 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-exemplo.ini", orvo::monitor::teste::kFormularioNacional);
   const fs::path tabela = (configurar ? programa : pasta) / ServicoNacionalNFSe::kTabelaDeMunicipios;
   nfse.GravarTabela(tabela.parent_path());
-  // A Giss city (Guarulhos, ABRASF 2.04) in the same table, what it issued kept in
-  // PROGRAM_FOLDER/sefaz-teste/nfse-giss/, its schemas where the monitor looks for them.
-  orvo::nfse::teste::CidadeGissDeTeste giss(pasta / "nfse-giss");
-  giss.Prefeitura().Servico.KeepLastRequests(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(giss.Tabela()));
+  // ABRASF 2.0x cities: one city of every provider-version of the rows (Giss of Guarulhos, ISSNet of
+  // Campo Grande...) on one loopback server, each on its own paths, in the same table; each keeps
+  // what it issued in PROGRAM_FOLDER/sefaz-teste/<its records folder>/, with an example RPS there
+  // ("<its records folder>-exemplo.ini"). Giss's and ISSNet's schemas where the monitor looks for them.
+  orvo::nfse::teste::CidadesAbrasf2DeTeste abrasf2(orvo::nfse::teste::LinhasCidadesAbrasf2(), pasta);
+  abrasf2.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) + abrasf2.TextoDaTabela());
   orvo::nfse::teste::CidadeGissDeTeste::LigarEsquemas(programa / "schemas");
-  orvo::testing::WriteFileBytes(pasta / "nfse-giss-exemplo.ini", orvo::monitor::teste::kFormularioGiss);
-  // An ISSNet city on ABRASF 2.04 (Campo Grande) in the same table, what it issued kept in
-  // PROGRAM_FOLDER/sefaz-teste/nfse-issnet/, its schema where the monitor looks for it.
-  orvo::nfse::teste::CidadeISSNetDeTeste issnet(pasta / "nfse-issnet");
-  issnet.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(issnet.Tabela()));
   orvo::nfse::teste::CidadeISSNetDeTeste::LigarEsquemas(programa / "schemas");
-  orvo::testing::WriteFileBytes(pasta / "nfse-issnet-exemplo.ini", orvo::monitor::teste::kFormularioISSNet);
+  for (const orvo::nfse::teste::LinhaCidadeAbrasf2& l : orvo::nfse::teste::LinhasCidadesAbrasf2())
+    orvo::testing::WriteFileBytes(pasta / orvo::monitor::teste::ExemploDaCidadeAbrasf2(l),
+                                  orvo::monitor::teste::FormularioDaCidadeAbrasf2(l));
+  // End of the ABRASF 2.0x cities.
 
   // ABRASF 1.00 cities: one city of each provider-version of the family
   // (nfse/providers/cidade_abrasf1_generica_test_support.h) on the same table, in the municipality

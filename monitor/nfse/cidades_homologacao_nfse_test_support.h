@@ -53,10 +53,6 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-speedgov", "1", "E10"},
       {TnfseProvedor::proISSFortaleza, TVersaoNFSe::ve100, false, "2304400", "Fortaleza/CE",
        "nfse-fortaleza-exemplo.ini", "nfse-fortaleza", "1", "E10"},
-      {TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, "3518800", "Guarulhos/SP", "nfse-giss-exemplo.ini",
-       "nfse-giss", "01", "E10"},
-      {TnfseProvedor::proISSNet, TVersaoNFSe::ve204, false, "5002704", "Campo Grande/MS", "nfse-issnet-exemplo.ini",
-       "nfse-issnet", "0", "E10"},
       {TnfseProvedor::proIPM, TVersaoNFSe::ve101, false, "4101507", "Arapongas/PR", "nfse-ipm-exemplo.ini", "nfse-ipm",
        "0", "00170"},
       {TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302", "Barra Bonita/SP",
@@ -89,6 +85,26 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-bhiss-exemplo.ini", "nfse-bhiss", "1", "E10"},
       {TnfseProvedor::proISSCuritiba, TVersaoNFSe::ve100, false, "4106902", "Curitiba/PR",
        "nfse-curitiba-exemplo.ini", "nfse-curitiba", "1", "E10"},
+      // ABRASF 2.0x cities: the rows of one generic city on one loopback server
+      // (nfse/providers/cidades_abrasf2_linhas_test_support.h), the example RPS of each written by
+      // the service ("nfse-<records folder>-exemplo.ini" beside Giss's and ISSNet's own).
+      {TnfseProvedor::proGiss, TVersaoNFSe::ve204, false, "3518800", "Guarulhos/SP", "nfse-giss-exemplo.ini",
+       "nfse-giss", "01", "E10"},
+      {TnfseProvedor::proISSNet, TVersaoNFSe::ve204, false, "5002704", "Campo Grande/MS", "nfse-issnet-exemplo.ini",
+       "nfse-issnet", "0", "E10"},
+      {TnfseProvedor::proProdata, TVersaoNFSe::ve201, false, "5205109", "Catalao/GO", "nfse-prodata-exemplo.ini",
+       "nfse-prodata", "01", "E10"},
+      {TnfseProvedor::proTiplan, TVersaoNFSe::ve203, false, "3300100", "Angra dos Reis/RJ", "nfse-tiplan-exemplo.ini",
+       "nfse-tiplan", "01", "E10"},
+      {TnfseProvedor::proWebISS, TVersaoNFSe::ve202, false, "1100304", "Vilhena/RO", "nfse-webiss-exemplo.ini",
+       "nfse-webiss", "01", "E10"},
+      {TnfseProvedor::proMegaSoft, TVersaoNFSe::ve200, false, "5206503", "Crominia/GO", "nfse-megasoft-exemplo.ini",
+       "nfse-megasoft", "0", "E10"},
+      {TnfseProvedor::proLibre, TVersaoNFSe::ve204, false, "3167202", "Sete Lagoas/MG", "nfse-libre-exemplo.ini",
+       "nfse-libre", "1", "E10"},
+      {TnfseProvedor::proeReceita, TVersaoNFSe::ve202, false, "3132909", "Itamogi/MG", "nfse-ereceita-exemplo.ini",
+       "nfse-ereceita", "01", "E10"},
+      // End of the ABRASF 2.0x cities.
   };
   return cidades;
 }

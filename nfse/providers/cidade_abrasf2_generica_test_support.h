@@ -1,0 +1,232 @@
+// nfse/providers/cidade_abrasf2_generica_test_support.h — one city of the local homologation
+// service for every provider-version on the ABRASF 2.0x layout, each a row of data: the
+// municipality the table gives that provider, the path of its operations on the shared loopback
+// server, the carrier its client writes and reads (operation elements, namespaces, how the message
+// and the answer are packed), the published schema its requests are checked against, which
+// requests must carry signatures that verify, and the answers' namespaces. Every row issues the
+// same way (NotasDaCidadeAbrasf2): each RPS of a synchronous batch, an asynchronous batch or a unit
+// send issued once (issuer, number, series) as an NFS-e numbered after the last, an RPS issued
+// before refused with the row's code, batches queried by protocol, NFS-e queried by RPS and by
+// number range and cancelled once; what it issued kept in its records folder across restarts.
+// Used by the local homologation service (`make sefaz-teste`) and its program tests.
+#pragma once
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <mutex>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/cidade_abrasf2_test_support.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
+
+namespace orvo::nfse::teste {
+
+// How one provider-version's city takes each operation and answers it.
+struct LinhaCidadeAbrasf2 {
+  const char* provedor;    // the provider section of the municipality table ("Giss")
+  const char* versao;      // the layout version ("2.04")
+  const char* codigoIBGE;  // a municipality the built-in table gives that provider
+  const char* nome;
+  const char* uf;
+  const char* registros;   // its records folder under sefaz-teste/
+  const char* codigo;      // starts its verification codes and protocols
+  const char* caminho;     // the path of its operations on the loopback server ("/giss/")
+  // The operations it offers, by the table's key ("Recepcionar", "GerarNFSe"...).
+  std::vector<std::string> operacoes;
+  // The operation as the city reads it, given its path, the published schema and whether the
+  // message must carry signatures that verify.
+  std::function<OperacaoDaCidade(const OperacaoAbrasf2&, const std::string& caminho, const fs::path& esquema,
+                                 bool assinada)>
+      carregador;
+  // The published schema of each operation's message (full path).
+  std::function<fs::path(const std::string& chave)> esquema;
+  // The operations whose message must carry signatures that verify.
+  std::function<bool(const std::string& chave)> assinada;
+  RespostasAbrasf2 respostas;
+  Carga carga = Carga::Escapada;  // how the answer goes in the result element
+  bool respostaSemDeclaracao = false;  // the answer without its XML declaration (inline answers)
+  // The city is reached on the plain TLS port, without a client certificate (the provider sends none).
+  bool semCertificado = false;
+  // Further keys of its provider section in the table ("HomNameSpace"...).
+  std::map<std::string, std::string> extras = {};
+  // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
+  const char* respostaFaixa = "ConsultarNfseFaixaResposta";
+  // The city takes cancellations of its own municipality only (the code of the refusal).
+  const char* municipioErrado = "";
+  // The codes of its refusals.
+  const char* rpsJaInformado = "E10";
+  const char* nfseInexistente = "E78";
+  const char* nfseJaCancelada = "E79";
+  const char* protocoloInexistente = "E86";
+};
+
+// The city of a row on a loopback service shared with other rows (each on its own path).
+class CidadeAbrasf2Generica {
+ public:
+  CidadeAbrasf2Generica(const LinhaCidadeAbrasf2& ALinha, PrefeituraDeTeste& APrefeitura,
+                        std::filesystem::path ARegistros)
+      : FLinha(ALinha), FPrefeitura(APrefeitura), FNotas(std::move(ARegistros), ALinha.codigo) {
+    for (const std::string& chave : FLinha.operacoes) {
+      const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
+      PrefeituraDeTeste::Resposta r = [this, chave](const std::string& m) {
+        const std::string resposta = Responder(chave, m);
+        return FLinha.respostaSemDeclaracao ? SemDeclaracaoXml(resposta) : resposta;
+      };
+      FPrefeitura.Oferecer(FLinha.carregador(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),
+                           {std::move(r)}, FLinha.carga);
+    }
+  }
+
+  // Its part of the municipality table: the provider section with the homologation addresses, the
+  // municipality.
+  TabelaMunicipal Tabela() const {
+    TabelaMunicipal t;
+    t.provedor = FLinha.provedor;
+    t.versao = FLinha.versao;
+    t.codigoIBGE = FLinha.codigoIBGE;
+    t.nome = FLinha.nome;
+    t.uf = FLinha.uf;
+    for (const std::string& chave : FLinha.operacoes)
+      t.homologacao[chave] =
+          FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
+    t.extras = FLinha.extras;
+    return t;
+  }
+
+  const LinhaCidadeAbrasf2& Linha() const { return FLinha; }
+
+ private:
+  using Emitida = NotasDaCidadeAbrasf2::Emitida;
+
+  std::string Caminho(const std::string& chave) const { return FLinha.caminho + chave; }
+  static std::string Primeiro(const std::string& fragmento, const std::string& nome) {
+    return NotasDaCidadeAbrasf2::Primeiro(fragmento, nome);
+  }
+
+  std::string Responder(const std::string& chave, const std::string& m) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
+    if (chave == "Recepcionar") return Lote(m, o.resposta, false);
+    if (chave == "RecepcionarSincrono" || chave == "GerarNFSe") return Lote(m, o.resposta, true);
+    if (chave == "ConsultarLote") return ConsultarLote(m, o.resposta);
+    if (chave == "ConsultarNFSeRps") return ConsultarRps(m, o.resposta);
+    if (chave == "ConsultarNFSePorFaixa") return ConsultarFaixa(m, FLinha.respostaFaixa);
+    if (chave == "CancelarNFSe") return Cancelar(m, o.resposta);
+    throw std::logic_error("the city answers no operation " + chave);
+  }
+
+  // A batch (or a unit send): every RPS issued, or the whole batch refused when one was issued
+  // before; with ANotas the NFS-e in the answer, else a receipt whose protocol finds them.
+  std::string Lote(const std::string& m, const std::string& elemento, bool ANotas) {
+    const RespostasAbrasf2& r = FLinha.respostas;
+    std::vector<std::string> numeros;
+    const std::string recusa = FNotas.Emitir(m, numeros);
+    if (!recusa.empty()) return r.Mensagens(elemento, {{FLinha.rpsJaInformado, recusa}});
+    const std::string protocolo = FNotas.Codigo() + std::to_string(++FProtocolos);
+    FLotes[protocolo] = numeros;
+    const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo);
+    return r.Raiz(elemento, ANotas ? recibo + FNotas.Lista(numeros) : recibo);
+  }
+
+  std::string ConsultarLote(const std::string& m, const std::string& elemento) {
+    const RespostasAbrasf2& r = FLinha.respostas;
+    const auto lote = FLotes.find(Primeiro(m, "Protocolo"));
+    if (lote == FLotes.end()) return r.Mensagens(elemento, {{FLinha.protocoloInexistente, "Protocolo inexistente."}});
+    return r.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(lote->second));
+  }
+
+  std::string ConsultarRps(const std::string& m, const std::string& elemento) {
+    const RespostasAbrasf2& r = FLinha.respostas;
+    const std::string rps = Primeiro(m, "Numero"), serie = Primeiro(m, "Serie"), cnpj = Primeiro(m, "Cnpj");
+    for (const Emitida& e : FNotas.Emitidas())
+      if (e.rps == rps && e.serie == serie && e.cnpj == cnpj) return r.Raiz(elemento, FNotas.CompNfse(e));
+    return r.Mensagens(elemento, {{FLinha.nfseInexistente, "RPS nao encontrado."}});
+  }
+
+  // The issuer's NFS-e numbered from the first to the last number of the range.
+  std::string ConsultarFaixa(const std::string& m, const std::string& elemento) {
+    const RespostasAbrasf2& r = FLinha.respostas;
+    const auto numero = [](const std::string& t) {
+      return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos ? std::stol(t) : -1L;
+    };
+    const long inicial = numero(Primeiro(m, "NumeroNfseInicial")), final = numero(Primeiro(m, "NumeroNfseFinal"));
+    const std::string cnpj = Primeiro(m, "Cnpj");
+    std::string lista;
+    for (const Emitida& e : FNotas.Emitidas())
+      if (e.cnpj == cnpj && numero(e.numero) >= inicial && numero(e.numero) <= final) lista += FNotas.CompNfse(e);
+    if (lista.empty()) return r.Mensagens(elemento, {{FLinha.nfseInexistente, "Nenhuma NFS-e na faixa."}});
+    return r.Raiz(elemento, "<ListaNfse>" + lista + "</ListaNfse>");
+  }
+
+  // Only the issuer's own note, once; the request's "Pedido" echoed in the confirmation.
+  std::string Cancelar(const std::string& m, const std::string& elemento) {
+    const RespostasAbrasf2& r = FLinha.respostas;
+    if (*FLinha.municipioErrado && Primeiro(m, "CodigoMunicipio") != FLinha.codigoIBGE)
+      return r.Mensagens(elemento, {{FLinha.municipioErrado, "Municipio da NFS-e invalido."}});
+    const auto [codigo, texto] =
+        FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), FLinha.nfseInexistente, FLinha.nfseJaCancelada);
+    if (!codigo.empty()) return r.Mensagens(elemento, {{codigo, texto}});
+    return r.Cancelamento(ElementoInteiro(m, "Pedido"), "2026-12-15T09:00:00");
+  }
+
+  // The first element of that local name in the message, whatever its prefix, as it came.
+  static std::string ElementoInteiro(const std::string& m, const std::string& nome) {
+    for (size_t pos = 0; (pos = m.find('<', pos)) != std::string::npos; ++pos) {
+      const size_t fimNome = m.find_first_of(" >/", pos);
+      if (fimNome == std::string::npos) break;
+      std::string qualificado = m.substr(pos + 1, fimNome - pos - 1);
+      const size_t dois = qualificado.find(':');
+      if ((dois == std::string::npos ? qualificado : qualificado.substr(dois + 1)) != nome) continue;
+      const std::string fecha = "</" + qualificado + ">";
+      const size_t fim = m.find(fecha, fimNome);
+      if (fim == std::string::npos) break;
+      return m.substr(pos, fim + fecha.size() - pos);
+    }
+    return {};
+  }
+
+  const LinhaCidadeAbrasf2& FLinha;
+  PrefeituraDeTeste& FPrefeitura;
+  NotasDaCidadeAbrasf2 FNotas;
+  std::mutex FTrava;
+  std::map<std::string, std::vector<std::string>> FLotes;
+  int FProtocolos = 0;
+};
+
+// A row's city with a loopback service of its own (the provider's own tests).
+class CidadeAbrasf2Propria {
+ public:
+  CidadeAbrasf2Propria(const LinhaCidadeAbrasf2& ALinha, std::filesystem::path ARegistros)
+      : FCidade(ALinha, FPrefeitura, std::move(ARegistros)) {}
+  TabelaMunicipal Tabela() const { return FCidade.Tabela(); }
+  PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }
+
+ private:
+  PrefeituraDeTeste FPrefeitura;
+  CidadeAbrasf2Generica FCidade;
+};
+
+// Every ABRASF 2.0x row's city on one loopback service, each its records in a folder of its own
+// under APasta.
+class CidadesAbrasf2DeTeste {
+ public:
+  CidadesAbrasf2DeTeste(const std::vector<LinhaCidadeAbrasf2>& ALinhas, const std::filesystem::path& APasta) {
+    for (const LinhaCidadeAbrasf2& l : ALinhas)
+      FCidades.push_back(std::make_unique<CidadeAbrasf2Generica>(l, FPrefeitura, APasta / l.registros));
+  }
+  // The table's text of every city.
+  std::string TextoDaTabela() const {
+    std::string texto;
+    for (const auto& c : FCidades) texto += TextoDaTabelaMunicipal(c->Tabela());
+    return texto;
+  }
+  PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }
+
+ private:
+  PrefeituraDeTeste FPrefeitura;
+  std::vector<std::unique_ptr<CidadeAbrasf2Generica>> FCidades;
+};
+
+}  // namespace orvo::nfse::teste

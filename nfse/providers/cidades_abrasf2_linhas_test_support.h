@@ -1,0 +1,259 @@
+// nfse/providers/cidades_abrasf2_linhas_test_support.h — the rows of the ABRASF 2.0x cities of the
+// local homologation service (nfse/providers/cidade_abrasf2_generica_test_support.h): for each
+// provider-version, the municipality the built-in table gives it, its path on the shared loopback
+// server, the carrier its client writes and reads, and the published schema its requests are
+// checked against (the same file the program folder links for the component).
+#pragma once
+#include <string>
+#include <vector>
+
+#include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+
+// The providers' published schemas in the shared data.
+inline fs::path EsquemasDeProvedoresNFSe() { return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers"; }
+
+// A layout's one schema for every operation.
+inline std::function<fs::path(const std::string&)> EsquemaUnicoAbrasf2(const std::string& APasta,
+                                                                       const std::string& AArquivo) {
+  return [p = EsquemasDeProvedoresNFSe() / APasta / AArquivo](const std::string&) { return p; };
+}
+
+// The sends and the cancellation signed (the RPS, the batch, the cancellation request).
+inline bool EnvioECancelamentoAssinados(const std::string& chave) {
+  return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe" || chave == "CancelarNFSe";
+}
+
+// Answers whose elements are all in one namespace.
+inline RespostasAbrasf2 RespostasNoNameSpace(const std::string& ANameSpace) {
+  return RespostasAbrasf2{[ANameSpace](const std::string&) { return ANameSpace; }, ANameSpace};
+}
+
+// The operation "<prefix>:<Operation>Request" bound on the envelope to ANameSpace, the header in
+// "nfseCabecMsg", the message escaped in "nfseDadosMsg", the answer in "outputXML" of
+// "<prefix>:<Operation>Response" (the layout's recipe with a member's own prefix and namespace).
+inline auto CarregadorComPrefixo(const std::string& APrefixo, const std::string& ANameSpace) {
+  return [APrefixo, ANameSpace](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema,
+                                bool assinada) {
+    OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+    op.elemento = APrefixo + ":" + o.operacao + "Request";
+    op.nameSpace = ANameSpace;
+    op.elementoResposta = APrefixo + ":" + o.operacao + "Response";
+    op.declaracaoResposta = "xmlns:" + APrefixo + "=\"" + ANameSpace + "\"";
+    return op;
+  };
+}
+
+// ---- The rows ------------------------------------------------------------------------------------------
+
+inline constexpr const char* kNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+
+// Giss (Guarulhos/SP, ABRASF 2.04 with the tax-reform groups): the layout's own carrier, every
+// operation on its own schema of Giss's tree, the sends and the cancellation signed; the answers
+// each in the namespace of its own schema.
+inline LinhaCidadeAbrasf2 LinhaGiss() {
+  static const std::string base = "http://www.giss.com.br";
+  return LinhaCidadeAbrasf2{
+      "Giss", "2.04", "3518800", "Guarulhos", "SP", "nfse-giss", "GISS", "/giss/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      OperacaoAbrasf2DaCidade,
+      [](const std::string& chave) {
+        static const std::map<std::string, std::string> esquemas = {
+            {"Recepcionar", "enviar-lote-rps-envio-v2_04.xsd"},
+            {"RecepcionarSincrono", "enviar-lote-rps-sincrono-envio-v2_04.xsd"},
+            {"GerarNFSe", "gerar-nfse-envio-v2_04.xsd"},
+            {"ConsultarLote", "consultar-lote-rps-envio-v2_04.xsd"},
+            {"ConsultarNFSeRps", "consultar-nfse-rps-envio-v2_04.xsd"},
+            {"ConsultarNFSePorFaixa", "consultar-nfse-faixa-envio-v2_04.xsd"},
+            {"CancelarNFSe", "cancelar-nfse-envio-v2_04.xsd"}};
+        return EsquemasDeProvedoresNFSe() / "Giss" / "alt-sped-nfse-giss" / esquemas.at(chave);
+      },
+      [](const std::string&) { return true; },
+      RespostasAbrasf2{[](const std::string& elemento) {
+                         static const std::map<std::string, std::string> arquivos = {
+                             {"EnviarLoteRpsResposta", "enviar-lote-rps-resposta-v2_04.xsd"},
+                             {"EnviarLoteRpsSincronoResposta", "enviar-lote-rps-sincrono-resposta-v2_04.xsd"},
+                             {"GerarNfseResposta", "gerar-nfse-resposta-v2_04.xsd"},
+                             {"ConsultarLoteRpsResposta", "consultar-lote-rps-resposta-v2_04.xsd"},
+                             {"ConsultarNfseRpsResposta", "consultar-nfse-rps-resposta-v2_04.xsd"},
+                             {"ConsultarNfseFaixaResposta", "consultar-nfse-faixa-resposta-v2_04.xsd"},
+                             {"CancelarNfseResposta", "cancelar-nfse-resposta-v2_04.xsd"}};
+                         return base + "/" + arquivos.at(elemento);
+                       },
+                       base + "/tipos-v2_04.xsd"},
+  };
+}
+
+// ISSNet on ABRASF 2.04 (Campo Grande/MS, ISSNet's own homologation city): "nfse:<Operation>"
+// with the header and the message as plain elements, the answer inline; only the cancellation's
+// signature verified and only cancellations of the city itself taken.
+//
+// The RPS signatures are not verified: ISSNet's layout signs each RPS without naming its Id (the
+// "ID" attribute it looks for is absent), so the reference is URI="", the RPS as a document by
+// itself, which cannot verify once the RPS sits inside its batch.
+inline LinhaCidadeAbrasf2 LinhaISSNet204() {
+  LinhaCidadeAbrasf2 l{
+      "ISSNet", "2.04", "5002704", "Campo Grande", "MS", "nfse-issnet", "ISSNET", "/issnet/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        OperacaoDaCidade op;
+        op.caminho = caminho;
+        op.elemento = std::string("nfse:") + o.operacao;
+        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
+        op.nameSpace = kBaseServicoAbrasf2Cidade;
+        op.filhoCabecalho = "nfseCabecMsg";
+        op.carregador = {"nfseDadosMsg", Embalagem::Elementos, ""};
+        op.esquema = esquema;
+        op.assinada = assinada;
+        op.elementoResposta = std::string("nfse:") + o.operacao + "Response";
+        op.declaracaoResposta = std::string("xmlns:nfse=\"") + kBaseServicoAbrasf2Cidade + "\"";
+        op.elementoResultado = "";
+        return op;
+      },
+      EsquemaUnicoAbrasf2("ISSNet", "nfse_v2-04.xsd"),
+      [](const std::string& chave) { return chave == "CancelarNFSe"; },
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.carga = Carga::Inline;
+  l.respostaSemDeclaracao = true;
+  l.municipioErrado = "E80";
+  return l;
+}
+
+// Prodata on ABRASF 2.01 (Catalao/GO): the layout's recipe under its own prefix "ser" and service
+// namespace, every operation on the ABRASF 2.01 schema, the sends and the cancellation signed; its
+// range query answered as "ConsultarNfsePorFaixaResposta".
+inline LinhaCidadeAbrasf2 LinhaProdata201() {
+  LinhaCidadeAbrasf2 l{
+      "Prodata", "2.01", "5205109", "Catalao", "GO", "nfse-prodata", "PRODATA", "/prodata/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      CarregadorComPrefixo("ser", "http://services.nfse.prodata.com.br"),
+      EsquemaUnicoAbrasf2("abrasf-2.01", "nfse v2 01.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.respostaFaixa = "ConsultarNfsePorFaixaResposta";
+  return l;
+}
+
+// Tiplan on ABRASF 2.03 (Angra dos Reis/RJ): the layout's recipe with the service namespace
+// written with its final slash, every operation on Tiplan's 2.03 schema, the batch, the unit send
+// and the cancellation signed.
+inline LinhaCidadeAbrasf2 LinhaTiplan203() {
+  return LinhaCidadeAbrasf2{
+      "Tiplan", "2.03", "3300100", "Angra dos Reis", "RJ", "nfse-tiplan", "TIPLAN", "/tiplan/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      CarregadorComPrefixo("nfse", std::string(kBaseServicoAbrasf2Cidade) + "/"),
+      EsquemaUnicoAbrasf2("Tiplan", "nfse_v2-03.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+}
+
+// WebISS on ABRASF 2.02 (Vilhena/RO): the layout's own carrier, the three sends with header and
+// message in CDATA and every other operation escaped, every operation on WebISS's 2.02 schema, the
+// sends and the cancellation signed.
+inline LinhaCidadeAbrasf2 LinhaWebISS202() {
+  return LinhaCidadeAbrasf2{
+      "WebISS", "2.02", "1100304", "Vilhena", "RO", "nfse-webiss", "WEBISS", "/webiss/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        const std::string chave = o.chave;
+        if (chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe")
+          op.carregador.embalagem = Embalagem::CDATA;
+        return op;
+      },
+      EsquemaUnicoAbrasf2("WebISS", "nfse_v2_02.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+}
+
+// MegaSoft on ABRASF 2.00 (Crominia/GO): one note per request, the layout's recipe under its own
+// prefix "ws" and service namespace, the unit send and the query by RPS on MegaSoft's schema, the
+// unit send signed; the answers in MegaSoft's namespace.
+inline LinhaCidadeAbrasf2 LinhaMegaSoft200() {
+  return LinhaCidadeAbrasf2{
+      "MegaSoft", "2.00", "5206503", "Crominia", "GO", "nfse-megasoft", "MEGASOFT", "/megasoft/",
+      {"GerarNFSe", "ConsultarNFSeRps"},
+      CarregadorComPrefixo("ws", "http://ws.megasoftarrecadanet.com.br"),
+      EsquemaUnicoAbrasf2("MegaSoft", "nfse_v01.xsd"),
+      [](const std::string& chave) { return chave == "GerarNFSe"; },
+      RespostasNoNameSpace("http://megasoftarrecadanet.com.br/xsd/nfse_v01.xsd"),
+  };
+}
+
+// Libre on ABRASF 2.04 (Sete Lagoas/MG): asynchronous batches only, "nfse:<Operation>" bound to the
+// service namespace of the municipality table, no header, the message escaped in "xml", an empty
+// SOAP action, the answer inline in "return"; every operation on the ABRASF 2.04 schema, the batch
+// and the cancellation signed; the answers in Libre's namespace.
+inline LinhaCidadeAbrasf2 LinhaLibre204() {
+  static const std::string nameSpace = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+  LinhaCidadeAbrasf2 l{
+      "Libre", "2.04", "3167202", "Sete Lagoas", "MG", "nfse-libre", "LIBRE", "/libre/",
+      {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        op.elemento = std::string("nfse:") + o.operacao;
+        op.nameSpace = nameSpace;
+        op.filhoCabecalho = "";
+        op.carregador = {"xml", Embalagem::Escapado, ""};
+        op.elementoResposta = std::string("nfse:") + o.operacao + "Response";
+        op.declaracaoResposta = "xmlns:nfse=\"" + nameSpace + "\"";
+        op.elementoResultado = "return";
+        return op;
+      },
+      EsquemaUnicoAbrasf2("abrasf-2.04", "nfse_v2-04.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(nameSpace),
+  };
+  l.carga = Carga::Inline;
+  l.respostaSemDeclaracao = true;
+  l.extras = {{"HomNameSpace", nameSpace}, {"ProNameSpace", nameSpace}};
+  return l;
+}
+
+// eReceita on ABRASF 2.02 (Itamogi/MG): the layout's recipe under the prefix "nfs" bound to the
+// service namespace of the municipality table (its SOAP action base there too), every operation on
+// eReceita's 2.02 schema, the sends and the cancellation signed; reached without a client
+// certificate, as eReceita's client sends none.
+inline LinhaCidadeAbrasf2 LinhaeReceita202() {
+  static const std::string nameSpace = "http://www.ereceita.net.br/nfse";
+  LinhaCidadeAbrasf2 l{
+      "eReceita", "2.02", "3132909", "Itamogi", "MG", "nfse-ereceita", "ERECEITA", "/ereceita/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      CarregadorComPrefixo("nfs", nameSpace),
+      EsquemaUnicoAbrasf2("eReceita", "nfse v2 02.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.semCertificado = true;
+  l.extras = {{"HomNameSpace", nameSpace}, {"ProNameSpace", nameSpace},
+              {"HomSoapAction", nameSpace + "/"}, {"ProSoapAction", nameSpace + "/"}};
+  return l;
+}
+
+// Every ABRASF 2.0x city of the service.
+inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
+  static const std::vector<LinhaCidadeAbrasf2> linhas = {
+      LinhaGiss(),
+      LinhaISSNet204(),
+      LinhaProdata201(),
+      LinhaTiplan203(),
+      LinhaWebISS202(),
+      LinhaMegaSoft200(),
+      LinhaLibre204(),
+      LinhaeReceita202(),
+  };
+  return linhas;
+}
+
+}  // namespace orvo::nfse::teste

@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <optional>
 #include <thread>
 
 #include "ecf/ecf_class.h"
@@ -74,14 +75,24 @@ struct DriverGravador : TOrvoECFClass {
   using TOrvoECFClass::AvisarPoucoPapel;
 };
 
+// The recorder under a maker's model for the test's length, whatever another test of the same
+// program registered there before: the makers' drivers are registered first, so the one the
+// recorder stands in for is put back when the test ends.
 struct ComDriverGravador {
   ComDriverGravador() {
-    RegistroModelosECF().RegistrarSeAusente(NomeModeloECF(ecfYanco), [](TOrvoECF& e) {
+    RegistrarModelosECF();
+    fabricante = RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), [](TOrvoECF& e) {
       return std::unique_ptr<TOrvoECFClass>(new DriverGravador(&e));
     });
     ecf.SetModelo(ecfYanco);
   }
+  ~ComDriverGravador() {
+    if (fabricante) RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), *std::move(fabricante));
+  }
+  ComDriverGravador(const ComDriverGravador&) = delete;
+  ComDriverGravador& operator=(const ComDriverGravador&) = delete;
   DriverGravador& Driver() { return static_cast<DriverGravador&>(ecf.ECF()); }
+  std::optional<TFabricaDriverECF> fabricante;
   TOrvoECF ecf;
 };
 

@@ -70,7 +70,10 @@ bool RemoverEntrada(const std::string& caminho);
 
 // Fault injection for the crash tests of the intake: when the environment variable
 // ORVO_MONITOR_FALHAR_EM names `passo`, the process ends at once with SIGKILL, as a power
-// cut or `kill -9` at that point would end it. Without the variable nothing happens.
+// cut or `kill -9` at that point would end it. When ORVO_MONITOR_PAUSAR_EM names it, the
+// process stops itself there (SIGSTOP) until it is continued (SIGCONT), so a test arranges
+// what happens at that moment of a command (the disk filled up while the command is being
+// answered). Without the variables nothing happens.
 void PassoDoComando(std::string_view passo);
 
 // Whether some process holds the file open for writing (its writer has not finished it).

@@ -2,13 +2,16 @@
 // full, an entry in the way of the answer's temporary file): the answer is held and written
 // as soon as it can be, once, in the order the commands were taken, without a restart.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -30,6 +33,20 @@ std::string RespostasAte(orvo::testing::MonitorProgram& monitor, const std::stri
   std::string todas;
   for (int vez = 0; vez < 2 && todas.find(segunda) == std::string::npos; ++vez) todas += monitor.TakeAnswer("", 30s);
   return todas;
+}
+
+// Waits until the monitor, started with ORVO_MONITOR_PAUSAR_EM, has stopped itself at its step
+// (or has ended): whether it stopped. A monitor that neither stops nor ends within a minute is
+// ended.
+bool PausadoAposTomar(orvo::testing::MonitorProgram& monitor) {
+  const pid_t pid = monitor.Pid();
+  auto parada = std::async(std::launch::async, [pid] {
+    siginfo_t info{};
+    // WNOWAIT: the end, if it came, stays for the fixture to collect.
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 && info.si_code == CLD_STOPPED;
+  });
+  if (parada.wait_for(60s) != std::future_status::ready) kill(pid, SIGKILL);
+  return parada.get();
 }
 
 TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
@@ -114,23 +131,33 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
     }
     return std::string("(sem resposta)");
   };
+  // The monitor stops itself once it has taken each command (renamed it aside), before it
+  // answers: the test fills the disk up at that moment and lets it go on.
+  monitor.SetEnvironment("ORVO_MONITOR_PAUSAR_EM", "comando_tomado");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   monitor.Send("NFE.Ativo");
+  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  kill(monitor.Pid(), SIGCONT);
   ASSERT_EQ(tomar(), "OK: Ativo\r\n") << monitor.Output();
-  // The file system filled up but for the room of the command file, then the command.
-  orvo::testing::WriteFileBytes(pasta / "reserva", std::string(4096, 'r'));
+  monitor.Send("NFE.Ativo");
+  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  ASSERT_TRUE(fs::exists(pasta / "ENTNFE.TXT.processando"));
+  // The file system filled up to its last byte.
   {
     std::ofstream enchimento(pasta / "enchimento", std::ios::binary);
     const std::string bloco(4096, 'x');
     for (int i = 0; i < 1024 && enchimento.write(bloco.data(), static_cast<std::streamsize>(bloco.size())); ++i) {
     }
   }
-  fs::remove(pasta / "reserva");
-  monitor.Send("NFE.Ativo");
-  std::this_thread::sleep_for(1500ms);
-  const bool retida = !fs::exists(resposta) && fs::exists(pasta / "ENTNFE.TXT.processando");
+  kill(monitor.Pid(), SIGCONT);
+  // The answer cannot be written: it is held, the command still aside, nothing answered.
+  const std::string aviso = "Resposta retida até poder ser gravada: " + resposta.string();
+  for (int i = 0; i < 1000 && monitor.Output().find(aviso) == std::string::npos; ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_NE(monitor.Output().find(aviso), std::string::npos) << monitor.Output();
+  EXPECT_FALSE(fs::exists(resposta));
+  EXPECT_TRUE(fs::exists(pasta / "ENTNFE.TXT.processando"));
+  // Room again: the held answer is written, once.
   fs::remove(pasta / "enchimento");
-  if (!retida) GTEST_SKIP() << "the command was answered before the disk was full";
   EXPECT_EQ(tomar(), "OK: Ativo\r\n");
   std::this_thread::sleep_for(500ms);
   EXPECT_FALSE(fs::exists(resposta));
@@ -139,6 +166,8 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   EXPECT_EQ(Ocorrencias(log, "Erro: Timeout"), 0u) << log;
   EXPECT_FALSE(fs::exists(pasta / "ENTNFE.TXT.processando"));
   monitor.Send("NFE.Ativo");
+  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  kill(monitor.Pid(), SIGCONT);
   EXPECT_EQ(tomar(), "OK: Ativo\r\n");
 }
 

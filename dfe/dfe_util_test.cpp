@@ -313,7 +313,8 @@ TEST(XmlEHash, SignatureUriNamespaceGroupAndCsrtHash) {
 }
 
 // The component stamps the current time in its state's zone (or its fixed zone) unless it
-// follows the host's zone; the host runs on São Paulo time (-03:00) in these tests.
+// follows the host's zone; the test sets the host to São Paulo time (-03:00) itself, so it holds
+// wherever the test program runs.
 TEST(AgoraNoFusoDoDFe, CurrentTimeInTheComponentsZone) {
   const orvo::rtl::TDateTime agora = EncodeDate(2024, 3, 5) + orvo::rtl::EncodeTime(14, 0, 0, 0);
   auto anterior = orvo::rtl::SetLocalClock([agora] { return agora; });
@@ -329,13 +330,15 @@ TEST(AgoraNoFusoDoDFe, CurrentTimeInTheComponentsZone) {
       {orvo::foundation::tzVUD, "AC", "", -2},
       {orvo::foundation::tzManual, "SP", "+01:00", 4},
   };
-  for (const auto& c : casos) {
-    TOrvoDFe dfe;
-    dfe.Configuracoes().WebServices().SetUF(c.uf);
-    dfe.Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(c.modo);
-    if (*c.fixo) dfe.Configuracoes().WebServices().TimeZoneConf.SetTimeZoneStr(c.fixo);
-    EXPECT_NEAR(AgoraNoFusoDoDFe(dfe), agora + c.horas / 24.0, 1e-6) << c.uf << " " << c.fixo;
-  }
+  orvo::testing::WithTimeZone("America/Sao_Paulo", [&] {
+    for (const auto& c : casos) {
+      TOrvoDFe dfe;
+      dfe.Configuracoes().WebServices().SetUF(c.uf);
+      dfe.Configuracoes().WebServices().TimeZoneConf.SetModoDeteccao(c.modo);
+      if (*c.fixo) dfe.Configuracoes().WebServices().TimeZoneConf.SetTimeZoneStr(c.fixo);
+      EXPECT_NEAR(AgoraNoFusoDoDFe(dfe), agora + c.horas / 24.0, 1e-6) << c.uf << " " << c.fixo;
+    }
+  });
   orvo::foundation::ObterTimeZoneConf().SetModoDeteccao(orvo::foundation::tzSistema);
   orvo::rtl::SetLocalClock(anterior);
 }

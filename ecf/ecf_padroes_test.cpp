@@ -75,24 +75,25 @@ struct DriverGravador : TOrvoECFClass {
   using TOrvoECFClass::AvisarPoucoPapel;
 };
 
-// The recording driver borrows a maker's model slot for the test and gives it back, whichever
-// tests of the program ran before or run after.
+// The recorder under a maker's model for the test's length, whatever another test of the same
+// program registered there before: the makers' drivers are registered first, so the one the
+// recorder stands in for is put back when the test ends.
 struct ComDriverGravador {
   ComDriverGravador() {
     RegistrarModelosECF();
-    FReal = RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), [](TOrvoECF& e) {
+    fabricante = RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), [](TOrvoECF& e) {
       return std::unique_ptr<TOrvoECFClass>(new DriverGravador(&e));
     });
     ecf.SetModelo(ecfYanco);
   }
   ~ComDriverGravador() {
-    if (FReal) RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), *FReal);
+    if (fabricante) RegistroModelosECF().Substituir(NomeModeloECF(ecfYanco), *std::move(fabricante));
   }
+  ComDriverGravador(const ComDriverGravador&) = delete;
+  ComDriverGravador& operator=(const ComDriverGravador&) = delete;
   DriverGravador& Driver() { return static_cast<DriverGravador&>(ecf.ECF()); }
+  std::optional<TFabricaDriverECF> fabricante;
   TOrvoECF ecf;
-
- private:
-  std::optional<TFabricaDriverECF> FReal;
 };
 
 TEST(PadroesDoDriver, LineFeedsAndTheCutAreOneReportLine) {

@@ -6,6 +6,10 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "ecf/ecf_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/scripted_serial_device.h"
@@ -246,7 +250,35 @@ TEST(ComponenteECF, TheVirtualPrintersDriverIsBorrowedNeverOwned) {
 
 // ---- Detection ----
 
+// Only the test driver answers a model search, whatever makers' drivers another test of the same
+// program registered: for the scope's length every other registered model's driver cannot be
+// made (the search passes it by), and each is put back afterwards.
+class SoODriverDeTeste {
+ public:
+  SoODriverDeTeste() {
+    testing::RegistrarDriverECFTeste();
+    for (int m = ecfBematech; m < ecfECFVirtual; ++m) {
+      const std::string nome = NomeModeloECF(static_cast<TOrvoECFModelo>(m));
+      if (m == kModeloECFTeste || !RegistroModelosECF().Contem(nome)) continue;
+      auto antiga = RegistroModelosECF().Substituir(nome, [](TOrvoECF&) -> std::unique_ptr<TOrvoECFClass> {
+        throw EOrvoECFErro("fora da busca deste teste");
+      });
+      if (antiga) FAntigas.emplace_back(nome, *std::move(antiga));
+    }
+  }
+  ~SoODriverDeTeste() {
+    for (auto& [nome, fabrica] : FAntigas) RegistroModelosECF().Substituir(nome, std::move(fabrica));
+  }
+  SoODriverDeTeste(const SoODriverDeTeste&) = delete;
+  SoODriverDeTeste& operator=(const SoODriverDeTeste&) = delete;
+
+ private:
+  std::vector<std::pair<std::string, TFabricaDriverECF>> FAntigas;
+};
+
+// With the makers' drivers registered, as the program has them.
 TEST(BuscaECF, NothingToSearchForAndModelsThatCannotSearch) {
+  RegistrarModelosECF();
   TempDir pasta;
   TOrvoECF ecf;
   ecf.SetArqLOG((pasta / "ecf.log").string());
@@ -255,7 +287,7 @@ TEST(BuscaECF, NothingToSearchForAndModelsThatCannotSearch) {
   EXPECT_EQ(ExceptionMessage([&] { ecf.AcharPorta(); }), "Modelo não definido");
   ecf.SetModelo(ecfNaoFiscal);
   EXPECT_EQ(ExceptionMessage([&] { ecf.AcharPorta(); }),
-            "Modelo: Não Definido não consegue efetuar busca automática de Porta\r\n"
+            "Modelo: NaoFiscal não consegue efetuar busca automática de Porta\r\n"
             "Favor definir a Porta Ex: (COM1, LPT1, /dev/lp0, etc)");
 }
 
@@ -266,7 +298,7 @@ TEST(BuscaECF, ThePrinterIsFoundOnTheMappedPortThatAnswersIt) {
   ASSERT_FALSE(impressora.SlavePath().empty()) << impressora.Error();
   mudo.Responder([](const std::string&) { return std::string(); }).Start();
   impressora.Responder(ImpressoraTeste()).Start();
-  testing::RegistrarDriverECFTeste();
+  SoODriverDeTeste so_o_de_teste;
   TempDir pasta;
   TOrvoECF ecf;
   ecf.Device().MapaPortas = {{"COM1", (pasta / "nao-existe").string()},

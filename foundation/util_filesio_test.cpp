@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <cstdlib>
@@ -12,6 +15,7 @@
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
+#include "tests/support/conta_sem_privilegios.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::foundation;
@@ -106,6 +110,38 @@ TEST(ListarArquivosDaMascara, MixedCaseMaskSortedByDateAndName) {
   EXPECT_EQ(l.Count(), 4);
   EXPECT_TRUE(ExisteArquivoNaMascara((dir.path() / "?.TXT").string()));
   EXPECT_FALSE(ExisteArquivoNaMascara((dir.path() / "*.pdf").string()));
+}
+
+// A folder of another account is listed as any reader lists it: the system refuses to leave
+// its access time alone for a user who does not own it, and the listing then opens it as usual.
+// Only a user without root meets that refusal, so the listings are made by one; its own folder
+// is listed with the access time left alone.
+TEST(NomesNaPasta, AFolderOfAnotherAccountIsListedAsAnyReaderListsIt) {
+  TempDir alheia;
+  for (const char* nome : {"ENTNFE.TXT", "b.xml", ".oculto"}) WriteFileBytes(alheia / nome, "x");
+  fs::create_directory(alheia / "sub");
+  fs::permissions(alheia.path(), fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                     fs::perms::others_read | fs::perms::others_exec);
+  // What any reader finds in the system's root folder, which is root's.
+  std::vector<std::string> raiz;
+  for (const auto& e : fs::directory_iterator("/")) raiz.push_back(e.path().filename().string());
+  std::sort(raiz.begin(), raiz.end());
+  const auto ordenados = [](std::vector<std::string> nomes) {
+    std::sort(nomes.begin(), nomes.end());
+    return nomes;
+  };
+  orvo::testing::ComoUsuarioSemPrivilegios([&] {
+    if (::geteuid() == 0) {
+      ADD_FAILURE() << "still root";
+      return;
+    }
+    EXPECT_EQ(ordenados(NomesNaPasta(alheia.path().string())),
+              (std::vector<std::string>{".oculto", "ENTNFE.TXT", "b.xml", "sub"}));
+    EXPECT_EQ(ordenados(NomesNaPasta("/")), raiz);
+    TempDir propria;
+    WriteFileBytes(propria / "ENTNFE.TXT", "x");
+    EXPECT_EQ(NomesNaPasta(propria.path().string()), std::vector<std::string>{"ENTNFE.TXT"});
+  });
 }
 
 TEST(ApagarArquivos, MaskAndWait) {

@@ -30,6 +30,7 @@
 #include "platform/rtl/utf8_text.h"
 #include "tests/support/local_print_service.h"
 #include "tests/support/scripted_serial_device.h"
+#include "tests/support/conta_sem_privilegios.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -689,22 +690,18 @@ TEST(EmuladorNaoFiscal, PendingLinesLeftByAnEarlierRunArePrintedAtActivation) {
   EXPECT_EQ(ReadFileBytes(e.Pendente()), "");
 }
 
-// The state file made impossible to write: by its permission (not for root, who writes anyway) and
-// by a folder standing in its place.
+// The state file made impossible to write: by its permission (which binds a user without root,
+// so the cases run as one) and by a folder standing in its place.
 struct Bloqueio {
   const char* nome;
-  std::function<bool(const std::string&)> bloquear;  // false: not applicable here
+  std::function<bool(const std::string&)> bloquear;  // false: it could not be blocked
   std::function<void(const std::string&)> liberar;
 };
 
 std::vector<Bloqueio> Bloqueios() {
   return {
       {"read-only file",
-       [](const std::string& arq) {
-         if (::geteuid() == 0) return false;
-         ::chmod(arq.c_str(), 0444);
-         return true;
-       },
+       [](const std::string& arq) { return ::chmod(arq.c_str(), 0444) == 0; },
        [](const std::string& arq) { ::chmod(arq.c_str(), 0644); }},
       {"folder in its place",
        [](const std::string& arq) {
@@ -720,42 +717,44 @@ std::vector<Bloqueio> Bloqueios() {
 }
 
 TEST(EmuladorNaoFiscal, AFailedStateFileWriteRollsBackAndRaises) {
-  for (const Bloqueio& b : Bloqueios()) {
-    SCOPED_TRACE(b.nome);
-    Emulador e;
-    e.ecf.Ativar();
-    e.ecf.AbreCupom();
-    e.ecf.VendeItem("1", "X", "FF", 1, 1.5);
-    const std::string estado = e.ConteudoEstado();
-    if (!b.bloquear(e.Estado())) continue;
-    EXPECT_NE(ExceptionMessage([&] { e.ecf.VendeItem("2", "Y", "NN", 1, 2); }), "");
-    EXPECT_EQ(e.ecf.NumUltItem(), 1);
-    EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 1.5);
-    EXPECT_DOUBLE_EQ(e.ecf.GrandeTotal(), 1.5);
-    EXPECT_DOUBLE_EQ(e.ecf.ECF().TotalNaoTributado(), 0);
-    EXPECT_NE(ExceptionMessage([&] { e.ecf.SubtotalizaCupom(); }), "");
-    EXPECT_EQ(e.ecf.Estado(), devices::estVenda);
-    b.liberar(e.Estado());
-    EXPECT_EQ(e.ConteudoEstado(), estado);
-    e.ecf.VendeItem("2", "Y", "NN", 1, 2);
-    EXPECT_EQ(e.Chave("Item_Cupom001", "Descricao"), "Y");
-    EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 3.5);
+  orvo::testing::ComoUsuarioSemPrivilegios([] {
+    for (const Bloqueio& b : Bloqueios()) {
+      SCOPED_TRACE(b.nome);
+      Emulador e;
+      e.ecf.Ativar();
+      e.ecf.AbreCupom();
+      e.ecf.VendeItem("1", "X", "FF", 1, 1.5);
+      const std::string estado = e.ConteudoEstado();
+      ASSERT_TRUE(b.bloquear(e.Estado()));
+      EXPECT_NE(ExceptionMessage([&] { e.ecf.VendeItem("2", "Y", "NN", 1, 2); }), "");
+      EXPECT_EQ(e.ecf.NumUltItem(), 1);
+      EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 1.5);
+      EXPECT_DOUBLE_EQ(e.ecf.GrandeTotal(), 1.5);
+      EXPECT_DOUBLE_EQ(e.ecf.ECF().TotalNaoTributado(), 0);
+      EXPECT_NE(ExceptionMessage([&] { e.ecf.SubtotalizaCupom(); }), "");
+      EXPECT_EQ(e.ecf.Estado(), devices::estVenda);
+      b.liberar(e.Estado());
+      EXPECT_EQ(e.ConteudoEstado(), estado);
+      e.ecf.VendeItem("2", "Y", "NN", 1, 2);
+      EXPECT_EQ(e.Chave("Item_Cupom001", "Descricao"), "Y");
+      EXPECT_DOUBLE_EQ(e.ecf.Subtotal(), 3.5);
 
-    // A document start that cannot be recorded prints nothing and keeps the COO.
-    e.ecf.SubtotalizaCupom();
-    e.ecf.EfetuaPagamento("01", 3.5);
-    e.ecf.FechaCupom();
-    const std::string impresso = e.Impresso();
-    if (!b.bloquear(e.Estado())) continue;
-    EXPECT_NE(ExceptionMessage([&] { e.ecf.AbreCupom(); }), "");
-    EXPECT_EQ(e.Impresso(), impresso);
-    EXPECT_EQ(e.ecf.NumCupom(), "000001");
-    EXPECT_EQ(e.ecf.Estado(), devices::estLivre);
-    b.liberar(e.Estado());
-    e.ecf.AbreCupom();
-    EXPECT_EQ(e.ecf.NumCupom(), "000002");
-    EXPECT_EQ(e.Chave("Variaveis", "NumCupom"), "2");
-  }
+      // A document start that cannot be recorded prints nothing and keeps the COO.
+      e.ecf.SubtotalizaCupom();
+      e.ecf.EfetuaPagamento("01", 3.5);
+      e.ecf.FechaCupom();
+      const std::string impresso = e.Impresso();
+      ASSERT_TRUE(b.bloquear(e.Estado()));
+      EXPECT_NE(ExceptionMessage([&] { e.ecf.AbreCupom(); }), "");
+      EXPECT_EQ(e.Impresso(), impresso);
+      EXPECT_EQ(e.ecf.NumCupom(), "000001");
+      EXPECT_EQ(e.ecf.Estado(), devices::estLivre);
+      b.liberar(e.Estado());
+      e.ecf.AbreCupom();
+      EXPECT_EQ(e.ecf.NumCupom(), "000002");
+      EXPECT_EQ(e.Chave("Variaveis", "NumCupom"), "2");
+    }
+  });
 }
 
 // ---- PAF reports from the auxiliary file ------------------------------------------------------------
@@ -858,20 +857,22 @@ TEST(EmuladorNaoFiscal, EveryRecordingStepRollsBackAndRaisesWhenTheStateFileCann
       {"rate programming", [](Emulador&) {}, [](Emulador& e) { e.ecf.ProgramaAliquota(12, 'T'); },
        [](Emulador& e) { EXPECT_EQ(e.Driver().AliquotasEmuladas().size(), 3u); }},
   };
-  for (const Bloqueio& b : Bloqueios())
-    for (const Caso& c : casos) {
-      SCOPED_TRACE(std::string(b.nome) + ": " + c.nome);
-      Emulador e;
-      e.ecf.Ativar();
-      c.preparar(e);
-      const std::string estado = e.ConteudoEstado();
-      if (!b.bloquear(e.Estado())) break;
-      EXPECT_NE(ExceptionMessage([&] { c.operar(e); }), "");
-      c.conferir(e);
-      b.liberar(e.Estado());
-      EXPECT_EQ(e.ConteudoEstado(), estado);
-      c.operar(e);
-    }
+  orvo::testing::ComoUsuarioSemPrivilegios([&] {
+    for (const Bloqueio& b : Bloqueios())
+      for (const Caso& c : casos) {
+        SCOPED_TRACE(std::string(b.nome) + ": " + c.nome);
+        Emulador e;
+        e.ecf.Ativar();
+        c.preparar(e);
+        const std::string estado = e.ConteudoEstado();
+        ASSERT_TRUE(b.bloquear(e.Estado()));
+        EXPECT_NE(ExceptionMessage([&] { c.operar(e); }), "");
+        c.conferir(e);
+        b.liberar(e.Estado());
+        EXPECT_EQ(e.ConteudoEstado(), estado);
+        c.operar(e);
+      }
+  });
 }
 
 // ---- Other ports ---------------------------------------------------------------------------------

@@ -19,6 +19,7 @@
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 #include "ecf/ecf_test_support.h"
+#include "tests/support/conta_sem_privilegios.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::ecf {
@@ -351,23 +352,27 @@ TEST(ImpressoraVirtual, ItemCancellationsTakeTheirAmountsBack) {
   EXPECT_DOUBLE_EQ(c.ecf.Subtotal(), 10.00);
 }
 
+// A memory file that cannot be written (read-only: what a user without root meets, so the
+// sale is made by one) leaves the memory as the file is, and the next sale once it can be
+// written goes on from there.
 TEST(ImpressoraVirtual, AFailedWriteLeavesMemoryEqualToTheFile) {
-  if (::geteuid() == 0) GTEST_SKIP() << "root writes read-only files";
-  Caixa c;
-  c.ecf.Ativar();
-  c.ecf.AbreCupom();
-  c.Vende(1, 2.00);
-  const std::string arquivo = c.Conteudo();
-  ASSERT_EQ(::chmod(c.Arquivo().c_str(), 0444), 0);
-  EXPECT_FALSE(ExceptionMessage([&] { c.Vende(1, 3.00); }).empty());
-  EXPECT_EQ(c.Conteudo(), arquivo);
-  EXPECT_EQ(c.Driver().Cupom().Itens().size(), 1u);
-  EXPECT_DOUBLE_EQ(c.ecf.Subtotal(), 2.00);
-  EXPECT_DOUBLE_EQ(c.ecf.GrandeTotal(), 2.00);
-  ASSERT_EQ(::chmod(c.Arquivo().c_str(), 0644), 0);
-  c.Vende(1, 3.00);
-  EXPECT_DOUBLE_EQ(c.ecf.Subtotal(), 5.00);
-  EXPECT_EQ(c.Driver().Cupom().Itens().size(), 2u);
+  orvo::testing::ComoUsuarioSemPrivilegios([] {
+    Caixa c;
+    c.ecf.Ativar();
+    c.ecf.AbreCupom();
+    c.Vende(1, 2.00);
+    const std::string arquivo = c.Conteudo();
+    ASSERT_EQ(::chmod(c.Arquivo().c_str(), 0444), 0);
+    EXPECT_FALSE(ExceptionMessage([&] { c.Vende(1, 3.00); }).empty());
+    EXPECT_EQ(c.Conteudo(), arquivo);
+    EXPECT_EQ(c.Driver().Cupom().Itens().size(), 1u);
+    EXPECT_DOUBLE_EQ(c.ecf.Subtotal(), 2.00);
+    EXPECT_DOUBLE_EQ(c.ecf.GrandeTotal(), 2.00);
+    ASSERT_EQ(::chmod(c.Arquivo().c_str(), 0644), 0);
+    c.Vende(1, 3.00);
+    EXPECT_DOUBLE_EQ(c.ecf.Subtotal(), 5.00);
+    EXPECT_EQ(c.Driver().Cupom().Itens().size(), 2u);
+  });
 }
 
 TEST(ImpressoraVirtual, TheComponentRefusesBadArgumentsBeforeThePrinter) {

@@ -252,6 +252,8 @@ bool RemoverEntrada(const std::string& caminho) { return unlink(caminho.c_str())
 void PassoDoComando(std::string_view passo) {
   static const char* const alvo = std::getenv("ORVO_MONITOR_FALHAR_EM");
   if (alvo != nullptr && passo == alvo) raise(SIGKILL);
+  static const char* const pausa = std::getenv("ORVO_MONITOR_PAUSAR_EM");
+  if (pausa != nullptr && passo == pausa) raise(SIGSTOP);
 }
 
 void PausaDoPasso(std::string_view passo, std::stop_token parar) {

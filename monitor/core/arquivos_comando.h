@@ -78,7 +78,10 @@ bool RemoverEntrada(const std::string& caminho);
 
 // Fault injection for the crash tests of the intake: when the environment variable
 // ORVO_MONITOR_FALHAR_EM names `passo`, the process ends at once with SIGKILL, as a power
-// cut or `kill -9` at that point would end it. Without the variable nothing happens.
+// cut or `kill -9` at that point would end it. When ORVO_MONITOR_PAUSAR_EM names it, the
+// process stops itself there (SIGSTOP) until it is continued (SIGCONT), so a test arranges
+// what happens at that moment of a command (the disk filled up while the command is being
+// answered). Without the variables nothing happens.
 void PassoDoComando(std::string_view passo);
 // Pause injection for the tests of the work the monitor does beside its intake: when
 // ORVO_MONITOR_PAUSAR_EM names `passo`, the calling thread waits there while the file named by

@@ -344,7 +344,7 @@ TEST_F(CobPrograma, FreeEmailToEveryRecipient) {
   const std::string r =
       Executar("COB.emailavulso(\"a@orvo.test;b@orvo.test\",\"Boletos da nota [NumeroNF]\",corpo.html,\"\",\"\")").Answer;
   EXPECT_EQ(r, "\r\n");
-  const auto mails = smtp.Messages();
+  const auto mails = smtp.WaitForMessages(1);
   ASSERT_EQ(mails.size(), 1u);
   const std::string& env = mails[0].envelope_json;
   EXPECT_NE(env.find("\"rcpt_tos\": [\"a@orvo.test\", \"b@orvo.test\", \"c1@orvo.test\", \"c2@orvo.test\"]"),

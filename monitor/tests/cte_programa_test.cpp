@@ -253,6 +253,31 @@ TEST_F(CTeProgramaNaHomologacao, CreateAndSendAnswersTheSavedFile) {
   EXPECT_EQ(Pedidos("/CTeStatusServico").size(), 2u);
 }
 
+// A CT-e of an issuer of the Simples Nacional: its ICMS travels as the Simples group (CST 90
+// and the indicator), the strict authority checks it against the schema and authorises it, and
+// the handler's INI of the saved CT-e gives the group back.
+TEST_F(CTeProgramaNaHomologacao, ASimplesNacionalCTeIsAuthorisedAndReadBack) {
+  Iniciar();
+  std::string texto = cteteste::TextoNormal(783);
+  for (const auto& [antes, depois] : {std::pair<std::string, std::string>{"\nCRT=3\n", "\nCRT=1\n"},
+                                      {"[ICMS00]\nCST=00\nvBC=1500\npICMS=12\nvICMS=180\n", "[ICMSSN]\nCST=90\nindSN=1\n"}}) {
+    ASSERT_NE(texto.find(antes), std::string::npos) << antes;
+    texto.replace(texto.find(antes), antes.size(), depois);
+  }
+  const std::string r = Executar("CTE.CriarEnviarCTe(" + Aspas(IniCTe(texto)) + ",7,0)");
+  ASSERT_EQ(r.rfind("OK: ", 0), 0u) << r;
+  EXPECT_NE(r.find("\r\nCStat=100\r\nXMotivo=Autorizado o uso do CT-e\r\n"), std::string::npos) << r;
+  const std::string arquivo = Trecho(r, "\r\nArquivo=([^\r]+)\r\n");
+  ASSERT_TRUE(fs::exists(arquivo)) << r;
+  const std::string xml = ReadFileBytes(arquivo);
+  EXPECT_NE(xml.find("<CRT>1</CRT>"), std::string::npos) << xml;
+  EXPECT_NE(xml.find("<ICMS><ICMSSN><CST>90</CST><indSN>1</indSN></ICMSSN></ICMS>"), std::string::npos) << xml;
+  EXPECT_EQ(xml.find("<ICMS00>"), std::string::npos) << xml;
+  const std::string ini = Executar("CTE.LerCTe(" + Aspas(arquivo) + ")");
+  EXPECT_NE(ini.find("\r\n[ICMSSN]\r\nCST=90\r\nindSN=1\r\n"), std::string::npos) << ini;
+  EXPECT_EQ(ini.find("[ICMS00]"), std::string::npos) << ini;
+}
+
 // The key lines follow the authority's status code (100), whatever its reason's spelling.
 TEST_F(CTePrograma, TheKeyLinesFollowTheStatusCodeNotTheReasonsSpelling) {
   for (const char* motivo : {"Autorizado o uso do CT-e", "autorizado o uso do CT-e", "AUTORIZADO O USO DO CT-E"}) {

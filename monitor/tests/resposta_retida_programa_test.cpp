@@ -2,13 +2,16 @@
 // full, an entry in the way of the answer's temporary file): the answer is held and written
 // as soon as it can be, once, in the order the commands were taken, without a restart.
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/mount.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <future>
 #include <string>
 #include <thread>
 
@@ -75,6 +78,20 @@ struct DiscoPequeno {
   }
 };
 
+// Waits until the monitor, started with ORVO_MONITOR_PAUSAR_EM, has stopped itself at its step
+// (or has ended): whether it stopped. A monitor that neither stops nor ends within a minute is
+// ended.
+bool PausadoAposTomar(orvo::testing::MonitorProgram& monitor) {
+  const pid_t pid = monitor.Pid();
+  auto parada = std::async(std::launch::async, [pid] {
+    siginfo_t info{};
+    // WNOWAIT: the end, if it came, stays for the fixture to collect.
+    return waitid(P_PID, static_cast<id_t>(pid), &info, WSTOPPED | WEXITED | WNOWAIT) == 0 && info.si_code == CLD_STOPPED;
+  });
+  if (parada.wait_for(60s) != std::future_status::ready) kill(pid, SIGKILL);
+  return parada.get();
+}
+
 TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   // The blocked case: a folder with a file in it under the answer's temporary name.
   {
@@ -136,16 +153,27 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   DiscoPequeno disco(pasta);
   if (!disco.montado) GTEST_SKIP() << "no file system may be mounted here";
   const fs::path resposta = pasta / "SAINFE.TXT";
+  // The monitor stops itself once it has taken each command (renamed it aside), before it
+  // answers: the test fills the disk up at that moment and lets it go on.
+  monitor.SetEnvironment("ORVO_MONITOR_PAUSAR_EM", "comando_tomado");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   monitor.Send("NFE.Ativo");
+  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  kill(monitor.Pid(), SIGCONT);
   ASSERT_EQ(disco.Tomar(), "OK: Ativo\r\n") << monitor.Output();
-  // The file system filled up but for the room of the command file, then the command.
-  disco.Encher(4096);
   monitor.Send("NFE.Ativo");
-  std::this_thread::sleep_for(1500ms);
-  const bool retida = !fs::exists(resposta) && fs::exists(pasta / "ENTNFE.TXT.processando");
+  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  ASSERT_TRUE(fs::exists(pasta / "ENTNFE.TXT.processando"));
+  // The file system filled up to its last byte.
+  disco.Encher(0);
+  kill(monitor.Pid(), SIGCONT);
+  // The answer cannot be written: it is held, the command still aside, nothing answered.
+  const std::string aviso = "Resposta retida até poder ser gravada: " + resposta.string();
+  EXPECT_TRUE(monitor.WaitForOutput(aviso)) << monitor.Output();
+  EXPECT_FALSE(fs::exists(resposta));
+  EXPECT_TRUE(fs::exists(pasta / "ENTNFE.TXT.processando"));
+  // Room again: the held answer is written, once.
   disco.Esvaziar();
-  if (!retida) GTEST_SKIP() << "the command was answered before the disk was full";
   EXPECT_EQ(disco.Tomar(), "OK: Ativo\r\n");
   std::this_thread::sleep_for(500ms);
   EXPECT_FALSE(fs::exists(resposta));
@@ -154,6 +182,8 @@ TEST(RespostaRetida, AHeldAnswerIsWrittenOnceInOrderWhenItCanBe) {
   EXPECT_EQ(Ocorrencias(log, "Erro: Timeout"), 0u) << log;
   EXPECT_FALSE(fs::exists(pasta / "ENTNFE.TXT.processando"));
   monitor.Send("NFE.Ativo");
+  ASSERT_TRUE(PausadoAposTomar(monitor)) << monitor.Output();
+  kill(monitor.Pid(), SIGCONT);
   EXPECT_EQ(disco.Tomar(), "OK: Ativo\r\n");
 }
 

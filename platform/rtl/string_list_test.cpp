@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "platform/rtl/exceptions.h"
+#include "tests/support/conta_sem_privilegios.h"
 #include "tests/support/test_support.h"
 
 using namespace orvo::rtl;
@@ -311,9 +312,14 @@ TEST(TextFiles, ReplacingKeepsModeAndLinkAndLeavesNoTemporaryFile) {
   for (const auto& e : std::filesystem::directory_iterator(dir.path())) entries += e.exists() ? 1 : 0;
   EXPECT_EQ(entries, 2);
 
-  if (::geteuid() != 0) {  // root writes anything
-    ASSERT_EQ(::chmod(file.c_str(), 0440), 0);
-    EXPECT_THROW(SaveFileBytesAtomically(file, "refused"), EFCreateError);
-    EXPECT_EQ(orvo::testing::ReadFileBytes(file), "new");
-  }
+  // A read-only file is refused and kept as it was (what binds a user without root: the
+  // replacing is done by one).
+  orvo::testing::ComoUsuarioSemPrivilegios([] {
+    orvo::testing::TempDir propria;
+    const std::string somente_leitura = (propria / "conf.ini").string();
+    orvo::testing::WriteFileBytes(somente_leitura, "new");
+    ASSERT_EQ(::chmod(somente_leitura.c_str(), 0440), 0);
+    EXPECT_THROW(SaveFileBytesAtomically(somente_leitura, "refused"), EFCreateError);
+    EXPECT_EQ(orvo::testing::ReadFileBytes(somente_leitura), "new");
+  });
 }

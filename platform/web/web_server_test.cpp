@@ -175,30 +175,51 @@ TEST_F(WebServerTest, ABoundServerAnswersTheClientThatCameBeforeItServed) {
 }
 
 // A body larger than the limit is refused while it arrives, whatever its transfer coding: the
-// handler never sees it and the server stops reading it. A form up to the limit is heard.
+// handler never sees it, and the client that goes on sending is told why with 413 before the
+// connection closes. A connection the server simply cuts off tells the client nothing, so it
+// fails the case. A chunked body cut off before its last chunk is no request. A form up to the
+// limit is heard.
 TEST_F(WebServerTest, BodiesAreCountedAgainstTheLimitAsTheyArrive) {
   const int s = Conectar();
+  timeval limite{10, 0};
+  setsockopt(s, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+  setsockopt(s, SOL_SOCKET, SO_SNDTIMEO, &limite, sizeof limite);
   const std::string cabecalho = "POST /eco HTTP/1.1\r\nHost: 127.0.0.1:" + std::to_string(port) +
                                 "\r\nContent-Type: application/x-www-form-urlencoded\r\nTransfer-Encoding: chunked\r\n\r\n";
   ASSERT_EQ(send(s, cabecalho.data(), cabecalho.size(), MSG_NOSIGNAL), static_cast<ssize_t>(cabecalho.size()));
+  // Chunks of 64 KiB, 4 MiB in all, as a client sends them: it stops once the server answers.
   const std::string pedaco = "10000\r\n" + std::string(0x10000, 'a') + "\r\n";
   size_t enviados = 0;
-  for (int i = 0; i < 64; ++i) {  // 4 MiB in all
+  for (int i = 0; i < 64; ++i) {
+    pollfd resposta_chegou{s, POLLIN, 0};
+    if (poll(&resposta_chegou, 1, 0) == 1) break;
     const ssize_t n = send(s, pedaco.data(), pedaco.size(), MSG_NOSIGNAL);
     if (n != static_cast<ssize_t>(pedaco.size())) break;
     enviados += pedaco.size();
   }
-  send(s, "0\r\n\r\n", 5, MSG_NOSIGNAL);
   std::string resposta;
   char buf[4096];
   for (ssize_t n; (n = recv(s, buf, sizeof buf, 0)) > 0;) resposta.append(buf, static_cast<size_t>(n));
   close(s);
   EXPECT_EQ(ecos, 0);
-  // Refused with its reason, or cut off before the whole body was taken.
-  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 413") || enviados < 64 * pedaco.size()) << resposta.substr(0, 200);
-  if (!resposta.empty()) {
-    EXPECT_NE(resposta.find("HTTP/1.1 413"), std::string::npos) << resposta.substr(0, 200);
-    EXPECT_NE(resposta.find("Requisição maior que o limite de 1 MiB"), std::string::npos);
+  ASSERT_FALSE(resposta.empty()) << "the connection was cut off without an answer after " << enviados << " bytes of body";
+  EXPECT_TRUE(resposta.starts_with("HTTP/1.1 413")) << resposta.substr(0, 200);
+  EXPECT_NE(resposta.find("Requisição maior que o limite de 1 MiB"), std::string::npos) << resposta.substr(0, 200);
+  EXPECT_GE(enviados, kMaxBody) << "refused before the limit was reached";
+
+  // Chunks cut off before the last one (the client ends its side of the connection): the body
+  // is not whole, so no handler hears it and nothing is answered as a success.
+  for (const std::string& corpo : {std::string("3\r\nv=1\r\n"), std::string("3\r\nv=1"), std::string("3\r\nv=1\r\n0\r\n")}) {
+    const int c = Conectar();
+    setsockopt(c, SOL_SOCKET, SO_RCVTIMEO, &limite, sizeof limite);
+    const std::string pedido = cabecalho + corpo;
+    ASSERT_EQ(send(c, pedido.data(), pedido.size(), MSG_NOSIGNAL), static_cast<ssize_t>(pedido.size()));
+    shutdown(c, SHUT_WR);
+    std::string cortada;
+    for (ssize_t n; (n = recv(c, buf, sizeof buf, 0)) > 0;) cortada.append(buf, static_cast<size_t>(n));
+    close(c);
+    EXPECT_FALSE(cortada.starts_with("HTTP/1.1 200")) << corpo << ": " << cortada;
+    EXPECT_EQ(ecos, 0) << corpo;
   }
 
   httplib::Client cli("127.0.0.1", port);

@@ -156,6 +156,9 @@ bool MonitorProgram::Launch() {
 
 pid_t StartChild(std::vector<std::string> argv, const fs::path& folder, const fs::path& output,
                  std::vector<std::string> environment) {
+  // A program the test starts (the local homologation service) serves with the test's own PKI:
+  // made now if it is not yet, it is named to the child in ORVO_TEST_PKI.
+  (void)TestPkiDir();
   // Everything the child needs is made here: between fork and exec only system calls run.
   std::vector<char*> args, envp;
   for (auto& a : argv) args.push_back(a.data());

@@ -1,12 +1,14 @@
 #include "tests/support/smtp_server.h"
 
 #include <fcntl.h>
+#include <poll.h>
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdio>
 #include <fstream>
 
@@ -38,6 +40,9 @@ SmtpTestServer::SmtpTestServer(SmtpServerOptions options) {
     ADD_FAILURE() << "cannot make pipes for the SMTP server";
     return;
   }
+  // The test's ends of the pipes stay out of every other program the test starts.
+  fcntl(in[1], F_SETFD, FD_CLOEXEC);
+  fcntl(out[0], F_SETFD, FD_CLOEXEC);
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   posix_spawn_file_actions_adddup2(&actions, in[0], 0);
@@ -59,18 +64,18 @@ SmtpTestServer::SmtpTestServer(SmtpServerOptions options) {
     return;
   }
   pid_ = pid;
-  FILE* f = fdopen(out[0], "r");
-  char line[128] = "";
-  if (f && fgets(line, sizeof line, f)) {
+  stdout_fd_ = out[0];
+  // The first line names the port.
+  for (std::string line; port_ == 0 && ReadLine(line, std::chrono::seconds(30));) {
     unsigned port = 0;
-    if (std::sscanf(line, "PORT %u", &port) == 1) port_ = static_cast<uint16_t>(port);
+    if (std::sscanf(line.c_str(), "PORT %u", &port) == 1) port_ = static_cast<uint16_t>(port);
   }
-  if (f) fclose(f);
   if (port_ == 0) ADD_FAILURE() << "the SMTP server did not start (is python3-aiosmtpd installed?)";
 }
 
 SmtpTestServer::~SmtpTestServer() {
   if (stdin_fd_ >= 0) close(stdin_fd_);  // the server ends when its input closes
+  if (stdout_fd_ >= 0) close(stdout_fd_);
   if (pid_ > 0) {
     for (int i = 0; i < 200; ++i) {
       if (waitpid(pid_, nullptr, WNOHANG) == pid_) return;
@@ -92,6 +97,38 @@ std::vector<ReceivedMail> SmtpTestServer::Messages() const {
     mails.push_back({ReadFileBytes(eml), ReadFileBytes(json)});
   }
   return mails;
+}
+
+bool SmtpTestServer::ReadLine(std::string& line, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    if (const size_t end = pending_.find('\n'); end != std::string::npos) {
+      line = pending_.substr(0, end);
+      pending_.erase(0, end + 1);
+      return true;
+    }
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (stdout_fd_ < 0 || left.count() <= 0) return false;
+    pollfd p{stdout_fd_, POLLIN, 0};
+    const int ready = poll(&p, 1, static_cast<int>(left.count()));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) return false;
+    char buf[256];
+    const ssize_t n = read(stdout_fd_, buf, sizeof buf);
+    if (n < 0 && errno == EINTR) continue;
+    if (n <= 0) return false;  // the server is gone
+    pending_.append(buf, static_cast<size_t>(n));
+  }
+}
+
+std::vector<ReceivedMail> SmtpTestServer::WaitForMessages(size_t count, std::chrono::milliseconds limit) {
+  const auto until = std::chrono::steady_clock::now() + limit;
+  for (std::string line; told_ < count;) {
+    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(until - std::chrono::steady_clock::now());
+    if (!ReadLine(line, left)) break;
+    if (line.rfind("MESSAGE ", 0) == 0) ++told_;
+  }
+  return Messages();
 }
 
 std::vector<std::string> SmtpTestServer::Log() const {

@@ -1,6 +1,7 @@
 // tests/support/smtp_server.h — a real SMTP server on 127.0.0.1 for tests (python3's aiosmtpd,
 // tests/support/smtp_server.py), started by the test and ended when the object goes.
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <filesystem>
 #include <string>
@@ -40,13 +41,22 @@ class SmtpTestServer {
   uint16_t port() const { return port_; }
   // Messages received so far, in order.
   std::vector<ReceivedMail> Messages() const;
+  // The messages once at least `count` of them are recorded whole (told by the server as each
+  // record is complete), or those there are when `limit` has passed.
+  std::vector<ReceivedMail> WaitForMessages(size_t count, std::chrono::milliseconds limit = std::chrono::seconds(30));
   // The event lines: "open N", "data N", "close N".
   std::vector<std::string> Log() const;
 
  private:
+  // The server's next line on its standard output, waiting up to `limit` for it.
+  bool ReadLine(std::string& line, std::chrono::milliseconds limit);
+
   TempDir dir_;
   int pid_ = -1;
   int stdin_fd_ = -1;
+  int stdout_fd_ = -1;     // the server's lines: "PORT n", then "MESSAGE n" per message
+  std::string pending_;    // of a line not whole yet
+  size_t told_ = 0;        // messages the server has told of
   uint16_t port_ = 0;
 };
 

@@ -1,7 +1,8 @@
 #!/usr/bin/python3
 """A real SMTP server on 127.0.0.1 for tests (aiosmtpd).
 
-Prints "PORT <n>" on its standard output once it listens, then serves until it is ended.
+Prints "PORT <n>" on its standard output once it listens, then serves until it is ended; and
+"MESSAGE <n>" once the files of message n are written whole.
 Every message received is written to DIR as NNN.eml (the bytes as received) and NNN.json
 (the envelope: mail_from, rcpt_tos, rcpt_options, mail_options, tls, auth). DIR/log.txt gets
 one line per event, "open <session>", "close <session>" and "data <session>", so that tests
@@ -62,6 +63,12 @@ class Handler:
             }, f)
         os.replace(base + ".json.tmp", base + ".json")
         log("data %d" % server.session_number)
+        # The message's record is whole: the test waiting for it is told (a test that no
+        # longer listens changes nothing).
+        try:
+            print("MESSAGE %d" % n, flush=True)
+        except OSError:
+            pass
         return "250 Message accepted for delivery"
 
 

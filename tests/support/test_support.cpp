@@ -143,6 +143,9 @@ fs::path TestPkiDir() {
     fs::path script = SourceDir() / "tests" / "support" / "make_test_pki.sh";
     std::string cmd = "bash '" + script.string() + "' '" + dir.path().string() + "' >/dev/null";
     if (std::system(cmd.c_str()) != 0) throw std::runtime_error("could not make the test PKI: " + cmd);
+    // The programs the test starts (the local homologation service, which serves with the
+    // server certificate the test trusts) use this one too.
+    setenv("ORVO_TEST_PKI", dir.path().c_str(), 1);
     return true;
   }();
   (void)made;

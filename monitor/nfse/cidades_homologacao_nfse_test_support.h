@@ -40,6 +40,10 @@ struct CidadeNFSeDaHomologacao {
   // The city's reply to the send names the NFS-e (number, verification code) without the NFS-e
   // document, so there is no note file to save (Governa, Aspec, Bauhaus).
   bool semDocumentoNoEnvio = false;
+  // A request the city refuses by its layout: the form's key given a value of this many characters,
+  // beyond what the layout takes for the field it fills.
+  const char* chaveAlemDoLeiaute = "Discriminacao";
+  int tamanhoAlemDoLeiaute = 2100;
 };
 
 // Every city of the service, one per provider-version.
@@ -60,9 +64,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proEL, TVersaoNFSe::ve100, false, "1100205", "Porto Velho/RO", "nfse-el-exemplo.ini", "nfse-el",
        "1", "E10"},
       {TnfseProvedor::proConam, TVersaoNFSe::ve100, false, "3506102", "Bebedouro/SP", "nfse-conam-exemplo.ini",
-       "nfse-conam", "1", "E402"},
+       "nfse-conam", "1", "E402", nullptr, nullptr, nullptr, false, "Discriminacao", 4001},
       {TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false, "3170206", "Uberlandia/MG", "nfse-governa-exemplo.ini",
-       "nfse-governa", "1", "", nfse::teste::CidadeGovernaDeTeste::kChaveAcesso, nullptr, nullptr, true},
+       "nfse-governa", "1", "", nfse::teste::CidadeGovernaDeTeste::kChaveAcesso, nullptr, nullptr, true,
+       "Discriminacao", 101},
       {TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, false, "3505708", "Barueri/SP", "nfse-barueri-exemplo.ini",
        "", "1", ""},
       {TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false, "1506138", "Redencao/PA", "nfse-bauhaus-exemplo.ini", "nfse-bauhaus",

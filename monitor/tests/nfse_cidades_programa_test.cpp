@@ -53,10 +53,10 @@ const Pendente kPendentes[] = {
     {"ADPM 2.03", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"Aspec 1.00", "the send, the duplicate refusal and the restart pass; the test's invalid request (a 2,100-character Discriminacao) is not a field of this layout, so the row needs an invalid request of its own"},
+    {"Aspec 1.00", "the layout gives no size to any member the monitor writes unshortened, so no request beyond the layout is known that the service refuses"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Asten 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"Bauhaus 1.00", "the send, the duplicate refusal and the restart pass; the test's invalid request (a 2,100-character Discriminacao) is not a field of this layout, so the row needs an invalid request of its own"},
+    {"Bauhaus 1.00", "the layout gives no size to any member the monitor writes unshortened, so no request beyond the layout is known that the service refuses"},
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"Betha 2.02", "the local homologation service has no city of this provider-version yet"},
@@ -65,7 +65,6 @@ const Pendente kPendentes[] = {
     {"CIGA 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Citta 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"Citta 2.03", "the local homologation service has no city of this provider-version yet"},
-    {"Conam 1.00", "its city took an RPS whose description is longer than the layout allows"},
     {"Contass 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Coplan 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"Coplan 2.01", "the local homologation service has no city of this provider-version yet"},
@@ -111,7 +110,6 @@ const Pendente kPendentes[] = {
     {"GovBR 1.00", "the local homologation service has no city of this provider-version yet"},
     {"GovDigital 2.00", "the local homologation service has no city of this provider-version yet"},
     {"GovDigital 2.01", "the local homologation service has no city of this provider-version yet"},
-    {"Governa 1.00", "the send, the duplicate refusal and the restart pass; the test's invalid request (a 2,100-character Discriminacao) is not a field of this layout, so the row needs an invalid request of its own"},
     {"HM2 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Horus 1.00", "the local homologation service has no city of this provider-version yet"},
     {"iiBrasil 2.04", "the local homologation service has no city of this provider-version yet"},
@@ -122,7 +120,6 @@ const Pendente kPendentes[] = {
     {"Infisc 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Intertec 1.00", "the local homologation service has no city of this provider-version yet"},
     {"IPM 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"IPM 1.01", "its city took an RPS whose description is longer than the layout allows"},
     {"IPM 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Isaneto 2.03", "the local homologation service has no city of this provider-version yet"},
     {"ISSCamacari 2.01", "the local homologation service has no city of this provider-version yet"},
@@ -135,7 +132,6 @@ const Pendente kPendentes[] = {
     {"ISSDSF 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSDSF 2.03", "the local homologation service has no city of this provider-version yet"},
     {"ISSe 2.01", "the local homologation service has no city of this provider-version yet"},
-    {"ISSFortaleza 1.00", "its city took an RPS whose description is longer than ABRASF's 2,000 characters"},
     {"ISSGoiania 2.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSIntel 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSJoinville 2.04", "the local homologation service has no city of this provider-version yet"},
@@ -195,7 +191,6 @@ const Pendente kPendentes[] = {
     {"SmarAPD 1.00", "the local homologation service has no city of this provider-version yet"},
     {"SmarAPD 2.03", "the local homologation service has no city of this provider-version yet"},
     {"SmarAPD 2.04", "the local homologation service has no city of this provider-version yet"},
-    {"SpeedGov 1.00", "its city took an RPS whose description is longer than ABRASF's 2,000 characters"},
     {"SpeedGov 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"SSInformatica 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Sudoeste 2.02", "the local homologation service has no city of this provider-version yet"},
@@ -310,10 +305,11 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     ++rps;
   }
 
-  // A request the city's schema refuses: a description longer than any layout takes.
-  recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nDiscriminacao=[^\r]*"),
-                              "\r\nDiscriminacao=" + std::string(2100, 'x')),
-           "", "a description the schema refuses");
+  // A request the city's schema or layout refuses: a field longer than the layout takes.
+  const std::string chave = cidade->chaveAlemDoLeiaute;
+  recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\n" + chave + "=[^\r]*"),
+                              "\r\n" + chave + "=" + std::string(cidade->tamanhoAlemDoLeiaute, 'x')),
+           "", chave + " longer than the layout takes");
   // A wrong web-service login, where the form carries it.
   if (exemplo.find("\r\nSenhaWeb=") != std::string::npos)
     recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=errada"), "",

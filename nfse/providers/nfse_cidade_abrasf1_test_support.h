@@ -20,6 +20,7 @@
 
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -53,6 +54,17 @@ inline std::string GrupoNoTipos(const std::string& xml, const std::string& local
     grupo = "<ns4:" + novoNome + grupo.substr(grupo.find('>'), grupo.rfind("</") - grupo.find('>')) + "</ns4:" +
             novoNome + ">";
   return grupo;
+}
+
+// The layout's types take a service description (tsDiscriminacao) of up to 2,000 characters: the
+// reason a message holding a longer one is refused; empty when it holds none.
+inline std::string DiscriminacaoAlemDoTamanho(const std::string& msg) {
+  for (const std::string& d : TextosDe(msg, "Discriminacao")) {
+    std::string motivo;
+    if (rtl::Utf8Length(orvo::testing::DecodificarTextoXml(d, motivo)) > 2000)
+      return "Discriminacao longer than tsDiscriminacao's 2000 characters";
+  }
+  return "";
 }
 
 }  // namespace abrasf1_cidade

@@ -1,10 +1,11 @@
 // nfse/providers/conam/cidade_conam_test_support.h — a Conam city (Bebedouro/SP) as strict as the
 // service, on the plain TLS port (Conam takes no client certificate): every message parsed, its
 // root the operation's, its login the one the city knows; a batch whose period does not hold every
-// issue date, whose month is not the period's, or whose totals record does not count and sum the
-// records it closes is refused, as is an RPS already issued; an accepted batch gets a protocol and
-// its notes are issued numbered after the last one; the batch's situation ("5" once processed) and
-// its notes by the protocol; the print link of an issued NFS-e; an NFS-e cancelled once, with a
+// issue date, whose service description is longer than the layout's 4,000 characters, whose
+// month is not the period's, or whose totals record does not count and sum the records it closes
+// is refused, as is an RPS already issued; an accepted batch gets a protocol and its notes are
+// issued numbered after the last one; the batch's situation ("5" once processed) and its notes by
+// the protocol; the print link of an issued NFS-e; an NFS-e cancelled once, with a
 // reason and its own value. What it issued may be kept in a folder across restarts.
 //
 // Its own copy of what Conam offers: tests never read the provider's tables. Refusals are the
@@ -24,6 +25,7 @@
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse::teste {
 
@@ -87,6 +89,8 @@ inline std::string ConferirLoteConam(const dfe::TOrvoXmlNode* ARaiz) {
     ++qtd;
     const rtl::TDateTime dia = rtl::StrToDateDef(Texto(item, "DtEmi"), -1, rtl::BrazilianFormatSettings());
     if (dia < inicio || dia > fim) return "RPS " + Texto(item, "NumRps") + " outside the period";
+    if (rtl::Utf8Length(Texto(item, "DiscrSrv")) > 4000)
+      return "RPS " + Texto(item, "NumRps") + ": DiscrSrv longer than 4000 characters";
     const double vl = ValorDoLeiauteConam(Texto(item, "VlNFS"));
     if (vl < 0) return "VlNFS " + Texto(item, "VlNFS");
     valor += vl;

@@ -3,10 +3,10 @@
 // "tem:pArquivoXML" unescaped and parsed; the emitter known by its registration (digits only), the
 // file version and the access key, any of them wrong refused in the message's validation list;
 // every RPS checked (no namespace, its fields in the layout's order for the city's version, amounts
-// with a comma and two decimals, at least one item) and issued as an NFS-e numbered after the last
-// one, an RPS already issued refused; RPS queried by number and verification code; NFS-e cancelled
-// once, with a reason, the reason kept as the city read it. What it issued may be kept in a folder
-// across restarts.
+// with a comma and two decimals, texts no longer than the layout's sizes, at least one item) and
+// issued as an NFS-e numbered after the last one, an RPS already issued refused; RPS queried by
+// number and verification code; NFS-e cancelled once, with a reason, the reason kept as the city
+// read it. What it issued may be kept in a folder across restarts.
 //
 // Its own copy of what Governa offers: tests never read the provider's tables. The flag of an
 // accepted entry is "V"; refusals carry "E".
@@ -24,6 +24,7 @@
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse::teste {
 
@@ -175,8 +176,18 @@ class CidadeGovernaDeTeste {
     for (const char* campo : {"tsPerAlq", "tsVlrRep", "tsVlrDed", "tsVlrDsc", "tsVlrPIS", "tsVlrCOFINS", "tsVlrINSS",
                               "tsVlrIR", "tsVlrCSLL", "tsVlrOtrRtn"})
       if (!std::regex_match(T(inf, campo), valor)) return std::string("Valor inválido em ") + campo + ".";
-    const std::vector<std::string> itens = Filhos(dfe::resposta::Filho(inf, "tcItensRps"));
-    if (itens.empty()) return "RPS sem itens de serviço.";
+    // The texts no longer than the layout takes (counted in characters).
+    static const std::pair<const char*, int> kTextos[] = {
+        {"tsNumDocTmd", 14}, {"tsInsEstTmd", 20}, {"tsTlfTmd", 11},     {"tsInsMunTmd", 20}, {"tsNomTmd", 100},
+        {"tsDesEndTmd", 100}, {"tsNomBaiTmd", 60}, {"tsNomCidTmd", 60}, {"tsEmlTmd", 50},    {"tsCodAti", 10},
+        {"tsDesOtrRtn", 1000}, {"tsObs", 1000}};
+    for (const auto& [campo, maximo] : kTextos)
+      if (rtl::Utf8Length(T(inf, campo)) > maximo)
+        return std::string("Campo ") + campo + " maior que " + std::to_string(maximo) + " caracteres.";
+    No lista = dfe::resposta::Filho(inf, "tcItensRps");
+    if (Filhos(lista).empty()) return "RPS sem itens de serviço.";
+    for (const dfe::TOrvoXmlNode* item : lista->Childrens().FindAllAnyNs("tcItemRps"))
+      if (rtl::Utf8Length(T(item, "tsDesSvc")) > 100) return "Campo tsDesSvc maior que 100 caracteres.";
     return "";
   }
 

@@ -7,10 +7,10 @@
 //
 // An issued note: the document "nfse" of the issuer the city knows (its CNPJ and the city's TOM
 // code), marked as a test ("nfse_teste" 1, this is homologation), with its RPS number and series,
-// a total with a decimal comma and at least one service line, signed when the city's table says
-// the RPS is signed ("Assinar"); an RPS already issued is refused with the NFS-e it became. A
-// cancellation names an NFS-e of the issuer with a reason, signed when the table says so; a second
-// one is refused. Queries by verification code, by number (with the issuer's registration) and,
+// a total with a decimal comma and at least one service line (its description up to 1,000
+// characters), signed when the city's table says the RPS is signed ("Assinar"); an RPS already
+// issued is refused with the NFS-e it became. A cancellation names an NFS-e of the issuer with a
+// reason, signed when the table says so; a second one is refused. Queries by verification code, by number (with the issuer's registration) and,
 // in 1.00, by RPS. What it issued may be kept in a folder across restarts.
 //
 // Its own copy of what IPM offers: tests never read the provider's tables. Refusals carry codes
@@ -29,6 +29,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
 #include "tests/support/servico_municipal_corpos.h"
 
 namespace orvo::nfse::teste {
@@ -212,6 +213,10 @@ class CidadeIpmDeTeste {
       return Mensagem("00150", "Valor total inválido.");
     const No itens = dfe::resposta::Filho(raiz, "itens");
     if (!itens || itens->Childrens().FindAllAnyNs("lista").empty()) return Mensagem("00160", "Nota sem itens de serviço.");
+    // The layout's sizes: a service line's description up to 1,000 characters.
+    for (const dfe::TOrvoXmlNode* lista : itens->Childrens().FindAllAnyNs("lista"))
+      if (rtl::Utf8Length(T(lista, "descritivo")) > 1000)
+        return Mensagem("00165", "Descritivo do item com mais de 1000 caracteres.");
     for (const Emitida& e : FEmitidas)
       if (e.rps == numeroRps && e.serie == serieRps)
         return Mensagem("00170", "RPS " + numeroRps + " série " + serieRps + " já convertido na NFS-e " + e.numero + ".");

@@ -4,7 +4,8 @@
 // header taken from "Cabecalho" (none in the cancellation) and its message from the child named
 // after the message, both escaped; every message's signature is verified by xmlsec1 and the queries
 // are validated against the v03 schemas whose shapes they share (the batch carries Fortaleza's own
-// groups, which no published schema holds). The answers go escaped inside the response element.
+// groups, which no published schema holds: the batch is held to the v03 types' size of the service
+// description). The answers go escaped inside the response element.
 //
 // What it does with the batches and queries is the layout city's
 // (nfse/providers/nfse_cidade_abrasf1_test_support.h); Fortaleza's own cancellation is answered in
@@ -68,6 +69,8 @@ inline OperacaoDaCidade DaCidade(const std::string& chave) {
   op.filhoCabecalho = chave == "CancelarNFSe" ? "" : "Cabecalho";
   op.carregador = {o.dados, Embalagem::Escapado, ""};
   if (*o.esquema) op.esquema = ginfes_cidade::PastaEsquemas() / o.esquema;
+  if (chave == "Recepcionar")
+    op.conferirMensagem = [](std::string& m) { return abrasf1_cidade::DiscriminacaoAlemDoTamanho(m); };
   op.assinada = true;
   op.elementoResposta = std::string("ns1:") + o.elemento + "Response";
   op.declaracaoResposta = "xmlns:ns1=\"" + kServico + "\"";

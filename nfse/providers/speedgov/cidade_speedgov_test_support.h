@@ -8,7 +8,8 @@
 //
 // The city's published v1 schemas qualify every child of a message in the message's namespace,
 // where its service reads the children unqualified (the empty declaration the provider writes): the
-// city takes the messages as its service does, without those schemas.
+// city takes the messages as its service does, without those schemas, but holds the batch to
+// their types' size of the service description (tsDiscriminacao, up to 2,000 characters).
 #pragma once
 #include <filesystem>
 #include <string>
@@ -43,6 +44,8 @@ inline OperacaoDaCidade DaCidade(const std::string& chave) {
   op.filhoCabecalho = "header";
   op.carregador = {"parameters", Embalagem::CDATA, ""};
   op.assinada = chave == "Recepcionar" || chave == "CancelarNFSe";
+  if (chave == "Recepcionar")
+    op.conferirMensagem = [](std::string& m) { return abrasf1_cidade::DiscriminacaoAlemDoTamanho(m); };
   op.elementoResposta = op.elemento + "Response";
   op.declaracaoResposta = "xmlns:nfse=\"" + kNsAbrasf1 + "\"";
   op.elementoResultado = "return";

@@ -382,6 +382,10 @@ std::string TOrvoBancoClass::MontarCampoCarteira(TOrvoTitulo& ATitulo) { return 
 // The base writes no detail record; each bank class writes its own.
 void TOrvoBancoClass::GerarRegistroTransacao400(TOrvoTitulo&, rtl::TStringList&) {}
 std::string TOrvoBancoClass::GerarRegistroTransacao240(TOrvoTitulo&) { return {}; }
+
+void TOrvoBancoClass::RecusarLayoutSemEscritor(int cnab) {
+  throw EOrvoBoleto("CNAB " + std::to_string(cnab) + " não implementado para esse Banco!");
+}
 // Records of type 4 carry nothing the base reads.
 void TOrvoBancoClass::LerRetorno400Transacao4(TOrvoTitulo*, const std::string&) {}
 

@@ -168,6 +168,9 @@ class TOrvoBancoClass {
                                    const std::string& ACNPJCPF = "", bool AValidaCodCedente = false);
 
  protected:
+  // Refuses a remittance in a layout (240 or 400) the bank has no writer for, instead of writing
+  // empty records and reporting the file made.
+  [[noreturn]] static void RecusarLayoutSemEscritor(int cnab);
   friend class TOrvoBanco;  // the facade writes some settings into the layout directly
 
   TOrvoBoleto& Boleto() const;

@@ -224,10 +224,10 @@ void TOrvoBancoBic::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
   ARemessa.Add(MaiusculasAscii(registro2));
 }
 
-std::string TOrvoBancoBic::GerarRegistroHeader240(int) { throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!"); }
+std::string TOrvoBancoBic::GerarRegistroHeader240(int) { RecusarLayoutSemEscritor(240); }
 
 std::string TOrvoBancoBic::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 // ---- code tables ------------------------------------------------------------------------------

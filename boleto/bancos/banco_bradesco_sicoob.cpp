@@ -371,11 +371,11 @@ void TOrvoBancoBradescoSICOOB::GerarRegistroTrailler400(rtl::TStringList& ARemes
 }
 
 std::string TOrvoBancoBradescoSICOOB::GerarRegistroHeader240(int) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 std::string TOrvoBancoBradescoSICOOB::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 void TOrvoBancoBradescoSICOOB::LerRetorno400(rtl::TStringList& ARetorno) {

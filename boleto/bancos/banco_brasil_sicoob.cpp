@@ -161,11 +161,11 @@ std::string TOrvoBancoBrasilSICOOB::MontarCampoCodigoCedente(TOrvoTitulo&) {
 }
 
 void TOrvoBancoBrasilSICOOB::GerarRegistroHeader400(int, rtl::TStringList&) {
-  throw EOrvoBoleto("CNAB 400 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(400);
 }
 
 void TOrvoBancoBrasilSICOOB::LerRetorno400(rtl::TStringList&) {
-  throw EOrvoBoleto("CNAB 400 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(400);
 }
 
 std::string TOrvoBancoBrasilSICOOB::GerarRegistroHeader240(int NumeroRemessa) {

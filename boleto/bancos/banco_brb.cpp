@@ -186,10 +186,10 @@ void TOrvoBancoBRB::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TString
       400)));
 }
 
-std::string TOrvoBancoBRB::GerarRegistroHeader240(int) { throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!"); }
+std::string TOrvoBancoBRB::GerarRegistroHeader240(int) { RecusarLayoutSemEscritor(240); }
 
 std::string TOrvoBancoBRB::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 void TOrvoBancoBRB::LerRetorno400(rtl::TStringList& ARetorno) {

@@ -329,10 +329,10 @@ void TOrvoBancoHSBC::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStrin
       400)));
 }
 
-std::string TOrvoBancoHSBC::GerarRegistroHeader240(int) { throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!"); }
+std::string TOrvoBancoHSBC::GerarRegistroHeader240(int) { RecusarLayoutSemEscritor(240); }
 
 std::string TOrvoBancoHSBC::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 // ---- returns ----------------------------------------------------------------------------------

@@ -213,11 +213,11 @@ void TOrvoBancoNordeste::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TS
 }
 
 std::string TOrvoBancoNordeste::GerarRegistroHeader240(int) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 std::string TOrvoBancoNordeste::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 // ---- return -----------------------------------------------------------------------------------

@@ -238,11 +238,11 @@ void TOrvoBancoSafraBradesco::GerarRegistroTrailler400(rtl::TStringList& ARemess
 }
 
 std::string TOrvoBancoSafraBradesco::GerarRegistroHeader240(int) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 std::string TOrvoBancoSafraBradesco::GerarRegistroTransacao240(TOrvoTitulo&) {
-  throw EOrvoBoleto("CNAB 240 não implementado para esse Banco!");
+  RecusarLayoutSemEscritor(240);
 }
 
 void TOrvoBancoSafraBradesco::LerRetorno400(rtl::TStringList& ARetorno) {

@@ -1,6 +1,8 @@
 // monitor/nfse/componente_nfsex.cpp — the window's multi-provider NFS-e component.
 #include "monitor/nfse/componente_nfsex.h"
 
+#include <sys/stat.h>
+
 #include "foundation/base.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
@@ -51,9 +53,16 @@ void TComponenteNFSeX::SetPastas(const TPastasNFSe& pastas) {
   arquivos.PathNFSe = pastas.PathNFSe;
   // The municipality table: a file of the user's own in the program folder, when there is one,
   // is read instead of the built-in table (as the NF-e's service list is); never a file that
-  // happens to lie beside the executable. A changed name is read again at the next resolution.
+  // happens to lie beside the executable. A changed name, or the same file rewritten, is read
+  // again at the next resolution.
   const std::string tabela = PastaDoPrograma() + conf.WebServices().ResourceName + ".ini";
-  if (arquivos.IniServicos() != tabela) {
+  struct stat st {};
+  std::array<long long, 5> versao{};
+  if (::stat(tabela.c_str(), &st) == 0)
+    versao = {static_cast<long long>(st.st_dev), static_cast<long long>(st.st_ino), static_cast<long long>(st.st_size),
+              static_cast<long long>(st.st_mtim.tv_sec), static_cast<long long>(st.st_mtim.tv_nsec)};
+  if (arquivos.IniServicos() != tabela || versao != FVersaoTabela) {
+    FVersaoTabela = versao;
     arquivos.SetIniServicos(tabela);
     conf.WebServices().Params.Clear();
     FNFSe->DescartarIniParams();

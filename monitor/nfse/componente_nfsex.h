@@ -4,6 +4,7 @@
 // and municipality, and the NFSE handler drives the component itself.
 #pragma once
 
+#include <array>
 #include <memory>
 #include <string>
 
@@ -44,6 +45,10 @@ class TComponenteNFSeX : public IComponenteNFSeX {
  private:
   std::unique_ptr<orvo::nfse::TOrvoNFSeX> FNFSe;
   std::string FPathPDF;
+  // The municipality table file as it was when last read (device, inode, size, modification time):
+  // a table rewritten in place (the local homologation service restarted on another port) is read
+  // again at the next command.
+  std::array<long long, 5> FVersaoTabela{};
 };
 
 // The program's one call (monitor/main.cpp): the window's multi-provider NFS-e component.

@@ -600,21 +600,8 @@ TEST(HomologacaoConfigurada, TheSettingsReloadReachesTheServiceOnItsNewPort) {
   for (const char* familia : {"NFE", "CTE"}) {
     SCOPED_TRACE(familia);
     const int porta = Porta();
-    servico.Parar();
-    {
-      // The old port held by another program meanwhile: the service comes back on a new one.
-      const int ocupada = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
-      const int sim = 1;
-      setsockopt(ocupada, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
-      sockaddr_in endereco{};
-      endereco.sin_family = AF_INET;
-      endereco.sin_port = htons(static_cast<uint16_t>(porta));
-      endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-      ASSERT_EQ(bind(ocupada, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco), 0);
-      ASSERT_EQ(listen(ocupada, 1), 0);
-      ASSERT_FALSE(servico.Iniciar().empty());
-      close(ocupada);
-    }
+    ReiniciarNoutraPorta(servico);
+    if (HasFatalFailure()) return;
     ASSERT_NE(Porta(), porta);
     EXPECT_EQ(Texto(monitor.Command(std::string(familia) + ".LerIni").Answer), "OK: ");
     EXPECT_EQ(status(familia), "107");

@@ -5,7 +5,11 @@
 // the fixture of a test through both programs; and what tests that send to an authority by hand
 // share (documents signed again by xmlsec1, requests posted by curl with the client certificate).
 #pragma once
+#include <arpa/inet.h>
+#include <netinet/in.h>
 #include <signal.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <sys/wait.h>
 
 #include <chrono>
@@ -275,6 +279,29 @@ class ServicoEMonitor {
   MonitorProgram monitor;
   ServicoDeHomologacao servico{monitor};
 };
+
+// The service stopped and started again on another port than the one it served, as when it comes
+// back after another program took its port meanwhile: the old port is held while it starts.
+inline void ReiniciarNoutraPorta(ServicoDeHomologacao& servico) {
+  std::smatch m;
+  const std::string url = servico.Url("");
+  ASSERT_TRUE(std::regex_search(url, m, std::regex("https://127\\.0\\.0\\.1:(\\d+)/"))) << url;
+  const int porta = std::stoi(m.str(1));
+  servico.Parar();
+  const int ocupada = socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  const int sim = 1;
+  setsockopt(ocupada, SOL_SOCKET, SO_REUSEADDR, &sim, sizeof sim);
+  sockaddr_in endereco{};
+  endereco.sin_family = AF_INET;
+  endereco.sin_port = htons(static_cast<uint16_t>(porta));
+  endereco.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  const bool presa = bind(ocupada, reinterpret_cast<sockaddr*>(&endereco), sizeof endereco) == 0 && listen(ocupada, 1) == 0;
+  const bool voltou = !servico.Iniciar().empty();
+  close(ocupada);
+  ASSERT_TRUE(presa) << "port " << porta;
+  ASSERT_TRUE(voltou);
+  ASSERT_EQ(servico.Url("").find(":" + std::to_string(porta) + "/"), std::string::npos) << servico.Url("");
+}
 
 // A test through both programs (ServicoEMonitor), both started for each test.
 class ProgramasNaHomologacao : public ::testing::Test {

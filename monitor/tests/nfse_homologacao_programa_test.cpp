@@ -194,5 +194,21 @@ TEST_F(NFSeHomologacaoPrograma, ARefusedRpsPrintsNothing) {
   EXPECT_EQ(cancelar, "ERRO: Comando inválido (NFSE.cancelar)");
 }
 
+// The service restarted on another port while the monitor runs: it rewrites the municipality
+// table in the program folder, and the next NFS-e command reaches it there, without a settings
+// reload or a restart of the monitor; the NF-e, its list read again, reaches it as well.
+TEST_F(NFSeHomologacaoPrograma, TheNextRpsReachesTheServiceRestartedOnAnotherPort) {
+  const std::string antes = Texto(Enviar("321").Answer);
+  ASSERT_NE(antes.find("\r\nSucesso   = 1\r\n"), std::string::npos) << antes;
+  ReiniciarNoutraPorta(servico);
+  if (HasFatalFailure()) return;
+  const std::string depois = Texto(Enviar("322").Answer);
+  EXPECT_NE(depois.find("\r\nSucesso   = 1\r\n"), std::string::npos) << depois << monitor.Log();
+  // The NF-e after the NFS-e, its service list read again, reaches the restarted service too.
+  EXPECT_EQ(Texto(monitor.Command("NFE.LerIni").Answer), "OK: ");
+  const std::string status = Texto(monitor.Command("NFE.StatusServico").Answer);
+  EXPECT_NE(status.find("CStat=107"), std::string::npos) << status << monitor.Log();
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -13,6 +13,7 @@
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
 #include "foundation/util_bytes.h"
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "tests/support/smtp_server.h"
 
@@ -117,6 +118,39 @@ TEST_F(CobPrograma, SlipsOfTwoTitlesInOnePdf) {
   ASSERT_EQ(paginas.size(), 2u);
   for (size_t i = 0; i < 2; ++i) EXPECT_NE(paginas[i].find(s[i].CodigoBarras), std::string::npos) << paginas[i];
   EXPECT_EQ(r.Answer.find("dois.pdf"), std::string::npos);
+}
+
+// The bank-slip guide's worked example as a user follows it: its INI saved in the program folder,
+// its slips answered as the guide shows them (bar codes and typed lines as the published rule
+// makes them), the PDF's two pages read back with the two bar codes, and the remittance of both
+// titles written in the folder the INI names.
+TEST_F(CobPrograma, TheGuideExampleGivesTheSlipsItShowsAndTheirRemittance) {
+  Iniciar();
+  Ini("boleto.ini", FormularioDoLeiame("boleto.ini"));
+  const CommandExchange r = Executar("COB.boleto(boleto.ini)");
+  EXPECT_EQ(r.Answer, FormularioDoLeiame("resposta-boleto.ini"));
+  const std::vector<Secao> s = Secoes(r.Answer, {"Titulo1", "Titulo2"});
+  ASSERT_EQ(s.size(), 2u);
+  for (const Secao& t : s) {
+    EXPECT_EQ(orvo::boleto::teste::ErroDoCodigoDeBarras(t.CodigoBarras), "") << t.CodigoBarras;
+    std::string digitos;
+    for (char c : t.LinhaDigitavel)
+      if (c >= '0' && c <= '9') digitos += c;
+    EXPECT_EQ(digitos, orvo::boleto::teste::LinhaDigitavelFebraban(t.CodigoBarras)) << t.LinhaDigitavel;
+  }
+  const std::vector<std::string> paginas = CodigosPorPagina(monitor / "boletos.pdf");
+  ASSERT_EQ(paginas.size(), 2u);
+  for (size_t i = 0; i < 2; ++i) EXPECT_NE(paginas[i].find(s[i].CodigoBarras), std::string::npos) << paginas[i];
+
+  EXPECT_EQ(Executar("COB.remessa(boleto.ini)").Answer, r.Answer);
+  std::vector<fs::path> arquivos;
+  for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  const std::vector<std::string> linhas = orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0]));
+  ASSERT_EQ(linhas.size(), 6u) << "header, detail and type-5 record of each title, trailer";
+  for (const std::string& l : linhas) EXPECT_EQ(l.size(), 400u);
+  EXPECT_EQ(linhas[1].substr(62, 11), "12345600012");
+  EXPECT_EQ(linhas[3].substr(62, 11), "12345600013");
 }
 
 // Without a bank the PDF is refused with the error block, written without "OK: ".

@@ -10,6 +10,7 @@
 #include <string>
 #include <thread>
 
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -172,6 +173,21 @@ TEST_F(ComprovantesPrograma, PdfMethodsWriteTheNamedFileAndPrintNothing) {
   const CommandExchange r = Executar("CPE.recibo");
   ASSERT_EQ(r.Jobs.size(), 1u);
   EXPECT_EQ(r.Jobs[0].Queue, "Recibos");
+}
+
+// The store-receipt guide's worked example as a user follows it: its RECIBO.INI in the program
+// folder, the receipt written as the PDF named, holding the store, the client and the title, and
+// nothing printed.
+TEST_F(ComprovantesPrograma, TheGuideExampleWritesItsReceiptAsAPdf) {
+  Iniciar();
+  WriteFileBytes(monitor / "RECIBO.INI", FormularioDoLeiame("RECIBO.INI"));
+  const std::string pdf = (monitor / "recibo.pdf").string();
+  const CommandExchange r = Executar("CPE.recibopdf(\"" + pdf + "\")");
+  EXPECT_EQ(r.Answer, "OK!\r\n");
+  EXPECT_TRUE(r.Jobs.empty());
+  const std::string texto = TextoDoPdf(ReadFileBytes(pdf));
+  for (const char* esperado : {"COMPROVANTE DE PAGAMENTO", "Loja Exemplo", "77-Maria da Silva", "NF1001", "150,50"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
 }
 
 // The return-and-exchange receipt is a preview, never a job.

@@ -6,6 +6,7 @@
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
+#include <stdio.h>
 #include <sys/file.h>
 #include <sys/inotify.h>
 #include <sys/stat.h>
@@ -17,6 +18,7 @@
 #include <stdexcept>
 #include <vector>
 
+#include "dfe/xml/xml_document.h"
 #include "foundation/net/tcp_server.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/arquivos_comando.h"
@@ -356,8 +358,8 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   for (const std::string& orfao : ajuste) RemoverEntrada(orfao);
   // Files a stop cut short while they were written under their temporary names, wherever the
   // monitor writes: the program folder and what lies below it (NFs/, pdf/, the remittance
-  // folders, Logs/) and the folders the settings name elsewhere. A document the authority issued
-  // whose final file was never written is fetched again by the next query.
+  // folders, Logs/) and the folders the settings name elsewhere. A document the authority issued,
+  // written whole but never renamed to its final name, is put under that name.
   std::vector<std::string> pastas = {PastaDoPrograma()};
   for (const std::string* pasta : {&Controles.edtPathLogs, &Controles.edtPathNFe, &Controles.edtPathPDF,
                                    &Controles.edtPathLogsNfse, &Controles.edtPathEvento})
@@ -376,11 +378,15 @@ void TfrmOrvoNfeMonitor::RemoverTemporariosOrfaos() {
   const orvo::rtl::ScopeExit restaurar([&anteriores]() noexcept { pthread_sigmask(SIG_SETMASK, &anteriores, nullptr); });
   FVarredura = std::jthread([this, pastas = std::move(pastas), agora, vivo = std::weak_ptr<int>(FVivo)](std::stop_token parar) {
     PausaDoPasso("varredura_temporarios", parar);
-    const size_t removidos = RemoverTemporariosInterrompidos(pastas, agora, parar);
-    if (removidos == 0 || parar.stop_requested()) return;
-    FLoop.Post([this, vivo, removidos] {
-      if (!vivo.expired())
-        AdicionarAoPainel("Arquivos temporários de gravações interrompidas removidos: " + std::to_string(removidos));
+    const TTemporariosInterrompidos feito = RemoverTemporariosInterrompidos(pastas, agora, parar);
+    if ((feito.removidos == 0 && feito.recuperados == 0) || parar.stop_requested()) return;
+    FLoop.Post([this, vivo, feito] {
+      if (vivo.expired()) return;
+      if (feito.recuperados > 0)
+        AdicionarAoPainel("Documentos de gravações interrompidas recuperados: " + std::to_string(feito.recuperados));
+      if (feito.removidos > 0)
+        AdicionarAoPainel("Arquivos temporários de gravações interrompidas removidos: " +
+                          std::to_string(feito.removidos));
     });
   });
 }
@@ -408,13 +414,31 @@ pid_t AutorDoTemporario(const std::string& nome) {
   return static_cast<pid_t>(std::stol(pid));
 }
 
+// An XML document whose temporary "<name>.xml.tmp<pid>[-<n>]" holds it whole (it parses to its
+// end: a write cut short does not) is put under "<name>.xml" when no file has that name; never
+// over one, which may be another document the authority issued. True when it was put there.
+bool RecuperarDocumentoInteiro(const std::filesystem::path& temporario) {
+  const std::string nome = temporario.string();
+  const size_t marca = nome.rfind(".tmp");
+  if (marca == std::string::npos || !std::string_view(nome).substr(0, marca).ends_with(".xml")) return false;
+  try {
+    orvo::dfe::TOrvoXmlDocument documento;
+    documento.LoadFromFile(nome);
+  } catch (const std::exception&) {
+    return false;
+  }
+  const std::string definitivo = nome.substr(0, marca);
+  return renameat2(AT_FDCWD, nome.c_str(), AT_FDCWD, definitivo.c_str(), RENAME_NOREPLACE) == 0;
+}
+
 }  // namespace
 
-size_t RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas, std::filesystem::file_time_type antes_de,
-                                       std::stop_token parar) {
+TTemporariosInterrompidos RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas,
+                                                          std::filesystem::file_time_type antes_de,
+                                                          std::stop_token parar) {
   namespace fs = std::filesystem;
   std::set<fs::path> vistas;
-  size_t removidos = 0;
+  TTemporariosInterrompidos feito;
   for (const std::string& pasta : pastas) {
     std::error_code ec;
     const fs::path raiz = fs::weakly_canonical(fs::path(pasta), ec);
@@ -438,10 +462,14 @@ size_t RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas, s
                  autor <= 0 || autor == getpid() || kill(autor, 0) == 0 || errno != ESRCH) {
         continue;
       }
-      if (RemoverEntrada(it->path().string())) ++removidos;
+      if (RecuperarDocumentoInteiro(it->path())) {
+        ++feito.recuperados;
+        continue;
+      }
+      if (RemoverEntrada(it->path().string())) ++feito.removidos;
     }
   }
-  return removidos;
+  return feito;
 }
 
 bool LerUmaInstancia() {

@@ -68,14 +68,22 @@ inline constexpr size_t kLimiteArquivoComando = 16u * 1024u * 1024u;
 // family's, foundation/chaves_secretas.h) are replaced by asterisks.
 std::string MascararSenhas(const std::string& comando);
 
-// Removes, in the folders and below them, the files whose writing a stop cut short: those
-// under a temporary name ("<name>.tmp<pid>-<n>", "<name>.tmp<pid>") whose writer is gone (this
+// What the start-up sweep did with the temporaries of interrupted writes.
+struct TTemporariosInterrompidos {
+  size_t removidos = 0;    // cut short, or their document already in place: removed
+  size_t recuperados = 0;  // whole XML documents put under the name they were written for
+};
+
+// Sweeps, in the folders and below them, the files whose writing a stop cut short: those under
+// a temporary name ("<name>.tmp<pid>-<n>", "<name>.tmp<pid>") whose writer is gone (this
 // process's own are never touched), and the PDF forms' temporaries of an earlier version
-// ("<name>.pdf.tmp") last written before `antes_de`. Ends early when a stop is requested. How
-// many were removed.
-size_t RemoverTemporariosInterrompidos(const std::vector<std::string>& pastas,
-                                       std::filesystem::file_time_type antes_de = std::filesystem::file_time_type::max(),
-                                       std::stop_token parar = {});
+// ("<name>.pdf.tmp") last written before `antes_de`. An XML document written whole under its
+// temporary name (a note the authority issued, the stop coming before the final rename) is put
+// under its name when no file holds that name yet, never over one; every other such file is
+// removed. Ends early when a stop is requested.
+TTemporariosInterrompidos RemoverTemporariosInterrompidos(
+    const std::vector<std::string>& pastas,
+    std::filesystem::file_time_type antes_de = std::filesystem::file_time_type::max(), std::stop_token parar = {});
 
 class TfrmOrvoNfeMonitor {
  public:

@@ -146,40 +146,56 @@ pid_t ProcessoTerminado() {
 
 // Temporary files a stop cut short ("<name>.tmp<pid>-<n>", a PDF form's "<name>.pdf.tmp")
 // wherever the monitor writes are removed at start once the process that wrote them is gone; a
-// live process's stay.
+// live process's stay. An XML document written whole under its temporary name (the NFS-e note
+// the authority issued, the stop coming before its final rename) is put under its own name,
+// never over a file already there.
 TEST(SegredosDoPrograma, TemporaryFilesOfAnInterruptedExchangeAreRemovedAtStart) {
   const pid_t morto = ProcessoTerminado();
   ASSERT_GT(morto, 0);
   orvo::testing::MonitorProgram monitor;
   const std::string pid_morto = std::to_string(morto), pid_vivo = std::to_string(getpid());
-  // Wherever the monitor writes: the exchanges, the notes of NFS-e (one the authority issued
-  // whose final file was never written), the slips' PDF forms, a remittance folder.
+  const std::string parcial = "<parcial", nota = "<CompNfse><Nfse><Numero>41</Numero></Nfse></CompNfse>\n",
+                    outra = "<CompNfse><Nfse><Numero>40</Numero></Nfse></CompNfse>\n";
+  const std::string notas = "NFs/202612/Notas/";
+  enum Destino { Removido, Mantido, Recuperado };
+  // Wherever the monitor writes: the exchanges, the notes of NFS-e, the slips' PDF forms, a
+  // remittance folder.
   struct {
     std::string nome;
-    bool removido;
-  } casos[] = {{"Logs/123-env-lot.xml.tmp" + pid_morto + "-0", true},
-               {"Logs/123-rec.xml.tmp" + pid_morto + "-17", true},
-               {"Logs/456-env-lot.xml.tmp" + pid_vivo + "-3", false},
-               {"Logs/notas.tmp", false},
-               {"Logs/789-rec.xml", false},
-               {"NFs/202612/Notas/35261211222333000181-nfse.xml.tmp" + pid_morto + "-4", true},
-               {"NFs/202612/Notas/35261211222333000181-nfse.xml.tmp" + pid_vivo + "-5", false},
-               {"NFs/202612/Notas/35261211222333000182-nfse.xml", false},
-               {"pdf/cob-3-69.pdf.tmp", true},
-               {"pdf/cob-3-70.pdf.tmp" + pid_morto + "-0", true},
-               {"pdf/cob-3-71.pdf", false},
-               {"remessas/e0701001.rem.tmp" + pid_morto + "-2", true},
-               {"remessas/e0701001.rem.tmp" + pid_morto + "-", false},
-               {"remessas/e0701002.rem", false}};
+    std::string conteudo;
+    Destino destino;
+  } casos[] = {{"Logs/123-env-lot.xml.tmp" + pid_morto + "-0", parcial, Removido},
+               {"Logs/123-rec.xml.tmp" + pid_morto + "-17", parcial, Removido},
+               {"Logs/456-env-lot.xml.tmp" + pid_vivo + "-3", parcial, Mantido},
+               {"Logs/notas.tmp", parcial, Mantido},
+               {"Logs/789-rec.xml", parcial, Mantido},
+               {notas + "35261211222333000181-nfse.xml.tmp" + pid_morto + "-4", parcial, Removido},
+               {notas + "35261211222333000181-nfse.xml.tmp" + pid_vivo + "-5", parcial, Mantido},
+               {notas + "35261211222333000182-nfse.xml", parcial, Mantido},
+               // Issued and written whole, the final rename never made: the note is put in place.
+               {notas + "35261211222333000183-nfse.xml.tmp" + pid_morto + "-6", nota, Recuperado},
+               // Whole, but its name already holds another note: that note stays as it is.
+               {notas + "35261211222333000184-nfse.xml", outra, Mantido},
+               {notas + "35261211222333000184-nfse.xml.tmp" + pid_morto + "-7", nota, Removido},
+               {"pdf/cob-3-69.pdf.tmp", parcial, Removido},
+               {"pdf/cob-3-70.pdf.tmp" + pid_morto + "-0", parcial, Removido},
+               {"pdf/cob-3-71.pdf", parcial, Mantido},
+               {"remessas/e0701001.rem.tmp" + pid_morto + "-2", parcial, Removido},
+               {"remessas/e0701001.rem.tmp" + pid_morto + "-", parcial, Mantido},
+               {"remessas/e0701002.rem", parcial, Mantido}};
   for (const auto& c : casos) {
     fs::create_directories((monitor / c.nome).parent_path());
-    orvo::testing::WriteFileBytes(monitor / c.nome, "<parcial");
+    orvo::testing::WriteFileBytes(monitor / c.nome, c.conteudo);
   }
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
   EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
-  // The sweep goes on beside the intake and says when it has removed what it found.
-  ASSERT_TRUE(monitor.WaitForOutput("Arquivos temporários de gravações interrompidas removidos: 6")) << monitor.Output();
-  for (const auto& c : casos) EXPECT_EQ(fs::exists(monitor / c.nome), !c.removido) << c.nome;
+  // The sweep goes on beside the intake and says what it put in place and what it removed.
+  ASSERT_TRUE(monitor.WaitForOutput("Arquivos temporários de gravações interrompidas removidos: 7")) << monitor.Output();
+  EXPECT_NE(monitor.Output().find("Documentos de gravações interrompidas recuperados: 1"), std::string::npos)
+      << monitor.Output();
+  for (const auto& c : casos) EXPECT_EQ(fs::exists(monitor / c.nome), c.destino == Mantido) << c.nome;
+  EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / (notas + "35261211222333000183-nfse.xml")), nota);
+  EXPECT_EQ(orvo::testing::ReadFileBytes(monitor / (notas + "35261211222333000184-nfse.xml")), outra);
 }
 
 // The sweep of a large tree goes on beside the intake: the first command is answered while the

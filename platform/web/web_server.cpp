@@ -14,6 +14,8 @@
 #include <sys/socket.h>
 #include <unistd.h>
 
+#include "platform/rtl/erros_do_sistema.h"
+
 #include <algorithm>
 #include <atomic>
 #include <cctype>
@@ -761,7 +763,8 @@ int WebServer::Bind(int port) {
   // The port is this server's alone: no other socket may share it (no SO_REUSEPORT), so a
   // second program naming it fails here instead of splitting the clients with this one.
   const int fd = socket(AF_INET, SOCK_STREAM | SOCK_NONBLOCK | SOCK_CLOEXEC, 0);
-  if (fd < 0) throw std::runtime_error(std::string("Não foi possível abrir um socket: ") + std::strerror(errno));
+  if (fd < 0)
+    throw std::runtime_error(std::string("Não foi possível abrir um socket: ") + orvo::rtl::DescricaoErroDoSistema(errno));
   int one = 1;
   setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &one, sizeof one);  // a restart while old connections linger
   sockaddr_in addr{};
@@ -773,14 +776,15 @@ int WebServer::Bind(int port) {
     close(fd);
     std::string message = "Não foi possível abrir a porta " + std::to_string(port) + " em " + kLoopback;
     const std::string holder = error == EADDRINUSE ? PortHolder(port) : std::string();
-    message += holder.empty() ? ": " + std::string(std::strerror(error)) : ": em uso pelo " + holder;
+    message += holder.empty() ? ": " + orvo::rtl::DescricaoErroDoSistema(error) : ": em uso pelo " + holder;
     throw std::runtime_error(message);
   }
   socklen_t len = sizeof addr;
   getsockname(fd, reinterpret_cast<sockaddr*>(&addr), &len);
   if (pipe2(impl.wake, O_CLOEXEC | O_NONBLOCK) != 0) {
     close(fd);
-    throw std::runtime_error(std::string("Não foi possível iniciar o servidor: ") + std::strerror(errno));
+    throw std::runtime_error(std::string("Não foi possível iniciar o servidor: ") +
+                             orvo::rtl::DescricaoErroDoSistema(errno));
   }
   impl.listener = fd;
   impl.port = FPort = ntohs(addr.sin_port);

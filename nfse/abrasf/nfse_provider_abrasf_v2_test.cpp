@@ -1078,9 +1078,9 @@ class ProvedorAbrasf2Registrado : public orvo::testing::TesteDeDriver {};
 // order, nothing built when one fails; and every service it does not offer is refused.
 TEST_P(ProvedorAbrasf2Registrado, KeepsTheLayoutsSendChecksAndRefusals) {
   TOrvoNFSeX nfse;
-  const auto fabrica = RegistroProvedoresNFSe().Obter(GetParam());
-  const auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(fabrica(nfse));
-  if (!provedor) GTEST_SKIP() << GetParam() << " is not an ABRASF 2.0x provider";
+  const auto provedor =
+      std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(RegistroProvedoresNFSe().Obter(GetParam())(nfse));
+  ASSERT_TRUE(provedor) << GetParam();
   nfse.DefinirProvider(provedor);
 
   TNFSeEmiteResponse& r = nfse.WebService().Emite();
@@ -1124,7 +1124,14 @@ TEST_P(ProvedorAbrasf2Registrado, KeepsTheLayoutsSendChecksAndRefusals) {
   }
 }
 
-ORVO_TESTAR_CADA_DRIVER(ProvedorAbrasf2Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe());
+// Only the registered classes of the layout.
+bool EhProvedorAbrasf2(const std::string& nome) {
+  TOrvoNFSeX nfse;
+  return std::dynamic_pointer_cast<TOrvoNFSeProviderABRASFv2>(RegistroProvedoresNFSe().Obter(nome)(nfse)) != nullptr;
+}
+
+ORVO_TESTAR_CADA_DRIVER_QUE(ProvedorAbrasf2Registrado, RegistrarProvedoresNFSe, RegistroProvedoresNFSe(),
+                            EhProvedorAbrasf2);
 
 }  // namespace
 }  // namespace orvo::nfse::teste

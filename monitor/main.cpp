@@ -49,7 +49,7 @@
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"
 #include "platform/rtl/process_memory.h"
-#include "receipts/do_cpe.h"
+#include "monitor/cpe/do_cpe.h"
 #include "sat/reports/sat_extrato_fortes.h"
 #include "sat/sat_modelos.h"
 #include "platform/rtl/erros_do_sistema.h"

@@ -19,7 +19,7 @@
 #include "platform/report/report.h"
 #include "platform/report/report_test_support.h"
 #include "platform/rtl/code_pages.h"
-#include "receipts/do_cpe.h"
+#include "monitor/cpe/do_cpe.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::receipts::testing {

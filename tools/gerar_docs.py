@@ -25,7 +25,7 @@ FAMILIAS = [
     ("MDFE", "monitor/mdfe/comando_mdfe.cpp", "comparacoes", "guides/mdfe.md"),
     ("NFSE", "monitor/nfse/comando_nfse.cpp", "comparacoes", "guides/nfse-national.md"),
     ("SAT", "monitor/sat/comando_sat.cpp", "comparacoes", "guides/sat.md"),
-    ("CPE", "receipts/do_cpe.cpp", "tabela_cpe", "guides/store-receipts.md"),
+    ("CPE", "monitor/cpe/do_cpe.cpp", "tabela_cpe", "guides/store-receipts.md"),
     ("COB", "monitor/cob/comando_cob.cpp", "comparacoes", "guides/bank-slips.md"),
     ("BAL", "monitor/bal/comandos_balanca.cpp", "lerpeso", "guides/scale-labels.md"),
     ("ETQ", "monitor/bal/comandos_balanca.cpp", "imprime", "guides/scale-labels.md"),

@@ -1,8 +1,8 @@
-// receipts/do_cpe_test.cpp — the CPE commands through the monitor's command file: the method
+// monitor/cpe/do_cpe_test.cpp — the CPE commands through the monitor's command file: the method
 // table with its models and settings, the answers, the receipt printer, the PDF methods, the
 // preview, the temporary answer file and the cash drawer. Forms of later receipts are stood in
 // for by test forms that print their class and model names.
-#include "receipts/do_cpe.h"
+#include "monitor/cpe/do_cpe.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>

@@ -1,4 +1,4 @@
-#include "receipts/do_cpe.h"
+#include "monitor/cpe/do_cpe.h"
 
 #include <exception>
 

@@ -1,4 +1,4 @@
-// receipts/do_cpe.h — the handler of the object "CPE": the store's own receipts and vouchers,
+// monitor/cpe/do_cpe.h — the handler of the object "CPE": the store's own receipts and vouchers,
 // printed from the INI files the point-of-sale program writes into the program folder, and
 // the cash drawer.
 //

@@ -6,6 +6,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "tests/support/scripted_serial_device.h"
 

@@ -9,6 +9,7 @@
 #include <thread>
 
 #include "ecf/ecf_class.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"

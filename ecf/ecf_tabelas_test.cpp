@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "ecf/ecf_class.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_exit.h"

@@ -56,8 +56,7 @@ TOrvoECFModelo ModeloECFDoIndice(int32_t indice);
 using TFabricaDriverECF = std::function<std::unique_ptr<TOrvoECFClass>(TOrvoECF& ecf)>;
 // The model registry, by model name. A model not registered gets the base driver.
 foundation::TRegistroDeDrivers<TFabricaDriverECF>& RegistroModelosECF();
-// Fills the registry with the drivers built so far; once per process (later calls do nothing).
-void RegistrarModelosECF();
+// The drivers are put into it by RegistrarModelosECF (ecf/modelos_ecf.h).
 // Whether the model has a driver of its own (registered, or the linked virtual printer's).
 bool ModeloTemDriver(TOrvoECFModelo modelo);
 

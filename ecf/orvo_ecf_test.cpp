@@ -2,6 +2,7 @@
 // setting rules, activation, logged reads, the direct operations' conversions, the CAT52 file
 // name, and the search of the port and of the model over pseudo-terminals.
 #include "ecf/orvo_ecf.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <gtest/gtest.h>

@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "ecf/bematech/orvo_ecf_bematech.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/scripted_serial_device.h"

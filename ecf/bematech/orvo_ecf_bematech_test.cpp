@@ -9,6 +9,7 @@
 #include <fstream>
 
 #include "ecf/bematech/bematech_test_support.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/scripted_serial_device.h"

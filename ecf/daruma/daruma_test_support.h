@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "ecf/daruma/orvo_ecf_daruma.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "tests/support/scripted_serial_device.h"
 

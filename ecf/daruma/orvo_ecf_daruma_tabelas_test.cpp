@@ -5,6 +5,7 @@
 #include "ecf/daruma/daruma_test_support.h"
 #include "ecf/daruma/orvo_ecf_daruma.h"
 #include "ecf/ecf_dados_rz.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"

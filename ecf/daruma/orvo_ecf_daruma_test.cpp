@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include "ecf/daruma/daruma_test_support.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "tests/support/test_support.h"
 

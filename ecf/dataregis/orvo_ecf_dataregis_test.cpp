@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "ecf/dataregis/dataregis_test_support.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/ini_files.h"

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"

@@ -13,6 +13,7 @@
 #include "ecf/ecf_dados_rz.h"
 #include "ecf/epson/epson_protocolo.h"
 #include "ecf/escecf/escecf_test_support.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "tests/support/scripted_serial_device.h"
 #include "tests/support/test_support.h"

@@ -10,6 +10,7 @@
 #include <filesystem>
 
 #include "ecf/fiscnet/fiscnet_test_support.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"

@@ -20,6 +20,7 @@
 
 #include "ecf/ecf_test_support.h"
 #include "ecf/gaveta/gaveta.h"
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/paf/aac_ecf.h"
 #include "ecf/paf_registros.h"

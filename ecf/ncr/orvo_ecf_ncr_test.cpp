@@ -10,6 +10,7 @@
 #include <filesystem>
 #include <functional>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/ncr/ncr_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "platform/rtl/date_time.h"

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/ecf_test_support.h"
 #include "ecf/schalter/schalter_campos.h"

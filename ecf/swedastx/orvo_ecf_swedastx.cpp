@@ -14,6 +14,7 @@
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_float.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::ecf {
 

@@ -9,6 +9,7 @@
 #include <filesystem>
 #include <fstream>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/sweda/orvo_ecf_sweda.h"
 #include "ecf/swedastx/orvo_ecf_swedastx.h"

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/swedastx/swedastx_test_support.h"
 #include "platform/rtl/date_time.h"

@@ -9,6 +9,7 @@
 
 #include <filesystem>
 
+#include "ecf/modelos_ecf.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/urano/urano_test_support.h"
 #include "platform/rtl/date_time.h"

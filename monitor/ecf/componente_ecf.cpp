@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "ecf/ecf_class.h"
+#include "ecf/modelos_ecf.h"
 #include "monitor/core/acoes_teste.h"
 #include "monitor/core/controles_configuracao.h"
 #include "monitor/core/nfe_monitor.h"

@@ -110,6 +110,35 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proeReceita, TVersaoNFSe::ve202, false, "3132909", "Itamogi/MG", "nfse-ereceita-exemplo.ini",
        "nfse-ereceita", "01", "E10"},
       // End of the ABRASF 2.0x cities.
+      // ABRASF 2.0x C cities: provider-versions the built-in table gives no municipality, each in a
+      // municipality of Tocantins the built-in table serves with no provider, its section in the
+      // service's table naming the provider and version
+      // (nfse/providers/cidades_abrasf2_linhas_c_test_support.h).
+      {TnfseProvedor::proADPM, TVersaoNFSe::ve203, false, "1700400", "Almas/TO", "nfse-adpm-exemplo.ini", "nfse-adpm",
+       "01", "E10"},
+      {TnfseProvedor::proISSCamacari, TVersaoNFSe::ve201, false, "1700350", "Alianca do Tocantins/TO",
+       "nfse-isscamacari-exemplo.ini", "nfse-isscamacari", "01", "E10"},
+      {TnfseProvedor::proGestaoISS, TVersaoNFSe::ve202, false, "1700707", "Alvorada/TO", "nfse-gestaoiss-exemplo.ini",
+       "nfse-gestaoiss", "01", "E10"},
+      {TnfseProvedor::proDeISS, TVersaoNFSe::ve203, false, "1701051", "Angico/TO", "nfse-deiss-exemplo.ini",
+       "nfse-deiss", "01", "E10"},
+      {TnfseProvedor::proGovDigital, TVersaoNFSe::ve201, false, "1701309", "Aragominas/TO",
+       "nfse-govdigital201-exemplo.ini", "nfse-govdigital201", "01", "E10"},
+      {TnfseProvedor::proISSe, TVersaoNFSe::ve201, false, "1701903", "Araguacema/TO", "nfse-isse-exemplo.ini",
+       "nfse-isse", "01", "E10"},
+      {TnfseProvedor::proEtherium, TVersaoNFSe::ve204, false, "1702208", "Araguatins/TO",
+       "nfse-etherium204-exemplo.ini", "nfse-etherium204", "01", "E10"},
+      {TnfseProvedor::proFuturize, TVersaoNFSe::ve202, false, "1702307", "Arapoema/TO", "nfse-futurize-exemplo.ini",
+       "nfse-futurize", "0", "E10"},
+      {TnfseProvedor::proFisco, TVersaoNFSe::ve203, false, "1702406", "Arraias/TO", "nfse-fisco-exemplo.ini",
+       "nfse-fisco", "1", "E10"},
+      {TnfseProvedor::proIsaneto, TVersaoNFSe::ve203, false, "1703909", "Caseara/TO", "nfse-isaneto-exemplo.ini",
+       "nfse-isaneto", "01", "E10"},
+      {TnfseProvedor::proGovDigital, TVersaoNFSe::ve200, false, "1705557", "Combinado/TO",
+       "nfse-govdigital200-exemplo.ini", "nfse-govdigital200", "01", "E10"},
+      {TnfseProvedor::proEtherium, TVersaoNFSe::ve203, false, "1712009", "Lajeado/TO", "nfse-etherium203-exemplo.ini",
+       "nfse-etherium203", "1", "E10"},
+      // End of the ABRASF 2.0x C cities.
   };
   return cidades;
 }

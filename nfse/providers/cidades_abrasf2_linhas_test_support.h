@@ -241,19 +241,30 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
   return l;
 }
 
+// ABRASF 2.0x C cities: provider-versions the built-in table gives no municipality (defined in
+// nfse/providers/cidades_abrasf2_linhas_c_test_support.h, included at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2C();
+
 // Every ABRASF 2.0x city of the service.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
-  static const std::vector<LinhaCidadeAbrasf2> linhas = {
-      LinhaGiss(),
-      LinhaISSNet204(),
-      LinhaProdata201(),
-      LinhaTiplan203(),
-      LinhaWebISS202(),
-      LinhaMegaSoft200(),
-      LinhaLibre204(),
-      LinhaeReceita202(),
-  };
+  static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
+    std::vector<LinhaCidadeAbrasf2> l = {
+        LinhaGiss(),
+        LinhaISSNet204(),
+        LinhaProdata201(),
+        LinhaTiplan203(),
+        LinhaWebISS202(),
+        LinhaMegaSoft200(),
+        LinhaLibre204(),
+        LinhaeReceita202(),
+    };
+    for (LinhaCidadeAbrasf2& c : LinhasCidadesAbrasf2C()) l.push_back(std::move(c));  // ABRASF 2.0x C cities
+    return l;
+  }();
   return linhas;
 }
 
 }  // namespace orvo::nfse::teste
+
+// ABRASF 2.0x C cities.
+#include "nfse/providers/cidades_abrasf2_linhas_c_test_support.h"

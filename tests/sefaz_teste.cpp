@@ -63,9 +63,11 @@
 
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/nfse/formulario_abrasf2_test_support.h"
+#include "monitor/nfse/formulario_api_propria_test_support.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
+#include "nfse/providers/cidades_api_propria_linhas_test_support.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/giss/cidade_giss_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet_test_support.h"
@@ -462,6 +464,20 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(conam.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-conam-exemplo.ini", orvo::monitor::teste::kFormularioConam);
+
+  // Own APIs cities: one city of every own-API provider-version of the rows
+  // (nfse/providers/cidades_api_propria_linhas_test_support.h), each the national stand-in on a
+  // loopback server of its own reached the provider's way, in the same table; each keeps what it
+  // issued in PROGRAM_FOLDER/sefaz-teste/<its records folder>/, with an example RPS there
+  // ("<its records folder>-exemplo.ini").
+  std::vector<std::unique_ptr<orvo::nfse::teste::CidadeApiPropria>> cidadesApiPropria;
+  for (const orvo::nfse::teste::LinhaCidadeApiPropria& l : orvo::nfse::teste::LinhasCidadesApiPropria()) {
+    cidadesApiPropria.push_back(std::make_unique<orvo::nfse::teste::CidadeApiPropria>(l, pasta / l.registros));
+    cidadesApiPropria.back()->Servico().Servidor.KeepLastRequests(100);
+    orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) + cidadesApiPropria.back()->TextoDaTabela());
+    orvo::testing::WriteFileBytes(pasta / l.Exemplo(), orvo::monitor::teste::FormularioDaCidadeApiPropria(l));
+  }
+  // End of the own APIs cities.
 
   Ajustes ajustes = {
       {"WebService",

@@ -5,6 +5,7 @@
 // (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`); the program test of every provider-version
 // runs each row through the monitor.
 #pragma once
+#include <deque>
 #include <string>
 #include <string_view>
 #include <utility>
@@ -13,6 +14,7 @@
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
+#include "nfse/providers/cidades_api_propria_linhas_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 
@@ -140,7 +142,21 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-etherium203", "1", "E10"},
       // End of the ABRASF 2.0x C cities.
   };
-  return cidades;
+  // Own APIs cities: the rows of the generic own-API city
+  // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.
+  static const std::vector<CidadeNFSeDaHomologacao> todas = [] {
+    std::vector<CidadeNFSeDaHomologacao> v = cidades;
+    static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
+    const auto guardado = [](std::string s) { return textos.emplace_back(std::move(s)).c_str(); };
+    const auto chave = [](const std::string& s) { return s.empty() ? nullptr : s.c_str(); };
+    for (const nfse::teste::LinhaCidadeApiPropria& l : nfse::teste::LinhasCidadesApiPropria())
+      v.push_back({l.provedor, l.versao, true, l.codigoIBGE.c_str(), guardado(l.nome + "/" + l.uf),
+                   guardado(l.Exemplo()), l.registros.c_str(), "0", l.rpsJaInformado.c_str(), chave(l.chaveAcesso),
+                   chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
+    return v;
+  }();
+  // End of the own APIs cities.
+  return todas;
 }
 
 // The city of the municipality; none when the service serves no city there.

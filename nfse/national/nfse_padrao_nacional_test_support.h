@@ -158,6 +158,7 @@ inline constexpr const char* kNfseCancelada = "E0009";      // the note is alrea
 inline constexpr const char* kEventoRepetido = "E0010";     // that request of that event exists
 inline constexpr const char* kEventoNaoTratado = "E0011";   // an event type this service does not register
 inline constexpr const char* kDpsDuplicada = "E0014";       // the DPS was already converted into an NFS-e
+inline constexpr const char* kAcesso = "E0015";             // the provider's key or login is missing or wrong
 }  // namespace codigo
 
 // A value rounded to the cent, halves away from zero.
@@ -249,10 +250,129 @@ class TServicoNacionalDeTeste {
   // its NFS-e, or the refusal with the error list; without the NFS-e member when AComNfse is
   // off), GET "/nfse/<key>", GET "/dps/<id>", POST and GET "/nfse/<key>/eventos[/<type>[/<n>]]".
   void AtenderEmissao(bool AComNfse = true) {
-    Servidor.Route("/SefinNacional/nfse", [this, AComNfse](const RecordedRequest& p) { return Emitir(p, AComNfse); });
-    Servidor.Route("/SefinNacional/nfse/*", [this](const RecordedRequest& p) { return Nota(p); });
-    Servidor.Route("/SefinNacional/dps/*", [this](const RecordedRequest& p) { return Dps(p); });
-    Servidor.Route("/SefinNacional/danfse/*", [this](const RecordedRequest& p) { return Danfse(p); });
+    Servidor.Route("/SefinNacional/nfse",
+                   Guardado([this, AComNfse](const RecordedRequest& p) { return Emitir(p, AComNfse); }));
+    Servidor.Route("/SefinNacional/nfse/*", Guardado([this](const RecordedRequest& p) { return Nota(p); }));
+    Servidor.Route("/SefinNacional/dps/*", Guardado([this](const RecordedRequest& p) { return Dps(p); }));
+    Servidor.Route("/SefinNacional/danfse/*", Guardado([this](const RecordedRequest& p) { return Danfse(p); }));
+  }
+
+  // The access a municipal provider's own API demands besides the client certificate (its key in a
+  // header or in the query, a login): what is wrong with the request's, empty when it may pass.
+  // Unset, every request passes. A request refused here is answered 401 with "E0015".
+  std::function<std::string(const RecordedRequest&)> ConferirAcesso;
+  // The handler behind the access check.
+  orvo::testing::RequestHandler Guardado(orvo::testing::RequestHandler AAtender) {
+    return [this, AAtender = std::move(AAtender)](const RecordedRequest& APedido) {
+      if (ConferirAcesso)
+        if (const std::string e = ConferirAcesso(APedido); !e.empty())
+          return Recusa(401, codigo::kAcesso, "Acesso negado: " + e);
+      return AAtender(APedido);
+    };
+  }
+
+  // What became of a DPS the service received: refused with the code, its text, status and
+  // complement, or issued as the NFS-e of that key and number.
+  struct Emissao {
+    int status = 201;
+    std::string codigo, descricao, complemento, idDps;
+    std::string chave, numero, nfse;
+    bool Emitida() const { return codigo.empty(); }
+  };
+  // A DPS as the environment takes it, whatever carried it: checked against the national schema,
+  // its signature and certificate chain, the homologation environment and its Id; refused when it
+  // was converted before; otherwise issued with the issuer's next number, kept in the records.
+  Emissao EmitirDps(const std::string& ADps) {
+    Emissao r;
+    const auto recusa = [&](int AStatus, const char* ACodigo, std::string ADescricao, std::string AComplemento = "") {
+      r.status = AStatus;
+      r.codigo = ACodigo;
+      r.descricao = std::move(ADescricao);
+      r.complemento = std::move(AComplemento);
+      return r;
+    };
+    const std::string dps = ADps;
+    const std::string idDps = Atributo(dps, "infDPS", "Id");
+    r.idDps = idDps;
+    if (const std::string e = ConferirEsquema(dps, "DPS_v1.01.xsd"); !e.empty())
+      return recusa(400, codigo::kEsquema, "DPS fora do leiaute: " + e);
+    if (const std::string e = ConferirAssinatura(dps, "infDPS"); !e.empty())
+      return recusa(400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
+    if (Elemento(dps, "tpAmb") != "2")
+      return recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação");
+    const std::string emitente = Documento(dps, "prest");
+    const std::string composto = "DPS" + Elemento(dps, "cLocEmi") + (emitente.size() == 11 ? "1" : "2") +
+                                 Zeros(emitente, 14) + Zeros(Elemento(dps, "serie"), 5) +
+                                 Zeros(Elemento(dps, "nDPS"), 15);
+    if (idDps != composto)
+      return recusa(400, codigo::kIdentificador, "Identificador da DPS difere do composto por seu conteúdo",
+                    "esperado " + composto);
+
+    std::lock_guard<std::mutex> trava(FEstado);
+    if (auto it = FPorDps.find(idDps); it != FPorDps.end())
+      return recusa(400, codigo::kDpsDuplicada, "DPS já convertida em NFS-e",
+                    "Chave de acesso da NFS-e gerada: " + it->second);
+    // A substitute DPS replaces a note of the same issuer that is still in force.
+    const std::string substituida = Elemento(dps, "chSubstda");
+    Registro* anterior = nullptr;
+    if (!substituida.empty()) {
+      const auto it = FNotas.find(substituida);
+      if (it == FNotas.end()) return recusa(400, codigo::kNfseDesconhecida, "NFS-e substituída não encontrada", substituida);
+      anterior = &it->second;
+      if (anterior->emitente != emitente)
+        return recusa(400, codigo::kAutor, "NFS-e substituída é de outro emitente", substituida);
+      if (anterior->cancelada) return recusa(400, codigo::kNfseCancelada, "NFS-e substituída já cancelada", substituida);
+    }
+    const std::string numero = std::to_string(++FUltimoNumero[emitente]);
+    const std::string processamento = Agora();
+    std::string nfse;
+    try {
+      nfse = EscreverNfse(dps, numero, std::to_string(++FSequencia), processamento);
+    } catch (const std::exception& e) {
+      --FUltimoNumero[emitente];
+      --FSequencia;
+      return recusa(500, "E9999", std::string("Falha no processamento da DPS: ") + e.what());
+    }
+    Registro reg;
+    reg.chave = Atributo(nfse, "infNFSe", "Id").substr(3);
+    reg.idDps = idDps;
+    reg.emitente = emitente;
+    reg.numero = numero;
+    reg.nfse = nfse;
+    Guardar(reg.chave + "-nfse.xml", nfse);
+    FPorDps[idDps] = reg.chave;
+    FNotas[reg.chave] = reg;
+    // The environment itself registers the substituted note's cancellation by substitution.
+    if (anterior != nullptr) {
+      const std::string motivo = Elemento(dps, "xMotivo", "subst");
+      const std::string pedido =
+          std::string("<pedRegEvento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infPedReg Id=\"PRE" + substituida +
+          "105102001\"><tpAmb>2</tpAmb><verAplic>SefinNacional_1.0</verAplic><dhEvento>" + processamento +
+          "</dhEvento>" + (emitente.size() == 11 ? "<CPFAutor>" + emitente + "</CPFAutor>" : "<CNPJAutor>" + emitente + "</CNPJAutor>") +
+          "<chNFSe>" + substituida + "</chNFSe><nPedRegEvento>1</nPedRegEvento><e105102><xDesc>Cancelamento de NFS-e "
+          "por Substituicao</xDesc><cMotivo>" + Elemento(dps, "cMotivo", "subst") + "</cMotivo>" +
+          (motivo.empty() ? "" : "<xMotivo>" + motivo + "</xMotivo>") + "<chSubstituta>" + reg.chave +
+          "</chSubstituta></e105102></infPedReg></pedRegEvento>";
+      try {
+        RegistrarNaNota(*anterior, "105102", "1", pedido);
+      } catch (const std::exception& e) {
+        return recusa(500, "E9999", std::string("Falha no registro da substituição: ") + e.what());
+      }
+    }
+    r.chave = reg.chave;
+    r.numero = numero;
+    r.nfse = nfse;
+    return r;
+  }
+
+  // The national API's answer to an emission: the refusal with its message list, or the DPS's
+  // NFS-e key and (when AComNfse) the NFS-e packed.
+  static CannedResponse RespostaDaEmissao(const Emissao& AEmissao, bool AComNfse = true) {
+    if (!AEmissao.Emitida())
+      return Recusa(AEmissao.status, AEmissao.codigo.c_str(), AEmissao.descricao, AEmissao.complemento, AEmissao.idDps);
+    std::string corpo = Cabecalho() + ",\"idDps\":\"" + AEmissao.idDps + "\",\"chaveAcesso\":\"" + AEmissao.chave + "\"";
+    if (AComNfse) corpo += ",\"nfseXmlGZipB64\":\"" + EmpacotarNacional(AEmissao.nfse) + "\"";
+    return RespostaJson(corpo + "}", 201);
   }
 
   // The DANFSe (PDF) of an NFS-e it issued, for GET "/danfse/<key>"; without it that download
@@ -439,77 +559,7 @@ class TServicoNacionalDeTeste {
     } catch (const std::exception& e) {
       return Recusa(400, codigo::kCorpo, std::string("Corpo da requisição inválido: ") + e.what());
     }
-    const std::string idDps = Atributo(dps, "infDPS", "Id");
-    if (const std::string e = ConferirEsquema(dps, "DPS_v1.01.xsd"); !e.empty())
-      return Recusa(400, codigo::kEsquema, "DPS fora do leiaute: " + e, "", idDps);
-    if (const std::string e = ConferirAssinatura(dps, "infDPS"); !e.empty())
-      return Recusa(400, codigo::kAssinatura, "Assinatura da DPS inválida", e, idDps);
-    if (Elemento(dps, "tpAmb") != "2")
-      return Recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação", "", idDps);
-    const std::string emitente = Documento(dps, "prest");
-    const std::string composto = "DPS" + Elemento(dps, "cLocEmi") + (emitente.size() == 11 ? "1" : "2") +
-                                 Zeros(emitente, 14) + Zeros(Elemento(dps, "serie"), 5) +
-                                 Zeros(Elemento(dps, "nDPS"), 15);
-    if (idDps != composto)
-      return Recusa(400, codigo::kIdentificador, "Identificador da DPS difere do composto por seu conteúdo",
-                    "esperado " + composto, idDps);
-
-    std::lock_guard<std::mutex> trava(FEstado);
-    if (auto it = FPorDps.find(idDps); it != FPorDps.end())
-      return Recusa(400, codigo::kDpsDuplicada, "DPS já convertida em NFS-e",
-                    "Chave de acesso da NFS-e gerada: " + it->second, idDps);
-    // A substitute DPS replaces a note of the same issuer that is still in force.
-    const std::string substituida = Elemento(dps, "chSubstda");
-    Registro* anterior = nullptr;
-    if (!substituida.empty()) {
-      const auto it = FNotas.find(substituida);
-      if (it == FNotas.end())
-        return Recusa(400, codigo::kNfseDesconhecida, "NFS-e substituída não encontrada", substituida, idDps);
-      anterior = &it->second;
-      if (anterior->emitente != emitente)
-        return Recusa(400, codigo::kAutor, "NFS-e substituída é de outro emitente", substituida, idDps);
-      if (anterior->cancelada)
-        return Recusa(400, codigo::kNfseCancelada, "NFS-e substituída já cancelada", substituida, idDps);
-    }
-    const std::string numero = std::to_string(++FUltimoNumero[emitente]);
-    const std::string processamento = Agora();
-    std::string nfse;
-    try {
-      nfse = EscreverNfse(dps, numero, std::to_string(++FSequencia), processamento);
-    } catch (const std::exception& e) {
-      --FUltimoNumero[emitente];
-      --FSequencia;
-      return Recusa(500, "E9999", std::string("Falha no processamento da DPS: ") + e.what(), "", idDps);
-    }
-    Registro r;
-    r.chave = Atributo(nfse, "infNFSe", "Id").substr(3);
-    r.idDps = idDps;
-    r.emitente = emitente;
-    r.numero = numero;
-    r.nfse = nfse;
-    Guardar(r.chave + "-nfse.xml", nfse);
-    FPorDps[idDps] = r.chave;
-    FNotas[r.chave] = r;
-    // The environment itself registers the substituted note's cancellation by substitution.
-    if (anterior != nullptr) {
-      const std::string motivo = Elemento(dps, "xMotivo", "subst");
-      const std::string pedido =
-          std::string("<pedRegEvento xmlns=\"") + kNsNacional + "\" versao=\"1.01\"><infPedReg Id=\"PRE" + substituida +
-          "105102001\"><tpAmb>2</tpAmb><verAplic>SefinNacional_1.0</verAplic><dhEvento>" + processamento +
-          "</dhEvento>" + (emitente.size() == 11 ? "<CPFAutor>" + emitente + "</CPFAutor>" : "<CNPJAutor>" + emitente + "</CNPJAutor>") +
-          "<chNFSe>" + substituida + "</chNFSe><nPedRegEvento>1</nPedRegEvento><e105102><xDesc>Cancelamento de NFS-e "
-          "por Substituicao</xDesc><cMotivo>" + Elemento(dps, "cMotivo", "subst") + "</cMotivo>" +
-          (motivo.empty() ? "" : "<xMotivo>" + motivo + "</xMotivo>") + "<chSubstituta>" + r.chave +
-          "</chSubstituta></e105102></infPedReg></pedRegEvento>";
-      try {
-        RegistrarNaNota(*anterior, "105102", "1", pedido);
-      } catch (const std::exception& e) {
-        return Recusa(500, "E9999", std::string("Falha no registro da substituição: ") + e.what(), "", idDps);
-      }
-    }
-    std::string corpo = Cabecalho() + ",\"idDps\":\"" + idDps + "\",\"chaveAcesso\":\"" + r.chave + "\"";
-    if (AComNfse) corpo += ",\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nfse) + "\"";
-    return RespostaJson(corpo + "}", 201);
+    return RespostaDaEmissao(EmitirDps(dps), AComNfse);
   }
 
   // GET "/dps/<id>": the key of the NFS-e issued from that DPS.

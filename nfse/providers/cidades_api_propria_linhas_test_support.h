@@ -1,0 +1,317 @@
+// nfse/providers/cidades_api_propria_linhas_test_support.h — the rows of the generic own-API city
+// (nfse/providers/cidade_api_propria_generica_test_support.h): one per provider-version whose own
+// API carries the national DPS, each in its municipality with what its client sends and reads.
+//
+// A provider the built-in municipality table gives a municipality on its own API (Infisc's Campo
+// Bom) has its city there. The others have none in the built-in table: their city is a municipality
+// the built-in table serves with no provider at all, whose section in the service's table file names
+// the provider, the version and the own API, as a shop there does with its own table file.
+#pragma once
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "foundation/compress.h"
+#include "foundation/json.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_xmlhtml.h"
+
+#include "nfse/providers/cidade_api_propria_generica_test_support.h"
+#include "tests/support/servico_municipal.h"
+
+namespace orvo::nfse::teste {
+
+// The access key the EL city gave the test company (its token).
+inline constexpr const char* kChaveAcessoELApi = "el-token-homologacao-21";
+// The web-service login the ModernizacaoPublica city knows (the example's [ide] UsuarioWeb and
+// SenhaWeb).
+inline constexpr const char* kUsuarioModernizacaoPublica = "loja.teste";
+inline constexpr const char* kSenhaModernizacaoPublica = "senha-homologacao-7";
+
+// SpeedGov's carrier: the signed DPS posted as XML on one line to "<base>/v101"; the national JSON
+// answer, a refusal as SpeedGov's list of error objects.
+inline void RotasSpeedGov(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/speedgov/v101", [&ACidade](const RecordedRequest& APedido) {
+    const auto recusa = [](const std::string& ACodigo, const std::string& AMensagem, const std::string& ADetalhes) {
+      foundation::TOrvoJSONObject erro;
+      erro.AddPair("codigo_erro", ACodigo);
+      erro.AddPair("mensagem", AMensagem);
+      erro.AddPair("detalhes", ADetalhes);
+      return RespostaJson("[" + erro.ToJSON() + "]", 400);
+    };
+    if (const std::string e = XmlNaLinha(APedido); !e.empty()) return recusa("E0001", e, "");
+    const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(APedido.body);
+    if (!r.Emitida()) return recusa(r.codigo, r.descricao, r.complemento);
+    return TServicoNacionalDeTeste::RespostaDaEmissao(r);
+  });
+}
+
+// ModernizacaoPublica's carrier: the signed DPS posted as XML on one line to the operation's
+// address itself, the login in "Authorization: Basic"; the answer an object with the key and the
+// NFS-e ("chave_acesso", "xml"), a refusal {"sucesso":"false","mensagem":"<code> <text>"}.
+inline void RotasModernizacaoPublica(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/modernizacaopublica/nfse", [&ACidade](const RecordedRequest& APedido) {
+    const auto recusa = [](const std::string& AMensagem) {
+      foundation::TOrvoJSONObject corpo;
+      corpo.AddPair("sucesso", "false");
+      corpo.AddPair("mensagem", AMensagem);
+      return RespostaJson(corpo.ToJSON(), 400);
+    };
+    if (const std::string e = XmlNaLinha(APedido, "application/json"); !e.empty()) return recusa(e);
+    const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(APedido.body);
+    if (!r.Emitida()) return recusa(r.codigo + " " + r.descricao);
+    foundation::TOrvoJSONObject corpo;
+    corpo.AddPair("sucesso", "true");
+    corpo.AddPair("chave_acesso", r.chave);
+    corpo.AddPair("xml", r.nfse);
+    return RespostaJson(corpo.ToJSON(), 200);
+  });
+}
+
+// Pronim's carrier: {"loteXmlGZipB64":[…]} posted to "<base>/EnviarSincrono", one signed DPS
+// packed (gzip, Base64) per element; the answer {"lote":[…]} with, per DPS, its messages ("Erros")
+// or its id, key and NFS-e packed the same way.
+inline void RotasPronim(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/pronim/EnviarSincrono", [&ACidade](const RecordedRequest& APedido) {
+    using foundation::TOrvoJSONArray;
+    using foundation::TOrvoJSONObject;
+    const auto mensagens = [](const std::string& ACodigo, const std::string& ADescricao, const std::string& AComplemento) {
+      auto erro = std::make_unique<TOrvoJSONObject>();
+      erro->AddPair("codigo", ACodigo);
+      erro->AddPair("descricao", ADescricao);
+      erro->AddPair("complemento", AComplemento);
+      TOrvoJSONArray erros;
+      erros.AddElementJSON(std::move(erro));
+      return erros.ToJSON();
+    };
+    std::vector<std::string> documentos;
+    try {
+      if (APedido.method != "POST") throw std::runtime_error("metodo " + APedido.method);
+      auto corpo = TOrvoJSONObject::Parse(APedido.body);
+      if (corpo->Count() != 1 || !corpo->IsJSONArray("loteXmlGZipB64")) throw std::runtime_error("corpo sem o lote");
+      TOrvoJSONArray* lote = corpo->GetAsJSONArray("loteXmlGZipB64");
+      for (int i = 0; i < lote->Count(); ++i)
+        documentos.push_back(foundation::DescomprimirTexto(foundation::DecodeBase64(lote->Items(i))));
+      if (documentos.empty()) throw std::runtime_error("lote vazio");
+    } catch (const std::exception& e) {
+      TOrvoJSONObject resposta;
+      resposta.AddPairJSONArray("Erros", mensagens(codigo::kCorpo, std::string("Corpo invalido: ") + e.what(), ""));
+      return RespostaJson(resposta.ToJSON(), 400);
+    }
+    TOrvoJSONObject resposta;
+    resposta.AddPair("dataHoraProcessamento", orvo::testing::dfe::Agora());
+    TOrvoJSONArray itens;
+    for (const std::string& dps : documentos) {
+      const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
+      auto item = std::make_unique<TOrvoJSONObject>();
+      if (!r.Emitida()) {
+        item->AddPairJSONArray("Erros", mensagens(r.codigo, r.descricao, r.complemento));
+      } else {
+        item->AddPair("id", r.idDps);
+        item->AddPair("chaveAcesso", r.chave);
+        item->AddPair("xmlGZipB64", EmpacotarNacional(r.nfse));
+      }
+      itens.AddElementJSON(std::move(item));
+    }
+    resposta.AddPairJSONArray("lote", itens.ToJSON());
+    return RespostaJson(resposta.ToJSON());
+  });
+}
+
+// ISSDigital's carrier: SOAP 1.1 "ws:RecepcionarDps" with the signed DPS in CDATA in "xml"; the
+// answer "retornoNFSe" escaped in "return": the messages ("erros"/"erro") or the note's number
+// and key ("emissao"), without the NFS-e document.
+inline void RotasISSDigital(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/issdigital/Recepcionar", [&ACidade](const RecordedRequest& APedido) {
+    const auto retorno = [](const std::string& AConteudo) {
+      CannedResponse r = CannedResponse::Text(
+          orvo::testing::RespostaSoap(1, "ns1:RecepcionarDpsResponse", "xmlns:ns1=\"urn:issdigital:nfse:ws\"", "return",
+                                      "<retornoNFSe><dhRecebimento>" + orvo::testing::dfe::Agora() +
+                                          "</dhRecebimento>" + AConteudo + "</retornoNFSe>",
+                                      orvo::testing::Carga::Escapada),
+          "text/xml; charset=utf-8");
+      return r;
+    };
+    const auto recusa = [&](const std::string& ACodigo, const std::string& ATexto) {
+      return retorno("<erros><erro><codigo>" + foundation::TraduzirEntidadesXml(ACodigo) + "</codigo><descricao>" +
+                     foundation::TraduzirEntidadesXml(ATexto) + "</descricao></erro></erros>");
+    };
+    const size_t cdata = APedido.body.find("<ws:RecepcionarDps><xml><![CDATA[");
+    const std::string dps = DocumentoDoPedido(APedido.body, "DPS");
+    if (APedido.method != "POST" || cdata == std::string::npos || dps.empty())
+      return recusa(codigo::kCorpo, "Mensagem fora do leiaute: ws:RecepcionarDps com a DPS em CDATA em xml");
+    const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
+    if (!r.Emitida()) return recusa(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
+    return retorno("<protocolo>" + r.chave + "</protocolo><status>1</status><emissao><idDps>" + r.idDps +
+                   "</idDps><chaveAcesso>" + r.chave + "</chaveAcesso><numeroDps>" + ElementoDoXml(dps, "nDPS") +
+                   "</numeroDps><serieDps>" + ElementoDoXml(dps, "serie") + "</serieDps><numeroNotaFiscal>" +
+                   r.numero + "</numeroNotaFiscal></emissao>");
+  });
+}
+
+// Fiorilli's carrier (1.01): SOAP 1.1, the signed DPS in the national namespace inside
+// "fio:RecepcionarDpsEnvio" (one) or an "nfse:LoteDps" of "fio:RecepcionarLoteDpsSincronoEnvio";
+// the answer "<operation>Resposta" holding the reception time and protocol and the NFS-e, or the
+// messages ("ListaMensagens"/"mensagem" with "Codigo" and "Mensagem").
+inline void RotasFiorilli101(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/fiorilli", [&ACidade](const RecordedRequest& APedido) {
+    const std::string operacao = APedido.body.find("<fio:RecepcionarLoteDpsSincronoEnvio") != std::string::npos
+                                     ? "RecepcionarLoteDpsSincrono"
+                                 : APedido.body.find("<fio:RecepcionarDpsEnvio") != std::string::npos ? "RecepcionarDps"
+                                                                                                      : "";
+    const auto resposta = [&](const std::string& AConteudo) {
+      return CannedResponse::Text(
+          orvo::testing::RespostaSoap(
+              1, "ns2:" + (operacao.empty() ? std::string("Recepcionar") : operacao) + "Resposta",
+              "xmlns:ns2=\"http://www.fiorilli.com.br/nfse-nacional\"", "",
+              "<DataRecebimento>" + orvo::testing::dfe::Agora() + "</DataRecebimento>" + AConteudo,
+              orvo::testing::Carga::Inline),
+          "text/xml; charset=utf-8");
+    };
+    const auto recusa = [&](const std::string& ACodigo, const std::string& ATexto) {
+      return resposta("<ListaMensagens><mensagem><Codigo>" + foundation::TraduzirEntidadesXml(ACodigo) +
+                      "</Codigo><Mensagem>" + foundation::TraduzirEntidadesXml(ATexto) +
+                      "</Mensagem></mensagem></ListaMensagens>");
+    };
+    const std::string dps = DocumentoDoPedido(APedido.body, "DPS");
+    if (APedido.method != "POST" || operacao.empty() || dps.empty() ||
+        dps.find("<DPS", 1) != std::string::npos)
+      return recusa(codigo::kCorpo, "Mensagem fora do leiaute: uma DPS em fio:RecepcionarDpsEnvio ou "
+                                    "fio:RecepcionarLoteDpsSincronoEnvio");
+    const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
+    if (!r.Emitida()) return recusa(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
+    return resposta("<Protocolo>" + r.chave + "</Protocolo>" + r.nfse);
+  });
+}
+
+inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
+  static const std::vector<LinhaCidadeApiPropria> linhas = [] {
+    std::vector<LinhaCidadeApiPropria> l;
+    // Infisc: the national API as it is, at the city's own address (Campo Bom, Infisc's in the
+    // built-in table).
+    l.push_back({.provedor = TnfseProvedor::proInfisc,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "Infisc",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "4303905",
+                 .nome = "Campo Bom",
+                 .uf = "RS",
+                 .registros = "nfse-infisc-api",
+                 .enderecos = {{"Recepcionar", "/SefinNacional"}}});
+    // SimplISS: the national API as it is (its client checks no schema, the city does). Forquilha/CE
+    // has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proSimplISS,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "SimplISS",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "2304350",
+                 .nome = "Forquilha",
+                 .uf = "CE",
+                 .registros = "nfse-simpliss-api",
+                 .enderecos = {{"Recepcionar", "/SefinNacional"}}});
+    // RLZ: the national API unchanged. Floriano Peixoto/RS has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proRLZ,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "RLZ",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "4308250",
+                 .nome = "Floriano Peixoto",
+                 .uf = "RS",
+                 .registros = "nfse-rlz-api",
+                 .enderecos = {{"Recepcionar", "/SefinNacional"}}});
+    // Tiplan: the national body posted to the operation's address itself. Santana/AP has no
+    // provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proTiplan,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "Tiplan",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "1600600",
+                 .nome = "Santana",
+                 .uf = "AP",
+                 .registros = "nfse-tiplan-api",
+                 .enderecos = {{"Recepcionar", "/SefinNacional/nfse"}}});
+    // EL: the national API with the issuer's access key as the "token" of every address's query.
+    // Paulino Neves/MA has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proEL,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "EL",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "2108058",
+                 .nome = "Paulino Neves",
+                 .uf = "MA",
+                 .registros = "nfse-el-api",
+                 .enderecos = {{"Recepcionar", "/SefinNacional"}},
+                 .chaveAcesso = kChaveAcessoELApi,
+                 .acesso = ParametroExigido("token", kChaveAcessoELApi)});
+    // SpeedGov: the DPS as XML to "/v101" below the city's address. Serra Redonda/PB has no provider
+    // in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proSpeedGov,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "SpeedGov",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "2515807",
+                 .nome = "Serra Redonda",
+                 .uf = "PB",
+                 .registros = "nfse-speedgov-api",
+                 .enderecos = {{"Recepcionar", "/speedgov"}},
+                 .rotas = RotasSpeedGov});
+    // ModernizacaoPublica: the DPS as XML to the address itself, the login in a Basic header.
+    // Junqueiro/AL has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proModernizacaoPublica,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "ModernizacaoPublica",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "2704005",
+                 .nome = "Junqueiro",
+                 .uf = "AL",
+                 .registros = "nfse-modernizacaopublica-api",
+                 .enderecos = {{"Recepcionar", "/modernizacaopublica/nfse"}},
+                 .usuarioWeb = kUsuarioModernizacaoPublica,
+                 .senhaWeb = kSenhaModernizacaoPublica,
+                 .acesso = CabecalhoExigido("Authorization",
+                                            "Basic " + foundation::EncodeBase64(std::string(kUsuarioModernizacaoPublica) +
+                                                                                ":" + kSenhaModernizacaoPublica)),
+                 .rotas = RotasModernizacaoPublica});
+    // Pronim: its JSON batch of packed DPS (Castanhal, Pronim's in the built-in table).
+    l.push_back({.provedor = TnfseProvedor::proPronim,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "Pronim",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "1502400",
+                 .nome = "Castanhal",
+                 .uf = "PA",
+                 .registros = "nfse-pronim-api",
+                 .enderecos = {{"Recepcionar", "/pronim"}},
+                 .rotas = RotasPronim});
+    // ISSDigital: the DPS in its SOAP service, answered with the note's number and key. Santa
+    // Isabel/SP has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proISSDigital,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "ISSDigital",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "3546801",
+                 .nome = "Santa Isabel",
+                 .uf = "SP",
+                 .registros = "nfse-issdigital-api",
+                 .enderecos = {{"Recepcionar", "/issdigital/Recepcionar"}},
+                 .semDocumentoNoEnvio = true,
+                 .rotas = RotasISSDigital});
+    // Fiorilli 1.01: the DPS in its SOAP service, one at a time or in a synchronous batch of one.
+    // Elias Fausto/SP has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proFiorilli,
+                 .versao = TVersaoNFSe::ve101,
+                 .secao = "Fiorilli",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "3514908",
+                 .nome = "Elias Fausto",
+                 .uf = "SP",
+                 .registros = "nfse-fiorilli-api",
+                 .enderecos = {{"Recepcionar", "/fiorilli"}, {"RecepcionarSincrono", "/fiorilli"}, {"GerarNFSe", "/fiorilli"}},
+                 .rotas = RotasFiorilli101});
+    return l;
+  }();
+  return linhas;
+}
+
+}  // namespace orvo::nfse::teste

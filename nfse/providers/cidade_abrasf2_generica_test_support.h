@@ -60,6 +60,9 @@ struct LinhaCidadeAbrasf2 {
   const char* nfseInexistente = "E78";
   const char* nfseJaCancelada = "E79";
   const char* protocoloInexistente = "E86";
+  // The municipality is one the built-in table gives no provider: its section in the service's table
+  // names the provider and version with the addresses (TabelaMunicipal::provedorNoMunicipio).
+  bool provedorNoMunicipio = false;
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).
@@ -92,6 +95,7 @@ class CidadeAbrasf2Generica {
       t.homologacao[chave] =
           FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
     t.extras = FLinha.extras;
+    t.provedorNoMunicipio = FLinha.provedorNoMunicipio;
     return t;
   }
 

@@ -5,7 +5,9 @@
 // login, token and document routes; and the answers of older services.
 #include <gtest/gtest.h>
 
+#include <fstream>
 #include <functional>
+#include <tuple>
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
@@ -606,6 +608,33 @@ TEST(RespostasDaPrefeitura, Windows1252BytesAndAnAnswerEscapedAtAnyDepth) {
   // The city's own unpacking takes it back out.
   std::string motivo;
   EXPECT_EQ(orvo::testing::DecodificarTextoXml("&lt;r a=\"1\"&gt;A &amp; B&lt;/r&gt;", motivo), "<r a=\"1\">A & B</r>");
+}
+
+// ---- The city's part of the municipality table ------------------------------------------------------
+
+// Two cities of one provider on two versions in one table, each naming in its municipality's own
+// section the provider, the version and its addresses (as a shop whose municipality the built-in
+// table gives no provider does): the component of each municipality takes that version and those
+// addresses, neither city's keys reaching the other.
+TEST(TabelaDaPrefeitura, AProviderNamedInTheMunicipalitySectionWithItsVersionAndAddresses) {
+  orvo::testing::TempDir pasta;
+  TabelaMunicipal a{"DSF", "2.00", "1700400", "Almas", "TO", {}, {{"Recepcionar", "https://127.0.0.1:1/a"}}, {}, true};
+  TabelaMunicipal b{"DSF", "2.03", "1700707", "Alvorada", "TO", {}, {{"Recepcionar", "https://127.0.0.1:1/b"}},
+                    {{"HomNameSpace", "urn:b"}}, true};
+  const fs::path tabela = pasta.path() / "municipios.ini";
+  std::ofstream(tabela, std::ios::binary) << TextoDaTabelaMunicipal(a) + TextoDaTabelaMunicipal(b);
+  for (const auto& [t, versao, nameSpace] :
+       {std::tuple{a, TVersaoNFSe::ve200, ""}, std::tuple{b, TVersaoNFSe::ve203, "urn:b"}}) {
+    SCOPED_TRACE(t.codigoIBGE);
+    TOrvoNFSeX componente;
+    PrepararComponenteMunicipal(componente, pasta.path(), tabela, std::stoi(t.codigoIBGE), "123456",
+                                dfe::TOrvoTipoAmbiente::taHomologacao);
+    EXPECT_EQ(componente.Configuracoes().Geral().Provedor, TnfseProvedor::proDSF);
+    EXPECT_EQ(componente.Configuracoes().Geral().Versao(), versao);
+    ASSERT_TRUE(componente.Provider());
+    EXPECT_EQ(componente.Provider()->ConfigWebServices().Homologacao.Recepcionar, t.homologacao.at("Recepcionar"));
+    EXPECT_EQ(componente.Provider()->ConfigWebServices().Homologacao.NameSpace, nameSpace);
+  }
 }
 
 }  // namespace prefeitura

@@ -55,15 +55,23 @@ struct TabelaMunicipal {
   std::map<std::string, std::string> producao, homologacao;
   // Further keys of the provider section: "ProNameSpace", "HomSoapAction", "Params"...
   std::map<std::string, std::string> extras;
+  // The version, the addresses and the further keys in the municipality's own section, no provider
+  // section written: what a shop whose municipality the built-in table gives no provider writes in
+  // its own table file, naming there the provider and version its city uses. Cities of one provider
+  // on different versions then share one table without their provider sections clashing.
+  bool provedorNoMunicipio = false;
 };
 
 // The table's text as the component reads it.
 inline std::string TextoDaTabelaMunicipal(const TabelaMunicipal& T) {
-  std::string s = "[" + T.provedor + "]\r\nVersao=" + T.versao + "\r\n";
-  for (const auto& [chave, url] : T.producao) s += "Pro" + chave + "=" + url + "\r\n";
-  for (const auto& [chave, url] : T.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
-  for (const auto& [chave, valor] : T.extras) s += chave + "=" + valor + "\r\n";
-  return s + "[" + T.codigoIBGE + "]\r\nNome=" + T.nome + "\r\nUF=" + T.uf + "\r\nProvedor=" + T.provedor + "\r\n";
+  std::string chaves = "Versao=" + T.versao + "\r\n";
+  for (const auto& [chave, url] : T.producao) chaves += "Pro" + chave + "=" + url + "\r\n";
+  for (const auto& [chave, url] : T.homologacao) chaves += "Hom" + chave + "=" + url + "\r\n";
+  for (const auto& [chave, valor] : T.extras) chaves += chave + "=" + valor + "\r\n";
+  const std::string municipio =
+      "[" + T.codigoIBGE + "]\r\nNome=" + T.nome + "\r\nUF=" + T.uf + "\r\nProvedor=" + T.provedor + "\r\n";
+  if (T.provedorNoMunicipio) return municipio + chaves;
+  return "[" + T.provedor + "]\r\n" + chaves + municipio;
 }
 
 // The table written to AArquivo.

@@ -241,9 +241,14 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
   return l;
 }
 
+// ABRASF 2.0x D cities: their rows (nfse/providers/cidades_abrasf2_linhas_d_test_support.h, included
+// at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D();
+
 // Every ABRASF 2.0x city of the service.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
-  static const std::vector<LinhaCidadeAbrasf2> linhas = {
+  static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
+  std::vector<LinhaCidadeAbrasf2> linhas = {
       LinhaGiss(),
       LinhaISSNet204(),
       LinhaProdata201(),
@@ -253,7 +258,14 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
       LinhaLibre204(),
       LinhaeReceita202(),
   };
+  // ABRASF 2.0x D cities.
+  for (LinhaCidadeAbrasf2& l : LinhasCidadesAbrasf2D()) linhas.push_back(std::move(l));
+  return linhas;
+  }();
   return linhas;
 }
 
 }  // namespace orvo::nfse::teste
+
+// ABRASF 2.0x D cities.
+#include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"

@@ -15,6 +15,7 @@
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/cidades_api_propria_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 
@@ -141,6 +142,43 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proEtherium, TVersaoNFSe::ve203, false, "1712009", "Lajeado/TO", "nfse-etherium203-exemplo.ini",
        "nfse-etherium203", "1", "E10"},
       // End of the ABRASF 2.0x C cities.
+      // ABRASF 2.0x D cities: provider-versions the built-in table gives no municipality, each in a
+      // municipality the built-in table serves with no provider, its section in the service's table
+      // file naming the provider and the version
+      // (nfse/providers/cidades_abrasf2_linhas_d_test_support.h).
+      {TnfseProvedor::proISSPortoVelho, TVersaoNFSe::ve200, false, "2204501", "Guadalupe/PI",
+       "nfse-issportovelho-exemplo.ini", "nfse-issportovelho", "01", "E10"},
+      {TnfseProvedor::proISSLegal, TVersaoNFSe::ve203, false, "2204550", "Guaribas/PI", "nfse-isslegal-exemplo.ini",
+       "nfse-isslegal", "01", "E10", nullptr, nfse::teste::kChaveAutorizISSLegal},
+      {TnfseProvedor::proPRODAUB, TVersaoNFSe::ve204, false, "2204659", "Ilha Grande/PI",
+       "nfse-prodaub-exemplo.ini", "nfse-prodaub", "01", "E10"},
+      {TnfseProvedor::proSintese, TVersaoNFSe::ve204, false, "2204709", "Inhuma/PI",
+       "nfse-sintese-exemplo.ini", "nfse-sintese", "01", "E10"},
+      {TnfseProvedor::proSisPMJP, TVersaoNFSe::ve202, false, "2205102", "Itaueira/PI",
+       "nfse-sispmjp-exemplo.ini", "nfse-sispmjp", "01", "E10"},
+      {TnfseProvedor::proSysISS, TVersaoNFSe::ve202, false, "2205250", "Jardim do Mulato/PI", "nfse-sysiss-exemplo.ini",
+       "nfse-sysiss", "01", "E10"},
+      {TnfseProvedor::proSudoeste, TVersaoNFSe::ve202, false, "2205300", "Jerumenha/PI",
+       "nfse-sudoeste-exemplo.ini", "nfse-sudoeste", "01", "E10"},
+      {TnfseProvedor::proSSInformatica, TVersaoNFSe::ve203, false, "2205409", "Joaquim Pires/PI",
+       "nfse-ssinformatica-exemplo.ini", "nfse-ssinformatica", "01", "E10"},
+      {TnfseProvedor::proSaatri, TVersaoNFSe::ve201, false, "2205458", "Joca Marques/PI",
+       "nfse-saatri201-exemplo.ini", "nfse-saatri201", "01", "E10"},
+      {TnfseProvedor::proSaatri, TVersaoNFSe::ve203, false, "2205532", "Jurema/PI", "nfse-saatri203-exemplo.ini",
+       "nfse-saatri203", "01", "E10"},
+      {TnfseProvedor::proPronim, TVersaoNFSe::ve202, false, "2205557", "Lagoa Alegre/PI",
+       "nfse-pronim202-exemplo.ini", "nfse-pronim202", "01", "E10"},
+      {TnfseProvedor::proPronim, TVersaoNFSe::ve203, false, "2205607", "Landri Sales/PI",
+       "nfse-pronim203-exemplo.ini", "nfse-pronim203", "01", "E10"},
+      {TnfseProvedor::proSimplISS, TVersaoNFSe::ve203, false, "2205854", "Madeiro/PI",
+       "nfse-simpliss203-exemplo.ini", "nfse-simpliss203", "1", "E10"},
+      {TnfseProvedor::proRLZ, TVersaoNFSe::ve203, false, "2206001", "Marcos Parente/PI", "nfse-rlz203-exemplo.ini",
+       "nfse-rlz203", "01", "E10"},
+      {TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve203, false, "2206209", "Miguel Alves/PI",
+       "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "01", "E10"},
+      {TnfseProvedor::proVirtual, TVersaoNFSe::ve202, false, "2206407", "Monsenhor Gil/PI",
+       "nfse-virtual-exemplo.ini", "nfse-virtual", "01", "E10"},
+      // End of the ABRASF 2.0x D cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

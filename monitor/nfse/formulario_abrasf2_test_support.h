@@ -24,6 +24,8 @@ inline std::string FormularioDaCidadeAbrasf2(const nfse::teste::LinhaCidadeAbras
   std::string f = kFormularioGiss;
   f = std::regex_replace(f, std::regex("CodMun=3518800"), std::string("CodMun=") + l.codigoIBGE);
   f = std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), std::string("xMun=") + l.nome + "\r\nUF=" + l.uf);
+  if (*l.senhaWeb) f.insert(f.find("[pre]\r\n"), std::string("SenhaWeb=") + l.senhaWeb + "\r\n");
+  if (*l.usuarioWeb) f.insert(f.find("[pre]\r\n"), std::string("UsuarioWeb=") + l.usuarioWeb + "\r\n");
   return f;
 }
 

@@ -53,6 +53,9 @@ struct LinhaCidadeAbrasf2 {
   std::map<std::string, std::string> extras = {};
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
   const char* respostaFaixa = "ConsultarNfseFaixaResposta";
+  // The answer element of the synchronous batch (some members answer it as the asynchronous one,
+  // "EnviarLoteRpsResposta").
+  const char* respostaSincrono = "EnviarLoteRpsSincronoResposta";
   // The city takes cancellations of its own municipality only (the code of the refusal).
   const char* municipioErrado = "";
   // The codes of its refusals.
@@ -63,6 +66,10 @@ struct LinhaCidadeAbrasf2 {
   // The municipality is one the built-in table gives no provider: its section in the service's table
   // names the provider and version with the addresses (TabelaMunicipal::provedorNoMunicipio).
   bool provedorNoMunicipio = false;
+  // The web-service login the city gave the issuer, carried by the example RPS ("UsuarioWeb",
+  // "SenhaWeb" of its [ide] section); none when empty.
+  const char* usuarioWeb = "";
+  const char* senhaWeb = "";
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).
@@ -113,7 +120,8 @@ class CidadeAbrasf2Generica {
     std::lock_guard<std::mutex> trava(FTrava);
     const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
     if (chave == "Recepcionar") return Lote(m, o.resposta, false);
-    if (chave == "RecepcionarSincrono" || chave == "GerarNFSe") return Lote(m, o.resposta, true);
+    if (chave == "RecepcionarSincrono") return Lote(m, FLinha.respostaSincrono, true);
+    if (chave == "GerarNFSe") return Lote(m, o.resposta, true);
     if (chave == "ConsultarLote") return ConsultarLote(m, o.resposta);
     if (chave == "ConsultarNFSeRps") return ConsultarRps(m, o.resposta);
     if (chave == "ConsultarNFSePorFaixa") return ConsultarFaixa(m, FLinha.respostaFaixa);

@@ -245,6 +245,10 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
 // nfse/providers/cidades_abrasf2_linhas_c_test_support.h, included at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2C();
 
+// ABRASF 2.0x D cities: their rows (nfse/providers/cidades_abrasf2_linhas_d_test_support.h, included
+// at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D();
+
 // Every ABRASF 2.0x city of the service.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
@@ -259,6 +263,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
         LinhaeReceita202(),
     };
     for (LinhaCidadeAbrasf2& c : LinhasCidadesAbrasf2C()) l.push_back(std::move(c));  // ABRASF 2.0x C cities
+    for (LinhaCidadeAbrasf2& c : LinhasCidadesAbrasf2D()) l.push_back(std::move(c));  // ABRASF 2.0x D cities
     return l;
   }();
   return linhas;
@@ -268,3 +273,5 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
 
 // ABRASF 2.0x C cities.
 #include "nfse/providers/cidades_abrasf2_linhas_c_test_support.h"
+// ABRASF 2.0x D cities.
+#include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"

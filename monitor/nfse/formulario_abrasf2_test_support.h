@@ -24,6 +24,12 @@ inline std::string FormularioDaCidadeAbrasf2(const nfse::teste::LinhaCidadeAbras
   std::string f = kFormularioGiss;
   f = std::regex_replace(f, std::regex("CodMun=3518800"), std::string("CodMun=") + l.codigoIBGE);
   f = std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), std::string("xMun=") + l.nome + "\r\nUF=" + l.uf);
+  if (*l.usuarioWeb || *l.senhaWeb)
+    f = std::regex_replace(f, std::regex("\r\n\\[pre\\]\r\n"),
+                           std::string("\r\nUsuarioWeb=") + l.usuarioWeb +
+                               (*l.senhaWeb ? std::string("\r\nSenhaWeb=") + l.senhaWeb : std::string()) +
+                               "\r\n[pre]\r\n",
+                           std::regex_constants::format_first_only);
   return f;
 }
 

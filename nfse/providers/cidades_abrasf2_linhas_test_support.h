@@ -241,18 +241,32 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
   return l;
 }
 
-// Every ABRASF 2.0x city of the service.
+}  // namespace orvo::nfse::teste
+
+// ABRASF 2.0x A cities (their rows use the recipes above).
+#include "nfse/providers/cidades_abrasf2_linhas_a_test_support.h"
+
+namespace orvo::nfse::teste {
+
+// Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
-  static const std::vector<LinhaCidadeAbrasf2> linhas = {
-      LinhaGiss(),
-      LinhaISSNet204(),
-      LinhaProdata201(),
-      LinhaTiplan203(),
-      LinhaWebISS202(),
-      LinhaMegaSoft200(),
-      LinhaLibre204(),
-      LinhaeReceita202(),
-  };
+  static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
+    std::vector<LinhaCidadeAbrasf2> l = {
+        LinhaGiss(),
+        LinhaISSNet204(),
+        LinhaProdata201(),
+        LinhaTiplan203(),
+        LinhaWebISS202(),
+        LinhaMegaSoft200(),
+        LinhaLibre204(),
+        LinhaeReceita202(),
+    };
+    const auto grupo = [&l](const std::vector<LinhaCidadeAbrasf2>& linhas) {
+      l.insert(l.end(), linhas.begin(), linhas.end());
+    };
+    grupo(LinhasCidadesAbrasf2A());  // ABRASF 2.0x A cities
+    return l;
+  }();
   return linhas;
 }
 

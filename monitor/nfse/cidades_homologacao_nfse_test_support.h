@@ -132,6 +132,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-desenvolve-exemplo.ini", "nfse-desenvolve", "01", "E10"},
       {TnfseProvedor::proAsten, TVersaoNFSe::ve202, false, "4314407", "Pelotas/RS", "nfse-asten-exemplo.ini",
        "nfse-asten", "01", "E10", nullptr, nfse::teste::kChaveAutorizAsten},
+      {TnfseProvedor::proEloTech, TVersaoNFSe::ve203, false, "4102109", "Astorga/PR", "nfse-elotech-exemplo.ini",
+       "nfse-elotech", "01", "E10"},
       // End of the ABRASF 2.0x A cities.
   };
   return cidades;

@@ -79,7 +79,7 @@ const Pendente kPendentes[] = {
     {"EL 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"EL 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"EloTech 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"EloTech 2.03", "its city refuses every batch against EloTech's published 2.03 schema (the component checks none for EloTech): the writer, as EloTech's layout asks, writes CSTPisCofins, the tax-reform group IBSCBS and the taker's CidadeNome, which that schema does not know, and the service item the monitor's form makes has no list item"},
     {"Equiplano 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.04", "the local homologation service has no city of this provider-version yet"},

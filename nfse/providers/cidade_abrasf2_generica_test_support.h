@@ -51,6 +51,9 @@ struct LinhaCidadeAbrasf2 {
   // The answer, without its declaration, escaped in an element of this name inside the result
   // element (Asten's "outputXML" in "return"; empty: the answer right in the result element).
   const char* respostaNoElemento = "";
+  // The answer's root is the reply's own body element (EloTech): only its content goes into the
+  // operation's answer element, which the carrier declares.
+  bool respostaSemRaiz = false;
   // The city is reached on the plain TLS port, without a client certificate (the provider sends none).
   bool semCertificado = false;
   // The web-service login the city knows (user, password), which its example RPS carries in [ide]
@@ -85,6 +88,11 @@ class CidadeAbrasf2Generica {
         if (*FLinha.respostaNoElemento)
           return "<" + std::string(FLinha.respostaNoElemento) + ">" +
                  foundation::TraduzirEntidadesXml(SemDeclaracaoXml(resposta)) + "</" + FLinha.respostaNoElemento + ">";
+        if (FLinha.respostaSemRaiz) {
+          const std::string r = SemDeclaracaoXml(resposta);
+          const size_t inicio = r.find('>') + 1, fim = r.rfind("</");
+          return r.substr(inicio, fim - inicio);
+        }
         return FLinha.respostaSemDeclaracao ? SemDeclaracaoXml(resposta) : resposta;
       };
       FPrefeitura.Oferecer(FLinha.carregador(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),

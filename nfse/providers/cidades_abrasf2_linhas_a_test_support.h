@@ -345,6 +345,54 @@ inline LinhaCidadeAbrasf2 LinhaAsten202() {
   return l;
 }
 
+// EloTech's city knows the issuer by the password of its requester block.
+inline constexpr const char* kSenhaEloTech = "elotech-homologacao-2c9a";
+
+// EloTech on ABRASF 2.03 (Astorga/PR): no operation element, the message itself the SOAP body in
+// EloTech's schema namespace, no SOAP action, the answer element itself the reply's body; no unit
+// send; the requester block (the issuer, its password, the environment) in every request, the city
+// refusing another password; every request on EloTech's 2.03 schema; reached without a client
+// certificate, as EloTech's client sends none.
+inline LinhaCidadeAbrasf2 LinhaEloTech203() {
+  static const std::string nameSpace = "http://shad.elotech.com.br/schemas/iss/nfse_v2_03.xsd";
+  LinhaCidadeAbrasf2 l{
+      "EloTech", "2.03", "4102109", "Astorga", "PR", "nfse-elotech", "ELOTECH", "/elotech/",
+      {"Recepcionar", "RecepcionarSincrono", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        static const std::map<std::string, std::string> mensagens = {
+            {"Recepcionar", "EnviarLoteRpsEnvio"},       {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
+            {"ConsultarLote", "ConsultarLoteRpsEnvio"},  {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio"},
+            {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"}, {"CancelarNFSe", "CancelarNfseEnvio"}};
+        const std::string& mensagem = mensagens.at(o.chave);
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        op.elemento = mensagem;
+        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
+        op.nameSpace = nameSpace;
+        op.filhoCabecalho = "";
+        op.carregador = {"", Embalagem::SemRaiz, mensagem + " xmlns=\"" + nameSpace + "\""};
+        op.elementoResposta = o.resposta;
+        op.declaracaoResposta = "xmlns=\"" + nameSpace + "\" xmlns:ns4=\"" + nameSpace + "\"";
+        op.elementoResultado = "";
+        op.conferencias = {[](const RecordedRequest& r) -> std::string {
+          return r.body.find(std::string("<Senha>") + kSenhaEloTech + "</Senha>") == std::string::npos
+                     ? "requester refused"
+                     : "";
+        }};
+        return op;
+      },
+      EsquemaUnicoAbrasf2("EloTech", "nfse_v2_03.xsd"),
+      [](const std::string&) { return false; },
+      RespostasNoNameSpace(nameSpace),
+  };
+  l.carga = Carga::Inline;
+  l.respostaSemRaiz = true;
+  l.semCertificado = true;
+  l.usuarioWeb = "11222333000181";
+  l.senhaWeb = kSenhaEloTech;
+  return l;
+}
+
 // The rows of this group, in the order the service serves them.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2A() {
   return {
@@ -357,6 +405,7 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2A() {
       LinhaAbaco204(),
       LinhaDesenvolve203(),
       LinhaAsten202(),
+      LinhaEloTech203(),
   };
 }
 

@@ -16,6 +16,24 @@
 
 namespace orvo::nfse::teste {
 
+// The operation as a member's city reads it under the member's own element "<prefix>:<name>"
+// bound on the envelope to ANameSpace (header and message as the layout's recipe carries them),
+// the answer in AResultado of "<prefix>:<name>Response" (the answer's own prefix when given).
+inline OperacaoDaCidade OperacaoComElementoProprio(const OperacaoAbrasf2& o, const std::string& caminho,
+                                                  const fs::path& esquema, bool assinada,
+                                                  const std::string& APrefixo, const std::string& ANome,
+                                                  const std::string& ANameSpace, const std::string& AResultado,
+                                                  const std::string& APrefixoResposta = "") {
+  const std::string prefixoResposta = APrefixoResposta.empty() ? APrefixo : APrefixoResposta;
+  OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+  op.elemento = APrefixo + ":" + ANome;
+  op.nameSpace = ANameSpace;
+  op.elementoResposta = prefixoResposta + ":" + ANome + "Response";
+  op.declaracaoResposta = "xmlns:" + prefixoResposta + "=\"" + ANameSpace + "\"";
+  op.elementoResultado = AResultado;
+  return op;
+}
+
 // Betha on ABRASF 2.02 (Cruzeiro do Sul/AC): "tns:<Operation>" bound on the envelope to Betha's
 // service namespace (the range query named "ConsultarNfseFaixa"), header and message escaped, the
 // answer escaped in "return"; every operation on Betha's 2.02 schema, the RPS, the batch and the
@@ -30,13 +48,7 @@ inline LinhaCidadeAbrasf2 LinhaBetha202() {
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
         const std::string operacao =
             std::string(o.chave) == "ConsultarNFSePorFaixa" ? "ConsultarNfseFaixa" : std::string(o.operacao);
-        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
-        op.elemento = "tns:" + operacao;
-        op.nameSpace = nameSpace;
-        op.elementoResposta = "ns2:" + operacao + "Response";
-        op.declaracaoResposta = "xmlns:ns2=\"" + nameSpace + "\"";
-        op.elementoResultado = "return";
-        return op;
+        return OperacaoComElementoProprio(o, caminho, esquema, assinada, "tns", operacao, nameSpace, "return", "ns2");
       },
       EsquemaUnicoAbrasf2("Betha", "nfse_v202.xsd"),
       EnvioECancelamentoAssinados,
@@ -62,14 +74,10 @@ inline LinhaCidadeAbrasf2 LinhaFiorilli200() {
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
         std::string operacao = o.operacao;
         operacao[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(operacao[0])));
-        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
-        op.elemento = "ws:" + operacao;
-        op.nameSpace = nameSpace;
+        OperacaoDaCidade op =
+            OperacaoComElementoProprio(o, caminho, esquema, assinada, "ws", operacao, nameSpace, "", "ns2");
         op.filhoCabecalho = "";
         op.carregador = {"", Embalagem::Elementos, ""};
-        op.elementoResposta = "ns2:" + operacao + "Response";
-        op.declaracaoResposta = "xmlns:ns2=\"" + nameSpace + "\"";
-        op.elementoResultado = "";
         op.login = std::make_pair(std::string(kUsuario), std::string(kSenha));
         return op;
       },
@@ -250,15 +258,11 @@ inline LinhaCidadeAbrasf2 LinhaAbaco204() {
             {"ConsultarNFSeRps", "A24_ConsultarNfsePorRps"},
             {"ConsultarNFSePorFaixa", "A24_ConsultarNfsePorFaixa"},
             {"CancelarNFSe", "A24_CancelarNfse"}};
-        const std::string procedimento = "e:" + procedimentos.at(o.chave) + ".Execute";
-        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
-        op.elemento = procedimento;
-        op.nameSpace = nameSpace;
+        OperacaoDaCidade op = OperacaoComElementoProprio(o, caminho, esquema, assinada, "e",
+                                                         procedimentos.at(o.chave) + ".Execute", nameSpace,
+                                                         "Outputxml");
         op.filhoCabecalho = "Nfsecabecmsg";
         op.carregador = {"Nfsedadosmsg", Embalagem::Escapado, ""};
-        op.elementoResposta = procedimento + "Response";
-        op.declaracaoResposta = "xmlns:e=\"" + nameSpace + "\"";
-        op.elementoResultado = "Outputxml";
         return op;
       },
       EsquemaUnicoAbrasf2("Abaco", "schema-nfse-v2-04.xsd"),
@@ -286,14 +290,10 @@ inline LinhaCidadeAbrasf2 LinhaDesenvolve203() {
             {"GerarNFSe", "gerarNfseEnvio"},           {"ConsultarLote", "consultarLoteRpsEnvio"},
             {"ConsultarNFSeRps", "consultarNfseRpsEnvio"}, {"CancelarNFSe", "cancelarNfseEnvio"}};
         const std::string& elemento = elementos.at(o.chave);
-        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
-        op.elemento = "tns:" + elemento;
-        op.nameSpace = nameSpace;
+        OperacaoDaCidade op =
+            OperacaoComElementoProprio(o, caminho, esquema, assinada, "tns", elemento, nameSpace, "return", "ns2");
         op.filhoCabecalho = "";
         op.carregador = {"xml", Embalagem::Escapado, ""};
-        op.elementoResposta = "ns2:" + elemento + "Response";
-        op.declaracaoResposta = "xmlns:ns2=\"" + nameSpace + "\"";
-        op.elementoResultado = "return";
         return op;
       },
       EsquemaUnicoAbrasf2("Desenvolve", "nfsev203.xsd"),
@@ -320,12 +320,9 @@ inline LinhaCidadeAbrasf2 LinhaAsten202() {
       {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
        "CancelarNFSe"},
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
-        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
-        op.elemento = std::string("nfse:") + o.operacao;
+        OperacaoDaCidade op =
+            OperacaoComElementoProprio(o, caminho, esquema, assinada, "nfse", o.operacao, servico, "return");
         op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
-        op.nameSpace = servico;
-        op.declaracaoResposta = "xmlns:nfse=\"" + servico + "\"";
-        op.elementoResultado = "return";
         op.conferirMensagem = [](std::string& paraEsquema) -> std::string {
           const std::vector<std::string> tokens = TextosDe(paraEsquema, "Token");
           if (tokens.empty()) return "no token";

@@ -56,7 +56,7 @@ const Pendente kPendentes[] = {
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"BWSistemas 2.00", "the local homologation service has no city of this provider-version yet"},
-    {"Centi 2.02", "the local homologation service has no city of this provider-version yet"},
+    {"Centi 2.02", "Centi offers only the unit send, and the monitor sends the synchronous road (MetodoEnvio=0) of any provider but the national standard, Fiorilli and Pronim as a synchronous batch and the asynchronous one as a batch, neither of which Centi's client has: no NFSE.CriarEnviar reaches a Centi city"},
     {"CIGA 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Citta 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"Citta 2.03", "the local homologation service has no city of this provider-version yet"},

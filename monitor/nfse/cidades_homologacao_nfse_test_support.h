@@ -16,6 +16,7 @@
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/cidades_api_propria_linhas_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 
@@ -179,6 +180,30 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proVirtual, TVersaoNFSe::ve202, false, "2206407", "Monsenhor Gil/PI",
        "nfse-virtual-exemplo.ini", "nfse-virtual", "01", "E10"},
       // End of the ABRASF 2.0x D cities.
+      // ABRASF 2.0x A cities: rows of the same generic city
+      // (nfse/providers/cidades_abrasf2_linhas_a_test_support.h), each in a municipality the built-in
+      // table gives its provider-version.
+      {TnfseProvedor::proBetha, TVersaoNFSe::ve202, false, "1200203", "Cruzeiro do Sul/AC", "nfse-betha-exemplo.ini",
+       "nfse-betha", "01", "E10"},
+      {TnfseProvedor::proFiorilli, TVersaoNFSe::ve200, false, "1100023", "Ariquemes/RO", "nfse-fiorilli-exemplo.ini",
+       "nfse-fiorilli", "01", "E10"},
+      {TnfseProvedor::proCoplan, TVersaoNFSe::ve201, false, "3300407", "Barra Mansa/RJ", "nfse-coplan-exemplo.ini",
+       "nfse-coplan", "01", "E10"},
+      {TnfseProvedor::proABase, TVersaoNFSe::ve201, false, "4303301", "Caibate/RS", "nfse-abase-exemplo.ini",
+       "nfse-abase", "1", "E10"},
+      {TnfseProvedor::proAdm, TVersaoNFSe::ve201, false, "1400100", "Boa Vista/RR", "nfse-adm-exemplo.ini", "nfse-adm",
+       "01", "E10", nfse::teste::kChaveAcessoAdm, nfse::teste::kChaveAutorizAdm},
+      {TnfseProvedor::proActcon, TVersaoNFSe::ve202, false, "3101508", "Alem Paraiba/MG", "nfse-actcon-exemplo.ini",
+       "nfse-actcon", "01", "E10"},
+      {TnfseProvedor::proAbaco, TVersaoNFSe::ve204, false, "3144805", "Nova Lima/MG", "nfse-abaco-exemplo.ini",
+       "nfse-abaco", "1", "E10"},
+      {TnfseProvedor::proDesenvolve, TVersaoNFSe::ve203, false, "1505502", "Paragominas/PA",
+       "nfse-desenvolve-exemplo.ini", "nfse-desenvolve", "01", "E10"},
+      {TnfseProvedor::proAsten, TVersaoNFSe::ve202, false, "4314407", "Pelotas/RS", "nfse-asten-exemplo.ini",
+       "nfse-asten", "01", "E10", nullptr, nfse::teste::kChaveAutorizAsten},
+      {TnfseProvedor::proEloTech, TVersaoNFSe::ve203, false, "4102109", "Astorga/PR", "nfse-elotech-exemplo.ini",
+       "nfse-elotech", "01", "E10"},
+      // End of the ABRASF 2.0x A cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_xmlhtml.h"
 #include "nfse/providers/cidade_abrasf2_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 
@@ -47,8 +48,18 @@ struct LinhaCidadeAbrasf2 {
   RespostasAbrasf2 respostas;
   Carga carga = Carga::Escapada;  // how the answer goes in the result element
   bool respostaSemDeclaracao = false;  // the answer without its XML declaration (inline answers)
+  // The answer, without its declaration, escaped in an element of this name inside the result
+  // element (Asten's "outputXML" in "return"; empty: the answer right in the result element).
+  const char* respostaNoElemento = "";
+  // The answer's root is the reply's own body element (EloTech): only its content goes into the
+  // operation's answer element, which the carrier declares.
+  bool respostaSemRaiz = false;
   // The city is reached on the plain TLS port, without a client certificate (the provider sends none).
   bool semCertificado = false;
+  // The web-service login the city knows (user, password), which its example RPS carries in [ide]
+  // UsuarioWeb and SenhaWeb (empty: the form carries none).
+  const char* usuarioWeb = "";
+  const char* senhaWeb = "";
   // Further keys of its provider section in the table ("HomNameSpace"...).
   std::map<std::string, std::string> extras = {};
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
@@ -56,6 +67,8 @@ struct LinhaCidadeAbrasf2 {
   // The answer element of the synchronous batch (some members answer it as the asynchronous one,
   // "EnviarLoteRpsResposta").
   const char* respostaSincrono = "EnviarLoteRpsSincronoResposta";
+  // The answer element of the query by RPS (Adm names it "ConsultarNfsePorRpsResposta").
+  const char* respostaRps = "ConsultarNfseRpsResposta";
   // The city takes cancellations of its own municipality only (the code of the refusal).
   const char* municipioErrado = "";
   // The codes of its refusals.
@@ -66,10 +79,6 @@ struct LinhaCidadeAbrasf2 {
   // The municipality is one the built-in table gives no provider: its section in the service's table
   // names the provider and version with the addresses (TabelaMunicipal::provedorNoMunicipio).
   bool provedorNoMunicipio = false;
-  // The web-service login the city gave the issuer, carried by the example RPS ("UsuarioWeb",
-  // "SenhaWeb" of its [ide] section); none when empty.
-  const char* usuarioWeb = "";
-  const char* senhaWeb = "";
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).
@@ -82,6 +91,14 @@ class CidadeAbrasf2Generica {
       const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
       PrefeituraDeTeste::Resposta r = [this, chave](const std::string& m) {
         const std::string resposta = Responder(chave, m);
+        if (*FLinha.respostaNoElemento)
+          return "<" + std::string(FLinha.respostaNoElemento) + ">" +
+                 foundation::TraduzirEntidadesXml(SemDeclaracaoXml(resposta)) + "</" + FLinha.respostaNoElemento + ">";
+        if (FLinha.respostaSemRaiz) {
+          const std::string r = SemDeclaracaoXml(resposta);
+          const size_t inicio = r.find('>') + 1, fim = r.rfind("</");
+          return r.substr(inicio, fim - inicio);
+        }
         return FLinha.respostaSemDeclaracao ? SemDeclaracaoXml(resposta) : resposta;
       };
       FPrefeitura.Oferecer(FLinha.carregador(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),
@@ -123,7 +140,7 @@ class CidadeAbrasf2Generica {
     if (chave == "RecepcionarSincrono") return Lote(m, FLinha.respostaSincrono, true);
     if (chave == "GerarNFSe") return Lote(m, o.resposta, true);
     if (chave == "ConsultarLote") return ConsultarLote(m, o.resposta);
-    if (chave == "ConsultarNFSeRps") return ConsultarRps(m, o.resposta);
+    if (chave == "ConsultarNFSeRps") return ConsultarRps(m, FLinha.respostaRps);
     if (chave == "ConsultarNFSePorFaixa") return ConsultarFaixa(m, FLinha.respostaFaixa);
     if (chave == "CancelarNFSe") return Cancelar(m, o.resposta);
     throw std::logic_error("the city answers no operation " + chave);

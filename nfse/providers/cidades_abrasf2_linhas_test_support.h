@@ -241,6 +241,13 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
   return l;
 }
 
+}  // namespace orvo::nfse::teste
+
+// ABRASF 2.0x A cities (their rows use the recipes above).
+#include "nfse/providers/cidades_abrasf2_linhas_a_test_support.h"
+
+namespace orvo::nfse::teste {
+
 // ABRASF 2.0x C cities: provider-versions the built-in table gives no municipality (defined in
 // nfse/providers/cidades_abrasf2_linhas_c_test_support.h, included at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2C();
@@ -249,7 +256,7 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2C();
 // at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D();
 
-// Every ABRASF 2.0x city of the service.
+// Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
     std::vector<LinhaCidadeAbrasf2> l = {
@@ -262,8 +269,12 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
         LinhaLibre204(),
         LinhaeReceita202(),
     };
-    for (LinhaCidadeAbrasf2& c : LinhasCidadesAbrasf2C()) l.push_back(std::move(c));  // ABRASF 2.0x C cities
-    for (LinhaCidadeAbrasf2& c : LinhasCidadesAbrasf2D()) l.push_back(std::move(c));  // ABRASF 2.0x D cities
+    const auto grupo = [&l](const std::vector<LinhaCidadeAbrasf2>& linhas) {
+      l.insert(l.end(), linhas.begin(), linhas.end());
+    };
+    grupo(LinhasCidadesAbrasf2A());  // ABRASF 2.0x A cities
+    grupo(LinhasCidadesAbrasf2C());  // ABRASF 2.0x C cities
+    grupo(LinhasCidadesAbrasf2D());  // ABRASF 2.0x D cities
     return l;
   }();
   return linhas;

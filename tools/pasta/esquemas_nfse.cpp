@@ -52,6 +52,9 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"SystemPro", "2.01", "SystemPro", "nfse.xsd=nfse_v2_01.xsd"},
     {"WebISS", "1.00", "WebISS", ""},
     {"WebISS", "2.02", "WebISS", "nfse.xsd=nfse_v2_02.xsd"},
+    // ABRASF 2.0x A cities' providers. Actcon looks for its schemas in a folder of the environment.
+    {"Actcon", "2.01/Homologacao 2.01/Producao 2.02/Homologacao 2.02/Producao", "Actcon", ""},
+    {"EloTech", "2.03", "EloTech", ""},
 };
 
 }  // namespace

@@ -241,18 +241,30 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
   return l;
 }
 
+}  // namespace orvo::nfse::teste
+
+// ABRASF 2.0x B cities
+#include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
+
+namespace orvo::nfse::teste {
+
 // Every ABRASF 2.0x city of the service.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
-  static const std::vector<LinhaCidadeAbrasf2> linhas = {
-      LinhaGiss(),
-      LinhaISSNet204(),
-      LinhaProdata201(),
-      LinhaTiplan203(),
-      LinhaWebISS202(),
-      LinhaMegaSoft200(),
-      LinhaLibre204(),
-      LinhaeReceita202(),
-  };
+  static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
+    std::vector<LinhaCidadeAbrasf2> l = {
+        LinhaGiss(),
+        LinhaISSNet204(),
+        LinhaProdata201(),
+        LinhaTiplan203(),
+        LinhaWebISS202(),
+        LinhaMegaSoft200(),
+        LinhaLibre204(),
+        LinhaeReceita202(),
+    };
+    // ABRASF 2.0x B cities
+    for (LinhaCidadeAbrasf2& b : LinhasCidadesAbrasf2B()) l.push_back(std::move(b));
+    return l;
+  }();
   return linhas;
 }
 

@@ -17,6 +17,7 @@
 #include "nfse/providers/cidades_api_propria_linhas_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
 
@@ -204,6 +205,26 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proEloTech, TVersaoNFSe::ve203, false, "4102109", "Astorga/PR", "nfse-elotech-exemplo.ini",
        "nfse-elotech", "01", "E10"},
       // End of the ABRASF 2.0x A cities.
+      // ABRASF 2.0x B cities: rows of the same generic city
+      // (nfse/providers/cidades_abrasf2_linhas_b_test_support.h), each in a municipality the built-in
+      // table gives that provider-version, the version and addresses in the municipality's section.
+      {TnfseProvedor::proISSVitoria, TVersaoNFSe::ve200, false, "3205309", "Vitoria/ES",
+       "nfse-issvitoria-exemplo.ini", "nfse-issvitoria", "01", "E10"},
+      {TnfseProvedor::proModernizacaoPublica, TVersaoNFSe::ve202, false, "2910727", "Eunapolis/BA",
+       "nfse-modernizacaopublica-exemplo.ini", "nfse-modernizacaopublica", "01", "E10"},
+      {TnfseProvedor::proSigCorp, TVersaoNFSe::ve203, false, "3145208", "Nova Serrana/MG", "nfse-sigcorp-exemplo.ini",
+       "nfse-sigcorp", "01", "E10"},
+      {TnfseProvedor::proSistemas4R, TVersaoNFSe::ve200, false, "3502101", "Andradina/SP",
+       "nfse-sistemas4r-exemplo.ini", "nfse-sistemas4r", "0", "E10"},
+      {TnfseProvedor::proSmarAPD, TVersaoNFSe::ve203, false, "3201308", "Cariacica/ES", "nfse-smarapd203-exemplo.ini",
+       "nfse-smarapd203", "01", "E10"},
+      {TnfseProvedor::proSmarAPD, TVersaoNFSe::ve204, false, "3551702", "Sertaozinho/SP",
+       "nfse-smarapd204-exemplo.ini", "nfse-smarapd204", "0", "E10"},
+      {TnfseProvedor::proSystemPro, TVersaoNFSe::ve201, false, "4301701", "Barao de Cotegipe/RS",
+       "nfse-systempro-exemplo.ini", "nfse-systempro", "0", "E10"},
+      {TnfseProvedor::proTributus, TVersaoNFSe::ve204, false, "2606408", "Gravata/PE", "nfse-tributus-exemplo.ini",
+       "nfse-tributus", "01", "E10", nullptr, nfse::teste::kChaveAutorizacaoTributusB},
+      // End of the ABRASF 2.0x B cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

@@ -16,6 +16,7 @@
 #include <memory>
 #include <mutex>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
@@ -62,6 +63,17 @@ struct LinhaCidadeAbrasf2 {
   const char* senhaWeb = "";
   // Further keys of its provider section in the table ("HomNameSpace"...).
   std::map<std::string, std::string> extras = {};
+  // The version, the addresses and the further keys in the municipality's own section instead of
+  // the provider's, as the built-in table gives them for a municipality: another city of the same
+  // provider on another version then keeps its own.
+  bool noMunicipio = false;
+  // The receipt's date and time as the provider's client reads it.
+  const char* dataRecebimento = "2026-12-14T10:31:00";
+  // The refusals' list of messages in the answer element, where the provider's is not the layout's
+  // "MensagemRetorno" list (code, text).
+  std::function<std::string(const RespostasAbrasf2&, const std::string& elemento,
+                            const std::vector<std::pair<std::string, std::string>>& mensagens)>
+      mensagens = {};
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
   const char* respostaFaixa = "ConsultarNfseFaixaResposta";
   // The answer element of the synchronous batch (some members answer it as the asynchronous one,
@@ -123,6 +135,22 @@ class CidadeAbrasf2Generica {
     return t;
   }
 
+  // Its text in the municipality table: the provider section and the municipality, or the
+  // municipality alone with the version, the addresses and the further keys.
+  std::string TextoDaTabela() const {
+    const TabelaMunicipal t = Tabela();
+    if (!FLinha.noMunicipio) return TextoDaTabelaMunicipal(t);
+    std::string s = "[" + t.codigoIBGE + "]\r\nNome=" + t.nome + "\r\nUF=" + t.uf + "\r\nProvedor=" + t.provedor +
+                    "\r\nVersao=" + t.versao + "\r\n";
+    // The first address as "Recepcionar" when the city takes no asynchronous batch: the table's
+    // default of every service it does not name.
+    if (!t.homologacao.count("Recepcionar") && !t.homologacao.empty())
+      s += "HomRecepcionar=" + t.homologacao.at(FLinha.operacoes.front()) + "\r\n";
+    for (const auto& [chave, url] : t.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
+    for (const auto& [chave, valor] : t.extras) s += chave + "=" + valor + "\r\n";
+    return s;
+  }
+
   const LinhaCidadeAbrasf2& Linha() const { return FLinha; }
 
  private:
@@ -131,6 +159,13 @@ class CidadeAbrasf2Generica {
   std::string Caminho(const std::string& chave) const { return FLinha.caminho + chave; }
   static std::string Primeiro(const std::string& fragmento, const std::string& nome) {
     return NotasDaCidadeAbrasf2::Primeiro(fragmento, nome);
+  }
+
+  // The answer element with the refusal's messages, in the row's form.
+  std::string Recusa(const std::string& elemento,
+                     const std::vector<std::pair<std::string, std::string>>& mensagens) const {
+    return FLinha.mensagens ? FLinha.mensagens(FLinha.respostas, elemento, mensagens)
+                            : FLinha.respostas.Mensagens(elemento, mensagens);
   }
 
   std::string Responder(const std::string& chave, const std::string& m) {
@@ -152,17 +187,17 @@ class CidadeAbrasf2Generica {
     const RespostasAbrasf2& r = FLinha.respostas;
     std::vector<std::string> numeros;
     const std::string recusa = FNotas.Emitir(m, numeros);
-    if (!recusa.empty()) return r.Mensagens(elemento, {{FLinha.rpsJaInformado, recusa}});
+    if (!recusa.empty()) return Recusa(elemento, {{FLinha.rpsJaInformado, recusa}});
     const std::string protocolo = FNotas.Codigo() + std::to_string(++FProtocolos);
     FLotes[protocolo] = numeros;
-    const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo);
+    const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo, FLinha.dataRecebimento);
     return r.Raiz(elemento, ANotas ? recibo + FNotas.Lista(numeros) : recibo);
   }
 
   std::string ConsultarLote(const std::string& m, const std::string& elemento) {
     const RespostasAbrasf2& r = FLinha.respostas;
     const auto lote = FLotes.find(Primeiro(m, "Protocolo"));
-    if (lote == FLotes.end()) return r.Mensagens(elemento, {{FLinha.protocoloInexistente, "Protocolo inexistente."}});
+    if (lote == FLotes.end()) return Recusa(elemento, {{FLinha.protocoloInexistente, "Protocolo inexistente."}});
     return r.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(lote->second));
   }
 
@@ -171,7 +206,7 @@ class CidadeAbrasf2Generica {
     const std::string rps = Primeiro(m, "Numero"), serie = Primeiro(m, "Serie"), cnpj = Primeiro(m, "Cnpj");
     for (const Emitida& e : FNotas.Emitidas())
       if (e.rps == rps && e.serie == serie && e.cnpj == cnpj) return r.Raiz(elemento, FNotas.CompNfse(e));
-    return r.Mensagens(elemento, {{FLinha.nfseInexistente, "RPS nao encontrado."}});
+    return Recusa(elemento, {{FLinha.nfseInexistente, "RPS nao encontrado."}});
   }
 
   // The issuer's NFS-e numbered from the first to the last number of the range.
@@ -185,7 +220,7 @@ class CidadeAbrasf2Generica {
     std::string lista;
     for (const Emitida& e : FNotas.Emitidas())
       if (e.cnpj == cnpj && numero(e.numero) >= inicial && numero(e.numero) <= final) lista += FNotas.CompNfse(e);
-    if (lista.empty()) return r.Mensagens(elemento, {{FLinha.nfseInexistente, "Nenhuma NFS-e na faixa."}});
+    if (lista.empty()) return Recusa(elemento, {{FLinha.nfseInexistente, "Nenhuma NFS-e na faixa."}});
     return r.Raiz(elemento, "<ListaNfse>" + lista + "</ListaNfse>");
   }
 
@@ -193,10 +228,10 @@ class CidadeAbrasf2Generica {
   std::string Cancelar(const std::string& m, const std::string& elemento) {
     const RespostasAbrasf2& r = FLinha.respostas;
     if (*FLinha.municipioErrado && Primeiro(m, "CodigoMunicipio") != FLinha.codigoIBGE)
-      return r.Mensagens(elemento, {{FLinha.municipioErrado, "Municipio da NFS-e invalido."}});
+      return Recusa(elemento, {{FLinha.municipioErrado, "Municipio da NFS-e invalido."}});
     const auto [codigo, texto] =
         FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), FLinha.nfseInexistente, FLinha.nfseJaCancelada);
-    if (!codigo.empty()) return r.Mensagens(elemento, {{codigo, texto}});
+    if (!codigo.empty()) return Recusa(elemento, {{codigo, texto}});
     return r.Cancelamento(ElementoInteiro(m, "Pedido"), "2026-12-15T09:00:00");
   }
 
@@ -248,7 +283,7 @@ class CidadesAbrasf2DeTeste {
   // The table's text of every city.
   std::string TextoDaTabela() const {
     std::string texto;
-    for (const auto& c : FCidades) texto += TextoDaTabelaMunicipal(c->Tabela());
+    for (const auto& c : FCidades) texto += c->TextoDaTabela();
     return texto;
   }
   PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }

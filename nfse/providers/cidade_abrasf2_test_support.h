@@ -54,11 +54,11 @@ class NotasDaCidadeAbrasf2 {
     return {};
   }
 
-  // The receipt of a message with its protocol.
-  static std::string Recibo(const std::string& m, const std::string& AProtocolo) {
-    return "<NumeroLote>" + Primeiro(m, "NumeroLote") +
-           "</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento><Protocolo>" + AProtocolo +
-           "</Protocolo>";
+  // The receipt of a message with its protocol (received at AData).
+  static std::string Recibo(const std::string& m, const std::string& AProtocolo,
+                            const std::string& AData = "2026-12-14T10:31:00") {
+    return "<NumeroLote>" + Primeiro(m, "NumeroLote") + "</NumeroLote><DataRecebimento>" + AData +
+           "</DataRecebimento><Protocolo>" + AProtocolo + "</Protocolo>";
   }
 
   // The NFS-e of the numbers, each in its CompNfse.

@@ -245,6 +245,8 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
 
 // ABRASF 2.0x A cities (their rows use the recipes above).
 #include "nfse/providers/cidades_abrasf2_linhas_a_test_support.h"
+// ABRASF 2.0x B cities
+#include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -273,6 +275,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
       l.insert(l.end(), linhas.begin(), linhas.end());
     };
     grupo(LinhasCidadesAbrasf2A());  // ABRASF 2.0x A cities
+    grupo(LinhasCidadesAbrasf2B());  // ABRASF 2.0x B cities
     grupo(LinhasCidadesAbrasf2C());  // ABRASF 2.0x C cities
     grupo(LinhasCidadesAbrasf2D());  // ABRASF 2.0x D cities
     return l;

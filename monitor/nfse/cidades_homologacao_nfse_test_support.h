@@ -95,6 +95,29 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-bhiss-exemplo.ini", "nfse-bhiss", "1", "E10"},
       {TnfseProvedor::proISSCuritiba, TVersaoNFSe::ve100, false, "4106902", "Curitiba/PR",
        "nfse-curitiba-exemplo.ini", "nfse-curitiba", "1", "E10"},
+      // ABRASF 1.00 cities (group "ABRASF 1.00"): the generic city's rows of
+      // nfse/providers/cidades_abrasf1_linhas_test_support.h, each in a municipality the built-in
+      // table gives its provider-version.
+      {TnfseProvedor::proAbaco, TVersaoNFSe::ve100, false, "1302603", "Manaus/AM", "nfse-abaco-exemplo.ini",
+       "nfse-abaco", "1", "E10"},
+      {TnfseProvedor::proISSNet, TVersaoNFSe::ve100, false, "1501303", "Barcarena/PA", "nfse-issnet100-exemplo.ini",
+       "nfse-issnet100", "1", "E10"},
+      {TnfseProvedor::proWebISS, TVersaoNFSe::ve100, false, "1100049", "Cacoal/RO", "nfse-webiss100-exemplo.ini",
+       "nfse-webiss100", "1", "E10"},
+      {TnfseProvedor::proISSSalvador, TVersaoNFSe::ve100, false, "2927408", "Salvador/BA",
+       "nfse-salvador-exemplo.ini", "nfse-salvador", "1", "E10"},
+      {TnfseProvedor::proMetropolisWeb, TVersaoNFSe::ve100, false, "2913606", "Ilheus/BA",
+       "nfse-metropolisweb-exemplo.ini", "nfse-metropolisweb", "1", "E10"},
+      {TnfseProvedor::proTinus, TVersaoNFSe::ve100, false, "2403251", "Parnamirim/RN", "nfse-tinus-exemplo.ini",
+       "nfse-tinus", "1", "E10"},
+      {TnfseProvedor::proPublica, TVersaoNFSe::ve100, false, "2400208", "Acu/RN", "nfse-publica-exemplo.ini",
+       "nfse-publica", "1", "E10"},
+      {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "3302403", "Macae/RJ", "nfse-tiplan100-exemplo.ini",
+       "nfse-tiplan100", "1", "E10"},
+      // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
+      {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
+       "1", "E10"},
+      // End of the ABRASF 1.00 cities (group "ABRASF 1.00").
       // ABRASF 2.0x cities: the rows of one generic city on one loopback server
       // (nfse/providers/cidades_abrasf2_linhas_test_support.h), the example RPS of each written by
       // the service ("nfse-<records folder>-exemplo.ini" beside Giss's and ISSNet's own).

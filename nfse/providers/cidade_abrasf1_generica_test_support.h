@@ -79,6 +79,10 @@ inline fs::path PastaDoProvedor(const std::string& pasta) {
 
 }  // namespace abrasf1_generica
 
+// ABRASF 1.00 cities (group "ABRASF 1.00"): the rows of the members the built-in table gives
+// municipalities, in nfse/providers/cidades_abrasf1_linhas_test_support.h (included at the end).
+inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros();
+
 // Every provider-version of the family the service has a city of, Ginfes first.
 inline const std::vector<LinhaCidadeAbrasf1>& LinhasCidadeAbrasf1() {
   static const std::vector<LinhaCidadeAbrasf1> linhas = [] {
@@ -141,6 +145,7 @@ inline const std::vector<LinhaCidadeAbrasf1>& LinhasCidadeAbrasf1() {
       p.carga = orvo::testing::Carga::Inline;
       l.push_back({TnfseProvedor::proISSCuritiba, TVersaoNFSe::ve100, p, {}});
     }
+    for (LinhaCidadeAbrasf1& linha : LinhasCidadesAbrasf1Membros()) l.push_back(std::move(linha));  // ABRASF 1.00 cities
     return l;
   }();
   return linhas;
@@ -204,3 +209,6 @@ class CidadeAbrasf1Generica : public CidadeAbrasf1 {
 };
 
 }  // namespace orvo::nfse::teste
+
+// ABRASF 1.00 cities: the group's rows.
+#include "nfse/providers/cidades_abrasf1_linhas_test_support.h"

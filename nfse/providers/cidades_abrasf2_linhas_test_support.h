@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/cidades_abrasf1_linhas_test_support.h"  // ABRASF 1.00 cities: SH3's row
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -270,6 +271,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
         LinhaMegaSoft200(),
         LinhaLibre204(),
         LinhaeReceita202(),
+        LinhaSH3(),  // ABRASF 1.00 cities (group "ABRASF 1.00"): SH3's class is on ABRASF 2.00
     };
     const auto grupo = [&l](const std::vector<LinhaCidadeAbrasf2>& linhas) {
       l.insert(l.end(), linhas.begin(), linhas.end());

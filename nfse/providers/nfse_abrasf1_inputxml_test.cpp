@@ -10,6 +10,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/providers/issrecife/nfse_provider_issrecife.h"
 #include "nfse/providers/issrio/nfse_provider_issrio.h"
+#include "nfse/providers/nfse_cidade_inputxml_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -39,26 +40,6 @@ const CidadeInputXml kRio{"ISSRio", "3304557", "Rio de Janeiro", "RJ", "http://n
                           "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd", "ISSRio",
                           "nfse_pcrj_v01.xsd"};
 
-struct OperacaoInputXml {
-  const char* chave;
-  const char* operacao;
-  const char* resposta;
-};
-const OperacaoInputXml kOperacoesInputXmlCidade[] = {
-    {"Recepcionar", "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-    {"GerarNFSe", "GerarNfse", "GerarNfseResposta"},
-    {"ConsultarLote", "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-    {"ConsultarSituacao", "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta"},
-    {"ConsultarNFSeRps", "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-    {"ConsultarNFSe", "ConsultarNfse", "ConsultarNfseResposta"},
-    {"CancelarNFSe", "CancelarNfse", "CancelarNfseResposta"},
-};
-const OperacaoInputXml& OpInputXml(const std::string& chave) {
-  for (const auto& o : kOperacoesInputXmlCidade)
-    if (chave == o.chave) return o;
-  throw std::logic_error(chave);
-}
-
 std::string CaminhoInputXml(const CidadeInputXml& c, const std::string& chave) {
   return std::string("/") + c.provedor + "/" + chave;
 }
@@ -68,20 +49,10 @@ std::string CaminhoInputXml(const CidadeInputXml& c, const std::string& chave) {
 // own, every other message against the layout's types), the cancellation signed where the city
 // signs it.
 OperacaoDaCidade DaCidadeInputXml(const CidadeInputXml& c, const std::string& chave) {
-  const OperacaoInputXml& o = OpInputXml(chave);
-  OperacaoDaCidade op;
-  op.caminho = CaminhoInputXml(c, chave);
-  op.elemento = std::string(o.operacao) + "Request";
-  op.nameSpace = c.servico;
-  op.localNameSpace = LocalDoNameSpace::NoElemento;
-  op.carregador = {"inputXML", Embalagem::Escapado, ""};
   const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / c.pasta;
-  op.esquema = chave == "GerarNFSe" ? pasta / c.arquivoUnitario : pasta / "tipos_nfse_v01.xsd";
-  op.assinada = chave == "CancelarNFSe" && std::string(c.provedor) == "ISSRio";
-  op.elementoResposta = std::string(o.operacao) + "Response";
-  op.declaracaoResposta = std::string("xmlns=\"") + c.servico + "\"";
-  op.elementoResultado = "outputXML";
-  return op;
+  return OperacaoInputXmlDaCidade(CaminhoInputXml(c, chave), chave, c.servico,
+                                  chave == "GerarNFSe" ? pasta / c.arquivoUnitario : pasta / "tipos_nfse_v01.xsd",
+                                  chave == "CancelarNFSe" && std::string(c.provedor) == "ISSRio");
 }
 
 // A note of the test company in the city: a taker whose name carries an ampersand, no PIS.

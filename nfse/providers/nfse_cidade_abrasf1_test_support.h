@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_xmlhtml.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/utf8_text.h"
@@ -77,11 +78,23 @@ struct PerfilCidadeAbrasf1 {
   std::string tipos;                         // the types namespace of the answers
   bool semCertificado = false;               // on the plain TLS port (the city takes no client
                                              // certificate)
-  std::function<OperacaoDaCidade(const std::string& chave)> operacao;  // each operation as offered
+  // Each operation as offered; one whose path is empty the provider does not offer (nor the city).
+  std::function<OperacaoDaCidade(const std::string& chave)> operacao;
   std::function<std::string(const std::string& chave)> nsResposta;     // each answer's namespace
   // How the answers travel in their result element: escaped, or as elements (then without their
   // XML declaration, which cannot stand inside the envelope).
   orvo::testing::Carga carga = orvo::testing::Carga::Escapada;
+  // The city's part of the municipality table is the municipality's section alone, holding the
+  // provider, its version and the addresses (as a shop's own table names a provider for its
+  // municipality): for a provider whose section another city of the service writes for another
+  // version.
+  bool enderecosNoMunicipio = false;
+  // The answer escaped inside an element of this name, itself carried as elements in the result
+  // element (MetropolisWeb's "outputXML" inside "<Operation>Response"); empty: none.
+  std::string respostaEscapadaEm;
+  // The answers without their XML declaration (a client that decodes an escaped answer inside the
+  // envelope's text reads it as one document).
+  bool respostaSemDeclaracao = false;
 };
 
 class CidadeAbrasf1 {
@@ -92,11 +105,18 @@ class CidadeAbrasf1 {
     fs::create_directories(FRegistros);
     Carregar();
     const auto oferecer = [this](const char* chave, std::string (CidadeAbrasf1::*f)(const std::string&)) {
-      FPrefeitura.Oferecer(FPerfil.operacao(chave),
+      const OperacaoDaCidade op = FPerfil.operacao(chave);
+      if (op.caminho.empty()) return;
+      FPrefeitura.Oferecer(op,
                            {[this, f](const std::string& m) {
                              std::lock_guard<std::mutex> trava(FTrava);
                              std::string resposta = (this->*f)(m);
-                             if (FPerfil.carga == orvo::testing::Carga::Inline && resposta.starts_with("<?xml"))
+                             if (!FPerfil.respostaEscapadaEm.empty())
+                               resposta = "<" + FPerfil.respostaEscapadaEm + ">" +
+                                          foundation::TraduzirEntidadesXml(resposta) + "</" +
+                                          FPerfil.respostaEscapadaEm + ">";
+                             if ((FPerfil.carga == orvo::testing::Carga::Inline || FPerfil.respostaSemDeclaracao) &&
+                                 resposta.starts_with("<?xml"))
                                resposta.erase(0, resposta.find("?>") + 2);
                              return resposta;
                            }},
@@ -122,7 +142,14 @@ class CidadeAbrasf1 {
     t.uf = FPerfil.uf;
     for (const auto& o : kOperacoesAbrasf1) {
       const std::string caminho = FPerfil.operacao(o.chave).caminho;
+      if (caminho.empty()) continue;
       t.homologacao[o.chave] = FPerfil.semCertificado ? FPrefeitura.UrlSemCertificado(caminho) : FPrefeitura.Url(caminho);
+    }
+    if (FPerfil.enderecosNoMunicipio) {
+      std::string s = "[" + t.codigoIBGE + "]\r\nNome=" + t.nome + "\r\nUF=" + t.uf + "\r\nProvedor=" + t.provedor +
+                      "\r\nVersao=" + t.versao + "\r\n";
+      for (const auto& [chave, url] : t.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
+      return s;
     }
     orvo::testing::TempDir pasta;
     return orvo::testing::ReadFileBytes(GravarTabelaMunicipal(pasta.path() / "tabela.ini", t));

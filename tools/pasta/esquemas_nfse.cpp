@@ -15,7 +15,7 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"ADPM DeISS Citta Fisco Isaneto ISSLegal RLZ SSInformatica Saatri SilTecnologia Tinus Etherium Infisc", "2.03",
      "abrasf-2.03", "nfse.xsd=nfse_v2-03|2016.xsd"},
     {"Libre PRODAUB Sintese TcheInfo Tributus Etherium Betha", "2.04", "abrasf-2.04", "nfse.xsd=nfse_v2-04.xsd"},
-    {"Contass geNFe Horus ISSIntel Kalana Tiplan SilTecnologia", "1.00", "abrasf-1.00", ""},
+    {"Contass geNFe Horus ISSIntel Kalana SilTecnologia", "1.00", "abrasf-1.00", ""},
     // Providers with schemas of their own.
     {"Abaco", "1.00 1.01", "Abaco", ""},
     {"Abaco", "2.04", "Abaco", "nfse.xsd=schema-nfse-v2-04.xsd"},
@@ -57,6 +57,11 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // ABRASF 2.0x A cities' providers. Actcon looks for its schemas in a folder of the environment.
     {"Actcon", "2.01/Homologacao 2.01/Producao 2.02/Homologacao 2.02/Producao", "Actcon", ""},
     {"EloTech", "2.03", "EloTech", ""},
+    // ABRASF 1.00 cities: Tinus validates its 1.00 messages under the name "nfsetinus.xsd".
+    {"Tinus", "1.00 1.01", "Tinus", "nfsetinus.xsd=nfsetempuri.xsd"},
+    {"Publica", "1.00", "Publica", "nfse.xsd=schema_nfse_v03.xsd"},
+    // Tiplan publishes the types of its 1.00 messages (the layout's model refuses its RPS "Id").
+    {"Tiplan", "1.00", "Tiplan", "nfse.xsd=Tipos_NFSe_v01.xsd"},
 };
 
 }  // namespace

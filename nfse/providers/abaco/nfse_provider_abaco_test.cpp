@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/abaco/cidade_abaco_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -17,31 +17,10 @@ namespace abaco {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-// The city's own copy of what Abaco offers.
-const std::string kBase = "http://www.e-nfs.com.br";
+using abaco_cidade::kBase;
+using abaco_cidade::kEnvelopes;
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const std::string kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "e:RecepcionarLoteRPS.Execute", LocalDoNameSpace::NoEnvelope,
-     "http://www.e-nfs.com.braction/ARECEPCIONARLOTERPS.Execute", {"Nfsedadosmsg", Embalagem::Escapado, ""},
-     "Nfsecabecmsg"},
-    {TMetodo::tmConsultarSituacao, "e:ConsultarSituacaoLoteRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "http://www.e-nfs.com.braction/ACONSULTARSITUACAOLOTERPS.Execute", {"Nfsedadosmsg", Embalagem::Escapado, ""},
-     "Nfsecabecmsg"},
-    {TMetodo::tmConsultarLote, "e:ConsultarLoteRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "http://www.e-nfs.com.braction/ACONSULTARLOTERPS.Execute", {"Nfsedadosmsg", Embalagem::Escapado, ""},
-     "Nfsecabecmsg"},
-    {TMetodo::tmConsultarNFSePorRps, "e:ConsultarNfsePorRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "http://www.e-nfs.com.braction/ACONSULTARNFSEPORRPS.Execute", {"Nfsedadosmsg", Embalagem::Escapado, ""},
-     "Nfsecabecmsg"},
-    {TMetodo::tmConsultarNFSe, "e:ConsultarNfse.Execute", LocalDoNameSpace::NoEnvelope,
-     "http://www.e-nfs.com.braction/ACONSULTARNFSE.Execute", {"Nfsedadosmsg", Embalagem::Escapado, ""},
-     "Nfsecabecmsg"},
-    {TMetodo::tmCancelarNFSe, "e:CancelarNfse.Execute", LocalDoNameSpace::NoEnvelope,
-     "http://www.e-nfs.com.braction/ACANCELARNFSE.Execute", {"Nfsedadosmsg", Embalagem::Escapado, ""},
-     "Nfsecabecmsg"},
-};
 
 class AbacoNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/nfse_funcoes.h"
+#include "nfse/providers/issnet/cidade_issnet100_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 #include "platform/rtl/date_time.h"
 
@@ -18,32 +19,12 @@ namespace issnet {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kVsd = "http://www.issnetonline.com.br/webserviceabrasf/vsd/";
-const std::string kServico = "http://www.issnetonline.com.br/webservice/nfd";
+using issnet100_cidade::kOperacoes;
+using issnet100_cidade::kServico;
+using issnet100_cidade::kVsd;
+using issnet100_cidade::Operacao;
+using issnet100_cidade::OperacaoISSNet;
 const std::string kDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
-
-struct OperacaoISSNet {
-  TMetodo metodo;
-  const char* elemento;
-  const char* esquema;
-  const char* resposta;
-};
-const OperacaoISSNet kOperacoes[] = {
-    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "servico_enviar_lote_rps_envio.xsd", "EnviarLoteRpsResposta"},
-    {TMetodo::tmConsultarSituacao, "ConsultaSituacaoLoteRPS", "servico_consultar_situacao_lote_rps_envio.xsd",
-     "ConsultarSituacaoLoteRpsResposta"},
-    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "servico_consultar_lote_rps_envio.xsd", "ConsultarLoteRpsResposta"},
-    {TMetodo::tmConsultarNFSePorRps, "ConsultarNFSePorRPS", "servico_consultar_nfse_rps_envio.xsd",
-     "ConsultarNfseRpsResposta"},
-    {TMetodo::tmConsultarNFSe, "ConsultarNfse", "servico_consultar_nfse_envio.xsd", "ConsultarNfseResposta"},
-    {TMetodo::tmCancelarNFSe, "CancelarNfse", "servico_cancelar_nfse_envio.xsd", "CancelarNfseResposta"},
-};
-
-const OperacaoISSNet& Operacao(TMetodo AMetodo) {
-  for (const OperacaoISSNet& o : kOperacoes)
-    if (o.metodo == AMetodo) return o;
-  throw std::logic_error("no ISSNet operation");
-}
 
 // An answer of the city: the reply element in its namespace with the types under "tc".
 std::string RespostaISSNet(const std::string& AElemento, const std::string& AEsquema, const std::string& AConteudo) {

@@ -7,7 +7,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse::teste {
@@ -18,20 +18,8 @@ using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-const std::string kNsServico = "http://tempuri.org/";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "tem:EnviarLoteRPS", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/IEnvioLoteRPS/EnviarLoteRPS", {"loteXML", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarSituacao, "tem:ConsultarSituacaoLoteRPS", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/IConsultaSituacaoLoteRPS/ConsultarSituacaoLoteRPS", {"loteXML", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarLote, "tem:ConsultarLoteRPS", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/IConsultaLoteRPS/ConsultarLoteRPS", {"loteXML", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarNFSePorRps, "tem:ConsultarNfseRPS", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/IConsultaNfseRPS/ConsultarNfseRPS", {"consultaxml", Embalagem::CDATA, ""}},
-    {TMetodo::tmConsultarNFSe, "tem:ConsultarNfse", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/IConsultaNfse/ConsultarNfse", {"consultaxml", Embalagem::CDATA, ""}},
-};
+using isssalvador_cidade::kEnvelopes;
+using isssalvador_cidade::kNsServico;
 
 class ISSSalvadorNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -8,7 +8,7 @@
 
 #include <regex>
 
-#include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -18,22 +18,8 @@ using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-const std::string kNsEndpoint = "http://impl.endpoint.nfse.ws.webservicenfse.edza.com.br/";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "end:RecepcionarLoteRps", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarSituacao, "end:ConsultarSituacaoLoteRps", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarLote, "end:ConsultarLoteRps", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSePorRps, "end:ConsultarNfsePorRps", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSe, "end:ConsultarNfse", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmCancelarNFSe, "end:CancelarNfse", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-};
+using metropolisweb_cidade::kEnvelopes;
+using metropolisweb_cidade::kNsEndpoint;
 
 class MetropolisWebNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

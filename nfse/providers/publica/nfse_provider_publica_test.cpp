@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/publica/cidade_publica_test_support.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::nfse::teste {
@@ -43,17 +44,9 @@ class PublicaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   // their text), its signatures verified when `assinada`; the answer escaped in "return".
   void Oferecer(const std::string& chave, const std::string& operacao, bool assinada,
                 std::vector<PrefeituraDeTeste::Resposta> respostas) {
-    OperacaoDaCidade op;
-    op.caminho = Caminho(chave);
-    op.elemento = "ns2:" + operacao;
-    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kPublicaNameSpaceServico;
-    op.carregador = {"XML", Embalagem::CDATA, ""};
-    if (chave != "CancelarNFSe" && chave != "ConsultarNFSe") op.esquema = PastaEsquemas() / "schema_nfse_v03.xsd";
-    op.assinada = assinada;
-    op.elementoResposta = "ns2:" + operacao + "Response";
-    op.declaracaoResposta = std::string("xmlns:ns2=\"") + kPublicaNameSpaceServico + "\"";
-    cidade.Oferecer(op, std::move(respostas));
+    cidade.Oferecer(publica_cidade::DaCidade(Caminho(chave), chave, operacao, assinada,
+                                             PastaEsquemas() / "schema_nfse_v03.xsd"),
+                    std::move(respostas));
   }
   static PrefeituraDeTeste::Resposta Responder(const std::string& AElemento, const std::string& AConteudo) {
     return [=](const std::string&) { return RespostaAbrasf1(AElemento, kNs, kNs, AConteudo); };

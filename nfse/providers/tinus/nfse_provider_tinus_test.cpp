@@ -12,6 +12,7 @@
 #include <regex>
 
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/tinus/cidade_tinus_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -21,8 +22,8 @@ using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 using Ambiente = dfe::TOrvoTipoAmbiente;
 
-const std::string kNsProducao = "http://www.tinus.com.br";
-const std::string kNsHomologacao = "http://www2.tinus.com.br";
+using tinus_cidade::kNsHomologacao;
+using tinus_cidade::kNsProducao;
 const std::string kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
 class TinusNaPrefeitura : public MembroAbrasf1NaPrefeitura {
@@ -231,9 +232,7 @@ TEST_F(TinusNaPrefeitura, TheBatchAt100InHomologationIsEditedBeforeSigning) {
   const std::regex assinatura("<Signature ");
   EXPECT_EQ(std::distance(std::sregex_iterator(m.begin(), m.end(), assinatura), std::sregex_iterator()), 2) << m;
   // Back as built, the message is the city's schema's.
-  std::string construido = std::regex_replace(m, std::regex("www2\\.tinus\\.com\\.br"), "www.tinus.com.br");
-  construido = std::regex_replace(construido, std::regex("<(/?)Arg([ >])"), "<$1EnviarLoteRpsEnvio$2");
-  EXPECT_EQ(orvo::testing::ConferirEsquema(construido, EsquemaTinus()), "");
+  EXPECT_EQ(orvo::testing::ConferirEsquema(tinus_cidade::ComoConstruida(m, "EnviarLoteRpsEnvio"), EsquemaTinus()), "");
 }
 
 // Version 1.01 in production: nothing edited; the city checks its schema and the signatures.

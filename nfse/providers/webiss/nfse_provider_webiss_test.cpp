@@ -8,7 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/webiss/cidade_webiss100_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -17,26 +17,12 @@ namespace webiss {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kServico = "http://tempuri.org/";
-const std::string kNs = "http://www.abrasf.org.br/nfse";
+using webiss100_cidade::kEnvelopes;
+using webiss100_cidade::kMsg;
+using webiss100_cidade::kNs;
+using webiss100_cidade::kServico;
 const std::string kNs202 = "http://www.abrasf.org.br/nfse.xsd";
 const std::string kServico202 = "http://nfse.abrasf.org.br";
-
-const Carregador kMsg{"msg", Embalagem::Escapado, ""};
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/INfseServices/RecepcionarLoteRps", kMsg, "cabec"},
-    {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/INfseServices/ConsultarSituacaoLoteRps", kMsg, "cabec"},
-    {TMetodo::tmConsultarLote, "ConsultarLoteRps", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/INfseServices/ConsultarLoteRps", kMsg, "cabec"},
-    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/INfseServices/ConsultarNfsePorRps", kMsg, "cabec"},
-    {TMetodo::tmConsultarNFSe, "ConsultarNfse", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/INfseServices/ConsultarNfse", kMsg, "cabec"},
-    {TMetodo::tmCancelarNFSe, "CancelarNfse", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/INfseServices/CancelarNfse", kMsg, "cabec"},
-};
 
 class WebISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -1,0 +1,275 @@
+// nfse/providers/cidades_abrasf1_linhas_test_support.h — the rows of the ABRASF 1.00 cities of the
+// local homologation service (nfse/providers/cidade_abrasf1_generica_test_support.h) for the
+// members whose provider-version the built-in municipality table gives municipalities: how each
+// provider offers the layout's operations (its envelopes, shared with the provider's own test),
+// the published schema its requests are checked against (the same file the program folder links
+// for the component), what it signs, and what its example RPS changes in the layout's form.
+//
+// Included by cidade_abrasf1_generica_test_support.h after the row type; the municipality of each
+// row is its row of the registry (monitor/nfse/cidades_homologacao_nfse_test_support.h).
+#pragma once
+#include <functional>
+#include <span>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/abaco/cidade_abaco_test_support.h"
+#include "nfse/providers/cidade_abrasf1_generica_test_support.h"
+#include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/issnet/cidade_issnet100_test_support.h"
+#include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
+#include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
+#include "nfse/providers/nfse_cidade_inputxml_test_support.h"
+#include "nfse/providers/publica/cidade_publica_test_support.h"
+#include "nfse/providers/tinus/cidade_tinus_test_support.h"
+#include "nfse/providers/webiss/cidade_webiss100_test_support.h"
+
+namespace orvo::nfse::teste {
+
+namespace abrasf1_linhas {
+
+// Where an answer travels when it is "<Operation>Result" (the operation's local name, without a
+// "Request" ending).
+inline const std::string kResultadoDaOperacao = "<Operation>Result";
+
+// The operation a provider's envelope describes, on the path given: the message checked against
+// `esquema` (and its signature when `assinada`); the answer in `resultado` of the operation
+// element's response, its prefix bound to `ns` (the default namespace when unprefixed).
+inline OperacaoDaCidade DoEnvelope(const EnvelopeEsperado& e, const std::string& caminho, const std::string& ns,
+                                   const fs::path& esquema, bool assinada, const std::string& resultado) {
+  OperacaoDaCidade op;
+  op.caminho = caminho;
+  op.elemento = e.elemento;
+  op.localNameSpace = e.local;
+  op.nameSpace = ns;
+  if (e.filhoCabecalho) op.filhoCabecalho = e.filhoCabecalho;
+  op.carregador = e.carregador;
+  op.esquema = esquema;
+  op.assinada = assinada;
+  std::string resposta = e.elemento;
+  if (resposta.ends_with("Request")) resposta.resize(resposta.size() - 7);
+  op.elementoResposta = resposta + "Response";
+  const size_t dois = op.elemento.find(':');
+  op.declaracaoResposta = dois == std::string::npos ? "xmlns=\"" + ns + "\""
+                                                    : "xmlns:" + op.elemento.substr(0, dois) + "=\"" + ns + "\"";
+  op.elementoResultado = resultado;
+  if (resultado == kResultadoDaOperacao) op.elementoResultado = resposta.substr(dois == std::string::npos ? 0 : dois + 1) + "Result";
+  return op;
+}
+
+// What a row's city makes of the provider's envelopes: each operation on "/<provider>/1.00/<key>",
+// one the envelopes lack not offered.
+struct Envelopes {
+  std::string provedor;
+  std::span<const EnvelopeEsperado> envelopes;
+  std::string ns;                                          // the service namespace of the elements
+  std::function<fs::path(const std::string& chave)> esquema;
+  std::function<bool(const std::string& chave)> assinada;
+  std::string resultado;                                   // where the answer travels
+
+  OperacaoDaCidade operator()(const std::string& chave) const {
+    const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+    for (const EnvelopeEsperado& e : envelopes)
+      if (e.metodo == metodo)
+        return DoEnvelope(e, "/" + provedor + "/1.00/" + chave, ns, esquema(chave), assinada(chave), resultado);
+    return {};
+  }
+};
+
+// The one schema file of the provider's folder for every operation.
+inline std::function<fs::path(const std::string&)> EsquemaUnico(const std::string& pasta, const std::string& arquivo) {
+  return [p = abrasf1_generica::PastaDoProvedor(pasta) / arquivo](const std::string&) { return p; };
+}
+// Only the batch signed; the batch and the cancellation signed.
+inline bool SoOLote(const std::string& chave) { return chave == "Recepcionar"; }
+inline bool LoteECancelamento(const std::string& chave) { return chave == "Recepcionar" || chave == "CancelarNFSe"; }
+
+}  // namespace abrasf1_linhas
+
+// The rows of the group, in the order of the registry.
+inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
+  using namespace abrasf1_linhas;
+  std::vector<LinhaCidadeAbrasf1> l;
+  {
+    // Abaco (Manaus/AM): "e:<Operation>.Execute", header and message escaped, the batch signed by
+    // its "id" references, Abaco's schema; the answer escaped in "Outputxml".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Abaco";
+    p.prefixoVerificacao = "ABC";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = Envelopes{"Abaco", abaco_cidade::kEnvelopes, abaco_cidade::kBase,
+                           EsquemaUnico("Abaco", "nfse_v2010.xsd"), SoOLote, "Outputxml"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
+    l.push_back({TnfseProvedor::proAbaco, TVersaoNFSe::ve100, p, {{"[ser]ValorLiquidoNfse", "1000"}}});
+  }
+  {
+    // ISSNet (Barcarena/PA): the element under the service namespace, the message escaped in "xml",
+    // each operation on its own schema of ISSNet's tree, the batch and the cancellation signed; each
+    // answer escaped in "<Operation>Result", in its reply schema's namespace.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSNet";
+    p.prefixoVerificacao = "ISN";
+    p.tipos = issnet100_cidade::kVsd + "tipos_complexos.xsd";
+    p.operacao = [](const std::string& chave) {
+      const auto& o = issnet100_cidade::Operacao(abrasf1_generica::MetodoAbrasf1(chave));
+      const EnvelopeEsperado e{o.metodo, o.elemento, orvo::testing::LocalDoNameSpace::NoElemento, "",
+                               {"xml", Embalagem::Escapado, ""}};
+      return DoEnvelope(e, "/ISSNet/1.00/" + chave, issnet100_cidade::kServico,
+                        abrasf1_generica::PastaDoProvedor("ISSNet/v1.00-libxml2") / o.esquema,
+                        LoteECancelamento(chave), std::string(o.elemento) + "Result");
+    };
+    p.nsResposta = [](const std::string& chave) {
+      return issnet100_cidade::NameSpaceDaResposta(issnet100_cidade::Operacao(abrasf1_generica::MetodoAbrasf1(chave)));
+    };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proISSNet, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // WebISS (Cacoal/RO): the element under the service namespace, header and message escaped in
+    // "cabec" and "msg", each operation on its own schema of WebISS's folder, the batch signed; the
+    // answer escaped in "<Operation>Result".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "WebISS";
+    p.prefixoVerificacao = "WIS";
+    p.tipos = webiss100_cidade::kNs;
+    p.operacao = [](const std::string& chave) {
+      const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+      for (const EnvelopeEsperado& e : webiss100_cidade::kEnvelopes)
+        if (e.metodo == metodo)
+          return DoEnvelope(e, "/WebISS/1.00/" + chave, webiss100_cidade::kServico,
+                            abrasf1_generica::PastaDoProvedor("WebISS") / webiss100_cidade::Esquema(metodo),
+                            SoOLote(chave), std::string(e.elemento) + "Result");
+      return OperacaoDaCidade{};
+    };
+    p.nsResposta = [](const std::string&) { return webiss100_cidade::kNs; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proWebISS, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSSalvador (Salvador/BA): "tem:<Operation>", the message in CDATA, no cancellation offered,
+    // every RPS and the batch signed, ISSSalvador's published schema (the provider checks none
+    // itself); the answer escaped in "<Operation>Result".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSSalvador";
+    p.prefixoVerificacao = "SSA";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = Envelopes{"ISSSalvador", isssalvador_cidade::kEnvelopes, isssalvador_cidade::kNsServico,
+                           EsquemaUnico("ISSSalvador", "nfse_salvador.xsd"), SoOLote, kResultadoDaOperacao};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
+    l.push_back({TnfseProvedor::proISSSalvador, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // MetropolisWeb (Ilheus/BA, plain TLS without a client certificate): "end:<Operation>" holding
+    // header and message escaped, every RPS, the batch and the cancellation signed, MetropolisWeb's
+    // schema; the answer escaped in "outputXML" inside "<Operation>Response".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "MetropolisWeb";
+    p.prefixoVerificacao = "MTW";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      OperacaoDaCidade op = Envelopes{"MetropolisWeb", metropolisweb_cidade::kEnvelopes,
+                                      metropolisweb_cidade::kNsEndpoint, EsquemaUnico("MetropolisWeb", "nfse.xsd"),
+                                      LoteECancelamento, ""}(chave);
+      if (!op.caminho.empty()) op.elementoResultado = op.elemento.substr(4) + "Response";
+      return op;
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.respostaEscapadaEm = "outputXML";
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proMetropolisWeb, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Tinus (Parnamirim/RN): "tin:<Operation>" in the homologation host's namespace, the message
+    // as elements, every RPS, the batch and the cancellation signed over the bytes sent (host and
+    // root edited), Tinus's schema checked on the message as built; the answer escaped in
+    // "<Operation>Result" (the client decodes it).
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Tinus";
+    p.prefixoVerificacao = "TIN";
+    p.tipos = tinus_cidade::kNsHomologacao;
+    p.operacao = [](const std::string& chave) {
+      const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+      for (const tinus_cidade::OperacaoTinus& o : tinus_cidade::kOperacoes) {
+        if (o.metodo != metodo) continue;
+        const std::string elemento = std::string("tin:") + o.operacao;
+        const EnvelopeEsperado e{o.metodo, elemento.c_str(), orvo::testing::LocalDoNameSpace::NoEnvelope, "",
+                                 {"", Embalagem::Elementos, ""}};
+        OperacaoDaCidade op = DoEnvelope(e, "/Tinus/1.00/" + chave, tinus_cidade::kNsHomologacao, {},
+                                         LoteECancelamento(chave), kResultadoDaOperacao);
+        const fs::path esquema = abrasf1_generica::PastaDoProvedor("Tinus") / "nfsetempuri.xsd";
+        op.esquema = esquema;
+        op.conferirMensagem = [raiz = std::string(o.raiz)](std::string& paraEsquema) {
+          paraEsquema = tinus_cidade::ComoConstruida(paraEsquema, raiz);
+          return std::string();
+        };
+        return op;
+      }
+      return OperacaoDaCidade{};
+    };
+    p.nsResposta = [](const std::string&) { return tinus_cidade::kNsHomologacao; };
+    p.respostaSemDeclaracao = true;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proTinus, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Publica (Acu/RN, plain TLS without a client certificate): "ns2:<Operation>", the message in
+    // CDATA in "XML", every message signed, Publica's schema (which predates the cancellation and
+    // the range query); the answer escaped in "return".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Publica";
+    p.prefixoVerificacao = "PUB";
+    p.tipos = kPublicaNameSpace;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      return publica_cidade::DaCidade("/Publica/1.00/" + chave, chave, publica_cidade::Operacao(chave), true,
+                                      abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
+    };
+    p.nsResposta = [](const std::string&) { return std::string(kPublicaNameSpace); };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Tiplan (Macae/RJ): "<Operation>Request" under Tiplan's service namespace, the message escaped
+    // in "inputXML", the batch signed, Tiplan's types schema (the one the program folder links for
+    // Tiplan 1.00); the answer escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Tiplan";
+    p.prefixoVerificacao = "TPL";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      return OperacaoInputXmlDaCidade("/Tiplan/1.00/" + chave, chave, "http://www.nfe.com.br/",
+                                      abrasf1_generica::PastaDoProvedor("Tiplan") / "Tipos_NFSe_v01.xsd", SoOLote(chave));
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proTiplan, TVersaoNFSe::ve100, p, {}});
+  }
+  return l;
+}
+
+// SH3 (Barroso/MG): one class for every version the table gives it, on the ABRASF 2.00 layout, so
+// its city is a row of the ABRASF 2.0x cities (nfse/providers/cidade_abrasf2_generica_test_support.h):
+// the layout's own carrier, the answer in CDATA in "outputXML", every operation on SH3's schema,
+// only the batch signed.
+inline LinhaCidadeAbrasf2 LinhaSH3() {
+  LinhaCidadeAbrasf2 l{
+      "SH3", "2.00", "3105905", "Barroso", "MG", "nfse-sh3", "SH3", "/sh3/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      OperacaoAbrasf2DaCidade,
+      [](const std::string&) { return abrasf1_generica::PastaDoProvedor("SH3") / "nfse_v202.xsd"; },
+      [](const std::string& chave) { return chave == "Recepcionar"; },
+      RespostasAbrasf2{[](const std::string&) { return std::string("http://www.abrasf.org.br/nfse.xsd"); },
+                       "http://www.abrasf.org.br/nfse.xsd"},
+  };
+  l.carga = Carga::CDATA;
+  return l;
+}
+
+}  // namespace orvo::nfse::teste

@@ -53,9 +53,6 @@ struct LinhaCidadeAbrasf2 {
   std::map<std::string, std::string> extras = {};
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
   const char* respostaFaixa = "ConsultarNfseFaixaResposta";
-  // The answer element of the synchronous batch (some members answer it as the asynchronous one,
-  // "EnviarLoteRpsResposta").
-  const char* respostaSincrono = "EnviarLoteRpsSincronoResposta";
   // The city takes cancellations of its own municipality only (the code of the refusal).
   const char* municipioErrado = "";
   // The codes of its refusals.
@@ -70,6 +67,9 @@ struct LinhaCidadeAbrasf2 {
   // "SenhaWeb" of its [ide] section); none when empty.
   const char* usuarioWeb = "";
   const char* senhaWeb = "";
+  // The answer element of the synchronous batch (some members answer it as the asynchronous one,
+  // "EnviarLoteRpsResposta").
+  const char* respostaSincrono = "EnviarLoteRpsSincronoResposta";
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).

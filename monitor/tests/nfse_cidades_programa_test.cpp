@@ -173,7 +173,7 @@ const Pendente kPendentes[] = {
     {"Sigep 2.00", "the program folder links no schema for it: the shared data holds neither a schema of Sigep nor an ABRASF 2.00 model, so the component refuses every request for want of its schema (\"nfse.xsd\") before sending it, and no city can check the requests against a published schema"},
     {"SilTecnologia 1.00", "the local homologation service has no city of this provider-version yet"},
     {"SilTecnologia 1.00 API", "the local homologation service has no city of this provider-version yet"},
-    {"SilTecnologia 2.03", "a request of the component carries a Signature where the ABRASF 2.03 schema the program folder links for it has none (refused as \"Signature: This element is not expected\"); which of the writer and the schema is right is not settled yet"},
+    {"SilTecnologia 2.03", "SilTecnologia signs its batch-situation and NFS-e queries (as its layout is described), and the ABRASF 2.03 schema the program folder links for it (the shared data holds no SilTecnologia schema) has no Signature in those messages, so its city refuses them (\"Signature: This element is not expected\")"},
     {"SimplISS 1.00", "the local homologation service has no city of this provider-version yet"},
     {"SimplISS 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"SimplISS 2.03", "the component refuses the RPS before sending it: SimplISS's writer puts the note's OutrasInformacoes in the service group (as its layout is described), where SimplISS's published 2.03 schema has no such element and expects MunicipioIncidencia or NumeroProcesso"},

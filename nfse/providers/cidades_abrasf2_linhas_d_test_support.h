@@ -103,7 +103,8 @@ inline LinhaCidadeAbrasf2 LinhaSintese204() {
 
 // SisPMJP on ABRASF 2.02 (Itaueira/PI, a municipality the built-in table serves
 // with no provider): the layout's recipe with the service namespace bound to "nfse", every
-// operation on SisPMJP's published 2.02 schema, the batches signed.
+// operation on SisPMJP's published 2.02 schema, the batches signed; the answers without their XML
+// declaration (SisPMJP's client decodes the escaped answer and reads it as it stands).
 inline LinhaCidadeAbrasf2 LinhaSisPMJP202() {
   LinhaCidadeAbrasf2 l{
       "SisPMJP", "2.02", "2205102", "Itaueira", "PI", "nfse-sispmjp", "SISPMJP", "/sispmjp/",
@@ -168,7 +169,8 @@ inline constexpr const char* kUsuarioSSInformatica = "loja-ssinformatica";
 // no provider): the layout's recipe with the service namespace bound to "nfse" and the
 // WS-Security login in the SOAP header, the batches on the ABRASF 2.03 schema, the RPS signed. The
 // city takes the batches (asynchronous and synchronous) and the queries the component makes of
-// them; its unit send answers inside one more element, which the shared city does not write.
+// them; its unit send answers inside one more element, which the shared city does not write. The
+// answers without their XML declaration, as its client reads them.
 inline LinhaCidadeAbrasf2 LinhaSSInformatica203() {
   LinhaCidadeAbrasf2 l{
       "SSInformatica", "2.03", "2205409", "Joaquim Pires", "PI", "nfse-ssinformatica", "SSINF", "/ssinformatica/",
@@ -196,7 +198,8 @@ inline constexpr const char* kSenhaSaatri = "senha-saatri-1";
 // and the WS-Security login in the SOAP header, reached without a client certificate; every
 // operation on the ABRASF model of the version, the sends and the cancellation signed; the
 // synchronous batch answered as the asynchronous one, the range query as
-// "ConsultarNfsePorFaixaResposta".
+// "ConsultarNfsePorFaixaResposta"; the answers without their XML declaration, as its client reads
+// them.
 inline LinhaCidadeAbrasf2 LinhaSaatri(const char* AVersao, const char* ACodigoIBGE, const char* ANome,
                                       const char* ARegistros, const char* ACaminho, const char* APastaEsquema,
                                       const char* AEsquema) {

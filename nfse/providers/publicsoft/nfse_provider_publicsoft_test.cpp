@@ -17,6 +17,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "tests/support/servico_municipal_rotas.h"
 #include "tests/support/test_support.h"
 

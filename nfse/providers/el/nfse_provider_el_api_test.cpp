@@ -110,37 +110,40 @@ TEST_F(ProvedorELAPIPropria, TheProvidersSettings) {
 // EL's document signed (verified on the bytes received) and saved as those bytes; the reply
 // cancels the note.
 TEST_F(ProvedorELAPIPropria, ACancellationGoesSignedWithTheTokenEncoded) {
-  Preparar();
-  nfse.EnviarEvento(Evento());
-  EXPECT_EQ(ErrosDaResposta(Resposta()), (std::vector<std::pair<std::string, std::string>>{}));
-  EXPECT_TRUE(Resposta().Sucesso);
-  EXPECT_TRUE(Resposta().SucessoCanc);
-  EXPECT_EQ(Resposta().DescSituacao, "Nota Cancelada");
-  EXPECT_NE(Resposta().Data, 0);
-  const auto pedidos = Pedidos();
-  ASSERT_EQ(pedidos.size(), 1u);
-  EXPECT_EQ(pedidos[0].method, "POST");
-  EXPECT_EQ(pedidos[0].target, std::string("/elapi/nfse/") + kChaveNota + "/eventos?token=a%20b%26c");
+  // The event's times carry the offset of Brasília, whatever zone the machine keeps.
+  orvo::testing::WithTimeZone("America/Sao_Paulo", [&] {
+    Preparar();
+    nfse.EnviarEvento(Evento());
+    EXPECT_EQ(ErrosDaResposta(Resposta()), (std::vector<std::pair<std::string, std::string>>{}));
+    EXPECT_TRUE(Resposta().Sucesso);
+    EXPECT_TRUE(Resposta().SucessoCanc);
+    EXPECT_EQ(Resposta().DescSituacao, "Nota Cancelada");
+    EXPECT_NE(Resposta().Data, 0);
+    const auto pedidos = Pedidos();
+    ASSERT_EQ(pedidos.size(), 1u);
+    EXPECT_EQ(pedidos[0].method, "POST");
+    EXPECT_EQ(pedidos[0].target, std::string("/elapi/nfse/") + kChaveNota + "/eventos?token=a%20b%26c");
 
-  const std::string evento = EventoRecebido();
-  EXPECT_EQ(orvo::testing::ConferirAssinaturas(evento), "");
-  const std::string id = std::string(kChaveNota) + "101101";
-  EXPECT_NE(evento.find("<evento xmlns=\""), std::string::npos) << evento;
-  EXPECT_NE(evento.find("<infEvento Id=\"EVT" + id + "001\"><verAplic>Orvo-1.0</verAplic><ambGer>1</ambGer>"
-                        "<nSeqEvento>001</nSeqEvento><dhProc>2026-12-14T10:11:30-03:00</dhProc><nDFe>1</nDFe>"
-                        "<pedRegEvento "),
-            std::string::npos)
-      << evento;
-  EXPECT_NE(evento.find("<infPedReg Id=\"PRE" + id + "001\"><tpAmb>2</tpAmb>"), std::string::npos);
-  EXPECT_NE(evento.find("<CNPJAutor>11222333000181</CNPJAutor><chNFSe>"), std::string::npos);
-  EXPECT_NE(evento.find("<cMotivo>4</cMotivo><xMotivo>Erro &amp; correcao</xMotivo>"), std::string::npos);
-  EXPECT_NE(evento.find("<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"), std::string::npos)
-      << evento;
-  EXPECT_EQ(evento.find('\n'), std::string::npos);
+    const std::string evento = EventoRecebido();
+    EXPECT_EQ(orvo::testing::ConferirAssinaturas(evento), "");
+    const std::string id = std::string(kChaveNota) + "101101";
+    EXPECT_NE(evento.find("<evento xmlns=\""), std::string::npos) << evento;
+    EXPECT_NE(evento.find("<infEvento Id=\"EVT" + id + "001\"><verAplic>Orvo-1.0</verAplic><ambGer>1</ambGer>"
+                          "<nSeqEvento>001</nSeqEvento><dhProc>2026-12-14T10:11:30-03:00</dhProc><nDFe>1</nDFe>"
+                          "<pedRegEvento "),
+              std::string::npos)
+        << evento;
+    EXPECT_NE(evento.find("<infPedReg Id=\"PRE" + id + "001\"><tpAmb>2</tpAmb>"), std::string::npos);
+    EXPECT_NE(evento.find("<CNPJAutor>11222333000181</CNPJAutor><chNFSe>"), std::string::npos);
+    EXPECT_NE(evento.find("<cMotivo>4</cMotivo><xMotivo>Erro &amp; correcao</xMotivo>"), std::string::npos);
+    EXPECT_NE(evento.find("<evento xmlns=\"http://www.sped.fazenda.gov.br/nfse\" versao=\"1.01\">"), std::string::npos)
+        << evento;
+    EXPECT_EQ(evento.find('\n'), std::string::npos);
 
-  ASSERT_FALSE(Resposta().PathNome.empty());
-  EXPECT_EQ(foundation::TirarPrologoXml(orvo::testing::ReadFileBytes(Resposta().PathNome)),
-            foundation::TirarPrologoXml(evento));
+    ASSERT_FALSE(Resposta().PathNome.empty());
+    EXPECT_EQ(foundation::TirarPrologoXml(orvo::testing::ReadFileBytes(Resposta().PathNome)),
+              foundation::TirarPrologoXml(evento));
+  });
 }
 
 // The event's numbers and reasons by kind.

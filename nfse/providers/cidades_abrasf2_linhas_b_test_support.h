@@ -25,24 +25,37 @@ inline std::string NomeDaOperacaoB(const OperacaoAbrasf2& o, const char* AFaixa 
   return AFaixa && std::string(o.chave) == "ConsultarNFSePorFaixa" ? AFaixa : o.operacao;
 }
 
+// An operation without a header: its element AElemento ("ws:GerarNfse", or unprefixed in its own
+// default namespace) bound to ANameSpace, the message in ACarregador, the answer under AResultado
+// of "<element>Response" bound the same way.
+inline OperacaoDaCidade OperacaoSemCabecalhoB(const std::string& caminho, const std::string& AElemento,
+                                             const std::string& ANameSpace, const Carregador& ACarregador,
+                                             const std::string& AResultado, const fs::path& esquema, bool assinada) {
+  const size_t dois = AElemento.find(':');
+  OperacaoDaCidade op;
+  op.caminho = caminho;
+  op.elemento = AElemento;
+  op.localNameSpace = dois == std::string::npos ? orvo::testing::LocalDoNameSpace::NoElemento
+                                                : orvo::testing::LocalDoNameSpace::NoEnvelope;
+  op.nameSpace = ANameSpace;
+  op.carregador = ACarregador;
+  op.esquema = esquema;
+  op.assinada = assinada;
+  op.elementoResposta = AElemento + "Response";
+  op.declaracaoResposta = (dois == std::string::npos ? std::string("xmlns") : "xmlns:" + AElemento.substr(0, dois)) +
+                          "=\"" + ANameSpace + "\"";
+  op.elementoResultado = AResultado;
+  return op;
+}
+
 // The operation "<name>" in the default namespace ANameSpace, no header, the message escaped in
 // AFilho, the answer escaped in "<name>Result" (ISSVitoria's ASP.NET service).
 inline auto CarregadorSemPrefixoB(const std::string& ANameSpace, const std::string& AFilho, const char* AFaixa) {
   return [ANameSpace, AFilho, AFaixa](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema,
                                       bool assinada) {
     const std::string nome = NomeDaOperacaoB(o, AFaixa);
-    OperacaoDaCidade op;
-    op.caminho = caminho;
-    op.elemento = nome;
-    op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
-    op.nameSpace = ANameSpace;
-    op.carregador = {AFilho, Embalagem::Escapado, ""};
-    op.esquema = esquema;
-    op.assinada = assinada;
-    op.elementoResposta = nome + "Response";
-    op.declaracaoResposta = "xmlns=\"" + ANameSpace + "\"";
-    op.elementoResultado = nome + "Result";
-    return op;
+    return OperacaoSemCabecalhoB(caminho, nome, ANameSpace, {AFilho, Embalagem::Escapado, ""}, nome + "Result",
+                                 esquema, assinada);
   };
 }
 
@@ -125,18 +138,8 @@ inline LinhaCidadeAbrasf2 LinhaSigCorp203() {
       OperacoesDoLeiauteB(),
       [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
         const std::string nome = NomeDaOperacaoB(o, "ConsultarNfseFaixa");
-        OperacaoDaCidade op;
-        op.caminho = caminho;
-        op.elemento = "ws:" + nome;
-        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
-        op.nameSpace = nameSpace;
-        op.carregador = {"xml", Embalagem::CDATA, ""};
-        op.esquema = esquema;
-        op.assinada = assinada;
-        op.elementoResposta = "ws:" + nome + "Response";
-        op.declaracaoResposta = "xmlns:ws=\"" + nameSpace + "\"";
-        op.elementoResultado = nome + "Result";
-        return op;
+        return OperacaoSemCabecalhoB(caminho, "ws:" + nome, nameSpace, {"xml", Embalagem::CDATA, ""}, nome + "Result",
+                                     esquema, assinada);
       },
       EsquemaUnicoAbrasf2("SigCorp", "nfse_v2-03.xsd"),
       EnvioECancelamentoAssinados,
@@ -165,18 +168,8 @@ inline LinhaCidadeAbrasf2 LinhaSistemas4R200() {
             {"CancelarNFSe", {"hCancelarNfse.Execute", "Abrasf2"}},
         };
         const auto& [elemento, nameSpace] = elementos.at(o.chave);
-        OperacaoDaCidade op;
-        op.caminho = caminho;
-        op.elemento = elemento;
-        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
-        op.nameSpace = nameSpace;
-        op.carregador = {"Entrada", Embalagem::Escapado, ""};
-        op.esquema = esquema;
-        op.assinada = assinada;
-        op.elementoResposta = elemento + "Response";
-        op.declaracaoResposta = "xmlns=\"" + nameSpace + "\"";
-        op.elementoResultado = "Resposta";
-        return op;
+        return OperacaoSemCabecalhoB(caminho, elemento, nameSpace, {"Entrada", Embalagem::Escapado, ""}, "Resposta",
+                                     esquema, assinada);
       },
       EsquemaUnicoAbrasf2("Sistemas4R", "nfsev20.xsd"),
       [](const std::string& chave) { return chave == "RecepcionarSincrono" || chave == "CancelarNFSe"; },

@@ -236,7 +236,7 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {{"[ser]CSTPISCOFINS", ""}}});
   }
   {
-    // Tiplan (Macae/RJ): "<Operation>Request" under Tiplan's service namespace, the message escaped
+    // Tiplan (Recife/PE): "<Operation>Request" under Tiplan's service namespace, the message escaped
     // in "inputXML", the batch signed, Tiplan's types schema (the one the program folder links for
     // Tiplan 1.00); the answer escaped in "outputXML".
     PerfilCidadeAbrasf1 p;

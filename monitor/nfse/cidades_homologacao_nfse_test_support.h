@@ -112,8 +112,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-tinus", "1", "E10"},
       {TnfseProvedor::proPublica, TVersaoNFSe::ve100, false, "2400208", "Acu/RN", "nfse-publica-exemplo.ini",
        "nfse-publica", "1", "E10"},
-      {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "3302403", "Macae/RJ", "nfse-tiplan100-exemplo.ini",
+      {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "2611606", "Recife/PE", "nfse-tiplan100-exemplo.ini",
        "nfse-tiplan100", "1", "E10"},
+      {TnfseProvedor::proISSRio, TVersaoNFSe::ve100, false, "3304557", "Rio de Janeiro/RJ", "nfse-rio-exemplo.ini",
+       "nfse-rio", "0", "E10"},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
        "1", "E10"},

@@ -232,10 +232,11 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     };
     p.nsResposta = [](const std::string&) { return std::string(kPublicaNameSpace); };
     p.enderecosNoMunicipio = true;
-    l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {}});
+    // The example without the federal PIS/COFINS group, which Publica's schema does not have.
+    l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {{"[ser]CSTPISCOFINS", ""}}});
   }
   {
-    // Tiplan (Macae/RJ): "<Operation>Request" under Tiplan's service namespace, the message escaped
+    // Tiplan (Recife/PE): "<Operation>Request" under Tiplan's service namespace, the message escaped
     // in "inputXML", the batch signed, Tiplan's types schema (the one the program folder links for
     // Tiplan 1.00); the answer escaped in "outputXML".
     PerfilCidadeAbrasf1 p;
@@ -248,7 +249,29 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     };
     p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
     p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
     l.push_back({TnfseProvedor::proTiplan, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSRio (Rio de Janeiro/RJ): "<Operation>Request" under Rio's service namespace, the message
+    // escaped in "inputXML"; one RPS per request ("GerarNfse", checked against Rio's own schema in
+    // its namespace), every other message against Rio's types, the cancellation signed; the answer
+    // escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSRio";
+    p.prefixoVerificacao = "RIO";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      const fs::path pasta = abrasf1_generica::PastaDoProvedor("ISSRio");
+      return OperacaoInputXmlDaCidade("/ISSRio/1.00/" + chave, chave, "http://notacarioca.rio.gov.br/",
+                                      chave == "GerarNFSe" ? pasta / "nfse_pcrj_v01.xsd" : pasta / "tipos_nfse_v01.xsd",
+                                      chave == "CancelarNFSe");
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
+    p.envioUnitario = true;
+    l.push_back({TnfseProvedor::proISSRio, TVersaoNFSe::ve100, p, {}});
   }
   return l;
 }
@@ -269,6 +292,7 @@ inline LinhaCidadeAbrasf2 LinhaSH3() {
                        "http://www.abrasf.org.br/nfse.xsd"},
   };
   l.carga = Carga::CDATA;
+  l.extras = {{"Params", "ResponseTag:outputXML"}};
   return l;
 }
 

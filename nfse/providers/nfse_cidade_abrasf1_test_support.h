@@ -95,6 +95,9 @@ struct PerfilCidadeAbrasf1 {
   // The answers without their XML declaration (a client that decodes an escaped answer inside the
   // envelope's text reads it as one document).
   bool respostaSemDeclaracao = false;
+  // The city also takes one RPS per request ("GerarNFSe", its answer the NFS-e itself under the
+  // answer's root), as a provider without a synchronous batch sends it.
+  bool envioUnitario = false;
 };
 
 class CidadeAbrasf1 {
@@ -128,6 +131,7 @@ class CidadeAbrasf1 {
     oferecer("ConsultarNFSeRps", &CidadeAbrasf1::ConsultarPorRps);
     oferecer("ConsultarNFSe", &CidadeAbrasf1::ConsultarNfse);
     oferecer("CancelarNFSe", &CidadeAbrasf1::Cancelar);
+    if (FPerfil.envioUnitario) oferecer("GerarNFSe", &CidadeAbrasf1::Gerar);
   }
 
   PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }
@@ -140,10 +144,13 @@ class CidadeAbrasf1 {
     t.codigoIBGE = FPerfil.codigoIBGE;
     t.nome = FPerfil.nome;
     t.uf = FPerfil.uf;
-    for (const auto& o : kOperacoesAbrasf1) {
-      const std::string caminho = FPerfil.operacao(o.chave).caminho;
+    std::vector<std::string> chaves;
+    for (const auto& o : kOperacoesAbrasf1) chaves.push_back(o.chave);
+    if (FPerfil.envioUnitario) chaves.push_back("GerarNFSe");
+    for (const std::string& chave : chaves) {
+      const std::string caminho = FPerfil.operacao(chave).caminho;
       if (caminho.empty()) continue;
-      t.homologacao[o.chave] = FPerfil.semCertificado ? FPrefeitura.UrlSemCertificado(caminho) : FPrefeitura.Url(caminho);
+      t.homologacao[chave] = FPerfil.semCertificado ? FPrefeitura.UrlSemCertificado(caminho) : FPrefeitura.Url(caminho);
     }
     if (FPerfil.enderecosNoMunicipio) {
       std::string s = "[" + t.codigoIBGE + "]\r\nNome=" + t.nome + "\r\nUF=" + t.uf + "\r\nProvedor=" + t.provedor +
@@ -226,11 +233,12 @@ class CidadeAbrasf1 {
            "</ns4:InfNfse></ns4:Nfse></ns4:CompNfse>";
   }
 
-  std::string Recepcionar(const std::string& m) {
+  // The RPS of the message (the issuer its first CNPJ and municipal registration) issued as NFS-e
+  // numbered after the city's last one, into `lote`; none when one of them was converted before
+  // (the refusals then in the batch's messages, situation "3").
+  void EmitirRps(const std::string& m, Lote& lote) {
     const std::string cnpj = abrasf1_cidade::Primeiro(m, "Cnpj");
     const std::string im = abrasf1_cidade::Primeiro(m, "InscricaoMunicipal");
-    Lote lote;
-    lote.numero = abrasf1_cidade::Primeiro(m, "NumeroLote");
     std::vector<std::pair<std::string, std::string>> rps;  // key, InfRps
     const std::regex infRps("<(?:[A-Za-z0-9_]+:)?InfRps[\\s>][\\s\\S]*?</(?:[A-Za-z0-9_]+:)?InfRps>");
     for (auto it = std::sregex_iterator(m.begin(), m.end(), infRps); it != std::sregex_iterator(); ++it) {
@@ -252,12 +260,27 @@ class CidadeAbrasf1 {
         lote.notas.push_back(numero);
         GravarNota(numero);
       }
+  }
+
+  std::string Recepcionar(const std::string& m) {
+    Lote lote;
+    lote.numero = abrasf1_cidade::Primeiro(m, "NumeroLote");
+    EmitirRps(m, lote);
     const std::string protocolo = std::to_string(FLotes.size() + 1) + "00" + lote.numero;
     FLotes[protocolo] = lote;
     GravarLote(protocolo);
     return RespostaAbrasf1("EnviarLoteRpsResposta", Ns("Recepcionar"), FPerfil.tipos,
                            "<ns3:NumeroLote>" + lote.numero + "</ns3:NumeroLote><ns3:DataRecebimento>" + Agora() +
                                "</ns3:DataRecebimento><ns3:Protocolo>" + protocolo + "</ns3:Protocolo>");
+  }
+
+  std::string Gerar(const std::string& m) {
+    Lote lote;
+    EmitirRps(m, lote);
+    if (lote.situacao != "4") return Mensagens("GerarNfseResposta", "GerarNFSe", lote.mensagens);
+    std::string notas;
+    for (const int n : lote.notas) notas += ComCancelamento(n);
+    return RespostaAbrasf1("GerarNfseResposta", Ns("GerarNFSe"), FPerfil.tipos, notas);
   }
 
   const Lote* LoteDe(const std::string& m) {

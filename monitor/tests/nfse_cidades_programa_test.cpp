@@ -53,10 +53,8 @@ const Pendente kPendentes[] = {
     {"ADPM 2.03", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"Aspec 1.00", "the layout gives no size to any member the monitor writes unshortened, so no request beyond the layout is known that the service refuses"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Asten 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"Bauhaus 1.00", "the layout gives no size to any member the monitor writes unshortened, so no request beyond the layout is known that the service refuses"},
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"Betha 2.02", "the local homologation service has no city of this provider-version yet"},
@@ -81,12 +79,11 @@ const Pendente kPendentes[] = {
     {"DSF 2.00", "the local homologation service has no city of this provider-version yet"},
     {"DSF 2.03", "the local homologation service has no city of this provider-version yet"},
     {"eGoverneISS 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"eISS 1.00", "its city refuses the token asked with the access key the service sets (a key holding a quote and a backslash)"},
+    {"eISS 1.00", "NFSE.CriarEnviar never asks eISS for its token (the component asks for one only when told to, and no monitor command does), so the batch goes with an empty bearer token, which the city refuses as eISS does (401)"},
     {"EL 1.00 API", "the local homologation service has no city of this provider-version yet"},
     {"EL 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
     {"EloTech 2.03", "the local homologation service has no city of this provider-version yet"},
-    {"Equiplano 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Facundo 1.00", "the local homologation service has no city of this provider-version yet"},
@@ -119,11 +116,9 @@ const Pendente kPendentes[] = {
     {"Infisc 2.01", "the local homologation service has no city of this provider-version yet"},
     {"Infisc 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Intertec 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"IPM 1.00", "the local homologation service has no city of this provider-version yet"},
     {"IPM 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Isaneto 2.03", "the local homologation service has no city of this provider-version yet"},
     {"ISSCamacari 2.01", "the local homologation service has no city of this provider-version yet"},
-    {"ISSBarueri 1.00", "its city takes a remittance again with an RPS it issued before, instead of refusing it"},
     {"ISSCambe 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 2.03", "the local homologation service has no city of this provider-version yet"},
@@ -212,7 +207,7 @@ const Pendente kPendentes[] = {
     {"VersaTecnologia 2.02", "the local homologation service has no city of this provider-version yet"},
     {"VersaTecnologia 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Virtual 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"WebFisco 1.00", "its city's answer to the send carries no NFS-e number, so the answer names none and no file"},
+    {"WebFisco 1.00", "WebFisco answers the send with \"OK\" alone; the note is had only by a query by RPS (with the web-service login and the city hall's CNPJ), which NFSE.CriarEnviar does not make after a unit send and no monitor command makes, so the answer names no NFS-e number and no file"},
     {"WebFisco 1.01", "the local homologation service has no city of this provider-version yet"},
     {"WebISS 1.00", "the local homologation service has no city of this provider-version yet"},
 };
@@ -305,11 +300,14 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     ++rps;
   }
 
-  // A request the city's schema or layout refuses: a field longer than the layout takes.
+  // A request the city's schema or layout refuses: a field longer than the layout takes, or the
+  // value of the field the city refuses where its layout gives no size.
   const std::string chave = cidade->chaveAlemDoLeiaute;
+  const std::string recusado =
+      cidade->valorRecusado ? cidade->valorRecusado : std::string(cidade->tamanhoAlemDoLeiaute, 'x');
   recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\n" + chave + "=[^\r]*"),
-                              "\r\n" + chave + "=" + std::string(cidade->tamanhoAlemDoLeiaute, 'x')),
-           "", chave + " longer than the layout takes");
+                              "\r\n" + chave + "=" + recusado),
+           "", chave + (cidade->valorRecusado ? "=" + recusado + ", which the city refuses" : " longer than the layout takes"));
   // A wrong web-service login, where the form carries it.
   if (exemplo.find("\r\nSenhaWeb=") != std::string::npos)
     recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=errada"), "",

@@ -55,15 +55,22 @@ struct TabelaMunicipal {
   std::map<std::string, std::string> producao, homologacao;
   // Further keys of the provider section: "ProNameSpace", "HomSoapAction", "Params"...
   std::map<std::string, std::string> extras;
+  // The version, addresses and further keys in the municipality's section instead of a provider
+  // section (a second city of a provider whose section the table already has, on another version
+  // or other addresses: the municipality's keys come first).
+  bool noMunicipio = false;
 };
 
 // The table's text as the component reads it.
 inline std::string TextoDaTabelaMunicipal(const TabelaMunicipal& T) {
-  std::string s = "[" + T.provedor + "]\r\nVersao=" + T.versao + "\r\n";
+  std::string s = "Versao=" + T.versao + "\r\n";
   for (const auto& [chave, url] : T.producao) s += "Pro" + chave + "=" + url + "\r\n";
   for (const auto& [chave, url] : T.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
   for (const auto& [chave, valor] : T.extras) s += chave + "=" + valor + "\r\n";
-  return s + "[" + T.codigoIBGE + "]\r\nNome=" + T.nome + "\r\nUF=" + T.uf + "\r\nProvedor=" + T.provedor + "\r\n";
+  const std::string municipio =
+      "[" + T.codigoIBGE + "]\r\nNome=" + T.nome + "\r\nUF=" + T.uf + "\r\nProvedor=" + T.provedor + "\r\n";
+  if (T.noMunicipio) return municipio + s;
+  return "[" + T.provedor + "]\r\n" + s + municipio;
 }
 
 // The table written to AArquivo.

@@ -52,7 +52,7 @@ const Pendente kPendentes[] = {
     {"Adm 2.01", "the local homologation service has no city of this provider-version yet"},
     {"ADPM 2.03", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"Agili 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Asten 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},

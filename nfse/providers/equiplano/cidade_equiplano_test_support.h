@@ -174,35 +174,37 @@ class CidadeEquiplanoDeTeste {
     return r;
   }
 
-  std::string Situacao(const std::string& m) {
-    const std::string raiz = "esConsultarSituacaoLoteRpsResposta";
+  // A batch query (situation or notes) of the issuer: the notes of the batch it names answered by
+  // `responder`.
+  template <typename F>
+  std::string ConsultarLote(const std::string& m, const std::string& raiz, F&& responder) {
     return ComMensagem(m, raiz, [&](No consulta) {
       const std::string prestador = ConferirPrestador(dfe::resposta::Filho(consulta, "prestador"), "cnpj");
       if (!prestador.empty()) return Erro(raiz, "E100", prestador);
       std::lock_guard<std::mutex> trava(FTrava);
       const auto notas = DoLote(consulta);
       if (notas.empty()) return Erro(raiz, "E120", "Lote não encontrado.");
-      return Raiz(raiz, "<nrLoteRps>" + notas.front()->lote + "</nrLoteRps><stLote>3</stLote>");
+      return Raiz(raiz, responder(notas));
     });
   }
 
+  std::string Situacao(const std::string& m) {
+    return ConsultarLote(m, "esConsultarSituacaoLoteRpsResposta", [](const std::vector<const Emitida*>& notas) {
+      return "<nrLoteRps>" + notas.front()->lote + "</nrLoteRps><stLote>3</stLote>";
+    });
+  }
+
+  // The NFS-e as the replies carry it.
   static std::string Nfse(const Emitida& e) {
-    return "<nfse><nfse><nrNfs>" + e.numero + "</nrNfs><cdAutenticacao>" + e.codigo + "</cdAutenticacao><dtEmissaoNfs>" +
-           e.data + "</dtEmissaoNfs><nrRps>" + e.rps + "</nrRps><nrEmissorRps>" + e.emissor +
-           "</nrEmissorRps></nfse></nfse>";
+    return "<nfse><nrNfs>" + e.numero + "</nrNfs><cdAutenticacao>" + e.codigo + "</cdAutenticacao><dtEmissaoNfs>" +
+           e.data + "</dtEmissaoNfs><nrRps>" + e.rps + "</nrRps><nrEmissorRps>" + e.emissor + "</nrEmissorRps></nfse>";
   }
 
   std::string Lote(const std::string& m) {
-    const std::string raiz = "esConsultarLoteRpsResposta";
-    return ComMensagem(m, raiz, [&](No consulta) {
-      const std::string prestador = ConferirPrestador(dfe::resposta::Filho(consulta, "prestador"), "cnpj");
-      if (!prestador.empty()) return Erro(raiz, "E100", prestador);
-      std::lock_guard<std::mutex> trava(FTrava);
-      const auto notas = DoLote(consulta);
-      if (notas.empty()) return Erro(raiz, "E120", "Lote não encontrado.");
+    return ConsultarLote(m, "esConsultarLoteRpsResposta", [](const std::vector<const Emitida*>& notas) {
       std::string lista;
-      for (const Emitida* e : notas) lista += Nfse(*e);
-      return Raiz(raiz, "<listaNfse>" + lista + "</listaNfse>");
+      for (const Emitida* e : notas) lista += "<nfse>" + Nfse(*e) + "</nfse>";
+      return "<listaNfse>" + lista + "</listaNfse>";
     });
   }
 
@@ -215,9 +217,7 @@ class CidadeEquiplanoDeTeste {
       std::lock_guard<std::mutex> trava(FTrava);
       for (const Emitida& e : FEmitidas)
         if (e.rps == T(rps, "nrRps") && e.emissor == T(rps, "nrEmissorRps"))
-          return Raiz(raiz, "<nfse><nrNfs>" + e.numero + "</nrNfs><cdAutenticacao>" + e.codigo +
-                                "</cdAutenticacao><dtEmissaoNfs>" + e.data + "</dtEmissaoNfs><nrRps>" + e.rps +
-                                "</nrRps><nrEmissorRps>" + e.emissor + "</nrEmissorRps></nfse>");
+          return Raiz(raiz, Nfse(e));
       return Erro(raiz, "E130", "RPS não encontrado.");
     });
   }

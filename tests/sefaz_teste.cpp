@@ -408,7 +408,7 @@ int main(int argc, char** argv) {
 
   // A Barueri city (its remittance files over SOAP 1.2, the client certificate, layout "PMB004")
   // on the same table, with an RPS of the issuer it knows.
-  orvo::nfse::teste::CidadeBarueriDeTeste barueri;
+  orvo::nfse::teste::CidadeBarueriDeTeste barueri(pasta / "nfse-barueri");
   barueri.Prefeitura().GuardarUltimas(100);
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(barueri.Tabela()));
@@ -478,6 +478,26 @@ int main(int argc, char** argv) {
     orvo::testing::WriteFileBytes(pasta / l.Exemplo(), orvo::monitor::teste::FormularioDaCidadeApiPropria(l));
   }
   // End of the own APIs cities.
+
+  // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h): an IPM city of IPM's
+  // own layout 1.00 (Bom Despacho, the login in the form's fields, signed notes), what it issued
+  // kept in sefaz-teste/nfse-ipm100/, with an RPS there ("nfse-ipm100-exemplo.ini").
+  orvo::nfse::teste::CidadeIpmDeTeste ipm100("1.00", true, pasta / "nfse-ipm100", orvo::monitor::teste::kMunicipioIpm100);
+  ipm100.Prefeitura().GuardarUltimas(100);
+  // Its version and addresses in its municipality's section: the table's IPM section is Arapongas's.
+  orvo::nfse::teste::TabelaMunicipal tabelaIpm100 = ipm100.Tabela();
+  tabelaIpm100.provedorNoMunicipio = true;
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(tabelaIpm100));
+  orvo::testing::WriteFileBytes(pasta / "nfse-ipm100-exemplo.ini", orvo::monitor::teste::kFormularioIpm100);
+  // An Equiplano city (Alvorada do Sul, signed batches checked against Equiplano's schemas, the
+  // client certificate), what it issued kept in sefaz-teste/nfse-equiplano/.
+  orvo::nfse::teste::CidadeEquiplanoDeTeste equiplano(pasta / "nfse-equiplano");
+  equiplano.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
+  // End of the own layouts cities.
 
   Ajustes ajustes = {
       {"WebService",

@@ -49,13 +49,25 @@ struct CidadeNFSeDaHomologacao {
   // beyond what the layout takes for the field it fills.
   const char* chaveAlemDoLeiaute = "Discriminacao";
   int tamanhoAlemDoLeiaute = 2100;
+  // Where the layout gives no size the city enforces: the value of that key the city refuses
+  // instead (an issuer it does not know, a document it takes for invalid...); none: the over-long
+  // value above.
+  const char* valorRecusado = nullptr;
 };
+
+}  // namespace orvo::monitor::teste
+
+// Own layouts cities: their rows (after the row's type, which they use).
+#include "monitor/nfse/cidades_leiautes_proprios_test_support.h"
+
+namespace orvo::monitor::teste {
 
 // Every city of the service, one per provider-version.
 inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
   using nfse::TnfseProvedor;
   using nfse::TVersaoNFSe;
-  static const std::vector<CidadeNFSeDaHomologacao> cidades = {
+  static const std::vector<CidadeNFSeDaHomologacao> cidades = [] {
+    std::vector<CidadeNFSeDaHomologacao> todas = {
       {TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100, false, "3550308", "Sao Paulo/SP", "nfse-exemplo.ini", "nfse",
        "0", "E0014"},
       {TnfseProvedor::proSpeedGov, TVersaoNFSe::ve100, false, "2312908", "Sobral/CE", "nfse-speedgov-exemplo.ini",
@@ -64,8 +76,6 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-fortaleza-exemplo.ini", "nfse-fortaleza", "1", "E10"},
       {TnfseProvedor::proIPM, TVersaoNFSe::ve101, false, "4101507", "Arapongas/PR", "nfse-ipm-exemplo.ini", "nfse-ipm",
        "0", "00170"},
-      {TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302", "Barra Bonita/SP",
-       "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"},
       {TnfseProvedor::proEL, TVersaoNFSe::ve100, false, "1100205", "Porto Velho/RO", "nfse-el-exemplo.ini", "nfse-el",
        "1", "E10"},
       {TnfseProvedor::proConam, TVersaoNFSe::ve100, false, "3506102", "Bebedouro/SP", "nfse-conam-exemplo.ini",
@@ -73,14 +83,6 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false, "3170206", "Uberlandia/MG", "nfse-governa-exemplo.ini",
        "nfse-governa", "1", "", nfse::teste::CidadeGovernaDeTeste::kChaveAcesso, nullptr, nullptr, true,
        "Discriminacao", 101},
-      {TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, false, "3505708", "Barueri/SP", "nfse-barueri-exemplo.ini",
-       "", "1", ""},
-      {TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false, "1506138", "Redencao/PA", "nfse-bauhaus-exemplo.ini", "nfse-bauhaus",
-       "0", "", nullptr, nfse::teste::CidadeBauhausDeTeste::kChaveAutorizacao, nullptr, true},
-      {TnfseProvedor::proAspec, TVersaoNFSe::ve100, false, "5107602", "Rondonopolis/MT", "nfse-aspec-exemplo.ini", "nfse-aspec",
-       "0", "", nfse::teste::CidadeAspecDeTeste::kChaveAcesso, nullptr, nullptr, true},
-      {TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406", "Presidente Prudente/SP", "nfse-eiss-exemplo.ini",
-       "nfse-eiss", "1", "", nfse::teste::CidadeeISSDeTeste::kChaveAcesso},
       // ABRASF 1.00 cities: the generic city of the family
       // (nfse/providers/cidade_abrasf1_generica_test_support.h), one row per provider-version, in a
       // municipality the built-in table gives the provider (Ginfes's Franca, kept from its first
@@ -262,6 +264,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       v.push_back({l.provedor, l.versao, true, l.codigoIBGE.c_str(), guardado(l.nome + "/" + l.uf),
                    guardado(l.Exemplo()), l.registros.c_str(), "0", l.rpsJaInformado.c_str(), chave(l.chaveAcesso),
                    chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
+    // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h).
+    for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesProprios()) v.push_back(c);
     return v;
   }();
   // End of the own APIs cities.

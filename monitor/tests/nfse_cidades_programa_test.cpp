@@ -46,11 +46,9 @@ const Pendente kPendentes[] = {
     {"ABase 1.00 API", "ABase's client reads only a protocol from the answer to the send and only the situation from its batch query, so the answer names no NFS-e number and no file"},
     {"Actcon 2.01", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
-    {"Agili 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"Aspec 1.00", "the layout gives no size to any member the monitor writes unshortened, so no request beyond the layout is known that the service refuses"},
+    {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Asten 2.02", "the component refuses the batch before sending it: Asten's envelope puts the issuer's Token between the batch's municipal registration and QuantidadeRps, as its layout asks, where Asten's published schema has no such element"},
-    {"Bauhaus 1.00", "the layout gives no size to any member the monitor writes unshortened, so no request beyond the layout is known that the service refuses"},
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "the generic own-API city has no carrier of Betha's SOAP messages (the DPS with every element prefixed) yet"},
     {"BWSistemas 2.00", "the local homologation service has no city of this provider-version yet"},
@@ -72,11 +70,10 @@ const Pendente kPendentes[] = {
     {"DSF 2.00", "the local homologation service has no city of this provider-version yet"},
     {"DSF 2.03", "the local homologation service has no city of this provider-version yet"},
     {"eGoverneISS 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"eISS 1.00", "its city refuses the token asked with the access key the service sets (a key holding a quote and a backslash)"},
+    {"eISS 1.00", "NFSE.CriarEnviar never asks eISS for its token (the component asks for one only when told to, and no monitor command does), so the batch goes with an empty bearer token, which the city refuses as eISS does (401)"},
     {"EL 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
     {"EloTech 2.03", "its city refuses every batch against EloTech's published 2.03 schema (the component checks none for EloTech): the writer, as EloTech's layout asks, writes CSTPisCofins, the tax-reform group IBSCBS and the taker's CidadeNome, which that schema does not know, and the service item the monitor's form makes has no list item"},
-    {"Equiplano 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Etherium 2.03", "its city answers the receipt's date as the layout writes it, which Etherium's reader refuses ('2026/12/14 10:31:00' is not a valid date and time): the city does not yet answer in Etherium's own date form"},
     {"Etherium 2.04", "the component refuses the RPS before sending it: its writer adds the IBSCBS group, which the ABRASF 2.04 schema the program folder links for it does not take"},
     {"Facundo 1.00", "the local homologation service has no city of this provider-version yet"},
@@ -105,10 +102,8 @@ const Pendente kPendentes[] = {
     {"Infisc 2.01", "the local homologation service has no city of this provider-version yet"},
     {"Infisc 2.03", "the local homologation service has no city of this provider-version yet"},
     {"Intertec 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"IPM 1.00", "the local homologation service has no city of this provider-version yet"},
     {"IPM 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Isaneto 2.03", "its client reads the answer element right inside the SOAP Body, while the ABRASF 2.0x city of the service answers inside an operation response element, so the issued NFS-e are not found in its answer"},
-    {"ISSBarueri 1.00", "its city takes a remittance again with an RPS it issued before, instead of refusing it"},
     {"ISSCambe 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 2.03", "the local homologation service has no city of this provider-version yet"},
@@ -164,7 +159,7 @@ const Pendente kPendentes[] = {
     {"Tiplan 2.03", "the component refuses the RPS before sending it: Tiplan's 2.03 writer appends SituacaoTributariaPISCOFINS, AliquotaPis and AliquotaCofins to the RPS values (as its layout does for every PIS/COFINS situation but 00, 08 and 09; the monitor's form gives 01 by default), and Tiplan's published nfse_v2-03.xsd, the only Tiplan 2.03 schema of the shared data, has none of them"},
     {"Tributus 2.04", "the component refuses the RPS before sending it: Tributus's writer names the RPS identifier \"id\", which the ABRASF 2.04 schema the program folder links for it does not take (it takes \"Id\"), and the shared data holds no schema of Tributus's own"},
     {"Virtual 2.02", "the component refuses the RPS before sending it: Virtual's writer always writes ResponsavelRetencao (as its layout is described), empty when the ISS is not withheld, which the ABRASF 2.02 schema the program folder links for it refuses"},
-    {"WebFisco 1.00", "its city's answer to the send carries no NFS-e number, so the answer names none and no file"},
+    {"WebFisco 1.00", "WebFisco answers the send with \"OK\" alone; the note is had only by a query by RPS (with the web-service login and the city hall's CNPJ), which NFSE.CriarEnviar does not make after a unit send and no monitor command makes, so the answer names no NFS-e number and no file"},
     {"WebFisco 1.01", "the local homologation service has no city of this provider-version yet"},
 };
 
@@ -256,11 +251,14 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     ++rps;
   }
 
-  // A request the city's schema or layout refuses: a field longer than the layout takes.
+  // A request the city's schema or layout refuses: a field longer than the layout takes, or the
+  // value of the field the city refuses where its layout gives no size.
   const std::string chave = cidade->chaveAlemDoLeiaute;
+  const std::string recusado =
+      cidade->valorRecusado ? cidade->valorRecusado : std::string(cidade->tamanhoAlemDoLeiaute, 'x');
   recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\n" + chave + "=[^\r]*"),
-                              "\r\n" + chave + "=" + std::string(cidade->tamanhoAlemDoLeiaute, 'x')),
-           "", chave + " longer than the layout takes");
+                              "\r\n" + chave + "=" + recusado),
+           "", chave + (cidade->valorRecusado ? "=" + recusado + ", which the city refuses" : " longer than the layout takes"));
   // A wrong web-service login, where the form carries it.
   if (exemplo.find("\r\nSenhaWeb=") != std::string::npos)
     recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=errada"), "",

@@ -11,6 +11,7 @@
 
 #include "foundation/util_strings.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -21,7 +22,7 @@ namespace equiplano {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const fs::path kEsquemasEquiplano = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "Equiplano";
+const fs::path kEsquemasEquiplano = EsquemasEquiplano();
 const std::string kCodigoCidadeEquiplano = "27";
 
 Mensagens ListaEquiplano(const TNFSeEventoCollection& l) {
@@ -67,11 +68,6 @@ std::string RespostaValidaEquiplano(const std::string& AResposta, const char* AE
   return AResposta;
 }
 
-// The reply root ARaiz of the city's namespace around AConteudo.
-std::string RaizEquiplano(const std::string& ARaiz, const std::string& AConteudo) {
-  return "<ns2:" + ARaiz + " xmlns:ns2=\"" + kEquiplanoNameSpace + "\">" + AConteudo + "</ns2:" + ARaiz + ">";
-}
-
 std::string ErrosEquiplano(const std::vector<std::pair<std::string, std::string>>& AErros) {
   std::string r = "<mensagemRetorno><listaErros>";
   for (const auto& [codigo, texto] : AErros)
@@ -109,18 +105,7 @@ class EquiplanoNaPrefeitura : public ::testing::Test {
   // AEsquema and signed; the answers escaped in "return".
   void Oferecer(const std::string& AChave, const std::string& AOperacao, const char* AEsquema,
                 std::vector<PrefeituraDeTeste::Resposta> respostas) {
-    OperacaoDaCidade op;
-    op.caminho = "/equiplano/" + AChave;
-    op.elemento = "ser:" + AOperacao;
-    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kEquiplanoNameSpaceServico;
-    op.filhoCabecalho = "nrVersaoXml";
-    op.carregador = {"xml", Embalagem::Escapado, ""};
-    op.esquema = kEsquemasEquiplano / AEsquema;
-    op.assinada = true;
-    op.elementoResposta = "ns1:" + AOperacao + "Response";
-    op.declaracaoResposta = std::string("xmlns:ns1=\"") + kEquiplanoNameSpaceServico + "\"";
-    op.elementoResultado = "return";
+    const OperacaoDaCidade op = OperacaoDaCidadeEquiplano("/equiplano/" + AChave, AOperacao, AEsquema);
     cidade.Oferecer(op, std::move(respostas));
   }
   std::vector<std::string> Recebidas(const std::string& AChave) { return cidade.Mensagens("/equiplano/" + AChave); }

@@ -1,4 +1,5 @@
-// nfse/providers/ipm/cidade_ipm_test_support.h — an IPM city (Arapongas/PR) of IPM's own layout,
+// nfse/providers/ipm/cidade_ipm_test_support.h — an IPM city (Arapongas/PR unless another
+// municipality is given) of IPM's own layout,
 // version 1.00 or 1.01, as strict as the service, on the plain TLS port (the posts take no client
 // certificate). Every post is a multipart form: 1.00 with the fields "login" and "senha" and the
 // file "f1", 1.01 with one Windows-1252 part and the credentials as HTTP Basic; a form of another
@@ -45,10 +46,22 @@ class CidadeIpmDeTeste {
   static constexpr const char* kSenha = "ipm-homologacao-5c1e";
   static constexpr const char* kCaminho = "/ipm/ws";
 
+  // The municipality the city serves: its IBGE code, its TOM code (IPM's code of the
+  // municipality), name and state.
+  struct Municipio {
+    const char* codigoIBGE;
+    const char* codigoTom;
+    const char* nome;
+    const char* uf;
+  };
+
   // AVersao: "1.00" or "1.01"; AAssinado: the table asks for signed RPS and cancellations; with
-  // ARegistros, what it issued is kept there ("emitidas.xml") and read back when it starts again.
-  explicit CidadeIpmDeTeste(std::string AVersao = "1.01", bool AAssinado = true, std::filesystem::path ARegistros = {})
-      : FVersao(std::move(AVersao)), FAssinado(AAssinado), FRegistros(std::move(ARegistros)) {
+  // ARegistros, what it issued is kept there ("emitidas.xml") and read back when it starts again;
+  // AMunicipio: the municipality it serves (Arapongas unless said).
+  explicit CidadeIpmDeTeste(std::string AVersao = "1.01", bool AAssinado = true, std::filesystem::path ARegistros = {},
+                            Municipio AMunicipio = {kCodigoMunicipio, kCodigoTom, "Arapongas", "PR"})
+      : FVersao(std::move(AVersao)), FAssinado(AAssinado), FRegistros(std::move(ARegistros)),
+        FMunicipio(AMunicipio) {
     Carregar();
     FCidade.Servico.server().Route(kCaminho, [this](const RecordedRequest& r) { return Atender(r); });
   }
@@ -59,9 +72,9 @@ class CidadeIpmDeTeste {
     TabelaMunicipal t;
     t.provedor = "IPM";
     t.versao = FVersao;
-    t.codigoIBGE = kCodigoMunicipio;
-    t.nome = "Arapongas";
-    t.uf = "PR";
+    t.codigoIBGE = FMunicipio.codigoIBGE;
+    t.nome = FMunicipio.nome;
+    t.uf = FMunicipio.uf;
     t.homologacao["Recepcionar"] = FCidade.UrlSemCertificado(kCaminho);
     if (FAssinado) t.extras["Params"] = "Assinar:AssRpsGerarNfse,AssCancelarNfse";
     return t;
@@ -189,9 +202,9 @@ class CidadeIpmDeTeste {
     if (m.find("Signature") == std::string::npos) return "Documento sem assinatura.";
     return orvo::testing::ConferirAssinaturas(m).empty() ? "" : "Assinatura inválida.";
   }
-  static std::string ConferirPrestador(No prestador) {
+  std::string ConferirPrestador(No prestador) const {
     if (T(prestador, "cpfcnpj") != kCnpj) return "Prestador " + T(prestador, "cpfcnpj") + " não cadastrado.";
-    if (T(prestador, "cidade") != kCodigoTom) return "Prestador de outro município.";
+    if (T(prestador, "cidade") != FMunicipio.codigoTom) return "Prestador de outro município.";
     return "";
   }
 
@@ -280,7 +293,7 @@ class CidadeIpmDeTeste {
   }
 
   std::string ConsultarRps(No consulta) {
-    if (T(consulta, "cidade") != kCodigoTom) return Mensagem("00340", "Município não atendido.");
+    if (T(consulta, "cidade") != FMunicipio.codigoTom) return Mensagem("00340", "Município não atendido.");
     for (const Emitida& e : FEmitidas)
       if (e.rps == T(consulta, "numero_rps") && e.serie == T(consulta, "serie_rps"))
         return Mensagem("00001", "Consulta realizada.", Grupo(e));
@@ -316,6 +329,7 @@ class CidadeIpmDeTeste {
   std::string FVersao;
   bool FAssinado;
   std::filesystem::path FRegistros;
+  Municipio FMunicipio;
   mutable std::mutex FTrava;
   std::vector<Emitida> FEmitidas;
   std::vector<std::string> FAchados;

@@ -5,10 +5,13 @@
 // against the records, each note's withheld total against its records 3); a remittance
 // identification used before is refused, and an RPS issued before comes back in the returned file
 // with the code "205". The returned file (Windows-1252) echoes each RPS with its NFS-e, and a GET
-// page serves one NFS-e's XML by authenticity code and taker document.
+// page serves one NFS-e's XML by authenticity code and taker document. Given a records folder, the
+// notes it issued and the remittance identifications it took are kept there and read back when it
+// starts again.
 //
 // Its own copy of what Barueri offers: tests never read the provider's tables.
 #pragma once
+#include <filesystem>
 #include <map>
 #include <mutex>
 #include <string>
@@ -44,7 +47,8 @@ class CidadeBarueriDeTeste {
       {"CancelarNFSe", "NFeLoteEnviarArquivo"},
   };
 
-  CidadeBarueriDeTeste() {
+  explicit CidadeBarueriDeTeste(std::filesystem::path ARegistros = {}) : FRegistros(std::move(ARegistros)) {
+    Carregar();
     for (const Operacao& o : kOperacoes) Oferecer(o);
     FCidade.Servico.server().Route(kPagina, [this](const RecordedRequest& r) { return Pagina(r); });
   }
@@ -187,13 +191,15 @@ class CidadeBarueriDeTeste {
       if (l.tipo != "2") continue;
       const std::string rps = foundation::PreencherComZeros(rtl::Utf8Copy(l.texto, 16, 10), 10);
       const std::string documento = rtl::Trim(rtl::Utf8Copy(l.texto, 505, 14));
-      const bool emitidaAntes = FEmitidasPorRps.count(rps) > 0;
-      std::string linha = LinhaRetornada(rps, rtl::Trim(rtl::Utf8Copy(l.texto, 7, 4)), documento,
+      const std::string serie = rtl::Trim(rtl::Utf8Copy(l.texto, 7, 4));
+      const bool emitidaAntes = FEmitidasPorRps.count(Chave(rps, serie)) > 0;
+      std::string linha = LinhaRetornada(rps, serie, documento,
                                          rtl::Trim(rtl::Utf8Copy(l.texto, 519, 60)), rtl::Utf8Copy(l.texto, 40, 1));
       if (rtl::Utf8Copy(l.texto, 40, 1) == "E" && emitidaAntes) linha = rtl::Utf8Copy(linha, 1, 1970) + "205";
       r.linhas.push_back(linha);
     }
     FRemessas[r.protocolo] = r;
+    Guardar();
     return Raiz("NFeLoteEnviarArquivoResposta", Mensagem("OK200", "Arquivo recebido") + "<ProtocoloRemessa>" +
                                                     r.protocolo + "</ProtocoloRemessa>");
   }
@@ -203,8 +209,8 @@ class CidadeBarueriDeTeste {
                              const std::string& tomador, const std::string& situacao) {
     std::string l(1970, ' ');
     const auto pos = [&](size_t p, const std::string& v) { l.replace(p - 1, v.size(), v); };
-    const bool nova = !FEmitidasPorRps.count(rps);
-    Emitida& e = FEmitidasPorRps[rps];
+    const bool nova = !FEmitidasPorRps.count(Chave(rps, serie));
+    Emitida& e = FEmitidasPorRps[Chave(rps, serie)];
     if (nova) {
       e = {rps, serie, foundation::PreencherComZeros(std::to_string(FEmitidasPorRps.size()), 6),
            "AUT" + rps + "/X+Y", documento, tomador};
@@ -304,6 +310,31 @@ class CidadeBarueriDeTeste {
     return r;
   }
 
+  // An RPS is issued once per number and series (the city knows one issuer).
+  static std::string Chave(const std::string& rps, const std::string& serie) { return rps + "/" + serie; }
+
+  // ---- Records ----------------------------------------------------------------------------------
+
+  void Carregar() {
+    if (FRegistros.empty()) return;
+    for (auto& c : LerRegistrosDaCidade(FRegistros / "emitidas.xml"))
+      FEmitidasPorRps[Chave(c["rps"], c["serie"])] =
+          Emitida{c["rps"], c["serie"], c["numero"], c["codigo"], c["documento"], c["tomador"]};
+    for (auto& c : LerRegistrosDaCidade(FRegistros / "remessas.xml")) FIdentificacoes[c["identificacao"]] = true;
+  }
+  // Written whole after each remittance taken (the caller holds the lock).
+  void Guardar() const {
+    if (FRegistros.empty()) return;
+    std::vector<RegistroDaCidade> emitidas, remessas;
+    for (const auto& [chave, e] : FEmitidasPorRps)
+      emitidas.push_back({{"rps", e.rps}, {"serie", e.serie}, {"numero", e.numero}, {"codigo", e.codigo},
+                          {"documento", e.documento}, {"tomador", e.tomador}});
+    for (const auto& [identificacao, tomada] : FIdentificacoes) remessas.push_back({{"identificacao", identificacao}});
+    GravarRegistrosDaCidade(FRegistros / "emitidas.xml", emitidas);
+    GravarRegistrosDaCidade(FRegistros / "remessas.xml", remessas);
+  }
+
+  std::filesystem::path FRegistros;
   PrefeituraDeTeste FCidade;
   mutable std::mutex FTrava;
   std::vector<std::string> FArquivos;

@@ -1,0 +1,97 @@
+// monitor/nfse/cidades_leiautes_proprios_test_support.h — the cities of the local homologation
+// service whose providers speak a layout of their own (XML, JSON or fixed-width files of their
+// own, not ABRASF), one row per provider-version: each city sits in its provider's folder
+// (nfse/providers/<provider>/cidade_<provider>_test_support.h) and is started by the service
+// (tests/sefaz_teste.cpp). Included by cidades_homologacao_nfse_test_support.h after the row's type.
+#pragma once
+#include <vector>
+
+#include "nfse/providers/aspec/cidade_aspec_test_support.h"
+#include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
+#include "nfse/providers/eiss/cidade_eiss_test_support.h"
+#include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
+#include "nfse/providers/ipm/cidade_ipm_test_support.h"
+
+namespace orvo::monitor::teste {
+
+// An RPS of the IPM 1.00 city of the service (Bom Despacho/MG): the issuer the city knows, its
+// web-service login (the city's test login) in the form, the service and both parties in Bom
+// Despacho, the ISS at 2 %.
+inline constexpr const char* kFormularioIpm100 =
+    "[ide]\r\nNumero=423\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 58\r\n"
+    "UsuarioWeb=11222333000181\r\nSenhaWeb=ipm-homologacao-5c1e\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+    "Numero=10\r\nBairro=Centro\r\nCodMun=3107406\r\nxMun=Bom Despacho\r\nUF=MG\r\nCEP=35600-000\r\n"
+    "Fone=(37) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+    "Bairro=Centro\r\nCodMun=3107406\r\nxMun=Bom Despacho\r\nUF=MG\r\nCEP=35600100\r\nFone=37988887777\r\n"
+    "Email=maria@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\n"
+    "CodMun=3107406\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
+// An RPS of the Equiplano city of the service (Alvorada do Sul/PR): the issuer the city knows, a
+// CNPJ taker, the service in Alvorada do Sul, the ISS at 2 %.
+inline constexpr const char* kFormularioEquiplano =
+    "[ide]\r\nNumero=427\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Bairro=Centro\r\nCodMun=4100806\r\nxMun=Alvorada do Sul\r\nUF=PR\r\nCEP=86250-000\r\n"
+    "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente A & B Ltda\r\nEnder=Rua das Flores\r\nNumero=20\r\n"
+    "Bairro=Centro\r\nCodMun=4100806\r\nxMun=Alvorada do Sul\r\nUF=PR\r\nCEP=86250100\r\nFone=4333334444\r\n"
+    "Email=cliente@teste.com.br\r\n"
+    "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=01.07\r\n"
+    "CodMun=4100806\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
+// The municipality of the IPM 1.00 city: Bom Despacho/MG (TOM 4147).
+inline constexpr nfse::teste::CidadeIpmDeTeste::Municipio kMunicipioIpm100 = {"3107406", "4147", "Bom Despacho", "MG"};
+
+inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
+  using nfse::TnfseProvedor;
+  using nfse::TVersaoNFSe;
+  // Barueri: the remittance of an RPS is identified by its number (the form names no remittance),
+  // so the same RPS again comes in a remittance identified as one taken before, which the city
+  // refuses ("102"; an RPS issued before in a remittance of its own comes back with "205"). The
+  // remittance file's fields are cut to their widths: the city refuses an issuer it does not know
+  // by its municipal registration instead ("101").
+  CidadeNFSeDaHomologacao barueri{TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, false, "3505708", "Barueri/SP",
+                                  "nfse-barueri-exemplo.ini", "nfse-barueri", "1", "102"};
+  barueri.chaveAlemDoLeiaute = "IM";
+  barueri.valorRecusado = "7654321";
+  // Bauhaus and Aspec give no size to the members they take: the city refuses an issuer it does
+  // not know (Bauhaus by the municipal registration, Aspec by the document).
+  CidadeNFSeDaHomologacao bauhaus{TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false, "1506138", "Redencao/PA",
+                                  "nfse-bauhaus-exemplo.ini", "nfse-bauhaus", "0", "042"};
+  bauhaus.chaveAutoriz = nfse::teste::CidadeBauhausDeTeste::kChaveAutorizacao;
+  bauhaus.semDocumentoNoEnvio = true;
+  bauhaus.chaveAlemDoLeiaute = "IM";
+  bauhaus.valorRecusado = "11.111-1";
+  // Aspec: the table names no municipality; Rondonópolis/MT, which the table serves with no
+  // provider, names Aspec in the service's table file.
+  CidadeNFSeDaHomologacao aspec{TnfseProvedor::proAspec, TVersaoNFSe::ve100, false, "5107602", "Rondonopolis/MT",
+                                "nfse-aspec-exemplo.ini", "nfse-aspec", "0", "enviado"};
+  aspec.chaveAcesso = nfse::teste::CidadeAspecDeTeste::kChaveAcesso;
+  aspec.semDocumentoNoEnvio = true;
+  aspec.chaveAlemDoLeiaute = "Cnpj";
+  aspec.valorRecusado = "12.345.678/0001-95";
+  // eISS: the table names no municipality; Presidente Prudente/SP, which the table serves with no
+  // provider, names eISS in the service's table file.
+  CidadeNFSeDaHomologacao eiss{TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406",
+                               "Presidente Prudente/SP", "nfse-eiss-exemplo.ini", "nfse-eiss", "1", ""};
+  eiss.chaveAcesso = nfse::teste::CidadeeISSDeTeste::kChaveAcesso;
+  return {
+      {TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302", "Barra Bonita/SP",
+       "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"},
+      barueri,
+      bauhaus,
+      aspec,
+      eiss,
+      // IPM's own layout 1.00 in Bom Despacho/MG, which the table gives IPM 1.00.
+      {TnfseProvedor::proIPM, TVersaoNFSe::ve100, false, "3107406", "Bom Despacho/MG", "nfse-ipm100-exemplo.ini",
+       "nfse-ipm100", "0", "00170"},
+      // Equiplano in Alvorada do Sul/PR, which the table gives Equiplano.
+      {TnfseProvedor::proEquiplano, TVersaoNFSe::ve100, false, nfse::teste::CidadeEquiplanoDeTeste::kCodigoMunicipio,
+       "Alvorada do Sul/PR", "nfse-equiplano-exemplo.ini", "nfse-equiplano", "1",
+       nfse::teste::CidadeEquiplanoDeTeste::kRpsJaInformado},
+  };
+}
+
+}  // namespace orvo::monitor::teste

@@ -66,8 +66,7 @@ namespace orvo::monitor::teste {
 inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
   using nfse::TnfseProvedor;
   using nfse::TVersaoNFSe;
-  static const std::vector<CidadeNFSeDaHomologacao> cidades = [] {
-    std::vector<CidadeNFSeDaHomologacao> todas = {
+  static const std::vector<CidadeNFSeDaHomologacao> cidades = {
       {TnfseProvedor::proPadraoNacional, TVersaoNFSe::ve100, false, "3550308", "Sao Paulo/SP", "nfse-exemplo.ini", "nfse",
        "0", "E0014"},
       {TnfseProvedor::proSpeedGov, TVersaoNFSe::ve100, false, "2312908", "Sobral/CE", "nfse-speedgov-exemplo.ini",

@@ -138,17 +138,15 @@ class CidadeAbrasf2Generica {
   // Its text in the municipality table: the provider section and the municipality, or the
   // municipality alone with the version, the addresses and the further keys.
   std::string TextoDaTabela() const {
-    const TabelaMunicipal t = Tabela();
-    if (!FLinha.noMunicipio) return TextoDaTabelaMunicipal(t);
-    std::string s = "[" + t.codigoIBGE + "]\r\nNome=" + t.nome + "\r\nUF=" + t.uf + "\r\nProvedor=" + t.provedor +
-                    "\r\nVersao=" + t.versao + "\r\n";
-    // The first address as "Recepcionar" when the city takes no asynchronous batch: the table's
-    // default of every service it does not name.
-    if (!t.homologacao.count("Recepcionar") && !t.homologacao.empty())
-      s += "HomRecepcionar=" + t.homologacao.at(FLinha.operacoes.front()) + "\r\n";
-    for (const auto& [chave, url] : t.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
-    for (const auto& [chave, valor] : t.extras) s += chave + "=" + valor + "\r\n";
-    return s;
+    TabelaMunicipal t = Tabela();
+    if (FLinha.noMunicipio) {
+      t.provedorNoMunicipio = true;
+      // The first address as "Recepcionar" when the city takes no asynchronous batch: the table's
+      // default of every service it does not name.
+      if (!t.homologacao.count("Recepcionar") && !t.homologacao.empty())
+        t.homologacao["Recepcionar"] = t.homologacao.at(FLinha.operacoes.front());
+    }
+    return TextoDaTabelaMunicipal(t);
   }
 
   const LinhaCidadeAbrasf2& Linha() const { return FLinha; }

@@ -152,14 +152,8 @@ class CidadeAbrasf1 {
       if (caminho.empty()) continue;
       t.homologacao[chave] = FPerfil.semCertificado ? FPrefeitura.UrlSemCertificado(caminho) : FPrefeitura.Url(caminho);
     }
-    if (FPerfil.enderecosNoMunicipio) {
-      std::string s = "[" + t.codigoIBGE + "]\r\nNome=" + t.nome + "\r\nUF=" + t.uf + "\r\nProvedor=" + t.provedor +
-                      "\r\nVersao=" + t.versao + "\r\n";
-      for (const auto& [chave, url] : t.homologacao) s += "Hom" + chave + "=" + url + "\r\n";
-      return s;
-    }
-    orvo::testing::TempDir pasta;
-    return orvo::testing::ReadFileBytes(GravarTabelaMunicipal(pasta.path() / "tabela.ini", t));
+    t.provedorNoMunicipio = FPerfil.enderecosNoMunicipio;
+    return TextoDaTabelaMunicipal(t);
   }
 
   // The NFS-e issued here, by number (their "CompNfse" as the queries give them).

@@ -52,9 +52,12 @@ struct LinhaCidadeAbrasf2 {
   // The answer, without its declaration, escaped in an element of this name inside the result
   // element (Asten's "outputXML" in "return"; empty: the answer right in the result element).
   const char* respostaNoElemento = "";
-  // The answer's root is the reply's own body element (EloTech): only its content goes into the
-  // operation's answer element, which the carrier declares.
+  // The answer given without its root element, only the root's children (EloTech): the row's
+  // operation names that element as its response element, right inside the SOAP Body.
   bool respostaSemRaiz = false;
+  // The answer as the provider's client reads it (its dates in the provider's own form...); none:
+  // as the layout writes it.
+  std::function<std::string(const std::string&)> formaDaResposta = {};
   // The city is reached on the plain TLS port, without a client certificate (the provider sends none).
   bool semCertificado = false;
   // The web-service login the city knows (user, password), which its example RPS carries in [ide]
@@ -102,15 +105,12 @@ class CidadeAbrasf2Generica {
     for (const std::string& chave : FLinha.operacoes) {
       const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
       PrefeituraDeTeste::Resposta r = [this, chave](const std::string& m) {
-        const std::string resposta = Responder(chave, m);
+        std::string resposta = Responder(chave, m);
+        if (FLinha.formaDaResposta) resposta = FLinha.formaDaResposta(resposta);
         if (*FLinha.respostaNoElemento)
           return "<" + std::string(FLinha.respostaNoElemento) + ">" +
                  foundation::TraduzirEntidadesXml(SemDeclaracaoXml(resposta)) + "</" + FLinha.respostaNoElemento + ">";
-        if (FLinha.respostaSemRaiz) {
-          const std::string r = SemDeclaracaoXml(resposta);
-          const size_t inicio = r.find('>') + 1, fim = r.rfind("</");
-          return r.substr(inicio, fim - inicio);
-        }
+        if (FLinha.respostaSemRaiz) return ConteudoDaRaiz(resposta);
         return FLinha.respostaSemDeclaracao ? SemDeclaracaoXml(resposta) : resposta;
       };
       FPrefeitura.Oferecer(FLinha.carregador(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),
@@ -231,6 +231,13 @@ class CidadeAbrasf2Generica {
         FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), FLinha.nfseInexistente, FLinha.nfseJaCancelada);
     if (!codigo.empty()) return Recusa(elemento, {{codigo, texto}});
     return r.Cancelamento(ElementoInteiro(m, "Pedido"), "2026-12-15T09:00:00");
+  }
+
+  // The children of the document's root element, as they are.
+  static std::string ConteudoDaRaiz(const std::string& documento) {
+    const std::string semDeclaracao = SemDeclaracaoXml(documento);
+    const size_t inicio = semDeclaracao.find('>') + 1, fim = semDeclaracao.rfind("</");
+    return fim == std::string::npos || fim < inicio ? std::string() : semDeclaracao.substr(inicio, fim - inicio);
   }
 
   // The first element of that local name in the message, whatever its prefix, as it came.

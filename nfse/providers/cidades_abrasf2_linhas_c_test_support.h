@@ -7,6 +7,7 @@
 #pragma once
 #include <functional>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -32,6 +33,27 @@ inline LinhaCidadeAbrasf2 LinhaAbrasf2SemMunicipio(const char* AProvedor, const 
   };
   l.provedorNoMunicipio = true;
   return l;
+}
+
+// The answer with every date of the layout ("2026-12-14", "2026-12-14T10:31:00") written day first
+// ("14/12/2026 10:31:00"), or month first when AMesPrimeiro, as the provider's reader takes them;
+// with ASoComHora only the dates with a time (the reader takes the others as the layout writes them).
+inline std::function<std::string(const std::string&)> DatasDiaMesAno(bool AMesPrimeiro, bool ASoComHora = false) {
+  return [AMesPrimeiro, ASoComHora](const std::string& resposta) {
+    static const std::regex reData("([0-9]{4})-([0-9]{2})-([0-9]{2})(T([0-9]{2}:[0-9]{2}:[0-9]{2}))?");
+    std::string r;
+    auto fim = resposta.cbegin();
+    for (auto it = std::sregex_iterator(resposta.begin(), resposta.end(), reData); it != std::sregex_iterator();
+         ++it) {
+      const std::smatch& m = *it;
+      if (ASoComHora && !m[5].matched) continue;
+      r.append(fim, m[0].first);
+      r += (AMesPrimeiro ? m[2].str() + "/" + m[3].str() : m[3].str() + "/" + m[2].str()) + "/" + m[1].str();
+      if (m[5].matched) r += " " + m[5].str();
+      fim = m[0].second;
+    }
+    return r.append(fim, resposta.cend());
+  };
 }
 
 // ADPM on ABRASF 2.03 (Almas/TO, which the built-in table gives no provider): the layout's own
@@ -154,8 +176,8 @@ inline LinhaCidadeAbrasf2 LinhaFuturize202() {
 // Fisco on ABRASF 2.03 (Arraias/TO, which the built-in table gives no provider): SOAP 1.2,
 // "nfse:<operation>" in lower camel case bound to Fisco's homologation service, no header, the
 // message in CDATA in "xml" without a namespace declaration (a message declaring the layout's is
-// refused; the schema is checked with it put back), the answer escaped in "<operation>Result";
-// every operation on the ABRASF 2.03 schema, nothing signed.
+// refused; the schema is checked with it put back), the answer escaped in "<operation>Result", its
+// dates day first; every operation on the ABRASF 2.03 schema, nothing signed.
 inline LinhaCidadeAbrasf2 LinhaFisco203() {
   static const std::string nameSpace = "http://www.fisco.net.br/wsnfseabrasf/ServicosNFSEAbrasfHomologacao.asmx";
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Fisco", "2.03", "1702406", "Arraias", "nfse-fisco", "FISCO",
@@ -177,13 +199,15 @@ inline LinhaCidadeAbrasf2 LinhaFisco203() {
     return op;
   };
   l.assinada = [](const std::string&) { return false; };
+  l.formaDaResposta = DatasDiaMesAno(false);
   return l;
 }
 
 // Isaneto on ABRASF 2.03 (Caseara/TO, which the built-in table gives no provider): the children
 // of the message's root right inside "nfse:<Operation>Request", no header, the root (in the
-// layout's namespace, the signature's under "ns2") put back by the city; every operation on the
-// ABRASF 2.03 schema, the batches and the cancellation signed.
+// layout's namespace, the signature's under "ns2") put back by the city, the answer element right
+// inside the SOAP Body; every operation on the ABRASF 2.03 schema, the batches and the cancellation
+// signed.
 inline LinhaCidadeAbrasf2 LinhaIsaneto203() {
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Isaneto", "2.03", "1703909", "Caseara", "nfse-isaneto", "ISANETO",
                                                   "/isaneto/", "abrasf-2.03", "nfse_v2-03 2016.xsd");
@@ -198,13 +222,18 @@ inline LinhaCidadeAbrasf2 LinhaIsaneto203() {
     op.carregador = {"", Embalagem::SemRaiz,
                      raizes.at(o.chave) + " xmlns=\"" + kNameSpaceAbrasf2 +
                          "\" xmlns:ns2=\"http://www.w3.org/2000/09/xmldsig#\""};
+    // The answer element itself right inside the SOAP Body.
+    op.elementoResposta = o.resposta;
+    op.declaracaoResposta =
+        std::string("xmlns=\"") + kNameSpaceAbrasf2 + "\" xmlns:ns4=\"" + kNameSpaceAbrasf2 + "\"";
+    op.elementoResultado = "";
     return op;
   };
   l.assinada = [](const std::string& chave) {
     return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "CancelarNFSe";
   };
-  // Its client takes the escaped answer as it comes, without taking a declaration out.
-  l.respostaSemDeclaracao = true;
+  l.carga = Carga::Inline;
+  l.respostaSemRaiz = true;
   return l;
 }
 
@@ -218,8 +247,9 @@ inline LinhaCidadeAbrasf2 LinhaGovDigital200() {
 // Etherium on ABRASF 2.03 (Lajeado/TO, which the built-in table gives no provider):
 // "<Operation>" in the default namespace the envelope declares ("http://tempuri.org/"), the header
 // in "nfseCabecMsg", the message escaped in "nfseDadosMsg", the answer escaped in
-// "<Operation>Result"; asynchronous batches (its synchronous answer is named as the batch's), every
-// operation on the ABRASF 2.03 schema, the batch and the cancellation signed.
+// "<Operation>Result", its dates with a time month first; asynchronous batches (its synchronous
+// answer is named as the batch's), every operation on the ABRASF 2.03 schema, the batch and the
+// cancellation signed.
 inline LinhaCidadeAbrasf2 LinhaEtherium203() {
   static const std::string nameSpace = "http://tempuri.org/";
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Etherium", "2.03", "1712009", "Lajeado", "nfse-etherium203",
@@ -234,6 +264,7 @@ inline LinhaCidadeAbrasf2 LinhaEtherium203() {
     op.elementoResultado = std::string(o.operacao) + "Result";
     return op;
   };
+  l.formaDaResposta = DatasDiaMesAno(true, true);
   return l;
 }
 

@@ -116,31 +116,30 @@ inline std::function<std::string(const RecordedRequest&)> CabecalhoExigido(std::
   };
 }
 
+// A value of an address's query as its client wrote it, percent-encoding undone.
+inline std::string ValorDaConsulta(const std::string& v) {
+  std::string r;
+  for (size_t i = 0; i < v.size(); ++i) {
+    const bool escape = v[i] == '%' && i + 2 < v.size() && std::isxdigit(static_cast<unsigned char>(v[i + 1])) &&
+                        std::isxdigit(static_cast<unsigned char>(v[i + 2]));
+    r += escape ? static_cast<char>(std::stoi(v.substr(i + 1, 2), nullptr, 16)) : v[i];
+    if (escape) i += 2;
+  }
+  return r;
+}
+
 // A query parameter the request must carry with that value, percent-decoded ("token", the key).
 inline std::function<std::string(const RecordedRequest&)> ParametroExigido(std::string ANome, std::string AValor) {
   return [ANome = std::move(ANome), AValor = std::move(AValor)](const RecordedRequest& APedido) {
     const size_t consulta = APedido.target.find('?');
-    std::string valor;
-    bool achado = false;
-    for (size_t i = consulta; i != std::string::npos && !achado;) {
+    for (size_t i = consulta; i != std::string::npos;) {
       const size_t fim = APedido.target.find('&', i + 1);
       const std::string par = APedido.target.substr(i + 1, fim == std::string::npos ? std::string::npos : fim - i - 1);
-      if (par.starts_with(ANome + "=")) {
-        achado = true;
-        const std::string cru = par.substr(ANome.size() + 1);
-        for (size_t k = 0; k < cru.size(); ++k) {
-          if (cru[k] == '%' && k + 2 < cru.size() && std::isxdigit(static_cast<unsigned char>(cru[k + 1])) &&
-              std::isxdigit(static_cast<unsigned char>(cru[k + 2]))) {
-            valor += static_cast<char>(std::stoi(cru.substr(k + 1, 2), nullptr, 16));
-            k += 2;
-          } else {
-            valor += cru[k];
-          }
-        }
-      }
+      if (par.starts_with(ANome + "="))
+        return ValorDaConsulta(par.substr(ANome.size() + 1)) == AValor ? std::string() : ANome + " recusado";
       i = fim;
     }
-    return achado && valor == AValor ? std::string() : ANome + " recusado";
+    return ANome + " ausente";
   };
 }
 

@@ -105,7 +105,9 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
         "number is the layout it implements.\n"
      << "- **Tried through the program**: the local homologation service (`make sefaz-teste`) serves a city "
         "of this provider-version and the program test sends its example RPS there through the command "
-        "file (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>` sets the settings for that city).\n\n"
+        "file; the municipality of that city follows (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>` sets "
+        "the settings for it). A city in a municipality the built-in table gives no provider is named in "
+        "the service's own municipality table, as a shop there does.\n\n"
      << "| Provider | Version | Own API | Send modes | Credentials | Municipalities | Example (IBGE) | Tried through "
         "the program |\n"
      << "|---|---|---|---|---|---|---|---|\n";
@@ -137,7 +139,10 @@ std::string Catalogo(const std::set<std::string>& APendentes) {
     const auto* cidade = orvo::monitor::teste::CidadeNFSeDoProvedor(pv.Provedor, pv.Versao, pv.APIPropria);
     const std::string nome =
         NomeDoProvedor(pv.Provedor) + " " + VersaoNFSeParaStr(pv.Versao) + (pv.APIPropria ? " API" : "");
-    md << (cidade != nullptr && !APendentes.contains(nome) ? "yes" : "no") << " |\n";
+    if (cidade != nullptr && !APendentes.contains(nome))
+      md << "yes: " << cidade->codigoIBGE << " " << cidade->nome << " |\n";
+    else
+      md << "no |\n";
     ++linhas;
   }
   md << "\n" << linhas << " provider-versions.\n";

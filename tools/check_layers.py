@@ -36,7 +36,7 @@ LAYERS = {
     "platform/certstore": ["platform/net", "platform/rtl"],
     "platform/report": ["platform/rtl", "platform/barcode", "platform/dynlib", "platform/print"],
     "platform/print": ["platform/dynlib", "platform/rtl"],
-    "platform/web": [],
+    "platform/web": ["platform/rtl"],
     "resources": [],
     "tools": [],
     # the test support (stand-in servers, test PKI, the program folder as `make run` makes it): used
@@ -83,8 +83,10 @@ LAYERS = {
     "monitor/nfse": ["monitor/core", "nfse", "nfse/danfse"],
     # the bank-slip commands: the slip component and its print component
     "monitor/cob": ["monitor/core", "boleto", "boleto/reports"],
-    # the store receipts: the CPE handler and its forms
-    "receipts": ["reports/common", "monitor/core"],
+    # the store receipts' forms
+    "receipts": ["reports/common"],
+    # the CPE handler over the store receipts' forms
+    "monitor/cpe": ["monitor/core", "receipts"],
     # the SAT commands: the CF-e SAT family (its forms' utilities come with it); the card
     # payments through a TEF-dial payment manager need only the shell's core and those utilities
     "monitor/sat": ["monitor/core", "sat", "tef"],
@@ -129,6 +131,8 @@ TEST_EXTRA = {
     "monitor/sat": ["sat/reports"],
     # the console's card-payment test runs on the window's fiscal printer with its test driver
     "monitor/tef": ["monitor/ecf", "ecf"],
+    # the receipt forms are printed in their tests through the CPE handler, as the monitor does
+    "receipts": ["monitor/cpe", "monitor/core"],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")

@@ -8,6 +8,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
+#include "boleto/cnab_retorno.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
@@ -386,6 +387,15 @@ std::string TOrvoBancoClass::GerarRegistroTransacao240(TOrvoTitulo&) { return {}
 void TOrvoBancoClass::RecusarLayoutSemEscritor(int cnab) {
   throw EOrvoBoleto("CNAB " + std::to_string(cnab) + " não implementado para esse Banco!");
 }
+void TOrvoBancoClass::ExigirCabecalhosRetorno240(const rtl::TStringList& ARetorno, int APosicao,
+                                                 const std::string& AMarca) {
+  ExigirLinhasRetorno(ARetorno);
+  if (Copiar(ARetorno[0], APosicao, static_cast<int>(AMarca.size())) != AMarca)
+    throw foundation::EOrvoException(Boleto().NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
+  ExigirLarguraLinha(ARetorno[0], 0, 240);
+  ExigirLarguraLinha(ARetorno[1], 1, 240);
+}
+
 // Records of type 4 carry nothing the base reads.
 void TOrvoBancoClass::LerRetorno400Transacao4(TOrvoTitulo*, const std::string&) {}
 

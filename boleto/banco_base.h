@@ -171,6 +171,10 @@ class TOrvoBancoClass {
   // Refuses a remittance in a layout (240 or 400) the bank has no writer for, instead of writing
   // empty records and reporting the file made.
   [[noreturn]] static void RecusarLayoutSemEscritor(int cnab);
+  // The header and the batch header of a CNAB 240 return file: the file must hold both, its header
+  // must carry this bank's mark (`AMarca` at position `APosicao` of the header), else the file is
+  // refused as not this bank's return, and both lines must be 240 characters wide.
+  void ExigirCabecalhosRetorno240(const rtl::TStringList& ARetorno, int APosicao, const std::string& AMarca);
   friend class TOrvoBanco;  // the facade writes some settings into the layout directly
 
   TOrvoBoleto& Boleto() const;

@@ -496,15 +496,11 @@ std::string TOrvoCaixaEconomica::GerarRegistroTrailler240(rtl::TStringList&) {
 }
 
 void TOrvoCaixaEconomica::LerRetorno240(rtl::TStringList& ARetorno) {
-  ExigirLinhasRetorno(ARetorno);
+  ExigirCabecalhosRetorno240(ARetorno, 1, "104");
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (Copiar(header, 1, 3) != "104")
-    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
-  ExigirLarguraLinha(header, 0, 240);
   const std::string& lote = ARetorno[1];
-  ExigirLarguraLinha(lote, 1, 240);
   const std::string nome = rtl::Trim(Copiar(header, 73, 30));
   const std::string agencia = rtl::Trim(Copiar(header, 53, 5));
   const bool conta_longa = Copiar(header, 164, 3) == "047";

@@ -694,15 +694,11 @@ std::string TOrvoCaixaEconomicaSICOB::GerarRegistroTrailler240(rtl::TStringList&
 }
 
 void TOrvoCaixaEconomicaSICOB::LerRetorno240(rtl::TStringList& ARetorno) {
-  ExigirLinhasRetorno(ARetorno);
+  ExigirCabecalhosRetorno240(ARetorno, 143, "2");
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (Copiar(header, 143, 1) != "2")
-    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
-  ExigirLarguraLinha(header, 0, 240);
   const std::string& lote = ARetorno[1];
-  ExigirLarguraLinha(lote, 1, 240);
 
   const std::string agencia = rtl::Trim(Copiar(header, 53, 5));
   const std::string conta = rtl::Trim(Copiar(header, 63, 8));

@@ -433,15 +433,11 @@ void TOrvoBancoHSBC::LerRetorno400(rtl::TStringList& ARetorno) {
 }
 
 void TOrvoBancoHSBC::LerRetorno240(rtl::TStringList& ARetorno) {
-  ExigirLinhasRetorno(ARetorno);
+  ExigirCabecalhosRetorno240(ARetorno, 1, "399");
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (Copiar(header, 1, 3) != "399")
-    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
-  ExigirLarguraLinha(header, 0, 240);
   const std::string& lote = ARetorno[1];
-  ExigirLarguraLinha(lote, 1, 240);
 
   const std::string agencia = rtl::Trim(Copiar(header, 53, 5));
   const std::string conta = rtl::Trim(Copiar(header, 59, 12));

@@ -508,15 +508,11 @@ std::string TOrvoBancoSicoob::GerarRegistroTrailler240(rtl::TStringList&) {
 }
 
 void TOrvoBancoSicoob::LerRetorno240(rtl::TStringList& ARetorno) {
-  ExigirLinhasRetorno(ARetorno);
+  ExigirCabecalhosRetorno240(ARetorno, 1, "756");
   TOrvoBoleto& boleto = Boleto();
   TOrvoCedente& cedente = boleto.Cedente();
   const std::string& header = ARetorno[0];
-  if (Copiar(header, 1, 3) != "756")
-    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do " + fpNome);
-  ExigirLarguraLinha(header, 0, 240);
   const std::string& lote = ARetorno[1];
-  ExigirLarguraLinha(lote, 1, 240);
   const int versao = fpLayoutVersaoArquivo;
   const int maximo = fpTamanhoMaximoNossoNum;
   rtl::ScopeExit restaurar([this, versao, maximo]() noexcept {

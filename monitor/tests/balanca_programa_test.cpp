@@ -303,6 +303,43 @@ TEST(BalancaPrograma, OutroMetodoEArquivoDeResposta) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
+// The guide's way of trying the scale by hand, followed as a user follows it: the scripted scale
+// of `make balanca-teste` started as its own program, the port it prints put in the settings, and
+// "BAL.LerPeso" answered with the weight the guide promises.
+TEST(BalancaPrograma, TheGuidesScriptedScaleAnswersWhatTheGuideShows) {
+  const std::string guia = orvo::testing::ReadFileBytes(orvo::testing::SourceDir() / "docs" / "guides" / "scale-labels.md");
+  std::smatch promessa;
+  ASSERT_TRUE(std::regex_search(guia, promessa, std::regex("\"BAL\\.LerPeso\" in `run/ENTNFE\\.TXT`\\s+answers \"([^\"]+)\"")))
+      << "the scale guide no longer shows the answer of its example";
+
+  const std::string programa = orvo::testing::MonitorProgramPath("orvo_balanca_teste");
+  ASSERT_FALSE(programa.empty()) << "no orvo_balanca_teste beside the test program";
+  TempDir aparte;
+  const fs::path saida = aparte / "balanca.out";
+  const pid_t pid = orvo::testing::StartChild({programa}, aparte.path(), saida);
+  ASSERT_GT(pid, 0);
+  std::smatch porta;
+  std::string texto;
+  for (int i = 0; i < 1000; ++i) {
+    texto = fs::exists(saida) ? orvo::testing::ReadFileBytes(saida) : std::string();
+    if (std::regex_search(texto, porta, std::regex("  PortaBalanca=(\\S+)\n"))) break;
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  ASSERT_FALSE(porta.empty()) << "the scale printed no port: " << texto;
+  EXPECT_NE(texto.find("In run/Vestrel_DFe.ini, section [Geral]:"), std::string::npos) << texto;
+
+  MonitorProgram monitor;
+  monitor.Set("Geral", "PortaBalanca", porta.str(1));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  EXPECT_EQ(monitor.Command("BAL.LerPeso").Answer, promessa.str(1) + "\r\n");
+  EXPECT_EQ(monitor.Stop(), "");
+
+  kill(pid, SIGTERM);  // Ctrl+C, as the guide ends it
+  int estado = 0;
+  waitpid(pid, &estado, 0);
+  EXPECT_TRUE(WIFEXITED(estado) && WEXITSTATUS(estado) == 0) << orvo::testing::ReadFileBytes(saida);
+}
+
 // The label printer's queues on a print service of the test's own: "etq1", the default "0".
 class EtiquetaPrograma : public ::testing::Test {
  protected:

@@ -3,6 +3,7 @@
 // tests/support/scripted_serial_device.h), the component set to the model on that port with a
 // short time-out and no pause after commands, and the bytes of a frame as hexadecimal pairs.
 #pragma once
+#include <memory>
 #include <stdexcept>
 #include <string>
 
@@ -24,6 +25,17 @@ inline std::string HexaECF(const std::string& bytes) {
   return r;
 }
 
+// Puts the maker's driver `Driver` under its model, also in place of the test driver, which takes
+// one maker's model slot in other tests of the same program (the makers' registration keeps what
+// it finds there, so without this a bench could get the test driver instead of its own).
+template <class Driver>
+void RegistrarDriverDoFabricante(TOrvoECFModelo modelo) {
+  RegistrarModelosECF();
+  RegistroModelosECF().Substituir(NomeModeloECF(modelo), [](TOrvoECF& ecf) {
+    return std::unique_ptr<TOrvoECFClass>(new Driver(&ecf));
+  });
+}
+
 template <class Impressora, class Driver, TOrvoECFModelo Modelo>
 struct BancadaECF {
   orvo::testing::ScriptedSerialDevice outro_lado;
@@ -31,7 +43,7 @@ struct BancadaECF {
   TOrvoECF ecf;
 
   BancadaECF() {
-    RegistrarModelosECF();
+    RegistrarDriverDoFabricante<Driver>(Modelo);
     outro_lado.Responder(impressora).Start();
     ecf.SetModelo(Modelo);
     ecf.SetPorta(outro_lado.SlavePath());

@@ -24,6 +24,7 @@ namespace orvo::ecf {
 namespace {
 
 using orvo::ecf::testing::BancadaSwedaSTX;
+using orvo::ecf::testing::RegistrarDriverDoFabricante;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -224,7 +225,7 @@ TEST(SwedaSTXBiblioteca, OneLoadSharedWithTheSwedaDriver) {
     if (h) dlclose(h);
     return h != nullptr;
   };
-  RegistrarModelosECF();
+  RegistrarDriverDoFabricante<TOrvoECFSwedaSTX>(ecfSwedaSTX);
   {
     TOrvoECF stx;
     stx.SetModelo(ecfSwedaSTX);

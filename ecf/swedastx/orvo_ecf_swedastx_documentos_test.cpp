@@ -6,6 +6,7 @@
 
 #include <algorithm>
 
+#include "ecf/ecf_test_support.h"
 #include "ecf/orvo_ecf.h"
 #include "ecf/swedastx/orvo_ecf_swedastx.h"
 #include "ecf/swedastx/swedastx_test_support.h"
@@ -19,6 +20,7 @@ namespace {
 using orvo::ecf::testing::BancadaSwedaSTX;
 using orvo::ecf::testing::ImpressoraSwedaSTX;
 using orvo::ecf::testing::ProximaSequenciaSwedaSTX;
+using orvo::ecf::testing::RelogioLocalFixo;
 using orvo::testing::ExceptionMessage;
 
 const std::string kSTX = "\x02", kETX = "\x03";
@@ -332,8 +334,8 @@ TEST(SwedaSTXReducaoZ, DocumentLeftOpenIsCancelledAndTheReductionAskedOnceMore) 
 }
 
 TEST(SwedaSTXCorrecao, AClockFarAheadIsSetAndTheRecoveryRunsAgain) {
-  const TDateTime agora = rtl::EncodeDateTime(2026, 12, 15, 9, 8, 7, 0);
-  const rtl::TLocalClock antigo = rtl::SetLocalClock([&] { return agora; });
+  RelogioLocalFixo relogio;  // put back however the test ends
+  relogio.agora = rtl::EncodeDateTime(2026, 12, 15, 9, 8, 7, 0);
   const struct {
     std::string recusaX;
     std::vector<std::string> depoisDaLeitura;  // what follows the X reading
@@ -360,7 +362,6 @@ TEST(SwedaSTXCorrecao, AClockFarAheadIsSetAndTheRecoveryRunsAgain) {
       EXPECT_TRUE(depois.empty()) << c.recusaX;
     }
   }
-  rtl::SetLocalClock(antigo);
 }
 
 TEST(SwedaSTXCMC7, TheReadingComesInANoticeAfterTheCommand) {

@@ -22,6 +22,7 @@ using orvo::ecf::testing::BancadaSwedaSTX;
 using orvo::ecf::testing::HexaECF;
 using orvo::ecf::testing::ImpressoraSwedaSTX;
 using orvo::ecf::testing::ProximaSequenciaSwedaSTX;
+using orvo::ecf::testing::RegistrarDriverDoFabricante;
 using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 
@@ -30,7 +31,7 @@ const std::string kErroSweda = "Erro retornado pela Impressora: SWEDA\r\n\r\n";
 // ---- Frames and helpers ----
 
 TEST(SwedaSTXQuadro, SequenceFrom43AndItsWrap) {
-  RegistrarModelosECF();
+  RegistrarDriverDoFabricante<TOrvoECFSwedaSTX>(ecfSwedaSTX);
   TOrvoECF ecf;
   ecf.SetModelo(ecfSwedaSTX);
   auto& d = dynamic_cast<TOrvoECFSwedaSTX&>(ecf.ECF());
@@ -222,7 +223,7 @@ TEST(SwedaSTXAtivacao, VersionDecimalsAndColumns) {
 
 TEST(SwedaSTXAtivacao, RefusesAPortThatIsNotSerialBeforeOpeningIt) {
   TempDir pasta;
-  RegistrarModelosECF();
+  RegistrarDriverDoFabricante<TOrvoECFSwedaSTX>(ecfSwedaSTX);
   TOrvoECF ecf;
   ecf.SetModelo(ecfSwedaSTX);
   ecf.SetPorta((pasta / "impressora.txt").string());

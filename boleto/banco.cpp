@@ -10,6 +10,7 @@
 #include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
@@ -286,6 +287,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoCresolSCRS) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoCresolSCRS>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCrediSIS) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCredisis>(owner);
         });
         continue;
       }

@@ -337,30 +337,12 @@ void TOrvoBancoUniprime::LerRetorno240(rtl::TStringList& ARetorno) {
       InteiroRetorno(header, 18, 1, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
 
   boleto.ListadeBoletos().Clear();
-  TOrvoTitulo* titulo = nullptr;
-  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
-    const std::string& linha = ARetorno[i];
-    if (Copiar(linha, 8, 1) != "3") continue;
-    ExigirLarguraLinha(linha, i, 240);
-    if (Copiar(linha, 14, 1) == "T") {
-      const int ocorrencia = OcorrenciaRetorno(linha, 16);
-      titulo = boleto.CriarTituloNaLista();
-      TOrvoTitulo& t = *titulo;
-      t.SeuNumero = Copiar(linha, 106, 25);
-      t.NumeroDocumento = Copiar(linha, 59, 15);
-      t.SetCarteira(Copiar(linha, 58, 1));
-      if (const TDateTime vencimento = DataRetorno(linha, 74, 8); vencimento > 0) t.SetVencimento(vencimento);
-      t.SetValorDocumento(ValorRetorno(linha, 82, 15));
-      t.SetNossoNumero(Copiar(linha, 38, 11));
-      t.ValorDespesaCobranca = ValorRetorno(linha, 199, 15);
-      t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
-      LerMotivosSegmentoT(linha, 214, t, *this);
-    } else if (titulo) {
-      LerValoresSegmentoU(linha, *titulo);
-      titulo->ValorRecebido = ValorRetorno(linha, 78, 15);
-      if (const TDateTime data = DataRetorno(linha, 138, 8); data > 0) titulo->DataOcorrencia = data;
-    }
-  }
+  LerSegmentosRetorno240(
+      ARetorno, boleto, "",
+      [this](const std::string& linha, TOrvoTitulo& t) {
+        LerSegmentoTRetorno240(linha, t, *this, 38, 11);
+      },
+      LerSegmentoURetorno240);
 }
 
 }  // namespace orvo::boleto

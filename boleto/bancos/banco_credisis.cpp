@@ -290,7 +290,15 @@ void TOrvoBancoCredisis::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
       {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
 }
 
-void TOrvoBancoCredisis::LerRetorno400(rtl::TStringList& ARetorno) { LerRetorno400Convenio(ARetorno, ConvenioLongo()); }
+void TOrvoBancoCredisis::LerRetorno400(rtl::TStringList& ARetorno) {
+  if (ConvenioLongo())
+    LerRetorno400Convenio7(ARetorno);
+  else
+    LerRetorno400Convenio6(ARetorno);
+}
+
+void TOrvoBancoCredisis::LerRetorno400Convenio6(rtl::TStringList& ARetorno) { LerRetorno400Convenio(ARetorno, false); }
+void TOrvoBancoCredisis::LerRetorno400Convenio7(rtl::TStringList& ARetorno) { LerRetorno400Convenio(ARetorno, true); }
 
 void TOrvoBancoCredisis::LerRetorno400Convenio(rtl::TStringList& ARetorno, bool ALongo) {
   // Nosso números of 11 (short convênio) or 20 digits while the file is read; the layout's 6

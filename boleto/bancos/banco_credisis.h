@@ -42,6 +42,10 @@ class TOrvoBancoCredisis : public TOrvoBancoClass {
   // The reader of the beneficiary's convênio form; the nosso-número width of 6 is back afterwards,
   // however the reading ends.
   void LerRetorno400(rtl::TStringList& ARetorno) override;
+  // The CNAB 400 return of a convênio of up to 6 characters (details "1", nosso número of 11 at
+  // 063) and of a longer one (details "1" and "7", nosso número of 10 at 071).
+  void LerRetorno400Convenio6(rtl::TStringList& ARetorno);
+  void LerRetorno400Convenio7(rtl::TStringList& ARetorno);
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 
  private:

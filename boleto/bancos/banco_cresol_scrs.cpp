@@ -337,19 +337,15 @@ std::string TOrvoBancoCresolSCRS::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrenc
                                                                const std::string& CodMotivo) {
   const std::string codigo = CompletarAEsquerda(CodMotivo, 2, U'0');
   const int numero = numero_do_motivo_cresol(CodMotivo);
-  for (const GrupoMotivosCresol& g : kGruposMotivosCresol) {
-    bool do_grupo = false;
-    for (int i = 0; i < g.quantos_tipos; ++i) do_grupo = do_grupo || g.tipos[i] == TipoOcorrencia;
-    if (!do_grupo) continue;
-    for (std::size_t i = 0; i < g.quantos; ++i) {
-      const MotivoCresol& m = g.motivos[i];
-      const int numero_linha = numero_do_motivo_cresol(m.codigo);
-      if (numero_linha >= 0 ? (numero >= 0 && numero == numero_linha) : CodMotivo == m.codigo)
-        return foundation::TextoNativo(m.texto);
-    }
-    return foundation::TextoNativo(codigo + g.outro);
+  const GrupoMotivosCresol* g = GrupoDoTipoOcorrencia(kGruposMotivosCresol, TipoOcorrencia);
+  if (!g) return foundation::TextoNativo(codigo + " - Motivos não identificados");
+  for (std::size_t i = 0; i < g->quantos; ++i) {
+    const MotivoCresol& m = g->motivos[i];
+    const int numero_linha = numero_do_motivo_cresol(m.codigo);
+    if (numero_linha >= 0 ? (numero >= 0 && numero == numero_linha) : CodMotivo == m.codigo)
+      return foundation::TextoNativo(m.texto);
   }
-  return foundation::TextoNativo(codigo + " - Motivos não identificados");
+  return foundation::TextoNativo(codigo + g->outro);
 }
 
 }  // namespace orvo::boleto

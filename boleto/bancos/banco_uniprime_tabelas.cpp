@@ -396,14 +396,9 @@ std::string TOrvoBancoUniprime::MovimentoRemessa400(TOrvoTitulo& ATitulo) {
 // A code its group does not list, or of a value without a group, is shown with its number (at
 // least two digits, never cut) and the general text.
 std::string TOrvoBancoUniprime::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  for (const GrupoMotivosUniprime& g : kGruposMotivosUniprime) {
-    bool do_grupo = false;
-    for (int i = 0; i < g.quantos_tipos; ++i) do_grupo = do_grupo || g.tipos[i] == TipoOcorrencia;
-    if (!do_grupo) continue;
-    for (std::size_t i = 0; i < g.quantos_motivos; ++i)
-      if (g.motivos[i].codigo == CodMotivo) return foundation::TextoNativo(g.motivos[i].texto);
-    break;
-  }
+  if (const GrupoMotivosUniprime* g = GrupoDoTipoOcorrencia(kGruposMotivosUniprime, TipoOcorrencia))
+    for (std::size_t i = 0; i < g->quantos_motivos; ++i)
+      if (g->motivos[i].codigo == CodMotivo) return foundation::TextoNativo(g->motivos[i].texto);
   const std::string codigo = std::to_string(CodMotivo);
   return foundation::TextoNativo((codigo.size() < 2 ? "0" + codigo : codigo) + " - Outros Motivos");
 }

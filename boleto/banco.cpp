@@ -10,6 +10,8 @@
 #include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_credisis.h"
+#include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
@@ -22,6 +24,7 @@
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
+#include "boleto/bancos/banco_uniprime.h"
 
 #include <mutex>
 
@@ -272,6 +275,24 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoDoBrasilSICOOB) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBrasilSICOOB>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobUniprime) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUniprime>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCresolSCRS) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCresolSCRS>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCrediSIS) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCredisis>(owner);
         });
         continue;
       }

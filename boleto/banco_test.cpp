@@ -208,7 +208,7 @@ class BancoRegistrado : public orvo::testing::TesteDeDriver {};
 TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
   // Caixa knows only its carteiras "RG" and "SR", Sicoob only "1", "3" and "9", HSBC only its
   // products CSB and CNR; BRB's key needs the beneficiary's modality and the title's nosso número;
-  // Sicoob through Bradesco has a convênio of three digits; Ailos one of six, and an account
+  // Sicoob through Bradesco has a convênio of three digits; Ailos one of six, and an account; CrediSIS a convênio of six and a nosso número
   const std::string& nome = GetParam();
   const bool sicoob = nome == "cobBancoob" || nome == "cobBancoSicoob";
   void (*preparar)(TOrvoBoleto&, TOrvoTitulo&) = nullptr;
@@ -223,6 +223,11 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       b.Cedente().Convenio = "123456";
       b.Cedente().SetConta("7654321");
       t.SetNossoNumero("9");
+    };
+  if (nome == "cobCrediSIS")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Cedente().Convenio = "654321";
+      t.SetNossoNumero("321");
     };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
                  nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17", preparar);

@@ -141,6 +141,44 @@ void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo,
   }
 }
 
+void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
+                            const TLeitorSegmento240& ASegmentoT, const TLeitorSegmento240& AOutro) {
+  TOrvoTitulo* titulo = nullptr;
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    if (Copiar(linha, 8, 1) != "3") continue;
+    const std::string segmento = Copiar(linha, 14, 1);
+    if (segmento == "T") {
+      ExigirLarguraLinha(linha, i, 240);
+      titulo = ABoleto.CriarTituloNaLista();
+      ASegmentoT(linha, *titulo);
+    } else if (titulo && (AOutros.empty() || (!segmento.empty() && AOutros.find(segmento) != std::string_view::npos))) {
+      ExigirLarguraLinha(linha, i, 240);
+      AOutro(linha, *titulo);
+    }
+  }
+}
+
+void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco,
+                            int APosicaoNossoNumero, int ALarguraNossoNumero) {
+  const int ocorrencia = OcorrenciaRetorno(ALinha, 16);
+  ATitulo.SeuNumero = Copiar(ALinha, 106, 25);
+  ATitulo.NumeroDocumento = Copiar(ALinha, 59, 15);
+  ATitulo.SetCarteira(Copiar(ALinha, 58, 1));
+  if (const TDateTime vencimento = DataRetorno(ALinha, 74, 8); vencimento > 0) ATitulo.SetVencimento(vencimento);
+  ATitulo.SetValorDocumento(ValorRetorno(ALinha, 82, 15));
+  ATitulo.SetNossoNumero(Copiar(ALinha, APosicaoNossoNumero, ALarguraNossoNumero));
+  ATitulo.ValorDespesaCobranca = ValorRetorno(ALinha, 199, 15);
+  ATitulo.OcorrenciaOriginal().Tipo = ABanco.CodOcorrenciaToTipo(ocorrencia);
+  LerMotivosSegmentoT(ALinha, 214, ATitulo, ABanco);
+}
+
+void LerSegmentoURetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo) {
+  LerValoresSegmentoU(ALinha, ATitulo);
+  ATitulo.ValorRecebido = ValorRetorno(ALinha, 78, 15);
+  if (const TDateTime data = DataRetorno(ALinha, 138, 8); data > 0) ATitulo.DataOcorrencia = data;
+}
+
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao) {
   int32_t valor = 0;
   return inteiro_decimal(rtl::Trim(Copiar(ALinha, pos, n)), valor) ? valor : padrao;

@@ -4,6 +4,7 @@
 // positions.
 #pragma once
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -16,6 +17,7 @@ namespace orvo::boleto {
 
 class TOrvoTitulo;
 class TOrvoCedente;
+class TOrvoBoleto;
 
 // The file must hold a header and something after it; every line the reader takes fields from
 // must have the layout's width. Both raise EOrvoBoleto naming the line (counted from 1).
@@ -71,6 +73,21 @@ int OcorrenciaRetorno(std::string_view ALinha, int pos);
 // The five two-character reason codes of a segment T from `pos`: each that is not blank is added to
 // the title's reasons with the layout's text for the title's occurrence.
 void LerMotivosSegmentoT(std::string_view ALinha, int pos, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco);
+// The titles of the detail segments of a CNAB 240 return (lines 2 to the last but one with "3" at
+// 008, each 240 wide): a segment T creates a title that `ASegmentoT` fills; a later segment whose
+// letter is in `AOutros` (any letter but T when it is empty) fills the latest title through
+// `AOutro`. A segment before the first T, or of a letter the bank does not read, is skipped.
+using TLeitorSegmento240 = std::function<void(const std::string& ALinha, TOrvoTitulo& ATitulo)>;
+void LerSegmentosRetorno240(const rtl::TStringList& ARetorno, TOrvoBoleto& ABoleto, std::string_view AOutros,
+                            const TLeitorSegmento240& ASegmentoT, const TLeitorSegmento240& AOutro);
+// A segment T at the usual places: occurrence (16, a number), own number (106), document number
+// (59), carteira (58), due date (74), value (82), the bank's expenses (199) and the five reasons
+// (214), with the nosso número of `ALarguraNossoNumero` characters from `APosicaoNossoNumero`.
+void LerSegmentoTRetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo, TOrvoBancoClass& ABanco,
+                            int APosicaoNossoNumero, int ALarguraNossoNumero);
+// A segment U at the usual places: the amounts and credit date of LerValoresSegmentoU, the amount
+// received (78) and the occurrence date (138).
+void LerSegmentoURetorno240(const std::string& ALinha, TOrvoTitulo& ATitulo);
 // The integer of `n` characters from `pos` (trimmed), or `padrao` when it is not a number.
 int InteiroRetorno(std::string_view ALinha, int pos, int n, int padrao);
 

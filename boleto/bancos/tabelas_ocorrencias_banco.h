@@ -2,6 +2,7 @@
 // come in a table of the layout (CNAB 400 or CNAB 240) tried before a table both layouts share:
 // reading a code, writing a value back and describing it, the same way for every such bank.
 #pragma once
+#include <cstddef>
 #include <string>
 
 #include "boleto/boleto_texto.h"
@@ -59,6 +60,16 @@ template <class Tabela>
 TOrvoTipoOcorrencia TipoRemessaOuRegistrar(const Tabela& tabela, int codigo) {
   const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(tabela, codigo);
   return linha ? linha->valor : toRemessaRegistrar;
+}
+
+// The group of reasons that describes a value: the first of the groups whose types (`tipos`, the
+// first `quantos_tipos` of them) hold it, or none.
+template <class Grupo, std::size_t N>
+const Grupo* GrupoDoTipoOcorrencia(const Grupo (&grupos)[N], TOrvoTipoOcorrencia tipo) {
+  for (const Grupo& g : grupos)
+    for (int i = 0; i < g.quantos_tipos; ++i)
+      if (g.tipos[i] == tipo) return &g;
+  return nullptr;
 }
 
 }  // namespace orvo::boleto

@@ -140,7 +140,13 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_santander", cobSantander, "033.png", "1234", "5", "123456789", "0", "1234567", "101",
                     nullptr, "101", "789", false, true},
         CasoDeBanco{"boleto_sicoob", cobBancoob, "756.png", "4321", "5", "123456", "7", "12345", "01", nullptr, "1",
-                    "28", false, true}),
+                    "28", false, true},
+        CasoDeBanco{"boleto_uniprime", cobUniprime, "099.png", "1234", "5", "56789", "0", "4567890", "", nullptr, "09",
+                    "16", false, false},
+        CasoDeBanco{"boleto_cresol_scrs", cobBancoCresolSCRS, "237.png", "1234", "5", "56789", "0", "", "", "4567890",
+                    "09", "16", false, false},
+        CasoDeBanco{"boleto_credisis", cobCrediSIS, "097.png", "0202", "5", "12345", "6", "", "", "654321", "01",
+                    "321", false, false}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -1,0 +1,406 @@
+// boleto/bancos/banco_uniprime_tabelas.cpp — Uniprime: the occurrence codes of the return files (a
+// CNAB 400 table, a CNAB 240 table and the codes both share; the table follows the remittance
+// layout chosen), the remittance movement codes, and the texts of the reasons that come with an
+// occurrence. The layouts that use Uniprime's files under another number read the same tables.
+#include <string>
+
+#include "boleto/bancos/banco_uniprime.h"
+#include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "dfe/tabela_codigos.h"
+#include "foundation/util_strings.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+constexpr auto kOcorrencias400Uniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRetornoBaixadoInstAgencia, "10", "10-Baixado Conforme Instruções da Agência"},
+    {toRetornoLiquidadoEmCartorio, "15", "15-Liquidação em Cartório"},
+    {toRetornoTituloPagoEmCheque, "16", "16-Titulo Pago em Cheque - Vinculado"},
+    {toRetornoAcertoDepositaria, "18", "18-Acerto de Depositária"},
+    {toRetornoAcertoControleParticipante, "21", "21-Acerto do Controle do Participante"},
+    {toRetornoTituloPagamentoCancelado, "22", "22-Titulo com Pagamento Cancelado"},
+    {toRetornoEntradaRejeitaCEPIrregular, "24", "24-Entrada Rejeitada por CEP Irregular"},
+    {toRetornoProtestoImediatoFalencia, "25", "25-Confirmação Recebimento Instrução de Protesto Falimentar"},
+    {toRetornoBaixaRejeitada, "27", "27-Baixa Rejeitada"},
+    {toRetornoComandoRecusado, "32", "32-Instrução Rejeitada"},
+    {toRetornoRecebimentoInstrucaoAlterarDados, "33", "33-Confirmação Pedido Alteração Outros Dados"},
+    {toRetornoRetiradoDeCartorio, "34", "34-Retirado de Cartório e Manutenção Carteira"},
+    {toRetornoEstornoPagamento, "40", "40-Estorno de Pagamento"},
+    {toRetornoTituloSustadoJudicialmente, "55", "55-Sustado Judicial"},
+    {toRetornoAcertoDadosRateioCredito, "68", "68-Acerto dos Dados do Rateio de Crédito"},
+    {toRetornoCancelamentoDadosRateio, "69", "69-Cancelamento dos Dados do Rateio"},
+    {toRetornoConfirmacaoPedidoExclNegativacao, "74", "74-Confirmação Pedido de Exclusão de Negatativação"},
+});
+
+// 46 before the shared 20: a protest stay confirmed is written back as 46 in CNAB 240.
+constexpr auto kOcorrencias240Uniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira/Entrada"},
+    {toRetornoTransferenciaCarteiraBaixa, "05", "05-Transferência de Carteira/Baixa"},
+    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
+    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
+    {toRetornoBaixadoFrancoPagamento, "15", "15-Franco de Pagamento"},
+    {toRetornoRetiradoDeCartorio, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
+    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
+    {toRetornoComandoRecusado, "26", "26-Instrução Rejeitada"},
+    {toRetornoRecebimentoInstrucaoAlterarDados, "27", "27-Confirmação do Pedido de Alteração de Outros Dados"},
+    {toRetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
+    {toRetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
+    {toRetornoConfirmacaoEmailSMS, "36", "36-Confirmação de Envio de E-mail/SMS"},
+    {toRetornoEmailSMSRejeitado, "37", "37-Envio de E-mail/SMS Rejeitado"},
+    {toRetornoAlterarPrazoLimiteRecebimento, "38", "38-Confirmação de Alteração do Prazo Limite de Recebimento"},
+    {toRetornoDispensarPrazoLimiteRecebimento, "39", "39-Confirmação de Dispensa de Prazo Limite de Recebimento"},
+    {toRetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Beneficiario"},
+    {toRetornoAcertoControleParticipante, "41", "41-Confirmação da Alteração do Número Controle do Participante"},
+    {toRetornoRecebimentoInstrucaoAlterarNomeSacado, "42", "42-Confirmação da Alteração dos Dados do Pagador"},
+    {toRetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador/Avalista"},
+    {toRetornoChequeDevolvido, "44", "44-Título Pago com Cheque Devolvido"},
+    {toRetornoChequeCompensado, "45", "45-Título Pago com Cheque Compensado"},
+    {toRetornoRecebimentoInstrucaoSustarProtesto, "46", "46-Instrução para Cancelar Protesto Confirmada"},
+    {toRetornoProtestoImediatoFalencia, "47", "47-Instrução para Protesto para Fins Falimentares Confirmada"},
+    {toRemessaTransferenciaCarteira, "48",
+     "48-Confirmação de Instrução de Transferência de Carteira/Modalidade de Cobrança"},
+    {toRetornoTipoCobrancaAlterado, "49", "49-Alteração de Contrato de Cobrança"},
+    {toRetornoChequePendenteCompensacao, "50", "50-Título Pago com Cheque Pendente de Liquidação"},
+    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Pagador"},
+    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA não Reconhecido pelo Pagador"},
+    {toRetornoTituloDDARecusadoCIP, "53", "53-Título DDA recusado pela CIP"},
+    {toRetornoBaixaTituloNegativadoSemProtesto, "54", "54-Confirmação da Instrução de Baixa de Título Negativado sem Protesto"},
+});
+
+constexpr auto kOcorrenciasComunsUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
+    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
+    {toRetornoLiquidado, "06", "06-Liquidação Normal"},
+    {toRetornoBaixadoViaArquivo, "09", "09-Baixado Automaticamente via Arquivo"},
+    {toRetornoTituloEmSer, "11", "11-Em Ser - Arquivo de Títulos Pendentes"},
+    {toRetornoAbatimentoConcedido, "12", "12-Abatimento Concedido"},
+    {toRetornoAbatimentoCancelado, "13", "13-Abatimento Cancelado"},
+    {toRetornoVencimentoAlterado, "14", "14-Vencimento Alterado"},
+    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após baixa ou Título não registrado"},
+    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação Recebimento Instrução de Protesto"},
+    {toRetornoRecebimentoInstrucaoSustarProtesto, "20", "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {toRetornoEncaminhadoACartorio, "23", "23-Entrada do Título em Cartório"},
+    {toRetornoDebitoTarifas, "28", "28-Débito de tarifas/custas"},
+    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrências do Pagador"},
+    {toRetornoAlteracaoOutrosDadosRejeitada, "30", "30-Alteração de Outros Dados Rejeitados"},
+    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Desagendamento do débito automático"},
+    {toRetornoConfirmacaoRecebPedidoNegativacao, "73", "73-Confirmação Recebimento Pedido de Negativação"},
+});
+
+// The movement code the detail writes for each value ("01", register, for a value not listed).
+constexpr auto kMovimentosUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRemessaBaixar, "02"},
+    {toRemessaProtestoFinsFalimentares, "03"},
+    {toRemessaConcederAbatimento, "04"},
+    {toRemessaCancelarAbatimento, "05"},
+    {toRemessaAlterarVencimento, "06"},
+    {toRemessaAlterarControleParticipante, "07"},
+    {toRemessaAlterarNumeroControle, "08"},
+    {toRemessaProtestar, "09"},
+    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
+    {toRemessaCancelarInstrucaoProtesto, "19"},
+    {toRemessaAlterarValorTitulo, "20"},
+    {toRemessaTransferenciaCarteira, "23"},
+    {toRemessaDevTransferenciaCarteira, "24"},
+    {toRemessaOutrasOcorrencias, "31"},
+});
+
+// The value a movement code is read back as (register for a code not listed; 20 reads as register).
+constexpr auto kMovimentosLidosUniprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRemessaBaixar, "02"},
+    {toRemessaProtestoFinsFalimentares, "03"},
+    {toRemessaConcederAbatimento, "04"},
+    {toRemessaCancelarAbatimento, "05"},
+    {toRemessaAlterarVencimento, "06"},
+    {toRemessaAlterarControleParticipante, "07"},
+    {toRemessaAlterarNumeroControle, "08"},
+    {toRemessaProtestar, "09"},
+    {toRemessaCancelarInstrucaoProtestoBaixa, "18"},
+    {toRemessaCancelarInstrucaoProtesto, "19"},
+    {toRemessaTransfCessaoCreditoIDProd10, "22"},
+    {toRemessaTransferenciaCarteira, "23"},
+    {toRemessaDevTransferenciaCarteira, "24"},
+    {toRemessaOutrasOcorrencias, "31"},
+    {toRemessaAcertarRateioCredito, "68"},
+    {toRemessaCancelarRateioCredito, "69"},
+});
+
+// ---- reasons ----------------------------------------------------------------------------------
+
+struct MotivoUniprime {
+  int codigo;
+  const char* texto;
+};
+
+constexpr MotivoUniprime kBaixadoInstAgenciaUniprime[] = {
+    {0, "00-Baixado conforme instrucoes na agencia"}, {14, "14-Titulo protestado"}, {15, "15-Titulo excluido"},
+    {16, "16-Titulo baixado pelo banco por decurso de prazo"}, {20, "20-Titulo baixado e transferido para desconto"}};
+
+constexpr MotivoUniprime kBaixadoViaArquivoUniprime[] = {{0, "00-Ocorrencia aceita"}, {10, "10=Baixa comandada pelo cliente"}};
+
+constexpr MotivoUniprime kDesagendamentoUniprime[] = {
+    {81, "81-Tentativas esgotadas, baixado"},
+    {82, "82-Tentativas esgotadas, pendente"},
+    {83, "83-Cancelado pelo Sacado e Mantido Pendente, conforme negociação"},
+    {84, "84-Cancelado pelo sacado e baixado, conforme negociação"}};
+
+constexpr MotivoUniprime kCepIrregularUniprime[] = {{48, "48-CEP invalido"}};
+
+constexpr MotivoUniprime kLiquidadoUniprime[] = {
+    {0, "00-Titulo pago com dinheiro"}, {15, "15-Titulo pago com cheque"}, {42, "42-Rateio nao efetuado"}};
+
+constexpr MotivoUniprime kPagoDinheiroOuChequeUniprime[] = {{0, "00-Pago com dinheiro"}, {15, "15-Pago com cheque"}};
+
+constexpr MotivoUniprime kOcorrenciasDoSacadoUniprime[] = {
+    {78, "78-Sacado alega que faturamento e indevido"}, {116, "116-Sacado aceita/reconhece o faturamento"}};
+
+constexpr MotivoUniprime kOutrosDadosRejeitadosUniprime[] = {
+    {1, "01-Código do Banco inválido"},
+    {4, "04-Código de ocorrência não permitido para a carteira"},
+    {5, "05-Código da ocorrência não numérico"},
+    {8, "08-Nosso número inválido"},
+    {15, "15-Característica da cobrança incompatível"},
+    {16, "16-Data de vencimento inválido"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {18, "18-Vencimento fora do prazo de operação"},
+    {24, "24-Data de emissão Inválida"},
+    {26, "26-Código de juros de mora inválido"},
+    {27, "27-Valor/taxa de juros de mora inválido"},
+    {28, "28-Código de desconto inválido"},
+    {29, "29-Valor do desconto maior/igual ao valor do Título"},
+    {30, "30-Desconto a conceder não confere"},
+    {31, "31-Concessão de desconto já existente ( Desconto anterior )"},
+    {32, "32-Valor do IOF inválido"},
+    {33, "33-Valor do abatimento inválido"},
+    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido de protesto não permitido para o Título"},
+    {40, "40-Título com ordem de protesto emitido"},
+    {42, "42-Código para baixa/devolução inválido"},
+    {46, "46-Tipo/número de inscrição do sacado inválidos"},
+    {48, "48-Cep Inválido"},
+    {53, "53-Tipo/Número de inscrição do sacador/avalista inválidos"},
+    {54, "54-Sacador/avalista não informado"},
+    {57, "57-Código da multa inválido"},
+    {58, "58-Data da multa inválida"},
+    {60, "60-Movimento para Título não cadastrado"},
+    {79, "79-Data de Juros de mora Inválida"},
+    {80, "80-Data do desconto inválida"},
+    {85, "85-Título com Pagamento Vinculado."},
+    {88, "88-E-mail Sacado não lido no prazo 5 dias"},
+    {91, "91-E-mail sacado não recebido"},
+};
+
+constexpr MotivoUniprime kBaixaRejeitadaUniprime[] = {
+    {4, "04-Codigo de ocorrencia nao permitido para a carteira"},
+    {7, "07-Agencia\\Conta\\Digito invalidos"},
+    {8, "08-Nosso numero invalido"},
+    {10, "10-Carteira invalida"},
+    {15, "15-Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+    {40, "40-Titulo com ordem de protesto emitido"},
+    {42, "42-Codigo para baixa/devolucao invalido"},
+    {60, "60-Movimento para titulo nao cadastrado"},
+    {77, "70-Transferencia para desconto nao permitido para a carteira"},
+    {85, "85-Titulo com pagamento vinculado"},
+};
+
+constexpr MotivoUniprime kComandoRecusadoUniprime[] = {
+    {1, "01-Código do Banco inválido"},
+    {2, "02-Código do registro detalhe inválido"},
+    {4, "04-Código de ocorrência não permitido para a carteira"},
+    {5, "05-Código de ocorrência não numérico"},
+    {7, "07-Agência/Conta/dígito inválidos"},
+    {8, "08-Nosso número inválido"},
+    {10, "10-Carteira inválida"},
+    {15, "15-Características da cobrança incompatíveis"},
+    {16, "16-Data de vencimento inválida"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {18, "18-Vencimento fora do prazo de operação"},
+    {20, "20-Valor do título inválido"},
+    {21, "21-Espécie do Título inválida"},
+    {22, "22-Espécie não permitida para a carteira"},
+    {24, "24-Data de emissão inválida"},
+    {28, "28-Código de desconto inválido"},
+    {29, "29-Valor do desconto maior/igual ao valor do Título"},
+    {30, "30-Desconto a conceder não confere"},
+    {31, "31-Concessão de desconto - Já existe desconto anterior"},
+    {33, "33-Valor do abatimento inválido"},
+    {34, "34-Valor do abatimento maior/igual ao valor do Título"},
+    {36, "36-Concessão abatimento - Já existe abatimento anterior"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido de protesto não permitido para o Título"},
+    {40, "40-Título com ordem de protesto emitido"},
+    {41, "41-Pedido cancelamento/sustação para Título sem instrução de protesto"},
+    {42, "42-Código para baixa/devolução inválido"},
+    {45, "45-Nome do Sacado não informado"},
+    {46, "46-Tipo/número de inscrição do Sacado inválidos"},
+    {47, "47-Endereço do Sacado não informado"},
+    {48, "48-CEP Inválido"},
+    {50, "50-CEP referente a um Banco correspondente"},
+    {53, "53-Tipo de inscrição do sacador avalista inválidos"},
+    {60, "60-Movimento para Título não cadastrado"},
+    {85, "85-Título com pagamento vinculado"},
+    {86, "86-Seu número inválido"},
+    {94, "94-Título Penhorado – Instrução Não Liberada pela Agência"},
+};
+
+constexpr MotivoUniprime kRegistroConfirmadoUniprime[] = {
+    {0, "00-Ocorrencia aceita"},
+    {1, "01-Codigo de banco inválido"},
+    {4, "04-Cod. movimentacao nao permitido p/ a carteira"},
+    {15, "15-Caracteristicas de Cobranca Imcompativeis"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {21, "21-Espécie do Título inválido"},
+    {24, "24-Data da emissão inválida"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido para protesto não permitido para título"},
+    {43, "43-Prazo para baixa e devolução inválido"},
+    {45, "45-Nome do Sacado inválido"},
+    {46, "46-Tipo/num. de inscrição do Sacado inválidos"},
+    {47, "47-Endereço do Sacado não informado"},
+    {48, "48-CEP invalido"},
+    {50, "50-CEP referente a Banco correspondente"},
+    {53, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
+    {54, "54-Sacador/avalista não informado"},
+    {67, "67-Débito automático agendado"},
+    {68, "68-Débito não agendado - erro nos dados de remessa"},
+    {69, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {70, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {71, "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
+    {72, "72-Débito não agendado - Código de moeda diferente de R$"},
+    {73, "73-Débito não agendado - Data de vencimento inválida"},
+    {75, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+    {86, "86-Seu número do documento inválido"},
+    {89, "89-Email sacado nao enviado - Titulo com debito automatico"},
+    {90, "90-Email sacado nao enviado - Titulo com cobranca sem registro"},
+};
+
+constexpr MotivoUniprime kRegistroRecusadoUniprime[] = {
+    {2, "02-Codigo do registro detalhe invalido"},
+    {3, "03-Codigo da Ocorrencia Invalida"},
+    {4, "04-Codigo da Ocorrencia nao permitida para a carteira"},
+    {5, "05-Codigo de Ocorrencia nao numerico"},
+    {7, "Agencia\\Conta\\Digito invalido"},
+    {8, "Nosso numero invalido"},
+    {9, "Nosso numero duplicado"},
+    {10, "Carteira invalida"},
+    {13, "Idetificacao da emissao do boleto invalida"},
+    {16, "Data de vencimento invalida"},
+    {18, "Vencimento fora do prazo de operacao"},
+    {20, "Valor do titulo invalido"},
+    {21, "Especie do titulo invalida"},
+    {22, "Especie nao permitida para a carteira"},
+    {24, "Data de emissao invalida"},
+    {28, "Codigo de desconto invalido"},
+    {38, "Prazo para protesto invalido"},
+    {44, "Agencia cedente nao prevista"},
+    {45, "Nome cedente nao informado"},
+    {46, "Tipo/numero inscricao sacado invalido"},
+    {47, "Endereco sacado nao informado"},
+    {48, "CEP invalido"},
+    {50, "CEP irregular - Banco correspondente"},
+    {63, "Entrada para titulo ja cadastrado"},
+    {65, "Limite excedido"},
+    {66, "Numero autorizacao inexistente"},
+    {68, "Debito nao agendado - Erro nos dados da remessa"},
+    {69, "Debito nao agendado - Sacado nao consta no cadastro de autorizante"},
+    {70, "Debito nao agendado - Cedente nao autorizado pelo sacado"},
+    {71, "Debito nao agendado - Cedente nao participa de debito automatico"},
+    {72, "Debito nao agendado - Codigo de moeda diferente de R$"},
+    {73, "Debito nao agendado - Data de vencimento invalida"},
+    {74, "Debito nao agendado - Conforme seu pedido titulo nao registrado"},
+    {75, "Debito nao agendado - Tipo de numero de inscricao de debitado invalido"},
+};
+
+// The tariff codes whose wording the bank publishes here; the others get the general text.
+constexpr MotivoUniprime kDebitoTarifasUniprime[] = {
+    {2, "02-Tarifa de permanência título cadastrado"},
+    {3, "03-Tarifa de sustação"},
+    {4, "04-Tarifa de protesto"},
+    {8, "08-Custas de protesto"},
+    {12, "12-Tarifa de registro"},
+    {13, "13-Tarifa titulo pago no Uniprime"},
+    {40, "40-Baixa registro em duplicidade"},
+    {52, "52-Cobrado baixa manual"},
+    {55, "55-BIFAX"},
+    {85, "85-Sem uso"},
+    {99, "99-TR Tít. Baixado por decurso prazo"},
+    {100, "100-Arquivo Retorno Antecipado"},
+    {107, "107-Extrato de protesto"},
+    {110, "110-Tarifa reg/pagto Uniprime"},
+};
+
+struct GrupoMotivosUniprime {
+  TOrvoTipoOcorrencia tipos[2];
+  int quantos_tipos;
+  const MotivoUniprime* motivos;
+  std::size_t quantos_motivos;
+};
+
+template <std::size_t N>
+constexpr GrupoMotivosUniprime grupo_uniprime(std::initializer_list<TOrvoTipoOcorrencia> tipos,
+                                              const MotivoUniprime (&motivos)[N]) {
+  GrupoMotivosUniprime g{{}, 0, motivos, N};
+  for (TOrvoTipoOcorrencia tipo : tipos) g.tipos[g.quantos_tipos++] = tipo;
+  return g;
+}
+
+const GrupoMotivosUniprime kGruposMotivosUniprime[] = {
+    grupo_uniprime({toRetornoBaixadoInstAgencia}, kBaixadoInstAgenciaUniprime),
+    grupo_uniprime({toRetornoBaixadoViaArquivo}, kBaixadoViaArquivoUniprime),
+    grupo_uniprime({toRetornoDesagendamentoDebitoAutomatico}, kDesagendamentoUniprime),
+    grupo_uniprime({toRetornoEntradaRejeitaCEPIrregular}, kCepIrregularUniprime),
+    grupo_uniprime({toRetornoLiquidado}, kLiquidadoUniprime),
+    grupo_uniprime({toRetornoLiquidadoAposBaixaOuNaoRegistro, toRetornoLiquidadoEmCartorio}, kPagoDinheiroOuChequeUniprime),
+    grupo_uniprime({toRetornoOcorrenciasDoSacado}, kOcorrenciasDoSacadoUniprime),
+    grupo_uniprime({toRetornoAlteracaoOutrosDadosRejeitada}, kOutrosDadosRejeitadosUniprime),
+    grupo_uniprime({toRetornoBaixaRejeitada}, kBaixaRejeitadaUniprime),
+    grupo_uniprime({toRetornoComandoRecusado}, kComandoRecusadoUniprime),
+    grupo_uniprime({toRetornoRegistroConfirmado}, kRegistroConfirmadoUniprime),
+    grupo_uniprime({toRetornoRegistroRecusado}, kRegistroRecusadoUniprime),
+    grupo_uniprime({toRetornoDebitoTarifas}, kDebitoTarifasUniprime),
+};
+
+}  // namespace
+
+TOrvoTipoOcorrencia TOrvoBancoUniprime::CodOcorrenciaToTipo(int CodOcorrencia) {
+  return Boleto().LayoutRemessa == c240
+             ? TipoDoCodigoOcorrencia(kOcorrencias240Uniprime, kOcorrenciasComunsUniprime, CodOcorrencia)
+             : TipoDoCodigoOcorrencia(kOcorrencias400Uniprime, kOcorrenciasComunsUniprime, CodOcorrencia);
+}
+
+std::string TOrvoBancoUniprime::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
+  return Boleto().LayoutRemessa == c240
+             ? CodigoDoTipoOcorrencia(kOcorrencias240Uniprime, kOcorrenciasComunsUniprime, TipoOcorrencia)
+             : CodigoDoTipoOcorrencia(kOcorrencias400Uniprime, kOcorrenciasComunsUniprime, TipoOcorrencia);
+}
+
+std::string TOrvoBancoUniprime::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
+  return Boleto().LayoutRemessa == c240
+             ? DescricaoDoCodigoOcorrencia(kOcorrencias240Uniprime, kOcorrenciasComunsUniprime, codigo)
+             : DescricaoDoCodigoOcorrencia(kOcorrencias400Uniprime, kOcorrenciasComunsUniprime, codigo);
+}
+
+TOrvoTipoOcorrencia TOrvoBancoUniprime::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
+  return TipoRemessaOuRegistrar(kMovimentosLidosUniprime, CodOcorrencia);
+}
+
+std::string TOrvoBancoUniprime::MovimentoRemessa400(TOrvoTitulo& ATitulo) {
+  return CodigoRemessaOuRegistrar(kMovimentosUniprime, ATitulo.OcorrenciaOriginal().Tipo);
+}
+
+// A code its group does not list, or of a value without a group, is shown with its number (at
+// least two digits, never cut) and the general text.
+std::string TOrvoBancoUniprime::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
+  if (const GrupoMotivosUniprime* g = GrupoDoTipoOcorrencia(kGruposMotivosUniprime, TipoOcorrencia))
+    for (std::size_t i = 0; i < g->quantos_motivos; ++i)
+      if (g->motivos[i].codigo == CodMotivo) return foundation::TextoNativo(g->motivos[i].texto);
+  const std::string codigo = std::to_string(CodMotivo);
+  return foundation::TextoNativo((codigo.size() < 2 ? "0" + codigo : codigo) + " - Outros Motivos");
+}
+
+}  // namespace orvo::boleto

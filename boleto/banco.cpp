@@ -22,6 +22,7 @@
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
+#include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
 
 #include <mutex>
@@ -279,6 +280,12 @@ void RegistrarBancos() {
       if (linha.valor == cobUnicredRS) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoUnicredRS>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobUnicredES) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUnicredES>(owner);
         });
         continue;
       }

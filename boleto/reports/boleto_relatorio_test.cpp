@@ -140,7 +140,11 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_santander", cobSantander, "033.png", "1234", "5", "123456789", "0", "1234567", "101",
                     nullptr, "101", "789", false, true},
         CasoDeBanco{"boleto_sicoob", cobBancoob, "756.png", "4321", "5", "123456", "7", "12345", "01", nullptr, "1",
-                    "28", false, true}),
+                    "28", false, true},
+        CasoDeBanco{"boleto_unicred_rs", cobUnicredRS, "091.png", "1234", "5", "1234567", "8", "987654", "", nullptr,
+                    "109", "1234", false, true},
+        CasoDeBanco{"boleto_unicred_es", cobUnicredES, "136.png", "1234", "5", "1234567", "8", "987654", "", nullptr,
+                    "11", "1234", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -6,6 +6,7 @@
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -286,6 +287,12 @@ void RegistrarBancos() {
       if (linha.valor == cobUnicredES) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoUnicredES>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBanese) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBanese>(owner);
         });
         continue;
       }

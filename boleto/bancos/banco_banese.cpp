@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "boleto/asbace.h"
+#include "boleto/bancos/tabelas_banese_banestes.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
@@ -28,50 +29,6 @@ using foundation::FiltrarDigitos;
 using foundation::InteiroComZeros;
 
 constexpr std::string_view kBanese = "Banese";
-
-constexpr auto kOcorrenciasBanese = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira - Entrada"},
-    {toRetornoTransferenciaCarteiraBaixa, "05", "05-Transferencia Carteira - Baixa"},
-    {toRetornoLiquidado, "06", "06-Liquidação"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {toRetornoBaixado, "09", "09-Baixa"},
-    {toRetornoTituloEmSer, "11", "11-Título em Carteira(Em Ser)"},
-    {toRetornoAbatimentoConcedido, "12", "12-Confirmação do Recebimento de Instruções de Abatimento"},
-    {toRetornoAbatimentoCancelado, "13", "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
-    {toRetornoVencimentoAlterado, "14", "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de Recebimento de Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20",
-     "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
-    {toRetornoSegundaViaInstrumentoProtesto, "21", "21-Solicitação de Segunda Via de Instrumento de Protesto"},
-    {toRetornoSegundaViaInstrumentoProtestoCartorio, "22", "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório"},
-    {toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoDadosAlterados, "27", "27-Confirmação do Pedido de Alteração Outros Dados"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
-    {toRetornoAlteracaoDadosRejeitados, "30", "30-Alteração de Outros Dados Rejeitada"},
-    {toRetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "42", "42-Confirmação da Alteração dos Dados do Sacado"},
-    {toRetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Sacado"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido pelo Sacado"},
-    {toRetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado pela CIP"},
-    {toRetornoProtestado, "98", "98-Instrução de Protesto Processada"},
-    {toRetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
-});
-
-// The rows CNAB 240 adds to the table both layouts share.
-constexpr auto kOcorrencias240Banese = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrência do Sacado"},
-    {toRetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
-    {toRetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Confirmação do Cancelamento do Débito Automático Agendado"},
-});
 
 constexpr auto kMovimentos400Banese = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRemessaBaixar, "02", ""},
@@ -337,18 +294,7 @@ void TOrvoBancoBanese::LerRetorno400(rtl::TStringList& ARetorno) {
                                                          : CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, codigo));
     }
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
-    const std::string especie = Copiar(linha, 174, 2);
-    switch (rtl::Trim(especie).empty() ? -1 : CodigoRetorno(linha, 174, 2)) {
-      case -1: t.EspecieDoc = "99"; break;
-      case 1: case 21: t.EspecieDoc = "DM"; break;
-      case 2: case 22: t.EspecieDoc = "NP"; break;
-      case 3: case 23: t.EspecieDoc = "NS"; break;
-      case 4: case 24: t.EspecieDoc = "CS"; break;
-      case 5: case 25: t.EspecieDoc = "RC"; break;
-      case 10: case 30: t.EspecieDoc = "LC"; break;
-      case 11: case 31: t.EspecieDoc = "DS"; break;
-      default: t.EspecieDoc = "DV";
-    }
+    t.EspecieDoc = EspecieRetorno400BaneseBanestes(Copiar(linha, 174, 2));
     if (const TDateTime data = DataRetorno(linha, 147, 6); data > 0) t.SetVencimento(data);
     t.SetValorDocumento(ValorRetorno(linha, 156, 10));
     t.ValorIOF = ValorRetorno(linha, 215, 13);
@@ -605,19 +551,19 @@ void TOrvoBancoBanese::LerRetorno240(rtl::TStringList& ARetorno) {
 // ---- Code tables -------------------------------------------------------------------------------
 
 TOrvoTipoOcorrencia TOrvoBancoBanese::CodOcorrenciaToTipo(int CodOcorrencia) {
-  return Boleto().LayoutRemessa == c240 ? TipoDoCodigoOcorrencia(kOcorrencias240Banese, kOcorrenciasBanese, CodOcorrencia)
-                                        : TipoDoCodigoOcorrencia(kOcorrenciasBanese, kOcorrenciasBanese, CodOcorrencia);
+  return Boleto().LayoutRemessa == c240 ? TipoDoCodigoOcorrencia(kOcorrencias240BaneseBanestes, kOcorrenciasBaneseBanestes, CodOcorrencia)
+                                        : TipoDoCodigoOcorrencia(kOcorrenciasBaneseBanestes, kOcorrenciasBaneseBanestes, CodOcorrencia);
 }
 
 std::string TOrvoBancoBanese::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  return Boleto().LayoutRemessa == c240 ? CodigoDoTipoOcorrencia(kOcorrencias240Banese, kOcorrenciasBanese, TipoOcorrencia)
-                                        : CodigoDoTipoOcorrencia(kOcorrenciasBanese, kOcorrenciasBanese, TipoOcorrencia);
+  return Boleto().LayoutRemessa == c240 ? CodigoDoTipoOcorrencia(kOcorrencias240BaneseBanestes, kOcorrenciasBaneseBanestes, TipoOcorrencia)
+                                        : CodigoDoTipoOcorrencia(kOcorrenciasBaneseBanestes, kOcorrenciasBaneseBanestes, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBanese::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
   const int codigo = InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia));
-  return Boleto().LayoutRemessa == c240 ? DescricaoDoCodigoOcorrencia(kOcorrencias240Banese, kOcorrenciasBanese, codigo)
-                                        : DescricaoDoCodigoOcorrencia(kOcorrenciasBanese, kOcorrenciasBanese, codigo);
+  return Boleto().LayoutRemessa == c240 ? DescricaoDoCodigoOcorrencia(kOcorrencias240BaneseBanestes, kOcorrenciasBaneseBanestes, codigo)
+                                        : DescricaoDoCodigoOcorrencia(kOcorrenciasBaneseBanestes, kOcorrenciasBaneseBanestes, codigo);
 }
 
 std::string TOrvoBancoBanese::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {

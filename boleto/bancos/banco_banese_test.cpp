@@ -176,10 +176,7 @@ TEST_F(Banese, Cnab400DetailByTitle) {
     Preparar(b);
     b.LayoutRemessa = c400;
     c.mudar(b, Titulo(b));
-    orvo::testing::TempDir pasta;
-    b.DirArqRemessa = pasta.path().string();
-    EXPECT_EQ(ExceptionMessage([&] { b.GerarRemessa(1); }), c.mensagem) << c.caso;
-    EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << c.caso;
+    EXPECT_EQ(teste::RecusaDaRemessa(b), c.mensagem) << c.caso;
   }
 }
 

@@ -168,15 +168,10 @@ TEST_F(BrasilSicoob, Cnab240CodesAndRefusals) {
     Preparar(b);
     b.LayoutRemessa = c240;
     c.mudar(Titulo(b));
-    orvo::testing::TempDir pasta;
-    b.DirArqRemessa = pasta.path().string();
-    EXPECT_EQ(ExceptionMessage([&] { b.GerarRemessa(1); }), c.mensagem) << c.caso;
-    EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << c.caso;
+    EXPECT_EQ(teste::RecusaDaRemessa(b), c.mensagem) << c.caso;
   }
   Titulo();
-  orvo::testing::TempDir pasta;
-  boleto.DirArqRemessa = pasta.path().string();
-  EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "CNAB 400 não implementado para esse Banco!");
+  EXPECT_EQ(teste::RecusaDaRemessa(boleto), "CNAB 400 não implementado para esse Banco!");
 }
 
 // ---- Return ------------------------------------------------------------------------------------

@@ -224,11 +224,9 @@ TEST_F(UnicredES, Cnab240ProtestNegativationAndDocumentNumber) {
   Preparar(b);
   b.LayoutRemessa = c240;
   Titulo(b).CodigoNegativacao = cnProtestarUteis;
-  orvo::testing::TempDir pasta;
-  b.DirArqRemessa = pasta.path().string();
-  EXPECT_EQ(ExceptionMessage([&] { b.GerarRemessa(1); }), "Informar a propriedade DiasDeProtesto !");
+  EXPECT_EQ(teste::RecusaDaRemessa(b), "Informar a propriedade DiasDeProtesto !");
   b.ListadeBoletos().GetObject(0)->CodigoNegativacao = cnNegativar;
-  EXPECT_EQ(ExceptionMessage([&] { b.GerarRemessa(1); }), "Informar a propriedade DiasDeNegativacao !");
+  EXPECT_EQ(teste::RecusaDaRemessa(b), "Informar a propriedade DiasDeNegativacao !");
 
   // a beneficiary in Santa Catarina: the first ten characters right-aligned, the title unchanged,
   // the same file on every run

@@ -35,17 +35,7 @@ class Banese : public ::testing::Test {
   Banese() { Preparar(boleto); }
   // Agency 12, account 12345678-9 (stored 012345678), beneficiary code 123456.
   static void Preparar(TOrvoBoleto& b) {
-    RegistrarBancos();
-    b.Banco().SetTipoCobranca(cobBanese);
-    TOrvoCedente& c = b.Cedente();
-    c.Nome = "Empresa x";
-    c.TipoInscricao = TOrvoPessoaCedente::pJuridica;
-    c.SetCNPJCPF("11222333000181");
-    c.SetAgencia("12");
-    c.SetConta("12345678");
-    c.ContaDigito = "9";
-    c.CodigoCedente = "123456";
-    b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
+    teste::CedenteDeTeste(b, cobBanese, "12", "", "12345678", "9").CodigoCedente = "123456";
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero = "678", double valor = 150.50) {
     return teste::TituloPaulista(b, "12", rtl::EncodeDate(2025, 2, 1), "DM", nosso_numero, valor);

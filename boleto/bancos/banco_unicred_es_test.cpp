@@ -34,18 +34,8 @@ class UnicredES : public ::testing::Test {
   UnicredES() { Preparar(boleto); }
   // Agency 1234-5, account 1234567-8, beneficiary code 987654.
   static void Preparar(TOrvoBoleto& b) {
-    RegistrarBancos();
-    b.Banco().SetTipoCobranca(cobUnicredES);
-    TOrvoCedente& c = b.Cedente();
-    c.Nome = "Empresa x";
-    c.TipoInscricao = TOrvoPessoaCedente::pJuridica;
-    c.SetCNPJCPF("11222333000181");
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("1234567");
-    c.ContaDigito = "8";
+    TOrvoCedente& c = teste::CedenteDeTeste(b, cobUnicredES, "1234", "5", "1234567", "8");
     c.CodigoCedente = "987654";
-    b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero = "1234", double valor = 150.50) {
     return teste::TituloPaulista(b, "11", rtl::EncodeDate(2025, 2, 1), "DM", nosso_numero, valor);

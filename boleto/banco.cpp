@@ -6,6 +6,7 @@
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
@@ -25,6 +26,8 @@
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
 #include "boleto/bancos/banco_uniprime.h"
+#include "boleto/bancos/banco_unicred_es.h"
+#include "boleto/bancos/banco_unicred_rs.h"
 
 #include <mutex>
 
@@ -293,6 +296,24 @@ void RegistrarBancos() {
       if (linha.valor == cobCrediSIS) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoCredisis>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobUnicredRS) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUnicredRS>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobUnicredES) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUnicredES>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBanese) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBanese>(owner);
         });
         continue;
       }

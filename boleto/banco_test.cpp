@@ -229,6 +229,15 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       b.Cedente().Convenio = "654321";
       t.SetNossoNumero("321");
     };
+  // Banese's key needs an agency of two digits and an account of eight with its digit
+  if (nome == "cobBanese")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Banco().SetTipoCobranca(cobBanese);
+      b.Cedente().SetAgencia("12");
+      b.Cedente().SetConta("12345678");
+      b.Cedente().ContaDigito = "9";
+      t.SetNossoNumero("678");
+    };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
                  nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17", preparar);
   // the facade makes the same layout for the kind

@@ -68,6 +68,10 @@ std::string CentavosCnab(rtl::Currency Valor, int Largura) {
   return foundation::InteiroComZeros(EmCentavosPar(Valor), Largura);
 }
 
+std::string DataCnab(rtl::TDateTime Data, const std::string& Formato) {
+  return Data > 0 ? rtl::FormatDateTime(Formato, Data) : std::string(Formato.size(), '0');
+}
+
 std::string MaiusculasAscii(std::string_view Texto) {
   std::string saida(Texto);
   for (char& c : saida)

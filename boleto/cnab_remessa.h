@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "platform/rtl/currency.h"
+#include "platform/rtl/date_time.h"
 
 namespace orvo::boleto {
 
@@ -41,6 +42,10 @@ std::string MontarRegistroCnab(const std::vector<TCampoCnab>& Campos, int Largur
 std::string DocumentoCnab(std::string_view Texto, int Largura);
 // An amount in cents (a half cent to the even neighbour), zeros on the left.
 std::string CentavosCnab(rtl::Currency Valor, int Largura);
+
+// A date as the records carry it ("ddmmyy" or "ddmmyyyy"), zeros of the same width for a date
+// that is not set (never the 30/12/1899 of a zero date).
+std::string DataCnab(rtl::TDateTime Data, const std::string& Formato);
 
 // ASCII letters a to z upper-cased; every other character (accents included) unchanged.
 std::string MaiusculasAscii(std::string_view Texto);

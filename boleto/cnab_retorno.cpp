@@ -417,9 +417,13 @@ bool TOrvoBancoClass::ValidarDadosRetorno(const std::string& AAgencia, const std
     if (AValidaCodCedente) {
       confere = confere && inteiro(AContaCedente) >= 0 && inteiro(AContaCedente) == inteiro(cedente.CodigoCedente);
     } else {
+      // The file's account may come zero-filled to its field: its significant digits must end the
+      // beneficiary's.
       const std::string digitos = foundation::FiltrarDigitos(cedente.Conta());
-      confere = confere && digitos.size() >= AContaCedente.size() &&
-                digitos.compare(digitos.size() - AContaCedente.size(), AContaCedente.size(), AContaCedente) == 0;
+      const std::size_t primeiro = AContaCedente.find_first_not_of('0');
+      const std::string conta = primeiro == std::string::npos ? std::string("0") : AContaCedente.substr(primeiro);
+      confere = confere && digitos.size() >= conta.size() &&
+                digitos.compare(digitos.size() - conta.size(), conta.size(), conta) == 0;
     }
     if (!confere)
       throw EOrvoBoleto("Agencia: " + AAgencia + " \\ Conta: " + AContaCedente +

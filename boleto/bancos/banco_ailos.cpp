@@ -138,21 +138,7 @@ constexpr auto kMovimentos240Ailos = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("
     {toRemessaExcluirNegativacaoSerasa, "94", ""},
 });
 
-struct MotivoAilos {
-  int codigo;
-  const char* texto;
-};
-
-// A group of reasons: the occurrence types it describes under one layout, its texts and the text
-// of a code it does not list.
-struct GrupoMotivosAilos {
-  TOrvoLayoutRemessa layout;
-  std::vector<TOrvoTipoOcorrencia> tipos;
-  std::vector<MotivoAilos> motivos;
-  const char* outro;
-};
-
-const GrupoMotivosAilos kGruposMotivosAilos[] = {
+const TGrupoMotivosBanco kGruposMotivosAilos[] = {
     {c400, {toRetornoBaixado}, {{0, "00-Solicitada pelo cliente"}, {15, "15-Protestado"}, {90, "90-Baixa automática"}},
      "Baixado, Motivo não mapeado"},
     {c400, {toRetornoLiquidado, toRetornoLiquidadoEmCartorio},
@@ -729,17 +715,10 @@ TOrvoTipoOcorrencia TOrvoBancoAilos::CodOcorrenciaToTipoRemessa(int CodOcorrenci
 }
 
 std::string TOrvoBancoAilos::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
-  const TOrvoLayoutRemessa layout = Boleto().LayoutRemessa;
-  for (const GrupoMotivosAilos& g : kGruposMotivosAilos) {
-    if (g.layout != layout) continue;
-    bool do_grupo = false;
-    for (TOrvoTipoOcorrencia t : g.tipos) do_grupo = do_grupo || t == TipoOcorrencia;
-    if (!do_grupo) continue;
-    for (const MotivoAilos& m : g.motivos)
-      if (m.codigo == CodMotivo) return m.texto;
-    return g.outro;
-  }
-  return {};
+  const TGrupoMotivosBanco* grupo = GrupoDeMotivos(kGruposMotivosAilos, Boleto().LayoutRemessa, TipoOcorrencia);
+  if (!grupo) return {};
+  const char* texto = TextoDoMotivo(*grupo, CodMotivo);
+  return texto ? texto : grupo->outro;
 }
 
 }  // namespace orvo::boleto

@@ -43,18 +43,8 @@ class Ailos : public ::testing::Test {
   Ailos() { Preparar(boleto); }
   // Agency 0202-3, account 7654321-0, convênio 123456.
   static void Preparar(TOrvoBoleto& b) {
-    RegistrarBancos();
-    b.Banco().SetTipoCobranca(cobBancoAilos);
-    TOrvoCedente& c = b.Cedente();
-    c.Nome = "Empresa x";
-    c.TipoInscricao = TOrvoPessoaCedente::pJuridica;
-    c.SetCNPJCPF("11222333000181");
-    c.SetAgencia("202");
-    c.AgenciaDigito = "3";
-    c.SetConta("7654321");
-    c.ContaDigito = "0";
+    TOrvoCedente& c = teste::CedenteDeTeste(b, cobBancoAilos, "202", "3", "7654321", "0");
     c.Convenio = "123456";
-    b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero = "9", double valor = 150.50) {
     return teste::TituloPaulista(b, "1", rtl::EncodeDate(2025, 2, 1), "DM", nosso_numero, valor);

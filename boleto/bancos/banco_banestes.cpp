@@ -8,6 +8,7 @@
 #include <string_view>
 #include <vector>
 
+#include "boleto/bancos/tabelas_banese_banestes.h"
 #include "boleto/bancos/tabelas_ocorrencias_banco.h"
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
@@ -412,45 +413,6 @@ std::string TOrvoBancoBanestes::GerarRegistroTrailler240(rtl::TStringList& AReme
 
 namespace {
 
-constexpr auto kOcorrenciasBanestes = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
-    {toRetornoRegistroConfirmado, "02", "02-Entrada Confirmada"},
-    {toRetornoRegistroRecusado, "03", "03-Entrada Rejeitada"},
-    {toRetornoTransferenciaCarteiraEntrada, "04", "04-Transferência de Carteira - Entrada"},
-    {toRetornoTransferenciaCarteiraBaixa, "05", "05-Transferencia Carteira - Baixa"},
-    {toRetornoLiquidado, "06", "06-Liquidação"},
-    {toRetornoRecebimentoInstrucaoConcederDesconto, "07", "07-Confirmação do Recebimento da Instrução de Desconto"},
-    {toRetornoRecebimentoInstrucaoCancelarDesconto, "08", "08-Confirmação do Recebimento do Cancelamento do Desconto"},
-    {toRetornoBaixado, "09", "09-Baixa"},
-    {toRetornoTituloEmSer, "11", "11-Título em Carteira(Em Ser)"},
-    {toRetornoAbatimentoConcedido, "12", "12-Confirmação do Recebimento de Instruções de Abatimento"},
-    {toRetornoAbatimentoCancelado, "13", "13-Confirmação do Recebimento de Instrução de Cancelamento de Abatimento"},
-    {toRetornoVencimentoAlterado, "14", "14-Confirmação do Recebimento de Instrução de Alteração de Vencimento"},
-    {toRetornoLiquidadoAposBaixaOuNaoRegistro, "17", "17-Liquidação após Baixa ou Liquidação de Título não Registrado"},
-    {toRetornoRecebimentoInstrucaoProtestar, "19", "19-Confirmação de Recebimento de Instrução de Protesto"},
-    {toRetornoRecebimentoInstrucaoSustarProtesto, "20",
-     "20-Confirmação de Recebimento de Instrução de Sustação/Cancelamento de Protesto"},
-    {toRetornoSegundaViaInstrumentoProtesto, "21", "21-Solicitação de Segunda Via de Instrumento de Protesto"},
-    {toRetornoSegundaViaInstrumentoProtestoCartorio, "22", "22-Segunda Via de Instrumento de Protesto Emitida pelo Cartório"},
-    {toRetornoEncaminhadoACartorio, "23", "23-Remessa a Cartório"},
-    {toRetornoInstrucaoProtestoRejeitadaSustadaOuPendente, "24", "24-Retirada de Cartório e Manutenção em Carteira"},
-    {toRetornoBaixaPorProtesto, "25", "25-Protestado e Baixado"},
-    {toRetornoInstrucaoRejeitada, "26", "26-Instrução Rejeitada"},
-    {toRetornoDadosAlterados, "27", "27-Confirmação do Pedido de Alteração Outros Dados"},
-    {toRetornoDebitoTarifas, "28", "28-Débito de Tarifas/Custas"},
-    {toRetornoOcorrenciasDoSacado, "29", "29-Ocorrência do Sacado"},
-    {toRetornoAlteracaoDadosRejeitados, "30", "30-Alteração de Outros Dados Rejeitada"},
-    {toRetornoAcertoDadosRateioCredito, "33", "33-Confirmação da Alteração dos Dados do Rateio de Crédito"},
-    {toRetornoCancelamentoDadosRateio, "34", "34-Confirmação do Cancelamento dos Dados do Rateio de Crédito"},
-    {toRetornoDesagendamentoDebitoAutomatico, "35", "35-Confirmação do Cancelamento do Débito Automático Agendado"},
-    {toRetornoAlteracaoSeuNumero, "40", "40-Confirmação da Alteração do Número do Título Dado pelo Cedente"},
-    {toRetornoRecebimentoInstrucaoAlterarDados, "42", "42-Confirmação da Alteração dos Dados do Sacado"},
-    {toRetornoAlterarSacadorAvalista, "43", "43-Confirmação da Alteração dos Dados do Sacador Avalista"},
-    {toRetornoTituloDDAReconhecidoPagador, "51", "51-Título DDA Reconhecido pelo Sacado"},
-    {toRetornoTituloDDANaoReconhecidoPagador, "52", "52-Título DDA Não Reconhecido pelo Sacado"},
-    {toRetornoTituloDDARecusadoCIP, "53", "53-Título DDA Recusado pela CIP"},
-    {toRetornoProtestado, "98", "98-Instrução de Protesto Processada"},
-    {toRetornoRemessaRejeitada, "99", "99-Remessa Rejeitada"},
-});
 
 struct MotivoBanestes {
   int codigo;
@@ -511,20 +473,6 @@ TDateTime data_ou_banestes(std::string_view linha, int pos, int n, TDateTime pad
   return data > 0 ? data : padrao;
 }
 
-std::string especie400_banestes(const std::string& codigo) {
-  if (rtl::Trim(codigo).empty()) return "99";
-  switch (InteiroOuZero(codigo)) {
-    case 1: case 21: return "DM";
-    case 2: case 22: return "NP";
-    case 3: case 23: return "NS";
-    case 4: case 24: return "CS";
-    case 5: case 25: return "RC";
-    case 10: case 30: return "LC";
-    case 11: case 31: return "DS";
-    default: return "DV";
-  }
-}
-
 std::string especie240_lida_banestes(int codigo) {
   static constexpr std::string_view kEspecies[] = {"CH", "DM", "DMI", "DS",  "DSI", "DR", "LC", "NCC",
                                                    "NCE", "NCI", "NCR", "NP", "NPR", "TM", "TS", "NS",
@@ -536,19 +484,16 @@ std::string especie240_lida_banestes(int codigo) {
 }  // namespace
 
 TOrvoTipoOcorrencia TOrvoBancoBanestes::CodOcorrenciaToTipo(int CodOcorrencia) {
-  const TLinhaOcorrencia* linha = LinhaDoCodigoOcorrencia(kOcorrenciasBanestes, CodOcorrencia);
-  return linha ? linha->valor : toRetornoOutrasOcorrencias;
+  return TipoDoCodigoOcorrencia(kOcorrencias240BaneseBanestes, kOcorrenciasBaneseBanestes, CodOcorrencia);
 }
 
 std::string TOrvoBancoBanestes::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const std::string codigo = kOcorrenciasBanestes.Codigo(TipoOcorrencia);
-  return codigo.empty() ? std::string("02") : codigo;
+  return CodigoDoTipoOcorrencia(kOcorrencias240BaneseBanestes, kOcorrenciasBaneseBanestes, TipoOcorrencia);
 }
 
 std::string TOrvoBancoBanestes::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const TLinhaOcorrencia* linha =
-      LinhaDoCodigoOcorrencia(kOcorrenciasBanestes, InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
-  return linha ? foundation::TextoNativo(linha->descricao) : std::string();
+  return DescricaoDoCodigoOcorrencia(kOcorrencias240BaneseBanestes, kOcorrenciasBaneseBanestes,
+                                     InteiroOuZero(TipoOcorrenciaToCod(TipoOcorrencia)));
 }
 
 std::string TOrvoBancoBanestes::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
@@ -689,7 +634,7 @@ void TOrvoBancoBanestes::LerRetorno400(rtl::TStringList& ARetorno) {
           motivo == "00" ? std::string() : fpAOwner.CodMotivoRejeicaoToDescricao(ocorrencia, InteiroOuZero(motivo)));
     }
     t.DataOcorrencia = DataRetorno(linha, 111, 6);
-    t.EspecieDoc = especie400_banestes(Copiar(linha, 174, 2));
+    t.EspecieDoc = EspecieRetorno400BaneseBanestes(Copiar(linha, 174, 2));
     t.SetVencimento(DataRetorno(linha, 147, 6));
     t.SetValorDocumento(ValorRetorno(linha, 156, 10));
     t.ValorIOF = ValorRetorno(linha, 215, 13);

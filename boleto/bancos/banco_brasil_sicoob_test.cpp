@@ -46,19 +46,9 @@ class BrasilSicoob : public ::testing::Test {
   BrasilSicoob() { Preparar(boleto); }
   // Agency 1234-5, account 56789-0, convênio 3, transmission code 4321.
   static void Preparar(TOrvoBoleto& b) {
-    RegistrarBancos();
-    b.Banco().SetTipoCobranca(cobBancoDoBrasilSICOOB);
-    TOrvoCedente& c = b.Cedente();
-    c.Nome = "Empresa x";
-    c.TipoInscricao = TOrvoPessoaCedente::pJuridica;
-    c.SetCNPJCPF("11222333000181");
-    c.SetAgencia("1234");
-    c.AgenciaDigito = "5";
-    c.SetConta("56789");
-    c.ContaDigito = "0";
+    TOrvoCedente& c = teste::CedenteDeTeste(b, cobBancoDoBrasilSICOOB, "1234", "5", "56789", "0");
     c.Convenio = "3";
     c.CodigoTransmissao = "4321";
-    b.DataArquivo = rtl::EncodeDate(2025, 1, 10);
   }
   static TOrvoTitulo& Titulo(TOrvoBoleto& b, const std::string& nosso_numero = "5", double valor = 150.50) {
     TOrvoTitulo& t = teste::TituloPaulista(b, "17", rtl::EncodeDate(2025, 2, 1), "DM", nosso_numero, valor);
@@ -168,15 +158,10 @@ TEST_F(BrasilSicoob, Cnab240CodesAndRefusals) {
     Preparar(b);
     b.LayoutRemessa = c240;
     c.mudar(Titulo(b));
-    orvo::testing::TempDir pasta;
-    b.DirArqRemessa = pasta.path().string();
-    EXPECT_EQ(ExceptionMessage([&] { b.GerarRemessa(1); }), c.mensagem) << c.caso;
-    EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << c.caso;
+    EXPECT_EQ(teste::RecusaDaRemessa(b), c.mensagem) << c.caso;
   }
   Titulo();
-  orvo::testing::TempDir pasta;
-  boleto.DirArqRemessa = pasta.path().string();
-  EXPECT_EQ(ExceptionMessage([&] { boleto.GerarRemessa(1); }), "CNAB 400 não implementado para esse Banco!");
+  EXPECT_EQ(teste::RecusaDaRemessa(boleto), "CNAB 400 não implementado para esse Banco!");
 }
 
 // ---- Return ------------------------------------------------------------------------------------

@@ -1,8 +1,10 @@
 // boleto/bancos/banco_brasil_test_support.h — a Banco do Brasil beneficiary and titles for the CNAB
-// tests, and the remittance written to a real file and read back as its lines.
+// tests, the remittance written to a real file and read back as its lines, and the refusal of one
+// that must not be written.
 #pragma once
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -67,6 +69,16 @@ inline std::vector<std::string> GerarEmArquivo(TOrvoBoleto& boleto, int numero, 
   const std::vector<std::string> linhas = LinhasCrLf(orvo::testing::ReadFileBytes(nome));
   EsperarLargura(linhas, largura);
   return linhas;
+}
+
+// The refusal of a remittance the component must not write: its message, the remittance folder
+// left empty.
+inline std::string RecusaDaRemessa(TOrvoBoleto& boleto) {
+  orvo::testing::TempDir pasta;
+  boleto.DirArqRemessa = pasta.path().string();
+  const std::string mensagem = orvo::testing::ExceptionMessage([&] { boleto.GerarRemessa(1); });
+  EXPECT_TRUE(std::filesystem::is_empty(pasta.path())) << mensagem;
+  return mensagem;
 }
 
 }  // namespace orvo::boleto::teste

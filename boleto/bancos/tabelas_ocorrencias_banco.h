@@ -3,8 +3,11 @@
 // reading a code, writing a value back and describing it, the same way for every such bank.
 #pragma once
 #include <cstddef>
+#include <span>
 #include <string>
+#include <vector>
 
+#include "boleto/boleto_conversao.h"
 #include "boleto/boleto_texto.h"
 #include "boleto/ocorrencias.h"
 #include "dfe/tabela_codigos.h"
@@ -69,6 +72,39 @@ const Grupo* GrupoDoTipoOcorrencia(const Grupo (&grupos)[N], TOrvoTipoOcorrencia
   for (const Grupo& g : grupos)
     for (int i = 0; i < g.quantos_tipos; ++i)
       if (g.tipos[i] == tipo) return &g;
+  return nullptr;
+}
+
+// The reason texts of banks that describe a reason code by the layout and the occurrence it came
+// with: a group holds the occurrence types it describes under one layout, its texts by code and
+// the text of a code it does not list (none: the bank's rule for an unlisted code applies).
+struct TMotivoBanco {
+  int codigo;
+  const char* texto;
+};
+
+struct TGrupoMotivosBanco {
+  TOrvoLayoutRemessa layout;
+  std::vector<TOrvoTipoOcorrencia> tipos;
+  std::vector<TMotivoBanco> motivos;
+  const char* outro = nullptr;
+};
+
+// The first group of the layout that describes the occurrence type, or none.
+inline const TGrupoMotivosBanco* GrupoDeMotivos(std::span<const TGrupoMotivosBanco> grupos, TOrvoLayoutRemessa layout,
+                                                TOrvoTipoOcorrencia tipo) {
+  for (const TGrupoMotivosBanco& g : grupos) {
+    if (g.layout != layout) continue;
+    for (TOrvoTipoOcorrencia t : g.tipos)
+      if (t == tipo) return &g;
+  }
+  return nullptr;
+}
+
+// The text the group gives a code, or none when it does not list it.
+inline const char* TextoDoMotivo(const TGrupoMotivosBanco& grupo, int codigo) {
+  for (const TMotivoBanco& m : grupo.motivos)
+    if (m.codigo == codigo) return m.texto;
   return nullptr;
 }
 

@@ -252,9 +252,15 @@ double TOrvoECFYanco::Subtotal() { return LerValor("34072"); }
 namespace {
 // Each totaliser is a command of its own; discounts and surcharges are kept in two each.
 constexpr TRegistroTotalizador kTotalizadoresYanco[] = {
-    {totGrandeTotal, "34001"},  {totVendaBruta, "34003"},  {totDescontos, "34006"},
-    {totDescontos, "34007"},    {totAcrescimos, "34004"},  {totAcrescimos, "34005"},
-    {totSubstituicaoTributaria, "34067"}, {totIsencao, "34068"}, {totNaoTributado, "34069"},
+    {totGrandeTotal, "34001"},
+    {totVendaBruta, "34003"},
+    {totAcrescimos, "34004"},
+    {totAcrescimos, "34005"},
+    {totDescontos, "34006"},
+    {totDescontos, "34007"},
+    {totSubstituicaoTributaria, "34067"},
+    {totIsencao, "34068"},
+    {totNaoTributado, "34069"},
 };
 }  // namespace
 

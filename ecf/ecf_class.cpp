@@ -412,7 +412,6 @@ std::string TOrvoECFClass::SubModeloECF() { return ""; }
 std::string TOrvoECFClass::PAF() { return ""; }
 TDateTime TOrvoECFClass::DataMovimento() { return rtl::Now(); }
 TDateTime TOrvoECFClass::DataHoraUltimaReducaoZ() { return 0; }
-double TOrvoECFClass::GrandeTotal() { return 0; }
 std::string TOrvoECFClass::NumCRO() { return "001"; }
 std::string TOrvoECFClass::NumCCF() { return ""; }
 std::string TOrvoECFClass::NumGNF() { return ""; }
@@ -424,25 +423,6 @@ std::string TOrvoECFClass::NumCRZ() { return "00000"; }
 std::string TOrvoECFClass::NumCFD() { return ""; }
 std::string TOrvoECFClass::NumNCN() { return ""; }
 std::string TOrvoECFClass::NumCCDC() { return ""; }
-double TOrvoECFClass::VendaBruta() { return 0; }
-double TOrvoECFClass::TotalTroco() { return 0; }
-double TOrvoECFClass::TotalAcrescimos() { return 0; }
-double TOrvoECFClass::TotalCancelamentos() { return 0; }
-double TOrvoECFClass::TotalCancelamentosEmAberto() { return 0; }
-double TOrvoECFClass::TotalDescontos() { return 0; }
-double TOrvoECFClass::TotalSubstituicaoTributaria() { return 0; }
-double TOrvoECFClass::TotalNaoTributado() { return 0; }
-double TOrvoECFClass::TotalIsencao() { return 0; }
-double TOrvoECFClass::TotalAcrescimosISSQN() { return 0; }
-double TOrvoECFClass::TotalCancelamentosISSQN() { return 0; }
-double TOrvoECFClass::TotalCancelamentosEmAbertoISSQN() { return 0; }
-double TOrvoECFClass::TotalDescontosISSQN() { return 0; }
-double TOrvoECFClass::TotalIsencaoISSQN() { return 0; }
-double TOrvoECFClass::TotalNaoTributadoISSQN() { return 0; }
-double TOrvoECFClass::TotalSubstituicaoTributariaISSQN() { return 0; }
-double TOrvoECFClass::TotalAcrescimosOPNF() { return 0; }
-double TOrvoECFClass::TotalCancelamentosOPNF() { return 0; }
-double TOrvoECFClass::TotalDescontosOPNF() { return 0; }
 std::string TOrvoECFClass::NumCOOInicial() { return ""; }
 int32_t TOrvoECFClass::NumUltItem() { return 0; }
 std::string TOrvoECFClass::DadosUltimaReducaoZ() { ErroNaoImplementado("DadosUltimaReducaoZ"); }
@@ -1168,8 +1148,47 @@ TDateTime TOrvoECFClass::DataHoraSB() {
   return rtl::StrToDateTime(data + " " + hora, rtl::BrazilianFormatSettings());
 }
 
-double TOrvoECFClass::TotalNaoFiscal() {
+const char* NomeTotalizador(TTotalizador Totalizador) {
+  static const char* const kNomes[] = {"GrandeTotal",
+                                       "VendaBruta",
+                                       "TotalTroco",
+                                       "TotalAcrescimos",
+                                       "TotalCancelamentos",
+                                       "TotalCancelamentosEmAberto",
+                                       "TotalDescontos",
+                                       "TotalSubstituicaoTributaria",
+                                       "TotalNaoTributado",
+                                       "TotalIsencao",
+                                       "TotalNaoFiscal",
+                                       "TotalAcrescimosISSQN",
+                                       "TotalCancelamentosISSQN",
+                                       "TotalCancelamentosEmAbertoISSQN",
+                                       "TotalDescontosISSQN",
+                                       "TotalIsencaoISSQN",
+                                       "TotalNaoTributadoISSQN",
+                                       "TotalSubstituicaoTributariaISSQN",
+                                       "TotalAcrescimosOPNF",
+                                       "TotalCancelamentosOPNF",
+                                       "TotalDescontosOPNF"};
+  static_assert(std::size(kNomes) == totDescontosOPNF + 1, "one name for each totaliser");
+  const auto i = static_cast<size_t>(Totalizador);
+  return i < std::size(kNomes) ? kNomes[i] : "";
+}
+
+double TOrvoECFClass::Total(TTotalizador Totalizador) {
+  bool lido = false;
   double total = 0;
+  for (const TRegistroTotalizador& linha : Totalizadores()) {
+    if (linha.Totalizador != Totalizador) continue;
+    total += LerTotalizador(linha);
+    lido = true;
+  }
+  return lido ? total : TotalSemRegistro(Totalizador);
+}
+
+double TOrvoECFClass::TotalSemRegistro(TTotalizador Totalizador) {
+  double total = 0;
+  if (Totalizador != totNaoFiscal) return total;
   try {
     LerTotaisComprovanteNaoFiscal();
     for (const TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais()) total += c->Total;
@@ -1178,6 +1197,8 @@ double TOrvoECFClass::TotalNaoFiscal() {
   }
   return total;
 }
+
+double TOrvoECFClass::LerTotalizador(const TRegistroTotalizador&) { return 0; }
 
 void TOrvoECFClass::PafMF_GerarCAT52(TDateTime DataInicial, TDateTime DataFinal, const std::string& DirArquivos,
                                      const std::string& NumeroSerie) {

@@ -2,7 +2,7 @@
 // the wide virtual interface the component forwards to (each maker's driver overrides what its
 // printer supports; the base answers the rest with "not implemented" or a default built from
 // other operations), the command exchange over the device with its time-outs, retries, paper
-// notices and log, and the exceptions of the fiscal printer layer.
+// notices and log.
 //
 // There is no window on this platform: the waiting window's contract (one at a time, its
 // states, exceptions of its procedure raised again after it) is kept without drawing anything;
@@ -13,10 +13,12 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <span>
 #include <string>
 
 #include "devices/device.h"
 #include "ecf/ecf_dados_rz.h"
+#include "ecf/ecf_erros.h"
 #include "ecf/ecf_rodape.h"
 #include "ecf/ecf_tabelas.h"
 #include "foundation/base.h"
@@ -27,37 +29,6 @@ namespace orvo::ecf {
 
 class TOrvoECF;
 class TOrvoECFVirtual;
-
-// ---- Exceptions (message text only) ----------------------------------------------------------
-
-class EOrvoECFErro : public foundation::EOrvoException {
- public:
-  using foundation::EOrvoException::EOrvoException;
-};
-class EOrvoECFCMDInvalido : public EOrvoECFErro {
- public:
-  using EOrvoECFErro::EOrvoECFErro;
-};
-class EOrvoECFSemResposta : public EOrvoECFErro {
- public:
-  using EOrvoECFErro::EOrvoECFErro;
-};
-class EOrvoECFSemPapel : public EOrvoECFErro {
- public:
-  using EOrvoECFErro::EOrvoECFErro;
-};
-class EOrvoECFTimeOut : public EOrvoECFErro {
- public:
-  using EOrvoECFErro::EOrvoECFErro;
-};
-class EOrvoECFNaoInicializado : public EOrvoECFErro {
- public:
-  using EOrvoECFErro::EOrvoECFErro;
-};
-class EOrvoECFOcupado : public EOrvoECFErro {
- public:
-  using EOrvoECFErro::EOrvoECFErro;
-};
 
 // The messages of the exchange.
 inline constexpr const char* kMsgNaoRespondendo = "Impressora %s não está respondendo";
@@ -129,6 +100,33 @@ struct TOrvoECFVendeItemEx {
          ValorAliquotaCOFINS = 0;
   std::string CEST;
 };
+
+// ---- Totalisers of the day -------------------------------------------------------------------
+
+// The totalisers of the day a printer keeps, as the component asks for them.
+enum TTotalizador {
+  totGrandeTotal, totVendaBruta, totTroco, totAcrescimos, totCancelamentos, totCancelamentosEmAberto, totDescontos,
+  totSubstituicaoTributaria, totNaoTributado, totIsencao, totNaoFiscal, totAcrescimosISSQN, totCancelamentosISSQN,
+  totCancelamentosEmAbertoISSQN, totDescontosISSQN, totIsencaoISSQN, totNaoTributadoISSQN,
+  totSubstituicaoTributariaISSQN, totAcrescimosOPNF, totCancelamentosOPNF, totDescontosOPNF
+};
+
+// The name the component gives a totaliser ("GrandeTotal", "TotalDescontosISSQN").
+const char* NomeTotalizador(TTotalizador Totalizador);
+
+// Where a printer keeps one totaliser: the register (a command, a field name) that answers it
+// and where the value stands in the answer. What the numbers mean is the maker's: each driver
+// reads its own rows (TOrvoECFClass::LerTotalizador). A totaliser the printer keeps in two
+// registers has two rows, and is their sum.
+struct TRegistroTotalizador {
+  TTotalizador Totalizador;
+  const char* Registro = "";  // the register, command or field name
+  int32_t Inicio = 0;         // where the value stands in the answer (a position, a field's number), or the
+                              // register's number
+  int32_t Tamanho = 0;        // the width of the value
+  int32_t Forma = 0;          // a maker's other way of reading the register (0: its usual one)
+};
+using TTabelaTotalizadores = std::span<const TRegistroTotalizador>;
 
 // ---- The driver base ---------------------------------------------------------------------------
 
@@ -257,7 +255,6 @@ class TOrvoECFClass {
   virtual std::string PAF();
   virtual TDateTime DataMovimento();
   virtual TDateTime DataHoraUltimaReducaoZ();
-  virtual double GrandeTotal();
   virtual std::string NumCRO();
   virtual std::string NumCCF();
   virtual std::string NumGNF();
@@ -269,26 +266,6 @@ class TOrvoECFClass {
   virtual std::string NumCFD();
   virtual std::string NumNCN();
   virtual std::string NumCCDC();
-  virtual double VendaBruta();
-  virtual double TotalTroco();
-  virtual double TotalAcrescimos();
-  virtual double TotalCancelamentos();
-  virtual double TotalCancelamentosEmAberto();
-  virtual double TotalDescontos();
-  virtual double TotalSubstituicaoTributaria();
-  virtual double TotalNaoTributado();
-  virtual double TotalIsencao();
-  virtual double TotalNaoFiscal();
-  virtual double TotalAcrescimosISSQN();
-  virtual double TotalCancelamentosISSQN();
-  virtual double TotalCancelamentosEmAbertoISSQN();
-  virtual double TotalDescontosISSQN();
-  virtual double TotalIsencaoISSQN();
-  virtual double TotalNaoTributadoISSQN();
-  virtual double TotalSubstituicaoTributariaISSQN();
-  virtual double TotalAcrescimosOPNF();
-  virtual double TotalCancelamentosOPNF();
-  virtual double TotalDescontosOPNF();
   virtual std::string NumCOOInicial();
   virtual int32_t NumUltItem();
   virtual std::string DadosUltimaReducaoZ();
@@ -305,6 +282,34 @@ class TOrvoECFClass {
   int32_t DecimaisQtd() const { return FDecimaisQtd; }
   virtual void SetDecimaisPreco(int32_t AValue) { FDecimaisPreco = AValue; }
   virtual void SetDecimaisQtd(int32_t AValue) { FDecimaisQtd = AValue; }
+
+  // ---- Totalisers of the day ----
+  // A totaliser read where the driver's table says the printer keeps it (the sum of its rows);
+  // one the table lacks is 0, and the non-fiscal total is then the sum of the non-fiscal
+  // receipts read (what was summed before a failure stands). A driver overrides this only for a
+  // totaliser it reads in a way of its own.
+  virtual double Total(TTotalizador Totalizador);
+  double GrandeTotal() { return Total(totGrandeTotal); }
+  double VendaBruta() { return Total(totVendaBruta); }
+  double TotalTroco() { return Total(totTroco); }
+  double TotalAcrescimos() { return Total(totAcrescimos); }
+  double TotalCancelamentos() { return Total(totCancelamentos); }
+  double TotalCancelamentosEmAberto() { return Total(totCancelamentosEmAberto); }
+  double TotalDescontos() { return Total(totDescontos); }
+  double TotalSubstituicaoTributaria() { return Total(totSubstituicaoTributaria); }
+  double TotalNaoTributado() { return Total(totNaoTributado); }
+  double TotalIsencao() { return Total(totIsencao); }
+  double TotalNaoFiscal() { return Total(totNaoFiscal); }
+  double TotalAcrescimosISSQN() { return Total(totAcrescimosISSQN); }
+  double TotalCancelamentosISSQN() { return Total(totCancelamentosISSQN); }
+  double TotalCancelamentosEmAbertoISSQN() { return Total(totCancelamentosEmAbertoISSQN); }
+  double TotalDescontosISSQN() { return Total(totDescontosISSQN); }
+  double TotalIsencaoISSQN() { return Total(totIsencaoISSQN); }
+  double TotalNaoTributadoISSQN() { return Total(totNaoTributadoISSQN); }
+  double TotalSubstituicaoTributariaISSQN() { return Total(totSubstituicaoTributariaISSQN); }
+  double TotalAcrescimosOPNF() { return Total(totAcrescimosOPNF); }
+  double TotalCancelamentosOPNF() { return Total(totCancelamentosOPNF); }
+  double TotalDescontosOPNF() { return Total(totDescontosOPNF); }
 
   // ---- Operations ----
   virtual std::string EnviaComando_ECF(const std::string& cmd);
@@ -508,6 +513,12 @@ class TOrvoECFClass {
   void NotificarEstadoCheque(devices::TOrvoECFCHQEstado EstadoAtual, bool& Continuar);
   void PrepararDadosRZ();
   void ExecutarLeituraResposta();
+  // Where this printer keeps its totalisers (none on the base), and how it reads one row.
+  virtual TTabelaTotalizadores Totalizadores() { return {}; }
+  virtual double LerTotalizador(const TRegistroTotalizador& Linha);
+  // A totaliser the printer does not keep: 0; the non-fiscal total is then the sum of the
+  // non-fiscal receipts read (what was summed before a failure stands).
+  double TotalSemRegistro(TTotalizador Totalizador);
 
   std::string FModeloStr = "Não Definido";
   TOrvoECFEstado FEstado = devices::estNaoInicializada;

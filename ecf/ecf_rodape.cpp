@@ -1,7 +1,7 @@
 // ecf/ecf_rodape.cpp — the coupon footer and the consumer.
 #include "ecf/ecf_rodape.h"
 
-#include "ecf/ecf_class.h"
+#include "ecf/ecf_erros.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/utf8_text.h"
 

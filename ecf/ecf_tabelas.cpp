@@ -6,7 +6,7 @@
 #include <cmath>
 #include <cstdlib>
 
-#include "ecf/ecf_class.h"
+#include "ecf/ecf_erros.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/format_float.h"

@@ -6,7 +6,7 @@
 #include <cmath>
 #include <vector>
 
-#include "ecf/ecf_class.h"
+#include "ecf/ecf_erros.h"
 
 namespace orvo::ecf {
 namespace {

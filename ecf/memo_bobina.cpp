@@ -2,9 +2,9 @@
 #include "ecf/memo_bobina.h"
 
 #include <cmath>
+#include <utility>
 
 #include "ecf/ecf_utils.h"
-#include "ecf/orvo_ecf.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
@@ -83,7 +83,7 @@ const char* const kTabela = "<table width=100%><tr>";
 
 }  // namespace
 
-TOrvoECFMemoBobina::TOrvoECFMemoBobina(TOrvoECF& ecf) : FECF(ecf) {
+TOrvoECFMemoBobina::TOrvoECFMemoBobina(TOrvoECFMemoNumeros Numeros) : FNumeros(std::move(Numeros)) {
   for (const char* linha : kParamsPadrao) FParams.Add(linha);
 }
 
@@ -125,10 +125,10 @@ void TOrvoECFMemoBobina::Titulo(const std::string& Texto) {
 std::string TOrvoECFMemoBobina::ValorDoCodigo(const std::string& nome) {
   if (nome == "data") return rtl::FormatDateTime("dd/mm/yyyy", rtl::Now(), rtl::BrazilianFormatSettings());
   if (nome == "hora") return rtl::FormatDateTime("hh:nn:ss", rtl::Now(), rtl::BrazilianFormatSettings());
-  if (nome == "numcupom" || nome == "numcoo") return FECF.NumCupom();
-  if (nome == "numserie") return FECF.NumSerie();
-  if (nome == "numseriemfd") return FECF.NumSerieMFD();
-  if (nome == "numecf") return FECF.NumECF();
+  if (nome == "numcupom" || nome == "numcoo") return FNumeros.NumCupom();
+  if (nome == "numserie") return FNumeros.NumSerie();
+  if (nome == "numseriemfd") return FNumeros.NumSerieMFD();
+  if (nome == "numecf") return FNumeros.NumECF();
   if (nome == "orvo") return "0.9.0a";
   return nome;
 }

@@ -3,7 +3,8 @@
 // into plain text of a fixed column count, and handed to the application's sink and/or line
 // event. The header, footer, item header and item line layout come from a parameter text in INI
 // form that the application may replace. It never talks to the printer but for the values its
-// code tags read through the component (COO, serial number, printer number).
+// code tags read through the component (COO, serial number, printer number), which the
+// component hands it as the questions below.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -13,7 +14,10 @@
 
 namespace orvo::ecf {
 
-class TOrvoECF;
+// The printer's numbers the memo's code tags show, asked of the component when a tag is met.
+struct TOrvoECFMemoNumeros {
+  std::function<std::string()> NumCupom, NumSerie, NumSerieMFD, NumECF;
+};
 
 // Where the memo roll's blocks go (a memo control of the application).
 class IMemoSink {
@@ -27,7 +31,7 @@ using TOrvoECFBobinaAdicionaLinhas = std::function<void(const std::string& Linha
 
 class TOrvoECFMemoBobina {
  public:
-  explicit TOrvoECFMemoBobina(TOrvoECF& ecf);
+  explicit TOrvoECFMemoBobina(TOrvoECFMemoNumeros Numeros);
 
   IMemoSink* MemoBobina = nullptr;
   TOrvoECFBobinaAdicionaLinhas OnBobinaAdicionaLinhas;
@@ -65,7 +69,7 @@ class TOrvoECFMemoBobina {
  private:
   std::string ValorDoCodigo(const std::string& nome);
   std::string ConverterLinha(std::string linha);
-  TOrvoECF& FECF;
+  TOrvoECFMemoNumeros FNumeros;
   rtl::TStringList FParams;
 };
 

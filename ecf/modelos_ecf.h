@@ -1,6 +1,7 @@
 // ecf/modelos_ecf.h — the fiscal printer makers' drivers put into the model registry. The
 // component knows drivers only through the registry; this is the one place that names them all,
-// called by the program (and the tests) before a model is chosen.
+// called by the program (and the tests) before a model is chosen. It is defined above every
+// driver, in ecf/modelos/registrar_modelos_ecf.cpp.
 #pragma once
 
 namespace orvo::ecf {

@@ -2,7 +2,6 @@
 #include "ecf/orvo_ecf.h"
 
 #include "ecf/paf/rfd.h"
-#include "ecf/virtual/orvo_ecf_virtual.h"
 
 #include <algorithm>
 #include <cmath>
@@ -61,7 +60,7 @@ std::string CompoeNomeArquivoCAT52(const std::string& Prefixo, const std::string
 
 TOrvoECF* ComponenteECFDoDriver(const TOrvoECFClass* Driver) {
   if (Driver == nullptr) return nullptr;
-  if (Driver->OwnerVirtual() != nullptr) return Driver->OwnerVirtual()->ECF;
+  if (Driver->OwnerVirtual() != nullptr) return ECFDoVirtual(*Driver->OwnerVirtual());
   return Driver->Owner();
 }
 
@@ -82,7 +81,9 @@ TOrvoECF::TOrvoECF(foundation::TOrvoComponent* AOwner) : foundation::TOrvoCompon
   };
   FDonoDoDriver = std::make_unique<TOrvoECFClass>(this);
   FECF = FDonoDoDriver.get();
-  FMemo = std::make_unique<TOrvoECFMemoBobina>(*this);
+  FMemo = std::make_unique<TOrvoECFMemoBobina>(TOrvoECFMemoNumeros{
+      [this] { return NumCupom(); }, [this] { return NumSerie(); }, [this] { return NumSerieMFD(); },
+      [this] { return NumECF(); }});
 }
 
 TOrvoECF::~TOrvoECF() {
@@ -91,7 +92,7 @@ TOrvoECF::~TOrvoECF() {
   } catch (...) {
     // Going away: a port that fails to close has nobody to tell.
   }
-  if (FECFVirtual && FECFVirtual->ECF == this) FECFVirtual->ECF = nullptr;
+  if (FECFVirtual && ECFDoVirtual(*FECFVirtual) == this) ECFDoVirtual(*FECFVirtual) = nullptr;
   // A virtual printer's driver outlives the component: it gives the device back.
   if (!FDonoDoDriver && FECF) FECF->FDevice = nullptr;
   FDonoDoDriver.reset();
@@ -104,12 +105,13 @@ void TOrvoECF::SetECFVirtual(TOrvoECFVirtual* AValue) {
   if (FAtivo) throw EOrvoECFErro("Não é possível mudar OrvoECF.ECFVirtual com o componente ativo");
   TOrvoECFVirtual* antigo = FECFVirtual;
   FECFVirtual = nullptr;
-  if (antigo && antigo->ECF == this) antigo->ECF = nullptr;
+  if (antigo && ECFDoVirtual(*antigo) == this) ECFDoVirtual(*antigo) = nullptr;
   FECFVirtual = AValue;
   if (AValue) {
-    if (AValue->ECF && AValue->ECF != this) AValue->ECF->SetECFVirtual(nullptr);
-    AValue->ECF = this;
-    if (FModelo == ecfECFVirtual) FECF = AValue->ECFClass();
+    TOrvoECF*& ligado = ECFDoVirtual(*AValue);
+    if (ligado && ligado != this) ligado->SetECFVirtual(nullptr);
+    ligado = this;
+    if (FModelo == ecfECFVirtual) FECF = DriverDoVirtual(*AValue);
   } else if (FModelo == ecfECFVirtual) {
     // Without its virtual printer the component has no driver of that model left.
     FECF = nullptr;
@@ -165,7 +167,7 @@ void TOrvoECF::SetModelo(TOrvoECFModelo AValue) {
   FDonoDoDriver.reset();
   try {
     if (AValue == ecfECFVirtual) {
-      FECF = FECFVirtual->ECFClass();
+      FECF = DriverDoVirtual(*FECFVirtual);
     } else {
       FDonoDoDriver = CriarDriver(AValue);
       FECF = FDonoDoDriver.get();

@@ -63,6 +63,12 @@ bool ModeloTemDriver(TOrvoECFModelo modelo);
 // The virtual printer (ecf/virtual/orvo_ecf_virtual.h) to which the component may be linked: it
 // owns its driver and lends it.
 class TOrvoECFVirtual;
+
+// What the component asks of a virtual printer, answered where the virtual printer is defined:
+// the component it is linked to (a reference: the link is set and undone through it) and the
+// driver it lends.
+TOrvoECF*& ECFDoVirtual(TOrvoECFVirtual& Virtual);
+TOrvoECFClass* DriverDoVirtual(TOrvoECFVirtual& Virtual);
 class TOrvoRFD;
 
 // The events the component fires around its document operations: before the printer is asked,

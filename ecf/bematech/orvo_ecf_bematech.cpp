@@ -525,36 +525,50 @@ TDateTime TOrvoECFBematech::DataHoraUltimaReducaoZ() {
   return bm::DataDDMMYY(d, d.size() >= 12 ? d.substr(6, 6) : "");
 }
 
-double TOrvoECFBematech::GrandeTotal() { return ArredondarCentavos(bm::Dinheiro(LerRegistrador(3), 100)); }
 std::string TOrvoECFBematech::NumCRZ() { return LerRegistrador(9); }
 std::string TOrvoECFBematech::NumNCN() { return LerRegistrador(57); }
-double TOrvoECFBematech::TotalAcrescimos() { return ArredondarCentavos(bm::Dinheiro(LerRegistrador(30), 100)); }
-double TOrvoECFBematech::TotalCancelamentos() { return ArredondarCentavos(bm::Dinheiro(LerRegistrador(4), 100)); }
-double TOrvoECFBematech::TotalDescontos() { return ArredondarCentavos(bm::Dinheiro(LerRegistrador(5), 100)); }
-
-double TOrvoECFBematech::TotalTroco() {
-  std::string cmd = "#";
-  cmd += static_cast<char>(32);
-  const std::string r = Comando(cmd, 1925, 8);
-  return bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 1344, 10)), 10000));
-}
-
-double TOrvoECFBematech::TotalIsencao() { return ValorParcial(113); }
-double TOrvoECFBematech::TotalNaoTributado() { return ValorParcial(120); }
-double TOrvoECFBematech::TotalSubstituicaoTributaria() { return ValorParcial(127); }
-double TOrvoECFBematech::TotalIsencaoISSQN() { return ValorParcial(134); }
-double TOrvoECFBematech::TotalNaoTributadoISSQN() { return ValorParcial(141); }
-double TOrvoECFBematech::TotalSubstituicaoTributariaISSQN() { return ValorParcial(148); }
-double TOrvoECFBematech::TotalDescontosISSQN() { return ValorParcial(176); }
-double TOrvoECFBematech::TotalAcrescimosISSQN() { return ValorParcial(183); }
-double TOrvoECFBematech::TotalCancelamentosISSQN() { return ValorParcial(190); }
-double TOrvoECFBematech::TotalDescontosOPNF() { return ValorParcial(407); }
-double TOrvoECFBematech::TotalAcrescimosOPNF() { return ValorParcial(414); }
-double TOrvoECFBematech::TotalCancelamentosOPNF() { return ValorParcial(421); }
 
 int32_t TOrvoECFBematech::NumUltItem() { return static_cast<int32_t>(bm::Inteiro(LerRegistrador(12), 0)); }
 
-double TOrvoECFBematech::VendaBruta() {
+namespace {
+// The grand total and the day's cancellations, discounts and surcharges are registers of their
+// own; the other totalisers stand at their place among the partial totalisers.
+enum FormaBematech { kRegistrador, kParcial };
+constexpr TRegistroTotalizador kTotalizadoresBematech[] = {
+    {totGrandeTotal, "", 3, 0, kRegistrador},
+    {totCancelamentos, "", 4, 0, kRegistrador},
+    {totDescontos, "", 5, 0, kRegistrador},
+    {totAcrescimos, "", 30, 0, kRegistrador},
+    {totIsencao, "", 113, 7, kParcial},
+    {totNaoTributado, "", 120, 7, kParcial},
+    {totSubstituicaoTributaria, "", 127, 7, kParcial},
+    {totIsencaoISSQN, "", 134, 7, kParcial},
+    {totNaoTributadoISSQN, "", 141, 7, kParcial},
+    {totSubstituicaoTributariaISSQN, "", 148, 7, kParcial},
+    {totDescontosISSQN, "", 176, 7, kParcial},
+    {totAcrescimosISSQN, "", 183, 7, kParcial},
+    {totCancelamentosISSQN, "", 190, 7, kParcial},
+    {totDescontosOPNF, "", 407, 7, kParcial},
+    {totAcrescimosOPNF, "", 414, 7, kParcial},
+    {totCancelamentosOPNF, "", 421, 7, kParcial},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFBematech::Totalizadores() { return kTotalizadoresBematech; }
+
+double TOrvoECFBematech::LerTotalizador(const TRegistroTotalizador& Linha) {
+  if (Linha.Forma == kParcial) return ValorParcial(Linha.Inicio);
+  return ArredondarCentavos(bm::Dinheiro(LerRegistrador(Linha.Inicio), 100));
+}
+
+double TOrvoECFBematech::Total(TTotalizador Totalizador) {
+  if (Totalizador == totTroco) {
+    std::string cmd = "#";
+    cmd += static_cast<char>(32);
+    const std::string r = Comando(cmd, 1925, 8);
+    return bm::Quatro(bm::Dinheiro(bm::Bcd(CopiaCampo(r, 1344, 10)), 10000));
+  }
+  if (Totalizador != totVendaBruta) return TOrvoECFClass::Total(Totalizador);
   double g0 = 0;
   try {
     const std::string d = bm::Bcd(Comando(">7", 308, 5));

@@ -106,7 +106,6 @@ class TOrvoECFBematech : public TOrvoECFClass {
   std::string PAF() override { return fsPAF; }
   TDateTime DataMovimento() override;
   TDateTime DataHoraUltimaReducaoZ() override;
-  double GrandeTotal() override;
   std::string NumCRO() override;
   std::string NumCCF() override;
   std::string NumGNF() override;
@@ -118,23 +117,9 @@ class TOrvoECFBematech : public TOrvoECFClass {
   std::string NumCFD() override;
   std::string NumNCN() override;
   std::string NumCCDC() override { return "0000"; }
-  double VendaBruta() override;
-  double TotalTroco() override;
-  double TotalAcrescimos() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalNaoTributado() override;
-  double TotalIsencao() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalDescontosISSQN() override;
-  double TotalIsencaoISSQN() override;
-  double TotalNaoTributadoISSQN() override;
-  double TotalSubstituicaoTributariaISSQN() override;
-  double TotalAcrescimosOPNF() override;
-  double TotalCancelamentosOPNF() override;
-  double TotalDescontosOPNF() override;
+  // The change (the detail memory's counters) and the gross sale (the grand total less the one
+  // at the day's start) are read apart; the other totalisers from the table.
+  double Total(TTotalizador Totalizador) override;
   std::string NumCOOInicial() override;
   int32_t NumUltItem() override;
   std::string DadosUltimaReducaoZ() override;
@@ -280,6 +265,8 @@ class TOrvoECFBematech : public TOrvoECFClass {
   std::string LerRegistrador(int32_t Registrador);
   uint8_t LerByteRegistrador(int32_t Registrador);
   double ValorParcial(int32_t Posicao, int32_t Divisor = 100);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   // A text field in the printer's code page, blank-filled and cut to its width.
   std::string Texto(const std::string& Valor, int Largura);
   void LinhasEmBlocos(const std::string& Linha, const std::string& Prefixo, bool Relatorio);

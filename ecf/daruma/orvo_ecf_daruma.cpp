@@ -541,10 +541,6 @@ double TOrvoECFDaruma::TotalPago() {
   return std::nearbyint((Subtotal() - fsTotalAPagar) * 100.0) / 100.0;
 }
 
-double TOrvoECFDaruma::TotalTroco() {
-  if (MFD) return ValorDaruma(RetornaInfoECF("7"));
-  return ValorDaruma(PosicaoDaruma(LerRet244(), 274, 14));
-}
 
 TDateTime TOrvoECFDaruma::DataMovimento() {
   if (MFD) {
@@ -659,31 +655,6 @@ TDateTime TOrvoECFDaruma::DataHoraUltimaReducaoZ() {
   return MFD ? DataHoraRegistroDaruma(RetornaInfoECF("154")) : 0;
 }
 
-double TOrvoECFDaruma::GrandeTotal() {
-  if (MFD) return ValorDaruma(RetornaInfoECF("001"));
-  if (FamiliaFS2000()) {
-    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
-    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18)) : 0;
-  }
-  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
-  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18)) : 0;
-}
-
-double TOrvoECFDaruma::VendaBruta() {
-  const double gt = GrandeTotal();
-  double inicial = 0;
-  if (MFD) {
-    inicial = ValorDaruma(RetornaInfoECF("002"));
-  } else if (FamiliaFS2000()) {
-    const std::string r = EnviaComando(std::string{kESC, '\xEC'});
-    inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18)) : 0;
-  } else {
-    const std::string r = EnviaComando(std::string{kESC, '\xF0'});
-    inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18)) : 0;
-  }
-  return std::nearbyint((gt - inicial) * 100.0) / 100.0;
-}
-
 double TOrvoECFDaruma::TotalF0(size_t Posicao, size_t Tamanho) {
   if (!FamiliaFS345() || NumeroVersao() <= 344) return 0;
   const std::string r = EnviaComando(std::string{kESC, '\xF0'});
@@ -695,21 +666,82 @@ double TOrvoECFDaruma::SomaNaoTributados(const std::string& Letras) {
   return std::nearbyint(SomaTotalizadorNaoTributadoIndice(Letras) * 100.0) / 100.0;
 }
 
-double TOrvoECFDaruma::TotalDescontos() { return MFD ? ValorDaruma(RetornaInfoECF("011")) : TotalF0(22, 14); }
-double TOrvoECFDaruma::TotalCancelamentos() { return MFD ? ValorDaruma(RetornaInfoECF("013")) : TotalF0(36, 14); }
-double TOrvoECFDaruma::TotalAcrescimos() { return MFD ? ValorDaruma(RetornaInfoECF("012")) : TotalF0(316, 14); }
-double TOrvoECFDaruma::TotalIsencao() { return MFD ? SomaNaoTributados("I") : TotalF0(50, 14); }
-double TOrvoECFDaruma::TotalNaoTributado() { return MFD ? SomaNaoTributados("N") : TotalF0(64, 14); }
-double TOrvoECFDaruma::TotalSubstituicaoTributaria() { return MFD ? SomaNaoTributados("F") : TotalF0(78, 14); }
-double TOrvoECFDaruma::TotalDescontosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("014")) : 0; }
-double TOrvoECFDaruma::TotalAcrescimosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("015")) : 0; }
-double TOrvoECFDaruma::TotalCancelamentosISSQN() { return MFD ? ValorDaruma(RetornaInfoECF("016")) : 0; }
-double TOrvoECFDaruma::TotalIsencaoISSQN() { return MFD ? SomaNaoTributados("IS") : 0; }
-double TOrvoECFDaruma::TotalNaoTributadoISSQN() { return MFD ? SomaNaoTributados("NS") : 0; }
-double TOrvoECFDaruma::TotalSubstituicaoTributariaISSQN() { return MFD ? SomaNaoTributados("FS") : 0; }
-double TOrvoECFDaruma::TotalDescontosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("017")) : 0; }
-double TOrvoECFDaruma::TotalAcrescimosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("018")) : 0; }
-double TOrvoECFDaruma::TotalCancelamentosOPNF() { return MFD ? ValorDaruma(RetornaInfoECF("019")) : 0; }
+namespace {
+// The printers with a detail memory answer each totaliser by an information register, the
+// non-taxed ones as the sum of their entries; the FS-345 (firmware above 344) keeps the ICMS ones
+// in its totals query (ESC F0) and has none of ISSQN or non-fiscal operations.
+enum FormaDaruma { kInformacao, kNaoTributados, kConsultaF0 };
+constexpr TRegistroTotalizador kTotalizadoresDarumaMFD[] = {
+    {totGrandeTotal, "001", 0, 0, kInformacao},
+    {totTroco, "7", 0, 0, kInformacao},
+    {totDescontos, "011", 0, 0, kInformacao},
+    {totCancelamentos, "013", 0, 0, kInformacao},
+    {totAcrescimos, "012", 0, 0, kInformacao},
+    {totIsencao, "I", 0, 0, kNaoTributados},
+    {totNaoTributado, "N", 0, 0, kNaoTributados},
+    {totSubstituicaoTributaria, "F", 0, 0, kNaoTributados},
+    {totDescontosISSQN, "014", 0, 0, kInformacao},
+    {totAcrescimosISSQN, "015", 0, 0, kInformacao},
+    {totCancelamentosISSQN, "016", 0, 0, kInformacao},
+    {totIsencaoISSQN, "IS", 0, 0, kNaoTributados},
+    {totNaoTributadoISSQN, "NS", 0, 0, kNaoTributados},
+    {totSubstituicaoTributariaISSQN, "FS", 0, 0, kNaoTributados},
+    {totDescontosOPNF, "017", 0, 0, kInformacao},
+    {totAcrescimosOPNF, "018", 0, 0, kInformacao},
+    {totCancelamentosOPNF, "019", 0, 0, kInformacao},
+};
+constexpr TRegistroTotalizador kTotalizadoresDarumaFS345[] = {
+    {totDescontos, "", 22, 14, kConsultaF0},
+    {totCancelamentos, "", 36, 14, kConsultaF0},
+    {totAcrescimos, "", 316, 14, kConsultaF0},
+    {totIsencao, "", 50, 14, kConsultaF0},
+    {totNaoTributado, "", 64, 14, kConsultaF0},
+    {totSubstituicaoTributaria, "", 78, 14, kConsultaF0},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFDaruma::Totalizadores() {
+  if (MFD) return kTotalizadoresDarumaMFD;
+  return kTotalizadoresDarumaFS345;
+}
+
+double TOrvoECFDaruma::LerTotalizador(const TRegistroTotalizador& Linha) {
+  switch (Linha.Forma) {
+    case kNaoTributados:
+      return SomaNaoTributados(Linha.Registro);
+    case kConsultaF0:
+      return TotalF0(static_cast<size_t>(Linha.Inicio), static_cast<size_t>(Linha.Tamanho));
+    default:
+      return ValorDaruma(RetornaInfoECF(Linha.Registro));
+  }
+}
+
+double TOrvoECFDaruma::Total(TTotalizador Totalizador) {
+  if (Totalizador == totNaoFiscal) return SomaNaoFiscais();
+  if (Totalizador == totVendaBruta) {
+    const double gt = GrandeTotal();
+    double inicial = 0;
+    if (MFD) {
+      inicial = ValorDaruma(RetornaInfoECF("002"));
+    } else if (FamiliaFS2000()) {
+      const std::string r = EnviaComando(std::string{kESC, '\xEC'});
+      inicial = r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 7, 18)) : 0;
+    } else {
+      const std::string r = EnviaComando(std::string{kESC, '\xF0'});
+      inicial = r.rfind(std::string{':', kESC, '\xF0'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 4, 18)) : 0;
+    }
+    return std::nearbyint((gt - inicial) * 100.0) / 100.0;
+  }
+  if (MFD) return TOrvoECFClass::Total(Totalizador);
+  if (Totalizador == totTroco) return ValorDaruma(PosicaoDaruma(LerRet244(), 274, 14));
+  if (Totalizador != totGrandeTotal) return TOrvoECFClass::Total(Totalizador);
+  if (FamiliaFS2000()) {
+    const std::string r = EnviaComando(std::string{kESC, '\xEB'});
+    return r.rfind(':', 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 41, 18)) : 0;
+  }
+  const std::string r = EnviaComando(std::string{kESC, '\xEF'});
+  return r.rfind(std::string{':', kESC, '\xEF'}, 0) == 0 ? ValorDaruma(PosicaoDaruma(r, 43, 18)) : 0;
+}
 
 int32_t TOrvoECFDaruma::NumUltItem() {
   if (MFD) return fsNumUltimoItem > 0 ? fsNumUltimoItem : static_cast<int32_t>(NumeroDaruma(RetornaInfoECF("058")));

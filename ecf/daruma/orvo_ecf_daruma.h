@@ -95,23 +95,10 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   TDateTime DataHora() override;
   TDateTime DataHoraSB() override;
   TDateTime DataHoraUltimaReducaoZ() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalDescontos() override;
-  double TotalCancelamentos() override;
-  double TotalAcrescimos() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalDescontosISSQN() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalIsencaoISSQN() override;
-  double TotalNaoTributadoISSQN() override;
-  double TotalSubstituicaoTributariaISSQN() override;
-  double TotalDescontosOPNF() override;
-  double TotalAcrescimosOPNF() override;
-  double TotalCancelamentosOPNF() override;
+  // The grand total and change of the older families, the gross sale (the grand total less the
+  // one at the day's start) and the non-fiscal total are read apart; the rest from the table of
+  // the family (detail memory or FS-345).
+  double Total(TTotalizador Totalizador) override;
   int32_t NumUltItem() override;
   bool Arredonda() override;
   bool ParamDescontoISSQN() override;
@@ -129,7 +116,6 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   std::string NumReducoesZRestantes() override;
   double Subtotal() override;
   double TotalPago() override;
-  double TotalTroco() override;
   TDateTime DataMovimento() override;
   TOrvoECFEstado Estado() override;
   bool GavetaAberta() override;
@@ -217,7 +203,6 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   std::string DadosUltimaReducaoZ() override;
   void LerTotaisFormaPagamento() override;
   void LerTotaisComprovanteNaoFiscal() override { LerTotaisFormaPagamento(); }
-  double TotalNaoFiscal() override;
   void CarregaRelatoriosGerenciais() override;
   void LerTotaisRelatoriosGerenciais() override { CarregaRelatoriosGerenciais(); }
   void ProgramaRelatorioGerencial(std::string& Descricao, const std::string& Posicao = "") override;
@@ -323,6 +308,10 @@ class TOrvoECFDaruma : public TOrvoECFClass {
   double TotalF0(size_t Posicao, size_t Tamanho);
   // The sum of the non-taxed totals whose index begins with the letters (MFD).
   double SomaNaoTributados(const std::string& Letras);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
+  // The non-fiscal receipts' totals of the day, linked and not.
+  double SomaNaoFiscais();
   std::string ConsultaHexadecimal(const std::string& cmd, size_t Posicao, int32_t& Digito);
 
   std::unique_ptr<TOrvoECFComprovantesNaoFiscais> fsCNFVinc;

@@ -338,7 +338,7 @@ void TOrvoECFDaruma::LerTotaisFormaPagamento() {
   totais(ComprovantesNaoFiscaisVinculado(), 618, true);
 }
 
-double TOrvoECFDaruma::TotalNaoFiscal() {
+double TOrvoECFDaruma::SomaNaoFiscais() {
   LerTotaisComprovanteNaoFiscal();
   double total = 0;
   for (TOrvoECFComprovanteNaoFiscal* c : ComprovantesNaoFiscais())

@@ -371,16 +371,6 @@ std::string TOrvoECFDataRegis::NumCOOInicial() {
 int32_t TOrvoECFDataRegis::NumUltItem() { return fsItensCupom.Count(); }
 double TOrvoECFDataRegis::TotalPago() { return fsTotalPago; }
 
-double TOrvoECFDataRegis::GrandeTotal() {
-  return Geracao0304() ? ValorDataRegis(CopiaCampo(EnviaComando("gSN"), 118, 16))
-                       : ValorDataRegis(CopiaCampo(EnviaComando("d"), 21, 16));
-}
-
-double TOrvoECFDataRegis::VendaBruta() {
-  return Geracao0304() ? ValorDataRegis(CopiaCampo(EnviaComando("gSN"), 150, 14))
-                       : ValorDataRegis(CopiaCampo(EnviaComando("V"), 33, 16));
-}
-
 namespace {
 
 // A total of "gSN" (generations 03/04) or the sum of two fields of "V" (the others).
@@ -388,21 +378,56 @@ double DoisCamposDataRegis(const std::string& v, int a, int b) {
   return std::nearbyint((ValorDataRegis(CopiaCampo(v, a, 14)) + ValorDataRegis(CopiaCampo(v, b, 14))) * 100) / 100;
 }
 
+// Generations 03 and 04 keep the day's totals in "gSN"; the older ones in "d" and "V", where
+// cancellations, surcharges and discounts are each the sum of a field and its twin 42 places on.
+enum FormaDataRegis { kCampo, kCampoEGemeo };
+constexpr int kDistanciaDoGemeo = 42;
+constexpr TRegistroTotalizador kTotalizadoresDataRegis0304[] = {
+    {totGrandeTotal, "gSN", 118, 16, kCampo},
+    {totVendaBruta, "gSN", 150, 14, kCampo},
+    {totCancelamentos, "gSN", 164, 14, kCampo},
+    {totAcrescimos, "gSN", 178, 14, kCampo},
+    {totDescontos, "gSN", 192, 14, kCampo},
+};
+constexpr TRegistroTotalizador kTotalizadoresDataRegis[] = {
+    {totGrandeTotal, "d", 21, 16, kCampo},
+    {totVendaBruta, "V", 33, 16, kCampo},
+    {totCancelamentos, "V", 49, 14, kCampoEGemeo},
+    {totAcrescimos, "V", 63, 14, kCampoEGemeo},
+    {totDescontos, "V", 77, 14, kCampoEGemeo},
+};
+
 }  // namespace
 
-double TOrvoECFDataRegis::TotalCancelamentos() {
-  return Geracao0304() ? ValorDataRegis(CopiaCampo(EnviaComando("gSN"), 164, 14))
-                       : DoisCamposDataRegis(EnviaComando("V"), 49, 91);
+TTabelaTotalizadores TOrvoECFDataRegis::Totalizadores() {
+  if (Geracao0304()) return kTotalizadoresDataRegis0304;
+  return kTotalizadoresDataRegis;
 }
 
-double TOrvoECFDataRegis::TotalAcrescimos() {
-  return Geracao0304() ? ValorDataRegis(CopiaCampo(EnviaComando("gSN"), 178, 14))
-                       : DoisCamposDataRegis(EnviaComando("V"), 63, 105);
+double TOrvoECFDataRegis::LerTotalizador(const TRegistroTotalizador& Linha) {
+  if (Linha.Forma == kCampoEGemeo)
+    return DoisCamposDataRegis(EnviaComando(Linha.Registro), Linha.Inicio, Linha.Inicio + kDistanciaDoGemeo);
+  return ValorDataRegis(CopiaCampo(EnviaComando(Linha.Registro), Linha.Inicio, Linha.Tamanho));
 }
 
-double TOrvoECFDataRegis::TotalDescontos() {
-  return Geracao0304() ? ValorDataRegis(CopiaCampo(EnviaComando("gSN"), 192, 14))
-                       : DoisCamposDataRegis(EnviaComando("V"), 77, 119);
+double TOrvoECFDataRegis::Total(TTotalizador Totalizador) {
+  switch (Totalizador) {
+    case totIsencao:
+      return TotalDaAliquota(fsIndII);
+    case totNaoTributado:
+      return TotalDaAliquota(fsIndNN);
+    case totSubstituicaoTributaria:
+      return TotalDaAliquota(fsIndFF);
+    case totGrandeTotal:
+    case totVendaBruta:
+    case totCancelamentos:
+    case totAcrescimos:
+    case totDescontos:
+      return TOrvoECFClass::Total(Totalizador);
+    default:
+      // Kept by neither generation: answered without asking the printer which one it is.
+      return TotalSemRegistro(Totalizador);
+  }
 }
 
 std::string TOrvoECFDataRegis::CNPJ() {
@@ -447,9 +472,6 @@ double TOrvoECFDataRegis::TotalDaAliquota(const std::string& Indice) {
   return a ? a->Total : 0;
 }
 
-double TOrvoECFDataRegis::TotalIsencao() { return TotalDaAliquota(fsIndII); }
-double TOrvoECFDataRegis::TotalNaoTributado() { return TotalDaAliquota(fsIndNN); }
-double TOrvoECFDataRegis::TotalSubstituicaoTributaria() { return TotalDaAliquota(fsIndFF); }
 
 // ---- Registration ----
 

@@ -59,14 +59,9 @@ class TOrvoECFDataRegis : public TOrvoECFClass {
   int32_t NumUltItem() override;
   double Subtotal() override;
   double TotalPago() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalAcrescimos() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributaria() override;
+  // The non-taxed totals are those of the non-taxed entries of the rate table; the rest from
+  // the table of the generation.
+  double Total(TTotalizador Totalizador) override;
   std::string CNPJ() override;
   std::string IE() override;
   bool HorarioVerao() override;
@@ -160,6 +155,8 @@ class TOrvoECFDataRegis : public TOrvoECFClass {
   void CarregarModelosCheque();
   bool Geracao0304();
   double TotalDaAliquota(const std::string& Indice);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
 
   std::string fsNumVersao;
   std::string fsNumSerie;

@@ -572,24 +572,34 @@ TDateTime TOrvoECFEpson::DataHoraUltimaReducaoZ() {
 std::string TOrvoECFEpson::NumCOOInicial() { return CampoDe(LerDadosJornada(), 4); }
 std::string TOrvoECFEpson::NumReducoesZRestantes() { return CampoDe(LerDadosJornada(), 7); }
 
-double TOrvoECFEpson::GrandeTotal() { return ValorDe(LerTotalizadores(), 0); }
-double TOrvoECFEpson::VendaBruta() { return ValorDe(LerTotalizadores(), 1); }
-double TOrvoECFEpson::TotalCancelamentos() { return ValorDe(LerTotalizadores(), 2); }
-double TOrvoECFEpson::TotalDescontos() { return ValorDe(LerTotalizadores(), 3); }
-double TOrvoECFEpson::TotalCancelamentosISSQN() { return ValorDe(LerTotalizadores(), 5); }
-double TOrvoECFEpson::TotalDescontosISSQN() { return ValorDe(LerTotalizadores(), 6); }
-double TOrvoECFEpson::TotalAcrescimos() { return ValorDe(LerTotalizadores(), 8); }
-double TOrvoECFEpson::TotalAcrescimosISSQN() { return ValorDe(LerTotalizadores(), 9); }
-double TOrvoECFEpson::TotalCancelamentosOPNF() { return ValorDe(LerTotalizadores(), 11); }
-double TOrvoECFEpson::TotalDescontosOPNF() { return ValorDe(LerTotalizadores(), 12); }
-double TOrvoECFEpson::TotalAcrescimosOPNF() { return ValorDe(LerTotalizadores(), 13); }
-double TOrvoECFEpson::TotalTroco() { return ValorDe(LerTotalizadores(), 14); }
-double TOrvoECFEpson::TotalSubstituicaoTributaria() { return ValorDe(LerTotalizadores(), 15); }
-double TOrvoECFEpson::TotalIsencao() { return ValorDe(LerTotalizadores(), 16); }
-double TOrvoECFEpson::TotalNaoTributado() { return ValorDe(LerTotalizadores(), 17); }
-double TOrvoECFEpson::TotalSubstituicaoTributariaISSQN() { return ValorDe(LerTotalizadores(), 18); }
-double TOrvoECFEpson::TotalIsencaoISSQN() { return ValorDe(LerTotalizadores(), 19); }
-double TOrvoECFEpson::TotalNaoTributadoISSQN() { return ValorDe(LerTotalizadores(), 20); }
+namespace {
+// Every totaliser of the day is a field of the totalisers' answer (0906), by its number.
+constexpr TRegistroTotalizador kTotalizadoresEpson[] = {
+    {totGrandeTotal, "0906", 0},
+    {totVendaBruta, "0906", 1},
+    {totCancelamentos, "0906", 2},
+    {totDescontos, "0906", 3},
+    {totCancelamentosISSQN, "0906", 5},
+    {totDescontosISSQN, "0906", 6},
+    {totAcrescimos, "0906", 8},
+    {totAcrescimosISSQN, "0906", 9},
+    {totCancelamentosOPNF, "0906", 11},
+    {totDescontosOPNF, "0906", 12},
+    {totAcrescimosOPNF, "0906", 13},
+    {totTroco, "0906", 14},
+    {totSubstituicaoTributaria, "0906", 15},
+    {totIsencao, "0906", 16},
+    {totNaoTributado, "0906", 17},
+    {totSubstituicaoTributariaISSQN, "0906", 18},
+    {totIsencaoISSQN, "0906", 19},
+    {totNaoTributadoISSQN, "0906", 20},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFEpson::Totalizadores() { return kTotalizadoresEpson; }
+double TOrvoECFEpson::LerTotalizador(const TRegistroTotalizador& Linha) {
+  return ValorDe(LerTotalizadores(), Linha.Inicio);
+}
 
 double TOrvoECFEpson::Subtotal() {
   const std::string guardado = RespostasComando().Values("SubTotal");

@@ -593,10 +593,22 @@ std::string TOrvoECFEscECF::Contador(const std::string& Registrador) {
   return Campo(2);
 }
 
-double TOrvoECFEscECF::Total(const std::string& Registrador) {
+double TOrvoECFEscECF::ValorRegistrador(const std::string& Registrador) {
   RetornaInfoECF(Registrador);
   return foundation::TextoParaFloatOuPadrao(Campo(2), 0) / 100.0;
 }
+
+namespace {
+// Each totaliser is an information register ("group|index"), its value in cents.
+constexpr TRegistroTotalizador kTotalizadoresEscECF[] = {
+    {totGrandeTotal, "4|1"},          {totVendaBruta, "4|2"},         {totTroco, "7|21"},
+    {totAcrescimos, "4|8"},           {totCancelamentos, "4|3"},      {totDescontos, "4|4"},
+    {totAcrescimosISSQN, "4|9"},      {totCancelamentosISSQN, "4|5"}, {totDescontosISSQN, "4|6"},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFEscECF::Totalizadores() { return kTotalizadoresEscECF; }
+double TOrvoECFEscECF::LerTotalizador(const TRegistroTotalizador& Linha) { return ValorRegistrador(Linha.Registro); }
 
 TDateTime TOrvoECFEscECF::DataHora() {
   const std::string t = RetornaInfoECF("9");

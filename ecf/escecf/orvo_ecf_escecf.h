@@ -130,7 +130,6 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   std::string SubModeloECF() override { return fsModeloECF; }
   std::string PAF() override { return fsPAF; }
   TDateTime DataMovimento() override;
-  double GrandeTotal() override { return Total("4|1"); }
   std::string NumCRO() override;
   std::string NumCCF() override { return Contador("1|5"); }
   std::string NumGNF() override { return Contador("1|2"); }
@@ -141,14 +140,6 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   std::string NumCRZ() override { return Contador("1|4"); }
   std::string NumCFD() override { return Contador("1|7"); }
   std::string NumNCN() override { return Contador("1|14"); }
-  double VendaBruta() override { return Total("4|2"); }
-  double TotalTroco() override { return Total("7|21"); }
-  double TotalAcrescimos() override { return Total("4|8"); }
-  double TotalCancelamentos() override { return Total("4|3"); }
-  double TotalDescontos() override { return Total("4|4"); }
-  double TotalAcrescimosISSQN() override { return Total("4|9"); }
-  double TotalCancelamentosISSQN() override { return Total("4|5"); }
-  double TotalDescontosISSQN() override { return Total("4|6"); }
   std::string NumCOOInicial() override;
   int32_t NumUltItem() override;
   TOrvoECFEstado Estado() override;
@@ -282,7 +273,9 @@ class TOrvoECFEscECF : public TOrvoECFClass {
   // Field n (from 1) of the reply of the register read last; the list's index error past it.
   std::string Campo(int n) const;
   std::string Contador(const std::string& Registrador);
-  double Total(const std::string& Registrador);
+  double ValorRegistrador(const std::string& Registrador);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   double ValorMemoria(const std::string& Nome) const;
   void TratarFimDePapelDoDriver() { TratarFimDePapel(); }
   void EscolherTransporte();

@@ -346,26 +346,32 @@ std::string TOrvoECFFiscNET::PAF() {
 
 double TOrvoECFFiscNET::TotalPago() { return LerMoeda("TotalDocValorPago"); }
 double TOrvoECFFiscNET::Subtotal() { return LerMoeda("TotalDocLiquido"); }
-double TOrvoECFFiscNET::GrandeTotal() { return LerMoeda("GT"); }
-double TOrvoECFFiscNET::VendaBruta() { return LerMoeda("TotalDiaVendaBruta"); }
-double TOrvoECFFiscNET::TotalTroco() { return LerMoeda("TotalDiaTroco"); }
-double TOrvoECFFiscNET::TotalAcrescimos() { return LerMoeda("TotalDiaAcrescimos"); }
-double TOrvoECFFiscNET::TotalCancelamentos() { return LerMoeda("TotalDiaCancelamentosIcms"); }
-double TOrvoECFFiscNET::TotalDescontos() { return LerMoeda("TotalDiaDescontos"); }
-double TOrvoECFFiscNET::TotalSubstituicaoTributaria() { return LerMoeda("TotalDiaSubstituicaoTributariaICMS"); }
-double TOrvoECFFiscNET::TotalNaoTributado() { return LerMoeda("TotalDiaNaoTributadoICMS"); }
-double TOrvoECFFiscNET::TotalIsencao() { return LerMoeda("TotalDiaIsencaoICMS"); }
-double TOrvoECFFiscNET::TotalAcrescimosISSQN() { return LerMoeda("TotalDiaAcrescimosISSQN"); }
-double TOrvoECFFiscNET::TotalCancelamentosISSQN() { return LerMoeda("TotalDiaCancelamentosISSQN"); }
-double TOrvoECFFiscNET::TotalDescontosISSQN() { return LerMoeda("TotalDiaDescontosISSQN"); }
-double TOrvoECFFiscNET::TotalIsencaoISSQN() { return LerMoeda("TotalDiaIsencaoISSQN"); }
-double TOrvoECFFiscNET::TotalNaoTributadoISSQN() { return LerMoeda("TotalDiaNaoTributadoISSQN"); }
-double TOrvoECFFiscNET::TotalSubstituicaoTributariaISSQN() {
-  return LerMoeda("TotalDiaSubstituicaoTributariaISSQN");
-}
-double TOrvoECFFiscNET::TotalAcrescimosOPNF() { return LerMoeda("TotalDiaAcrescimosNaoFiscais"); }
-double TOrvoECFFiscNET::TotalCancelamentosOPNF() { return LerMoeda("TotalDiaCancelamentosNaoFiscais"); }
-double TOrvoECFFiscNET::TotalDescontosOPNF() { return LerMoeda("TotalDiaDescontosNaoFiscais"); }
+namespace {
+// Each totaliser is a money variable of the printer, read by its name.
+constexpr TRegistroTotalizador kTotalizadoresFiscNET[] = {
+    {totGrandeTotal, "GT"},
+    {totVendaBruta, "TotalDiaVendaBruta"},
+    {totTroco, "TotalDiaTroco"},
+    {totAcrescimos, "TotalDiaAcrescimos"},
+    {totCancelamentos, "TotalDiaCancelamentosIcms"},
+    {totDescontos, "TotalDiaDescontos"},
+    {totSubstituicaoTributaria, "TotalDiaSubstituicaoTributariaICMS"},
+    {totNaoTributado, "TotalDiaNaoTributadoICMS"},
+    {totIsencao, "TotalDiaIsencaoICMS"},
+    {totAcrescimosISSQN, "TotalDiaAcrescimosISSQN"},
+    {totCancelamentosISSQN, "TotalDiaCancelamentosISSQN"},
+    {totDescontosISSQN, "TotalDiaDescontosISSQN"},
+    {totIsencaoISSQN, "TotalDiaIsencaoISSQN"},
+    {totNaoTributadoISSQN, "TotalDiaNaoTributadoISSQN"},
+    {totSubstituicaoTributariaISSQN, "TotalDiaSubstituicaoTributariaISSQN"},
+    {totAcrescimosOPNF, "TotalDiaAcrescimosNaoFiscais"},
+    {totCancelamentosOPNF, "TotalDiaCancelamentosNaoFiscais"},
+    {totDescontosOPNF, "TotalDiaDescontosNaoFiscais"},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFFiscNET::Totalizadores() { return kTotalizadoresFiscNET; }
+double TOrvoECFFiscNET::LerTotalizador(const TRegistroTotalizador& Linha) { return LerMoeda(Linha.Registro); }
 
 TOrvoECFTipoDocumento TOrvoECFFiscNET::TipoUltimoDocumento() {
   switch (LerInteiro("TipoUltimoDocEmitido")) {

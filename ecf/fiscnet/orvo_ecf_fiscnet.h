@@ -34,6 +34,8 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   // The register-reading primitives.
   int64_t LerInteiro(const std::string& Nome);
   double LerMoeda(const std::string& Nome);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   std::string LerTexto(const std::string& Nome);
   bool LerIndicador(const std::string& Nome);
 
@@ -71,24 +73,6 @@ class TOrvoECFFiscNET : public TOrvoECFClass {
   std::string SubModeloECF() override;
   double TotalPago() override;
   double Subtotal() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalTroco() override;
-  double TotalAcrescimos() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalNaoTributado() override;
-  double TotalIsencao() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalDescontosISSQN() override;
-  double TotalIsencaoISSQN() override;
-  double TotalNaoTributadoISSQN() override;
-  double TotalSubstituicaoTributariaISSQN() override;
-  double TotalAcrescimosOPNF() override;
-  double TotalCancelamentosOPNF() override;
-  double TotalDescontosOPNF() override;
   TOrvoECFTipoDocumento TipoUltimoDocumento() override;
   bool Arredonda() override;
   bool ParamDescontoISSQN() override;

@@ -252,14 +252,28 @@ std::string TOrvoECFICash::NumGNF() { return RetornaInfoECF("003"); }
 std::string TOrvoECFICash::NumCCF() { return RetornaInfoECF("004"); }
 std::string TOrvoECFICash::NumGRG() { return RetornaInfoECF("005"); }
 std::string TOrvoECFICash::NumCDC() { return RetornaInfoECF("008"); }
-double TOrvoECFICash::GrandeTotal() { return Valor("009"); }
-double TOrvoECFICash::VendaBruta() { return Valor("010"); }
-double TOrvoECFICash::TotalCancelamentos() { return Valor("011"); }
-double TOrvoECFICash::TotalDescontos() { return Valor("012"); }
-double TOrvoECFICash::TotalAcrescimos() { return Valor("013"); }
-double TOrvoECFICash::TotalSubstituicaoTributaria() { return Valor("036", 8, 13) + Valor("037", 8, 13); }
-double TOrvoECFICash::TotalIsencao() { return Valor("038", 8, 13) + Valor("039", 8, 13); }
-double TOrvoECFICash::TotalNaoTributado() { return Valor("040", 8, 13) + Valor("041", 8, 13); }
+namespace {
+// Each totaliser is a register; the non-taxed ones are kept in two registers each (ICMS and its
+// second entry), and are their sum.
+constexpr TRegistroTotalizador kTotalizadoresICash[] = {
+    {totGrandeTotal, "009", 1, 0},
+    {totVendaBruta, "010", 1, 0},
+    {totCancelamentos, "011", 1, 0},
+    {totDescontos, "012", 1, 0},
+    {totAcrescimos, "013", 1, 0},
+    {totSubstituicaoTributaria, "036", 8, 13},
+    {totSubstituicaoTributaria, "037", 8, 13},
+    {totIsencao, "038", 8, 13},
+    {totIsencao, "039", 8, 13},
+    {totNaoTributado, "040", 8, 13},
+    {totNaoTributado, "041", 8, 13},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFICash::Totalizadores() { return kTotalizadoresICash; }
+double TOrvoECFICash::LerTotalizador(const TRegistroTotalizador& Linha) {
+  return Valor(Linha.Registro, Linha.Inicio, Linha.Tamanho);
+}
 bool TOrvoECFICash::GavetaAberta() { return CopiaCampo(RetornaInfoECF("082"), 1, 1) == "1"; }
 bool TOrvoECFICash::PoucoPapel() { return CopiaCampo(RetornaInfoECF("082"), 2, 1) == "0"; }
 bool TOrvoECFICash::HorarioVerao() { return CopiaCampo(RetornaInfoECF("082"), 3, 1) == "1"; }

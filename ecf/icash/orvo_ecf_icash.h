@@ -53,20 +53,12 @@ class TOrvoECFICash : public TOrvoECFClass {
   std::string CNPJ() override;
   std::string IE() override;
   TDateTime DataMovimento() override;
-  double GrandeTotal() override;
   std::string NumCRZ() override;
   std::string NumCOOInicial() override;
   std::string NumGNF() override;
   std::string NumCCF() override;
   std::string NumGRG() override;
   std::string NumCDC() override;
-  double VendaBruta() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
 
   // ---- Tables ----
   void CarregaAliquotas() override;
@@ -130,6 +122,8 @@ class TOrvoECFICash : public TOrvoECFClass {
 
  private:
   double Valor(const std::string& Registrador, int Inicio = 1, int Tamanho = 0);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   void IdentificarConsumidor();
   void AjustarSubtotal(const std::string& Comando, double DescontoAcrescimo);
   void FecharComObservacao(const std::string& Observacao, const std::string& Bloco, const std::string& Fecho);

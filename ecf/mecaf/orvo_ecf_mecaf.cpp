@@ -5,6 +5,7 @@
 
 #include <chrono>
 #include <cmath>
+#include <cstdlib>
 #include <functional>
 #include <thread>
 
@@ -327,17 +328,27 @@ std::string TOrvoECFMecaf::NumGNF() {
   return foundation::InteiroComZeros(InteiroMecaf(CopiaCampo(EnviaComando("31"), 352, 4), 0), 4);
 }
 
-double TOrvoECFMecaf::GrandeTotal() { return ValorRegistrador(39, 6, 19); }
-double TOrvoECFMecaf::VendaBruta() { return ValorRegistrador(40, 6, 19); }
-double TOrvoECFMecaf::TotalDescontos() { return ValorRegistrador(36, 6, 15); }
-double TOrvoECFMecaf::TotalAcrescimos() { return ValorRegistrador(37, 6, 15); }
-double TOrvoECFMecaf::TotalCancelamentos() { return ValorRegistrador(38, 6, 15); }
-double TOrvoECFMecaf::TotalIsencao() { return ValorRegistrador(32, 6, 15); }
-double TOrvoECFMecaf::TotalNaoTributado() { return ValorRegistrador(33, 6, 15); }
-double TOrvoECFMecaf::TotalSubstituicaoTributaria() { return ValorRegistrador(34, 6, 15); }
-double TOrvoECFMecaf::TotalDescontosISSQN() { return ValorRegistrador(87, 6, 15); }
-double TOrvoECFMecaf::TotalAcrescimosISSQN() { return ValorRegistrador(87, 21, 15); }
-double TOrvoECFMecaf::TotalCancelamentosISSQN() { return ValorRegistrador(87, 36, 15); }
+namespace {
+// Each totaliser is a field of a numbered register (the ISSQN ones share register 87).
+constexpr TRegistroTotalizador kTotalizadoresMecaf[] = {
+    {totGrandeTotal, "39", 6, 19},
+    {totVendaBruta, "40", 6, 19},
+    {totDescontos, "36", 6, 15},
+    {totAcrescimos, "37", 6, 15},
+    {totCancelamentos, "38", 6, 15},
+    {totIsencao, "32", 6, 15},
+    {totNaoTributado, "33", 6, 15},
+    {totSubstituicaoTributaria, "34", 6, 15},
+    {totDescontosISSQN, "87", 6, 15},
+    {totAcrescimosISSQN, "87", 21, 15},
+    {totCancelamentosISSQN, "87", 36, 15},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFMecaf::Totalizadores() { return kTotalizadoresMecaf; }
+double TOrvoECFMecaf::LerTotalizador(const TRegistroTotalizador& Linha) {
+  return ValorRegistrador(std::atoi(Linha.Registro), Linha.Inicio, Linha.Tamanho);
+}
 
 // ---- Tables ----
 

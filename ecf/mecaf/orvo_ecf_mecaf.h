@@ -50,17 +50,6 @@ class TOrvoECFMecaf : public TOrvoECFClass {
   std::string NumCOOInicial() override;
   std::string NumCRZ() override;
   std::string NumGNF() override;
-  double VendaBruta() override;
-  double GrandeTotal() override;
-  double TotalAcrescimos() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalDescontosISSQN() override;
 
   // ---- Tables ----
   void CarregaAliquotas() override;
@@ -123,6 +112,8 @@ class TOrvoECFMecaf : public TOrvoECFClass {
   // The reply of register "34M" + number, or empty when it does not begin with "+".
   std::string Registrador(int numero);
   double ValorRegistrador(int numero, int inicio, int tamanho);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   // The five status bytes of command "32" (S1 to S5).
   struct Status {
     int S1 = 0, S2 = 0, S3 = 0, S4 = 0, S5 = 0;

@@ -645,15 +645,27 @@ std::string TOrvoECFNaoFiscal::Cliche() {
 int32_t TOrvoECFNaoFiscal::NumUltItem() { return static_cast<int32_t>(fsItensCupom.size()); }
 double TOrvoECFNaoFiscal::Subtotal() { return nfd::Arred2(fsSubTotal); }
 double TOrvoECFNaoFiscal::TotalPago() { return nfd::Arred2(fsTotalPago); }
-double TOrvoECFNaoFiscal::GrandeTotal() { return nfd::Arred2(fsGrandeTotal); }
-double TOrvoECFNaoFiscal::VendaBruta() { return nfd::Arred2(fsVendaBruta); }
-double TOrvoECFNaoFiscal::TotalSubstituicaoTributaria() {
-  return fsAliquotas.size() > 0 ? nfd::Arred2(fsAliquotas[0].fsTotalDia) : 0;
+double TOrvoECFNaoFiscal::Total(TTotalizador Totalizador) {
+  // The non-taxed totals of the day are those of the first three rates: substitution, not
+  // taxed, exempt.
+  const auto do_dia = [this](size_t posicao) {
+    return fsAliquotas.size() > posicao ? nfd::Arred2(fsAliquotas[posicao].fsTotalDia) : 0;
+  };
+  switch (Totalizador) {
+    case totGrandeTotal:
+      return nfd::Arred2(fsGrandeTotal);
+    case totVendaBruta:
+      return nfd::Arred2(fsVendaBruta);
+    case totSubstituicaoTributaria:
+      return do_dia(0);
+    case totNaoTributado:
+      return do_dia(1);
+    case totIsencao:
+      return do_dia(2);
+    default:
+      return TOrvoECFClass::Total(Totalizador);
+  }
 }
-double TOrvoECFNaoFiscal::TotalNaoTributado() {
-  return fsAliquotas.size() > 1 ? nfd::Arred2(fsAliquotas[1].fsTotalDia) : 0;
-}
-double TOrvoECFNaoFiscal::TotalIsencao() { return fsAliquotas.size() > 2 ? nfd::Arred2(fsAliquotas[2].fsTotalDia) : 0; }
 TDateTime TOrvoECFNaoFiscal::DataMovimento() { return fsDia; }
 bool TOrvoECFNaoFiscal::HorarioVerao() { return fsVERAO; }
 bool TOrvoECFNaoFiscal::Arredonda() { return ArredondaItemMFD; }

@@ -135,11 +135,8 @@ class TOrvoECFNaoFiscal : public TOrvoECFClass, private TOrvoECFNaoFiscalMemoria
   int32_t NumUltItem() override;
   double Subtotal() override;
   double TotalPago() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalNaoTributado() override;
-  double TotalIsencao() override;
+  // The totalisers this printer keeps in memory; the rest are the base's.
+  double Total(TTotalizador Totalizador) override;
   TDateTime DataMovimento() override;
   bool HorarioVerao() override;
   bool Arredonda() override;

@@ -454,15 +454,19 @@ double TOrvoECFNCR::LerDinheiroEmDocumento(const std::string& Param) {
 
 double TOrvoECFNCR::Subtotal() { return LerDinheiroEmDocumento("95"); }
 double TOrvoECFNCR::TotalPago() { return LerDinheiroEmDocumento("98"); }
-double TOrvoECFNCR::GrandeTotal() { return LerDinheiro("69", "10"); }
-double TOrvoECFNCR::TotalIsencao() { return LerDinheiro("69", "01"); }
-double TOrvoECFNCR::TotalSubstituicaoTributaria() { return LerDinheiro("69", "02"); }
-double TOrvoECFNCR::TotalNaoTributado() { return LerDinheiro("69", "03"); }
-double TOrvoECFNCR::TotalDescontos() { return LerDinheiro("69", "07"); }
-double TOrvoECFNCR::TotalAcrescimos() { return LerDinheiro("69", "08"); }
-double TOrvoECFNCR::TotalCancelamentos() { return LerDinheiro("69", "09"); }
+namespace {
+// The day's totals are answered by command 69, each under its two-digit number.
+constexpr TRegistroTotalizador kTotalizadoresNCR[] = {
+    {totGrandeTotal, "10"}, {totIsencao, "01"},   {totSubstituicaoTributaria, "02"}, {totNaoTributado, "03"},
+    {totDescontos, "07"},   {totAcrescimos, "08"}, {totCancelamentos, "09"},
+};
+}  // namespace
 
-double TOrvoECFNCR::VendaBruta() {
+TTabelaTotalizadores TOrvoECFNCR::Totalizadores() { return kTotalizadoresNCR; }
+double TOrvoECFNCR::LerTotalizador(const TRegistroTotalizador& Linha) { return LerDinheiro("69", Linha.Registro); }
+
+double TOrvoECFNCR::Total(TTotalizador Totalizador) {
+  if (Totalizador != totVendaBruta) return TOrvoECFClass::Total(Totalizador);
   const double bruta = LerDinheiro("71", "10");
   return foundation::ArredondarSimples(std::fabs(GrandeTotal() - bruta), -2);
 }

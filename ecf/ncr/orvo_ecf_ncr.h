@@ -97,14 +97,9 @@ class TOrvoECFNCR : public TOrvoECFClass {
   std::string NumVersao() override;
   double Subtotal() override;
   double TotalPago() override;
-  double GrandeTotal() override;
-  double TotalIsencao() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalNaoTributado() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalCancelamentos() override;
-  double VendaBruta() override;
+  // The gross sale is the grand total less the one at the day's start (command 71); the other
+  // totalisers come from the table.
+  double Total(TTotalizador Totalizador) override;
   TDateTime DataMovimento() override;
   bool GavetaAberta() override;
   bool PoucoPapel() override;
@@ -175,6 +170,8 @@ class TOrvoECFNCR : public TOrvoECFClass {
   TOrvoECFNCRResposta& Executar(const std::string& Comando, const std::vector<std::string>& Params = {},
                                 int32_t TimeOutMinimo = 0);
   double LerDinheiro(const std::string& Comando, const std::string& Param);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   // A total of the open document ("70"); 0 when the printer has none open.
   double LerDinheiroEmDocumento(const std::string& Param);
 

@@ -256,7 +256,7 @@ std::string TOrvoECFQuattro::Registro(const std::string& cmd, const char* inicio
   return ComecaQuattro(r, inicio) ? r : std::string();
 }
 
-double TOrvoECFQuattro::Total(const std::string& cmd, int pos, int tam) {
+double TOrvoECFQuattro::TotalRegistro(const std::string& cmd, int pos, int tam) {
   const std::string r = Registro(cmd, ".+C");
   return r.empty() ? 0 : ValorQuattro(r, pos, tam);
 }
@@ -301,17 +301,25 @@ std::string TOrvoECFQuattro::NumCCF() {
 
 std::string TOrvoECFQuattro::NumCOOInicial() { return CopiaCampo(Registro("271", ".+C"), 14, 4); }
 
-double TOrvoECFQuattro::GrandeTotal() { return Total("271", 20, 17); }
-double TOrvoECFQuattro::VendaBruta() { return Total("271", 45, 12); }
-double TOrvoECFQuattro::TotalCancelamentos() {
+namespace {
+// The day's totals stand in the registers 271 (sales), 272 (non-taxed) and 279 (surcharges).
+constexpr TRegistroTotalizador kTotalizadoresQuattro[] = {
+    {totGrandeTotal, "271", 20, 17}, {totVendaBruta, "271", 45, 12},   {totDescontos, "271", 93, 12},
+    {totIsencao, "272", 19, 12},     {totNaoTributado, "272", 31, 12}, {totSubstituicaoTributaria, "272", 43, 12},
+    {totAcrescimos, "279", 76, 12},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFQuattro::Totalizadores() { return kTotalizadoresQuattro; }
+double TOrvoECFQuattro::LerTotalizador(const TRegistroTotalizador& Linha) {
+  return TotalRegistro(Linha.Registro, Linha.Inicio, Linha.Tamanho);
+}
+
+double TOrvoECFQuattro::Total(TTotalizador Totalizador) {
+  if (Totalizador != totCancelamentos) return TOrvoECFClass::Total(Totalizador);
   const std::string r = Registro("271", ".+C");
   return r.empty() ? 0 : ValorQuattro(r, 61, 12) + ValorQuattro(r, 77, 12);
 }
-double TOrvoECFQuattro::TotalDescontos() { return Total("271", 93, 12); }
-double TOrvoECFQuattro::TotalIsencao() { return Total("272", 19, 12); }
-double TOrvoECFQuattro::TotalNaoTributado() { return Total("272", 31, 12); }
-double TOrvoECFQuattro::TotalSubstituicaoTributaria() { return Total("272", 43, 12); }
-double TOrvoECFQuattro::TotalAcrescimos() { return Total("279", 76, 12); }
 
 TDateTime TOrvoECFQuattro::DataMovimento() {
   const std::string r = Registro("271", ".+C");

@@ -46,14 +46,8 @@ class TOrvoECFQuattro : public TOrvoECFEscPonto {
   int32_t NumUltItem() override;
   double TotalPago() override;
   double Subtotal() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributaria() override;
+  // The cancellations are two fields of register 271; the other totalisers come from the table.
+  double Total(TTotalizador Totalizador) override;
   std::string CNPJ() override;
   std::string IE() override;
   bool HorarioVerao() override;
@@ -139,7 +133,9 @@ class TOrvoECFQuattro : public TOrvoECFEscPonto {
  private:
   void CarregarModelosCheque();
   std::string Registro(const std::string& cmd, const char* inicio);
-  double Total(const std::string& cmd, int pos, int tam);
+  double TotalRegistro(const std::string& cmd, int pos, int tam);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
 
   char fsArredonda = ' ';
   std::string fsNumVersao;

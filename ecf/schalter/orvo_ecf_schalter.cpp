@@ -389,9 +389,6 @@ double TOrvoECFSchalter::Versao() { return foundation::TextoParaFloatOuPadrao(Nu
 
 double TOrvoECFSchalter::Subtotal() { return sch::Valor(sch::Campo(LerRegistrador(kDadosRegistradorSchalter, 73), 31, 21)); }
 
-double TOrvoECFSchalter::GrandeTotal() {
-  return sch::Valor(sch::Campo(LerRegistrador(kDadosRegistradorSchalter, 73), 55, 18));
-}
 
 const std::string& TOrvoECFSchalter::DadosUsuario() {
   if (fsDadosUsuario.empty()) {
@@ -433,13 +430,28 @@ TDateTime TOrvoECFSchalter::DataMovimento() {
   return rtl::DateOf(DataHora());
 }
 
-double TOrvoECFSchalter::TotalCancelamentos() { return sch::Valor(sch::Campo(DadosLeituraX(), 38, 21)); }
-double TOrvoECFSchalter::TotalDescontos() { return sch::Valor(sch::Campo(DadosLeituraX(), 59, 21)); }
-double TOrvoECFSchalter::TotalAcrescimos() { return sch::Valor(sch::Campo(DadosLeituraX(), 80, 21)); }
-double TOrvoECFSchalter::VendaBruta() { return sch::Valor(sch::Campo(DadosLeituraX(), 101, 21)); }
-double TOrvoECFSchalter::TotalSubstituicaoTributaria() { return sch::Valor(sch::Campo(DadosLeituraX(), 122, 18)); }
-double TOrvoECFSchalter::TotalIsencao() { return sch::Valor(sch::Campo(DadosLeituraX(), 140, 18)); }
-double TOrvoECFSchalter::TotalNaoTributado() { return sch::Valor(sch::Campo(DadosLeituraX(), 158, 18)); }
+namespace {
+// The grand total is a field of the data register; the other totalisers are fields of the
+// X reading's data.
+enum FormaSchalter { kLeituraX, kDadosRegistrador };
+constexpr TRegistroTotalizador kTotalizadoresSchalter[] = {
+    {totGrandeTotal, "", 55, 18, kDadosRegistrador},
+    {totCancelamentos, "", 38, 21},
+    {totDescontos, "", 59, 21},
+    {totAcrescimos, "", 80, 21},
+    {totVendaBruta, "", 101, 21},
+    {totSubstituicaoTributaria, "", 122, 18},
+    {totIsencao, "", 140, 18},
+    {totNaoTributado, "", 158, 18},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFSchalter::Totalizadores() { return kTotalizadoresSchalter; }
+double TOrvoECFSchalter::LerTotalizador(const TRegistroTotalizador& Linha) {
+  const std::string dados =
+      Linha.Forma == kDadosRegistrador ? LerRegistrador(kDadosRegistradorSchalter, 73) : DadosLeituraX();
+  return sch::Valor(sch::Campo(dados, Linha.Inicio, Linha.Tamanho));
+}
 
 int32_t TOrvoECFSchalter::NumUltItem() {
   if (Estado() != devices::estVenda) return 0;

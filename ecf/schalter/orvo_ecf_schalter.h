@@ -50,7 +50,6 @@ class TOrvoECFSchalter : public TOrvoECFClass {
   std::string NumSerie() override;
   std::string NumVersao() override;
   double Subtotal() override;
-  double GrandeTotal() override;
   std::string CNPJ() override;
   std::string IE() override;
   std::string NumLoja() override;
@@ -58,13 +57,6 @@ class TOrvoECFSchalter : public TOrvoECFClass {
   std::string NumCRO() override;
   std::string NumCOOInicial() override;
   TDateTime DataMovimento() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double VendaBruta() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
   int32_t NumUltItem() override;
   void LeituraXSerial(rtl::TStringList& Linhas) override;
 
@@ -127,6 +119,8 @@ class TOrvoECFSchalter : public TOrvoECFClass {
   std::string Imprimir(const std::string& cmd, int32_t segundos = 0);
   std::string LerStatus();
   const std::string& DadosLeituraX();
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   const std::string& DadosUsuario();
   std::string Operador8();
   double Versao();

@@ -489,24 +489,39 @@ double TOrvoECFSweda::TotalRegistro(const std::string& cmd, int pos, int tam) {
   return r.empty() ? 0 : ValorSweda(r, pos, tam);
 }
 
-double TOrvoECFSweda::GrandeTotal() { return TotalRegistro("271", 20, 17); }
-double TOrvoECFSweda::VendaBruta() { return TotalRegistro("271", 45, 12); }
-double TOrvoECFSweda::TotalCancelamentos() {
+namespace {
+// The day's totals stand in registers 271 (sales), 272 (ISSQN), 273 (ICMS non-taxed, never below
+// zero), 277 (change), 27F (surcharges) and 27J (ISSQN non-taxed).
+enum FormaSweda { kValor, kNuncaNegativo };
+constexpr TRegistroTotalizador kTotalizadoresSweda[] = {
+    {totGrandeTotal, "271", 20, 17},
+    {totVendaBruta, "271", 45, 12},
+    {totDescontos, "271", 93, 12},
+    {totAcrescimos, "27F", 12, 12},
+    {totAcrescimosISSQN, "27F", 44, 12},
+    {totCancelamentosISSQN, "272", 28, 12},
+    {totDescontosISSQN, "272", 44, 12},
+    {totTroco, "277", 56, 12},
+    {totIsencao, "273", 22, 12, kNuncaNegativo},
+    {totNaoTributado, "273", 34, 12, kNuncaNegativo},
+    {totSubstituicaoTributaria, "273", 46, 12, kNuncaNegativo},
+    {totIsencaoISSQN, "27J", 80, 12},
+    {totNaoTributadoISSQN, "27J", 44, 12},
+    {totSubstituicaoTributariaISSQN, "27J", 8, 12},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFSweda::Totalizadores() { return kTotalizadoresSweda; }
+double TOrvoECFSweda::LerTotalizador(const TRegistroTotalizador& Linha) {
+  const double valor = TotalRegistro(Linha.Registro, Linha.Inicio, Linha.Tamanho);
+  return Linha.Forma == kNuncaNegativo ? std::max(0.0, valor) : valor;
+}
+
+double TOrvoECFSweda::Total(TTotalizador Totalizador) {
+  if (Totalizador != totCancelamentos) return TOrvoECFClass::Total(Totalizador);
   const std::string r = ComandoRegistro("271", ".+C");
   return r.empty() ? 0 : ValorSweda(r, 61, 12) + ValorSweda(r, 77, 12);
 }
-double TOrvoECFSweda::TotalDescontos() { return TotalRegistro("271", 93, 12); }
-double TOrvoECFSweda::TotalAcrescimos() { return TotalRegistro("27F", 12, 12); }
-double TOrvoECFSweda::TotalAcrescimosISSQN() { return TotalRegistro("27F", 44, 12); }
-double TOrvoECFSweda::TotalCancelamentosISSQN() { return TotalRegistro("272", 28, 12); }
-double TOrvoECFSweda::TotalDescontosISSQN() { return TotalRegistro("272", 44, 12); }
-double TOrvoECFSweda::TotalTroco() { return TotalRegistro("277", 56, 12); }
-double TOrvoECFSweda::TotalIsencao() { return std::max(0.0, TotalRegistro("273", 22, 12)); }
-double TOrvoECFSweda::TotalNaoTributado() { return std::max(0.0, TotalRegistro("273", 34, 12)); }
-double TOrvoECFSweda::TotalSubstituicaoTributaria() { return std::max(0.0, TotalRegistro("273", 46, 12)); }
-double TOrvoECFSweda::TotalIsencaoISSQN() { return TotalRegistro("27J", 80, 12); }
-double TOrvoECFSweda::TotalNaoTributadoISSQN() { return TotalRegistro("27J", 44, 12); }
-double TOrvoECFSweda::TotalSubstituicaoTributariaISSQN() { return TotalRegistro("27J", 8, 12); }
 
 double TOrvoECFSweda::Subtotal() {
   const std::string r = Resposta28();

@@ -61,21 +61,8 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   TDateTime DataHora() override;
   TDateTime DataMovimento() override;
   TDateTime DataHoraSB() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalDescontosISSQN() override;
-  double TotalTroco() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalIsencaoISSQN() override;
-  double TotalNaoTributadoISSQN() override;
-  double TotalSubstituicaoTributariaISSQN() override;
+  // The cancellations are two fields of register 271; the other totalisers come from the table.
+  double Total(TTotalizador Totalizador) override;
   double Subtotal() override;
   double TotalPago() override;
   bool GavetaAberta() override;
@@ -192,6 +179,8 @@ class TOrvoECFSweda : public TOrvoECFEscPonto {
   std::string ContadorMFD(const std::string& cmdMFD, int posMFD, int tamMFD, const std::string& cmd, int pos, int tam,
                           int largura, bool somenteMFD);
   double TotalRegistro(const std::string& cmd, int pos, int tam);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   void LerUsuarios();
   std::string Resposta28();
   std::string ArquivoNaPasta(const std::string& NomeArquivo) const;

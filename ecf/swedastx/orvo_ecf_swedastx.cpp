@@ -521,18 +521,38 @@ TDateTime TOrvoECFSwedaSTX::DataMovimento() {
   return DataHoraSwedaSTX(rtl::Trim(RetornaInfoECF("A2")), 22, 25, 28, 0, 0, 0);
 }
 
-double TOrvoECFSwedaSTX::GrandeTotal() { return Dinheiro("A1", 1, 18, true); }
-double TOrvoECFSwedaSTX::VendaBruta() { return Dinheiro("A1", 33, 14, true); }
-double TOrvoECFSwedaSTX::TotalAcrescimos() { return Dinheiro("D1", 1, 13, true); }
-double TOrvoECFSwedaSTX::TotalDescontos() { return Dinheiro("D1", 14, 13, true); }
-double TOrvoECFSwedaSTX::TotalCancelamentos() { return Dinheiro("D1", 27, 13, true); }
-double TOrvoECFSwedaSTX::TotalAcrescimosISSQN() { return Dinheiro("E1", 1, 13, true); }
-double TOrvoECFSwedaSTX::TotalDescontosISSQN() { return Dinheiro("E1", 14, 13, true); }
-double TOrvoECFSwedaSTX::TotalCancelamentosISSQN() { return Dinheiro("E1", 27, 13, true); }
-double TOrvoECFSwedaSTX::TotalAcrescimosOPNF() { return Dinheiro("C1", 1, 13, true); }
-double TOrvoECFSwedaSTX::TotalDescontosOPNF() { return Dinheiro("C1", 14, 13, true); }
-double TOrvoECFSwedaSTX::TotalCancelamentosOPNF() { return Dinheiro("C1", 27, 13, true); }
-double TOrvoECFSwedaSTX::TotalTroco() { return Dinheiro("B1", 1, 14, true); }
+namespace {
+// The day's totals are fields of the registers A1 (grand total, gross sale), B1 (change), C1
+// (non-fiscal operations), D1 (ICMS) and E1 (ISSQN); the non-taxed ones are the sums of the
+// non-taxed entries whose index begins with the letters.
+enum FormaSwedaSTX { kCampo, kNaoTributados };
+constexpr TRegistroTotalizador kTotalizadoresSwedaSTX[] = {
+    {totGrandeTotal, "A1", 1, 18},
+    {totVendaBruta, "A1", 33, 14},
+    {totAcrescimos, "D1", 1, 13},
+    {totDescontos, "D1", 14, 13},
+    {totCancelamentos, "D1", 27, 13},
+    {totAcrescimosISSQN, "E1", 1, 13},
+    {totDescontosISSQN, "E1", 14, 13},
+    {totCancelamentosISSQN, "E1", 27, 13},
+    {totAcrescimosOPNF, "C1", 1, 13},
+    {totDescontosOPNF, "C1", 14, 13},
+    {totCancelamentosOPNF, "C1", 27, 13},
+    {totTroco, "B1", 1, 14},
+    {totSubstituicaoTributaria, "F", 0, 0, kNaoTributados},
+    {totNaoTributado, "N", 0, 0, kNaoTributados},
+    {totIsencao, "I", 0, 0, kNaoTributados},
+    {totSubstituicaoTributariaISSQN, "FS", 0, 0, kNaoTributados},
+    {totNaoTributadoISSQN, "NS", 0, 0, kNaoTributados},
+    {totIsencaoISSQN, "IS", 0, 0, kNaoTributados},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFSwedaSTX::Totalizadores() { return kTotalizadoresSwedaSTX; }
+double TOrvoECFSwedaSTX::LerTotalizador(const TRegistroTotalizador& Linha) {
+  if (Linha.Forma == kNaoTributados) return SomaNaoTributados(Linha.Registro);
+  return Dinheiro(Linha.Registro, static_cast<size_t>(Linha.Inicio), static_cast<size_t>(Linha.Tamanho), true);
+}
 double TOrvoECFSwedaSTX::Subtotal() { return Dinheiro("L1", 26, 13, false); }
 double TOrvoECFSwedaSTX::TotalPago() { return Dinheiro("L1", 52, 13, false); }
 

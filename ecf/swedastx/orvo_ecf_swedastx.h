@@ -77,18 +77,6 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   TDateTime DataHoraSB() override;
   TDateTime DataHoraUltimaReducaoZ() override;
   TDateTime DataMovimento() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalAcrescimos() override;
-  double TotalDescontos() override;
-  double TotalCancelamentos() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalDescontosISSQN() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalAcrescimosOPNF() override;
-  double TotalDescontosOPNF() override;
-  double TotalCancelamentosOPNF() override;
-  double TotalTroco() override;
   double Subtotal() override;
   double TotalPago() override;
   int32_t NumUltItem() override;
@@ -98,12 +86,6 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   bool GavetaAberta() override;
   bool PoucoPapel() override;
   TOrvoECFEstado Estado() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalNaoTributado() override;
-  double TotalIsencao() override;
-  double TotalSubstituicaoTributariaISSQN() override;
-  double TotalNaoTributadoISSQN() override;
-  double TotalIsencaoISSQN() override;
   std::string DadosUltimaReducaoZ() override;
 
   // ---- Tables ----
@@ -237,6 +219,8 @@ class TOrvoECFSwedaSTX : public TOrvoECFClass {
   std::string CampoLimpo(const std::string& Registrador, size_t inicio, size_t tamanho);
   // The non-taxed totals read afresh, then the sum of the totalizers of the prefix ("F", "NS" ...).
   double SomaNaoTributados(const std::string& Prefixo);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   // The register text with NULs as blanks (a register text as read ends before the block's ETX).
   std::string RegistroLimpo(const std::string& Registrador);
   double Dinheiro(const std::string& Registrador, size_t inicio, size_t tamanho, bool aparado);

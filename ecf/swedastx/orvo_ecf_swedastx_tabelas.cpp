@@ -132,12 +132,6 @@ double TOrvoECFSwedaSTX::SomaNaoTributados(const std::string& Prefixo) {
   return SomaTotalizadorNaoTributadoIndice(Prefixo);
 }
 
-double TOrvoECFSwedaSTX::TotalSubstituicaoTributaria() { return SomaNaoTributados("F"); }
-double TOrvoECFSwedaSTX::TotalNaoTributado() { return SomaNaoTributados("N"); }
-double TOrvoECFSwedaSTX::TotalIsencao() { return SomaNaoTributados("I"); }
-double TOrvoECFSwedaSTX::TotalSubstituicaoTributariaISSQN() { return SomaNaoTributados("FS"); }
-double TOrvoECFSwedaSTX::TotalNaoTributadoISSQN() { return SomaNaoTributados("NS"); }
-double TOrvoECFSwedaSTX::TotalIsencaoISSQN() { return SomaNaoTributados("IS"); }
 
 // ---- Payment methods ----
 

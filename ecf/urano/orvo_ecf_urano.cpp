@@ -204,14 +204,21 @@ std::string TOrvoECFUrano::NumCRZ() { return RetornaInfoECF("24"); }
 std::string TOrvoECFUrano::NumGNF() { return RetornaInfoECF("20"); }
 std::string TOrvoECFUrano::NumCOOInicial() { return RetornaInfoECF("17"); }
 double TOrvoECFUrano::Subtotal() { return LerValorRegistrador("00"); }
-double TOrvoECFUrano::GrandeTotal() { return LerValorRegistrador("01"); }
-double TOrvoECFUrano::TotalCancelamentos() { return LerValorRegistrador("02"); }
-double TOrvoECFUrano::TotalDescontos() { return LerValorRegistrador("04"); }
-double TOrvoECFUrano::TotalAcrescimos() { return LerValorRegistrador("05"); }
-double TOrvoECFUrano::TotalIsencao() { return LerValorRegistrador("13"); }
-double TOrvoECFUrano::TotalNaoTributado() { return LerValorRegistrador("14"); }
-double TOrvoECFUrano::TotalSubstituicaoTributaria() { return LerValorRegistrador("15"); }
-double TOrvoECFUrano::VendaBruta() { return GrandeTotal() - LerValorRegistrador("32"); }
+namespace {
+// Each totaliser is a register of its own.
+constexpr TRegistroTotalizador kTotalizadoresUrano[] = {
+    {totGrandeTotal, "01"}, {totCancelamentos, "02"},         {totDescontos, "04"}, {totAcrescimos, "05"},
+    {totIsencao, "13"},     {totNaoTributado, "14"},          {totSubstituicaoTributaria, "15"},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFUrano::Totalizadores() { return kTotalizadoresUrano; }
+double TOrvoECFUrano::LerTotalizador(const TRegistroTotalizador& Linha) { return LerValorRegistrador(Linha.Registro); }
+
+double TOrvoECFUrano::Total(TTotalizador Totalizador) {
+  if (Totalizador != totVendaBruta) return TOrvoECFClass::Total(Totalizador);
+  return GrandeTotal() - LerValorRegistrador("32");
+}
 double TOrvoECFUrano::TotalPago() { return fsTotalPago; }
 
 TOrvoECFEstado TOrvoECFUrano::Estado() {

@@ -29,6 +29,8 @@ class TOrvoECFUrano : public TOrvoECFClass {
   // ---- Registers and state ----
   std::string RetornaInfoECF(const std::string& Registrador) override;
   double LerValorRegistrador(const std::string& Registrador);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   TDateTime DataHora() override;
   std::string NumCupom() override;
   std::string NumCRO() override;
@@ -41,14 +43,8 @@ class TOrvoECFUrano : public TOrvoECFClass {
   std::string NumGNF() override;
   std::string NumCOOInicial() override;
   double Subtotal() override;
-  double GrandeTotal() override;
-  double TotalCancelamentos() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributaria() override;
-  double VendaBruta() override;
+  // The gross sale is the grand total less register 32; the other totalisers come from the table.
+  double Total(TTotalizador Totalizador) override;
   double TotalPago() override;
   TOrvoECFEstado Estado() override;
   bool PoucoPapel() override;

@@ -807,29 +807,37 @@ double TotalDaFormaDeTroco(const TOrvoECFFormasPagamento& formas) {
     LogConsulta(Texto, TextoFloat(v));              \
     return v;                                       \
   }
-ORVO_CONSULTA_VALOR(GrandeTotal, "GetGrandeTotal: ", fpGrandeTotal)
-ORVO_CONSULTA_VALOR(VendaBruta, "GetVendaBruta: ", fpVendaBruta)
-ORVO_CONSULTA_VALOR(TotalDescontos, "GetTotalDescontos: ", fpTotalDescontosICMS)
-ORVO_CONSULTA_VALOR(TotalAcrescimos, "GetTotalAcrescimos: ", fpTotalAcrescimosICMS)
-ORVO_CONSULTA_VALOR(TotalDescontosISSQN, "GetTotalDescontosISSQN: ", fpTotalDescontosISSQN)
-ORVO_CONSULTA_VALOR(TotalAcrescimosISSQN, "GetTotalAcrescimosISSQN: ", fpTotalAcrescimosISSQN)
-ORVO_CONSULTA_VALOR(TotalCancelamentos, "GetTotalCancelamentos: ", fpCuponsCanceladosTotalICMS)
-ORVO_CONSULTA_VALOR(TotalCancelamentosISSQN, "GetTotalCancelamentosISSQN: ", fpCuponsCanceladosTotalISSQN)
-ORVO_CONSULTA_VALOR(TotalCancelamentosEmAberto, "GetTotalCancelamentosEmAberto: ", fpCuponsCanceladosEmAbertoTotalICMS)
-ORVO_CONSULTA_VALOR(TotalCancelamentosEmAbertoISSQN, "GetTotalCancelamentosEmAbertoISSQN: ",
-                    fpCuponsCanceladosEmAbertoTotalISSQN)
-ORVO_CONSULTA_VALOR(TotalCancelamentosOPNF, "GetTotalCancelamentosOPNF: ", fpCNFCanceladosTotal)
-ORVO_CONSULTA_VALOR(TotalSubstituicaoTributaria, "GetTotalSubstituicaoTributaria: ", AliquotaDaPosicao(0)->Total)
-ORVO_CONSULTA_VALOR(TotalIsencao, "GetTotalIsencao: ", AliquotaDaPosicao(1)->Total)
-ORVO_CONSULTA_VALOR(TotalNaoTributado, "GetTotalNaoTributado: ", AliquotaDaPosicao(2)->Total)
-ORVO_CONSULTA_VALOR(TotalSubstituicaoTributariaISSQN, "GetTotalSubstituicaoTributariaISSQN: ",
-                    AliquotaDaPosicao(3)->Total)
-ORVO_CONSULTA_VALOR(TotalIsencaoISSQN, "GetTotalIsencaoISSQN: ", AliquotaDaPosicao(4)->Total)
-ORVO_CONSULTA_VALOR(TotalNaoTributadoISSQN, "GetTotalNaoTributadoISSQN: ", AliquotaDaPosicao(5)->Total)
 ORVO_CONSULTA_VALOR(Subtotal, "GetSubTotal: ", fpCupom->SubTotal().ToDouble())
 ORVO_CONSULTA_VALOR(TotalPago, "GetTotalPago: ", fpCupom->TotalPago().ToDouble())
-ORVO_CONSULTA_VALOR(TotalTroco, "GetTotalTroco: ", TotalDaFormaDeTroco(FormasPagamento()))
 #undef ORVO_CONSULTA_VALOR
+
+double TOrvoECFVirtualClass::Total(TTotalizador Totalizador) {
+  double v = 0;
+  switch (Totalizador) {
+    case totGrandeTotal: v = fpGrandeTotal; break;
+    case totVendaBruta: v = fpVendaBruta; break;
+    case totDescontos: v = fpTotalDescontosICMS; break;
+    case totAcrescimos: v = fpTotalAcrescimosICMS; break;
+    case totDescontosISSQN: v = fpTotalDescontosISSQN; break;
+    case totAcrescimosISSQN: v = fpTotalAcrescimosISSQN; break;
+    case totCancelamentos: v = fpCuponsCanceladosTotalICMS; break;
+    case totCancelamentosISSQN: v = fpCuponsCanceladosTotalISSQN; break;
+    case totCancelamentosEmAberto: v = fpCuponsCanceladosEmAbertoTotalICMS; break;
+    case totCancelamentosEmAbertoISSQN: v = fpCuponsCanceladosEmAbertoTotalISSQN; break;
+    case totCancelamentosOPNF: v = fpCNFCanceladosTotal; break;
+    case totSubstituicaoTributaria: v = AliquotaDaPosicao(0)->Total; break;
+    case totIsencao: v = AliquotaDaPosicao(1)->Total; break;
+    case totNaoTributado: v = AliquotaDaPosicao(2)->Total; break;
+    case totSubstituicaoTributariaISSQN: v = AliquotaDaPosicao(3)->Total; break;
+    case totIsencaoISSQN: v = AliquotaDaPosicao(4)->Total; break;
+    case totNaoTributadoISSQN: v = AliquotaDaPosicao(5)->Total; break;
+    case totTroco: v = TotalDaFormaDeTroco(FormasPagamento()); break;
+    default: return TOrvoECFClass::Total(Totalizador);
+  }
+  v = DuasCasas(v);
+  LogConsulta(std::string("Get") + NomeTotalizador(Totalizador) + ": ", TextoFloat(v));
+  return v;
+}
 
 bool TOrvoECFVirtualClass::Arredonda() {
   LogConsulta("GetArredonda: ", ArredondaItemMFD ? "-1" : "0");
@@ -1557,6 +1565,9 @@ std::string TOrvoECFVirtualClass::TraduzirTagBloco(const std::string& ATag, cons
 }
 
 // ---- The component ---------------------------------------------------------------------------
+
+TOrvoECF*& ECFDoVirtual(TOrvoECFVirtual& Virtual) { return Virtual.ECF; }
+TOrvoECFClass* DriverDoVirtual(TOrvoECFVirtual& Virtual) { return Virtual.ECFClass(); }
 
 TOrvoECFVirtual::TOrvoECFVirtual() : fpECFVirtualClass(std::make_unique<TOrvoECFVirtualClass>(this)) {}
 

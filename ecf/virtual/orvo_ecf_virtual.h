@@ -209,27 +209,11 @@ class TOrvoECFVirtualClass : public TOrvoECFClass {
   TDateTime DataHora() override;
   TDateTime DataHoraSB() override;
   TDateTime DataMovimento() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalDescontosISSQN() override;
-  double TotalAcrescimosISSQN() override;
-  double TotalCancelamentos() override;
-  double TotalCancelamentosISSQN() override;
-  double TotalCancelamentosEmAberto() override;
-  double TotalCancelamentosEmAbertoISSQN() override;
-  double TotalCancelamentosOPNF() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
-  double TotalSubstituicaoTributariaISSQN() override;
-  double TotalIsencaoISSQN() override;
-  double TotalNaoTributadoISSQN() override;
+  // The day's totalisers as this printer keeps them (each logged as it is read; the change is
+  // the total of the "TROCO" entry "00" of the payment methods); the rest are the base's.
+  double Total(TTotalizador Totalizador) override;
   double Subtotal() override;
   double TotalPago() override;
-  // The day's change: the total of the "TROCO" entry ("00") of the payment methods.
-  double TotalTroco() override;
   // The record of the last reduction, as it was made: kept with the printer's memory.
   std::string DadosUltimaReducaoZ() override;
   bool Arredonda() override;

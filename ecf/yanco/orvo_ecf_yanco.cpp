@@ -249,17 +249,37 @@ std::string TOrvoECFYanco::NumCRZ() {
 }
 
 double TOrvoECFYanco::Subtotal() { return LerValor("34072"); }
-double TOrvoECFYanco::GrandeTotal() { return LerValor("34001"); }
-double TOrvoECFYanco::VendaBruta() { return LerValor("34003"); }
-double TOrvoECFYanco::TotalDescontos() { return std::nearbyint((LerValor("34006") + LerValor("34007")) * 100) / 100; }
-double TOrvoECFYanco::TotalAcrescimos() { return std::nearbyint((LerValor("34004") + LerValor("34005")) * 100) / 100; }
-double TOrvoECFYanco::TotalCancelamentos() {
-  const std::string d = EnviaComando("34008");
-  return ValorYanco(d.size() > 3 ? d.substr(3) : std::string());
+namespace {
+// Each totaliser is a command of its own; discounts and surcharges are kept in two each.
+constexpr TRegistroTotalizador kTotalizadoresYanco[] = {
+    {totGrandeTotal, "34001"},
+    {totVendaBruta, "34003"},
+    {totAcrescimos, "34004"},
+    {totAcrescimos, "34005"},
+    {totDescontos, "34006"},
+    {totDescontos, "34007"},
+    {totSubstituicaoTributaria, "34067"},
+    {totIsencao, "34068"},
+    {totNaoTributado, "34069"},
+};
+}  // namespace
+
+TTabelaTotalizadores TOrvoECFYanco::Totalizadores() { return kTotalizadoresYanco; }
+double TOrvoECFYanco::LerTotalizador(const TRegistroTotalizador& Linha) { return LerValor(Linha.Registro); }
+
+double TOrvoECFYanco::Total(TTotalizador Totalizador) {
+  switch (Totalizador) {
+    case totDescontos:
+    case totAcrescimos:
+      return std::nearbyint(TOrvoECFClass::Total(Totalizador) * 100) / 100;
+    case totCancelamentos: {
+      const std::string d = EnviaComando("34008");
+      return ValorYanco(d.size() > 3 ? d.substr(3) : std::string());
+    }
+    default:
+      return TOrvoECFClass::Total(Totalizador);
+  }
 }
-double TOrvoECFYanco::TotalSubstituicaoTributaria() { return LerValor("34067"); }
-double TOrvoECFYanco::TotalIsencao() { return LerValor("34068"); }
-double TOrvoECFYanco::TotalNaoTributado() { return LerValor("34069"); }
 
 bool TOrvoECFYanco::HorarioVerao() {
   const std::string d = EnviaComando("34070");

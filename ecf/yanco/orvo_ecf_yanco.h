@@ -47,14 +47,9 @@ class TOrvoECFYanco : public TOrvoECFClass {
   std::string NumCRO() override;
   std::string NumCRZ() override;
   double Subtotal() override;
-  double GrandeTotal() override;
-  double VendaBruta() override;
-  double TotalDescontos() override;
-  double TotalAcrescimos() override;
-  double TotalCancelamentos() override;
-  double TotalSubstituicaoTributaria() override;
-  double TotalIsencao() override;
-  double TotalNaoTributado() override;
+  // Discounts and surcharges (two registers each) are given in cents; the cancellations are read
+  // apart; the other totalisers come from the table.
+  double Total(TTotalizador Totalizador) override;
   bool HorarioVerao() override;
   std::string CNPJ() override;
   std::string IE() override;
@@ -104,6 +99,8 @@ class TOrvoECFYanco : public TOrvoECFClass {
 
  private:
   double LerValor(const std::string& Comando);
+  TTabelaTotalizadores Totalizadores() override;
+  double LerTotalizador(const TRegistroTotalizador& Linha) override;
   std::string Status() { return EnviaComando("25"); }
 
   std::string fsNumVersao, fsNumECF, fsNumCRO, fsNumCRZ;

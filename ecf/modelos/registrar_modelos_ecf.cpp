@@ -1,4 +1,5 @@
-// ecf/modelos_ecf.cpp — the makers' drivers put into the fiscal printer model registry.
+// ecf/modelos/registrar_modelos_ecf.cpp — the makers' drivers put into the fiscal printer model
+// registry. It names every driver, so it stands above them all, apart from the component.
 #include "ecf/modelos_ecf.h"
 
 #include <memory>

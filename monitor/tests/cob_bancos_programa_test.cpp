@@ -156,6 +156,16 @@ std::vector<CasoDeBanco> Casos() {
       {"brasil_sicoob_cnab240",
        kCedente + "Convenio=3\r\nCODTRANSMISSAO=4321\r\n" + ComIndice(Banco("1", "0", "1234", "5", "56789", "0"), "21"),
        "Carteira=17\r\nNossoNumero=5\r\n" + kDia5, Barras("001", "000000" "0000000003" "0000005" "17")},
+      // agency, carteira, nosso número (11), account (7) and a zero
+      {"uniprime_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("99", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("099", "1234" "09" "00000000016" "0056789" "0")},
+      // Cresol SC/RS (by its index: 237 alone is Bradesco): Uniprime's free field under 237
+      {"cresol_scrs_cnab400",
+       kCedente + "Convenio=4567890\r\n" + ComIndice(Banco("237", "1", "1234", "5", "56789", "0"), "27"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "1234" "09" "00000000016" "0056789" "0")},
+      // "00000", then the printed nosso número: "097", its digit, agency, convênio (6) and number (6)
+      {"credisis_cnab400", kCedente + "Convenio=654321\r\n" + Banco("97", "1", "0202", "5", "12345", "6"),
+       "Carteira=1\r\nNossoNumero=321\r\n" + kDia5, Barras("097", "00000" "097" "2" "0202" "654321" "000321")},
   };
 }
 

@@ -156,6 +156,17 @@ std::vector<CasoDeBanco> Casos() {
       {"brasil_sicoob_cnab240",
        kCedente + "Convenio=3\r\nCODTRANSMISSAO=4321\r\n" + ComIndice(Banco("1", "0", "1234", "5", "56789", "0"), "21"),
        "Carteira=17\r\nNossoNumero=5\r\n" + kDia5, Barras("001", "000000" "0000000003" "0000005" "17")},
+      // agency, the last ten of account and digit, nosso número and its digit over carteira "09"
+      // and the number
+      {"unicred_rs_cnab400", kCedente + "CodigoCedente=987654\r\n" + Banco("91", "1", "1234", "5", "1234567", "8"),
+       "Carteira=109\r\nNossoNumero=1234\r\n" + kDia5, Barras("091", "1234" "0012345678" "0000001234" "4")},
+      // the same free field over Unicred ES's digit (the number alone, weights 2 to 9)
+      {"unicred_es_cnab240", kCedente + "CodigoCedente=987654\r\n" + Banco("136", "0", "1234", "5", "1234567", "8"),
+       "Carteira=11\r\nNossoNumero=1234\r\n" + kDia5, Barras("136", "1234" "0012345678" "0000001234" "3")},
+      // the ASBACE key: agency, account (8) and digit, printed nosso número (number and its digit
+      // over agency and number), "047" and its two control digits
+      {"banese_cnab400", kCedente + Banco("47", "1", "12", "", "12345678", "9"), "Carteira=12\r\nNossoNumero=678\r\n" + kDia5,
+       Barras("047", orvo::boleto::teste::ChaveAsbace("12" "123456789" "000006789" "047"))},
   };
 }
 

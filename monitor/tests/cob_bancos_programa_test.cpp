@@ -166,6 +166,17 @@ std::vector<CasoDeBanco> Casos() {
       // "00000", then the printed nosso número: "097", its digit, agency, convênio (6) and number (6)
       {"credisis_cnab400", kCedente + "Convenio=654321\r\n" + Banco("97", "1", "0202", "5", "12345", "6"),
        "Carteira=1\r\nNossoNumero=321\r\n" + kDia5, Barras("097", "00000" "097" "2" "0202" "654321" "000321")},
+      // agency, the last ten of account and digit, nosso número and its digit over carteira "09"
+      // and the number
+      {"unicred_rs_cnab400", kCedente + "CodigoCedente=987654\r\n" + Banco("91", "1", "1234", "5", "1234567", "8"),
+       "Carteira=109\r\nNossoNumero=1234\r\n" + kDia5, Barras("091", "1234" "0012345678" "0000001234" "4")},
+      // the same free field over Unicred ES's digit (the number alone, weights 2 to 9)
+      {"unicred_es_cnab240", kCedente + "CodigoCedente=987654\r\n" + Banco("136", "0", "1234", "5", "1234567", "8"),
+       "Carteira=11\r\nNossoNumero=1234\r\n" + kDia5, Barras("136", "1234" "0012345678" "0000001234" "3")},
+      // the ASBACE key: agency, account (8) and digit, printed nosso número (number and its digit
+      // over agency and number), "047" and its two control digits
+      {"banese_cnab400", kCedente + Banco("47", "1", "12", "", "12345678", "9"), "Carteira=12\r\nNossoNumero=678\r\n" + kDia5,
+       Barras("047", orvo::boleto::teste::ChaveAsbace("12" "123456789" "000006789" "047"))},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 
 namespace {
 

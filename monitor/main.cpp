@@ -45,6 +45,7 @@
 #include "monitor/sat/comando_sat.h"
 #include "monitor/tef/componente_tef.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/report/print_record.h"
 #include "platform/report/printer_queues.h"

@@ -5,60 +5,16 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "dfe/tabela_codigos.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/nfse_nomes_provedores.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
 
 namespace {
-
-// Every provider by the name the municipality table and the settings write for it.
-constexpr auto kProvedores = [] {
-  using enum TnfseProvedor;
-  return dfe::TabelaDeCodigos<TnfseProvedor>("TnfseProvedor", {
-      {proNenhum, "Nenhum"},
-      {proPadraoNacional, "PadraoNacional"}, {proAbaco, "Abaco"}, {proABase, "ABase"}, {proActcon, "Actcon"},
-      {proAdm, "Adm"}, {proADPM, "ADPM"}, {proAEG, "AEG"}, {proAgili, "Agili"},
-      {proAspec, "Aspec"}, {proAssessorPublico, "AssessorPublico"}, {proAsten, "Asten"}, {proBauhaus, "Bauhaus"},
-      {proBetha, "Betha"}, {proBHISS, "BHISS"}, {proBWSistemas, "BWSistemas"}, {proCenti, "Centi"},
-      {proCIGA, "CIGA"}, {proCitta, "Citta"}, {proConam, "Conam"}, {proContass, "Contass"},
-      {proCoplan, "Coplan"}, {proCTA, "CTA"}, {proCTAConsult, "CTAConsult"}, {proDataSmart, "DataSmart"},
-      {proDBSeller, "DBSeller"}, {proDeISS, "DeISS"}, {proDesenvolve, "Desenvolve"}, {proDigifred, "Digifred"},
-      {proDSF, "DSF"}, {proeGoverneISS, "eGoverneISS"}, {proeISS, "eISS"}, {proEL, "EL"},
-      {proElmar, "Elmar"}, {proEloTech, "EloTech"}, {proEquiplano, "Equiplano"}, {proeReceita, "eReceita"},
-      {proEtherium, "Etherium"}, {proFacundo, "Facundo"}, {proFGMaiss, "FGMaiss"}, {profintelISS, "fintelISS"},
-      {proFiorilli, "Fiorilli"}, {proFisco, "Fisco"}, {proFISSLex, "FISSLex"}, {proFuturize, "Futurize"},
-      {proGeisWeb, "GeisWeb"}, {progeNFe, "geNFe"}, {proGestaoISS, "GestaoISS"}, {proGiap, "Giap"},
-      {proGinfes, "Ginfes"}, {proGiss, "Giss"}, {proGovBR, "GovBR"}, {proGovDigital, "GovDigital"},
-      {proGoverna, "Governa"}, {proHM2, "HM2"}, {proHorus, "Horus"}, {proiiBrasil, "iiBrasil"},
-      {proInfisc, "Infisc"}, {proIntertec, "Intertec"}, {proIPM, "IPM"}, {proIsaneto, "Isaneto"},
-      {proISSBarueri, "ISSBarueri"}, {proISSCamacari, "ISSCamacari"}, {proISSCambe, "ISSCambe"}, {proISSCampinas, "ISSCampinas"},
-      {proISSCuritiba, "ISSCuritiba"}, {proISSDigital, "ISSDigital"}, {proISSDSF, "ISSDSF"}, {proISSe, "ISSe"},
-      {proISSFortaleza, "ISSFortaleza"}, {proISSGoiania, "ISSGoiania"}, {proISSIntel, "ISSIntel"}, {proISSJoinville, "ISSJoinville"},
-      {proISSLegal, "ISSLegal"}, {proISSLencois, "ISSLencois"}, {proISSMap, "ISSMap"}, {proISSNatal, "ISSNatal"},
-      {proISSNet, "ISSNet"}, {proISSPortoVelho, "ISSPortoVelho"}, {proISSRecife, "ISSRecife"}, {proISSRio, "ISSRio"},
-      {proISSSalvador, "ISSSalvador"}, {proISSSaoPaulo, "ISSSaoPaulo"}, {proISSSJP, "ISSSJP"}, {proISSVitoria, "ISSVitoria"},
-      {proKalana, "Kalana"}, {proLexsom, "Lexsom"}, {proLibre, "Libre"}, {proLink3, "Link3"},
-      {proMegaSoft, "MegaSoft"}, {proMetropolisWeb, "MetropolisWeb"}, {proMitra, "Mitra"}, {proModernizacaoPublica, "ModernizacaoPublica"},
-      {proNEAInformatica, "NEAInformatica"}, {proNFEletronica, "NFEletronica"}, {proNFSeBrasil, "NFSeBrasil"}, {proNotaInteligente, "NotaInteligente"},
-      {proPrescon, "Prescon"}, {proPriMax, "PriMax"}, {proProdata, "Prodata"}, {proPRODAUB, "PRODAUB"},
-      {proPronim, "Pronim"}, {proPublica, "Publica"}, {proPublicSoft, "PublicSoft"}, {proRLZ, "RLZ"},
-      {proSam, "Sam"}, {proSaatri, "Saatri"}, {proSafeWeb, "SafeWeb"}, {proSH3, "SH3"},
-      {proSiam, "Siam"}, {proSiapNet, "SiapNet"}, {proSiappa, "Siappa"}, {proSiapSistemas, "SiapSistemas"},
-      {proSiat, "Siat"}, {proSigCorp, "SigCorp"}, {proSigep, "Sigep"}, {proSigISS, "SigISS"},
-      {proSigISSWeb, "SigISSWeb"}, {proSilTecnologia, "SilTecnologia"}, {proSimple, "Simple"}, {proSimplISS, "SimplISS"},
-      {proSintese, "Sintese"}, {proSisPMJP, "SisPMJP"}, {proSistemas4R, "Sistemas4R"}, {proSmarAPD, "SmarAPD"},
-      {proSmart4, "Smart4"}, {proSoftPlan, "SoftPlan"}, {proSpeedGov, "SpeedGov"}, {proSSInformatica, "SSInformatica"},
-      {proSudoeste, "Sudoeste"}, {proSysISS, "SysISS"}, {proSystemPro, "SystemPro"}, {proTcheInfo, "TcheInfo"},
-      {proTecnos, "Tecnos"}, {proThema, "Thema"}, {proTinus, "Tinus"}, {proTiplan, "Tiplan"},
-      {proTributus, "Tributus"}, {proVersaTecnologia, "VersaTecnologia"}, {proVirtual, "Virtual"}, {proWebFisco, "WebFisco"},
-      {proWebISS, "WebISS"}, {proXTRTecnologia, "XTRTecnologia"},
-  });
-}();
 
 // An identifier longer than this never names a value.
 constexpr std::size_t kMaiorIdentificador = 255;
@@ -105,11 +61,11 @@ std::ptrdiff_t Caracteres(std::string_view texto) { return static_cast<std::ptrd
 TnfseProvedor ProvedorPorNome(std::string_view nome) {
   if (nome.size() + 3 > kMaiorIdentificador || !SoAscii(nome)) return TnfseProvedor::proNenhum;
   bool ok = false;
-  const TnfseProvedor provedor = kProvedores.Valor(ok, nome);
+  const TnfseProvedor provedor = kNomesProvedoresNFSe.Valor(ok, nome);
   return ok ? provedor : TnfseProvedor::proNenhum;
 }
 
-std::string NomeDoProvedor(TnfseProvedor provedor) { return kProvedores.Codigo(provedor); }
+std::string NomeDoProvedor(TnfseProvedor provedor) { return kNomesProvedoresNFSe.Codigo(provedor); }
 
 std::string DescricaoServicoTabServicos(std::string_view codigo, std::string_view pasta) {
   const std::string arquivo =

@@ -1,241 +1,115 @@
-// The provider manager: every provider, version and own-API combination against the classes each
-// municipality's provider has, and the factory look-up by class name.
+// The provider catalogue and the manager: every row of the catalogue resolves (its name, its
+// combination, its class made and registered, the version it answers), the rows that choose by the
+// switch or the version, a component without a catalogue, and the factory look-up by class name.
 #include "nfse/nfse_provider_manager.h"
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <optional>
 #include <set>
+#include <span>
 #include <string>
 #include <vector>
 
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_nomes_provedores.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
-#include "platform/rtl/ini_files.h"
-#include "nfse/webservice/nfse_webservice_test_support.h"
-#include "tests/support/driver_harness.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/nfse_provider_kit.h"
+// The components of this test program take the provider catalogue, as the program's do.
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
+#include "nfse/webservice/nfse_webservice_test_support.h"
+#include "platform/rtl/ini_files.h"
+#include "tests/support/driver_harness.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse {
 namespace {
 
-// A class of a provider: its name, its layout family and the version that chooses it ("*":
-// every version).
-struct Classe {
-  const char* nome;
-  const char* familia;
-  const char* versao;
-};
+constexpr TVersaoNFSe kVersoes[] = {TVersaoNFSe::ve100, TVersaoNFSe::ve101, TVersaoNFSe::ve102, TVersaoNFSe::ve103,
+                                    TVersaoNFSe::ve200, TVersaoNFSe::ve201, TVersaoNFSe::ve202, TVersaoNFSe::ve203,
+                                    TVersaoNFSe::ve204, TVersaoNFSe::ve302};
 
-// Per provider, in enumeration order: the classes without the own-API switch, the classes with
-// it, and whether the switch is ignored (the first list serves both).
-struct Provedor {
-  const char* nome;
-  std::vector<Classe> semAPI;
-  std::vector<Classe> comAPI;
-  bool apiIgnorada;
-};
-
-const std::vector<Provedor>& Provedores() {
-  static const std::vector<Provedor> provedores = {
-    {"proPadraoNacional", {{"TOrvoNFSeProviderPadraoNacional", "pn", "*"}}, {}, true},
-    {"proAbaco", {{"TOrvoNFSeProviderAbaco", "v1", "ve100"}, {"TOrvoNFSeProviderAbaco101", "v1", "ve101"}, {"TOrvoNFSeProviderAbaco204", "v2", "ve204"}}, {}, true},
-    {"proABase", {{"TOrvoNFSeProviderABase201", "v2", "*"}}, {{"TOrvoNFSeProviderABaseAPIPropria", "pn", "*"}}, false},
-    {"proActcon", {{"TOrvoNFSeProviderActcon201", "v2", "ve201"}, {"TOrvoNFSeProviderActcon202", "v2", "ve202"}}, {}, true},
-    {"proAdm", {{"TOrvoNFSeProviderAdm201", "v2", "*"}}, {}, true},
-    {"proADPM", {{"TOrvoNFSeProviderADPM203", "v2", "*"}}, {}, true},
-    {"proAEG", {{"TOrvoNFSeProviderAEG202", "v2", "*"}}, {}, true},
-    {"proAgili", {{"TOrvoNFSeProviderAgili", "pr", "*"}}, {}, true},
-    {"proAspec", {{"TOrvoNFSeProviderAspec", "pr", "*"}}, {}, true},
-    {"proAssessorPublico", {{"TOrvoNFSeProviderAssessorPublico", "pr", "*"}}, {}, true},
-    {"proAsten", {{"TOrvoNFSeProviderAsten202", "v2", "*"}}, {}, true},
-    {"proBauhaus", {{"TOrvoNFSeProviderBauhaus", "pr", "*"}}, {}, true},
-    {"proBetha", {{"TOrvoNFSeProviderBetha", "v1", "ve100"}, {"TOrvoNFSeProviderBetha202", "v2", "ve202"}}, {{"TOrvoNFSeProviderBethaAPIPropria", "pn", "*"}}, false},
-    {"proBHISS", {{"TOrvoNFSeProviderBHISS", "v1", "*"}}, {}, true},
-    {"proBWSistemas", {{"TOrvoNFSeProviderBWSistemas200", "v2", "*"}}, {}, true},
-    {"proCenti", {{"TOrvoNFSeProviderCenti202", "v2", "*"}}, {}, true},
-    {"proCIGA", {{"TOrvoNFSeProviderCIGA", "v1", "*"}}, {}, true},
-    {"proCitta", {{"TOrvoNFSeProviderCitta203", "v2", "*"}}, {{"TOrvoNFSeProviderCittaAPIPropria", "pn", "*"}}, false},
-    {"proConam", {{"TOrvoNFSeProviderConam", "pr", "*"}}, {}, true},
-    {"proContass", {{"TOrvoNFSeProviderContass", "v1", "*"}}, {}, true},
-    {"proCoplan", {{"TOrvoNFSeProviderCoplan201", "v2", "*"}}, {{"TOrvoNFSeProviderCoplanAPIPropria", "pn", "*"}}, false},
-    {"proCTA", {{"TOrvoNFSeProviderCTA200", "pr", "*"}}, {}, true},
-    {"proCTAConsult", {{"TOrvoNFSeProviderCTAConsult", "pr", "*"}}, {}, true},
-    {"proDataSmart", {{"TOrvoNFSeProviderDataSmart202", "v2", "*"}}, {}, true},
-    {"proDBSeller", {{"TOrvoNFSeProviderDBSeller", "v1", "ve100"}, {"TOrvoNFSeProviderDBSeller204", "v2", "ve204"}}, {{"TOrvoNFSeProviderDBSellerAPIPropria", "pn", "*"}}, false},
-    {"proDeISS", {{"TOrvoNFSeProviderDeISS203", "v2", "*"}}, {}, true},
-    {"proDesenvolve", {{"TOrvoNFSeProviderDesenvolve203", "v2", "*"}}, {}, true},
-    {"proDigifred", {{"TOrvoNFSeProviderDigifred200", "v2", "*"}}, {{"TOrvoNFSeProviderDigifredAPIPropria", "pn", "*"}}, false},
-    {"proDSF", {{"TOrvoNFSeProviderDSF", "v1", "ve100"}, {"TOrvoNFSeProviderDSF200", "v2", "ve200"}, {"TOrvoNFSeProviderDSF203", "v2", "ve203"}}, {}, true},
-    {"proeGoverneISS", {{"TOrvoNFSeProvidereGoverneISS", "pr", "*"}}, {}, true},
-    {"proeISS", {{"TOrvoNFSeProvidereISS", "pr", "*"}}, {}, true},
-    {"proEL", {{"TOrvoNFSeProviderEL", "pr", "ve100"}, {"TOrvoNFSeProviderEL204", "v2", "ve204"}}, {{"TOrvoNFSeProviderELAPIPropria", "pn", "*"}}, false},
-    {"proElmar", {{"TOrvoNFSeProviderElmar202", "v2", "*"}}, {}, true},
-    {"proEloTech", {{"TOrvoNFSeProviderEloTech203", "v2", "*"}}, {}, true},
-    {"proEquiplano", {{"TOrvoNFSeProviderEquiplano", "pr", "*"}}, {}, true},
-    {"proeReceita", {{"TOrvoNFSeProvidereReceita202", "v2", "*"}}, {}, true},
-    {"proEtherium", {{"TOrvoNFSeProviderEtherium203", "v2", "ve203"}, {"TOrvoNFSeProviderEtherium204", "v2", "ve204"}}, {}, true},
-    {"proFacundo", {{"TOrvoNFSeProviderFacundo", "pr", "ve100"}, {"TOrvoNFSeProviderFacundo101", "pr", "ve101"}}, {}, true},
-    {"proFGMaiss", {{"TOrvoNFSeProviderFGMaiss", "pr", "ve100"}, {"TOrvoNFSeProviderFGMaiss101", "pr", "ve101"}}, {}, true},
-    {"profintelISS", {{"TOrvoNFSeProviderfintelISS200", "v2", "ve200"}, {"TOrvoNFSeProviderfintelISS202", "v2", "ve202"}, {"TOrvoNFSeProviderfintelISS204", "v2", "ve204"}}, {}, true},
-    {"proFiorilli", {{"TOrvoNFSeProviderFiorilli200", "v2", "*"}}, {{"TOrvoNFSeProviderFiorilliAPIPropria", "pn", "ve100"}, {"TOrvoNFSeProviderFiorilliAPIPropria101", "pn", "ve101"}}, false},
-    {"proFisco", {{"TOrvoNFSeProviderFisco203", "v2", "*"}}, {}, true},
-    {"proFISSLex", {{"TOrvoNFSeProviderFISSLex", "v1", "*"}}, {}, true},
-    {"proFuturize", {{"TOrvoNFSeProviderFuturize202", "v2", "*"}}, {}, true},
-    {"proGeisWeb", {{"TOrvoNFSeProviderGeisWeb", "pr", "*"}}, {}, true},
-    {"progeNFe", {{"TOrvoNFSeProvidergeNFe", "v1", "*"}}, {}, true},
-    {"proGestaoISS", {{"TOrvoNFSeProviderGestaoISS202", "v2", "*"}}, {}, true},
-    {"proGiap", {{"TOrvoNFSeProviderGiap", "pr", "ve100"}, {"TOrvoNFSeProviderGiap101", "v1", "ve101"}}, {}, true},
-    {"proGinfes", {{"TOrvoNFSeProviderGinfes", "v1", "*"}}, {}, true},
-    {"proGiss", {{"TOrvoNFSeProviderGiss204", "v2", "*"}}, {}, true},
-    {"proGovBR", {{"TOrvoNFSeProviderGovBr", "v1", "*"}}, {}, true},
-    {"proGovDigital", {{"TOrvoNFSeProviderGovDigital200", "v2", "ve200"}, {"TOrvoNFSeProviderGovDigital201", "v2", "ve201"}}, {}, true},
-    {"proGoverna", {{"TOrvoNFSeProviderGoverna", "pr", "*"}}, {}, true},
-    {"proHM2", {{"TOrvoNFSeProviderHM2203", "v2", "*"}}, {}, true},
-    {"proHorus", {{"TOrvoNFSeProviderHorus", "v1", "*"}}, {}, true},
-    {"proiiBrasil", {{"TOrvoNFSeProvideriiBrasil204", "v2", "*"}}, {}, true},
-    {"proInfisc", {{"TOrvoNFSeProviderInfisc", "pr", "ve100"}, {"TOrvoNFSeProviderInfisc101", "pr", "ve101"}, {"TOrvoNFSeProviderInfisc201", "v2", "ve201"}, {"TOrvoNFSeProviderInfisc203", "v2", "ve203"}}, {{"TOrvoNFSeProviderInfiscAPIPropria", "pn", "*"}}, false},
-    {"proIntertec", {{"TOrvoNFSeProviderIntertec", "pr", "*"}}, {}, true},
-    {"proIPM", {{"TOrvoNFSeProviderIPM", "pr", "ve100"}, {"TOrvoNFSeProviderIPM101", "pr", "ve101"}, {"TOrvoNFSeProviderIPM204", "v2", "ve204"}}, {}, true},
-    {"proIsaneto", {{"TOrvoNFSeProviderIsaneto203", "v2", "*"}}, {}, true},
-    {"proISSBarueri", {{"TOrvoNFSeProviderISSBarueri", "pr", "*"}}, {}, true},
-    {"proISSCamacari", {{"TOrvoNFSeProviderISSCamacari201", "v2", "*"}}, {}, true},
-    {"proISSCambe", {{"TOrvoNFSeProviderISSCambe", "pr", "*"}}, {}, true},
-    {"proISSCampinas", {{"TOrvoNFSeProviderISSCampinas", "pr", "ve100"}, {"TOrvoNFSeProviderISSCampinas203", "v2", "ve203"}}, {}, true},
-    {"proISSCuritiba", {{"TOrvoNFSeProviderISSCuritiba", "v1", "*"}}, {}, true},
-    {"proISSDigital", {{"TOrvoNFSeProviderISSDigital200", "v2", "*"}}, {{"TOrvoNFSeProviderISSDigitalAPIPropria", "pn", "*"}}, false},
-    {"proISSDSF", {{"TOrvoNFSeProviderISSDSF", "pr", "ve100"}, {"TOrvoNFSeProviderISSDSF203", "v2", "ve203"}}, {}, true},
-    {"proISSe", {{"TOrvoNFSeProviderISSe201", "v2", "*"}}, {}, true},
-    {"proISSFortaleza", {{"TOrvoNFSeProviderISSFortaleza", "v1", "*"}}, {}, true},
-    {"proISSGoiania", {{"TOrvoNFSeProviderISSGoiania200", "v2", "*"}}, {}, true},
-    {"proISSIntel", {{"TOrvoNFSeProviderISSIntel", "v1", "*"}}, {}, true},
-    {"proISSJoinville", {{"TOrvoNFSeProviderISSJoinville204", "v2", "*"}}, {}, true},
-    {"proISSLegal", {{"TOrvoNFSeProviderISSLegal203", "v2", "*"}}, {}, true},
-    {"proISSLencois", {{"TOrvoNFSeProviderISSLencois", "pr", "*"}}, {}, true},
-    {"proISSMap", {{"TOrvoNFSeProviderISSMap", "pr", "*"}}, {}, true},
-    {"proISSNatal", {{"TOrvoNFSeProviderISSNatal", "v1", "*"}}, {}, true},
-    {"proISSNet", {{"TOrvoNFSeProviderISSNet", "v1", "ve100"}, {"TOrvoNFSeProviderISSNet204", "v2", "ve204"}}, {{"TOrvoNFSeProviderISSNetAPIPropria", "pn", "*"}}, false},
-    {"proISSPortoVelho", {{"TOrvoNFSeProviderISSPortoVelho200", "v2", "*"}}, {}, true},
-    {"proISSRecife", {{"TOrvoNFSeProviderISSRecife", "v1", "*"}}, {}, true},
-    {"proISSRio", {{"TOrvoNFSeProviderISSRio", "v1", "*"}}, {}, true},
-    {"proISSSalvador", {{"TOrvoNFSeProviderISSSalvador", "v1", "*"}}, {}, true},
-    {"proISSSaoPaulo", {{"TOrvoNFSeProviderISSSaoPaulo", "pr", "*"}}, {}, true},
-    {"proISSSJP", {{"TOrvoNFSeProviderISSSJP", "v1", "*"}}, {}, true},
-    {"proISSVitoria", {{"TOrvoNFSeProviderISSVitoria200", "v2", "*"}}, {}, true},
-    {"proKalana", {{"TOrvoNFSeProviderKalana", "v1", "*"}}, {}, true},
-    {"proLexsom", {{"TOrvoNFSeProviderLexsom", "v1", "*"}}, {}, true},
-    {"proLibre", {{"TOrvoNFSeProviderLibre204", "v2", "*"}}, {}, true},
-    {"proLink3", {{"TOrvoNFSeProviderLink3200", "v2", "*"}}, {}, true},
-    {"proMegaSoft", {{"TOrvoNFSeProviderMegaSoft200", "v2", "*"}}, {}, true},
-    {"proMetropolisWeb", {{"TOrvoNFSeProviderMetropolisWeb", "v1", "*"}}, {}, true},
-    {"proMitra", {{"TOrvoNFSeProviderMitra200", "v2", "*"}}, {}, true},
-    {"proModernizacaoPublica", {{"TOrvoNFSeProviderModernizacaoPublica202", "v2", "*"}}, {{"TOrvoNFSeProviderModernizacaoPublicaAPIPropria", "pn", "*"}}, false},
-    {"proNEAInformatica", {{"TOrvoNFSeProviderNEAInformatica200", "v2", "*"}}, {}, true},
-    {"proNFEletronica", {{"TOrvoNFSeProviderNFEletronica", "v1", "*"}}, {}, true},
-    {"proNFSeBrasil", {{"TOrvoNFSeProviderNFSeBrasil", "v1", "*"}}, {}, true},
-    {"proNotaInteligente", {{"TOrvoNFSeProviderNotaInteligente200", "v2", "*"}}, {}, true},
-    {"proPrescon", {{"TOrvoNFSeProviderPrescon", "pr", "*"}}, {}, true},
-    {"proPriMax", {{"TOrvoNFSeProviderPriMax", "pr", "ve100"}, {"TOrvoNFSeProviderPriMax101", "pr", "ve101"}}, {}, true},
-    {"proProdata", {{"TOrvoNFSeProviderProdata201", "v2", "*"}}, {}, true},
-    {"proPRODAUB", {{"TOrvoNFSeProviderPRODAUB204", "v2", "*"}}, {}, true},
-    {"proPronim", {{"TOrvoNFSeProviderPronim", "v1", "ve100"}, {"TOrvoNFSeProviderPronim202", "v2", "ve202"}, {"TOrvoNFSeProviderPronim203", "v2", "ve203"}}, {{"TOrvoNFSeProviderPronimAPIPropria", "pn", "*"}}, false},
-    {"proPublica", {{"TOrvoNFSeProviderPublica", "v1", "*"}}, {}, true},
-    {"proPublicSoft", {{"TOrvoNFSeProviderPublicSoft203", "v2", "*"}}, {}, true},
-    {"proRLZ", {{"TOrvoNFSeProviderRLZ", "pr", "ve100"}, {"TOrvoNFSeProviderRLZ203", "v2", "ve203"}}, {{"TOrvoNFSeProviderRLZAPIPropria", "pn", "*"}}, false},
-    {"proSam", {{"TOrvoNFSeProviderSam", "pr", "ve100"}, {"TOrvoNFSeProviderSam101", "pr", "ve101"}}, {}, true},
-    {"proSaatri", {{"TOrvoNFSeProviderSaatri201", "v2", "ve201"}, {"TOrvoNFSeProviderSaatri203", "v2", "ve203"}}, {}, true},
-    {"proSafeWeb", {{"TOrvoNFSeProviderSafeWeb200", "v2", "*"}}, {}, true},
-    {"proSH3", {{"TOrvoNFSeProviderSH3200", "v2", "*"}}, {}, true},
-    {"proSiam", {{"TOrvoNFSeProviderSiam200", "v2", "*"}}, {}, true},
-    {"proSiapNet", {{"TOrvoNFSeProviderSiapNet200", "v2", "*"}}, {}, true},
-    {"proSiappa", {{"TOrvoNFSeProviderSiappa", "pr", "*"}}, {}, true},
-    {"proSiapSistemas", {{"TOrvoNFSeProviderSiapSistemas203", "v2", "*"}}, {}, true},
-    {"proSiat", {{"TOrvoNFSeProviderSiat", "pr", "*"}}, {}, true},
-    {"proSigCorp", {{"TOrvoNFSeProviderSigCorp203", "v2", "ve203"}, {"TOrvoNFSeProviderSigCorp204", "v2", "ve204"}}, {}, true},
-    {"proSigep", {{"TOrvoNFSeProviderSigep200", "v2", "*"}}, {}, true},
-    {"proSigISS", {{"TOrvoNFSeProviderSigISS", "pr", "ve100"}, {"TOrvoNFSeProviderSigISS101", "pr", "ve101"}, {"TOrvoNFSeProviderSigISS103", "pr", "ve103"}}, {}, true},
-    {"proSigISSWeb", {{"TOrvoNFSeProviderSigISSWeb", "pr", "*"}}, {}, true},
-    {"proSilTecnologia", {{"TOrvoNFSeProviderSilTecnologia", "v1", "ve100"}, {"TOrvoNFSeProviderSilTecnologia203", "v2", "ve203"}}, {{"TOrvoNFSeProviderSilTecnologiaAPIPropria", "pn", "*"}}, false},
-    {"proSimple", {{"TOrvoNFSeProviderSimple", "pr", "*"}}, {}, true},
-    {"proSimplISS", {{"TOrvoNFSeProviderSimplISS", "v1", "ve100"}, {"TOrvoNFSeProviderSimplISS203", "v2", "ve203"}}, {{"TOrvoNFSeProviderSimplISSAPIPropria", "pn", "*"}}, false},
-    {"proSintese", {{"TOrvoNFSeProviderSintese204", "v2", "*"}}, {}, true},
-    {"proSisPMJP", {{"TOrvoNFSeProviderSisPMJP202", "v2", "*"}}, {}, true},
-    {"proSistemas4R", {{"TOrvoNFSeProvider4R200", "v2", "*"}}, {}, true},
-    {"proSmarAPD", {{"TOrvoNFSeProviderSmarAPD", "pr", "ve100"}, {"TOrvoNFSeProviderSmarAPD203", "v2", "ve203"}, {"TOrvoNFSeProviderSmarAPD204", "v2", "ve204"}}, {}, true},
-    {"proSmart4", {{"TOrvoNFSeProviderSmart4", "pr", "*"}}, {}, true},
-    {"proSoftPlan", {{"TOrvoNFSeProviderSoftPlan", "pr", "*"}}, {}, true},
-    {"proSpeedGov", {{"TOrvoNFSeProviderSpeedGov", "v1", "*"}}, {{"TOrvoNFSeProviderSpeedGovAPIPropria", "pn", "*"}}, false},
-    {"proSSInformatica", {{"TOrvoNFSeProviderSSInformatica203", "v2", "*"}}, {}, true},
-    {"proSudoeste", {{"TOrvoNFSeProviderSudoeste202", "v2", "ve202"}, {"TOrvoNFSeProviderSudoeste302", "v2", "ve302"}}, {}, true},
-    {"proSysISS", {{"TOrvoNFSeProviderSysISS202", "v2", "*"}}, {}, true},
-    {"proSystemPro", {{"TOrvoNFSeProviderSystemPro201", "v2", "*"}}, {}, true},
-    {"proTcheInfo", {{"TOrvoNFSeProviderTcheInfo204", "v2", "*"}}, {}, true},
-    {"proTecnos", {{"TOrvoNFSeProviderTecnos201", "v2", "*"}}, {}, true},
-    {"proThema", {{"TOrvoNFSeProviderThema", "v1", "*"}}, {}, true},
-    {"proTinus", {{"TOrvoNFSeProviderTinus", "v1", "ve100"}, {"TOrvoNFSeProviderTinus", "v1", "ve101"}, {"TOrvoNFSeProviderTinus102", "v1", "ve102"}, {"TOrvoNFSeProviderTinus203", "v2", "ve203"}}, {}, true},
-    {"proTiplan", {{"TOrvoNFSeProviderTiplan", "v1", "ve100"}, {"TOrvoNFSeProviderTiplan203", "v2", "ve203"}}, {{"TOrvoNFSeProviderTiplanAPIPropria", "pn", "*"}}, false},
-    {"proTributus", {{"TOrvoNFSeProviderTributus204", "v2", "*"}}, {}, true},
-    {"proVersaTecnologia", {{"TOrvoNFSeProviderVersaTecnologia200", "v2", "ve200"}, {"TOrvoNFSeProviderVersaTecnologia201", "v2", "ve201"}, {"TOrvoNFSeProviderVersaTecnologia202", "v2", "ve202"}, {"TOrvoNFSeProviderVersaTecnologia204", "v2", "ve204"}}, {}, true},
-    {"proVirtual", {{"TOrvoNFSeProviderVirtual202", "v2", "*"}}, {}, true},
-    {"proWebFisco", {{"TOrvoNFSeProviderWebFisco", "pr", "ve100"}, {"TOrvoNFSeProviderWebFisco101", "pr", "ve101"}}, {}, true},
-    {"proWebISS", {{"TOrvoNFSeProviderWebISS", "v1", "ve100"}, {"TOrvoNFSeProviderWebISS202", "v2", "ve202"}}, {}, true},
-    {"proXTRTecnologia", {{"TOrvoNFSeProviderXTRTecnologia", "pr", "*"}}, {}, true},
-  };
-  return provedores;
+// A component configured for the combination (the own-API switch through the settings, as the
+// monitor reads it) and given that provider and version.
+void Escolher(TOrvoNFSeX& nfse, TnfseProvedor provedor, TVersaoNFSe versao, bool api) {
+  rtl::TMemIniFile ini;
+  ini.WriteBool("NFSe", "APIPropria", api);
+  nfse.Configuracoes().Geral().LerIni(ini);
+  nfse.Configuracoes().Geral().Provedor = provedor;
+  nfse.SetProvedor(provedor, versao);
 }
 
-constexpr const char* kVersoes[] = {"ve100", "ve101", "ve102", "ve103", "ve200",
-                                    "ve201", "ve202", "ve203", "ve204", "ve302"};
-
-std::string Esperada(const std::vector<Classe>& classes, const std::string& versao) {
-  for (const Classe& c : classes)
-    if (std::string(c.versao) == "*" || versao == c.versao) return c.nome;
-  return {};
+std::string Descrever(const TLinhaProvedorNFSe& l) {
+  return std::string(l.Classe) + " (" + std::string(l.Nome) + " " + VersaoNFSeParaStr(l.Versao) +
+         (l.APIPropria ? " APIPropria" : "") + ")";
 }
 
-TEST(GerenciadorDeProvedores, EveryCombinationGivesItsClassOrNone) {
-  ASSERT_EQ(Provedores().size(), 142u);
-  int combinacoes = 0;
-  for (size_t i = 0; i < Provedores().size(); ++i) {
-    const Provedor& p = Provedores()[i];
-    const auto provedor = static_cast<TnfseProvedor>(i + 1);
-    ASSERT_EQ("pro" + NomeDoProvedor(provedor), p.nome) << "the rows follow the enumeration";
-    for (int v = 0; v < 10; ++v) {
-      const auto versao = static_cast<TVersaoNFSe>(v);
-      for (bool api : {false, true}) {
-        ++combinacoes;
-        const std::string esperada = Esperada(api && !p.apiIgnorada ? p.comAPI : p.semAPI, kVersoes[v]);
-        EXPECT_EQ(NomeClasseProvedorNFSe(provedor, versao, api), esperada)
-            << p.nome << " " << kVersoes[v] << (api ? " APIPropria" : "");
-      }
+// Every row of the catalogue resolves: its name is its provider's both ways, its combination
+// reaches it (a row serving every version for every version), and its class is registered and
+// made through the component for that combination, answering its provider and version; a row the
+// program does not build gives no provider.
+TEST(CatalogoDeProvedores, EveryRowResolves) {
+  RegistrarProvedoresNFSe();
+  ASSERT_FALSE(LinhasProvedoresNFSe().empty());
+  for (const TLinhaProvedorNFSe& l : LinhasProvedoresNFSe()) {
+    SCOPED_TRACE(Descrever(l));
+    EXPECT_EQ(NomeDoProvedor(l.Provedor), l.Nome);
+    EXPECT_EQ(ProvedorPorNome(l.Nome), l.Provedor);
+    EXPECT_EQ(NomeClasseProvedorNFSe(l.Provedor, l.Versao, l.APIPropria), l.Classe);
+    if (l.TodasAsVersoes) {
+      for (const TVersaoNFSe v : kVersoes)
+        EXPECT_EQ(NomeClasseProvedorNFSe(l.Provedor, v, l.APIPropria), l.Classe) << VersaoNFSeParaStr(v);
     }
+    TOrvoNFSeX nfse;
+    Escolher(nfse, l.Provedor, l.Versao, l.APIPropria);
+    if (!l.Criar) {
+      // The program puts nothing under its name (a test may put a provider of its own there).
+      if (!RegistroProvedoresNFSe().Contem(l.Classe)) {
+        EXPECT_FALSE(nfse.Provider());
+      }
+      continue;
+    }
+    EXPECT_TRUE(RegistroProvedoresNFSe().Contem(l.Classe));
+    EXPECT_TRUE(l.Criar(nfse));
+    ASSERT_TRUE(nfse.Provider());
+    EXPECT_EQ(nfse.Provider()->ConfigGeral().Provedor, l.Provedor);
+    EXPECT_EQ(nfse.Provider()->ConfigGeral().Versao, l.Versao);
   }
-  EXPECT_EQ(combinacoes, 2840);
 }
 
-TEST(GerenciadorDeProvedores, TheClassesAndTheirFamilies) {
-  std::map<std::string, std::string> familias;
-  for (const Provedor& p : Provedores())
-    for (const auto* lista : {&p.semAPI, &p.comAPI})
-      for (const Classe& c : *lista) familias[c.nome] = c.familia;
-  EXPECT_EQ(familias.size(), 206u);
-  std::map<std::string, int> porFamilia;
-  for (const auto& [nome, familia] : familias) ++porFamilia[familia];
-  EXPECT_EQ(porFamilia, (std::map<std::string, int>{{"v1", 38}, {"v2", 99}, {"pr", 49}, {"pn", 20}}));
+// The name table and the catalogue cover the same providers: each provider but proNenhum has a
+// class for some combination.
+TEST(CatalogoDeProvedores, EveryProviderOfTheNameTableHasRows) {
+  for (const auto& nome : kNomesProvedoresNFSe.Linhas()) {
+    if (nome.valor == TnfseProvedor::proNenhum) continue;
+    bool temLinha = false;
+    for (const TLinhaProvedorNFSe& l : LinhasProvedoresNFSe()) temLinha = temLinha || l.Provedor == nome.valor;
+    EXPECT_TRUE(temLinha) << nome.codigo;
+  }
+}
 
-  // Every class the manager can name is one of them.
-  std::set<std::string> nomeadas;
-  for (int p = 0; p <= 142; ++p)
-    for (int v = 0; v < 10; ++v)
-      for (bool api : {false, true}) {
-        const std::string nome =
-            NomeClasseProvedorNFSe(static_cast<TnfseProvedor>(p), static_cast<TVersaoNFSe>(v), api);
-        if (!nome.empty()) nomeadas.insert(nome);
-      }
-  EXPECT_EQ(nomeadas.size(), familias.size());
+// A component whose program handed no catalogue names no class and answers a clear error when it
+// is asked for a provider; with no provider asked for nothing is raised.
+TEST(CatalogoDeProvedores, AComponentWithoutACatalogueAnswersAClearError) {
+  // The program's catalogue is handed back whatever the test finds.
+  struct DevolverCatalogo {
+    std::span<const TLinhaProvedorNFSe> linhas = CatalogoProvedoresNFSe();
+    ~DevolverCatalogo() { DefinirCatalogoProvedoresNFSe(linhas); }
+  } devolver;
+  DefinirCatalogoProvedoresNFSe({});
+  TOrvoNFSeX nfse;
+  EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false), "");
+  EXPECT_TRUE(ProvedoresVersoesNFSe().empty());
+  EXPECT_EQ(testing::ExceptionMessage([&] { nfse.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100); }),
+            kSemCatalogoProvedoresNFSe);
+  EXPECT_FALSE(nfse.Provider());
+  EXPECT_EQ(testing::ExceptionMessage([&] { nfse.SetProvedor(TnfseProvedor::proNenhum, TVersaoNFSe::ve100); }), "");
+  DefinirCatalogoProvedoresNFSe(devolver.linhas);
+  nfse.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
+  EXPECT_TRUE(nfse.Provider());
 }
 
 TEST(GerenciadorDeProvedores, RowsThatChooseByTheSwitchOrTheVersion) {
@@ -301,11 +175,10 @@ TEST(GerenciadorDeProvedores, TheRegisteredClassIsMadeAnewForEachCall) {
 
 TEST(GerenciadorDeProvedores, AClassNotRegisteredGivesNoProvider) {
   TOrvoNFSeX nfse;
-  for (int p = 1; p <= 142; ++p) {
-    const auto provedor = static_cast<TnfseProvedor>(p);
-    const std::string classe = NomeClasseProvedorNFSe(provedor, TVersaoNFSe::ve100, false);
+  for (const auto& nome : kNomesProvedoresNFSe.Linhas()) {
+    const std::string classe = NomeClasseProvedorNFSe(nome.valor, TVersaoNFSe::ve100, false);
     if (classe.empty() || RegistroProvedoresNFSe().Contem(classe)) continue;
-    nfse.Configuracoes().Geral().Provedor = provedor;
+    nfse.Configuracoes().Geral().Provedor = nome.valor;
     EXPECT_FALSE(TOrvoNFSeXProviderManager::GetProvider(nfse)) << classe;
   }
 }
@@ -318,18 +191,18 @@ struct Combinacao {
   bool api;
 };
 std::optional<Combinacao> CombinacaoDaClasse(const std::string& classe) {
-  for (int p = 1; p <= 142; ++p)
-    for (int v = 0; v < 10; ++v)
+  for (const auto& nome : kNomesProvedoresNFSe.Linhas())
+    for (const TVersaoNFSe v : kVersoes)
       for (bool api : {false, true}) {
-        const Combinacao c{static_cast<TnfseProvedor>(p), static_cast<TVersaoNFSe>(v), api};
+        const Combinacao c{nome.valor, v, api};
         if (NomeClasseProvedorNFSe(c.provedor, c.versao, c.api) == classe) return c;
       }
   return std::nullopt;
 }
 
-// The provider-versions the program serves, from the mapping itself: each row's class is the one
+// The provider-versions the program serves, from the catalogue itself: each row's class is the one
 // the manager gives for its combination, no combination twice, every registered class reached;
-// a class serving every version takes the layout its name ends with.
+// a class serving every version takes the layout it implements.
 TEST(GerenciadorDeProvedores, TheProviderVersionsComeFromTheMapping) {
   const std::vector<TProvedorVersaoNFSe> linhas = CombinacoesRegistradasNFSe();
   std::set<std::string> classes, combinacoes;

@@ -8,9 +8,10 @@
 // component adds the emission's follow-up queries and printing, the query after a cancellation,
 // the file identifier of a note and the integrity hash some providers send.
 //
-// Provider classes are found by class name in one registry (RegistrarProvedoresNFSe fills it;
-// the monitor calls it at start-up, a library user gets it on first use); the provider manager
-// (nfse_provider_manager.h) names the class of the configured provider, version and own-API switch.
+// Provider classes are found by class name in one registry, filled from the provider catalogue the
+// program hands over at start-up (RegistrarProvedoresNFSe, nfse/providers/registro); the provider
+// manager (nfse_provider_manager.h) names the class of the configured provider, version and own-API
+// switch. The component includes no provider.
 #pragma once
 #include <cstdint>
 #include <functional>
@@ -43,10 +44,9 @@ struct TNFSe;
 // Makes a provider of one class, configured, with the component as its owner.
 using TFabricaProvedorNFSe = std::function<std::shared_ptr<IOrvoNFSeXProvider>(TOrvoNFSeX& AOwner)>;
 
-// The provider classes by class name (exact names, "TOrvoNFSeProviderBetha202").
+// The provider classes by class name (exact names, "TOrvoNFSeProviderBetha202"): the catalogue's
+// classes, and whatever a caller puts under a name before them (a test's recording provider).
 foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe();
-// Registers every provider class of the system; running it again changes nothing.
-void RegistrarProvedoresNFSe();
 
 class TOrvoNFSeX : public dfe::TOrvoDFe {
  public:

@@ -27,6 +27,7 @@
 #include "nfse/nfse_provider.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/string_list.h"
 

@@ -44,7 +44,7 @@ LAYERS = {
     "tests/support": ["platform/net", "tools"],
     # (the local homologation program also serves the national NFS-e API: the monitor's stand-in
     # of it and the NFS-e library that stand-in issues with)
-    "tests": ["tests/support", "monitor/nfse", "nfse"],
+    "tests": ["tests/support", "monitor/nfse", "nfse", "nfse/providers/registro"],
     "foundation": ["platform/rtl", "platform/net", "platform/http", "resources"],
     "dfe": ["foundation", "platform/certstore", "resources"],
     "nfe": ["dfe"],
@@ -62,6 +62,9 @@ LAYERS = {
     "sat": ["dfe", "reports/common"],
     "sat/reports": ["sat", "reports/common"],
     "nfse": ["dfe", "reports/common"],
+    # the NFS-e provider catalogue: the one place that names every provider class, above the
+    # component, which takes its rows at start-up and includes no provider
+    "nfse/providers/registro": ["nfse"],
     # the DANFSe printer and its forms, over the NFS-e and the shared form utilities
     "nfse/danfse": ["nfse", "reports/common"],
     "nfse_legacy": ["dfe", "reports/common"],
@@ -105,7 +108,7 @@ LAYERS = {
     # the NFS-e replies and form, the scale, the bank return files, the card managers' and the
     # fiscal printers' replies)
     "fuzz": ["monitor/core", "monitor/nfe", "monitor/console", "monitor/nfse", "nfe", "cte", "mdfe", "legacy_readers",
-             "receipts", "sat", "nfse", "devices", "boleto", "tef", "ecf"],
+             "receipts", "sat", "nfse", "nfse/providers/registro", "devices", "boleto", "tef", "ecf"],
 }
 
 # The document families, their printed forms and the device families. A folder reaches one only
@@ -113,13 +116,13 @@ LAYERS = {
 # readers of legacy_readers, which does not let it include the CT-e.
 FAMILIES = {"nfe", "nfe/reports", "cte", "mdfe", "sat", "nfse", "nfse_legacy", "boleto", "legacy_readers",
             "receipts", "devices", "ecf", "tef", "mdfe/reports", "sat/reports", "cte/reports", "nfse/danfse",
-            "boleto/reports"}
+            "nfse/providers/registro", "boleto/reports"}
 # What sits below every family and must reach none: the shell's core (every command handler sits
 # on it) and the report-form utilities (every family's forms use them).
 SHARED = ("monitor/core", "reports/common")
 # The families whose forms use the shared form utilities and never the NF-e's.
-NOT_NFE = ("cte", "cte/reports", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse/danfse", "nfse_legacy",
-           "boleto", "boleto/reports")
+NOT_NFE = ("cte", "cte/reports", "mdfe", "mdfe/reports", "sat", "sat/reports", "nfse", "nfse/danfse",
+           "nfse/providers/registro", "nfse_legacy", "boleto", "boleto/reports")
 # The folders of the program that are no command handler.
 SHELL = ("monitor", "monitor/core", "monitor/console")
 
@@ -133,6 +136,9 @@ TEST_EXTRA = {
     "monitor/tef": ["monitor/ecf", "ecf"],
     # the receipt forms are printed in their tests through the CPE handler, as the monitor does
     "receipts": ["monitor/cpe", "monitor/core"],
+    # the NFS-e tests' components take the provider catalogue, as the program's do
+    "nfse": ["nfse/providers/registro"],
+    "monitor/nfse": ["nfse/providers/registro"],
 }
 
 SOURCE_SUFFIXES = (".h", ".hpp", ".cpp", ".cc", ".c", ".inc")

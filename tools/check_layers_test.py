@@ -82,6 +82,20 @@ class CheckFile(unittest.TestCase):
         ("reports/danfe_rl.cpp", '#include "reports/common/formulario_rl.h"', "the folder is not in the layer table"),
         ("mdfe/damdfe.cpp", '#include "nfe/danfe_nfe_classes.h"', "mdfe/ may not include nfe/"),
         ("receipts/a.cpp", '#include "nfe/reports/danfce_fortes.h"', "receipts/ may not include nfe/reports/"),
+        # the NFS-e provider catalogue names the providers; the component and its handler never
+        # name it, their tests and the program do
+        ("nfse/providers/registro/a.cpp", '#include "nfse/providers/abaco/nfse_provider_abaco.h"', None),
+        ("nfse/orvo_nfsex.cpp", '#include "nfse/providers/registro/nfse_registro_provedores.h"',
+         "nfse/ may not include nfse/providers/registro/"),
+        ("nfse/providers/abaco/a.cpp", '#include "nfse/providers/registro/nfse_registro_provedores.h"',
+         "nfse/ may not include nfse/providers/registro/"),
+        ("monitor/nfse/a.cpp", '#include "nfse/providers/registro/nfse_registro_provedores.h"',
+         "monitor/nfse/ may not include nfse/providers/registro/"),
+        ("nfse/a_test.cpp", '#include "nfse/providers/registro/nfse_registro_provedores.h"', None),
+        ("monitor/nfse/a_test_support.h", '#include "nfse/providers/registro/nfse_registro_provedores.h"', None),
+        ("monitor/main.cpp", '#include "nfse/providers/registro/nfse_registro_provedores.h"', None),
+        ("nfse/providers/registro/a.cpp", '#include "monitor/nfse/comando_nfse.h"',
+         "nfse/providers/registro/ may not include monitor/nfse/"),
         # a folder the table does not know
         ("novidade/a.cpp", '#include "dfe/dfe_util.h"', "the folder is not in the layer table"),
     ]

@@ -8,6 +8,7 @@
 #include "monitor/core/util_unit.h"
 #include "monitor/nfse/ini_nfse_test_support.h"
 #include "nfse/nfse_danfse_class.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 
 namespace orvo::monitor {
 namespace {

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 

@@ -13,6 +13,7 @@
 #include "nfse/danfse/nfse_danfse_rl.h"
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {

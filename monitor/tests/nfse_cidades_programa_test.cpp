@@ -23,6 +23,7 @@
 #include "nfse/nfse_funcoes.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {

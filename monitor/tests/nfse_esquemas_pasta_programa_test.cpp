@@ -18,6 +18,7 @@
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/test_support.h"
 #include "tools/pasta/pasta_do_programa.h"

@@ -19,6 +19,7 @@
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/abrasf/nfse_w_abrasf_v1.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "tests/support/driver_harness.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"

@@ -18,6 +18,7 @@
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/abrasf/nfse_provider_abrasf_v2_municipal_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 #include "tests/support/driver_harness.h"
 #include "tests/support/tax_service.h"

@@ -5,6 +5,7 @@
 
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 
 namespace {
 

@@ -33,6 +33,7 @@
 #include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {

@@ -17,6 +17,7 @@
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/ginfes/nfse_w_ginfes_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 

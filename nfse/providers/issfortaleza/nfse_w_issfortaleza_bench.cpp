@@ -8,6 +8,7 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/issfortaleza/nfse_provider_issfortaleza.h"
 #include "nfse/providers/issfortaleza/nfse_w_issfortaleza_test_support.h"
+#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 
 namespace {
 

@@ -984,6 +984,9 @@ void TCTeEnvEvento::DefinirDadosMsg() {
   TOrvoTipoEvento tipo = teNaoMapeado;
   if (FIndice < FEvento.Evento.Count()) {
     const TInfEventoCollectionItem& original = *FEvento.Evento.Items(FIndice);
+    // An event without its date and time would go to the authority as 30/12/1899.
+    if (original.InfEvento.dhEvento == 0)
+      throw EOrvoCTeException("Falha na validação dos dados do Evento: dhEvento (data e hora do evento) não informado");
     TInfEvento& e = mensagem.Evento.New()->InfEvento;
     e = original.InfEvento;
     e.tpAmb = TpAmb;

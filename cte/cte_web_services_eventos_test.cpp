@@ -122,6 +122,14 @@ TEST_F(EventosCTe, RefusalsBeforeSending) {
   EXPECT_EQ(erro.rfind("Falha na validação dos dados do Evento: ", 0), 0u) << erro;
   EXPECT_GT(erro.size(), std::string("Falha na validação dos dados do Evento: ").size());
 
+  // An event form without dhEvento: refused, never sent as 30/12/1899.
+  cte.EventoCTe().Evento.Clear();
+  TInfEvento& semData = NovoEvento(TOrvoTipoEvento::teCancelamento, Chave(123));
+  semData.detEvento.nProt = "135250000012345";
+  semData.dhEvento = 0;
+  EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }),
+            "Falha na validação dos dados do Evento: dhEvento (data e hora do evento) não informado");
+
   cte.EventoCTe().Evento.Clear();
   EXPECT_EQ(Falha([&] { cte.EnviarEvento(1); }), "ERRO: Nenhum Evento adicionado ao Lote");
   for (int i = 0; i < 21; ++i) NovoEvento(TOrvoTipoEvento::teCCe, Chave(123));

@@ -788,6 +788,11 @@ void TMDFeEnvEvento::DefinirDadosMsg() {
   bool primeiro = true;
   for (const TInfEventoCollectionItem* item : FEvento.Evento) {
     const TInfEvento& o = item->InfEvento;
+    // An event, or a closing, without its date would go to the authority as 30/12/1899.
+    if (o.dhEvento == 0)
+      throw EOrvoMDFeException("Falha na validação dos dados do Evento: dhEvento (data e hora do evento) não informado");
+    if (o.tpEvento == TOrvoTipoEvento::teEncerramento && o.detEvento.dtEnc == 0)
+      throw EOrvoMDFeException("Falha na validação dos dados do Evento: dtEnc (data do encerramento) não informado");
     TInfEvento& e = copia.Evento.New()->InfEvento;
     e.tpAmb = TpAmb;
     e.CNPJCPF = o.CNPJCPF;

@@ -89,10 +89,21 @@ TEST_F(EventosMDFe, RefusedBeforeOrByTheAuthority) {
   EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }).rfind("Falha na validação dos dados do Evento: ", 0), 0u);
   EXPECT_TRUE(sefaz.Requests().empty());
 
-  // A closing without its date breaks its detail's schema.
-  mdfe.EventoMDFe().Evento.Clear();
-  NovoEvento(TOrvoTipoEvento::teEncerramento).detEvento.dtEnc = 0;
-  EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }).rfind("Falha na validação dos dados do Evento: ", 0), 0u);
+  // An event or a closing without its date is refused naming the field, never sent as
+  // 30/12/1899.
+  struct SemData {
+    const char* campo;
+    void (*apagar)(TInfEvento&);
+  } semData[] = {
+      {"dhEvento (data e hora do evento)", [](TInfEvento& e) { e.dhEvento = 0; }},
+      {"dtEnc (data do encerramento)", [](TInfEvento& e) { e.detEvento.dtEnc = 0; }},
+  };
+  for (const SemData& k : semData) {
+    mdfe.EventoMDFe().Evento.Clear();
+    k.apagar(NovoEvento(TOrvoTipoEvento::teEncerramento));
+    EXPECT_EQ(ExceptionMessage([&] { mdfe.EnviarEvento(1); }),
+              std::string("Falha na validação dos dados do Evento: ") + k.campo + " não informado");
+  }
   EXPECT_TRUE(sefaz.Requests().empty());
 
   // The authority's refusal is raised with its reason.

@@ -144,6 +144,20 @@ std::string ComporChaveDocumento(int cUF, std::string_view cnpj, int modelo, std
   return chave;
 }
 
+std::string SemSenhaNoXml(std::string_view xml, std::string_view senha) {
+  std::string r(xml);
+  if (senha.empty()) return r;
+  constexpr std::string_view kMascara = "********";
+  for (size_t fim = r.find('>'); fim != std::string::npos; fim = r.find('>', fim + 1)) {
+    const size_t proximo = r.find('<', fim + 1);
+    if (proximo == std::string::npos) break;
+    const std::string_view conteudo = std::string_view(r).substr(fim + 1, proximo - fim - 1);
+    if (conteudo.empty() || foundation::DecodificarTextoXml(conteudo) != rtl::TrimView(senha)) continue;
+    r.replace(fim + 1, proximo - fim - 1, kMascara);
+  }
+  return r;
+}
+
 std::string ExtensaoDoFormato(TFormatoArq AFormato) {
   switch (AFormato) {
     case TFormatoArq::tfaJson:

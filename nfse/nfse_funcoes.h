@@ -33,6 +33,11 @@ std::string DescricaoServicoTabServicos(std::string_view codigo, std::string_vie
 // services are often odd: the search never reads outside the text.
 std::string RecortarElementoXml(std::string_view xml, std::string_view tag, bool manterTags, bool tentarPrefixo);
 
+// The XML text with the content of every element that reads as the password `senha` (once its
+// entities are decoded) replaced by "********": what a saved copy of a request holds instead of
+// the issuer's web-service password. An empty password changes nothing.
+std::string SemSenhaNoXml(std::string_view xml, std::string_view senha);
+
 // The extension of a saved file in a format: ".json", ".txt" or ".xml".
 std::string ExtensaoDoFormato(TFormatoArq AFormato);
 

@@ -12,6 +12,7 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
+#include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
@@ -178,7 +179,9 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
     return FOwner->Gravar(NomeArq, XmlNfse(), PathArquivo, declararUtf8);
   }
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  return FOwner->Gravar(NomeArqRps, XmlRps, "", declararUtf8);
+  // A layout that carries the web-service password in the RPS keeps it out of the saved file.
+  return FOwner->Gravar(NomeArqRps, SemSenhaNoXml(XmlRps, FOwner->Configuracoes().Geral().Emitente.WSSenha), "",
+                        declararUtf8);
 }
 
 bool TNotaFiscal::GravarStream(std::string& AStream) {
@@ -323,11 +326,12 @@ TNotaFiscal* TNotasFiscais::FindByRps(const std::string& ANumRPS) {
 }
 
 TNotaFiscal* TNotasFiscais::FindByNFSe(const std::string& ANumNFSe) {
-  TNotaFiscal chave(FOwner);
-  chave.NFSe().Numero = ANumNFSe;
-  return Procurar(Ordem::NFSe, chave, [](const TNotaFiscal* a, const TNotaFiscal* b) {
-    return CompararChavesNota(NumeroNFSeOuZero(a->NFSe().Numero), NumeroNFSeOuZero(b->NFSe().Numero));
-  });
+  // The first note of that number in the list's own order: the list is not sorted for it, so the
+  // notes keep the order they were given in (a reply read note by note answers them in it).
+  const int64_t numero = NumeroNFSeOuZero(ANumNFSe);
+  for (int i = 0; i < FItens.Count(); ++i)
+    if (NumeroNFSeOuZero(FItens.Items(i)->NFSe().Numero) == numero) return FItens.Items(i);
+  return nullptr;
 }
 
 TNotaFiscal* TNotasFiscais::FindByCnpjCpfSerieRps(const std::string& CnpjCpf, const std::string& Serie,

@@ -150,10 +150,11 @@ class TNotasFiscais {
   void ImprimirPDF();
   bool ImprimirPDF(std::string& AStream);
 
-  // The note or none. Each search sorts the list in its own order first (unless it already is):
-  // by RPS number as an integer, by NFS-e number as a 64-bit integer (a text that is no number
-  // counting as 0), or by the provider's CNPJ/CPF (14), RPS series (5) and RPS number (15)
-  // padded with "0" on the left and compared as text.
+  // The note or none. The RPS searches sort the list in their own order first (unless it already
+  // is): by RPS number as an integer (a text that is no number counting as 0), or by the
+  // provider's CNPJ/CPF (14), RPS series (5) and RPS number (15) padded with "0" on the left and
+  // compared as text. The NFS-e search leaves the list's order alone: the first note whose NFS-e
+  // number is the same 64-bit integer (no number counting as 0).
   TNotaFiscal* FindByRps(const std::string& ANumRPS);
   TNotaFiscal* FindByNFSe(const std::string& ANumNFSe);
   TNotaFiscal* FindByCnpjCpfSerieRps(const std::string& CnpjCpf, const std::string& Serie,
@@ -179,7 +180,7 @@ class TNotasFiscais {
   bool GravarXML(const std::string& PathNomeArquivo = "");
 
  private:
-  enum class Ordem { Nenhuma, Rps, NFSe, CnpjCpfSerieRps };
+  enum class Ordem { Nenhuma, Rps, CnpjCpfSerieRps };
   void VerificarDANFSE() const;
   // Appends a note, fills it with Ler and takes it out again when Ler raises.
   template <class Ler>

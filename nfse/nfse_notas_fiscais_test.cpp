@@ -167,6 +167,24 @@ TEST_F(NotasNFSe, TheIniFormIsReadThroughTheProvider) {
 
 // ---- Searches --------------------------------------------------------------------------------------
 
+// Notes in the order they were given in stay so through NFS-e searches, also for a number given
+// twice (the first one is found) and for a search that finds nothing.
+TEST_F(NotasNFSe, TheNFSeSearchKeepsTheListsOrder) {
+  NovaNota("3").NFSe().Numero = "900";
+  NovaNota("1").NFSe().Numero = "100";
+  NovaNota("2").NFSe().Numero = "0100";
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  const auto ordem = [&] {
+    std::string r;
+    for (int i = 0; i < notas.Count(); ++i) r += notas.Items(i)->NFSe().IdentificacaoRps.Numero;
+    return r;
+  };
+  EXPECT_EQ(notas.FindByNFSe("100")->NFSe().IdentificacaoRps.Numero, "1");
+  EXPECT_EQ(notas.FindByNFSe("555"), nullptr);
+  EXPECT_EQ(notas.FindByNFSe("900")->NFSe().IdentificacaoRps.Numero, "3");
+  EXPECT_EQ(ordem(), "312");
+}
+
 TEST_F(NotasNFSe, SearchesFindByTheirOwnKeyAndLeaveTheListInTheirOrder) {
   NovaNota("10", "1").NFSe().Numero = "300";
   NovaNota("9", "1").NFSe().Numero = "100";
@@ -190,7 +208,9 @@ TEST_F(NotasNFSe, SearchesFindByTheirOwnKeyAndLeaveTheListInTheirOrder) {
   };
   for (const Caso& c : casos) EXPECT_EQ(rps(c.procurar()), c.achada) << c.nome;
 
+  // The NFS-e search keeps the order it found: here the RPS search's.
   notas.FindByRps("9");
+  notas.FindByNFSe("300");
   EXPECT_EQ(rps(notas.Items(0)), "abc");
   EXPECT_EQ(rps(notas.Items(1)), "9");
   EXPECT_EQ(rps(notas.Items(2)), "10");
@@ -232,6 +252,23 @@ TEST_F(NotasNFSe, SavingNamesTheFileByTheGivenNameOrTheNotesIdentifier) {
   EXPECT_TRUE(nfse.NotasFiscais().GravarXML((pasta / "todas" / "").string()));
   EXPECT_TRUE(fs::exists(pasta / "todas" / "15-nfse.xml"));
   EXPECT_TRUE(fs::exists(pasta / "todas" / "16-nfse.xml"));
+}
+
+// An RPS that carries the issuer's web-service password (as some layouts' do) is saved without it,
+// escaped or not; the RPS kept for sending is unchanged.
+TEST_F(NotasNFSe, TheSavedRpsHoldsNoPassword) {
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "s3nh@<&>";
+  TNotaFiscal& nota = NovaNota("3");
+  const std::string rps = "<Rps><Senha>s3nh@&lt;&amp;&gt;</Senha><Obs>s3nh@ nao</Obs><pass>s3nh@&lt;&amp;&gt;</pass>"
+                          "<Outra>x</Outra></Rps>";
+  nota.XmlRps = rps;
+  ASSERT_TRUE(nota.GravarXML("rps.xml", pasta.path().string(), TtpXML::txmlRPS));
+  const std::string salvo = ReadFileBytes(pasta / "rps.xml");
+  EXPECT_EQ(salvo.find("s3nh@&lt;"), std::string::npos) << salvo;
+  EXPECT_NE(salvo.find("<Senha>********</Senha><Obs>s3nh@ nao</Obs><pass>********</pass><Outra>x</Outra>"),
+            std::string::npos)
+      << salvo;
+  EXPECT_EQ(nota.XmlRps, rps);
 }
 
 // Numbers a municipality returns name files: they stay in the folder they are put in.

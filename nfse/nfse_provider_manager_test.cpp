@@ -304,6 +304,7 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
     n.IdentificacaoRps.Serie = "1";
     n.Servico.ItemListaServico = "01.07";
     n.Servico.Valores.ValorServicos = 100;
+    n.DataEmissao = n.DataEmissaoRps = rtl::EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
     // The municipalities of the parties (a layout may write them as numbers it converts strictly).
     n.Prestador.Endereco.CodigoMunicipio = n.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
     // A layout whose batch holds at least N RPS gets N of them.
@@ -313,6 +314,7 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
       outra.IdentificacaoRps.Serie = "1";
       outra.Servico.ItemListaServico = "01.07";
       outra.Servico.Valores.ValorServicos = 100;
+      outra.DataEmissao = outra.DataEmissaoRps = n.DataEmissao;
       outra.Prestador.Endereco.CodigoMunicipio = outra.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
     }
     nfse.Emitir("7", TmodoEnvio::meAutomatico, false);

@@ -23,6 +23,7 @@
 #include <mutex>
 #include <new>
 #include <sstream>
+#include <unordered_map>
 
 #include "dfe/xml/xml_serializacao.h"
 #include "foundation/util_bytes.h"
@@ -832,7 +833,16 @@ TOrvoXmlNode::TOrvoXmlNode(TOrvoXmlDocument* xmlDoc, _xmlNode* xmlNode)
       FAttributeList(this, MemoriaDo(xmlDoc)) {
   if (!xmlDoc) throw EOrvoXmlException("XmlDocument não pode ser nulo.");
   if (!xmlNode) throw EOrvoXmlException("XmlNode não pode ser nulo.");
-  WrapSubtree();
+  try {
+    WrapSubtree();
+  } catch (...) {
+    // A wrapper that could not be built whole is destroyed without its destructor: the wrappers
+    // it made so far must not free the nodes they hold, which are still linked in the tree.
+    for (auto& c : FNodeList.FItems) c->FLiberar = false;
+    for (auto& a : FAttributeList.FItems) a->FLiberar = false;
+    for (auto& n : FNamespaceList.FItems) n->FLiberar = false;
+    throw;
+  }
 }
 
 void TOrvoXmlNode::WrapSubtree() {
@@ -869,32 +879,50 @@ TOrvoXmlNode::~TOrvoXmlNode() {
 
 void TOrvoXmlNode::EnvolverTextos() {
   auto& itens = FNodeList.FItems;
-  // The wrappers there are follow the library's children in order; each child without one gets
-  // a new wrapper in its place. A new wrapper frees nothing until the list is whole, so that a
-  // failure half-way leaves the list and the tree as they were.
-  size_t filhos = 0;
-  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) ++filhos;
-  std::pmr::vector<std::unique_ptr<TOrvoXmlNode>> novos(itens.get_allocator());
-  novos.reserve(filhos + itens.size());
+  // Each library child takes the wrapper that holds it, wherever that wrapper stands in the list
+  // (a child moved or linked out of turn has its wrapper out of document order); a child without
+  // one gets a new wrapper in its place, so no node ever has two owners. A new wrapper frees
+  // nothing until the list is whole, so that a failure half-way leaves the list and the tree as
+  // they were.
+  constexpr size_t kNovo = static_cast<size_t>(-1);
+  std::pmr::vector<size_t> origem(itens.get_allocator());  // per child: its wrapper's index, or kNovo
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) origem.push_back(kNovo);
+  // The usual case first: the wrappers follow the children in order. When every wrapper is taken
+  // so, the children left have none (a node has one wrapper at most).
   size_t j = 0;
-  for (xmlNodePtr c = FXmlNode->children; c; c = c->next) {
-    if (j < itens.size() && itens[j]->FXmlNode == c) {
+  size_t k = 0;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next, ++k)
+    if (j < itens.size() && itens[j]->FXmlNode == c) origem[k] = j++;
+  if (j < itens.size()) {
+    // A wrapper out of turn, or one whose node left: each child looks its wrapper up.
+    std::pmr::unordered_map<const _xmlNode*, size_t> indiceDoNo(itens.get_allocator().resource());
+    for (size_t i = 0; i < itens.size(); ++i) indiceDoNo.emplace(itens[i]->FXmlNode, i);
+    k = 0;
+    for (xmlNodePtr c = FXmlNode->children; c; c = c->next, ++k) {
+      const auto achado = indiceDoNo.find(c);
+      origem[k] = achado == indiceDoNo.end() ? kNovo : achado->second;
+    }
+  }
+  std::pmr::vector<std::unique_ptr<TOrvoXmlNode>> novos(itens.get_allocator());
+  novos.reserve(origem.size() + itens.size());
+  k = 0;
+  for (xmlNodePtr c = FXmlNode->children; c; c = c->next, ++k) {
+    if (origem[k] != kNovo) {
       novos.emplace_back();  // the wrapper there is, moved below
-      ++j;
     } else {
       novos.push_back(NoDaMemoria<TOrvoXmlNode>(FXmlDoc, FXmlDoc, c));
       novos.back()->FLiberar = false;
     }
   }
-  j = 0;
-  for (auto& n : novos) {
-    if (n)
-      n->FLiberar = true;
+  for (k = 0; k < origem.size(); ++k) {
+    if (origem[k] == kNovo)
+      novos[k]->FLiberar = true;
     else
-      n = std::move(itens[j++]);
+      novos[k] = std::move(itens[origem[k]]);
   }
-  // Wrappers whose node is no longer among the children stay after them, as before.
-  for (; j < itens.size(); ++j) novos.push_back(std::move(itens[j]));
+  // Wrappers whose node is no longer among the children stay after them, in their order.
+  for (auto& w : itens)
+    if (w) novos.push_back(std::move(w));
   itens.swap(novos);
   FTextosSemEnvoltorio = false;
 }

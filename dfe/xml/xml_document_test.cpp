@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <libxml/globals.h>
 #include <libxml/parser.h>
+#include <libxml/tree.h>
 
 #include <chrono>
 #include <fstream>
@@ -323,6 +324,27 @@ TEST(TOrvoXmlNode, TextsShortAndLongAppendMergeReplaceAndMove) {
       EXPECT_EQ(lido.Root()->Content(), primeiro + segundo + primeiro + primeiro + segundo);
     }
   }
+}
+
+// A child whose wrapper stands out of document order (its node linked again before a sibling)
+// keeps that one wrapper when the list is completed: one owner per node, none made twice.
+TEST(TOrvoXMLNodeList, AWrapperOutOfTurnIsFoundByItsNodeNotByItsPlace) {
+  TOrvoXmlDocument doc("r");
+  TOrvoXmlNode* r = doc.Root();
+  TOrvoXmlNode* a = r->AddChild("a");
+  TOrvoXmlNode* b = r->AddChild("b");
+  xmlUnlinkNode(b->Handle());
+  xmlAddPrevSibling(a->Handle(), b->Handle());  // the library has b before a now
+  auto c = doc.CreateElement("c");
+  c->SetContent("1");
+  r->AnexarFilho(std::move(c));  // a child without its wrapper: the list is completed when read
+  EXPECT_EQ(NomesDosFilhos(r), (std::vector<std::string>{"b", "a", "c"}));
+  ASSERT_EQ(r->Childrens().Count(), 3);
+  EXPECT_EQ(r->Childrens().Item(0), b);
+  EXPECT_EQ(r->Childrens().Item(1), a);
+  r->Childrens().Remove(b);
+  doc.SaveOptions = xsoNoDeclaration;
+  EXPECT_EQ(doc.Xml(), "<r><a/><c>1</c></r>\n");
 }
 
 // Names given from the same buffer with other texts in it, and names given again after the

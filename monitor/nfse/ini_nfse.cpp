@@ -138,8 +138,10 @@ void Leitura::Emitente() const {
   emitente.CNPJ = S("pre", "Cnpj");
   emitente.InscMun = S("pre", "IM");
   emitente.RazSocial = S("pre", "Razao");
-  emitente.WSUser = S("ide", "UsuarioWeb");
-  emitente.WSSenha = S("ide", "SenhaWeb");
+  // The form's login, when it gives one, over the [NFSe] settings the command started with; an
+  // empty key leaves the settings' login in place.
+  if (const std::string usuario = S("ide", "UsuarioWeb"); !usuario.empty()) emitente.WSUser = usuario;
+  if (const std::string senha = S("ide", "SenhaWeb"); !senha.empty()) emitente.WSSenha = senha;
 }
 
 void Leitura::Prestador(TNFSe& n) const {

@@ -94,6 +94,30 @@ TEST_F(IniNFSeXTest, EachReadingLeavesExactlyOneNoteAndTheIssuerLoginInTheConfig
   EXPECT_EQ(n.Prestador.IdentificacaoPrestador.CpfCnpj, "11222333000181");
 }
 
+// A form that leaves the login out (or empty) keeps the login the settings gave the component;
+// each key the form does give takes its place.
+TEST_F(IniNFSeXTest, AnEmptyLoginOfTheFormLeavesTheSettingsLogin) {
+  Municipio(kMunicipioAbrasf);
+  struct Caso {
+    const char* ide;
+    const char* usuario;
+    const char* senha;
+  } casos[] = {
+      {"", "da-configuracao", "segredo"},
+      {"UsuarioWeb=\r\nSenhaWeb=\r\n", "da-configuracao", "segredo"},
+      {"UsuarioWeb=loja\r\n", "loja", "segredo"},
+      {"SenhaWeb=s3nha\r\n", "da-configuracao", "s3nha"},
+  };
+  for (const Caso& c : casos) {
+    TEmitenteConfNFSe& emitente = nfse.Configuracoes().Geral().Emitente;
+    emitente.WSUser = "da-configuracao";
+    emitente.WSSenha = "segredo";
+    Ler(std::string("[ide]\r\nNumero=1\r\n") + c.ide);
+    EXPECT_EQ(emitente.WSUser, c.usuario) << c.ide;
+    EXPECT_EQ(emitente.WSSenha, c.senha) << c.ide;
+  }
+}
+
 TEST_F(IniNFSeXTest, TheRegimeTableDiffersByProviderFamily) {
   using R = TnfseRegimeEspecialTributacao;
   struct Caso {

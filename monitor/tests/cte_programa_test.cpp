@@ -628,6 +628,13 @@ TEST_F(CTeEventosPrograma, TheEventIniTable) {
                                     ")");
   EXPECT_EQ(data.rfind("ERRO: ", 0), 0u) << data;
   EXPECT_TRUE(Eventos().empty());
+  // Without its date the event is refused naming the field: never sent as 30/12/1899.
+  std::string semData = Evento(1, chave);
+  semData.erase(semData.find("dhEvento="), std::string("dhEvento=14/12/2026 10:30:00\n").size());
+  const std::string recusado = Executar("CTE.CartaDeCorrecao(" + Aspas(semData + Correcao(1, "compl")) + ")");
+  EXPECT_EQ(recusado.rfind("ERRO: ", 0), 0u) << recusado;
+  EXPECT_NE(recusado.find("dhEvento (data e hora do evento) não informado"), std::string::npos) << recusado;
+  EXPECT_TRUE(Eventos().empty());
 }
 
 // A text holding a line feed is the INI itself, even when a file of exactly that name exists.

@@ -55,5 +55,31 @@ TEST_F(NFSeIpmHomologacaoPrograma, TheExampleIsIssuedOnceByTheCity) {
   EXPECT_NE(repetida.find("RPS 423 série 1 já convertido na NFS-e 701."), std::string::npos) << repetida;
 }
 
+// A form that leaves its login out is sent with the login of the [NFSe] settings (user, and the
+// password kept scrambled): the city takes it and issues the note.
+TEST(NFSeIpmLoginDasConfiguracoesPrograma, AFormWithoutItsLoginGoesWithTheSettingsLogin) {
+  using Cidade = nfse::teste::CidadeIpmDeTeste;
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+  ASSERT_FALSE(local.servico.Iniciar().empty());
+  monitor.Set("NFSe", "CodMunicipio", Cidade::kCodigoMunicipio);
+  monitor.Set("NFSe", "MetodoEnvio", "0");
+  monitor.Set("NFSe", "WSUsuario", Cidade::kUsuario);
+  rtl::TMemIniFile embaralhada("");
+  GravarIniEmbaralhado(embaralhada, "NFSe", "WSSenha", kChaveEmbaralhamentoPadrao, Cidade::kSenha);
+  monitor.Set("NFSe", "WSSenha", embaralhada.ReadString("NFSe", "WSSenha", ""));
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+
+  const std::string formulario =
+      std::regex_replace(std::string(kFormularioIpm), std::regex("UsuarioWeb=[^\r]*\r\nSenhaWeb=[^\r]*\r\n"), "");
+  ASSERT_EQ(formulario.find("Web="), std::string::npos);
+  const fs::path arquivo = monitor / "rps-sem-login.ini";
+  orvo::testing::WriteFileBytes(arquivo, formulario);
+  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.CriarEnviar(" + Aspas(arquivo.string()) + ",1)");
+  const std::string resposta = std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
+  EXPECT_EQ(Valor(resposta, "Sucesso"), "1") << resposta;
+  EXPECT_EQ(Valor(resposta, "Numero"), "701") << resposta;
+}
+
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -8,15 +8,19 @@ namespace orvo::nfse {
 // ---- TOrvoNFSeXConfigParams ---------------------------------------------------------------
 
 void TOrvoNFSeXConfigParams::SetAsString(std::string_view AValue) {
-  if (AValue == FAsString) return;
-  FAsString = rtl::Trim(AValue);
-  std::string texto = FAsString;
-  for (char& c : texto)
-    if (c == ':') c = '=';
+  const std::string texto = rtl::Trim(AValue);
+  if (texto == FAsString) return;
+  // The list is the text's alone: what an earlier municipality or provider gave goes.
+  Clear();
+  FAsString = texto;
   std::size_t inicio = 0;
   for (;;) {
     const std::size_t barra = texto.find('|', inicio);
     std::string parte = texto.substr(inicio, barra == std::string::npos ? std::string::npos : barra - inicio);
+    for (char& c : parte)
+      if (c == ':') c = '=';
+    // A flag written without its ":" ("NaoDividir100") is the same flag, with no value.
+    if (!parte.empty() && parte.find('=') == std::string::npos) parte += '=';
     if (!parte.empty()) Add(std::move(parte));
     if (barra == std::string::npos) break;
     inicio = barra + 1;
@@ -37,6 +41,13 @@ bool TOrvoNFSeXConfigParams::ParamTemValor(std::string_view AParam, std::string_
 
 void TConfigGeral::LoadParams(const rtl::TMemIniFile& AINI, std::string_view ASession) {
   Params.SetAsString(AINI.ReadString(ASession, "Params", ""));
+}
+
+void TConfigGeral::LoadParams(const rtl::TMemIniFile& AINI, std::string_view AMunicipio, std::string_view AProvedor) {
+  std::string texto = rtl::Trim(AINI.ReadString(AMunicipio, "Params", ""));
+  const std::string provedor = rtl::Trim(AINI.ReadString(AProvedor, "Params", ""));
+  if (!texto.empty() && !provedor.empty()) texto += '|';
+  Params.SetAsString(texto + provedor);
 }
 
 // ---- TConfigWebServices ---------------------------------------------------------------------------

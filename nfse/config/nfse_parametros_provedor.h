@@ -25,9 +25,9 @@ class TOrvoNFSeXConfigParams : public rtl::TStringList {
  public:
   // The text last assigned.
   const std::string& AsString() const { return FAsString; }
-  // Appends the entries of a Params text: ":" becomes "=", the text is split at every "|" (parts
-  // kept as they are). The list is not cleared, so a provider's text loaded after the
-  // municipality's adds its entries after them; the same text assigned twice adds nothing.
+  // The entries of a Params text, in place of the ones there were: the text is split at every "|"
+  // (parts kept as they are), ":" becomes "=", and a name without ":" is an entry with an empty
+  // value. The same text assigned again changes nothing.
   void SetAsString(std::string_view AValue);
   // Whether an entry has the name (trimmed; letter case ignored).
   bool TemParametro(std::string_view AParam) const;
@@ -124,6 +124,9 @@ class TConfigGeral {
 
   // Params := the "Params" key of the table's section (empty when missing).
   void LoadParams(const rtl::TMemIniFile& AINI, std::string_view ASession);
+  // Params := the municipality's "Params" followed by its provider section's, so a look-up finds
+  // the municipality's value first; nothing of an earlier municipality stays.
+  void LoadParams(const rtl::TMemIniFile& AINI, std::string_view AMunicipio, std::string_view AProvedor);
 };
 
 // The endpoints and namespaces of one environment.

@@ -23,17 +23,44 @@ TEST(ParamsNFSe, FlagsValuesAndLists) {
   EXPECT_FALSE(p.ParamTemValor("ServicosPadraoNacional", "EnviarEvento"));
 }
 
-TEST(ParamsNFSe, TextsAreAppendedAndTheSameTextTwiceAddsOnce) {
+// A text replaces the list: a component moved to another city keeps nothing of the one before.
+TEST(ParamsNFSe, ATextReplacesTheListAndAFlagNeedsNoColon) {
   TOrvoNFSeXConfigParams p;
-  p.SetAsString("NaoDividir100:|CodigoCidade:1");  // the municipality's
-  p.SetAsString("Dividir100:|APIPropria:|CodigoCidade:2");  // then its provider's
-  p.SetAsString("Dividir100:|APIPropria:|CodigoCidade:2");
-  EXPECT_EQ(p.Count(), 5);
-  for (const char* nome : {"NaoDividir100", "Dividir100", "APIPropria", "CodigoCidade"})
-    EXPECT_TRUE(p.TemParametro(nome)) << nome;
-  EXPECT_EQ(p.ValorParametro("CodigoCidade"), "1") << "the municipality's value is found first";
+  p.SetAsString("NaoDividir100:|CodigoCidade:1");
+  p.SetAsString("Dividir100:|CodigoCidade:2");
+  p.SetAsString("Dividir100:|CodigoCidade:2");
+  EXPECT_EQ(p.Count(), 2);
+  EXPECT_FALSE(p.TemParametro("NaoDividir100"));
+  EXPECT_EQ(p.ValorParametro("CodigoCidade"), "2");
+  p.SetAsString("NaoDividir100|AliasCidade:centro|GerarTag:codigo_atividade ");
+  EXPECT_TRUE(p.TemParametro("NaoDividir100")) << "a flag written without \":\"";
+  EXPECT_EQ(p.ValorParametro("NaoDividir100"), "");
+  EXPECT_EQ(p.ValorParametro("AliasCidade"), "centro");
+  EXPECT_TRUE(p.ParamTemValor("GerarTag", "codigo_atividade"));
+  EXPECT_FALSE(p.TemParametro("Dividir100"));
   p.SetAsString("");
-  EXPECT_EQ(p.Count(), 5) << "an empty text adds nothing";
+  EXPECT_EQ(p.Count(), 0);
+}
+
+// The municipality's text and then its provider section's, both in the list; the municipality's
+// value found first. Loading another municipality leaves nothing of the first.
+TEST(ParamsNFSe, TheMunicipalityAndItsProviderSectionTogether) {
+  rtl::TMemIniFile ini;
+  ini.SetText(
+      "[4106902]\nParams=NaoDividir100:|CodigoCidade:1\n[3550308]\nParams=AliasCidade:sp\n[4305108]\n"
+      "[Provedor]\nParams=Dividir100:|APIPropria|CodigoCidade:2\n");
+  TConfigGeral g;
+  g.LoadParams(ini, "4106902", "Provedor");
+  EXPECT_EQ(g.Params.Count(), 5);
+  for (const char* nome : {"NaoDividir100", "Dividir100", "APIPropria", "CodigoCidade"})
+    EXPECT_TRUE(g.Params.TemParametro(nome)) << nome;
+  EXPECT_EQ(g.Params.ValorParametro("CodigoCidade"), "1") << "the municipality's value is found first";
+  g.LoadParams(ini, "3550308", "Provedor");
+  EXPECT_FALSE(g.Params.TemParametro("NaoDividir100"));
+  EXPECT_EQ(g.Params.ValorParametro("CodigoCidade"), "2");
+  EXPECT_EQ(g.Params.ValorParametro("AliasCidade"), "sp");
+  g.LoadParams(ini, "4305108", "Outro");
+  EXPECT_EQ(g.Params.Count(), 0);
 }
 
 TEST(EnderecosNFSe, RecepcionarIsTheDefaultOfEveryServiceOfItsEnvironment) {

@@ -333,8 +333,12 @@ void TfrlXDANFSeRLPadraoNacional::Banda01BeforePrint() {
 void TfrlXDANFSeRLPadraoNacional::Banda02BeforePrint() {
   const TNFSe& nota = *fpNFSe;
   FBandas.L("rllNumeroNFSe").Caption = nota.Numero;
-  // A date the note does not have prints as nothing, not as the zero date.
-  FBandas.L("rllEmissaoNFSe").Caption = nota.DataEmissao > 0 ? DataBR(nota.DataEmissao, "dd/mm/yyyy hh:nn:ss") : "";
+  // The NFS-e came into being when the environment processed it (its "dhProc"); a note read
+  // without that moment prints its issue date. The DPS line below keeps the DPS's own moment,
+  // which a form may give as a date alone. A date the note does not have prints as nothing, not
+  // as the zero date.
+  const rtl::TDateTime emissao = nota.infNFSe.dhProc > 0 ? nota.infNFSe.dhProc : nota.DataEmissao;
+  FBandas.L("rllEmissaoNFSe").Caption = emissao > 0 ? DataBR(emissao, "dd/mm/yyyy hh:nn:ss") : "";
   FBandas.L("rllCompetencia").Caption = nota.Competencia > 0 ? DataBR(nota.Competencia, "dd/mm/yyyy") : "";
   FBandas.L("rllNumeroDPS").Caption = nota.IdentificacaoRps.Numero;
   FBandas.L("rllSerieDPS").Caption = nota.IdentificacaoRps.Serie;
@@ -548,9 +552,15 @@ void TfrlXDANFSeRLPadraoNacional::Banda12BeforePrint() {
       !nota.IBSCBS.cIndOp.empty() ? nota.IBSCBS.cIndOp + " / " + std::to_string(incidencia.cLocalidadeIncid) + " / " +
                                         incidencia.xLocalidadeIncid + "/" + incidencia.UFLocalidadeIncid
                                   : "-";
+  // What comes off the service value to reach the IBS/CBS base: only a note taxed by IBS/CBS (the
+  // DPS's classification or a base the environment computed) has such a base; on any other note
+  // its ISS, PIS and COFINS exclude nothing.
+  const bool tributadaIBSCBS = grupo.CST != dfe::TCSTIBSCBS::cstNenhum || v.vBC > 0;
   FBandas.L("rllExclusoesBC").Caption =
-      Montante(nota.Servico.Valores.DescontoIncondicionado + v.vCalcReeRepRes + nota.infNFSe.valores.ValorIss +
-               nota.Servico.Valores.tribFed.vPis + nota.Servico.Valores.tribFed.vCofins);
+      tributadaIBSCBS
+          ? Montante(nota.Servico.Valores.DescontoIncondicionado + v.vCalcReeRepRes + nota.infNFSe.valores.ValorIss +
+                     nota.Servico.Valores.tribFed.vPis + nota.Servico.Valores.tribFed.vCofins)
+          : "-";
   FBandas.L("rllBCIBSCBS").Caption = Montante(v.vBC);
   FBandas.L("rllReducaoAliquotas").Caption =
       v.uf.pRedAliqUF + v.mun.pRedAliqMun + v.fed.pRedAliqCBS > 0
@@ -578,8 +588,9 @@ void TfrlXDANFSeRLPadraoNacional::Banda13BeforePrint() {
   FBandas.L("rllTotalRetencoes").Caption = Montante(nota.infNFSe.valores.vTotalRet);
   FBandas.L("rllValorLiquido").Caption = Montante(nota.infNFSe.valores.ValorLiquidoNfse);
   FBandas.L("rllTotalIBSCBS").Caption = Montante(t.gIBS.vIBSTot + t.gCBS.vCBS);
-  FBandas.L("rllValorLiquidoIBSCBS").Caption =
-      "R$ " + foundation::FormatarNumeroBrasil(v.ValorServicos + t.gIBS.vIBSTot + t.gCBS.vCBS);
+  // The net value of the note (after its withholdings) with the IBS and CBS on top.
+  FBandas.L("rllValorLiquidoIBSCBS").Caption = "R$ " + foundation::FormatarNumeroBrasil(
+                                                           nota.infNFSe.valores.ValorLiquidoNfse + t.gIBS.vIBSTot + t.gCBS.vCBS);
 }
 
 void TfrlXDANFSeRLPadraoNacional::Banda14BeforePrint() {

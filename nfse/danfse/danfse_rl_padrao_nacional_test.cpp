@@ -245,6 +245,37 @@ TEST_F(PadraoNacional, AmountsAndRatesNotAboveZeroPrintADash) {
   EXPECT_EQ(f.Texto("rllRegimeEspecial"), "Microempresa Municipal");
 }
 
+// A note as the national environment issues it from a DPS without IBS/CBS and with federal
+// withholdings (the worked example's): issued at the moment the environment processed it, by the
+// national system; no IBS/CBS base, so nothing excluded from one; the net value after the
+// withholdings is what the IBS/CBS total adds to.
+TEST_F(PadraoNacional, ANoteWithoutIbsCbsIssuedByTheNationalSystem) {
+  TNFSe nota = NotaNacional();
+  nota.DataEmissao = rtl::EncodeDate(2026, 12, 14);  // the form's date, at midnight
+  nota.DataEmissaoRps = nota.DataEmissao;
+  nota.infNFSe.dhProc = rtl::EncodeDateTime(2026, 12, 14, 10, 31, 5, 0);
+  TValores& v = nota.Servico.Valores;
+  v.ValorServicos = 1000;
+  v.tribFed.vPis = 6.5;
+  v.tribFed.vCofins = 30;
+  v.tribFed.vRetIRRF = 15;
+  v.tribFed.vRetCSLL = 46.5;
+  nota.infNFSe.valores.BaseCalculo = 1000;
+  nota.infNFSe.valores.Aliquota = 5;
+  nota.infNFSe.valores.ValorIss = 50;
+  nota.infNFSe.valores.vTotalRet = 61.5;
+  nota.infNFSe.valores.ValorLiquidoNfse = 938.5;
+  TfrlXDANFSeRLPadraoNacional& f = Preparar(nota);
+  EXPECT_EQ(f.Texto("rllEmissaoNFSe"), "14/12/2026 10:31:05");
+  EXPECT_EQ(f.Texto("rllEmissaoDPS"), "14/12/2026 00:00:00");
+  EXPECT_EQ(f.Texto("rlmPrefeitura").find("Ambiente Gerador: Sistema Nacional"), std::string("Município: São Paulo/SP\n").size())
+      << f.Texto("rlmPrefeitura");
+  EXPECT_EQ(f.Texto("rllExclusoesBC"), "-");
+  EXPECT_EQ(f.Texto("rllBCIBSCBS"), "-");
+  EXPECT_EQ(f.Texto("rllValorLiquido"), "R$ 938,50");
+  EXPECT_EQ(f.Texto("rllValorLiquidoIBSCBS"), "R$ 938,50");
+}
+
 TEST_F(PadraoNacional, TaxesAndTotalsOfTheNationalGroups) {
   TNFSe nota = NotaNacional();
   TValores& v = nota.Servico.Valores;
@@ -292,8 +323,8 @@ TEST_F(PadraoNacional, TaxesAndTotalsOfTheNationalGroups) {
   EXPECT_EQ(f.Texto("rllAliquotasIBS"), "0,10% 0,00%");
   EXPECT_EQ(f.Texto("rllAliquotaCBS"), "0,90%");
   EXPECT_EQ(f.Texto("rllTotalIBSCBS"), "R$ 14,23");
-  // 1.500 + 1,42 + 12,81.
-  EXPECT_EQ(f.Texto("rllValorLiquidoIBSCBS"), "R$ 1.514,23");
+  // The net 1.470 + 1,42 + 12,81.
+  EXPECT_EQ(f.Texto("rllValorLiquidoIBSCBS"), "R$ 1.484,23");
   EXPECT_EQ(f.Texto("rlmDadosAdicionais"),
             "Do DANFSe\nPedido 4411\nEntrega em 3 dias\nObrigado pela preferência\n"
             "Totais Aproximados dos Tributos cfe. Lei n. 12.741/2012: Federais: R$ 100,00 Estaduais: R$ 0,00 "

@@ -485,6 +485,8 @@ class TServicoNacionalDeTeste {
     nota.IdentificacaoRps.Numero = ANumero;
     nota.infNFSe.nNFSe = ANumero;
     nota.infNFSe.nDFSe = ASequencia;
+    // The national system generates the notes of this environment.
+    nota.infNFSe.ambGer = TambGer::agSistemaNacional;
     nota.infNFSe.dhProc = rtl::EncodeDateTime(std::stoi(AProcessamento.substr(0, 4)), std::stoi(AProcessamento.substr(5, 2)),
                                               std::stoi(AProcessamento.substr(8, 2)), std::stoi(AProcessamento.substr(11, 2)),
                                               std::stoi(AProcessamento.substr(14, 2)), std::stoi(AProcessamento.substr(17, 2)), 0);

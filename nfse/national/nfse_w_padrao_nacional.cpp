@@ -648,7 +648,9 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarInfNFSe() {
   Anexar(*no, GerarCampo(tcStr, "#1", "xTribNac", 1, 600, 1, xTribNac));
   Anexar(*no, GerarCampo(tcStr, "#1", "xNBS", 1, 600, 0, inf.xNBS));
   Anexar(*no, GerarCampo(tcStr, "#1", "verAplic", 1, 20, 1, NFSe->verAplic));
-  Anexar(*no, GerarCampo(tcStr, "#1", "ambGer", 1, 1, 1, "1"));
+  // The environment that generated the note: a municipality's ("1") unless the note says the
+  // national system's.
+  Anexar(*no, GerarCampo(tcStr, "#1", "ambGer", 1, 1, 1, ambGerParaStr(inf.ambGer)));
   Anexar(*no, GerarCampo(tcStr, "#1", "tpEmis", 1, 1, 1, "2"));
   // The first layout requires the emission process; without it its schema refuses the NFS-e.
   if (VersaoNFSe == TVersaoNFSe::ve100) {

@@ -157,10 +157,8 @@ void TOrvoNFSeXProvider::LerEnderecosWebservice() {
   ws.LoadNameSpaceHomologacao(ini, m);
   ws.LoadSoapActionProducao(ini, m);
   ws.LoadSoapActionHomologacao(ini, m);
-  g.LoadParams(ini, m);
-
   const std::string p = conf.Geral().xProvedor();
-  g.LoadParams(ini, p);
+  g.LoadParams(ini, m, p);
 
   const bool nacional = conf.Geral().Provedor == TnfseProvedor::proPadraoNacional;
   const bool apiPropria = ini.ReadString(p, "Params", "").find("APIPropria:") != std::string::npos;
@@ -678,7 +676,9 @@ void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
   const TFormatoArq formato = ConfigGeral().FormatoArqRecibo;
   if (formato != TFormatoArq::tfaXml) ANota.XmlRps = foundation::TirarPrologoXml(ANota.XmlRps);
   if (ANota.NomeArqRps.empty()) ANota.NomeArqRps = ANota.CalcularNomeArquivoCompleto();
-  ANota.NomeArqRps = GravarNoFormato(ANota.NomeArqRps, ANota.XmlRps, formato, true);
+  // The saved copy without the web-service password a layout may carry in the RPS.
+  ANota.NomeArqRps = GravarNoFormato(
+      ANota.NomeArqRps, SemSenhaNoXml(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente.WSSenha), formato, true);
 }
 
 void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {

@@ -329,6 +329,20 @@ bool ConferirLoteUnitario(TNFSeEmiteResponse& Response, int ANotas) {
   return Response.Erros.Count() == 0;
 }
 
+bool ConferirDataEmissao(TNFSeWebserviceResponse& Response, TNotasFiscais& ANotas, std::string_view ACampo,
+                         rtl::TDateTime (*AData)(const TNFSe&)) {
+  bool todas = true;
+  for (int i = 0; i < ANotas.Count(); ++i) {
+    const TNFSe& nota = ANotas.Items(i)->NFSe();
+    if (AData(nota) != 0) continue;
+    AdicionarErroAbrasf(Response, Cod122,
+                        "Data de emissão do RPS " + nota.IdentificacaoRps.Numero + " não informada (" +
+                            std::string(ACampo) + ").");
+    todas = false;
+  }
+  return todas;
+}
+
 std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::string& ANumeroLote,
                                const std::string& ACnpj, const std::string& AInscMun, int AQuantidade,
                                const std::string& AListaRps) {

@@ -491,6 +491,11 @@ struct TFormaLoteUnitario {
 // "X002" without notes, "X003" beyond the response's maximum; true when neither was recorded. The
 // batch number and the minimum are not checked.
 bool ConferirLoteUnitario(TNFSeEmiteResponse& Response, int ANotas);
+// Every note whose issue date `AData` gives none (zero) becomes error "X122" naming the element
+// `ACampo` and the RPS: a zero date would go to the city as 30/12/1899. True when every note has
+// its date; nothing is sent otherwise.
+bool ConferirDataEmissao(TNFSeWebserviceResponse& Response, TNotasFiscais& ANotas, std::string_view ACampo,
+                         rtl::TDateTime (*AData)(const TNFSe&));
 // The message on one line: the batch number, the issuer's CNPJ digits, its municipal registration's
 // letters and digits, the quantity and the RPS list (already signed, without line breaks).
 std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::string& ANumeroLote,

@@ -91,7 +91,7 @@ std::string TOrvoNFSeXWebserviceSoap11::MontarEnvelope(const std::string& AMessa
 
 TOrvoNFSeXWebserviceSoap12::TOrvoNFSeXWebserviceSoap12(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebservice(AOwner, AMetodo, AURL, AMethod) {
+    : TOrvoNFSeXWebservice(AOwner, AMetodo, AURL, AMethod), FMimeTypeSemAcao(AMimeType) {
   FMimeType = AMimeType;
 }
 
@@ -100,7 +100,9 @@ std::string TOrvoNFSeXWebserviceSoap12::MontarEnvelope(const std::string& AMessa
                                                        const std::vector<std::string>& ANamespaces) {
   std::string envelope = EnvelopeSoap(kEnvelopeSoap12, AMessage, ASoapHeader, ANamespaces);
   VincularHttpClient();
-  FMimeType += ";action=\"" + ASoapAction + "\"";
+  // The content type the client was made with and this call's action: a client used for several
+  // calls carries one action, never those of the calls before.
+  FMimeType = FMimeTypeSemAcao + ";action=\"" + ASoapAction + "\"";
   CorpoAnsi = false;
   return envelope;
 }

@@ -59,6 +59,10 @@ class TOrvoNFSeXWebserviceSoap12 : public TOrvoNFSeXWebservice {
  protected:
   std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
                              const std::vector<std::string>& ANamespaces) override;
+
+ private:
+  // The content type before any ";action=" parameter.
+  std::string FMimeTypeSemAcao;
 };
 
 class TOrvoNFSeXWebserviceNoSoap : public TOrvoNFSeXWebservice {

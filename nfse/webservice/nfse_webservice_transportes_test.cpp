@@ -194,11 +194,22 @@ TEST_F(Transportes, NoHeaderOfOneCallReachesTheNext) {
   EXPECT_TRUE(LinhasDoCabecalho(pedidos[1], "SOAPAction").empty());
 }
 
-TEST_F(Transportes, Soap12AddsTheActionOnEveryEnvelopeItBuilds) {
+// A client used for several calls sends each with its own action once: the action of a call
+// before does not stay in the content type.
+TEST_F(Transportes, Soap12SendsEachCallWithItsOwnActionOnce) {
   auto c = Cliente<TOrvoNFSeXWebserviceSoap12>("application/soap+xml");
-  c->Recepcionar("", kMsg);
-  c->Recepcionar("", kMsg);
-  EXPECT_EQ(c->MimeType(), "application/soap+xml;action=\"" + kAcao + "\";action=\"" + kAcao + "\"");
+  const std::string outra = "http://nfse.teste/ConsultarLoteRps";
+  for (const std::string& acao : {kAcao, kAcao, outra}) {
+    c->Acao = acao;
+    c->Recepcionar("", kMsg);
+  }
+  const std::string esperado = "application/soap+xml;action=\"";
+  EXPECT_EQ(c->MimeType(), esperado + outra + "\"");
+  const auto pedidos = servidor.Requests();
+  ASSERT_EQ(pedidos.size(), 3u);
+  EXPECT_EQ(pedidos[0].Header("Content-Type"), esperado + kAcao + "\"");
+  EXPECT_EQ(pedidos[1].Header("Content-Type"), esperado + kAcao + "\"");
+  EXPECT_EQ(pedidos[2].Header("Content-Type"), esperado + outra + "\"");
 }
 
 // The JSON wrapper holds each value as one JSON string: a quote, a backslash or a control

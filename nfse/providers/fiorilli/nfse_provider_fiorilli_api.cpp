@@ -82,7 +82,12 @@ TNFSeWClass::TNode TNFSeW_FiorilliAPIPropria::GravarInfDPS() {
   int64_t serie = 0;
   if (!rtl::TryStrToInt64(rtl::Trim(NFSe->IdentificacaoRps.Serie), serie)) serie = 0;
   AnexarFiorilliAPI(*no, GerarCampo(tcStrFiorilliAPI, "#1", "tpAmb", 1, 1, 1, dfe::TipoAmbienteParaTexto(Ambiente)));
-  AnexarFiorilliAPI(*no, GerarCampo(tcStrFiorilliAPI, "#1", "dhEmi", 25, 25, 1, DataHoraComFuso(NFSe->DataEmissao), "Data de emissão"));
+  // The note's issue date, else the RPS's own (a form may give only that one) with the offset it
+  // was read with; a note with neither is refused before it is written.
+  const std::string dhEmi = NFSe->DataEmissao != 0      ? DataHoraComFuso(NFSe->DataEmissao)
+                            : NFSe->DataEmissaoRps != 0 ? DataHoraComFuso(NFSe->DataEmissaoRps, NFSe->DataEmissaoRpsFuso)
+                                                        : std::string();
+  AnexarFiorilliAPI(*no, GerarCampo(tcStrFiorilliAPI, "#1", "dhEmi", 25, 25, 1, dhEmi, "Data de emissão"));
   AnexarFiorilliAPI(*no, GerarCampo(tcStrFiorilliAPI, "#1", "verAplic", 1, 20, 1, NFSe->verAplic));
   AnexarFiorilliAPI(*no, GerarCampo(tcIntFiorilliAPI, "#1", "serie", 1, 5, 1, serie));
   AnexarFiorilliAPI(*no, GerarCampo(tcStrFiorilliAPI, "#1", "nDPS", 1, 14, 1, NFSe->IdentificacaoRps.Numero));
@@ -250,7 +255,9 @@ bool TOrvoNFSeProviderFiorilliAPIPropria::ConferirQuantidadeDPS(TNFSeEmiteRespon
                              " DPS) excedido. Quantidade atual: " + std::to_string(quantidade));
     ok = false;
   }
-  return ok;
+  return ConferirDataEmissao(Response, Owner().NotasFiscais(), "dhEmi", [](const TNFSe& n) {
+           return n.DataEmissao != 0 ? n.DataEmissao : n.DataEmissaoRps;
+         }) && ok;
 }
 
 std::string TOrvoNFSeProviderFiorilliAPIPropria::NomeAtributoId() {

@@ -236,6 +236,14 @@ TEST_F(FiorilliAPINaPrefeitura, RequestsThatStopBeforeSending) {
   c->nfse.ConsultarLoteRps("");
   EXPECT_EQ(Lista(c->nfse.WebService().ConsultaLoteRps().Erros),
             (Mensagens{{"X101", "Número do Protocolo não informado."}}));
+  // A DPS with no issue date at all would carry 30/12/1899 in "dhEmi".
+  NovaNota("4");
+  c->nfse.NotasFiscais().Items(0)->NFSe().DataEmissao = 0;
+  c->nfse.NotasFiscais().Items(0)->NFSe().DataEmissaoRps = 0;
+  c->nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(Lista(c->nfse.WebService().Emite().Erros),
+            (Mensagens{{"X122", "Data de emissão do RPS 4 não informada (dhEmi)."}}));
+  c->nfse.NotasFiscais().Clear();
 
   Preparar("1.01");
   // By its Id alone (the DPS key) the query still needs the number or the series.
@@ -250,6 +258,33 @@ TEST_F(FiorilliAPINaPrefeitura, RequestsThatStopBeforeSending) {
   c->nfse.ConsultarNFSePorChave("");
   EXPECT_EQ(Lista(c->nfse.WebService().ConsultaNFSe().Erros), (Mensagens{{"X118", "Chave da NFSe não informada."}}));
   EXPECT_TRUE(c->cidade.NadaRecebido());
+}
+
+// "dhEmi" is the note's issue date, else the RPS's own date with the offset it was read with (a
+// form may give only that one): never the 30/12/1899 of an unset date.
+TEST_F(FiorilliAPINaPrefeitura, TheIssueTimeComesFromTheNoteOrElseTheRps) {
+  struct Caso {
+    const char* nome;
+    rtl::TDateTime emissao;
+    std::string fusoRps;
+    const char* dhEmi;
+  } casos[] = {
+      {"the note's date", rtl::EncodeDateTime(2026, 12, 15, 8, 5, 0, 0), "", "2026-12-15T08:05:00"},
+      {"only the RPS's", 0, "", "2026-12-14T09:30:00"},
+      {"only the RPS's, with its offset", 0, "-04:00", "2026-12-14T09:30:00-04:00"},
+  };
+  for (const Caso& k : casos) {
+    Preparar("1.01");
+    NovaNota("9");
+    TNotaFiscal& nota = *c->nfse.NotasFiscais().Items(0);
+    nota.NFSe().DataEmissao = k.emissao;
+    nota.NFSe().DataEmissaoRpsFuso = k.fusoRps;
+    // Without an offset of its own the text ends with the provider's state's, as in every DPS.
+    const std::vector<std::string> dhEmi = TextosDe(nota.GerarXML(), "dhEmi");
+    ASSERT_EQ(dhEmi.size(), 1u) << k.nome;
+    EXPECT_EQ(dhEmi[0].substr(0, std::string(k.dhEmi).size()), k.dhEmi) << k.nome;
+    EXPECT_EQ(dhEmi[0].size(), 25u) << k.nome;
+  }
 }
 
 // The 1.01 query by DPS: with an Id only the registration and the Id; with a number only the

@@ -172,6 +172,13 @@ std::string TOrvoNFSeProviderInfisc::CabecalhoDoPedido(const char* ARaiz) {
 
 // ---- The batch ---------------------------------------------------------------------------------
 
+void TOrvoNFSeProviderInfisc::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  if (!ConferirDataEmissao(Response, Owner().NotasFiscais(), "dEmi",
+                           [](const TNFSe& n) { return n.DataEmissao; }))
+    return;
+  TOrvoNFSeProviderProprio::MontarPedidoEmissao(Response);
+}
+
 void TOrvoNFSeProviderInfisc::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
   const TConfigWebServices& ws = ConfigWebServices();
   Params.Versao = " " + ws.AtribVerLote + "=\"" + ws.VersaoAtrib + "\"";

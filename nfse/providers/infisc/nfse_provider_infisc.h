@@ -53,6 +53,9 @@ class TOrvoNFSeProviderInfisc : public TOrvoNFSeProviderProprio {
   std::string SimNaoToStr(TnfseSimNao t) override;
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
 
+  // "X122" for a note without its issue date ("dEmi" and "hEmi" come from it), before anything is
+  // written; otherwise the batch of the own-layout base.
+  void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   using TOrvoNFSeProviderProprio::EnveloparPedidoEmissao;
   // "envioLote": the issuer's CNPJ, the sending time, the notes.
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;

@@ -243,6 +243,13 @@ TEST_F(InfiscNaPrefeitura, RequestsWithoutTheirDataAreRefusedAndNothingIsSent) {
             (Mensagens{{"X109", "Código de Cancelamento não informado."}}));
   nfse().ConsultarLoteRps("", "");
   EXPECT_EQ(ErrosDaResposta(nfse().WebService().ConsultaLoteRps()), (Mensagens{{"X111", "Número do Lote não informado."}}));
+  // A note without its issue date would carry 30/12/1899 in "dEmi" and "hEmi".
+  nfse().NotasFiscais().Clear();
+  NovaNota("7");
+  nfse().NotasFiscais().Items(0)->NFSe().DataEmissao = 0;
+  nfse().Emitir("7", TmodoEnvio::meAutomatico, false);
+  EXPECT_EQ(ErrosDaResposta(nfse().WebService().Emite()),
+            (Mensagens{{"X122", "Data de emissão do RPS 5 não informada (dEmi)."}}));
   EXPECT_TRUE(cidade->Prefeitura().Servico.Requests().empty());
 }
 

@@ -2,6 +2,9 @@
 // query, reply readers and its client with the SOAP-header login.
 #include "nfse/providers/isscambe/nfse_provider_isscambe.h"
 
+#include <exception>
+#include <vector>
+
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
 #include "foundation/util_strings.h"
@@ -17,6 +20,27 @@ namespace {
 using dfe::TOrvoXmlNode;
 using dfe::resposta::Filho;
 using dfe::resposta::Texto;
+
+// The reply with only the `AIndice`-th NFS-e of its list: the document a note of a reply with
+// several keeps, read back as the reply of that one note.
+std::string RespostaComUmaNota(const std::string& AResposta, size_t AIndice) {
+  dfe::TOrvoXmlDocument documento;
+  try {
+    documento.LoadFromXml(AResposta);
+  } catch (const std::exception&) {
+    return AResposta;  // a root that does not stand alone: the note keeps the whole reply
+  }
+  for (TOrvoXmlNode* lista : documento.Root()->Childrens()) {
+    if (lista->LocalNameView() != "ListaDadosNFSeInfo") continue;
+    std::vector<TOrvoXmlNode*> outras;
+    size_t i = 0;
+    for (TOrvoXmlNode* dados : lista->Childrens())
+      if (dados->LocalNameView() == "DadosNFSe" && i++ != AIndice) outras.push_back(dados);
+    for (TOrvoXmlNode* dados : outras) lista->Childrens().Remove(dados);
+    break;
+  }
+  return documento.Root()->OuterXml();
+}
 
 // The send and the range query: the body element with the message schema as its default
 // namespace, the message inside it, no SOAP action, the login in the SOAP header.
@@ -149,20 +173,28 @@ void TOrvoNFSeProviderISSCambe::LerRespostaComEspelho(TNFSeWebserviceResponse& R
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     LerListaMensagens(raiz, Response, "ListaMensagemRetorno", "MensagemRetorno");
     Response.Sucesso = Response.Erros.Count() == 0;
-    const TOrvoXmlNode* identificacao = Filho(
-        Filho(Filho(Filho(Filho(raiz, "ListaDadosNFSeInfo"), "DadosNFSe"), "EspelhoXML"), "NFSe"), "identificacaoNFSe");
-    if (!identificacao) {
-      // A reply that neither refuses nor returns a note is no success.
-      if (Response.Sucesso) {
-        AdicionarErroProprio(Response, Cod203, Desc203);
-        Response.Sucesso = false;
-      }
-      return;
+    // Every NFS-e of the list: a range query returns several, each kept in its own note.
+    std::vector<const TOrvoXmlNode*> notas;
+    if (const TOrvoXmlNode* lista = Filho(raiz, "ListaDadosNFSeInfo"))
+      for (const TOrvoXmlNode* dados : lista->Childrens())
+        if (dados->LocalNameView() == "DadosNFSe") notas.push_back(dados);
+    int lidas = 0;
+    for (size_t i = 0; i < notas.size(); ++i) {
+      const TOrvoXmlNode* identificacao =
+          Filho(Filho(Filho(notas[i], "EspelhoXML"), "NFSe"), "identificacaoNFSe");
+      if (!identificacao) continue;
+      ++lidas;
+      Response.NumeroNota = Texto(identificacao, "numero");
+      Response.Link = foundation::SubstituirTextoRapido(Texto(identificacao, "linkImpressao"), "&amp;", "&");
+      const std::string xml = notas.size() == 1 ? raiz->OuterXml() : RespostaComUmaNota(raiz->OuterXml(), i);
+      TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(Response.NumeroNota), xml);
+      GravarArquivoNfse(*nota);
     }
-    Response.NumeroNota = Texto(identificacao, "numero");
-    Response.Link = foundation::SubstituirTextoRapido(Texto(identificacao, "linkImpressao"), "&amp;", "&");
-    TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(Response.NumeroNota), raiz->OuterXml());
-    GravarArquivoNfse(*nota);
+    // A reply that neither refuses nor returns a note is no success.
+    if (lidas == 0 && Response.Sucesso) {
+      AdicionarErroProprio(Response, Cod203, Desc203);
+      Response.Sucesso = false;
+    }
   });
 }
 

@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <functional>
+#include <regex>
 
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
@@ -373,6 +374,32 @@ TEST_F(ISSCambeNaPrefeitura, TheRangeQueries) {
     EXPECT_EQ(Cabecalho("ConsultarNFSePorFaixa"), kCabecalhoEsperado) << c.nome;
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
+// A range query that returns two NFS-e keeps both, each in its own note with its own mirror.
+TEST_F(ISSCambeNaPrefeitura, ARangeReplyWithSeveralNotesKeepsEach) {
+  const std::string espelho = EspelhoCambe("NORMAL", kDemaisDadosCambe);
+  const size_t inicio = espelho.find("<DadosNFSe>");
+  const size_t fim = espelho.find("</ListaDadosNFSeInfo>");
+  const std::string dados345 = espelho.substr(inicio, fim - inicio);
+  const std::string dados346 = std::regex_replace(dados345, std::regex("345"), "346");
+  Oferecer("ConsultarNFSePorFaixa", "ConsultarNFSeRequest",
+           "<ListaDadosNFSeInfo>" + dados345 + dados346 + "</ListaDadosNFSeInfo>");
+  nfse.NotasFiscais().Clear();
+  nfse.ConsultarNFSePorFaixa("345", "346");
+  const TNFSeConsultaNFSeResponse& r = nfse.WebService().ConsultaNFSe();
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_TRUE(r.Sucesso);
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    const TNotaFiscal& nota = *nfse.NotasFiscais().Items(i);
+    const std::string numero = i == 0 ? "345" : "346";
+    EXPECT_EQ(nota.NFSe().Numero, numero);
+    EXPECT_EQ(nota.NFSe().CodigoVerificacao, "CV" + numero);
+    const std::string xml = nota.XmlNfse();
+    EXPECT_NE(xml.find("<numero>" + numero + "</numero>"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find(i == 0 ? "<numero>346" : "<numero>345"), std::string::npos) << xml;
+  }
 }
 
 }  // namespace isscambe

@@ -344,7 +344,7 @@ TEST_F(InfiscNaPrefeitura, BrokenRepliesAreErrors) {
     orvo::testing::CannedResponse resposta;
     const char* codigo;
   } casos[] = {
-      {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X999"},
+      {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X201"},
       {"empty answer element", soap(""), "X999"},
       {"cut short", soap("<resCancelaNFSe><sit>100"), "X999"},
       {"fault", orvo::testing::FalhaSoap(11, "soap:Server", "Falha interna", true), "X999"},

@@ -601,7 +601,7 @@ TEST_F(SmarAPDNaPrefeitura, RepliesThatAreNoAnswer) {
   const Caso casos[] = {
       {"a Body of line breaks", envelope + "\r\n\r\n</soap:Body></soap:Envelope>", "X201", "WebService retornou um XML vazio."},
       {"a broken document", envelope + "&lt;nfd&gt;</soap:Body></soap:Envelope>", "X999", "Erro de Conexão: "},
-      {"an empty transfer", "", "X999", "Erro de Conexão: "},
+      {"an empty transfer", "", "X201", "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)"},
   };
   for (const Caso& c : casos) {
     cidade.ResponderCru(Caminho("Recepcionar"), orvo::testing::RespostaCrua("text/xml", c.corpo));

@@ -160,9 +160,7 @@ bool TNotaFiscal::LerArqIni(const std::string& AIniString) { return Provedor().L
 
 std::string TNotaFiscal::GerarNFSeIni() { return Provedor().GerarIni(*FNFSe); }
 
-std::string TNotaFiscal::IdentificadorDeArquivo() const {
-  return foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
-}
+std::string TNotaFiscal::IdentificadorDeArquivo() const { return FOwner->NomeArquivoNota(FNFSe.get()); }
 
 bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo, TtpXML aTipo) {
   if (XmlRps.empty()) GerarXML();
@@ -192,7 +190,9 @@ bool TNotaFiscal::GravarStream(std::string& AStream) {
 std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo, const std::string& PathArquivo) {
   std::string nome = NomeArquivo;
   if (nome.empty()) {
-    const std::string id = IdentificadorDeArquivo();
+    // The RPS is the shop's own document, in the RPS folder: named by its identifier, as stored
+    // RPS files are.
+    const std::string id = foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
     if (id.empty()) throw EOrvoNFSeException("ID Inválido. Impossível Salvar XML");
     nome = id + "-rps.xml";
   }
@@ -391,7 +391,7 @@ bool TNotasFiscais::LoadFromLoteNfse(const std::string& CaminhoArquivo) {
     if (rps)
       nota.NomeArqRps = CaminhoArquivo;
     else
-      nota.NomeArq = foundation::NomeArquivoSeguro(FOwner->GetNumID(&nota.NFSe())) + "-nfse.xml";
+      nota.NomeArq = FOwner->NomeArquivoNota(&nota.NFSe()) + "-nfse.xml";
   }
   return ok;
 }

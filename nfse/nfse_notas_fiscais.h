@@ -101,7 +101,7 @@ class TNotaFiscal {
   void VerificarDANFSE() const;
   // The linked DANFSe with the configured provider and, with AComAmbiente, the environment.
   TOrvoNFSeXDANFSeClass& DANFSEPreparado(bool AComAmbiente) const;
-  // The note's identifier made safe for a file name.
+  // The name of the note's files (TOrvoNFSeX::NomeArquivoNota).
   std::string IdentificadorDeArquivo() const;
 
   TOrvoNFSeX* FOwner;

@@ -5,6 +5,7 @@
 
 #include <mutex>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/national/nfse_provider_padrao_nacional.h"
@@ -468,6 +469,20 @@ std::string TOrvoNFSeX::GetNumID(const TNFSe* ANFSe) {
   return ComporChaveDocumento(conf.WebServices().UFCodigo(),
                               foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), 56, n,
                               ANFSe->DataEmissao);
+}
+
+std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
+  const std::string id = GetNumID(ANFSe);
+  // No identifier, no name: the caller tells that the note cannot be saved.
+  if (foundation::NomeArquivoSeguro(id).empty()) return "";
+  // A key names one note wherever it was issued.
+  if (!id.empty() && id == foundation::FiltrarDigitos(ANFSe->infNFSe.ID)) return foundation::NomeArquivoSeguro(id);
+  std::string emissor = foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
+  if (emissor.empty()) emissor = foundation::FiltrarDigitos(Configuracoes().Geral().Emitente.CNPJ);
+  std::string nome;
+  if (!emissor.empty()) nome += emissor + "-";
+  if (Configuracoes().Geral().CodigoMunicipio() > 0) nome += std::to_string(Configuracoes().Geral().CodigoMunicipio()) + "-";
+  return foundation::NomeArquivoSeguro(nome) + foundation::NomeArquivoSeguro(id);
 }
 
 std::string TOrvoNFSeX::GerarIntegridade(const std::string& AXML) {

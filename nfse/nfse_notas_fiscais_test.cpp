@@ -93,6 +93,32 @@ TEST_F(NotasNFSe, ADocumentLoadsByItsKindAndKeepsItsUtf8Bytes) {
   EXPECT_TRUE(lida.XmlNfse().empty());
 }
 
+// A document that is no note (a whole batch a peer sends, a reply, a foreign root) is refused,
+// naming its root, and adds nothing: never a list that says "loaded" with one empty note.
+TEST_F(NotasNFSe, ADocumentWithoutANoteIsRefusedAndAddsNothing) {
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::string raiz;
+  } casos[] = {
+      {"a whole batch", "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L1\">"
+                        "<NumeroLote>1</NumeroLote></LoteRps></EnviarLoteRpsEnvio>",
+       "EnviarLoteRpsEnvio"},
+      {"a reply", "<?xml version=\"1.0\"?><!-- x --><ns2:EnviarLoteRpsResposta xmlns:ns2=\"urn:x\"><ns2:Protocolo>7"
+                  "</ns2:Protocolo></ns2:EnviarLoteRpsResposta>",
+       "ns2:EnviarLoteRpsResposta"},
+      {"a foreign root", "<Pedido><Item>1</Item></Pedido>", "Pedido"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    notas.Clear();
+    EXPECT_EQ(ExceptionMessage([&] { notas.LoadFromString(c.texto); }),
+              "O documento não contém uma NFS-e, RPS ou DPS (elemento raiz: " + c.raiz + ")");
+    EXPECT_EQ(notas.Count(), 0);
+  }
+}
+
 TEST_F(NotasNFSe, AFileRemembersItsPathByItsKind) {
   TNotasFiscais& notas = nfse.NotasFiscais();
   std::ofstream(pasta / "7-rps.xml") << "<Rps><InfRps><NumeroRps>7</NumeroRps></InfRps></Rps>";

@@ -420,6 +420,9 @@ TEST_F(NotasNFSe, ASavedNoteNeverReplacesAnotherNotesFile) {
   chave.NFSe().infNFSe.ID = "NFS35503081211222333000181000000000000126120000000012";
   chave.NFSe().infNFSe.nNFSe = "1";
   EXPECT_EQ(nfse.NomeArquivoNota(&chave.NFSe()), "35503081211222333000181000000000000126120000000012");
+  // The short Id a municipality gives its note is no key: the issuer comes before it.
+  chave.NFSe().infNFSe.ID = "1";
+  EXPECT_EQ(nfse.NomeArquivoNota(&chave.NFSe()), "12345678000195-1");
 }
 
 TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {

@@ -475,13 +475,15 @@ std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
   const std::string id = GetNumID(ANFSe);
   // No identifier, no name: the caller tells that the note cannot be saved.
   if (foundation::NomeArquivoSeguro(id).empty()) return "";
-  // A key names one note wherever it was issued.
-  if (!id.empty() && id == foundation::FiltrarDigitos(ANFSe->infNFSe.ID)) return foundation::NomeArquivoSeguro(id);
+  // An access key (44 digits and more: the national note's has 50) names one note wherever it was
+  // issued; the short Id a municipality gives its note ("1") does not.
+  if (id.size() >= 44 && id == foundation::FiltrarDigitos(ANFSe->infNFSe.ID)) return foundation::NomeArquivoSeguro(id);
   std::string emissor = foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
   if (emissor.empty()) emissor = foundation::FiltrarDigitos(Configuracoes().Geral().Emitente.CNPJ);
   std::string nome;
   if (!emissor.empty()) nome += emissor + "-";
-  if (Configuracoes().Geral().CodigoMunicipio() > 0) nome += std::to_string(Configuracoes().Geral().CodigoMunicipio()) + "-";
+  const int municipio = Configuracoes().Geral().CodigoMunicipio();
+  if (municipio > 0) nome += std::to_string(municipio) + "-";
   return foundation::NomeArquivoSeguro(nome) + foundation::NomeArquivoSeguro(id);
 }
 

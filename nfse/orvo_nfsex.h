@@ -98,8 +98,8 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   // "Não foi informado o objeto TNFSe para gerar a chave!".
   std::string GetNumID(const TNFSe* ANFSe);
   // The name (without folder and ending) under which a note's files are saved (its XML
-  // "<name>-nfse.xml", its DANFSe "<name>-nfse.pdf"): the note's key when it has one (the
-  // identifier GetNumID takes from infNFSe.ID); otherwise GetNumID's identifier after the
+  // "<name>-nfse.xml", its DANFSe "<name>-nfse.pdf"): the note's access key when it has one (the
+  // identifier GetNumID takes from infNFSe.ID, 44 digits or more); otherwise GetNumID's identifier after the
   // issuer's CNPJ/CPF digits (the note's, else the configured issuer's) and the configured
   // municipality's IBGE code, "<cnpj>-<municipality>-<identifier>", so notes of two issuers or two
   // municipalities numbered alike never share a name. Made safe as a file name.

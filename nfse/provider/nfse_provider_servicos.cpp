@@ -75,12 +75,11 @@ int64_t NumeroDaConsultaOuZero(const std::string& ATexto) {
   return rtl::TryStrToInt64(ATexto, n) ? n : 0;
 }
 
-// A note of the list that carries the NFS-e number the provider gave it.
+// A note of the list whose NFS-e the reply returned (saved and confirmed): the RPS's own number,
+// read from the shop's form, is no sign of one.
 bool AlgumaNotaEmitida(TNotasFiscais& ANotas) {
-  for (int i = 0; i < ANotas.Count(); ++i) {
-    const TNFSe& nfse = ANotas.Items(i)->NFSe();
-    if (!rtl::Trim(nfse.Numero).empty() || !rtl::Trim(nfse.infNFSe.nNFSe).empty()) return true;
-  }
+  for (int i = 0; i < ANotas.Count(); ++i)
+    if (ANotas.Items(i)->Confirmada) return true;
   return false;
 }
 

@@ -219,10 +219,12 @@ TEST_F(BethaNaPrefeitura, ThePlainFormAndTheSituationUnderReturn) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(s), Mensagens{});
   EXPECT_EQ(s.Situacao, "4");
+  // The send asked for the situation itself, under the protocol it read; then the query.
   const auto situacao = cidade.Mensagens(Caminho("ConsultarSituacao"));
-  ASSERT_EQ(situacao.size(), 1u);
-  EXPECT_EQ(situacao[0].rfind("<ConsultarSituacaoLoteRpsEnvio xmlns=\"" + kNsBetha + "\"><Prestador>", 0), 0u)
-      << situacao[0];
+  ASSERT_EQ(situacao.size(), 2u);
+  for (const std::string& m : situacao)
+    EXPECT_EQ(m.rfind("<ConsultarSituacaoLoteRpsEnvio xmlns=\"" + kNsBetha + "\"><Prestador>", 0), 0u) << m;
+  EXPECT_NE(situacao[0].find("<Protocolo>B-8</Protocolo>"), std::string::npos) << situacao[0];
 }
 
 // The query by RPS: "ConsultarNfseRpsEnvio" in the plain form, "ns3:ConsultarNfsePorRpsEnvio"

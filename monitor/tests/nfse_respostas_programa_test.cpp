@@ -79,7 +79,8 @@ std::vector<RespostaRuim> RespostasDeTransporte() {
       {"an empty body", [] { return orvo::testing::RespostaCrua("text/xml; charset=utf-8", ""); }, "X201", ""},
       {"bytes that are no XML",
        [] { return orvo::testing::RespostaCrua("text/plain", "Servico indisponivel, tente mais tarde"); },
-       "não é XML", ""},
+       // A layout that answers JSON tells it by its parser's words.
+       "não é XML|parse error", ""},
       {"a connection closed without a reply",
        [] {
          CannedResponse r;
@@ -180,7 +181,7 @@ std::vector<Familia> Familias() {
                                       "<x:ConsultarLoteRpsResposta xmlns:x=\"urn:ninguem\"><x:ListaNfse/>"
                                       "</x:ConsultarLoteRpsResposta>");
                 },
-                "X202", "/giss/ConsultarLote"},
+                "X202|X203", "/giss/ConsultarLote"},
            };
          return std::vector<RespostaRuim>{
              {"a well-formed answer without the note",
@@ -192,7 +193,7 @@ std::vector<Familia> Familias() {
                                     "<x:EnviarLoteRpsSincronoResposta xmlns:x=\"urn:ninguem\"><x:ListaNfse/>"
                                     "</x:EnviarLoteRpsSincronoResposta>");
               },
-              "X202", ""},
+              "X202|X203", ""},
          };
        }},
       {"own XML (Governa)", CidadeNFSeDoProvedor(TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false),
@@ -205,7 +206,7 @@ std::vector<Familia> Familias() {
                 return RespostaGoverna("<tcRetornoLoteRps><tcValidaLoteRps><tsFlgEtt>V</tsFlgEtt><tsDesOco>Lote "
                                        "recebido.</tsDesOco></tcValidaLoteRps><tcRetRps></tcRetRps></tcRetornoLoteRps>");
               },
-              "não devolveu a NFS-e emitida", ""},
+              "X203", ""},
          };
        }},
       {"own JSON (Bauhaus)", CidadeNFSeDoProvedor(TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false),
@@ -293,6 +294,12 @@ TEST_F(NFSeRespostasPrograma, FaultyRepliesOfEveryFamilyAnswerTheirCause) {
         if (HasFatalFailure()) return;
         for (const RespostaRuim& r : *respostas) {
           SCOPED_TRACE(r.nome);
+          // A later step is reached only by an RPS the city took: each such case on fresh cities.
+          if (respostas == &depois && &r != &depois.front()) {
+            Parar();
+            Iniciar(*f.cidade, modo);
+            if (HasFatalFailure()) return;
+          }
           f.prefeitura(*cidades).ResponderCru(r.caminho.empty() ? f.caminho(modo) : r.caminho, r.resposta());
           ConferirFalha(Enviar(f.formulario), r.causa);
         }

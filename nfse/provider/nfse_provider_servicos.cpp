@@ -182,7 +182,7 @@ void TOrvoNFSeXProvider::Emite() {
   const auto& servicos = ConfigGeral().ServicosDisponibilizados;
   const bool consultaLote = servicos.ConsultarSituacao || servicos.ConsultarLote;
   if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono && consultaLote && R.Erros.Count() == 0 &&
-      rtl::Trim(R.Protocolo).empty() && rtl::Trim(R.NumeroNota).empty() &&
+      rtl::Trim(R.Protocolo).empty() && rtl::Trim(R.NumeroNota).empty() && rtl::Trim(R.idNota).empty() &&
       !AlgumaNotaEmitida(FAOwner->NotasFiscais())) {
     auto* m = R.Erros.New();
     m->Codigo = Cod216;

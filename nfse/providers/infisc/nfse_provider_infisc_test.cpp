@@ -116,6 +116,8 @@ TEST_P(InfiscNaPrefeitura, ABatchOfTwoNotes) {
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_TRUE(r.Sucesso);
   EXPECT_EQ(r.NumeroLote, "9001");
+  // No protocol comes: the batch code is the batch's protocol.
+  EXPECT_EQ(r.Protocolo, "9001");
   EXPECT_EQ(r.Situacao, "100");
 
   const auto pedidos = cidade->Prefeitura().Pedidos(Cidade::Caminho("Recepcionar"));

@@ -161,9 +161,7 @@ bool TNotaFiscal::LerArqIni(const std::string& AIniString) { return Provedor().L
 
 std::string TNotaFiscal::GerarNFSeIni() { return Provedor().GerarIni(*FNFSe); }
 
-std::string TNotaFiscal::IdentificadorDeArquivo() const {
-  return foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
-}
+std::string TNotaFiscal::IdentificadorDeArquivo() const { return FOwner->NomeArquivoNota(FNFSe.get()); }
 
 bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& PathArquivo, TtpXML aTipo) {
   if (XmlRps.empty()) GerarXML();
@@ -195,7 +193,9 @@ bool TNotaFiscal::GravarStream(std::string& AStream) {
 std::string TNotaFiscal::CalcularNomeArquivoCompleto(const std::string& NomeArquivo, const std::string& PathArquivo) {
   std::string nome = NomeArquivo;
   if (nome.empty()) {
-    const std::string id = IdentificadorDeArquivo();
+    // The RPS is the shop's own document, in the RPS folder: named by its identifier, as stored
+    // RPS files are.
+    const std::string id = foundation::NomeArquivoSeguro(FOwner->GetNumID(FNFSe.get()));
     if (id.empty()) throw EOrvoNFSeException("ID Inválido. Impossível Salvar XML");
     nome = id + "-rps.xml";
   }
@@ -359,11 +359,39 @@ bool TNotasFiscais::AdicionarLida(Ler ler) {
   return Count() > 0;
 }
 
+namespace {
+
+// The qualified name of the document's root element (after the declaration, comments and
+// doctype); empty when the text has none.
+std::string ElementoRaiz(std::string_view texto) {
+  for (size_t p = texto.find('<'); p != std::string_view::npos; p = texto.find('<', p + 1)) {
+    if (p + 1 >= texto.size() || texto[p + 1] == '?' || texto[p + 1] == '!') continue;
+    const size_t fim = texto.find_first_of(" \t\r\n/>", p + 1);
+    return std::string(texto.substr(p + 1, fim == std::string_view::npos ? std::string_view::npos : fim - p - 1));
+  }
+  return "";
+}
+
+// A note read from a document identifies itself: an RPS or DPS number, an NFS-e number, a key or
+// the national note's id. A read that gave none of them read no note (a whole batch, a reply, a
+// document of another kind).
+bool NotaIdentificada(const TNFSe& n) {
+  for (const std::string* campo : {&n.IdentificacaoRps.Numero, &n.Numero, &n.ChaveAcesso, &n.infNFSe.ID, &n.infNFSe.nNFSe})
+    if (!rtl::Trim(*campo).empty()) return true;
+  return false;
+}
+
+}  // namespace
+
 bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFSe) {
   // The text's bytes are carried as they are (UTF-8 stays UTF-8); only a byte-order mark goes.
   const std::string texto = foundation::RemoverBomUtf8(AXMLString);
   return AdicionarLida([&](TNotaFiscal& nota) {
     nota.LerXML(texto);
+    // Never a note invented from a document that holds none: the caller learns what it held.
+    if (!NotaIdentificada(nota.NFSe()))
+      throw EOrvoNFSeException("O documento não contém uma NFS-e, RPS ou DPS (elemento raiz: " + ElementoRaiz(texto) +
+                               ")");
     if (AGerarNFSe) nota.GerarXML();
   });
 }
@@ -395,7 +423,7 @@ bool TNotasFiscais::LoadFromLoteNfse(const std::string& CaminhoArquivo) {
     if (rps)
       nota.NomeArqRps = CaminhoArquivo;
     else
-      nota.NomeArq = foundation::NomeArquivoSeguro(FOwner->GetNumID(&nota.NFSe())) + "-nfse.xml";
+      nota.NomeArq = FOwner->NomeArquivoNota(&nota.NFSe()) + "-nfse.xml";
   }
   return ok;
 }

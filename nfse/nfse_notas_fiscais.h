@@ -101,7 +101,7 @@ class TNotaFiscal {
   void VerificarDANFSE() const;
   // The linked DANFSe with the configured provider and, with AComAmbiente, the environment.
   TOrvoNFSeXDANFSeClass& DANFSEPreparado(bool AComAmbiente) const;
-  // The note's identifier made safe for a file name.
+  // The name of the note's files (TOrvoNFSeX::NomeArquivoNota).
   std::string IdentificadorDeArquivo() const;
 
   TOrvoNFSeX* FOwner;
@@ -162,7 +162,9 @@ class TNotasFiscais {
 
   // One document each (a missing file raises "Arquivo: <name> não encontrado."); true when the
   // list is not empty afterwards. The file path goes into NomeArqRps when it holds "-rps.xml",
-  // else into NomeArq.
+  // else into NomeArq. A document that holds no note (no RPS, DPS or NFS-e number, key or id
+  // read from it: a whole batch, a reply) raises EOrvoNFSeException naming its root element and
+  // adds nothing.
   bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe = false);
   bool LoadFromStream(std::istream& AStream, bool AGerarNFSe = false);
   bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);

@@ -93,6 +93,32 @@ TEST_F(NotasNFSe, ADocumentLoadsByItsKindAndKeepsItsUtf8Bytes) {
   EXPECT_TRUE(lida.XmlNfse().empty());
 }
 
+// A document that is no note (a whole batch a peer sends, a reply, a foreign root) is refused,
+// naming its root, and adds nothing: never a list that says "loaded" with one empty note.
+TEST_F(NotasNFSe, ADocumentWithoutANoteIsRefusedAndAddsNothing) {
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  const struct {
+    const char* nome;
+    std::string texto;
+    std::string raiz;
+  } casos[] = {
+      {"a whole batch", "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L1\">"
+                        "<NumeroLote>1</NumeroLote></LoteRps></EnviarLoteRpsEnvio>",
+       "EnviarLoteRpsEnvio"},
+      {"a reply", "<?xml version=\"1.0\"?><!-- x --><ns2:EnviarLoteRpsResposta xmlns:ns2=\"urn:x\"><ns2:Protocolo>7"
+                  "</ns2:Protocolo></ns2:EnviarLoteRpsResposta>",
+       "ns2:EnviarLoteRpsResposta"},
+      {"a foreign root", "<Pedido><Item>1</Item></Pedido>", "Pedido"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    notas.Clear();
+    EXPECT_EQ(ExceptionMessage([&] { notas.LoadFromString(c.texto); }),
+              "O documento não contém uma NFS-e, RPS ou DPS (elemento raiz: " + c.raiz + ")");
+    EXPECT_EQ(notas.Count(), 0);
+  }
+}
+
 TEST_F(NotasNFSe, AFileRemembersItsPathByItsKind) {
   TNotasFiscais& notas = nfse.NotasFiscais();
   std::ofstream(pasta / "7-rps.xml") << "<Rps><InfRps><NumeroRps>7</NumeroRps></InfRps></Rps>";
@@ -105,9 +131,10 @@ TEST_F(NotasNFSe, AFileRemembersItsPathByItsKind) {
   const std::string falta = (pasta / "falta.xml").string();
   EXPECT_EQ(ExceptionMessage([&] { notas.LoadFromFile(falta); }), "Arquivo: " + falta + " não encontrado.");
   EXPECT_EQ(ExceptionMessage([&] { notas.LoadFromLoteNfse(falta); }), "Arquivo: " + falta + " não encontrado.");
-  // A whole file as one document, its XML generated again, named by its identifier.
+  // A whole file as one document, its XML generated again, named as the note's files are (the
+  // issuer, then its identifier).
   ASSERT_TRUE(notas.LoadFromLoteNfse((pasta / "nota.xml").string()));
-  EXPECT_EQ(notas.Items(2)->NomeArq, "8-nfse.xml");
+  EXPECT_EQ(notas.Items(2)->NomeArq, "12345678000195-8-nfse.xml");
   EXPECT_NE(notas.Items(2)->XmlRps.find("<NumeroRps>7</NumeroRps>"), std::string::npos);
   std::istringstream fluxo(CompNfseDeTeste("9", "7"));
   ASSERT_TRUE(notas.LoadFromStream(fluxo));
@@ -234,7 +261,7 @@ TEST_F(NotasNFSe, SavingNamesTheFileByTheGivenNameOrTheNotesIdentifier) {
   } casos[] = {
       {"nota", pasta.path().string(), TtpXML::txmlNFSe, pasta / "nota.xml"},
       {"nota.txt", pasta.path().string(), TtpXML::txmlNFSe, pasta / "nota.txt"},
-      {"", (pasta / "sub").string(), TtpXML::txmlNFSe, pasta / "sub" / "15-nfse.xml"},
+      {"", (pasta / "sub").string(), TtpXML::txmlNFSe, pasta / "sub" / "12345678000195-15-nfse.xml"},
       {"", (pasta / "r").string(), TtpXML::txmlRPS, pasta / "r" / "15-rps.xml"},
   };
   for (const Caso& c : casos) {
@@ -245,13 +272,13 @@ TEST_F(NotasNFSe, SavingNamesTheFileByTheGivenNameOrTheNotesIdentifier) {
     EXPECT_NE(conteudo.find(c.tipo == TtpXML::txmlNFSe ? "<Numero>15</Numero>" : "<NumeroRps>3</NumeroRps>"),
               std::string::npos);
   }
-  EXPECT_EQ(nota.NomeArq, "15-nfse.xml");
+  EXPECT_EQ(nota.NomeArq, "12345678000195-15-nfse.xml");
   EXPECT_EQ(nota.NomeArqRps, (pasta / "r" / "15-rps.xml").string());
   // Every note of the list under one folder.
   NovaNota("4").SetXmlNfse(CompNfseDeTeste("16", "4"));
   EXPECT_TRUE(nfse.NotasFiscais().GravarXML((pasta / "todas" / "").string()));
-  EXPECT_TRUE(fs::exists(pasta / "todas" / "15-nfse.xml"));
-  EXPECT_TRUE(fs::exists(pasta / "todas" / "16-nfse.xml"));
+  EXPECT_TRUE(fs::exists(pasta / "todas" / "12345678000195-15-nfse.xml"));
+  EXPECT_TRUE(fs::exists(pasta / "todas" / "12345678000195-16-nfse.xml"));
 }
 
 // An RPS that carries the issuer's web-service password (as some layouts' do) is saved without it,
@@ -278,8 +305,8 @@ TEST_F(NotasNFSe, ANumberCannotLeadAFileOutOfItsFolder) {
   nota.NFSe().Numero = "../../../fora";
   nota.NFSe().IdentificacaoRps.Numero = "../../rps";
   ASSERT_TRUE(nota.GravarXML("", (pasta / "d").string()));
-  EXPECT_EQ(nota.NomeArq, "fora-nfse.xml");
-  EXPECT_TRUE(fs::exists(pasta / "d" / "fora-nfse.xml"));
+  EXPECT_EQ(nota.NomeArq, "12345678000195-fora-nfse.xml");
+  EXPECT_TRUE(fs::exists(pasta / "d" / "12345678000195-fora-nfse.xml"));
   nota.NFSe().Numero.clear();
   EXPECT_EQ(nota.CalcularNomeArquivoCompleto("", (pasta / "d").string()), (pasta / "d" / "rps1-rps.xml").string());
   provedor->GravarArquivoNfse(nota);
@@ -373,9 +400,9 @@ TEST_F(NotasNFSe, TheNfseSaverConfirmsTheNoteAndWritesInTheNoteFormat) {
     const char* arquivo;
     bool existe;
   } casos[] = {
-      {true, TFormatoArq::tfaXml, "15-nfse.xml", true},
-      {true, TFormatoArq::tfaJson, "15-nfse.json", true},
-      {false, TFormatoArq::tfaJson, "15-nfse.xml", false},
+      {true, TFormatoArq::tfaXml, "12345678000195-15-nfse.xml", true},
+      {true, TFormatoArq::tfaJson, "12345678000195-15-nfse.json", true},
+      {false, TFormatoArq::tfaJson, "12345678000195-15-nfse.xml", false},
   };
   for (const Caso& c : casos) {
     fs::remove_all(pasta / "notas");
@@ -395,6 +422,44 @@ TEST_F(NotasNFSe, TheNfseSaverConfirmsTheNoteAndWritesInTheNoteFormat) {
       EXPECT_EQ(ReadFileBytes(nota.NomeArq).find("<?xml"), std::string::npos);
     }
   }
+}
+
+// Notes numbered alike by two issuers (or two municipalities) are saved under names of their own,
+// and a name that holds another note's file is never replaced: the note goes beside it. The same
+// note saved again keeps its name.
+TEST_F(NotasNFSe, ASavedNoteNeverReplacesAnotherNotesFile) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  provedor->ConfigGeral().FormatoArqNota = TFormatoArq::tfaXml;
+  const auto salvar = [&](const std::string& cnpj, const std::string& verificacao) {
+    TNotaFiscal& nota = NovaNota("3");
+    nota.NFSe().Numero = "1";
+    nota.NFSe().CodigoVerificacao = verificacao;
+    nota.NFSe().Prestador.IdentificacaoPrestador.CpfCnpj = cnpj;
+    nota.XmlEspelho = "<Espelho><Numero>1</Numero><CodigoVerificacao>" + verificacao + "</CodigoVerificacao></Espelho>";
+    provedor->GravarArquivoNfse(nota);
+    return fs::path(nota.NomeArq);
+  };
+  const fs::path a = salvar("11.222.333/0001-81", "AAA");
+  const fs::path b = salvar("99.888.777/0001-66", "BBB");
+  EXPECT_EQ(a.filename().string().rfind("11222333000181-", 0), 0u) << a;
+  EXPECT_EQ(b.filename().string().rfind("99888777000166-", 0), 0u) << b;
+  EXPECT_TRUE(a.string().ends_with("-1-nfse.xml")) << a;
+  // Another note under the same issuer and number (another environment, say): beside it.
+  const fs::path c = salvar("11.222.333/0001-81", "CCC");
+  EXPECT_EQ(c.filename().string(), a.stem().string().substr(0, a.stem().string().size() - 5) + "-2-nfse.xml");
+  // The same note again: its own file.
+  EXPECT_EQ(salvar("11.222.333/0001-81", "AAA"), a);
+  EXPECT_NE(ReadFileBytes(a).find("AAA"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(b).find("BBB"), std::string::npos);
+  EXPECT_NE(ReadFileBytes(c).find("CCC"), std::string::npos);
+  // A note with a key is named by the key alone.
+  TNotaFiscal& chave = NovaNota("4");
+  chave.NFSe().infNFSe.ID = "NFS35503081211222333000181000000000000126120000000012";
+  chave.NFSe().infNFSe.nNFSe = "1";
+  EXPECT_EQ(nfse.NomeArquivoNota(&chave.NFSe()), "35503081211222333000181000000000000126120000000012");
+  // The short Id a municipality gives its note is no key: the issuer comes before it.
+  chave.NFSe().infNFSe.ID = "1";
+  EXPECT_EQ(nfse.NomeArquivoNota(&chave.NFSe()), "12345678000195-1");
 }
 
 TEST_F(NotasNFSe, TheRpsSaverWritesInTheReceiptFormatOnlyWithSavingOn) {

@@ -3,6 +3,7 @@
 // provider are in orvo_nfsex_servicos.cpp.
 #include "nfse/orvo_nfsex.h"
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
@@ -98,6 +99,22 @@ std::string TOrvoNFSeX::GetNumID(const TNFSe* ANFSe) {
   return ComporChaveDocumento(conf.WebServices().UFCodigo(),
                               foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj), 56, n,
                               ANFSe->DataEmissao);
+}
+
+std::string TOrvoNFSeX::NomeArquivoNota(const TNFSe* ANFSe) {
+  const std::string id = GetNumID(ANFSe);
+  // No identifier, no name: the caller tells that the note cannot be saved.
+  if (foundation::NomeArquivoSeguro(id).empty()) return "";
+  // An access key (44 digits and more: the national note's has 50) names one note wherever it was
+  // issued; the short Id a municipality gives its note ("1") does not.
+  if (id.size() >= 44 && id == foundation::FiltrarDigitos(ANFSe->infNFSe.ID)) return foundation::NomeArquivoSeguro(id);
+  std::string emissor = foundation::FiltrarDigitos(ANFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
+  if (emissor.empty()) emissor = foundation::FiltrarDigitos(Configuracoes().Geral().Emitente.CNPJ);
+  std::string nome;
+  if (!emissor.empty()) nome += emissor + "-";
+  const int municipio = Configuracoes().Geral().CodigoMunicipio();
+  if (municipio > 0) nome += std::to_string(municipio) + "-";
+  return foundation::NomeArquivoSeguro(nome) + foundation::NomeArquivoSeguro(id);
 }
 
 std::string TOrvoNFSeX::GerarIntegridade(const std::string& AXML) {

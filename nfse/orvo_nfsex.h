@@ -97,6 +97,13 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
   // the provider's CNPJ/CPF digits, model 56 and the number in 15 digits. A null note raises
   // "Não foi informado o objeto TNFSe para gerar a chave!".
   std::string GetNumID(const TNFSe* ANFSe);
+  // The name (without folder and ending) under which a note's files are saved (its XML
+  // "<name>-nfse.xml", its DANFSe "<name>-nfse.pdf"): the note's access key when it has one (the
+  // identifier GetNumID takes from infNFSe.ID, 44 digits or more); otherwise GetNumID's identifier after the
+  // issuer's CNPJ/CPF digits (the note's, else the configured issuer's) and the configured
+  // municipality's IBGE code, "<cnpj>-<municipality>-<identifier>", so notes of two issuers or two
+  // municipalities numbered alike never share a name. Made safe as a file name.
+  std::string NomeArquivoNota(const TNFSe* ANFSe);
   // The integrity hash some providers send: the text's characters 33..126 only (blanks, tabs,
   // line breaks and everything outside printable ASCII dropped), then Emitente.WSChaveAcesso,
   // in Windows-1252, through SHA-512: 128 lower-case hexadecimal characters. Neither the key

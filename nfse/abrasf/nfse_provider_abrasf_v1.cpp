@@ -382,7 +382,9 @@ void TOrvoNFSeProviderABRASFv1::LerRespostaConsultaNFSe(TNFSeConsultaNFSeRespons
   Owner().NotasFiscais().Clear();
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
     LerMensagensDaResposta(raiz, Response);
-    // The list is read also after messages: a municipality may send both.
+    // The list is read also after messages: a municipality may send both. Without a list, the
+    // city's own message is the reason, not a missing list on top of it.
+    if (Response.Erros.Count() > 0 && !dfe::resposta::Filho(raiz, "ListaNfse")) return;
     LerListaNfse(raiz, Response);
   });
 }

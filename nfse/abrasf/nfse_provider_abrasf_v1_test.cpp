@@ -782,6 +782,8 @@ TEST_F(ProvedorAbrasf1, NfseQueryRepliesEmptyTheNotesAndReadTheListAfterMessages
   } casos[] = {
       {"a message and the list", "<R>" + erro + "<ListaNfse>" + CompNfse1("16", "42") + "</ListaNfse></R>", {"E4"}, 1},
       {"no list", "<R/>", {"X202"}, 0},
+      // The city's refusal is the reason: no missing list told on top of it.
+      {"a message and no list", "<R>" + erro + "</R>", {"E4"}, 0},
       {"an empty list", "<R><ListaNfse/></R>", {"X203"}, 0},
       {"the second unidentified", "<R><ListaNfse>" + CompNfse1("16", "42") + "<CompNfse/></ListaNfse></R>",
        {"X203"}, 1},

@@ -40,6 +40,12 @@ void LerRespostaAbrasf2(TOrvoNFSeProviderABRASFv2& AProvedor, TNFSeWebserviceRes
   });
 }
 
+// A reply without its list of notes: the city's own messages, when it gave any, are the reason;
+// the missing list is told only when nothing else was.
+void AdicionarListaAusente(TNFSeWebserviceResponse& Response, const char* ACodigo, const char* ADescricao) {
+  if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, ACodigo, ADescricao);
+}
+
 }  // namespace
 
 [[noreturn]] void TOrvoNFSeProviderABRASFv2::NaoImplementado(const std::string& ANome, bool AOcioso) {
@@ -180,12 +186,12 @@ dfe::TOrvoXmlNodeArray TOrvoNFSeProviderABRASFv2::CompNfseDaEmissao(const TOrvoX
                                                                   TNFSeWebserviceResponse& Response) {
   const TOrvoXmlNode* lista = dfe::resposta::Filho(ARaiz, "ListaNfse");
   if (!lista) {
-    AdicionarErroAbrasf(Response, Cod202, Desc202);
+    AdicionarListaAusente(Response, Cod202, Desc202);
     return {};
   }
   LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
   dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
-  if (comps.empty()) AdicionarErroAbrasf(Response, Cod203, Desc203);
+  if (comps.empty()) AdicionarListaAusente(Response, Cod203, Desc203);
   return comps;
 }
 
@@ -284,13 +290,13 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
 
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     if (!lista) {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
+      AdicionarListaAusente(Response, Cod202, Desc202);
       return;
     }
     LerListaMensagens(lista, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      AdicionarListaAusente(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -298,7 +304,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsR
       LerNfseSubstituicao(comp, Response);
       const TOrvoXmlNode* nota = NfseDoCompNfse(comp);
       if (!nota || !LerNfseConsultaLote(nota, comp, Response)) {
-        AdicionarErroAbrasf(Response, Cod203, Desc203);
+        AdicionarListaAusente(Response, Cod203, Desc203);
         return;
       }
       Response.Situacao = "4";
@@ -340,14 +346,14 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     const TOrvoXmlNode* lista = dfe::resposta::Filho(raiz, "ListaNfse");
     const TOrvoXmlNode* comp = dfe::resposta::Filho(lista ? lista : raiz, "CompNfse");
     if (!comp) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      AdicionarListaAusente(Response, Cod203, Desc203);
       return;
     }
     LerConfirmacaoCancelamento(comp, Response);
     LerNfseSubstituicao(comp, Response);
     const TOrvoXmlNode* nfse = NfseDoCompNfse(comp);
     if (!nfse) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      AdicionarListaAusente(Response, Cod203, Desc203);
       return;
     }
     const TOrvoXmlNode* infNfse = dfe::resposta::Filho(nfse, "InfNfse");
@@ -598,12 +604,12 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
     } else if (ARaizSemLista) {
       lista = raiz;
     } else {
-      AdicionarErroAbrasf(Response, Cod202, Desc202);
+      AdicionarListaAusente(Response, Cod202, Desc202);
       return;
     }
     const dfe::TOrvoXmlNodeArray comps = lista->Childrens().FindAllAnyNs("CompNfse");
     if (comps.empty()) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      AdicionarListaAusente(Response, Cod203, Desc203);
       return;
     }
     for (const TOrvoXmlNode* comp : comps) {
@@ -612,7 +618,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaConsultaNFSeLista(TNFSeConsultaNFSeRe
       const TOrvoXmlNode* nota = NfseDoCompNfse(comp);
       if (!nota) return;
       if (!LerNfseConsultaNFSe(nota, comp, Response)) {
-        AdicionarErroAbrasf(Response, Cod203, Desc203);
+        AdicionarListaAusente(Response, Cod203, Desc203);
         return;
       }
     }
@@ -719,14 +725,15 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
   LerRespostaAbrasf2(*this, Response, [&](const TOrvoXmlNode* raiz) {
     const TOrvoXmlNode* retorno = dfe::resposta::Filho(raiz, "RetCancelamento");
     if (!retorno) retorno = dfe::resposta::Filho(raiz, "RetornoCancelamento");
+    // A refusal the city gave is the reason: the missing confirmation is no further error.
     if (!retorno) {
-      AdicionarErroAbrasf(Response, Cod209, Desc209);
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod209, Desc209);
       return;
     }
     LerListaMensagens(retorno, Response, "ListaMensagemRetorno", "MensagemRetorno");
     const TOrvoXmlNode* nfseCanc = dfe::resposta::Filho(retorno, "NfseCancelamento");
     if (!nfseCanc) {
-      AdicionarErroAbrasf(Response, Cod210, Desc210);
+      if (Response.Erros.Count() == 0) AdicionarErroAbrasf(Response, Cod210, Desc210);
       return;
     }
     const TOrvoXmlNode* confirmacao = dfe::resposta::Filho(nfseCanc, "Confirmacao");
@@ -820,7 +827,7 @@ std::string TOrvoNFSeProviderABRASFv2::LerNfseDaSubstituicao(const TOrvoXmlNode*
                                                              TNFSeWebserviceResponse& Response) {
   const TOrvoXmlNode* comp = dfe::resposta::Filho(AGrupo, "CompNfse");
   if (!comp) {
-    AdicionarErroAbrasf(Response, Cod203, Desc203);
+    AdicionarListaAusente(Response, Cod203, Desc203);
     return "";
   }
   const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
@@ -848,7 +855,7 @@ void TOrvoNFSeProviderABRASFv2::LerRespostaSubstituiNFSe(TNFSeSubstituiNFSeRespo
     Response.NumNotaSubstituida = LerNfseDaSubstituicao(substituida, Response);
     const TOrvoXmlNode* comp = dfe::resposta::Filho(substituida, "CompNfse");
     if (!comp) {
-      AdicionarErroAbrasf(Response, Cod203, Desc203);
+      AdicionarListaAusente(Response, Cod203, Desc203);
       return;
     }
     const TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");

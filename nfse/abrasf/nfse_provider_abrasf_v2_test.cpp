@@ -422,6 +422,11 @@ TEST_F(ProvedorAbrasf2, BrokenOrIncompleteRepliesGiveTheirErrors) {
        "</ListaMensagemRetorno></R>",
        "X202", "Lista de NFSe não encontrada! (ListaNfse)"},
       {"empty list", TmodoEnvio::meUnitario, "<R><ListaNfse/></R>", "X203", "Não foi retornado nenhuma NFSe."},
+      // The city's refusal is the one reason: no missing list told after it.
+      {"a refusal, no list", TmodoEnvio::meLoteSincrono,
+       "<R><ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado</Mensagem>"
+       "</MensagemRetorno></ListaMensagemRetorno></R>",
+       "E10", "RPS ja informado"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -901,6 +906,12 @@ TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
   } casos[] = {
       {"no RetCancelamento", "<R><NfseCancelamento/></R>", {"X209"}, "", "", false},
       {"no NfseCancelamento", "<R><RetornoCancelamento/></R>", {"X210"}, "", "", false},
+      // The city's refusal is the one reason, without X209 or X210 after it.
+      {"a refusal", "<R><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Ja cancelada</Mensagem>"
+       "</MensagemRetorno></ListaMensagemRetorno></R>", {"E79"}, "", "", false},
+      {"a refusal inside the group", "<R><RetCancelamento><ListaMensagemRetorno><MensagemRetorno><Codigo>E78"
+       "</Codigo><Mensagem>Inexistente</Mensagem></MensagemRetorno></ListaMensagemRetorno></RetCancelamento></R>",
+       {"E78"}, "", "", false},
       {"read from NfseCancelamento itself, no date", "<R><RetCancelamento>" + sem + "</NfseCancelamento>"
        "</RetCancelamento></R>", {}, "", "11222333000181", false},
       {"no Id anywhere: the request's own", "<R><RetCancelamento>" + sem +
@@ -923,6 +934,8 @@ TEST_F(ProvedorAbrasf2, CancellationRepliesWithoutTheirPartsOrDateSaveNothing) {
     for (const auto& m : Mensagens(r.Erros)) codigos.push_back(m.first);
     EXPECT_EQ(codigos, c.erros);
     EXPECT_EQ(r.RetCancelamento().Sucesso, c.sucesso);
+    // The response says the note is cancelled exactly when the city confirmed it with its date.
+    EXPECT_EQ(r.SucessoCanc, c.sucesso == "Sim");
     EXPECT_EQ(r.RetCancelamento().Pedido.IdentificacaoNfse.Cnpj, c.cnpj);
     EXPECT_EQ(!r.PathNome.empty(), c.salvo);
     if (c.salvo) {
@@ -1011,8 +1024,9 @@ TEST_F(ProvedorAbrasf2, SubstitutionChecksAndIncompleteRepliesGiveTheirErrors) {
   } respostas[] = {
       {"no RetSubstituicao", "<R/>", {"X205"}, "", ""},
       {"no NfseSubstituida", "<R><RetSubstituicao/></R>", {"X206"}, "", ""},
+      // One missing note told once.
       {"NfseSubstituida without CompNfse", "<R><RetSubstituicao><NfseSubstituida/></RetSubstituicao></R>",
-       {"X203", "X203"}, "", ""},
+       {"X203"}, "", ""},
       {"no NfseSubstituidora",
        "<R><RetSubstituicao><NfseSubstituida>" + CompNfse("16", "") + "</NfseSubstituida></RetSubstituicao></R>",
        {"X207"}, "16", ""},

@@ -99,7 +99,7 @@ void TfrlXDANFSeRL::IniciarNota(bool ADetalhar, report::Band& ACabecalhoItens, r
   // Named as its PDF is (the note's key, or its number and series): notes of one number from
   // two issuers or two series have previews of their own.
   TOrvoNFSeX* componente = fpDANFSe ? fpDANFSe->OrvoNFSe() : nullptr;
-  RLNFSe.Title = (componente ? foundation::NomeArquivoSeguro(componente->GetNumID(&nota)) : "NFS-e " + nota.Numero) + "-nfse";
+  RLNFSe.Title = (componente ? componente->NomeArquivoNota(&nota) : "NFS-e " + nota.Numero) + "-nfse";
   reports::TDFeReportFortes::AjustarMargem(RLNFSe, *fpDANFSe);
   fpDANFSe->SetDadosPrestador(&nota);
   ACabecalhoItens.Visible = ADetalhar;

@@ -68,7 +68,7 @@ TEST_F(Retrato, HeaderFields) {
   EXPECT_EQ(f.Texto("rllCodVerificacao"), "AB12CD34");
   EXPECT_EQ(f.Texto("rllNumeroRps"), "55/A1");
   EXPECT_EQ(f.Texto("rllNFSeSubstituida"), "98");
-  EXPECT_EQ(f.RLNFSe.Title, "A-1-nfse");
+  EXPECT_EQ(f.RLNFSe.Title, "12345678000195-A-1-nfse");
   // The place of service only where the provider prints it.
   EXPECT_FALSE(f.Controle("rllMunicipioPrestacaoServico")->Visible);
   provedor->ConfigGeral().ImprimirLocalPrestServ = true;

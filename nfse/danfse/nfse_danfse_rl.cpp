@@ -58,7 +58,7 @@ void TOrvoNFSeXDANFSeRL::ImprimirDANFSePDF(const TNFSe* NFSe) {
   TImpressaoEmCurso emCurso(*this);
   for (const TNFSe* nota : notas) {
     // The identifier comes from the note: kept to a plain file name inside the PDF folder.
-    const std::string padrao = foundation::NomeArquivoSeguro(OrvoNFSe()->GetNumID(nota)) + "-nfse.pdf";
+    const std::string padrao = OrvoNFSe()->NomeArquivoNota(nota) + "-nfse.pdf";
     const std::string arquivo = foundation::MontarNomeDeArquivo(PathPDF(), padrao, NomeDocumento(), ".pdf");
     SetArquivoPDF(arquivo);
     TfrlXDANFSeRL::SalvarPDF(layout, *this, *nota, arquivo);

@@ -72,8 +72,9 @@ TEST_F(DANFSeTeste, OnePdfFileANoteNamedByItsIdentifier) {
   segunda.Servico.Valores.ValorServicos = 1234.5;
   segunda.Tomador.RazaoSocial = "Mercado Bom Preço";
   danfse.ImprimirDANFSePDF();
-  const std::string primeiro = Arquivo("101E-nfse.pdf");
-  const std::string ultimo = Arquivo("102-nfse.pdf");
+  // Named as the notes' files are: the issuer's CNPJ, then the identifier.
+  const std::string primeiro = Arquivo("12345678000195-101E-nfse.pdf");
+  const std::string ultimo = Arquivo("12345678000195-102-nfse.pdf");
   ASSERT_TRUE(fs::exists(primeiro));
   ASSERT_TRUE(fs::exists(ultimo));
   EXPECT_EQ(danfse.ArquivoPDF(), ultimo);
@@ -160,7 +161,7 @@ TEST_F(DANFSeTeste, SeveralNotesInOnePrintJobEachNumberedFromPageOne) {
   EXPECT_EQ(sink.Jobs[0].Pages, 2);
   EXPECT_EQ(sink.Jobs[0].Copies, 2);
   // Named as the note's PDF is.
-  EXPECT_EQ(sink.Jobs[0].Title, "101-nfse");
+  EXPECT_EQ(sink.Jobs[0].Title, "12345678000195-101-nfse");
   const std::string job = EmArquivo(sink.Jobs[0].Pdf, "job.pdf");
   for (int pagina : {1, 2}) {
     const std::string texto = PageText(job, pagina);
@@ -298,7 +299,7 @@ TEST_F(DANFSeTeste, GivenNotePrintsWithAnEmptyList) {
   TNFSe nota = NotaCompleta("555");
   ASSERT_EQ(componente.NotasFiscais().Count(), 0);
   danfse.ImprimirDANFSePDF(&nota);
-  EXPECT_EQ(danfse.ArquivoPDF(), Arquivo("555-nfse.pdf"));
+  EXPECT_EQ(danfse.ArquivoPDF(), Arquivo("12345678000195-555-nfse.pdf"));
   EXPECT_TRUE(fs::exists(danfse.ArquivoPDF()));
   danfse.ImprimirDANFSe(&nota);
   EXPECT_EQ(sink.Jobs.size(), 1u);

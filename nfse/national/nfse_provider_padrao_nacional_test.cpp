@@ -115,6 +115,8 @@ TEST_F(ProvedorNacional, MoreDpsThanTheLimitAreRefusedBeforeAnyIsWritten) {
   EXPECT_TRUE(servico.Servidor.Requests().empty());
 }
 
+// A web page is no answer of the environment: one error that names it, with its status, content
+// type and text.
 TEST_F(ProvedorNacional, AnHtmlPageBecomesOneErrorHoldingItsText) {
   const std::string pagina = "<html><body><h1>502 Bad Gateway</h1></body></html>";
   servico.Servidor.Route("/SefinNacional/nfse", CannedResponse::Text(pagina, "text/html"));
@@ -122,8 +124,10 @@ TEST_F(ProvedorNacional, AnHtmlPageBecomesOneErrorHoldingItsText) {
   nfse.Emitir("1", TmodoEnvio::meAutomatico, false);
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
   ASSERT_EQ(r.Erros.Count(), 1) << Descricoes(r.Erros);
-  EXPECT_EQ(r.Erros.Items(0)->Codigo, "E9999");
-  EXPECT_EQ(r.Erros.Items(0)->Descricao, pagina);
+  EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
+  EXPECT_EQ(r.Erros.Items(0)->Descricao,
+            "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+            "(HTTP 200, Content-Type: text/html): \"502 Bad Gateway\"");
   EXPECT_FALSE(r.Sucesso);
 }
 

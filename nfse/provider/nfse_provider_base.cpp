@@ -2,6 +2,9 @@
 // schema check, message fragments and savers.
 #include "nfse/provider/nfse_provider_base.h"
 
+#include <filesystem>
+#include <system_error>
+
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
@@ -681,19 +684,50 @@ void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
       ANota.NomeArqRps, SemSenhaNoXml(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente.WSSenha), formato, true);
 }
 
+namespace {
+
+// Whether the saved text is this note's: the same text, or a text that holds the note's key or
+// verification code (else its number between tags or quotes).
+bool TextoDaMesmaNota(const std::string& ATexto, const TNFSe& ANFSe, const std::string& AConteudo) {
+  if (ATexto == AConteudo) return true;
+  const auto contem = [&](const std::string& v) { return ATexto.find(v) != std::string::npos; };
+  for (const std::string* marca : {&ANFSe.ChaveAcesso, &ANFSe.CodigoVerificacao}) {
+    const std::string valor = rtl::Trim(*marca);
+    if (!valor.empty()) return contem(valor);
+  }
+  const std::string id = foundation::FiltrarDigitos(ANFSe.infNFSe.ID);
+  if (!id.empty()) return contem(id);
+  const std::string numero = rtl::Trim(ANFSe.Numero);
+  return !numero.empty() && (contem(">" + numero + "<") || contem("\"" + numero + "\""));
+}
+
+}  // namespace
+
 void TOrvoNFSeXProvider::GravarArquivoNfse(TNotaFiscal& ANota) {
   TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
   const rtl::TDateTime data = conf.Arquivos().EmissaoPathNFSe ? ANota.NFSe().DataEmissao : rtl::Now();
   const TEmitenteConfNFSe& emitente = conf.Geral().Emitente;
-  ANota.NomeArq =
-      foundation::PastaComBarra(conf.Arquivos().GetPathNFSe(data, emitente.CNPJ, emitente.DadosEmitente.InscricaoEstadual)) +
-      foundation::NomeArquivoSeguro(FAOwner->GetNumID(&ANota.NFSe())) + "-nfse.xml";
-  ANota.Confirmada = true;
-  if (!conf.Arquivos().Salvar) return;
+  const std::string pasta =
+      foundation::PastaComBarra(conf.Arquivos().GetPathNFSe(data, emitente.CNPJ, emitente.DadosEmitente.InscricaoEstadual));
+  const std::string nome = FAOwner->NomeArquivoNota(&ANota.NFSe());
   std::string conteudo = ANota.XmlNfse();
   if (conteudo.empty()) conteudo = ANota.XmlEspelho;
   if (conteudo.empty()) conteudo = ANota.XmlRps;
-  ANota.NomeArq = GravarNoFormato(ANota.NomeArq, conteudo, ConfigGeral().FormatoArqNota, true);
+  // A name another note's file already holds is never replaced: this note goes beside it, as
+  // "<name>-2-nfse.xml" (the next number while that one too holds another note).
+  const TFormatoArq formato = ConfigGeral().FormatoArqNota;
+  const std::string extensao = ExtensaoDoFormato(formato);
+  for (int n = 1;; ++n) {
+    const std::string candidato = pasta + nome + (n == 1 ? "" : "-" + std::to_string(n)) + "-nfse";
+    ANota.NomeArq = candidato + ".xml";
+    const std::string gravado = candidato + extensao;
+    std::error_code erro;
+    if (!std::filesystem::exists(gravado, erro)) break;
+    if (TextoDaMesmaNota(foundation::LerArquivoInteiro(gravado), ANota.NFSe(), conteudo)) break;
+  }
+  ANota.Confirmada = true;
+  if (!conf.Arquivos().Salvar) return;
+  ANota.NomeArq = GravarNoFormato(ANota.NomeArq, conteudo, formato, true);
 }
 
 void TOrvoNFSeXProvider::GravarNfseComNome(const std::string& ANome, const std::string& ADados) {

@@ -69,7 +69,8 @@ TEST_F(ServicoNFSe, EmissionSendsTheBatchAndKeepsTheReturnedNfseInItsNote) {
   EXPECT_EQ(nota.NFSe().Numero, "15");
   EXPECT_NE(nota.XmlNfse().find("<Numero>15</Numero>"), std::string::npos);
   EXPECT_TRUE(nota.Confirmada);
-  EXPECT_EQ(fs::path(nota.NomeArq).filename(), "15-nfse.xml");
+  // Named by the issuer (the configured CNPJ) and the number.
+  EXPECT_EQ(fs::path(nota.NomeArq).filename(), "12345678000195-15-nfse.xml");
   EXPECT_TRUE(fs::exists(nota.NomeArq));
   // The RPS was saved before sending, and the note took the response's batch number.
   EXPECT_TRUE(fs::exists(nota.NomeArqRps)) << nota.NomeArqRps;

@@ -8,6 +8,7 @@
 #include "foundation/util_filesio.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_funcoes.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
@@ -72,6 +73,14 @@ std::string NumeroComZeros(int64_t AValor, int ALargura) {
 int64_t NumeroDaConsultaOuZero(const std::string& ATexto) {
   int64_t n = 0;
   return rtl::TryStrToInt64(ATexto, n) ? n : 0;
+}
+
+// A note of the list whose NFS-e the reply returned (saved and confirmed): the RPS's own number,
+// read from the shop's form, is no sign of one.
+bool AlgumaNotaEmitida(TNotasFiscais& ANotas) {
+  for (int i = 0; i < ANotas.Count(); ++i)
+    if (ANotas.Items(i)->Confirmada) return true;
+  return false;
 }
 
 }  // namespace
@@ -166,6 +175,20 @@ void TOrvoNFSeXProvider::Emite() {
   p.MontarCorpo = true;
   p.CopiarHtmlRetorno = metodo == TMetodo::tmGerar;
   ExecutarServico(p);
+  // An asynchronous batch is taken only under a protocol: a reply without one (and without a
+  // note issued at once) is no reception, whatever else it held, for the batch could never be
+  // queried. A provider that declares no batch query at all answers each RPS at the reception
+  // (its number in the reply) and gives no protocol to query by.
+  const auto& servicos = ConfigGeral().ServicosDisponibilizados;
+  const bool consultaLote = servicos.ConsultarSituacao || servicos.ConsultarLote;
+  if (R.ModoEnvio == TmodoEnvio::meLoteAssincrono && consultaLote && R.Erros.Count() == 0 &&
+      rtl::Trim(R.Protocolo).empty() && rtl::Trim(R.NumeroNota).empty() && rtl::Trim(R.idNota).empty() &&
+      !AlgumaNotaEmitida(FAOwner->NotasFiscais())) {
+    auto* m = R.Erros.New();
+    m->Codigo = Cod216;
+    m->Descricao = Desc216;
+    R.Sucesso = false;
+  }
 }
 
 void TOrvoNFSeXProvider::GeraLote() {

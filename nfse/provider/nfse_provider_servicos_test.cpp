@@ -32,6 +32,8 @@ class TClienteDeTodos : public TOrvoNFSeXWebserviceSoap12 {
 
 #define ORVO_OPERACAO_DE_TESTE(Nome) \
   std::string Nome(const std::string&, const std::string& M) override { return Chamar(#Nome, M); }
+  ORVO_OPERACAO_DE_TESTE(Recepcionar)
+  ORVO_OPERACAO_DE_TESTE(RecepcionarSincrono)
   ORVO_OPERACAO_DE_TESTE(ConsultarSituacao)
   ORVO_OPERACAO_DE_TESTE(ConsultarLote)
   ORVO_OPERACAO_DE_TESTE(ConsultarNFSePorRps)
@@ -63,8 +65,14 @@ class TProvedorDeTodos : public TProvedorDeTeste {
   std::string Url;
   std::vector<TChamadaCliente> Chamadas;
   bool FalharLeitura = false;
+  // What the reading of an emission reply finds: the batch's protocol, the note's number.
+  std::string ProtocoloLido, NumeroLido;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     return std::make_unique<TClienteDeTodos>(Owner(), AMetodo, Url, Chamadas);
+  }
+  void LerRespostaEmissao(TNFSeEmiteResponse& R) override {
+    R.Protocolo = ProtocoloLido;
+    R.NumeroNota = NumeroLido;
   }
   void LerRespostaConsultaLinkNFSe(TNFSeConsultaLinkNFSeResponse&) override {
     if (FalharLeitura) throw std::runtime_error("resposta ilegível");
@@ -191,6 +199,42 @@ TEST_F(ServicosDoProvedor, AMissingSchemaIsAValidationRefusal) {
   ASSERT_EQ(Codigos(r.Erros), std::vector<std::string>{"X800"});
   EXPECT_GT(r.Erros.Items(0)->Descricao.size(), std::string("Erro de Validação: ").size());
   EXPECT_TRUE(todos->Chamadas.empty());
+}
+
+// An asynchronous batch is taken only under a protocol to query it by: a well-formed reply without
+// one is refused with "X216", whatever the send's other steps said. A provider that declares no
+// batch query answers the note at the reception, and a synchronous send needs no protocol.
+TEST_F(ServicosDoProvedor, AnAsynchronousReceptionWithoutAProtocolIsNoReception) {
+  auto& servicos = todos->ConfigGeral().ServicosDisponibilizados;
+  const struct {
+    const char* nome;
+    TmodoEnvio modo;
+    bool consultaLote;
+    const char* protocolo;
+    const char* numero;
+    std::vector<std::string> erros;
+  } casos[] = {
+      {"asynchronous, with a protocol", TmodoEnvio::meLoteAssincrono, true, "P-9", "", {}},
+      {"asynchronous, without a protocol", TmodoEnvio::meLoteAssincrono, true, " ", "", {"X216"}},
+      {"asynchronous, the note named at once", TmodoEnvio::meLoteAssincrono, true, "", "41", {}},
+      {"asynchronous, a provider without batch queries", TmodoEnvio::meLoteAssincrono, false, "", "", {}},
+      {"synchronous", TmodoEnvio::meLoteSincrono, true, "", "", {}},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    servicos.ConsultarSituacao = c.consultaLote;
+    servicos.ConsultarLote = c.consultaLote;
+    todos->ProtocoloLido = c.protocolo;
+    todos->NumeroLido = c.numero;
+    TNFSeEmiteResponse& r = nfse.WebService().Emite();
+    r.ModoEnvio = c.modo;
+    nfse.Provider()->Emite();
+    EXPECT_EQ(Codigos(r.Erros), c.erros);
+    EXPECT_EQ(r.Sucesso, c.erros.empty());
+    if (!c.erros.empty()) {
+      EXPECT_EQ(r.Erros.Items(0)->Descricao, "Protocolo do lote não retornado.");
+    }
+  }
 }
 
 }  // namespace

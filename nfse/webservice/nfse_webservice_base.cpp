@@ -1,6 +1,8 @@
 // nfse/webservice/nfse_webservice_base.cpp — the fixed steps of an NFS-e web-service call.
 #include "nfse/webservice/nfse_webservice_base.h"
 
+#include <algorithm>
+#include <cctype>
 #include <mutex>
 
 #include "dfe/dfe.h"
@@ -36,6 +38,72 @@ std::string SemChavesDoEmitente(std::string texto, const TEmitenteConfNFSe& emit
     if (valor.size() >= 4) SubstituirTodos(texto, valor, "********");
   }
   return texto;
+}
+
+std::string Minusculas(std::string texto) {
+  for (char& c : texto) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return texto;
+}
+
+// The text without the blanks, line breaks and byte-order mark before its first character.
+std::string_view SemEspacosIniciais(std::string_view texto) {
+  if (texto.starts_with("\xEF\xBB\xBF")) texto.remove_prefix(3);
+  while (!texto.empty() && std::isspace(static_cast<unsigned char>(texto.front()))) texto.remove_prefix(1);
+  return texto;
+}
+
+// A web page (an error page of a proxy or of the city's server) instead of the provider's answer.
+bool PaginaHtmlNoInicio(std::string_view texto) {
+  const std::string inicio = Minusculas(std::string(SemEspacosIniciais(texto).substr(0, 15)));
+  return inicio.starts_with("<!doctype html") || inicio.starts_with("<html");
+}
+
+// The page's title, to say which page came; empty without one.
+std::string TituloDaPagina(const std::string& pagina) {
+  const std::string minusculas = Minusculas(pagina);
+  const size_t abre = minusculas.find("<title");
+  if (abre == std::string::npos) return "";
+  const size_t inicio = minusculas.find('>', abre);
+  const size_t fim = minusculas.find("</title>", abre);
+  if (inicio == std::string::npos || fim == std::string::npos || fim <= inicio) return "";
+  return rtl::Trim(pagina.substr(inicio + 1, fim - inicio - 1));
+}
+
+// The page's text without its tags, blanks run together ("502 Bad Gateway").
+std::string TextoDaPagina(const std::string& pagina) {
+  std::string texto;
+  bool dentro = false;
+  for (const char c : pagina) {
+    if (c == '<') dentro = true;
+    if (!dentro) texto += std::isspace(static_cast<unsigned char>(c)) ? ' ' : c;
+    if (c == '>') {
+      dentro = false;
+      texto += ' ';
+    }
+  }
+  std::string junto;
+  for (const char c : texto)
+    if (c != ' ' || (!junto.empty() && junto.back() != ' ')) junto += c;
+  return rtl::Trim(junto);
+}
+
+// The first characters of a reply that is no XML, as readable text (never cut inside a character).
+std::string Amostra(const std::string& texto) {
+  size_t fim = std::min<size_t>(texto.size(), 80);
+  while (fim > 0 && fim < texto.size() && (static_cast<unsigned char>(texto[fim]) & 0xC0) == 0x80) --fim;
+  std::string amostra = rtl::InputToUtf8(texto.substr(0, fim));
+  for (char& c : amostra)
+    if (static_cast<unsigned char>(c) < 32) c = ' ';
+  return rtl::Trim(amostra) + (fim < texto.size() ? "..." : "");
+}
+
+// The end of the cause of a web page: its title, else the start of its text, after the closing
+// parenthesis of the status and content type.
+std::string AssuntoDaPagina(const std::string& pagina) {
+  const std::string titulo = TituloDaPagina(pagina);
+  if (!titulo.empty()) return ", título \"" + titulo + "\")";
+  const std::string texto = TextoDaPagina(pagina);
+  return texto.empty() ? ")" : "): \"" + Amostra(texto) + "\"";
 }
 
 }  // namespace
@@ -296,7 +364,7 @@ void TOrvoNFSeXWebservice::ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInte
     FRetorno = HttpClient->DataResp();
     // An empty body and a web page are no answer of the provider: each is told by its cause,
     // with the status and content type that came.
-    if (FRetorno.empty()) throw dfe::EOrvoDFeException("WebService retornou um XML vazio.");
+    if (FRetorno.empty()) throw ERespostaVaziaNFSe("WebService retornou um XML vazio. (" + DescricaoDaResposta() + ")");
     if (FRetorno.find('<') != std::string::npos && FRetorno.find('>') != std::string::npos) LevantarExcecaoHttp();
   } catch (const ERespostaVaziaNFSe&) {
     throw;
@@ -336,7 +404,14 @@ std::string TOrvoNFSeXWebservice::ExtrairConteudoBody(const std::string& ATexto)
   return corpo.empty() ? ATexto : corpo;
 }
 
-std::string TOrvoNFSeXWebservice::TratarXmlRetornado(const std::string& AXml) { return ExtrairConteudoBody(AXml); }
+std::string TOrvoNFSeXWebservice::TratarXmlRetornado(const std::string& AXml) {
+  // A web page (an error page of a proxy or of the city's server) is no answer of the provider:
+  // told as such, with the status, the content type and the page's title (else its text).
+  if (PaginaHtmlNoInicio(AXml))
+    throw dfe::EOrvoDFeException("O serviço respondeu uma página HTML em vez da resposta do provedor (" +
+                                 DescricaoDaResposta() + AssuntoDaPagina(AXml));
+  return ExtrairConteudoBody(AXml);
+}
 
 void TOrvoNFSeXWebservice::ConferirFaultSoap(const dfe::TOrvoXmlDocument& ADoc) {
   const dfe::TOrvoXmlNode* raiz = ADoc.Root();
@@ -363,13 +438,26 @@ std::string TOrvoNFSeXWebservice::LocalizarRespostaXml(const std::string& ARetor
                                                        const std::vector<std::string>& ATags) {
   std::string xml = TratarXmlRetornado(ARetorno);
   if (xml.empty()) return "";
-  if (xml.find('<') == std::string::npos || xml.find('>') == std::string::npos || ATags.empty()) return xml;
+  if (ATags.empty()) return xml;
+  if (xml.find('<') == std::string::npos || xml.find('>') == std::string::npos) {
+    // The operation answers XML: text without a tag (a JSON body aside) is no answer.
+    const std::string_view inicio = SemEspacosIniciais(xml);
+    if (inicio.starts_with("{") || inicio.starts_with("[")) return xml;
+    throw dfe::EOrvoDFeException("A resposta do serviço não é XML (" + DescricaoDaResposta() + "): \"" +
+                                 Amostra(xml) + "\"");
+  }
   // Older services answer in Windows-1252 without a declaration saying so: such bytes are not
   // UTF-8, the parser's default, and are read as what they are.
   if (!rtl::IsValidUtf8(xml) && xml.find("encoding=") == std::string::npos) xml = rtl::Cp1252ToUtf8(xml);
 
   dfe::TOrvoXmlDocument doc;
-  doc.LoadFromXml(xml);
+  try {
+    doc.LoadFromXml(xml);
+  } catch (const std::exception& e) {
+    // Bytes that are not the XML the operation answers: said as such, with what came.
+    throw dfe::EOrvoDFeException("A resposta do serviço não é um XML válido (" + DescricaoDaResposta() + "): " +
+                                 e.what());
+  }
   ConferirFaultSoap(doc);
   const dfe::TOrvoXmlNode* raiz = doc.Root();
   if (!raiz) return "";

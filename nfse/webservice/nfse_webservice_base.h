@@ -51,9 +51,8 @@ TNomesArquivosMetodo NomesArquivosDoMetodo(TMetodo AMetodo);
 // (the first "/" at all without "//"); the whole URL without such a "/".
 std::string BaseURLDe(const std::string& AURL);
 
-// A client that finds the reply's body empty may raise this with "WebService retornou um XML
-// vazio. (HTTP <status>, Content-Type: <type>)": the provider base reports it as "X201", not as a
-// connection failure.
+// The service answered with an empty body: "WebService retornou um XML vazio. (HTTP <status>,
+// Content-Type: <type>)". The provider reports it as "X201", not as a connection failure.
 class ERespostaVaziaNFSe : public dfe::EOrvoDFeException {
  public:
   using EOrvoDFeException::EOrvoDFeException;
@@ -136,7 +135,8 @@ class TOrvoNFSeXWebservice {
   // by the tags (each a first child of that local name), else the root's first child named like
   // the first tag, else the root; its outer XML, or its text content without UseOuterXml.
   virtual std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags);
-  // Clean-up of the reply before it is searched: the base takes the SOAP Body's content.
+  // Clean-up of the reply before it is searched: the base takes the SOAP Body's content, and
+  // raises for a web page (a reply that starts as HTML) naming the status, content type and title.
   virtual std::string TratarXmlRetornado(const std::string& AXml);
   // Raises "<code> - <message>" for a SOAP fault at the root, as the root's child, or in the
   // Body of an envelope at the root.

@@ -203,8 +203,6 @@ TEST_F(ClienteNFSe, TheAnswerIsFoundByTheTags) {
       {"no tags", soap, {}, true,
        "<ns2:RecepcionarResponse xmlns:ns2=\"urn:x\"><return><Protocolo>1</Protocolo></return><Outro>2</Outro>"
        "</ns2:RecepcionarResponse>"},
-      {"not xml", "Lote 12 recebido", {"Protocolo"}, true, "Lote 12 recebido"},
-      {"half a tag", "<Lote 12 recebido", {"Protocolo"}, true, "<Lote 12 recebido"},
       {"empty", "", {"Protocolo"}, true, ""},
       {"Windows-1252 without a declaration", "<r><Msg>A\xE7\xE3o</Msg></r>", {"Msg"}, false, "A\u00E7\u00E3o"},
       {"Latin-1 declared", "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><r><Msg>A\xE7\xE3o</Msg></r>", {"Msg"},
@@ -214,6 +212,13 @@ TEST_F(ClienteNFSe, TheAnswerIsFoundByTheTags) {
     c->SemEnvelopeExterno(!caso.externo);
     EXPECT_EQ(c->LocalizarRespostaXml(caso.resposta, caso.tags), caso.esperado) << caso.nome;
   }
+  // An operation that answers XML refuses text without a tag, naming what came; a JSON body is left
+  // to the reader.
+  for (const char* texto : {"Lote 12 recebido", "<Lote 12 recebido"})
+    EXPECT_EQ(ExceptionMessage([&] { c->LocalizarRespostaXml(texto, {"Protocolo"}); }),
+              std::string("A resposta do serviço não é XML (HTTP 0, Content-Type: não informado): \"") + texto + "\"")
+        << texto;
+  EXPECT_EQ(c->LocalizarRespostaXml(" {\"a\":1}", {"Protocolo"}), " {\"a\":1}");
 }
 
 TEST_F(ClienteNFSe, SoapFaultsBecomeTheirCodeAndText) {
@@ -234,8 +239,9 @@ TEST_F(ClienteNFSe, SoapFaultsBecomeTheirCodeAndText) {
   for (const auto& caso : casos)
     EXPECT_EQ(ExceptionMessage([&] { c->LocalizarRespostaXml(caso.resposta, {"Protocolo"}); }), caso.mensagem)
         << caso.resposta;
-  // A reply that is no XML is never examined.
-  EXPECT_EQ(c->LocalizarRespostaXml("faultcode faultstring Fault", {"x"}), "faultcode faultstring Fault");
+  // A reply that is no XML is never taken for a fault: it is refused as what it is.
+  EXPECT_EQ(ExceptionMessage([&] { c->LocalizarRespostaXml("faultcode faultstring Fault", {"x"}); }),
+            "A resposta do serviço não é XML (HTTP 0, Content-Type: não informado): \"faultcode faultstring Fault\"");
 }
 
 TEST_F(ClienteNFSe, AFaultInTheReplyRaisesItsCodeAndText) {
@@ -247,9 +253,9 @@ TEST_F(ClienteNFSe, AFaultInTheReplyRaisesItsCodeAndText) {
 }
 
 TEST_F(ClienteNFSe, TheHtmlPartOfTheReplyIsKept) {
-  servidor.Route("/ws", CannedResponse::Text("<html><body><codigo_html>&lt;b&gt;Nota &quot;1&quot;&lt;/b&gt;"
-                                             "</codigo_html></body></html>",
-                                             "text/html"));
+  servidor.Route("/ws", CannedResponse::Text("<retorno><codigo_html>&lt;b&gt;Nota &quot;1&quot;&lt;/b&gt;"
+                                             "</codigo_html></retorno>",
+                                             "text/xml"));
   auto c = Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml");
   c->Tags = {"codigo_html"};
   c->Recepcionar("", kMsg);
@@ -270,18 +276,28 @@ TEST_F(ClienteNFSe, HttpFailuresSayWhereAndWhy) {
       // Without the UTF-8 declaration the HTTP step leaves it; the answer step finds the fault.
       {"500 with an undeclared fault", CannedResponse{500, "Internal Server Error", {}, Fault11("soap:Server", "Falha")},
        "soap:Server - Falha"},
-      {"empty body", CannedResponse{200, "OK", {}, ""},
-       "Erro Interno: 0\r\nErro HTTP: 200\r\nURL: " + Url() + "\r\n\r\nWebService retornou um XML vazio."},
+      // An empty body, a web page and bytes that are no XML are no answer: each told as such, with
+      // the status and the content type that came.
+      {"empty body", CannedResponse{200, "OK", {"Content-Type: text/xml"}, ""},
+       "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)"},
+      {"an HTML error page",
+       CannedResponse{503, "Service Unavailable", {"Content-Type: text/html"},
+                      "\r\n<!DOCTYPE HTML><html><head><title> Manutencao </title></head><body>x</body></html>"},
+       "O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 503, Content-Type: text/html, "
+           "título \"Manutencao\")"},
+      {"a 500 page that is no fault", CannedResponse{500, "Internal Server Error", {}, "Servidor em manutencao"},
+       "A resposta do serviço não é XML (HTTP 500, Content-Type: não informado): \"Servidor em manutencao\""},
+      {"markup that is no XML", CannedResponse{200, "OK", {"Content-Type: text/xml"}, "<a><b></a>"},
+       "A resposta do serviço não é um XML válido (HTTP 200, Content-Type: text/xml): "},
   };
   for (auto& caso : casos) {
     servidor.Route("/ws", caso.resposta);
-    EXPECT_EQ(ExceptionMessage([&] { Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg); }),
-              caso.mensagem)
-        << caso.nome;
+    const std::string m =
+        ExceptionMessage([&] { Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg); });
+    // The parser's own words follow the cause of XML that does not parse.
+    EXPECT_EQ(m.substr(0, caso.mensagem.size()), caso.mensagem) << caso.nome;
+    EXPECT_EQ(m.size() > caso.mensagem.size(), caso.mensagem.ends_with(": ")) << caso.nome << ": " << m;
   }
-  // A 500 page that is no fault is the answer as it came.
-  servidor.Route("/ws", CannedResponse{500, "Internal Server Error", {}, "Servidor em manutencao"});
-  EXPECT_EQ(Cliente<TOrvoNFSeXWebserviceSoap11>("text/xml")->Recepcionar("", kMsg), "Servidor em manutencao");
 }
 
 TEST_F(ClienteNFSe, AReplyCutShortOrNeverSentIsAFailure) {

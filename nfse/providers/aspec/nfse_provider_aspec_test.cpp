@@ -182,7 +182,10 @@ TEST_F(AspecNaPrefeitura, RepliesOfABrokenService) {
       {"a refusal array", R"([{"msg":"Competência fechada"}])", {{"", "Competência fechada"}}, ""},
       {"an array that is not JSON", "[não é JSON", {{"", "[não é JSON"}}, ""},
       {"a Message object", R"({"Message":{"Code":"ASPC0007","Message":"Token expirado"}})", {{"007", "Token expirado"}}, ""},
-      {"an HTML error page is a failure", html, {{"", html}}, ""},
+      // A web page is told as one, with its status, content type and text.
+      {"an HTML error page is a failure", html,
+       {{"X999", "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+                 "(HTTP 200, Content-Type: text/html): \"502 Bad Gateway\""}}, ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

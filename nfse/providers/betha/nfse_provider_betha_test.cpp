@@ -22,23 +22,27 @@ using Mensagens = std::vector<std::pair<std::string, std::string>>;
 const std::string kNsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
 const std::string kCnpj = "11222333000181";
 
-// One message of the prefixed form: its element and schema.
+// One message of the prefixed form: its element and schema; whether the plain form answers it
+// under "return" (the three queries) or right inside the operation's response (the others).
 struct MensagemBetha {
   TMetodo metodo;
   const char* elementoPrefixado;  // the message element of the prefixed form
   const char* elementoSimples;    // of the plain form
   const char* esquema;
+  bool simplesSobReturn;
 };
 const MensagemBetha kMensagens[] = {
-    {TMetodo::tmRecepcionar, "EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "servico_enviar_lote_rps_envio_v01.xsd"},
+    {TMetodo::tmRecepcionar, "EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "servico_enviar_lote_rps_envio_v01.xsd",
+     false},
     {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
-     "servico_consultar_situacao_lote_rps_envio_v01.xsd"},
+     "servico_consultar_situacao_lote_rps_envio_v01.xsd", true},
     {TMetodo::tmConsultarLote, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio",
-     "servico_consultar_lote_rps_envio_v01.xsd"},
+     "servico_consultar_lote_rps_envio_v01.xsd", true},
     {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRpsEnvio", "ConsultarNfseRpsEnvio",
-     "servico_consultar_nfse_rps_envio_v01.xsd"},
-    {TMetodo::tmConsultarNFSe, "ConsultarNfseEnvio", "ConsultarNfseEnvio", "servico_consultar_nfse_envio_v01.xsd"},
-    {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseEnvio", "servico_cancelar_nfse_envio_v01.xsd"},
+     "servico_consultar_nfse_rps_envio_v01.xsd", true},
+    {TMetodo::tmConsultarNFSe, "ConsultarNfseEnvio", "ConsultarNfseEnvio", "servico_consultar_nfse_envio_v01.xsd",
+     false},
+    {TMetodo::tmCancelarNFSe, "CancelarNfseEnvio", "CancelarNfseEnvio", "servico_cancelar_nfse_envio_v01.xsd", false},
 };
 const MensagemBetha& DoMetodo(TMetodo m) {
   for (const MensagemBetha& e : kMensagens)
@@ -59,7 +63,8 @@ class BethaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     FSimples = params == "SubVersao:1";
   }
   // The operation as the city reads it: the message element itself as the Body's first child, in
-  // the form of the municipality; the answer right inside the operation's response element.
+  // the form of the municipality; the answer right inside the operation's response element, or
+  // under "return" where the plain form puts it.
   void Oferecer(TMetodo AMetodo, bool assinada, PrefeituraDeTeste::Resposta resposta) {
     const MensagemBetha& m = DoMetodo(AMetodo);
     OperacaoDaCidade op;
@@ -78,8 +83,9 @@ class BethaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     op.assinada = assinada;
     op.elementoResposta = "ns2:" + std::string(m.elementoSimples) + "Response";
     op.declaracaoResposta = "xmlns:ns2=\"" + kNsBetha + "\"";
-    op.elementoResultado = FSimples ? "return" : "";
-    cidade.Oferecer(op, {std::move(resposta)}, FSimples ? orvo::testing::Carga::Escapada : orvo::testing::Carga::Inline);
+    const bool sobReturn = FSimples && m.simplesSobReturn;
+    op.elementoResultado = sobReturn ? "return" : "";
+    cidade.Oferecer(op, {std::move(resposta)}, sobReturn ? orvo::testing::Carga::Escapada : orvo::testing::Carga::Inline);
   }
   // A note Betha's schema takes, RPS number ANumero.
   TNFSe& NotaBetha(const std::string& ANumero) {
@@ -203,6 +209,7 @@ TEST_F(BethaNaPrefeitura, ThePlainFormAndTheSituationUnderReturn) {
   nfse().Emitir("8", TmodoEnvio::meAutomatico, false);
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(nfse().WebService().Emite()), Mensagens{});
+  EXPECT_EQ(nfse().WebService().Emite().Protocolo, "B-8");
   const auto lote = cidade.Mensagens(Caminho("Recepcionar"));
   ASSERT_EQ(lote.size(), 1u);
   EXPECT_EQ(lote[0].rfind("<EnviarLoteRpsEnvio xmlns=\"" + kNsBetha + "\"><LoteRps", 0), 0u) << lote[0];
@@ -212,10 +219,12 @@ TEST_F(BethaNaPrefeitura, ThePlainFormAndTheSituationUnderReturn) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(s), Mensagens{});
   EXPECT_EQ(s.Situacao, "4");
+  // The send asked for the situation itself, under the protocol it read; then the query.
   const auto situacao = cidade.Mensagens(Caminho("ConsultarSituacao"));
-  ASSERT_EQ(situacao.size(), 1u);
-  EXPECT_EQ(situacao[0].rfind("<ConsultarSituacaoLoteRpsEnvio xmlns=\"" + kNsBetha + "\"><Prestador>", 0), 0u)
-      << situacao[0];
+  ASSERT_EQ(situacao.size(), 2u);
+  for (const std::string& m : situacao)
+    EXPECT_EQ(m.rfind("<ConsultarSituacaoLoteRpsEnvio xmlns=\"" + kNsBetha + "\"><Prestador>", 0), 0u) << m;
+  EXPECT_NE(situacao[0].find("<Protocolo>B-8</Protocolo>"), std::string::npos) << situacao[0];
 }
 
 // The query by RPS: "ConsultarNfseRpsEnvio" in the plain form, "ns3:ConsultarNfsePorRpsEnvio"

@@ -302,7 +302,9 @@ TEST_F(ProvedorCittaAPIPropria, EmissionRepliesAreRead) {
        "{\"Lote\":[{\"id\":\"N-2\",\"Erros\":[{\"Codigo\":\"E160\",\"Descricao\":\"Tomador invalido\"}]}]}",
        "E160 Tomador invalido\n", false, "N-2", ""},
       {"document that does not unpack", "{\"Lote\":[{\"id\":\"N-3\",\"xmlGZipB64\":\"!!\"}]}", "X999", false, "N-3", ""},
-      {"reply that is not JSON", "<html>erro</html>", "E9999 <html>erro</html>\n", false, "", ""},
+      {"reply that is a web page", "<html>erro</html>",
+       "X999 Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+       "(HTTP 200, Content-Type: application/json): \"erro\"\n", false, "", ""},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -75,7 +75,7 @@ TEST_F(CittaNaPrefeitura, TheRangeQueryGoesUnderCittasName) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   // The layout's reading of a reply without a list.
   EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSe()),
-            (Mensagens{{"E1", "Nada"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}));
+            (Mensagens{{"E1", "Nada"}}));
   const std::string corpo = Corpo("ConsultarNFSePorFaixa");
   EXPECT_NE(corpo.find("xmlns:nfse=\"http://nfse.abrasf.org.br\""), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("<soapenv:Body><nfse:ConsultarNfsePorFaixaEnvio><Prestador>"), std::string::npos) << corpo;

@@ -624,7 +624,7 @@ TEST_F(ConamNaPrefeitura, EmptyAndBrokenReplies) {
     const char* codigo;
   };
   const Caso casos[] = {
-      {"an empty body", "", "X999"},
+      {"an empty body", "", "X201"},
       {"a text that is no XML", "<Sdt_retornocancelanfe><PrtCSerRps>", "X999"},
   };
   for (const Caso& c : casos) {

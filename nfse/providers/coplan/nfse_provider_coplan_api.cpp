@@ -2,6 +2,7 @@
 // the toolkit client, the DPS emission and queries and their readers.
 #include "nfse/providers/coplan/nfse_provider_coplan_api.h"
 
+#include <exception>
 #include <stdexcept>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -10,6 +11,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -304,6 +306,29 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCoplanAPIPropria::InstanciarGravad
   auto escritor = TNFSeWClass::Criar<TNFSeW_CoplanAPIPropria>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
+}
+
+bool TNFSeR_CoplanAPIPropria::LerXml() {
+  bool compNfseAbrasf = false;
+  try {
+    dfe::TOrvoXmlDocument doc;
+    doc.LoadFromXml(Arquivo);
+    const TOrvoXmlNode* raiz = doc.Root();
+    compNfseAbrasf = raiz && raiz->LocalName() == "CompNfse" && resp::Filho(resp::Filho(raiz, "Nfse"), "InfNfse");
+  } catch (const std::exception&) {
+    // Not a document at all: the national reading says so.
+  }
+  if (!compNfseAbrasf) return TNFSeR_PadraoNacional::LerXml();
+  TNFSeR_ABRASFv2 abrasf(Owner());
+  abrasf.NFSe = NFSe;
+  abrasf.Arquivo = Arquivo;
+  abrasf.Ambiente = Ambiente;
+  abrasf.Provedor = Provedor;
+  abrasf.IniParams = IniParams;
+  const bool lido = abrasf.LerXml();
+  tpXML = abrasf.tpXML;
+  Arquivo = abrasf.Arquivo;
+  return lido;
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCoplanAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {

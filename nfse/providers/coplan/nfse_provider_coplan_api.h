@@ -33,6 +33,10 @@ class TNFSeR_CoplanAPIPropria : public TNFSeR_PadraoNacional {
  public:
   using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
   std::string ClassName() const override { return "TNFSeR_CoplanAPIPropria"; }
+  // Coplan's batch query answers in ABRASF 2.0x "CompNfse" items (an "Nfse" holding "InfNfse"):
+  // such an item is read as the ABRASF 2.0x reader reads it, any other document as a national
+  // NFS-e or DPS.
+  bool LerXml() override;
 };
 
 // The toolkit's operations ("trib:nfse_web.<OP>" or "trib:nfse_ws.<OP>" holding "trib:<R>" holding

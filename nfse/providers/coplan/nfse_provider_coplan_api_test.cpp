@@ -362,7 +362,7 @@ TEST_F(CoplanAPINaPrefeitura, TheNfseQueries) {
                 "</InscricaoMunicipal></Prestador><Faixa><NumeroNfseInicial>15</NumeroNfseInicial></Faixa>"
                 "<Pagina>1</Pagina></ConsultarNfseEnvio>");
   EXPECT_EQ(c->cidade.Servico.Requests().back().method, "POST");
-  EXPECT_EQ(Erros(r), (Mensagens{{"E5", "Nenhuma NFS-e"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}));
+  EXPECT_EQ(Erros(r), (Mensagens{{"E5", "Nenhuma NFS-e"}}));
 }
 
 // The batch query: "ConsultarLoteDpsEnvio"; an NFS-e is read only through its declaration, so one
@@ -394,6 +394,11 @@ TEST_F(CoplanAPINaPrefeitura, TheBatchQueryReadsNfseOnlyThroughTheirDeclaration)
     EXPECT_EQ(c->cidade.Findings(), std::vector<std::string>{});
     EXPECT_EQ(Erros(r), k.erros);
     EXPECT_EQ(r.NumeroNota, k.numero);
+    // The note read from the ABRASF item the city returned, never an empty one.
+    if (!k.numero.empty()) {
+      ASSERT_EQ(c->nfse.NotasFiscais().Count(), 1);
+      EXPECT_EQ(c->nfse.NotasFiscais().Items(0)->NFSe().Numero, k.numero);
+    }
     EXPECT_EQ(c->cidade.Mensagens(Caminho("ConsultarLote")).at(0),
               std::string("<ConsultarLoteDpsEnvio xmlns=\"") + kNsNacional +
                   "\"><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456"

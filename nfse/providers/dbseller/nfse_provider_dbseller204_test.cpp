@@ -322,7 +322,7 @@ TEST_F(DBSeller204NaPrefeitura, TheServicesProvidedQuery) {
       << mensagens[0];
   EXPECT_EQ(mensagens[0].find("<Pagina>"), std::string::npos) << mensagens[0];
   EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSe()),
-            (Mensagens{{"E1", "Nada"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}));
+            (Mensagens{{"E1", "Nada"}}));
 }
 
 // DBSeller's own refusal without the layout's list: one error from "ErroWebServiceResposta" (the
@@ -335,7 +335,7 @@ TEST_F(DBSeller204NaPrefeitura, DBSellersOwnRefusal) {
            }});
   nfse().ConsultarLoteRps("P1", "8");
   EXPECT_EQ(Erros(nfse().WebService().ConsultaLoteRps()),
-            (Mensagens{{"E99", "Acesso negado"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}));
+            (Mensagens{{"E99", "Acesso negado"}}));
 }
 
 // The synchronous batch is a service DBSeller 2.04 does not offer: "X999" and nothing sent.

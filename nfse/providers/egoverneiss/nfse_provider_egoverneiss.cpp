@@ -167,6 +167,8 @@ void TOrvoNFSeProvidereGoverneISS::LerRespostaEmissao(TNFSeEmiteResponse& Respon
     if (Response.Alertas.Count() > 0) {
       FPCodigoLote = CodigoDoLoteEGoverne(Response.Alertas.Items(0)->Descricao);
       Response.NumeroLote = FPCodigoLote;
+      // eGoverneISS gives no protocol: the batch code is what its batch is queried by.
+      if (Response.ModoEnvio == TmodoEnvio::meLoteAssincrono) Response.Protocolo = FPCodigoLote;
     }
     std::vector<const TOrvoXmlNode*> notas;
     DescendentesEGoverne(Filho(raiz, resultado), "NotaFiscalGerada", notas);
@@ -177,7 +179,10 @@ void TOrvoNFSeProvidereGoverneISS::LerRespostaEmissao(TNFSeEmiteResponse& Respon
 // ---- The batch query -----------------------------------------------------------------------------
 
 void TOrvoNFSeProvidereGoverneISS::MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
-  const std::string codigo = FPCodigoLote.empty() ? Response.NumeroLote : FPCodigoLote;
+  // The code of the last send, else the batch number, else the protocol given (the batch code the
+  // send answered as its protocol).
+  std::string codigo = FPCodigoLote.empty() ? Response.NumeroLote : FPCodigoLote;
+  if (codigo.empty()) codigo = Response.Protocolo;
   if (!ConferirPedido(Response, {{codigo.empty(), Cod111, Desc111}})) return;
   Response.ArquivoEnvio = ChaveAutenticacao() + ElementoComValor("eis:CodigoLote", codigo);
   FPCodigoLote.clear();

@@ -319,6 +319,8 @@ TEST_F(EGoverneISSNaPrefeitura, TheBatchCodeOfTheSendIsQueriedOnce) {
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_TRUE(r.Sucesso);
   EXPECT_EQ(r.NumeroLote, "4567");
+  // No protocol comes: the batch code is the batch's protocol.
+  EXPECT_EQ(r.Protocolo, "4567");
   EXPECT_EQ(Provedor().FPCodigoLote, "4567");
   ConferirEnvelope("Recepcionar", "RTC_EmitirNFELote");
   const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
@@ -361,6 +363,10 @@ TEST_F(EGoverneISSNaPrefeitura, TheBatchCodeOfTheSendIsQueriedOnce) {
   nfse.ConsultarLoteRps("", "77");
   EXPECT_EQ(cidade.Mensagens(Caminho("ConsultarLote")).back(),
             "<eis:ChaveAutenticacao>" + kChaveEscapada + "</eis:ChaveAutenticacao><eis:CodigoLote>77</eis:CodigoLote>");
+  // Or the protocol the send answered.
+  nfse.ConsultarLoteRps("4567", "");
+  EXPECT_EQ(cidade.Mensagens(Caminho("ConsultarLote")).back(),
+            "<eis:ChaveAutenticacao>" + kChaveEscapada + "</eis:ChaveAutenticacao><eis:CodigoLote>4567</eis:CodigoLote>");
 }
 
 // One note: "eis:NotaFiscal_RTC" alone in "tem:request" of "RTC_EmitirNFE"; the issued note read.

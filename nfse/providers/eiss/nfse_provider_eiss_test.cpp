@@ -196,7 +196,9 @@ TEST_F(eISSNaPrefeitura, TheSendReplies) {
   } casos[] = {
       {"{} is success", "{}", {}},
       {"a JSON message", R"({"message":"Lote inválido"})", {{"X999", "Lote inválido"}}},
-      {"an error page is a failure", html, {{"X999", html}}},
+      {"an error page is a failure", html,
+       {{"X999", "Erro de Conexão: O serviço respondeu uma página HTML em vez da resposta do provedor "
+                 "(HTTP 200, Content-Type: application/json): \"Erro 500\""}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

@@ -387,7 +387,8 @@ TEST_F(ELNaPrefeitura, RepliesOfTheService) {
   cru.ResponderCru("/cru", orvo::testing::RespostaCrua("text/xml; charset=utf-8", ""));
   nfse.ConsultarSituacao("PROT1");
   ASSERT_EQ(nfse.WebService().ConsultaSituacao().Erros.Count(), 1);
-  EXPECT_EQ(nfse.WebService().ConsultaSituacao().Erros.Items(0)->Codigo, "X999");
+  // An empty body is told as such, not as a connection failure.
+  EXPECT_EQ(nfse.WebService().ConsultaSituacao().Erros.Items(0)->Codigo, "X201");
 
 
   cru.ResponderCru("/cru", orvo::testing::RespostaCrua("text/xml; charset=utf-8", "<return><a></return>"));

@@ -189,7 +189,7 @@ TEST_F(ElmarNaPrefeitura, QueriesNeverInheritTheEmissionsPath) {
     if (depoisDeEmitir) Emitir();
     nfse.ConsultarNFSePorRps("42", "B", "1");
     EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()),
-              (Mensagens{{"E4", "RPS nao encontrado"}, {"X203", "Não foi retornado nenhuma NFSe."}}))
+              (Mensagens{{"E4", "RPS nao encontrado"}}))
         << depoisDeEmitir;
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});

@@ -349,8 +349,10 @@ TEST_F(FiorilliNaPrefeitura, AnUnreadableReplyIsX999) {
   const struct {
     const char* nome;
     orvo::testing::CannedResponse resposta;
+    const char* codigo = "X999";
   } casos[] = {
-      {"empty body", orvo::testing::RespostaCrua("text/xml", "")},
+      // An empty body is told as such, not as a connection failure.
+      {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X201"},
       {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Usuario invalido", true)},
       {"text that is no XML", orvo::testing::RespostaCrua("text/html", "<html><body>Erro 502</b")},
   };
@@ -360,7 +362,7 @@ TEST_F(FiorilliNaPrefeitura, AnUnreadableReplyIsX999) {
     EXPECT_NO_THROW(nfse.ConsultarLoteRps("998877", "7"));
     const auto erros = Erros(nfse.WebService().ConsultaLoteRps());
     ASSERT_FALSE(erros.empty());
-    EXPECT_EQ(erros[0].first, "X999") << erros[0].second;
+    EXPECT_EQ(erros[0].first, c.codigo) << erros[0].second;
   }
 }
 

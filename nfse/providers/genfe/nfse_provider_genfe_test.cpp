@@ -136,7 +136,7 @@ TEST_F(GeNFeNaPrefeitura, EveryQueryButTheNFSeQueryIsSigned) {
   const auto consulta = cidade.Mensagens(Caminho("ConsultarNFSe"));
   ASSERT_EQ(consulta.size(), 1u);
   EXPECT_EQ(consulta[0].find("Signature"), std::string::npos) << consulta[0];
-  EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSe()), (Mensagens{{"E9", "Nada"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}));
+  EXPECT_EQ(Erros(nfse().WebService().ConsultaNFSe()), (Mensagens{{"E9", "Nada"}}));
 }
 
 }  // namespace genfe

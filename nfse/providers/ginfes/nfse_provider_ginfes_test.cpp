@@ -245,19 +245,23 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     const char* nome;
     orvo::testing::CannedResponse resposta;
     std::string fimDoErro;  // what the message ends with, after the transport's own lines
+    const char* codigo = "X999";
   };
   const Caso casos[] = {
+      // An empty body is told as such, with the status and content type that came.
       {"empty body", orvo::testing::RespostaCrua("text/xml", ""),
-       "\r\n\r\nWebService retornou um XML vazio."},
+       "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)", "X201"},
       {"SOAP 1.1 fault", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", true),
        "\r\n\r\nsoap:Server - Lote inexistente"},
       {"SOAP 1.1 fault without declaration", orvo::testing::FalhaSoap(11, "soap:Server", "Lote inexistente", false),
        ": soap:Server - Lote inexistente"},
       {"SOAP 1.2 fault", orvo::testing::FalhaSoap(12, "env:Receiver", "Lote inexistente", true),
        "\r\n\r\nenv:Receiver - Lote inexistente - "},
-      // The reason of these is the XML parser's own words.
+      // A web page is told as such; the reason of the others is the reader's or the XML parser's
+      // own words.
       {"HTML page", orvo::testing::RespostaCrua("text/html", "<html><body><h1>Manutencao</h1><br></body></html>"),
-       ""},
+       "O serviço respondeu uma página HTML em vez da resposta do provedor (HTTP 200, Content-Type: text/html): "
+       "\"Manutencao\""},
       {"JSON", orvo::testing::RespostaCrua("application/json", "{\"erro\":\"indisponivel\"}"), ""},
       {"PDF", orvo::testing::RespostaCrua("application/pdf", std::string("%PDF-1.4\n\x80\x81<<>>\n%%EOF", 22)), ""},
       {"past the time-out", [] {
@@ -272,8 +276,10 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
     nfse.ConsultarSituacao("998877", "7");
     const auto erros = Erros(nfse.WebService().ConsultaSituacao());
     ASSERT_EQ(erros.size(), 1u);
-    EXPECT_EQ(erros[0].first, "X999");
-    EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
+    EXPECT_EQ(erros[0].first, c.codigo);
+    if (std::string(c.codigo) == "X999") {
+      EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: ", 0), 0u);
+    }
     EXPECT_TRUE(erros[0].second.ends_with(c.fimDoErro)) << "[" << erros[0].second << "]";
   }
 }
@@ -299,7 +305,6 @@ TEST_F(GinfesNaPrefeitura, TheAnswerLocatedInTheCleanedReply) {
        "<ConsultarNfseRpsResposta xmlns:ns3=\"x\"><ListaNfse/></ConsultarNfseRpsResposta>"},
       {"by number", TMetodo::tmConsultarNFSe, porNumero,
        "<ConsultarNfseResposta xmlns:ns3=\"x\"><ListaNfse/></ConsultarNfseResposta>"},
-      {"plain text", TMetodo::tmConsultarNFSe, "Servico indisponivel", "Servico indisponivel"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
@@ -309,6 +314,11 @@ TEST_F(GinfesNaPrefeitura, TheAnswerLocatedInTheCleanedReply) {
                                                                : cliente.ConsultarNFSePorRps(kCabecalho, "<m/>");
     EXPECT_EQ(r, c.esperado);
   }
+  // Plain text is no answer: refused, naming what came.
+  cidade.ResponderCru("/resposta", orvo::testing::RespostaCrua("text/xml", "Servico indisponivel"));
+  TOrvoNFSeXWebserviceGinfes cliente(nfse, TMetodo::tmConsultarNFSe, cidade.Url("/resposta"), "POST", "text/xml");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { cliente.ConsultarNFSe(kCabecalho, "<m/>"); }),
+            "A resposta do serviço não é XML (HTTP 200, Content-Type: text/xml): \"Servico indisponivel\"");
 }
 
 // ---- Missing addresses ------------------------------------------------------------------------------------

@@ -268,7 +268,8 @@ TEST_F(GovernaNaPrefeitura, AnEmptyReplyIsOneErrorOnly) {
   Emitir({"12"});
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
   ASSERT_EQ(r.Erros.Count(), 1);
-  EXPECT_EQ(r.Erros.Items(0)->Codigo, "X999");
+  // Told as an empty reply, not as a connection failure.
+  EXPECT_EQ(r.Erros.Items(0)->Codigo, "X201");
 }
 
 // A reply whose document does not parse is one connection error with the parser's words.

@@ -142,8 +142,11 @@ void TOrvoNFSeProviderHM2203::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  // The REST client serves no batch query: a follow-up query after a send could only fail.
+  // The REST client serves no batch query: a follow-up query after a send could only fail. The
+  // reception answers the DPS's id, never a protocol to query a batch by.
   g.ConsultaLote = false;
+  g.ServicosDisponibilizados.ConsultarLote = false;
+  g.ServicosDisponibilizados.ConsultarSituacao = false;
   g.FormatoArqRetorno = TFormatoArq::tfaJson;
   g.FormatoArqRetornoSoap = TFormatoArq::tfaJson;
   TConfigWebServices& ws = ConfigWebServices();

@@ -206,8 +206,8 @@ TEST_F(HM2NaPrefeitura, TheRepliesAsTheReaderReadsThem) {
        {{"E2", "y"}}},
       {"one error object", "{\"erro\":{\"código\":\"E3\"}}", {{"E3", ""}}},
       {"an empty message is no message", "{\"erros\":[{\"código\":\"\",\"descrição\":\"\"}]}", {}},
-      {"an HTML page", "<html><body>Servico indisponivel</body></html>",
-       {{"E9999", "<html><body>Servico indisponivel</body></html>"}}},
+      // A web page is no reply of the service: told as such (a transport failure).
+      {"an HTML page", "<html><body>Servico indisponivel</body></html>", {{"X999", ""}}},
       {"a text that only looks like JSON", "{quebrado}",
        {{"X999", ""}}},
   };

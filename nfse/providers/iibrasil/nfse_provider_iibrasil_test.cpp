@@ -157,7 +157,7 @@ TEST_F(IiBrasilNaPrefeitura, TheBatchCarriesNoDigest) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   // The batch is read as ABRASF 2.0x: its messages, then the missing list of notes.
   EXPECT_EQ(Erros(nfse.WebService().Emite()),
-            (Mensagens{{"E10", "Lote recusado"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}));
+            (Mensagens{{"E10", "Lote recusado"}}));
 }
 
 // Requests differing only in blanks, line breaks and accents get the same digest.

@@ -191,6 +191,8 @@ void TOrvoNFSeProviderInfisc::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaXmlProprio(Response, [&](const TOrvoXmlNode* raiz) {
     ConferirRespostaInfisc(raiz, "confirmaLote");
     Response.NumeroLote = Texto(raiz, "cLote");
+    // Infisc gives no protocol: the batch code it confirms is what its batch is queried by.
+    if (Response.ModoEnvio == TmodoEnvio::meLoteAssincrono) Response.Protocolo = Response.NumeroLote;
     Response.Data = DataHoraInfisc(raiz, "dhRecbto");
     Response.Situacao = Texto(raiz, "sit");
     LerListaMensagens(raiz, Response, "motivos", "mot");

@@ -116,6 +116,8 @@ TEST_P(InfiscNaPrefeitura, ABatchOfTwoNotes) {
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_TRUE(r.Sucesso);
   EXPECT_EQ(r.NumeroLote, "9001");
+  // No protocol comes: the batch code is the batch's protocol.
+  EXPECT_EQ(r.Protocolo, "9001");
   EXPECT_EQ(r.Situacao, "100");
 
   const auto pedidos = cidade->Prefeitura().Pedidos(Cidade::Caminho("Recepcionar"));
@@ -351,7 +353,7 @@ TEST_F(InfiscNaPrefeitura, BrokenRepliesAreErrors) {
     orvo::testing::CannedResponse resposta;
     const char* codigo;
   } casos[] = {
-      {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X999"},
+      {"empty body", orvo::testing::RespostaCrua("text/xml", ""), "X201"},
       {"empty answer element", soap(""), "X999"},
       {"cut short", soap("<resCancelaNFSe><sit>100"), "X999"},
       {"fault", orvo::testing::FalhaSoap(11, "soap:Server", "Falha interna", true), "X999"},

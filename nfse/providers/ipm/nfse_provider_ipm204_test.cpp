@@ -171,11 +171,11 @@ TEST_F(Ipm204NaPrefeitura, BatchQueryAndIpmsFailureForms) {
     Mensagens erros;
   } casos[] = {
       {"retorno msg", "<retorno><msg>Lote n&#227;o encontrado &amp; expirado</msg><code>E160</code></retorno>",
-       {{"E160", "Lote não encontrado & expirado"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}},
+       {{"E160", "Lote não encontrado & expirado"}}},
       {"abrasf list",
        "<ConsultarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Protocolo "
        "invalido</Mensagem></MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>",
-       {{"E4", "Protocolo invalido"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}}},
+       {{"E4", "Protocolo invalido"}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

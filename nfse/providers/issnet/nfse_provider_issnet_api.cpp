@@ -397,7 +397,8 @@ void TOrvoNFSeProviderISSNetAPIPropria::LerRespostaConsultaNFSePorRps(TNFSeConsu
     if (dps && !infDps) return;
     const TNfseRetornadaAbrasf nota{Response.NumeroNota, "", Texto(infDps, "nDPS"), Texto(infDps, "serie"),
                                     Response.Data};
-    GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, comp, Response);
+    // The note is the national NFS-e the item carries, as the send keeps it.
+    GuardarNfseRetornadaAbrasf(*this, Owner().NotasFiscais(), nota, nfse, Response);
     Response.Sucesso = Response.Erros.Count() == 0;
   });
 }

@@ -351,6 +351,10 @@ TEST_F(ISSNetAPINaPrefeitura, TheQueryByDps) {
   const TNFSeConsultaNFSeporRpsResponse& r = nfse().WebService().ConsultaNFSeporRps();
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_EQ(r.NumeroNota, "705");
+  // The note is the national NFS-e of the item, read as one.
+  ASSERT_EQ(nfse().NotasFiscais().Count(), 1);
+  EXPECT_EQ(nfse().NotasFiscais().Items(0)->NFSe().infNFSe.nNFSe, "705");
+  EXPECT_EQ(nfse().NotasFiscais().Items(0)->XmlNfse().find("CompNfse"), std::string::npos);
   EXPECT_EQ(cidade.Mensagens(CaminhoApi("ConsultarNFSeRps")).at(0),
             "<ConsultarNfseDpsEnvio xmlns=\"" + kNsApi +
                 "\"><IdentificacaoDps><NumDPS>31</NumDPS><SerieDPS>1</SerieDPS></IdentificacaoDps><Prestador><CNPJ>"

@@ -121,10 +121,11 @@ TEST(ModernizacaoPublicaNaPrefeitura, EveryErroOfTheListIsAnError) {
                 "<ErroSolucao>Corrija</ErroSolucao></Erro><Erro><ErroID>A1</ErroID><ErroMensagem>Aviso"
                 "</ErroMensagem></Erro></ListaMensagemRetorno>"),
        {{"E10", "Lote invalido"}, {"A1", "Aviso"}}},
+      // Read as no message: the batch was received without a protocol, which is no reception.
       {"the usual items are not this city's",
        resposta("<ListaMensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>RPS duplicado</Mensagem>"
                 "</MensagemRetorno></ListaMensagemRetorno>"),
-       {}},
+       {{"X216", "Protocolo do lote não retornado."}}},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -568,8 +568,9 @@ TEST_F(SmarAPDNaPrefeitura, TheBatchRepliesAsEachCaseSays) {
   const Caso casos[] = {
       {"Sucesso S", "<nfd><recibo><codrecibo>R-1</codrecibo><Sucesso>S</Sucesso></recibo></nfd>", true, {}, "R-1"},
       {"no Sucesso", "<nfd><recibo><codrecibo>R-2</codrecibo></recibo></nfd>", true, {}, "R-2"},
+      // Refused without a message of the city's: told as a batch taken without a protocol.
       {"Sucesso N without messages", "<nfd><recibo><codrecibo></codrecibo><Sucesso>N</Sucesso></recibo></nfd>", false,
-       {}, ""},
+       {{"X216", "Protocolo do lote não retornado."}}, ""},
       {"an error message", "<Codigo>E1</Codigo><Descricao>Lote invalido</Descricao>", false, {{"E1", "Lote invalido"}},
        ""},
       {"an error text", "Erro: inscricao nao encontrada", false, {{"", "Erro: inscricao nao encontrada"}}, ""},
@@ -601,7 +602,7 @@ TEST_F(SmarAPDNaPrefeitura, RepliesThatAreNoAnswer) {
   const Caso casos[] = {
       {"a Body of line breaks", envelope + "\r\n\r\n</soap:Body></soap:Envelope>", "X201", "WebService retornou um XML vazio."},
       {"a broken document", envelope + "&lt;nfd&gt;</soap:Body></soap:Envelope>", "X999", "Erro de Conexão: "},
-      {"an empty transfer", "", "X999", "Erro de Conexão: "},
+      {"an empty transfer", "", "X201", "WebService retornou um XML vazio. (HTTP 200, Content-Type: text/xml)"},
   };
   for (const Caso& c : casos) {
     cidade.ResponderCru(Caminho("Recepcionar"), orvo::testing::RespostaCrua("text/xml", c.corpo));

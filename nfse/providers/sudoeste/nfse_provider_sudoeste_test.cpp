@@ -156,7 +156,9 @@ TEST(SudoesteNaPrefeitura, ReplyMessagesAndMarksAsTheCityGivesThem) {
                 "</ListaMensagemRetorno>"),
        {{"E20", "CNPJ invalido"}},
        ""},
-      {"an empty Erro adds nothing", resposta("<ListaMensagemRetorno><Erro></Erro></ListaMensagemRetorno>"), {}, ""},
+      // Nothing from the empty item; the batch without a protocol is no reception.
+      {"an empty Erro adds nothing", resposta("<ListaMensagemRetorno><Erro></Erro></ListaMensagemRetorno>"),
+       {{"X216", "Protocolo do lote não retornado."}}, ""},
       {"marks around and inside the answer",
        "@@RETORNO\n  " +
            resposta("<NumeroLote>7</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento>"

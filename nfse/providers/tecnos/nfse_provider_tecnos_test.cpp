@@ -300,7 +300,7 @@ TEST_F(TecnosNaPrefeitura, TheEmissionReplies) {
                       "</ListaMensagemRetorno><ListaMensagemAlertaRetorno>" + Mensagem("E5", "Aviso do municipio") +
                       "</ListaMensagemAlertaRetorno>"),
        0,
-       {{"E999", "Prestador sem permissao"}, {"X202", "Lista de NFSe não encontrada! (ListaNfse)"}},
+       {{"E999", "Prestador sem permissao"}},
        {{"A0000", "Lote processado com ressalvas"}, {"E5", "Aviso do municipio"}}},
   };
   int chamada = 0;

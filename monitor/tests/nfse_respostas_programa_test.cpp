@@ -1,0 +1,393 @@
+// NFSE.CriarEnviar through the monitor program against cities of the local homologation service
+// whose replies the test chooses: one city of each layout family (ABRASF 1.00, ABRASF 2.0x, own
+// XML, own JSON over REST, a fixed-width file), in the municipality and the send modes its row of
+// the service gives, each answering one operation with what real cities sometimes send — an HTML
+// error page, a SOAP fault with status 500, an empty body, bytes that are no XML, a connection
+// closed without a reply, a well-formed answer without the note, an answer in a namespace nobody
+// uses, a reception without a protocol. Whatever the send mode (asynchronous batch, synchronous
+// batch, one note per request), the answer is a failure naming its cause and no note is recorded:
+// a point-of-sale program never takes an RPS for an issued NFS-e.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <functional>
+#include <memory>
+#include <regex>
+#include <string>
+#include <vector>
+
+#include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
+#include "monitor/nfse/servico_nacional_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
+#include "nfse/providers/giss/cidade_giss_test_support.h"
+#include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/issbarueri/cidade_issbarueri_test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::nfse::TnfseProvedor;
+using orvo::nfse::TVersaoNFSe;
+using orvo::nfse::teste::PrefeituraDeTeste;
+using orvo::testing::CannedResponse;
+using orvo::testing::MonitorProgram;
+
+// The form with CR LF line ends, as a point-of-sale program writes it.
+std::string ComCrLf(const std::string& texto) {
+  std::string saida;
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (texto[i] == '\n' && (i == 0 || texto[i - 1] != '\r')) saida += '\r';
+    saida += texto[i];
+  }
+  return saida;
+}
+
+// The note files the program folder holds (any "-nfse.xml" below it).
+std::vector<std::string> NotasGravadas(const fs::path& pasta) {
+  std::vector<std::string> notas;
+  for (const auto& e : fs::recursive_directory_iterator(pasta))
+    if (e.is_regular_file() && e.path().filename().string().ends_with("-nfse.xml")) notas.push_back(e.path().string());
+  return notas;
+}
+
+// A reply the test chooses, on the path it breaks, with what the answer must name of it.
+struct RespostaRuim {
+  std::string nome;
+  std::function<CannedResponse()> resposta;
+  std::string causa;  // a piece of the answer that names the cause ("a|b": either)
+  std::string caminho;  // empty: the family's send operation
+};
+
+// The replies that are no answer of the provider at all, whatever the layout.
+std::vector<RespostaRuim> RespostasDeTransporte() {
+  return {
+      {"an HTML error page",
+       [] {
+         return orvo::testing::RespostaCrua("text/html; charset=utf-8",
+                                            "<!DOCTYPE html><html><head><title>503 Service Unavailable</title></head>"
+                                            "<body><p>Servidor em manutencao</p></body></html>",
+                                            503);
+       },
+       "página HTML", ""},
+      {"a SOAP fault with status 500",
+       [] { return orvo::testing::FalhaSoap(11, "soap:Server", "Falha interna do servidor municipal", true); },
+       "Falha interna do servidor municipal", ""},
+      {"an empty body", [] { return orvo::testing::RespostaCrua("text/xml; charset=utf-8", ""); }, "X201", ""},
+      {"bytes that are no XML",
+       [] { return orvo::testing::RespostaCrua("text/plain", "Servico indisponivel, tente mais tarde"); },
+       // A layout that answers JSON tells it by its parser's words.
+       "não é XML|parse error", ""},
+      {"a connection closed without a reply",
+       [] {
+         CannedResponse r;
+         r.drop = true;
+         return r;
+       },
+       // Closed before the reply or reset under TLS: either is said.
+       "sem responder|reiniciada pelo outro lado", ""},
+  };
+}
+
+// The cities of the five families on one municipality table in the program folder, as the local
+// homologation service runs them; the monitor sends to the one of its settings.
+struct Cidades {
+  orvo::testing::TempDir registros;
+  nfse::teste::CidadeGinfes ginfes{registros.path() / "ginfes"};
+  nfse::teste::CidadeGissDeTeste giss{registros.path() / "giss"};
+  nfse::teste::CidadeGovernaDeTeste governa{"1.00", registros.path() / "governa"};
+  nfse::teste::CidadeBauhausDeTeste bauhaus;
+  nfse::teste::CidadeBarueriDeTeste barueri;
+
+  std::string Tabela() {
+    return ginfes.TabelaDeMunicipios() + nfse::teste::TextoDaTabelaMunicipal(giss.Tabela()) +
+           nfse::teste::TextoDaTabelaMunicipal(governa.Tabela()) +
+           nfse::teste::TextoDaTabelaMunicipal(bauhaus.Tabela()) +
+           nfse::teste::TextoDaTabelaMunicipal(barueri.Tabela());
+  }
+};
+
+// A Ginfes answer element of an operation, in its SOAP carrier, holding `corpo`.
+CannedResponse RespostaGinfes(const std::string& chave, const std::string& corpo) {
+  const nfse::teste::OperacaoDaCidade op =
+      nfse::teste::ginfes_cidade::DaCidade(chave, nfse::teste::ginfes_cidade::kHostHomologacao);
+  return orvo::testing::RespostaCrua(
+      "text/xml; charset=utf-8", orvo::testing::RespostaSoap(11, op.elementoResposta, op.declaracaoResposta,
+                                                             op.elementoResultado, corpo, orvo::testing::Carga::Escapada));
+}
+
+// A Giss answer of an operation in its SOAP carrier: `corpo` inside the answer element
+// `elemento` in the city's own namespace, or, with `raiz`, the whole answer as given.
+CannedResponse RespostaGiss(const std::string& chave, const std::string& elemento, const std::string& corpo,
+                            const std::string& raiz = "") {
+  const nfse::teste::LinhaCidadeAbrasf2 linha = nfse::teste::LinhaGiss();
+  const nfse::teste::OperacaoDaCidade op =
+      linha.carregador(nfse::teste::OperacaoAbrasf2DaChave(chave), linha.caminho + chave, {}, false);
+  return orvo::testing::RespostaCrua(
+      "text/xml; charset=utf-8",
+      orvo::testing::RespostaSoap(op.versaoSoap, op.elementoResposta, op.declaracaoResposta, op.elementoResultado,
+                                  raiz.empty() ? linha.respostas.Raiz(elemento, corpo) : raiz, linha.carga));
+}
+
+// A Governa answer of the batch reception in its SOAP carrier.
+CannedResponse RespostaGoverna(const std::string& corpo) {
+  return orvo::testing::RespostaCrua(
+      "text/xml; charset=utf-8",
+      orvo::testing::RespostaSoap(11, "RecepcionarLoteRpsResponse",
+                                  std::string("xmlns=\"") + nfse::teste::CidadeGovernaDeTeste::kNameSpace + "\"",
+                                  "RecepcionarLoteRpsResult", corpo, orvo::testing::Carga::Escapada));
+}
+
+// One family: its city of the service (the row), the RPS sent there, the city's stand-in, the
+// operation the send mode reaches first, and the layout's own faulty answers for the mode.
+struct Familia {
+  std::string nome;
+  const CidadeNFSeDaHomologacao* cidade;
+  std::string formulario;
+  std::function<PrefeituraDeTeste&(Cidades&)> prefeitura;
+  std::function<std::string(char modo)> caminho;
+  std::function<std::vector<RespostaRuim>(char modo)> doLeiaute;
+};
+
+std::vector<Familia> Familias() {
+  using nfse::teste::CidadeBarueriDeTeste;
+  using nfse::teste::CidadeBauhausDeTeste;
+  const auto semMais = [](char) { return std::vector<RespostaRuim>{}; };
+  return {
+      {"ABRASF 1.00 (Ginfes)", CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false),
+       nfse::teste::CidadeGinfes::kFormulario,
+       [](Cidades& c) -> PrefeituraDeTeste& { return c.ginfes.Prefeitura(); },
+       [](char) { return nfse::teste::ginfes_cidade::Caminho("Recepcionar"); },
+       // The asynchronous road's own replies are the table of TheAsynchronousRoadAnswersWhatTheCityReturned.
+       semMais},
+      {"ABRASF 2.04 (Giss)", CidadeNFSeDoProvedor(TnfseProvedor::proGiss, TVersaoNFSe::ve204, false), kFormularioGiss,
+       [](Cidades& c) -> PrefeituraDeTeste& { return c.giss.Prefeitura(); },
+       [](char modo) { return std::string("/giss/") + (modo == '1' ? "Recepcionar" : "RecepcionarSincrono"); },
+       [](char modo) {
+         if (modo == '1')
+           return std::vector<RespostaRuim>{
+               {"a reception without a protocol",
+                [] { return RespostaGiss("Recepcionar", "EnviarLoteRpsResposta", "<NumeroLote>1</NumeroLote>"); },
+                "X216", ""},
+               {"a batch query answered without the list of notes",
+                [] { return RespostaGiss("ConsultarLote", "ConsultarLoteRpsResposta", "<Situacao>4</Situacao>"); },
+                "X202", "/giss/ConsultarLote"},
+               {"a batch query answered in a namespace nobody uses",
+                [] {
+                  return RespostaGiss("ConsultarLote", "", "",
+                                      "<x:ConsultarLoteRpsResposta xmlns:x=\"urn:ninguem\"><x:ListaNfse/>"
+                                      "</x:ConsultarLoteRpsResposta>");
+                },
+                "X202|X203", "/giss/ConsultarLote"},
+           };
+         return std::vector<RespostaRuim>{
+             {"a well-formed answer without the note",
+              [] { return RespostaGiss("RecepcionarSincrono", "EnviarLoteRpsSincronoResposta", "<NumeroLote>1</NumeroLote>"); },
+              "X202", ""},
+             {"an answer in a namespace nobody uses",
+              [] {
+                return RespostaGiss("RecepcionarSincrono", "", "",
+                                    "<x:EnviarLoteRpsSincronoResposta xmlns:x=\"urn:ninguem\"><x:ListaNfse/>"
+                                    "</x:EnviarLoteRpsSincronoResposta>");
+              },
+              "X202|X203", ""},
+         };
+       }},
+      {"own XML (Governa)", CidadeNFSeDoProvedor(TnfseProvedor::proGoverna, TVersaoNFSe::ve100, false),
+       kFormularioGoverna, [](Cidades& c) -> PrefeituraDeTeste& { return c.governa.Prefeitura(); },
+       [](char) { return nfse::teste::CidadeGovernaDeTeste::Caminho("Recepcionar"); },
+       [](char) {
+         return std::vector<RespostaRuim>{
+             {"a batch received without the note",
+              [] {
+                return RespostaGoverna("<tcRetornoLoteRps><tcValidaLoteRps><tsFlgEtt>V</tsFlgEtt><tsDesOco>Lote "
+                                       "recebido.</tsDesOco></tcValidaLoteRps><tcRetRps></tcRetRps></tcRetornoLoteRps>");
+              },
+              "X203", ""},
+         };
+       }},
+      {"own JSON (Bauhaus)", CidadeNFSeDoProvedor(TnfseProvedor::proBauhaus, TVersaoNFSe::ve100, false),
+       kFormularioBauhaus, [](Cidades& c) -> PrefeituraDeTeste& { return c.bauhaus.Prefeitura(); },
+       [](char) { return std::string(CidadeBauhausDeTeste::kCaminhoNfse); },
+       [](char) {
+         return std::vector<RespostaRuim>{
+             {"a note validated and not issued",
+              [] {
+                return orvo::testing::RespostaCrua(
+                    "application/json",
+                    R"({"DadosNfse":{"Numero":"","Mensagem":"NFS-e validada. AMBIENTE DE TESTE: nenhuma nota emitida."}})");
+              },
+              "", ""},
+         };
+       }},
+      {"fixed-width file (Barueri)", CidadeNFSeDoProvedor(TnfseProvedor::proISSBarueri, TVersaoNFSe::ve100, false),
+       kFormularioBarueri, [](Cidades& c) -> PrefeituraDeTeste& { return c.barueri.Prefeitura(); },
+       [](char) { return CidadeBarueriDeTeste::Caminho("Recepcionar"); }, semMais},
+  };
+}
+
+class NFSeRespostasPrograma : public ::testing::Test {
+ protected:
+  // Fresh cities and a fresh monitor of the city's municipality on their table, in the send mode,
+  // with the settings the service gives the city; started.
+  void Iniciar(const CidadeNFSeDaHomologacao& cidade, char modo) {
+    cidades = std::make_unique<Cidades>();
+    monitor = std::make_unique<MonitorProgram>();
+    for (const auto& [secao, chaves] : ServicoNacionalNFSe::AjustesDeAcesso())
+      for (const auto& [chave, valor] : chaves) monitor->Set(secao, chave, valor);
+    for (const auto& [chave, valor] : AjustesNFSeDaCidade(cidade)) monitor->Set("NFSe", chave, valor);
+    monitor->Set("NFSe", "MetodoEnvio", std::string(1, modo));
+    monitor->Set("NFSe", "Schemas", (*monitor / "schemas").string());
+    nfse::teste::CidadeGissDeTeste::LigarEsquemas(*monitor / "schemas");
+    orvo::testing::WriteFileBytes(*monitor / ServicoNacionalNFSe::kTabelaDeMunicipios, cidades->Tabela());
+    ASSERT_TRUE(monitor->Start()) << monitor->Output();
+  }
+  void Parar() {
+    if (monitor && monitor->Running()) {
+      EXPECT_EQ(monitor->Stop(), "");
+    }
+  }
+  void TearDown() override { Parar(); }
+  std::string Enviar(const std::string& formulario) {
+    orvo::testing::WriteFileBytes(*monitor / "rps.ini", ComCrLf(formulario));
+    return Texto(monitor->Command("NFSE.CriarEnviar(" + Aspas((*monitor / "rps.ini").string()) + ",1)").Answer);
+  }
+  // The answer is a failure naming the cause, and no note was recorded.
+  void ConferirFalha(const std::string& resposta, const std::string& causa) {
+    EXPECT_NE(resposta.find("Sucesso   = 0"), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("Sucesso   = 1"), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("OK:"), std::string::npos) << resposta;
+    bool nomeada = false;
+    for (size_t inicio = 0;;) {
+      const size_t fim = causa.find('|', inicio);
+      nomeada = nomeada || resposta.find(causa.substr(inicio, fim - inicio)) != std::string::npos;
+      if (fim == std::string::npos) break;
+      inicio = fim + 1;
+    }
+    EXPECT_TRUE(nomeada) << causa << "\n" << resposta;
+    EXPECT_EQ(NotasGravadas(monitor->Folder()), std::vector<std::string>{}) << resposta;
+  }
+
+  std::unique_ptr<Cidades> cidades;
+  std::unique_ptr<MonitorProgram> monitor;
+};
+
+// Every family, in each send mode its city is tried with, answered on its send with each reply
+// that is no answer of the provider and with the layout's own faulty answers: each a failure
+// with its cause, no note recorded.
+TEST_F(NFSeRespostasPrograma, FaultyRepliesOfEveryFamilyAnswerTheirCause) {
+  for (const Familia& f : Familias()) {
+    SCOPED_TRACE(f.nome);
+    ASSERT_NE(f.cidade, nullptr) << "the local homologation service has no city of the family";
+    for (const char modo : std::string(f.cidade->metodosEnvio)) {
+      SCOPED_TRACE(std::string("MetodoEnvio=") + modo);
+      // The replies on the send itself, then (the cities fresh, their send answered again) those
+      // on a later step of the road.
+      std::vector<RespostaRuim> noEnvio = RespostasDeTransporte(), depois;
+      for (RespostaRuim& r : f.doLeiaute(modo)) (r.caminho.empty() ? noEnvio : depois).push_back(std::move(r));
+      for (const std::vector<RespostaRuim>* respostas : {&noEnvio, &depois}) {
+        if (respostas->empty()) continue;
+        Iniciar(*f.cidade, modo);
+        if (HasFatalFailure()) return;
+        for (const RespostaRuim& r : *respostas) {
+          SCOPED_TRACE(r.nome);
+          // A later step is reached only by an RPS the city took: each such case on fresh cities.
+          if (respostas == &depois && &r != &depois.front()) {
+            Parar();
+            Iniciar(*f.cidade, modo);
+            if (HasFatalFailure()) return;
+          }
+          f.prefeitura(*cidades).ResponderCru(r.caminho.empty() ? f.caminho(modo) : r.caminho, r.resposta());
+          ConferirFalha(Enviar(f.formulario), r.causa);
+        }
+        Parar();
+      }
+    }
+  }
+}
+
+// The asynchronous road of ABRASF 1.00: the batch received under a protocol and processed ("4"),
+// then the batch query broken in each way, or answered without the note, in the city's namespace
+// or in one nobody uses; the situation query broken or answering a code the provider does not
+// define; the reception answered without a protocol. Never "Sucesso = 1" nor "OK:", always the
+// cause, and the protocol whenever the city gave one (so the caller can query the batch again).
+TEST_F(NFSeRespostasPrograma, TheAsynchronousRoadAnswersWhatTheCityReturned) {
+  const std::string nsLote = nfse::teste::ginfes_cidade::NsResposta("ConsultarLote");
+  std::vector<RespostaRuim> lote = RespostasDeTransporte();
+  lote.push_back({"an answer without the list of notes",
+                  [&] {
+                    return RespostaGinfes("ConsultarLote", "<ns3:ConsultarLoteRpsResposta xmlns:ns3=\"" + nsLote +
+                                                               "\"></ns3:ConsultarLoteRpsResposta>");
+                  },
+                  "X202", ""});
+  lote.push_back({"an answer with an empty list",
+                  [&] {
+                    return RespostaGinfes("ConsultarLote", "<ns3:ConsultarLoteRpsResposta xmlns:ns3=\"" + nsLote +
+                                                               "\"><ns3:ListaNfse></ns3:ListaNfse>"
+                                                               "</ns3:ConsultarLoteRpsResposta>");
+                  },
+                  "X203", ""});
+  lote.push_back({"an answer in a namespace nobody uses",
+                  [&] {
+                    return RespostaGinfes("ConsultarLote",
+                                          "<x:ConsultarLoteRpsResposta xmlns:x=\"urn:ninguem\"></x:ConsultarLoteRpsResposta>");
+                  },
+                  "X202", ""});
+  const CidadeNFSeDaHomologacao* ginfes = CidadeNFSeDoProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100, false);
+  ASSERT_NE(ginfes, nullptr);
+  Iniciar(*ginfes, '1');
+  const std::string formulario = nfse::teste::CidadeGinfes::kFormulario;
+  // Each batch is a new one at the city (its RPS numbered anew): the protocols go up by 1000.
+  int protocolo = 1000;
+  const auto enviarNovo = [&] {
+    return Enviar(std::regex_replace(formulario, std::regex("\nNumero=41\n"),
+                                     "\nNumero=" + std::to_string(protocolo / 1000 + 40) + "\n"));
+  };
+  const std::string caminhoLote = nfse::teste::ginfes_cidade::Caminho("ConsultarLote");
+  for (const RespostaRuim& r : lote) {
+    SCOPED_TRACE("batch query: " + r.nome);
+    cidades->ginfes.Prefeitura().ResponderCru(caminhoLote, r.resposta());
+    const std::string resposta = enviarNovo();
+    ConferirFalha(resposta, r.causa);
+    EXPECT_NE(resposta.find("Protocolo = " + std::to_string(protocolo + 1)), std::string::npos) << resposta;
+    protocolo += 1000;
+  }
+
+  const std::string caminhoSituacao = nfse::teste::ginfes_cidade::Caminho("ConsultarSituacao");
+  const std::string nsSituacao = nfse::teste::ginfes_cidade::NsResposta("ConsultarSituacao");
+  const std::vector<RespostaRuim> situacao = {
+      RespostasDeTransporte().front(),
+      {"a situation the provider does not define",
+       [&] {
+         return RespostaGinfes("ConsultarSituacao", "<ns3:ConsultarSituacaoLoteRpsResposta xmlns:ns3=\"" + nsSituacao +
+                                                        "\"><ns3:NumeroLote>1</ns3:NumeroLote><ns3:Situacao>9"
+                                                        "</ns3:Situacao></ns3:ConsultarSituacaoLoteRpsResposta>");
+       },
+       "Situação do lote desconhecida (\"9\")", ""},
+  };
+  for (const RespostaRuim& r : situacao) {
+    SCOPED_TRACE("situation query: " + r.nome);
+    cidades->ginfes.Prefeitura().ResponderCru(caminhoSituacao, r.resposta());
+    const std::string resposta = enviarNovo();
+    ConferirFalha(resposta, r.causa);
+    EXPECT_NE(resposta.find("Protocolo = " + std::to_string(protocolo + 1)), std::string::npos) << resposta;
+    protocolo += 1000;
+  }
+
+  // A reception answered with the answer element but no protocol: nothing says the city took the
+  // batch, and it could never be queried.
+  const std::string nsEnvio = nfse::teste::ginfes_cidade::NsResposta("Recepcionar");
+  cidades->ginfes.Prefeitura().ResponderCru(
+      nfse::teste::ginfes_cidade::Caminho("Recepcionar"),
+      RespostaGinfes("Recepcionar", "<ns3:EnviarLoteRpsResposta xmlns:ns3=\"" + nsEnvio +
+                                        "\"><ns3:NumeroLote>1</ns3:NumeroLote></ns3:EnviarLoteRpsResposta>"));
+  const std::string semProtocolo = enviarNovo();
+  ConferirFalha(semProtocolo, "X216 - Protocolo do lote não retornado.");
+  EXPECT_NE(semProtocolo.find("Protocolo = \r\n"), std::string::npos) << semProtocolo;
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

@@ -499,6 +499,17 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
   // End of the own layouts cities.
 
+  // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among
+  // the own APIs cities): a Centi city (Tobias Barreto/SE, one RPS at a time inside a JSON object
+  // with the company's login, plain TLS without a client certificate), what it issued kept in
+  // sefaz-teste/nfse-centi/, with an RPS there ("nfse-centi-exemplo.ini").
+  orvo::nfse::teste::CidadeCentiDeTeste centi(pasta / "nfse-centi");
+  centi.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(centi.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-centi-exemplo.ini", orvo::monitor::teste::FormularioCenti());
+  // End of the monitor-road cities.
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},

@@ -111,7 +111,8 @@ std::vector<TPainelConsole> MontarPaineis() {
           {"edtNFSeWSSenha", "Senha do WebService", T::Senha, &C::edtNFSeWSSenha},
           {"edtNFSeWSChaveAcesso", "Chave de Acesso", T::Senha, &C::edtNFSeWSChaveAcesso},
           {"edtNFSeWSChaveAutoriz", "Chave de Autorização", T::Senha, &C::edtNFSeWSChaveAutoriz},
-          {"edtNFSeWSFraseSecr", "Frase Secreta", T::Senha, &C::edtNFSeWSFraseSecr}}},
+          {"edtNFSeWSFraseSecr", "Frase Secreta", T::Senha, &C::edtNFSeWSFraseSecr},
+          {"edtNFSeCNPJPrefeitura", "CNPJ da Prefeitura", T::Texto, &C::edtNFSeCNPJPrefeitura}}},
       {"NFP - Agendador/Logs", {
           {"edtContabilNome", "Nome do Escritório", T::Texto, &C::edtContabilNome},
           {"edtContabilResp", "Pessoa Responsável", T::Texto, &C::edtContabilResp},

@@ -312,6 +312,8 @@ class IComponenteNFSeX : public IComponenteNFSe {
   // The issuer's user, password, access key, authorisation key and secret phrase for the
   // providers that authenticate with them.
   virtual void SetEmitenteWS(const TCredenciaisNFSe& credenciais) = 0;
+  // The city hall's CNPJ, for the providers whose messages carry it.
+  virtual void SetCNPJPrefeitura(const std::string& /*cnpj*/) {}
   // The provider's own layout.
   virtual void SetLayoutProvedor() = 0;
   // Empty when the municipality set has its provider served (or none is set); else that its

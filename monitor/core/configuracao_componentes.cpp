@@ -210,6 +210,7 @@ void TfrmOrvoNfeMonitor::ConfiguraComponenteNFSe() {
     }
     nfse.SetEmitenteWS({Controles.edtNFSeWSUsuario, Controles.edtNFSeWSSenha, Controles.edtNFSeWSChaveAcesso,
                         Controles.edtNFSeWSChaveAutoriz, Controles.edtNFSeWSFraseSecr});
+    nfse.SetCNPJPrefeitura(Controles.edtNFSeCNPJPrefeitura);
     AplicarAmbienteNFSe(Controles, nfse);
     nfse.SetPastas(pastas);
     nfse.SetPathPDFDANFSe(pasta_pdf);

@@ -186,6 +186,7 @@ void GravarDemaisSecoes(const TControlesConfiguracao& c, TMemIniFile& ini) {
   GravarIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAcesso", c.ChaveEmbaralhamento, c.edtNFSeWSChaveAcesso);
   GravarIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAutoriz", c.ChaveEmbaralhamento, c.edtNFSeWSChaveAutoriz);
   GravarIniEmbaralhadoComMarca(ini, "NFSe", "WSFraseSecr", c.ChaveEmbaralhamento, c.edtNFSeWSFraseSecr);
+  ini.WriteString("NFSe", "CNPJPrefeitura", Trim(c.edtNFSeCNPJPrefeitura));
 
   ini.WriteString("SAT", "NomeDLL", Trim(c.edNomeDLL));
   ini.WriteString("SAT", "CodAtivacao", Trim(c.edtCodigoAtivacao));
@@ -480,6 +481,7 @@ void TControlesConfiguracao::LerNFSe(const TMemIniFile& ini) {
   edtNFSeWSChaveAcesso = LerIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAcesso", ChaveEmbaralhamento);
   edtNFSeWSChaveAutoriz = LerIniEmbaralhadoComMarca(ini, "NFSe", "WSChaveAutoriz", ChaveEmbaralhamento);
   edtNFSeWSFraseSecr = LerIniEmbaralhadoComMarca(ini, "NFSe", "WSFraseSecr", ChaveEmbaralhamento);
+  edtNFSeCNPJPrefeitura = ini.ReadString("NFSe", "CNPJPrefeitura", "");
 }
 
 void TControlesConfiguracao::LerSAT(const TMemIniFile& ini) {

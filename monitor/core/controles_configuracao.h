@@ -275,6 +275,9 @@ struct TControlesConfiguracao {
   std::string edtNFSeWSChaveAcesso;
   std::string edtNFSeWSChaveAutoriz;
   std::string edtNFSeWSFraseSecr;
+  // The city hall's CNPJ ("CNPJPrefeitura"), which some providers' queries carry (WebFisco's query
+  // by RPS, that brings the note after the send).
+  std::string edtNFSeCNPJPrefeitura;
 
   // ---- SAT (`SAT`) ----------------------------------------------------------------------------
   std::string edNomeDLL = kNomeDLLPadraoSAT;

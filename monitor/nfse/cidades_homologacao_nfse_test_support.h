@@ -53,12 +53,20 @@ struct CidadeNFSeDaHomologacao {
   // instead (an issuer it does not know, a document it takes for invalid...); none: the over-long
   // value above.
   const char* valorRecusado = nullptr;
+  // The city hall's CNPJ the provider's queries carry, set in the settings (none when null).
+  const char* cnpjPrefeitura = nullptr;
+  // The city checks the web-service login only at the query that brings the note after the send
+  // (WebFisco's homologation send carries none): a wrong login is refused after the city issued
+  // the RPS, whose number is then spent.
+  bool loginSoNaConsulta = false;
 };
 
 }  // namespace orvo::monitor::teste
 
 // Own layouts cities: their rows (after the row's type, which they use).
 #include "monitor/nfse/cidades_leiautes_proprios_test_support.h"
+// Monitor-road cities: their rows (after the row's type, which they use).
+#include "monitor/nfse/cidades_estradas_homologacao_test_support.h"
 
 namespace orvo::monitor::teste {
 
@@ -265,6 +273,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
                    chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
     // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesProprios()) v.push_back(c);
+    // Monitor-road cities (monitor/nfse/cidades_estradas_homologacao_test_support.h).
+    for (const CidadeNFSeDaHomologacao& c : CidadesEstradas()) v.push_back(c);
     return v;
   }();
   // End of the own APIs cities.
@@ -296,6 +306,7 @@ inline std::vector<std::pair<std::string, std::string>> AjustesNFSeDaCidade(cons
   if (c.chaveAcesso) ajustes.emplace_back("WSChaveAcesso", c.chaveAcesso);
   if (c.chaveAutoriz) ajustes.emplace_back("WSChaveAutoriz", c.chaveAutoriz);
   if (c.fraseSecr) ajustes.emplace_back("WSFraseSecr", c.fraseSecr);
+  if (c.cnpjPrefeitura) ajustes.emplace_back("CNPJPrefeitura", c.cnpjPrefeitura);
   return ajustes;
 }
 

@@ -11,6 +11,7 @@
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
+#include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 
 namespace orvo::monitor::teste {
 
@@ -77,9 +78,14 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
   CidadeNFSeDaHomologacao eiss{TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406",
                                "Presidente Prudente/SP", "nfse-eiss-exemplo.ini", "nfse-eiss", "1", ""};
   eiss.chaveAcesso = nfse::teste::CidadeeISSDeTeste::kChaveAcesso;
+  // WebFisco: the send answers "OK" alone, the note comes from the query by RPS, which carries the
+  // web-service login of the form and the city hall's CNPJ of the settings.
+  CidadeNFSeDaHomologacao webfisco{TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302",
+                                   "Barra Bonita/SP", "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"};
+  webfisco.cnpjPrefeitura = nfse::teste::CidadeWebFiscoDeTeste::kCnpjPrefeitura;
+  webfisco.loginSoNaConsulta = true;
   return {
-      {TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302", "Barra Bonita/SP",
-       "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"},
+      webfisco,
       barueri,
       bauhaus,
       aspec,

@@ -92,6 +92,8 @@ void ImprimirAposEnvio(TOrvoNFSeX& nfse, TfrmOrvoNfeMonitor& monitor) {
   }
 }
 
+bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse);
+
 void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
                          const TAjustesNFSe& ajustes) {
   try {
@@ -104,6 +106,7 @@ void CriarEnviarSincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvo
       if (!servicos.EnviarLoteSincrono && servicos.EnviarUnitario) modo = TmodoEnvio::meUnitario;
     }
     nfse.Emitir(cmd.Params(1), modo, false);
+    if (NotaConsultadaAposEnvio(cmd, monitor, nfse)) return;
     cmd.SetResposta(MontarRespostaNFSeX(nfse, orvo::nfse::TMetodo::tmGerar, ajustes.RetCompleto));
     ImprimirAposEnvio(nfse, monitor);
   } catch (const std::exception& e) {
@@ -173,6 +176,121 @@ void ResponderRecepcao(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNF
   ImprimirAposEnvio(nfse, monitor);
 }
 
+// ---- Roads to the note where the provider's send does not return it ------------------------------
+
+// A provider that hands out a token for its services (eISS, PublicSoft) is asked for one before
+// every send, with the issuer's keys of the settings; the send then carries it. A token refused (a
+// wrong key) or not handed out stops the command before anything is sent, with the city's reason.
+bool TokenAntesDoEnvio(TOrvoNFeCTeCmd& cmd, TOrvoNFSeX& nfse) {
+  const auto provedor = nfse.Provider();
+  if (!provedor || !provedor->ConfigGeral().ServicosDisponibilizados.GerarToken) return true;
+  try {
+    nfse.GerarToken();
+  } catch (const std::exception& e) {
+    cmd.SetResposta(Falha("", "", "999", e));
+    return false;
+  }
+  const orvo::nfse::TNFSeGerarTokenResponse& token = nfse.WebService().GerarToken();
+  if (token.Erros.Count() > 0) {
+    const orvo::nfse::TNFSeEventoCollectionItem& erro = *token.Erros.Items(0);
+    cmd.SetResposta(Falha("", "", CodigoDaFalha(erro),
+                          EOrvoException(MensagemDaFalha(erro) + " (pedido de token: nenhum RPS foi enviado)")));
+    return false;
+  }
+  if (Aparado(token.Token).empty()) {
+    cmd.SetResposta(Falha("", "", "999",
+                          EOrvoException("O provedor não devolveu o token de acesso: nenhum RPS foi enviado")));
+    return false;
+  }
+  return true;
+}
+
+// The success block of a note the city issued, as the road that reached it read it.
+void ResponderNotaEmitida(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse,
+                          orvo::nfse::TNotaFiscal& nota, const std::string& lote, const std::string& protocolo) {
+  const std::string arquivo = Aparado(NomeArquivoRelativoNFSe(nota.NomeArq));
+  const orvo::nfse::TNFSe& n = nota.NFSe();
+  cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                     {"Lote", lote},
+                                     {"Protocolo", protocolo},
+                                     {"Numero", n.Numero.empty() ? n.infNFSe.nNFSe : n.Numero},
+                                     {"CodigoVerificacao", Aparado(n.CodigoVerificacao)},
+                                     {"Chave", arquivo},
+                                     {"Arquivo", arquivo}}));
+  ImprimirAposEnvio(nfse, monitor);
+}
+
+// A send the city took without returning the note (WebFisco answers "OK", ABase's own API a
+// protocol): the note is asked for with what the provider offers, the batch by its protocol (where
+// the city gives its reasons for a refused RPS), then the NFS-e by the RPS sent. The answer is the
+// note the city returned, or a failure that says the RPS reached the city and why the note did not
+// come back. False when the send returned the note (or was refused): the caller answers it.
+bool NotaConsultadaAposEnvio(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+  const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
+  const auto provedor = nfse.Provider();
+  if (!provedor || emissao.Erros.Count() > 0 || PrimeiraNotaEmitida(nfse) != nullptr ||
+      !Aparado(emissao.NumeroNota).empty() || nfse.NotasFiscais().Count() == 0)
+    return false;
+  const auto& servicos = provedor->ConfigGeral().ServicosDisponibilizados;
+  const std::string protocolo = Aparado(emissao.Protocolo);
+  const bool porLote = servicos.ConsultarLote && !protocolo.empty();
+  if (!porLote && !servicos.ConsultarRps) return false;
+  const std::string lote = emissao.NumeroLote;
+  const orvo::nfse::TIdentificacaoRps rps = nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps;
+  const std::string recebido = "O RPS " + rps.Numero + " foi recebido pelo provedor" +
+                               (protocolo.empty() ? std::string() : " (protocolo " + protocolo + ")");
+  const auto falhar = [&](const std::string& codigo, const std::string& mensagem) {
+    cmd.SetResposta(Falha(lote, protocolo, codigo, EOrvoException(recebido + ", mas " + mensagem)));
+  };
+  // Whether the query just made answered: its first message as the failure, or the note it brought.
+  const auto respondida = [&](const orvo::nfse::TNFSeWebserviceResponse& consulta, const std::string& qual) {
+    if (consulta.Erros.Count() > 0) {
+      const orvo::nfse::TNFSeEventoCollectionItem& erro = *consulta.Erros.Items(0);
+      falhar(CodigoDaFalha(erro), "a consulta " + qual + " respondeu: " + MensagemDaFalha(erro));
+      return true;
+    }
+    orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
+    if (nota != nullptr) ResponderNotaEmitida(cmd, monitor, nfse, *nota, lote, protocolo);
+    return nota != nullptr;
+  };
+  try {
+    if (porLote) {
+      nfse.ConsultarLoteRps(protocolo, "");
+      if (respondida(nfse.WebService().ConsultaLoteRps(), "do lote")) return true;
+    }
+    if (!servicos.ConsultarRps) {
+      falhar("999", "a consulta do lote não devolveu a NFS-e emitida");
+      return true;
+    }
+    nfse.ConsultarNFSePorRps(rps.Numero, rps.Serie, provedor->TipoRPSToStr(rps.Tipo));
+    if (respondida(nfse.WebService().ConsultaNFSeporRps(), "da NFS-e pelo RPS")) return true;
+    falhar("999", "a consulta da NFS-e pelo RPS não devolveu a nota emitida: consulte-a mais tarde");
+  } catch (const std::exception& e) {
+    falhar("999", std::string("a consulta da NFS-e falhou: ") + e.what());
+  }
+  return true;
+}
+
+// A batch taken by a provider that neither returns the notes it issues nor offers any query of them
+// (eISS answers its import with an empty object): the batch was received, which the answer says
+// with the provider's name, never as a success naming a note that nothing returned.
+bool RecebidoSemNotaNemConsulta(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOrvoNFSeX& nfse) {
+  const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
+  const auto provedor = nfse.Provider();
+  if (!provedor || emissao.Erros.Count() > 0 || PrimeiraNotaEmitida(nfse) != nullptr ||
+      !Aparado(emissao.NumeroNota).empty())
+    return false;
+  const auto& s = provedor->ConfigGeral().ServicosDisponibilizados;
+  if (s.ConsultarSituacao || s.ConsultarLote || s.ConsultarRps || s.ConsultarNfse) return false;
+  const std::string aviso = "NFS-e: lote " + emissao.NumeroLote + " recebido pelo provedor " +
+                            nfse.Configuracoes().Geral().xProvedor() +
+                            ", que não devolve o número da NFS-e emitida nem oferece consulta: confira a nota "
+                            "no portal da prefeitura";
+  monitor.RegistrarAviso(aviso);
+  cmd.SetResposta("OK: " + aviso);
+  return true;
+}
+
 // The asynchronous road answers from what the city returned and nothing else: success only when
 // the batch query brings the note the city issued; any other outcome (the reception without a
 // protocol, a situation the provider does not define, a query that failed or came back without
@@ -200,6 +318,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     // note, so it alone decides.
     const auto& servicos = nfse.Provider()->ConfigGeral().ServicosDisponibilizados;
     if (!servicos.ConsultarSituacao && !servicos.ConsultarLote) {
+      if (RecebidoSemNotaNemConsulta(cmd, monitor, nfse)) return;
       ResponderRecepcao(cmd, monitor, nfse);
       return;
     }
@@ -324,6 +443,7 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   }
   TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
+  if (!TokenAntesDoEnvio(cmd, nfse)) return;
   if (monitor.Controles.MetodoEnvio == 0) {
     CriarEnviarSincrono(cmd, monitor, nfse, ajustes);
   } else {

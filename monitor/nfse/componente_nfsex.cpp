@@ -103,6 +103,10 @@ void TComponenteNFSeX::SetEmitenteWS(const TCredenciaisNFSe& credenciais) {
   emitente.WSFraseSecr = credenciais.FraseSecr;
 }
 
+void TComponenteNFSeX::SetCNPJPrefeitura(const std::string& cnpj) {
+  FNFSe->Configuracoes().Geral().CNPJPrefeitura = cnpj;
+}
+
 void TComponenteNFSeX::SetLayoutProvedor() {
   FNFSe->Configuracoes().Geral().LayoutNFSe = orvo::nfse::TLayoutNFSe::lnfsProvedor;
 }

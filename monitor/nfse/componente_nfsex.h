@@ -39,6 +39,7 @@ class TComponenteNFSeX : public IComponenteNFSeX {
   void ConfigurarDANFSe(const TAjustesDANFSe& ajustes) override;
   void DescarregarCertificado() override;
   void SetEmitenteWS(const TCredenciaisNFSe& credenciais) override;
+  void SetCNPJPrefeitura(const std::string& cnpj) override;
   void SetLayoutProvedor() override;
   std::string ProvedorIndisponivel() const override;
 

@@ -72,9 +72,11 @@ inline constexpr const char* kFormularioBarueri =
     "ValorIr=15\r\n";
 
 // An RPS of the test company in the WebFisco city of the local homologation service (Barra
-// Bonita/SP): a CNPJ taker, the service and its list item in Barra Bonita, the ISS at 2 %.
+// Bonita/SP): the web-service login the city gave it (its query by RPS, which brings the note,
+// carries it), a CNPJ taker, the service and its list item in Barra Bonita, the ISS at 2 %.
 inline constexpr const char* kFormularioWebFisco =
     "[ide]\r\nNumero=426\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+    "UsuarioWeb=loja01\r\nSenhaWeb=webfisco-7d2c\r\n"
     "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
     "Bairro=Centro\r\nCodMun=3505302\r\nxMun=Barra Bonita\r\nUF=SP\r\nCEP=17340-000\r\n"
     "[tom]\r\nCnpjCpf=12345678000195\r\nRazao=Cliente A & B\r\nEnder=Rua das Flores\r\nNumero=20\r\n"

@@ -44,7 +44,6 @@ struct Pendente {
 };
 const Pendente kPendentes[] = {
     {"Abaco 1.01", "the local homologation service has no city of this provider-version yet"},
-    {"ABase 1.00 API", "ABase's client reads only a protocol from the answer to the send and only the situation from its batch query, so the answer names no NFS-e number and no file"},
     {"Actcon 2.01", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
@@ -53,7 +52,6 @@ const Pendente kPendentes[] = {
     {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "Betha's client carries the DPS in Betha's own message namespace, checked against Betha's own schema, and the generic own-API city has no carrier of it yet"},
     {"BWSistemas 2.00", "the local homologation service has no city of this provider-version yet"},
-    {"Centi 2.02", "Centi offers only the unit send, and the monitor sends the synchronous road (MetodoEnvio=0) of any provider but the national standard, Fiorilli and Pronim as a synchronous batch and the asynchronous one as a batch, neither of which Centi's client has: no NFSE.CriarEnviar reaches a Centi city"},
     {"CIGA 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Citta 1.00 API", "Citta's client sends a whole NFS-e the taxpayer signed instead of a DPS, and the generic own-API city issues from a signed DPS only"},
     {"Citta 2.03", "the local homologation service has no city of this provider-version yet"},
@@ -71,7 +69,7 @@ const Pendente kPendentes[] = {
     {"DSF 2.00", "the local homologation service has no city of this provider-version yet"},
     {"DSF 2.03", "the local homologation service has no city of this provider-version yet"},
     {"eGoverneISS 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"eISS 1.00", "NFSE.CriarEnviar never asks eISS for its token (the component asks for one only when told to, and no monitor command does), so the batch goes with an empty bearer token, which the city refuses as eISS does (401)"},
+    {"eISS 1.00", "eISS answers its import with an empty object and offers no query, so no NFS-e number ever comes back: NFSE.CriarEnviar asks for eISS's token with the issuer's access key, sends the batch with it and answers that the batch was received without a note, which no row of this table, checking the number issued, can pass"},
     {"EL 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Elmar 2.02", "the local homologation service has no city of this provider-version yet"},
     {"EloTech 2.03", "its city refuses every batch against EloTech's published 2.03 schema (the component checks none for EloTech): the writer, as EloTech's layout asks, writes CSTPisCofins, the tax-reform group IBSCBS and the taker's CidadeNome, which that schema does not know, and the service item the monitor's form makes has no list item"},
@@ -158,7 +156,6 @@ const Pendente kPendentes[] = {
     {"Tiplan 2.03", "the component refuses the RPS before sending it: Tiplan's 2.03 writer appends SituacaoTributariaPISCOFINS, AliquotaPis and AliquotaCofins to the RPS values (as its layout does for every PIS/COFINS situation but 00, 08 and 09; the monitor's form gives 01 by default), and Tiplan's published nfse_v2-03.xsd, the only Tiplan 2.03 schema of the shared data, has none of them"},
     {"Tributus 2.04", "the component refuses the RPS before sending it: Tributus's writer names the RPS identifier \"id\", which the ABRASF 2.04 schema the program folder links for it does not take (it takes \"Id\"), and the shared data holds no schema of Tributus's own"},
     {"Virtual 2.02", "the component refuses the RPS before sending it: Virtual's writer always writes ResponsavelRetencao (as its layout is described), empty when the ISS is not withheld, which the ABRASF 2.02 schema the program folder links for it refuses"},
-    {"WebFisco 1.00", "WebFisco answers the send with \"OK\" alone; the note is had only by a query by RPS (with the web-service login and the city hall's CNPJ), which NFSE.CriarEnviar does not make after a unit send and no monitor command makes, so the answer names no NFS-e number and no file"},
     {"WebFisco 1.01", "the local homologation service has no city of this provider-version yet"},
 };
 
@@ -259,10 +256,13 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
                               "\r\n" + chave + "=" + recusado),
            "", chave + (cidade->valorRecusado ? "=" + recusado + ", which the city refuses" : " longer than the layout takes"));
   // A wrong web-service login, where the form carries it.
-  if (exemplo.find("\r\nSenhaWeb=") != std::string::npos)
+  if (exemplo.find("\r\nSenhaWeb=") != std::string::npos) {
     recusada(std::regex_replace(ComNumero(exemplo, rps), std::regex("\r\nSenhaWeb=[^\r]*"), "\r\nSenhaWeb=errada"), "",
              "a wrong web-service password");
-  // Neither spent a number at the city.
+    // Refused at the query after the send: that RPS was issued.
+    if (cidade->loginSoNaConsulta) ++rps;
+  }
+  // Neither spent a number at the city (but the RPS a city checking the login at its query issued).
   emitir(rps, modos.substr(modos.size() - 1));
   if (HasFatalFailure()) return;
 

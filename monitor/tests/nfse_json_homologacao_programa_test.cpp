@@ -4,7 +4,7 @@
 // writes, sent by command file: without the issuer's access key in the settings the monitor refuses
 // it before anything goes out; with a key the city does not know it reaches the city through the
 // municipality table as JSON and is the city's refusal (Aspec's key in the note, eISS's token
-// asked with it). The exchange in LOG.TXT.
+// asked with it before the batch, which is then never sent). The exchange in LOG.TXT.
 #include <gtest/gtest.h>
 
 #include <regex>
@@ -67,7 +67,7 @@ INSTANTIATE_TEST_SUITE_P(
         // The asynchronous batch; the key asks for the token the batch is sent with.
         CasoJson{"eISS", nfse::teste::CidadeeISSDeTeste::kCodigoMunicipio, "1", "nfse-eiss-exemplo.ini",
                  kFormularioeISS, "Codigo=999\r\nMensagem=X124 - Emitente.WSChaveAcesso não informada.",
-                 "X999 - Token inválido ou expirado."}),
+                 "X999 - Chave inválida (pedido de token: nenhum RPS foi enviado)"}),
     [](const ::testing::TestParamInfo<CasoJson>& i) { return std::string(i.param.nome); });
 
 }  // namespace

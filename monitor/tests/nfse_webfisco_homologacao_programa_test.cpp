@@ -2,8 +2,10 @@
 // sefaz-teste`, run with --configurar on the monitor's program folder) and the monitor program
 // started after it with the municipality set to the service's WebFisco city; the example RPS the
 // service writes, sent by command file with the synchronous method, goes as WebFisco's unit send
-// (the bare "EnvNfe" of homologation, with its service item) and is issued; the same RPS again is
-// refused by the city as already sent; the exchange in LOG.TXT.
+// (the bare "EnvNfe" of homologation, with its service item), which the city answers "OK" alone:
+// the note is then asked for by its RPS (the form's login, the city hall's CNPJ of the settings)
+// and is the answer; the same RPS again is refused by the city as already sent; a wrong login is
+// refused at that query, the answer saying the RPS reached the city; the exchange in LOG.TXT.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,15 +26,18 @@ class NFSeWebFiscoHomologacaoPrograma : public ::testing::Test {
  protected:
   void SetUp() override {
     ASSERT_FALSE(local.servico.Iniciar().empty());
-    // The user's changes to what the service wrote: the shop is in the WebFisco city; the
-    // synchronous method.
+    // The user's changes to what the service wrote: the shop is in the WebFisco city, whose city
+    // hall's CNPJ it sets; the synchronous method.
     monitor.Set("NFSe", "CodMunicipio", nfse::teste::CidadeWebFiscoDeTeste::kCodigoMunicipio);
+    monitor.Set("NFSe", "CNPJPrefeitura", nfse::teste::CidadeWebFiscoDeTeste::kCnpjPrefeitura);
     monitor.Set("NFSe", "MetodoEnvio", "0");
     ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
-  std::string Enviar() {
-    const orvo::testing::CommandExchange troca = monitor.Command(
-        "NFSE.CriarEnviar(" + Aspas(local.servico.Exemplo("nfse-webfisco-exemplo.ini").string()) + ",1)");
+  std::string Enviar(const std::string& formulario = "") {
+    const std::string arquivo = formulario.empty() ? local.servico.Exemplo("nfse-webfisco-exemplo.ini").string()
+                                                   : (monitor / "rps.ini").string();
+    if (!formulario.empty()) orvo::testing::WriteFileBytes(arquivo, formulario);
+    const orvo::testing::CommandExchange troca = monitor.Command("NFSE.CriarEnviar(" + Aspas(arquivo) + ",1)");
     EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
     return std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
   }
@@ -46,11 +51,26 @@ TEST_F(NFSeWebFiscoHomologacaoPrograma, TheExampleIsSentOnceToTheCity) {
 
   const std::string enviada = Enviar();
   EXPECT_EQ(Valor(enviada, "Sucesso"), "1") << enviada;
+  EXPECT_EQ(Valor(enviada, "Numero"), std::to_string(nfse::teste::CidadeWebFiscoDeTeste::kPrimeiraNfse)) << enviada;
+  EXPECT_EQ(Valor(enviada, "CodigoVerificacao"), "WF" + Valor(enviada, "Numero")) << enviada;
+  EXPECT_TRUE(fs::exists(monitor / Valor(enviada, "Arquivo"))) << enviada;
 
   // The city keeps what it issued: the same RPS is refused with its text.
   const std::string repetida = Enviar();
   EXPECT_EQ(Valor(repetida, "Sucesso"), "0") << repetida;
   EXPECT_NE(repetida.find("RPS 426 ja enviado"), std::string::npos) << repetida;
+
+  // A wrong password: the homologation send carries no login, so the city issues the RPS; the
+  // query refuses the login, and the answer says the RPS reached the city and why no note came.
+  std::string formulario = std::regex_replace(std::string(kFormularioWebFisco), std::regex("\\[ide\\]\r\nNumero=426"),
+                                              "[ide]\r\nNumero=427");
+  formulario = std::regex_replace(formulario, std::regex("SenhaWeb=[^\r]*"), "SenhaWeb=errada");
+  const std::string errada = Enviar(formulario);
+  EXPECT_EQ(Valor(errada, "Sucesso"), "0") << errada;
+  EXPECT_NE(errada.find("O RPS 427 foi recebido pelo provedor, mas a consulta da NFS-e pelo RPS respondeu: "
+                        " - Usuario ou senha invalidos"),
+            std::string::npos)
+      << errada;
 }
 
 }  // namespace

@@ -18,6 +18,7 @@
 #include "foundation/util_xmlhtml.h"
 
 #include "nfse/providers/cidade_api_propria_generica_test_support.h"
+#include "nfse/providers/cidades_estradas_test_support.h"
 #include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {
@@ -309,6 +310,8 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
                  .registros = "nfse-fiorilli-api",
                  .enderecos = {{"Recepcionar", "/fiorilli"}, {"RecepcionarSincrono", "/fiorilli"}, {"GerarNFSe", "/fiorilli"}},
                  .rotas = RotasFiorilli101});
+    // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h).
+    for (LinhaCidadeApiPropria& r : LinhasCidadesEstradasApiPropria()) l.push_back(std::move(r));
     return l;
   }();
   return linhas;

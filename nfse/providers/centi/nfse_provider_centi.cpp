@@ -132,6 +132,10 @@ void TOrvoNFSeProviderCenti202::ConfigurarProvedor() {
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaNFSe = false;
   g.CancPreencherCodVerificacao = true;
+  // Centi's service has three operations only (the unit send, the query by RPS, the cancellation):
+  // the batches, the other queries and the substitution of the ABRASF 2.0x base are not offered, so
+  // a caller never picks a send or query Centi's client cannot make.
+  g.ServicosDisponibilizados = {};
   g.ServicosDisponibilizados.EnviarUnitario = true;
   g.ServicosDisponibilizados.ConsultarRps = true;
   g.ServicosDisponibilizados.CancelarNfse = true;

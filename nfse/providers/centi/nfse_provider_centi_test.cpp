@@ -49,6 +49,30 @@ class LeiauteCenti : public ::testing::Test {
   TOrvoNFSeX nfse;
 };
 
+// Centi offers the unit send, the query by RPS and the cancellation, and nothing else: a caller
+// choosing a send mode or a query by these flags never picks one Centi's client cannot make.
+TEST_F(LeiauteCenti, OffersOnlyTheUnitSendTheQueryByRpsAndTheCancellation) {
+  const TOrvoNFSeXServicosDispobilizados& s = Provedor().ConfigGeral().ServicosDisponibilizados;
+  TOrvoNFSeXServicosDispobilizados esperados;
+  esperados.EnviarUnitario = esperados.ConsultarRps = esperados.CancelarNfse = true;
+  const std::pair<const char*, bool TOrvoNFSeXServicosDispobilizados::*> flags[] = {
+      {"EnviarLoteAssincrono", &TOrvoNFSeXServicosDispobilizados::EnviarLoteAssincrono},
+      {"EnviarLoteSincrono", &TOrvoNFSeXServicosDispobilizados::EnviarLoteSincrono},
+      {"EnviarUnitario", &TOrvoNFSeXServicosDispobilizados::EnviarUnitario},
+      {"ConsultarSituacao", &TOrvoNFSeXServicosDispobilizados::ConsultarSituacao},
+      {"ConsultarLote", &TOrvoNFSeXServicosDispobilizados::ConsultarLote},
+      {"ConsultarRps", &TOrvoNFSeXServicosDispobilizados::ConsultarRps},
+      {"ConsultarNfse", &TOrvoNFSeXServicosDispobilizados::ConsultarNfse},
+      {"ConsultarFaixaNfse", &TOrvoNFSeXServicosDispobilizados::ConsultarFaixaNfse},
+      {"ConsultarServicoPrestado", &TOrvoNFSeXServicosDispobilizados::ConsultarServicoPrestado},
+      {"ConsultarServicoTomado", &TOrvoNFSeXServicosDispobilizados::ConsultarServicoTomado},
+      {"CancelarNfse", &TOrvoNFSeXServicosDispobilizados::CancelarNfse},
+      {"SubstituirNfse", &TOrvoNFSeXServicosDispobilizados::SubstituirNfse},
+  };
+  for (const auto& [nome, flag] : flags) EXPECT_EQ(s.*flag, esperados.*flag) << nome;
+  EXPECT_EQ(Provedor().ConfigGeral().ModoEnvio, TmodoEnvio::meUnitario);
+}
+
 TEST_F(LeiauteCenti, TheServiceGroupInCentisOrder) {
   struct Caso {
     std::string nbs;

@@ -1,7 +1,7 @@
 // nfse/providers/eiss/cidade_eiss_test_support.h — an eISS city as strict as the service, on the
 // plain TLS port (no client certificate): the token route takes a POST of a JSON object (parsed by
-// a real JSON parser) naming the issuer's access key, CNPJ and municipality code, and answers a
-// fresh token as plain text, or {"message": …} with status 401 for anything else; the batch route
+// a real JSON parser) naming the issuer's access key, CNPJ (by its digits) and municipality code,
+// and answers a fresh token as plain text, or {"message": …} with status 401 for anything else; the batch route
 // takes a POST whose body is Base64 (decoded strictly) of the Windows-1252 bytes of a JSON object
 // {"Notas": [{"NotaFiscal": {…}}…]}, with "Authorization: Bearer <the latest token>" (a missing or
 // stale token is refused, 401), checks every note's members in the layout's order, refuses a note
@@ -85,8 +85,14 @@ class CidadeeISSDeTeste {
     } catch (const std::exception& e) {
       return Recusa(400, std::string("JSON inválido: ") + e.what());
     }
+    // The issuer's CNPJ compared by its digits: written with or without its mask.
+    const auto digitos = [](std::string t) {
+      std::erase_if(t, [](char c) { return c < '0' || c > '9'; });
+      return t;
+    };
     if (!corpo.is_object() || corpo.size() != 3 || corpo.value("AccessKey", "") != kChaveAcesso ||
-        corpo.value("Documento", "") != kCNPJ || corpo.value("CodigoCidade", "") != kCodigoMunicipio)
+        !corpo["Documento"].is_string() || digitos(corpo.value("Documento", "")) != digitos(kCNPJ) ||
+        corpo.value("CodigoCidade", "") != kCodigoMunicipio)
       return Recusa(401, "Chave inválida");
     FTokens.push_back("tk-" + std::to_string(FTokens.size() + 1));
     return orvo::testing::RespostaCrua("text/plain; charset=utf-8", FTokens.back());

@@ -3,8 +3,8 @@
 // with each message bare in the Body: an RPS ("EnvNfe") of the homologation environment must carry
 // no credentials, "prf" "00.000.000/0000-00", the issuer it knows as "usr", every element of its
 // version's list (201 for 1.00, 97 for 1.01) and a filled element typed as a string, a service
-// code and an issue date "dd/mm/yyyy"; it is issued as an NFS-e numbered after the last one, and an
-// RPS already issued is refused. Queries ("ConsultaNfe", by NFS-e number "tipo" 1 or RPS "tipo" 2)
+// code, an issue date "dd/mm/yyyy" and the service's text within 720 characters; it is issued as an
+// NFS-e numbered after the last one, and an RPS already issued is refused. Queries ("ConsultaNfe", by NFS-e number "tipo" 1 or RPS "tipo" 2)
 // and cancellations ("CancelaNfe", with a reason, once) need the city's login, its CNPJ and the
 // issuer's. Every answer is "<op>Response/return/item", the status in "okk" ("OK", a link for a
 // cancellation, else the refusal's text).
@@ -14,6 +14,7 @@
 //
 // Its own copy of what WebFisco offers: tests never read the provider's tables.
 #pragma once
+#include <algorithm>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -146,6 +147,11 @@ class CidadeWebFiscoDeTeste {
     if (!std::regex_match(Valor(campos, "dataemissao"), std::regex("[0-9]{2}/[0-9]{2}/[0-9]{4}")))
       return Okk("Data de emissao invalida");
     if (Valor(campos, "item1").empty()) return Okk("Item da lista de servico nao informado");
+    // The service's text takes 720 characters (UTF-8 continuation bytes not counted).
+    const std::string txt = Valor(campos, "txt");
+    if (std::count_if(txt.begin(), txt.end(), [](char c) { return (static_cast<unsigned char>(c) & 0xC0) != 0x80; }) >
+        720)
+      return Okk("Texto do servico com mais de 720 caracteres");
     std::lock_guard<std::mutex> trava(FTrava);
     for (const Emitida& e : FEmitidas)
       if (e.rps == rps) return Okk("RPS " + rps + " ja enviado");

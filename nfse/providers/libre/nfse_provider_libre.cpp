@@ -75,7 +75,7 @@ void TOrvoNFSeProviderLibre204::ConfigurarProvedor() {
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebservice(TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   forma.SufixoElemento = "";
-  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.NameSpace = NameSpaceExigidoDaTabela(*this, Owner());
   forma.SemAcao = true;
   forma.ComCabecalho = false;
   forma.FilhoDados = "xml";

@@ -1,7 +1,6 @@
 // nfse/providers/nfse_abrasf2_chamada.cpp — the rows of a member's operations made for one call.
 #include "nfse/providers/nfse_abrasf2_chamada.h"
 
-#include "dfe/exceptions.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 
@@ -84,15 +83,6 @@ bool EmProducaoAgora(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().WebServ
 const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner) {
   TConfigWebServices& ws = AProvedor.ConfigWebServices();
   return EmProducaoAgora(AOwner) ? ws.Producao : ws.Homologacao;
-}
-
-const std::string& NameSpaceExigidoDaTabela(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, bool AXml) {
-  const TWebserviceInfo& info = InfoDoAmbienteAgora(AProvedor, AOwner);
-  const std::string& ns = AXml ? info.XMLNameSpace : info.NameSpace;
-  if (!ns.empty()) return ns;
-  const std::string chave = std::string(EmProducaoAgora(AOwner) ? "Pro" : "Hom") + (AXml ? "XMLNameSpace" : "NameSpace");
-  throw dfe::EOrvoDFeException("Namespace do serviço não informado: a tabela de municípios não tem a chave \"" + chave +
-                               "\" do município " + AProvedor.ConfigGeral().CodIBGE);
 }
 
 }  // namespace orvo::nfse

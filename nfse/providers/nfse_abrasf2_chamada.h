@@ -109,11 +109,5 @@ std::string CopiaComSenhaWsseMascarada(const std::string& AEnvelope, const std::
 bool EmProducaoAgora(TOrvoNFSeX& AOwner);
 // The table's values of the environment in force: production for code 1, else homologation.
 const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner);
-// The namespace the table gives the environment in force ("ProNameSpace" / "HomNameSpace", or with
-// AXml "ProXMLNameSpace" / "HomXMLNameSpace"), for a client whose envelope declares it: without it
-// the envelope would use an undeclared prefix or bind one to nothing, so its absence raises
-// EOrvoDFeException "Namespace do serviço não informado: a tabela de municípios não tem a chave
-// \"<key>\" do município <code>" before anything is sent.
-const std::string& NameSpaceExigidoDaTabela(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner, bool AXml = false);
 
 }  // namespace orvo::nfse

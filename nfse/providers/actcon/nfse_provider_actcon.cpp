@@ -66,7 +66,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderActcon201::InstanciarWebs
   const TWebserviceInfo& info = InfoDoAmbienteAgora(*this, Owner());
   TFormaAbrasf2 forma;
   forma.LocalNameSpace = TLocalNameSpace::Elemento;
-  forma.NameSpace = NameSpaceExigidoDaTabela(*this, Owner());
+  forma.NameSpace = info.NameSpace;
   forma.AcaoBase = info.SoapAction;
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
                                                                     OperacoesAbrasf2(), kLimpezaActcon);

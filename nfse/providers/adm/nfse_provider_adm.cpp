@@ -68,7 +68,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderAdm201::InstanciarLeitorXml(TNFSe&
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAdm201::InstanciarWebservice(TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   forma.LocalNameSpace = TLocalNameSpace::Elemento;
-  forma.NameSpace = NameSpaceExigidoDaTabela(*this, Owner());
+  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
   forma.SemAcao = true;
   forma.TagsAntes = {};
   forma.ComResultado = true;

@@ -49,7 +49,7 @@ const TTabelaCliente& TabelaClienteDBSeller204() {
 // The declaration of "e": the municipality table's namespace of the environment in force.
 std::string DeclaracaoDBSeller204(TOrvoNFSeX& AOwner) {
   auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
-  const std::string ns = provedor ? NameSpaceExigidoDaTabela(*provedor, AOwner) : std::string();
+  const std::string ns = provedor ? InfoDoAmbienteAgora(*provedor, AOwner).NameSpace : std::string();
   return " xmlns:e=\"" + ns + "\"";
 }
 

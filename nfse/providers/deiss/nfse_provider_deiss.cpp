@@ -66,7 +66,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDeISS203::InstanciarWebse
   TFormaAbrasf2 forma;
   forma.Prefixo = "tns";
   forma.LocalNameSpace = TLocalNameSpace::Envelope;
-  forma.NameSpace = NameSpaceExigidoDaTabela(*this, Owner());
+  forma.NameSpace = info.NameSpace;
   forma.AcaoBase = info.SoapAction;
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
                                                                     OperacoesAbrasf2(), kLimpezaDeISS);

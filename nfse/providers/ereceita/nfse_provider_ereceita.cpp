@@ -27,7 +27,7 @@ TFormaAbrasf2 FormaeReceita(TOrvoNFSeX& AOwner) {
   forma.FilhoDados = "nfs:nfseDadosMsg";
   if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
     const TWebserviceInfo& info = InfoDoAmbienteAgora(*p, AOwner);
-    forma.NameSpace = NameSpaceExigidoDaTabela(*p, AOwner);
+    forma.NameSpace = info.NameSpace;
     forma.AcaoBase = info.SoapAction;
   }
   return forma;

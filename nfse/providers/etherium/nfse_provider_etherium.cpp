@@ -72,7 +72,7 @@ TFormaAbrasf2 FormaEtherium204(TOrvoNFSeX& AOwner) {
   forma.TagsAntes = {};
   forma.ComResultado = true;
   if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
-    forma.NameSpace = NameSpaceExigidoDaTabela(*p, AOwner);
+    forma.NameSpace = InfoDoAmbienteAgora(*p, AOwner).NameSpace;
     forma.AcaoBase = forma.NameSpace + "#";
   }
   return forma;

@@ -184,7 +184,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSDSF::InstanciarLeitorXml(TNFSe&
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDSF::InstanciarWebservice(TMetodo AMetodo) {
-  const std::string nameSpace = " xmlns:lot=\"" + NameSpaceExigidoDaTabela(*this, Owner()) + "\"";
+  const std::string nameSpace = " xmlns:lot=\"" + InfoDoAmbienteAgora(*this, Owner()).NameSpace + "\"";
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDSF>(*this, Owner(), AMetodo, "text/xml", nameSpace);
 }
 

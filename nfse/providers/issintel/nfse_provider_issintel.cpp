@@ -7,7 +7,6 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
-#include "nfse/providers/nfse_abrasf2_chamada.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -48,12 +47,6 @@ constexpr TPassoLimpeza kLimpezaISSIntel[] = {
 const TWebserviceInfo& EntradaISSIntel(TOrvoNFSeX& AOwner) {
   const TConfigWebServices& ws = AOwner.Provider()->ConfigWebServices();
   return AOwner.Configuracoes().WebServices().AmbienteCodigo() == 2 ? ws.Homologacao : ws.Producao;
-}
-
-// The namespace of "urn", which the table must give.
-std::string NameSpaceISSIntel(TOrvoNFSeX& AOwner) {
-  auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
-  return provedor ? NameSpaceExigidoDaTabela(*provedor, AOwner) : EntradaISSIntel(AOwner).NameSpace;
 }
 
 TAcaoISSIntel AcaoISSIntel(TOrvoNFSeX& AOwner) {
@@ -120,7 +113,7 @@ TOrvoNFSeXWebserviceISSIntel::TOrvoNFSeXWebserviceISSIntel(TOrvoNFSeX& AOwner, T
     : TAcaoISSIntel(AcaoISSIntel(AOwner)),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
                                    (Tabela = TTabelaCliente{kOperacoesISSIntel, Base, kLimpezaISSIntel}),
-                                   " xmlns:urn=\"" + NameSpaceISSIntel(AOwner) + "\"") {}
+                                   " xmlns:urn=\"" + EntradaISSIntel(AOwner).NameSpace + "\"") {}
 
 std::string TOrvoNFSeXWebserviceISSIntel::TratarXmlRetornado(const std::string& AXml) {
   if (EhPaginaHtml(AXml)) return MensagemDaPaginaHtml(TextoDaPaginaHtml(AXml, "<h1", "</h1>"));

@@ -48,7 +48,7 @@ TOrvoNFSeXWebserviceISSJoinville204::TOrvoNFSeXWebserviceISSJoinville204(TOrvoNF
                                                                          const std::string& AMimeType)
     : TOrvoNFSeXWebserviceSoap11(AOwner, AMetodo, AURL, AMethod, AMimeType) {
   if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get()))
-    FEndereco = NameSpaceExigidoDaTabela(*provedor, AOwner);
+    FEndereco = InfoDoAmbienteAgora(*provedor, AOwner).NameSpace;
 }
 
 std::string TOrvoNFSeXWebserviceISSJoinville204::Enviar(const std::string& AMSG, const std::string& AResposta) {

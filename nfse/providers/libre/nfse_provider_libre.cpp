@@ -75,7 +75,7 @@ void TOrvoNFSeProviderLibre204::ConfigurarProvedor() {
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebservice(TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   forma.SufixoElemento = "";
-  forma.NameSpace = NameSpaceExigidoDaTabela(*this, Owner());
+  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
   forma.SemAcao = true;
   forma.ComCabecalho = false;
   forma.FilhoDados = "xml";

@@ -92,10 +92,14 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarInfRps() {
                          p.SimNaoToStr(n.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional"));
   Anexar(*no, GerarCampo(tcStr, "#8", "IncentivadorCultural", 1, 1, Ocorr(NrOcorrIncentCult),
                          p.SimNaoToStr(n.IncentivadorCultural), "Indicador de Incentivador Cultural"));
+  const auto outrasInformacoes = [&] {
+    return GerarCampo(tcStr, "#11", "OutrasInformacoes", 1, 255, Ocorr(NrOcorrOutrasInformacoes),
+                      ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informações");
+  };
+  if (GerarOutrasInformacoesAntesDoStatus) Anexar(*no, outrasInformacoes());
   Anexar(*no, GerarCampo(tcStr, "#9", "Status", 1, 1, Ocorr(NrOcorrStatus), p.StatusRPSToStr(n.StatusRps),
                          "Indicador de Status"));
-  Anexar(*no, GerarCampo(tcStr, "#11", "OutrasInformacoes", 1, 255, Ocorr(NrOcorrOutrasInformacoes),
-                         ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informações"));
+  if (!GerarOutrasInformacoesAntesDoStatus) Anexar(*no, outrasInformacoes());
 
   Anexar(*no, GravarRpsSubstituido());
   Anexar(*no, GravarServico());

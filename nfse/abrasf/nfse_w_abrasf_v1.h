@@ -47,6 +47,9 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool GerarTagTomadorMesmoVazia = false;
   // GravarEvento is called right after "ConstrucaoCivil".
   bool GerarAtividadeEventoAposConstrucaoCivil = false;
+  // "OutrasInformacoes" right before "Status" in InfRps (where some cities' schemas take it)
+  // instead of right after it.
+  bool GerarOutrasInformacoesAntesDoStatus = false;
 
   // ---- Hooks, in slot order --------------------------------------------------------------------
   virtual TNode GravarInfRps();

@@ -310,8 +310,8 @@ inline constexpr const char* kChaveAutorizAsten = "asten-token-6d14";
 // Asten on ABRASF 2.02 (Pelotas/RS): "nfse:<Operation>" declaring the layout's service namespace
 // (with its final slash) itself, header and message escaped, the answer escaped in "outputXML"
 // inside "return"; the issuer's authorisation key as "Token" in the provider group of each RPS
-// and query, in the batch and in the cancellation: the city refuses a request whose tokens are
-// missing or another's; every operation on Asten's schema, the sends and the cancellation signed;
+// and query (Asten's schema has no other place for it): the city refuses a request whose tokens
+// are missing or another's; every operation on Asten's schema, the sends and the cancellation signed;
 // reached without a client certificate, as Asten's client sends none.
 inline LinhaCidadeAbrasf2 LinhaAsten202() {
   static const std::string servico = std::string(kBaseServicoAbrasf2Cidade) + "/";
@@ -323,9 +323,11 @@ inline LinhaCidadeAbrasf2 LinhaAsten202() {
         OperacaoDaCidade op =
             OperacaoComElementoProprio(o, caminho, esquema, assinada, "nfse", o.operacao, servico, "return");
         op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
+        // The token wherever Asten's schema has a place for it (the provider group); the
+        // cancellation, whose schema has none, is known by its signature.
         op.conferirMensagem = [](std::string& paraEsquema) -> std::string {
           const std::vector<std::string> tokens = TextosDe(paraEsquema, "Token");
-          if (tokens.empty()) return "no token";
+          if (tokens.empty() && paraEsquema.find("CancelarNfseEnvio") == std::string::npos) return "no token";
           for (const std::string& t : tokens)
             if (t != kChaveAutorizAsten) return "token refused";
           return "";

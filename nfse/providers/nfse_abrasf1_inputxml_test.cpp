@@ -113,7 +113,14 @@ class CidadeInputXmlNaPrefeitura : public ::testing::Test {
     const fs::path esquemas = pasta.path() / (std::string("esquemas-") + c.provedor);
     if (!fs::exists(esquemas)) {
       fs::create_directories(esquemas);
-      fs::create_symlink(origem / "tipos_nfse_v01.xsd", esquemas / "nfse.xsd");
+      // Rio's folder as the program folder links it: Rio's own schema (its unit request, the
+      // layout's types imported) as "nfse.xsd"; Recife's types alone.
+      if (std::string(c.provedor) == "ISSRio") {
+        fs::create_symlink(origem / "nfse_pcrj_v01.xsd", esquemas / "nfse.xsd");
+        fs::create_symlink(origem / "tipos_nfse_v01.xsd", esquemas / "tipos_nfse_v01.xsd");
+      } else {
+        fs::create_symlink(origem / "tipos_nfse_v01.xsd", esquemas / "nfse.xsd");
+      }
       fs::create_symlink(origem / "xmldsig-core-schema_v01.xsd", esquemas / "xmldsig-core-schema_v01.xsd");
     }
     nfse().Configuracoes().Geral().MontarPathSchema = false;
@@ -224,10 +231,11 @@ TEST_F(CidadeInputXmlNaPrefeitura, RecifesUnitRequestIsMovedIntoItsNamespaceOnly
   EXPECT_NE(nfse().NotasFiscais().Items(0)->XmlNfse().find("<Numero>901</Numero>"), std::string::npos);
 }
 
-// Rio: after validation the request is in Rio's namespace and every "InfRps" declares the ABRASF
-// 1.00 one, as Rio's schema takes it; the NFS-e is the root's own "CompNfse".
+// Rio: the request in Rio's namespace and every "InfRps" declaring the ABRASF 1.00 one, as Rio's
+// schema takes it, checked by the component against that schema as sent; the NFS-e is the root's
+// own "CompNfse".
 TEST_F(CidadeInputXmlNaPrefeitura, RiosUnitRequestIsInItsNamespaceWithEachRpsInTheLayouts) {
-  Preparar(kRio, true);
+  Preparar(kRio);
   Oferecer("GerarNFSe", [](const std::string&) { return RespostaUnitaria(CompNfseInputXml("902", "7")); });
   AdicionarNota("7");
   nfse().Emitir("1", TmodoEnvio::meUnitario, false);

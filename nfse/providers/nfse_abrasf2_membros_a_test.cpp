@@ -624,16 +624,17 @@ TEST_F(MembrosNaPrefeitura, AegReadsOnlyTheFailedResults) {
 
 const fs::path kEsquemaAsten = kEsquemas / "Asten" / "nfse.xsd";
 
-// A synchronous batch carries the token (escaped) between the provider group and "QuantidadeRps",
-// and each RPS the token in its provider group; RPS and batch signed; no client certificate.
-TEST_F(MembrosNaPrefeitura, AstenPutsTheTokenInTheBatchAndEachRps) {
+// A synchronous batch carries the token (escaped) in each RPS's provider group and nowhere else
+// (Asten's schema has no place for it in the batch); RPS and batch signed, valid against Asten's
+// schema; no client certificate.
+TEST_F(MembrosNaPrefeitura, AstenPutsTheTokenInEachRps) {
   Preparar("Asten", "2.02");
   nfse.Provider()->ConfigSchemas().Validar = false;
   const std::string ns = kNsAbrasf2;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
   Oferecer(MembroDe("Asten"), "RecepcionarSincrono", [&](const std::string&) {
     return respostas.ListaNfse("EnviarLoteRpsSincronoResposta", {"42"}, 901, kCnpj);
-  }, {}, true);
+  }, kEsquemaAsten, true);
   NovaNota("42");
   nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false);
   EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
@@ -645,19 +646,19 @@ TEST_F(MembrosNaPrefeitura, AstenPutsTheTokenInTheBatchAndEachRps) {
   const auto mensagens = cidade.Mensagens(Caminho("RecepcionarSincrono"));
   ASSERT_EQ(mensagens.size(), 1u);
   const std::string& m = mensagens[0];
-  EXPECT_NE(m.find("<InscricaoMunicipal>123456</InscricaoMunicipal><Token>autoriz&lt;2&gt;</Token>"
-                   "<QuantidadeRps>1</QuantidadeRps>"),
+  EXPECT_NE(m.find("<InscricaoMunicipal>123456</InscricaoMunicipal><QuantidadeRps>1</QuantidadeRps>"),
             std::string::npos)
       << m;
-  EXPECT_EQ(Contar(m, "<Token>autoriz&lt;2&gt;</Token>"), 2u);
+  EXPECT_EQ(Contar(m, "<Token>autoriz&lt;2&gt;</Token>"), 1u);
   // Each RPS (its provider group has a place for the token) is valid as the layout says.
   const size_t a = m.find("<Rps>"), b = m.find("</Rps>", m.find("</Rps>") + 1);
   ASSERT_NE(b, std::string::npos);
   EXPECT_NE(m.substr(a, b - a).find("</InscricaoMunicipal><Token>"), std::string::npos);
 }
 
-// The cancellation names the configured municipality whatever the data say, the token before it;
-// a query carries the token as the last child of its provider group and is valid.
+// The cancellation names the configured municipality whatever the data say and carries no token
+// (the NFS-e's identification in Asten's schema has none), valid against that schema; a query
+// carries the token as the last child of its provider group and is valid.
 TEST_F(MembrosNaPrefeitura, AstenCancellationAndQueries) {
   Preparar("Asten", "2.02");
   nfse.Provider()->ConfigSchemas().Validar = false;
@@ -668,9 +669,8 @@ TEST_F(MembrosNaPrefeitura, AstenCancellationAndQueries) {
     const size_t a = m.find("<Pedido>"), b = m.find("</Pedido>");
     // The confirmation repeats the request without its token (the whole reply is decoded once
     // more on reading, which an escaped "<" in the key would not survive).
-    return respostas.Cancelamento(std::regex_replace(m.substr(a, b + 9 - a), std::regex("<Token>[^<]*</Token>"), ""),
-                                  "2026-12-14T11:00:00");
-  }, {}, true);
+    return respostas.Cancelamento(m.substr(a, b + 9 - a), "2026-12-14T11:00:00");
+  }, kEsquemaAsten, true);
   Oferecer(asten, "ConsultarLote", [&](const std::string&) {
     return respostas.ListaNfse("ConsultarLoteRpsResposta", {"42"}, 901, kCnpj);
   }, kEsquemaAsten);
@@ -681,9 +681,10 @@ TEST_F(MembrosNaPrefeitura, AstenCancellationAndQueries) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   const auto cancelamentos = cidade.Mensagens(Caminho("CancelarNFSe"));
   ASSERT_EQ(cancelamentos.size(), 1u);
-  EXPECT_NE(cancelamentos[0].find("<Token>autoriz&lt;2&gt;</Token><CodigoMunicipio>3550308</CodigoMunicipio>"),
+  EXPECT_NE(cancelamentos[0].find("</InscricaoMunicipal><CodigoMunicipio>3550308</CodigoMunicipio>"),
             std::string::npos)
       << cancelamentos[0];
+  EXPECT_EQ(cancelamentos[0].find("Token"), std::string::npos) << cancelamentos[0];
   EXPECT_EQ(cancelamentos[0].find("3304557"), std::string::npos);
   const auto consultas = cidade.Mensagens(Caminho("ConsultarLote"));
   ASSERT_EQ(consultas.size(), 1u);

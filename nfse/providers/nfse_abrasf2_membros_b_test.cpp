@@ -455,6 +455,33 @@ TEST_F(MembrosBNaPrefeitura, VirtualWritesTheIdOfTwoDoubleQuotes) {
   }
 }
 
+// Whoever withholds the ISS is written only when someone does: a note whose ISS is not withheld
+// goes without ResponsavelRetencao, valid against the ABRASF 2.02 schema.
+TEST_F(MembrosBNaPrefeitura, VirtualWritesWhoWithholdsOnlyWhenSomeoneDoes) {
+  Preparar(MembroBDe("Virtual"));
+  const struct {
+    TnfseResponsavelRetencao responsavel;
+    const char* esperado;
+  } casos[] = {{TnfseResponsavelRetencao::rtTomador, "<ResponsavelRetencao>1</ResponsavelRetencao>"},
+               {TnfseResponsavelRetencao::rtIntermediario, "<ResponsavelRetencao>2</ResponsavelRetencao>"},
+               {TnfseResponsavelRetencao::rtNenhum, ""},
+               {TnfseResponsavelRetencao::rtPrestador, ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(static_cast<int>(c.responsavel));
+    TNFSe nota;
+    PreencherNotaAbrasf2(nota);
+    nota.Servico.CodigoNBS.clear();
+    nota.Servico.ResponsavelRetencao = c.responsavel;
+    const std::string xml = DocumentoDoEscritor(nfse, nota);
+    if (*c.esperado) {
+      EXPECT_NE(xml.find(c.esperado), std::string::npos) << xml;
+    } else {
+      EXPECT_EQ(xml.find("ResponsavelRetencao"), std::string::npos) << xml;
+    }
+    EXPECT_EQ(ValidarRpsAbrasf2(xml, "abrasf-2.02", "nfse v2 02.xsd"), "") << xml;
+  }
+}
+
 // ---- ISSCamacari and ISSLegal -------------------------------------------------------------------------
 
 // The batch goes valid against the layout's schema of the member's version, with the RPS and the

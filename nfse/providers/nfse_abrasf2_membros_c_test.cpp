@@ -590,33 +590,19 @@ INSTANTIATE_TEST_SUITE_P(Membros, MembroCNaPrefeitura, ::testing::ValuesIn(kMemb
 
 // ---- MegaSoft -------------------------------------------------------------------------------------------
 
-// MegaSoft's city also takes "Exigibilidade" and "NumeroNbs" in the service group, which its
-// published schema does not list yet: it requires both and checks the rest against the schema.
-std::string ConferirServicoMegaSoft(std::string& paraEsquema) {
-  for (const char* elemento : {"Exigibilidade", "NumeroNbs"}) {
-    const std::regex re("<" + std::string(elemento) + ">[^<]*</" + elemento + ">");
-    std::smatch achado;
-    if (!std::regex_search(paraEsquema, achado, re)) return std::string("no ") + elemento;
-    paraEsquema.erase(static_cast<size_t>(achado.position(0)), static_cast<size_t>(achado.length(0)));
-  }
-  return "";
-}
-
-// The unit send goes signed, valid at the city against "nfse_v01.xsd" (but for the two service
-// elements the city takes beyond it), the dates with their time, the reduced service group with "Exigibilidade" 1 and without
-// item code, CNAE or national code, no series, type, status or contact; the note is read back.
+// The unit send goes signed, valid at the city against "nfse_v01.xsd", the dates with their time,
+// the reduced service group the schema describes (no ISS requirement, NBS code, item code, CNAE or
+// national code), no series, type, status or contact; the note is read back.
 TEST_F(MembrosCNaPrefeitura, MegaSoftSendsOneValidSignedRps) {
   const MembroC& m = MembroCDe("MegaSoft");
   Preparar(m);
-  // The published schema lacks the two service elements, so the component cannot check the RPS
-  // against it: the city checks it, taking them out first.
+  LigarEsquemaC(nfse, pasta.path(), "MegaSoft", "nfse_v01.xsd", "nfse_v01.xsd");
   const std::string ns = kEsquemaMegaSoftC;
   const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
   Oferecer(m, "GerarNFSe", respostas.ListaNfse("GerarNfseResposta", {"42"}, 15, "11222333000181"),
            [](OperacaoDaCidade& op) {
              op.esquema = kEsquemasC / "MegaSoft" / "nfse_v01.xsd";
              op.assinada = true;
-             op.conferirMensagem = ConferirServicoMegaSoft;
            });
   // The city's schema has no intermediary or works group, no deductions, other withholdings or
   // conditional discount: a note without them.
@@ -635,9 +621,8 @@ TEST_F(MembrosCNaPrefeitura, MegaSoftSendsOneValidSignedRps) {
   const size_t servico = rps.find("<Servico>");
   ASSERT_NE(servico, std::string::npos) << rps;
   const std::string grupo = rps.substr(servico, rps.find("</Servico>") - servico);
-  EXPECT_NE(grupo.find("<Exigibilidade>1</Exigibilidade>"), std::string::npos) << grupo;
-  EXPECT_NE(grupo.find("<NumeroNbs>115021000</NumeroNbs>"), std::string::npos) << grupo;
-  for (const char* ausente : {"<ItemListaServico>", "<CodigoCnae>", "<ExigibilidadeISS>", "<CodigoNbs>"})
+  for (const char* ausente : {"<ItemListaServico>", "<CodigoCnae>", "<ExigibilidadeISS>", "<CodigoNbs>",
+                              "<Exigibilidade>", "<NumeroNbs>"})
     EXPECT_EQ(grupo.find(ausente), std::string::npos) << ausente;
   for (const char* ausente : {"<Serie>", "<Tipo>", "<Status>", "<Contato>", "<Competencia>", "<ValorIss>"})
     EXPECT_EQ(rps.find(ausente), std::string::npos) << ausente;

@@ -69,9 +69,10 @@ void TOrvoNFSeProviderAsten202::TokenNoPrestador(TNFSeWebserviceResponse& Respon
 
 void TOrvoNFSeProviderAsten202::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
   const TmodoEnvio modo = Response.ModoEnvio;
+  // The batch carries no token of its own (Asten's schema has no place for it beside the
+  // issuer's CNPJ and registration): each RPS carries it in its provider group.
   if (modo == TmodoEnvio::meLoteAssincrono || modo == TmodoEnvio::meLoteSincrono) {
     TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao(Response, Params);
-    InserirAntesAsten(Response.ArquivoEnvio, "<" + Params.Prefixo2 + "QuantidadeRps>", Token(Params));
     return;
   }
   const std::string& p = Params.Prefixo;
@@ -110,8 +111,8 @@ void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeCo
 
 void TOrvoNFSeProviderAsten202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
                                                            TNFSeParamsResponse& Params) {
+  // The NFS-e's identification in Asten's schema has no token.
   Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
-  InserirAntesAsten(Response.ArquivoEnvio, "<" + Params.Prefixo2 + "CodigoMunicipio>", Token(Params));
 }
 
 }  // namespace orvo::nfse

@@ -63,7 +63,9 @@ int ObterSubVersao(const TConfigGeral& AConfig) {
 void TNFSeW_Betha::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  // OutrasInformacoes before Status, where Betha's schema takes it.
   NrOcorrOutrasInformacoes = 0;
+  GerarOutrasInformacoesAntesDoStatus = true;
   NrOcorrValorISSRetido_1 = -1;
   NrOcorrValorISSRetido_2 = 0;
   NrOcorrInscEstTomador = 0;

@@ -169,7 +169,8 @@ TEST_F(BethaNaPrefeitura, EachMessageIsTheWholeBodyAndItsAnswerIsFoundInEachForm
 
 // Without "SubVersao" (or with one that is not a number) the batch goes as
 // "ns3:EnviarLoteRpsEnvio" declaring "xmlns:ns3", its RPS in no namespace, every RPS and the batch
-// signed, valid against Betha's schema; the protocol read.
+// signed, valid against Betha's schema (the note's other information before its status, where
+// that schema takes it); the protocol read.
 TEST_F(BethaNaPrefeitura, ThePrefixedBatchIsSignedAndValid) {
   for (const char* params : {"", "SubVersao:x"}) {
     SCOPED_TRACE(params);
@@ -179,7 +180,7 @@ TEST_F(BethaNaPrefeitura, ThePrefixedBatchIsSignedAndValid) {
                       "<NumeroLote>7</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
                       "<Protocolo>B-7</Protocolo>");
     });
-    NotaBetha("123");
+    NotaBetha("123").OutrasInformacoes = "Pedido 55";
     nfse().Emitir("7", TmodoEnvio::meAutomatico, false);
     const TNFSeEmiteResponse& r = nfse().WebService().Emite();
     EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -190,6 +191,8 @@ TEST_F(BethaNaPrefeitura, ThePrefixedBatchIsSignedAndValid) {
     EXPECT_EQ(mensagens.back().rfind("<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"" + kNsBetha + "\"><LoteRps", 0), 0u)
         << mensagens.back();
     EXPECT_NE(mensagens.back().find("<Rps><InfRps"), std::string::npos) << mensagens.back();
+    EXPECT_NE(mensagens.back().find("<OutrasInformacoes>Pedido 55</OutrasInformacoes><Status>"), std::string::npos)
+        << mensagens.back();
   }
 }
 

@@ -40,7 +40,8 @@ void TNFSeW_Desenvolve203::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   FormatoAliq = TOrvoTipoCampo::tcDe2;
   NrOcorrAliquota = 1;
-  NrOcorrCodigoCNAE = 1;
+  // The CNAE only when the note has one: Desenvolve's schema refuses it empty.
+  NrOcorrCodigoCNAE = 0;
 }
 
 TOrvoNFSeXWebserviceDesenvolve203::TOrvoNFSeXWebserviceDesenvolve203(TOrvoNFSeX& AOwner, TMetodo AMetodo,

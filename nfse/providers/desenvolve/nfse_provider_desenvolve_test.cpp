@@ -116,8 +116,9 @@ TEST_F(DesenvolveNaPrefeitura, TheSynchronousBatchAsTheCityReadsIt) {
   EXPECT_NE(mensagens[0].find("<RazaoSocial>A &amp; B Consultoria</RazaoSocial>"), std::string::npos) << mensagens[0];
 }
 
-// The rate with two decimals whatever the Params, always written; the CNAE element always.
-TEST_F(DesenvolveNaPrefeitura, RateAndCnaeAlwaysWritten) {
+// The rate with two decimals whatever the Params, always written; the CNAE element when the note
+// has one.
+TEST_F(DesenvolveNaPrefeitura, RateAlwaysWrittenAndCnaeWhenGiven) {
   const struct {
     const char* caso;
     std::function<void(TNFSe&)> ajuste;
@@ -126,13 +127,28 @@ TEST_F(DesenvolveNaPrefeitura, RateAndCnaeAlwaysWritten) {
       {"rate", [](TNFSe&) {}, "<Aliquota>2.00</Aliquota>"},
       {"rate zero", [](TNFSe& n) { n.Servico.Valores.Aliquota = 0; }, "<Aliquota>0.00</Aliquota>"},
       {"CNAE", [](TNFSe&) {}, "<CodigoCnae>6201501</CodigoCnae>"},
-      {"no CNAE", [](TNFSe& n) { n.Servico.CodigoCnae.clear(); }, "<CodigoCnae></CodigoCnae>"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);
     const std::string xml = Rps(c.ajuste);
     EXPECT_NE(xml.find(c.esperado), std::string::npos) << xml;
   }
+  const std::string semCnae = Rps([](TNFSe& n) { n.Servico.CodigoCnae.clear(); });
+  EXPECT_EQ(semCnae.find("CodigoCnae"), std::string::npos) << semCnae;
+}
+
+// A note without a CNAE (the monitor's form has no key for it) goes as a batch the city's schema
+// takes.
+TEST_F(DesenvolveNaPrefeitura, ANoteWithoutCnaeIsValidAgainstTheCitysSchema) {
+  Oferecer("RecepcionarSincrono", "enviarLoteRpsSincronoEnvio", {[](const std::string&) {
+             return kRespostasDesenvolve.ListaNfse("EnviarLoteRpsSincronoResposta", {"43"}, 902, kCnpj);
+           }});
+  TNFSe& nota = nfse.NotasFiscais().New()->NFSe();
+  PreencherNota(nota);
+  nota.Servico.CodigoCnae.clear();
+  nfse.Emitir("8", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
 }
 
 // The services Desenvolve does not offer are the client's refusals, recorded "X999"; nothing is

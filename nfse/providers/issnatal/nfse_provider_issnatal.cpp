@@ -53,7 +53,8 @@ void TNFSeW_ISSNatal::AjustarOpcoesGravacao() {
 
 TNFSeWClass::TNode TNFSeW_ISSNatal::GravarServico() {
   TNode no = TNFSeW_ABRASFv1::GravarServico();
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 1, foundation::FiltrarDigitos(NFSe->Servico.CodigoNBS),
+  // Only with a code: the city's schema refuses an empty CodigoNbs.
+  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 0, foundation::FiltrarDigitos(NFSe->Servico.CodigoNBS),
                              "Código NBS"));
   if (TNFSeW_Ginfes::TemIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
   return no;

@@ -36,10 +36,12 @@ const EnvelopeEsperado kEnvelopes[] = {
 
 class ISSNatalNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
-  void PrepararNatal(dfe::TOrvoTipoAmbiente ambiente = dfe::TOrvoTipoAmbiente::taHomologacao) {
+  // `esquemas`: the component validates with ISSNatal's published schema of the shared data.
+  void PrepararNatal(dfe::TOrvoTipoAmbiente ambiente = dfe::TOrvoTipoAmbiente::taHomologacao, bool esquemas = false) {
     Opcoes o;
     o.provedor = "ISSNatal";
     o.ambiente = ambiente;
+    if (esquemas) o.esquemas = "ISSNatal";
     Preparar(o);
   }
   std::string Rps(TNFSe& ANota) {
@@ -111,10 +113,11 @@ namespace {
 namespace issnatal {
 
 // A batch of a note without IBS/CBS data through the component: each RPS and the batch signed and
-// verified by the city; the protocol read from "outputXML". (ISSNatal's published schema predates
-// "CodigoNbs", which every RPS carries: the city checks the message without it.)
+// verified by the city; the protocol read from "outputXML". A note without an NBS code carries no
+// "CodigoNbs" (ISSNatal's published schema refuses it empty), so the batch is valid against that
+// schema in the component and in the city.
 TEST_F(ISSNatalNaPrefeitura, TheSignedBatchReachesTheCityValid) {
-  PrepararNatal();
+  PrepararNatal(dfe::TOrvoTipoAmbiente::taHomologacao, true);
   OperacaoDaCidade op;
   op.caminho = Caminho("Recepcionar");
   op.elemento = "wsn:RecepcionarLoteRpsRequest";
@@ -126,6 +129,7 @@ TEST_F(ISSNatalNaPrefeitura, TheSignedBatchReachesTheCityValid) {
   op.elementoResposta = "wsn:RecepcionarLoteRpsResponse";
   op.declaracaoResposta = "xmlns:wsn=\"" + kHomologacao + "\"";
   op.elementoResultado = "outputXML";
+  op.esquema = PastaEsquemas() / "nfse.xsd";
   cidade.Oferecer(op, {[](const std::string&) {
                     return RespostaAbrasf1("EnviarLoteRpsResposta", "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
                                            "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd",
@@ -134,6 +138,7 @@ TEST_F(ISSNatalNaPrefeitura, TheSignedBatchReachesTheCityValid) {
   TNFSe& nota = NovaNota();
   nota.IBSCBS = {};
   nota.Intermediario.CodigoMunicipio.clear();
+  nota.Servico.CodigoNBS.clear();
   nfse().Emitir("8", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(nfse().WebService().Emite()), (std::vector<std::pair<std::string, std::string>>{}));

@@ -184,6 +184,12 @@ std::string TOrvoNFSeProviderISSNet204::NaturezaOperacaoDescricao(TnfseNaturezaO
   }
 }
 
+// The query's root holding its content directly, as ISSNet's 2.04 schema describes it.
+static std::string ISSNet204SemPedido(const std::string& AEnvio, const TNFSeParamsResponse& Params,
+                               const std::string& AConteudo) {
+  return "<" + AEnvio + Params.NameSpace + ">" + AConteudo + "</" + AEnvio + ">";
+}
+
 std::string TOrvoNFSeProviderISSNet204::ComPedido(const std::string& AEnvio, const TNFSeParamsResponse& Params,
                                                   const std::string& AConteudo) {
   return "<" + AEnvio + Params.NameSpace + "><Pedido>" + AConteudo + "</Pedido></" + AEnvio + ">";
@@ -201,26 +207,26 @@ void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaNFSePorRps(TNFSeConsulta
   const std::string rps = "<IdentificacaoRps>" + ElementoComValor("Numero", Response.NumeroRps) +
                           ElementoComValor("Serie", Response.SerieRps) + ElementoComValor("Tipo", Response.TipoRps) +
                           "</IdentificacaoRps>";
-  Response.ArquivoEnvio = ComPedido(Params.TagEnvio, Params, rps + MontarGrupoEmitente("Prestador", Params));
+  Response.ArquivoEnvio = ISSNet204SemPedido(Params.TagEnvio, Params, rps + MontarGrupoEmitente("Prestador", Params));
 }
 
 void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response,
                                                                      TNFSeParamsResponse& Params) {
-  Response.ArquivoEnvio = ComPedido("ConsultarNfseFaixaEnvio", Params,
+  Response.ArquivoEnvio = ISSNet204SemPedido("ConsultarNfseFaixaEnvio", Params,
                                     MontarGrupoEmitente("Prestador", Params) + Params.Xml +
                                         ElementoComValor("Pagina", std::to_string(Response.InfConsultaNFSe.Pagina)));
 }
 
 void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
                                                                             TNFSeParamsResponse& Params) {
-  Response.ArquivoEnvio = ComPedido("ConsultarNfseServicoPrestadoEnvio", Params,
+  Response.ArquivoEnvio = ISSNet204SemPedido("ConsultarNfseServicoPrestadoEnvio", Params,
                                     MontarGrupoEmitente("Prestador", Params) + Params.Xml +
                                         ElementoComValor("Pagina", std::to_string(Response.InfConsultaNFSe.Pagina)));
 }
 
 void TOrvoNFSeProviderISSNet204::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
                                                                           TNFSeParamsResponse& Params) {
-  Response.ArquivoEnvio = ComPedido("ConsultarNfseServicoTomadoEnvio", Params,
+  Response.ArquivoEnvio = ISSNet204SemPedido("ConsultarNfseServicoTomadoEnvio", Params,
                                     MontarGrupoEmitente("Consulente", Params) + Params.Xml +
                                         ElementoComValor("Pagina", std::to_string(Response.InfConsultaNFSe.Pagina)));
 }

@@ -1,8 +1,9 @@
 // nfse/providers/issnet/nfse_provider_issnet204.h — the ISSNet provider on ABRASF 2.04, its writer,
 // reader and client.
 //
-// The layout's messages with ISSNet's own shapes: the queries by RPS, by range, by services
-// rendered or taken and by link carry a "Pedido" group; the cancellation names the test city
+// The layout's messages with ISSNet's own shapes: the query by link carries a "Pedido" group (the
+// queries by RPS, by range and by services rendered or taken hold their content directly, as
+// ISSNet's 2.04 schema has them); the cancellation names the test city
 // "5002704" outside production; the NFS-e link query is offered. Every request but the
 // queries by protocol is signed with the "ID" attribute. The operations are "nfse:<Operation>"
 // holding "nfseCabecMsg" and "nfseDadosMsg" as plain elements, the SOAP action the ABRASF service

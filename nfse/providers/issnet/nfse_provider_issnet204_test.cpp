@@ -1,8 +1,8 @@
 // The ISSNet 2.04 provider against its city on the loopback service's client-certificate port:
 // each of the eleven operations as the city reads it ("nfse:<Operation>" with the header and the
 // message as plain elements); the signed batch and cancellation valid against ISSNet's 2.04 schema
-// and their signatures verified; the queries' "Pedido" group (which the city takes beyond its
-// published schema); the cancellation's municipality by environment; the NFS-e link query, its
+// and their signatures verified; the queries as the schema has them (no "Pedido" group); the
+// cancellation's municipality by environment; the NFS-e link query, its
 // checks and its reply; the substitution's reply; the RPS's ISSNet rules.
 #include "nfse/providers/issnet/nfse_provider_issnet204.h"
 
@@ -63,14 +63,10 @@ std::string SemAssinaturas204(const std::string& xml) {
   return std::regex_replace(xml, std::regex("<Signature [\\s\\S]*?</Signature>"), "");
 }
 
-// The city's own reading of a query: the "Pedido" group it takes beyond its published schema taken
-// out (required), and the signature the schema does not list; the rest then checked.
-std::string ConferirPedidoDaConsulta(std::string& paraEsquema) {
+// The city's own reading of a query: the signature the schema does not list taken out, the rest
+// then checked.
+std::string ConferirConsulta(std::string& paraEsquema) {
   paraEsquema = SemAssinaturas204(paraEsquema);
-  static const std::regex pedido("^(<[^>]*>)<Pedido>([\\s\\S]*)</Pedido>(</[^>]*>)$");
-  std::smatch m;
-  if (!std::regex_match(paraEsquema, m, pedido)) return "query without its Pedido group";
-  paraEsquema = m[1].str() + m[2].str() + m[3].str();
   return "";
 }
 
@@ -246,20 +242,21 @@ TEST_F(ISSNet204NaPrefeitura, TheCancellationsCityByEnvironment) {
   }
 }
 
-// The queries by RPS, by range and by services carry their "Pedido" group, signed and verified,
-// valid against the schema once the city has taken the group out.
-TEST_F(ISSNet204NaPrefeitura, TheQueriesCarryTheirPedidoGroup) {
+// The queries by RPS, by range and by services hold their content directly under the root (no
+// "Pedido" group, which ISSNet's 2.04 schema does not have), signed and verified, valid against
+// the schema.
+TEST_F(ISSNet204NaPrefeitura, TheQueriesAreValidWithoutAPedidoGroup) {
   Preparar();
   const RespostasAbrasf2 respostas{[](const std::string&) { return kNs204; }, kNs204};
   Oferecer("ConsultarNFSeRps", {[&](const std::string&) {
              return Resposta204("ConsultarNfseRpsResposta", respostas.CompNfse("700", "42", kCnpj204));
            }},
-           true, ConferirPedidoDaConsulta);
+           true, ConferirConsulta);
   for (const char* chave : {"ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado"})
     Oferecer(chave, {[&, chave](const std::string&) {
                return SemDeclaracaoXml(respostas.ListaNfse(Operacao204(chave).resposta, {"42"}, 700, kCnpj204));
              }},
-             true, ConferirPedidoDaConsulta);
+             true, ConferirConsulta);
   nfse().ConsultarNFSePorRps("42", "B", "1");
   EXPECT_EQ(ErrosDaResposta(nfse().WebService().ConsultaNFSeporRps()), Mensagens{});
   nfse().ConsultarNFSePorFaixa("700", "700", 1);
@@ -273,15 +270,15 @@ TEST_F(ISSNet204NaPrefeitura, TheQueriesCarryTheirPedidoGroup) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(SemAssinaturas204(cidade.Mensagens(Caminho204("ConsultarNFSeRps")).at(0)),
             "<ConsultarNfseRpsEnvio xmlns=\"" + kNs204 +
-                "\"><Pedido><IdentificacaoRps><Numero>42</Numero><Serie>B</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+                "\"><IdentificacaoRps><Numero>42</Numero><Serie>B</Serie><Tipo>1</Tipo></IdentificacaoRps>"
                 "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>123456"
-                "</InscricaoMunicipal></Prestador></Pedido></ConsultarNfseRpsEnvio>");
+                "</InscricaoMunicipal></Prestador></ConsultarNfseRpsEnvio>");
   // The range always names its final number.
-  EXPECT_NE(cidade.Mensagens(Caminho204("ConsultarNFSePorFaixa")).at(0).find(
+  EXPECT_NE(SemAssinaturas204(cidade.Mensagens(Caminho204("ConsultarNFSePorFaixa")).at(0)).find(
                 "<Faixa><NumeroNfseInicial>700</NumeroNfseInicial><NumeroNfseFinal>700</NumeroNfseFinal></Faixa>"
-                "<Pagina>1</Pagina></Pedido>"),
+                "<Pagina>1</Pagina></ConsultarNfseFaixaEnvio>"),
             std::string::npos);
-  EXPECT_NE(cidade.Mensagens(Caminho204("ConsultarNFSeServicoTomado")).at(0).find("<Pedido><Consulente>"),
+  EXPECT_NE(cidade.Mensagens(Caminho204("ConsultarNFSeServicoTomado")).at(0).find("Envio xmlns=\"" + kNs204 + "\"><Consulente>"),
             std::string::npos);
 }
 

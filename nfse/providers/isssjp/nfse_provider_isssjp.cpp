@@ -86,4 +86,18 @@ void TOrvoNFSeProviderISSSJP::EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeRespo
                                       foundation::FiltrarDigitos(Owner().Configuracoes().Geral().Emitente.CNPJ));
 }
 
+void TOrvoNFSeProviderISSSJP::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
+                                                         TNFSeParamsResponse& Params) {
+  TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe(Response, Params);
+  // "Pedido" is a local element of the message, in no namespace: out of the message's namespace,
+  // whether that is bound to a prefix or is the default one.
+  const std::string& p = Params.Prefixo;
+  std::string& envio = Response.ArquivoEnvio;
+  const std::string abertura = "<" + p + "Pedido>", fecho = "</" + p + "Pedido>";
+  const size_t a = envio.find(abertura), f = envio.rfind(fecho);
+  if (a == std::string::npos || f == std::string::npos || f < a) return;
+  envio.replace(f, fecho.size(), "</Pedido>");
+  envio.replace(a, abertura.size(), p.empty() ? "<Pedido xmlns=\"\">" : "<Pedido>");
+}
+
 }  // namespace orvo::nfse

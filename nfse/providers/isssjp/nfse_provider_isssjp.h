@@ -51,6 +51,9 @@ class TOrvoNFSeProviderISSSJP
   // The layout's messages with the Id attribute on their root.
   void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params) override;
   void EnveloparPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  // The ABRASF 1.00 cancellation with its "Pedido" unqualified, as ISSSJP's schema declares it.
+  using TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe;
+  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
 
 // The message's root start tag with ` Id="<AId>" ` written right after the root's name (the root's

@@ -108,6 +108,31 @@ TEST_F(ISSSJPNaPrefeitura, TheNFSeQueryCarriesTheIssuersCnpjAsItsId) {
   EXPECT_NE(mensagens[0].find("<Signature "), std::string::npos);
 }
 
+// The cancellation as ISSSJP's schema declares it (its "Pedido" in no namespace), valid at the
+// city.
+TEST_F(ISSSJPNaPrefeitura, TheCancellationIsValidAgainstTheSchema) {
+  PrepararISSSJP();
+  OperacaoDaCidade op;
+  const EnvelopeEsperado& e = kEnvelopes[5];
+  op.caminho = Caminho(ChaveAbrasf1(e.metodo));
+  op.elemento = e.elemento;
+  op.localNameSpace = e.local;
+  op.nameSpace = kBase;
+  op.filhoCabecalho = e.filhoCabecalho;
+  op.carregador = e.carregador;
+  op.esquema = PastaEsquemas() / "servico_cancelar_nfse_envio_v03.xsd";
+  op.elementoResposta = std::string(e.elemento) + "Response";
+  op.declaracaoResposta = "xmlns:nfse=\"" + kBase + "\"";
+  cidade.Oferecer(op, {[](const std::string&) {
+                    return RecusaAbrasf1("CancelarNfseResposta", "E79", "Nota ja cancelada",
+                                         kBase + "/servico_cancelar_nfse_resposta_v03.xsd");
+                  }});
+  const auto mensagens = Cancelar("701");
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_NE(mensagens[0].find("<Pedido xmlns=\"\"><"), std::string::npos) << mensagens[0];
+}
+
 // Both messages as the layout's steps write them, the Id written between the root's name and its
 // namespace declaration (the signature then covers the element by that Id).
 TEST_F(ISSSJPNaPrefeitura, TheIdStandsBetweenTheRootsNameAndItsNamespace) {

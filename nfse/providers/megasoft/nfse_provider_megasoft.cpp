@@ -48,9 +48,7 @@ TNFSeWClass::TNode TNFSeW_MegaSoft200::GravarServico() {
                               "Codigo do Municipio da Prestacao"));
   no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
                               "Codigo de Tributacao do Municipio"));
-  no->AppendChild(GerarCampo(tcInt, "#36", "Exigibilidade", 1, 7, 1,
-                              rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  no->AppendChild(GerarCampo(tcStr, "#35", "NumeroNbs", 1, 12, 1, s.CodigoNBS, "Codigo NBS"));
+  // No ISS requirement nor NBS code: MegaSoft's schema has neither in the service group.
   no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
                               "Discriminacao do Servico"));
   no->AppendChild(GerarCampo(tcStr, "#40", "InfAdicional", 1, 255, 0, s.InfAdicional, "Informacao Adicional"));

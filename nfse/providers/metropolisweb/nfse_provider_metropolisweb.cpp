@@ -62,8 +62,9 @@ TNFSeWClass::TNode TNFSeW_MetropolisWeb::GravarServico() {
   AnexarCampo(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
                               "Codigo de tributação pelo ISSQN do municipio"));
   AnexarCampo(*no, GerarCampo(tcStr, "#", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Código NBS"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#", "IndOp", 6, 6, 1, NFSe->IBSCBS.cIndOp, "Indicador da operação"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#", "CclassTrib", 6, 6, 1, NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib,
+  // The tax-reform codes only when the note has them: the city's schema refuses them empty.
+  AnexarCampo(*no, GerarCampo(tcStr, "#", "IndOp", 6, 6, 0, NFSe->IBSCBS.cIndOp, "Indicador da operação"));
+  AnexarCampo(*no, GerarCampo(tcStr, "#", "CclassTrib", 6, 6, 0, NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib,
                               "Código de classificação tributária"));
   AnexarCampo(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
                               "Discriminação do Serviço"));

@@ -67,8 +67,8 @@ TEST_F(MetropolisWebNaPrefeitura, AReplyWithoutTheExpectedElementsIsReadAsItsRoo
 }
 
 // "Servico" in MetropolisWeb's order: the NBS code, the operation indicator and the tax
-// classification before the description; no empty municipal tax code; an empty indicator is
-// written empty, with its alert.
+// classification before the description; no empty municipal tax code, indicator or
+// classification (the city's schema refuses them empty).
 TEST_F(MetropolisWebNaPrefeitura, TheServiceGroupInMetropolisWebsOrder) {
   PrepararMetropolisWeb();
   TNFSe& nota = NovaNota();
@@ -86,11 +86,26 @@ TEST_F(MetropolisWebNaPrefeitura, TheServiceGroupInMetropolisWebsOrder) {
   TNFSe& vazia = NovaNota("16");
   vazia.Servico.CodigoTributacaoMunicipio = "";
   vazia.IBSCBS.cIndOp = "";
-  std::string alertas;
-  rps = Rps(vazia, &alertas);
+  rps = Rps(vazia);
   EXPECT_EQ(rps.find("CodigoTributacaoMunicipio"), std::string::npos) << rps;
-  EXPECT_NE(rps.find("<CodigoNbs>115021000</CodigoNbs><IndOp></IndOp><CclassTrib></CclassTrib>"), std::string::npos) << rps;
-  EXPECT_NE(alertas.find("Nenhum valor informado"), std::string::npos) << alertas;
+  EXPECT_NE(rps.find("<CodigoNbs>115021000</CodigoNbs><Discriminacao>"), std::string::npos) << rps;
+}
+
+// A note without the tax-reform codes and the NBS code (the example a shop sends): its batch is
+// valid against MetropolisWeb's published schema, which has none of those elements.
+TEST_F(MetropolisWebNaPrefeitura, ABatchWithoutTaxReformCodesIsValidAgainstTheCitysSchema) {
+  Opcoes o;
+  o.provedor = "MetropolisWeb";
+  o.semCertificado = true;
+  o.esquemas = "MetropolisWeb";
+  Preparar(o);
+  TNFSe& nota = NovaNota();
+  nota.IBSCBS = {};
+  nota.Servico.CodigoNBS.clear();
+  // (The schema names the works group "ContrucaoCivil": a note without one.)
+  nota.ConstrucaoCivil = {};
+  nfse().GerarLote("9", 0, TmodoEnvio::meLoteAssincrono);
+  EXPECT_EQ(Erros(nfse().WebService().Gerar()), Mensagens{}) << nfse().WebService().Gerar().ArquivoEnvio;
 }
 
 // The rate: divided by 100 unless the municipality says "NaoDividir100", whether given as 5 or

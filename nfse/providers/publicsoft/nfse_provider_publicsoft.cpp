@@ -38,7 +38,9 @@ bool PareceXmlPublicSoft(const std::string& ATexto) {
 
 void TNFSeW_PublicSoft203::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrID = 1;
+  // The note's identifier goes only as the declaration's Id attribute: PublicSoft's schema has no
+  // "Id" element in InfDeclaracaoPrestacaoServico.
+  NrOcorrID = -1;
 }
 
 // ---- Client --------------------------------------------------------------------------------------

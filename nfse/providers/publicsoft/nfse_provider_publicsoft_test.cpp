@@ -113,7 +113,6 @@ struct CidadePublicSoft {
     op.desempacotar = [raizSemNameSpace](const RecordedRequest& r, std::string& motivo) {
       std::string msg = foundation::TirarPrologoXml(r.body);
       if (msg.empty()) motivo = "empty body";
-      msg = std::regex_replace(msg, std::regex("(<InfDeclaracaoPrestacaoServico[^>]*>)<Id>[^<]*</Id>"), "$1");
       return raizSemNameSpace ? ComDeclaracaoPadraoNaRaiz(msg, kNsAbrasf2) : msg;
     };
     op.conferencias = {[this](const RecordedRequest& r) { return CabecalhosDaCidade(r); },

@@ -232,7 +232,9 @@ void TOrvoNFSeProviderSimplISS::ConferirSchema(TNFSeWebserviceResponse& Response
 void TNFSeW_SimplISS203::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   FormatoAliq = Owner().ConfigGeral().Params.TemParametro("Aliquota4Casas") ? tcDe4 : tcDe2;
-  NrOcorrOutrasInformacoes_2 = 0;
+  // The note's other information has no place in SimplISS's 2.03 declaration (its schema keeps it
+  // for the NFS-e the city issues): written neither in the declaration nor in the service.
+  NrOcorrOutrasInformacoes = NrOcorrOutrasInformacoes_2 = -1;
   for (int32_t* opcao : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
                          &NrOcorrValorIr, &NrOcorrValorCsll, &NrOcorrValorIss, &NrOcorrOutrasRet, &NrOcorrValTotTrib,
                          &NrOcorrAliquota, &NrOcorrDescIncond, &NrOcorrDescCond, &NrOcorrCodigoPaisServico})

@@ -331,6 +331,18 @@ TEST_F(SimplISS203NaPrefeitura, TheRateDecimals) {
   }
 }
 
+// The note's other information is written nowhere in the RPS, which stays valid against SimplISS's
+// 2.03 schema (it has no place for it in the declaration).
+TEST_F(SimplISS203NaPrefeitura, TheRpsCarriesNoOtherInformation) {
+  Preparar203();
+  TNFSe& nota = NovaNota("4");
+  nota.OutrasInformacoes = "Pedido 55";
+  nota.Servico.CodigoNBS.clear();
+  const std::string rps = foundation::TirarPrologoXml(Rps(nota));
+  EXPECT_EQ(rps.find("OutrasInformacoes"), std::string::npos) << rps;
+  EXPECT_EQ(ValidarRpsAbrasf2(rps, "SimplISS/v2.03", "nfse_v2.0.3.xsd"), "") << rps;
+}
+
 // Only "NfseCancelamento/Confirmacao/DataHoraCancelamento" confirms a cancellation.
 TEST_F(SimplISS203NaPrefeitura, OnlyTheLayoutsConfirmationCancels) {
   Preparar203();

@@ -38,11 +38,6 @@ TFormaAbrasf2 FormaTiplan203() {
   return f;
 }
 
-// The PIS/COFINS situations that carry no rates.
-bool CSTSemAliquotasTiplan(TCST ACST) {
-  return ACST == TCST::cstVazio || ACST == TCST::cst00 || ACST == TCST::cst08 || ACST == TCST::cst09;
-}
-
 }  // namespace
 
 // ---- 1.00 ---------------------------------------------------------------------------------------
@@ -82,16 +77,6 @@ TNFSeWClass::TNode TNFSeW_Tiplan203::GravarGrupoAposInfAdicional() {
   valores->AppendChild(GerarCampo(tcStr, "#", "SituacaoTributaria", 3, 3, 1, dfe::CSTIBSCBSParaTexto(g.CST)));
   valores->AppendChild(GerarCampo(tcStr, "#", "ClassificacaoTributaria", 6, 6, 1, g.cClassTrib));
   no->AppendChild(std::move(valores));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Tiplan203::GravarValores() {
-  TNode no = TNFSeW_ABRASFv2::GravarValores();
-  const TValores& v = NFSe->Servico.Valores;
-  if (!no || CSTSemAliquotasTiplan(v.tribFed.CST)) return no;
-  no->AppendChild(GerarCampo(tcStr, "#", "SituacaoTributariaPISCOFINS", 2, 2, 0, CSTParaStr(v.tribFed.CST)));
-  no->AppendChild(GerarCampo(tcDe2, "#15", "AliquotaPis", 1, 15, 0, v.AliquotaPis, "Alíquota"));
-  no->AppendChild(GerarCampo(tcDe2, "#15", "AliquotaCofins", 1, 15, 0, v.AliquotaCofins, "Alíquota"));
   return no;
 }
 

@@ -70,7 +70,6 @@ class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
  protected:
   std::string ObterNameSpaceRps() override;
   TNode GravarGrupoAposInfAdicional() override;
-  TNode GravarValores() override;
 };
 
 class TNFSeR_Tiplan203 : public TNFSeR_ABRASFv2 {

@@ -206,9 +206,9 @@ TEST_F(ProvedorTiplanNaCidade, TheBatchOfEachLayoutIsValidAndSigned) {
   }
 }
 
-// The 2.03 writer: the NBS digits right after the municipal tax code; the PIS/COFINS situation and
-// both rates for a taxed situation, none for 08 or without one; the IBS/CBS group only with a
-// recipient name or a classification.
+// The 2.03 writer: the NBS digits right after the municipal tax code; no PIS/COFINS situation nor
+// rates in the values, whatever the situation (Tiplan's 2.03 schema has no such elements: the RPS
+// stays valid against it); the IBS/CBS group only with a recipient name or a classification.
 TEST_F(ProvedorTiplanNaCidade, The203WriterWritesTiplansGroups) {
   Preparar("2.03");
   const struct {
@@ -222,9 +222,8 @@ TEST_F(ProvedorTiplanNaCidade, The203WriterWritesTiplansGroups) {
          n.Servico.Valores.AliquotaPis = 0.65;
          n.Servico.Valores.AliquotaCofins = 3;
        },
-       {"<DescontoCondicionado>2.00</DescontoCondicionado><SituacaoTributariaPISCOFINS>01</SituacaoTributariaPISCOFINS>"
-        "<AliquotaPis>0.65</AliquotaPis><AliquotaCofins>3.00</AliquotaCofins></Valores>"},
-       {}},
+       {"<DescontoCondicionado>2.00</DescontoCondicionado></Valores>"},
+       {"SituacaoTributariaPISCOFINS", "AliquotaPis", "AliquotaCofins"}},
       {"CST 08",
        [](TNFSe& n) {
          n.Servico.Valores.tribFed.CST = TCST::cst08;
@@ -255,6 +254,9 @@ TEST_F(ProvedorTiplanNaCidade, The203WriterWritesTiplansGroups) {
     const std::string rps = Rps203(c.ajustar);
     for (const std::string& p : c.presentes) EXPECT_NE(rps.find(p), std::string::npos) << p << "\n" << rps;
     for (const std::string& a : c.ausentes) EXPECT_EQ(rps.find(a), std::string::npos) << a << "\n" << rps;
+    if (rps.find("<IBSCBS>") == std::string::npos) {
+      EXPECT_EQ(ValidarRpsAbrasf2(foundation::TirarPrologoXml(rps), "Tiplan", "nfse_v2-03.xsd"), "") << rps;
+    }
   }
 }
 

@@ -47,7 +47,9 @@ void TNFSeW_Virtual202::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
   NrOcorrOutrasRet = NrOcorrAliquota = NrOcorrDescIncond = NrOcorrDescCond = 1;
-  NrOcorrInscEstInter = NrOcorrRazaoSocialInterm = NrOcorrRespRetencao = NrOcorrCodigoPaisServico = NrOcorrMunIncid = 1;
+  NrOcorrInscEstInter = NrOcorrRazaoSocialInterm = NrOcorrCodigoPaisServico = NrOcorrMunIncid = 1;
+  // The party who withholds only when there is one: the schema refuses ResponsavelRetencao empty.
+  NrOcorrRespRetencao = 0;
 }
 
 void TNFSeW_Virtual202::DefinirIdRps() { NFSe->InfID.ID = "\"\""; }

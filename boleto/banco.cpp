@@ -11,6 +11,7 @@
 #include "boleto/bancos/banco_bic.h"
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
+#include "boleto/bancos/banco_citibank.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
@@ -320,6 +321,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoMercantil) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoMercantil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobCitiBank) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCitiBank>(owner);
         });
         continue;
       }

@@ -1,5 +1,6 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
+#include "boleto/bancos/banco_abc_brasil.h"
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
@@ -327,6 +328,12 @@ void RegistrarBancos() {
       if (linha.valor == cobCitiBank) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoCitiBank>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoABCBrasil) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoABCBrasil>(owner);
         });
         continue;
       }

@@ -10,6 +10,7 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_remessa.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"

@@ -3,6 +3,7 @@
 #include "boleto/bancos/banco_abc_brasil.h"
 #include "boleto/bancos/banco_ailos.h"
 #include "boleto/bancos/banco_amazonia.h"
+#include "boleto/bancos/banco_asaas.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_bradesco_sicoob.h"
@@ -13,6 +14,7 @@
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_citibank.h"
+#include "boleto/bancos/banco_cora.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
@@ -334,6 +336,18 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoABCBrasil) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoABCBrasil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCora) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCora>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoAsaas) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAsaas>(owner);
         });
         continue;
       }

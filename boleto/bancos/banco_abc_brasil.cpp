@@ -16,6 +16,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/format.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {

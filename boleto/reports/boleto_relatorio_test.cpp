@@ -152,7 +152,15 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_unicred_es", cobUnicredES, "136.png", "1234", "5", "1234567", "8", "987654", "", nullptr,
                     "11", "1234", false, true},
         CasoDeBanco{"boleto_banese", cobBanese, "047.png", "12", nullptr, "12345678", "9", nullptr, "", nullptr, "12",
-                    "678", false, true}),
+                    "678", false, true},
+        CasoDeBanco{"boleto_citibank", cobCitiBank, "745.png", "123", "", "12345", "6", "1234567890", "", nullptr, "1",
+                    "12345", false, true},
+        CasoDeBanco{"boleto_abc_brasil", cobBancoABCBrasil, "246.png", "1", "", "12345678", "9", "123456", "", nullptr,
+                    "110", "1", false, true},
+        CasoDeBanco{"boleto_cora", cobBancoCora, "403.png", "1", "0", "12345", "6", nullptr, "", nullptr, "1", "1", false,
+                    true},
+        CasoDeBanco{"boleto_asaas", cobBancoAsaas, "461.png", "1", "", "1234", "5", nullptr, "", nullptr, "9", "123",
+                    false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

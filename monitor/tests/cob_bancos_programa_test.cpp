@@ -177,6 +177,20 @@ std::vector<CasoDeBanco> Casos() {
       // over agency and number), "047" and its two control digits
       {"banese_cnab400", kCedente + Banco("47", "1", "12", "", "12345678", "9"), "Carteira=12\r\nNossoNumero=678\r\n" + kDia5,
        Barras("047", orvo::boleto::teste::ChaveAsbace("12" "123456789" "000006789" "047"))},
+      // "3", carteira, the account's digits 2 to 10 (with its digit), the nosso número (11) and its
+      // digit (modulo 11)
+      {"citibank_cnab240", kCedente + "CodigoCedente=1234567890\r\n" + Banco("745", "0", "123", "", "12345", "6"),
+       "Carteira=1\r\nNossoNumero=12345\r\n" + kDia5, Barras("745", "3" "001" "000000123" "00000012345" "5")},
+      // agency, carteira, operation (7: none in the COB INI), nosso número (10) and its digit
+      // (modulo 10 over agency, carteira and number)
+      {"abc_brasil_cnab400",
+       kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=00011101234567\r\n" +
+           Banco("246", "1", "1", "5", "12345678", "9"),
+       "Carteira=110\r\nNossoNumero=1\r\n" + kDia5, Barras("246", "0001" "110" "0000000" "0000000001" "4")},
+      {"abc_brasil_cnab240",
+       kCedente + "CodigoCedente=123456\r\nConvenio=987654\r\nMODALIDADE=121\r\n" +
+           Banco("246", "0", "1", "5", "12345678", "9"),
+       "Carteira=110\r\nNossoNumero=1\r\n" + kDia5, Barras("246", "0001" "110" "0000000" "0000000001" "4")},
   };
 }
 

@@ -564,19 +564,24 @@ void TOrvoBancoABCBrasil::LerRetorno400(rtl::TStringList& ARetorno) {
   ExigirLarguraLinha(header, 0, 400);
   boleto.DataArquivo = DataRetorno(header, 95, 6);
   TOrvoCedente& cedente = boleto.Cedente();
-  if (boleto.LeCedenteRetorno) {
-    cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
-    try {
-      cedente.SetCNPJCPF(rtl::Trim(Copiar(segunda, 4, 14)));
-    } catch (const std::exception&) {
+  if (boleto.LeCedenteRetorno) cedente.Nome = rtl::Trim(Copiar(header, 47, 30));
+  // The beneficiary's code and document come from the first detail. A file of header and trailer
+  // only has none: its trailer's blanks would clear the beneficiary or fail the check.
+  if (ARetorno.Count() > 2) {
+    if (boleto.LeCedenteRetorno) {
+      try {
+        cedente.SetCNPJCPF(rtl::Trim(Copiar(segunda, 4, 14)));
+      } catch (const std::exception&) {
+      }
+      cedente.CodigoCedente = rtl::Trim(Copiar(segunda, 18, 20));
     }
-    cedente.CodigoCedente = rtl::Trim(Copiar(segunda, 18, 20));
+    if (rtl::Trim(cedente.CodigoCedente) != rtl::Trim(Copiar(segunda, 18, 20)))
+      throw foundation::EOrvoException(
+          rtl::Format(foundation::TextoNativo("O Código de cedente do arquivo %s não é o mesmo do componente %s."),
+                      {Copiar(segunda, 18, 20), cedente.CodigoCedente}));
+    cedente.TipoInscricao =
+        InteiroRetorno(segunda, 2, 2, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
   }
-  if (rtl::Trim(cedente.CodigoCedente) != rtl::Trim(Copiar(segunda, 18, 20)))
-    throw foundation::EOrvoException(rtl::Format(foundation::TextoNativo("O Código de cedente do arquivo %s não é o mesmo do componente %s."),
-                                                 {Copiar(segunda, 18, 20), cedente.CodigoCedente}));
-  cedente.TipoInscricao =
-      InteiroRetorno(segunda, 2, 2, 0) == 1 ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
 
   boleto.ListadeBoletos().Clear();
   for (int i = 1; i < ARetorno.Count() - 1; ++i) {

@@ -598,6 +598,27 @@ TEST_F(ABCBrasil, Return400) {
               teste::LerRetornoDasLinhas(n, {kHeader400RetABC, ComCampos(kDetalhe400ABC, {{108, "X"}}), kTrailer400RetABC});
             }),
             "Arquivo abc.ret, linha 2, coluna 108: característica do título \"X\" não é um número.");
+  // header and trailer only: no title, the file's date, the beneficiary as it was
+  TOrvoBoleto vazio;
+  Preparar(vazio);
+  vazio.LeCedenteRetorno = true;
+  teste::LerRetornoDasLinhas(vazio, {kHeader400RetABC, kTrailer400RetABC});
+  EXPECT_EQ(vazio.ListadeBoletos().Count(), 0);
+  EXPECT_EQ(vazio.DataArquivo, rtl::EncodeDate(2025, 3, 15));
+  EXPECT_EQ(vazio.Cedente().CodigoCedente, "123456");
+  EXPECT_EQ(foundation::AlfanumericoMaiusculo(vazio.Cedente().CNPJCPF()), "11222333000181");
+  // another bank's file, handed to the layout directly
+  rtl::TStringList outro_banco;
+  outro_banco.Add(ComCampos(kHeader400RetABC, {{77, "237"}}));
+  outro_banco.Add(kTrailer400RetABC);
+  vazio.NomeArqRetorno = "x.ret";
+  EXPECT_EQ(ExceptionMessage([&] { vazio.Banco().BancoClass().LerRetorno400(outro_banco); }),
+            "x.retnão é um arquivo de retorno do ABC Brasil");
+  outro_banco.Clear();
+  outro_banco.Add(ComCampos(kHeader240RetABC, {{1, "237"}}));
+  outro_banco.Add(kTrailer240RetABC);
+  EXPECT_EQ(ExceptionMessage([&] { vazio.Banco().BancoClass().LerRetorno240(outro_banco); }),
+            "x.ret não é um arquivo de retorno do banco\r\nBanco ABC Brasil");
   // the beneficiary read from the file
   TOrvoBoleto b;
   Preparar(b);

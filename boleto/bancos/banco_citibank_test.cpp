@@ -149,6 +149,8 @@ TEST_F(CitiBank, Cnab240TitleFields) {
        224, "1"},
       {"modalidade", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().Modalidade = "A12"; }, 2, 58, "A"},
       {"banco emite", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ResponEmissao = tbBancoEmite; }, 2, 61, "11"},
+      {"conta sem dígito: o banco não o exige", [](TOrvoBoleto& b, TOrvoTitulo&) { b.Cedente().ContaDigito.clear(); }, 2,
+       24, "000000012345"},
       {"baixa", [](TOrvoBoleto&, TOrvoTitulo& t) { t.OcorrenciaOriginal().Tipo = toRemessaBaixar; }, 3, 14, "Q 02"},
       {"sustar protesto", [](TOrvoBoleto&, TOrvoTitulo& t) { t.OcorrenciaOriginal().Tipo = toRemessaSustarProtesto; },
        2, 14, "P 11"},

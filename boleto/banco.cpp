@@ -28,6 +28,7 @@
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_sisprime.h"
 
 #include <mutex>
 
@@ -320,6 +321,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoMercantil) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoMercantil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSisprime || linha.valor == cobUniprimeNortePR) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSisprime>(owner);
         });
         continue;
       }

@@ -354,7 +354,7 @@ std::string TOrvoBancoBradescoMoneyPlus::GerarRegistroTransacao240(TOrvoTitulo& 
               CampoBrancos(90, 110), CampoFixo(200, std::string(16, '0')), CampoBrancos(216, 1),
               CampoFixo(217, std::string(12, '0')), CampoBrancos(229, 2), CampoFixo(231, "3"), CampoBrancos(232, 9)}),
       240);
-  return MaiusculasAscii(segmento_p + "\r\n" + segmento_q + "\r\n" + segmento_r);
+  return segmento_p + "\r\n" + segmento_q + "\r\n" + segmento_r;
 }
 
 }  // namespace orvo::boleto

@@ -177,6 +177,14 @@ std::vector<CasoDeBanco> Casos() {
       // over agency and number), "047" and its two control digits
       {"banese_cnab400", kCedente + Banco("47", "1", "12", "", "12345678", "9"), "Carteira=12\r\nNossoNumero=678\r\n" + kDia5,
        Barras("047", orvo::boleto::teste::ChaveAsbace("12" "123456789" "000006789" "047"))},
+      // Sisprime (bank 84 selects it): agency, carteira, nosso número (11), account (7) and a zero
+      {"sisprime_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("84", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("084", "1234" "09" "00000000016" "0056789" "0")},
+      // BMP Money Plus: agency, carteira, nosso número (11), account (7) and a zero, in both layouts
+      {"moneyplus_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("274", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
+      {"moneyplus_cnab240", kCedente + Banco("274", "0", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
   };
 }
 

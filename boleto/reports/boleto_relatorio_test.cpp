@@ -152,7 +152,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_unicred_es", cobUnicredES, "136.png", "1234", "5", "1234567", "8", "987654", "", nullptr,
                     "11", "1234", false, true},
         CasoDeBanco{"boleto_banese", cobBanese, "047.png", "12", nullptr, "12345678", "9", nullptr, "", nullptr, "12",
-                    "678", false, true}),
+                    "678", false, true},
+        CasoDeBanco{"boleto_sisprime", cobBancoSisprime, "084.png", "1234", "5", "56789", "0", "4567890", "",
+                    "4567890", "09", "16", false, false}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

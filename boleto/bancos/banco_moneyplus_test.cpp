@@ -363,6 +363,33 @@ TEST_F(MoneyPlus, Return400ReadsAgencyAndAccountAtTheBanksPlaces) {
             "Agencia: 1234 \\ Conta: 0099999 do arquivo não correspondem aos dados do Cedente!");
 }
 
+TEST_F(MoneyPlus, Return400Refusals) {
+  const struct {
+    const char* caso;
+    std::vector<std::string> linhas;
+    const char* mensagem;
+  } casos[] = {
+      {"outro banco", {ComCampos(kHeaderRetornoMoneyPlus, {{77, "237"}}), kTrailerRetornoMoneyPlus},
+       "Arquivo de retorno de banco diferente do Cedente"},
+      {"outro código da empresa",
+       {ComCampos(kHeaderRetornoMoneyPlus, {{40, "1111111"}}), kDetalheRetornoMoneyPlus, kTrailerRetornoMoneyPlus},
+       "Código da Empresa do arquivo inválido"},
+      {"valor que não é número",
+       {kHeaderRetornoMoneyPlus, ComCampos(kDetalheRetornoMoneyPlus, {{254, "00000000150X0"}}), kTrailerRetornoMoneyPlus},
+       "Linha 2 do arquivo de retorno: valor \"00000000150X0\" nas posições 254 a 266 não é um número."},
+  };
+  for (const auto& c : casos) {
+    TOrvoBoleto b;
+    Preparar(b);
+    EXPECT_EQ(orvo::testing::ExceptionMessage([&] { teste::LerRetornoDasLinhas(b, c.linhas); }), c.mensagem) << c.caso;
+    EXPECT_EQ(b.ListadeBoletos().Count(), 0) << c.caso;
+  }
+  // a header and a trailer only: the file's data, no title
+  teste::LerRetornoDasLinhas(boleto, {kHeaderRetornoMoneyPlus, kTrailerRetornoMoneyPlus});
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+  EXPECT_EQ(boleto.NumeroArquivo, 9);
+}
+
 TEST_F(MoneyPlus, Return240ReadsTheCnab240Column) {
   const std::string header = Linha(240, {{1, "27400000"}, {18, "2" "11222333000181"}, {53, "01234" "5" "000000056789" "0"},
                                          {73, "EMPRESA X"}, {143, "2" "15032025"}, {158, "000009"}});
@@ -370,7 +397,8 @@ TEST_F(MoneyPlus, Return240ReadsTheCnab240Column) {
                                     {74, "05032025" "000000000015050"}, {214, "00"}});
   const std::string u = Linha(240, {{1, "2740001300002U 46"}, {78, "000000000015050"}, {138, "14032025"}});
   boleto.LeCedenteRetorno = true;
-  teste::LerRetornoDasLinhas(boleto, {header, Linha(240, {{1, "27400011"}}), t, u, Linha(240, {{1, "27499999"}})});
+  // a segment U before any T belongs to no title and is skipped
+  teste::LerRetornoDasLinhas(boleto, {header, Linha(240, {{1, "27400011"}}), u, t, u, Linha(240, {{1, "27499999"}})});
   EXPECT_EQ(boleto.Cedente().Agencia(), "1234");
   EXPECT_EQ(boleto.Cedente().Conta(), "0056789");
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 1);
@@ -378,6 +406,8 @@ TEST_F(MoneyPlus, Return240ReadsTheCnab240Column) {
   EXPECT_EQ(titulo.OcorrenciaOriginal().Tipo, toRetornoRecebimentoInstrucaoSustarProtesto);
   EXPECT_EQ(boleto.Banco().TipoOcorrenciaToCod(titulo.OcorrenciaOriginal().Tipo), "46");
   EXPECT_EQ(titulo.NossoNumero(), "00000000016");
+  EXPECT_EQ(titulo.ValorRecebido, Currency(150.50));
+  EXPECT_EQ(titulo.DataOcorrencia, rtl::EncodeDate(2025, 3, 14));
 }
 
 TEST_F(MoneyPlus, CodeTablesWithTheBanksOwnWording) {

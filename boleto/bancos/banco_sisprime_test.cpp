@@ -318,6 +318,13 @@ TEST_F(Sisprime, Return400Refusals) {
   linhas.Add(kTrailerRetornoSisprime);
   EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().LerRetorno400(linhas); }),
             "ret.txtnão é um arquivo de retorno do SISPRIME");
+  // a file of a header and a trailer only: the file's data, no title
+  boleto.ListadeBoletos().Clear();
+  Titulo();
+  teste::LerRetornoDasLinhas(boleto, {kHeaderRetornoSisprime, kTrailerRetornoSisprime});
+  EXPECT_EQ(boleto.ListadeBoletos().Count(), 0);
+  EXPECT_EQ(boleto.NumeroArquivo, 9);
+  EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   // a file of one line is refused as incomplete, not read past its end
   linhas.Clear();
   linhas.Add(kHeaderRetornoSisprime);

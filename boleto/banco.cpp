@@ -32,6 +32,8 @@
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_sisprime.h"
+#include "boleto/bancos/banco_moneyplus.h"
 
 #include <mutex>
 
@@ -348,6 +350,18 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoAsaas) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoAsaas>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSisprime || linha.valor == cobUniprimeNortePR) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSisprime>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobMoneyPlus) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBradescoMoneyPlus>(owner);
         });
         continue;
       }

@@ -42,6 +42,8 @@ const RetornoDoBanco kRetornosDosBancos[] = {
     {"nordeste_cnab400", cobBancoDoNordeste, 2},
     {"itau_cnab400", cobItau, 3},                {"mercantil_cnab400", cobBancoMercantil, 1},
     {"sicredi_cnab240", cobSicred, 1},           {"sicredi_cnab400", cobSicred, 4},
+    {"sisprime_cnab400", cobBancoSisprime, 2},   {"moneyplus_cnab400", cobMoneyPlus, 2},
+    {"moneyplus_cnab240", cobMoneyPlus, 1},
 };
 
 fs::path PastaDosRetornos() { return orvo::testing::SourceDir() / "boleto" / "bancos" / "testdata" / "retornos"; }

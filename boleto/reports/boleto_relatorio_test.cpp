@@ -160,7 +160,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_cora", cobBancoCora, "403.png", "1", "0", "12345", "6", nullptr, "", nullptr, "1", "1", false,
                     true},
         CasoDeBanco{"boleto_asaas", cobBancoAsaas, "461.png", "1", "", "1234", "5", nullptr, "", nullptr, "9", "123",
-                    false, true}),
+                    false, true},
+        CasoDeBanco{"boleto_sisprime", cobBancoSisprime, "084.png", "1234", "5", "56789", "0", "4567890", "",
+                    "4567890", "09", "16", false, false}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -191,6 +191,14 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=123456\r\nConvenio=987654\r\nMODALIDADE=121\r\n" +
            Banco("246", "0", "1", "5", "12345678", "9"),
        "Carteira=110\r\nNossoNumero=1\r\n" + kDia5, Barras("246", "0001" "110" "0000000" "0000000001" "4")},
+      // Sisprime (bank 84 selects it): agency, carteira, nosso número (11), account (7) and a zero
+      {"sisprime_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("84", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("084", "1234" "09" "00000000016" "0056789" "0")},
+      // BMP Money Plus: agency, carteira, nosso número (11), account (7) and a zero, in both layouts
+      {"moneyplus_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("274", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
+      {"moneyplus_cnab240", kCedente + Banco("274", "0", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
   };
 }
 

@@ -1,0 +1,86 @@
+// boleto/bancos/tabelas_sisprime.cpp — reading and writing the codes of Sisprime's language: the
+// layout's occurrence column, the remittance codes read back, and the reason texts, a bank's own
+// rows before the shared ones.
+#include "boleto/bancos/tabelas_sisprime.h"
+
+#include "boleto/bancos/tabelas_ocorrencias_banco.h"
+#include "boleto/boleto_texto.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+using TLinhasSisprime = std::span<const TLinhaOcorrencia>;
+
+// The shared reason lists, one per occurrence value that has reasons of its own.
+const TLinhasSisprime kGruposMotivosSisprime[] = {
+    kMotivosAlteracaoOutrosDadosRejeitadaSisprime.Linhas(), kMotivosBaixadoInstAgenciaSisprime.Linhas(),
+    kMotivosBaixadoViaArquivoSisprime.Linhas(),             kMotivosBaixaRejeitadaSisprime.Linhas(),
+    kMotivosComandoRecusadoSisprime.Linhas(),               kMotivosDebitoTarifasSisprime.Linhas(),
+    kMotivosDesagendamentoDebitoAutomaticoSisprime.Linhas(), kMotivosEntradaRejeitaCEPIrregularSisprime.Linhas(),
+    kMotivosLiquidadoSisprime.Linhas(),                     kMotivosLiquidadoAposBaixaOuNaoRegistroSisprime.Linhas(),
+    kMotivosLiquidadoEmCartorioSisprime.Linhas(),           kMotivosOcorrenciasDoSacadoSisprime.Linhas(),
+    kMotivosRegistroConfirmadoSisprime.Linhas(),            kMotivosRegistroRecusadoSisprime.Linhas(),
+};
+
+// The text of a reason in one list, or none when the list has no row of that value and code.
+const TLinhaOcorrencia* motivo_na_lista_sisprime(TLinhasSisprime linhas, TOrvoTipoOcorrencia tipo, int codigo) {
+  for (const TLinhaOcorrencia& linha : linhas)
+    if (linha.valor == tipo && InteiroOuZero(linha.codigo) == codigo) return &linha;
+  return nullptr;
+}
+
+TLinhasSisprime proprios_do_banco_sisprime(TBancoTabelasSisprime banco) {
+  switch (banco) {
+    case TBancoTabelasSisprime::MoneyPlus: return kMotivosPropriosMoneyPlus.Linhas();
+    case TBancoTabelasSisprime::Sulcredi: return kMotivosPropriosSulcredi.Linhas();
+    case TBancoTabelasSisprime::Sisprime: break;
+  }
+  return kMotivosPropriosSisprime.Linhas();
+}
+
+// The row of a code in the layout's column, or none.
+const TLinhaOcorrencia* linha_da_ocorrencia_sisprime(TOrvoLayoutRemessa layout, int codigo) {
+  return layout == c240 ? LinhaDoCodigoOcorrencia(kOcorrencias240Sisprime, codigo)
+                        : LinhaDoCodigoOcorrencia(kOcorrencias400Sisprime, codigo);
+}
+
+}  // namespace
+
+TTabelasSisprime::TTabelasSisprime(TBancoTabelasSisprime ABanco) : FProprios(proprios_do_banco_sisprime(ABanco)) {}
+
+TOrvoTipoOcorrencia TTabelasSisprime::CodOcorrenciaToTipo(TOrvoLayoutRemessa ALayout, int CodOcorrencia) const {
+  const TLinhaOcorrencia* linha = linha_da_ocorrencia_sisprime(ALayout, CodOcorrencia);
+  return linha ? linha->valor : toRetornoOutrasOcorrencias;
+}
+
+std::string TTabelasSisprime::TipoOcorrenciaToCod(TOrvoLayoutRemessa ALayout, TOrvoTipoOcorrencia TipoOcorrencia) const {
+  const std::string codigo = ALayout == c240 ? kOcorrencias240Sisprime.Codigo(TipoOcorrencia)
+                                             : kOcorrencias400Sisprime.Codigo(TipoOcorrencia);
+  return codigo.empty() ? std::string("02") : codigo;
+}
+
+std::string TTabelasSisprime::TipoOcorrenciaToDescricao(TOrvoLayoutRemessa ALayout,
+                                                         TOrvoTipoOcorrencia TipoOcorrencia) const {
+  const TLinhaOcorrencia* linha = linha_da_ocorrencia_sisprime(ALayout, InteiroOuZero(TipoOcorrenciaToCod(ALayout, TipoOcorrencia)));
+  return linha ? foundation::TextoNativo(std::string(linha->descricao)) : std::string();
+}
+
+TOrvoTipoOcorrencia TTabelasSisprime::CodOcorrenciaToTipoRemessa(int CodOcorrencia) const {
+  return TipoRemessaOuRegistrar(kMovimentosLidosSisprime, CodOcorrencia);
+}
+
+std::string TTabelasSisprime::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) const {
+  const TLinhaOcorrencia* linha = motivo_na_lista_sisprime(FProprios, TipoOcorrencia, CodMotivo);
+  for (const TLinhasSisprime& grupo : kGruposMotivosSisprime) {
+    if (linha) break;
+    linha = motivo_na_lista_sisprime(grupo, TipoOcorrencia, CodMotivo);
+  }
+  if (linha) return foundation::TextoNativo(std::string(linha->descricao));
+  // The code's first two digits: a reason of three digits the list lacks is named by them.
+  return foundation::TextoNativo(foundation::InteiroComZeros(CodMotivo, 2) + " - Outros Motivos");
+}
+
+}  // namespace orvo::boleto

@@ -12,6 +12,7 @@
 #include "boleto/bancos/banco_caixa.h"
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
+#include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
@@ -314,6 +315,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBanese) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBanese>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCresol) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCresol>(owner);
         });
         continue;
       }

@@ -177,6 +177,9 @@ std::vector<CasoDeBanco> Casos() {
       // over agency and number), "047" and its two control digits
       {"banese_cnab400", kCedente + Banco("47", "1", "12", "", "12345678", "9"), "Carteira=12\r\nNossoNumero=678\r\n" + kDia5,
        Barras("047", orvo::boleto::teste::ChaveAsbace("12" "123456789" "000006789" "047"))},
+      // Cresol under its own number: Cresol SC/RS's free field under 133
+      {"cresol_cnab240", kCedente + "Convenio=4567890\r\n" + Banco("133", "0", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("133", "1234" "09" "00000000016" "0056789" "0")},
   };
 }
 

@@ -17,6 +17,7 @@
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
+#include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
@@ -321,6 +322,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoCresol) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoCresol>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoInter) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoInter>(owner);
         });
         continue;
       }

@@ -180,6 +180,10 @@ std::vector<CasoDeBanco> Casos() {
       // Cresol under its own number: Cresol SC/RS's free field under 133
       {"cresol_cnab240", kCedente + "Convenio=4567890\r\n" + Banco("133", "0", "1234", "5", "56789", "0"),
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("133", "1234" "09" "00000000016" "0056789" "0")},
+      // Inter: agency, carteira, beneficiary code (7), nosso número (10) and its digit over agency,
+      // carteira and number
+      {"inter_cnab400", kCedente + "CodigoCedente=1234567\r\n" + Banco("77", "1", "0001", "9", "123456", "7"),
+       "Carteira=110\r\nNossoNumero=123\r\n" + kDia5, Barras("077", "0001" "110" "1234567" "0000000123" "6")},
   };
 }
 

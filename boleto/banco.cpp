@@ -6,6 +6,7 @@
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_bs2.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_bic.h"
@@ -328,6 +329,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoInter) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoInter>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBS2) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBS2>(owner);
         });
         continue;
       }

@@ -184,6 +184,9 @@ std::vector<CasoDeBanco> Casos() {
       // carteira and number
       {"inter_cnab400", kCedente + "CodigoCedente=1234567\r\n" + Banco("77", "1", "0001", "9", "123456", "7"),
        "Carteira=110\r\nNossoNumero=123\r\n" + kDia5, Barras("077", "0001" "110" "1234567" "0000000123" "6")},
+      // BS2: "001", beneficiary code (10), nosso número printed without its first digit, its digit, "8"
+      {"bs2_cnab400", kCedente + "CodigoCedente=1234567\r\n" + Banco("218", "1", "1234", "0", "12345678", "9"),
+       "Carteira=11\r\nNossoNumero=123\r\n" + kDia5, Barras("218", "001" "0001234567" "00000001236" "8")},
   };
 }
 

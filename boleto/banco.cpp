@@ -31,6 +31,7 @@
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
+#include "boleto/bancos/banco_vortx.h"
 
 #include <mutex>
 
@@ -335,6 +336,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBS2) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBS2>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoVortx) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoVortx>(owner);
         });
         continue;
       }

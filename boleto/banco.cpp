@@ -7,6 +7,7 @@
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
 #include "boleto/bancos/banco_bs2.h"
+#include "boleto/bancos/banco_btg_pactual.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_bic.h"
@@ -342,6 +343,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoVortx) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoVortx>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBTGPactual) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBTGPactual>(owner);
         });
         continue;
       }

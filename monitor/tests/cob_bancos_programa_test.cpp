@@ -187,6 +187,10 @@ std::vector<CasoDeBanco> Casos() {
       // BS2: "001", beneficiary code (10), nosso número printed without its first digit, its digit, "8"
       {"bs2_cnab400", kCedente + "CodigoCedente=1234567\r\n" + Banco("218", "1", "1234", "0", "12345678", "9"),
        "Carteira=11\r\nNossoNumero=123\r\n" + kDia5, Barras("218", "001" "0001234567" "00000001236" "8")},
+      // BTG Pactual: agency, carteira (2), nosso número (11), account (7) and a zero
+      {"btg_pactual_cnab240",
+       kCedente + "CodigoCedente=9876543\r\nConvenio=CONV1\r\n" + Banco("208", "0", "1234", "", "1234567", ""),
+       "Carteira=09\r\nNossoNumero=45\r\n" + kDia5, Barras("208", "1234" "09" "00000000045" "1234567" "0")},
   };
 }
 

@@ -222,9 +222,9 @@ void TOrvoBancoCresol::LerRetorno240(rtl::TStringList& ARetorno) {
   const std::string inscricao =
       AlfanumericoMaiusculo(Copiar(header, 18, 1) == "2" ? Copiar(header, 19, 14) : Copiar(header, 22, 11));
   const std::string convenio = rtl::Trim(Copiar(header, 33, 20));
-  ValidarDadosRetorno("", "", inscricao, false);
   boleto.DataArquivo = data_arquivo;
   boleto.NumeroArquivo = InteiroRetorno(header, 158, 6, 0);
+  ValidarDadosRetorno("", "", inscricao, false);
   if (boleto.LeCedenteRetorno) {
     cedente.Nome = nome;
     try {

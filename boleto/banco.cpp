@@ -8,6 +8,8 @@
 #include "boleto/bancos/banco_bradesco.h"
 #include "boleto/bancos/banco_bradesco_sicoob.h"
 #include "boleto/bancos/banco_brb.h"
+#include "boleto/bancos/banco_bs2.h"
+#include "boleto/bancos/banco_btg_pactual.h"
 #include "boleto/bancos/banco_banese.h"
 #include "boleto/bancos/banco_banestes.h"
 #include "boleto/bancos/banco_bic.h"
@@ -16,10 +18,12 @@
 #include "boleto/bancos/banco_citibank.h"
 #include "boleto/bancos/banco_cora.h"
 #include "boleto/bancos/banco_credisis.h"
+#include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
+#include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
@@ -34,6 +38,7 @@
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_sisprime.h"
 #include "boleto/bancos/banco_moneyplus.h"
+#include "boleto/bancos/banco_vortx.h"
 
 #include <mutex>
 
@@ -320,6 +325,36 @@ void RegistrarBancos() {
       if (linha.valor == cobBanese) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBanese>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCresol) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCresol>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoInter) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoInter>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBS2) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBS2>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoVortx) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoVortx>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBTGPactual) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBTGPactual>(owner);
         });
         continue;
       }

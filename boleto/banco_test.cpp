@@ -238,6 +238,21 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       b.Cedente().ContaDigito = "9";
       t.SetNossoNumero("678");
     };
+  // Inter needs a nosso número and a carteira of three characters, Vortx a nosso número, an agency
+  // and an account that are numbers
+  if (nome == "cobBancoInter")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Banco().SetTipoCobranca(cobBancoInter);
+      t.SetCarteira("110");
+      t.SetNossoNumero("123");
+    };
+  if (nome == "cobBancoVortx")
+    preparar = [](TOrvoBoleto& b, TOrvoTitulo& t) {
+      b.Banco().SetTipoCobranca(cobBancoVortx);
+      b.Cedente().SetAgencia("1");
+      b.Cedente().SetConta("12345");
+      t.SetNossoNumero("7");
+    };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
                  nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17", preparar);
   // the facade makes the same layout for the kind

@@ -162,7 +162,17 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_asaas", cobBancoAsaas, "461.png", "1", "", "1234", "5", nullptr, "", nullptr, "9", "123",
                     false, true},
         CasoDeBanco{"boleto_sisprime", cobBancoSisprime, "084.png", "1234", "5", "56789", "0", "4567890", "",
-                    "4567890", "09", "16", false, false}),
+                    "4567890", "09", "16", false, false},
+        CasoDeBanco{"boleto_cresol", cobBancoCresol, "133.png", "1234", "5", "56789", "0", "", "", "4567890", "09", "16",
+                    false, false},
+        CasoDeBanco{"boleto_inter", cobBancoInter, "077.png", "0001", "9", "123456", "7", "1234567", "", nullptr, "110",
+                    "123", false, true},
+        CasoDeBanco{"boleto_bs2", cobBS2, "218.png", "1234", "0", "12345678", "9", "1234567", "", nullptr, "11", "123",
+                    false, true},
+        CasoDeBanco{"boleto_vortx", cobBancoVortx, "310.png", "0001", "0", "12345", "6", "1234567", "", nullptr, "110",
+                    "7", false, false},
+        CasoDeBanco{"boleto_btg_pactual", cobBTGPactual, "208.png", "1234", "", "1234567", "", "9876543", "", nullptr,
+                    "09", "45", false, false}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -199,6 +199,20 @@ std::vector<CasoDeBanco> Casos() {
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
       {"moneyplus_cnab240", kCedente + Banco("274", "0", "1234", "5", "56789", "0"),
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
+      // Cresol under its own number: Cresol SC/RS's free field under 133
+      {"cresol_cnab240", kCedente + "Convenio=4567890\r\n" + Banco("133", "0", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("133", "1234" "09" "00000000016" "0056789" "0")},
+      // Inter: agency, carteira, beneficiary code (7), nosso número (10) and its digit over agency,
+      // carteira and number
+      {"inter_cnab400", kCedente + "CodigoCedente=1234567\r\n" + Banco("77", "1", "0001", "9", "123456", "7"),
+       "Carteira=110\r\nNossoNumero=123\r\n" + kDia5, Barras("077", "0001" "110" "1234567" "0000000123" "6")},
+      // BS2: "001", beneficiary code (10), nosso número printed without its first digit, its digit, "8"
+      {"bs2_cnab400", kCedente + "CodigoCedente=1234567\r\n" + Banco("218", "1", "1234", "0", "12345678", "9"),
+       "Carteira=11\r\nNossoNumero=123\r\n" + kDia5, Barras("218", "001" "0001234567" "00000001236" "8")},
+      // BTG Pactual: agency, carteira (2), nosso número (11), account (7) and a zero
+      {"btg_pactual_cnab240",
+       kCedente + "CodigoCedente=9876543\r\nConvenio=CONV1\r\n" + Banco("208", "0", "1234", "", "1234567", ""),
+       "Carteira=09\r\nNossoNumero=45\r\n" + kDia5, Barras("208", "1234" "09" "00000000045" "1234567" "0")},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "boleto/bancos/banco_caixa_sicob.h"
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_daycoval.h"
 #include "boleto/bancos/banco_hsbc.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
@@ -320,6 +321,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoMercantil) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoMercantil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobDaycoval) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoDaycoval>(owner);
         });
         continue;
       }

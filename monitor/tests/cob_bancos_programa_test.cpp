@@ -177,6 +177,11 @@ std::vector<CasoDeBanco> Casos() {
       // over agency and number), "047" and its two control digits
       {"banese_cnab400", kCedente + Banco("47", "1", "12", "", "12345678", "9"), "Carteira=12\r\nNossoNumero=678\r\n" + kDia5,
        Barras("047", orvo::boleto::teste::ChaveAsbace("12" "123456789" "000006789" "047"))},
+      // agency, carteira, operação, nosso número (10) and its digit over agency, carteira and number
+      {"daycoval_cnab400",
+       kCedente + "CodigoCedente=12345678\r\nOperacao=7654321\r\n" + Banco("707", "1", "1234", "5", "1234567", "8"),
+       "Carteira=112\r\nNossoNumero=777\r\n" + kDia5,
+       Barras("707", "1234" "112" "7654321" "0000000777" + std::string(1, DigitoModulo10Febraban("1234" "112" "0000000777")))},
   };
 }
 

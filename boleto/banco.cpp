@@ -21,6 +21,8 @@
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_pine.h"
+#include "boleto/bancos/banco_pine_bradesco.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
@@ -327,6 +329,18 @@ void RegistrarBancos() {
       if (linha.valor == cobDaycoval) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoDaycoval>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoPine) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPine>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoPineBradesco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPineBradesco>(owner);
         });
         continue;
       }

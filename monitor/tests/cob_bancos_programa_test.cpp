@@ -182,6 +182,17 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=12345678\r\nOperacao=7654321\r\n" + Banco("707", "1", "1234", "5", "1234567", "8"),
        "Carteira=112\r\nNossoNumero=777\r\n" + kDia5,
        Barras("707", "1234" "112" "7654321" "0000000777" + std::string(1, DigitoModulo10Febraban("1234" "112" "0000000777")))},
+      // Pine (by its index: 643 alone needs the carteira): agency, carteira, operação, nosso número
+      // (10) and its digit over agency, carteira and number
+      {"pine_cnab400",
+       kCedente + "CodigoCedente=12345678\r\nOperacao=7654321\r\n" +
+           ComIndice(Banco("643", "1", "0002", "5", "123456", "7"), "32"),
+       "Carteira=110\r\nNossoNumero=555\r\n" + kDia5,
+       Barras("643", "0002" "110" "7654321" "0000000555" + std::string(1, DigitoModulo10Febraban("0002" "110" "0000000555")))},
+      // Pine through Bradesco (by its index): agency, carteira, nosso número (11), account (7) and a zero
+      {"pine_bradesco_cnab400",
+       kCedente + "CodigoCedente=12345678\r\n" + ComIndice(Banco("237", "1", "0002", "5", "123456", "7"), "33"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "0002" "09" "00000000016" "0123456" "0")},
   };
 }
 

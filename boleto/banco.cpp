@@ -1,6 +1,7 @@
 // boleto/banco.cpp — the bank facade, the collection kinds' names and the layout registry.
 #include "boleto/banco.h"
 #include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_alfa.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_banrisul.h"
 #include "boleto/bancos/banco_bradesco.h"
@@ -341,6 +342,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoPineBradesco) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoPineBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoAlfa) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAlfa>(owner);
         });
         continue;
       }

@@ -193,6 +193,11 @@ std::vector<CasoDeBanco> Casos() {
       {"pine_bradesco_cnab400",
        kCedente + "CodigoCedente=12345678\r\n" + ComIndice(Banco("237", "1", "0002", "5", "123456", "7"), "33"),
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "0002" "09" "00000000016" "0123456" "0")},
+      // agency (4), carteira, nosso número (10) and its digit over "00" and the number (carteira 21),
+      // account and digit (7) and a zero
+      {"alfa_cnab400",
+       kCedente + "CodigoCedente=4567890\r\nOperacao=7654321\r\n" + Banco("25", "1", "1234", "5", "56789", "0"),
+       "Carteira=21\r\nNossoNumero=777\r\n" + kDia5, Barras("025", "1234" "21" "0000000777" "3" "0567890" "0")},
   };
 }
 

@@ -21,6 +21,7 @@
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
+#include "boleto/bancos/banco_original.h"
 #include "boleto/bancos/banco_pensebank.h"
 #include "boleto/bancos/banco_pine.h"
 #include "boleto/bancos/banco_pine_bradesco.h"
@@ -348,6 +349,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoAlfa) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoAlfa>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoOriginal) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoOriginal>(owner);
         });
         continue;
       }

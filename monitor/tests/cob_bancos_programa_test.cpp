@@ -198,6 +198,10 @@ std::vector<CasoDeBanco> Casos() {
       {"alfa_cnab400",
        kCedente + "CodigoCedente=4567890\r\nOperacao=7654321\r\n" + Banco("25", "1", "1234", "5", "56789", "0"),
        "Carteira=21\r\nNossoNumero=777\r\n" + kDia5, Barras("025", "1234" "21" "0000000777" "3" "0567890" "0")},
+      // agency, carteira, operação, nosso número (10) and its digit over agency, carteira and number
+      {"original_cnab400",
+       kCedente + "CodigoCedente=12345\r\nOperacao=7654321\r\n" + Banco("212", "1", "4321", "5", "1234567", "8"),
+       "Carteira=112\r\nNossoNumero=123\r\n" + kDia5, Barras("212", "4321" "112" "7654321" "0000000123" "7")},
   };
 }
 

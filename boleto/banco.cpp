@@ -16,6 +16,7 @@
 #include "boleto/bancos/banco_cresol_scrs.h"
 #include "boleto/bancos/banco_daycoval.h"
 #include "boleto/bancos/banco_hsbc.h"
+#include "boleto/bancos/banco_industrial_brasil.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_itau.h"
@@ -355,6 +356,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoOriginal) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoOriginal>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoIndustrialBrasil) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoIndustrialBrasil>(owner);
         });
         continue;
       }

@@ -31,6 +31,7 @@
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
+#include "boleto/bancos/banco_sofisa_itau.h"
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
@@ -362,6 +363,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoIndustrialBrasil) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoIndustrialBrasil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSofisaItau) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSofisaItau>(owner);
         });
         continue;
       }

@@ -209,6 +209,11 @@ std::vector<CasoDeBanco> Casos() {
       {"industrial_brasil_cnab400", kCedente + "CodigoCedente=4567\r\n" + Banco("604", "1", "0001", "5", "1234567", "8"),
        "Carteira=110\r\nNossoNumero=456\r\n" + kDia5,
        Barras("604", "0001" "110" "0000000" "0000000456" + std::string(1, DigitoModulo10Febraban("0001" "110" "0000000456")))},
+      // Sofisa through Itaú (by its index: 341 alone is Itaú): Itaú's free field, the detail of 444
+      // characters
+      {"sofisa_itau_cnab400",
+       kCedente + "CodTransmissao=12345678901234567890\r\n" + ComIndice(Banco("341", "1", "1234", "", "56789", "0"), "51"),
+       "Carteira=109\r\nNossoNumero=777\r\n" + kDia5, Barras("341", "109" "00000777" "5" "1234" "56789" "0" "000")},
   };
 }
 

@@ -2,6 +2,7 @@
 #include "boleto/banco.h"
 #include "boleto/bancos/banco_abc_brasil.h"
 #include "boleto/bancos/banco_ailos.h"
+#include "boleto/bancos/banco_alfa.h"
 #include "boleto/bancos/banco_amazonia.h"
 #include "boleto/bancos/banco_asaas.h"
 #include "boleto/bancos/banco_banrisul.h"
@@ -20,19 +21,25 @@
 #include "boleto/bancos/banco_credisis.h"
 #include "boleto/bancos/banco_cresol.h"
 #include "boleto/bancos/banco_cresol_scrs.h"
+#include "boleto/bancos/banco_daycoval.h"
 #include "boleto/bancos/banco_hsbc.h"
+#include "boleto/bancos/banco_industrial_brasil.h"
 #include "boleto/bancos/banco_brasil.h"
 #include "boleto/bancos/banco_brasil_sicoob.h"
 #include "boleto/bancos/banco_inter.h"
 #include "boleto/bancos/banco_itau.h"
 #include "boleto/bancos/banco_mercantil.h"
 #include "boleto/bancos/banco_nordeste.h"
+#include "boleto/bancos/banco_original.h"
 #include "boleto/bancos/banco_pensebank.h"
+#include "boleto/bancos/banco_pine.h"
+#include "boleto/bancos/banco_pine_bradesco.h"
 #include "boleto/bancos/banco_safra.h"
 #include "boleto/bancos/banco_safra_bradesco.h"
 #include "boleto/bancos/banco_santander.h"
 #include "boleto/bancos/banco_sicoob.h"
 #include "boleto/bancos/banco_sicredi.h"
+#include "boleto/bancos/banco_sofisa_itau.h"
 #include "boleto/bancos/banco_uniprime.h"
 #include "boleto/bancos/banco_unicred_es.h"
 #include "boleto/bancos/banco_unicred_rs.h"
@@ -397,6 +404,48 @@ void RegistrarBancos() {
       if (linha.valor == cobMoneyPlus) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBradescoMoneyPlus>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobDaycoval) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoDaycoval>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoPine) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPine>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoPineBradesco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPineBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoAlfa) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAlfa>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoOriginal) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoOriginal>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoIndustrialBrasil) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoIndustrialBrasil>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSofisaItau) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSofisaItau>(owner);
         });
         continue;
       }

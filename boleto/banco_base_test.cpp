@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -133,8 +134,14 @@ TEST(DigitoGeral, RemaindersZeroOneAndTenGiveOne) {
 }
 
 TEST(DigitoNossoNumero, Modulo11OfPortfolioAndNumberWithZeroForRemaindersZeroAndOne) {
-  TOrvoBoleto boleto;
-  boleto.Banco().SetTipoCobranca(cobBancoPineBradesco);  // on the base digit: portfolio width 2, nosso número 11
+  // The base digit on a layout of portfolio width 2 and nosso número 11 (the generic layout with
+  // those widths: every real bank has a digit of its own).
+  static foundation::TRegistroDeDrivers<FabricaBanco> registro("banco do dígito da base");
+  registro.RegistrarSeAusente("cobBradesco", [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+    return std::make_unique<TOrvoBancoProvisorio>(owner, TValoresBanco{237, 2, "Bradesco", 11, 4, 6, 2, 0});
+  });
+  TOrvoBoleto boleto(&registro);
+  boleto.Banco().SetTipoCobranca(cobBradesco);
   TOrvoTitulo& titulo = *boleto.CriarTituloNaLista();
   const struct {
     const char* carteira;

@@ -253,6 +253,8 @@ TEST_P(BancoRegistrado, IdentifiesItselfAndKeepsTheBarcodeRule) {
       b.Cedente().SetConta("12345");
       t.SetNossoNumero("7");
     };
+  // Original's slip needs a nosso número
+  if (nome == "cobBancoOriginal") preparar = [](TOrvoBoleto&, TOrvoTitulo& t) { t.SetNossoNumero("123"); };
   VerificarBanco(RegistroBancos().Obter(nome), nome == "cobNenhum",
                  nome == "cobCaixaEconomica" ? "RG" : sicoob ? "1" : nome == "cobHSBC" ? "CSB" : "17", preparar);
   // the facade makes the same layout for the kind

@@ -172,7 +172,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_vortx", cobBancoVortx, "310.png", "0001", "0", "12345", "6", "1234567", "", nullptr, "110",
                     "7", false, false},
         CasoDeBanco{"boleto_btg_pactual", cobBTGPactual, "208.png", "1234", "", "1234567", "", "9876543", "", nullptr,
-                    "09", "45", false, false}),
+                    "09", "45", false, false},
+        CasoDeBanco{"boleto_daycoval", cobDaycoval, "707.png", "1234", "5", "1234567", "8", "12345678", "", nullptr,
+                    "112", "777", false, true},
+        CasoDeBanco{"boleto_pine", cobBancoPine, "643.png", "0002", "5", "123456", "7", "12345678", "", nullptr, "110",
+                    "555", false, true},
+        CasoDeBanco{"boleto_pine_bradesco", cobBancoPineBradesco, "237.png", "0002", "5", "123456", "7", "12345678", "",
+                    nullptr, "09", "16", false, true},
+        CasoDeBanco{"boleto_alfa", cobBancoAlfa, "025.png", "1234", "5", "56789", "0", "4567890", "", nullptr, "21",
+                    "777", false, true},
+        CasoDeBanco{"boleto_original", cobBancoOriginal, "212.png", "4321", "5", "1234567", "8", "12345", "", nullptr,
+                    "112", "123", false, true},
+        CasoDeBanco{"boleto_industrial_brasil", cobBancoIndustrialBrasil, "604.png", "0001", "5", "1234567", "8", "4567",
+                    "", nullptr, "110", "456", false, true},
+        CasoDeBanco{"boleto_sofisa_itau", cobBancoSofisaItau, "341.png", "1234", "", "56789", "0", "", "", nullptr,
+                    "109", "777", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -213,6 +213,43 @@ std::vector<CasoDeBanco> Casos() {
       {"btg_pactual_cnab240",
        kCedente + "CodigoCedente=9876543\r\nConvenio=CONV1\r\n" + Banco("208", "0", "1234", "", "1234567", ""),
        "Carteira=09\r\nNossoNumero=45\r\n" + kDia5, Barras("208", "1234" "09" "00000000045" "1234567" "0")},
+      // agency, carteira, operação (the COB INI has none: zeros), nosso número (10) and its digit
+      // over agency, carteira and number
+      {"daycoval_cnab400",
+       kCedente + "CodigoCedente=12345678\r\n" + Banco("707", "1", "1234", "5", "1234567", "8"),
+       "Carteira=112\r\nNossoNumero=777\r\n" + kDia5,
+       Barras("707", "1234" "112" "0000000" "0000000777" + std::string(1, DigitoModulo10Febraban("1234" "112" "0000000777")))},
+      // Pine (by its index: 643 alone needs the carteira): agency, carteira, operação (zeros), nosso
+      // número (10) and its digit over agency, carteira and number
+      {"pine_cnab400",
+       kCedente + "CodigoCedente=12345678\r\n" +
+           ComIndice(Banco("643", "1", "0002", "5", "123456", "7"), "32"),
+       "Carteira=110\r\nNossoNumero=555\r\n" + kDia5,
+       Barras("643", "0002" "110" "0000000" "0000000555" + std::string(1, DigitoModulo10Febraban("0002" "110" "0000000555")))},
+      // Pine through Bradesco (by its index): agency, carteira, nosso número (11), account (7) and a zero
+      {"pine_bradesco_cnab400",
+       kCedente + "CodigoCedente=12345678\r\n" + ComIndice(Banco("237", "1", "0002", "5", "123456", "7"), "33"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "0002" "09" "00000000016" "0123456" "0")},
+      // agency (4), carteira, nosso número (10) and its digit over "00" and the number (carteira 21),
+      // account and digit (7) and a zero
+      {"alfa_cnab400",
+       kCedente + "CodigoCedente=4567890\r\n" + Banco("25", "1", "1234", "5", "56789", "0"),
+       "Carteira=21\r\nNossoNumero=777\r\n" + kDia5, Barras("025", "1234" "21" "0000000777" "3" "0567890" "0")},
+      // agency, carteira, operação (zeros), nosso número (10) and its digit over agency, carteira and
+      // number; the company code of the files is "090", agency, its digit and the operação
+      {"original_cnab400",
+       kCedente + "CodigoCedente=12345\r\n" + Banco("212", "1", "4321", "5", "1234567", "8"),
+       "Carteira=112\r\nNossoNumero=123\r\n" + kDia5, Barras("212", "4321" "112" "0000000" "0000000123" "7")},
+      // agency, the bank's carteira code, operação (zeros), nosso número (10) and its digit over
+      // agency, carteira and number
+      {"industrial_brasil_cnab400", kCedente + "CodigoCedente=4567\r\n" + Banco("604", "1", "0001", "5", "1234567", "8"),
+       "Carteira=110\r\nNossoNumero=456\r\n" + kDia5,
+       Barras("604", "0001" "110" "0000000" "0000000456" + std::string(1, DigitoModulo10Febraban("0001" "110" "0000000456")))},
+      // Sofisa through Itaú (by its index: 341 alone is Itaú): Itaú's free field, the detail of 444
+      // characters
+      {"sofisa_itau_cnab400",
+       kCedente + "CodTransmissao=12345678901234567890\r\n" + ComIndice(Banco("341", "1", "1234", "", "56789", "0"), "51"),
+       "Carteira=109\r\nNossoNumero=777\r\n" + kDia5, Barras("341", "109" "00000777" "5" "1234" "56789" "0" "000")},
   };
 }
 

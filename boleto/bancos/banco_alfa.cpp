@@ -1,0 +1,482 @@
+// boleto/bancos/banco_alfa.cpp — Banco Alfa: nosso número and its digit, barcode, CNAB 400 detail
+// and message record, CNAB 400 return, code tables.
+#include "boleto/bancos/banco_alfa.h"
+
+#include <cstdint>
+#include <string_view>
+
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "boleto/cnab_remessa.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+using foundation::CompletarAEsquerda;
+using foundation::FiltrarDigitos;
+using foundation::InteiroComZeros;
+
+// The digits of a text read as a whole number, in 64 bits (an 11-digit nosso número included);
+// 0 when there are none.
+int64_t numero_alfa(std::string_view texto) {
+  const std::string digitos = FiltrarDigitos(rtl::Trim(texto));
+  int64_t valor = 0;
+  return (!digitos.empty() && rtl::TryStrToInt64(digitos, valor)) ? valor : 0;
+}
+
+struct TOcorrenciaAlfa {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+  std::string_view descricao;
+};
+
+constexpr TOcorrenciaAlfa kOcorrenciasAlfa[] = {
+    {2, toRetornoRegistroConfirmado, "02-Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "03-Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "06-Liquidação normal"},
+    {7, toRetornoLiquidadoPorConta, "07-Liquidação por conta"},
+    {9, toRetornoBaixadoViaArquivo, "09-Baixado Automaticamente via Arquivo"},
+    {10, toRetornoBaixadoInstAgencia, "10-Baixado conforme instruções da Agência"},
+    {11, toRetornoTituloEmSer, "11-Em Ser – Arquivo de títulos pendentes"},
+    {12, toRetornoAbatimentoConcedido, "12-Abatimento Concedido"},
+    {13, toRetornoAbatimentoCancelado, "13-Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "14-Vencimento Alterado"},
+    {15, toRetornoLiquidadoEmCartorio, "15-Liquidação em Cartório"},
+    {16, toRetornoTituloPagoEmCheque, "16-Título Pago em Cheque – Vinculado"},
+    {17, toRetornoLiquidadoAposBaixaOuNaoRegistro, "17-Liquidação após baixa ou Título não registrado"},
+    {18, toRetornoAcertoDepositaria, "18-Acerto de Depositária"},
+    {19, toRetornoRecebimentoInstrucaoProtestar, "19-Confirmação Recebimento Instrução de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "20-Confirmação Recebimento Instrução Sustação de Protesto"},
+    {21, toRetornoAcertoControleParticipante, "21-Acerto do Controle do Participante"},
+    {22, toRetornoTituloPagamentoCancelado, "22-Título Com Pagamento Cancelado"},
+    {23, toRetornoEncaminhadoACartorio, "23-Entrada do Título em Cartório"},
+    {24, toRetornoEntradaRejeitaCEPIrregular, "24-Entrada rejeitada por CEP Irregular"},
+    {27, toRetornoBaixaRejeitada, "27-Baixa Rejeitada"},
+    {28, toRetornoDebitoTarifas, "28-Débito de tarifas/custas"},
+    {30, toRetornoAlteracaoOutrosDadosRejeitada, "30-Alteração de Outros Dados Rejeitados"},
+    {32, toRetornoInstrucaoRejeitada, "32-Instrução Rejeitada"},
+    {33, toRetornoRecebimentoInstrucaoAlterarDados, "33-Confirmação Pedido Alteração Outros Dados"},
+    {34, toRetornoRetiradoDeCartorio, "34-Retirado de Cartório e Manutenção Carteira"},
+    {35, toRetornoDesagendamentoDebitoAutomatico, "35-Desagendamento do débito automático"},
+    {68, toRetornoAcertoDadosRateioCredito, "68-Acerto dos dados do rateio de Crédito"},
+    {69, toRetornoCancelamentoDadosRateio, "69-Cancelamento dos dados do rateio"}};
+
+struct TRemessaAlfa {
+  TOrvoTipoOcorrencia tipo;
+  int codigo;
+};
+
+constexpr TRemessaAlfa kRemessaAlfa[] = {
+    {toRemessaBaixar, 2}, {toRemessaConcederAbatimento, 4}, {toRemessaCancelarAbatimento, 5},
+    {toRemessaAlterarVencimento, 6}, {toRemessaAlterarExclusivoCliente, 7},
+    {toRemessaAlterarNumeroTituloBeneficiario, 8}, {toRemessaProtestar, 9}, {toRemessaNaoProtestar, 10},
+    {toRemessaSustarProtestoBaixarTitulo, 18}, {toRemessaSustarProtestoManterCarteira, 19},
+    {toRemessaAlterarOutrosDados, 31}};
+
+struct TMotivoAlfa {
+  int codigo;
+  std::string_view texto;
+};
+
+// 29 códigos
+constexpr TMotivoAlfa kMotivosRegistroConfirmadoAlfa[] = {
+    {0, "00-Ocorrencia aceita"},
+    {1, "01-Codigo de banco inválido"},
+    {4, "04-Cod. movimentacao nao permitido p/ a carteira"},
+    {15, "15-Caracteristicas de Cobranca Imcompativeis"},
+    {17, "17-Data de vencimento anterior a data de emissão"},
+    {21, "21-Espécie do Título inválido"},
+    {24, "24-Data da emissão inválida"},
+    {38, "38-Prazo para protesto inválido"},
+    {39, "39-Pedido para protesto não permitido para título"},
+    {43, "43-Prazo para baixa e devolução inválido"},
+    {45, "45-Nome do Sacado inválido"},
+    {46, "46-Tipo/num. de inscrição do Sacado inválidos"},
+    {47, "47-Endereço do Sacado não informado"},
+    {48, "48-CEP invalido"},
+    {50, "50-CEP referente a Banco correspondente"},
+    {53, "53-Nº de inscrição do Sacador/avalista inválidos (CPF/CNPJ)"},
+    {54, "54-Sacador/avalista não informado"},
+    {67, "67-Débito automático agendado"},
+    {68, "68-Débito não agendado - erro nos dados de remessa"},
+    {69, "69-Débito não agendado - Sacado não consta no cadastro de autorizante"},
+    {70, "70-Débito não agendado - Cedente não autorizado pelo Sacado"},
+    {71, "71-Débito não agendado - Cedente não participa da modalidade de débito automático"},
+    {72, "72-Débito não agendado - Código de moeda diferente de R$"},
+    {73, "73-Débito não agendado - Data de vencimento inválida"},
+    {75, "75-Débito não agendado - Tipo do número de inscrição do sacado debitado inválido"},
+    {76, "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas cadastradas nessa condição"},
+    {86, "86-Seu número do documento inválido"},
+    {89, "89-Email sacado nao enviado - Titulo com debito automatico"},
+    {90, "90-Email sacado nao enviado - Titulo com cobranca sem registro"},
+};
+// 27 códigos
+constexpr TMotivoAlfa kMotivosRegistroRecusadoAlfa[] = {
+    {2, "02– Código do registro detalhe inválido"},
+    {3, "03– Código da ocorrência inválida"},
+    {4, "04– Código de ocorrência não permitida para a carteira"},
+    {5, "05– Código de ocorrência não numérico"},
+    {7, "07– Agência/conta/Digito - |Inválido"},
+    {8, "08– Nosso número inválido"},
+    {9, "09– Nosso número duplicado"},
+    {10, "10– Carteira inválida"},
+    {16, "16– Data de vencimento inválida"},
+    {18, "18– Vencimento fora do prazo de operação"},
+    {20, "20– Valor do Título inválido"},
+    {21, "21– Espécie do Título inválida"},
+    {22, "22– Espécie não permitida para a carteira"},
+    {24, "24– Data de emissão inválida"},
+    {38, "38– Prazo para protesto inválido"},
+    {44, "44– Agência Cedente não prevista"},
+    {50, "50– CEP irregular - Banco Correspondente"},
+    {63, "63– Entrada para Título já cadastrado"},
+    {65, "65– Título rejeitado na operação - Cevar."},
+    {68, "68– Débito não agendado – erro nos dados de remessa"},
+    {69, "69– Débito não agendado – Sacado não consta no cadastro de autorizante"},
+    {70, "70– Débito não agendado – Cedente não autorizado pelo Sacado"},
+    {71, "71– Débito não agendado – Cedente não participa do débito Automático"},
+    {72, "72– Débito não agendado – Código de moeda diferente de R$"},
+    {73, "73– Débito não agendado – Data de vencimento inválida"},
+    {74, "74– Débito não agendado – Conforme seu pedido, Título não registrado"},
+    {75, "75– Débito não agendado – Tipo de número de inscrição do debitado inválido"},
+};
+// 37 códigos
+constexpr TMotivoAlfa kMotivosInstrucaoRejeitadaAlfa[] = {
+    {1, "01- Código do Banco inválido"},
+    {2, "02- Código do registro detalhe inválido"},
+    {4, "04- Código de ocorrência não permitido para a carteira"},
+    {5, "05- Código de ocorrência não numérico"},
+    {7, "07- Agência/Conta/dígito inválidos"},
+    {8, "08- Nosso número inválido"},
+    {10, "10- Carteira inválida"},
+    {15, "15- Características da cobrança incompatíveis"},
+    {16, "16- Data de vencimento inválida"},
+    {17, "17- Data de vencimento anterior a data de emissão"},
+    {18, "18- Vencimento fora do prazo de operação"},
+    {20, "20- Valor do título inválido"},
+    {21, "21- Espécie do Título inválida"},
+    {22, "22- Espécie não permitida para a carteira"},
+    {24, "24- Data de emissão inválida"},
+    {28, "28- Código de desconto via Telebradesco inválido"},
+    {29, "29- Valor do desconto maior/igual ao valor do Título"},
+    {30, "30- Desconto a conceder não confere"},
+    {31, "31- Concessão de desconto - Já existe desconto anterior"},
+    {33, "33- Valor do abatimento inválido"},
+    {34, "34- Valor do abatimento maior/igual ao valor do Título"},
+    {36, "36- Concessão abatimento - Já existe abatimento anterior"},
+    {38, "38- Prazo para protesto inválido"},
+    {39, "39- Pedido de protesto não permitido para o Título"},
+    {40, "40- Título com ordem de protesto emitido"},
+    {41, "41- Pedido cancelamento/sustação para Título sem instrução de protesto"},
+    {42, "42- Código para baixa/devolução inválido"},
+    {45, "45- Nome do Sacado não informado"},
+    {46, "46- Tipo/número de inscrição do Sacado inválidos"},
+    {47, "47- Endereço do Sacado não informado"},
+    {48, "48- CEP Inválido"},
+    {50, "50- CEP referente a um Banco correspondente"},
+    {53, "53- Tipo de inscrição do sacador avalista inválidos"},
+    {60, "60- Movimento para Título não cadastrado"},
+    {77, "77- Transferência para desconto não permitido para a carteira"},
+    {85, "85- Título com pagamento vinculado"},
+    {86, "86- Seu número inválido"},
+};
+// 20 códigos
+constexpr TMotivoAlfa kMotivosAlteracaoRejeitadaAlfa[] = {
+    {1, "01- Código do Banco inválido"},
+    {4, "04- Código de ocorrência não permitido para a carteira"},
+    {5, "05- Código da ocorrência não numérico"},
+    {8, "08- Nosso número inválido"},
+    {15, "15- Característica da cobrança incompatível"},
+    {16, "16- Data de vencimento inválido"},
+    {17, "17- Data de vencimento anterior a data de emissão"},
+    {18, "18- Vencimento fora do prazo de operação"},
+    {24, "24- Data de emissão Inválida"},
+    {29, "29- Valor do desconto maior/igual ao valor do Título"},
+    {30, "30- Desconto a conceder não confere"},
+    {31, "31- Concessão de desconto já existente ( Desconto anterior )"},
+    {33, "33- Valor do abatimento inválido"},
+    {34, "34- Valor do abatimento maior/igual ao valor do Título"},
+    {38, "38- Prazo para protesto inválido"},
+    {39, "39- Pedido de protesto não permitido para o Título"},
+    {40, "40- Título com ordem de protesto emitido"},
+    {42, "42- Código para baixa/devolução inválido"},
+    {60, "60- Movimento para Título não cadastrado"},
+    {85, "85- Título com Pagamento Vinculado."},
+};
+// 10 códigos
+constexpr TMotivoAlfa kMotivosBaixaRejeitadaAlfa[] = {
+    {4, "04- Codigo de ocorrencia nao permitido para a carteira"},
+    {7, "07- Agencia\\Conta\\Digito invalidos"},
+    {8, "08- Nosso numero invalido"},
+    {10, "10- Carteira invalida"},
+    {15, "15- Carteira\\Agencia\\Conta\\NossoNumero invalidos"},
+    {40, "40- Titulo com ordem de protesto emitido"},
+    {42, "42- Codigo para baixa/devolucao via Telebradesco invalido"},
+    {60, "60- Movimento para titulo nao cadastrado"},
+    {77, "77- Transferencia para desconto nao permitido para a carteira"},
+    {85, "85- Titulo com pagamento vinculado"},
+};
+// 5 códigos
+constexpr TMotivoAlfa kMotivosBaixadoInstAgenciaAlfa[] = {
+    {0, "00- Baixado conforme instrucoes na agencia"},
+    {14, "14- Titulo protestado"},
+    {15, "15- Titulo excluido"},
+    {16, "16- Titulo baixado pelo banco por decurso de prazo"},
+    {20, "20- Titulo baixado e transferido para desconto"},
+};
+// 1 códigos
+constexpr TMotivoAlfa kMotivosBaixadoViaArquivoAlfa[] = {
+    {10, "10- Baixa comandada pelo cliente"},
+};
+// 3 códigos
+constexpr TMotivoAlfa kMotivosDebitoTarifasAlfa[] = {
+    {3, "03- Tarifa de sustação"},
+    {4, "04- Tarifa de protesto"},
+    {8, "08- Custas de protesto"},
+};
+// 2 códigos
+constexpr TMotivoAlfa kMotivosDesagendamentoAlfa[] = {
+    {81, "81- Tentativas esgotadas, baixado"},
+    {82, "82- Tentativas esgotadas, pendente"},
+};
+// 1 códigos
+constexpr TMotivoAlfa kMotivosCEPIrregularAlfa[] = {
+    {48, "48- CEP invalido"},
+};
+// 2 códigos
+constexpr TMotivoAlfa kMotivosLiquidadoAlfa[] = {
+    {0, "00- Titulo pago com dinheiro"},
+    {15, "15- Titulo pago com cheque"},
+};
+// 2 códigos
+constexpr TMotivoAlfa kMotivosLiquidadoAposBaixaAlfa[] = {
+    {0, "00- Pago com dinheiro"},
+    {15, "15- Pago com cheque"},
+};
+
+template <std::size_t N>
+std::string motivo_alfa(const TMotivoAlfa (&lista)[N], int codigo) {
+  for (const TMotivoAlfa& m : lista)
+    if (m.codigo == codigo) return std::string(m.texto);
+  return InteiroComZeros(codigo, 2) + " - Outros Motivos";
+}
+
+}  // namespace
+
+TOrvoBancoAlfa::TOrvoBancoAlfa(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
+  fpNumero = 25;
+  fpDigito = 2;
+  fpNome = "BANCO ALFA S.A.";
+  fpTamanhoMaximoNossoNum = 11;
+  fpTamanhoAgencia = 5;
+  fpTamanhoConta = 7;
+  fpTamanhoCarteira = 2;
+  fpCodParametroMovimento = "32";
+  fpModuloMultiplicadorInicial = 0;
+  fpModuloMultiplicadorFinal = 7;
+}
+
+std::string TOrvoBancoAlfa::GetLocalPagamento() { return "Pagável em qualquer Banco, mesmo após o vencimento."; }
+
+std::string TOrvoBancoAlfa::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {
+  const std::string nosso_numero = CompletarAEsquerda(ATitulo.NossoNumero(), 11, U'0');
+  const std::string& carteira = ATitulo.Carteira();
+  if (carteira == "11" || carteira == "21" || carteira == "31" || carteira == "41") return "00" + nosso_numero;
+  return carteira + nosso_numero;
+}
+
+std::string TOrvoBancoAlfa::DigitoModuloToTexto() {
+  const int resto = fpModulo->ModuloFinal();
+  return resto <= 1 ? std::string("0") : std::to_string(11 - resto);
+}
+
+void TOrvoBancoAlfa::DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, std::string& ADigitoNossoNumero,
+                                                    TOrvoTitulo& ATitulo) {
+  if (Boleto().Cedente().ResponEmissao == tbBancoEmite) {
+    ANossoNumero = std::string(static_cast<std::size_t>(CalcularTamMaximoNossoNumero(ATitulo.Carteira(), ATitulo.NossoNumero(), "")), '0');
+    ADigitoNossoNumero = "0";
+    return;
+  }
+  ANossoNumero = DigitosNoCampo(ATitulo.NossoNumero(), 11, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"");
+  ADigitoNossoNumero = CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoAlfa::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  std::string nosso_numero, digito;
+  DefineNossoNumeroDigitoRemessa(nosso_numero, digito, ATitulo);
+  std::string conta = cedente.Conta() + cedente.ContaDigito;
+  conta = conta.size() > 7 ? conta.substr(conta.size() - 7) : CompletarAEsquerda(conta, 7, U'0');
+  return NumeroNoCampo(numero_alfa(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
+         NumeroNoCampo(numero_alfa(ATitulo.Carteira()), 2, fpNome, "Carteira" + titulo) +
+         NumeroNoCampo(numero_alfa(nosso_numero), 10, fpNome, "NossoNumero" + titulo) + digito + conta + "0";
+}
+
+std::string TOrvoBancoAlfa::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  return NumeroNoCampo(numero_alfa(ATitulo.NossoNumero()), 10, fpNome,
+                       "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") +
+         "-" + CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoAlfa::MontarCampoCodigoCedente(TOrvoTitulo&) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return NumeroNoCampo(numero_alfa(cedente.Agencia()), 4, fpNome, "Agencia") + "/" +
+         NumeroNoCampo(numero_alfa(cedente.Conta()), 7, fpNome, "Conta") + cedente.ContaDigito;
+}
+
+std::string TOrvoBancoAlfa::DefineEspecieDoc(TOrvoTitulo& ATitulo) {
+  const std::string especie = rtl::Trim(ATitulo.EspecieDoc);
+  if (especie == "DM") return "01";
+  if (especie == "NP") return "02";
+  if (especie == "RC") return "03";
+  if (especie == "NS") return "04";
+  if (especie == "CH") return "05";
+  return "99";
+}
+
+int TOrvoBancoAlfa::DefineTamanhoCampoAgencia() {
+  fpTamanhoAgencia = 5;
+  return 5;
+}
+
+// ---- Code tables ----------------------------------------------------------------------------------
+
+TOrvoTipoOcorrencia TOrvoBancoAlfa::CodOcorrenciaToTipo(int CodOcorrencia) {
+  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+    if (o.codigo == CodOcorrencia) return o.tipo;
+  return toRetornoOutrasOcorrencias;
+}
+
+std::string TOrvoBancoAlfa::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
+  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+    if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
+  return "02";
+}
+
+std::string TOrvoBancoAlfa::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  const std::string codigo = TipoOcorrenciaToCod(TipoOcorrencia);
+  for (const TOcorrenciaAlfa& o : kOcorrenciasAlfa)
+    if (InteiroComZeros(o.codigo, 2) == codigo) return std::string(o.descricao);
+  return {};
+}
+
+TOrvoTipoOcorrencia TOrvoBancoAlfa::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
+  for (const TRemessaAlfa& r : kRemessaAlfa)
+    if (r.codigo == CodOcorrencia) return r.tipo;
+  return toRemessaRegistrar;
+}
+
+std::string TOrvoBancoAlfa::TipoOcorrenciaToCodRemessa(TOrvoTipoOcorrencia TipoOcorrencia) {
+  for (const TRemessaAlfa& r : kRemessaAlfa)
+    if (r.tipo == TipoOcorrencia) return InteiroComZeros(r.codigo, 2);
+  return "01";
+}
+
+std::string TOrvoBancoAlfa::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
+  switch (TipoOcorrencia) {
+    case toRetornoRegistroConfirmado: return motivo_alfa(kMotivosRegistroConfirmadoAlfa, CodMotivo);
+    case toRetornoRegistroRecusado: return motivo_alfa(kMotivosRegistroRecusadoAlfa, CodMotivo);
+    case toRetornoInstrucaoRejeitada: return motivo_alfa(kMotivosInstrucaoRejeitadaAlfa, CodMotivo);
+    case toRetornoAlteracaoOutrosDadosRejeitada: return motivo_alfa(kMotivosAlteracaoRejeitadaAlfa, CodMotivo);
+    case toRetornoBaixaRejeitada: return motivo_alfa(kMotivosBaixaRejeitadaAlfa, CodMotivo);
+    case toRetornoBaixadoInstAgencia: return motivo_alfa(kMotivosBaixadoInstAgenciaAlfa, CodMotivo);
+    case toRetornoBaixadoViaArquivo: return motivo_alfa(kMotivosBaixadoViaArquivoAlfa, CodMotivo);
+    case toRetornoDebitoTarifas: return motivo_alfa(kMotivosDebitoTarifasAlfa, CodMotivo);
+    case toRetornoDesagendamentoDebitoAutomatico: return motivo_alfa(kMotivosDesagendamentoAlfa, CodMotivo);
+    case toRetornoEntradaRejeitaCEPIrregular: return motivo_alfa(kMotivosCEPIrregularAlfa, CodMotivo);
+    case toRetornoLiquidado: return motivo_alfa(kMotivosLiquidadoAlfa, CodMotivo);
+    case toRetornoLiquidadoAposBaixaOuNaoRegistro:
+    case toRetornoLiquidadoEmCartorio: return motivo_alfa(kMotivosLiquidadoAposBaixaAlfa, CodMotivo);
+    default: return InteiroComZeros(CodMotivo, 2) + " - Outros Motivos";
+  }
+}
+
+// ---- CNAB 400 remittance -------------------------------------------------------------------------
+
+std::string TOrvoBancoAlfa::GerarRegistroHeader240(int) { RecusarLayoutSemEscritor(240); }
+
+std::string TOrvoBancoAlfa::MontaInstrucoesCNAB400(TOrvoTitulo& ATitulo, int nRegistro) {
+  const rtl::TStringList& mensagem = ATitulo.Mensagem();
+  if (mensagem.Count() < 2) return {};
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto linha = [&mensagem](int i) {
+    return i < mensagem.Count() ? foundation::RemoverAcentuacao(mensagem[i]) : std::string();
+  };
+  std::string nosso_numero, digito;
+  DefineNossoNumeroDigitoRemessa(nosso_numero, digito, ATitulo);
+  return MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "2"), CampoTexto(2, 80, linha(1)), CampoTexto(82, 80, linha(2)), CampoTexto(162, 80, linha(3)),
+       CampoTexto(242, 80, linha(4)), CampoBrancos(322, 45),
+       CampoFixo(367, NumeroNoCampo(numero_alfa(ATitulo.Carteira()), 3, fpNome, "Carteira" + titulo)),
+       CampoFixo(370, NumeroNoCampo(numero_alfa(cedente.Agencia()), 5, fpNome, "Agencia" + titulo)),
+       CampoFixo(375, NumeroNoCampo(numero_alfa(cedente.Conta()), 7, fpNome, "Conta" + titulo)),
+       CampoFixo(382, NumeroNoCampo(numero_alfa(cedente.ContaDigito), 1, fpNome, "ContaDigito" + titulo)),
+       CampoFixo(383, nosso_numero), CampoFixo(394, digito), CampoFixo(395, InteiroComZeros(nRegistro + 1, 6))},
+      400));
+}
+
+void TOrvoBancoAlfa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  TOrvoSacado& sacado = ATitulo.Sacado();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
+    return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
+  };
+  std::string nosso_numero, digito;
+  DefineNossoNumeroDigitoRemessa(nosso_numero, digito, ATitulo);
+  const std::string conta_digito = rtl::Trim(cedente.ContaDigito);
+  if (conta_digito.size() > 1)
+    throw EOrvoBoleto(fpNome + ": ContaDigito (" + conta_digito + ") não cabe em 1 posição" + titulo);
+  const std::string cep = FiltrarDigitos(sacado.CEP);
+  const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "1"), CampoBrancos(2, 19), CampoFixo(21, "0"),
+       CampoFixo(22, numero(numero_alfa(ATitulo.Carteira()), 3, "Carteira")),
+       CampoFixo(25, numero(numero_alfa(cedente.Agencia()), 5, "Agencia")),
+       CampoFixo(30, numero(numero_alfa(cedente.Conta()), 7, "Conta")), CampoNumero(37, 1, conta_digito),
+       CampoTexto(38, 25, ATitulo.SeuNumero), CampoFixo(63, "025"), CampoFixo(66, "00000"), CampoFixo(71, nosso_numero),
+       CampoFixo(82, digito), CampoFixo(83, numero(EmCentavosPar(ATitulo.ValorDescontoAntDia), 10, "ValorDescontoAntDia")),
+       CampoFixo(93, DefineCodigoDistribuicaoBoleto(ATitulo)), CampoBrancos(94, 1), CampoTexto(95, 10, cedente.Operacao),
+       CampoBrancos(105, 4), CampoFixo(109, TipoOcorrenciaToCodRemessa(ATitulo.OcorrenciaOriginal().Tipo)),
+       CampoTexto(111, 10, ATitulo.NumeroDocumento), CampoFixo(121, DataCnab(ATitulo.Vencimento(), "ddmmyy")),
+       CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")), CampoFixo(140, "000"),
+       CampoFixo(143, "00000"), CampoFixo(148, DefineEspecieDoc(ATitulo)), CampoFixo(150, DefineLetraAceite(ATitulo)),
+       CampoFixo(151, DataCnab(ATitulo.DataDocumento, "ddmmyy")), CampoFixo(157, MontarCampoInstrucoes400(ATitulo)),
+       CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
+       CampoFixo(174, DefineDataDesconto(ATitulo, "ddmmyy")),
+       CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
+       CampoFixo(193, numero(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")),
+       CampoFixo(206, numero(EmCentavosPar(ATitulo.ValorAbatimento), 13, "ValorAbatimento")),
+       CampoFixo(219, DefineCodigoPessoaSacado(ATitulo)), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
+       CampoTexto(235, 40, sacado.NomeSacado),
+       CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento), CampoBrancos(315, 12),
+       CampoFixo(327, DigitosNoCampo(cep, 8, fpNome, "CEP" + titulo)),
+       CampoFixo(335, DocumentoCnab(sacado.SacadoAvalista().CNPJCPF, 15)), CampoBrancos(350, 2),
+       CampoTexto(352, 43, sacado.SacadoAvalista().NomeAvalista), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+      400));
+  // Both records are built before either is added: a refused message leaves no detail alone.
+  const std::string mensagem = MontaInstrucoesCNAB400(ATitulo, ARemessa.Count() + 1);
+  ARemessa.Add(detalhe);
+  if (!mensagem.empty()) ARemessa.Add(mensagem);
+}
+
+// ---- CNAB 400 return -----------------------------------------------------------------------------
+
+void TOrvoBancoAlfa::LerRetorno400(rtl::TStringList& ARetorno) {
+  struct Restaurar {
+    TOrvoBancoAlfa& banco;
+    ~Restaurar() { banco.DefineTamanhoCampoAgencia(); }
+  } restaurar{*this};
+  fpTamanhoAgencia = 4;
+  TOrvoBancoClass::LerRetorno400(ARetorno);
+}
+
+}  // namespace orvo::boleto

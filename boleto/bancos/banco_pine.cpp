@@ -1,0 +1,461 @@
+// boleto/bancos/banco_pine.cpp — Banco Pine: nosso número and its digit, barcode, CNAB 400
+// remittance and return, code tables; shared by the titles issued through Bradesco.
+#include "boleto/bancos/banco_pine.h"
+
+#include <cstdint>
+#include <string_view>
+#include <vector>
+
+#include "boleto/bancos/registro_nfe_cnab400.h"
+#include "boleto/boleto.h"
+#include "boleto/boleto_modelo.h"
+#include "boleto/boleto_texto.h"
+#include "boleto/cnab_remessa.h"
+#include "boleto/cnab_retorno.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::boleto {
+
+namespace {
+
+using foundation::CompletarAEsquerda;
+using foundation::FiltrarDigitos;
+using foundation::InteiroComZeros;
+
+struct TOcorrenciaPine {
+  int codigo;
+  TOrvoTipoOcorrencia tipo;
+  std::string_view descricao;
+};
+
+// The return codes; 01 and 02 share a type, whose code back is 02.
+constexpr TOcorrenciaPine kOcorrenciasPine[] = {
+    {2, toRetornoRegistroConfirmado, "Entrada Confirmada"},
+    {1, toRetornoRegistroConfirmado, "Entrada Confirmada"},
+    {3, toRetornoRegistroRecusado, "Entrada Rejeitada"},
+    {6, toRetornoLiquidado, "Liquidação Normal"},
+    {8, toRetornoLiquidadoEmCartorio, "Liquidação em Cartório"},
+    {9, toRetornoBaixaAutomatica, "Baixa Automática"},
+    {10, toRetornoBaixaPorTerSidoLiquidado, "Baixa por ter sido liquidado"},
+    {12, toRetornoAbatimentoConcedido, "Confirma Abatimento"},
+    {13, toRetornoAbatimentoCancelado, "Abatimento Cancelado"},
+    {14, toRetornoVencimentoAlterado, "Vencimento Alterado"},
+    {15, toRetornoBaixaRejeitada, "Baixa Rejeitada"},
+    {16, toRetornoInstrucaoRejeitada, "Instrução Rejeitada"},
+    {19, toRetornoRecebimentoInstrucaoProtestar, "Confirma Recebimento de Ordem de Protesto"},
+    {20, toRetornoRecebimentoInstrucaoSustarProtesto, "Confirma Recebimento de Ordem de Sustação"},
+    {22, toRetornoAlteracaoSeuNumero, "Seu número alterado"},
+    {23, toRetornoEncaminhadoACartorio, "Título enviado para cartório"},
+    {24, toRetornoRecebimentoInstrucaoNaoProtestar, "Confirma recebimento de ordem de não protestar"},
+    {28, toRetornoTarifaMensalLiquidacoesBancosCorrespCarteira, "Débito de Tarifas/Custas – Correspondentes"},
+    {40, toRetornoTarifaDeRelacaoDasLiquidacoes, "Tarifa de Entrada (debitada na Liquidação)"},
+    {43, toRetornoBaixaPorProtesto, "Baixado por ter sido protestado"},
+    {96, toRetornoTarifaInstrucao, "Tarifa Sobre Instruções – Mês anterior"},
+    {97, toRetornoTarifaMensalBaixasCarteira, "Tarifa Sobre Baixas – Mês Anterior"}};
+
+struct TMotivoPine {
+  int codigo;
+  std::string_view texto;
+};
+
+// 3 códigos
+constexpr TMotivoPine kMotivosBaixaRejeitadaPine[] = {
+    {5, "05-Solicitação de baixa para título já baixado ou liquidado"},
+    {6, "06-Solicitação de baixa para título não registrado no sistema"},
+    {8, "08-Solicitação de baixa para título em float"},
+};
+// 21 códigos
+constexpr TMotivoPine kMotivosInstrucaoRejeitadaPine[] = {
+    {4, "04-Data de vencimento não numérica ou inválida"},
+    {5, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
+    {14, "14-Registro em duplicidade"},
+    {19, "19-Data de desconto inválida ou maior que a data de vencimento"},
+    {20, "20-Campo livre não informado"},
+    {21, "21-Título não registrado no sistema"},
+    {22, "22-Título baixado ou liquidado"},
+    {26, "26-Espécie de documento inválida "},
+    {27, "27-Instrução não aceita, por não ter sido emitida ordem de protesto ao cartório"},
+    {28, "28-Título tem instrução de cartório ativa"},
+    {29, "29-Título não tem instrução de carteira ativa"},
+    {36, "36-Valor de permanência (mora) não numérico"},
+    {37, "37-Título Descontado – Instrução não permitida para a carteira"},
+    {38, "38-Valor do abatimento não numérico ou maior que a soma do valor do título + permanência + multa"},
+    {39, "39-Título em cartório"},
+    {40, "40-Instrução recusada – Reprovado no Represamento para Análise"},
+    {44, "44-Título zerado ou em branco; ou não numérico na remessa"},
+    {51, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido"},
+    {53, "53-Prazo de vencimento do título excede ao da contratação"},
+    {57, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido."},
+    {99, "99-Ocorrência desconhecida na remessa."},
+};
+// 35 códigos
+constexpr TMotivoPine kMotivosEntradaRejeitadaPine[] = {
+    {3, "03-CEP inválido – Não temos cobrador – Cobrador não Localizado "},
+    {4, "04-Sigla do Estado inválida "},
+    {5, "05-Data de Vencimento inválida ou fora do prazo mínimo s"},
+    {6, "06-Código do Banco inválido "},
+    {8, "08-Nome do sacado não informado "},
+    {10, "10-Logradouro não informado"},
+    {14, "14-Registro em duplicidade"},
+    {19, "19-Data de desconto inválida ou maior que a data de vencimento"},
+    {20, "20-Valor de IOF não numérico"},
+    {21, "21-Movimento para título não cadastrado no sistema "},
+    {22, "22-Valor de desconto + abatimento maior que o valor do título "},
+    {25, "25-CNPJ ou CPF do sacado inválido (aceito com restrições) "},
+    {26, "26-Espécie de documento inválida "},
+    {27, "27-Data de emissão do título inválida"},
+    {28, "28-Seu número não informado"},
+    {29, "29-CEP é igual a espaço ou zeros; ou não numérico"},
+    {30, "30-Valor do título não numérico ou inválido "},
+    {36, "36-Valor de permanência (mora) não numérico"},
+    {37, "37-Valor de permanência inconsistente, pois, dentro de um mês, será maior que o valor do título "},
+    {38, "38-Valor de desconto/abatimento não numérico ou inválido"},
+    {39, "39-Valor de abatimento não numérico"},
+    {42, "42-Título já existente em nossos registros. Nosso número não aceito "},
+    {43, "43-Título enviado em duplicidade nesse movimento "},
+    {44, "44-Título zerado ou em branco; ou não numérico na remessa "},
+    {46, "46-Título enviado fora da faixa de Nosso Número, estipulada para o cliente"},
+    {51, "51-Tipo/Número de Inscrição Sacador/Avalista Inválido "},
+    {52, "52-Sacador/Avalista não informado"},
+    {53, "53-Prazo de vencimento do título excede ao da contratação"},
+    {54, "54-Banco informado não é nosso correspondente 140-142"},
+    {55, "55-Banco correspondente informado não cobra este CEP ou não possui faixas de CEP cadastradas"},
+    {56, "56-Nosso número no correspondente não foi informado"},
+    {57, "57-Remessa contendo duas instruções incompatíveis – não protestar e dias de protesto ou prazo para protesto inválido"},
+    {58, "58-Entradas Rejeitadas – Reprovado no Represamento para Análise"},
+    {60, "60-CNPJ/CPF do sacado inválido – título recusado"},
+    {87, "87-Excede Prazo máximo entre emissão e vencimento"},
+};
+
+template <std::size_t N>
+std::string motivo_pine(const TMotivoPine (&lista)[N], int codigo) {
+  for (const TMotivoPine& m : lista)
+    if (m.codigo == codigo) return std::string(m.texto);
+  return InteiroComZeros(codigo, 2) + " - Outros Motivos";
+}
+
+struct TEspeciePine {
+  std::string_view especie;
+  int codigo;
+};
+
+constexpr TEspeciePine kEspeciesPine[] = {{"DM", 1}, {"NP", 2}, {"CH", 3}, {"LC", 4}, {"RE", 5},
+                                          {"AS", 8}, {"DS", 12}, {"CD", 31}, {"OU", 99}};
+
+std::string ddmmyy_pine(TDateTime data) { return rtl::FormatDateTime("ddmmyy", data); }
+
+int64_t dias_entre_pine(TDateTime a, TDateTime b) {
+  const int64_t dias = DiaCivil(a) - DiaCivil(b);
+  return dias < 0 ? -dias : dias;
+}
+
+}  // namespace
+
+TOrvoBancoPine::TOrvoBancoPine(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
+  fpNome = "Pine";
+  fpNumero = 643;
+  fpDigito = 2;
+  fpTamanhoMaximoNossoNum = 10;
+  fpTamanhoAgencia = 4;
+  fpTamanhoConta = 6;
+  fpTamanhoCarteira = 3;
+  fCorrespondente = false;
+}
+
+std::string TOrvoBancoPine::GetLocalPagamento() {
+  return fCorrespondente ? "Pagável preferencialmente na Rede Bradesco ou Bradesco Expresso"
+                         : "Canais eletrônicos, agências ou correspondentes bancários de todo o BRASIL";
+}
+
+std::string TOrvoBancoPine::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) {
+  fpModulo->FormulaDigito = foundation::frModulo10;
+  fpModulo->MultiplicadorInicial = 1;
+  fpModulo->MultiplicadorFinal = 2;
+  fpModulo->MultiplicadorAtual = 2;
+  fpModulo->Documento = Boleto().Cedente().Agencia() + ATitulo.Carteira() + ATitulo.NossoNumero();
+  fpModulo->Calcular();
+  return std::to_string(fpModulo->DigitoFinal());
+}
+
+std::string TOrvoBancoPine::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  // The operação's last seven characters, zeros on the left of a shorter one.
+  std::string operacao = rtl::Trim(cedente.Operacao);
+  operacao = operacao.size() > 7 ? operacao.substr(operacao.size() - 7) : CompletarAEsquerda(operacao, 7, U'0');
+  return DigitosNoCampo(FiltrarDigitos(cedente.Agencia()), 4, fpNome, "Agencia" + titulo) +
+         DigitosNoCampo(rtl::Trim(ATitulo.Carteira()), 3, fpNome, "Carteira" + titulo) +
+         operacao +
+         DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero" + titulo) + CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoPine::MontarCampoNossoNumero(TOrvoTitulo& ATitulo) {
+  return ATitulo.NossoNumero() + "-" + CalcularDigitoVerificador(ATitulo);
+}
+
+std::string TOrvoBancoPine::MontarCampoCodigoCedente(TOrvoTitulo&) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return cedente.Agencia() + "/" + cedente.CodigoCedente;
+}
+
+// ---- Code tables ----------------------------------------------------------------------------------
+
+TOrvoTipoOcorrencia TOrvoBancoPine::CodOcorrenciaToTipo(int CodOcorrencia) {
+  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+    if (o.codigo == CodOcorrencia) return o.tipo;
+  return toTipoOcorrenciaNenhum;
+}
+
+std::string TOrvoBancoPine::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorrencia) {
+  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+    if (o.tipo == TipoOcorrencia) return InteiroComZeros(o.codigo, 2);
+  return {};
+}
+
+std::string TOrvoBancoPine::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  for (const TOcorrenciaPine& o : kOcorrenciasPine)
+    if (o.tipo == TipoOcorrencia) return std::string(o.descricao);
+  return {};
+}
+
+std::string TOrvoBancoPine::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo) {
+  switch (TipoOcorrencia) {
+    case toRetornoBaixaRejeitada: return motivo_pine(kMotivosBaixaRejeitadaPine, CodMotivo);
+    case toRetornoInstrucaoRejeitada: return motivo_pine(kMotivosInstrucaoRejeitadaPine, CodMotivo);
+    case toRetornoRegistroRecusado: return motivo_pine(kMotivosEntradaRejeitadaPine, CodMotivo);
+    default: return InteiroComZeros(CodMotivo, 2) + " - Outros Motivos";
+  }
+}
+
+std::string TOrvoBancoPine::DefineCodigoOcorrenciaRemessa(TOrvoTitulo& ATitulo) {
+  switch (ATitulo.OcorrenciaOriginal().Tipo) {
+    case toRemessaBaixar: return "02";
+    case toRemessaConcederAbatimento: return "04";
+    case toRemessaCancelarAbatimento: return "05";
+    case toRemessaAlterarVencimento: return "06";
+    case toRemessaProtestar: return "09";
+    case toRemessaNaoProtestar: return "10";
+    case toRemessaSustarProtesto: return "18";
+    case toRemessaAlterarValorTitulo: return "47";
+    default: return "01";
+  }
+}
+
+std::string TOrvoBancoPine::EspecieDocToCod(TOrvoTitulo& ATitulo) {
+  const std::string especie = rtl::Trim(ATitulo.EspecieDoc);
+  for (const TEspeciePine& e : kEspeciesPine)
+    if (e.especie == especie) return InteiroComZeros(e.codigo, 2);
+  // Any other species goes as the bank's own two-character code; a longer one would be another
+  // code cut short.
+  if (rtl::Utf8Length(especie) > 2)
+    throw EOrvoBoleto(fpNome + ": EspecieDoc (" + especie + ") não cabe em 2 posições do título \"" +
+                      ATitulo.NumeroDocumento + "\"");
+  return especie;
+}
+
+std::string TOrvoBancoPine::CodToEspecieDoc(int ACodigo) {
+  for (const TEspeciePine& e : kEspeciesPine)
+    if (e.codigo == ACodigo) return std::string(e.especie);
+  return "OU";
+}
+
+// ---- CNAB 400 remittance -------------------------------------------------------------------------
+
+void TOrvoBancoPine::GerarRegistroHeader400(int, rtl::TStringList& ARemessa) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  ARemessa.Clear();
+  ARemessa.Add(MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "01REMESSA01"), CampoTexto(12, 15, "COBRANCA"), CampoTexto(27, 20, cedente.CodigoCedente),
+       CampoTexto(47, 30, cedente.Nome), CampoFixo(77, "643"), CampoTexto(80, 15, "BANCO PINE"),
+       CampoFixo(95, ddmmyy_pine(rtl::Now())), CampoBrancos(101, 294), CampoFixo(395, "000001")},
+      400)));
+}
+
+std::string TOrvoBancoPine::GerarRegistroHeader240(int) { RecusarLayoutSemEscritor(240); }
+
+std::string TOrvoBancoPine::MontarCampoNossoNumeroRemessa(TOrvoTitulo& ATitulo) {
+  if (Boleto().Cedente().ResponEmissao != tbCliEmite) return std::string(11, '0') + std::string(16, ' ');
+  return DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero do título \"" + ATitulo.NumeroDocumento + "\"") +
+         CalcularDigitoVerificador(ATitulo) + std::string(16, ' ');
+}
+
+std::string TOrvoBancoPine::DefineCodigoEmissaoRemessa(TOrvoTitulo&) {
+  return Boleto().Cedente().ResponEmissao == tbCliEmite ? "D" : "1";
+}
+
+bool TOrvoBancoPine::ModoMensagem(TOrvoTitulo& ATitulo) { return ATitulo.Instrucao1 == "94" || ATitulo.Instrucao2 == "94"; }
+
+std::string TOrvoBancoPine::MontarCampoMensagemAvalista(TOrvoTitulo& ATitulo) {
+  if (!ModoMensagem(ATitulo)) return ATitulo.Sacado().SacadoAvalista().NomeAvalista;
+  return ATitulo.Mensagem().Count() > 0 ? ATitulo.Mensagem()[0] : std::string();
+}
+
+std::string TOrvoBancoPine::MontarRegistroMensagem400(TOrvoTitulo& ATitulo) {
+  const rtl::TStringList& mensagem = ATitulo.Mensagem();
+  const int primeira = ModoMensagem(ATitulo) ? 1 : 0;
+  if (mensagem.Count() <= primeira) return {};
+  const auto linha = [&](int i) {
+    const int indice = primeira + i;
+    return indice < mensagem.Count() && indice < 5 ? mensagem[indice] : std::string();
+  };
+  return MontarRegistroCnab({CampoFixo(1, "20"), CampoTexto(3, 69, linha(0)), CampoTexto(72, 69, linha(1)),
+                             CampoTexto(141, 69, linha(2)), CampoTexto(210, 69, linha(3)), CampoTexto(279, 69, linha(4)),
+                             CampoBrancos(348, 47)},
+                            394);
+}
+
+std::string TOrvoBancoPine::MontarRegistroSacadorAvalista400(TOrvoTitulo& ATitulo) {
+  const TOrvoSacadoAvalista& avalista = ATitulo.Sacado().SacadoAvalista();
+  return MontarRegistroCnab(
+      {CampoFixo(1, "5"), CampoBrancos(2, 120), CampoFixo(122, avalista.Pessoa == pFisica ? "01" : "02"),
+       CampoFixo(124, DocumentoCnab(avalista.CNPJCPF, 14)),
+       CampoTexto(138, 40, avalista.Logradouro + " " + avalista.Numero + " " + avalista.Complemento),
+       CampoTexto(178, 12, avalista.Bairro),
+       CampoFixo(190, DigitosNoCampo(FiltrarDigitos(avalista.CEP), 8, fpNome,
+                                     "CEP do avalista do título \"" + ATitulo.NumeroDocumento + "\"")),
+       CampoTexto(198, 15, avalista.Cidade), CampoTexto(213, 2, avalista.UF), CampoBrancos(215, 180)},
+      394);
+}
+
+void TOrvoBancoPine::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStringList& ARemessa) {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  TOrvoSacado& sacado = ATitulo.Sacado();
+  const std::string titulo = " do título \"" + ATitulo.NumeroDocumento + "\"";
+  const auto numero = [&](int64_t valor, int largura, const std::string& campo) {
+    return NumeroNoCampo(valor, largura, fpNome, campo + titulo);
+  };
+  std::string multa_tipo = "0", multa_valor(13, '0'), multa_dias = "00";
+  if (ATitulo.PercentualMulta > 0) {
+    const bool fixa = ATitulo.CodigoMulta == cmValorFixo;
+    multa_tipo = fixa ? "1" : "2";
+    // A fixed fine in cents; a percentage with four decimals.
+    multa_valor = numero(CentesimosArredondados(fixa ? ATitulo.PercentualMulta : ATitulo.PercentualMulta * 100), 13,
+                         "PercentualMulta");
+    if (ATitulo.DataMulta > 0) multa_dias = numero(dias_entre_pine(ATitulo.DataMulta, ATitulo.Vencimento()), 2, "dias de multa");
+  }
+  const std::string protesto =
+      ATitulo.DataProtesto() > 0 ? numero(dias_entre_pine(ATitulo.DataProtesto(), ATitulo.Vencimento()), 2, "dias de protesto")
+                                 : std::string("00");
+  const std::string cep = FiltrarDigitos(sacado.CEP);
+  if (cep.size() > 8) throw EOrvoBoleto(fpNome + ": CEP (" + sacado.CEP + ") não cabe em 8 posições" + titulo);
+
+  const std::string detalhe = MaiusculasAscii(MontarRegistroCnab(
+      {CampoFixo(1, "1"), CampoFixo(2, cedente.TipoInscricao == TOrvoPessoaCedente::pFisica ? "01" : "02"),
+       CampoFixo(4, DocumentoCnab(cedente.CNPJCPF(), 14)), CampoTexto(18, 20, cedente.CodigoCedente),
+       CampoTexto(38, 25, ATitulo.NumeroDocumento), CampoTexto(63, 27, MontarCampoNossoNumeroRemessa(ATitulo)),
+       CampoFixo(90, multa_tipo), CampoFixo(91, multa_valor), CampoFixo(104, multa_dias), CampoBrancos(106, 2),
+       CampoTexto(108, 1, DefineCodigoEmissaoRemessa(ATitulo)), CampoFixo(109, DefineCodigoOcorrenciaRemessa(ATitulo)),
+       CampoTexto(111, 10, ATitulo.SeuNumero.empty() ? ATitulo.NumeroDocumento : ATitulo.SeuNumero),
+       CampoFixo(121, ddmmyy_pine(ATitulo.Vencimento())),
+       CampoFixo(127, numero(EmCentavosPar(ATitulo.ValorDocumento()), 13, "ValorDocumento")),
+       CampoFixo(140, numero(fpAOwner.Numero(), 3, "Numero")), CampoFixo(143, "00000"),
+       CampoTexto(148, 2, EspecieDocToCod(ATitulo)), CampoFixo(150, ATitulo.Aceite == atSim ? "A" : "N"),
+       CampoFixo(151, DataCnab(ATitulo.DataDocumento, "ddmmyy")),
+       CampoFixo(157, DigitosNoCampo(rtl::Trim(ATitulo.Instrucao1), 2, fpNome, "Instrucao1" + titulo)),
+       CampoFixo(159, DigitosNoCampo(rtl::Trim(ATitulo.Instrucao2), 2, fpNome, "Instrucao2" + titulo)),
+       CampoFixo(161, numero(CentesimosArredondados(ATitulo.ValorMoraJuros), 13, "ValorMoraJuros")),
+       CampoFixo(174, ATitulo.ValorDesconto > Currency() ? DataCnab(ATitulo.DataDesconto, "ddmmyy") : "000000"),
+       CampoFixo(180, numero(EmCentavosPar(ATitulo.ValorDesconto), 13, "ValorDesconto")),
+       CampoFixo(193, numero(EmCentavosPar(ATitulo.ValorIOF), 13, "ValorIOF")),
+       CampoFixo(206, numero(EmCentavosPar(ATitulo.ValorAbatimento), 13, "ValorAbatimento")),
+       CampoFixo(219, sacado.Pessoa == pFisica ? "01" : "02"), CampoFixo(221, DocumentoCnab(sacado.CNPJCPF, 14)),
+       CampoTexto(235, 30, sacado.NomeSacado), CampoBrancos(265, 10),
+       CampoTexto(275, 40, sacado.Logradouro + " " + sacado.Numero + " " + sacado.Complemento),
+       CampoTexto(315, 12, sacado.Bairro), TCampoCnab{327, 8, TLadoPreenchimento::Esquerda, U' ', cep}, CampoTexto(335, 15, sacado.Cidade),
+       CampoTexto(350, 2, sacado.UF), CampoTexto(352, 40, MontarCampoMensagemAvalista(ATitulo)),
+       CampoFixo(392, protesto), CampoFixo(394, "0"), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))},
+      400));
+  // The title's records are all built before any is added: a refused one leaves no detail alone.
+  std::vector<std::string> extras;
+  if (const std::string mensagem = MontarRegistroMensagem400(ATitulo); !mensagem.empty())
+    extras.push_back(MaiusculasAscii(mensagem + InteiroComZeros(ARemessa.Count() + 2, 6)));
+  if (!fCorrespondente && !rtl::Trim(sacado.SacadoAvalista().NomeAvalista).empty())
+    extras.push_back(MaiusculasAscii(MontarRegistroSacadorAvalista400(ATitulo) +
+                                     InteiroComZeros(ARemessa.Count() + 2 + static_cast<int64_t>(extras.size()), 6)));
+  for (std::string& nota : RegistrosNFe400(ATitulo, ARemessa.Count() + 2 + static_cast<int>(extras.size()), fpNome))
+    extras.push_back(std::move(nota));
+  ARemessa.Add(detalhe);
+  for (const std::string& registro : extras) ARemessa.Add(registro);
+}
+
+void TOrvoBancoPine::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {
+  ARemessa.Add(MontarRegistroCnab(
+      {CampoFixo(1, "9"), CampoBrancos(2, 393), CampoFixo(395, InteiroComZeros(ARemessa.Count() + 1, 6))}, 400));
+}
+
+// ---- CNAB 400 return -----------------------------------------------------------------------------
+
+void TOrvoBancoPine::LerNossoNumeroRetorno(const std::string& ALinha, TOrvoTitulo& ATitulo) {
+  ATitulo.SetNossoNumero(Copiar(ALinha, 63, 10));
+}
+
+void TOrvoBancoPine::LerRetorno400(rtl::TStringList& ARetorno) {
+  TOrvoBoleto& boleto = Boleto();
+  if (ARetorno.Count() == 0 || InteiroRetorno(ARetorno[0], 77, 3, -1) != 643)
+    throw foundation::EOrvoException(boleto.NomeArqRetorno + "não é um arquivo de retorno do Banco Pine");
+  ExigirLinhasRetorno(ARetorno);
+  const std::string& header = ARetorno[0];
+  const std::string& primeira = ARetorno[1];
+  ExigirLarguraLinha(header, 0, 400);
+  ExigirLarguraLinha(primeira, 1, 400);
+  const std::string codigo = rtl::Trim(Copiar(header, 27, 20));
+  const std::string nome = rtl::Trim(Copiar(header, 47, 30));
+  boleto.NumeroArquivo = InteiroRetorno(header, 109, 5, 0);
+  boleto.DataArquivo = DataRetorno(header, 95, 6);
+  const bool pessoa_fisica = InteiroRetorno(primeira, 2, 2, 0) == 1;
+  const std::string documento = rtl::Trim(pessoa_fisica ? Copiar(primeira, 7, 11) : Copiar(primeira, 4, 14));
+
+  TOrvoCedente& cedente = boleto.Cedente();
+  ValidarDadosRetorno("", "", documento);
+  if (!boleto.LeCedenteRetorno && codigo != rtl::Trim(cedente.CodigoCedente))
+    throw foundation::EOrvoException("Código da Empresa do arquivo inválido " + codigo + " c:" + cedente.CodigoCedente);
+  cedente.TipoInscricao = pessoa_fisica ? TOrvoPessoaCedente::pFisica : TOrvoPessoaCedente::pJuridica;
+  if (boleto.LeCedenteRetorno) {
+    cedente.SetCNPJCPF(documento);
+    cedente.CodigoCedente = codigo;
+    cedente.Nome = nome;
+  }
+
+  boleto.ListadeBoletos().Clear();
+  for (int i = 1; i < ARetorno.Count() - 1; ++i) {
+    const std::string& linha = ARetorno[i];
+    if (Copiar(linha, 1, 1) != "1") continue;
+    ExigirLarguraLinha(linha, i, 400);
+    TOrvoTitulo& t = *boleto.CriarTituloNaLista();
+    t.NumeroDocumento = Copiar(linha, 38, 25);
+    t.SeuNumero = Copiar(linha, 117, 10);
+    t.SetCarteira(Copiar(linha, 83, 3));
+    t.EspecieDoc = CodToEspecieDoc(InteiroRetorno(linha, 174, 2, 0));
+    LerNossoNumeroRetorno(linha, t);
+    const std::string carac = Copiar(linha, 108, 1);
+    t.CaracTitulo = carac == "1" ? tcSimples : carac == "2" ? tcVinculada : carac == "3" ? tcCaucionada : tcDireta;
+    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
+    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
+    t.ValorDesconto = ValorRetorno(linha, 241, 13);
+    t.ValorPago = ValorRetorno(linha, 254, 13);
+    const Currency mora = ValorRetorno(linha, 267, 13);
+    t.ValorMoraJuros = mora.ToDouble();
+    t.ValorRecebido = t.ValorPago + mora;
+    if (Copiar(linha, 147, 2) != "00") {
+      if (const TDateTime vencimento = DataRetorno(linha, 147, 6); vencimento > 0) t.SetVencimento(vencimento);
+    }
+    if (Copiar(linha, 386, 2) != "00") t.DataCredito = DataRetorno(linha, 386, 6);
+    const int ocorrencia = OcorrenciaRetorno(linha, 109);
+    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
+    t.DataOcorrencia = DataRetorno(linha, 111, 6);
+    if (ocorrencia == 3 || ocorrencia == 15 || ocorrencia == 16) {
+      // Five pairs from 378; the fifth shares 386-387 with the credit date, as the bank lays it out.
+      for (int posicao = 378; posicao <= 386; posicao += 2) {
+        const int motivo = InteiroRetorno(linha, posicao, 2, 0);
+        if (motivo <= 0) continue;
+        t.MotivoRejeicaoComando().Add(Copiar(linha, posicao, 2));
+        t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, motivo));
+      }
+    }
+  }
+}
+
+}  // namespace orvo::boleto

@@ -18,6 +18,8 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
+#include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 

@@ -49,10 +49,15 @@ void TOrvoNFSeProviderISSRio::LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode*
     AdicionarErroAbrasf(Response, Cod203, Desc203);
     return;
   }
-  const dfe::TOrvoXmlNode* id = dfe::resposta::Filho(
-      dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse"), "IdentificacaoRps");
+  const dfe::TOrvoXmlNode* infNfse = dfe::resposta::Filho(dfe::resposta::Filho(comp, "Nfse"), "InfNfse");
+  const dfe::TOrvoXmlNode* id = dfe::resposta::Filho(infNfse, "IdentificacaoRps");
   const dfe::TOrvoXmlNode* numero = dfe::resposta::Filho(id, "Numero");
   if (!numero) return;
+  // What the city issued is answered as the issuing's result: the note's number, its id and its
+  // verification code, as every other send answers them.
+  Response.NumeroNota = dfe::resposta::Texto(infNfse, "Numero");
+  Response.idNota = dfe::resposta::Atributo(infNfse, "Id");
+  Response.CodigoVerificacao = dfe::resposta::Texto(infNfse, "CodigoVerificacao");
   const std::string rps = dfe::resposta::Texto(id, "Numero");
   TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), comp->OuterXml());
   GravarArquivoNfse(*nota);

@@ -25,10 +25,13 @@ const TTabelaCliente& ClienteTiplan() {
 }
 
 // The 2.03 replies: the Body's content, line breaks and markers out, the escaped answer decoded.
+// The answer inside outputXML comes with its own XML declaration: once decoded it stands in the
+// middle of the reply, where no parser takes it, so every declaration goes.
 constexpr TPassoLimpeza kLimpezaTiplan203[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::TraduzirEntidades},
+    {TTipoPassoLimpeza::TirarPrologos},
 };
 
 TFormaAbrasf2 FormaTiplan203() {

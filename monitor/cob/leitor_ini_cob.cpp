@@ -261,6 +261,13 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.SeuNumero = s.Texto("SeuNumero", t.SeuNumero);
   t.PercentualMulta = s.Decimal("PercentualMulta", t.PercentualMulta);
   t.SetCodigoMora(s.Texto("CodigoMora", "1"));
+  // The interest kind as the slip component's own INI gives it (0 per day, 1 monthly rate, 2 none,
+  // 3 monthly amount, 4 daily rate): layouts that refuse a title without it (Vortx, Cresol) are
+  // reached through the command only so.
+  const int juros = s.Inteiro("CodigoMoraJuros", Ordinal(cjIsento));
+  if (juros < Ordinal(cjValorDia) || juros > Ordinal(cjTaxaDiaria))
+    s.Recusar("CodigoMoraJuros", std::to_string(juros), "tipo de juros inexistente (0 a 4)");
+  t.CodigoMoraJuros = Enum<TOrvoCodigoJuros>(juros);
   t.SetCodigoGeracao(s.Texto("CodigoGeracao", "2"));
   TOrvoSacadoAvalista& a = sac.SacadoAvalista();
   s.Textos({{"SacadoAvalistaNomeAvalista", &a.NomeAvalista},

@@ -78,6 +78,10 @@ TEST_F(LeitorIniCob, ValuesReachTheComponent) {
       {"no CNAB keeps 400", kBB, [](TOrvoBoleto& b) { EXPECT_EQ(b.LayoutRemessa, c400); }},
       {"no instruction stays empty", kBB + "[Titulo1]\n" + kTitulo + "Instrucao1=\n",
        [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).Instrucao1, ""); }},
+      {"no interest kind is none", kBB + "[Titulo1]\n" + kTitulo,
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMoraJuros, cjIsento); }},
+      {"interest per day", kBB + "[Titulo1]\n" + kTitulo + "CodigoMoraJuros=0\n",
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMoraJuros, cjValorDia); }},
       {"software house section", kBB + "[SofwareHouse]\nX=1\n", [&](TOrvoBoleto&) {
          EXPECT_EQ(impresso.SoftwareHouse, "Nome SoftwareHouse");
        }},
@@ -138,6 +142,8 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
       {"second title refused", kBB + "[Titulo1]\n" + kTitulo + "[Titulo2]\nNumeroDocumento=2\nCarteira=17\nNossoNumero=123456789012\n",
        "Tamanho M\xC3\xA1ximo do Nosso N\xC3\xBAmero \xC3\xA9: 5"},
       {"INI outside the folder", "", "Caminho fora da pasta do programa: ../b.ini"},
+      {"no such interest kind", kBB + "[Titulo1]\n" + kTitulo + "CodigoMoraJuros=7\n",
+       "[Titulo1] CodigoMoraJuros=\"7\": tipo de juros inexistente (0 a 4)"},
   };
   for (const auto& c : casos) {
     std::string r;

@@ -34,6 +34,8 @@
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_sisprime.h"
 #include "boleto/bancos/banco_moneyplus.h"
+#include "boleto/bancos/banco_credisan.h"
+#include "boleto/bancos/banco_rendimento.h"
 
 #include <mutex>
 
@@ -362,6 +364,18 @@ void RegistrarBancos() {
       if (linha.valor == cobMoneyPlus) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBradescoMoneyPlus>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCredisan) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCredisan>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoRendimento) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoRendimento>(owner);
         });
         continue;
       }

@@ -199,6 +199,10 @@ std::vector<CasoDeBanco> Casos() {
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
       {"moneyplus_cnab240", kCedente + Banco("274", "0", "1234", "5", "56789", "0"),
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
+      {"rendimento_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("633", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\nPercentualMulta=2\r\nValorMoraJuros=0,15\r\n"
+       "SacadoAvalistaNomeAvalista=Avalista SA\r\n" + kDia5,
+       Barras("633", "1234" "09" "00000000016" "0056789" "0")},
   };
 }
 
@@ -263,6 +267,27 @@ TEST_P(CobBancosPrograma, SlipAnswersTheLayoutsBarCode) {
     EXPECT_EQ(barras, caso.barras);
   }
   EXPECT_TRUE(fs::exists(monitor / "boleto.pdf"));
+}
+
+// Credisan takes only a percentage fine, and the COB form has no key for the fine's kind: every
+// title it gives carries the fixed-value kind, so the remittance is refused whole and no file is
+// written; the slip itself is made, its bar code the layout's (carteira, agency, modality, account
+// (7), nosso número (8) and parcel (3)).
+TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string ini = kCedente + "Convenio=123456\r\nMODALIDADE=03\r\n" + Banco("89", "1", "1234", "5", "12345", "6");
+  const std::string titulo = Titulo("Carteira=2\r\nNossoNumero=123\r\nCodigoMora=2\r\n" + kDia5);
+  WriteFileBytes(monitor / "remessa.ini", ini + titulo);
+  const CommandExchange remessa = monitor.Command("COB.remessa(remessa.ini)");
+  EXPECT_EQ(remessa.Answer.rfind("[Erro]\r\nMensagem=Permitido somente Taxa (Percentual) Multa Mensal", 0), 0u)
+      << remessa.Answer;
+  EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
+  WriteFileBytes(monitor / "boleto.ini", ini + "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" + titulo);
+  const CommandExchange boleto = monitor.Command("COB.boleto(boleto.ini)");
+  EXPECT_NE(boleto.Answer.find("CodigoBarras=" + Barras("089", "2" "1234" "03" "0012345" "00000123" "001") + "\r\n"),
+            std::string::npos)
+      << boleto.Answer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),

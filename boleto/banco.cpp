@@ -36,6 +36,7 @@
 #include "boleto/bancos/banco_moneyplus.h"
 #include "boleto/bancos/banco_credisan.h"
 #include "boleto/bancos/banco_rendimento.h"
+#include "boleto/bancos/banco_unicred_sc.h"
 
 #include <mutex>
 
@@ -376,6 +377,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoRendimento) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoRendimento>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobUnicredSC) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUnicredSC>(owner);
         });
         continue;
       }

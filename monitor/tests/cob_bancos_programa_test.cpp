@@ -203,6 +203,10 @@ std::vector<CasoDeBanco> Casos() {
        "Carteira=09\r\nNossoNumero=16\r\nPercentualMulta=2\r\nValorMoraJuros=0,15\r\n"
        "SacadoAvalistaNomeAvalista=Avalista SA\r\n" + kDia5,
        Barras("633", "1234" "09" "00000000016" "0056789" "0")},
+      // agency, the carteira's characters 2 and 3, nosso número (11), account (7) and a zero
+      {"unicred_sc_cnab400", kCedente + "CodigoCedente=987654\r\n" + ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "34"),
+       "Carteira=109\r\nNossoNumero=16\r\nPercentualMulta=2\r\n" + kDia5,
+       Barras("237", "1234" "09" "00000000016" "1234567" "0")},
   };
 }
 

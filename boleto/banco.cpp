@@ -37,6 +37,9 @@
 #include "boleto/bancos/banco_credisan.h"
 #include "boleto/bancos/banco_rendimento.h"
 #include "boleto/bancos/banco_unicred_sc.h"
+#include "boleto/bancos/banco_athena.h"
+#include "boleto/bancos/banco_qitech.h"
+#include "boleto/bancos/banco_uy3.h"
 
 #include <mutex>
 
@@ -383,6 +386,24 @@ void RegistrarBancos() {
       if (linha.valor == cobUnicredSC) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoUnicredSC>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoAthenaBradesco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAthenaBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoQITechSCD) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoQITechSCD>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoUY3) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUY3>(owner);
         });
         continue;
       }

@@ -17,6 +17,7 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/code_pages.h"
 #include "tests/support/test_support.h"

@@ -207,6 +207,13 @@ std::vector<CasoDeBanco> Casos() {
       {"unicred_sc_cnab400", kCedente + "CodigoCedente=987654\r\n" + ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "34"),
        "Carteira=109\r\nNossoNumero=16\r\nPercentualMulta=2\r\n" + kDia5,
        Barras("237", "1234" "09" "00000000016" "1234567" "0")},
+      // Bradesco's free field: agency, carteira, nosso número (11), account (7) and a zero
+      {"athena_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("237", "1", "1234", "5", "56789", "0"), "53"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "1234" "09" "00000000016" "0056789" "0")},
+      {"qitech_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("329", "1", "1234", "5", "56789", "0"), "54"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("329", "1234" "09" "00000000016" "0056789" "0")},
+      {"uy3_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("457", "1", "1234", "5", "56789", "0"), "55"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("457", "1234" "09" "00000000016" "0056789" "0")},
   };
 }
 

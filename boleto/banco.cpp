@@ -40,6 +40,7 @@
 #include "boleto/bancos/banco_athena.h"
 #include "boleto/bancos/banco_qitech.h"
 #include "boleto/bancos/banco_uy3.h"
+#include "boleto/bancos/banco_bocom_bbm.h"
 
 #include <mutex>
 
@@ -404,6 +405,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoUY3) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoUY3>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoBocomBBM) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBocomBBM>(owner);
         });
         continue;
       }

@@ -122,13 +122,13 @@ std::string TOrvoBancoCredisan::CalcularDigitoVerificador(TOrvoTitulo& ATitulo) 
 
 std::string TOrvoBancoCredisan::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {
   const TOrvoCedente& cedente = Boleto().Cedente();
-  const std::string documento = " do título \"" + ATitulo.NumeroDocumento + "\"";
-  const auto digitos = [&](const std::string& texto, int largura, const char* campo) {
-    return DigitosNoCampo(rtl::Trim(texto), largura, fpNome, campo + documento);
+  // Each part zero-filled to its width and never cut: a part too wide makes a free field the
+  // barcode refuses, instead of a slip of another carteira, agency or account.
+  const auto parte = [](const std::string& texto, int largura) {
+    return CompletarAEsquerda(rtl::Trim(texto), largura, U'0');
   };
-  return digitos(ATitulo.Carteira(), 1, "Carteira") + digitos(cedente.Agencia(), 4, "Agencia") +
-         digitos(cedente.Modalidade, 2, "Modalidade") + digitos(cedente.Conta(), 7, "Conta") +
-         digitos(ATitulo.NossoNumero(), 8, "NossoNumero") + NumeroNoCampo(ATitulo.Parcela, 3, fpNome, "Parcela" + documento);
+  return parte(ATitulo.Carteira(), 1) + parte(cedente.Agencia(), 4) + parte(cedente.Modalidade, 2) +
+         parte(cedente.Conta(), 7) + parte(ATitulo.NossoNumero(), 8) + InteiroComZeros(ATitulo.Parcela, 3);
 }
 
 std::string TOrvoBancoCredisan::MontarCampoCarteira(TOrvoTitulo& ATitulo) {

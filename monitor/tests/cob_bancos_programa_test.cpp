@@ -214,6 +214,12 @@ std::vector<CasoDeBanco> Casos() {
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("329", "1234" "09" "00000000016" "0056789" "0")},
       {"uy3_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("457", "1", "1234", "5", "56789", "0"), "55"),
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("457", "1234" "09" "00000000016" "0056789" "0")},
+      {"bocom_bbm_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("237", "1", "1234", "5", "56789", "0"), "56"),
+       "Carteira=09\r\nNossoNumero=16\r\nMultaValorFixo=1\r\nPercentualMulta=3,01\r\n"
+       "SacadoAvalistaNomeAvalista=Avalista SA\r\nSacadoAvalistaLogradouro=Rua B\r\nSacadoAvalistaNumero=20\r\n"
+       "SacadoAvalistaBairro=Vila Nova\r\nSacadoAvalistaCEP=13010-000\r\nSacadoAvalistaCidade=Campinas\r\n"
+       "SacadoAvalistaUF=SP\r\n" + kDia5,
+       Barras("237", "1234" "09" "00000000016" "0056789" "0")},
   };
 }
 

@@ -162,7 +162,21 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_asaas", cobBancoAsaas, "461.png", "1", "", "1234", "5", nullptr, "", nullptr, "9", "123",
                     false, true},
         CasoDeBanco{"boleto_sisprime", cobBancoSisprime, "084.png", "1234", "5", "56789", "0", "4567890", "",
-                    "4567890", "09", "16", false, false}),
+                    "4567890", "09", "16", false, false},
+        CasoDeBanco{"boleto_credisan", cobBancoCredisan, "089.png", "1234", "5", "12345", "6", nullptr, "03", "123456",
+                    "2", "123", false, true},
+        CasoDeBanco{"boleto_rendimento", cobBancoRendimento, "633.png", "1234", "5", "56789", "0", "4567890", "",
+                    nullptr, "09", "16", false, true},
+        CasoDeBanco{"boleto_unicred_sc", cobUnicredSC, "237.png", "1234", "5", "1234567", "8", "987654", "", nullptr,
+                    "109", "1234", false, true},
+        CasoDeBanco{"boleto_athena", cobBancoAthenaBradesco, "237.png", "1234", "5", "56789", "0", "4567890", "",
+                    nullptr, "09", "16", false, true},
+        CasoDeBanco{"boleto_qitech", cobBancoQITechSCD, "329.png", "1234", "5", "56789", "0", "4567890", "", nullptr,
+                    "09", "16", false, true},
+        CasoDeBanco{"boleto_uy3", cobBancoUY3, "457.png", "1234", "5", "56789", "0", "4567890", "", nullptr, "09", "16",
+                    false, true},
+        CasoDeBanco{"boleto_bocom_bbm", cobBancoBocomBBM, "237.png", "1234", "5", "56789", "0", "4567890", "", nullptr,
+                    "09", "16", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -41,6 +41,7 @@
 #include "boleto/bancos/banco_qitech.h"
 #include "boleto/bancos/banco_uy3.h"
 #include "boleto/bancos/banco_bocom_bbm.h"
+#include "boleto/bancos/banco_sulcredi.h"
 
 #include <mutex>
 
@@ -411,6 +412,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoBocomBBM) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBocomBBM>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSulcredi) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSulcredi>(owner);
         });
         continue;
       }

@@ -176,7 +176,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_uy3", cobBancoUY3, "457.png", "1234", "5", "56789", "0", "4567890", "", nullptr, "09", "16",
                     false, true},
         CasoDeBanco{"boleto_bocom_bbm", cobBancoBocomBBM, "237.png", "1234", "5", "56789", "0", "4567890", "", nullptr,
-                    "09", "16", false, true}),
+                    "09", "16", false, true},
+        CasoDeBanco{"boleto_sulcredi", cobBancoSulcredi, "322.png", "1234", "5", "12345", "6", nullptr, "", "765", "1",
+                    "42", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

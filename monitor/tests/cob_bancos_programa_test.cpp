@@ -220,6 +220,9 @@ std::vector<CasoDeBanco> Casos() {
        "SacadoAvalistaBairro=Vila Nova\r\nSacadoAvalistaCEP=13010-000\r\nSacadoAvalistaCidade=Campinas\r\n"
        "SacadoAvalistaUF=SP\r\n" + kDia5,
        Barras("237", "1234" "09" "00000000016" "0056789" "0")},
+      // "01" and the printed nosso número without its hyphen: convênio (7), "9", nosso número (11), digit
+      {"sulcredi_cnab240", kCedente + "Convenio=765\r\n" + Banco("322", "0", "1234", "5", "12345", "6"),
+       "Carteira=1\r\nNossoNumero=42\r\n" + kDia5, Barras("322", "01" "000" "0000765" "9" "00000000042" "1")},
   };
 }
 

@@ -46,6 +46,14 @@
 #include "boleto/bancos/banco_sisprime.h"
 #include "boleto/bancos/banco_moneyplus.h"
 #include "boleto/bancos/banco_vortx.h"
+#include "boleto/bancos/banco_credisan.h"
+#include "boleto/bancos/banco_rendimento.h"
+#include "boleto/bancos/banco_unicred_sc.h"
+#include "boleto/bancos/banco_athena.h"
+#include "boleto/bancos/banco_qitech.h"
+#include "boleto/bancos/banco_uy3.h"
+#include "boleto/bancos/banco_bocom_bbm.h"
+#include "boleto/bancos/banco_sulcredi.h"
 
 #include <mutex>
 
@@ -446,6 +454,54 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoSofisaItau) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSofisaItau>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoCredisan) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoCredisan>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoRendimento) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoRendimento>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobUnicredSC) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUnicredSC>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoAthenaBradesco) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoAthenaBradesco>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoQITechSCD) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoQITechSCD>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoUY3) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoUY3>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoBocomBBM) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoBocomBBM>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSulcredi) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSulcredi>(owner);
         });
         continue;
       }

@@ -7,6 +7,7 @@
 #include "boleto/boleto.h"
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
+#include "boleto/cnab_remessa.h"
 #include "boleto/cnab_retorno.h"
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"

@@ -36,6 +36,7 @@ TLinhasSisprime proprios_do_banco_sisprime(TBancoTabelasSisprime banco) {
   switch (banco) {
     case TBancoTabelasSisprime::MoneyPlus: return kMotivosPropriosMoneyPlus.Linhas();
     case TBancoTabelasSisprime::Sulcredi: return kMotivosPropriosSulcredi.Linhas();
+    case TBancoTabelasSisprime::BocomBBM: return kMotivosPropriosBocomBBM.Linhas();
     case TBancoTabelasSisprime::Sisprime: break;
   }
   return kMotivosPropriosSisprime.Linhas();

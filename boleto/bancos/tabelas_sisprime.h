@@ -17,7 +17,7 @@
 namespace orvo::boleto {
 
 // The banks whose files speak this language.
-enum class TBancoTabelasSisprime { Sisprime, MoneyPlus, Sulcredi };
+enum class TBancoTabelasSisprime { Sisprime, MoneyPlus, Sulcredi, BocomBBM };
 
 // The return occurrences of a CNAB 400 file: code, value and its text.
 inline constexpr auto kOcorrencias400Sisprime = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
@@ -456,6 +456,53 @@ inline constexpr auto kMotivosPropriosMoneyPlus = dfe::TabelaDeCodigos<TOrvoTipo
 inline constexpr auto kMotivosPropriosSulcredi = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
     {toRetornoDebitoTarifas, "13", "13-Tarifa titulo pago no Bradesco"},
     {toRetornoRegistroRecusado, "45", "Nome cedente nao informado"},
+});
+
+// Bocom BBM's wording ("pagador", "beneficiário final"), its reasons of its own, and the shared
+// reasons it does not give (their rows read as any reason not listed).
+inline constexpr auto kMotivosPropriosBocomBBM = dfe::TabelaDeCodigos<TOrvoTipoOcorrencia>("TOrvoTipoOcorrencia", {
+    {toRetornoAlteracaoOutrosDadosRejeitada, "46", "46-Tipo/número de inscrição do pagador inválidos"},
+    {toRetornoAlteracaoOutrosDadosRejeitada, "53", "53-Tipo/Número de inscrição do beneficiário final inválidos"},
+    {toRetornoAlteracaoOutrosDadosRejeitada, "54", "54-Beneficiário Final não informado"},
+    {toRetornoAlteracaoOutrosDadosRejeitada, "88", "88-E-mail Pagador não lido no prazo 5 dias"},
+    {toRetornoAlteracaoOutrosDadosRejeitada, "91", "91-E-mail Pagador não recebido"},
+    {toRetornoBaixadoViaArquivo, "10", "10-Baixa comandada pelo cliente"},
+    {toRetornoBaixaRejeitada, "07", "07-Agencia/Conta/Digito invalidos"},
+    {toRetornoBaixaRejeitada, "15", "15-Carteira/Agencia/Conta/Nosso Numero invalidos"},
+    {toRetornoComandoRecusado, "45", "45-Nome do Pagador não informado"},
+    {toRetornoComandoRecusado, "46", "46-Tipo/número de inscrição do Pagador inválidos"},
+    {toRetornoComandoRecusado, "47", "47-Endereço do Pagador não informado"},
+    {toRetornoComandoRecusado, "53", "53-Tipo de inscrição do Beneficiário Final inválidos"},
+    {toRetornoComandoRecusado, "97", "97-Instrução não permitida título negativado"},
+    {toRetornoComandoRecusado, "98", "98-Inclusão Bloqueada face a determinação Judicial"},
+    {toRetornoComandoRecusado, "99", "99-Telefone beneficiário não informado / inconsistente"},
+    {toRetornoDebitoTarifas, "03", "03-Tarifa de sustação/Excl Negativação"},
+    {toRetornoDebitoTarifas, "04", "04-Tarifa de protesto/Incl Negativação"},
+    {toRetornoDebitoTarifas, "13", "13-Tarifa titulo pago no Bradesco"},
+    {toRetornoDebitoTarifas, "55", "55-Tarifa tentativa cons deb aut"},
+    {toRetornoDebitoTarifas, "110", "110 - Outros Motivos"},
+    {toRetornoDesagendamentoDebitoAutomatico, "83", "83-Cancelado pelo Pagador e Mantido Pendente, conforme negociação"},
+    {toRetornoDesagendamentoDebitoAutomatico, "84", "84-Cancelado pelo Pagador e baixado, conforme negociação"},
+    {toRetornoLiquidado, "42", "42-Rateio não efetuado"},
+    {toRetornoOcorrenciasDoSacado, "78", "78-Pagador alega que faturamento e indevido"},
+    {toRetornoOcorrenciasDoSacado, "116", "116-Pagador aceita/reconhece o faturamento"},
+    {toRetornoRegistroConfirmado, "04", "04-Código do movimentacao nao permitido para a carteira"},
+    {toRetornoRegistroConfirmado, "45", "45-Nome do Pagador inválido"},
+    {toRetornoRegistroConfirmado, "46", "46-Tipo/num. de inscrição do Pagador inválidos"},
+    {toRetornoRegistroConfirmado, "47", "47-Endereço do Pagador não informado"},
+    {toRetornoRegistroConfirmado, "53", "53-Nº de inscrição do Beneficiário Final inválidos (CPF/CNPJ)"},
+    {toRetornoRegistroConfirmado, "54", "54-Beneficiário Final não informado"},
+    {toRetornoRegistroConfirmado, "69", "69-Débito não agendado - Pagador não consta no cadastro de autorizante"},
+    {toRetornoRegistroConfirmado, "70", "70-Débito não agendado - Cedente não autorizado pelo Pagador"},
+    {toRetornoRegistroConfirmado, "75", "75-Débito não agendado - Tipo do número de inscrição do pagador debitado inválido"},
+    {toRetornoRegistroConfirmado, "76", "76-Pagador Eletrônico DDA (NOVO)- Esse motivo somente será disponibilizado no arquivo retorno para as empresas cadastradas nessa condição"},
+    {toRetornoRegistroConfirmado, "89", "89-Email pagador nao enviado - Titulo com debito automatico"},
+    {toRetornoRegistroConfirmado, "90", "90-Email pagador nao enviado - Titulo com cobranca sem registro"},
+    {toRetornoRegistroRecusado, "45", "Nome cedente nao informado"},
+    {toRetornoRegistroRecusado, "46", "Tipo/numero inscricao pagador invalido"},
+    {toRetornoRegistroRecusado, "47", "Endereco pagador nao informado"},
+    {toRetornoRegistroRecusado, "69", "Debito nao agendado - Pagador nao consta no cadastro de autorizante"},
+    {toRetornoRegistroRecusado, "70", "Debito nao agendado - Cedente nao autorizado pelo pagador"},
 });
 
 // The tables of one bank of the language. Occurrences are read and written in the column of the

@@ -250,6 +250,30 @@ std::vector<CasoDeBanco> Casos() {
       {"sofisa_itau_cnab400",
        kCedente + "CodTransmissao=12345678901234567890\r\n" + ComIndice(Banco("341", "1", "1234", "", "56789", "0"), "51"),
        "Carteira=109\r\nNossoNumero=777\r\n" + kDia5, Barras("341", "109" "00000777" "5" "1234" "56789" "0" "000")},
+      {"rendimento_cnab400", kCedente + "CodigoCedente=4567890\r\n" + Banco("633", "1", "1234", "5", "56789", "0"),
+       "Carteira=09\r\nNossoNumero=16\r\nPercentualMulta=2\r\nValorMoraJuros=0,15\r\n"
+       "SacadoAvalistaNomeAvalista=Avalista SA\r\n" + kDia5,
+       Barras("633", "1234" "09" "00000000016" "0056789" "0")},
+      // agency, the carteira's characters 2 and 3, nosso número (11), account (7) and a zero
+      {"unicred_sc_cnab400", kCedente + "CodigoCedente=987654\r\n" + ComIndice(Banco("237", "1", "1234", "5", "1234567", "8"), "34"),
+       "Carteira=109\r\nNossoNumero=16\r\nPercentualMulta=2\r\n" + kDia5,
+       Barras("237", "1234" "09" "00000000016" "1234567" "0")},
+      // Bradesco's free field: agency, carteira, nosso número (11), account (7) and a zero
+      {"athena_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("237", "1", "1234", "5", "56789", "0"), "53"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("237", "1234" "09" "00000000016" "0056789" "0")},
+      {"qitech_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("329", "1", "1234", "5", "56789", "0"), "54"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("329", "1234" "09" "00000000016" "0056789" "0")},
+      {"uy3_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("457", "1", "1234", "5", "56789", "0"), "55"),
+       "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("457", "1234" "09" "00000000016" "0056789" "0")},
+      {"bocom_bbm_cnab400", kCedente + "CodigoCedente=4567890\r\n" + ComIndice(Banco("237", "1", "1234", "5", "56789", "0"), "56"),
+       "Carteira=09\r\nNossoNumero=16\r\nMultaValorFixo=1\r\nPercentualMulta=3,01\r\n"
+       "SacadoAvalistaNomeAvalista=Avalista SA\r\nSacadoAvalistaLogradouro=Rua B\r\nSacadoAvalistaNumero=20\r\n"
+       "SacadoAvalistaBairro=Vila Nova\r\nSacadoAvalistaCEP=13010-000\r\nSacadoAvalistaCidade=Campinas\r\n"
+       "SacadoAvalistaUF=SP\r\n" + kDia5,
+       Barras("237", "1234" "09" "00000000016" "0056789" "0")},
+      // "01" and the printed nosso número without its hyphen: convênio (7), "9", nosso número (11), digit
+      {"sulcredi_cnab240", kCedente + "Convenio=765\r\n" + Banco("322", "0", "1234", "5", "12345", "6"),
+       "Carteira=1\r\nNossoNumero=42\r\n" + kDia5, Barras("322", "01" "000" "0000765" "9" "00000000042" "1")},
   };
 }
 
@@ -314,6 +338,27 @@ TEST_P(CobBancosPrograma, SlipAnswersTheLayoutsBarCode) {
     EXPECT_EQ(barras, caso.barras);
   }
   EXPECT_TRUE(fs::exists(monitor / "boleto.pdf"));
+}
+
+// Credisan takes only a percentage fine, and the COB form has no key for the fine's kind: every
+// title it gives carries the fixed-value kind, so the remittance is refused whole and no file is
+// written; the slip itself is made, its bar code the layout's (carteira, agency, modality, account
+// (7), nosso número (8) and parcel (3)).
+TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string ini = kCedente + "Convenio=123456\r\nMODALIDADE=03\r\n" + Banco("89", "1", "1234", "5", "12345", "6");
+  const std::string titulo = Titulo("Carteira=2\r\nNossoNumero=123\r\nCodigoMora=2\r\n" + kDia5);
+  WriteFileBytes(monitor / "remessa.ini", ini + titulo);
+  const CommandExchange remessa = monitor.Command("COB.remessa(remessa.ini)");
+  EXPECT_EQ(remessa.Answer.rfind("[Erro]\r\nMensagem=Permitido somente Taxa (Percentual) Multa Mensal", 0), 0u)
+      << remessa.Answer;
+  EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
+  WriteFileBytes(monitor / "boleto.ini", ini + "[PDF]\r\nNomeArquivo=boleto.pdf\r\n" + titulo);
+  const CommandExchange boleto = monitor.Command("COB.boleto(boleto.ini)");
+  EXPECT_NE(boleto.Answer.find("CodigoBarras=" + Barras("089", "2" "1234" "03" "0012345" "00000123" "001") + "\r\n"),
+            std::string::npos)
+      << boleto.Answer;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),

@@ -34,6 +34,7 @@
 #include "boleto/bancos/banco_unicred_rs.h"
 #include "boleto/bancos/banco_sisprime.h"
 #include "boleto/bancos/banco_moneyplus.h"
+#include "boleto/bancos/banco_c6.h"
 
 #include <mutex>
 
@@ -362,6 +363,12 @@ void RegistrarBancos() {
       if (linha.valor == cobMoneyPlus) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoBradescoMoneyPlus>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoC6) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoC6>(owner);
         });
         continue;
       }

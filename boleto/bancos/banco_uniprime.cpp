@@ -8,9 +8,11 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/boleto_texto.h"
 #include "boleto/cnab_retorno.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::boleto {
 

@@ -199,6 +199,9 @@ std::vector<CasoDeBanco> Casos() {
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
       {"moneyplus_cnab240", kCedente + Banco("274", "0", "1234", "5", "56789", "0"),
        "Carteira=09\r\nNossoNumero=16\r\n" + kDia5, Barras("274", "1234" "09" "00000000016" "0056789" "0")},
+      // C6: beneficiary code (12), nosso número (10), carteira and "4" (the beneficiary prints)
+      {"c6_cnab400", kCedente + "CodigoCedente=123456\r\n" + Banco("336", "1", "0001", "0", "1234567", "8"),
+       "Carteira=20\r\nNossoNumero=13\r\n" + kDia5, Barras("336", "000000123456" "0000000013" "20" "4")},
   };
 }
 

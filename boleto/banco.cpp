@@ -35,6 +35,7 @@
 #include "boleto/bancos/banco_sisprime.h"
 #include "boleto/bancos/banco_moneyplus.h"
 #include "boleto/bancos/banco_c6.h"
+#include "boleto/bancos/banco_pefisa.h"
 
 #include <mutex>
 
@@ -369,6 +370,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoC6) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoC6>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoPefisa) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPefisa>(owner);
         });
         continue;
       }

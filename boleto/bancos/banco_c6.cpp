@@ -87,13 +87,16 @@ std::string TOrvoBancoC6::Numero(int64_t AValor, int ALargura, const std::string
   return NumeroNoCampo(AValor, ALargura, fpNome, ACampo + " do título \"" + ATitulo.NumeroDocumento + "\"");
 }
 
+std::string TOrvoBancoC6::ContaDoRegistro400() {
+  const TOrvoCedente& cedente = Boleto().Cedente();
+  return DigitosNoCampo(cedente.Conta() + cedente.ContaDigito, 12, fpNome, "Conta e ContaDigito");
+}
+
 std::vector<TCampoCnab> TOrvoBancoC6::CamposHeader400(int NumeroRemessa) {
   TOrvoBoleto& boleto = Boleto();
   const TOrvoCedente& cedente = boleto.Cedente();
   const TDateTime data = boleto.DataArquivo != 0 ? boleto.DataArquivo : rtl::Now();
-  const std::string conta =
-      cedente.Modalidade == "2" ? std::string(12, '0')
-                                : DigitosNoCampo(cedente.Conta() + cedente.ContaDigito, 12, fpNome, "Conta e ContaDigito");
+  const std::string conta = cedente.Modalidade == "2" ? std::string(12, '0') : ContaDoRegistro400();
   return {CampoFixo(1, "01REMESSA01"), CampoFixo(12, "COBRANCA"), CampoBrancos(20, 7),
           CampoFixo(27, DigitosNoCampo(rtl::Trim(cedente.CodigoCedente), 12, fpNome, "CodigoCedente")),
           CampoBrancos(39, 8), CampoTexto(47, 30, cedente.Nome), CampoFixo(77, InteiroComZeros(fpNumero, 3)),
@@ -183,7 +186,7 @@ std::vector<TCampoCnab> TOrvoBancoC6::CamposDetalhe400(TOrvoTitulo& ATitulo, int
 
   return {
       CampoFixo(1, "1"), CampoFixo(2, inscricao), CampoFixo(4, documento_cedente),
-      CampoFixo(18, DigitosNoCampo(cedente.Conta() + cedente.ContaDigito, 12, fpNome, "Conta e ContaDigito")),
+      CampoFixo(18, ContaDoRegistro400()),
       CampoBrancos(30, 8), CampoTexto(38, 25, seu_numero), CampoFixo(63, "0"),
       CampoFixo(64, DigitosNoCampo(ATitulo.NossoNumero(), 10, fpNome, "NossoNumero")),
       CampoTexto(74, 1, CalcularDigitoVerificador(ATitulo)), CampoBrancos(75, 8),

@@ -32,6 +32,11 @@ std::span<const TMotivoBanco> MotivosGeraisC6();
 // The text of a reason: its group's, else the general list's; none when neither lists it.
 const char* TextoMotivoC6(TOrvoTipoOcorrencia TipoOcorrencia, int CodMotivo);
 
+// The C6 return code table, read by the layouts that add their rows to it: the row of a code, the
+// code of a value (empty for a value outside it).
+const TLinhaOcorrencia* LinhaOcorrenciaC6(int CodOcorrencia);
+std::string CodigoOcorrenciaC6(TOrvoTipoOcorrencia TipoOcorrencia);
+
 // Replaces the rows of a record that lie within the new field's positions by that field, in place.
 void TrocarCampoCnab(std::vector<TCampoCnab>& ACampos, TCampoCnab ACampo);
 
@@ -75,6 +80,8 @@ class TOrvoBancoC6 : public TOrvoBancoClass {
   virtual std::vector<TCampoCnab> CamposDetalhe400(TOrvoTitulo& ATitulo, int ASequencia);
   // The header's fields (400 characters).
   virtual std::vector<TCampoCnab> CamposHeader400(int NumeroRemessa);
+  // The account and its digit as the header and the detail carry them (12 places).
+  virtual std::string ContaDoRegistro400();
   // A finished line as the bank takes it (upper case).
   virtual std::string TextoDoRegistro(const std::string& ALinha);
   // The fields 322 to 400 of the message record.

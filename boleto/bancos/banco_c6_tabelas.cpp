@@ -279,6 +279,14 @@ const TMotivoBanco kMotivosGeraisC6[] = {
 
 }  // namespace
 
+const TLinhaOcorrencia* LinhaOcorrenciaC6(int CodOcorrencia) {
+  return LinhaDoCodigoOcorrencia(kOcorrenciasC6, CodOcorrencia);
+}
+
+std::string CodigoOcorrenciaC6(TOrvoTipoOcorrencia TipoOcorrencia) {
+  return std::string(kOcorrenciasC6.Codigo(TipoOcorrencia));
+}
+
 std::span<const TGrupoMotivosC6> GruposMotivosC6() { return kGruposMotivosC6; }
 std::span<const TMotivoBanco> MotivosGeraisC6() { return kMotivosGeraisC6; }
 

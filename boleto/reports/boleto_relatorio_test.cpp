@@ -164,7 +164,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_sisprime", cobBancoSisprime, "084.png", "1234", "5", "56789", "0", "4567890", "",
                     "4567890", "09", "16", false, false},
         CasoDeBanco{"boleto_c6", cobBancoC6, "336.png", "0001", "0", "1234567", "8", "123456", "", nullptr, "20", "13",
-                    true, true}),
+                    true, true},
+        CasoDeBanco{"boleto_pefisa", cobBancoPefisa, "174.png", "0001", "", "1234567", "8", "123456", "", nullptr, "20",
+                    "13", true, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

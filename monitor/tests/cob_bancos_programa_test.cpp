@@ -202,6 +202,11 @@ std::vector<CasoDeBanco> Casos() {
       // C6: beneficiary code (12), nosso número (10), carteira and "4" (the beneficiary prints)
       {"c6_cnab400", kCedente + "CodigoCedente=123456\r\n" + Banco("336", "1", "0001", "0", "1234567", "8"),
        "Carteira=20\r\nNossoNumero=13\r\n" + kDia5, Barras("336", "000000123456" "0000000013" "20" "4")},
+      // Pefisa: C6's free field under 174; the detail carries the transmission code
+      {"pefisa_cnab400",
+       kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=000012345678\r\n" +
+           Banco("174", "1", "0001", "", "1234567", "8"),
+       "Carteira=20\r\nNossoNumero=13\r\n" + kDia5, Barras("174", "000000123456" "0000000013" "20" "4")},
   };
 }
 

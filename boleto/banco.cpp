@@ -36,6 +36,7 @@
 #include "boleto/bancos/banco_moneyplus.h"
 #include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/banco_pefisa.h"
+#include "boleto/bancos/banco_fibra.h"
 
 #include <mutex>
 
@@ -376,6 +377,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoPefisa) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoPefisa>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoFibra) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoFibra>(owner);
         });
         continue;
       }

@@ -207,6 +207,10 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=000012345678\r\n" +
            Banco("174", "1", "0001", "", "1234567", "8"),
        "Carteira=20\r\nNossoNumero=13\r\n" + kDia5, Barras("174", "000000123456" "0000000013" "20" "4")},
+      // Fibra: agency, carteira 110, operation (7: none in the COB INI), nosso número (10) and its
+      // digit (modulo 10 over agency, carteira and number)
+      {"fibra_cnab400", kCedente + "CodigoCedente=123456\r\n" + Banco("224", "1", "0001", "", "123456789", ""),
+       "Carteira=110\r\nNossoNumero=123\r\n" + kDia5, Barras("224", "0001" "110" "0000000" "0000000123" "6")},
   };
 }
 

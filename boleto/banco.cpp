@@ -37,6 +37,7 @@
 #include "boleto/bancos/banco_c6.h"
 #include "boleto/bancos/banco_pefisa.h"
 #include "boleto/bancos/banco_fibra.h"
+#include "boleto/bancos/banco_votorantim.h"
 
 #include <mutex>
 
@@ -383,6 +384,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoFibra) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoFibra>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoVotorantim) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoVotorantim>(owner);
         });
         continue;
       }

@@ -168,7 +168,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_pefisa", cobBancoPefisa, "174.png", "0001", "", "1234567", "8", "123456", "", nullptr, "20",
                     "13", true, true},
         CasoDeBanco{"boleto_fibra", cobBancoFibra, "224.png", "0001", "", "123456789", "", "123456", "", nullptr, "110",
-                    "123", false, true}),
+                    "123", false, true},
+        CasoDeBanco{"boleto_votorantim", cobBancoVotorantim, "655.png", "1234", "0", "1234567", "8", "123456", "",
+                    "9876543210", "1", "6", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

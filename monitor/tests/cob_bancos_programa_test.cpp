@@ -211,6 +211,10 @@ std::vector<CasoDeBanco> Casos() {
       // digit (modulo 10 over agency, carteira and number)
       {"fibra_cnab400", kCedente + "CodigoCedente=123456\r\n" + Banco("224", "1", "0001", "", "123456789", ""),
        "Carteira=110\r\nNossoNumero=123\r\n" + kDia5, Barras("224", "0001" "110" "0000000" "0000000123" "6")},
+      // Votorantim: convênio (10), "500", "0" and the nosso número's last nine digits, "00"
+      {"votorantim_cnab400",
+       kCedente + "CodigoCedente=123456\r\nConvenio=9876543210\r\n" + Banco("655", "1", "1234", "0", "1234567", "8"),
+       "Carteira=1\r\nNossoNumero=6\r\n" + kDia5, Barras("655", "9876543210" "500" "0000000006" "00")},
   };
 }
 

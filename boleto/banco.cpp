@@ -38,6 +38,7 @@
 #include "boleto/bancos/banco_pefisa.h"
 #include "boleto/bancos/banco_fibra.h"
 #include "boleto/bancos/banco_votorantim.h"
+#include "boleto/bancos/banco_sofisa.h"
 
 #include <mutex>
 
@@ -390,6 +391,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoVotorantim) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoVotorantim>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSofisa) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSofisa>(owner);
         });
         continue;
       }

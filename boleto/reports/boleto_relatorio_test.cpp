@@ -170,7 +170,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_fibra", cobBancoFibra, "224.png", "0001", "", "123456789", "", "123456", "", nullptr, "110",
                     "123", false, true},
         CasoDeBanco{"boleto_votorantim", cobBancoVotorantim, "655.png", "1234", "0", "1234567", "8", "123456", "",
-                    "9876543210", "1", "6", false, true}),
+                    "9876543210", "1", "6", false, true},
+        CasoDeBanco{"boleto_sofisa", cobBancoSofisa, "637.png", "4321", "0", "1234567", "8", "123456", "", nullptr,
+                    "121", "55", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

@@ -215,6 +215,13 @@ std::vector<CasoDeBanco> Casos() {
       {"votorantim_cnab400",
        kCedente + "CodigoCedente=123456\r\nConvenio=9876543210\r\n" + Banco("655", "1", "1234", "0", "1234567", "8"),
        "Carteira=1\r\nNossoNumero=6\r\n" + kDia5, Barras("655", "9876543210" "500" "0000000006" "00")},
+      // Sofisa (by its index: 637 alone is told apart by the carteira): agency, carteira, operation
+      // (7: none in the COB INI), nosso número (10) and its digit (modulo 10 over agency, carteira and
+      // number)
+      {"sofisa_cnab400",
+       kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
+           ComIndice(Banco("637", "1", "4321", "0", "1234567", "8"), "63"),
+       "Carteira=121\r\nNossoNumero=55\r\n" + kDia5, Barras("637", "4321" "121" "0000000" "0000000055" "2")},
   };
 }
 

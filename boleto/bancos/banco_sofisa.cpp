@@ -248,8 +248,9 @@ std::string TOrvoBancoSofisa::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
                                   CompletarAEsquerda(cedente.Operacao, 7, U'0') +
                                   CompletarAEsquerda(ATitulo.NossoNumero(), 10, U'0') + digito;
   if (campo_livre.size() != 25 || campo_livre.find_first_not_of("0123456789") != std::string::npos)
-    throw EOrvoBoleto(fpNome + ": o campo livre (" + campo_livre + ") do título \"" + ATitulo.NumeroDocumento +
-                      "\" não tem 25 dígitos");
+    throw EOrvoBoleto("Campo livre do código de barras inválido para o título \"" + ATitulo.NumeroDocumento +
+                      "\" (nosso número \"" + ATitulo.NossoNumero() + "\"): esperados 25 dígitos, obtido \"" +
+                      campo_livre + "\"");
   const std::string sem_digito = "6379" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
                                  ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) + campo_livre;
   return sem_digito.substr(0, 4) + CalcularDACCodigoBarras(sem_digito) + sem_digito.substr(4);

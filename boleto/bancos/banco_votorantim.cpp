@@ -207,12 +207,13 @@ std::string TOrvoBancoVotorantim::MontarCampoCodigoCedente(TOrvoTitulo&) {
 
 std::string TOrvoBancoVotorantim::MontarCodigoBarras(TOrvoTitulo& ATitulo) {
   const std::string convenio = rtl::Trim(Boleto().Cedente().Convenio);
-  const std::string campo_livre =
-      CompletarAEsquerda(convenio, 10, U'0') + "500" + "0" + NossoNumeroNoveDigitos(ATitulo) + "00";
-  // A convênio of more than 10 digits would give a barcode no bank reads.
-  if (convenio.size() > 10 || campo_livre.size() != 25 || campo_livre.find_first_not_of("0123456789") != std::string::npos)
-    throw EOrvoBoleto(fpNome + ": o convênio (" + Boleto().Cedente().Convenio + ") não cabe no código de barras do título \"" +
-                      ATitulo.NumeroDocumento + "\"");
+  // A convênio of more than 10 digits is not cut: the free field it gives is refused.
+  const std::string campo_livre = (convenio.size() > 10 ? convenio : CompletarAEsquerda(convenio, 10, U'0')) + "500" + "0" +
+                                  NossoNumeroNoveDigitos(ATitulo) + "00";
+  if (campo_livre.size() != 25 || campo_livre.find_first_not_of("0123456789") != std::string::npos)
+    throw EOrvoBoleto("Campo livre do código de barras inválido para o título \"" + ATitulo.NumeroDocumento +
+                      "\" (nosso número \"" + ATitulo.NossoNumero() + "\"): esperados 25 dígitos, obtido \"" +
+                      campo_livre + "\"");
   const std::string sem_digito = InteiroComZeros(fpNumero, 3) + "9" + CalcularFatorDataVencimento(ATitulo.Vencimento()) +
                                  ValorNoCodigoBarras(ATitulo.ValorDocumento(), ATitulo.NumeroDocumento) + campo_livre;
   return sem_digito.substr(0, 4) + CalcularDACCodigoBarras(sem_digito) + sem_digito.substr(4);

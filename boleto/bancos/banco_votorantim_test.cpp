@@ -78,7 +78,8 @@ TEST_F(Votorantim, NossoNumeroDigitPrintedFieldsAndBarcode) {
   EXPECT_EQ(barras[0].substr(19), "9876543210" "500" "0234567890" "00");
   boleto.Cedente().Convenio = "12345678901";
   EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().MontarCodigoBarras(t); }),
-            "Banco Votorantim: o convênio (12345678901) não cabe no código de barras do título \"DOC1234567890\"");
+            "Campo livre do código de barras inválido para o título \"DOC1234567890\" (nosso número \"1234567890\"): "
+            "esperados 25 dígitos, obtido \"12345678901500023456789000\"");
 }
 
 // ---- CNAB 400 remittance -------------------------------------------------------------------------

@@ -39,6 +39,7 @@
 #include "boleto/bancos/banco_fibra.h"
 #include "boleto/bancos/banco_votorantim.h"
 #include "boleto/bancos/banco_sofisa.h"
+#include "boleto/bancos/banco_sofisa_santander.h"
 
 #include <mutex>
 
@@ -397,6 +398,12 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoSofisa) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSofisa>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSofisaSantander) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSofisaSantander>(owner);
         });
         continue;
       }

@@ -293,15 +293,24 @@ std::string TOrvoBancoSofisa::TipoOcorrenciaToCod(TOrvoTipoOcorrencia TipoOcorre
   return {};
 }
 
-std::string TOrvoBancoSofisa::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
-  const std::string codigo = TipoOcorrenciaToCod(TipoOcorrencia);
+std::string TOrvoBancoSofisa::DescricaoDoCodigoSofisa(const std::string& ACodigo) {
   for (const TOcorrenciaSofisa& o : kOcorrenciasSofisa)
-    if (o.volta == codigo && InteiroOuZero(codigo) == o.codigo) return foundation::TextoNativo(o.descricao);
+    if (o.volta == ACodigo && InteiroOuZero(ACodigo) == o.codigo) return foundation::TextoNativo(o.descricao);
   return {};
+}
+
+std::string TOrvoBancoSofisa::TipoOcorrenciaToDescricao(TOrvoTipoOcorrencia TipoOcorrencia) {
+  return DescricaoDoCodigoSofisa(TipoOcorrenciaToCod(TipoOcorrencia));
 }
 
 std::string TOrvoBancoSofisa::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia TipoOcorrencia, const std::string& CodMotivo) {
   if (Boleto().LayoutRemessa != c400) throw foundation::EOrvoException("Cnab 240 não implementado!");
+  return TextoMotivoSofisa(TipoOcorrencia, CodMotivo, {}, "Código de motivo não reconhecido!");
+}
+
+std::string TOrvoBancoSofisa::TextoMotivoSofisa(TOrvoTipoOcorrencia TipoOcorrencia, const std::string& CodMotivo,
+                                                std::span<const std::pair<TOrvoTipoOcorrencia, const char*>> APrimeiros,
+                                                const char* AOutro) {
   std::span<const char* const> textos;
   if (TipoOcorrencia == toRetornoRemessaRejeitada)
     textos = kMotivosEntradaSofisa;
@@ -311,9 +320,11 @@ std::string TOrvoBancoSofisa::CodMotivoRejeicaoToDescricao(TOrvoTipoOcorrencia T
     textos = kMotivosInstrucaoSofisa;
   else
     return {};
+  for (const auto& [tipo, texto] : APrimeiros)
+    if (tipo == TipoOcorrencia && std::string_view(texto).starts_with(CodMotivo)) return foundation::TextoNativo(texto);
   for (const char* texto : textos)
     if (std::string_view(texto).starts_with(CodMotivo)) return foundation::TextoNativo(texto);
-  return foundation::TextoNativo("Código de motivo não reconhecido!");
+  return foundation::TextoNativo(AOutro);
 }
 
 TOrvoTipoOcorrencia TOrvoBancoSofisa::CodOcorrenciaToTipoRemessa(int CodOcorrencia) {
@@ -418,21 +429,22 @@ void TOrvoBancoSofisa::GerarRegistroTransacao400(TOrvoTitulo& ATitulo, rtl::TStr
     largura = 444;
   }
   const std::string detalhe = maiusculas_sofisa(MontarRegistroCnab(campos, largura));
-  std::string mensagem;
-  const rtl::TStringList& linhas = ATitulo.Mensagem();
-  if (linhas.Count() > 0) {
-    // The message lines are split at their line breaks first: each one counts as a line.
-    rtl::TStringList partes;
-    partes.SetText(linhas.Text());
-    std::string texto;
-    for (int i = 0; i < 5 && i < partes.Count(); ++i) texto += foundation::CompletarADireita(partes[i], 69);
-    mensagem = maiusculas_sofisa(MontarRegistroCnab(
-        {CampoFixo(1, "20"), CampoTexto(3, 345, texto), CampoBrancos(348, 47),
-         CampoFixo(395, InteiroComZeros(ARemessa.Count() + 2, 6))},
-        400));
-  }
+  const std::string mensagem = RegistroMensagem400(ATitulo, ARemessa.Count() + 2);
   ARemessa.Add(detalhe);
   if (!mensagem.empty()) ARemessa.Add(mensagem);
+}
+
+std::string TOrvoBancoSofisa::RegistroMensagem400(TOrvoTitulo& ATitulo, int ASequencia) {
+  const rtl::TStringList& linhas = ATitulo.Mensagem();
+  if (linhas.Count() == 0) return {};
+  // The message lines are split at their line breaks first: each one counts as a line.
+  rtl::TStringList partes;
+  partes.SetText(linhas.Text());
+  std::string texto;
+  for (int i = 0; i < 5 && i < partes.Count(); ++i) texto += foundation::CompletarADireita(partes[i], 69);
+  return maiusculas_sofisa(MontarRegistroCnab(
+      {CampoFixo(1, "20"), CampoTexto(3, 345, texto), CampoBrancos(348, 47), CampoFixo(395, InteiroComZeros(ASequencia, 6))},
+      400));
 }
 
 void TOrvoBancoSofisa::GerarRegistroTrailler400(rtl::TStringList& ARemessa) {

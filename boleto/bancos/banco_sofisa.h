@@ -7,7 +7,9 @@
 // 121, 101, 102 and 201 (the bank's carteiras those codes stand for). Reading a return overwrites the
 // beneficiary's name, document and agency from the file and empties its account.
 #pragma once
+#include <span>
 #include <string>
+#include <utility>
 
 #include "boleto/banco.h"
 
@@ -42,6 +44,18 @@ class TOrvoBancoSofisa : public TOrvoBancoClass {
   // The bank's maximum nosso-número width is the same after the reading as before it.
   void LerRetorno400(rtl::TStringList& ARetorno) override;
   void LerRetorno240(rtl::TStringList& ARetorno) override;
+
+ protected:
+  // The reason text of the bank's lists: the first of `APrimeiros` (the layout's own rows, read
+  // first) and then of the type's list that begins with the code; `AOutro` when none does; empty
+  // for a type without a list.
+  static std::string TextoMotivoSofisa(TOrvoTipoOcorrencia ATipo, const std::string& ACodigo,
+                                       std::span<const std::pair<TOrvoTipoOcorrencia, const char*>> APrimeiros,
+                                       const char* AOutro);
+  // The message record "20" of the title's first five message lines (none without messages).
+  std::string RegistroMensagem400(TOrvoTitulo& ATitulo, int ASequencia);
+  // The description of a return code as the table gives it back ("02" for 01 and 02...).
+  static std::string DescricaoDoCodigoSofisa(const std::string& ACodigo);
 };
 
 }  // namespace orvo::boleto

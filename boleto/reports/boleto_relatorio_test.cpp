@@ -172,7 +172,9 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_votorantim", cobBancoVotorantim, "655.png", "1234", "0", "1234567", "8", "123456", "",
                     "9876543210", "1", "6", false, true},
         CasoDeBanco{"boleto_sofisa", cobBancoSofisa, "637.png", "4321", "0", "1234567", "8", "123456", "", nullptr,
-                    "121", "55", false, true}),
+                    "121", "55", false, true},
+        CasoDeBanco{"boleto_sofisa_santander", cobBancoSofisaSantander, "033.png", "123", "4", "1234567", "8", "1234567",
+                    "101", nullptr, "101", "456", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

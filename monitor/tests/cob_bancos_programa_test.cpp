@@ -222,6 +222,12 @@ std::vector<CasoDeBanco> Casos() {
        kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
            ComIndice(Banco("637", "1", "4321", "0", "1234567", "8"), "63"),
        "Carteira=121\r\nNossoNumero=55\r\n" + kDia5, Barras("637", "4321" "121" "0000000" "0000000055" "2")},
+      // Sofisa under bank 33 (by its index: 33 alone is Santander): "9", beneficiary code (7), nosso
+      // número and its digit (13), "0" and the modality
+      {"sofisa_santander_cnab400",
+       kCedente + "CodigoCedente=1234567\r\nMODALIDADE=101\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
+           ComIndice(Banco("33", "1", "123", "4", "1234567", "8"), "43"),
+       "Carteira=101\r\nNossoNumero=456\r\n" + kDia5, Barras("033", "9" "1234567" "0000000004561" "0" "101")},
   };
 }
 

@@ -212,6 +212,10 @@ std::string maiusculas_sofisa(const std::string& texto) { return MaiusculasAscii
 
 }  // namespace
 
+std::span<const char* const> MotivosEntradaSofisa() { return kMotivosEntradaSofisa; }
+std::span<const char* const> MotivosBaixaSofisa() { return kMotivosBaixaSofisa; }
+std::span<const char* const> MotivosInstrucaoSofisa() { return kMotivosInstrucaoSofisa; }
+
 TOrvoBancoSofisa::TOrvoBancoSofisa(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
   fpNumero = 637;
   fpDigito = 9;

@@ -15,6 +15,11 @@
 
 namespace orvo::boleto {
 
+// The bank's reason texts of an entry, a write-off and an instruction refused, as it publishes them.
+std::span<const char* const> MotivosEntradaSofisa();
+std::span<const char* const> MotivosBaixaSofisa();
+std::span<const char* const> MotivosInstrucaoSofisa();
+
 class TOrvoBancoSofisa : public TOrvoBancoClass {
  public:
   explicit TOrvoBancoSofisa(TOrvoBanco& AOwner);

@@ -311,6 +311,12 @@ TEST_F(Sofisa, CodeTables) {
                            {toRetornoBaixaRejeitada, "08", "08 Solicitação de baixa para título em float"},
                            {toRetornoBaixaRejeitada, "ZZ", "Código de motivo não reconhecido!"},
                            {toRetornoLiquidado, "05", ""}});
+  // the lists as the bank publishes them, counted
+  EXPECT_EQ(MotivosEntradaSofisa().size(), 102u);
+  EXPECT_EQ(MotivosBaixaSofisa().size(), 3u);
+  EXPECT_EQ(MotivosInstrucaoSofisa().size(), 38u);
+  for (std::span<const char* const> lista : {MotivosEntradaSofisa(), MotivosBaixaSofisa(), MotivosInstrucaoSofisa()})
+    for (const char* texto : lista) EXPECT_EQ(std::string(texto).substr(2, 1), " ") << texto;
   boleto.LayoutRemessa = c240;
   EXPECT_EQ(ExceptionMessage([&] { boleto.Banco().BancoClass().CodMotivoRejeicaoToDescricao(toRetornoBaixaRejeitada, std::string("05")); }),
             "Cnab 240 não implementado!");

@@ -166,6 +166,9 @@ std::string ultimos_votorantim(const std::string& texto, std::size_t n) {
 
 }  // namespace
 
+std::span<const TMotivoBanco> MotivosInstrucaoVotorantim() { return kMotivosInstrucaoVotorantim; }
+std::span<const TMotivoBanco> MotivosEntradaVotorantim() { return kMotivosEntradaVotorantim; }
+
 TOrvoBancoVotorantim::TOrvoBancoVotorantim(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
   fpDigito = 6;
   fpNome = "Banco Votorantim";

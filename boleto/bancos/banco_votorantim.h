@@ -3,11 +3,17 @@
 // digits), the CNAB 400 remittance (header and trailer in upper case, the detail as typed) and the
 // CNAB 400 return with its occurrence and reason tables. Every CNAB 240 call is refused.
 #pragma once
+#include <span>
 #include <string>
 
 #include "boleto/banco.h"
+#include "boleto/bancos/tabelas_ocorrencias_banco.h"
 
 namespace orvo::boleto {
+
+// The bank's reason texts of an instruction and of an entry refused, as it publishes them.
+std::span<const TMotivoBanco> MotivosInstrucaoVotorantim();
+std::span<const TMotivoBanco> MotivosEntradaVotorantim();
 
 class TOrvoBancoVotorantim : public TOrvoBancoClass {
  public:

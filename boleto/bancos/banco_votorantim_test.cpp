@@ -18,6 +18,7 @@
 #include "boleto/boleto_modelo.h"
 #include "boleto/cnab_test_support.h"
 #include "boleto/febraban_test_support.h"
+#include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
@@ -295,6 +296,11 @@ TEST_F(Votorantim, CodeTables) {
                {c400, toRetornoInstrucaoRejeitada, 52, "052-QUANTIDADE DE PARCELAS INVÁLIDA: QUANTIDADE DE PARCELAS INVÁLIDA"},
                {c400, toRetornoInstrucaoRejeitada, 50, "050 - Outros Motivos"},
                {c400, toRetornoLiquidado, 5, ""}});
+  // the lists as the bank publishes them, counted, each text beginning with its code
+  EXPECT_EQ(MotivosInstrucaoVotorantim().size(), 16u);
+  EXPECT_EQ(MotivosEntradaVotorantim().size(), 54u);
+  for (std::span<const TMotivoBanco> lista : {MotivosInstrucaoVotorantim(), MotivosEntradaVotorantim()})
+    for (const TMotivoBanco& m : lista) EXPECT_EQ(std::string(m.texto).substr(0, 4), foundation::InteiroComZeros(m.codigo, 3) + "-");
 }
 
 }  // namespace

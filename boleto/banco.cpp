@@ -54,6 +54,12 @@
 #include "boleto/bancos/banco_uy3.h"
 #include "boleto/bancos/banco_bocom_bbm.h"
 #include "boleto/bancos/banco_sulcredi.h"
+#include "boleto/bancos/banco_c6.h"
+#include "boleto/bancos/banco_pefisa.h"
+#include "boleto/bancos/banco_fibra.h"
+#include "boleto/bancos/banco_votorantim.h"
+#include "boleto/bancos/banco_sofisa.h"
+#include "boleto/bancos/banco_sofisa_santander.h"
 
 #include <mutex>
 
@@ -502,6 +508,42 @@ void RegistrarBancos() {
       if (linha.valor == cobBancoSulcredi) {
         registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
           return std::make_unique<TOrvoBancoSulcredi>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoC6) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoC6>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoPefisa) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoPefisa>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoFibra) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoFibra>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoVotorantim) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoVotorantim>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSofisa) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSofisa>(owner);
+        });
+        continue;
+      }
+      if (linha.valor == cobBancoSofisaSantander) {
+        registro.Registrar(linha.nome, [](TOrvoBanco& owner) -> std::unique_ptr<TOrvoBancoClass> {
+          return std::make_unique<TOrvoBancoSofisaSantander>(owner);
         });
         continue;
       }

@@ -202,7 +202,19 @@ INSTANTIATE_TEST_SUITE_P(
         CasoDeBanco{"boleto_bocom_bbm", cobBancoBocomBBM, "237.png", "1234", "5", "56789", "0", "4567890", "", nullptr,
                     "09", "16", false, true},
         CasoDeBanco{"boleto_sulcredi", cobBancoSulcredi, "322.png", "1234", "5", "12345", "6", nullptr, "", "765", "1",
-                    "42", false, true}),
+                    "42", false, true},
+        CasoDeBanco{"boleto_c6", cobBancoC6, "336.png", "0001", "0", "1234567", "8", "123456", "", nullptr, "20", "13",
+                    true, true},
+        CasoDeBanco{"boleto_pefisa", cobBancoPefisa, "174.png", "0001", "", "1234567", "8", "123456", "", nullptr, "20",
+                    "13", true, true},
+        CasoDeBanco{"boleto_fibra", cobBancoFibra, "224.png", "0001", "", "123456789", "", "123456", "", nullptr, "110",
+                    "123", false, true},
+        CasoDeBanco{"boleto_votorantim", cobBancoVotorantim, "655.png", "1234", "0", "1234567", "8", "123456", "",
+                    "9876543210", "1", "6", false, true},
+        CasoDeBanco{"boleto_sofisa", cobBancoSofisa, "637.png", "4321", "0", "1234567", "8", "123456", "", nullptr,
+                    "121", "55", false, true},
+        CasoDeBanco{"boleto_sofisa_santander", cobBancoSofisaSantander, "033.png", "123", "4", "1234567", "8", "1234567",
+                    "101", nullptr, "101", "456", false, true}),
     [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.golden); });
 
 // Every layout at the settings the slip command prints with: its page against the reviewed

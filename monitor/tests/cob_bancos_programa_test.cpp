@@ -274,6 +274,35 @@ std::vector<CasoDeBanco> Casos() {
       // "01" and the printed nosso número without its hyphen: convênio (7), "9", nosso número (11), digit
       {"sulcredi_cnab240", kCedente + "Convenio=765\r\n" + Banco("322", "0", "1234", "5", "12345", "6"),
        "Carteira=1\r\nNossoNumero=42\r\n" + kDia5, Barras("322", "01" "000" "0000765" "9" "00000000042" "1")},
+      // C6: beneficiary code (12), nosso número (10), carteira and "4" (the beneficiary prints)
+      {"c6_cnab400", kCedente + "CodigoCedente=123456\r\n" + Banco("336", "1", "0001", "0", "1234567", "8"),
+       "Carteira=20\r\nNossoNumero=13\r\n" + kDia5, Barras("336", "000000123456" "0000000013" "20" "4")},
+      // Pefisa: C6's free field under 174; the detail carries the transmission code
+      {"pefisa_cnab400",
+       kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=000012345678\r\n" +
+           Banco("174", "1", "0001", "", "1234567", "8"),
+       "Carteira=20\r\nNossoNumero=13\r\n" + kDia5, Barras("174", "000000123456" "0000000013" "20" "4")},
+      // Fibra: agency, carteira 110, operation (7: none in the COB INI), nosso número (10) and its
+      // digit (modulo 10 over agency, carteira and number)
+      {"fibra_cnab400", kCedente + "CodigoCedente=123456\r\n" + Banco("224", "1", "0001", "", "123456789", ""),
+       "Carteira=110\r\nNossoNumero=123\r\n" + kDia5, Barras("224", "0001" "110" "0000000" "0000000123" "6")},
+      // Votorantim: convênio (10), "500", "0" and the nosso número's last nine digits, "00"
+      {"votorantim_cnab400",
+       kCedente + "CodigoCedente=123456\r\nConvenio=9876543210\r\n" + Banco("655", "1", "1234", "0", "1234567", "8"),
+       "Carteira=1\r\nNossoNumero=6\r\n" + kDia5, Barras("655", "9876543210" "500" "0000000006" "00")},
+      // Sofisa (by its index: 637 alone is told apart by the carteira): agency, carteira, operation
+      // (7: none in the COB INI), nosso número (10) and its digit (modulo 10 over agency, carteira and
+      // number)
+      {"sofisa_cnab400",
+       kCedente + "CodigoCedente=123456\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
+           ComIndice(Banco("637", "1", "4321", "0", "1234567", "8"), "63"),
+       "Carteira=121\r\nNossoNumero=55\r\n" + kDia5, Barras("637", "4321" "121" "0000000" "0000000055" "2")},
+      // Sofisa under bank 33 (by its index: 33 alone is Santander): "9", beneficiary code (7), nosso
+      // número and its digit (13), "0" and the modality
+      {"sofisa_santander_cnab400",
+       kCedente + "CodigoCedente=1234567\r\nMODALIDADE=101\r\nCODTRANSMISSAO=12345678901234567890\r\n" +
+           ComIndice(Banco("33", "1", "123", "4", "1234567", "8"), "43"),
+       "Carteira=101\r\nNossoNumero=456\r\n" + kDia5, Barras("033", "9" "1234567" "0000000004561" "0" "101")},
   };
 }
 

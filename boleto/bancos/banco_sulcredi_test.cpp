@@ -170,10 +170,10 @@ const std::string kHeaderRetornoSulcredi =
     Linha(240, {{1, "32200000"}, {18, "2" "11222333000181" "765"}, {73, "EMPRESA X"}, {143, "2" "15032025"},
                 {158, "000009"}});
 const std::string kLoteRetornoSulcredi = Linha(240, {{1, "32200011T01"}});
-const std::string kSegmentoT =
+const std::string kSegmentoTSulcredi =
     Linha(240, {{1, "3220001300001T 06"}, {42, "00000000042"}, {58, "1" "DOC42"}, {74, "05032025" "000000000015050"},
                 {106, "S42"}, {199, "000000000000150"}});
-const std::string kSegmentoU =
+const std::string kSegmentoUSulcredi =
     Linha(240, {{1, "3220001300002U 06"}, {18, "000000000000004" "000000000000003" "000000000000002" "000000000000001"
                                             "000000000015000"},
                 {108, "000000000000020" "000000000000005" "14032025" "17032025"}});
@@ -181,9 +181,9 @@ const std::string kTrailerRetornoSulcredi = Linha(240, {{1, "32299999"}});
 
 TEST_F(Sulcredi, Return240ReadsTheTitles) {
   teste::LerRetornoDasLinhas(
-      boleto, {kHeaderRetornoSulcredi, kLoteRetornoSulcredi, kSegmentoU, kSegmentoT, kSegmentoU,
-               ComCampos(kSegmentoT, {{16, "03"}, {59, "               "}, {214, "  00AB"}}),
-               ComCampos(kSegmentoT, {{16, "99"}}), ComCampos(kSegmentoT, {{16, "25"}}), kTrailerRetornoSulcredi});
+      boleto, {kHeaderRetornoSulcredi, kLoteRetornoSulcredi, kSegmentoUSulcredi, kSegmentoTSulcredi, kSegmentoUSulcredi,
+               ComCampos(kSegmentoTSulcredi, {{16, "03"}, {59, "               "}, {214, "  00AB"}}),
+               ComCampos(kSegmentoTSulcredi, {{16, "99"}}), ComCampos(kSegmentoTSulcredi, {{16, "25"}}), kTrailerRetornoSulcredi});
   EXPECT_EQ(boleto.NumeroArquivo, 9);
   EXPECT_EQ(boleto.DataArquivo, rtl::EncodeDate(2025, 3, 15));
   ASSERT_EQ(boleto.ListadeBoletos().Count(), 4) << "a segment U before any T changes nothing";

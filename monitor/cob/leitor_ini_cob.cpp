@@ -262,12 +262,18 @@ void LerTitulo(const TSecao& s, TOrvoTitulo& t, const std::string& numeroDocumen
   t.PercentualMulta = s.Decimal("PercentualMulta", t.PercentualMulta);
   t.SetCodigoMora(s.Texto("CodigoMora", "1"));
   // The interest kind as the slip component's own INI gives it (0 per day, 1 monthly rate, 2 none,
-  // 3 monthly amount, 4 daily rate): layouts that refuse a title without it (Vortx, Cresol) are
-  // reached through the command only so.
+  // 3 monthly amount, 4 daily rate): layouts that refuse a title without it (Vortx) are reached
+  // through the command only so.
   const int juros = s.Inteiro("CodigoMoraJuros", Ordinal(cjIsento));
   if (juros < Ordinal(cjValorDia) || juros > Ordinal(cjTaxaDiaria))
     s.Recusar("CodigoMoraJuros", std::to_string(juros), "tipo de juros inexistente (0 a 4)");
   t.CodigoMoraJuros = Enum<TOrvoCodigoJuros>(juros);
+  // The fine's kind likewise (0 fixed amount, 1 percentage, 2 none): Credisan takes only a
+  // percentage or none.
+  const int multa = s.Inteiro("CodigoMulta", Ordinal(cmValorFixo));
+  if (multa < Ordinal(cmValorFixo) || multa > Ordinal(cmIsento))
+    s.Recusar("CodigoMulta", std::to_string(multa), "tipo de multa inexistente (0 a 2)");
+  t.CodigoMulta = Enum<TOrvoCodigoMulta>(multa);
   t.SetCodigoGeracao(s.Texto("CodigoGeracao", "2"));
   TOrvoSacadoAvalista& a = sac.SacadoAvalista();
   s.Textos({{"SacadoAvalistaNomeAvalista", &a.NomeAvalista},

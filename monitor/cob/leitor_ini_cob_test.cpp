@@ -82,6 +82,8 @@ TEST_F(LeitorIniCob, ValuesReachTheComponent) {
        [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMoraJuros, cjIsento); }},
       {"interest per day", kBB + "[Titulo1]\n" + kTitulo + "CodigoMoraJuros=0\n",
        [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMoraJuros, cjValorDia); }},
+      {"fine kind fixed by default, percentage with 1", kBB + "[Titulo1]\n" + kTitulo + "CodigoMulta=1\n",
+       [&](TOrvoBoleto& b) { EXPECT_EQ(titulo(b).CodigoMulta, cmPercentual); }},
       {"software house section", kBB + "[SofwareHouse]\nX=1\n", [&](TOrvoBoleto&) {
          EXPECT_EQ(impresso.SoftwareHouse, "Nome SoftwareHouse");
        }},
@@ -144,6 +146,8 @@ TEST_F(LeitorIniCob, FailuresAnswerTheErrorBlockInPlaceOfTitles) {
       {"INI outside the folder", "", "Caminho fora da pasta do programa: ../b.ini"},
       {"no such interest kind", kBB + "[Titulo1]\n" + kTitulo + "CodigoMoraJuros=7\n",
        "[Titulo1] CodigoMoraJuros=\"7\": tipo de juros inexistente (0 a 4)"},
+      {"no such fine kind", kBB + "[Titulo1]\n" + kTitulo + "CodigoMulta=3\n",
+       "[Titulo1] CodigoMulta=\"3\": tipo de multa inexistente (0 a 2)"},
   };
   for (const auto& c : casos) {
     std::string r;

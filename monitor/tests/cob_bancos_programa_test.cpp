@@ -369,10 +369,10 @@ TEST_P(CobBancosPrograma, SlipAnswersTheLayoutsBarCode) {
   EXPECT_TRUE(fs::exists(monitor / "boleto.pdf"));
 }
 
-// Credisan takes only a percentage fine, and the COB form has no key for the fine's kind: every
-// title it gives carries the fixed-value kind, so the remittance is refused whole and no file is
-// written; the slip itself is made, its bar code the layout's (carteira, agency, modality, account
-// (7), nosso número (8) and parcel (3)).
+// Credisan takes only a percentage fine (or none): a title of the form's default kind (a fixed
+// amount) stops the remittance whole and no file is written, while the slip itself is made, its bar
+// code the layout's (carteira, agency, modality, account (7), nosso número (8) and parcel (3)); the
+// same title with CodigoMulta=1 goes into the remittance.
 TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
   MonitorProgram monitor;
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
@@ -388,6 +388,18 @@ TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
   EXPECT_NE(boleto.Answer.find("CodigoBarras=" + Barras("089", "2" "1234" "03" "0012345" "00000123" "001") + "\r\n"),
             std::string::npos)
       << boleto.Answer;
+
+  WriteFileBytes(monitor / "remessa.ini",
+                 ini + Titulo("Carteira=2\r\nNossoNumero=123\r\nCodigoMora=2\r\nCodigoMulta=1\r\n" + kDia5));
+  const CommandExchange percentual = monitor.Command("COB.remessa(remessa.ini)");
+  EXPECT_EQ(percentual.Answer.find("[Erro]"), std::string::npos) << percentual.Answer;
+  std::vector<fs::path> arquivos;
+  if (fs::exists(monitor / "remessas"))
+    for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  const std::vector<std::string> linhas = orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0]));
+  ASSERT_EQ(linhas.size(), 3u);
+  for (const std::string& l : linhas) EXPECT_EQ(l.size(), 400u) << l;
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),

@@ -71,6 +71,11 @@ class TOrvoBoleto {
   std::string PrefixArqRemessa;
   // Fired by the bank facade when the bank changes.
   std::function<void(TOrvoBanco& Sender)> OnQuandoAlterarBanco;
+  // Bank-API tokens kept by the host: before any check it may restore one, when none is valid it
+  // may supply one instead of a new request, and afterwards it is told the token in use.
+  std::function<void(std::string& AToken, TDateTime& AValidadeToken)> OnAntesAutenticar;
+  std::function<void(std::string& AToken, TDateTime& AValidadeToken)> OnPrecisaAutenticar;
+  std::function<void(const std::string& AToken, TDateTime AValidadeToken)> OnDepoisAutenticar;
   std::string KeySoftwareHouse;
 
   // A new title of this component (its defaults taken from the beneficiary and the bank),

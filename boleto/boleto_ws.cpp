@@ -9,6 +9,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "boleto/ws/ws_credisis.h"
 
 namespace orvo::boleto {
 
@@ -101,6 +102,7 @@ void RegistrarBoletosWS() {
   std::call_once(feito, [] {
     // Itaú serves only its version 2 API; any other version is refused before a request.
     RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobItau), {"", {}});
+    RegistrarCredisisWS();
   });
 }
 
@@ -251,7 +253,9 @@ bool TOrvoBoleto::Enviar() {
     return ws->Enviar();
   } catch (const std::exception& e) {
     TRetornoEnvioClass* leitor = ws->RetornoBanco();
-    if (leitor == nullptr || (leitor->CodRetorno() == 0 && AparadoWS(leitor->Msg()).empty()))
+    // Without a return code no bank answer came: the error itself is the only account of it
+    // (a status line "HTTP_Code=0" alone would hide why nothing was sent).
+    if (leitor == nullptr || leitor->CodRetorno() == 0)
       throw EOrvoBoleto(std::string("Erro: ") + e.what());
     throw EOrvoBoleto("Erro: " + std::to_string(leitor->CodRetorno()) + "\r\n" + leitor->Msg() + "\r\n");
   }

@@ -9,6 +9,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_credisis.h"
 
 namespace orvo::boleto {
@@ -103,6 +104,7 @@ void RegistrarBoletosWS() {
     // Itaú serves only its version 2 API; any other version is refused before a request.
     RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobItau), {"", {}});
     RegistrarCredisisWS();
+    RegistrarBancoBrasilSOAPWS();
   });
 }
 

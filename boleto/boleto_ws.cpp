@@ -11,6 +11,7 @@
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_credisis.h"
+#include "boleto/ws/ws_santander_soap.h"
 
 namespace orvo::boleto {
 
@@ -105,6 +106,7 @@ void RegistrarBoletosWS() {
     RegistrarParBoletoWS(ChaveBoletoWS(TOrvoTipoCobranca::cobItau), {"", {}});
     RegistrarCredisisWS();
     RegistrarBancoBrasilSOAPWS();
+    RegistrarSantanderSOAPWS();
   });
 }
 

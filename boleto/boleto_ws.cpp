@@ -10,6 +10,7 @@
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
+#include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
 
@@ -107,6 +108,7 @@ void RegistrarBoletosWS() {
     RegistrarCredisisWS();
     RegistrarBancoBrasilSOAPWS();
     RegistrarSantanderSOAPWS();
+    RegistrarCaixaWS();
   });
 }
 

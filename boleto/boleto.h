@@ -71,7 +71,20 @@ class TOrvoBoleto {
   std::string PrefixArqRemessa;
   // Fired by the bank facade when the bank changes.
   std::function<void(TOrvoBanco& Sender)> OnQuandoAlterarBanco;
+  // Bank-API tokens kept by the host: before any check it may restore one, when none is valid it
+  // may supply one instead of a new request, and afterwards it is told the token in use.
+  std::function<void(std::string& AToken, TDateTime& AValidadeToken)> OnAntesAutenticar;
+  std::function<void(std::string& AToken, TDateTime& AValidadeToken)> OnPrecisaAutenticar;
+  std::function<void(const std::string& AToken, TDateTime AValidadeToken)> OnDepoisAutenticar;
   std::string KeySoftwareHouse;
+
+  // Sends the titles (or, with tpConsulta and no titles, one list query) through the bank's web
+  // service; the replies land in each title's RetornoWeb or in ListaConsultaRetornoWeb. A
+  // failure raises "Erro: " with the bank's return code and message when it gave them.
+  bool Enviar();
+  bool EnviarBoleto();
+  // A new bank-API token and its validity.
+  bool GerarTokenAutenticacao(std::string& AToken, TDateTime& AValidadeToken);
 
   // A new title of this component (its defaults taken from the beneficiary and the bank),
   // appended to the list and returned.

@@ -51,6 +51,8 @@ class TOrvoBancoSofisa : public TOrvoBancoClass {
   void LerRetorno240(rtl::TStringList& ARetorno) override;
 
  protected:
+  // A return detail from its carteira (position 108) on, read alike by the layouts over this one.
+  void LerDetalheRetornoSofisa(const std::string& linha, TOrvoTitulo& t);
   // The reason text of the bank's lists: the first of `APrimeiros` (the layout's own rows, read
   // first) and then of the type's list that begins with the code; `AOutro` when none does; empty
   // for a type without a list.

@@ -262,40 +262,7 @@ void TOrvoBancoSofisaSantander::LerRetorno400(rtl::TStringList& ARetorno) {
     t.SeuNumero = Copiar(linha, 38, 25);
     t.SetNossoNumero(Copiar(linha, 63, 11));
     t.NossoNumeroCorrespondente = Copiar(linha, 95, 12);
-    t.SetCarteira(Copiar(linha, 108, 1));
-    const int ocorrencia = OcorrenciaRetorno(linha, 109);
-    t.OcorrenciaOriginal().Tipo = CodOcorrenciaToTipo(ocorrencia);
-    t.DataOcorrencia = DataRetorno(linha, 111, 6);
-    t.NumeroDocumento = Copiar(linha, 117, 10);
-    t.SetVencimento(DataRetorno(linha, 147, 6));
-    t.SetValorDocumento(ValorRetorno(linha, 153, 13));
-    switch (InteiroRetorno(linha, 174, 2, 0)) {
-      case 1: t.EspecieDoc = "DM"; break;
-      case 2: t.EspecieDoc = "NP"; break;
-      case 3: t.EspecieDoc = "CH"; break;
-      case 4: t.EspecieDoc = "LC"; break;
-      case 5: t.EspecieDoc = "RC"; break;
-      case 8: t.EspecieDoc = "AS"; break;
-      case 12: t.EspecieDoc = "DS"; break;
-      case 31: t.EspecieDoc = "CC"; break;
-      case 99: t.EspecieDoc = "OU"; break;
-      default: break;
-    }
-    t.ValorDespesaCobranca = ValorRetorno(linha, 176, 13);
-    t.ValorIOF = ValorRetorno(linha, 215, 13);
-    t.ValorAbatimento = ValorRetorno(linha, 228, 13);
-    t.ValorDesconto = ValorRetorno(linha, 241, 13);
-    t.ValorRecebido = ValorRetorno(linha, 254, 13);
-    t.ValorMoraJuros = ValorRetorno(linha, 267, 13).ToDouble();
-    if (ocorrencia > 0) {
-      for (int posicao = 378; posicao <= 384; posicao += 2) {
-        const std::string motivo = Copiar(linha, posicao, 2);
-        if (motivo == "00") break;
-        t.MotivoRejeicaoComando().Add(motivo);
-        t.DescricaoMotivoRejeicaoComando().Add(CodMotivoRejeicaoToDescricao(t.OcorrenciaOriginal().Tipo, motivo));
-      }
-    }
-    if (InteiroRetorno(linha, 386, 6, 0) != 0) t.DataCredito = DataRetorno(linha, 386, 6);
+    LerDetalheRetornoSofisa(linha, t);
   }
 }
 

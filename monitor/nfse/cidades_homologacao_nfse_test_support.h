@@ -277,6 +277,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-tcheinfo", "0", "E10"},
       {TnfseProvedor::proISSGoiania, TVersaoNFSe::ve200, false, "2500734", "Amparo/PB", "nfse-issgoiania-exemplo.ini",
        "nfse-issgoiania", "0", "E10"},
+      {TnfseProvedor::proSigCorp, TVersaoNFSe::ve204, false, "2501005", "Araruna/PB", "nfse-sigcorp204-exemplo.ini",
+       "nfse-sigcorp204", "01", "E10"},
       // End of the ABRASF 2.0x E cities.
   };
   // Own APIs cities: the rows of the generic own-API city

@@ -199,11 +199,29 @@ inline LinhaCidadeAbrasf2 LinhaISSGoiania200() {
   return l;
 }
 
+// SigCorp on ABRASF 2.04 (Araruna/PB): SigCorp 2.03's carrier ("ws:<operation>" bound to the
+// service namespace of the municipality's section, the message in CDATA in "xml", the answer
+// escaped in "<operation>Result", the receipt's date month first), every operation on the ABRASF
+// 2.04 schema (the shared data holds no SigCorp 2.04 schema), the sends and the cancellation signed;
+// reached without a client certificate.
+inline LinhaCidadeAbrasf2 LinhaSigCorp204() {
+  LinhaCidadeAbrasf2 l = LinhaSigCorp203();
+  l.versao = "2.04";
+  l.codigoIBGE = "2501005";
+  l.nome = "Araruna";
+  l.uf = "PB";
+  l.registros = "nfse-sigcorp204";
+  l.codigo = "SIGCORP204";
+  l.caminho = "/sigcorp204/";
+  l.esquema = EsquemaUnicoAbrasf2("abrasf-2.04", "nfse_v2-04.xsd");
+  return l;
+}
+
 // Every ABRASF 2.0x city of the group, each municipality's section of the service's table naming
 // its provider, version and addresses.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2E() {
   std::vector<LinhaCidadeAbrasf2> linhas = {
-      LinhaDSF203(), LinhaISSDSF203(), LinhaActcon201(), LinhaInfisc201(), LinhaInfisc203(), LinhaTcheInfo204(), LinhaISSGoiania200(),
+      LinhaDSF203(), LinhaISSDSF203(), LinhaActcon201(), LinhaInfisc201(), LinhaInfisc203(), LinhaTcheInfo204(), LinhaISSGoiania200(), LinhaSigCorp204(),
   };
   // The version, the addresses and the keys in the municipality's section (the first address also
   // as the table's default where the city takes no asynchronous batch).

@@ -267,6 +267,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-dsf203", "01", "E10"},
       {TnfseProvedor::proISSDSF, TVersaoNFSe::ve203, false, "2500908", "Arara/PB", "nfse-issdsf203-exemplo.ini",
        "nfse-issdsf203", "01", "E10"},
+      {TnfseProvedor::proISSCampinas, TVersaoNFSe::ve203, false, "2501104", "Areia/PB",
+       "nfse-isscampinas203-exemplo.ini", "nfse-isscampinas203", "01", "E10"},
       {TnfseProvedor::proActcon, TVersaoNFSe::ve201, false, "2500205", "Aguiar/PB", "nfse-actcon201-exemplo.ini",
        "nfse-actcon201", "01", "E10"},
       {TnfseProvedor::proInfisc, TVersaoNFSe::ve201, false, "2500502", "Alagoinha/PB", "nfse-infisc201-exemplo.ini",

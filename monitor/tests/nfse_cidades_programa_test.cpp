@@ -101,7 +101,7 @@ const Pendente kPendentes[] = {
     {"Isaneto 2.03", "its client decodes the entities of the whole reply before reading it, so an answer holding an escaped ampersand (the example's taker Maria & Filhos) no longer parses (xmlParseEntityRef)"},
     {"ISSCambe 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSCampinas 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"ISSCampinas 2.03", "the local homologation service has no city of this provider-version yet"},
+    {"ISSCampinas 2.03", "its city, checking the requests against DSF's published 2.03 schema (ISSCampinas's 2.03 client is ISSDSF's, and the shared data holds no schema of ISSCampinas's own), refuses every RPS (\"Element 'CodigoTributacaoMunicipio': This element is not expected. Expected is ( CodigoCnae )\"): that schema requires the service's CodigoCnae, and the monitor's RPS form has no key that gives it, so no RPS sent through the program carries one"},
     {"ISSDigital 2.00", "the program folder links no schema for it: the shared data holds neither a schema of ISSDigital's 2.00 messages nor an ABRASF 2.00 model, so the component refuses every request for want of its schema (\"nfse.xsd\") before sending it, and no city can check the requests against a published schema"},
     {"ISSDSF 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSDSF 2.03", "its city refuses every RPS (\"Element 'CodigoTributacaoMunicipio': This element is not expected. Expected is ( CodigoCnae )\"): DSF's published 2.03 schema requires the service's CodigoCnae (after ItemListaServico), and the monitor's RPS form has no key that gives it, so no RPS sent through the program carries one"},

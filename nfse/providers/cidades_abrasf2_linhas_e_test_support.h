@@ -63,12 +63,15 @@ inline LinhaCidadeAbrasf2 LinhaDSF203(const char* AProvedor, const char* ACodigo
   return l;
 }
 
-// DSF 2.03 (Aparecida/PB) and ISSDSF 2.03 (Arara/PB).
+// DSF 2.03 (Aparecida/PB), ISSDSF 2.03 (Arara/PB) and ISSCampinas 2.03 (Areia/PB, ISSDSF's client).
 inline LinhaCidadeAbrasf2 LinhaDSF203() {
   return LinhaDSF203("DSF", "2500775", "Aparecida", "nfse-dsf203", "DSF", "/dsf203/");
 }
 inline LinhaCidadeAbrasf2 LinhaISSDSF203() {
   return LinhaDSF203("ISSDSF", "2500908", "Arara", "nfse-issdsf203", "ISSDSF", "/issdsf203/");
+}
+inline LinhaCidadeAbrasf2 LinhaISSCampinas203() {
+  return LinhaDSF203("ISSCampinas", "2501104", "Areia", "nfse-isscampinas203", "CAMPINAS", "/isscampinas203/");
 }
 
 // Actcon on ABRASF 2.01 (Aguiar/PB): "nfse:<Operation>Request" declaring the service namespace of
@@ -221,7 +224,7 @@ inline LinhaCidadeAbrasf2 LinhaSigCorp204() {
 // its provider, version and addresses.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2E() {
   std::vector<LinhaCidadeAbrasf2> linhas = {
-      LinhaDSF203(), LinhaISSDSF203(), LinhaActcon201(), LinhaInfisc201(), LinhaInfisc203(), LinhaTcheInfo204(), LinhaISSGoiania200(), LinhaSigCorp204(),
+      LinhaDSF203(), LinhaISSDSF203(), LinhaISSCampinas203(), LinhaActcon201(), LinhaInfisc201(), LinhaInfisc203(), LinhaTcheInfo204(), LinhaISSGoiania200(), LinhaSigCorp204(),
   };
   // The version, the addresses and the keys in the municipality's section (the first address also
   // as the table's default where the city takes no asynchronous batch).

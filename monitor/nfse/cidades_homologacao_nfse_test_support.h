@@ -259,6 +259,29 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proTributus, TVersaoNFSe::ve204, false, "2606408", "Gravata/PE", "nfse-tributus-exemplo.ini",
        "nfse-tributus", "01", "E10", nullptr, nfse::teste::kChaveAutorizacaoTributusB},
       // End of the ABRASF 2.0x B cities.
+      // ABRASF 2.0x E cities: provider-versions the built-in table gives no municipality, each in a
+      // municipality of Paraiba the built-in table serves with no provider, its section in the
+      // service's table naming the provider and the version
+      // (nfse/providers/cidades_abrasf2_linhas_e_test_support.h).
+      {TnfseProvedor::proDSF, TVersaoNFSe::ve203, false, "2500775", "Aparecida/PB", "nfse-dsf203-exemplo.ini",
+       "nfse-dsf203", "01", "E10"},
+      {TnfseProvedor::proISSDSF, TVersaoNFSe::ve203, false, "2500908", "Arara/PB", "nfse-issdsf203-exemplo.ini",
+       "nfse-issdsf203", "01", "E10"},
+      {TnfseProvedor::proISSCampinas, TVersaoNFSe::ve203, false, "2501104", "Areia/PB",
+       "nfse-isscampinas203-exemplo.ini", "nfse-isscampinas203", "01", "E10"},
+      {TnfseProvedor::proActcon, TVersaoNFSe::ve201, false, "2500205", "Aguiar/PB", "nfse-actcon201-exemplo.ini",
+       "nfse-actcon201", "01", "E10"},
+      {TnfseProvedor::proInfisc, TVersaoNFSe::ve201, false, "2500502", "Alagoinha/PB", "nfse-infisc201-exemplo.ini",
+       "nfse-infisc201", "01", "E10"},
+      {TnfseProvedor::proInfisc, TVersaoNFSe::ve203, false, "2500536", "Alcantil/PB", "nfse-infisc203-exemplo.ini",
+       "nfse-infisc203", "01", "E10"},
+      {TnfseProvedor::proTcheInfo, TVersaoNFSe::ve204, false, "2500601", "Alhandra/PB", "nfse-tcheinfo-exemplo.ini",
+       "nfse-tcheinfo", "0", "E10"},
+      {TnfseProvedor::proISSGoiania, TVersaoNFSe::ve200, false, "2500734", "Amparo/PB", "nfse-issgoiania-exemplo.ini",
+       "nfse-issgoiania", "0", "E10"},
+      {TnfseProvedor::proSigCorp, TVersaoNFSe::ve204, false, "2501005", "Araruna/PB", "nfse-sigcorp204-exemplo.ini",
+       "nfse-sigcorp204", "01", "E10"},
+      // End of the ABRASF 2.0x E cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

@@ -259,6 +259,10 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2C();
 // at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D();
 
+// ABRASF 2.0x E cities: their rows (nfse/providers/cidades_abrasf2_linhas_e_test_support.h, included
+// at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2E();
+
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
@@ -280,6 +284,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
     grupo(LinhasCidadesAbrasf2B());  // ABRASF 2.0x B cities
     grupo(LinhasCidadesAbrasf2C());  // ABRASF 2.0x C cities
     grupo(LinhasCidadesAbrasf2D());  // ABRASF 2.0x D cities
+    grupo(LinhasCidadesAbrasf2E());  // ABRASF 2.0x E cities
     return l;
   }();
   return linhas;
@@ -291,3 +296,5 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
 #include "nfse/providers/cidades_abrasf2_linhas_c_test_support.h"
 // ABRASF 2.0x D cities.
 #include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
+// ABRASF 2.0x E cities.
+#include "nfse/providers/cidades_abrasf2_linhas_e_test_support.h"

@@ -43,12 +43,10 @@ struct Pendente {
   const char* motivo;
 };
 const Pendente kPendentes[] = {
-    {"Abaco 1.01", "the local homologation service has no city of this provider-version yet"},
     {"Actcon 2.01", "the local homologation service has no city of this provider-version yet"},
     {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"Betha 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "Betha's client carries the DPS in Betha's own message namespace, checked against Betha's own schema, and the generic own-API city has no carrier of it yet"},
     {"BWSistemas 2.00", "the local homologation service has no city of this provider-version yet"},
     {"CIGA 1.00", "the local homologation service has no city of this provider-version yet"},
@@ -123,7 +121,6 @@ const Pendente kPendentes[] = {
     {"NFEletronica 1.00", "the local homologation service has no city of this provider-version yet"},
     {"NFSeBrasil 1.00", "the local homologation service has no city of this provider-version yet"},
     {"NotaInteligente 2.00", "the component refuses the batch before sending it: the shared data holds no published schema of NotaInteligente's layout, so the program folder links none for it"},
-    {"Pronim 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Publica 1.00", "the component refuses the batch-situation query before sending it: Publica's published schema wants the query's Signature between Prestador and Protocolo, where the component writes none"},
     {"PublicSoft 2.03", "the local homologation service has no city of this provider-version yet"},
     {"RLZ 1.00", "the local homologation service has no city of this provider-version yet"},
@@ -141,8 +138,7 @@ const Pendente kPendentes[] = {
     {"Sudoeste 3.02", "the shared data holds no schema of Sudoeste's 3.02 layout (the component sends it unvalidated), so no city can check its requests against a published schema"},
     {"TcheInfo 2.04", "the local homologation service has no city of this provider-version yet"},
     {"Tecnos 2.01", "the component refuses every send before it: the shared data holds none of the schema files Tecnos's client validates with (EnviarLoteRpsSincronoEnvio.xsd, GeracaoNFSe.xsd...), so the program folder links none for it"},
-    {"Tinus 1.01", "the local homologation service has no city of this provider-version yet"},
-    {"Tinus 1.02", "the local homologation service has no city of this provider-version yet"},
+    {"Tinus 1.02", "it validates its messages (the ABRASF 1.00 messages in the ABRASF 2.0x namespace) with \"nfse.xsd\", which the program folder does not link for it, and the shared data holds no schema of those messages (Tinus's own describes Tinus's namespace, the ABRASF 1.00 model the layout's own), so no city can check them against a published schema"},
     {"Tinus 2.03", "the local homologation service has no city of this provider-version yet"},
     {"VersaTecnologia 2.00", "the program folder links no schema for it: the shared data holds neither a schema of VersaTecnologia nor an ABRASF 2.00 model, so the component refuses every request for want of its schema (\"nfse.xsd\") before sending it, and no city can check the requests against a published schema"},
     {"VersaTecnologia 2.01", "it validates with a schema of the municipality's own folder (\"<IBGE>/nfse_v201.xsd\" under its version's folder), and the shared data holds no VersaTecnologia schema to link there, so the component refuses every request before sending it"},

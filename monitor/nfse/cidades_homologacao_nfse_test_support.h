@@ -125,12 +125,18 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-tiplan100", "1", "E10"},
       {TnfseProvedor::proISSRio, TVersaoNFSe::ve100, false, "3304557", "Rio de Janeiro/RJ", "nfse-rio-exemplo.ini",
        "nfse-rio", "0", "E10"},
+      {TnfseProvedor::proISSNatal, TVersaoNFSe::ve100, false, "2408102", "Natal/RN", "nfse-natal-exemplo.ini",
+       "nfse-natal", "1", "E10"},
       // Provider-versions the built-in table gives no municipality: a municipality of Tocantins it
       // serves with no provider, the city's own section naming provider, version and addresses.
       {TnfseProvedor::proBetha, TVersaoNFSe::ve100, false, "1722107", "Xambioa/TO", "nfse-betha100-exemplo.ini",
        "nfse-betha100", "1", "E10"},
       {TnfseProvedor::proPronim, TVersaoNFSe::ve100, false, "1722081", "Wanderlandia/TO", "nfse-pronim100-exemplo.ini",
        "nfse-pronim100", "1", "E10"},
+      {TnfseProvedor::proGovBR, TVersaoNFSe::ve100, false, "1721208", "Tocantinopolis/TO", "nfse-govbr-exemplo.ini",
+       "nfse-govbr", "1", "E10"},
+      {TnfseProvedor::proLexsom, TVersaoNFSe::ve100, false, "1720903", "Taguatinga/TO", "nfse-lexsom-exemplo.ini",
+       "nfse-lexsom", "1", "E10"},
       {TnfseProvedor::proAbaco, TVersaoNFSe::ve101, false, "1721307", "Tupiratins/TO", "nfse-abaco101-exemplo.ini",
        "nfse-abaco101", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve101, false, "1721257", "Tupirama/TO", "nfse-tinus101-exemplo.ini",

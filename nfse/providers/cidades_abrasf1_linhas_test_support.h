@@ -18,8 +18,11 @@
 #include "nfse/providers/betha/cidade_betha_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
+#include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
 #include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
+#include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
 #include "nfse/providers/publica/cidade_publica_test_support.h"
@@ -349,6 +352,54 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
     p.enderecosNoMunicipio = true;
     l.push_back({TnfseProvedor::proPronim, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // GovBR (Tocantinopolis/TO, a municipality the built-in table serves with no provider; GovBR 1.00 has none of its own; plain TLS without a
+    // client certificate): "tem:<Operation>" with the message escaped in "tem:xmlEnvio", the layout's
+    // schema, every RPS and the cancellation signed (the batch element not); the answer as elements
+    // in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "GovBR";
+    p.prefixoVerificacao = "GBR";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"GovBR", govbr_cidade::kEnvelopes, govbr_cidade::kNsServico,
+                           EsquemaUnico("abrasf-1.00", "nfse.xsd"), LoteECancelamento, "outputXML"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proGovBR, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Lexsom (Taguatinga/TO, a municipality the built-in table serves with no provider; Lexsom 1.00
+    // has none of its own; plain TLS without a client certificate): a wrapper of its own name under
+    // Lexsom's service namespace holding "xml" with the message's elements, Lexsom's schema, the
+    // batch and the cancellation signed; the answer as elements in "<Operation>Result".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Lexsom";
+    p.prefixoVerificacao = "LXS";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"Lexsom", lexsom_cidade::kEnvelopes, lexsom_cidade::kNsServico,
+                           EsquemaUnico("Lexsom", "NFSE.xsd"), LoteECancelamento, kResultadoDaOperacao};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proLexsom, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSNatal (Natal/RN): "wsn:<Operation>Request" under the homologation host, header and message
+    // escaped in "nfseCabecMsg" and "nfseDadosMsg", ISSNatal's schema, every RPS, the batch and the
+    // cancellation signed; the answer escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSNatal";
+    p.prefixoVerificacao = "NAT";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = Envelopes{"ISSNatal", issnatal_cidade::kEnvelopes, issnatal_cidade::kHomologacao,
+                           EsquemaUnico("ISSNatal", "nfse.xsd"), LoteECancelamento, "outputXML"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proISSNatal, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

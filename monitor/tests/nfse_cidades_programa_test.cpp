@@ -109,8 +109,6 @@ const Pendente kPendentes[] = {
     {"ISSJoinville 2.04", "it validates with its schema in a folder per environment (\"ISSJoinville/2.04/Homologacao/nfse_v2-04.xsd\" under the schemas folder), which the program folder does not link, so the component refuses every request before sending it"},
     {"ISSLencois 1.00", "the local homologation service has no city of this provider-version yet"},
     {"ISSNet 1.00 API", "ISSNet's client puts the DPS into its SOAP messages without the DPS's own namespace declaration, and the generic own-API city has no carrier of them yet"},
-    {"ISSRecife 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"ISSSJP 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Kalana 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Libre 2.04", "the component refuses the batch before sending it: Libre's layout writes it in the namespace http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd, the ABRASF 2.04 schema the program folder links for it declares http://www.abrasf.org.br/nfse.xsd, and the shared data holds no 2.04 schema of Libre's namespace"},
     {"Link3 1.00", "the local homologation service has no city of this provider-version yet"},

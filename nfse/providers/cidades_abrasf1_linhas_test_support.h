@@ -22,6 +22,7 @@
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
 #include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
 #include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
+#include "nfse/providers/isssjp/cidade_isssjp_test_support.h"
 #include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
@@ -400,6 +401,45 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
     p.enderecosNoMunicipio = true;
     l.push_back({TnfseProvedor::proISSNatal, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSSJP (Taipas do Tocantins/TO, a municipality the built-in table serves with no provider;
+    // ISSSJP 1.00 has none of its own): "nfse:nfse_<Operation>V3", header in "arg0", the message in
+    // "arg1" (CDATA or escaped), each message on its own v03 schema of ISSSJP's folder, every one
+    // but the cancellation signed; the answer escaped in "return", in its reply schema's namespace.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSSJP";
+    p.prefixoVerificacao = "SJP";
+    p.tipos = isssjp_cidade::kBase + "/tipos_v03.xsd";
+    p.operacao = [](const std::string& chave) {
+      const ginfes_cidade::OperacaoGinfes& o = ginfes_cidade::Op(chave);
+      return Envelopes{"ISSSJP", isssjp_cidade::kEnvelopes, isssjp_cidade::kBase,
+                       EsquemaUnico("ISSSJP", o.esquema),
+                       [](const std::string& c) { return c != "CancelarNFSe"; }, "return"}(chave);
+    };
+    p.nsResposta = [](const std::string& chave) {
+      return isssjp_cidade::kBase + "/" + ginfes_cidade::Op(chave).resposta;
+    };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proISSSJP, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSRecife (Talisma/TO, a municipality the built-in table serves with no provider; ISSRecife
+    // 1.00 has none of its own): "<Operation>Request" under Recife's service namespace, the message
+    // escaped in "inputXML", checked against Recife's types (the layout's namespace); the answer
+    // escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSRecife";
+    p.prefixoVerificacao = "REC";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      return OperacaoInputXmlDaCidade("/ISSRecife/1.00/" + chave, chave, "http://nfse.recife.pe.gov.br/",
+                                      abrasf1_generica::PastaDoProvedor("ISSRecife") / "tipos_nfse_v01.xsd", false);
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
+    l.push_back({TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

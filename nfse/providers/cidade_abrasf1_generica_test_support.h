@@ -202,6 +202,7 @@ class CidadeAbrasf1Generica : public CidadeAbrasf1 {
                                     const std::string& ANome) {
     PerfilCidadeAbrasf1 p = ALinha.perfil;
     p.codigoIBGE = ACodigoIBGE;
+    p.versao = VersaoNFSeParaStr(ALinha.versao);
     p.nome = ANome.substr(0, ANome.find('/'));
     if (ANome.find('/') != std::string::npos) p.uf = ANome.substr(ANome.find('/') + 1);
     return p;

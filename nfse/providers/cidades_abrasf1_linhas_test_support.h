@@ -9,15 +9,21 @@
 // row is its row of the registry (monitor/nfse/cidades_homologacao_nfse_test_support.h).
 #pragma once
 #include <functional>
+#include <regex>
 #include <span>
 #include <string>
 #include <vector>
 
 #include "nfse/providers/abaco/cidade_abaco_test_support.h"
+#include "nfse/providers/betha/cidade_betha_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
+#include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
 #include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
+#include "nfse/providers/isssjp/cidade_isssjp_test_support.h"
+#include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
 #include "nfse/providers/publica/cidade_publica_test_support.h"
@@ -272,6 +278,187 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.respostaSemDeclaracao = true;
     p.envioUnitario = true;
     l.push_back({TnfseProvedor::proISSRio, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Betha (Xambioa/TO, a municipality the built-in table serves with no provider; Betha 1.00 has
+    // none of its own): the message element itself as the SOAP body's first child,
+    // "ns3:<Message>" in Betha's namespace, each message on its own schema of Betha's v01 folder,
+    // every RPS, the batch and the cancellation signed; the answer as elements right inside
+    // "ns2:<Message>Response".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Betha";
+    p.prefixoVerificacao = "BTH";
+    p.tipos = betha_cidade::kNs;
+    p.operacao = [](const std::string& chave) {
+      const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+      for (const betha_cidade::MensagemBetha& m : betha_cidade::kMensagens) {
+        if (m.metodo != metodo) continue;
+        OperacaoDaCidade op;
+        op.caminho = "/Betha/1.00/" + chave;
+        op.elemento = std::string("ns3:") + m.elemento;
+        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
+        op.nameSpace = betha_cidade::kNs;
+        op.carregador = {"", Embalagem::SemRaiz, op.elemento + " xmlns:ns3=\"" + betha_cidade::kNs + "\""};
+        op.esquema = abrasf1_generica::PastaDoProvedor("Betha") / m.esquema;
+        op.assinada = LoteECancelamento(chave);
+        op.elementoResposta = "ns2:" + std::string(m.elemento) + "Response";
+        op.declaracaoResposta = "xmlns:ns2=\"" + betha_cidade::kNs + "\"";
+        op.elementoResultado = "";
+        return op;
+      }
+      return OperacaoDaCidade{};
+    };
+    p.nsResposta = [](const std::string&) { return betha_cidade::kNs; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proBetha, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Pronim (Wanderlandia/TO, a municipality the built-in table serves with no provider; Pronim
+    // 1.00 has none of its own; plain TLS without a client certificate): "tem:<Operation>" with
+    // "tem" on the envelope, the message escaped in "tem:xmlEnvio" without the layout's namespace
+    // (refused on it), checked against Pronim's schema with it put back, only the batch signed; the
+    // answer escaped in "<Operation>Result".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Pronim";
+    p.prefixoVerificacao = "PRN";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      static const std::pair<TMetodo, const char*> kOperacoes[] = {
+          {TMetodo::tmRecepcionar, "RecepcionarLoteRps"}, {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRps"},
+          {TMetodo::tmConsultarLote, "ConsultarLoteRps"},   {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps"},
+          {TMetodo::tmConsultarNFSe, "ConsultarNfse"},      {TMetodo::tmCancelarNFSe, "CancelarNfse"},
+      };
+      const std::string tem = "http://tempuri.org/";
+      const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+      for (const auto& [m, operacao] : kOperacoes) {
+        if (m != metodo) continue;
+        OperacaoDaCidade op;
+        op.caminho = "/Pronim/1.00/" + chave;
+        op.elemento = std::string("tem:") + operacao;
+        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
+        op.nameSpace = tem;
+        op.carregador = {"xmlEnvio", Embalagem::Escapado, ""};
+        op.esquema = abrasf1_generica::PastaDoProvedor("Pronim") / "nfse.xsd";
+        op.assinada = SoOLote(chave);
+        op.nameSpaceRecusado = abrasf1_generica::kNsAbrasf1;
+        op.elementoResposta = std::string(operacao) + "Response";
+        op.declaracaoResposta = "xmlns=\"" + tem + "\"";
+        op.elementoResultado = std::string(operacao) + "Result";
+        return op;
+      }
+      return OperacaoDaCidade{};
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proPronim, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // GovBR (Tocantinopolis/TO, a municipality the built-in table serves with no provider; GovBR 1.00 has none of its own; plain TLS without a
+    // client certificate): "tem:<Operation>" with the message escaped in "tem:xmlEnvio", the layout's
+    // schema, every RPS and the cancellation signed (the batch element not); the answer as elements
+    // in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "GovBR";
+    p.prefixoVerificacao = "GBR";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"GovBR", govbr_cidade::kEnvelopes, govbr_cidade::kNsServico,
+                           EsquemaUnico("abrasf-1.00", "nfse.xsd"), LoteECancelamento, "outputXML"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proGovBR, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Lexsom (Taguatinga/TO, a municipality the built-in table serves with no provider; Lexsom 1.00
+    // has none of its own; plain TLS without a client certificate): a wrapper of its own name under
+    // Lexsom's service namespace holding "xml" with the message's elements, Lexsom's schema, the
+    // batch and the cancellation signed; the answer as elements in "<Operation>Result".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Lexsom";
+    p.prefixoVerificacao = "LXS";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"Lexsom", lexsom_cidade::kEnvelopes, lexsom_cidade::kNsServico,
+                           EsquemaUnico("Lexsom", "NFSE.xsd"), LoteECancelamento, kResultadoDaOperacao};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proLexsom, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSNatal (Natal/RN): "wsn:<Operation>Request" under the homologation host, header and message
+    // escaped in "nfseCabecMsg" and "nfseDadosMsg", ISSNatal's schema, every RPS, the batch and the
+    // cancellation signed; the answer escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSNatal";
+    p.prefixoVerificacao = "NAT";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = Envelopes{"ISSNatal", issnatal_cidade::kEnvelopes, issnatal_cidade::kHomologacao,
+                           EsquemaUnico("ISSNatal", "nfse.xsd"), LoteECancelamento, "outputXML"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proISSNatal, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSSJP (Taipas do Tocantins/TO, a municipality the built-in table serves with no provider;
+    // ISSSJP 1.00 has none of its own): "nfse:nfse_<Operation>V3", header in "arg0", the message in
+    // "arg1" (CDATA or escaped), each message on its own v03 schema of ISSSJP's folder, every one
+    // but the cancellation signed; the answer escaped in "return", in its reply schema's namespace.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSSJP";
+    p.prefixoVerificacao = "SJP";
+    p.tipos = isssjp_cidade::kBase + "/tipos_v03.xsd";
+    p.operacao = [](const std::string& chave) {
+      const ginfes_cidade::OperacaoGinfes& o = ginfes_cidade::Op(chave);
+      return Envelopes{"ISSSJP", isssjp_cidade::kEnvelopes, isssjp_cidade::kBase,
+                       EsquemaUnico("ISSSJP", o.esquema),
+                       [](const std::string& c) { return c != "CancelarNFSe"; }, "return"}(chave);
+    };
+    p.nsResposta = [](const std::string& chave) {
+      return isssjp_cidade::kBase + "/" + ginfes_cidade::Op(chave).resposta;
+    };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proISSSJP, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // ISSRecife (Talisma/TO, a municipality the built-in table serves with no provider; ISSRecife
+    // 1.00 has none of its own): "<Operation>Request" under Recife's service namespace, the message
+    // escaped in "inputXML", checked against Recife's types (the layout's namespace); the answer
+    // escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "ISSRecife";
+    p.prefixoVerificacao = "REC";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      return OperacaoInputXmlDaCidade("/ISSRecife/1.00/" + chave, chave, "http://nfse.recife.pe.gov.br/",
+                                      abrasf1_generica::PastaDoProvedor("ISSRecife") / "tipos_nfse_v01.xsd", false);
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
+    l.push_back({TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, p, {}});
+  }
+  // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
+  // provider; it gives neither version one of its own): their 1.00 city on paths of their own,
+  // Abaco's messages without any namespace (refused on them, checked against its schema with it put
+  // back), Tinus's as at 1.00 but for the root, which keeps its name.
+  const std::vector<LinhaCidadeAbrasf1> de100 = l;
+  for (const LinhaCidadeAbrasf1& base : de100) {
+    if (base.provedor != TnfseProvedor::proAbaco && base.provedor != TnfseProvedor::proTinus) continue;
+    LinhaCidadeAbrasf1 linha = base;
+    linha.versao = TVersaoNFSe::ve101;
+    const bool abaco = base.provedor == TnfseProvedor::proAbaco;
+    linha.perfil.operacao = [operacao = base.perfil.operacao, abaco](const std::string& chave) {
+      OperacaoDaCidade op = operacao(chave);
+      if (op.caminho.empty()) return op;
+      op.caminho = std::regex_replace(op.caminho, std::regex("/1\\.00/"), "/1.01/");
+      if (abaco) op.nameSpaceRecusado = abrasf1_generica::kNsAbrasf1;
+      return op;
+    };
+    l.push_back(std::move(linha));
   }
   return l;
 }

@@ -74,6 +74,7 @@ inline std::string DiscriminacaoAlemDoTamanho(const std::string& msg) {
 struct PerfilCidadeAbrasf1 {
   std::string provedor;                      // the municipality table's provider section
   std::string codigoIBGE, nome, uf;          // the municipality the table names for the city
+  std::string versao = "1.00";               // the layout version the table names for it
   std::string prefixoVerificacao;            // put before the NFS-e number in its verification code
   std::string tipos;                         // the types namespace of the answers
   bool semCertificado = false;               // on the plain TLS port (the city takes no client
@@ -141,6 +142,7 @@ class CidadeAbrasf1 {
   std::string TabelaDeMunicipios() {
     TabelaMunicipal t;
     t.provedor = FPerfil.provedor;
+    t.versao = FPerfil.versao;
     t.codigoIBGE = FPerfil.codigoIBGE;
     t.nome = FPerfil.nome;
     t.uf = FPerfil.uf;

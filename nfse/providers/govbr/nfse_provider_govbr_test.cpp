@@ -8,6 +8,7 @@
 
 #include <regex>
 
+#include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -18,23 +19,8 @@ using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-// The city's own copy of its service namespace.
-const std::string kNsServico = "http://tempuri.org/";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "tem:RecepcionarLoteRps", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/INFSEGeracao/RecepcionarLoteRps", {"xmlEnvio", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarSituacao, "tem:ConsultarSituacaoLoteRps", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/INFSEConsultas/ConsultarSituacaoLoteRps", {"xmlEnvio", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarLote, "tem:ConsultarLoteRps", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/INFSEConsultas/ConsultarLoteRps", {"xmlEnvio", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarNFSePorRps, "tem:ConsultarNfsePorRps", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/INFSEConsultas/ConsultarNfsePorRps", {"xmlEnvio", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarNFSe, "tem:ConsultarNfse", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/INFSEConsultas/ConsultarNfse", {"xmlEnvio", Embalagem::Escapado, ""}},
-    {TMetodo::tmCancelarNFSe, "tem:CancelarNfse", LocalDoNameSpace::NoEnvelope,
-     "http://tempuri.org/INFSEGeracao/CancelarNfse", {"xmlEnvio", Embalagem::Escapado, ""}},
-};
+using govbr_cidade::kEnvelopes;
+using govbr_cidade::kNsServico;
 
 class GovBrNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -8,6 +8,7 @@
 
 #include <regex>
 
+#include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -16,23 +17,9 @@ namespace issnatal {
 
 using orvo::testing::LocalDoNameSpace;
 
-const std::string kHomologacao = "https://wsnfsev1homologacao.natal.rn.gov.br:8443";
-const std::string kProducao = "https://wsnfsev1.natal.rn.gov.br:8444";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "wsn:RecepcionarLoteRpsRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarSituacao, "wsn:ConsultarSituacaoLoteRpsRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarLote, "wsn:ConsultarLoteRpsRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSePorRps, "wsn:ConsultarNfsePorRpsRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSe, "wsn:ConsultarNfseRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmCancelarNFSe, "wsn:CancelarNfseRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-};
+using issnatal_cidade::kEnvelopes;
+using issnatal_cidade::kHomologacao;
+using issnatal_cidade::kProducao;
 
 class ISSNatalNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/providers/isssjp/cidade_isssjp_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -16,23 +17,8 @@ namespace isssjp {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-// The city's own copy of its schema base.
-const std::string kBase = "http://nfe.sjp.pr.gov.br";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "nfse:nfse_RecepcionarLoteRpsV3", LocalDoNameSpace::NoEnvelope, "RecepcionarLoteRpsV3",
-     {"arg1", Embalagem::CDATA, ""}, "arg0"},
-    {TMetodo::tmConsultarSituacao, "nfse:nfse_ConsultarSituacaoLoteRpsV3", LocalDoNameSpace::NoEnvelope,
-     "ConsultarSituacaoLoteRpsV3", {"arg1", Embalagem::Escapado, ""}, "arg0"},
-    {TMetodo::tmConsultarLote, "nfse:nfse_ConsultarLoteRpsV3", LocalDoNameSpace::NoEnvelope, "ConsultarLoteRpsV3",
-     {"arg1", Embalagem::Escapado, ""}, "arg0"},
-    {TMetodo::tmConsultarNFSePorRps, "nfse:nfse_ConsultarNfsePorRpsV3", LocalDoNameSpace::NoEnvelope,
-     "ConsultarNfsePorRpsV3", {"arg1", Embalagem::Escapado, ""}, "arg0"},
-    {TMetodo::tmConsultarNFSe, "nfse:nfse_ConsultarNfseV3", LocalDoNameSpace::NoEnvelope, "ConsultarNfseV3",
-     {"arg1", Embalagem::CDATA, ""}, "arg0"},
-    {TMetodo::tmCancelarNFSe, "nfse:nfse_CancelarNfseV3", LocalDoNameSpace::NoEnvelope, "CancelarNfseV3",
-     {"arg1", Embalagem::Escapado, ""}, "arg0"},
-};
+using isssjp_cidade::kBase;
+using isssjp_cidade::kEnvelopes;
 
 class ISSSJPNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

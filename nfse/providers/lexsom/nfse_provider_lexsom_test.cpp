@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -18,20 +19,7 @@ using Mensagens = std::vector<std::pair<std::string, std::string>>;
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const std::string kNsServico = "http://tempuri.org/";
 
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "RecebeLoteRPS", LocalDoNameSpace::NoElemento, "http://tempuri.org/RecebeLoteRPS",
-     {"xml", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarSituacao, "ConsultarSituacaoLoteRPS", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/ConsultarSituacaoLoteRPS", {"xml", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarLote, "ConsultarLoteRPS", LocalDoNameSpace::NoElemento, "http://tempuri.org/ConsultarLoteRPS",
-     {"xml", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarNFSePorRps, "ConsultarNFSEPorRPS", LocalDoNameSpace::NoElemento,
-     "http://tempuri.org/ConsultarNFSEPorRPS", {"xml", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarNFSe, "ConsultaNFSE", LocalDoNameSpace::NoElemento, "http://tempuri.org/ConsultaNFSE",
-     {"xml", Embalagem::Elementos, ""}},
-    {TMetodo::tmCancelarNFSe, "CancelamentoNFSE", LocalDoNameSpace::NoElemento, "http://tempuri.org/CancelamentoNFSE",
-     {"xml", Embalagem::Elementos, ""}},
-};
+using lexsom_cidade::kEnvelopes;
 
 class LexsomNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -402,6 +402,35 @@ TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
   for (const std::string& l : linhas) EXPECT_EQ(l.size(), 400u) << l;
 }
 
+// Vortx takes only interest per day: a title of the form's default kind (none) stops the remittance
+// with the bank's message and no file is written; the same title with CodigoMoraJuros=0 (and a
+// document number of digits, as the bank asks) goes into the remittance.
+TEST(CobVortxPrograma, RemittanceNeedsInterestPerDay) {
+  MonitorProgram monitor;
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string ini = kCedente + "CodigoCedente=1234567\r\n" + Banco("310", "1", "0001", "0", "12345", "6");
+  std::string titulo = Titulo("Carteira=110\r\nNossoNumero=7\r\n" + kDia5);
+  titulo.replace(titulo.find("NumeroDocumento=DOC1"), 20, "NumeroDocumento=1");
+  WriteFileBytes(monitor / "remessa.ini", ini + titulo);
+  const CommandExchange isento = monitor.Command("COB.remessa(remessa.ini)");
+  EXPECT_EQ(isento.Answer.rfind("[Erro]\r\nMensagem=", 0), 0u) << isento.Answer;
+  EXPECT_NE(isento.Answer.find("CodigoMoraJuros"), std::string::npos) << isento.Answer;
+  EXPECT_TRUE(!fs::exists(monitor / "remessas") || fs::is_empty(monitor / "remessas"));
+
+  WriteFileBytes(monitor / "remessa.ini", ini + titulo + "CodigoMoraJuros=0\r\n");
+  const CommandExchange por_dia = monitor.Command("COB.remessa(remessa.ini)");
+  EXPECT_EQ(por_dia.Answer.find("[Erro]"), std::string::npos) << por_dia.Answer;
+  std::vector<fs::path> arquivos;
+  if (fs::exists(monitor / "remessas"))
+    for (const auto& e : fs::directory_iterator(monitor / "remessas")) arquivos.push_back(e.path());
+  ASSERT_EQ(arquivos.size(), 1u);
+  const std::vector<std::string> linhas = orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0]));
+  ASSERT_GE(linhas.size(), 3u);
+  EXPECT_EQ(linhas.front().substr(0, 9), "01REMESSA");
+  EXPECT_EQ(linhas.back().substr(0, 1), "9");
+  for (const std::string& l : linhas) EXPECT_EQ(l.size(), 400u) << l;
+}
+
 INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),
                          [](const ::testing::TestParamInfo<CasoDeBanco>& i) { return std::string(i.param.nome); });
 

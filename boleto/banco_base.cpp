@@ -76,6 +76,10 @@ std::string TOrvoBancoClass::MontarBaseDigitoNossoNumero(TOrvoTitulo& ATitulo) {
 
 std::string TOrvoBancoClass::DigitoModuloToTexto() { return std::to_string(fpModulo->DigitoFinal()); }
 
+std::string TOrvoBancoClass::DigitoModulo11ComP() const {
+  return fpModulo->ModuloFinal() == 1 ? std::string("P") : std::to_string(fpModulo->DigitoFinal());
+}
+
 std::string TOrvoBancoClass::DefineCampoLivreCodigoBarras(TOrvoTitulo&) { return {}; }
 
 void TOrvoBancoClass::DefineNossoNumeroDigitoRemessa(std::string& ANossoNumero, std::string& ADigitoNossoNumero,

@@ -168,6 +168,9 @@ class TOrvoBancoClass {
                                    const std::string& ACNPJCPF = "", bool AValidaCodCedente = false);
 
  protected:
+  // The modulo-11 digit fpModulo has just computed, "P" where the remainder is 1: Bradesco's rule,
+  // which the layouts over Bradesco's pattern follow.
+  std::string DigitoModulo11ComP() const;
   // Refuses a remittance in a layout (240 or 400) the bank has no writer for, instead of writing
   // empty records and reporting the file made.
   [[noreturn]] static void RecusarLayoutSemEscritor(int cnab);

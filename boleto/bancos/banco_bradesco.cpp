@@ -55,7 +55,7 @@ TOrvoBancoBradesco::TOrvoBancoBradesco(TOrvoBanco& AOwner) : TOrvoBancoClass(AOw
 }
 
 std::string TOrvoBancoBradesco::DigitoModuloToTexto() {
-  return fpModulo->ModuloFinal() == 1 ? std::string("P") : std::to_string(fpModulo->DigitoFinal());
+  return DigitoModulo11ComP();
 }
 
 std::string TOrvoBancoBradesco::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {

@@ -58,9 +58,7 @@ TOrvoBancoC6::TOrvoBancoC6(TOrvoBanco& AOwner) : TOrvoBancoClass(AOwner) {
 }
 
 std::string TOrvoBancoC6::DigitoModuloToTexto() {
-  const int resto = fpModulo->ModuloFinal();
-  if (resto == 1) return "P";
-  return resto == 0 ? std::string("0") : std::to_string(11 - resto);
+  return DigitoModulo11ComP();
 }
 
 std::string TOrvoBancoC6::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {

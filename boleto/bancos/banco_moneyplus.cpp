@@ -115,7 +115,7 @@ TOrvoBancoBradescoMoneyPlus::TOrvoBancoBradescoMoneyPlus(TOrvoBanco& AOwner) : T
 }
 
 std::string TOrvoBancoBradescoMoneyPlus::DigitoModuloToTexto() {
-  return fpModulo->ModuloFinal() == 1 ? std::string("P") : std::to_string(fpModulo->DigitoFinal());
+  return DigitoModulo11ComP();
 }
 
 std::string TOrvoBancoBradescoMoneyPlus::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {

@@ -186,9 +186,7 @@ std::string TOrvoBancoRendimento::CalcularDigitoVerificador(TOrvoTitulo& ATitulo
   fpModulo->MultiplicadorFinal = 7;
   fpModulo->Documento = ATitulo.Carteira() + ATitulo.NossoNumero();
   fpModulo->Calcular();
-  const int resto = fpModulo->ModuloFinal();
-  if (resto == 1) return "P";
-  return resto == 0 ? std::string("0") : std::to_string(11 - resto);
+  return DigitoModulo11ComP();
 }
 
 std::string TOrvoBancoRendimento::DefineCampoLivreCodigoBarras(TOrvoTitulo& ATitulo) {

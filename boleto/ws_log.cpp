@@ -22,11 +22,14 @@ bool MesmoTextoSemCaixa(std::string_view a, std::string_view b) {
   return true;
 }
 
-// Header lines whose value is a credential.
-constexpr std::array<std::string_view, 3> kCabecalhosSecretos = {"Authorization", "Proxy-Authorization", "KeyUser"};
+// Header lines whose value is a credential (the banks' API keys, transaction tokens and request
+// signatures among them; "acess-token" is spelled as the bank spells it).
+constexpr std::array<std::string_view, 9> kCabecalhosSecretos = {
+    "Authorization", "Proxy-Authorization", "KeyUser",      "X-Application-Key", "x-api-key",
+    "token",         "acess-token",         "access_token", "X-Brad-Signature"};
 // Parameter and member names whose value is a credential.
-constexpr std::array<std::string_view, 6> kParametrosSecretos = {"client_secret", "password",     "assertion",
-                                                                 "client_assertion", "access_token", "refresh_token"};
+constexpr std::array<std::string_view, 7> kParametrosSecretos = {
+    "client_secret", "password", "assertion", "client_assertion", "access_token", "refresh_token", "token"};
 // XML elements whose content is a credential.
 constexpr std::array<std::string_view, 2> kElementosSecretos = {"token", "senha"};
 

@@ -305,6 +305,11 @@ TEST(MascararSegredosWS, MasksValuesKeepsNames) {
       {"<ns:token>SEGREDO</ns:token><layout>default</layout>", "<ns:token>***</ns:token><layout>default</layout>"},
       {"my_password=1&xpassword=2", "my_password=1&xpassword=2"},
       {"sem segredos aqui", "sem segredos aqui"},
+      {"X-Application-Key: k1\r\nx-api-key: k2\r\ntoken: t3\r\nacess-token: t4\r\naccess_token: t5\r\n"
+       "X-Brad-Signature: s6\r\ncpf-cnpj: 123",
+       "X-Application-Key: ***\r\nx-api-key: ***\r\ntoken: ***\r\nacess-token: ***\r\naccess_token: ***\r\n"
+       "X-Brad-Signature: ***\r\ncpf-cnpj: 123"},
+      {R"({"token":"abc","token_type":"x"})", R"({"token":"***","token_type":"x"})"},
   };
   for (const Caso& c : casos) EXPECT_EQ(MascararSegredosWS(c.entrada), c.saida) << c.entrada;
 }

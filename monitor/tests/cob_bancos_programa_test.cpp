@@ -330,6 +330,17 @@ std::string Diferenca(const std::string& golden, const std::string& escrito) {
   return golden.size() == escrito.size() ? "" : "fim de arquivo diferente";
 }
 
+// The written remittance compared with the reviewed file of that name (ORVO_UPDATE_GOLDEN rewrites it).
+void ConfereComGolden(const std::string& nome, const fs::path& arquivo) {
+  const std::string escrito = ReadFileBytes(arquivo);
+  if (std::getenv("ORVO_UPDATE_GOLDEN") != nullptr) {
+    WriteFileBytes(Golden(nome), escrito);
+    GTEST_SKIP() << "golden rewritten: mark the moment of writing with '#' and review it";
+  }
+  ASSERT_TRUE(fs::exists(Golden(nome))) << Golden(nome);
+  EXPECT_EQ(Diferenca(ReadFileBytes(Golden(nome)), escrito), "");
+}
+
 class CobBancosPrograma : public ::testing::TestWithParam<CasoDeBanco> {
  protected:
   void SetUp() override { ASSERT_TRUE(monitor.Start()) << monitor.Output(); }
@@ -400,6 +411,7 @@ TEST(CobCredisanPrograma, RemittanceRefusedForTheFormsFixedFineSlipMade) {
   const std::vector<std::string> linhas = orvo::boleto::teste::LinhasCrLf(ReadFileBytes(arquivos[0]));
   ASSERT_EQ(linhas.size(), 3u);
   for (const std::string& l : linhas) EXPECT_EQ(l.size(), 400u) << l;
+  ConfereComGolden("credisan_cnab400", arquivos[0]);
 }
 
 // Vortx takes only interest per day: a title of the form's default kind (none) stops the remittance
@@ -429,6 +441,7 @@ TEST(CobVortxPrograma, RemittanceNeedsInterestPerDay) {
   EXPECT_EQ(linhas.front().substr(0, 9), "01REMESSA");
   EXPECT_EQ(linhas.back().substr(0, 1), "9");
   for (const std::string& l : linhas) EXPECT_EQ(l.size(), 400u) << l;
+  ConfereComGolden("vortx_cnab400", arquivos[0]);
 }
 
 INSTANTIATE_TEST_SUITE_P(Bancos, CobBancosPrograma, ::testing::ValuesIn(Casos()),

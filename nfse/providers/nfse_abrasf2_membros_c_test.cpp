@@ -1641,26 +1641,28 @@ TEST_F(MembrosCNaPrefeitura, SysISSReadsAnAnswerWithABareAmpersand) {
 
 // ---- TcheInfo -------------------------------------------------------------------------------------------
 
-// The header is made when the provider is configured: in homologation the city code "9999999",
-// the web-service user as "CpfCnpj" and password as "Token", both XML-escaped; credentials changed
-// afterwards change nothing until the provider is made again.
-TEST_F(MembrosCNaPrefeitura, TcheInfoMakesItsHeaderOnceAtConfiguration) {
+// The header: in homologation the city code "9999999", the web-service user as "CpfCnpj" and
+// password as "Token", both XML-escaped. Each request makes it from the settings as they stand then,
+// so a login changed after the provider was set up (as an RPS form gives it) is the one the city sees.
+TEST_F(MembrosCNaPrefeitura, TcheInfoMakesItsHeaderFromTheCurrentLogin) {
   Preparar(MembroCDe("TcheInfo"), dfe::TOrvoTipoAmbiente::taHomologacao, "11222333000181", "to&k<en");
   const std::string esperado = "<cabecalho versao=\"1.00\" xmlns=\"" + std::string(kNsAbrasf2) +
                                "\"><versaoDados>2.04</versaoDados><CodigoIBGE>9999999</CodigoIBGE><CpfCnpj>"
                                "11222333000181</CpfCnpj><Token>to&amp;k&lt;en</Token></cabecalho>";
   EXPECT_EQ(Provedor().ConfigMsgDados().DadosCabecalho, esperado);
-  nfse.Configuracoes().Geral().Emitente.WSUser = "99888777000166";
-  nfse.Configuracoes().Geral().Emitente.WSSenha = "outro";
-  EXPECT_EQ(Provedor().ConfigMsgDados().DadosCabecalho, esperado);
-  // The header the city receives is the one made then.
   Oferecer(MembroCDe("TcheInfo"), "CancelarNFSe", "<CancelarNfseResposta><a>ok</a></CancelarNfseResposta>");
   Provedor().InstanciarWebservice(TMetodo::tmCancelarNFSe)->Cancelar(Provedor().ConfigMsgDados().DadosCabecalho, "<m/>");
+  nfse.Configuracoes().Geral().Emitente.WSUser = "99888777000166";
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "outro";
+  Provedor().InstanciarWebservice(TMetodo::tmCancelarNFSe)->Cancelar(Provedor().ConfigMsgDados().DadosCabecalho, "<m/>");
   const auto pedidos = cidade.Servico.Requests();
-  ASSERT_EQ(pedidos.size(), 1u);
-  EXPECT_NE(pedidos[0].body.find("&lt;Token&gt;to&amp;amp;k&amp;lt;en&lt;/Token&gt;"), std::string::npos)
+  ASSERT_EQ(pedidos.size(), 2u);
+  EXPECT_NE(pedidos[0].body.find("&lt;CpfCnpj&gt;11222333000181&lt;/CpfCnpj&gt;&lt;Token&gt;to&amp;amp;k&amp;lt;en&lt;/Token&gt;"),
+            std::string::npos)
       << pedidos[0].body;
-  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_NE(pedidos[1].body.find("&lt;CpfCnpj&gt;99888777000166&lt;/CpfCnpj&gt;&lt;Token&gt;outro&lt;/Token&gt;"),
+            std::string::npos)
+      << pedidos[1].body;
 }
 
 // The unit send goes to the plain TLS port with its RPS signed (the RPS has no Id: the signature is

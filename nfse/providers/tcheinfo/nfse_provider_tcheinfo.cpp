@@ -20,11 +20,13 @@ constexpr TOperacaoAbrasf2 kOperacoesTcheInfo[] = {
     {TMetodo::tmCancelarNFSe, "CANCELARNFSE", "CancelarNfseResposta"},
 };
 
-// The Body's content, the escaped answer decoded, line breaks and "<br>" marks out.
+// The Body's content, the escaped answer decoded, line breaks and "<br>" marks out; the answer's
+// own XML declaration, now inside the Body's text, is taken out so the reply reads as one document.
 constexpr TPassoLimpeza kLimpezaTcheInfo[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    {TTipoPassoLimpeza::TirarPrologos},
 };
 
 constexpr const char* kTokenMascaradoTcheInfo = "********";
@@ -50,6 +52,18 @@ std::string TokenDoCabecalhoTcheInfo(const std::string& ACabecalho) {
   return ACabecalho.substr(inicio, fim + 8 - inicio);
 }
 
+// The header of a request: the municipality's IBGE code in production ("9999999" otherwise), the
+// web-service user as "CpfCnpj" and its password as "Token", as the settings hold them now.
+std::string CabecalhoTcheInfo(const TConfiguracoesNFSe& conf) {
+  const bool producao = conf.WebServices().AmbienteCodigo() == 1;
+  const std::string codigo = producao ? std::to_string(conf.Geral().CodigoMunicipio()) : "9999999";
+  const TEmitenteConfNFSe& emitente = conf.Geral().Emitente;
+  return std::string("<cabecalho versao=\"1.00\" xmlns=\"") + kNameSpaceTcheInfo +
+         "\"><versaoDados>2.04</versaoDados><CodigoIBGE>" + codigo + "</CodigoIBGE><CpfCnpj>" +
+         EscaparValorAbrasf(emitente.WSUser) + "</CpfCnpj><Token>" + EscaparValorAbrasf(emitente.WSSenha) +
+         "</Token></cabecalho>";
+}
+
 }  // namespace
 
 void TNFSeW_TcheInfo204::AjustarOpcoesGravacao() {
@@ -66,15 +80,23 @@ TOrvoNFSeXWebserviceTcheInfo204::TOrvoNFSeXWebserviceTcheInfo204(TOrvoNFSeX& AOw
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTcheInfo(),
                                            kOperacoesTcheInfo, kLimpezaTcheInfo) {}
 
+// The header is made for each request from the settings as they stand, so a login given with the
+// RPS (read after the provider was set up) is the one the city sees.
+std::string TOrvoNFSeXWebserviceTcheInfo204::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
+                                                                const std::string& ADeclaracao,
+                                                                const std::string& /*ACabecalho*/,
+                                                                const std::string& AMensagem) {
+  return TOrvoNFSeXWebserviceAbrasf2DaChamada::ElementoDaOperacao(AOperacao, ADeclaracao,
+                                                                  CabecalhoTcheInfo(Owner().Configuracoes()), AMensagem);
+}
+
 std::string TOrvoNFSeXWebserviceTcheInfo204::MontarEnvelope(const std::string& AMessage,
                                                             const std::string& ASoapAction,
                                                             const std::string& ASoapHeader,
                                                             const std::vector<std::string>& ANamespaces) {
   std::string envelope =
       TOrvoNFSeXWebserviceAbrasf2DaChamada::MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
-  std::string token;
-  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(Owner().Provider().get()))
-    token = TokenDoCabecalhoTcheInfo(provedor->ConfigMsgDados().DadosCabecalho);
+  const std::string token = TokenDoCabecalhoTcheInfo(CabecalhoTcheInfo(Owner().Configuracoes()));
   if (!token.empty() && token != "<Token></Token>")
     EnvioParaArquivo = CopiaComCredencialMascarada(
         envelope, EmpacotarMensagem(token, TEmpacotamento::Escapado),
@@ -99,16 +121,7 @@ void TOrvoNFSeProviderTcheInfo204::ConfigurarProvedor() {
   TConfigWebServices& ws = ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.04";
   ConfigMsgDados().GerarPrestadorLoteRps = true;
-  // The header is made now, once: later changes of credentials or environment need a new provider.
-  const TConfiguracoesNFSe& conf = Owner().Configuracoes();
-  const bool producao = conf.WebServices().AmbienteCodigo() == 1;
-  const std::string codigo = producao ? std::to_string(conf.Geral().CodigoMunicipio()) : "9999999";
-  const TEmitenteConfNFSe& emitente = conf.Geral().Emitente;
-  ConfigMsgDados().DadosCabecalho = std::string("<cabecalho versao=\"1.00\" xmlns=\"") + kNameSpaceTcheInfo +
-                                    "\"><versaoDados>2.04</versaoDados><CodigoIBGE>" + codigo +
-                                    "</CodigoIBGE><CpfCnpj>" + EscaparValorAbrasf(emitente.WSUser) +
-                                    "</CpfCnpj><Token>" + EscaparValorAbrasf(emitente.WSSenha) +
-                                    "</Token></cabecalho>";
+  ConfigMsgDados().DadosCabecalho = CabecalhoTcheInfo(Owner().Configuracoes());
 }
 
 void TOrvoNFSeProviderTcheInfo204::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {

@@ -8,10 +8,9 @@
 // reference's URI.
 //
 // The header carries the municipality's IBGE code (in production; "9999999" otherwise), the
-// web-service user as "CpfCnpj" and the web-service password as "Token". It is made once, when the
-// provider is configured: credentials or environment changed afterwards take effect only when the
-// provider is made again (the component's provider set anew). The copy of each request saved with
-// the note shows the token masked.
+// web-service user as "CpfCnpj" and the web-service password as "Token". It is made for each
+// request from the settings as they stand then (a login read with the RPS counts). The copy of
+// each request saved with the note shows the token masked.
 #pragma once
 #include <string>
 #include <vector>
@@ -36,6 +35,9 @@ class TOrvoNFSeXWebserviceTcheInfo204 : public TOrvoNFSeXWebserviceAbrasf2DaCham
                                   const std::string& AMethod, const std::string& AMimeType);
 
  protected:
+  // The operation's element with the header made from the current login.
+  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                                 const std::string& ACabecalho, const std::string& AMensagem) override;
   // The envelope as sent; the copy saved with the note has the header's token masked.
   std::string MontarEnvelope(const std::string& AMessage, const std::string& ASoapAction, const std::string& ASoapHeader,
                              const std::vector<std::string>& ANamespaces) override;

@@ -456,6 +456,13 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-webfisco-exemplo.ini", orvo::monitor::teste::kFormularioWebFisco);
+  // WebFisco's 1.01 list in Igaracu do Tiete, another of its municipalities, with the same issuer.
+  orvo::nfse::teste::CidadeWebFiscoDeTeste webfisco101("1.01", pasta / "nfse-webfisco101",
+                                                      orvo::monitor::teste::kMunicipioWebFisco101, "Igaracu do Tiete");
+  webfisco101.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco101.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-webfisco101-exemplo.ini", orvo::monitor::teste::FormularioWebFisco101());
   // A Conam city (Bebedouro, its records under the login inside every message, plain TLS without a
   // client certificate) on the same table, what it issued kept in sefaz-teste/nfse-conam/, with an
   // RPS carrying the login it knows.

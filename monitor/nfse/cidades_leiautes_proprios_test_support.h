@@ -6,6 +6,7 @@
 #pragma once
 #include <vector>
 
+#include "monitor/nfse/formulario_nfse_test_support.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
@@ -84,8 +85,16 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
                                    "Barra Bonita/SP", "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"};
   webfisco.cnpjPrefeitura = nfse::teste::CidadeWebFiscoDeTeste::kCnpjPrefeitura;
   webfisco.loginSoNaConsulta = true;
+  // WebFisco's 1.01 list in Igaracu do Tiete/SP, the same roads.
+  CidadeNFSeDaHomologacao webfisco101 = webfisco;
+  webfisco101.versao = TVersaoNFSe::ve101;
+  webfisco101.codigoIBGE = kMunicipioWebFisco101;
+  webfisco101.nome = "Igaracu do Tiete/SP";
+  webfisco101.exemplo = "nfse-webfisco101-exemplo.ini";
+  webfisco101.registros = "nfse-webfisco101";
   return {
       webfisco,
+      webfisco101,
       barueri,
       bauhaus,
       aspec,

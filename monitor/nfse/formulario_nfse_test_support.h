@@ -3,6 +3,8 @@
 // point-of-sale program writes it: the form the handler's tests, the program's tests and the
 // create-and-send benchmark send.
 #pragma once
+#include <string>
+#include <utility>
 
 namespace orvo::monitor::teste {
 
@@ -84,6 +86,19 @@ inline constexpr const char* kFormularioWebFisco =
     "Email=cliente@teste.com.br\r\n"
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=01.07\r\n"
     "CodMun=3505302\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+
+// The WebFisco 1.01 city of the local homologation service: Igaracu do Tiete/SP, and the same RPS
+// with its parties and service there.
+inline constexpr const char* kMunicipioWebFisco101 = "3520004";
+inline std::string FormularioWebFisco101() {
+  std::string f = kFormularioWebFisco;
+  for (const auto& [de, para] : {std::pair<std::string, std::string>{"CodMun=3505302", "CodMun=3520004"},
+                                 {"xMun=Barra Bonita", "xMun=Igaracu do Tiete"},
+                                 {"CEP=17340-000", "CEP=17350-000"},
+                                 {"CEP=17340100", "CEP=17350100"}})
+    for (size_t p = f.find(de); p != std::string::npos; p = f.find(de, p + para.size())) f.replace(p, de.size(), para);
+  return f;
+}
 
 // An RPS of the IPM city of the local homologation service (Arapongas/PR): the issuer the city
 // knows, its web-service login (the city's test login) in the form, the service and both parties

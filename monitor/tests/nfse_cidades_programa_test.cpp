@@ -138,7 +138,6 @@ const Pendente kPendentes[] = {
     {"VersaTecnologia 2.02", "it validates with a schema of the municipality's own folder (\"<IBGE>/nfse_v202.xsd\" under its version's folder), and the shared data holds no VersaTecnologia schema to link there, so the component refuses every request before sending it"},
     {"VersaTecnologia 2.04", "it validates with a schema of the municipality's own folder (\"<IBGE>/nfse_v204.xsd\" under its version's folder), and the shared data holds no VersaTecnologia schema to link there, so the component refuses every request before sending it"},
     {"Tributus 2.04", "the component refuses the RPS before sending it: Tributus's writer names the RPS identifier \"id\", which the ABRASF 2.04 schema the program folder links for it does not take (it takes \"Id\"), and the shared data holds no schema of Tributus's own"},
-    {"WebFisco 1.01", "the local homologation service has no city of this provider-version yet"},
 };
 
 const char* MotivoPendente(const TProvedorVersaoNFSe& l) {

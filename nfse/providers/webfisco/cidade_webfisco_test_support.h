@@ -51,9 +51,14 @@ class CidadeWebFiscoDeTeste {
       {"CancelarNFSe", "CancelaNfe"},
   };
 
-  // AVersao: the version the city's table gives ("1.00" or "1.01").
-  explicit CidadeWebFiscoDeTeste(std::string AVersao = "1.00", std::filesystem::path ARegistros = {})
-      : FVersao(std::move(AVersao)), FRegistros(std::move(ARegistros)) {
+  // AVersao: the version the city's table gives ("1.00" or "1.01"); the municipality (Barra Bonita
+  // unless another of WebFisco's is given) only names the city's row of the table.
+  explicit CidadeWebFiscoDeTeste(std::string AVersao = "1.00", std::filesystem::path ARegistros = {},
+                                 std::string ACodigoMunicipio = kCodigoMunicipio, std::string ANome = "Barra Bonita")
+      : FVersao(std::move(AVersao)),
+        FRegistros(std::move(ARegistros)),
+        FCodigoMunicipio(std::move(ACodigoMunicipio)),
+        FNome(std::move(ANome)) {
     if (!FRegistros.empty())
       for (auto& c : LerRegistrosDaCidade(FRegistros / "emitidas.xml"))
         FEmitidas.push_back({c["rps"], c["numero"], c["codigo"], c["cancelada"] == "1"});
@@ -84,8 +89,8 @@ class CidadeWebFiscoDeTeste {
     TabelaMunicipal t;
     t.provedor = "WebFisco";
     t.versao = FVersao;
-    t.codigoIBGE = kCodigoMunicipio;
-    t.nome = "Barra Bonita";
+    t.codigoIBGE = FCodigoMunicipio;
+    t.nome = FNome;
     t.uf = "SP";
     for (const Operacao& o : kOperacoes) t.homologacao[o.chave] = FCidade.UrlSemCertificado(Caminho(o.chave));
     return t;
@@ -220,6 +225,7 @@ class CidadeWebFiscoDeTeste {
 
   std::string FVersao;
   std::filesystem::path FRegistros;
+  std::string FCodigoMunicipio, FNome;
   PrefeituraDeTeste FCidade;
   std::mutex FTrava;
   std::vector<Emitida> FEmitidas;

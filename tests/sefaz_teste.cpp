@@ -53,6 +53,7 @@
 #include <signal.h>
 
 #include <ctime>
+#include <deque>
 #include <filesystem>
 #include <fstream>
 #include <iostream>
@@ -456,13 +457,16 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-webfisco-exemplo.ini", orvo::monitor::teste::kFormularioWebFisco);
-  // WebFisco's 1.01 list in Igaracu do Tiete, another of its municipalities, with the same issuer.
-  orvo::nfse::teste::CidadeWebFiscoDeTeste webfisco101("1.01", pasta / "nfse-webfisco101",
-                                                      orvo::monitor::teste::kMunicipioWebFisco101, "Igaracu do Tiete");
-  webfisco101.Prefeitura().GuardarUltimas(100);
-  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
-                                            orvo::nfse::teste::TextoDaTabelaMunicipal(webfisco101.Tabela()));
-  orvo::testing::WriteFileBytes(pasta / "nfse-webfisco101-exemplo.ini", orvo::monitor::teste::FormularioWebFisco101());
+  // The same service for WebFisco's 1.01 list and for Facundo's and FGMaiss's municipalities, each
+  // city in a municipality of its own, with the same issuer.
+  std::deque<orvo::nfse::teste::CidadeWebFiscoDeTeste> webfiscoExtras;
+  for (const auto& c : orvo::monitor::teste::kCidadesWebFiscoExtras) {
+    auto& cidade = webfiscoExtras.emplace_back(c.versao, pasta / c.pasta, c.codigo, c.nome, c.provedor);
+    cidade.Prefeitura().GuardarUltimas(100);
+    orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                              orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
+    orvo::testing::WriteFileBytes(pasta / c.exemplo, orvo::monitor::teste::FormularioWebFiscoEm(c));
+  }
   // A Conam city (Bebedouro, its records under the login inside every message, plain TLS without a
   // client certificate) on the same table, what it issued kept in sefaz-teste/nfse-conam/, with an
   // RPS carrying the login it knows.

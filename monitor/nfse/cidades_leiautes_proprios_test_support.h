@@ -4,9 +4,11 @@
 // (nfse/providers/<provider>/cidade_<provider>_test_support.h) and is started by the service
 // (tests/sefaz_teste.cpp). Included by cidades_homologacao_nfse_test_support.h after the row's type.
 #pragma once
+#include <string_view>
 #include <vector>
 
 #include "monitor/nfse/formulario_nfse_test_support.h"
+#include "nfse/nfse_funcoes.h"
 #include "nfse/providers/aspec/cidade_aspec_test_support.h"
 #include "nfse/providers/bauhaus/cidade_bauhaus_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
@@ -85,16 +87,20 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
                                    "Barra Bonita/SP", "nfse-webfisco-exemplo.ini", "nfse-webfisco", "0", "ja enviado"};
   webfisco.cnpjPrefeitura = nfse::teste::CidadeWebFiscoDeTeste::kCnpjPrefeitura;
   webfisco.loginSoNaConsulta = true;
-  // WebFisco's 1.01 list in Igaracu do Tiete/SP, the same roads.
-  CidadeNFSeDaHomologacao webfisco101 = webfisco;
-  webfisco101.versao = TVersaoNFSe::ve101;
-  webfisco101.codigoIBGE = kMunicipioWebFisco101;
-  webfisco101.nome = "Igaracu do Tiete/SP";
-  webfisco101.exemplo = "nfse-webfisco101-exemplo.ini";
-  webfisco101.registros = "nfse-webfisco101";
-  return {
-      webfisco,
-      webfisco101,
+  // The same service for WebFisco's 1.01 list and Facundo's and FGMaiss's municipalities: the same
+  // roads.
+  std::vector<CidadeNFSeDaHomologacao> cidades{webfisco};
+  for (const CidadeWebFiscoExtra& c : kCidadesWebFiscoExtras) {
+    CidadeNFSeDaHomologacao extra = webfisco;
+    extra.provedor = nfse::ProvedorPorNome(c.provedor);
+    extra.versao = std::string_view(c.versao) == "1.01" ? TVersaoNFSe::ve101 : TVersaoNFSe::ve100;
+    extra.codigoIBGE = c.codigo;
+    extra.nome = c.nomeUF;
+    extra.exemplo = c.exemplo;
+    extra.registros = c.pasta;
+    cidades.push_back(extra);
+  }
+  for (CidadeNFSeDaHomologacao& c : std::vector<CidadeNFSeDaHomologacao>{
       barueri,
       bauhaus,
       aspec,
@@ -106,7 +112,9 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
       {TnfseProvedor::proEquiplano, TVersaoNFSe::ve100, false, nfse::teste::CidadeEquiplanoDeTeste::kCodigoMunicipio,
        "Alvorada do Sul/PR", "nfse-equiplano-exemplo.ini", "nfse-equiplano", "1",
        nfse::teste::CidadeEquiplanoDeTeste::kRpsJaInformado},
-  };
+       })
+    cidades.push_back(c);
+  return cidades;
 }
 
 }  // namespace orvo::monitor::teste

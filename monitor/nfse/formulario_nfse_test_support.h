@@ -87,15 +87,36 @@ inline constexpr const char* kFormularioWebFisco =
     "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=01.07\r\n"
     "CodMun=3505302\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 
-// The WebFisco 1.01 city of the local homologation service: Igaracu do Tiete/SP, and the same RPS
-// with its parties and service there.
-inline constexpr const char* kMunicipioWebFisco101 = "3520004";
-inline std::string FormularioWebFisco101() {
+// The WebFisco-service cities of the local homologation service besides Barra Bonita (WebFisco
+// 1.00): the same issuer and login, each in its own municipality of São Paulo state (those of
+// Facundo and FGMaiss, which the table serves with no provider, name them in the service's table).
+struct CidadeWebFiscoExtra {
+  const char* provedor;
+  const char* versao;
+  const char* codigo;
+  const char* nome;     // as the table writes it
+  const char* nomeUF;   // "<name>/SP"
+  const char* cep;      // the municipality's CEP prefix (5 digits)
+  const char* pasta;    // the records folder under sefaz-teste/
+  const char* exemplo;  // the example RPS beside it
+};
+inline constexpr CidadeWebFiscoExtra kCidadesWebFiscoExtras[] = {
+    {"WebFisco", "1.01", "3520004", "Igaracu do Tiete", "Igaracu do Tiete/SP", "17350", "nfse-webfisco101",
+     "nfse-webfisco101-exemplo.ini"},
+    {"Facundo", "1.00", "3500105", "Adamantina", "Adamantina/SP", "17800", "nfse-facundo", "nfse-facundo-exemplo.ini"},
+    {"Facundo", "1.01", "3500204", "Adolfo", "Adolfo/SP", "15230", "nfse-facundo101", "nfse-facundo101-exemplo.ini"},
+    {"FGMaiss", "1.00", "3500709", "Agudos", "Agudos/SP", "17120", "nfse-fgmaiss", "nfse-fgmaiss-exemplo.ini"},
+    {"FGMaiss", "1.01", "3500758", "Alambari", "Alambari/SP", "18220", "nfse-fgmaiss101", "nfse-fgmaiss101-exemplo.ini"},
+};
+
+// The WebFisco example RPS with its parties and service in that city.
+inline std::string FormularioWebFiscoEm(const CidadeWebFiscoExtra& c) {
   std::string f = kFormularioWebFisco;
-  for (const auto& [de, para] : {std::pair<std::string, std::string>{"CodMun=3505302", "CodMun=3520004"},
-                                 {"xMun=Barra Bonita", "xMun=Igaracu do Tiete"},
-                                 {"CEP=17340-000", "CEP=17350-000"},
-                                 {"CEP=17340100", "CEP=17350100"}})
+  const std::string cep(c.cep);
+  for (const auto& [de, para] : {std::pair<std::string, std::string>{"CodMun=3505302", std::string("CodMun=") + c.codigo},
+                                 {"xMun=Barra Bonita", std::string("xMun=") + c.nome},
+                                 {"CEP=17340-000", "CEP=" + cep + "-000"},
+                                 {"CEP=17340100", "CEP=" + cep + "100"}})
     for (size_t p = f.find(de); p != std::string::npos; p = f.find(de, p + para.size())) f.replace(p, de.size(), para);
   return f;
 }

@@ -52,13 +52,16 @@ class CidadeWebFiscoDeTeste {
   };
 
   // AVersao: the version the city's table gives ("1.00" or "1.01"); the municipality (Barra Bonita
-  // unless another of WebFisco's is given) only names the city's row of the table.
+  // unless another is given) and the provider its table names (WebFisco, or Facundo or FGMaiss,
+  // which run the same service on hosts of their own) only make the city's row of the table.
   explicit CidadeWebFiscoDeTeste(std::string AVersao = "1.00", std::filesystem::path ARegistros = {},
-                                 std::string ACodigoMunicipio = kCodigoMunicipio, std::string ANome = "Barra Bonita")
+                                 std::string ACodigoMunicipio = kCodigoMunicipio, std::string ANome = "Barra Bonita",
+                                 std::string AProvedor = "WebFisco")
       : FVersao(std::move(AVersao)),
         FRegistros(std::move(ARegistros)),
         FCodigoMunicipio(std::move(ACodigoMunicipio)),
-        FNome(std::move(ANome)) {
+        FNome(std::move(ANome)),
+        FProvedor(std::move(AProvedor)) {
     if (!FRegistros.empty())
       for (auto& c : LerRegistrosDaCidade(FRegistros / "emitidas.xml"))
         FEmitidas.push_back({c["rps"], c["numero"], c["codigo"], c["cancelada"] == "1"});
@@ -84,10 +87,10 @@ class CidadeWebFiscoDeTeste {
     }
   }
 
-  // Its row of the municipality table: the WebFisco section with the homologation addresses.
+  // Its row of the municipality table: the provider's section with the homologation addresses.
   TabelaMunicipal Tabela() {
     TabelaMunicipal t;
-    t.provedor = "WebFisco";
+    t.provedor = FProvedor;
     t.versao = FVersao;
     t.codigoIBGE = FCodigoMunicipio;
     t.nome = FNome;
@@ -225,7 +228,7 @@ class CidadeWebFiscoDeTeste {
 
   std::string FVersao;
   std::filesystem::path FRegistros;
-  std::string FCodigoMunicipio, FNome;
+  std::string FCodigoMunicipio, FNome, FProvedor;
   PrefeituraDeTeste FCidade;
   std::mutex FTrava;
   std::vector<Emitida> FEmitidas;

@@ -678,6 +678,10 @@ bool TRetornoEnvio_BancoBrasil_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS)
         }
         ARetornoWS.MsgRetorno = mensagens;
       }
+      // An error status in a shape the bank does not document is still an error: the title
+      // must not look registered (or changed) because its reply named no rejection.
+      if (ARetornoWS.ListaRejeicao().Count() == 0)
+        RejeicaoBBAPI(ARetornoWS, std::to_string(FHTTPResultCode), "", FRetWS);
     }
     if (ARetornoWS.ListaRejeicao().Count() > 0) return true;
 

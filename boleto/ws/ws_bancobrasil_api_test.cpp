@@ -498,6 +498,11 @@ TEST_F(BancoBrasilAPIFixture, SingleRepliesErrorShapesBecomeRejections) {
          "ERRO INTERNO nos servidores do Banco do Brasil."}},
        "",
        false},
+      // An error status in a shape the bank does not document is a rejection all the same.
+      {403, R"({"message":"Forbidden","codigoBarraNumerico":"001"})",
+       {{"403", "", R"({"message":"Forbidden","codigoBarraNumerico":"001"})", ""}},
+       "",
+       false},
       // A success status without a body brought nothing: that is said, never taken for a registration.
       {200, "", {{"200", "", "Resposta vazia do servidor: nenhum dado foi devolvido.", ""}}, "", false},
       // Without "erros" and "errors" the slip data is read, whatever else the body carries.

@@ -27,9 +27,11 @@ bool MesmoTextoSemCaixa(std::string_view a, std::string_view b) {
 constexpr std::array<std::string_view, 9> kCabecalhosSecretos = {
     "Authorization", "Proxy-Authorization", "KeyUser",      "X-Application-Key", "x-api-key",
     "token",         "acess-token",         "access_token", "X-Brad-Signature"};
-// Parameter and member names whose value is a credential.
-constexpr std::array<std::string_view, 7> kParametrosSecretos = {
-    "client_secret", "password", "assertion", "client_assertion", "access_token", "refresh_token", "token"};
+// Parameter and member names whose value is a credential (Banco do Brasil's developer application
+// key travels in the query as gw-dev-app-key).
+constexpr std::array<std::string_view, 8> kParametrosSecretos = {
+    "client_secret", "password",      "assertion", "client_assertion", "access_token",
+    "refresh_token", "token",         "gw-dev-app-key"};
 // XML elements whose content is a credential.
 constexpr std::array<std::string_view, 2> kElementosSecretos = {"token", "senha"};
 

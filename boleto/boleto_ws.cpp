@@ -13,6 +13,7 @@
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
+#include "boleto/ws/ws_sicredi_ecomm.h"
 #include "boleto/ws/ws_sicredi_v2.h"
 
 namespace orvo::boleto {
@@ -111,6 +112,7 @@ void RegistrarBoletosWS() {
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
     RegistrarSicrediV2WS();
+    RegistrarSicrediECOMMWS();
   });
 }
 

@@ -516,6 +516,14 @@ TEST_F(SicrediV2Fixture, DayQueryPagesAndSettlementTypes) {
   }
   EXPECT_EQ(lista.GetObject(1)->DadosRet().TituloRet().HoraBaixa, "");
   EXPECT_EQ(lista.GetObject(2)->DadosRet().TituloRet().NossoNumeroCorrespondente, "");
+
+  // The beneficiary code is percent-encoded in the query; the first page sends no "pagina".
+  server.ClearRequests();
+  boleto.Cedente().CodigoCedente = "12 3/4";
+  WS().Filtro().indiceContinuidade = 0;
+  ASSERT_TRUE(boleto.Enviar());
+  EXPECT_EQ(Negocio().at(0).target,
+            "/sb/cobranca/boleto/v1/boletos/liquidados/dia?codigoBeneficiario=12%203%2F4&dia=10/05/2024");
 }
 
 // The bank's errors become rejections; a reply without a body or that is no JSON says why.

@@ -14,6 +14,8 @@
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
+#include "boleto/ws/ws_sicredi_ecomm.h"
+#include "boleto/ws/ws_sicredi_v2.h"
 
 namespace orvo::boleto {
 
@@ -111,6 +113,8 @@ void RegistrarBoletosWS() {
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
     RegistrarBancoBrasilAPIWS();
+    RegistrarSicrediV2WS();
+    RegistrarSicrediECOMMWS();
   });
 }
 

@@ -14,6 +14,7 @@
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_santander_api.h"
+#include "boleto/ws/ws_inter_api.h"
 
 namespace orvo::boleto {
 
@@ -111,6 +112,7 @@ void RegistrarBoletosWS() {
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
     RegistrarSantanderAPIWS();
+    RegistrarInterAPIWS();
   });
 }
 

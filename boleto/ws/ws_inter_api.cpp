@@ -391,6 +391,19 @@ void RejeicoesViolacoesInter(TOrvoJSONObject& o, TOrvoBoletoRetornoWS& r) {
   }
 }
 
+// The bank's error as its shape gives it: its code, its violations, or a problem title/detail.
+void RejeicoesDoErroInter(TOrvoJSONObject& o, TOrvoBoletoRetornoWS& r) {
+  if (!o.GetAsString("codigo").empty()) {
+    RejeicaoCodigoInter(o, r);
+  } else if (o.IsJSONArray("violacoes")) {
+    RejeicoesViolacoesInter(o, r);
+  } else if (!o.GetAsString("title").empty() || !o.GetAsString("detail").empty()) {
+    TOrvoBoletoRejeicao* rej = r.CriarRejeicaoLista();
+    rej->Codigo = o.GetAsString("title");
+    rej->Mensagem = o.GetAsString("detail") + " Data e Hora: " + o.GetAsString("timestamp");
+  }
+}
+
 void LerIdBoletoInter(TOrvoJSONObject& o, TOrvoBoletoRetornoWS& r) {
   TOrvoBoletoIDBoleto& id = r.DadosRet().IDBoleto();
   TOrvoBoletoTituloRet& t = r.DadosRet().TituloRet();
@@ -569,17 +582,7 @@ bool TRetornoEnvio_Inter_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   auto o = TOrvoJSONObject::Parse(FRetWS);
   try {
     ARetornoWS.JSON = o->ToJSON();
-    if (FHTTPResultCode >= 400) {
-      if (!o->GetAsString("codigo").empty()) {
-        RejeicaoCodigoInter(*o, ARetornoWS);
-      } else if (o->IsJSONArray("violacoes")) {
-        RejeicoesViolacoesInter(*o, ARetornoWS);
-      } else if (!o->GetAsString("title").empty() || !o->GetAsString("detail").empty()) {
-        TOrvoBoletoRejeicao* rej = ARetornoWS.CriarRejeicaoLista();
-        rej->Codigo = o->GetAsString("title");
-        rej->Mensagem = o->GetAsString("detail") + " Data e Hora: " + o->GetAsString("timestamp");
-      }
-    }
+    if (FHTTPResultCode >= 400) RejeicoesDoErroInter(*o, ARetornoWS);
     if (ARetornoWS.ListaRejeicao().Count() == 0) {
       const TOperacao operacao = ARetornoWS.Header().Operacao;
       if (ComPix()) LerRetornoPixInter(*o, ARetornoWS, FOrvoTitulo, FHTTPResultCode);
@@ -606,8 +609,10 @@ bool TRetornoEnvio_Inter_API::LerListaRetorno() {
     auto o = TOrvoJSONObject::Parse(FRetWS);
     if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !o->GetAsString("codigo").empty())
       RejeicaoCodigoInter(*o, *r);
+    // Any other refusal keeps the bank's account of it, and is never read as a page.
+    if (FHTTPResultCode >= 400 && r->ListaRejeicao().Count() == 0) RejeicoesDoErroInter(*o, *r);
     r->JSON = o->ToJSON();
-    if (r->ListaRejeicao().Count() > 0) return true;
+    if (r->ListaRejeicao().Count() > 0 || FHTTPResultCode >= 400) return true;
     ContinuidadeInter(*o, "last", *r, FOrvoBoleto.Configuracoes().WebService().Filtro().indiceContinuidade);
     TOrvoJSONArray* conteudo = o->GetAsJSONArray("content");
     for (int i = 0; i < conteudo->Count(); ++i) {
@@ -651,8 +656,10 @@ bool TRetornoEnvio_Inter_API::LerListaRetornoPix() {
   try {
     if ((FHTTPResultCode == 400 || FHTTPResultCode == 404) && !o->GetAsString("codigo").empty())
       RejeicaoCodigoInter(*o, *r);
+    // Any other refusal keeps the bank's account of it, and is never read as a page.
+    if (FHTTPResultCode >= 400 && r->ListaRejeicao().Count() == 0) RejeicoesDoErroInter(*o, *r);
     r->JSON = o->ToJSON();
-    if (r->ListaRejeicao().Count() > 0) return true;
+    if (r->ListaRejeicao().Count() > 0 || FHTTPResultCode >= 400) return true;
     ContinuidadeInter(*o, "ultimaPagina", *r, FOrvoBoleto.Configuracoes().WebService().Filtro().indiceContinuidade);
     TOrvoJSONArray* cobrancas = o->GetAsJSONArray("cobrancas");
     for (int i = 0; i < cobrancas->Count(); ++i) {

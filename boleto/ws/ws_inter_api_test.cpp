@@ -503,5 +503,34 @@ TEST_F(InterLeitorFixture, ListPagesAndItems) {
   EXPECT_EQ(r.DadosRet().TituloRet().EMV, "EMV9");
 }
 
+TEST_F(InterLeitorFixture, AListRefusalIsARejectionNeverAPage) {
+  struct Caso {
+    bool pix;
+    int status;
+    std::string resposta, codigo, mensagem;
+  } casos[] = {
+      {false, 400, R"({"codigo":"400","mensagem":"Filtro inválido"})", "400", "Filtro inválido"},
+      {false, 401, R"({"title":"Não autorizado","detail":"Token expirado","timestamp":"T"})", "Não autorizado",
+       "Token expirado Data e Hora: T"},
+      {true, 403, R"({"title":"Proibido","detail":"Escopo","timestamp":"T"})", "Proibido", "Escopo Data e Hora: T"},
+  };
+  for (const Caso& c : casos) {
+    boleto.ListaConsultaRetornoWeb().Clear();
+    boleto.Cedente().CedenteWS().IndicadorPix = c.pix;
+    EXPECT_TRUE(Ler(tpConsulta, c.status, c.resposta));
+    ASSERT_EQ(boleto.ListaConsultaRetornoWeb().Count(), 1);
+    const TOrvoBoletoRetornoWS& r = *boleto.ListaConsultaRetornoWeb().GetObject(0);
+    ASSERT_EQ(r.ListaRejeicao().Count(), 1) << c.resposta;
+    EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Codigo, c.codigo);
+    EXPECT_EQ(r.ListaRejeicao().GetObject(0)->Mensagem, c.mensagem);
+    EXPECT_FALSE(r.indicadorContinuidade);
+  }
+  // A page that does not say whether it is the last is not taken for one with more after it.
+  boleto.ListaConsultaRetornoWeb().Clear();
+  boleto.Cedente().CedenteWS().IndicadorPix = false;
+  EXPECT_TRUE(Ler(tpConsulta, 200, R"({"content":[]})"));
+  EXPECT_FALSE(boleto.ListaConsultaRetornoWeb().GetObject(0)->indicadorContinuidade);
+}
+
 }  // namespace
 }  // namespace orvo::boleto

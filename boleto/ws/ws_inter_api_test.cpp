@@ -211,7 +211,7 @@ TEST_F(InterAPIFixture, PayerPhoneAndOptionalGroups) {
   }
 }
 
-constexpr const char* kDetalheV3 =
+constexpr const char* kDetalheV3Inter =
     R"({"cobranca":{"codigoSolicitacao":"abc-123","seuNumero":"S1","dataEmissao":"2025-03-01","dataVencimento":"2025-03-05",)"
     R"("valorNominal":150.5,"valorTotalRecebido":0,"situacao":"A_RECEBER","dataSituacao":"2025-03-01",)"
     R"("pagador":{"nome":"Pagador Exemplo","cpfCnpj":"12345678909","endereco":"Av. Paulista","cidade":"Sao Paulo"}},)"
@@ -221,7 +221,7 @@ constexpr const char* kDetalheV3 =
 TEST_F(InterAPIFixture, Version3RegistrationAsksForTheNewChargesDetail) {
   boleto.Cedente().CedenteWS().IndicadorPix = true;
   server.Route("/prod/cobranca/v3/cobrancas", RespostaInter(200, R"({"codigoSolicitacao":"abc-123"})"));
-  server.Route("/prod/cobranca/v3/cobrancas/abc-123", RespostaInter(200, kDetalheV3));
+  server.Route("/prod/cobranca/v3/cobrancas/abc-123", RespostaInter(200, kDetalheV3Inter));
   TOrvoTitulo& t = Titulo();
   t.CodigoMoraJuros = cjTaxaMensal;
   t.ValorMoraJuros = 2;

@@ -66,7 +66,7 @@ std::string EspecieSantander(const std::string& especie) {
   return "OUTROS";
 }
 
-std::string TipoDescontoParaTexto(TOrvoTipoDesconto tipo) {
+std::string TipoDescontoParaTextoSantander(TOrvoTipoDesconto tipo) {
   switch (tipo) {
     case tdNaoConcederDesconto: return "ISENTO";
     case tdValorFixoAteDataInformada: return "VALOR_DATA_FIXA";
@@ -93,7 +93,7 @@ std::unique_ptr<TOrvoJSONObject> GerarDescontoSantander(TOrvoTitulo& t, bool ise
       valor1 = ValorDoDescontoSantander(t.TipoDesconto, t.ValorDesconto);
       valor2 = ValorDoDescontoSantander(t.TipoDesconto2, t.ValorDesconto2);
       valor3 = ValorDoDescontoSantander(t.TipoDesconto3, t.ValorDesconto3);
-      tipo = TipoDescontoParaTexto(t.TipoDesconto);
+      tipo = TipoDescontoParaTextoSantander(t.TipoDesconto);
     }
     desconto->AddPair("type", tipo, true);
     auto um = std::make_unique<TOrvoJSONObject>();

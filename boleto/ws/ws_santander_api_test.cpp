@@ -118,7 +118,7 @@ struct SantanderAPIFixture : ::testing::Test {
   }
 };
 
-int PosicaoCabecalho(const RecordedRequest& r, const std::string& nome) {
+int PosicaoCabecalhoSantander(const RecordedRequest& r, const std::string& nome) {
   for (size_t i = 0; i < r.header_lines.size(); ++i)
     if (r.header_lines[i].rfind(nome + ":", 0) == 0) return static_cast<int>(i);
   return -1;
@@ -154,8 +154,8 @@ TEST_F(SantanderAPIFixture, RegistrationTokenHeadersBodyAndGzipReply) {
   EXPECT_EQ(p.Header("Accept-Encoding"), "gzip, deflate, compress");
   EXPECT_EQ(p.Header("Accept"), "");
   EXPECT_EQ(p.Header("Content-Type").rfind("application/json", 0), 0u);
-  EXPECT_LT(PosicaoCabecalho(p, "Authorization"), PosicaoCabecalho(p, "X-Application-Key"));
-  EXPECT_LT(PosicaoCabecalho(p, "X-Application-Key"), PosicaoCabecalho(p, "Accept-Encoding"));
+  EXPECT_LT(PosicaoCabecalhoSantander(p, "Authorization"), PosicaoCabecalhoSantander(p, "X-Application-Key"));
+  EXPECT_LT(PosicaoCabecalhoSantander(p, "X-Application-Key"), PosicaoCabecalhoSantander(p, "Accept-Encoding"));
   std::string hoje = rtl::FormatDateTime("yyyy-mm-dd", rtl::Date());
   EXPECT_EQ(JsonSantander(p.body),
             JsonSantander(R"({"nsuCode":"TST000000000123","environment":"TESTE","nsuDate":")" + hoje +
@@ -369,18 +369,18 @@ TEST_F(SantanderAPIFixture, AlterationAndWriteOffBodies) {
             JsonSantander(R"({"covenantCode":"1234567","bankNumber":"000000000123","operation":"BAIXAR"})"));
 }
 
-constexpr const char* kDetalheBoletoPix =
+constexpr const char* kDetalheBoletoPixSantander =
     R"({"bankNumber":"123","clientNumber":"NF-1","dueDate":"2025-03-05","issueDate":"2025-03-01","nominalValue":150.5,)"
     R"("status":"ATIVO","bankSlipData":{"processingDate":"2025-03-02","entryDate":"2025-03-01","protestQuantityDays":5,)"
     R"("digitableLine":"03399.LINHA","barcode":"0339BARRAS","interestPercentage":1.5},)"
     R"("payerData":{"payerName":"Pagador Exemplo","payerDocumentNumber":"12345678000195","payerCounty":"Santos"},)"
     R"("qrCodeData":{"qrCode":"000201EMV"}})";
-constexpr const char* kDetalheLista =
+constexpr const char* kDetalheListaSantander =
     R"({"_content":[{"bankNumber":"000000000123","clientNumber":"OUTRO","status":"ATIVO"}]})";
 
 TEST_F(SantanderAPIFixture, PixDetailAddsTheListQueryAndJoinsBothReplies) {
-  server.Route(std::string(kApiSantander) + "/bills/1234567.123", JsonRespostaSantander(200, kDetalheBoletoPix));
-  server.Route(std::string(kApiSantander) + "/bills", JsonRespostaSantander(200, kDetalheLista));
+  server.Route(std::string(kApiSantander) + "/bills/1234567.123", JsonRespostaSantander(200, kDetalheBoletoPixSantander));
+  server.Route(std::string(kApiSantander) + "/bills", JsonRespostaSantander(200, kDetalheListaSantander));
   boleto.Cedente().CedenteWS().IndicadorPix = true;
   boleto.Configuracoes().WebService().Operacao = tpConsultaDetalhe;
   TOrvoTitulo& t = Titulo();
@@ -392,7 +392,7 @@ TEST_F(SantanderAPIFixture, PixDetailAddsTheListQueryAndJoinsBothReplies) {
   EXPECT_EQ(pedidos[0].method, "GET");
   EXPECT_EQ(pedidos[0].target, std::string(kApiSantander) + "/bills/1234567.123?tipoConsulta=bankslip");
   EXPECT_EQ(pedidos[1].target, std::string(kApiSantander) + "/bills?beneficiaryCode=1234567&bankNumber=000000000123");
-  EXPECT_EQ(ws.RetornoWS(), std::string("[ ") + kDetalheBoletoPix + "," + kDetalheLista + "  ]");
+  EXPECT_EQ(ws.RetornoWS(), std::string("[ ") + kDetalheBoletoPixSantander + "," + kDetalheListaSantander + "  ]");
   EXPECT_TRUE(boleto.Cedente().CedenteWS().IndicadorPix);
 
   const TOrvoBoletoTituloRet& r = t.RetornoWeb().DadosRet().TituloRet();
@@ -579,7 +579,7 @@ TEST_F(SantanderLeitorFixture, DetailWriteOffByPixAndMissingSettlementElement) {
   // The bank-slip form alone: the settlement position lies beyond the array.
   boleto.ListadeBoletos().Clear();
   boleto.CriarTituloNaLista();
-  EXPECT_FALSE(Ler(tpConsultaDetalhe, 200, std::string("[") + kDetalheBoletoPix + "]"));
+  EXPECT_FALSE(Ler(tpConsultaDetalhe, 200, std::string("[") + kDetalheBoletoPixSantander + "]"));
   EXPECT_EQ(boleto.ListadeBoletos().GetObject(0)->RetornoWeb().DadosRet().TituloRet().LinhaDig, "03399.LINHA");
 }
 

@@ -16,6 +16,8 @@
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_sicredi_ecomm.h"
 #include "boleto/ws/ws_sicredi_v2.h"
+#include "boleto/ws/ws_santander_api.h"
+#include "boleto/ws/ws_inter_api.h"
 
 namespace orvo::boleto {
 
@@ -115,6 +117,8 @@ void RegistrarBoletosWS() {
     RegistrarBancoBrasilAPIWS();
     RegistrarSicrediV2WS();
     RegistrarSicrediECOMMWS();
+    RegistrarSantanderAPIWS();
+    RegistrarInterAPIWS();
   });
 }
 

@@ -10,6 +10,7 @@
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
+#include "boleto/ws/ws_bradesco.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
@@ -109,6 +110,7 @@ void RegistrarBoletosWS() {
     RegistrarBancoBrasilSOAPWS();
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
+    RegistrarBradescoWS();
   });
 }
 

@@ -504,6 +504,7 @@ TEST_F(BradescoFixture, PlainBodyInterestFineAndAutomaticProtestForms) {
     bool multaFixa;
     TOrvoCodigoNegativacao negativacao;
     std::string esperado;  // the members between "controleParticipante" and "percentualDesconto1", or the error
+    bool semDatas = false;  // no interest nor fine date: no term, not the days since the zero date
   } casos[] = {
       {"taxa mensal", cjTaxaMensal, 1.5, 0, false, cnNaoProtestar,
        R"("percentualJuros":150,"qtdeDiasJuros":2,"vlJurosc":0,"percentualMulta":0,"vlMulta":0,"qtdeDiasMulta":0)"},
@@ -512,6 +513,8 @@ TEST_F(BradescoFixture, PlainBodyInterestFineAndAutomaticProtestForms) {
       {"dias uteis", cjIsento, 0, 0, false, cnProtestarUteis,
        R"("percentualJuros":0,"vlJurosc":0,"qtdeDiasJuros":0,"percentualMulta":0,"vlMulta":0,"qtdeDiasMulta":0,)"
        R"("tpProtestoAutomaticoNegativacao":"02","prazoProtestoAutomaticoNegativacao":"5")"},
+      {"sem datas", cjValorDia, 0.5, 2, false, cnNaoProtestar,
+       R"("vlJurosc":50,"qtdeDiasJuros":0,"percentualJuros":0,"percentualMulta":2,"vlMulta":0,"qtdeDiasMulta":0)", true},
       {"negativar uteis", cjIsento, 0, 0, false, cnNegativarUteis, "Negativar não permite dias uteis"},
       {"negativar sem data", cjIsento, 0, 0, false, cnNegativar, "Data de negativação não foi informada"},
   };
@@ -521,7 +524,7 @@ TEST_F(BradescoFixture, PlainBodyInterestFineAndAutomaticProtestForms) {
     TOrvoTitulo& t = Titulo();
     t.CodigoMoraJuros = c.juros;
     t.ValorMoraJuros = c.mora;
-    t.DataMoraJuros = rtl::EncodeDate(2025, 2, 2);
+    t.DataMoraJuros = c.semDatas ? 0 : rtl::EncodeDate(2025, 2, 2);
     t.PercentualMulta = c.multa;
     t.MultaValorFixo = c.multaFixa;
     t.CodigoNegativacao = c.negativacao;

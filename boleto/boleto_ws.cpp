@@ -11,6 +11,8 @@
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_bancobrasil_api.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
+#include "boleto/ws/ws_banrisul.h"
+#include "boleto/ws/ws_bradesco.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
@@ -119,6 +121,8 @@ void RegistrarBoletosWS() {
     RegistrarSicrediECOMMWS();
     RegistrarSantanderAPIWS();
     RegistrarInterAPIWS();
+    RegistrarBradescoWS();
+    RegistrarBanrisulWS();
   });
 }
 

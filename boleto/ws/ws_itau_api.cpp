@@ -883,6 +883,13 @@ void BaixaItau(TOrvoJSONObject& dado, TOrvoBoletoTituloRet& t, bool dataHora) {
   }
 }
 
+// A reply that could not be read is no success: one rejection with the HTTP status and the
+// cause (no JSON object at all, or a part of it missing).
+void IlegivelItau(TOrvoBoletoRetornoWS& r, int status, const std::unique_ptr<TOrvoJSONObject>& json,
+                  const std::exception& e) {
+  RejeitarItau(r, std::to_string(status), json ? e.what() : "Resposta do Webservices não é um JSON Válido");
+}
+
 // "total" pages and the current "page" of a reply; false when either is no whole number.
 bool PaginasItau(TOrvoJSONObject& paginacao, int64_t& total, int64_t& pagina) {
   std::string t = paginacao.GetAsString("total_pages"), p = paginacao.GetAsString("page");
@@ -901,8 +908,9 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   ARetornoWS.Header().Operacao = ws.Operacao;
   if (FOrvoTitulo) ARetornoWS.DadosRet().IDBoleto().NossoNum = FOrvoTitulo->NossoNumero();
   if (rtl::TrimView(FRetWS).empty()) return true;
+  std::unique_ptr<TOrvoJSONObject> json;
   try {
-    std::unique_ptr<TOrvoJSONObject> json = TOrvoJSONObject::Parse(FRetWS);
+    json = TOrvoJSONObject::Parse(FRetWS);
     ARetornoWS.JSON = json->ToJSON();
     if (FHTTPResultCode > 299) {
       if (json->IsJSONObject("error")) {
@@ -1024,7 +1032,8 @@ bool TRetornoEnvio_Itau_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       BaixaItau(dado, t, true);
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    IlegivelItau(ARetornoWS, FHTTPResultCode, json, e);
     return false;
   }
 }
@@ -1057,8 +1066,9 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
     }
     return true;
   }
+  std::unique_ptr<TOrvoJSONObject> json;
   try {
-    std::unique_ptr<TOrvoJSONObject> json = TOrvoJSONObject::Parse(FRetWS);
+    json = TOrvoJSONObject::Parse(FRetWS);
     TOrvoBoletoWSFiltroConsulta& filtro = ws.Filtro();
     if (filtro.indicadorSituacao != isbNenhum) {
       if (FHTTPResultCode > 299) {
@@ -1195,7 +1205,8 @@ bool TRetornoEnvio_Itau_API::LerListaRetorno() {
       BaixaItau(dado, t, false);
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    IlegivelItau(*r, FHTTPResultCode, json, e);
     return false;
   }
 }

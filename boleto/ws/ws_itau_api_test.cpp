@@ -565,11 +565,25 @@ TEST_F(ItauRespostaFixture, RegistrationErrorsBecomeRejections) {
   EXPECT_EQ(t2.RetornoWeb().ListaRejeicao().GetObject(1)->Codigo, "300");
   EXPECT_EQ(t2.RetornoWeb().ListaRejeicao().GetObject(1)->Mensagem, "Beneficiário inválido");
 
-  // A reply that is no JSON object is no success.
-  boleto.ListadeBoletos().Clear();
-  TOrvoTitulo& t3 = Titulo();
-  EXPECT_FALSE(LerTitulo(t3, tpInclui, 502, "<html>Bad gateway</html>"));
-  EXPECT_FALSE(LerTitulo(t3, tpInclui, 200, R"({"data":{"dado_boleto":{"dados_individuais_boleto":[)"));
+  // A reply that cannot be read is no success: a rejection says why.
+  struct Ilegivel {
+    int status;
+    const char* corpo;
+    const char* causa;
+  } ilegiveis[] = {
+      {502, "<html>Bad gateway</html>", "Resposta do Webservices não é um JSON Válido"},
+      {200, R"({"data":{"dado_boleto":{"dados_individuais_boleto":[)", "Resposta do Webservices não é um JSON Válido"},
+      {200, R"({"data":{"id":1}})", "Objeto ausente na resposta: dado_boleto"},
+  };
+  for (const Ilegivel& c : ilegiveis) {
+    SCOPED_TRACE(c.corpo);
+    boleto.ListadeBoletos().Clear();
+    TOrvoTitulo& t3 = Titulo();
+    EXPECT_FALSE(LerTitulo(t3, tpInclui, c.status, c.corpo));
+    ASSERT_EQ(t3.RetornoWeb().ListaRejeicao().Count(), 1);
+    EXPECT_EQ(t3.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, std::to_string(c.status));
+    EXPECT_EQ(t3.RetornoWeb().ListaRejeicao().GetObject(0)->Mensagem, c.causa);
+  }
 }
 
 TEST_F(ItauRespostaFixture, RegistrationReplyFillsTheSlip) {
@@ -734,6 +748,7 @@ TEST_F(ItauRespostaFixture, SlipListPagesAndEmptyReplies) {
   ASSERT_TRUE(LerLista(isbNenhum, 204, ""));
   EXPECT_EQ(Lista(0).ListaRejeicao().Count(), 0);
   EXPECT_FALSE(LerLista(isbNenhum, 200, "[1,2]"));
+  EXPECT_EQ(Lista(0).ListaRejeicao().GetObject(0)->Mensagem, "Resposta do Webservices não é um JSON Válido");
 }
 
 TEST_F(ItauAPIFixture, ACompressedListReplyReachesTheReader) {

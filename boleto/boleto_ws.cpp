@@ -13,6 +13,7 @@
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_itau_api.h"
+#include "boleto/ws/ws_safra.h"
 #include "boleto/ws/ws_santander_soap.h"
 
 namespace orvo::boleto {
@@ -111,6 +112,7 @@ void RegistrarBoletosWS() {
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
     RegistrarItauAPIWS();
+    RegistrarSafraWS();
   });
 }
 

@@ -28,8 +28,9 @@ constexpr std::array<std::string_view, 9> kCabecalhosSecretos = {
     "Authorization", "Proxy-Authorization", "KeyUser",      "X-Application-Key", "x-api-key",
     "token",         "acess-token",         "access_token", "X-Brad-Signature"};
 // Parameter and member names whose value is a credential.
-constexpr std::array<std::string_view, 7> kParametrosSecretos = {
-    "client_secret", "password", "assertion", "client_assertion", "access_token", "refresh_token", "token"};
+// A "username" of the password grant is the beneficiary's KeyUser, a secret as well.
+constexpr std::array<std::string_view, 8> kParametrosSecretos = {
+    "client_secret", "password", "assertion", "client_assertion", "access_token", "refresh_token", "token", "username"};
 // XML elements whose content is a credential.
 constexpr std::array<std::string_view, 2> kElementosSecretos = {"token", "senha"};
 

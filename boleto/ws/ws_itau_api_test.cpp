@@ -336,6 +336,25 @@ TEST_F(ItauAPIFixture, RefusalsComeBeforeAnyRequest) {
   EXPECT_TRUE(server.Requests().empty());
 }
 
+TEST_F(ItauAPIFixture, ATokenFailureStopsBeforeTheSlipRequest) {
+  server.Route(kTokenItau, JsonRespostaItau(401, R"({"error_description":"invalid_client"})"));
+  Titulo();
+  {
+    TBoletoWS ws(boleto);
+    EXPECT_EQ(testing::ExceptionMessage([&] { ws.Enviar(); }), "Falha na Autenticação: HTTP_Code=401 Erro=invalid_client");
+  }
+  EXPECT_TRUE(Negocio().empty());
+  // The host supplies tokens and has none: no request at all.
+  server.ClearRequests();
+  boleto.OnPrecisaAutenticar = [](std::string& token, rtl::TDateTime& validade) {
+    token.clear();
+    validade = 0;
+  };
+  TBoletoWS ws(boleto);
+  EXPECT_EQ(testing::ExceptionMessage([&] { ws.Enviar(); }), "TBoletoW_Itau_APIErro ao gerar token de Autenticação: ");
+  EXPECT_TRUE(server.Requests().empty());
+}
+
 TEST_F(ItauAPIFixture, EnvironmentsChooseTheStepAndTheAddresses) {
   struct Caso {
     TTipoAmbienteWS ambiente;
@@ -554,6 +573,13 @@ TEST_F(ItauRespostaFixture, RegistrationErrorsBecomeRejections) {
   EXPECT_EQ(r.DadosRet().TituloRet().Carteira, "");
   EXPECT_EQ(r.HTTPResultCode, 422);
   EXPECT_EQ(r.DadosRet().IDBoleto().NossoNum, "12345678");
+
+  boleto.ListadeBoletos().Clear();
+  TOrvoTitulo& t1 = Titulo();
+  ASSERT_TRUE(LerTitulo(t1, tpInclui, 400, R"({"codigo":"0","codigo_erro":"300","mensagem_erro":"Beneficiário inválido"})"));
+  ASSERT_EQ(t1.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t1.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, "300");
+  EXPECT_EQ(t1.RetornoWeb().CodRetorno, "0");
 
   boleto.ListadeBoletos().Clear();
   TOrvoTitulo& t2 = Titulo();

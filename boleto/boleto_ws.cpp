@@ -15,6 +15,8 @@
 #include "boleto/ws/ws_bradesco.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
+#include "boleto/ws/ws_itau_api.h"
+#include "boleto/ws/ws_safra.h"
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_sicredi_ecomm.h"
 #include "boleto/ws/ws_sicredi_v2.h"
@@ -123,6 +125,8 @@ void RegistrarBoletosWS() {
     RegistrarInterAPIWS();
     RegistrarBradescoWS();
     RegistrarBanrisulWS();
+    RegistrarItauAPIWS();
+    RegistrarSafraWS();
   });
 }
 

@@ -32,6 +32,10 @@ constexpr std::array<std::string_view, 9> kCabecalhosSecretos = {
 constexpr std::array<std::string_view, 8> kParametrosSecretos = {
     "client_secret", "password",      "assertion", "client_assertion", "access_token",
     "refresh_token", "token",         "gw-dev-app-key"};
+// Parameter and member names whose value is a credential.
+// A "username" of the password grant is the beneficiary's KeyUser, a secret as well.
+constexpr std::array<std::string_view, 8> kParametrosSecretos = {
+    "client_secret", "password", "assertion", "client_assertion", "access_token", "refresh_token", "token", "username"};
 // XML elements whose content is a credential.
 constexpr std::array<std::string_view, 2> kElementosSecretos = {"token", "senha"};
 

@@ -16,6 +16,8 @@ namespace orvo::boleto {
 // Proxy-Authorization and KeyUser header lines; form or query parameters and JSON members
 // named client_secret, password, assertion, client_assertion, access_token, refresh_token, token,
 // gw-dev-app-key; the content of <token> and <senha> elements. Everything else is left as it stands.
+// named client_secret, password, username, assertion, client_assertion, access_token,
+// refresh_token; the content of <token> and <senha> elements. Everything else is left as it stands.
 std::string MascararSegredosWS(std::string_view texto);
 
 // "dd/mm/yy hh:nn:ss:zzz ±hh:mm - " followed by the text; `deslocamentoMinutos` is the local

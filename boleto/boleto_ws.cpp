@@ -13,6 +13,7 @@
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
+#include "boleto/ws/ws_sicoob_v3.h"
 
 namespace orvo::boleto {
 
@@ -109,6 +110,7 @@ void RegistrarBoletosWS() {
     RegistrarBancoBrasilSOAPWS();
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
+    RegistrarSicoobV3WS();
   });
 }
 

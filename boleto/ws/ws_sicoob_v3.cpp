@@ -172,6 +172,88 @@ void AdicionarMultaSicoob(TOrvoJSONObject& AJSON, TOrvoTitulo& ATitulo, const TD
   }
 }
 
+std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool AVersao2, const TDataSicoob& AData) {
+  TOrvoTitulo& t = ATitulo;
+  TOrvoCedente& cedente = ABoleto.Cedente();
+  TOrvoJSONObject json;
+  json.AddPair(AVersao2 ? "numeroContrato" : "numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0), true);
+  json.AddPair(AVersao2 ? "modalidade" : "codigoModalidade", InteiroSicoob(cedente.Modalidade, 1), true);
+  json.AddPair("numeroContaCorrente", rtl::StrToInt64(cedente.Conta() + cedente.ContaDigito), true);
+  json.AddPair(AVersao2 ? "especieDocumento" : "codigoEspecieDocumento", t.EspecieDoc, true);
+  json.AddPair("dataEmissao", AData(t.DataDocumento), true);
+  if (rtl::StrToInt64(t.NossoNumero()) > 0) {
+    int64_t nosso = 0;
+    if (!rtl::TryStrToInt64(NossoNumeroImpressoSicoob(ABoleto, t), nosso)) nosso = 0;
+    json.AddPair("nossoNumero", nosso, true);
+  }
+  json.AddPair("seuNumero", SeuNumeroSicoob(ABoleto, t), true);
+  json.AddPair("identificacaoBoletoEmpresa", IdentificacaoEmpresaSicoob(ABoleto, t), true);
+  int32_t emissao = cedente.ResponEmissao == tbBancoEmite ? 1 : 2;
+  json.AddPair("identificacaoEmissaoBoleto", emissao, true);
+  json.AddPair("identificacaoDistribuicaoBoleto", emissao, true);
+  json.AddPairGeneralNumber("valor", t.ValorDocumento().ToDouble());
+  json.AddPair("dataVencimento", AData(t.Vencimento()), true);
+  if (t.DataLimitePagto != 0) json.AddPair("dataLimitePagamento", AData(t.DataLimitePagto), true);
+  json.AddPair("numeroParcela", t.Parcela > 0 ? t.Parcela : 1, true);
+  json.AddPair("aceite", t.Aceite == atSim);
+  if (t.DataProtesto() > 0) {
+    json.AddPair("codigoProtesto", int32_t{t.TipoDiasProtesto() == diUteis ? 2 : 1}, true);
+    json.AddPair("numeroDiasProtesto", static_cast<int64_t>(std::trunc(t.DataProtesto() - t.Vencimento())), true);
+  }
+  if (t.DiasDeNegativacao() > 0) {
+    json.AddPair("codigoNegativacao", int32_t{2}, true);
+    json.AddPair("numeroDiasNegativacao", t.DiasDeNegativacao(), true);
+  }
+  AdicionarDescontosSicoob(json, t, AData);
+  if (AVersao2 ? t.ValorAbatimento != Currency() : t.ValorAbatimento > Currency())
+    json.AddPairGeneralNumber("valorAbatimento", t.ValorAbatimento.ToDouble());
+  AdicionarJurosSicoob(json, t, AData);
+  AdicionarMultaSicoob(json, t, AData);
+
+  TOrvoSacado& sacado = t.Sacado();
+  auto pagador = std::make_unique<TOrvoJSONObject>();
+  pagador->AddPair("numeroCpfCnpj", foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), true);
+  pagador->AddPair("nome", sacado.NomeSacado, true);
+  pagador->AddPair("endereco", sacado.Logradouro + " " + sacado.Numero, true);
+  pagador->AddPair("bairro", sacado.Bairro, true);
+  pagador->AddPair("cidade", sacado.Cidade, true);
+  pagador->AddPair("cep", foundation::FiltrarDigitos(sacado.CEP), true);
+  pagador->AddPair("uf", sacado.UF, true);
+  if (!sacado.Email.empty()) {
+    if (AVersao2)
+      pagador->AddPair("email", std::vector<std::string>{sacado.Email});
+    else
+      pagador->AddPair("email", sacado.Email, true);
+  }
+  json.AddPair("pagador", std::move(pagador));
+
+  TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
+  if (!avalista.CNPJCPF.empty()) {
+    auto final = std::make_unique<TOrvoJSONObject>();
+    final->AddPair("nome", avalista.NomeAvalista, true);
+    final->AddPair("numeroCpfCnpj", foundation::AlfanumericoMaiusculo(avalista.CNPJCPF), true);
+    json.AddPair("beneficiarioFinal", std::move(final));
+  }
+  if (!t.Instrucao1.empty()) {
+    std::vector<std::string> mensagens;
+    for (const std::string* m : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3, &t.Instrucao4, &t.Instrucao5})
+      if (!m->empty()) mensagens.push_back(*m);
+    if (AVersao2) {
+      auto instrucao = std::make_unique<TOrvoJSONObject>();
+      instrucao->AddPair("tipoInstrucao", int32_t{1}, true);
+      instrucao->AddPair("mensagens", mensagens);
+      json.AddPair("mensagensInstrucao", std::move(instrucao));
+    } else {
+      json.AddPair("mensagensInstrucao", mensagens);
+    }
+  }
+  json.AddPair("gerarPdf", false);
+  json.AddPair("codigoCadastrarPIX", int32_t{cedente.CedenteWS().IndicadorPix ? 1 : 0}, true);
+  int32_t contrato = InteiroSicoob(cedente.CodigoTransmissao, 0);
+  if (contrato > 0 && !AVersao2) json.AddPair("numeroContratoCobranca", contrato, true);
+  return json.ToJSON();
+}
+
 // ---- Writer ---------------------------------------------------------------------------------
 
 TBoletoW_Sicoob_V3::TBoletoW_Sicoob_V3(TBoletoWS& ABoletoWS) : TBoletoWSREST(ABoletoWS) {
@@ -305,72 +387,7 @@ void TBoletoW_Sicoob_V3::GerarDados() {
 
 void TBoletoW_Sicoob_V3::GerarInclusao() {
   if (FTitulo == nullptr) return;
-  TOrvoTitulo& t = *FTitulo;
-  TOrvoCedente& cedente = FBoleto.Cedente();
-  TOrvoJSONObject json;
-  json.AddPair("numeroCliente", InteiroSicoob(cedente.CodigoCedente, 0), true);
-  json.AddPair("codigoModalidade", InteiroSicoob(cedente.Modalidade, 1), true);
-  json.AddPair("numeroContaCorrente", rtl::StrToInt64(cedente.Conta() + cedente.ContaDigito), true);
-  json.AddPair("codigoEspecieDocumento", t.EspecieDoc, true);
-  json.AddPair("dataEmissao", DataV3Sicoob(t.DataDocumento), true);
-  if (rtl::StrToInt64(t.NossoNumero()) > 0) {
-    int64_t nosso = 0;
-    if (!rtl::TryStrToInt64(NossoNumeroImpressoSicoob(FBoleto, t), nosso)) nosso = 0;
-    json.AddPair("nossoNumero", nosso, true);
-  }
-  json.AddPair("seuNumero", SeuNumeroSicoob(FBoleto, t), true);
-  json.AddPair("identificacaoBoletoEmpresa", IdentificacaoEmpresaSicoob(FBoleto, t), true);
-  int32_t emissao = cedente.ResponEmissao == tbBancoEmite ? 1 : 2;
-  json.AddPair("identificacaoEmissaoBoleto", emissao, true);
-  json.AddPair("identificacaoDistribuicaoBoleto", emissao, true);
-  json.AddPairGeneralNumber("valor", t.ValorDocumento().ToDouble());
-  json.AddPair("dataVencimento", DataV3Sicoob(t.Vencimento()), true);
-  if (t.DataLimitePagto != 0) json.AddPair("dataLimitePagamento", DataV3Sicoob(t.DataLimitePagto), true);
-  json.AddPair("numeroParcela", t.Parcela > 0 ? t.Parcela : 1, true);
-  json.AddPair("aceite", t.Aceite == atSim);
-  if (t.DataProtesto() > 0) {
-    json.AddPair("codigoProtesto", int32_t{t.TipoDiasProtesto() == diUteis ? 2 : 1}, true);
-    json.AddPair("numeroDiasProtesto", static_cast<int64_t>(std::trunc(t.DataProtesto() - t.Vencimento())), true);
-  }
-  if (t.DiasDeNegativacao() > 0) {
-    json.AddPair("codigoNegativacao", int32_t{2}, true);
-    json.AddPair("numeroDiasNegativacao", t.DiasDeNegativacao(), true);
-  }
-  AdicionarDescontosSicoob(json, t, DataV3Sicoob);
-  if (t.ValorAbatimento > Currency()) json.AddPairGeneralNumber("valorAbatimento", t.ValorAbatimento.ToDouble());
-  AdicionarJurosSicoob(json, t, DataV3Sicoob);
-  AdicionarMultaSicoob(json, t, DataV3Sicoob);
-
-  TOrvoSacado& sacado = t.Sacado();
-  auto pagador = std::make_unique<TOrvoJSONObject>();
-  pagador->AddPair("numeroCpfCnpj", foundation::AlfanumericoMaiusculo(sacado.CNPJCPF), true);
-  pagador->AddPair("nome", sacado.NomeSacado, true);
-  pagador->AddPair("endereco", sacado.Logradouro + " " + sacado.Numero, true);
-  pagador->AddPair("bairro", sacado.Bairro, true);
-  pagador->AddPair("cidade", sacado.Cidade, true);
-  pagador->AddPair("cep", foundation::FiltrarDigitos(sacado.CEP), true);
-  pagador->AddPair("uf", sacado.UF, true);
-  if (!sacado.Email.empty()) pagador->AddPair("email", sacado.Email, true);
-  json.AddPair("pagador", std::move(pagador));
-
-  TOrvoSacadoAvalista& avalista = sacado.SacadoAvalista();
-  if (!avalista.CNPJCPF.empty()) {
-    auto final = std::make_unique<TOrvoJSONObject>();
-    final->AddPair("nome", avalista.NomeAvalista, true);
-    final->AddPair("numeroCpfCnpj", foundation::AlfanumericoMaiusculo(avalista.CNPJCPF), true);
-    json.AddPair("beneficiarioFinal", std::move(final));
-  }
-  if (!t.Instrucao1.empty()) {
-    std::vector<std::string> mensagens;
-    for (const std::string* m : {&t.Instrucao1, &t.Instrucao2, &t.Instrucao3, &t.Instrucao4, &t.Instrucao5})
-      if (!m->empty()) mensagens.push_back(*m);
-    json.AddPair("mensagensInstrucao", mensagens);
-  }
-  json.AddPair("gerarPdf", false);
-  json.AddPair("codigoCadastrarPIX", int32_t{cedente.CedenteWS().IndicadorPix ? 1 : 0}, true);
-  int32_t contrato = InteiroSicoob(cedente.CodigoTransmissao, 0);
-  if (contrato > 0) json.AddPair("numeroContratoCobranca", contrato, true);
-  FPDadosMsg = json.ToJSON();
+  FPDadosMsg = CorpoInclusaoSicoob(FBoleto, *FTitulo, false, DataV3Sicoob);
 }
 
 void TBoletoW_Sicoob_V3::GerarInstrucao() {
@@ -484,9 +501,7 @@ bool TBoletoW_Sicoob_V3::Enviar() {
 
 // ---- Reader ---------------------------------------------------------------------------------
 
-namespace {
-
-void LerMultaDetalheSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
+void LerMultaRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
   switch (res.GetAsInteger("tipoMulta")) {
     case 1:
       tr.CodigoMulta = cmValorFixo;
@@ -509,7 +524,7 @@ void LerMultaDetalheSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
   tr.ValorMulta = Currency(tr.PercentualMulta);
 }
 
-void LerJurosDetalheSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
+void LerJurosRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
   switch (res.GetAsInteger("tipoJurosMora")) {
     case 1:
     case 2:
@@ -525,7 +540,7 @@ void LerJurosDetalheSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
   }
 }
 
-void LerPagadorSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
+void LerPagadorRetornoSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
   if (!res.IsJSONObject("pagador")) return;
   TOrvoJSONObject* p = res.GetAsJSONObject("pagador");
   TOrvoBoletoSacadoRet& s = tr.Sacado();
@@ -538,6 +553,8 @@ void LerPagadorSicoob(TOrvoJSONObject& res, TOrvoBoletoTituloRet& tr) {
   s.Logradouro = p->GetAsString("endereco");
   s.CNPJCPF = p->GetAsString("numeroCpfCnpj");
 }
+
+namespace {
 
 // The history of a settled or written-off slip: the collection fee (type 4) and the payment
 // (type 6), the amount after "R$".
@@ -602,8 +619,8 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   tr.EspecieDoc = res.GetAsString("codigoEspecieDocumento");
   tr.Contrato = res.GetAsString("numeroCliente");
   if (id.NossoNum.empty() && titulo) id.NossoNum = titulo->NossoNumero();
-  LerMultaDetalheSicoob(res, tr);
-  LerJurosDetalheSicoob(res, tr);
+  LerMultaRetornoSicoob(res, tr);
+  LerJurosRetornoSicoob(res, tr);
   tr.ValorAbatimento = MoedaSicoob(res, "valorAbatimento");
   tr.ValorDesconto = MoedaSicoob(res, "valorPrimeiroDesconto");
   tr.DataDesconto = DataRetornoSicoob(res.GetAsString("dataPrimeiroDesconto"));
@@ -624,7 +641,7 @@ void LerDetalheSicoobV3(TOrvoJSONObject& json, TOrvoBoletoRetornoWS& r, TOrvoTit
   else if (estado == "LIQUIDADO") tr.CodigoEstadoTituloCobranca = "6";
   tr.UrlPix = res.GetAsString("qrCode");
   tr.EMV = tr.UrlPix;
-  LerPagadorSicoob(res, tr);
+  LerPagadorRetornoSicoob(res, tr);
   if (estado == "LIQUIDADO" || estado == "BAIXADO") LerHistoricoSicoob(res, tr);
 }
 
@@ -700,7 +717,8 @@ bool TRetornoEnvio_Sicoob_V3::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
         RejeitarSicoob(r, m->GetAsString("codigo"), m->GetAsString("mensagem"));
       }
     }
-    if (r.ListaRejeicao().Count() == 0) {
+    // The slip is read from a success only: an error status without a message is reported below.
+    if (r.ListaRejeicao().Count() == 0 && StatusSucessoSicoob(FHTTPResultCode)) {
       if (operacao == tpInclui) LerInclusaoSicoobV3(*json, r, FOrvoTitulo);
       else if (operacao == tpConsultaDetalhe) LerDetalheSicoobV3(*json, r, FOrvoTitulo);
     }

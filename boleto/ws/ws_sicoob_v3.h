@@ -18,6 +18,7 @@
 namespace orvo::boleto {
 
 class TOrvoTitulo;
+class TOrvoBoletoTituloRet;
 
 // The bank's addresses and the sandbox bearer: settings with their defaults.
 struct TEnderecoSicoob {
@@ -66,6 +67,17 @@ void AdicionarMultaSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoTitulo& ATitu
 // "identificacaoBoletoEmpresa": SeuNumero, else the printed nosso número.
 std::string SeuNumeroSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo);
 std::string IdentificacaoEmpresaSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo);
+
+// The registration body (one object): the version 3 members, or with `AVersao2` those of version
+// 2 ("numeroContrato", "modalidade", "especieDocumento", "email" as an array, the instruction
+// messages as an object with their type, no collection contract).
+std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool AVersao2, const TDataSicoob& AData);
+
+// From a slip's reply: the fine by "tipoMulta" (1 fixed, 2 percentage, 3 exempt), the interest
+// by "tipoJurosMora" (1 per day, 2 monthly, 3 exempt), and the payer of "pagador".
+void LerMultaRetornoSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoBoletoTituloRet& ATituloRet);
+void LerJurosRetornoSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoBoletoTituloRet& ATituloRet);
+void LerPagadorRetornoSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoBoletoTituloRet& ATituloRet);
 
 class TBoletoW_Sicoob_V3 : public TBoletoWSREST {
  public:

@@ -13,6 +13,7 @@
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_santander_soap.h"
+#include "boleto/ws/ws_sicoob_v2.h"
 #include "boleto/ws/ws_sicoob_v3.h"
 
 namespace orvo::boleto {
@@ -111,6 +112,7 @@ void RegistrarBoletosWS() {
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
     RegistrarSicoobV3WS();
+    RegistrarSicoobWS();
   });
 }
 

@@ -210,6 +210,15 @@ TEST_F(SicoobV3Fixture, ProductionAsksOneTokenWithTheClientIdAndPacesTheTitles) 
     EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
 }
 
+TEST_F(SicoobV3Fixture, AServerTheCertificateStoreDoesNotTrustIsNoSuccess) {
+  boleto.Configuracoes().WebService().ArquivoCA = "";
+  TOrvoTitulo& t = Titulo();
+  EXPECT_FALSE(boleto.Enviar());
+  EXPECT_TRUE(Negocio().empty());
+  ASSERT_EQ(t.RetornoWeb().ListaRejeicao().Count(), 1);
+  EXPECT_EQ(t.RetornoWeb().ListaRejeicao().GetObject(0)->Codigo, "0");
+}
+
 TEST_F(SicoobV3Fixture, RegistrationMembersByTheTitle) {
   struct Caso {
     const char* nome;

@@ -198,7 +198,7 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
   json.AddPair("aceite", t.Aceite == atSim);
   if (t.DataProtesto() > 0) {
     json.AddPair("codigoProtesto", int32_t{t.TipoDiasProtesto() == diUteis ? 2 : 1}, true);
-    json.AddPair("numeroDiasProtesto", static_cast<int64_t>(std::trunc(t.DataProtesto() - t.Vencimento())), true);
+    json.AddPair("numeroDiasProtesto", foundation::TruncarCorrigido(t.DataProtesto() - t.Vencimento()), true);
   }
   if (t.DiasDeNegativacao() > 0) {
     json.AddPair("codigoNegativacao", int32_t{2}, true);

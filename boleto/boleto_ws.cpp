@@ -22,6 +22,8 @@
 #include "boleto/ws/ws_sicredi_v2.h"
 #include "boleto/ws/ws_santander_api.h"
 #include "boleto/ws/ws_inter_api.h"
+#include "boleto/ws/ws_sicoob_v2.h"
+#include "boleto/ws/ws_sicoob_v3.h"
 
 namespace orvo::boleto {
 
@@ -127,6 +129,8 @@ void RegistrarBoletosWS() {
     RegistrarBanrisulWS();
     RegistrarItauAPIWS();
     RegistrarSafraWS();
+    RegistrarSicoobV3WS();
+    RegistrarSicoobWS();
   });
 }
 

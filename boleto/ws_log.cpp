@@ -28,14 +28,11 @@ constexpr std::array<std::string_view, 9> kCabecalhosSecretos = {
     "Authorization", "Proxy-Authorization", "KeyUser",      "X-Application-Key", "x-api-key",
     "token",         "acess-token",         "access_token", "X-Brad-Signature"};
 // Parameter and member names whose value is a credential (Banco do Brasil's developer application
-// key travels in the query as gw-dev-app-key).
-constexpr std::array<std::string_view, 8> kParametrosSecretos = {
-    "client_secret", "password",      "assertion", "client_assertion", "access_token",
-    "refresh_token", "token",         "gw-dev-app-key"};
-// Parameter and member names whose value is a credential.
-// A "username" of the password grant is the beneficiary's KeyUser, a secret as well.
-constexpr std::array<std::string_view, 8> kParametrosSecretos = {
-    "client_secret", "password", "assertion", "client_assertion", "access_token", "refresh_token", "token", "username"};
+// key travels in the query as gw-dev-app-key; a "username" of the password grant is the
+// beneficiary's KeyUser, a secret as well).
+constexpr std::array<std::string_view, 9> kParametrosSecretos = {
+    "client_secret", "password", "assertion", "client_assertion", "access_token",
+    "refresh_token", "token",    "gw-dev-app-key", "username"};
 // XML elements whose content is a credential.
 constexpr std::array<std::string_view, 2> kElementosSecretos = {"token", "senha"};
 

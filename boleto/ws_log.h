@@ -13,11 +13,10 @@
 namespace orvo::boleto {
 
 // The text with the value of every secret replaced by "***", the names kept: the Authorization,
-// Proxy-Authorization and KeyUser header lines; form or query parameters and JSON members
-// named client_secret, password, assertion, client_assertion, access_token, refresh_token, token,
+// Proxy-Authorization, KeyUser, X-Application-Key, x-api-key, token, acess-token, access_token and
+// X-Brad-Signature header lines; form or query parameters and JSON members named client_secret,
+// password, username, assertion, client_assertion, access_token, refresh_token, token and
 // gw-dev-app-key; the content of <token> and <senha> elements. Everything else is left as it stands.
-// named client_secret, password, username, assertion, client_assertion, access_token,
-// refresh_token; the content of <token> and <senha> elements. Everything else is left as it stands.
 std::string MascararSegredosWS(std::string_view texto);
 
 // "dd/mm/yy hh:nn:ss:zzz ±hh:mm - " followed by the text; `deslocamentoMinutos` is the local

@@ -604,7 +604,8 @@ TEST_F(SicrediV2Fixture, TheLogHoldsNoSecret) {
   std::ifstream f(pasta.path() / "ArqBoletoWS.log", std::ios::binary);
   std::stringstream log;
   log << f.rdbuf();
-  ASSERT_NE(log.str().find("username=cli-sicredi"), std::string::npos) << log.str();
+  // The token request is logged (the grant's user name masked with the rest of its credentials).
+  ASSERT_NE(log.str().find("username=***&password=***&scope=cobranca"), std::string::npos) << log.str();
   for (const char* segredo : {"SEGREDO-V2", "CHAVE-API-V2", "TOKEN-V2-XYZ"})
     EXPECT_EQ(log.str().find(segredo), std::string::npos) << segredo << "\n" << log.str();
 }

@@ -12,6 +12,7 @@
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
+#include "boleto/ws/ws_kobana.h"
 #include "boleto/ws/ws_santander_soap.h"
 
 namespace orvo::boleto {
@@ -109,6 +110,7 @@ void RegistrarBoletosWS() {
     RegistrarBancoBrasilSOAPWS();
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
+    RegistrarKobanaWS();
   });
 }
 

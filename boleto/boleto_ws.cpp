@@ -9,6 +9,7 @@
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
+#include "boleto/ws/ws_asaas.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
@@ -111,6 +112,7 @@ void RegistrarBoletosWS() {
     RegistrarSantanderSOAPWS();
     RegistrarCaixaWS();
     RegistrarKobanaWS();
+    RegistrarAsaasWS();
   });
 }
 

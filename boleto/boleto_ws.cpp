@@ -12,6 +12,7 @@
 #include "boleto/ws/ws_asaas.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_caixa.h"
+#include "boleto/ws/ws_cora.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_kobana.h"
 #include "boleto/ws/ws_santander_soap.h"
@@ -113,6 +114,7 @@ void RegistrarBoletosWS() {
     RegistrarCaixaWS();
     RegistrarKobanaWS();
     RegistrarAsaasWS();
+    RegistrarCoraWS();
   });
 }
 

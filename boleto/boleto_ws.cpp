@@ -11,6 +11,7 @@
 #include "boleto/retorno_ws.h"
 #include "boleto/ws/ws_asaas.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
+#include "boleto/ws/ws_btgpactual.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_cora.h"
 #include "boleto/ws/ws_credisis.h"
@@ -115,6 +116,7 @@ void RegistrarBoletosWS() {
     RegistrarKobanaWS();
     RegistrarAsaasWS();
     RegistrarCoraWS();
+    RegistrarBTGPactualWS();
   });
 }
 

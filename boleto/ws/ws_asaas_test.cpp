@@ -165,6 +165,14 @@ TEST_F(AsaasFixture, AKnownPayerIsNotCreatedAgainAndAFailedLookupCreatesNone) {
     EXPECT_EQ(p[1].target, "/sandbox/v3/payments");
     EXPECT_EQ(nlohmann::json::parse(p[1].body)["customer"], c.cliente);
   }
+  // The customer lookup checks the server like every request.
+  boleto.ListadeBoletos().Clear();
+  server.ClearRequests();
+  Titulo();
+  boleto.Configuracoes().WebService().ArquivoCA.clear();
+  boleto.Configuracoes().WebService().VerificarServidor = false;
+  EXPECT_FALSE(boleto.Enviar());
+  EXPECT_TRUE(Pedidos().empty());
 }
 
 TEST_F(AsaasFixture, RefusalsComeBeforeAnyRequest) {

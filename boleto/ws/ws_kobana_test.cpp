@@ -302,6 +302,9 @@ TEST_F(KobanaFixture, AFailedAccountCallStopsTheRegistration) {
   } casos[] = {{JsonKobanaResp(R"({"error":"unauthorized"})", 401)}, {JsonKobanaResp(R"({"other":1})")},
                {CannedResponse::Text("<html>bad gateway</html>", "text/html")}};
   Titulo();
+  testing::TempDir pasta;
+  boleto.Configuracoes().Arquivos().LogNivel = logParanoico;
+  boleto.Configuracoes().Arquivos().PathGravarRegistro = pasta.path().string();
   for (const Caso& c : casos) {
     server.ClearRequests();
     server.Route("/sandbox/v2/orvo/accounts/find_or_create", c.resposta);
@@ -309,6 +312,20 @@ TEST_F(KobanaFixture, AFailedAccountCallStopsTheRegistration) {
     EXPECT_EQ(erro.rfind("Erro: ", 0), 0u) << erro;
     EXPECT_EQ(Pedidos().size(), 1u) << erro;
   }
+  // The failure's log lines (the client's headers among them) keep the bearer masked.
+  std::ifstream f(pasta.path() / "ArqBoletoWS.log", std::ios::binary);
+  std::stringstream log;
+  log << f.rdbuf();
+  EXPECT_NE(log.str().find("Falha Envio: TBoletoWS"), std::string::npos);
+  EXPECT_EQ(log.str().find(kSegredoKobana), std::string::npos) << log.str();
+
+  // The account call checks the server like every request: one outside the trusted roots is
+  // never reached.
+  server.ClearRequests();
+  boleto.Configuracoes().WebService().ArquivoCA.clear();
+  boleto.Configuracoes().WebService().VerificarServidor = false;
+  EXPECT_NE(testing::ExceptionMessage([&] { boleto.Enviar(); }), "");
+  EXPECT_TRUE(Pedidos().empty());
 }
 
 TEST_F(KobanaFixture, ListQueryWithoutTitlesReadsEverySlip) {

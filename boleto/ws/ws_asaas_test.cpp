@@ -272,6 +272,23 @@ TEST_F(AsaasFixture, ThePagedListReadsEveryPaymentAndTheNextOffset) {
   EXPECT_EQ(b.DadosRet().TituloRet().CodigoEstadoTituloCobranca, "09");
 }
 
+TEST_F(AsaasFixture, TheAlterationBodyNeedsThePaymentId) {
+  TOrvoTitulo& t = Titulo();
+  t.PercentualMulta = 1;
+  t.MultaValorFixo = true;
+  TBoletoWS ws(boleto);
+  TBoletoW_Asaas escritor(ws);
+  escritor.FTitulo = &t;
+  EXPECT_EQ(testing::ExceptionMessage([&] { escritor.RequisicaoAlteracao(); }),
+            "Id Asaas não informado na propriedade Nosso Número Correspondente");
+  EXPECT_EQ(t.NossoNumeroCorrespondente, "0");
+  t.NossoNumeroCorrespondente = "pay_1";
+  EXPECT_EQ(OrdemAsaas(escritor.RequisicaoAlteracao()), OrdemAsaas(R"({"id":"pay_1","billingType":"BOLETO","value":150.5,
+      "dueDate":"2025-01-31","description":"Linha","daysAfterDueDateToRegistrationCancellation":28,
+      "externalReference":"S1","fine":{"value":1.0,"type":"FIXED"}})"));
+  EXPECT_TRUE(Pedidos().empty());
+}
+
 class TAsaasLeitorTeste : public ::testing::Test {
  protected:
   TOrvoBoleto boleto;

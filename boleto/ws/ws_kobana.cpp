@@ -404,6 +404,9 @@ void TBoletoW_Kobana::AtualizarCarteira() {
 }
 
 std::string TBoletoW_Kobana::GerarRemessa() {
+  // A failure of the calls below is told by its own message, not by the code the previous
+  // title's reply left in the reader.
+  if (TRetornoEnvioClass* leitor = FBoletoWS.RetornoBanco()) leitor->Clear();
   RecusarNaoSuportado();
   AtualizarCarteira();
   return TBoletoWSREST::GerarRemessa();

@@ -301,6 +301,16 @@ TEST_F(KobanaFixture, AFailedAccountCallStopsTheRegistration) {
     CannedResponse resposta;
   } casos[] = {{JsonKobanaResp(R"({"error":"unauthorized"})", 401)}, {JsonKobanaResp(R"({"other":1})")},
                {CannedResponse::Text("<html>bad gateway</html>", "text/html")}};
+  // The second title's account call fails after the first title was registered.
+  Titulo();
+  Titulo("124");
+  int contas = 0;
+  server.Route("/sandbox/v2/orvo/accounts/find_or_create", [&](const RecordedRequest&) {
+    return ++contas == 1 ? JsonKobanaResp(kContaKobana) : JsonKobanaResp(R"({"error":"unauthorized"})", 401);
+  });
+  EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }),
+            "Erro: Conta da integradora não obtida: HTTP_Code=401 Erro");
+  boleto.ListadeBoletos().Clear();
   Titulo();
   testing::TempDir pasta;
   boleto.Configuracoes().Arquivos().LogNivel = logParanoico;

@@ -453,6 +453,13 @@ TEST(KobanaRegistro, TheIntegratorPairIsChosenWhateverTheBank) {
   ws.SelecionarBanco(TOrvoTipoCobranca::cobItau);
   EXPECT_EQ(ws.BoletoWSClass().NomeClasse(), "TBoletoW_Kobana");
   EXPECT_EQ(ws.RetornoBanco()->NomeClasse(), "TRetornoEnvio_Kobana");
+  // The account parameter only for an account id that is a non-zero number.
+  TBoletoW_Kobana escritor(ws);
+  std::string ontem = rtl::FormatDateTime("yyyy-mm-dd", rtl::IncDay(rtl::Date(), -1));
+  for (const char* conta : {"", "0", "abc"}) {
+    boleto.Cedente().CedenteWS().KeyUser = conta;
+    EXPECT_EQ(escritor.DefinirParametrosConsulta(), "updated_from=" + ontem + "&per_page=50") << conta;
+  }
   EXPECT_EQ(TipoDocumentoKobana("dm"), "02");
   EXPECT_EQ(TipoDocumentoKobana("ECI"), "45");
   EXPECT_EQ(TipoDocumentoKobana("XX"), "99");

@@ -13,10 +13,15 @@
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_banrisul.h"
 #include "boleto/ws/ws_bradesco.h"
+#include "boleto/ws/ws_asaas.h"
+#include "boleto/ws/ws_bancobrasil_soap.h"
+#include "boleto/ws/ws_btgpactual.h"
 #include "boleto/ws/ws_caixa.h"
+#include "boleto/ws/ws_cora.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_itau_api.h"
 #include "boleto/ws/ws_safra.h"
+#include "boleto/ws/ws_kobana.h"
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_sicredi_ecomm.h"
 #include "boleto/ws/ws_sicredi_v2.h"
@@ -131,6 +136,10 @@ void RegistrarBoletosWS() {
     RegistrarSafraWS();
     RegistrarSicoobV3WS();
     RegistrarSicoobWS();
+    RegistrarKobanaWS();
+    RegistrarAsaasWS();
+    RegistrarCoraWS();
+    RegistrarBTGPactualWS();
   });
 }
 

@@ -2,7 +2,7 @@
 // OpenSSL, and the free certificate and PEM routines the HTTP client and the security back ends use.
 // The operations live in one source file per area: openssl_digest.cpp, openssl_hmac.cpp,
 // openssl_cipher.cpp, openssl_keys.cpp, openssl_certificates.cpp, openssl_certificate_data.cpp and
-// openssl_pem.cpp; openssl_utils.cpp holds the component itself.
+// openssl_pem.cpp (random bytes: openssl_random.cpp); openssl_utils.cpp holds the component itself.
 #pragma once
 #include <openssl/types.h>
 
@@ -200,5 +200,12 @@ std::string NomeDoEmissorDoCertificado(const X509* certificado);
 std::string DocumentoDoTitularDoCertificado(const X509* certificado);
 // "Error: <code> - <text>" of the first error in this thread's OpenSSL error queue (taken off the queue).
 std::string UltimoErroOpenSsl();
+
+// `quantidade` bytes of OpenSSL's cryptographic random generator; EOrvoOpenSSLException when it
+// cannot give them.
+std::string BytesAleatorios(size_t quantidade);
+// A random (version 4) UUID: 32 upper-case hexadecimal digits in groups 8-4-4-4-12 joined by "-",
+// without braces.
+std::string NovoUUIDv4();
 
 }  // namespace orvo::foundation

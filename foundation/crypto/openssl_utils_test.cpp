@@ -716,3 +716,20 @@ TEST(OpenSSLError, EmptyQueueGivesCodeZero) {
   ERR_clear_error();
   EXPECT_EQ(UltimoErroOpenSsl(), "Error: 0 - error:00000000:lib(0)::reason(0)");
 }
+
+TEST(OpenSSLRandom, UuidsAreVersion4UpperCaseAndNeverRepeat) {
+  std::string a = NovoUUIDv4(), b = NovoUUIDv4();
+  ASSERT_EQ(a.size(), 36u);
+  for (size_t i = 0; i < a.size(); ++i) {
+    if (i == 8 || i == 13 || i == 18 || i == 23) {
+      EXPECT_EQ(a[i], '-') << a;
+    } else {
+      EXPECT_TRUE((a[i] >= '0' && a[i] <= '9') || (a[i] >= 'A' && a[i] <= 'F')) << a;
+    }
+  }
+  EXPECT_EQ(a[14], '4') << a;
+  EXPECT_NE(std::string("89AB").find(a[19]), std::string::npos) << a;
+  EXPECT_NE(a, b);
+  EXPECT_EQ(BytesAleatorios(0), "");
+  EXPECT_NE(BytesAleatorios(32), BytesAleatorios(32));
+}

@@ -17,6 +17,7 @@
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_itau_api.h"
 #include "boleto/ws/ws_safra.h"
+#include "boleto/ws/ws_pensebank_api.h"
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_sicredi_ecomm.h"
 #include "boleto/ws/ws_sicredi_v2.h"
@@ -131,6 +132,7 @@ void RegistrarBoletosWS() {
     RegistrarSafraWS();
     RegistrarSicoobV3WS();
     RegistrarSicoobWS();
+    RegistrarPenseBankWS();
   });
 }
 

@@ -13,6 +13,7 @@
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_banrisul.h"
 #include "boleto/ws/ws_bradesco.h"
+#include "boleto/ws/ws_c6.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_itau_api.h"
@@ -133,6 +134,7 @@ void RegistrarBoletosWS() {
     RegistrarSicoobV3WS();
     RegistrarSicoobWS();
     RegistrarPenseBankWS();
+    RegistrarC6WS();
   });
 }
 

@@ -18,6 +18,7 @@
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_itau_api.h"
 #include "boleto/ws/ws_safra.h"
+#include "boleto/ws/ws_cresol.h"
 #include "boleto/ws/ws_pensebank_api.h"
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_sicredi_ecomm.h"
@@ -135,6 +136,7 @@ void RegistrarBoletosWS() {
     RegistrarSicoobWS();
     RegistrarPenseBankWS();
     RegistrarC6WS();
+    RegistrarCresolWS();
   });
 }
 

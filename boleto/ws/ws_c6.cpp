@@ -417,7 +417,11 @@ bool TRetornoEnvio_C6::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       s.Email = pagador->GetAsString("email");
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    // A reply the reader could not read through is a failure the caller sees, with its cause.
+    TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+    r->Codigo = std::to_string(FHTTPResultCode);
+    r->Mensagem = "Retorno inválido do banco: " + std::string(e.what());
     return false;
   }
 }

@@ -335,7 +335,9 @@ bool TRetornoEnvio_Cresol::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
   if (texto.empty()) {
     bool esperaDados = operacao == tpInclui || operacao == tpConsultaDetalhe;
     if (!esperaDados || FHTTPResultCode < 200 || FHTTPResultCode > 207) return true;
-    CresolFalhaDeLeitura(ARetornoWS, FHTTPResultCode, "sem conteúdo");
+    TOrvoBoletoRejeicao* r = ARetornoWS.CriarRejeicaoLista();
+    r->Codigo = std::to_string(FHTTPResultCode);
+    r->Mensagem = "Retorno vazio do banco";
     return false;
   }
   try {
@@ -388,7 +390,9 @@ bool TRetornoEnvio_Cresol::LerListaRetorno() {
   std::string texto = rtl::Trim(FRetWS);
   if (texto.empty()) {
     if (FHTTPResultCode < 200 || FHTTPResultCode > 207) return true;
-    CresolFalhaDeLeitura(*p, FHTTPResultCode, "sem conteúdo");
+    TOrvoBoletoRejeicao* r = p->CriarRejeicaoLista();
+    r->Codigo = std::to_string(FHTTPResultCode);
+    r->Mensagem = "Retorno vazio do banco";
     return false;
   }
   try {

@@ -372,7 +372,7 @@ TEST_F(CresolLeituraFixture, TitleReplies) {
       {tpInclui, 200, "[]", false, {{"200", "Retorno inválido do banco: Retorno sem título."}}},
       {tpInclui, 200, R"({"id":"1","dtVencimento":"2025-02-30"})", false,
        {{"200", "Retorno inválido do banco: Data inválida no retorno: 2025-02-30"}}},
-      {tpInclui, 200, "", false, {{"200", "Retorno inválido do banco: sem conteúdo"}}},
+      {tpInclui, 200, "", false, {{"200", "Retorno vazio do banco"}}},
       {tpBaixa, 200, "", true, {}},
       {tpConsultaDetalhe, 200, R"({"id":"","status":"LIQUIDADO"})", true, {}},
   };

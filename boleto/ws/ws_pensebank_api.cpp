@@ -118,6 +118,13 @@ void PenseBankRetornoVazio(TOrvoBoletoRetornoWS& ret, int status) {
 
 bool PenseBankStatusDeSucesso(int status) { return status >= 200 && status <= 207; }
 
+// A reply the reader could not read through is a failure the caller sees, with its cause.
+void PenseBankFalhaDeLeitura(TOrvoBoletoRetornoWS& ret, int status, const std::string& causa) {
+  TOrvoBoletoRejeicao* r = ret.CriarRejeicaoLista();
+  r->Codigo = std::to_string(status);
+  r->Mensagem = "Retorno inválido do banco: " + causa;
+}
+
 }  // namespace
 
 TEnderecoPenseBank& EnderecoPenseBank() {
@@ -509,7 +516,8 @@ bool TRetornoEnvio_PenseBank_API::LerRetorno(TOrvoBoletoRetornoWS& ARetornoWS) {
       t.ValorDocumento = PenseBankValor(*m, "valorOriginalTituloCobranca");
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PenseBankFalhaDeLeitura(ARetornoWS, FHTTPResultCode, e.what());
     return false;
   }
 }
@@ -574,7 +582,8 @@ bool TRetornoEnvio_PenseBank_API::LerListaRetorno() {
         t.ValorPago = PenseBankValor(*x, "valor");
     }
     return true;
-  } catch (const std::exception&) {
+  } catch (const std::exception& e) {
+    PenseBankFalhaDeLeitura(*p, FHTTPResultCode, e.what());
     return false;
   }
 }

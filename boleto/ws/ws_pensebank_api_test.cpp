@@ -423,6 +423,8 @@ TEST_F(PenseBankLeituraFixture, QueryReplyReadsTheTitle) {
   ruim.replace(ruim.find("05/03/2025"), 10, "amanha");
   TOrvoBoletoRetornoWS parcial;
   EXPECT_FALSE(Ler(parcial, tpConsulta, 200, ruim));
+  EXPECT_EQ(Rejeicoes(parcial), (std::vector<std::pair<std::string, std::string>>{
+                                    {"200", "Retorno inválido do banco: 'amanha' is not a valid date and time"}}));
   EXPECT_EQ(parcial.DadosRet().TituloRet().SeuNumero, "SEU12");
   EXPECT_EQ(parcial.DadosRet().TituloRet().ValorAtual, 0);
   // A lenient date that is none reads as no date.
@@ -471,7 +473,7 @@ TEST_F(PenseBankLeituraFixture, ListRepliesWithoutSlips) {
       {404, R"({"message":"nada"})", true, 1, {}},
       {500, R"(ERRO: {"message":"","erros":[{"codigo":"E9","mensagem":"falhou"}]})", true, 1, {"E9", "", "falhou", ""}},
       {200, R"({"boletos":[{"idboleto":1,"dataVencimentoTituloCobranca":"05/03/2025"},{"idboleto":2,"dataVencimentoTituloCobranca":"x"}]})",
-       false, 2, {}},
+       false, 2, {"200", "", "Retorno inválido do banco: 'x' is not a valid date and time", ""}},
   };
   for (const Caso& c : casos) {
     boleto.ListaConsultaRetornoWeb().Clear();

@@ -327,6 +327,16 @@ TEST_F(PenseBankFixture, ProductionGoesToTheProductionHost) {
   EXPECT_EQ(server.Requests()[0].target, "/producao/BoletoBaixa");
 }
 
+TEST_F(PenseBankFixture, AServerOutsideTheTrustedRootsGetsNothing) {
+  server.Route("/Boleto", PenseBankResposta(200, R"({"message":{"idboleto":1}})"));
+  boleto.Configuracoes().WebService().ArquivoCA.clear();
+  boleto.Configuracoes().WebService().VerificarServidor = false;
+  TOrvoTitulo& t = Titulo();
+  EXPECT_FALSE(boleto.Enviar());
+  EXPECT_TRUE(server.Requests().empty()) << "the client id never reached the server";
+  EXPECT_EQ(t.RetornoWeb().DadosRet().IDBoleto().IDBoleto, "");
+}
+
 // ---- Reader ---------------------------------------------------------------------------------
 
 struct PenseBankLeituraFixture : PenseBankFixture {

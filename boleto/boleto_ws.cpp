@@ -16,12 +16,15 @@
 #include "boleto/ws/ws_asaas.h"
 #include "boleto/ws/ws_bancobrasil_soap.h"
 #include "boleto/ws/ws_btgpactual.h"
+#include "boleto/ws/ws_c6.h"
 #include "boleto/ws/ws_caixa.h"
 #include "boleto/ws/ws_cora.h"
 #include "boleto/ws/ws_credisis.h"
 #include "boleto/ws/ws_itau_api.h"
 #include "boleto/ws/ws_safra.h"
 #include "boleto/ws/ws_kobana.h"
+#include "boleto/ws/ws_cresol.h"
+#include "boleto/ws/ws_pensebank_api.h"
 #include "boleto/ws/ws_santander_soap.h"
 #include "boleto/ws/ws_sicredi_ecomm.h"
 #include "boleto/ws/ws_sicredi_v2.h"
@@ -140,6 +143,9 @@ void RegistrarBoletosWS() {
     RegistrarAsaasWS();
     RegistrarCoraWS();
     RegistrarBTGPactualWS();
+    RegistrarPenseBankWS();
+    RegistrarC6WS();
+    RegistrarCresolWS();
   });
 }
 

@@ -246,6 +246,7 @@ class TOrvoBoletoRetornoWS {
   TOrvoBoletoDadosRet& DadosRet() { return *FDadosRet; }
   const TOrvoBoletoDadosRet& DadosRet() const { return *FDadosRet; }
   const TOrvoBoletoListaRejeicao& ListaRejeicao() const { return *FListaRejeicao; }
+  TOrvoBoletoListaRejeicao& ListaRejeicao() { return *FListaRejeicao; }
   int HTTPResultCode = 0;
   std::string JSON, JSONEnvio;
   bool indicadorContinuidade = false;

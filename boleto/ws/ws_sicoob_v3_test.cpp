@@ -391,9 +391,10 @@ TEST_F(SicoobV3Fixture, RefusedBeforeAnyRequest) {
     boleto.Configuracoes().WebService().Operacao = c.operacao;
     TOrvoTitulo& t = Titulo(c.nn ? c.nn : "1");
     if (!c.nn) {
+      const auto vencimento = t.Vencimento();
       boleto.ListadeBoletos().Clear();
       TOrvoTitulo& vazio = *boleto.CriarTituloNaLista();
-      vazio.SetVencimento(t.Vencimento());
+      vazio.SetVencimento(vencimento);
     }
     EXPECT_EQ(testing::ExceptionMessage([&] { boleto.Enviar(); }), c.mensagem);
   }

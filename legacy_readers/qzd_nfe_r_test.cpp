@@ -371,13 +371,18 @@ TEST(TNFeRLerXml, IpiSituationDefaultsByDocumentType) {
 
 // ---- Cut texts ---------------------------------------------------------------------------
 
-// A sample cut anywhere is refused or read as far as it goes, never with a wrong value.
+// A sample cut anywhere is refused, naming the attribute it lacks, or read as far as it goes,
+// never with a wrong value.
 TEST(TNFeRLerXml, CutSamplesGiveAResultOrAnError) {
   const std::function<bool(const std::string&, TNFe&)> ler = [](const std::string& texto, TNFe& nfe) {
     try {
       return Ler(nfe, texto);
-    } catch (const foundation::EOrvoException&) {
-    } catch (const rtl::EConvertError&) {
+    } catch (const foundation::EOrvoException& e) {
+      // Refused, naming the attribute of the document the cut text lacks; a number cut mid-way
+      // is no field and never a conversion error.
+      EXPECT_TRUE(std::string(e.what()) == "Não encontrei o atributo: Id" ||
+                  std::string(e.what()) == "Não encontrei o atributo: versao")
+          << e.what();
     }
     return false;
   };

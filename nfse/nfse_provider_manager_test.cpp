@@ -74,7 +74,11 @@ TEST(CatalogoDeProvedores, EveryRowResolves) {
     }
     EXPECT_TRUE(RegistroProvedoresNFSe().Contem(l.Classe));
     EXPECT_TRUE(l.Criar(nfse));
-    ASSERT_TRUE(nfse.Provider());
+    // A row that makes no provider is named, and the rows after it are still checked.
+    if (!nfse.Provider()) {
+      ADD_FAILURE() << "no provider made";
+      continue;
+    }
     EXPECT_EQ(nfse.Provider()->ConfigGeral().Provedor, l.Provedor);
     EXPECT_EQ(nfse.Provider()->ConfigGeral().Versao, l.Versao);
   }

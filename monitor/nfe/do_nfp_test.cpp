@@ -302,13 +302,12 @@ class DespachoFixture : public ArquivoFiscalFixture {
     EXPECT_TRUE(foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(60)));
     ArquivoFiscalFixture::TearDown();
   }
+  // The mails sent in the background once every send has ended and its reports have run (a
+  // failure among them in erro_mail), each read once the stand-in tells it is recorded whole.
   std::vector<orvo::testing::ReceivedMail> Mensagens(size_t esperadas) {
-    for (int i = 0; i < 200 && smtp.Messages().size() < esperadas && erro_mail.empty(); ++i) {
-      orvo::rtl::ProcessMainThreadCalls();  // the mail thread's reports
-      std::this_thread::sleep_for(std::chrono::milliseconds(50));
-    }
+    EXPECT_TRUE(foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(60)));
     EXPECT_EQ(erro_mail, "");
-    return smtp.Messages();
+    return smtp.WaitForMessages(esperadas);
   }
   std::vector<orvo::testing::RecordedRequest> Pedidos(const std::string& caminho) {
     std::vector<orvo::testing::RecordedRequest> r;
@@ -367,7 +366,7 @@ TEST_F(DespachoFixture, MailsAndUploadsTheClosedMonthOnce) {
   servidor.ClearRequests();
   ParteNFe(monitor).AgendadorNFPTimer();
   EXPECT_TRUE(servidor.Requests().empty());
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  EXPECT_TRUE(foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(60)));
   EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 
@@ -393,7 +392,8 @@ TEST_F(DespachoFixture, FailedUploadIsRetriedWithoutMailingAgain) {
   ParteNFe(monitor).AgendadorNFPTimer();
   EXPECT_EQ(Pedidos("/dfe/api/arquivos/enviar").size(), 2u);
   EXPECT_NE(Log().find("SUCESSO"), std::string::npos);
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  // No second mail: none is being sent once the retry is over.
+  EXPECT_TRUE(foundation::TOrvoMail::AguardarEnviosEmSegundoPlano(std::chrono::seconds(60)));
   EXPECT_EQ(smtp.Messages().size(), 1u);
 }
 

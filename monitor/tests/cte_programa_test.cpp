@@ -677,7 +677,7 @@ TEST_F(CTePrograma, EmailOfAnEventWithItsPDF) {
                                  ",1,\"CT-e [NumeroCT]\",\"a@orvo.test;b@orvo.test\"," +
                                  Aspas((monitor / "extra.txt").string()) + ")");
   EXPECT_EQ(r, "OK: Email enviado com sucesso");
-  const auto mails = smtp.Messages();
+  const auto mails = smtp.WaitForMessages(1);
   ASSERT_EQ(mails.size(), 1u);
   const std::string& env = mails[0].envelope_json;
   EXPECT_NE(env.find("\"rcpt_tos\": [\"cliente@orvo.test\", \"a@orvo.test\", \"b@orvo.test\"]"), std::string::npos) << env;

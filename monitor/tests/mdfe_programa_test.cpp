@@ -646,7 +646,7 @@ TEST_F(MDFePrograma, EmailWithTheXMLAndThePDF) {
   const std::string chave = Trecho(ReadFileBytes(arquivo), "Id=\"MDFe(\\d{44})\"");
 
   EXPECT_EQ(Executar("MDFE.EnviarEmail(cliente@orvo.test," + Aspas(arquivo) + ",1)"), "OK: Email enviado com sucesso");
-  const auto mensagens = smtp.Messages();
+  const auto mensagens = smtp.WaitForMessages(1);
   ASSERT_EQ(mensagens.size(), 1u);
   const std::string& m = mensagens[0].data;
   EXPECT_NE(mensagens[0].envelope_json.find("cliente@orvo.test"), std::string::npos) << mensagens[0].envelope_json;

@@ -397,7 +397,7 @@ TEST_F(ImpressaoPrograma, EmailOfAnNFeWithItsPDFAndCopies) {
   EXPECT_EQ(Texto(r.Answer), "OK: ");
   EXPECT_TRUE(r.Jobs.empty());
   EXPECT_TRUE(r.Previews.empty());
-  const auto mails = smtp.Messages();
+  const auto mails = smtp.WaitForMessages(1);
   ASSERT_EQ(mails.size(), 1u);
   const std::string& env = mails[0].envelope_json;
   EXPECT_NE(env.find("\"mail_from\": \"loja@orvo.test\""), std::string::npos) << env;

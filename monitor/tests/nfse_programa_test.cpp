@@ -156,7 +156,7 @@ TEST(NFSePrograma, FreeEmailsWithTheMailSettings) {
     SCOPED_TRACE(caso.comando);
     const size_t antes = smtp.Messages().size();
     EXPECT_EQ(Texto(monitor.Command(caso.comando).Answer), "OK: ");
-    const auto mails = smtp.Messages();
+    const auto mails = smtp.WaitForMessages(antes + 1);
     ASSERT_EQ(mails.size(), antes + 1);
     const std::string& env = mails.back().envelope_json;
     EXPECT_NE(env.find("\"mail_from\": \"loja@orvo.test\""), std::string::npos) << env;

@@ -141,6 +141,11 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-isssjp-exemplo.ini", "nfse-isssjp", "1", "E10"},
       {TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, false, "1720978", "Talisma/TO", "nfse-issrecife-exemplo.ini",
        "nfse-issrecife", "1", "E10"},
+      // The same, in municipalities of Maranhao.
+      {TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve100, false, "2100105", "Afonso Cunha/MA",
+       "nfse-siltecnologia100-exemplo.ini", "nfse-siltecnologia100", "1", "E10"},
+      {TnfseProvedor::proDSF, TVersaoNFSe::ve100, false, "2100709", "Anajatuba/MA", "nfse-dsf100-exemplo.ini",
+       "nfse-dsf100", "1", "E10"},
       {TnfseProvedor::proAbaco, TVersaoNFSe::ve101, false, "1721307", "Tupiratins/TO", "nfse-abaco101-exemplo.ini",
        "nfse-abaco101", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve101, false, "1721257", "Tupirama/TO", "nfse-tinus101-exemplo.ini",

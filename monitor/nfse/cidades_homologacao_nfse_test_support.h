@@ -239,6 +239,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "01", "E10"},
       {TnfseProvedor::proVirtual, TVersaoNFSe::ve202, false, "2206407", "Monsenhor Gil/PI",
        "nfse-virtual-exemplo.ini", "nfse-virtual", "01", "E10"},
+      {TnfseProvedor::proAEG, TVersaoNFSe::ve202, false, "2100956", "Arame/MA", "nfse-aeg-exemplo.ini", "nfse-aeg", "01",
+       "E10", nfse::teste::kChaveAcessoAEG, nfse::teste::kChaveAutorizAEG},
       // End of the ABRASF 2.0x D cities.
       // ABRASF 2.0x A cities: rows of the same generic city
       // (nfse/providers/cidades_abrasf2_linhas_a_test_support.h), each in a municipality the built-in

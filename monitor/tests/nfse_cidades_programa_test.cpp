@@ -4,7 +4,8 @@
 // (`make run`), the city's example RPS sent by command file in each send mode the city is tried
 // with: issued, its NFS-e number after the last one, its file saved; the same RPS again refused with
 // the city's code; a request the city's schema refuses and a wrong web-service login refused without
-// a number spent; both programs restarted, the city still knows what it issued.
+// a number spent, and where the settings carry the keys the city gave the issuer, each key wrong
+// in turn refused; both programs restarted, the city still knows what it issued.
 //
 // A provider-version the service has no city of yet is named in kPendentes with the reason; it is
 // reported as skipped, never passed.
@@ -43,7 +44,6 @@ struct Pendente {
   const char* motivo;
 };
 const Pendente kPendentes[] = {
-    {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "Betha's client carries the DPS in Betha's own message namespace, checked against Betha's own schema, and the generic own-API city has no carrier of it yet"},
@@ -57,7 +57,7 @@ const Pendente kPendentes[] = {
     {"CTAConsult 1.00", "the local homologation service has no city of this provider-version yet"},
     {"DataSmart 2.02", "DataSmart's client sends each operation as a SOAP-encoded call whose message sits in a second Body element it refers to (\"<parameters href=\"#1\"/>\"), the login after the message, which the generic ABRASF 2.0x city, reading the message inside the operation element, does not take yet"},
     {"DBSeller 1.00 API", "DBSeller's client sends an unsigned national NFS-e document instead of a DPS, and the generic own-API city issues from a signed DPS only"},
-    {"DBSeller 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"DBSeller 2.04", "the shared data holds no schema of DBSeller's 2.04 messages (its DBSeller folder holds the 1.00 schema only) and the component checks none; its RPS carries elements of DBSeller's own (cIndOp and cClassTrib in the service, CSTPisCofins, TpRetPisCofins and vReceb in the values) that the ABRASF 2.04 model does not take, so no city can check its requests against a published schema"},
     {"Desenvolve 2.03", "the component refuses every RPS before sending it: the RPS is signed, as Desenvolve's layout asks, and Desenvolve's published 2.03 schema has no signature in the RPS"},
     {"Digifred 1.00 API", "Digifred's client sends an unsigned national NFS-e document instead of a DPS, and the generic own-API city issues from a signed DPS only"},
     {"Digifred 2.00", "the shared data holds no schema of Digifred's own, and the ABRASF 2.0x schemas the program folder could link take a date in the RPS's DataEmissao and Competencia where Digifred's writer writes a date and time, as its layout asks: no published schema describes its requests"},
@@ -238,6 +238,22 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
              "a wrong web-service password");
     // Refused at the query after the send: that RPS was issued.
     if (cidade->loginSoNaConsulta) ++rps;
+  }
+  // A wrong web-service key, where the settings carry the keys the city gave the issuer: each one
+  // replaced in turn, the monitor restarted on it, then on the right one again.
+  const std::pair<const char*, const char*> chaves[] = {
+      {"WSChaveAcesso", cidade->chaveAcesso}, {"WSChaveAutoriz", cidade->chaveAutoriz}, {"WSFraseSecr", cidade->fraseSecr}};
+  for (const auto& [ajuste, certa] : chaves) {
+    if (!certa) continue;
+    const std::string modo(1, modos.back());
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("NFSe", "MetodoEnvio", modo);
+    monitor.Set("NFSe", ajuste, "errada");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    recusada(ComNumero(exemplo, rps), "", std::string("a wrong ") + ajuste);
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("NFSe", ajuste, certa);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   // Neither spent a number at the city (but the RPS a city checking the login at its query issued).
   emitir(rps, modos.substr(modos.size() - 1));

@@ -141,6 +141,11 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-isssjp-exemplo.ini", "nfse-isssjp", "1", "E10"},
       {TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, false, "1720978", "Talisma/TO", "nfse-issrecife-exemplo.ini",
        "nfse-issrecife", "1", "E10"},
+      // The same, in municipalities of Maranhao.
+      {TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve100, false, "2100105", "Afonso Cunha/MA",
+       "nfse-siltecnologia100-exemplo.ini", "nfse-siltecnologia100", "1", "E10"},
+      {TnfseProvedor::proDSF, TVersaoNFSe::ve100, false, "2100709", "Anajatuba/MA", "nfse-dsf100-exemplo.ini",
+       "nfse-dsf100", "1", "E10"},
       {TnfseProvedor::proAbaco, TVersaoNFSe::ve101, false, "1721307", "Tupiratins/TO", "nfse-abaco101-exemplo.ini",
        "nfse-abaco101", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve101, false, "1721257", "Tupirama/TO", "nfse-tinus101-exemplo.ini",
@@ -234,6 +239,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "01", "E10"},
       {TnfseProvedor::proVirtual, TVersaoNFSe::ve202, false, "2206407", "Monsenhor Gil/PI",
        "nfse-virtual-exemplo.ini", "nfse-virtual", "01", "E10"},
+      {TnfseProvedor::proAEG, TVersaoNFSe::ve202, false, "2100956", "Arame/MA", "nfse-aeg-exemplo.ini", "nfse-aeg", "01",
+       "E10", nfse::teste::kChaveAcessoAEG, nfse::teste::kChaveAutorizAEG},
       // End of the ABRASF 2.0x D cities.
       // ABRASF 2.0x A cities: rows of the same generic city
       // (nfse/providers/cidades_abrasf2_linhas_a_test_support.h), each in a municipality the built-in

@@ -4,7 +4,8 @@
 // (`make run`), the city's example RPS sent by command file in each send mode the city is tried
 // with: issued, its NFS-e number after the last one, its file saved; the same RPS again refused with
 // the city's code; a request the city's schema refuses and a wrong web-service login refused without
-// a number spent; both programs restarted, the city still knows what it issued.
+// a number spent, and where the settings carry the keys the city gave the issuer, each key wrong
+// in turn refused; both programs restarted, the city still knows what it issued.
 //
 // A provider-version the service has no city of yet is named in kPendentes with the reason; it is
 // reported as skipped, never passed.
@@ -43,7 +44,6 @@ struct Pendente {
   const char* motivo;
 };
 const Pendente kPendentes[] = {
-    {"AEG 2.02", "the local homologation service has no city of this provider-version yet"},
     {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
     {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "Betha's client carries the DPS in Betha's own message namespace, checked against Betha's own schema, and the generic own-API city has no carrier of it yet"},
@@ -57,11 +57,11 @@ const Pendente kPendentes[] = {
     {"CTAConsult 1.00", "the local homologation service has no city of this provider-version yet"},
     {"DataSmart 2.02", "DataSmart's client sends each operation as a SOAP-encoded call whose message sits in a second Body element it refers to (\"<parameters href=\"#1\"/>\"), the login after the message, which the generic ABRASF 2.0x city, reading the message inside the operation element, does not take yet"},
     {"DBSeller 1.00 API", "DBSeller's client sends an unsigned national NFS-e document instead of a DPS, and the generic own-API city issues from a signed DPS only"},
-    {"DBSeller 2.04", "the local homologation service has no city of this provider-version yet"},
+    {"DBSeller 2.04", "the shared data holds no schema of DBSeller's 2.04 messages (its DBSeller folder holds the 1.00 schema only) and the component checks none; its RPS carries elements of DBSeller's own (cIndOp and cClassTrib in the service, CSTPisCofins, TpRetPisCofins and vReceb in the values) that the ABRASF 2.04 model does not take, so no city can check its requests against a published schema"},
     {"Desenvolve 2.03", "the component refuses every RPS before sending it: the RPS is signed, as Desenvolve's layout asks, and Desenvolve's published 2.03 schema has no signature in the RPS"},
     {"Digifred 1.00 API", "Digifred's client sends an unsigned national NFS-e document instead of a DPS, and the generic own-API city issues from a signed DPS only"},
     {"Digifred 2.00", "the shared data holds no schema of Digifred's own, and the ABRASF 2.0x schemas the program folder could link take a date in the RPS's DataEmissao and Competencia where Digifred's writer writes a date and time, as its layout asks: no published schema describes its requests"},
-    {"DSF 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"DSF 1.00", "the program folder links no schema for it, so the component refuses every request for want of its schema (X800, \"DSF/1.00/nfse.xsd\" not found) before sending it: the shared data holds no schema of DSF's ABRASF 1.00 messages (ISSDSF's files are DSF's own layout, in other namespaces), and the ABRASF 1.00 model takes only \"id\" on the RPS where DSF's writer, as the layout's, writes \"Id\"; its city (Anajatuba) checks that model"},
     {"DSF 2.00", "the program folder links no schema for it: the shared data holds neither a schema of DSF's 2.00 messages nor an ABRASF 2.00 model, so the component refuses every request for want of its schema (\"nfse.xsd\") before sending it, and no city can check the requests against a published schema"},
     {"DSF 2.03", "the component refuses every RPS before sending it (X800, \"Element 'CodigoTributacaoMunicipio': This element is not expected. Expected is ( CodigoCnae )\"): DSF's published 2.03 schema requires the service's CodigoCnae (after ItemListaServico), and the monitor's RPS form has no key that gives it, so no RPS sent through the program carries one"},
     {"eGoverneISS 1.00", "the local homologation service has no city of this provider-version yet"},
@@ -108,8 +108,8 @@ const Pendente kPendentes[] = {
     {"Link3 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Mitra 2.00", "the program folder links no schema for it: Mitra validates each request with its own \"rps_importacao_manual.xsd\", which the shared data does not hold, so the component refuses every request before sending it, and no city can check the requests against a published schema"},
     {"NEAInformatica 2.00", "the program folder links no schema for it: the shared data holds neither a schema of NEAInformatica nor an ABRASF 2.00 model, so the component refuses every request for want of its schema (\"nfse.xsd\") before sending it, and no city can check the requests against a published schema"},
-    {"NFEletronica 1.00", "the local homologation service has no city of this provider-version yet"},
-    {"NFSeBrasil 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"NFEletronica 1.00", "the shared data holds no schema of NFEletronica's requests (its batch is the layout's EnviarLoteRpsEnvio in its own namespace https://www.nfeletronica.com.br/nfse, its other calls bodies of its own; the \"XSDNFEletronica.xsd\" files the shared data holds are another layout, rooted in NFEEletronica) and the component checks none, so no city can check its requests against a published schema"},
+    {"NFSeBrasil 1.00", "the shared data holds no schema of NFSeBrasil's messages (its batch is in the namespace of its own rps.xsd, http://homologacao.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd in homologation, a schema the shared data does not hold; its other calls send a bare number) and the component checks none, so no city can check its requests against a published schema"},
     {"NotaInteligente 2.00", "the component refuses the batch before sending it: the shared data holds no published schema of NotaInteligente's layout, so the program folder links none for it"},
     {"Publica 1.00", "the component refuses the batch-situation query before sending it: Publica's published schema wants the query's Signature between Prestador and Protocolo, where the component writes none"},
     {"PublicSoft 2.03", "PublicSoft's client posts its messages without SOAP, each with a \"token\" header line it first asks the city for (or the access key), which the generic ABRASF 2.0x city, serving SOAP operations only, has no road for yet"},
@@ -120,7 +120,7 @@ const Pendente kPendentes[] = {
     {"SiapSistemas 2.03", "its messages are SiapSistemas's own (\"nfse:Enviarloterpsenvio\", \"nfse:Gerarnfseenvio\"...), which no schema of the shared data describes (the component sends them unvalidated), so no city can check them against a published schema"},
     {"SigCorp 2.04", "its city refuses every RPS against the ABRASF 2.04 schema (the shared data holds no SigCorp 2.04 schema, and the component checks none): the writer, as SigCorp's 2.04 layout asks, writes PisRetido in the service and ends the declaration with the tax-reform group IBSCBS, which that schema does not take"},
     {"Sigep 2.00", "the program folder links no schema for it: the shared data holds neither a schema of Sigep nor an ABRASF 2.00 model, so the component refuses every request for want of its schema (\"nfse.xsd\") before sending it, and no city can check the requests against a published schema"},
-    {"SilTecnologia 1.00", "the local homologation service has no city of this provider-version yet"},
+    {"SilTecnologia 1.00", "the component refuses every send at its schema step (X800, \"Element '{http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd}InfRps', attribute 'Id': The attribute 'Id' is not allowed\"): SilTecnologia 1.00 writes the RPS's identifier \"Id\", as the layout's writer does, and the ABRASF 1.00 model the program folder links for it (the shared data holds no SilTecnologia schema) takes only \"id\"; its city (Afonso Cunha) checks the same model"},
     {"SilTecnologia 1.00 API", "SilTecnologia's client sends a whole national NFS-e it signed instead of a DPS, and the generic own-API city issues from a signed DPS only"},
     {"SilTecnologia 2.03", "SilTecnologia signs its batch-situation and NFS-e queries (as its layout is described), and the ABRASF 2.03 schema the program folder links for it (the shared data holds no SilTecnologia schema) has no Signature in those messages, so its city refuses them (\"Signature: This element is not expected\")"},
     {"SimplISS 1.00", "the local homologation service has no city of this provider-version yet"},
@@ -238,6 +238,22 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
              "a wrong web-service password");
     // Refused at the query after the send: that RPS was issued.
     if (cidade->loginSoNaConsulta) ++rps;
+  }
+  // A wrong web-service key, where the settings carry the keys the city gave the issuer: each one
+  // replaced in turn, the monitor restarted on it, then on the right one again.
+  const std::pair<const char*, const char*> chaves[] = {
+      {"WSChaveAcesso", cidade->chaveAcesso}, {"WSChaveAutoriz", cidade->chaveAutoriz}, {"WSFraseSecr", cidade->fraseSecr}};
+  for (const auto& [ajuste, certa] : chaves) {
+    if (!certa) continue;
+    const std::string modo(1, modos.back());
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("NFSe", "MetodoEnvio", modo);
+    monitor.Set("NFSe", ajuste, "errada");
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+    recusada(ComNumero(exemplo, rps), "", std::string("a wrong ") + ajuste);
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("NFSe", ajuste, certa);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
   }
   // Neither spent a number at the city (but the RPS a city checking the login at its query issued).
   emitir(rps, modos.substr(modos.size() - 1));

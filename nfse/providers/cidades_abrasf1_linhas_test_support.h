@@ -18,6 +18,7 @@
 #include "nfse/providers/betha/cidade_betha_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/dsf/cidade_dsf_test_support.h"
 #include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
 #include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
@@ -27,6 +28,7 @@
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
 #include "nfse/providers/publica/cidade_publica_test_support.h"
+#include "nfse/providers/siltecnologia/cidade_siltecnologia_test_support.h"
 #include "nfse/providers/tinus/cidade_tinus_test_support.h"
 #include "nfse/providers/webiss/cidade_webiss100_test_support.h"
 
@@ -440,6 +442,53 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.enderecosNoMunicipio = true;
     p.respostaSemDeclaracao = true;
     l.push_back({TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // SilTecnologia (Afonso Cunha/MA, a municipality the built-in table serves with no provider;
+    // SilTecnologia 1.00 has none of its own; plain TLS without a client certificate):
+    // "ns2:<operation>" under the service namespace, the message in CDATA in "xml", the layout's
+    // schema, only the batch signed; the answer as elements in "return".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "SilTecnologia";
+    p.prefixoVerificacao = "SIL";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"SilTecnologia", siltecnologia_cidade::kEnvelopes, siltecnologia_cidade::kServico,
+                           EsquemaUnico("abrasf-1.00", "nfse.xsd"), SoOLote, "return"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // DSF (Anajatuba/MA, a municipality the built-in table serves with no provider; DSF 1.00 has
+    // none of its own): "nfse:<Operation>V3", DSF's header in "arg0", the message in "arg1", both in
+    // CDATA, the batch and the cancellation signed; the message's namespace in DSF's single-slash
+    // form (refused with two slashes), the layout's schema checked with the two slashes put back;
+    // the answer escaped in "return", without its declaration.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "DSF";
+    p.prefixoVerificacao = "DSF";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      OperacaoDaCidade op = Envelopes{"DSF", dsf_cidade::kEnvelopes, abrasf1_generica::kNsAbrasf1,
+                                      EsquemaUnico("abrasf-1.00", "nfse.xsd"), LoteECancelamento, "return"}(chave);
+      op.conferirMensagem = [](std::string& paraEsquema) -> std::string {
+        const std::string duasBarras = abrasf1_generica::kNsAbrasf1;
+        const std::string umaBarra = "http:/" + duasBarras.substr(std::string("http://").size());
+        if (paraEsquema.find("\"" + duasBarras + "\"") != std::string::npos) return "the namespace with two slashes";
+        if (paraEsquema.find("\"" + umaBarra + "\"") == std::string::npos) return "no namespace";
+        for (size_t pos = paraEsquema.find(umaBarra); pos != std::string::npos;
+             pos = paraEsquema.find(umaBarra, pos + duasBarras.size()))
+          paraEsquema.replace(pos, umaBarra.size(), duasBarras);
+        return "";
+      };
+      return op;
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    p.respostaSemDeclaracao = true;
+    l.push_back({TnfseProvedor::proDSF, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

@@ -6,6 +6,7 @@
 #pragma once
 #include <cctype>
 #include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
@@ -400,6 +401,80 @@ inline LinhaCidadeAbrasf2 LinhaSudoeste202() {
   };
 }
 
+// AEG's city knows the issuer by the access and authorisation keys it gave it.
+inline constexpr const char* kChaveAcessoAEG = "aeg-acesso-3b71";
+inline constexpr const char* kChaveAutorizAEG = "aeg-autoriz-9e05";
+
+// The answer as AEG's client reads it: its root element named "DocumentElement", without the XML
+// declaration.
+inline std::string ComoDocumentElement(const std::string& resposta) {
+  std::string r = resposta;
+  if (r.rfind("<?xml", 0) == 0) r.erase(0, r.find("?>") + 2);
+  const size_t inicio = r.find('<');
+  if (inicio == std::string::npos) return r;
+  const size_t fimNome = r.find_first_of(" \t\r\n/>", inicio + 1);
+  const std::string nome = r.substr(inicio + 1, fimNome - inicio - 1);
+  r.replace(inicio + 1, nome.size(), "DocumentElement");
+  const size_t fecho = r.rfind("</" + nome + ">");
+  if (fecho != std::string::npos) r.replace(fecho + 2, nome.size(), "DocumentElement");
+  return r;
+}
+
+// AEG on ABRASF 2.02 (Arame/MA, a municipality the built-in table serves with no provider):
+// "urn:<Operation>" declaring AEG's operations namespace itself, the message escaped in
+// "nfseDadosMsg" without a header, the answer as elements in "return" under a root named
+// "DocumentElement", its refusals as "Resultado" entries ("ResultadoCodigo", "ResultadoErro"). Each
+// request ends with "MetodoInfo" (the issuer's access and authorisation keys, version "2.02" and the
+// request's own name): the city refuses a request without it or with other keys, then checks the
+// rest against the ABRASF 2.02 schema, which does not know it. AEG signs nothing and sends no client
+// certificate.
+inline LinhaCidadeAbrasf2 LinhaAEG202() {
+  static const std::string nameSpace = "urn:uWSPortalInteg-IWSPortalInteg";
+  LinhaCidadeAbrasf2 l{
+      "AEG", "2.02", "2100956", "Arame", "MA", "nfse-aeg", "AEG", "/aeg/",
+      OperacoesAbrasf2Completas(),
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        op.elemento = std::string("urn:") + o.operacao;
+        op.localNameSpace = orvo::testing::LocalDoNameSpace::NoElemento;
+        op.nameSpace = nameSpace;
+        op.filhoCabecalho = "";
+        op.elementoResposta = std::string("urn:") + o.operacao + "Response";
+        op.declaracaoResposta = "xmlns:urn=\"" + nameSpace + "\"";
+        op.elementoResultado = "return";
+        op.conferirMensagem = [](std::string& paraEsquema) -> std::string {
+          static const std::regex info(
+              "<MetodoInfo><Seguranca><ChaveAcesso>([^<]*)</ChaveAcesso><ChaveAutorizacao>([^<]*)</ChaveAutorizacao>"
+              "</Seguranca><Versao><VersaoNumero>2\\.02</VersaoNumero><VersaoMetodo>([^<]*)</VersaoMetodo></Versao>"
+              "</MetodoInfo>");
+          std::smatch m;
+          if (!std::regex_search(paraEsquema, m, info)) return "no method info";
+          if (m[1].str() != kChaveAcessoAEG || m[2].str() != kChaveAutorizAEG) return "keys refused";
+          if (paraEsquema.rfind("<" + m[3].str() + " ", 0) != 0) return "method info of another request";
+          paraEsquema = std::regex_replace(paraEsquema, info, "");
+          return "";
+        };
+        return op;
+      },
+      EsquemaUnicoAbrasf2("abrasf-2.02", "nfse v2 02.xsd"),
+      [](const std::string&) { return false; },
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.carga = Carga::Inline;
+  l.respostaSemDeclaracao = true;
+  l.formaDaResposta = ComoDocumentElement;
+  l.mensagens = [](const RespostasAbrasf2& r, const std::string& elemento,
+                   const std::vector<std::pair<std::string, std::string>>& mensagens) {
+    std::string lista;
+    for (const auto& [codigo, texto] : mensagens)
+      lista += "<Resultado><ResultadoCodigo>" + codigo + "</ResultadoCodigo><ResultadoErro>" + texto +
+               "</ResultadoErro></Resultado>";
+    return r.Raiz(elemento, lista);
+  };
+  l.semCertificado = true;
+  return l;
+}
+
 // Every ABRASF 2.0x city of the group, each municipality's section of the service's table naming
 // its provider, version and addresses.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D() {
@@ -408,7 +483,7 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D() {
       LinhaSysISS202(), LinhaSudoeste202(), LinhaSSInformatica203(),
       LinhaSaatri201(), LinhaSaatri203(), LinhaPronim202(), LinhaPronim203(),
       LinhaSimplISS203(), LinhaRLZ203(), LinhaSilTecnologia203(),
-      LinhaVirtual202(),
+      LinhaVirtual202(), LinhaAEG202(),
   };
   for (LinhaCidadeAbrasf2& l : linhas) l.provedorNoMunicipio = true;
   return linhas;

@@ -9,6 +9,7 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_provider_manager.h"
+#include "nfse/providers/dsf/cidade_dsf_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -72,17 +73,7 @@ class DSFNaPrefeitura : public MembroAbrasf1NaPrefeitura {
 // element's declaration on the envelope keeps two slashes.
 TEST_F(DSFNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
   PrepararDSF();
-  const EnvelopeEsperado envelopes[] = {
-      {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRpsV3", LocalDoNameSpace::NoEnvelope, "", {"arg1", Embalagem::CDATA, ""}, "arg0"},
-      {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRpsV3", LocalDoNameSpace::NoEnvelope, "", {"arg1", Embalagem::CDATA, ""}, "arg0"},
-      {TMetodo::tmConsultarSituacao, "nfse:ConsultarSituacaoLoteRpsV3", LocalDoNameSpace::NoEnvelope, "",
-       {"arg1", Embalagem::CDATA, ""}, "arg0"},
-      {TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfsePorRpsV3", LocalDoNameSpace::NoEnvelope, "",
-       {"arg1", Embalagem::CDATA, ""}, "arg0"},
-      {TMetodo::tmConsultarNFSe, "nfse:ConsultarNfseV3", LocalDoNameSpace::NoEnvelope, "", {"arg1", Embalagem::CDATA, ""}, "arg0"},
-      {TMetodo::tmCancelarNFSe, "nfse:CancelarNfseV3", LocalDoNameSpace::NoEnvelope, "", {"arg1", Embalagem::CDATA, ""}, "arg0"},
-  };
-  ConferirEnvelopes(envelopes, "xmlns:nfse=\"" + kNs1 + "\"");
+  ConferirEnvelopes(dsf_cidade::kEnvelopes, "xmlns:nfse=\"" + kNs1 + "\"");
 
   const std::string mensagem = "<m xmlns=\"" + kNs1 + "\"><t:x xmlns:t=\"" + kNs1 + "\"/></m>";
   const auto pedido = Enviar(TMetodo::tmConsultarLote, "<c/>", mensagem);

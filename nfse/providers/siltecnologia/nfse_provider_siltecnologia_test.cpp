@@ -9,6 +9,7 @@
 #include <algorithm>
 
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/siltecnologia/cidade_siltecnologia_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
@@ -17,19 +18,11 @@ namespace siltecnologia {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kServico = "http://nfse.abrasf.org.br";
+using siltecnologia_cidade::kEnvelopes;
+using siltecnologia_cidade::kServico;
+using siltecnologia_cidade::kXml;
 const std::string kNs1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 const std::string kNs2 = "http://www.abrasf.org.br/nfse.xsd";
-const Carregador kXml{"xml", Embalagem::CDATA, ""};
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "ns2:recepcionarLoteRps", LocalDoNameSpace::NoEnvelope, "", kXml},
-    {TMetodo::tmConsultarSituacao, "ns2:consultarSituacaoLoteRPS", LocalDoNameSpace::NoEnvelope, "", kXml},
-    {TMetodo::tmConsultarLote, "ns2:consultarLoteRps", LocalDoNameSpace::NoEnvelope, "", kXml},
-    {TMetodo::tmConsultarNFSePorRps, "ns2:consultarNFSePorRPS", LocalDoNameSpace::NoEnvelope, "", kXml},
-    {TMetodo::tmConsultarNFSe, "ns2:consultarNfse", LocalDoNameSpace::NoEnvelope, "", kXml},
-    {TMetodo::tmCancelarNFSe, "ns2:cancelarNfse", LocalDoNameSpace::NoEnvelope, "", kXml},
-};
 
 class SilTecnologiaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

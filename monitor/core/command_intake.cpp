@@ -171,23 +171,36 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
     IniciarMonitoramento();
     return;
   }
-  // Whether this tick took a command file: more may be waiting behind it (a shop closing ten
-  // tills at once drops ten files together), so the next tick comes at once rather than a whole
-  // interval later. The interval only paces the looks at a folder where nothing waits.
-  bool atendeu = false;
+  // Whether the next tick comes at once rather than a whole interval later: this tick took a
+  // command file, and more may be waiting behind it (a shop closing ten tills at once drops ten
+  // files together), or it passed over one that others wait behind. The interval only paces the
+  // looks at a folder where nothing waits.
+  bool sem_intervalo = false;
   try {
     // A terminal waits for its answers in the order its commands were taken: no new command
     // file of a terminal is taken while an earlier answer of that terminal is still held; the
     // other terminals go on being answered.
     EntregarRespostasRetidas();
-    if (ProcurarComando() && TomarComando()) {
-      atendeu = true;
+    const bool achou = ProcurarComando();
+    if (achou && TomarComando()) {
+      sem_intervalo = true;
       FComandosDesdeADevolucao = true;
       Processar();
       ConcluirComando();
     } else {
+      if (achou && FOutrosEsperando) {
+        // Found but not taken now (its writer still holds it, refused, gone) while other files
+        // wait: they do not wait for it, the next tick looks past it at once.
+        FNaoTomados.insert(NomeDe(ArqEntTXT));
+        sem_intervalo = true;
+      } else {
+        // Nothing else waits: what was passed over is looked at again from the next tick on.
+        FNaoTomados.clear();
+      }
       if (!NewLines.empty()) FComandosDesdeADevolucao = true;
       Processar();
+    }
+    if (!sem_intervalo) {
       // No command waits: what a large job (a remittance of thousands of slips) left in the
       // allocator goes back to the system now, not at the next job; commands back to back
       // keep it for each other.
@@ -209,7 +222,7 @@ void TfrmOrvoNfeMonitor::DoOrvoTimer() {
   ArmarTimer1(FIntervaloTimer1);
   // Armed for now, the tick still lets the loop serve the console, the TCP clients and the
   // folder watch before it runs.
-  if (atendeu) FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
+  if (sem_intervalo) FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));
 }
 
 // The command has its answer in place (or, outside file mode, needs none): the held file
@@ -241,17 +254,22 @@ long long NanoSegundos(const struct timespec& t) { return static_cast<long long>
 bool TfrmOrvoNfeMonitor::ProcurarComando() {
   const std::string pasta = PastaDe(ArqEntOrig);
   std::string achado;
+  FOutrosEsperando = false;
   if (MonitorarPasta) {
     orvo::rtl::TStringList entradas;
     orvo::foundation::ListarArquivosDaMascara(pasta + "*", entradas, false);
     for (const std::string& nome : entradas) {
       struct stat st {};
       if (nome.ends_with(kSufixoEmProcessamento) || nome.ends_with(kSufixoRespondido) ||
-          lstat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode) || TerminalRetido(nome))
+          FNaoTomados.contains(nome) || lstat((pasta + nome).c_str(), &st) != 0 || !S_ISREG(st.st_mode) ||
+          TerminalRetido(nome))
         continue;
+      if (!achado.empty()) {
+        FOutrosEsperando = true;
+        break;
+      }
       achado = nome;
       FEstadoDoComando = st;
-      break;
     }
   } else {
     // Linux names are case-sensitive; the point-of-sale program may write ENTNFE.TXT or
@@ -260,7 +278,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
     const auto agora = std::chrono::steady_clock::now();
     long long mais_antigo = 0;
     for (const std::string& nome : orvo::foundation::NomesNaPasta(pasta)) {
-      if (!NomeDeComando(nome, base, extensao) || TerminalRetido(nome)) continue;
+      if (!NomeDeComando(nome, base, extensao) || FNaoTomados.contains(nome) || TerminalRetido(nome)) continue;
       struct stat st {};
       if (lstat((pasta + nome).c_str(), &st) != 0) continue;
       if (auto r = FRecusados.find(nome); r != FRecusados.end()) {
@@ -271,6 +289,7 @@ bool TfrmOrvoNfeMonitor::ProcurarComando() {
       // The status change time is when the file arrived under its command name (a rename
       // changes it, the writing before it does not change it afterwards).
       const long long chegada = NanoSegundos(st.st_ctim);
+      if (!achado.empty()) FOutrosEsperando = true;
       if (achado.empty() || chegada < mais_antigo || (chegada == mais_antigo && nome < achado)) {
         achado = nome;
         mais_antigo = chegada;

@@ -214,6 +214,8 @@ void TfrmOrvoNfeMonitor::AoMudarPasta() {
     }
   }
   if (!acordar) return;
+  // A file passed over because its writer held it may be whole now.
+  FNaoTomados.clear();
   // Armed means waiting for the next tick: bring it forward. A tick in progress re-arms the
   // timer itself when it ends.
   if (FTimer1Ativo && FLoop.TimerArmed(FTimer1)) FLoop.ArmTimer(FTimer1, std::chrono::milliseconds(0));

@@ -477,6 +477,13 @@ class TfrmOrvoNfeMonitor {
   std::map<std::string, TArquivoRecusado> FRecusados;
   // The command file ProcurarComando found, as it saw it (lstat): TomarComando takes it.
   struct stat FEstadoDoComando {};
+  // Whether the last search saw another command file waiting besides the one it found.
+  bool FOutrosEsperando = false;
+  // Command files found but not taken (still held open by their writer, refused, gone) while
+  // others waited: the search passes over them so that the files behind them are taken at
+  // once. Forgotten when a file is found alone and not taken, when nothing is found, and when
+  // a file lands in the folder (a writer closed it).
+  std::set<std::string> FNaoTomados;
   // The ".tmp" names of the answers whose last delivery in this run left no ".anterior" or
   // ".juntando" file behind (EntregarResposta).
   std::set<std::string> FEntregasSemRestos;

@@ -306,6 +306,29 @@ TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterWaitsForTheNextTick) {
   EXPECT_EQ(recebidos, std::vector<std::string>{"NFE|fazer|1"});
 }
 
+// A file its writer still holds is passed over while another terminal's file waits behind it,
+// and taken once it is closed, also without the folder watch to say so: each command once.
+TEST_F(MonitorFixture, CommandFileStillOpenByItsWriterHoldsUpNoOtherTerminal) {
+  Configurar();
+  Iniciar();
+  const auto tiques_ate = [&](size_t recebidos_esperados) {
+    for (int tique = 0; tique < 5 && recebidos.size() < recebidos_esperados; ++tique) monitor.DoOrvoTimer();
+  };
+  {
+    std::ofstream escritor(dir / "ENTNFE_1.TXT");
+    escritor << "NFE.Fazer(1)" << std::flush;
+    WriteFileBytes(dir / "ENTNFE_2.TXT.part", "NFE.Fazer(2)");
+    fs::rename(dir / "ENTNFE_2.TXT.part", dir / "ENTNFE_2.TXT");
+    tiques_ate(1);
+    EXPECT_EQ(recebidos, std::vector<std::string>{"NFE|fazer|2"});
+    EXPECT_EQ(Ler("SAINFE_2.TXT"), "OK: feito 2\r\n");
+    EXPECT_TRUE(Existe("ENTNFE_1.TXT"));
+  }
+  tiques_ate(3);
+  EXPECT_EQ(recebidos, (std::vector<std::string>{"NFE|fazer|2", "NFE|fazer|1"}));
+  EXPECT_EQ(Ler("SAINFE_1.TXT"), "OK: feito 1\r\n");
+}
+
 // The look at whether a writer still holds a command file leaves nothing behind: a writer
 // that opens the file right after it is never held up (its open does not wait for a lease).
 TEST_F(MonitorFixture, LookingForAWriterLeavesTheFileFreeForWriters) {

@@ -144,16 +144,48 @@ std::string ComporChaveDocumento(int cUF, std::string_view cnpj, int modelo, std
   return chave;
 }
 
-std::string SemSenhaNoXml(std::string_view xml, std::string_view senha) {
+namespace {
+
+// The elements in which an RPS layout carries one of the issuer's secrets: the web-service
+// password ("Senha", "pass"), the secret phrase, the authorisation token and the access key under
+// the names the layouts give it.
+constexpr std::string_view kElementosDeCredencial[] = {"Senha", "pass", "FraseSecreta", "Token",
+                                                       "ChaveDigital", "ChaveAutenticacao", "chave", "tokenRPS"};
+
+bool ElementoDeCredencial(std::string_view nome) {
+  const size_t doisPontos = nome.rfind(':');
+  if (doisPontos != std::string_view::npos) nome.remove_prefix(doisPontos + 1);
+  for (std::string_view c : kElementosDeCredencial)
+    if (nome == c) return true;
+  return false;
+}
+
+}  // namespace
+
+std::string SemCredenciaisNoXml(std::string_view xml, std::initializer_list<std::string_view> segredos) {
   std::string r(xml);
-  if (senha.empty()) return r;
   constexpr std::string_view kMascara = "********";
   for (size_t fim = r.find('>'); fim != std::string::npos; fim = r.find('>', fim + 1)) {
     const size_t proximo = r.find('<', fim + 1);
     if (proximo == std::string::npos) break;
-    const std::string_view conteudo = std::string_view(r).substr(fim + 1, proximo - fim - 1);
-    if (conteudo.empty() || foundation::DecodificarTextoXml(conteudo) != rtl::TrimView(senha)) continue;
+    if (proximo == fim + 1) continue;
+    // The start tag this text follows, and the end tag of that same element right after it.
+    const size_t abre = r.rfind('<', fim);
+    if (abre == std::string::npos || r[fim - 1] == '/') continue;
+    const std::string_view marca = std::string_view(r).substr(abre + 1, fim - abre - 1);
+    if (marca.empty() || marca[0] == '/' || marca[0] == '?' || marca[0] == '!') continue;
+    const std::string_view nome = marca.substr(0, marca.find_first_of(" \t\r\n"));
+    if (!ElementoDeCredencial(nome)) continue;
+    if (std::string_view(r).substr(proximo, nome.size() + 3) != "</" + std::string(nome) + ">") continue;
+    const std::string conteudo = foundation::DecodificarTextoXml(std::string_view(r).substr(fim + 1, proximo - fim - 1));
+    bool segredo = false;
+    for (std::string_view s : segredos) {
+      const std::string_view valor = rtl::TrimView(s);
+      if (!valor.empty() && conteudo == valor) segredo = true;
+    }
+    if (!segredo) continue;
     r.replace(fim + 1, proximo - fim - 1, kMascara);
+    fim += kMascara.size();
   }
   return r;
 }

@@ -4,6 +4,7 @@
 // document composed from its parts.
 #pragma once
 #include <cstdint>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 
@@ -33,10 +34,12 @@ std::string DescricaoServicoTabServicos(std::string_view codigo, std::string_vie
 // services are often odd: the search never reads outside the text.
 std::string RecortarElementoXml(std::string_view xml, std::string_view tag, bool manterTags, bool tentarPrefixo);
 
-// The XML text with the content of every element that reads as the password `senha` (once its
-// entities are decoded) replaced by "********": what a saved copy of a request holds instead of
-// the issuer's web-service password. An empty password changes nothing.
-std::string SemSenhaNoXml(std::string_view xml, std::string_view senha);
+// The XML text with the content of each credential element of an RPS ("Senha", "pass",
+// "FraseSecreta", "Token", "ChaveDigital", "ChaveAutenticacao", "chave", "tokenRPS", with or
+// without a prefix) that reads as one of the issuer's `segredos` (once its entities are decoded)
+// replaced by "********": what a saved copy of an RPS holds instead of the issuer's credentials.
+// Any other element keeps its text even when it equals a secret; empty secrets match nothing.
+std::string SemCredenciaisNoXml(std::string_view xml, std::initializer_list<std::string_view> segredos);
 
 // The extension of a saved file in a format: ".json", ".txt" or ".xml".
 std::string ExtensaoDoFormato(TFormatoArq AFormato);

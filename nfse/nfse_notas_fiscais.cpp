@@ -177,8 +177,10 @@ bool TNotaFiscal::GravarXML(const std::string& NomeArquivo, const std::string& P
     return FOwner->Gravar(NomeArq, XmlNfse(), PathArquivo, declararUtf8);
   }
   NomeArqRps = CalcularNomeArquivoCompleto(NomeArquivo, PathArquivo);
-  // A layout that carries the web-service password in the RPS keeps it out of the saved file.
-  return FOwner->Gravar(NomeArqRps, SemSenhaNoXml(XmlRps, FOwner->Configuracoes().Geral().Emitente.WSSenha), "",
+  // A layout that carries the issuer's credentials in the RPS keeps them out of the saved file.
+  const TEmitenteConfNFSe& e = FOwner->Configuracoes().Geral().Emitente;
+  return FOwner->Gravar(NomeArqRps,
+                        SemCredenciaisNoXml(XmlRps, {e.WSSenha, e.WSFraseSecr, e.WSChaveAutoriz, e.WSChaveAcesso}), "",
                         declararUtf8);
 }
 

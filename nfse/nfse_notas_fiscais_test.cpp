@@ -298,6 +298,39 @@ TEST_F(NotasNFSe, TheSavedRpsHoldsNoPassword) {
   EXPECT_EQ(nota.XmlRps, rps);
 }
 
+// Every secret of the issuer a layout carries in its RPS (password, secret phrase, authorisation
+// token, access key) is masked in the saved file; the note's data that merely equals a secret (a
+// city whose password is the municipal registration, a quantity of 1) is saved as it is.
+TEST_F(NotasNFSe, TheSavedRpsMasksEachCredentialElementAndKeepsTheData) {
+  TEmitenteConfNFSe& emitente = nfse.Configuracoes().Geral().Emitente;
+  emitente.WSSenha = "12345";
+  emitente.WSFraseSecr = "frase & secreta";
+  emitente.WSChaveAutoriz = "tk-9";
+  emitente.WSChaveAcesso = "chave-abc";
+  struct Caso {
+    const char* rps;
+    const char* salvo;
+  } casos[] = {
+      {"<InscricaoMunicipal>12345</InscricaoMunicipal><Senha>12345</Senha>",
+       "<InscricaoMunicipal>12345</InscricaoMunicipal><Senha>********</Senha>"},
+      {"<Quantidade>12345</Quantidade><pass>12345</pass>", "<Quantidade>12345</Quantidade><pass>********</pass>"},
+      {"<FraseSecreta>frase &amp; secreta</FraseSecreta><Obs>frase &amp; secreta</Obs>",
+       "<FraseSecreta>********</FraseSecreta><Obs>frase &amp; secreta</Obs>"},
+      {"<Token>tk-9</Token>", "<Token>********</Token>"},
+      {"<ChaveDigital>chave-abc</ChaveDigital><ChaveAutenticacao>chave-abc</ChaveAutenticacao>",
+       "<ChaveDigital>********</ChaveDigital><ChaveAutenticacao>********</ChaveAutenticacao>"},
+      {"<chave>chave-abc</chave><tokenRPS>chave-abc</tokenRPS>", "<chave>********</chave><tokenRPS>********</tokenRPS>"},
+      {"<ns:Senha>12345</ns:Senha><Senha/><Senha>outra</Senha>", "<ns:Senha>********</ns:Senha><Senha/><Senha>outra</Senha>"},
+  };
+  TNotaFiscal& nota = NovaNota("3");
+  for (const Caso& c : casos) {
+    nota.XmlRps = std::string("<Rps>") + c.rps + "</Rps>";
+    ASSERT_TRUE(nota.GravarXML("rps.xml", pasta.path().string(), TtpXML::txmlRPS));
+    const std::string salvo = ReadFileBytes(pasta / "rps.xml");
+    EXPECT_NE(salvo.find(std::string("<Rps>") + c.salvo + "</Rps>"), std::string::npos) << c.rps << "\n" << salvo;
+  }
+}
+
 // Numbers a municipality returns name files: they stay in the folder they are put in.
 TEST_F(NotasNFSe, ANumberCannotLeadAFileOutOfItsFolder) {
   TNotaFiscal& nota = NovaNota("../../rps", "");

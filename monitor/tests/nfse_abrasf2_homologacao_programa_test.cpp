@@ -6,9 +6,11 @@
 // code for an RPS already issued; the exchange in LOG.TXT.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/tests/homologacao_test_support.h"
@@ -74,6 +76,29 @@ TEST_P(NFSeAbrasf2HomologacaoPrograma, TheExampleIsIssuedSavedAndNotIssuedTwice)
   const std::string repetida = std::regex_replace(Texto(Enviar().Answer), std::regex(" *= "), "=");
   EXPECT_NE(repetida.find("\r\nSucesso=0\r\n"), std::string::npos) << repetida;
   EXPECT_NE(repetida.find(cidade.rpsJaInformado), std::string::npos) << repetida;
+}
+
+// A city whose web-service password is the shop's municipal registration: the RPS the monitor
+// saves keeps the registration (the layout carries no password, so nothing in it is masked).
+TEST_P(NFSeAbrasf2HomologacaoPrograma, TheSavedRpsKeepsADataThatReadsAsThePassword) {
+  const std::string formulario =
+      std::regex_replace(std::string(GetParam().formulario), std::regex("\\[pre\\]"), "SenhaWeb=12345\r\n[pre]");
+  ASSERT_NE(formulario.find("SenhaWeb=12345\r\n[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\n"), std::string::npos);
+  const fs::path arquivo = monitor / "rps-senha-im.ini";
+  orvo::testing::WriteFileBytes(arquivo, formulario);
+  // The RPS goes under the program's own "Docs" folder, beside the executable.
+  const fs::path docs = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+  const auto antes = fs::file_time_type::clock::now() - std::chrono::seconds(1);
+  const orvo::testing::CommandExchange troca = monitor.Command("NFSE.CriarEnviar(" + Aspas(arquivo.string()) + ",1)");
+  const std::string resposta = std::regex_replace(Texto(troca.Answer), std::regex(" *= "), "=");
+  ASSERT_NE(resposta.find("\r\nSucesso=1\r\n"), std::string::npos) << resposta;
+  std::vector<std::string> salvos;
+  for (const auto& e : fs::recursive_directory_iterator(docs))
+    if (e.is_regular_file() && e.path().filename().string().ends_with("-rps.xml") && e.last_write_time() >= antes)
+      salvos.push_back(ReadFileBytes(e.path()));
+  ASSERT_EQ(salvos.size(), 1u);
+  EXPECT_TRUE(std::regex_search(salvos[0], std::regex("<(\\w+:)?InscricaoMunicipal>12345</"))) << salvos[0];
+  EXPECT_EQ(salvos[0].find("********"), std::string::npos) << salvos[0];
 }
 
 INSTANTIATE_TEST_SUITE_P(Cidades, NFSeAbrasf2HomologacaoPrograma, ::testing::ValuesIn(kCidades),

@@ -679,9 +679,11 @@ void TOrvoNFSeXProvider::GravarArquivoRps(TNotaFiscal& ANota) {
   const TFormatoArq formato = ConfigGeral().FormatoArqRecibo;
   if (formato != TFormatoArq::tfaXml) ANota.XmlRps = foundation::TirarPrologoXml(ANota.XmlRps);
   if (ANota.NomeArqRps.empty()) ANota.NomeArqRps = ANota.CalcularNomeArquivoCompleto();
-  // The saved copy without the web-service password a layout may carry in the RPS.
+  // The saved copy without the issuer's credentials a layout may carry in the RPS.
+  const TEmitenteConfNFSe& e = FAOwner->Configuracoes().Geral().Emitente;
   ANota.NomeArqRps = GravarNoFormato(
-      ANota.NomeArqRps, SemSenhaNoXml(ANota.XmlRps, FAOwner->Configuracoes().Geral().Emitente.WSSenha), formato, true);
+      ANota.NomeArqRps, SemCredenciaisNoXml(ANota.XmlRps, {e.WSSenha, e.WSFraseSecr, e.WSChaveAutoriz, e.WSChaveAcesso}),
+      formato, true);
 }
 
 namespace {

@@ -449,11 +449,11 @@ void Remessa10000TitulosMemoria(benchmark::State& state) {
 }
 BENCHMARK(Remessa10000TitulosMemoria)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
-// The slip PDF through "COB.boleto" as a point-of-sale program asks for it: `state.range(0)`
-// titles (1 and 10) into one PDF file. Reported: the median command time ("mediana_ms") and, for
-// ten, the time each slip past the first adds ("por_boleto_a_mais_ms", from the one-title median
-// of the same run).
-void CobPdfPeloComando(benchmark::State& state) {
+// The slip PDF through `comando` ("COB.pdf" or "COB.boleto") as a point-of-sale program asks for
+// it: `state.range(0)` titles (1 and 10) into one PDF file. Reported: the median command time
+// ("mediana_ms") and, for ten, the time each slip past the first adds ("por_boleto_a_mais_ms",
+// from the one-title median of the same run).
+void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta p(Programa());
   p.Ativo();
@@ -462,11 +462,11 @@ void CobPdfPeloComando(benchmark::State& state) {
   IniDeBoletos(p.Pasta() / "varios.ini", titulos, "varios.pdf");
   std::string resposta;
   // The first slip of a run loads the slip component, its fonts and the bank's logo: not measured.
-  p.Comando("COB.boleto(um.ini)", resposta);
+  p.Comando(comando + "(um.ini)", resposta);
   std::vector<double> um, varios;
   for (auto _ : state) {
     auto inicio = Relogio::now();
-    p.Comando("COB.boleto(varios.ini)", resposta);
+    p.Comando(comando + "(varios.ini)", resposta);
     const double ms = Ms(Relogio::now() - inicio);
     if (resposta.find("[Titulo" + std::to_string(titulos) + "]") == std::string::npos ||
         !fs::exists(p.Pasta() / "varios.pdf")) {
@@ -476,12 +476,15 @@ void CobPdfPeloComando(benchmark::State& state) {
     state.SetIterationTime(ms / 1000.0);
     varios.push_back(ms);
     inicio = Relogio::now();
-    p.Comando("COB.boleto(um.ini)", resposta);
+    p.Comando(comando + "(um.ini)", resposta);
     um.push_back(Ms(Relogio::now() - inicio));
   }
   state.counters["mediana_ms"] = Mediana(varios);
   if (titulos > 1) state.counters["por_boleto_a_mais_ms"] = (Mediana(varios) - Mediana(um)) / (titulos - 1);
 }
-BENCHMARK(CobPdfPeloComando)->Arg(1)->Arg(10)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CobPdfPeloComando, pdf, std::string("COB.pdf"))
+    ->Arg(1)->Arg(10)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(CobPdfPeloComando, boleto, std::string("COB.boleto"))
+    ->Arg(1)->Arg(10)->UseManualTime()->Iterations(30)->Unit(benchmark::kMillisecond);
 
 }  // namespace

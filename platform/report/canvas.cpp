@@ -3,7 +3,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
+#include <list>
 #include <string>
+#include <unordered_map>
 
 #include "platform/report/bitmap.h"
 
@@ -81,6 +84,105 @@ void set_dash(cairo_t* cr, PenStyle style, double width) {
   }
 }
 
+PangoLayout* new_layout(const Font& font, std::string_view text, double wrap_width, Alignment align,
+                        bool single_line) {
+  PangoLayout* layout = pango_layout_new(measuring_context());
+  pango_layout_set_font_description(layout, font_description(font));
+  if (font.Underline) {
+    PangoAttrList* attrs = pango_attr_list_new();
+    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
+    pango_layout_set_attributes(layout, attrs);
+    pango_attr_list_unref(attrs);
+  }
+  pango_layout_set_single_paragraph_mode(layout, single_line);
+  if (wrap_width > 0) {
+    pango_layout_set_width(layout, static_cast<int>(wrap_width * PANGO_SCALE));
+    pango_layout_set_wrap(layout, PANGO_WRAP_WORD_CHAR);
+    switch (align) {
+      case Alignment::Right: pango_layout_set_alignment(layout, PANGO_ALIGN_RIGHT); break;
+      case Alignment::Center: pango_layout_set_alignment(layout, PANGO_ALIGN_CENTER); break;
+      case Alignment::Justify: pango_layout_set_justify(layout, TRUE); break;
+      case Alignment::Left: break;
+    }
+  }
+  // Text inside the program is valid UTF-8; pango refuses anything else, so such bytes show as
+  // replacement marks instead of an empty text.
+  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
+    pango_layout_set_text(layout, text.data(), static_cast<int>(text.size()));
+  } else {
+    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
+    pango_layout_set_text(layout, valid, -1);
+    g_free(valid);
+  }
+  return layout;
+}
+
+// The thread's laid-out texts, most recently used first. Shaping a text is most of what a form's
+// output costs, and forms repeat their captions on every page and every run (a slip's box titles,
+// a DANFE's headings), so a text laid out once is kept and handed out again while it is among the
+// last kLayoutsKept used. A kept layout is never changed after it is made: it measures and draws
+// as a new one would.
+class LayoutCache {
+ public:
+  static constexpr size_t kLayoutsKept = 512;
+  static constexpr size_t kLongestKeptText = 2048;
+
+  ~LayoutCache() {
+    for (Entry& e : entries_) g_object_unref(e.layout);
+  }
+
+  // A new reference to the layout of these arguments.
+  PangoLayout* Get(const Font& font, std::string_view text, double wrap_width, Alignment align, bool single_line) {
+    if (text.size() > kLongestKeptText) return new_layout(font, text, wrap_width, align, single_line);
+    std::string key = KeyOf(font, text, wrap_width, align, single_line);
+    if (const auto found = index_.find(key); found != index_.end()) {
+      entries_.splice(entries_.begin(), entries_, found->second);
+      return static_cast<PangoLayout*>(g_object_ref(found->second->layout));
+    }
+    PangoLayout* layout = new_layout(font, text, wrap_width, align, single_line);
+    if (entries_.size() >= kLayoutsKept) {
+      index_.erase(entries_.back().key);
+      g_object_unref(entries_.back().layout);
+      entries_.pop_back();
+    }
+    entries_.push_front(Entry{std::move(key), layout});
+    index_.emplace(entries_.front().key, entries_.begin());
+    return static_cast<PangoLayout*>(g_object_ref(layout));
+  }
+
+ private:
+  struct Entry {
+    std::string key;
+    PangoLayout* layout;
+  };
+
+  // Everything the layout is made from; the font's colour is not part of it (drawing sets it).
+  static std::string KeyOf(const Font& font, std::string_view text, double wrap_width, Alignment align,
+                           bool single_line) {
+    std::string key;
+    key.reserve(font.Name.size() + text.size() + 2 * sizeof(double) + 8);
+    const auto add = [&key](const auto& v) { key.append(reinterpret_cast<const char*>(&v), sizeof v); };
+    add(font.Size);
+    add(wrap_width > 0 ? wrap_width : 0.0);
+    key += static_cast<char>((font.Bold ? 1 : 0) | (font.Italic ? 2 : 0) | (font.Underline ? 4 : 0) |
+                             (single_line ? 8 : 0) | (static_cast<int>(align) << 4));
+    key += font.Name;
+    key += '\0';
+    key += text;
+    return key;
+  }
+
+  std::list<Entry> entries_;
+  std::unordered_map<std::string, std::list<Entry>::iterator> index_;
+};
+
+LayoutCache& layout_cache() {
+  // The context first, so that it outlives the layouts made in it.
+  measuring_context();
+  thread_local LayoutCache cache;
+  return cache;
+}
+
 }  // namespace
 
 void SetSourceColor(cairo_t* cr, TColor color) {
@@ -89,35 +191,7 @@ void SetSourceColor(cairo_t* cr, TColor color) {
 
 TextLayout::TextLayout(const Font& font, std::string_view text, double wrap_width, Alignment align,
                        bool single_line)
-    : layout_(pango_layout_new(measuring_context())) {
-  pango_layout_set_font_description(layout_, font_description(font));
-  if (font.Underline) {
-    PangoAttrList* attrs = pango_attr_list_new();
-    pango_attr_list_insert(attrs, pango_attr_underline_new(PANGO_UNDERLINE_SINGLE));
-    pango_layout_set_attributes(layout_, attrs);
-    pango_attr_list_unref(attrs);
-  }
-  pango_layout_set_single_paragraph_mode(layout_, single_line);
-  if (wrap_width > 0) {
-    pango_layout_set_width(layout_, static_cast<int>(wrap_width * PANGO_SCALE));
-    pango_layout_set_wrap(layout_, PANGO_WRAP_WORD_CHAR);
-    switch (align) {
-      case Alignment::Right: pango_layout_set_alignment(layout_, PANGO_ALIGN_RIGHT); break;
-      case Alignment::Center: pango_layout_set_alignment(layout_, PANGO_ALIGN_CENTER); break;
-      case Alignment::Justify: pango_layout_set_justify(layout_, TRUE); break;
-      case Alignment::Left: break;
-    }
-  }
-  // Text inside the program is valid UTF-8; pango refuses anything else, so such bytes show as
-  // replacement marks instead of an empty text.
-  if (g_utf8_validate(text.data(), static_cast<gssize>(text.size()), nullptr)) {
-    pango_layout_set_text(layout_, text.data(), static_cast<int>(text.size()));
-  } else {
-    gchar* valid = g_utf8_make_valid(text.data(), static_cast<gssize>(text.size()));
-    pango_layout_set_text(layout_, valid, -1);
-    g_free(valid);
-  }
-}
+    : layout_(layout_cache().Get(font, text, wrap_width, align, single_line)) {}
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 

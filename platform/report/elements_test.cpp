@@ -152,6 +152,30 @@ TEST(Measurement, WidthsFollowTheFontMetrics) {
   EXPECT_NEAR(TextHeight(arial, "a\nb", 0), 2 * one_line, 0.5);
 }
 
+// Laid-out texts are kept and handed out again: each thing a layout is made from tells two of them
+// apart, right after one another, and a text measured again after many others measures the same.
+TEST(Measurement, KeptLayoutsMeasureAsNewOnes) {
+  const std::string text = "Largura do campo";
+  Font arial;
+  const double plain = TextWidth(arial, text);
+  Font bold = arial, larger = arial, courier = arial;
+  bold.Bold = true;
+  larger.Size = 12;
+  courier.Name = "Courier New";
+  EXPECT_GT(TextWidth(bold, text), plain);
+  EXPECT_GT(TextWidth(larger, text), plain);
+  EXPECT_NE(TextWidth(courier, text), plain);
+  // The wrapping width, and a line break read as a character on one line or as a new line.
+  const double one_line = TextHeight(arial, text, 0);
+  EXPECT_GT(TextHeight(arial, text, 40), TextHeight(arial, text, 200));
+  EXPECT_NEAR(TextHeight(arial, text, 200), one_line, 0.01);
+  TextWidth(arial, "a\nb");
+  EXPECT_NEAR(TextHeight(arial, "a\nb", 0), 2 * one_line, 0.5);
+  for (int i = 0; i < 2000; ++i) TextWidth(arial, "texto " + std::to_string(i));
+  EXPECT_EQ(TextWidth(arial, text), plain);
+  EXPECT_EQ(TextHeight(arial, text, 0), one_line);
+}
+
 TEST(Measurement, ShrinkFontStopsAtTheFloor) {
   const std::string url = "https://www.homologacao.nfce.fazenda.sp.gov.br/NFCeConsultaPublica";
   struct {

@@ -145,6 +145,11 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-abaco101", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve101, false, "1721257", "Tupirama/TO", "nfse-tinus101-exemplo.ini",
        "nfse-tinus101", "1", "E10"},
+      // The same in municipalities of Piaui the built-in table serves with no provider.
+      {TnfseProvedor::proSimplISS, TVersaoNFSe::ve100, false, "2206704", "Nazare do Piaui/PI",
+       "nfse-simpliss100-exemplo.ini", "nfse-simpliss100", "1", "E10"},
+      {TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, false, "2206720", "Nazaria/PI", "nfse-fisslex-exemplo.ini",
+       "nfse-fisslex", "1", "E10"},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
        "1", "E10"},

@@ -18,6 +18,7 @@
 #include "nfse/providers/betha/cidade_betha_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/fisslex/cidade_fisslex_test_support.h"
 #include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
 #include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
@@ -27,6 +28,7 @@
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
 #include "nfse/providers/publica/cidade_publica_test_support.h"
+#include "nfse/providers/simpliss/cidade_simpliss_test_support.h"
 #include "nfse/providers/tinus/cidade_tinus_test_support.h"
 #include "nfse/providers/webiss/cidade_webiss100_test_support.h"
 
@@ -86,6 +88,11 @@ struct Envelopes {
 inline std::function<fs::path(const std::string&)> EsquemaUnico(const std::string& pasta, const std::string& arquivo) {
   return [p = abrasf1_generica::PastaDoProvedor(pasta) / arquivo](const std::string&) { return p; };
 }
+// The web-service login the SimplISS city gave the issuer (the example's [ide] UsuarioWeb and
+// SenhaWeb).
+inline const std::string kUsuarioSimplISS = "11222333000181";
+inline const std::string kSenhaSimplISS = "simpliss&<pi>";
+
 // Only the batch signed; the batch and the cancellation signed.
 inline bool SoOLote(const std::string& chave) { return chave == "Recepcionar"; }
 inline bool LoteECancelamento(const std::string& chave) { return chave == "Recepcionar" || chave == "CancelarNFSe"; }
@@ -440,6 +447,52 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.enderecosNoMunicipio = true;
     p.respostaSemDeclaracao = true;
     l.push_back({TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // SimplISS (Nazare do Piaui/PI, a municipality the built-in table serves with no provider;
+    // SimplISS 1.00 has none of its own; plain TLS without a client certificate): "sis:<Operation>"
+    // holding the renamed message inline and the login in "sis:pParam", only the login the city
+    // gave the issuer taken, SimplISS's "nfse_3.xsd", nothing signed; the answer's members as
+    // elements in "<Operation>Result", without a root.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "SimplISS";
+    p.prefixoVerificacao = "SIS";
+    p.tipos = simpliss_cidade::kNs;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      return simpliss_cidade::DaCidade(abrasf1_generica::MetodoAbrasf1(chave), "/SimplISS/1.00/" + chave,
+                                       abrasf1_generica::PastaDoProvedor("SimplISS") / "nfse_3.xsd", kUsuarioSimplISS,
+                                       kSenhaSimplISS);
+    };
+    p.nsResposta = [](const std::string&) { return simpliss_cidade::kNs; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.respostaSemRaiz = true;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proSimplISS, TVersaoNFSe::ve100, p,
+                 {{"[ide]UsuarioWeb", kUsuarioSimplISS}, {"[ide]SenhaWeb", kSenhaSimplISS}}});
+  }
+  {
+    // FISSLex (Nazaria/PI, a municipality the built-in table serves with no provider; FISSLex 1.00
+    // has none of its own): "fiss:WS_<Operation>.Execute", the batch and the cancellation escaped,
+    // the queries as the bare content of their message's root, FISSLex's schema, the batch signed;
+    // the answer escaped right inside the response element, in the service's lower-case output
+    // elements.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "FISSLex";
+    p.prefixoVerificacao = "FLX";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+      for (const EnvelopeEsperado& e : fisslex_cidade::kEnvelopes)
+        if (e.metodo == metodo)
+          return fisslex_cidade::DaCidade(e, "/FISSLex/1.00/" + chave,
+                                          abrasf1_generica::PastaDoProvedor("FISSLex") / "nfse.xsd", SoOLote(chave));
+      return OperacaoDaCidade{};
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.formaDaResposta = fisslex_cidade::Resposta;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

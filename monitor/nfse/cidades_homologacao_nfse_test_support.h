@@ -150,6 +150,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-simpliss100-exemplo.ini", "nfse-simpliss100", "1", "E10"},
       {TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, false, "2206720", "Nazaria/PI", "nfse-fisslex-exemplo.ini",
        "nfse-fisslex", "1", "E10"},
+      {TnfseProvedor::proCIGA, TVersaoNFSe::ve100, false, "2206753", "Nossa Senhora de Nazare/PI",
+       "nfse-ciga-exemplo.ini", "nfse-ciga", "1", "E10"},
+      {TnfseProvedor::progeNFe, TVersaoNFSe::ve100, false, "2206803", "Nossa Senhora dos Remedios/PI",
+       "nfse-genfe-exemplo.ini", "nfse-genfe", "1", "E10"},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
        "1", "E10"},

@@ -18,7 +18,9 @@
 #include "nfse/providers/betha/cidade_betha_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
+#include "nfse/providers/ciga/cidade_ciga_test_support.h"
 #include "nfse/providers/fisslex/cidade_fisslex_test_support.h"
+#include "nfse/providers/genfe/cidade_genfe_test_support.h"
 #include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
 #include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
@@ -493,6 +495,43 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.formaDaResposta = fisslex_cidade::Resposta;
     p.enderecosNoMunicipio = true;
     l.push_back({TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // CIGA (Nossa Senhora de Nazare/PI, a municipality the built-in table serves with no provider;
+    // CIGA 1.00 has none of its own): "nfse:<Operation>Request" under the layout's service
+    // namespace, header and message in CDATA, CIGA's schema (the ABRASF 1.00 messages in the ABRASF
+    // 2.0x namespace), nothing signed; the answer escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "CIGA";
+    p.prefixoVerificacao = "CIG";
+    p.tipos = ciga_cidade::kNsAbrasf2;
+    p.operacao = Envelopes{"CIGA", ciga_cidade::kEnvelopes, ciga_cidade::kNsServico, EsquemaUnico("CIGA", "nfse.xsd"),
+                           [](const std::string&) { return false; }, "outputXML"};
+    p.nsResposta = [](const std::string&) { return ciga_cidade::kNsAbrasf2; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proCIGA, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // geNFe (Nossa Senhora dos Remedios/PI, a municipality the built-in table serves with no
+    // provider; geNFe 1.00 has none of its own; plain TLS without a client certificate):
+    // "ns1:<Operation>Request" declaring "urn:NFSE" itself, the message escaped in "inputXML", the
+    // layout's schema, every message but the NFS-e query signed; the answer as elements in
+    // "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "geNFe";
+    p.prefixoVerificacao = "GNF";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"geNFe", genfe_cidade::kEnvelopes, genfe_cidade::kNsServico,
+                           EsquemaUnico("abrasf-1.00", "nfse.xsd"),
+                           [](const std::string& chave) {
+                             return genfe_cidade::Assinada(abrasf1_generica::MetodoAbrasf1(chave));
+                           },
+                           "outputXML"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::progeNFe, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

@@ -20,6 +20,7 @@
 #include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/kalana/cidade_kalana_test_support.h"
 
 namespace orvo::monitor::teste {
 
@@ -154,6 +155,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-ciga-exemplo.ini", "nfse-ciga", "1", "E10"},
       {TnfseProvedor::progeNFe, TVersaoNFSe::ve100, false, "2206803", "Nossa Senhora dos Remedios/PI",
        "nfse-genfe-exemplo.ini", "nfse-genfe", "1", "E10"},
+      {TnfseProvedor::proKalana, TVersaoNFSe::ve100, false, "2206951", "Novo Santo Antonio/PI",
+       "nfse-kalana-exemplo.ini", "nfse-kalana", "1", "E10", nfse::teste::kalana_cidade::kChaveAcesso},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
        "1", "E10"},

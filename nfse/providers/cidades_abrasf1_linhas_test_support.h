@@ -26,6 +26,7 @@
 #include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
 #include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
 #include "nfse/providers/isssjp/cidade_isssjp_test_support.h"
+#include "nfse/providers/kalana/cidade_kalana_test_support.h"
 #include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
@@ -532,6 +533,28 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.carga = orvo::testing::Carga::Inline;
     p.enderecosNoMunicipio = true;
     l.push_back({TnfseProvedor::progeNFe, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Kalana (Novo Santo Antonio/PI, a municipality the built-in table serves with no provider;
+    // Kalana 1.00 has none of its own; plain TLS without a client certificate): the batch and the
+    // queries by protocol or RPS as "wsn:<Message>" holding the access key and the root's content,
+    // only the key the city gave the issuer taken; the NFS-e query and the cancellation with header
+    // and message escaped; the layout's schema, nothing signed.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Kalana";
+    p.prefixoVerificacao = "KLN";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      return kalana_cidade::DaCidade(abrasf1_generica::MetodoAbrasf1(chave), "/Kalana/1.00/" + chave,
+                                     abrasf1_generica::PastaDoProvedor("abrasf-1.00") / "nfse.xsd",
+                                     kalana_cidade::kChaveAcesso);
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.respostaSemDeclaracao = true;
+    p.formaDaResposta = kalana_cidade::Resposta;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proKalana, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

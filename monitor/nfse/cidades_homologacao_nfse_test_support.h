@@ -146,8 +146,9 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-abaco101", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve101, false, "1721257", "Tupirama/TO", "nfse-tinus101-exemplo.ini",
        "nfse-tinus101", "1", "E10"},
-      // The same in municipalities of Piaui the built-in table serves with no provider.
-      {TnfseProvedor::proSimplISS, TVersaoNFSe::ve100, false, "2206704", "Nazare do Piaui/PI",
+      // SimplISS 1.00 in a municipality the built-in table gives it; the others in municipalities of
+      // Piaui the built-in table serves with no provider.
+      {TnfseProvedor::proSimplISS, TVersaoNFSe::ve100, false, "3148103", "Patrocinio/MG",
        "nfse-simpliss100-exemplo.ini", "nfse-simpliss100", "1", "E10"},
       {TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, false, "2206720", "Nazaria/PI", "nfse-fisslex-exemplo.ini",
        "nfse-fisslex", "1", "E10"},

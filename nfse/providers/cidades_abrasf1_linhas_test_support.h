@@ -452,8 +452,8 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     l.push_back({TnfseProvedor::proISSRecife, TVersaoNFSe::ve100, p, {}});
   }
   {
-    // SimplISS (Nazare do Piaui/PI, a municipality the built-in table serves with no provider;
-    // SimplISS 1.00 has none of its own; plain TLS without a client certificate): "sis:<Operation>"
+    // SimplISS (Patrocinio/MG, a municipality the built-in table gives SimplISS 1.00, the version
+    // and addresses in its own section; plain TLS without a client certificate): "sis:<Operation>"
     // holding the renamed message inline and the login in "sis:pParam", only the login the city
     // gave the issuer taken, SimplISS's "nfse_3.xsd", nothing signed; the answer's members as
     // elements in "<Operation>Result", without a root.

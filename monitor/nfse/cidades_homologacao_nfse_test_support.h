@@ -20,6 +20,7 @@
 #include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/governa/cidade_governa_test_support.h"
+#include "nfse/providers/kalana/cidade_kalana_test_support.h"
 
 namespace orvo::monitor::teste {
 
@@ -150,6 +151,18 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-abaco101", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve101, false, "1721257", "Tupirama/TO", "nfse-tinus101-exemplo.ini",
        "nfse-tinus101", "1", "E10"},
+      // SimplISS 1.00 in a municipality the built-in table gives it; the others in municipalities of
+      // Piaui the built-in table serves with no provider.
+      {TnfseProvedor::proSimplISS, TVersaoNFSe::ve100, false, "3148103", "Patrocinio/MG",
+       "nfse-simpliss100-exemplo.ini", "nfse-simpliss100", "1", "E10"},
+      {TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, false, "2206720", "Nazaria/PI", "nfse-fisslex-exemplo.ini",
+       "nfse-fisslex", "1", "E10"},
+      {TnfseProvedor::proCIGA, TVersaoNFSe::ve100, false, "2206753", "Nossa Senhora de Nazare/PI",
+       "nfse-ciga-exemplo.ini", "nfse-ciga", "1", "E10"},
+      {TnfseProvedor::progeNFe, TVersaoNFSe::ve100, false, "2206803", "Nossa Senhora dos Remedios/PI",
+       "nfse-genfe-exemplo.ini", "nfse-genfe", "1", "E10"},
+      {TnfseProvedor::proKalana, TVersaoNFSe::ve100, false, "2206951", "Novo Santo Antonio/PI",
+       "nfse-kalana-exemplo.ini", "nfse-kalana", "1", "E10", nfse::teste::kalana_cidade::kChaveAcesso},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
        "1", "E10"},

@@ -19,16 +19,21 @@
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
 #include "nfse/providers/dsf/cidade_dsf_test_support.h"
+#include "nfse/providers/ciga/cidade_ciga_test_support.h"
+#include "nfse/providers/fisslex/cidade_fisslex_test_support.h"
+#include "nfse/providers/genfe/cidade_genfe_test_support.h"
 #include "nfse/providers/govbr/cidade_govbr_test_support.h"
 #include "nfse/providers/issnet/cidade_issnet100_test_support.h"
 #include "nfse/providers/issnatal/cidade_issnatal_test_support.h"
 #include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
 #include "nfse/providers/isssjp/cidade_isssjp_test_support.h"
+#include "nfse/providers/kalana/cidade_kalana_test_support.h"
 #include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
 #include "nfse/providers/publica/cidade_publica_test_support.h"
 #include "nfse/providers/siltecnologia/cidade_siltecnologia_test_support.h"
+#include "nfse/providers/simpliss/cidade_simpliss_test_support.h"
 #include "nfse/providers/tinus/cidade_tinus_test_support.h"
 #include "nfse/providers/webiss/cidade_webiss100_test_support.h"
 
@@ -88,6 +93,11 @@ struct Envelopes {
 inline std::function<fs::path(const std::string&)> EsquemaUnico(const std::string& pasta, const std::string& arquivo) {
   return [p = abrasf1_generica::PastaDoProvedor(pasta) / arquivo](const std::string&) { return p; };
 }
+// The web-service login the SimplISS city gave the issuer (the example's [ide] UsuarioWeb and
+// SenhaWeb).
+inline const std::string kUsuarioSimplISS = "11222333000181";
+inline const std::string kSenhaSimplISS = "simpliss&<pi>";
+
 // Only the batch signed; the batch and the cancellation signed.
 inline bool SoOLote(const std::string& chave) { return chave == "Recepcionar"; }
 inline bool LoteECancelamento(const std::string& chave) { return chave == "Recepcionar" || chave == "CancelarNFSe"; }
@@ -489,6 +499,109 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.enderecosNoMunicipio = true;
     p.respostaSemDeclaracao = true;
     l.push_back({TnfseProvedor::proDSF, TVersaoNFSe::ve100, p, {}});
+    // SimplISS (Patrocinio/MG, a municipality the built-in table gives SimplISS 1.00, the version
+    // and addresses in its own section; plain TLS without a client certificate): "sis:<Operation>"
+    // holding the renamed message inline and the login in "sis:pParam", only the login the city
+    // gave the issuer taken, SimplISS's "nfse_3.xsd", nothing signed; the answer's members as
+    // elements in "<Operation>Result", without a root.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "SimplISS";
+    p.prefixoVerificacao = "SIS";
+    p.tipos = simpliss_cidade::kNs;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      return simpliss_cidade::DaCidade(abrasf1_generica::MetodoAbrasf1(chave), "/SimplISS/1.00/" + chave,
+                                       abrasf1_generica::PastaDoProvedor("SimplISS") / "nfse_3.xsd", kUsuarioSimplISS,
+                                       kSenhaSimplISS);
+    };
+    p.nsResposta = [](const std::string&) { return simpliss_cidade::kNs; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.respostaSemRaiz = true;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proSimplISS, TVersaoNFSe::ve100, p,
+                 {{"[ide]UsuarioWeb", kUsuarioSimplISS}, {"[ide]SenhaWeb", kSenhaSimplISS}}});
+  }
+  {
+    // FISSLex (Nazaria/PI, a municipality the built-in table serves with no provider; FISSLex 1.00
+    // has none of its own): "fiss:WS_<Operation>.Execute", the batch and the cancellation escaped,
+    // the queries as the bare content of their message's root, FISSLex's schema, the batch signed;
+    // the answer escaped right inside the response element, in the service's lower-case output
+    // elements.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "FISSLex";
+    p.prefixoVerificacao = "FLX";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      const TMetodo metodo = abrasf1_generica::MetodoAbrasf1(chave);
+      for (const EnvelopeEsperado& e : fisslex_cidade::kEnvelopes)
+        if (e.metodo == metodo)
+          return fisslex_cidade::DaCidade(e, "/FISSLex/1.00/" + chave,
+                                          abrasf1_generica::PastaDoProvedor("FISSLex") / "nfse.xsd", SoOLote(chave));
+      return OperacaoDaCidade{};
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.formaDaResposta = fisslex_cidade::Resposta;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proFISSLex, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // CIGA (Nossa Senhora de Nazare/PI, a municipality the built-in table serves with no provider;
+    // CIGA 1.00 has none of its own): "nfse:<Operation>Request" under the layout's service
+    // namespace, header and message in CDATA, CIGA's schema (the ABRASF 1.00 messages in the ABRASF
+    // 2.0x namespace), nothing signed; the answer escaped in "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "CIGA";
+    p.prefixoVerificacao = "CIG";
+    p.tipos = ciga_cidade::kNsAbrasf2;
+    p.operacao = Envelopes{"CIGA", ciga_cidade::kEnvelopes, ciga_cidade::kNsServico, EsquemaUnico("CIGA", "nfse.xsd"),
+                           [](const std::string&) { return false; }, "outputXML"};
+    p.nsResposta = [](const std::string&) { return ciga_cidade::kNsAbrasf2; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proCIGA, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // geNFe (Nossa Senhora dos Remedios/PI, a municipality the built-in table serves with no
+    // provider; geNFe 1.00 has none of its own; plain TLS without a client certificate):
+    // "ns1:<Operation>Request" declaring "urn:NFSE" itself, the message escaped in "inputXML", the
+    // layout's schema, every message but the NFS-e query signed; the answer as elements in
+    // "outputXML".
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "geNFe";
+    p.prefixoVerificacao = "GNF";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = Envelopes{"geNFe", genfe_cidade::kEnvelopes, genfe_cidade::kNsServico,
+                           EsquemaUnico("abrasf-1.00", "nfse.xsd"),
+                           [](const std::string& chave) {
+                             return genfe_cidade::Assinada(abrasf1_generica::MetodoAbrasf1(chave));
+                           },
+                           "outputXML"};
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.carga = orvo::testing::Carga::Inline;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::progeNFe, TVersaoNFSe::ve100, p, {}});
+  }
+  {
+    // Kalana (Novo Santo Antonio/PI, a municipality the built-in table serves with no provider;
+    // Kalana 1.00 has none of its own; plain TLS without a client certificate): the batch and the
+    // queries by protocol or RPS as "wsn:<Message>" holding the access key and the root's content,
+    // only the key the city gave the issuer taken; the NFS-e query and the cancellation with header
+    // and message escaped; the layout's schema, nothing signed.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Kalana";
+    p.prefixoVerificacao = "KLN";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.semCertificado = true;
+    p.operacao = [](const std::string& chave) {
+      return kalana_cidade::DaCidade(abrasf1_generica::MetodoAbrasf1(chave), "/Kalana/1.00/" + chave,
+                                     abrasf1_generica::PastaDoProvedor("abrasf-1.00") / "nfse.xsd",
+                                     kalana_cidade::kChaveAcesso);
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.respostaSemDeclaracao = true;
+    p.formaDaResposta = kalana_cidade::Resposta;
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proKalana, TVersaoNFSe::ve100, p, {}});
   }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,

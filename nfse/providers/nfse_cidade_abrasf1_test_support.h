@@ -68,6 +68,16 @@ inline std::string DiscriminacaoAlemDoTamanho(const std::string& msg) {
   return "";
 }
 
+// The members of an answer without its declaration, its root and the prefixes of their tags.
+inline std::string MembrosSemRaiz(std::string xml) {
+  if (xml.starts_with("<?xml")) xml.erase(0, xml.find("?>") + 2);
+  const size_t abre = xml.find('>');
+  const size_t fecha = xml.rfind("</");
+  if (abre == std::string::npos || fecha == std::string::npos || fecha < abre) return "";
+  static const std::regex prefixo("<(/?)[A-Za-z0-9_]+:");
+  return std::regex_replace(xml.substr(abre + 1, fecha - abre - 1), prefixo, "<$1");
+}
+
 }  // namespace abrasf1_cidade
 
 // How one provider's city offers the layout's service.
@@ -96,6 +106,13 @@ struct PerfilCidadeAbrasf1 {
   // The answers without their XML declaration (a client that decodes an escaped answer inside the
   // envelope's text reads it as one document).
   bool respostaSemDeclaracao = false;
+  // The answer's members right in the result element, without the answer's root and unprefixed
+  // (in the result element's namespace), as a service whose result element is the answer itself
+  // gives them.
+  bool respostaSemRaiz = false;
+  // The answer as the provider's service shapes it for the operation of that key, given the
+  // layout's answer; none: the layout's answer as it is.
+  std::function<std::string(const std::string& chave, const std::string& resposta)> formaDaResposta;
   // The city also takes one RPS per request ("GerarNFSe", its answer the NFS-e itself under the
   // answer's root), as a provider without a synchronous batch sends it.
   bool envioUnitario = false;
@@ -112,9 +129,11 @@ class CidadeAbrasf1 {
       const OperacaoDaCidade op = FPerfil.operacao(chave);
       if (op.caminho.empty()) return;
       FPrefeitura.Oferecer(op,
-                           {[this, f](const std::string& m) {
+                           {[this, f, chave = std::string(chave)](const std::string& m) {
                              std::lock_guard<std::mutex> trava(FTrava);
                              std::string resposta = (this->*f)(m);
+                             if (FPerfil.respostaSemRaiz) resposta = abrasf1_cidade::MembrosSemRaiz(resposta);
+                             if (FPerfil.formaDaResposta) resposta = FPerfil.formaDaResposta(chave, resposta);
                              if (!FPerfil.respostaEscapadaEm.empty())
                                resposta = "<" + FPerfil.respostaEscapadaEm + ">" +
                                           foundation::TraduzirEntidadesXml(resposta) + "</" +
@@ -351,9 +370,13 @@ class CidadeAbrasf1 {
     if (!it->second.cancelamento.empty())
       return Mensagens("CancelarNfseResposta", "CancelarNFSe",
                        {{abrasf1_cidade::kNfseJaCancelada, "Esta NFS-e já está cancelada."}});
+    // The request echoed as it came; a prefixed one under the answer's types prefix (its own prefix
+    // is declared outside it).
     const size_t a = m.find("<Pedido"), b = m.find("</Pedido>");
-    const std::string resposta =
-        CancelamentoAbrasf1(Ns("CancelarNFSe"), FPerfil.tipos, m.substr(a, b + 9 - a), Agora());
+    const std::string pedido = a != std::string::npos && b != std::string::npos
+                                   ? m.substr(a, b + 9 - a)
+                                   : abrasf1_cidade::GrupoNoTipos(m, "Pedido");
+    const std::string resposta = CancelamentoAbrasf1(Ns("CancelarNFSe"), FPerfil.tipos, pedido, Agora());
     const size_t c = resposta.find("<ns4:Confirmacao"), d = resposta.find("</ns4:Confirmacao>");
     it->second.cancelamento = resposta.substr(c, d + 18 - c);
     GravarNota(n);

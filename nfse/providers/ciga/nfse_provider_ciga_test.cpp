@@ -6,32 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/providers/ciga/cidade_ciga_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
 namespace ciga {
 
-using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kNsServico = "http://nfse.abrasf.org.br";
-const std::string kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "nfse:RecepcionarLoteRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://nfse.abrasf.org.br/RecepcionarLoteRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarSituacao, "nfse:ConsultarSituacaoLoteRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://nfse.abrasf.org.br/ConsultarSituacaoLoteRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://nfse.abrasf.org.br/ConsultarLoteRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfseRpsRequest", LocalDoNameSpace::NoEnvelope,
-     "http://nfse.abrasf.org.br/ConsultarNfsePorRps", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmConsultarNFSe, "nfse:ConsultarNfseRequest", LocalDoNameSpace::NoEnvelope,
-     "http://nfse.abrasf.org.br/ConsultarNfse", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-    {TMetodo::tmCancelarNFSe, "nfse:CancelarNfseRequest", LocalDoNameSpace::NoEnvelope,
-     "http://nfse.abrasf.org.br/CancelarNfse", {"nfseDadosMsg", Embalagem::CDATA, ""}, "nfseCabecMsg"},
-};
+using ciga_cidade::kEnvelopes;
+using ciga_cidade::kNsAbrasf2;
+using ciga_cidade::kNsServico;
 
 class CIGANaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

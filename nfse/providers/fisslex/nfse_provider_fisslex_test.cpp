@@ -7,32 +7,18 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/providers/fisslex/cidade_fisslex_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
 namespace fisslex {
 
-using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+using fisslex_cidade::kEnvelopes;
+using fisslex_cidade::kNsAbrasf1;
 const std::string kCnpj = "11222333000181";
-
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "fiss:WS_RecepcionarLoteRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "FISS-LEXaction/AWS_RECEPCIONARLOTERPS.Execute", {"Enviarloterpsenvio", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarSituacao, "fiss:WS_ConsultarSituacaoLoteRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "FISS-LEXaction/AWS_CONSULTARSITUACAOLOTERPS.Execute", {"Consultarsituacaoloterpsenvio", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarLote, "fiss:WS_ConsultaLoteRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "FISS-LEXaction/AWS_CONSULTALOTERPS.Execute", {"Consultarloterpsenvio", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarNFSePorRps, "fiss:WS_ConsultaNfsePorRps.Execute", LocalDoNameSpace::NoEnvelope,
-     "FISS-LEXaction/AWS_CONSULTANFSEPORRPS.Execute", {"Consultarnfserpsenvio", Embalagem::Elementos, ""}},
-    {TMetodo::tmConsultarNFSe, "fiss:WS_ConsultaNfse.Execute", LocalDoNameSpace::NoEnvelope,
-     "FISS-LEXaction/AWS_CONSULTANFSE.Execute", {"Consultarnfseenvio", Embalagem::Elementos, ""}},
-    {TMetodo::tmCancelarNFSe, "fiss:WS_CancelarNfse.Execute", LocalDoNameSpace::NoEnvelope,
-     "FISS-LEXaction/AWS_CANCELARNFSE.Execute", {"Cancelarnfseenvio", Embalagem::Escapado, ""}},
-};
 
 class FISSLexNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -43,18 +29,11 @@ class FISSLexNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     Preparar(o);
   }
   TOrvoNFSeProviderFISSLex& FISSLex() { return dynamic_cast<TOrvoNFSeProviderFISSLex&>(Provedor()); }
-  // A query as the city takes it: the root's content in the data child, put back under the root
-  // `raiz`, validated; the answer right inside the response element.
-  void OferecerConsulta(const EnvelopeEsperado& e, const std::string& raiz, PrefeituraDeTeste::Resposta resposta) {
-    OperacaoDaCidade op;
-    op.caminho = Caminho(ChaveAbrasf1(e.metodo));
-    op.elemento = e.elemento;
-    op.localNameSpace = e.local;
-    op.nameSpace = "FISS-LEX";
-    op.carregador = {e.carregador.filhoDados, Embalagem::SemRaiz, raiz + " xmlns=\"" + kNsAbrasf1 + "\""};
-    op.esquema = PastaEsquemas() / "nfse.xsd";
-    op.elementoResposta = std::string(e.elemento).substr(5) + "Response";
-    op.elementoResultado = "";
+  // A query as the city takes it (its city's own copy): the root's content in the data child, put
+  // back under its root, validated; the answer right inside the response element.
+  void OferecerConsulta(const EnvelopeEsperado& e, PrefeituraDeTeste::Resposta resposta) {
+    const OperacaoDaCidade op =
+        fisslex_cidade::DaCidade(e, Caminho(ChaveAbrasf1(e.metodo)), PastaEsquemas() / "nfse.xsd", false);
     // The city escapes its answer inside the response element.
     cidade.Oferecer(op, {std::move(resposta)}, Carga::Escapada);
   }
@@ -75,7 +54,7 @@ TEST_F(FISSLexNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
 // namespace; the answer's messages and notes are both read.
 TEST_F(FISSLexNaPrefeitura, TheBatchQueryTravelsRootlessAndReadsMessagesAndNotes) {
   PrepararFISSLex();
-  OferecerConsulta(kEnvelopes[2], "ConsultarLoteRpsEnvio", [](const std::string& m) {
+  OferecerConsulta(kEnvelopes[2], [](const std::string& m) {
     EXPECT_NE(m.find("<Protocolo>P-77</Protocolo>"), std::string::npos) << m;
     return "<ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo><Mensagem>RPS 16 recusado</Mensagem>"
            "</MensagemRetorno></ListaMensagemRetorno><SituacaoLoteRps>4</SituacaoLoteRps><Consultarloterpsresposta>"
@@ -99,7 +78,7 @@ TEST_F(FISSLexNaPrefeitura, TheBatchQueryTravelsRootlessAndReadsMessagesAndNotes
 // The NFS-e query: two items are two notes, with no summaries.
 TEST_F(FISSLexNaPrefeitura, TheNFSeQueryStoresEveryNoteWithoutSummaries) {
   PrepararFISSLex();
-  OferecerConsulta(kEnvelopes[4], "ConsultarNfseEnvio", [](const std::string&) {
+  OferecerConsulta(kEnvelopes[4], [](const std::string&) {
     return "<Consultarnfseresposta><ListaNfse>" + CompNfseAbrasf1("", "701", "15", kCnpj) +
            CompNfseAbrasf1("", "702", "16", kCnpj) + "</ListaNfse></Consultarnfseresposta>";
   });
@@ -133,7 +112,7 @@ TEST_F(FISSLexNaPrefeitura, TheQueryByRpsLooksWhereTheCityAnswers) {
     SCOPED_TRACE(c.resposta);
     PrepararFISSLex();
     const std::string resposta = c.resposta;
-    OferecerConsulta(kEnvelopes[3], "ConsultarNfseRpsEnvio", [resposta](const std::string&) { return resposta; });
+    OferecerConsulta(kEnvelopes[3], [resposta](const std::string&) { return resposta; });
     nfse().ConsultarNFSePorRps("15", "A", "1");
     const TNFSeConsultaNFSeporRpsResponse& r = nfse().WebService().ConsultaNFSeporRps();
     EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});

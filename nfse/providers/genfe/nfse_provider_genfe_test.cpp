@@ -6,31 +6,18 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/providers/genfe/cidade_genfe_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
 namespace genfe {
 
-using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
 const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
-const EnvelopeEsperado kEnvelopes[] = {
-    {TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRPSRequest", LocalDoNameSpace::NoElemento,
-     "urn:NFSE#RecepcionarLoteRPS", {"inputXML", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarSituacao, "ns1:ConsultarSituacaoLoteRpsRequest", LocalDoNameSpace::NoElemento,
-     "urn:NFSE#ConsultarSituacaoLoteRps", {"inputXML", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarLote, "ns1:ConsultarLoteRpsRequest", LocalDoNameSpace::NoElemento, "urn:NFSE#ConsultarLoteRps",
-     {"inputXML", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarNFSePorRps, "ns1:ConsultarNfseRpsRequest", LocalDoNameSpace::NoElemento,
-     "urn:NFSE#ConsultarNfseRps", {"inputXML", Embalagem::Escapado, ""}},
-    {TMetodo::tmConsultarNFSe, "ns1:ConsultarNfseRequest", LocalDoNameSpace::NoElemento, "urn:NFSE#ConsultarNfse",
-     {"inputXML", Embalagem::Escapado, ""}},
-    {TMetodo::tmCancelarNFSe, "ns1:CancelarNfseRequest", LocalDoNameSpace::NoElemento, "urn:NFSE#CancelarNfse",
-     {"inputXML", Embalagem::Escapado, ""}},
-};
+using genfe_cidade::kEnvelopes;
 
 class GeNFeNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:

@@ -10,6 +10,7 @@
 #include <fstream>
 #include <sstream>
 
+#include "nfse/providers/kalana/cidade_kalana_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -19,15 +20,9 @@ namespace kalana {
 using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-const std::string kNsServico = "http://www.kalana.com.br/wsnfe";
-
-const EnvelopeEsperado kEnvelopesEscapados[] = {
-    {TMetodo::tmConsultarNFSe, "wsn:ConsultarNfseRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-    {TMetodo::tmCancelarNFSe, "wsn:CancelarNfseRequest", LocalDoNameSpace::NoEnvelope, "",
-     {"nfseDadosMsg", Embalagem::Escapado, ""}, "nfseCabecMsg"},
-};
+using kalana_cidade::kEnvelopesEscapados;
+using kalana_cidade::kNsAbrasf1;
+using kalana_cidade::kNsServico;
 
 class KalanaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -113,23 +108,38 @@ TEST_F(KalanaNaPrefeitura, TheSavedRequestMasksTheKey) {
 // schema; the city's messages read from "outputXML".
 TEST_F(KalanaNaPrefeitura, TheNFSeQueryReachesTheCityValid) {
   PrepararKalana("K1");
-  OperacaoDaCidade op;
-  op.caminho = Caminho("ConsultarNFSe");
-  op.elemento = "wsn:ConsultarNfseRequest";
-  op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-  op.nameSpace = kNsServico;
-  op.filhoCabecalho = "nfseCabecMsg";
-  op.carregador = {"nfseDadosMsg", Embalagem::Escapado, ""};
-  op.esquema = PastaEsquemas() / "nfse.xsd";
-  op.elementoResposta = "wsn:ConsultarNfseResponse";
-  op.declaracaoResposta = "xmlns:wsn=\"" + kNsServico + "\"";
-  op.elementoResultado = "outputXML";
+  const OperacaoDaCidade op =
+      kalana_cidade::DaCidade(TMetodo::tmConsultarNFSe, Caminho("ConsultarNFSe"), PastaEsquemas() / "nfse.xsd", "K1");
   cidade.Oferecer(op, {[](const std::string&) { return RecusaAbrasf1("ConsultarNfseResposta", "E5", "Nenhuma NFS-e"); }});
   nfse().ConsultarNFSePorNumero("701");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   const Mensagens erros = Erros(nfse().WebService().ConsultaNFSe());
   ASSERT_FALSE(erros.empty());
   EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E5", "Nenhuma NFS-e"}));
+}
+
+// The situation query through the component carries the key the city checks: the city's own key
+// is taken and the message, its root put back, is valid; another key is refused.
+TEST_F(KalanaNaPrefeitura, TheCityTakesOnlyItsOwnKey) {
+  const struct {
+    const char* chave;
+    bool aceita;
+  } casos[] = {{"K&1", true}, {"K&2", false}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    PrepararKalana(c.chave);
+    const OperacaoDaCidade op = kalana_cidade::DaCidade(TMetodo::tmConsultarSituacao, Caminho("ConsultarSituacao"),
+                                                        PastaEsquemas() / "nfse.xsd", "K&1");
+    cidade.Oferecer(op, {[](const std::string&) {
+                      return "<ConsultarSituacaoLoteRpsResposta xmlns=\"" + kNsAbrasf1 +
+                             "\"><NumeroLote>1</NumeroLote><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>";
+                    }});
+    nfse().ConsultarSituacao("P1", "1");
+    EXPECT_EQ(cidade.Findings(), c.aceita ? std::vector<std::string>{}
+                                          : std::vector<std::string>{Caminho("ConsultarSituacao") +
+                                                                     ": access key refused"});
+    EXPECT_EQ(nfse().WebService().ConsultaSituacao().Situacao, c.aceita ? "4" : "");
+  }
 }
 
 }  // namespace kalana

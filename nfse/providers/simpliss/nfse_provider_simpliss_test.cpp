@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
+#include "nfse/providers/simpliss/cidade_simpliss_test_support.h"
 #include "dfe/xml/xml_document.h"
 #include "platform/rtl/ini_files.h"
 
@@ -15,11 +16,10 @@ namespace orvo::nfse::teste {
 namespace {
 namespace simpliss {
 
-using orvo::testing::LocalDoNameSpace;
 using Mensagens = std::vector<std::pair<std::string, std::string>>;
 
-const std::string kBase = "http://www.sistema.com.br";
-const std::string kNs = kBase + "/Nfse/arquivos/nfse_3.xsd";
+using simpliss_cidade::kBase;
+using simpliss_cidade::kNs;
 
 class SimplISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
  protected:
@@ -33,23 +33,11 @@ class SimplISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     emitente.WSUser = "user";
     emitente.WSSenha = "a&b<";
   }
-  // The operation as SimplISS serves it: "sis:<element>" on the envelope's "sis", the message
-  // element renamed "sis:<documento>" read with the envelope's "nfse" in scope, its schema checked.
+  // The operation as SimplISS serves it (its city's own copy), the login given above required.
   void Oferecer(const std::string& chave, const std::string& elemento, const std::string& documento,
                 PrefeituraDeTeste::Resposta resposta) {
-    OperacaoDaCidade op;
-    op.caminho = Caminho(chave);
-    op.elemento = "sis:" + elemento;
-    op.localNameSpace = LocalDoNameSpace::NoEnvelope;
-    op.nameSpace = kBase + "/Sistema.Ws.Nfse";
-    op.carregador = {documento, Embalagem::SemRaiz, "nfse:" + documento + " xmlns:nfse=\"" + kNs + "\""};
-    op.esquema = PastaEsquemas() / "nfse_3.xsd";
-    op.elementoResposta = elemento + "Response";
-    op.declaracaoResposta = "xmlns=\"" + kBase + "/Sistema.Ws.Nfse\"";
-    op.elementoResultado = elemento + "Result";
-    // The city takes only the login it gave the issuer.
-    op.conferencias = {orvo::testing::ExigirValor(orvo::testing::DoElemento("P1"), "user", "user"),
-                       orvo::testing::ExigirValor(orvo::testing::DoElemento("P2"), "a&b<", "password")};
+    const OperacaoDaCidade op =
+        simpliss_cidade::DaCidade(Caminho(chave), elemento, documento, PastaEsquemas() / "nfse_3.xsd", "user", "a&b<");
     cidade.Oferecer(op, {std::move(resposta)}, Carga::Inline);
   }
   TNFSe& NotaSimplISS(const std::string& ANumero) {

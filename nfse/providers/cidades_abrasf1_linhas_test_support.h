@@ -499,6 +499,8 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.enderecosNoMunicipio = true;
     p.respostaSemDeclaracao = true;
     l.push_back({TnfseProvedor::proDSF, TVersaoNFSe::ve100, p, {}});
+  }
+  {
     // SimplISS (Patrocinio/MG, a municipality the built-in table gives SimplISS 1.00, the version
     // and addresses in its own section; plain TLS without a client certificate): "sis:<Operation>"
     // holding the renamed message inline and the login in "sis:pParam", only the login the city

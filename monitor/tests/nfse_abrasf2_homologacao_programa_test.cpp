@@ -5,6 +5,7 @@
 // city's schemas, issued as the city's first NFS-e and saved; sent again, refused with the city's
 // code for an RPS already issued; the exchange in LOG.TXT.
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
@@ -81,8 +82,13 @@ TEST_P(NFSeAbrasf2HomologacaoPrograma, TheExampleIsIssuedSavedAndNotIssuedTwice)
 // A city whose web-service password is the shop's municipal registration: the RPS the monitor
 // saves keeps the registration (the layout carries no password, so nothing in it is masked).
 TEST_P(NFSeAbrasf2HomologacaoPrograma, TheSavedRpsKeepsADataThatReadsAsThePassword) {
-  const std::string formulario =
+  // An RPS number of this run's own (the saved file is named by it, in a folder other tests of the
+  // same program write into at the same time).
+  const std::string numero = std::to_string(700000 + getpid() % 100000);
+  std::string formulario =
       std::regex_replace(std::string(GetParam().formulario), std::regex("\\[pre\\]"), "SenhaWeb=12345\r\n[pre]");
+  formulario = std::regex_replace(formulario, std::regex("\\[ide\\]\r\nNumero=[0-9]+"), "[ide]\r\nNumero=" + numero);
+  ASSERT_NE(formulario.find("[ide]\r\nNumero=" + numero + "\r\n"), std::string::npos) << formulario;
   ASSERT_NE(formulario.find("SenhaWeb=12345\r\n[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\n"), std::string::npos);
   const fs::path arquivo = monitor / "rps-senha-im.ini";
   orvo::testing::WriteFileBytes(arquivo, formulario);
@@ -94,7 +100,7 @@ TEST_P(NFSeAbrasf2HomologacaoPrograma, TheSavedRpsKeepsADataThatReadsAsThePasswo
   ASSERT_NE(resposta.find("\r\nSucesso=1\r\n"), std::string::npos) << resposta;
   std::vector<std::string> salvos;
   for (const auto& e : fs::recursive_directory_iterator(docs))
-    if (e.is_regular_file() && e.path().filename().string().ends_with("-rps.xml") && e.last_write_time() >= antes)
+    if (e.is_regular_file() && e.path().filename().string() == numero + "-rps.xml" && e.last_write_time() >= antes)
       salvos.push_back(ReadFileBytes(e.path()));
   ASSERT_EQ(salvos.size(), 1u);
   EXPECT_TRUE(std::regex_search(salvos[0], std::regex("<(\\w+:)?InscricaoMunicipal>12345</"))) << salvos[0];

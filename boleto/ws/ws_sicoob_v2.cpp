@@ -96,44 +96,6 @@ TInstrucaoSicoobV2 InstrucaoSicoobV2(TOrvoTipoOcorrencia tipo) {
 
 // ---- Writer ---------------------------------------------------------------------------------
 
-TBoletoW_Sicoob::TBoletoW_Sicoob(TBoletoWS& ABoletoWS) : TBoletoWSREST(ABoletoWS) {
-  FPAccept = "application/json";
-  if (FOAuth) {
-    if (FOAuth->Ambiente() == tawsProducao) FOAuth->URL().URLProducao = URLTokenSicoob();
-    else if (FOAuth->Ambiente() == tawsHomologacao) FOAuth->URL().URLHomologacao = URLTokenSicoob();
-    FOAuth->Payload = true;
-  }
-}
-
-void TBoletoW_Sicoob::Authorization() {
-  if (FDFeSSL.Ambiente != tawsProducao)
-    FPAuthorization = "Authorization: Bearer " + EnderecoSicoob().TokenSandBox;
-  else
-    FPAuthorization = "Authorization: Bearer " + ObterTokenOAuth();
-}
-
-std::string TBoletoW_Sicoob::ObterTokenOAuth() {
-  if (FOAuth) FOAuth->Payload = true;
-  return TBoletoWSREST::ObterTokenOAuth();
-}
-
-void TBoletoW_Sicoob::MontarParametrosOAuth() {
-  const TOrvoCedenteWS& credenciais = FBoleto.Cedente().CedenteWS();
-  FParamsOAuth = "client_id=" + credenciais.ClientID + "&scope=" + credenciais.Scope + "&grant_type=client_credentials";
-  // The token request carries the client id in its Basic header with an empty secret.
-  FOAuth->ExigirClientSecret = false;
-}
-
-void TBoletoW_Sicoob::DefinirTipoConteudo() { FPContentType = "application/json"; }
-
-void TBoletoW_Sicoob::GerarHeader() {
-  ClearHeaderParams();
-  DefinirTipoConteudo();
-  FPKeyUser.clear();
-  const std::string& clientId = FBoleto.Cedente().CedenteWS().ClientID;
-  if (!clientId.empty()) AddHeaderParam("client_id", clientId);
-}
-
 std::string TBoletoW_Sicoob::Data(rtl::TDateTime AData) const {
   const TDestinoLogWS& relogio = FBoletoWS.DestinoLog();
   std::string fuso = relogio.Deslocamento ? FusoSicoobV2(relogio.Deslocamento(AData)) : foundation::FusoHorarioDoSistema();
@@ -243,16 +205,6 @@ void TBoletoW_Sicoob::GerarBaixa() {
                                                  : NossoNumeroImpressoSicoob(FBoleto, t);
   json->AddPair("seuNumero", seu, true);
   FPDadosMsg = "[" + json->ToJSON() + "]";
-}
-
-std::string TBoletoW_Sicoob::GerarRemessa() {
-  CarregarCertificado();
-  return TBoletoWSREST::GerarRemessa();
-}
-
-bool TBoletoW_Sicoob::Enviar() {
-  CarregarCertificado();
-  return TBoletoWSREST::Enviar();
 }
 
 // ---- Reader ---------------------------------------------------------------------------------

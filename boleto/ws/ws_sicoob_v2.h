@@ -5,29 +5,20 @@
 #pragma once
 #include <string>
 
+#include "boleto/ws/ws_sicoob_v3.h"
 #include "boleto/ws_rest.h"
 #include "platform/rtl/date_time.h"
 
 namespace orvo::boleto {
 
-class TBoletoW_Sicoob : public TBoletoWSREST {
+class TBoletoW_Sicoob : public TBoletoWSicoobREST {
  public:
-  explicit TBoletoW_Sicoob(TBoletoWS& ABoletoWS);
+  explicit TBoletoW_Sicoob(TBoletoWS& ABoletoWS) : TBoletoWSicoobREST(ABoletoWS) {}
   std::string NomeClasse() const override { return "TBoletoW_Sicoob"; }
-  // The certificates, then the header and the body.
-  std::string GerarRemessa() override;
-  // True for 200..207; no pacing.
-  bool Enviar() override;
 
  protected:
-  // Production: a token of the bank's server; homologation: the sandbox bearer.
-  void Authorization() override;
-  void DefinirTipoConteudo() override;
   void DefinirURL() override;
-  void GerarHeader() override;
   void GerarDados() override;
-  std::string ObterTokenOAuth() override;
-  void MontarParametrosOAuth() override;
 
  private:
   // "yyyy-mm-ddThh:nn:ss" and the offset from UTC ("-03:00"), the dispatcher's clock when it has one.

@@ -256,7 +256,7 @@ std::string CorpoInclusaoSicoob(TOrvoBoleto& ABoleto, TOrvoTitulo& ATitulo, bool
 
 // ---- Writer ---------------------------------------------------------------------------------
 
-TBoletoW_Sicoob_V3::TBoletoW_Sicoob_V3(TBoletoWS& ABoletoWS) : TBoletoWSREST(ABoletoWS) {
+TBoletoWSicoobREST::TBoletoWSicoobREST(TBoletoWS& ABoletoWS) : TBoletoWSREST(ABoletoWS) {
   FPAccept = "application/json";
   if (FOAuth) {
     if (FOAuth->Ambiente() == tawsProducao) FOAuth->URL().URLProducao = URLTokenSicoob();
@@ -265,28 +265,28 @@ TBoletoW_Sicoob_V3::TBoletoW_Sicoob_V3(TBoletoWS& ABoletoWS) : TBoletoWSREST(ABo
   }
 }
 
-void TBoletoW_Sicoob_V3::Authorization() {
+void TBoletoWSicoobREST::Authorization() {
   if (FDFeSSL.Ambiente != tawsProducao)
     FPAuthorization = "Authorization: Bearer " + EnderecoSicoob().TokenSandBox;
   else
     FPAuthorization = "Authorization: Bearer " + ObterTokenOAuth();
 }
 
-std::string TBoletoW_Sicoob_V3::ObterTokenOAuth() {
+std::string TBoletoWSicoobREST::ObterTokenOAuth() {
   if (FOAuth) FOAuth->Payload = true;
   return TBoletoWSREST::ObterTokenOAuth();
 }
 
-void TBoletoW_Sicoob_V3::MontarParametrosOAuth() {
+void TBoletoWSicoobREST::MontarParametrosOAuth() {
   const TOrvoCedenteWS& credenciais = FBoleto.Cedente().CedenteWS();
   FParamsOAuth = "client_id=" + credenciais.ClientID + "&scope=" + credenciais.Scope + "&grant_type=client_credentials";
   // The token request carries the client id in its Basic header with an empty secret.
   FOAuth->ExigirClientSecret = false;
 }
 
-void TBoletoW_Sicoob_V3::DefinirTipoConteudo() { FPContentType = "application/json"; }
+void TBoletoWSicoobREST::DefinirTipoConteudo() { FPContentType = "application/json"; }
 
-void TBoletoW_Sicoob_V3::GerarHeader() {
+void TBoletoWSicoobREST::GerarHeader() {
   ClearHeaderParams();
   DefinirTipoConteudo();
   FPKeyUser.clear();
@@ -486,17 +486,21 @@ void TBoletoW_Sicoob_V3::GerarListaMovimento() {
   FPDadosMsg = json.ToJSON();
 }
 
-std::string TBoletoW_Sicoob_V3::GerarRemessa() {
+std::string TBoletoWSicoobREST::GerarRemessa() {
   CarregarCertificado();
   return TBoletoWSREST::GerarRemessa();
+}
+
+bool TBoletoWSicoobREST::Enviar() {
+  CarregarCertificado();
+  return TBoletoWSREST::Enviar();
 }
 
 bool TBoletoW_Sicoob_V3::Enviar() {
   // The bank limits the request rate: a pause of a second after every second title.
   FQuantidadeMaximoEnvioIntervalo = 2;
   FIntervaloEnvio = 1000;
-  CarregarCertificado();
-  return TBoletoWSREST::Enviar();
+  return TBoletoWSicoobREST::Enviar();
 }
 
 // ---- Reader ---------------------------------------------------------------------------------

@@ -79,24 +79,35 @@ void LerMultaRetornoSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoBoletoTitulo
 void LerJurosRetornoSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoBoletoTituloRet& ATituloRet);
 void LerPagadorRetornoSicoob(foundation::TOrvoJSONObject& AJSON, TOrvoBoletoTituloRet& ATituloRet);
 
-class TBoletoW_Sicoob_V3 : public TBoletoWSREST {
+// What both Sicoob APIs share: the token (production: the bank's token server with the client id
+// and scope in the body and an empty secret; homologation: the sandbox bearer), the "client_id"
+// header and the client certificate loaded before the body and the send.
+class TBoletoWSicoobREST : public TBoletoWSREST {
  public:
-  explicit TBoletoW_Sicoob_V3(TBoletoWS& ABoletoWS);
-  std::string NomeClasse() const override { return "TBoletoW_Sicoob_V3"; }
+  explicit TBoletoWSicoobREST(TBoletoWS& ABoletoWS);
   // The certificates, then the header and the body.
   std::string GerarRemessa() override;
+  // True for 200..207.
+  bool Enviar() override;
+
+ protected:
+  void Authorization() override;
+  void DefinirTipoConteudo() override;
+  void GerarHeader() override;
+  std::string ObterTokenOAuth() override;
+  void MontarParametrosOAuth() override;
+};
+
+class TBoletoW_Sicoob_V3 : public TBoletoWSicoobREST {
+ public:
+  explicit TBoletoW_Sicoob_V3(TBoletoWS& ABoletoWS) : TBoletoWSicoobREST(ABoletoWS) {}
+  std::string NomeClasse() const override { return "TBoletoW_Sicoob_V3"; }
   // Paces the title loop in groups of 2 with a pause of 1000 ms; true for 200..207.
   bool Enviar() override;
 
  protected:
-  // Production: a token of the bank's server; homologation: the sandbox bearer.
-  void Authorization() override;
-  void DefinirTipoConteudo() override;
   void DefinirURL() override;
-  void GerarHeader() override;
   void GerarDados() override;
-  std::string ObterTokenOAuth() override;
-  void MontarParametrosOAuth() override;
 
  private:
   void GerarInclusao();

@@ -465,6 +465,94 @@ class TEnvioSemNameSpace : public TBase {
   }
 };
 
+// ---- A provider-version as a row -----------------------------------------------------------------
+//
+// Most provider-versions depart from their layout family only in data: settings set after the
+// family's, a few options of the family's RPS writer, and the table of their city's operations.
+// Such a provider-version is one row: the family's provider, writer and reader serve it as they
+// are, made with the row; a class of its own is written only for a behaviour the family lacks (it
+// then derives from TProvedorDaLinha and keeps its row for the rest).
+
+// The row of a provider-version of the layout family TFamilia whose RPS writer is TEscritor.
+template <class TFamilia, class TEscritor>
+struct TLinhaDeProvedor {
+  // The provider-version's settings, set after the family's.
+  void (*Configurar)(TFamilia& AProvedor) = nullptr;
+  // The writer's options, set after the family's.
+  void (*AjustarEscrita)(TEscritor& AEscritor) = nullptr;
+  // The city's operations: a client reading this table (over SOAP 1.2 when Soap12), its request
+  // elements declaring Declaracao; or, for a client of its own, CriarCliente.
+  const TTabelaCliente* Cliente = nullptr;
+  std::string_view Declaracao;
+  bool Soap12 = false;
+  std::unique_ptr<TOrvoNFSeXWebservice> (*CriarCliente)(TFamilia& AProvedor, TMetodo AMetodo) = nullptr;
+};
+
+// The writer TEscritor with the options of a row.
+template <class TEscritor>
+class TEscritorDaLinha final : public TEscritor {
+ public:
+  TEscritorDaLinha(IOrvoNFSeXProvider& AOwner, void (*AAjustar)(TEscritor&)) : TEscritor(AOwner), FAjustar(AAjustar) {}
+
+  void AjustarOpcoesGravacao() override {
+    TEscritor::AjustarOpcoesGravacao();
+    FAjustar(*this);
+  }
+
+ private:
+  void (*FAjustar)(TEscritor&);
+};
+
+// The provider of the family TFamilia serving a row: the family's settings and then the row's,
+// the writer TEscritor with the row's options, the reader TLeitor, the row's client.
+template <class TFamilia, class TEscritor, class TLeitor>
+class TProvedorDaLinha : public TFamilia {
+ public:
+  using TLinha = TLinhaDeProvedor<TFamilia, TEscritor>;
+
+  TProvedorDaLinha(TOrvoNFSeX* AOwner, const TLinha& ALinha) : TFamilia(AOwner), FLinha(ALinha) {}
+
+  void ConfigurarProvedor() override {
+    TFamilia::ConfigurarProvedor();
+    if (FLinha.Configurar) FLinha.Configurar(*this);
+  }
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
+    std::unique_ptr<TNFSeWClass> escritor;
+    if (FLinha.AjustarEscrita)
+      escritor = TNFSeWClass::Criar<TEscritorDaLinha<TEscritor>>(*this, FLinha.AjustarEscrita);
+    else
+      escritor = TNFSeWClass::Criar<TEscritor>(*this);
+    escritor->NFSe = &ANFSe;
+    return escritor;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
+    auto leitor = std::make_unique<TLeitor>(*this);
+    leitor->NFSe = &ANFSe;
+    return leitor;
+  }
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
+    if (FLinha.CriarCliente) return FLinha.CriarCliente(*this, AMetodo);
+    if (FLinha.Soap12)
+      return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
+          *this, this->Owner(), AMetodo, "text/xml", *FLinha.Cliente, std::string(FLinha.Declaracao));
+    return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+        *this, this->Owner(), AMetodo, "text/xml", *FLinha.Cliente, std::string(FLinha.Declaracao));
+  }
+
+ protected:
+  const TLinha& Linha() const { return FLinha; }
+
+ private:
+  const TLinha& FLinha;
+};
+
+// The factory of the catalogue for the provider class TClasse (a TProvedorDaLinha, or a class of
+// its own derived from one) serving the row ALinha.
+template <class TClasse, const auto& ALinha>
+std::shared_ptr<IOrvoNFSeXProvider> CriarDaLinha(TOrvoNFSeX& AOwner) {
+  return TOrvoNFSeXProvider::Criar<TClasse>(&AOwner, ALinha);
+}
+
 }  // namespace orvo::nfse
 
 namespace orvo::nfse {

@@ -118,30 +118,34 @@ std::string TOrvoNFSeProviderAbaco101::NameSpaceRetirado() const { return kNameS
 
 // ---- 2.04 -----------------------------------------------------------------------------------------
 
-void TNFSeW_Abaco204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrCodigoPaisTomador = -1;
-  TagTomador = "TomadorServico";
+namespace {
+
+void AjustarEscritaAbaco204(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.TagTomador = "TomadorServico";
 }
 
-TOrvoNFSeXWebserviceAbaco204::TOrvoNFSeXWebserviceAbaco204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteAbaco204, kDeclaracaoAbaco) {}
-
-void TOrvoNFSeProviderAbaco204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarAbaco204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.ServicosDisponibilizados.EnviarLoteSincrono = false;
   g.ServicosDisponibilizados.EnviarUnitario = false;
-  ConfigAssinar().Rps = true;
-  ConfigAssinar().CancelarNFSe = true;
-  ConfigWebServices().VersaoDados = "2.04";
-  ConfigWebServices().VersaoAtrib = "201001";
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceAbaco204);
+  p.ConfigAssinar().Rps = true;
+  p.ConfigAssinar().CancelarNFSe = true;
+  p.ConfigWebServices().VersaoDados = "2.04";
+  p.ConfigWebServices().VersaoAtrib = "201001";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho(kNameSpaceAbaco204);
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderAbaco204::TLinha kLinhaAbaco204{
+    .Configurar = &ConfigurarAbaco204,
+    .AjustarEscrita = &AjustarEscritaAbaco204,
+    .Cliente = &kClienteAbaco204,
+    .Declaracao = kDeclaracaoAbaco,
+};
 
 }  // namespace orvo::nfse

@@ -39,11 +39,7 @@ class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
   void DefinirIdRps() override;
 };
 
-class TNFSeR_Abaco : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Abaco"; }
-};
+using TNFSeR_Abaco = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceAbaco : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -69,31 +65,12 @@ class TOrvoNFSeProviderAbaco101 : public TEnvioSemNameSpace<TOrvoNFSeProviderAba
   std::string NameSpaceRetirado() const override;
 };
 
-class TNFSeW_Abaco204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Abaco204"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_Abaco204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Abaco204"; }
-};
-
-class TOrvoNFSeXWebserviceAbaco204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceAbaco204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderAbaco204 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Abaco204,
-                                                            TNFSeR_Abaco204, TOrvoNFSeXWebserviceAbaco204> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// 2.04 is a row of the ABRASF 2.0x family: its settings, the writer's options and the client
+// table are data (nfse_provider_abaco.cpp).
+using TNFSeW_Abaco204 = TNFSeW_ABRASFv2;
+using TNFSeR_Abaco204 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceAbaco204 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderAbaco204 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Abaco204, TNFSeR_Abaco204>;
+extern const TOrvoNFSeProviderAbaco204::TLinha kLinhaAbaco204;
 
 }  // namespace orvo::nfse

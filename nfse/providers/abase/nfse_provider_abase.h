@@ -29,11 +29,7 @@ class TNFSeW_ABase201 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ABase201 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_ABase201"; }
-};
+using TNFSeR_ABase201 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceABase201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:

@@ -18,17 +18,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_ABaseAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_ABaseAPIPropria"; }
-};
+using TNFSeW_ABaseAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_ABaseAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_ABaseAPIPropria"; }
-};
+using TNFSeR_ABaseAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceABaseAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

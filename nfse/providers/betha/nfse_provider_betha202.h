@@ -36,11 +36,7 @@ class TNFSeW_Betha202 : public TNFSeW_ABRASFv2 {
   void DefinirIdDeclaracao() override;
 };
 
-class TNFSeR_Betha202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Betha202"; }
-};
+using TNFSeR_Betha202 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceBetha202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -29,11 +29,7 @@ class TNFSeW_CIGA : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_CIGA : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_CIGA"; }
-};
+using TNFSeR_CIGA = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceCIGA : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -27,11 +27,7 @@ class TNFSeW_Citta203 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Citta203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Citta203"; }
-};
+using TNFSeR_Citta203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceCitta203 : public TOrvoNFSeXWebserviceSoap11 {
  public:

@@ -25,11 +25,7 @@ class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
   bool GerarXml() override;
 };
 
-class TNFSeR_CittaAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_CittaAPIPropria"; }
-};
+using TNFSeR_CittaAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceCittaAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

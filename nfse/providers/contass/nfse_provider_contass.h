@@ -8,17 +8,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Contass : public TNFSeW_DBSeller {
- public:
-  using TNFSeW_DBSeller::TNFSeW_DBSeller;
-  std::string ClassName() const override { return "TNFSeW_Contass"; }
-};
+using TNFSeW_Contass = TNFSeW_DBSeller;
 
-class TNFSeR_Contass : public TNFSeR_DBSeller {
- public:
-  using TNFSeR_DBSeller::TNFSeR_DBSeller;
-  std::string ClassName() const override { return "TNFSeR_Contass"; }
-};
+using TNFSeR_Contass = TNFSeR_DBSeller;
 
 class TOrvoNFSeXWebserviceContass : public TOrvoNFSeXWebserviceDBSeller {
  public:

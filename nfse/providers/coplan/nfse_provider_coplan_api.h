@@ -23,11 +23,7 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_CoplanAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_CoplanAPIPropria"; }
-};
+using TNFSeW_CoplanAPIPropria = TNFSeW_PadraoNacional;
 
 class TNFSeR_CoplanAPIPropria : public TNFSeR_PadraoNacional {
  public:

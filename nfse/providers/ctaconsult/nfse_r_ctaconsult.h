@@ -8,10 +8,6 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_CTAConsult : public TNFSeR_CTA200 {
- public:
-  using TNFSeR_CTA200::TNFSeR_CTA200;
-  std::string ClassName() const override { return "TNFSeR_CTAConsult"; }
-};
+using TNFSeR_CTAConsult = TNFSeR_CTA200;
 
 }  // namespace orvo::nfse

@@ -27,11 +27,7 @@ class TNFSeW_DBSeller : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_DBSeller : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_DBSeller"; }
-};
+using TNFSeR_DBSeller = TNFSeR_ABRASFv1;
 
 // DBSeller's operation elements ("e:<Operation>" holding "xml" with the message in CDATA) and the
 // clean-up of its escaped answers, shared by its ABRASF 1.00 service and its own API.

@@ -43,11 +43,7 @@ class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
   TNode GravarDeducao(const TDocDeducaoCollectionItem& ADoc);
 };
 
-class TNFSeR_DBSeller204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_DBSeller204"; }
-};
+using TNFSeR_DBSeller204 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceDBSeller204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

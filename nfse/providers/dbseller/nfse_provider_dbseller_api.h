@@ -23,11 +23,7 @@ class TNFSeW_DBSellerAPIPropria : public TNFSeW_PadraoNacional {
   bool GerarXml() override;
 };
 
-class TNFSeR_DBSellerAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_DBSellerAPIPropria"; }
-};
+using TNFSeR_DBSellerAPIPropria = TNFSeR_PadraoNacional;
 
 // DBSeller's operation elements over the mixed transport: a SOAP 1.1 envelope, or the bare
 // message for the JSON content type.

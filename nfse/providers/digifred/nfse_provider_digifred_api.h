@@ -27,11 +27,7 @@ class TNFSeW_DigifredAPIPropria : public TNFSeW_PadraoNacional {
   bool GerarXml() override;
 };
 
-class TNFSeR_DigifredAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_DigifredAPIPropria"; }
-};
+using TNFSeR_DigifredAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceDigifredAPIPropria : public TOrvoNFSeXWebserviceSoap11 {
  public:

@@ -31,11 +31,7 @@ class TNFSeW_EL204 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_EL204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_EL204"; }
-};
+using TNFSeR_EL204 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceEL204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

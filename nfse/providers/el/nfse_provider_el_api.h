@@ -19,17 +19,9 @@ namespace orvo::nfse {
 // What logs and error texts show instead of the access key of the address.
 inline constexpr const char* kTokenMascaradoEL = "********";
 
-class TNFSeW_ELAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_ELAPIPropria"; }
-};
+using TNFSeW_ELAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_ELAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_ELAPIPropria"; }
-};
+using TNFSeR_ELAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceELAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

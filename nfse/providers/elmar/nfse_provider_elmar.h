@@ -22,17 +22,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Elmar202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Elmar202"; }
-};
+using TNFSeW_Elmar202 = TNFSeW_ABRASFv2;
 
-class TNFSeR_Elmar202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Elmar202"; }
-};
+using TNFSeR_Elmar202 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceElmar202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceRest> {
  public:

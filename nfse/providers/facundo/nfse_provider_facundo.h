@@ -14,29 +14,13 @@ namespace orvo::nfse {
 // The base address of Facundo's SOAP actions.
 inline constexpr const char* kSoapActionURLFacundo = "https://www.facundo.com.br/issqn/wservice/";
 
-class TNFSeW_Facundo : public TNFSeW_WebFisco {
- public:
-  using TNFSeW_WebFisco::TNFSeW_WebFisco;
-  std::string ClassName() const override { return "TNFSeW_Facundo"; }
-};
+using TNFSeW_Facundo = TNFSeW_WebFisco;
 
-class TNFSeW_Facundo101 : public TNFSeW_WebFisco101 {
- public:
-  using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
-  std::string ClassName() const override { return "TNFSeW_Facundo101"; }
-};
+using TNFSeW_Facundo101 = TNFSeW_WebFisco101;
 
-class TNFSeR_Facundo : public TNFSeR_WebFisco {
- public:
-  using TNFSeR_WebFisco::TNFSeR_WebFisco;
-  std::string ClassName() const override { return "TNFSeR_Facundo"; }
-};
+using TNFSeR_Facundo = TNFSeR_WebFisco;
 
-class TNFSeR_Facundo101 : public TNFSeR_WebFisco101 {
- public:
-  using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
-  std::string ClassName() const override { return "TNFSeR_Facundo101"; }
-};
+using TNFSeR_Facundo101 = TNFSeR_WebFisco101;
 
 class TOrvoNFSeXWebserviceFacundo : public TOrvoNFSeXWebserviceWebFisco {
  public:

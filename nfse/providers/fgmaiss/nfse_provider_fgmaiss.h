@@ -14,29 +14,13 @@ namespace orvo::nfse {
 // The base address of FGMaiss's SOAP actions.
 inline constexpr const char* kSoapActionURLFGMaiss = "https://www.fgmaiss.com.br:443/issqn/wservice/";
 
-class TNFSeW_FGMaiss : public TNFSeW_WebFisco {
- public:
-  using TNFSeW_WebFisco::TNFSeW_WebFisco;
-  std::string ClassName() const override { return "TNFSeW_FGMaiss"; }
-};
+using TNFSeW_FGMaiss = TNFSeW_WebFisco;
 
-class TNFSeW_FGMaiss101 : public TNFSeW_WebFisco101 {
- public:
-  using TNFSeW_WebFisco101::TNFSeW_WebFisco101;
-  std::string ClassName() const override { return "TNFSeW_FGMaiss101"; }
-};
+using TNFSeW_FGMaiss101 = TNFSeW_WebFisco101;
 
-class TNFSeR_FGMaiss : public TNFSeR_WebFisco {
- public:
-  using TNFSeR_WebFisco::TNFSeR_WebFisco;
-  std::string ClassName() const override { return "TNFSeR_FGMaiss"; }
-};
+using TNFSeR_FGMaiss = TNFSeR_WebFisco;
 
-class TNFSeR_FGMaiss101 : public TNFSeR_WebFisco101 {
- public:
-  using TNFSeR_WebFisco101::TNFSeR_WebFisco101;
-  std::string ClassName() const override { return "TNFSeR_FGMaiss101"; }
-};
+using TNFSeR_FGMaiss101 = TNFSeR_WebFisco101;
 
 class TOrvoNFSeXWebserviceFGMaiss : public TOrvoNFSeXWebserviceWebFisco {
  public:

@@ -40,11 +40,7 @@ class TNFSeW_FiorilliAPIPropria : public TNFSeW_PadraoNacional {
   virtual void GravarAtributosInfDPS(dfe::TOrvoXmlNode& AInfDPS);
 };
 
-class TNFSeR_FiorilliAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_FiorilliAPIPropria"; }
-};
+using TNFSeR_FiorilliAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceFiorilliAPIPropria : public TOrvoNFSeXWebserviceMisto1 {
  public:
@@ -144,11 +140,7 @@ class TNFSeW_FiorilliAPIPropria101 : public TNFSeW_FiorilliAPIPropria {
   void GravarAtributosInfDPS(dfe::TOrvoXmlNode& AInfDPS) override;
 };
 
-class TNFSeR_FiorilliAPIPropria101 : public TNFSeR_FiorilliAPIPropria {
- public:
-  using TNFSeR_FiorilliAPIPropria::TNFSeR_FiorilliAPIPropria;
-  std::string ClassName() const override { return "TNFSeR_FiorilliAPIPropria101"; }
-};
+using TNFSeR_FiorilliAPIPropria101 = TNFSeR_FiorilliAPIPropria;
 
 class TOrvoNFSeXWebserviceFiorilliAPIPropria101 : public TOrvoNFSeXWebserviceFiorilliAPIPropria {
  public:

@@ -19,10 +19,6 @@ class TNFSeW_Fiorilli200 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Fiorilli200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Fiorilli200"; }
-};
+using TNFSeR_Fiorilli200 = TNFSeR_ABRASFv2;
 
 }  // namespace orvo::nfse

@@ -25,11 +25,7 @@ class TNFSeW_FISSLex : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_FISSLex : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_FISSLex"; }
-};
+using TNFSeR_FISSLex = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceFISSLex : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

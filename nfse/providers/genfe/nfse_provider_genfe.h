@@ -15,17 +15,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_geNFe : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_geNFe"; }
-};
+using TNFSeW_geNFe = TNFSeW_ABRASFv1;
 
-class TNFSeR_geNFe : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_geNFe"; }
-};
+using TNFSeR_geNFe = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebservicegeNFe : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -25,10 +25,6 @@ class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
   TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 
-class TNFSeR_GestaoISS202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_GestaoISS202"; }
-};
+using TNFSeR_GestaoISS202 = TNFSeR_ABRASFv2;
 
 }  // namespace orvo::nfse

@@ -16,11 +16,7 @@ namespace orvo::nfse {
 // The host of the Giap 1.01 schema namespaces.
 inline constexpr const char* kGiap101BaseEsquemas = "http://www.ginfes.com.br";
 
-class TNFSeR_Giap101 : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Giap101"; }
-};
+using TNFSeR_Giap101 = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceGiap101 : public TOrvoNFSeXWebserviceGiap {
  public:

@@ -26,11 +26,7 @@ class TNFSeW_GovBr : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_GovBr : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_GovBr"; }
-};
+using TNFSeR_GovBr = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceGovBr : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -23,17 +23,9 @@ inline constexpr const char* kDominioHorus = "horusdm.com.br";
 inline constexpr const char* kSemAliasCidadeHorus =
     "Parâmetro AliasCidade não informado para o município: informe-o em Params da tabela de municípios.";
 
-class TNFSeW_Horus : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Horus"; }
-};
+using TNFSeW_Horus = TNFSeW_ABRASFv1;
 
-class TNFSeR_Horus : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Horus"; }
-};
+using TNFSeR_Horus = TNFSeR_ABRASFv1;
 
 // What one Horus call is addressed to: the city's alias and the address made of it.
 class TEnderecoHorus {

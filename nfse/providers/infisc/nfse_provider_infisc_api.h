@@ -23,11 +23,7 @@ class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
   int16_t OcorrenciaAliquotaTribMun() const override;
 };
 
-class TNFSeR_InfiscAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_InfiscAPIPropria"; }
-};
+using TNFSeR_InfiscAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceInfiscAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

@@ -49,10 +49,6 @@ class TNFSeR_Infisc : public TNFSeRClass {
   int InteiroDoTexto(TNode ANode, std::string_view ANome);
 };
 
-class TNFSeR_Infisc101 : public TNFSeR_Infisc {
- public:
-  using TNFSeR_Infisc::TNFSeR_Infisc;
-  std::string ClassName() const override { return "TNFSeR_Infisc101"; }
-};
+using TNFSeR_Infisc101 = TNFSeR_Infisc;
 
 }  // namespace orvo::nfse

@@ -11,17 +11,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Intertec : public TNFSeW_Giap {
- public:
-  using TNFSeW_Giap::TNFSeW_Giap;
-  std::string ClassName() const override { return "TNFSeW_Intertec"; }
-};
+using TNFSeW_Intertec = TNFSeW_Giap;
 
-class TNFSeR_Intertec : public TNFSeR_Giap {
- public:
-  using TNFSeR_Giap::TNFSeR_Giap;
-  std::string ClassName() const override { return "TNFSeR_Intertec"; }
-};
+using TNFSeR_Intertec = TNFSeR_Giap;
 
 class TOrvoNFSeXWebserviceIntertec : public TOrvoNFSeXWebserviceGiap {
  public:

@@ -39,10 +39,6 @@ class TNFSeR_IPM : public TNFSeRClass {
   rtl::TDateTime DataIpm(TNode ANode, const char* ANome);
 };
 
-class TNFSeR_IPM101 : public TNFSeR_IPM {
- public:
-  using TNFSeR_IPM::TNFSeR_IPM;
-  std::string ClassName() const override { return "TNFSeR_IPM101"; }
-};
+using TNFSeR_IPM101 = TNFSeR_IPM;
 
 }  // namespace orvo::nfse

@@ -20,11 +20,7 @@ namespace orvo::nfse {
 // The layout namespace of Isaneto's messages.
 inline constexpr const char* kNameSpaceLayoutIsaneto = "http://www.abrasf.org.br/nfse.xsd";
 
-class TNFSeW_Isaneto203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Isaneto203"; }
-};
+using TNFSeW_Isaneto203 = TNFSeW_ABRASFv2;
 
 class TNFSeR_Isaneto203 : public TNFSeR_ABRASFv2 {
  public:

@@ -17,11 +17,7 @@ class TNFSeW_ISSCampinas203 : public TNFSeW_ISSDSF203 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ISSCampinas203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_ISSCampinas203"; }
-};
+using TNFSeR_ISSCampinas203 = TNFSeR_ABRASFv2;
 
 // The reply as UTF-8 without its declaration, the Body's content, the usual prefixes out.
 class TOrvoNFSeXWebserviceISSCampinas203 : public TOrvoNFSeXWebserviceISSDSF203 {

@@ -7,10 +7,6 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ISSCampinas : public TNFSeR_ISSDSF {
- public:
-  using TNFSeR_ISSDSF::TNFSeR_ISSDSF;
-  std::string ClassName() const override { return "TNFSeR_ISSCampinas"; }
-};
+using TNFSeR_ISSCampinas = TNFSeR_ISSDSF;
 
 }  // namespace orvo::nfse

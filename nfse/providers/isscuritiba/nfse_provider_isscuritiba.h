@@ -30,11 +30,7 @@ class TNFSeW_ISSCuritiba : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ISSCuritiba : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSCuritiba"; }
-};
+using TNFSeR_ISSCuritiba = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceISSCuritiba : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12> {
  public:

@@ -30,11 +30,7 @@ class TNFSeW_ISSDigitalAPIPropria : public TNFSeW_PadraoNacional {
   bool NomeDoPrestadorSempre() const override { return true; }
 };
 
-class TNFSeR_ISSDigitalAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_ISSDigitalAPIPropria"; }
-};
+using TNFSeR_ISSDigitalAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceISSDigitalAPIPropria : public TOrvoNFSeXWebserviceSoap11 {
  public:

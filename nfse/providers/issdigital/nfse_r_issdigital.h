@@ -7,10 +7,6 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ISSDigital200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_ISSDigital200"; }
-};
+using TNFSeR_ISSDigital200 = TNFSeR_ABRASFv2;
 
 }  // namespace orvo::nfse

@@ -30,11 +30,7 @@ class TNFSeW_ISSDSF203 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ISSDSF203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_ISSDSF203"; }
-};
+using TNFSeR_ISSDSF203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceISSDSF203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

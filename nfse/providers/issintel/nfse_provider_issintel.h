@@ -37,11 +37,7 @@ class TNFSeW_ISSIntel : public TNFSeW_ServicoAbrasf1 {
   TNode GravarValores() override;
 };
 
-class TNFSeR_ISSIntel : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSIntel"; }
-};
+using TNFSeR_ISSIntel = TNFSeR_ABRASFv1;
 
 // The action base of the environment, kept before the client that points to it.
 struct TAcaoISSIntel {

@@ -17,11 +17,7 @@ namespace orvo::nfse {
 // The replies' clean-up: the Body's content, the escaped answer decoded, its declaration out.
 std::span<const TPassoLimpeza> LimpezaISSLegal();
 
-class TNFSeW_ISSLegal203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSLegal203"; }
-};
+using TNFSeW_ISSLegal203 = TNFSeW_ABRASFv2;
 
 class TNFSeR_ISSLegal203 : public TNFSeR_ABRASFv2 {
  public:

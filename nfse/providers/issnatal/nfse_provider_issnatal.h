@@ -38,11 +38,7 @@ class TNFSeW_ISSNatal : public TNFSeW_ABRASFv1 {
   TNode GravarResumoIBSCBS();
 };
 
-class TNFSeR_ISSNatal : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSNatal"; }
-};
+using TNFSeR_ISSNatal = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceISSNatal : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

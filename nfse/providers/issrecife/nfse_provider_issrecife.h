@@ -28,11 +28,7 @@ class TNFSeW_ISSRecife : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ISSRecife : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSRecife"; }
-};
+using TNFSeR_ISSRecife = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceISSRecife : public TOrvoNFSeXWebserviceInputXml {
  public:

@@ -25,11 +25,7 @@ class TNFSeW_ISSRio : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ISSRio : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSRio"; }
-};
+using TNFSeR_ISSRio = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceISSRio : public TOrvoNFSeXWebserviceInputXml {
  public:

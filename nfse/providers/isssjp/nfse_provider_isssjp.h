@@ -29,11 +29,7 @@ class TNFSeW_ISSSJP : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_ISSSJP : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSSJP"; }
-};
+using TNFSeR_ISSSJP = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceISSSJP : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -28,11 +28,7 @@ class TNFSeW_Kalana : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Kalana : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Kalana"; }
-};
+using TNFSeR_Kalana = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceKalana : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

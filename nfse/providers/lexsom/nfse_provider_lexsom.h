@@ -24,11 +24,7 @@ class TNFSeW_Lexsom : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Lexsom : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Lexsom"; }
-};
+using TNFSeR_Lexsom = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceLexsom : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -29,11 +29,7 @@ class TNFSeW_MetropolisWeb : public TNFSeW_ABRASFv1 {
   TNode GravarServico() override;
 };
 
-class TNFSeR_MetropolisWeb : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_MetropolisWeb"; }
-};
+using TNFSeR_MetropolisWeb = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceMetropolisWeb : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

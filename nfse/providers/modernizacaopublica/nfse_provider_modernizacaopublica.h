@@ -31,11 +31,7 @@ class TNFSeW_ModernizacaoPublica202 : public TNFSeW_ABRASFv2 {
   void DefinirIdRps() override;
 };
 
-class TNFSeR_ModernizacaoPublica202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_ModernizacaoPublica202"; }
-};
+using TNFSeR_ModernizacaoPublica202 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceModernizacaoPublica202
     : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {

@@ -17,17 +17,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_ModernizacaoPublicaAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_ModernizacaoPublicaAPIPropria"; }
-};
+using TNFSeW_ModernizacaoPublicaAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_ModernizacaoPublicaAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_ModernizacaoPublicaAPIPropria"; }
-};
+using TNFSeR_ModernizacaoPublicaAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceModernizacaoPublicaAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

@@ -38,11 +38,7 @@ class TNFSeW_Pronim : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Pronim : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Pronim"; }
-};
+using TNFSeR_Pronim = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebservicePronim : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -74,11 +70,7 @@ class TNFSeW_Pronim202 : public TNFSeW_ABRASFv2 {
   int32_t FOcorrAliquota = 0, FOcorrRespRetencao = 0, FOcorrCodigoPaisTomador = 0;
 };
 
-class TNFSeR_Pronim202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Pronim202"; }
-};
+using TNFSeR_Pronim202 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebservicePronim202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

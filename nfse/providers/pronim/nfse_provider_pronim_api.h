@@ -18,17 +18,9 @@
 namespace orvo::nfse {
 
 // Pronim's writer and reader are the national ones under their own names.
-class TNFSeW_PronimAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_PronimAPIPropria"; }
-};
+using TNFSeW_PronimAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_PronimAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_PronimAPIPropria"; }
-};
+using TNFSeR_PronimAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebservicePronimAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

@@ -39,11 +39,7 @@ class TNFSeW_PublicSoft203 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_PublicSoft203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_PublicSoft203"; }
-};
+using TNFSeR_PublicSoft203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebservicePublicSoft203 : public TOrvoNFSeXWebserviceRest {
  public:

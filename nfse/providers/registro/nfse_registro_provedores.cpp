@@ -191,6 +191,12 @@ constexpr TEscolha kVersao{false, false}, kTodas{true, false}, kVersaoAPI{false,
   TLinhaProvedorNFSe {                                                                                   \
     TnfseProvedor::provedor, nome, TVersaoNFSe::versao, escolha.todas, escolha.api, #Classe, &Criar<Classe> \
   }
+// A row whose provider is its family's serving the provider-version's row (linha).
+#define ORVO_NFSE_LINHA(provedor, nome, versao, escolha, Classe, linha)                                       \
+  TLinhaProvedorNFSe {                                                                                        \
+    TnfseProvedor::provedor, nome, TVersaoNFSe::versao, escolha.todas, escolha.api, #Classe,                  \
+        &CriarDaLinha<Classe, linha>                                                                          \
+  }
 #define ORVO_NFSE_SEM_CLASSE(provedor, nome, versao, escolha, classe)                               \
   TLinhaProvedorNFSe {                                                                             \
     TnfseProvedor::provedor, nome, TVersaoNFSe::versao, escolha.todas, escolha.api, classe, nullptr \
@@ -200,7 +206,7 @@ constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE(proPadraoNacional, "PadraoNacional", ve100, kTodas, TOrvoNFSeProviderPadraoNacional),
     ORVO_NFSE(proAbaco, "Abaco", ve100, kVersao, TOrvoNFSeProviderAbaco),
     ORVO_NFSE(proAbaco, "Abaco", ve101, kVersao, TOrvoNFSeProviderAbaco101),
-    ORVO_NFSE(proAbaco, "Abaco", ve204, kVersao, TOrvoNFSeProviderAbaco204),
+    ORVO_NFSE_LINHA(proAbaco, "Abaco", ve204, kVersao, TOrvoNFSeProviderAbaco204, kLinhaAbaco204),
     ORVO_NFSE(proABase, "ABase", ve201, kTodas, TOrvoNFSeProviderABase201),
     ORVO_NFSE(proABase, "ABase", ve100, kTodasAPI, TOrvoNFSeProviderABaseAPIPropria),
     ORVO_NFSE(proActcon, "Actcon", ve201, kVersao, TOrvoNFSeProviderActcon201),

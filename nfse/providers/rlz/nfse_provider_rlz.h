@@ -98,17 +98,9 @@ class TOrvoNFSeProviderRLZ203
 
 // ---- Own API (national standard) -------------------------------------------------------------------
 
-class TNFSeW_RLZAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_RLZAPIPropria"; }
-};
+using TNFSeW_RLZAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_RLZAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_RLZAPIPropria"; }
-};
+using TNFSeR_RLZAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceRLZAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

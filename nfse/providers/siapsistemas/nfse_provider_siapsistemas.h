@@ -24,11 +24,7 @@ class TNFSeW_SiapSistemas203 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_SiapSistemas203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_SiapSistemas203"; }
-};
+using TNFSeR_SiapSistemas203 = TNFSeR_ABRASFv2;
 
 namespace detalhe {
 // The city's alias and the client table made from it, kept ahead of the client base, which holds

@@ -29,11 +29,7 @@ class TNFSeW_Sigep200 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Sigep200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Sigep200"; }
-};
+using TNFSeR_Sigep200 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSigep200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -22,17 +22,9 @@ namespace orvo::nfse {
 
 // ---- 1.00 ------------------------------------------------------------------------------------------
 
-class TNFSeW_SilTecnologia : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_SilTecnologia"; }
-};
+using TNFSeW_SilTecnologia = TNFSeW_ABRASFv1;
 
-class TNFSeR_SilTecnologia : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_SilTecnologia"; }
-};
+using TNFSeR_SilTecnologia = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceSilTecnologia : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -57,11 +49,7 @@ class TNFSeW_SilTecnologia203 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_SilTecnologia203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_SilTecnologia203"; }
-};
+using TNFSeR_SilTecnologia203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSilTecnologia203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

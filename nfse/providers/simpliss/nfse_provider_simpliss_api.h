@@ -27,11 +27,7 @@ class TNFSeW_SimplISSAPIPropria : public TNFSeW_PadraoNacional {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_SimplISSAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_SimplISSAPIPropria"; }
-};
+using TNFSeR_SimplISSAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceSimplISSAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

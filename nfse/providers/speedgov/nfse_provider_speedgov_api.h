@@ -15,17 +15,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SpeedGovAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_SpeedGovAPIPropria"; }
-};
+using TNFSeW_SpeedGovAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_SpeedGovAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_SpeedGovAPIPropria"; }
-};
+using TNFSeR_SpeedGovAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceSpeedGovAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

@@ -42,17 +42,9 @@ class TNFSeW_Sudoeste302 : public TNFSeW_Sudoeste202 {
   TNode GravarServico() override;
 };
 
-class TNFSeR_Sudoeste202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Sudoeste202"; }
-};
+using TNFSeR_Sudoeste202 = TNFSeR_ABRASFv2;
 
-class TNFSeR_Sudoeste302 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Sudoeste302"; }
-};
+using TNFSeR_Sudoeste302 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSudoeste202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -50,11 +50,7 @@ class TNFSeW_Tinus : public TNFSeW_ABRASFv1 {
   int32_t FValorIssDoAjuste = 1;
 };
 
-class TNFSeR_Tinus : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Tinus"; }
-};
+using TNFSeR_Tinus = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceTinus : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

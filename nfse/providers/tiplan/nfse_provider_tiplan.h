@@ -40,11 +40,7 @@ class TNFSeW_Tiplan : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_Tiplan : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Tiplan"; }
-};
+using TNFSeR_Tiplan = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceTiplan : public TOrvoNFSeXWebserviceInputXml {
  public:
@@ -72,11 +68,7 @@ class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
   TNode GravarGrupoAposInfAdicional() override;
 };
 
-class TNFSeR_Tiplan203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Tiplan203"; }
-};
+using TNFSeR_Tiplan203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceTiplan203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:

@@ -14,17 +14,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_TiplanAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_TiplanAPIPropria"; }
-};
+using TNFSeW_TiplanAPIPropria = TNFSeW_PadraoNacional;
 
-class TNFSeR_TiplanAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_TiplanAPIPropria"; }
-};
+using TNFSeR_TiplanAPIPropria = TNFSeR_PadraoNacional;
 
 class TOrvoNFSeXWebserviceTiplanAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
  public:

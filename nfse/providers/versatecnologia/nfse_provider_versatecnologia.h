@@ -47,11 +47,7 @@ class TNFSeW_VersaTecnologia201 : public TNFSeW_VersaTecnologia200 {
   TNode GravarValores() override;
 };
 
-class TNFSeW_VersaTecnologia202 : public TNFSeW_VersaTecnologia200 {
- public:
-  using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
-  std::string ClassName() const override { return "TNFSeW_VersaTecnologia202"; }
-};
+using TNFSeW_VersaTecnologia202 = TNFSeW_VersaTecnologia200;
 
 // Rates as given with four decimals, no service country, the total of taxes, the taker as
 // "TomadorServico"; with "GerarGrupoIBSCBS" the IBS/CBS group closes the declaration when the

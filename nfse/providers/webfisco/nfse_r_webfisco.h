@@ -27,10 +27,6 @@ class TNFSeR_WebFisco : public TNFSeRClass {
   static bool EhNfseWebFisco(TNode ARaiz);
 };
 
-class TNFSeR_WebFisco101 : public TNFSeR_WebFisco {
- public:
-  using TNFSeR_WebFisco::TNFSeR_WebFisco;
-  std::string ClassName() const override { return "TNFSeR_WebFisco101"; }
-};
+using TNFSeR_WebFisco101 = TNFSeR_WebFisco;
 
 }  // namespace orvo::nfse

@@ -37,11 +37,7 @@ class TNFSeW_WebISS : public TNFSeW_ABRASFv1 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_WebISS : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_WebISS"; }
-};
+using TNFSeR_WebISS = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceWebISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

@@ -150,9 +150,12 @@ void BM_RemessaBB(benchmark::State& state, TOrvoLayoutRemessa layout) {
     PrepararBB(boleto);
     CriarTitulos(boleto);
     boleto.LayoutRemessa = layout;
+    const std::size_t largura = layout == c400 ? 400 : 240;
     for (auto _ : state) {
       std::string bytes;
       boleto.GerarRemessaStream(1, bytes);
+      // Every title has at least its one record (line and its end) in the text.
+      if (bytes.size() < kTitulos * (largura + 2)) state.SkipWithError("titles missing from the remittance");
       benchmark::DoNotOptimize(bytes);
     }
   }

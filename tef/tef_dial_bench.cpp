@@ -46,6 +46,9 @@ void TrocaTefDialDeUmPagamento(benchmark::State& state) {
   tef.SetPathBackup((dir.path() / "backup").string());
   ecf.Ligar(tef);
   tef.SetAutoEfetuarPagamento(true);
+  // The operator's final message is not held on screen for its minimum time (5 s by default, on
+  // the manager's clock 20 of the payment's pauses): the exchange alone is measured.
+  tef.EsperaMinimaMensagemFinal = 0;
   try {
     tef.Inicializar(TOrvoTEFDTipo::gpTefDial);
   } catch (const std::exception& e) {

@@ -27,6 +27,7 @@
 #include "nfe/orvo_nfe.h"
 #include "nfe/nfe_web_services_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/process_memory.h"
 #include "tests/support/homologacao_nfe.h"
 
 namespace {
@@ -65,6 +66,9 @@ std::string FormularioComItens(int numero, int itens, int modelo = 65) {
 class MonitorDeBench {
  public:
   explicit MonitorDeBench(const std::string& servicos) : dir(CriarPasta()), monitor(loop) {
+    // The allocator as the program sets it at start (monitor/main.cpp): freed memory kept for the
+    // next document, so a large command reuses its pages instead of faulting fresh ones in.
+    orvo::rtl::KeepFreedMemoryForReuse();
     DefinirPastaDoPrograma(dir.string());
     fs::create_directories(dir / "MunIBGE");
     std::ofstream(dir / "MunIBGE" / "MunIBGE-UF35.txt") << orvo::rtl::Utf8ToCp1252("3550308 São Paulo\r\n");

@@ -393,13 +393,13 @@ void TerminaisEnfileirados(benchmark::State& state) {
 }
 BENCHMARK(TerminaisEnfileirados)->Arg(1)->Arg(10)->Arg(100)->UseManualTime()->Iterations(15)->Unit(benchmark::kMillisecond);
 
-// The slips of Banco do Brasil (CNAB 400) of `titulos` titles in an INI of the program folder,
-// with the PDF named `pdf` (none when empty).
-void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf) {
+// The slips of Banco do Brasil of `titulos` titles in an INI of the program folder, with the PDF
+// named `pdf` (none when empty), for a remittance of the layout `cnab` (1: CNAB 400, 0: CNAB 240).
+void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf, int cnab = 1) {
   std::ofstream ini(arquivo, std::ios::binary);
   ini << "[Cedente]\r\nNome=Empresa x\r\nCNPJCPF=11222333000181\r\nLogradouro=Rua B\r\nNumero=20\r\n"
          "Cidade=Bras\xEDlia\r\nUF=DF\r\nCEP=70000000\r\nConvenio=123456\r\nModalidade=19\r\n"
-         "[Banco]\r\nNumero=1\r\nCNAB=1\r\nNumeroRemessa=7\r\nDirRemessa=remessas\r\n"
+         "[Banco]\r\nNumero=1\r\nCNAB=" << cnab << "\r\nNumeroRemessa=7\r\nDirRemessa=remessas\r\n"
          "[Conta]\r\nConta=56789\r\nDigitoConta=0\r\nAgencia=1234\r\nDigitoAgencia=5\r\n";
   if (!pdf.empty()) ini << "[PDF]\r\nNomeArquivo=" << pdf << "\r\n";
   for (int i = 1; i <= titulos; ++i) {
@@ -413,17 +413,18 @@ void IniDeBoletos(const fs::path& arquivo, int titulos, const std::string& pdf) 
   }
 }
 
-// A remittance of 10,000 titles through "COB.remessa": the program's memory while idle before
+// A remittance of 10,000 titles through "COB.remessa", CNAB 400 or CNAB 240 (`cnab` as the INI's
+// key counts it): the program's memory while idle before
 // (after a remittance of one title, which loads the slip component), at its peak and while idle
 // after (the folder empty for a moment). Reported in MiB: "ociosa_antes_MiB", "pico_MiB",
 // "ociosa_depois_MiB" and what the job left, "retida_MiB" (aim at most 10, "meta_retida_MiB");
 // the command's time is the iteration's.
-void Remessa10000TitulosMemoria(benchmark::State& state) {
+void Remessa10000TitulosMemoria(benchmark::State& state, int cnab) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta p(Programa());
   p.Ativo();
-  IniDeBoletos(p.Pasta() / "um.ini", 1, "");
-  IniDeBoletos(p.Pasta() / "dezmil.ini", 10000, "");
+  IniDeBoletos(p.Pasta() / "um.ini", 1, "", cnab);
+  IniDeBoletos(p.Pasta() / "dezmil.ini", 10000, "", cnab);
   std::string resposta;
   p.Comando("COB.remessa(um.ini)", resposta);
   p.Esperar(200);
@@ -447,7 +448,8 @@ void Remessa10000TitulosMemoria(benchmark::State& state) {
   state.counters["retida_MiB"] = depois - inicial;
   state.counters["meta_retida_MiB"] = 10;
 }
-BENCHMARK(Remessa10000TitulosMemoria)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab400, 1)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
+BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab240, 0)->UseManualTime()->Iterations(3)->Unit(benchmark::kMillisecond);
 
 // The slip PDF through `comando` ("COB.pdf" or "COB.boleto") as a point-of-sale program asks for
 // it: `state.range(0)` titles (1 and 10) into one PDF file. Reported: the median command time

@@ -322,6 +322,12 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proSigCorp, TVersaoNFSe::ve204, false, "2501005", "Araruna/PB", "nfse-sigcorp204-exemplo.ini",
        "nfse-sigcorp204", "01", "E10"},
       // End of the ABRASF 2.0x E cities.
+      // ABRASF 2.0x F cities: clients with a carrier of their own, each in a municipality of Piaui
+      // the built-in table serves with no provider, its section in the service's table naming the
+      // provider and the version (nfse/providers/cidades_abrasf2_linhas_f_test_support.h).
+      {TnfseProvedor::proElmar, TVersaoNFSe::ve202, false, "2200053", "Acaua/PI", "nfse-elmar-exemplo.ini",
+       "nfse-elmar", "10", "E10", nfse::teste::kChaveElmar},
+      // End of the ABRASF 2.0x F cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

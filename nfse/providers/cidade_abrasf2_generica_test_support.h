@@ -103,6 +103,9 @@ struct LinhaCidadeAbrasf2 {
       std::function<OperacaoPropria(const OperacaoAbrasf2&, const std::string& caminho, const fs::path& esquema,
                                     bool assinada)>;
   std::function<OperacoesProprias(PrefeituraDeTeste&, const std::string& caminhoBase)> carregadorProprio = {};
+  // Further keys of the table whose addresses the carrier of its own serves (a token route), each
+  // at the row's path followed by the key.
+  std::vector<std::string> outrosEnderecos = {};
   // The answer as that operation's carrier gives it (an own carrier that answers some operations
   // in a wrapper and others as they are), after `formaDaResposta`, instead of the other forms
   // above; none: as above.
@@ -148,9 +151,10 @@ class CidadeAbrasf2Generica {
     t.codigoIBGE = FLinha.codigoIBGE;
     t.nome = FLinha.nome;
     t.uf = FLinha.uf;
-    for (const std::string& chave : FLinha.operacoes)
-      t.homologacao[chave] =
-          FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
+    for (const std::vector<std::string>* chaves : {&FLinha.operacoes, &FLinha.outrosEnderecos})
+      for (const std::string& chave : *chaves)
+        t.homologacao[chave] =
+            FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
     t.extras = FLinha.extras;
     t.provedorNoMunicipio = FLinha.provedorNoMunicipio;
     return t;

@@ -1,17 +1,26 @@
 // nfse/providers/cidades_abrasf2_linhas_f_test_support.h — rows of the ABRASF 2.0x cities of the
 // local homologation service (nfse/providers/cidade_abrasf2_generica_test_support.h) whose clients
 // speak a carrier of their own: a REST post with a bearer token (Elmar), the message as the whole
-// body with a token header line (PublicSoft). Each city is put in a municipality of Piaui the
+// body with a token header line (PublicSoft), a SOAP-encoded call whose message is a sibling it
+// points at (DataSmart), the message one element deeper than the layout's (EL 2.04). Each city is put in a municipality of Piaui the
 // built-in table serves with no provider, its section of the service's table naming the provider,
 // the version and the addresses, as a shop of a municipality the table lacks does with a table file
 // of its own.
 #pragma once
 #include <algorithm>
+#include <map>
 #include <memory>
+#include <optional>
+#include <regex>
 #include <string>
 #include <vector>
 
+#include "foundation/util_xmlhtml.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/datasmart/cidade_datasmart_test_support.h"
+#include "nfse/providers/datasmart/nfse_provider_datasmart.h"
+#include "nfse/providers/el/cidade_el204_test_support.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "tests/support/servico_municipal.h"
 #include "tests/support/servico_municipal_corpos.h"
 #include "tests/support/servico_municipal_rotas.h"
@@ -140,10 +149,196 @@ inline LinhaCidadeAbrasf2 LinhaElmar202() {
   return l;
 }
 
+// ---- PublicSoft 2.03 ------------------------------------------------------------------------------------
+
+// The login the PublicSoft city gave the test company: its user, the city's code (which PublicSoft's
+// client sends from the web-service password) and the access key its token route takes.
+inline constexpr const char* kUsuarioPublicSoft = "loja-publicsoft";
+inline constexpr const char* kCodigoCidadePublicSoft = "2200103";
+inline constexpr const char* kChavePublicSoft = "publicsoft-chave-8d1c";
+
+// PublicSoft 2.03 (Agricolandia/PI): each operation posted without SOAP to its address followed by
+// its own path under "/api/", the message as the whole body ("application/xml", the XML declaration
+// allowed), reached without a client certificate; every request names the city by "codigoCidade"
+// and carries in "token" the latest token of the city's token route ("/api/gerar-token", which
+// takes the access key the city gave the issuer in that header and answers the token in
+// "Mensagem"); no "producao" line in homologation. The sends and the cancellation signed (checked
+// on the bytes received), every message on PublicSoft's published schema (a unit request comes
+// without the namespace on its root: the city reads it in its namespace); the answers as they are.
+inline LinhaCidadeAbrasf2 LinhaPublicSoft203() {
+  LinhaCidadeAbrasf2 l{
+      "PublicSoft", "2.03", "2200103", "Agricolandia", "PI", "nfse-publicsoft", "PUBLICSOFT", "/publicsoft/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "CancelarNFSe"},
+      OperacaoAbrasf2DaCidade,
+      EsquemaUnicoAbrasf2("PublicSoft", "nfse.xsd"),
+      EnvioECancelamentoAssinados,
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.usuarioWeb = kUsuarioPublicSoft;
+  l.senhaWeb = kCodigoCidadePublicSoft;
+  l.semCertificado = true;
+  l.outrosEnderecos = {"GerarToken"};
+  l.carregadorProprio = [](PrefeituraDeTeste& prefeitura,
+                           const std::string& base) -> LinhaCidadeAbrasf2::OperacoesProprias {
+    // What the city demands of every request: POST of XML, its code, no production flag.
+    const auto cabecalhos = [](const RecordedRequest& r) -> std::string {
+      if (r.method != "POST") return "method " + r.method;
+      if (r.Header("Content-Type").rfind("application/xml", 0) != 0) return "content type " + r.Header("Content-Type");
+      if (r.Header("codigoCidade") != kCodigoCidadePublicSoft) return "city code refused";
+      for (const std::string& linha : r.header_lines)
+        if (linha.rfind("producao:", 0) == 0) return "\"producao\" in homologation";
+      return "";
+    };
+    const auto rotas = std::make_shared<orvo::testing::RotasDaPrefeitura>(prefeitura.Servico.server());
+    rotas->Token(
+        base + "GerarToken/api/gerar-token",
+        [cabecalhos](const RecordedRequest& r) {
+          const std::string motivo = cabecalhos(r);
+          return motivo.empty() && r.Header("token") != kChavePublicSoft ? "access key refused" : motivo;
+        },
+        orvo::testing::RotasDaPrefeitura::FormaDoToken::Xml, "Mensagem");
+    return [rotas, cabecalhos](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema,
+                               bool assinada) {
+      static const std::map<std::string, std::string> apis = {
+          {"Recepcionar", "enviar-lote-rps-envio"},     {"RecepcionarSincrono", "enviar-lote-rps-sincrono-envio"},
+          {"GerarNFSe", "gerar-nfse-envio"},            {"ConsultarLote", "consultar-lote-rps-envio"},
+          {"ConsultarNFSeRps", "consultar-nfse-rps-envio"}, {"CancelarNFSe", "cancelar-nfse-envio"}};
+      const bool unitario = o.chave == std::string("GerarNFSe");
+      OperacaoPropria op;
+      op.caminho = caminho + "/api/" + apis.at(o.chave);
+      op.conferencias = {cabecalhos, [rotas](const RecordedRequest& r) -> std::string {
+                           const std::vector<std::string> emitidos = rotas->Tokens();
+                           if (emitidos.empty() || r.Header("token") != emitidos.back()) return "token refused";
+                           return "";
+                         }};
+      if (assinada)
+        op.conferencias.push_back([](const RecordedRequest& r) {
+          return orvo::testing::ConferirAssinaturas(foundation::TirarPrologoXml(r.body));
+        });
+      op.desempacotar = [unitario](const RecordedRequest& r, std::string& motivo) {
+        std::string msg = foundation::TirarPrologoXml(r.body);
+        if (msg.empty()) motivo = "empty body";
+        return unitario ? ComDeclaracaoPadraoNaRaiz(msg, kNameSpaceAbrasf2) : msg;
+      };
+      op.esquema = esquema;
+      op.contentType = "application/xml; charset=utf-8";
+      return op;
+    };
+  };
+  return l;
+}
+
+// ---- DataSmart 2.02 -------------------------------------------------------------------------------------
+
+// The login the DataSmart city gave the test company (user, password), sent after the message.
+inline constexpr const char* kUsuarioDataSmart = "loja-datasmart";
+inline constexpr const char* kSenhaDataSmart = "datasmart-senha-4e7b";
+
+// DataSmart 2.02 (Agua Branca/PI): one note at a time; each operation a SOAP-encoded call, the
+// Body's "dat:<Operation>" holding only "parameters" that points at its sibling "nfse:<Message>" of
+// id "1", which holds the header and the message escaped, then the login the city gave the issuer
+// and the alias of DataSmart's homologation service; reached without a client certificate. Every
+// message checked against the ABRASF 2.02 model (the shared data holds no schema of DataSmart's
+// own); the answers escaped in "outputXML" inside "return" of "dat:<Operation>Response".
+inline LinhaCidadeAbrasf2 LinhaDataSmart202() {
+  LinhaCidadeAbrasf2 l{
+      "DataSmart", "2.02", "2200202", "Agua Branca", "PI", "nfse-datasmart", "DATASMART", "/datasmart/",
+      {"GerarNFSe", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"},
+      OperacaoAbrasf2DaCidade,
+      EsquemaUnicoAbrasf2("abrasf-2.02", "nfse v2 02.xsd"),
+      [](const std::string&) { return false; },  // DataSmart signs nothing of the layout's
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  // The call ("dat:<O>") and its message element ("nfse:<E>") of each operation.
+  static const std::map<std::string, std::pair<std::string, std::string>> nomes = {
+      {"GerarNFSe", {"GerarNfse", "GerarNfseEnvio"}},
+      {"ConsultarNFSeRps", {"ConsultarNfsePorRps", "ConsultarNfsePorRpsEnvio"}},
+      {"ConsultarNFSePorFaixa", {"ConsultarNfseFaixa", "ConsultarNfseFaixaEnvio"}},
+      {"CancelarNFSe", {"CancelarNfse", "CancelarNfseEnvio"}}};
+  l.usuarioWeb = kUsuarioDataSmart;
+  l.senhaWeb = kSenhaDataSmart;
+  l.semCertificado = true;
+  l.carregadorProprio = [](PrefeituraDeTeste&, const std::string&) -> LinhaCidadeAbrasf2::OperacoesProprias {
+    return [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool) {
+      const auto& [O, E] = nomes.at(o.chave);
+      OperacaoPropria op;
+      op.caminho = caminho;
+      op.conferencias = {[O = O](const RecordedRequest& r) -> std::string {
+        const orvo::testing::PedidoGravado g = orvo::testing::LerPedido(r);
+        if (g.soapAction != std::optional<std::string>(std::string(kBaseDataSmart) + "/" + O)) return "SOAP action";
+        return "";
+      }};
+      op.desempacotar = [O = O, E = E](const RecordedRequest& r, std::string& motivo) -> std::string {
+        PedidoDataSmart p;
+        motivo = LerCorpoDataSmart(r.body, O, E, p);
+        if (motivo.empty() && (p.usuario != kUsuarioDataSmart || p.senha != kSenhaDataSmart)) motivo = "login refused";
+        if (motivo.empty() && p.prefeitura != kPrefeituraHomologacaoDataSmart) motivo = "municipality " + p.prefeitura;
+        return p.mensagem;
+      };
+      op.esquema = esquema;
+      return op;
+    };
+  };
+  // DataSmart's "outputXML" holds the returned NFS-e themselves, each "CompNfse" right inside it
+  // (its namespace declared on it), or a refusal's messages in the "gerarNfseResponse" wrapper; a
+  // cancellation's answer as the layout writes it.
+  l.respostaDaOperacao = [](const std::string& chave, const std::string& resposta) {
+    std::string conteudo = SemDeclaracaoXml(resposta);
+    const size_t primeira = conteudo.find("<ns4:CompNfse>"), ultima = conteudo.rfind("</ns4:CompNfse>");
+    if (conteudo.find("ListaMensagemRetorno") != std::string::npos) {
+      conteudo = "<gerarNfseResponse>" + conteudo + "</gerarNfseResponse>";
+    } else if (chave != "CancelarNFSe" && primeira != std::string::npos && ultima != std::string::npos) {
+      conteudo = std::regex_replace(conteudo.substr(primeira, ultima + 15 - primeira), std::regex("<ns4:CompNfse>"),
+                                    std::string("<ns4:CompNfse xmlns:ns4=\"") + kNameSpaceAbrasf2 + "\">");
+    }
+    const std::string& O = nomes.at(chave).first;
+    return orvo::testing::RespostaSoap(11, "dat:" + O + "Response",
+                                       std::string("xmlns:dat=\"") + kBaseDataSmart + "/\"", "return",
+                                       "<outputXML>" + EscaparMensagem(conteudo) + "</outputXML>", Carga::Inline);
+  };
+  return l;
+}
+
+// ---- EL 2.04 ------------------------------------------------------------------------------------------
+
+// EL on ABRASF 2.04 (Alagoinha do Piaui/PI): each operation "nfse:<Operation>" holding one more
+// element, "nfse:<Operation>Request", with the header (data version 2.04) and the message each in
+// CDATA, the ABRASF namespace bound on the envelope and in front of the SOAP action; every message
+// on EL's published 2.04 schema, the RPS and the batches signed; the answers escaped in "outputXML"
+// of "ns2:<Operation>Response".
+inline LinhaCidadeAbrasf2 LinhaEL204() {
+  LinhaCidadeAbrasf2 l{
+      "EL", "2.04", "2200251", "Alagoinha do Piaui", "PI", "nfse-el204", "EL204", "/el204/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      OperacaoAbrasf2DaCidade,
+      EsquemaUnicoAbrasf2("EL", "nfse_v2-04.xsd"),
+      [](const std::string& chave) { return chave == "Recepcionar" || chave == "RecepcionarSincrono"; },
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.carregadorProprio = [](PrefeituraDeTeste&, const std::string&) -> LinhaCidadeAbrasf2::OperacoesProprias {
+    return [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+      OperacaoPropria op;
+      op.caminho = caminho;
+      op.conferencias = {FormaEL204(o.operacao)};
+      op.desempacotar = MensagemEL204(o.operacao);
+      op.esquema = esquema;
+      op.assinada = assinada;
+      return op;
+    };
+  };
+  l.respostaDaOperacao = [](const std::string& chave, const std::string& resposta) {
+    return orvo::testing::RespostaSoap(11, std::string("ns2:") + OperacaoAbrasf2DaChave(chave).operacao + "Response",
+                                       std::string("xmlns:ns2=\"") + kNameSpaceAbrasfEL204 + "\"", "outputXML",
+                                       SemDeclaracaoXml(resposta), Carga::Escapada);
+  };
+  return l;
+}
+
 // Every city of the group, each municipality's section of the service's table naming its provider,
 // version and addresses.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F() {
-  std::vector<LinhaCidadeAbrasf2> linhas = {LinhaElmar202()};
+  std::vector<LinhaCidadeAbrasf2> linhas = {LinhaElmar202(), LinhaPublicSoft203(), LinhaDataSmart202(), LinhaEL204()};
   for (LinhaCidadeAbrasf2& l : linhas) l.provedorNoMunicipio = l.noMunicipio = true;
   return linhas;
 }

@@ -333,6 +333,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-datasmart-exemplo.ini", "nfse-datasmart", "0", "E10"},
       {TnfseProvedor::proEL, TVersaoNFSe::ve204, false, "2200251", "Alagoinha do Piaui/PI", "nfse-el204-exemplo.ini",
        "nfse-el204", "01", "E10"},
+      {TnfseProvedor::proCitta, TVersaoNFSe::ve203, false, "2200277", "Alegrete do Piaui/PI",
+       "nfse-citta203-exemplo.ini", "nfse-citta203", "01", "E10"},
       // End of the ABRASF 2.0x F cities.
   };
   // Own APIs cities: the rows of the generic own-API city

@@ -50,7 +50,6 @@ const Pendente kPendentes[] = {
     {"BWSistemas 2.00", "the shared data holds neither a schema of BWSistemas nor an ABRASF 2.00 model (the component checks none), so no city can check its requests against a published schema"},
     {"CIGA 1.00", "the component refuses the batch before sending it: CIGA's writer puts the version attribute on the batch (LoteRps versao=\"1.00\"), as its layout is described, and CIGA's published schema, which the program folder links for it, allows no attribute versao there (\"The attribute 'versao' is not allowed\")"},
     {"Citta 1.00 API", "Citta's client sends a whole NFS-e the taxpayer signed instead of a DPS, and the generic own-API city issues from a signed DPS only"},
-    {"Citta 2.03", "Citta's client renames each message's root to Citta's own element (\"nfse:RecepcionarLoteRpsEnvio\", \"nfse:ConsultarNfsePorFaixaEnvio\"...) and sends it as the SOAP Body's own child, without an operation element, which the generic ABRASF 2.0x city does not take yet"},
     {"Contass 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Coplan 1.00 API", "Coplan's client carries the DPS inside its toolkit's ABRASF-shaped SOAP messages, answered in ABRASF replies, and the generic own-API city has no carrier of them yet"},
     {"CTA 2.00", "the shared data holds neither a schema of CTA's 2.00 messages nor an ABRASF 2.00 model (the component checks none), so no city can check its requests against a published schema"},

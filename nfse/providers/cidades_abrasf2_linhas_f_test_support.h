@@ -2,7 +2,8 @@
 // local homologation service (nfse/providers/cidade_abrasf2_generica_test_support.h) whose clients
 // speak a carrier of their own: a REST post with a bearer token (Elmar), the message as the whole
 // body with a token header line (PublicSoft), a SOAP-encoded call whose message is a sibling it
-// points at (DataSmart), the message one element deeper than the layout's (EL 2.04). Each city is put in a municipality of Piaui the
+// points at (DataSmart), the message one element deeper than the layout's (EL 2.04), the message as
+// the SOAP Body's own child under names of its own (Citta 2.03). Each city is put in a municipality of Piaui the
 // built-in table serves with no provider, its section of the service's table naming the provider,
 // the version and the addresses, as a shop of a municipality the table lacks does with a table file
 // of its own.
@@ -335,10 +336,100 @@ inline LinhaCidadeAbrasf2 LinhaEL204() {
   return l;
 }
 
+// ---- Citta 2.03 ---------------------------------------------------------------------------------------
+
+// Citta's service namespace, bound to "nfse" on the envelope, and in front of its SOAP actions.
+inline constexpr const char* kServicoCitta = "http://nfse.abrasf.org.br";
+
+// Each operation of Citta's 2.03 service: its action, Citta's name of the message (the Body's own
+// child, "nfse:" in Citta's service namespace), the layout's name of that message, and whether it is
+// a batch (its RPS wrappers written "rps").
+struct OperacaoCitta {
+  const char* acao;
+  const char* mensagem;
+  const char* mensagemDoLeiaute;
+  bool lote;
+};
+inline const OperacaoCitta& OperacaoCittaDaChave(const std::string& chave) {
+  static const std::map<std::string, OperacaoCitta> operacoes = {
+      {"Recepcionar", {"RecepcionarLoteRps", "RecepcionarLoteRpsEnvio", "EnviarLoteRpsEnvio", true}},
+      {"RecepcionarSincrono",
+       {"RecepcionarLoteRpsSincrono", "RecepcionarLoteRpsSincronoEnvio", "EnviarLoteRpsSincronoEnvio", true}},
+      {"GerarNFSe", {"GerarNfse", "GerarNfseEnvio", "GerarNfseEnvio", false}},
+      {"ConsultarLote", {"ConsultarLoteRps", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio", false}},
+      {"ConsultarNFSeRps", {"ConsultarNfsePorRps", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsEnvio", false}},
+      {"ConsultarNFSePorFaixa", {"ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaEnvio", "ConsultarNfseFaixaEnvio", false}},
+      {"CancelarNFSe", {"CancelarNfse", "CancelarNfseEnvio", "CancelarNfseEnvio", false}}};
+  return operacoes.at(chave);
+}
+
+// Citta 2.03 (Alegrete do Piaui/PI): each message inline as the SOAP Body's own child under Citta's
+// name ("nfse:RecepcionarLoteRpsEnvio"...), without the layout's namespace, a batch's RPS wrappers
+// written "rps", no header, the plain ABRASF action. The city reads each message in the layout's
+// terms (its names put back, the layout's namespace on its root) and checks it against the ABRASF
+// 2.03 model (the shared data holds no schema of Citta's own); the answers inline in the Body.
+inline LinhaCidadeAbrasf2 LinhaCitta203() {
+  LinhaCidadeAbrasf2 l{
+      "Citta", "2.03", "2200277", "Alegrete do Piaui", "PI", "nfse-citta203", "CITTA", "/citta203/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      OperacaoAbrasf2DaCidade,
+      EsquemaUnicoAbrasf2("abrasf-2.03", "nfse_v2-03 2016.xsd"),
+      [](const std::string&) { return false; },  // Citta signs nothing of the layout's
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.carregadorProprio = [](PrefeituraDeTeste&, const std::string&) -> LinhaCidadeAbrasf2::OperacoesProprias {
+    return [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool) {
+      const OperacaoCitta& c = OperacaoCittaDaChave(o.chave);
+      OperacaoPropria op;
+      op.caminho = caminho;
+      op.conferencias = {[c](const RecordedRequest& r) -> std::string {
+        std::string acao = r.Header("SOAPAction");
+        if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
+        if (acao != std::string(kServicoCitta) + "/" + c.acao) return "SOAPAction " + acao;
+        const orvo::testing::PedidoGravado g = orvo::testing::LerPedido(r);
+        if (g.versaoSoap != 11) return "SOAP version " + std::to_string(g.versaoSoap);
+        if (g.elemento != std::string("nfse:") + c.mensagem) return "message element " + g.elemento;
+        if (r.body.find(std::string("xmlns:nfse=\"") + kServicoCitta + "\"") == std::string::npos)
+          return "nfse not bound to " + std::string(kServicoCitta);
+        return "";
+      }};
+      op.desempacotar = [c, esquema](const RecordedRequest& r, std::string& motivo) -> std::string {
+        const std::string abre = std::string("<nfse:") + c.mensagem, fecha = std::string("</nfse:") + c.mensagem + ">";
+        const size_t i = r.body.find(abre), f = r.body.find(fecha);
+        if (i == std::string::npos || f == std::string::npos || f < i) {
+          motivo = std::string("no nfse:") + c.mensagem + " in the Body";
+          return "";
+        }
+        const std::string msg = r.body.substr(i, f + fecha.size() - i);
+        if (msg.find(kNameSpaceAbrasf2) != std::string::npos) {
+          motivo = "message in the layout's namespace";
+          return msg;
+        }
+        // The message in the layout's terms, for its schema.
+        std::string leiaute = std::string("<") + c.mensagemDoLeiaute + msg.substr(abre.size(), msg.size() - abre.size() - fecha.size()) +
+                              "</" + c.mensagemDoLeiaute + ">";
+        if (c.lote) {
+          leiaute = std::regex_replace(leiaute, std::regex("<rps>"), "<Rps>");
+          leiaute = std::regex_replace(leiaute, std::regex("</rps>"), "</Rps>");
+        }
+        motivo = orvo::testing::ConferirEsquema(ComDeclaracaoPadraoNaRaiz(leiaute, kNameSpaceAbrasf2), esquema);
+        return msg;
+      };
+      return op;
+    };
+  };
+  l.respostaDaOperacao = [](const std::string&, const std::string& resposta) {
+    return "<soap:Envelope xmlns:soap=\"http://schemas.xmlsoap.org/soap/envelope/\"><soap:Body>" +
+           SemDeclaracaoXml(resposta) + "</soap:Body></soap:Envelope>";
+  };
+  return l;
+}
+
 // Every city of the group, each municipality's section of the service's table naming its provider,
 // version and addresses.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F() {
-  std::vector<LinhaCidadeAbrasf2> linhas = {LinhaElmar202(), LinhaPublicSoft203(), LinhaDataSmart202(), LinhaEL204()};
+  std::vector<LinhaCidadeAbrasf2> linhas = {LinhaElmar202(), LinhaPublicSoft203(), LinhaDataSmart202(), LinhaEL204(), LinhaCitta203()};
   for (LinhaCidadeAbrasf2& l : linhas) l.provedorNoMunicipio = l.noMunicipio = true;
   return linhas;
 }

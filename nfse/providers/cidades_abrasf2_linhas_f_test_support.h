@@ -2,11 +2,11 @@
 // local homologation service (nfse/providers/cidade_abrasf2_generica_test_support.h) whose clients
 // speak a carrier of their own: a REST post with a bearer token (Elmar), the message as the whole
 // body with a token header line (PublicSoft), a SOAP-encoded call whose message is a sibling it
-// points at (DataSmart), the message one element deeper than the layout's (EL 2.04), the message as
-// the SOAP Body's own child under names of its own (Citta 2.03). Each city is put in a municipality of Piaui the
-// built-in table serves with no provider, its section of the service's table naming the provider,
-// the version and the addresses, as a shop of a municipality the table lacks does with a table file
-// of its own.
+// points at (DataSmart), the message one element deeper than the layout's (EL 2.04), the message
+// as the SOAP Body's own child under names of its own (Citta 2.03). Each city is put in a
+// municipality of Piaui the built-in table serves with no provider, its section of the service's
+// table naming the provider, the version and the addresses, as a shop of a municipality the table
+// lacks does with a table file of its own.
 #pragma once
 #include <algorithm>
 #include <map>
@@ -103,7 +103,8 @@ inline LinhaCidadeAbrasf2 LinhaElmar202() {
       op.caminho = emissao ? caminho + "/*" : caminho;
       op.conferencias = {ConferirPedidoElmar};
       if (emissao)
-        op.conferencias.push_back([caminho, escapada = chave == "RecepcionarSincrono"](const RecordedRequest& r) -> std::string {
+        op.conferencias.push_back([caminho, escapada = chave == "RecepcionarSincrono"](
+                                      const RecordedRequest& r) -> std::string {
           const std::vector<std::string> s = orvo::testing::SegmentosDoCaminho(r);
           const size_t base = std::count(caminho.begin(), caminho.end(), '/');
           if (s.size() != base + 5 || s[base] != kUsuarioElmar || s[base + 1] != "api" || s[base + 2] != "Rps" ||
@@ -358,7 +359,8 @@ inline const OperacaoCitta& OperacaoCittaDaChave(const std::string& chave) {
       {"GerarNFSe", {"GerarNfse", "GerarNfseEnvio", "GerarNfseEnvio", false}},
       {"ConsultarLote", {"ConsultarLoteRps", "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio", false}},
       {"ConsultarNFSeRps", {"ConsultarNfsePorRps", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsEnvio", false}},
-      {"ConsultarNFSePorFaixa", {"ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaEnvio", "ConsultarNfseFaixaEnvio", false}},
+      {"ConsultarNFSePorFaixa",
+       {"ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaEnvio", "ConsultarNfseFaixaEnvio", false}},
       {"CancelarNFSe", {"CancelarNfse", "CancelarNfseEnvio", "CancelarNfseEnvio", false}}};
   return operacoes.at(chave);
 }
@@ -407,8 +409,9 @@ inline LinhaCidadeAbrasf2 LinhaCitta203() {
           return msg;
         }
         // The message in the layout's terms, for its schema.
-        std::string leiaute = std::string("<") + c.mensagemDoLeiaute + msg.substr(abre.size(), msg.size() - abre.size() - fecha.size()) +
-                              "</" + c.mensagemDoLeiaute + ">";
+        std::string leiaute = std::string("<") + c.mensagemDoLeiaute +
+                              msg.substr(abre.size(), msg.size() - abre.size() - fecha.size()) + "</" +
+                              c.mensagemDoLeiaute + ">";
         if (c.lote) {
           leiaute = std::regex_replace(leiaute, std::regex("<rps>"), "<Rps>");
           leiaute = std::regex_replace(leiaute, std::regex("</rps>"), "</Rps>");
@@ -429,7 +432,8 @@ inline LinhaCidadeAbrasf2 LinhaCitta203() {
 // Every city of the group, each municipality's section of the service's table naming its provider,
 // version and addresses.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F() {
-  std::vector<LinhaCidadeAbrasf2> linhas = {LinhaElmar202(), LinhaPublicSoft203(), LinhaDataSmart202(), LinhaEL204(), LinhaCitta203()};
+  std::vector<LinhaCidadeAbrasf2> linhas = {LinhaElmar202(), LinhaPublicSoft203(), LinhaDataSmart202(), LinhaEL204(),
+                                            LinhaCitta203()};
   for (LinhaCidadeAbrasf2& l : linhas) l.provedorNoMunicipio = l.noMunicipio = true;
   return linhas;
 }

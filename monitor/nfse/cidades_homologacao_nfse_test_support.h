@@ -322,6 +322,20 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proSigCorp, TVersaoNFSe::ve204, false, "2501005", "Araruna/PB", "nfse-sigcorp204-exemplo.ini",
        "nfse-sigcorp204", "01", "E10"},
       // End of the ABRASF 2.0x E cities.
+      // ABRASF 2.0x F cities: clients with a carrier of their own, each in a municipality of Piaui
+      // the built-in table serves with no provider, its section in the service's table naming the
+      // provider and the version (nfse/providers/cidades_abrasf2_linhas_f_test_support.h).
+      {TnfseProvedor::proElmar, TVersaoNFSe::ve202, false, "2200053", "Acaua/PI", "nfse-elmar-exemplo.ini",
+       "nfse-elmar", "10", "E10", nfse::teste::kChaveElmar},
+      {TnfseProvedor::proPublicSoft, TVersaoNFSe::ve203, false, "2200103", "Agricolandia/PI",
+       "nfse-publicsoft-exemplo.ini", "nfse-publicsoft", "01", "E10", nfse::teste::kChavePublicSoft},
+      {TnfseProvedor::proDataSmart, TVersaoNFSe::ve202, false, "2200202", "Agua Branca/PI",
+       "nfse-datasmart-exemplo.ini", "nfse-datasmart", "0", "E10"},
+      {TnfseProvedor::proEL, TVersaoNFSe::ve204, false, "2200251", "Alagoinha do Piaui/PI", "nfse-el204-exemplo.ini",
+       "nfse-el204", "01", "E10"},
+      {TnfseProvedor::proCitta, TVersaoNFSe::ve203, false, "2200277", "Alegrete do Piaui/PI",
+       "nfse-citta203-exemplo.ini", "nfse-citta203", "01", "E10"},
+      // End of the ABRASF 2.0x F cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

@@ -94,6 +94,22 @@ struct LinhaCidadeAbrasf2 {
   // The municipality is one the built-in table gives no provider: its section in the service's table
   // names the provider and version with the addresses (TabelaMunicipal::provedorNoMunicipio).
   bool provedorNoMunicipio = false;
+  // A carrier that is no SOAP call (a REST post, the message as the whole body...): made once per
+  // city on its loopback service, where it may serve routes of its own (a token route), it gives
+  // each operation as the city reads it (given its path, the published schema and whether the
+  // message must carry signatures that verify), answered with the answer as it is; none: every
+  // operation by `carregador`.
+  using OperacoesProprias =
+      std::function<OperacaoPropria(const OperacaoAbrasf2&, const std::string& caminho, const fs::path& esquema,
+                                    bool assinada)>;
+  std::function<OperacoesProprias(PrefeituraDeTeste&, const std::string& caminhoBase)> carregadorProprio = {};
+  // Further keys of the table whose addresses the carrier of its own serves (a token route), each
+  // at the row's path followed by the key.
+  std::vector<std::string> outrosEnderecos = {};
+  // The answer as that operation's carrier gives it (an own carrier that answers some operations
+  // in a wrapper and others as they are), after `formaDaResposta`, instead of the other forms
+  // above; none: as above.
+  std::function<std::string(const std::string& chave, const std::string& resposta)> respostaDaOperacao = {};
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).
@@ -102,19 +118,27 @@ class CidadeAbrasf2Generica {
   CidadeAbrasf2Generica(const LinhaCidadeAbrasf2& ALinha, PrefeituraDeTeste& APrefeitura,
                         std::filesystem::path ARegistros)
       : FLinha(ALinha), FPrefeitura(APrefeitura), FNotas(std::move(ARegistros), ALinha.codigo) {
+    const LinhaCidadeAbrasf2::OperacoesProprias proprias =
+        FLinha.carregadorProprio ? FLinha.carregadorProprio(FPrefeitura, FLinha.caminho)
+                                 : LinhaCidadeAbrasf2::OperacoesProprias{};
     for (const std::string& chave : FLinha.operacoes) {
       const OperacaoAbrasf2& o = OperacaoAbrasf2DaChave(chave);
       PrefeituraDeTeste::Resposta r = [this, chave](const std::string& m) {
         std::string resposta = Responder(chave, m);
         if (FLinha.formaDaResposta) resposta = FLinha.formaDaResposta(resposta);
+        if (FLinha.respostaDaOperacao) return FLinha.respostaDaOperacao(chave, resposta);
         if (*FLinha.respostaNoElemento)
           return "<" + std::string(FLinha.respostaNoElemento) + ">" +
                  foundation::TraduzirEntidadesXml(SemDeclaracaoXml(resposta)) + "</" + FLinha.respostaNoElemento + ">";
         if (FLinha.respostaSemRaiz) return ConteudoDaRaiz(resposta);
         return FLinha.respostaSemDeclaracao ? SemDeclaracaoXml(resposta) : resposta;
       };
-      FPrefeitura.Oferecer(FLinha.carregador(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),
-                           {std::move(r)}, FLinha.carga);
+      if (proprias)
+        FPrefeitura.OferecerProprio(proprias(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),
+                                    {std::move(r)});
+      else
+        FPrefeitura.Oferecer(FLinha.carregador(o, Caminho(chave), FLinha.esquema(chave), FLinha.assinada(chave)),
+                             {std::move(r)}, FLinha.carga);
     }
   }
 
@@ -127,9 +151,10 @@ class CidadeAbrasf2Generica {
     t.codigoIBGE = FLinha.codigoIBGE;
     t.nome = FLinha.nome;
     t.uf = FLinha.uf;
-    for (const std::string& chave : FLinha.operacoes)
-      t.homologacao[chave] =
-          FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
+    for (const std::vector<std::string>* chaves : {&FLinha.operacoes, &FLinha.outrosEnderecos})
+      for (const std::string& chave : *chaves)
+        t.homologacao[chave] =
+            FLinha.semCertificado ? FPrefeitura.UrlSemCertificado(Caminho(chave)) : FPrefeitura.Url(Caminho(chave));
     t.extras = FLinha.extras;
     t.provedorNoMunicipio = FLinha.provedorNoMunicipio;
     return t;

@@ -263,6 +263,10 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D();
 // at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2E();
 
+// ABRASF 2.0x F cities: carriers of their own (nfse/providers/cidades_abrasf2_linhas_f_test_support.h,
+// included at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F();
+
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
@@ -285,6 +289,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
     grupo(LinhasCidadesAbrasf2C());  // ABRASF 2.0x C cities
     grupo(LinhasCidadesAbrasf2D());  // ABRASF 2.0x D cities
     grupo(LinhasCidadesAbrasf2E());  // ABRASF 2.0x E cities
+    grupo(LinhasCidadesAbrasf2F());  // ABRASF 2.0x F cities
     return l;
   }();
   return linhas;
@@ -298,3 +303,5 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
 #include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
 // ABRASF 2.0x E cities.
 #include "nfse/providers/cidades_abrasf2_linhas_e_test_support.h"
+// ABRASF 2.0x F cities.
+#include "nfse/providers/cidades_abrasf2_linhas_f_test_support.h"

@@ -43,6 +43,16 @@ void TNFSeW_PublicSoft203::AjustarOpcoesGravacao() {
   NrOcorrID = -1;
 }
 
+TNFSeWClass::TNode TNFSeW_PublicSoft203::GravarCodigoPaisServico() {
+  return GerarCampo(tcInt, "#36", "CodigoPais", 5, 5, static_cast<int16_t>(NrOcorrCodigoPaisServico),
+                    NFSe->Servico.CodigoPais, "Codigo do Pais");
+}
+
+TNFSeWClass::TNode TNFSeW_PublicSoft203::GravarCodigoPaisEndereco() {
+  return GerarCampo(tcInt, "#44", "CodigoPais", 5, 5, static_cast<int16_t>(NrOcorrCodigoPaisTomador),
+                    NFSe->Tomador.Endereco.CodigoPais, "Codigo do Pais do Tomador");
+}
+
 // ---- Client --------------------------------------------------------------------------------------
 
 std::string TOrvoNFSeXWebservicePublicSoft203::Enviar(const std::string& AMSG, bool ATokenDaPrefeitura) {

@@ -37,6 +37,10 @@ class TNFSeW_PublicSoft203 : public TNFSeW_ABRASFv2 {
   std::string ClassName() const override { return "TNFSeW_PublicSoft203"; }
   // The layout's options, with the note's "Id" element always written in the declaration.
   void AjustarOpcoesGravacao() override;
+  // The service's and the taker's country codes in five digits ("01058"): PublicSoft's published
+  // schema takes the BACEN code only at that length.
+  TNode GravarCodigoPaisServico() override;
+  TNode GravarCodigoPaisEndereco() override;
 };
 
 using TNFSeR_PublicSoft203 = TNFSeR_ABRASFv2;

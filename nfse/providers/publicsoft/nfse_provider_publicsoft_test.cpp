@@ -214,6 +214,21 @@ TEST(PublicSoftNaPrefeitura, EachEmissionModeGoesToItsPath) {
   }
 }
 
+// The service's country as the shop's form gives it (Brazil, 1058) reaches the city in the five
+// digits PublicSoft's published schema takes, and the city's schema check accepts the batch.
+TEST(PublicSoftNaPrefeitura, TheCountryCodeGoesInFiveDigits) {
+  CidadePublicSoft s;
+  ASSERT_TRUE(s.Token().Sucesso);
+  s.Oferecer("enviar-lote-rps-envio", {[&](const std::string&) { return s.respostas.Recibo("7", "P-1"); }}, true);
+  s.NovaNota("42").Servico.CodigoPais = 1058;
+  s.nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(s.nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(s.Achados(), std::vector<std::string>{});
+  const auto corpos = Corpos(s.cidade, Caminho("enviar-lote-rps-envio"));
+  ASSERT_EQ(corpos.size(), 1u);
+  EXPECT_NE(corpos[0].find("<CodigoPais>01058</CodigoPais>"), std::string::npos) << corpos[0];
+}
+
 // The headers by environment: the city code, the token, "producao: true" only in production (the
 // city refuses the flag in homologation and its absence in production).
 TEST(PublicSoftNaPrefeitura, TheProductionFlagOnlyInProduction) {

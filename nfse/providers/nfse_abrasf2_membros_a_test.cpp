@@ -13,6 +13,7 @@
 #include "dfe/exceptions.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/actcon/nfse_provider_actcon.h"
 #include "nfse/providers/adm/nfse_provider_adm.h"
 #include "nfse/providers/aeg/nfse_provider_aeg.h"
@@ -345,8 +346,10 @@ TEST_F(MembrosNaPrefeitura, ActconOfAnotherVersionHasNoProvider) {
     const bool esperado = *c.classe != '\0';
     EXPECT_EQ(provedor != nullptr, esperado);
     if (!esperado) continue;
-    const bool de202 = dynamic_cast<const TOrvoNFSeProviderActcon202*>(provedor) != nullptr;
-    EXPECT_EQ(de202, std::string(c.classe) == "TOrvoNFSeProviderActcon202");
+    // Both versions are rows of one provider class: the catalogue names the version's class.
+    EXPECT_NE(dynamic_cast<const TOrvoNFSeProviderActcon201*>(provedor), nullptr);
+    const TVersaoNFSe versao = std::string(c.versao) == "2.01" ? TVersaoNFSe::ve201 : TVersaoNFSe::ve202;
+    EXPECT_EQ(NomeClasseProvedorNFSe(TnfseProvedor::proActcon, versao, false), c.classe);
   }
 }
 

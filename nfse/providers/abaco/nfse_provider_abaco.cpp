@@ -93,21 +93,26 @@ void TNFSeW_Abaco::DefinirIdRps() {
   NFSe->InfID.ID = foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
 }
 
-TOrvoNFSeXWebserviceAbaco::TOrvoNFSeXWebserviceAbaco(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteAbaco, kDeclaracaoAbaco) {}
+namespace {
 
-void TOrvoNFSeProviderAbaco::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  ConfigAssinar().LoteRps = true;
-  ConfigAssinar().IncluirURI = false;
-  ConfigWebServices().VersaoDados = "V2010";
-  ConfigWebServices().VersaoAtrib = "201001";
-  UsarNameSpaceUnico(kNameSpaceAbaco100);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kAbacoBaseNameSpace);
-  UsarSchemaUnico("nfse_v2010.xsd");
+void ConfigurarAbaco(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigAssinar().IncluirURI = false;
+  p.ConfigWebServices().VersaoDados = "V2010";
+  p.ConfigWebServices().VersaoAtrib = "201001";
+  p.UsarNameSpaceUnico(kNameSpaceAbaco100);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho(kAbacoBaseNameSpace);
+  p.UsarSchemaUnico("nfse_v2010.xsd");
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco{
+    .Configurar = &ConfigurarAbaco,
+    .Cliente = &kClienteAbaco,
+    .Declaracao = kDeclaracaoAbaco,
+};
 
 std::string TOrvoNFSeProviderAbaco::MontarIdLote(const std::string& ALote) {
   const std::string& id = ConfigGeral().Identificador;

@@ -41,21 +41,18 @@ class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
 
 using TNFSeR_Abaco = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceAbaco : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceAbaco(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
+// 1.00 keeps its writer (the RPS's id) and its batch id; its settings and the client table are its
+// row's (nfse_provider_abaco.cpp); 1.01 serves the same row.
+using TOrvoNFSeXWebserviceAbaco = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderAbaco
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Abaco, TNFSeR_Abaco, TOrvoNFSeXWebserviceAbaco> {
+class TOrvoNFSeProviderAbaco : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Abaco, TNFSeR_Abaco> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // ` <Identificador>="L<batch number>"`; empty without an identifier name.
   std::string MontarIdLote(const std::string& ALote) override;
 };
+extern const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco;
 
 class TOrvoNFSeProviderAbaco101 : public TEnvioSemNameSpace<TOrvoNFSeProviderAbaco> {
  public:

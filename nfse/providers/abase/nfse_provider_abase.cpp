@@ -51,20 +51,12 @@ void ErroABase(TNFSeWebserviceResponse& Response, const std::string& ACodigo, co
 
 }  // namespace
 
-void TNFSeW_ABase201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrOutrasInformacoes = 0;
-}
+namespace {
 
-TOrvoNFSeXWebserviceABase201::TOrvoNFSeXWebserviceABase201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaABase(), kOperacoesABase,
-                                           kLimpezaABase) {}
+void AjustarEscritaABase201(TNFSeW_ABRASFv2& w) { w.NrOcorrOutrasInformacoes = 0; }
 
-void TOrvoNFSeProviderABase201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarABase201(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.ConsultaNFSe = false;
@@ -72,12 +64,25 @@ void TOrvoNFSeProviderABase201::ConfigurarProvedor() {
   s.EnviarLoteSincrono = s.EnviarUnitario = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado =
       s.ConsultarServicoTomado = s.SubstituirNfse = false;
   g.Particularidades.PermiteTagOutrasInformacoes = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  UsarNameSpaceUnico(kNameSpaceEsquemaABase);
-  TConfigWebServices& ws = ConfigWebServices();
+  p.UsarNameSpaceUnico(kNameSpaceEsquemaABase);
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.01";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderABase201::TLinha kLinhaABase201{
+    .Configurar = &ConfigurarABase201,
+    .AjustarEscrita = &AjustarEscritaABase201,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderABase201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceABase201>(*this, Owner(), AMetodo, "text/xml", FormaABase(),
+                                                            kOperacoesABase, kLimpezaABase);
 }
 
 void TOrvoNFSeProviderABase201::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) {

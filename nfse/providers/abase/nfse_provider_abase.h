@@ -9,6 +9,7 @@
 // by RPS reads the note under "ListaNfse" or directly under the root, finds its note by NFS-e
 // number, else by RPS number.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -22,29 +23,20 @@ namespace orvo::nfse {
 inline constexpr const char* kNameSpaceEsquemaABase = "http://nfse.abase.com.br/nfse.xsd";
 inline constexpr const char* kNameSpaceServicoABase = "http://nfse.abase.com.br/NFSeWS";
 
-class TNFSeW_ABase201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ABase201"; }
-  void AjustarOpcoesGravacao() override;
-};
-
+// 2.01's settings and its writer's options are its row (nfse_provider_abase.cpp); the provider
+// keeps its reader of the query by RPS and its client of ABase's calls.
+using TNFSeW_ABase201 = TNFSeW_ABRASFv2;
 using TNFSeR_ABase201 = TNFSeR_ABRASFv2;
-
-class TOrvoNFSeXWebserviceABase201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceABase201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceABase201 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TOrvoNFSeProviderABase201
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABase201, TNFSeR_ABase201,
-                                TOrvoNFSeXWebserviceABase201> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABase201, TNFSeR_ABase201> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
 };
+extern const TOrvoNFSeProviderABase201::TLinha kLinhaABase201;
 
 }  // namespace orvo::nfse

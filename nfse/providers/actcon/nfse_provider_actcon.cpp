@@ -17,49 +17,56 @@ constexpr TPassoLimpeza kLimpezaActcon[] = {
     {TTipoPassoLimpeza::ReescreverUtf8},
 };
 
-}  // namespace
-
-void TNFSeW_Actcon201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = TOrvoTipoCampo::tcDat;
-  FormatoCompetencia = TOrvoTipoCampo::tcDat;
-  TagTomador = "TomadorServico";
+void AjustarEscritaActcon201(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = TOrvoTipoCampo::tcDat;
+  w.FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  w.TagTomador = "TomadorServico";
 }
 
-void TNFSeW_Actcon202::AjustarOpcoesGravacao() {
-  TNFSeW_Actcon201::AjustarOpcoesGravacao();
-  const TOrvoNFSeXConfigParams& p = Owner().ConfigGeral().Params;
-  FormatoEmissao = p.ParamTemValor("DataEmissao", "Date") ? TOrvoTipoCampo::tcDat : TOrvoTipoCampo::tcDatHor;
-  FormatoCompetencia = TOrvoTipoCampo::tcDat;
-  DivAliq100 = !p.TemParametro("NaoDividir100");
-  TagTomador = "Tomador";
+void AjustarEscritaActcon202(TNFSeW_ABRASFv2& w) {
+  const TOrvoNFSeXConfigParams& p = w.Owner().ConfigGeral().Params;
+  w.FormatoEmissao = p.ParamTemValor("DataEmissao", "Date") ? TOrvoTipoCampo::tcDat : TOrvoTipoCampo::tcDatHor;
+  w.FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  w.DivAliq100 = !p.TemParametro("NaoDividir100");
+  w.TagTomador = "Tomador";
 }
 
-void TOrvoNFSeProviderActcon201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarActcon201(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.01";
   ws.VersaoAtrib = "1.00";
-  // A municipality whose table names no message namespace keeps the layout's.
+  p.UsarSchemaUnico("nfse_v201.xsd");
+}
+
+void ConfigurarActcon202(TOrvoNFSeProviderABRASFv2& p) {
+  ConfigurarActcon201(p);
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "1.00";
+  p.UsarSchemaUnico("nfse_v202.xsd");
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderActcon201::TLinha kLinhaActcon201{
+    .Configurar = &ConfigurarActcon201,
+    .AjustarEscrita = &AjustarEscritaActcon201,
+    .Declaracao = {},
+};
+const TOrvoNFSeProviderActcon202::TLinha kLinhaActcon202{
+    .Configurar = &ConfigurarActcon202,
+    .AjustarEscrita = &AjustarEscritaActcon202,
+    .Declaracao = {},
+};
+
+void TOrvoNFSeProviderActcon201::ConfigurarProvedor() {
+  TProvedorDaLinha::ConfigurarProvedor();
   const std::string& ns = InfoDoAmbienteAgora(*this, Owner()).XMLNameSpace;
   if (!ns.empty()) UsarNameSpaceUnico(ns);
   ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  UsarSchemaUnico("nfse_v201.xsd");
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderActcon201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Actcon201>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderActcon201::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderActcon201::InstanciarWebservice(TMetodo AMetodo) {
@@ -75,21 +82,6 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderActcon201::InstanciarWebs
 std::string TOrvoNFSeProviderActcon201::GetSchemaPath() {
   return foundation::PastaComBarra(TOrvoNFSeProviderABRASFv2::GetSchemaPath()) +
          (EmProducaoAgora(Owner()) ? "Producao" : "Homologacao") + "/";
-}
-
-void TOrvoNFSeProviderActcon202::ConfigurarProvedor() {
-  TOrvoNFSeProviderActcon201::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "2.02";
-  ws.VersaoAtrib = "1.00";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  UsarSchemaUnico("nfse_v202.xsd");
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderActcon202::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Actcon202>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
 }
 
 }  // namespace orvo::nfse

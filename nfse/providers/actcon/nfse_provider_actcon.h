@@ -11,45 +11,36 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
-// Actcon 2.01: emission and competence as dates, the taker as "TomadorServico".
-class TNFSeW_Actcon201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Actcon201"; }
-  void AjustarOpcoesGravacao() override;
-};
+// Both versions are rows served by one provider (nfse_provider_actcon.cpp): their settings and the
+// writer's options are data.
+//  2.01: emission and competence as dates, the taker as "TomadorServico".
+//  2.02: emission as date-time unless the Param "DataEmissao" holds "Date"; rates divided by 100
+//        unless the Param "NaoDividir100" is there; the taker as "Tomador".
+using TNFSeW_Actcon201 = TNFSeW_ABRASFv2;
+using TNFSeW_Actcon202 = TNFSeW_ABRASFv2;
 
-// Actcon 2.02: emission as date-time unless the Param "DataEmissao" holds "Date"; rates divided
-// by 100 unless the Param "NaoDividir100" is there; the taker as "Tomador".
-class TNFSeW_Actcon202 : public TNFSeW_Actcon201 {
+// The client and the schema folder of the environment in force, and the message namespace of the
+// municipality's table, stay behaviour.
+class TOrvoNFSeProviderActcon201
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2> {
  public:
-  using TNFSeW_Actcon201::TNFSeW_Actcon201;
-  std::string ClassName() const override { return "TNFSeW_Actcon202"; }
-  void AjustarOpcoesGravacao() override;
-};
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-class TOrvoNFSeProviderActcon201 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
+  // The row's settings, then the environment's message namespace (a municipality whose table
+  // names none keeps the layout's) and the header over it.
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The version's folder, then "Homologacao" or "Producao" for the environment in force.
   std::string GetSchemaPath() override;
 };
-
-class TOrvoNFSeProviderActcon202 : public TOrvoNFSeProviderActcon201 {
- public:
-  using TOrvoNFSeProviderActcon201::TOrvoNFSeProviderActcon201;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-};
+using TOrvoNFSeProviderActcon202 = TOrvoNFSeProviderActcon201;
+extern const TOrvoNFSeProviderActcon201::TLinha kLinhaActcon201;
+extern const TOrvoNFSeProviderActcon202::TLinha kLinhaActcon202;
 
 }  // namespace orvo::nfse

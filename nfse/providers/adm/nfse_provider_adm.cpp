@@ -38,32 +38,25 @@ bool InserirAntes(std::string& AXml, std::string_view AMarca, const std::string&
 
 }  // namespace
 
-void TOrvoNFSeProviderAdm201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarAdm201(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.Autenticacao.RequerLogin = g.Autenticacao.RequerChaveAcesso = g.Autenticacao.RequerChaveAutorizacao = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.01";
   ws.VersaoAtrib = "1.00";
-  UsarNameSpaceUnico(kAdmNameSpaceMensagens);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  UsarSchemaUnico("nfse_v201.xsd");
+  p.UsarNameSpaceUnico(kAdmNameSpaceMensagens);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.UsarSchemaUnico("nfse_v201.xsd");
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderAdm201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_ABRASFv2>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderAdm201::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderAdm201::TLinha kLinhaAdm201{.Configurar = &ConfigurarAdm201, .Declaracao = {}};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAdm201::InstanciarWebservice(TMetodo AMetodo) {
   TFormaAbrasf2 forma;

@@ -15,19 +15,21 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
 // The namespace of Adm's messages: the one its published schema declares.
 inline constexpr const char* kAdmNameSpaceMensagens = "http://www.abrasf.org.br/nfse.xsd";
 
-class TOrvoNFSeProviderAdm201 : public TOrvoNFSeProviderABRASFv2 {
+// 2.01's settings are its row (nfse_provider_adm.cpp), its writer and reader the layout's; the
+// provider keeps its client of the environment's namespace and the credentials.
+class TOrvoNFSeProviderAdm201 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The layout's schema check; then the first missing credential ("X119" user, "X124" access key,
   // "X125" authorisation key) stops the request; else the credential block goes in before
@@ -36,5 +38,7 @@ class TOrvoNFSeProviderAdm201 : public TOrvoNFSeProviderABRASFv2 {
   // the cancellation is signed again over it. The unit send and the substitution get nothing.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
+
+extern const TOrvoNFSeProviderAdm201::TLinha kLinhaAdm201;
 
 }  // namespace orvo::nfse

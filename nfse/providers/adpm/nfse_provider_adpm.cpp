@@ -15,27 +15,25 @@ const TTabelaAbrasf2& ClienteADPM() {
   return tabela;
 }
 
-}  // namespace
+void AjustarEscritaADPM203(TNFSeW_ABRASFv2& w) { w.FormatoAliq = TOrvoTipoCampo::tcDe2; }
 
-void TNFSeW_ADPM203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-}
-
-TOrvoNFSeXWebserviceADPM203::TOrvoNFSeXWebserviceADPM203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                         const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteADPM().Tabela(),
-                                   ClienteADPM().Declaracao()) {}
-
-void TOrvoNFSeProviderADPM203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().UseAuthorizationHeader = true;
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarADPM203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().UseAuthorizationHeader = true;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderADPM203::TLinha kLinhaADPM203{
+    .Configurar = &ConfigurarADPM203,
+    .AjustarEscrita = &AjustarEscritaADPM203,
+    .Cliente = &ClienteADPM().Tabela(),
+    .Declaracao = ClienteADPM().Declaracao(),
+};
 
 }  // namespace orvo::nfse

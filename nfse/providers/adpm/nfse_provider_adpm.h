@@ -11,25 +11,11 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_ADPM203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ADPM203"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-// The layout's recipe; the escaped answer decoded and its declaration out.
-class TOrvoNFSeXWebserviceADPM203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceADPM203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                              const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderADPM203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ADPM203, TNFSeR_ABRASFv2,
-                                                          TOrvoNFSeXWebserviceADPM203> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family: its settings, the writer's options and the client (the layout's
+// recipe, the escaped answer decoded and its declaration out) are data (nfse_provider_adpm.cpp).
+using TNFSeW_ADPM203 = TNFSeW_ABRASFv2;
+using TOrvoNFSeXWebserviceADPM203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderADPM203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ADPM203, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderADPM203::TLinha kLinhaADPM203;
 
 }  // namespace orvo::nfse

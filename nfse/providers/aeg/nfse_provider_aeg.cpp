@@ -62,21 +62,26 @@ std::optional<std::string> ConteudoDoElemento(const std::string& AXml, const std
 
 }  // namespace
 
-TOrvoNFSeXWebserviceAEG202::TOrvoNFSeXWebserviceAEG202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaAEG(), OperacoesAbrasf2(),
-                                           kLimpezaAEG) {}
+namespace {
 
-void TOrvoNFSeProviderAEG202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarAEG202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Autenticacao.RequerCertificado = false;
   g.Autenticacao.RequerChaveAcesso = g.Autenticacao.RequerChaveAutorizacao = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().GerarNSLoteRps = true;
+  p.ConfigMsgDados().GerarNSLoteRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderAEG202::TLinha kLinhaAEG202{.Configurar = &ConfigurarAEG202, .Declaracao = {}};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAEG202::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAEG202>(*this, Owner(), AMetodo, "text/xml", FormaAEG(),
+                                                          OperacoesAbrasf2(), kLimpezaAEG);
 }
 
 void TOrvoNFSeProviderAEG202::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {

@@ -7,6 +7,7 @@
 // "MetodoInfo": the issuer's access and authorisation keys, the version "2.02" and the request's
 // own name. The answers lie in "return"/"DocumentElement" and carry "Resultado" entries.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -18,18 +19,15 @@ namespace orvo::nfse {
 
 inline constexpr const char* kAEGNameSpaceOperacoes = "urn:uWSPortalInteg-IWSPortalInteg";
 
-class TOrvoNFSeXWebserviceAEG202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceAEG202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+// 2.02's settings are its row (nfse_provider_aeg.cpp); the provider keeps its client of AEG's
+// operations, its request rewrite and its reader of the messages.
+using TOrvoNFSeXWebserviceAEG202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderAEG202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2, TOrvoNFSeXWebserviceAEG202> {
+class TOrvoNFSeProviderAEG202 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The layout's schema check, then the request re-rooted with "MetodoInfo" (keys escaped). The
   // range query takes the content of the "ConsultarNfseFaixaEnvio" the layout writes.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
@@ -38,5 +36,7 @@ class TOrvoNFSeProviderAEG202
   void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+
+extern const TOrvoNFSeProviderAEG202::TLinha kLinhaAEG202;
 
 }  // namespace orvo::nfse

@@ -47,6 +47,7 @@ constexpr TPassoLimpeza kLimpezaBHISS[] = {
 };
 
 const TTabelaCliente kClienteBHISS{kOperacoesBHISS, kBHISSNameSpace, kLimpezaBHISS};
+const std::string kDeclaracaoBHISS = std::string(" xmlns:ws=\"") + kBHISSNameSpace + "\"";
 
 // The messages of one list of the reply into Erros, a message already there (same code, text and
 // correction) read once.
@@ -64,29 +65,40 @@ void LerMensagensSemRepeticaoBHISS(const TOrvoXmlNode* ALista, TNFSeWebserviceRe
 
 }  // namespace
 
-TOrvoNFSeXWebserviceBHISS::TOrvoNFSeXWebserviceBHISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteBHISS,
-                                   std::string(" xmlns:ws=\"") + kBHISSNameSpace + "\"") {}
+namespace {
 
-void TOrvoNFSeProviderBHISS::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void AjustarEscritaBHISS(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+}
+
+void ConfigurarBHISS(TOrvoNFSeProviderABRASFv1& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.QuebradeLinha = "|";
   g.NumMaxRpsGerar = 3;
   g.ServicosDisponibilizados.EnviarUnitario = true;
 
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.LoteGerarNFSe = true;
 
-  UsarNameSpaceUnico(kNameSpaceAbrasf2BHISS);
-  TConfigMsgDados& m = ConfigMsgDados();
+  p.UsarNameSpaceUnico(kNameSpaceAbrasf2BHISS);
+  TConfigMsgDados& m = p.ConfigMsgDados();
   m.ConsultarNFSe.DocElemento = "ConsultarNfseFaixaEnvio";
   m.GerarNFSe.InfElemento = "LoteRps";
   m.GerarNFSe.DocElemento = "GerarNfseEnvio";
-  m.DadosCabecalho = MontarCabecalho();
-  ConfigWebServices().AtribVerLote = "versao";
+  m.DadosCabecalho = p.MontarCabecalho();
+  p.ConfigWebServices().AtribVerLote = "versao";
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderBHISS::TLinha kLinhaBHISS{
+    .Configurar = &ConfigurarBHISS,
+    .AjustarEscrita = &AjustarEscritaBHISS,
+    .Cliente = &kClienteBHISS,
+    .Declaracao = kDeclaracaoBHISS,
+};
 
 void TOrvoNFSeProviderBHISS::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
   if (Response.ModoEnvio != TmodoEnvio::meUnitario) {

@@ -22,18 +22,14 @@ namespace orvo::nfse {
 // BHISS's web-service namespace, also the base of its SOAP actions.
 inline constexpr const char* kBHISSNameSpace = "http://ws.bhiss.pbh.gov.br";
 
-class TOrvoNFSeXWebserviceBHISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceBHISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
+// Its settings, the writer's options and the client table are its row (nfse_provider_bhiss.cpp);
+// the provider keeps the unit batch and the range query.
+using TOrvoNFSeXWebserviceBHISS = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderBHISS
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_BHISS, TNFSeR_BHISS, TOrvoNFSeXWebserviceBHISS> {
+class TOrvoNFSeProviderBHISS : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_BHISS, TNFSeR_BHISS> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // The unit batch in `meUnitario`; the layout's batch otherwise.
   void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   // The unit batch's reply in `meUnitario` (both message lists, an exact repetition read once; the
@@ -43,5 +39,7 @@ class TOrvoNFSeProviderBHISS
   // number; "NumeroNfseFinal" only with a last number.
   void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
 };
+
+extern const TOrvoNFSeProviderBHISS::TLinha kLinhaBHISS;
 
 }  // namespace orvo::nfse

@@ -1,6 +1,6 @@
-// nfse/providers/bhiss/nfse_w_bhiss.h — the BHISS RPS writer: the ABRASF 1.00 RPS without the
+// nfse/providers/bhiss/nfse_w_bhiss.h — the BHISS RPS writer (the ABRASF 1.00 RPS without the
 // taker's country code, the item code formatted without a leading zero ("1.05"), the rate divided
-// by 100 unless the municipality says "NaoDividir100".
+// by 100 unless the municipality says "NaoDividir100") and reader.
 #pragma once
 #include <string>
 
@@ -9,12 +9,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_BHISS : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_BHISS"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The options are the row's (nfse_provider_bhiss.cpp).
+using TNFSeW_BHISS = TNFSeW_ABRASFv1;
 
 // The BHISS reader: the layout's, with every "&>" of a text read as a blank.
 class TNFSeR_BHISS : public TNFSeR_ABRASFv1 {

@@ -147,18 +147,28 @@ std::string TOrvoNFSeXWebserviceBWSistemas200::TratarXmlRetornado(const std::str
 
 // ---- Provider ------------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderBWSistemas200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarBWSistemas200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaLote = false;
   TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.EnviarLoteSincrono = false;
   s.EnviarUnitario = s.ConsultarFaixaNfse = s.ConsultarRps = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.00";
   ws.AtribVerLote = "versao";
-  ConfigSchemas().Validar = false;
+  p.ConfigSchemas().Validar = false;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200{.Configurar = &ConfigurarBWSistemas200,
+                                                                     .Declaracao = {}};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderBWSistemas200::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceBWSistemas200>(*this, Owner(), AMetodo, "text/xml");
 }
 
 void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response,

@@ -8,6 +8,7 @@
 // schema is checked; the "Servico" group is BWSistemas's own (PIS/COFINS codes first) and the
 // special regime has its own codes, always written.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -26,10 +27,7 @@ class TNFSeW_BWSistemas200 : public TNFSeW_ABRASFv2 {
   TNode GravarServico() override;
 };
 
-class TNFSeR_BWSistemas200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_BWSistemas200 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceBWSistemas200 : public TOrvoNFSeXWebserviceSoap11 {
  public:
@@ -55,12 +53,14 @@ class TOrvoNFSeXWebserviceBWSistemas200 : public TOrvoNFSeXWebserviceSoap11 {
                      const std::string& AResposta);
 };
 
+// Its settings are its row (nfse_provider_bwsistemas.cpp); the provider keeps its client, the
+// requests with the credentials and the special regime's codes.
 class TOrvoNFSeProviderBWSistemas200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_BWSistemas200, TNFSeR_BWSistemas200,
-                                TOrvoNFSeXWebserviceBWSistemas200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_BWSistemas200, TNFSeR_BWSistemas200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
@@ -73,5 +73,7 @@ class TOrvoNFSeProviderBWSistemas200
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
 };
+
+extern const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200;
 
 }  // namespace orvo::nfse

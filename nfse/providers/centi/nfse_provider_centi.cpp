@@ -126,9 +126,10 @@ std::string TOrvoNFSeXWebserviceCenti202::Cancelar(const std::string&, const std
 
 // ---- Provider ------------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderCenti202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarCenti202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaNFSe = false;
   g.CancPreencherCodVerificacao = true;
@@ -139,28 +140,20 @@ void TOrvoNFSeProviderCenti202::ConfigurarProvedor() {
   g.ServicosDisponibilizados.EnviarUnitario = true;
   g.ServicosDisponibilizados.ConsultarRps = true;
   g.ServicosDisponibilizados.CancelarNfse = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = a.RpsSubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  UsarNameSpaceUnico(kNameSpaceCenti);
+  p.UsarNameSpaceUnico(kNameSpaceCenti);
   // Centi's declaration carries no Id: the RPS's signature is made over the inner "Rps", the
   // element its reference names.
-  ConfigMsgDados().XmlRps.InfElemento = "Rps";
+  p.ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCenti202::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Centi202>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCenti202::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Centi202>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderCenti202::TLinha kLinhaCenti202{.Configurar = &ConfigurarCenti202, .Declaracao = {}};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCenti202::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCenti202>(*this, Owner(), AMetodo, "application/json");

@@ -15,6 +15,8 @@
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/centi/nfse_r_centi.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 
 namespace orvo::nfse {
@@ -45,13 +47,12 @@ class TOrvoNFSeXWebserviceCenti202 : public TOrvoNFSeXWebserviceRest2 {
   std::string Enviar(const char* AOperacao, const char* ATagResposta, const std::string& AMSG);
 };
 
-class TOrvoNFSeProviderCenti202 : public TOrvoNFSeProviderABRASFv2 {
+// Its settings are its row (nfse_provider_centi.cpp); the provider keeps its JSON client, the
+// signing, the readings and the retention codes.
+class TOrvoNFSeProviderCenti202 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Centi202, TNFSeR_Centi202> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
   void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
@@ -66,5 +67,7 @@ class TOrvoNFSeProviderCenti202 : public TOrvoNFSeProviderABRASFv2 {
   std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria t) override;
   TnfseSimNao StrToSimNao(bool& ok, std::string_view s) override;
 };
+
+extern const TOrvoNFSeProviderCenti202::TLinha kLinhaCenti202;
 
 }  // namespace orvo::nfse

@@ -42,11 +42,6 @@ const TTabelaCliente kClienteCIGA{kOperacoesCIGA, kBaseServicoAbrasf2, kLimpezaC
 
 }  // namespace
 
-void TNFSeW_CIGA::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrCodigoPaisTomador = -1;
-}
-
 TOrvoNFSeXWebserviceCIGA::TOrvoNFSeXWebserviceCIGA(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                    const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteCIGA,
@@ -60,11 +55,26 @@ std::string TOrvoNFSeXWebserviceCIGA::TratarXmlRetornado(const std::string& AXml
 
 void TOrvoNFSeXWebserviceCIGA::LevantarExcecaoHttp() {}
 
-void TOrvoNFSeProviderCIGA::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  UsarNameSpaceUnico(kNameSpaceAbrasf2CIGA);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  ConfigWebServices().AtribVerLote = "versao";
+namespace {
+
+void AjustarEscritaCIGA(TNFSeW_ABRASFv1& w) { w.NrOcorrCodigoPaisTomador = -1; }
+
+void ConfigurarCIGA(TOrvoNFSeProviderABRASFv1& p) {
+  p.UsarNameSpaceUnico(kNameSpaceAbrasf2CIGA);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.ConfigWebServices().AtribVerLote = "versao";
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderCIGA::TLinha kLinhaCIGA{
+    .Configurar = &ConfigurarCIGA,
+    .AjustarEscrita = &AjustarEscritaCIGA,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCIGA::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCIGA>(*this, Owner(), AMetodo, "text/xml");
 }
 
 void TOrvoNFSeProviderCIGA::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {

@@ -21,13 +21,8 @@
 
 namespace orvo::nfse {
 
-// The layout's RPS without the taker's country code.
-class TNFSeW_CIGA : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_CIGA"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The layout's RPS without the taker's country code (the row's writer options).
+using TNFSeW_CIGA = TNFSeW_ABRASFv1;
 
 using TNFSeR_CIGA = TNFSeR_ABRASFv1;
 
@@ -41,13 +36,16 @@ class TOrvoNFSeXWebserviceCIGA : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXW
   void LevantarExcecaoHttp() override;
 };
 
-class TOrvoNFSeProviderCIGA
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_CIGA, TNFSeR_CIGA, TOrvoNFSeXWebserviceCIGA> {
+// Its settings and writer options are its row (nfse_provider_ciga.cpp); the provider keeps its
+// client and its reading of the cancellation.
+class TOrvoNFSeProviderCIGA : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_CIGA, TNFSeR_CIGA> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 };
+
+extern const TOrvoNFSeProviderCIGA::TLinha kLinhaCIGA;
 
 }  // namespace orvo::nfse

@@ -79,28 +79,21 @@ std::string TOrvoNFSeXWebserviceCoplan201::Namespace() const {
   return std::string("xmlns:trib1=\"") + (FProducao ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") + "\"";
 }
 
-void TOrvoNFSeProviderCoplan201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigAssinar& a = ConfigAssinar();
+namespace {
+
+void ConfigurarCoplan201(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.01";
   ws.VersaoAtrib = "2.01";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCoplan201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Coplan201>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCoplan201::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Coplan201>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201{.Configurar = &ConfigurarCoplan201, .Declaracao = {}};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCoplan201::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCoplan201>(*this, Owner(), AMetodo, "text/xml");

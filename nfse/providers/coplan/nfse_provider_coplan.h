@@ -34,10 +34,7 @@ class TNFSeW_Coplan201 : public TNFSeW_ABRASFv2 {
   bool GerarXml() override;
 };
 
-class TNFSeR_Coplan201 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_Coplan201 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceCoplan201 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -50,14 +47,15 @@ class TOrvoNFSeXWebserviceCoplan201 : public TOrvoNFSeXWebserviceTabelado<TOrvoN
   bool FProducao;
 };
 
-class TOrvoNFSeProviderCoplan201 : public TOrvoNFSeProviderABRASFv2 {
+// Its settings are its row (nfse_provider_coplan.cpp); the provider only makes its client, whose
+// declarations follow the environment in force.
+class TOrvoNFSeProviderCoplan201
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Coplan201, TNFSeR_Coplan201> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201;
 
 }  // namespace orvo::nfse

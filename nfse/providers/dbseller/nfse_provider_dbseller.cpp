@@ -53,11 +53,6 @@ void LerErroWebServiceDBSeller(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceRe
   GuardarMensagemRetorno(Response.Erros, mensagem);
 }
 
-void TNFSeW_DBSeller::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrRegimeEspecialTributacao = -1;
-}
-
 std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo) {
   // The base address: the URL up to the first "/" after the scheme's "//", that "/" left out.
   const size_t esquema = AURL.find("//");
@@ -72,11 +67,26 @@ TOrvoNFSeXWebserviceDBSeller::TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, T
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSeller(),
                                    DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo())) {}
 
-void TOrvoNFSeProviderDBSeller::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "";
-  ConfigAssinar().LoteRps = true;
-  ConfigAssinar().IncluirURI = false;
+namespace {
+
+void AjustarEscritaDBSeller(TNFSeW_ABRASFv1& w) { w.NrOcorrRegimeEspecialTributacao = -1; }
+
+void ConfigurarDBSeller(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "";
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigAssinar().IncluirURI = false;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderDBSeller::TLinha kLinhaDBSeller{
+    .Configurar = &ConfigurarDBSeller,
+    .AjustarEscrita = &AjustarEscritaDBSeller,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDBSeller::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDBSeller>(*this, Owner(), AMetodo, "text/xml");
 }
 
 void TOrvoNFSeProviderDBSeller::LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,

@@ -20,12 +20,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_DBSeller : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_DBSeller"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The layout's RPS without the special regime (the row's writer options).
+using TNFSeW_DBSeller = TNFSeW_ABRASFv1;
 
 using TNFSeR_DBSeller = TNFSeR_ABRASFv1;
 
@@ -51,17 +47,19 @@ class TOrvoNFSeXWebserviceDBSeller : public TOrvoNFSeXWebserviceTabelado<TOrvoNF
   const std::string& Namespace() const { return NameSpace(); }
 };
 
-class TOrvoNFSeProviderDBSeller
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller,
-                                TOrvoNFSeXWebserviceDBSeller> {
+// Its settings and writer options are its row (nfse_provider_dbseller.cpp); the provider keeps its
+// client (the declaration made from the call's address) and its reading of DBSeller's refusal.
+class TOrvoNFSeProviderDBSeller : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The ABRASF list when the reply has one; otherwise the one error of "ErroWebServiceResposta"
   // ("CodigoErro", "MensagemErro"), none when its text is empty.
   void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+
+extern const TOrvoNFSeProviderDBSeller::TLinha kLinhaDBSeller;
 
 }  // namespace orvo::nfse

@@ -283,18 +283,27 @@ TOrvoNFSeXWebserviceDBSeller204::TOrvoNFSeXWebserviceDBSeller204(TOrvoNFSeX& AOw
 
 // ---- The provider ---------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderDBSeller204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarDBSeller204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.Identificador.clear();
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  ConfigWebServices().VersaoDados = "2.04";
-  ConfigWebServices().VersaoAtrib = "2.04";
-  ConfigWebServices().AtribVerLote = "versao";
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  ConfigAssinar().LoteRps = true;
-  ConfigSchemas().Validar = false;
+  p.ConfigWebServices().VersaoDados = "2.04";
+  p.ConfigWebServices().VersaoAtrib = "2.04";
+  p.ConfigWebServices().AtribVerLote = "versao";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigSchemas().Validar = false;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderDBSeller204::TLinha kLinhaDBSeller204{.Configurar = &ConfigurarDBSeller204, .Declaracao = {}};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDBSeller204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDBSeller204>(*this, Owner(), AMetodo, "text/xml");
 }
 
 std::string TOrvoNFSeProviderDBSeller204::tpDedRedToStr(TtpDedRed t) {

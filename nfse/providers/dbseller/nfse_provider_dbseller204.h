@@ -53,13 +53,14 @@ class TOrvoNFSeXWebserviceDBSeller204 : public TOrvoNFSeXWebserviceTabelado<TOrv
   const std::string& Namespace() const { return NameSpace(); }
 };
 
+// Its settings are its row (nfse_provider_dbseller204.cpp); the provider keeps its client (the
+// declaration of the environment in force), its deduction codes, queries and readings.
 class TOrvoNFSeProviderDBSeller204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_DBSeller204, TNFSeR_DBSeller204,
-                                TOrvoNFSeXWebserviceDBSeller204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DBSeller204, TNFSeR_DBSeller204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // DBSeller's deduction codes ("1" to "8", "99"); a professional partner has none.
   std::string tpDedRedToStr(TtpDedRed t) override;
   TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) override;
@@ -71,5 +72,7 @@ class TOrvoNFSeProviderDBSeller204
   void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+
+extern const TOrvoNFSeProviderDBSeller204::TLinha kLinhaDBSeller204;
 
 }  // namespace orvo::nfse

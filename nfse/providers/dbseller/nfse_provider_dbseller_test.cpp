@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/contass/nfse_provider_contass.h"
 #include "nfse/providers/dbseller/cidade_dbseller_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
@@ -118,11 +119,15 @@ TEST_F(DBSellerNaPrefeitura, TheProviderClassFollowsProviderVersionAndFlag) {
     o.params = c.params;
     Preparar(o);
     const auto* provedor = nfse().Provider().get();
+    // Contass serves DBSeller's row under its own class name: the catalogue tells them apart.
+    TGeralConfNFSe& geral = nfse().Configuracoes().Geral();
+    const std::string classe = NomeClasseProvedorNFSe(geral.Provedor, geral.Versao(), geral.APIPropria());
     if (std::string(c.classe) == "Contass") {
       EXPECT_NE(dynamic_cast<const TOrvoNFSeProviderContass*>(provedor), nullptr);
+      EXPECT_EQ(classe, "TOrvoNFSeProviderContass");
     } else if (std::string(c.classe) == "DBSeller") {
       EXPECT_NE(dynamic_cast<const TOrvoNFSeProviderDBSeller*>(provedor), nullptr);
-      EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderContass*>(provedor), nullptr);
+      EXPECT_EQ(classe, "TOrvoNFSeProviderDBSeller");
     } else {
       EXPECT_EQ(provedor, nullptr);
       NovaNota();

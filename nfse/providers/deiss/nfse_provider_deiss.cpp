@@ -38,28 +38,21 @@ bool TNFSeW_DeISS203::GerarXml() {
   return TNFSeW_ABRASFv2::GerarXml();
 }
 
-void TOrvoNFSeProviderDeISS203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigAssinar& a = ConfigAssinar();
+namespace {
+
+void ConfigurarDeISS203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderDeISS203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_DeISS203>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderDeISS203::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderDeISS203::TLinha kLinhaDeISS203{.Configurar = &ConfigurarDeISS203, .Declaracao = {}};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDeISS203::InstanciarWebservice(TMetodo AMetodo) {
   const TWebserviceInfo& info = InfoDoAmbienteAgora(*this, Owner());

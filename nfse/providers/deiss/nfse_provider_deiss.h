@@ -9,7 +9,9 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
@@ -25,14 +27,14 @@ class TNFSeW_DeISS203 : public TNFSeW_ABRASFv2 {
   bool GerarXml() override;
 };
 
-class TOrvoNFSeProviderDeISS203 : public TOrvoNFSeProviderABRASFv2 {
+// Its settings are its row (nfse_provider_deiss.cpp); the provider only makes its client, of the
+// environment's namespace and SOAP action.
+class TOrvoNFSeProviderDeISS203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DeISS203, TNFSeR_ABRASFv2> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderDeISS203::TLinha kLinhaDeISS203;
 
 }  // namespace orvo::nfse

@@ -17,28 +17,32 @@ TFormaAbrasf2 FormaDigifred() {
   return forma;
 }
 
-}  // namespace
-
-void TNFSeW_Digifred200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = TOrvoTipoCampo::tcDatHor;
-  FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrCodigoPaisServico = -1;
+// The Body's content, the escaped answer decoded, its declaration out.
+const TTabelaAbrasf2DaChamada& TabelaDigifred() {
+  static const TTabelaAbrasf2DaChamada tabela(FormaDigifred(), OperacoesAbrasf2(), LimpezaISSLegal());
+  return tabela;
 }
 
-// The Body's content, the escaped answer decoded, its declaration out.
-TOrvoNFSeXWebserviceDigifred200::TOrvoNFSeXWebserviceDigifred200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaDigifred(),
-                                           OperacoesAbrasf2(), LimpezaISSLegal()) {}
+void AjustarEscritaDigifred200(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = TOrvoTipoCampo::tcDatHor;
+  w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrCodigoPaisServico = -1;
+}
 
-void TOrvoNFSeProviderDigifred200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarDigifred200(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderDigifred200::TLinha kLinhaDigifred200{
+    .Configurar = &ConfigurarDigifred200,
+    .AjustarEscrita = &AjustarEscritaDigifred200,
+    .Cliente = &TabelaDigifred().Tabela(),
+    .Declaracao = TabelaDigifred().Declaracao(),
+};
 
 }  // namespace orvo::nfse

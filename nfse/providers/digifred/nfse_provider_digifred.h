@@ -17,30 +17,13 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Digifred200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Digifred200"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_Digifred200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceDigifred200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceDigifred200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderDigifred200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Digifred200, TNFSeR_Digifred200,
-                                TOrvoNFSeXWebserviceDigifred200> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// 2.00 is a row of the ABRASF 2.0x family: its settings, the writer's options and the client table
+// are data (nfse_provider_digifred.cpp).
+using TNFSeW_Digifred200 = TNFSeW_ABRASFv2;
+using TNFSeR_Digifred200 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceDigifred200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderDigifred200 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Digifred200, TNFSeR_Digifred200>;
+extern const TOrvoNFSeProviderDigifred200::TLinha kLinhaDigifred200;
 
 }  // namespace orvo::nfse

@@ -100,15 +100,12 @@ std::string DeclaracoesEGoverneISS() {
          kEGoverneISSContratoContribuinte + "\"";
 }
 
-TOrvoNFSeXWebserviceeGoverneISS::TOrvoNFSeXWebserviceeGoverneISS(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteEGoverneISS,
-                                   DeclaracoesEGoverneISS()) {}
+namespace {
 
-void TOrvoNFSeProvidereGoverneISS::ConfigurarProvedor() {
-  TOrvoNFSeProviderProprio::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+const std::string kDeclaracoesEGoverneISS = DeclaracoesEGoverneISS();
+
+void ConfigurareGoverneISS(TOrvoNFSeProviderProprio& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Identificador.clear();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
@@ -118,11 +115,19 @@ void TOrvoNFSeProvidereGoverneISS::ConfigurarProvedor() {
   TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.EnviarUnitario = s.ConsultarLote = s.ConsultarRps = s.CancelarNfse = true;
   g.Particularidades.PermiteTagOutrasInformacoes = true;
-  UsarNameSpaceUnico("");
-  ConfigMsgDados().Prefixo = "eis";
-  ConfigMsgDados().UsarNumLoteConsLote = true;
-  ConfigSchemas().Validar = false;
+  p.UsarNameSpaceUnico("");
+  p.ConfigMsgDados().Prefixo = "eis";
+  p.ConfigMsgDados().UsarNumLoteConsLote = true;
+  p.ConfigSchemas().Validar = false;
 }
+
+}  // namespace
+
+const TOrvoNFSeProvidereGoverneISS::TLinha kLinhaeGoverneISS{
+    .Configurar = &ConfigurareGoverneISS,
+    .Cliente = &kClienteEGoverneISS,
+    .Declaracao = kDeclaracoesEGoverneISS,
+};
 
 std::string TOrvoNFSeProvidereGoverneISS::ChaveAutenticacao() const {
   return ElementoComValor("eis:ChaveAutenticacao",

@@ -31,19 +31,15 @@ inline constexpr const char* kEGoverneISSContratoContribuinte =
 // The four declarations every request envelope carries, in order ("tem", "eis", "eis1", "eis2").
 std::string DeclaracoesEGoverneISS();
 
-class TOrvoNFSeXWebserviceeGoverneISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceeGoverneISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+// Its settings and the client table are its row (nfse_provider_egoverneiss.cpp); the provider keeps
+// its messages and readings.
+using TOrvoNFSeXWebserviceeGoverneISS = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProvidereGoverneISS
-    : public TProvedorDeClasses<TOrvoNFSeProviderProprio, TNFSeW_eGoverneISS, TNFSeR_eGoverneISS,
-                                TOrvoNFSeXWebserviceeGoverneISS> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderProprio, TNFSeW_eGoverneISS, TNFSeR_eGoverneISS> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // "<eis:NotaFiscal>" + the content of the note's first "eis:NotaFiscal" + "</eis:NotaFiscal>".
   std::string AjustarTagRps(const std::string& AXml) override;
   using TOrvoNFSeProviderProprio::EnveloparPedidoEmissao;
@@ -74,5 +70,7 @@ class TOrvoNFSeProvidereGoverneISS
   // The access key element of every message other than the notes.
   std::string ChaveAutenticacao() const;
 };
+
+extern const TOrvoNFSeProvidereGoverneISS::TLinha kLinhaeGoverneISS;
 
 }  // namespace orvo::nfse

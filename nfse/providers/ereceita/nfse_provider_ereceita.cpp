@@ -33,33 +33,37 @@ TFormaAbrasf2 FormaeReceita(TOrvoNFSeX& AOwner) {
   return forma;
 }
 
-}  // namespace
-
-void TNFSeW_eReceita202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-  NrOcorrAliquota = 1;
+// Rates always written with two decimals; the item code "1.05" (formatted, no leading zero).
+void AjustarEscritaeReceita202(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  w.NrOcorrAliquota = 1;
 }
 
-TOrvoNFSeXWebserviceeReceita202::TOrvoNFSeXWebserviceeReceita202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaeReceita(AOwner),
-                                           kOperacoeseReceita) {}
-
-void TOrvoNFSeProvidereReceita202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
+void ConfigurareReceita202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  TConfigAssinar& a = ConfigAssinar();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigGeral& g = ConfigGeral();
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ServicosDisponibilizados.ConsultarServicoPrestado = false;
   g.ServicosDisponibilizados.ConsultarServicoTomado = false;
+}
+
+}  // namespace
+
+const TOrvoNFSeProvidereReceita202::TLinha kLinhaeReceita202{
+    .Configurar = &ConfigurareReceita202,
+    .AjustarEscrita = &AjustarEscritaeReceita202,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProvidereReceita202::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceeReceita202>(*this, Owner(), AMetodo, "text/xml",
+                                                               FormaeReceita(Owner()), kOperacoeseReceita);
 }
 
 }  // namespace orvo::nfse

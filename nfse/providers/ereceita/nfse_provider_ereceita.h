@@ -14,34 +14,23 @@
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
 #include "nfse/providers/nfse_abrasf2_chamada.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
-// Rates always written with two decimals; the item code "1.05" (formatted, no leading zero).
-class TNFSeW_eReceita202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_eReceita202"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_eReceita202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceeReceita202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceeReceita202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+// 2.02 is a row of the ABRASF 2.0x family: its settings and the writer's options are data
+// (nfse_provider_ereceita.cpp); the provider keeps only the making of its client, whose request
+// shape is read from the environment in force at each call.
+using TNFSeW_eReceita202 = TNFSeW_ABRASFv2;
+using TNFSeR_eReceita202 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceeReceita202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TOrvoNFSeProvidereReceita202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_eReceita202, TNFSeR_eReceita202,
-                                TOrvoNFSeXWebserviceeReceita202> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_eReceita202, TNFSeR_eReceita202> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProvidereReceita202::TLinha kLinhaeReceita202;
 
 }  // namespace orvo::nfse

@@ -80,13 +80,7 @@ TFormaAbrasf2 FormaEtherium204(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-// ---- Writers -----------------------------------------------------------------------------------
-
-void TNFSeW_Etherium203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacao;
-}
+// ---- Writer ------------------------------------------------------------------------------------
 
 void TNFSeW_Etherium204::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
@@ -123,47 +117,63 @@ rtl::TDateTime TNFSeR_Etherium203::ExtrairDataHoraCancelamento(TNode ANode) {
 rtl::TDateTime TNFSeR_Etherium203::ExtrairDataHora(TNode ANode) { return DataMesPrimeiro(ANode, "DataHora"); }
 rtl::TDateTime TNFSeR_Etherium203::ExtrairDataEmissao(TNode ANode) { return DataMesPrimeiro(ANode, "DataEmissao"); }
 
-// ---- Clients -----------------------------------------------------------------------------------
-
-TOrvoNFSeXWebserviceEtherium203::TOrvoNFSeXWebserviceEtherium203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaEtherium203(),
-                                   " xmlns=\"" + kNameSpaceEtherium203 + "\"") {}
-
-TOrvoNFSeXWebserviceEtherium204::TOrvoNFSeXWebserviceEtherium204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaEtherium204(AOwner),
-                                           kOperacoesEtherium204) {}
-
 // ---- Providers ---------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderEtherium203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
+namespace {
+
+const std::string kDeclaracaoEtherium203 = " xmlns=\"" + kNameSpaceEtherium203 + "\"";
+
+void AjustarEscritaEtherium203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacao;
+}
+
+void ConfigurarEtherium203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceEtherium203);
-  TConfigAssinar& a = ConfigAssinar();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho(kNameSpaceEtherium203);
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  ConfigGeral().ServicosDisponibilizados.ConsultarServicoPrestado = false;
-  ConfigGeral().ServicosDisponibilizados.ConsultarServicoTomado = false;
+  p.ConfigGeral().ServicosDisponibilizados.ConsultarServicoPrestado = false;
+  p.ConfigGeral().ServicosDisponibilizados.ConsultarServicoTomado = false;
+}
+
+void ConfigurarEtherium204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "2.04";
+  ws.VersaoAtrib = "2.04";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+  TConfigGeral& g = p.ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.CancPreencherMotivo = true;
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderEtherium203::TLinha kLinhaEtherium203{
+    .Configurar = &ConfigurarEtherium203,
+    .AjustarEscrita = &AjustarEscritaEtherium203,
+    .Cliente = &TabelaEtherium203(),
+    .Declaracao = kDeclaracaoEtherium203,
+};
+
+void TOrvoNFSeProviderEtherium203::ConfigurarProvedor() {
+  TProvedorDaLinha::ConfigurarProvedor();
   FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatUSA;
 }
 
-void TOrvoNFSeProviderEtherium204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "2.04";
-  ws.VersaoAtrib = "2.04";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  TConfigAssinar& a = ConfigAssinar();
-  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
-  TConfigGeral& g = ConfigGeral();
-  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
-  g.CancPreencherMotivo = true;
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
+const TOrvoNFSeProviderEtherium204::TLinha kLinhaEtherium204{
+    .Configurar = &ConfigurarEtherium204,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderEtherium204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceEtherium204>(*this, Owner(), AMetodo, "text/xml",
+                                                               FormaEtherium204(Owner()), kOperacoesEtherium204);
 }
 
 }  // namespace orvo::nfse

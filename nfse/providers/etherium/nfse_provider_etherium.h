@@ -17,23 +17,16 @@
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
 #include "nfse/providers/nfse_abrasf2_chamada.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
 // The default SOAP namespace base of the 2.03 service.
 inline constexpr const char* kBaseSoapEtherium = "http://tempuri.org";
 
-class TNFSeW_Etherium203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Etherium203"; }
-  void AjustarOpcoesGravacao() override;
-};
-
 class TNFSeW_Etherium204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Etherium204"; }
   void AjustarOpcoesGravacao() override;
   // The layout's declaration followed by the NFS-e IBS/CBS group.
   TNode GravarInfDeclaracaoPrestacaoServico() override;
@@ -53,37 +46,29 @@ class TNFSeR_Etherium203 : public TNFSeR_ABRASFv2 {
  private:
   rtl::TDateTime DataMesPrimeiro(TNode ANode, std::string_view ANome);
 };
-class TNFSeR_Etherium204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
 
-class TOrvoNFSeXWebserviceEtherium203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceEtherium203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeXWebserviceEtherium204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceEtherium204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+// 2.03's settings, writer options and client table are the row's (nfse_provider_etherium.cpp); the
+// provider reads the replies' dates month first. 2.04's settings are the row's; its client's request
+// shape is read from the environment in force at each call.
+using TNFSeW_Etherium203 = TNFSeW_ABRASFv2;
+using TNFSeR_Etherium204 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceEtherium203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeXWebserviceEtherium204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TOrvoNFSeProviderEtherium203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium203, TNFSeR_Etherium203,
-                                TOrvoNFSeXWebserviceEtherium203> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium203, TNFSeR_Etherium203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
 };
+extern const TOrvoNFSeProviderEtherium203::TLinha kLinhaEtherium203;
 
 class TOrvoNFSeProviderEtherium204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium204, TNFSeR_Etherium204,
-                                TOrvoNFSeXWebserviceEtherium204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium204, TNFSeR_Etherium204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderEtherium204::TLinha kLinhaEtherium204;
 
 }  // namespace orvo::nfse

@@ -28,10 +28,8 @@ class TOrvoNFSeXWebserviceFacundo : public TOrvoNFSeXWebserviceWebFisco {
   std::string SoapActionURL() const override { return kSoapActionURLFacundo; }
 };
 
-class TOrvoNFSeXWebserviceFacundo101 : public TOrvoNFSeXWebserviceFacundo {
- public:
-  using TOrvoNFSeXWebserviceFacundo::TOrvoNFSeXWebserviceFacundo;
-};
+// Version 1.01 sends through the same client.
+using TOrvoNFSeXWebserviceFacundo101 = TOrvoNFSeXWebserviceFacundo;
 
 class TOrvoNFSeProviderFacundo
     : public TProvedorDeClasses<TOrvoNFSeProviderWebFisco, TNFSeW_Facundo, TNFSeR_Facundo, TOrvoNFSeXWebserviceFacundo> {

@@ -28,10 +28,8 @@ class TOrvoNFSeXWebserviceFGMaiss : public TOrvoNFSeXWebserviceWebFisco {
   std::string SoapActionURL() const override { return kSoapActionURLFGMaiss; }
 };
 
-class TOrvoNFSeXWebserviceFGMaiss101 : public TOrvoNFSeXWebserviceFGMaiss {
- public:
-  using TOrvoNFSeXWebserviceFGMaiss::TOrvoNFSeXWebserviceFGMaiss;
-};
+// Version 1.01 sends through the same client.
+using TOrvoNFSeXWebserviceFGMaiss101 = TOrvoNFSeXWebserviceFGMaiss;
 
 class TOrvoNFSeProviderFGMaiss
     : public TProvedorDeClasses<TOrvoNFSeProviderWebFisco, TNFSeW_FGMaiss, TNFSeR_FGMaiss, TOrvoNFSeXWebserviceFGMaiss> {

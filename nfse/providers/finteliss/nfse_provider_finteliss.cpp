@@ -202,14 +202,6 @@ TNFSeWClass::TNode TNFSeW_fintelISS202::GravarValoresServico() {
   return no;
 }
 
-void TNFSeW_fintelISS204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDat;
-  TagTomador = "TomadorServico";
-  GerarIDDeclaracao = true;
-  GerarIDRps = false;
-}
-
 // ---- Reader --------------------------------------------------------------------------------------
 
 void TNFSeR_fintelISS202::LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec) {
@@ -290,21 +282,41 @@ void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
   g.Particularidades.PermiteTagOutrasInformacoes = true;
 }
 
-void TOrvoNFSeProviderfintelISS204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+namespace {
+
+void AjustarEscritafintelISS204(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  w.TagTomador = "TomadorServico";
+  w.GerarIDDeclaracao = true;
+  w.GerarIDRps = false;
+}
+
+void ConfigurarfintelISS204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.04";
   ws.AtribVerLote = "versao";
-  UsarNameSpaceUnico(kNameSpaceMensagensfintelISS);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  UsarSchemaUnico("nfseV204.xsd");
-  TConfigGeral& g = ConfigGeral();
+  p.UsarNameSpaceUnico(kNameSpaceMensagensfintelISS);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.UsarSchemaUnico("nfseV204.xsd");
+  TConfigGeral& g = p.ConfigGeral();
   g.DetalharServico = true;
   g.Particularidades.PermiteMaisDeUmServico = true;
   g.Particularidades.PermiteTagOutrasInformacoes = true;
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderfintelISS204::TLinha kLinhafintelISS204{
+    .Configurar = &ConfigurarfintelISS204,
+    .AjustarEscrita = &AjustarEscritafintelISS204,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderfintelISS204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebservicefintelISS204>(*this, Owner(), AMetodo, "text/xml");
 }
 
 }  // namespace orvo::nfse

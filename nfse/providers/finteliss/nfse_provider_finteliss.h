@@ -30,7 +30,6 @@ inline constexpr const char* kBasefintelISS = "http://iss.fintel.com.br";
 class TNFSeW_fintelISS200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_fintelISS200"; }
   void AjustarOpcoesGravacao() override;
   TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
@@ -39,7 +38,6 @@ class TNFSeW_fintelISS200 : public TNFSeW_ABRASFv2 {
 class TNFSeW_fintelISS202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_fintelISS202"; }
   void AjustarOpcoesGravacao() override;
   void DefinirIdRps() override;
   // No "Servico" group of the declaration's own: the services go in "ListaServicos".
@@ -54,21 +52,11 @@ class TNFSeW_fintelISS202 : public TNFSeW_ABRASFv2 {
   std::vector<TNode> GravarServicosDaLista();
 };
 
-class TNFSeW_fintelISS204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_fintelISS204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// 2.04's writer is the layout's with the row's options (nfse_provider_finteliss.cpp).
+using TNFSeW_fintelISS204 = TNFSeW_ABRASFv2;
 
-class TNFSeR_fintelISS200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-class TNFSeR_fintelISS204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_fintelISS200 = TNFSeR_ABRASFv2;
+using TNFSeR_fintelISS204 = TNFSeR_ABRASFv2;
 
 // The INI items of 2.02: each "Itens" section read once, with its deductions and ISS value.
 class TNFSeR_fintelISS202 : public TNFSeR_ABRASFv2 {
@@ -120,12 +108,13 @@ class TOrvoNFSeProviderfintelISS202
   void ConfigurarProvedor() override;
 };
 
+// 2.04's settings and writer options are the row's; the provider makes the client of its own.
 class TOrvoNFSeProviderfintelISS204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS204, TNFSeR_fintelISS204,
-                                TOrvoNFSeXWebservicefintelISS204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS204, TNFSeR_fintelISS204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderfintelISS204::TLinha kLinhafintelISS204;
 
 }  // namespace orvo::nfse

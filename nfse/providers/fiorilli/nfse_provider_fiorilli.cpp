@@ -144,8 +144,13 @@ std::string NumeroLoteFiorilli(const std::string& ANumero) {
   return std::to_string(numero);
 }
 
+const TOrvoNFSeProviderFiorilli200::TLinha kLinhaFiorilli200{
+    .AjustarEscrita = &AjustarEscritaFiorilli200,
+    .Declaracao = {},
+};
+
 void TOrvoNFSeProviderFiorilli200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TProvedorDaLinha::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
   g.QuebradeLinha = kQuebraFiorilli;
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
@@ -154,18 +159,6 @@ void TOrvoNFSeProviderFiorilli200::ConfigurarProvedor() {
   TConfigAssinar& a = ConfigAssinar();
   if (a.Assinaturas == TAssinaturas::taConfigProvedor && !g.Params.ParamTemValor("Assinar", "NaoAssinar"))
     a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderFiorilli200::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Fiorilli200>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderFiorilli200::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Fiorilli200>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFiorilli200::InstanciarWebservice(TMetodo AMetodo) {

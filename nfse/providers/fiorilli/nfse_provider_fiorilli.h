@@ -13,6 +13,8 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -35,19 +37,21 @@ class TOrvoNFSeXWebserviceFiorilli200 : public TOrvoNFSeXWebserviceTabelado<TOrv
                              const std::vector<std::string>& ANamespaces) override;
 };
 
-class TOrvoNFSeProviderFiorilli200 : public TOrvoNFSeProviderABRASFv2 {
+// The writer's options are the row's (nfse_w_fiorilli.cpp); the provider keeps the signing
+// switches the municipality's parameters decide, its client and the batch number it sends.
+class TOrvoNFSeProviderFiorilli200
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
   // The batch number as a plain integer ("0012" → "12"; a text not a number → "0"), then the
   // layout's request.
   void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
 };
+extern const TOrvoNFSeProviderFiorilli200::TLinha kLinhaFiorilli200;
 
 // The batch number as Fiorilli takes it: trimmed, read as an integer (0 when it is not a number),
 // written back in decimal; a blank one stays empty (a missing batch number).

@@ -3,16 +3,15 @@
 
 namespace orvo::nfse {
 
-void TNFSeW_Fiorilli200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoCompetencia = dfe::TOrvoTipoCampo::tcDat;
-  FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
-  NrOcorrCodigoPaisTomador = 0;
-  NrOcorrCodigoNBS = -1;
-  NrOcorrDiscriminacao_1 = -1;
-  NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = 1;
-  NrOcorrCodigoMunic_2 = 1;
+void AjustarEscritaFiorilli200(TNFSeW_ABRASFv2& w) {
+  w.FormatoCompetencia = dfe::TOrvoTipoCampo::tcDat;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
+  w.NrOcorrCodigoPaisTomador = 0;
+  w.NrOcorrCodigoNBS = -1;
+  w.NrOcorrDiscriminacao_1 = -1;
+  w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = 1;
+  w.NrOcorrCodigoMunic_2 = 1;
 }
 
 }  // namespace orvo::nfse

@@ -12,12 +12,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Fiorilli200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Fiorilli200"; }
-  void AjustarOpcoesGravacao() override;
-};
+using TNFSeW_Fiorilli200 = TNFSeW_ABRASFv2;
+// Fiorilli's options, set after the layout's (the writer options of its row).
+void AjustarEscritaFiorilli200(TNFSeW_ABRASFv2& AEscritor);
 
 using TNFSeR_Fiorilli200 = TNFSeR_ABRASFv2;
 

@@ -86,26 +86,27 @@ TOrvoNFSeXWebserviceFisco203::TOrvoNFSeXWebserviceFisco203(TOrvoNFSeX& AOwner, T
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteFisco(EmProducao(AOwner)).Tabela(),
                                    ClienteFisco(EmProducao(AOwner)).Declaracao()) {}
 
-void TOrvoNFSeProviderFisco203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatVcto;
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigWebServices& ws = ConfigWebServices();
+namespace {
+
+void ConfigurarFisco203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderFisco203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Fisco203>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderFisco203::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Fisco203>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
+const TOrvoNFSeProviderFisco203::TLinha kLinhaFisco203{
+    .Configurar = &ConfigurarFisco203,
+    .AjustarEscrita = &AjustarEscritaFisco203,
+    .Declaracao = {},
+};
+
+void TOrvoNFSeProviderFisco203::ConfigurarProvedor() {
+  TProvedorDaLinha::ConfigurarProvedor();
+  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatVcto;
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFisco203::InstanciarWebservice(TMetodo AMetodo) {

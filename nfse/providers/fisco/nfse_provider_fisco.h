@@ -11,6 +11,7 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/providers/fisco/nfse_w_fisco.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -28,16 +29,17 @@ class TOrvoNFSeXWebserviceFisco203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNF
 // else "…ServicosNFSEAbrasfHomologacao.asmx"; the actions are that + "/" + the operation.
 std::string ServicoFisco(bool AProducao);
 
-class TOrvoNFSeProviderFisco203 : public TOrvoNFSeProviderABRASFv2 {
+// The settings and the writer's options are the row's; the provider reads the replies' dates as
+// DD/MM/YYYY, makes its client for the environment in force and checks its requests its own way.
+class TOrvoNFSeProviderFisco203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Fisco203, TNFSeR_Fisco203> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The layout's validation, then every default declaration of the layout's namespace out.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderFisco203::TLinha kLinhaFisco203;
 
 }  // namespace orvo::nfse

@@ -5,13 +5,12 @@
 
 namespace orvo::nfse {
 
-void TNFSeW_Fisco203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrDiscriminacao_1 = -1;
-  NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = 1;
-  NrOcorrCodigoMunic_2 = 1;
-  FormatoAliq = dfe::TOrvoTipoCampo::tcDe2;
+void AjustarEscritaFisco203(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrDiscriminacao_1 = -1;
+  w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = 1;
+  w.NrOcorrCodigoMunic_2 = 1;
+  w.FormatoAliq = dfe::TOrvoTipoCampo::tcDe2;
 }
 
 rtl::TDateTime TNFSeR_Fisco203::DataFisco(TNode ANode, std::string_view ANome) {

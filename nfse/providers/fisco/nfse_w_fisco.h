@@ -11,18 +11,13 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Fisco203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Fisco203"; }
-  void AjustarOpcoesGravacao() override;
-};
+using TNFSeW_Fisco203 = TNFSeW_ABRASFv2;
+// Fisco's options, set after the layout's (the writer options of its row).
+void AjustarEscritaFisco203(TNFSeW_ABRASFv2& AEscritor);
 
 class TNFSeR_Fisco203 : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Fisco203"; }
-
   rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode) override;
   rtl::TDateTime ExtrairDataHora(TNode ANode) override;
   rtl::TDateTime ExtrairDataEmissao(TNode ANode) override;

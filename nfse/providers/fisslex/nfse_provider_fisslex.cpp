@@ -69,30 +69,28 @@ dfe::TOrvoXmlNodeArray ItensDaRespostaFISSLex(const TOrvoXmlNode* ARaiz, const c
   return itens;
 }
 
-}  // namespace
+void AjustarEscritaFISSLex(TNFSeW_ABRASFv1& w) { w.NrOcorrOutrasInformacoes = 0; }
 
-void TNFSeW_FISSLex::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrOutrasInformacoes = 0;
+void ConfigurarFISSLex(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigGeral().Particularidades.PermiteTagOutrasInformacoes = true;
+  p.ConfigAssinar().LoteRps = true;
 }
 
-TOrvoNFSeXWebserviceFISSLex::TOrvoNFSeXWebserviceFISSLex(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                         const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteFISSLex,
-                                   " xmlns:fiss=\"FISS-LEX\"") {}
+}  // namespace
+
+const TOrvoNFSeProviderFISSLex::TLinha kLinhaFISSLex{
+    .Configurar = &ConfigurarFISSLex,
+    .AjustarEscrita = &AjustarEscritaFISSLex,
+    .Cliente = &kClienteFISSLex,
+    .Declaracao = " xmlns:fiss=\"FISS-LEX\"",
+};
 
 std::optional<std::string> ConteudoDaRaizFISSLex(const std::string& AMensagem, const std::string& ARaiz) {
   // The whole element first (letter case counts, a prefix allowed), so that an empty root is told
   // from a missing one.
   if (foundation::ConteudoDaTagXml(AMensagem, ARaiz, true, false, true).empty()) return std::nullopt;
   return foundation::ConteudoDaTagXml(AMensagem, ARaiz, false, false, true);
-}
-
-void TOrvoNFSeProviderFISSLex::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  ConfigGeral().Particularidades.PermiteTagOutrasInformacoes = true;
-  ConfigAssinar().LoteRps = true;
 }
 
 void TOrvoNFSeProviderFISSLex::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {

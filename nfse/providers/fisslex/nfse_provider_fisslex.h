@@ -18,31 +18,22 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_FISSLex : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_FISSLex"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The settings, the writer's options and the client table are the row's (nfse_provider_fisslex.cpp);
+// the provider checks and reads the queries its own way.
+using TNFSeW_FISSLex = TNFSeW_ABRASFv1;
 
 using TNFSeR_FISSLex = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceFISSLex : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceFISSLex(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                              const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceFISSLex = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 // The content of the root element ARaiz of the message (its start tag found by name, with or
 // without a prefix); nothing when the message has no such element.
 std::optional<std::string> ConteudoDaRaizFISSLex(const std::string& AMensagem, const std::string& ARaiz);
 
-class TOrvoNFSeProviderFISSLex : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_FISSLex,
-                                                           TNFSeR_FISSLex, TOrvoNFSeXWebserviceFISSLex> {
+class TOrvoNFSeProviderFISSLex : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_FISSLex, TNFSeR_FISSLex> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // The schema check of the full message, then the four queries reduced to their root's content;
   // a query whose root is missing: "X800", nothing sent.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
@@ -53,5 +44,6 @@ class TOrvoNFSeProviderFISSLex : public TProvedorDeClasses<TOrvoNFSeProviderABRA
   // Every note of "Consultarnfseresposta"/"ListaNfse", kept by its NFS-e number; no summaries.
   void LerRespostaConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
 };
+extern const TOrvoNFSeProviderFISSLex::TLinha kLinhaFISSLex;
 
 }  // namespace orvo::nfse

@@ -32,45 +32,28 @@ const TTabelaAbrasf2& ClienteFuturize() {
   return tabela;
 }
 
-}  // namespace
-
-TOrvoNFSeXWebserviceFuturize202::TOrvoNFSeXWebserviceFuturize202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteFuturize().Tabela(),
-                                   ClienteFuturize().Declaracao()) {}
-
-void TOrvoNFSeProviderFuturize202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarFuturize202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.UseCertificateHTTP = false;
 
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.CancelarNFSe = a.RpsGerarNFSe = true;
 
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  TConfigMsgDados& m = ConfigMsgDados();
+  TConfigMsgDados& m = p.ConfigMsgDados();
   m.LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
-  m.DadosCabecalho = MontarCabecalho();
+  m.DadosCabecalho = p.MontarCabecalho();
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderFuturize202::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Futurize202>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderFuturize202::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Futurize202>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFuturize202::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceFuturize202>(*this, Owner(), AMetodo, "text/xml");
-}
+const TOrvoNFSeProviderFuturize202::TLinha kLinhaFuturize202{
+    .Configurar = &ConfigurarFuturize202,
+    .Cliente = &ClienteFuturize().Tabela(),
+    .Declaracao = ClienteFuturize().Declaracao(),
+};
 
 }  // namespace orvo::nfse

@@ -11,24 +11,15 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/providers/futurize/nfse_w_futurize.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
-class TOrvoNFSeXWebserviceFuturize202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceFuturize202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderFuturize202 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family with its own writer and reader: its settings and client table are
+// data (nfse_provider_futurize.cpp).
+using TOrvoNFSeXWebserviceFuturize202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderFuturize202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Futurize202, TNFSeR_Futurize202>;
+extern const TOrvoNFSeProviderFuturize202::TLinha kLinhaFuturize202;
 
 }  // namespace orvo::nfse

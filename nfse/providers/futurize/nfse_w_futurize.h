@@ -14,14 +14,12 @@ namespace orvo::nfse {
 class TNFSeW_Futurize202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Futurize202"; }
   TNode GravarServico() override;
 };
 
 class TNFSeR_Futurize202 : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Futurize202"; }
   // The base's service, then "CTribNac" (standardised, with its description) and "cNBS", each
   // when the reply has it.
   void ExtrairServico(TNode ANode) override;

@@ -25,19 +25,19 @@ const TOperacaoCliente kOperacoesGeNFe[] = {
 // The replies are read as they come: the base step only.
 const TTabelaCliente kClienteGeNFe{kOperacoesGeNFe, "urn:NFSE#", {}};
 
-}  // namespace
-
-TOrvoNFSeXWebservicegeNFe::TOrvoNFSeXWebservicegeNFe(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteGeNFe,
-                                   " xmlns:ns1=\"urn:NFSE\"") {}
-
-void TOrvoNFSeProvidergeNFe::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  ConfigGeral().UseCertificateHTTP = false;
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurargeNFe(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigGeral().UseCertificateHTTP = false;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = true;
 }
+
+}  // namespace
+
+const TOrvoNFSeProvidergeNFe::TLinha kLinhageNFe{
+    .Configurar = &ConfigurargeNFe,
+    .Cliente = &kClienteGeNFe,
+    .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
+};
 
 }  // namespace orvo::nfse

@@ -19,17 +19,10 @@ using TNFSeW_geNFe = TNFSeW_ABRASFv1;
 
 using TNFSeR_geNFe = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebservicegeNFe : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebservicegeNFe(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
+using TOrvoNFSeXWebservicegeNFe = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProvidergeNFe
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_geNFe, TNFSeR_geNFe, TOrvoNFSeXWebservicegeNFe> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 1.00 family: its settings and client table are data (nfse_provider_genfe.cpp).
+using TOrvoNFSeProvidergeNFe = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_geNFe, TNFSeR_geNFe>;
+extern const TOrvoNFSeProvidergeNFe::TLinha kLinhageNFe;
 
 }  // namespace orvo::nfse

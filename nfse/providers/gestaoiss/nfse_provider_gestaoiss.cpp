@@ -21,39 +21,22 @@ const TTabelaAbrasf2& ClienteGestaoISS() {
   return tabela;
 }
 
-}  // namespace
-
-TOrvoNFSeXWebserviceGestaoISS202::TOrvoNFSeXWebserviceGestaoISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL, const std::string& AMethod,
-                                                                   const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteGestaoISS().Tabela(),
-                                   ClienteGestaoISS().Declaracao()) {}
-
-void TOrvoNFSeProviderGestaoISS202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarGestaoISS202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
 
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGestaoISS202::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_GestaoISS202>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGestaoISS202::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_GestaoISS202>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGestaoISS202::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGestaoISS202>(*this, Owner(), AMetodo, "text/xml");
-}
+const TOrvoNFSeProviderGestaoISS202::TLinha kLinhaGestaoISS202{
+    .Configurar = &ConfigurarGestaoISS202,
+    .Cliente = &ClienteGestaoISS().Tabela(),
+    .Declaracao = ClienteGestaoISS().Declaracao(),
+};
 
 }  // namespace orvo::nfse

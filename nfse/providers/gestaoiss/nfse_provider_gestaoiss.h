@@ -11,24 +11,16 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/providers/gestaoiss/nfse_w_gestaoiss.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
-class TOrvoNFSeXWebserviceGestaoISS202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceGestaoISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderGestaoISS202 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family with its own writer: its settings and client table are data
+// (nfse_provider_gestaoiss.cpp).
+using TOrvoNFSeXWebserviceGestaoISS202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderGestaoISS202 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_GestaoISS202, TNFSeR_GestaoISS202>;
+extern const TOrvoNFSeProviderGestaoISS202::TLinha kLinhaGestaoISS202;
 
 }  // namespace orvo::nfse

@@ -16,7 +16,6 @@ namespace orvo::nfse {
 class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_GestaoISS202"; }
 
   void AjustarOpcoesGravacao() override;
   // The rate always written for a Simples Nacional optant, then the layout's RPS.

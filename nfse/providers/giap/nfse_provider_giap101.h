@@ -18,10 +18,8 @@ inline constexpr const char* kGiap101BaseEsquemas = "http://www.ginfes.com.br";
 
 using TNFSeR_Giap101 = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceGiap101 : public TOrvoNFSeXWebserviceGiap {
- public:
-  using TOrvoNFSeXWebserviceGiap::TOrvoNFSeXWebserviceGiap;
-};
+// Version 1.01 sends through Giap's client.
+using TOrvoNFSeXWebserviceGiap101 = TOrvoNFSeXWebserviceGiap;
 
 class TOrvoNFSeProviderGiap101 : public TOrvoNFSeProviderABRASFv1 {
  public:

@@ -27,26 +27,28 @@ const TOperacaoCliente kOperacoesGovBr[] = {
 // The replies are read as they come: the base step only.
 const TTabelaCliente kClienteGovBr{kOperacoesGovBr, kNameSpaceGovBr, {}};
 
+const std::string kDeclaracaoGovBr = std::string(" xmlns:tem=\"") + kNameSpaceGovBr + "\"";
+
+void AjustarEscritaGovBr(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrValorISSRetido_1 = -1;
+  w.NrOcorrValorISSRetido_2 = 0;
+}
+
+void ConfigurarGovBr(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigAssinar().Rps = true;
+  p.ConfigAssinar().CancelarNFSe = true;
+}
+
 }  // namespace
 
-void TNFSeW_GovBr::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrAliquota = 1;
-  NrOcorrValorISSRetido_1 = -1;
-  NrOcorrValorISSRetido_2 = 0;
-}
-
-TOrvoNFSeXWebserviceGovBr::TOrvoNFSeXWebserviceGovBr(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteGovBr,
-                                   std::string(" xmlns:tem=\"") + kNameSpaceGovBr + "\"") {}
-
-void TOrvoNFSeProviderGovBr::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigAssinar().Rps = true;
-  ConfigAssinar().CancelarNFSe = true;
-}
+const TOrvoNFSeProviderGovBr::TLinha kLinhaGovBr{
+    .Configurar = &ConfigurarGovBr,
+    .AjustarEscrita = &AjustarEscritaGovBr,
+    .Cliente = &kClienteGovBr,
+    .Declaracao = kDeclaracaoGovBr,
+};
 
 }  // namespace orvo::nfse

@@ -19,26 +19,14 @@ namespace orvo::nfse {
 // The GovBr service namespace (the SOAP actions follow it).
 inline constexpr const char* kNameSpaceGovBr = "http://tempuri.org/";
 
-class TNFSeW_GovBr : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_GovBr"; }
-  void AjustarOpcoesGravacao() override;
-};
+// A row of the ABRASF 1.00 family: its settings, the writer's options and the client table are
+// data (nfse_provider_govbr.cpp).
+using TNFSeW_GovBr = TNFSeW_ABRASFv1;
 
 using TNFSeR_GovBr = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceGovBr : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceGovBr(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderGovBr
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_GovBr, TNFSeR_GovBr, TOrvoNFSeXWebserviceGovBr> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+using TOrvoNFSeXWebserviceGovBr = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderGovBr = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_GovBr, TNFSeR_GovBr>;
+extern const TOrvoNFSeProviderGovBr::TLinha kLinhaGovBr;
 
 }  // namespace orvo::nfse

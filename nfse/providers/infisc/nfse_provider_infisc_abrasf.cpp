@@ -67,68 +67,46 @@ void TNFSeW_Infisc201::DefinirIdRps() {
   NFSe->InfID.ID = "rps" + NFSe->IdentificacaoRps.Numero + NFSe->IdentificacaoRps.Serie;
 }
 
-void TNFSeW_Infisc203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrCodigoPaisTomador = 1;
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
+namespace {
+
+const std::string kDeclaracaoInfiscAbrasf2 = std::string(" xmlns=\"") + kBaseServicoAbrasf2 + "\"";
+
+void ConfigurarInfisc201(TOrvoNFSeProviderABRASFv2& p) {
+  AssinarInfiscAbrasf2(p.ConfigAssinar());
+  p.ConfigWebServices().VersaoDados = p.ConfigWebServices().VersaoAtrib = "2.01";
+  p.UsarNameSpaceUnico("");
+  p.ConfigMsgDados().DadosCabecalho = "<cabecalho versao=\"2.01\"><versaoDados>2.01</versaoDados></cabecalho>";
 }
 
-TOrvoNFSeXWebserviceInfisc201::TOrvoNFSeXWebserviceInfisc201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteInfiscAbrasf2,
-                                   std::string(" xmlns=\"") + kBaseServicoAbrasf2 + "\"") {}
-
-void TOrvoNFSeProviderInfisc201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  AssinarInfiscAbrasf2(ConfigAssinar());
-  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.01";
-  UsarNameSpaceUnico("");
-  ConfigMsgDados().DadosCabecalho = "<cabecalho versao=\"2.01\"><versaoDados>2.01</versaoDados></cabecalho>";
+void AjustarEscritaInfisc203(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrCodigoPaisTomador = 1;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc201>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc201::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceInfisc201>(*this, Owner(), AMetodo, "text/xml");
-}
-
-void TOrvoNFSeProviderInfisc203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarInfisc203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.CancPreencherSerieNfse = true;
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
-  AssinarInfiscAbrasf2(ConfigAssinar());
-  ConfigAssinar().RpsGerarNFSe = true;
-  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
-  UsarNameSpaceUnico(kBaseServicoAbrasf2);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho("");
+  AssinarInfiscAbrasf2(p.ConfigAssinar());
+  p.ConfigAssinar().RpsGerarNFSe = true;
+  p.ConfigWebServices().VersaoDados = p.ConfigWebServices().VersaoAtrib = "2.03";
+  p.UsarNameSpaceUnico(kBaseServicoAbrasf2);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho("");
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc203>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc203::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ABRASFv2>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderInfisc201::TLinha kLinhaInfisc201{
+    .Configurar = &ConfigurarInfisc201,
+    .Cliente = &kClienteInfiscAbrasf2,
+    .Declaracao = kDeclaracaoInfiscAbrasf2,
+};
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceInfisc203>(*this, Owner(), AMetodo, "text/xml");
-}
+const TOrvoNFSeProviderInfisc203::TLinha kLinhaInfisc203{
+    .Configurar = &ConfigurarInfisc203,
+    .AjustarEscrita = &AjustarEscritaInfisc203,
+    .Cliente = &kClienteInfiscAbrasf2,
+    .Declaracao = kDeclaracaoInfiscAbrasf2,
+};
 
 }  // namespace orvo::nfse

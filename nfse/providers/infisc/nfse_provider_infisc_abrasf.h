@@ -15,6 +15,7 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
@@ -29,43 +30,16 @@ class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
   void DefinirIdRps() override;
 };
 
-class TNFSeW_Infisc203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Infisc203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// Both versions are rows of the ABRASF 2.0x family sharing one client table; 2.01 with its writer
+// (the RPS's Id), 2.03 with the layout's writer and the row's options (nfse_provider_infisc_abrasf.cpp).
+using TNFSeW_Infisc203 = TNFSeW_ABRASFv2;
+using TOrvoNFSeXWebserviceInfisc201 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeXWebserviceInfisc203 = TOrvoNFSeXWebserviceInfisc201;
 
-// The client of both versions.
-class TOrvoNFSeXWebserviceInfisc201 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceInfisc201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeProviderInfisc201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Infisc201, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderInfisc201::TLinha kLinhaInfisc201;
 
-class TOrvoNFSeXWebserviceInfisc203 : public TOrvoNFSeXWebserviceInfisc201 {
- public:
-  using TOrvoNFSeXWebserviceInfisc201::TOrvoNFSeXWebserviceInfisc201;
-};
-
-class TOrvoNFSeProviderInfisc201 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
-
-class TOrvoNFSeProviderInfisc203 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+using TOrvoNFSeProviderInfisc203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Infisc203, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderInfisc203::TLinha kLinhaInfisc203;
 
 }  // namespace orvo::nfse

@@ -15,10 +15,8 @@ using TNFSeW_Intertec = TNFSeW_Giap;
 
 using TNFSeR_Intertec = TNFSeR_Giap;
 
-class TOrvoNFSeXWebserviceIntertec : public TOrvoNFSeXWebserviceGiap {
- public:
-  using TOrvoNFSeXWebserviceGiap::TOrvoNFSeXWebserviceGiap;
-};
+// Intertec sends through Giap's client.
+using TOrvoNFSeXWebserviceIntertec = TOrvoNFSeXWebserviceGiap;
 
 class TOrvoNFSeProviderIntertec : public TOrvoNFSeProviderGiap {
  public:

@@ -76,17 +76,27 @@ std::string TOrvoNFSeXWebserviceIsaneto203::ElementoDaOperacao(const TOperacaoCl
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
 }
 
-void TOrvoNFSeProviderIsaneto203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIsaneto203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceIsaneto203>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarIsaneto203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
   // The message namespace carries the signature's declaration after it: the root's start tag then
   // declares both.
-  UsarNameSpaceUnico(std::string(kNameSpaceLayoutIsaneto) + "\" xmlns:ns2=\"" + std::string(dfe::kXmlDsigNamespace));
-  TConfigAssinar& a = ConfigAssinar();
+  p.UsarNameSpaceUnico(std::string(kNameSpaceLayoutIsaneto) + "\" xmlns:ns2=\"" + std::string(dfe::kXmlDsigNamespace));
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
 }
+
+}  // namespace
+
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderIsaneto203::TLinha kLinhaIsaneto203{.Configurar = &ConfigurarIsaneto203, .Cliente = nullptr, .Declaracao = {}};
 
 }  // namespace orvo::nfse

@@ -22,10 +22,7 @@ inline constexpr const char* kNameSpaceLayoutIsaneto = "http://www.abrasf.org.br
 
 using TNFSeW_Isaneto203 = TNFSeW_ABRASFv2;
 
-class TNFSeR_Isaneto203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_Isaneto203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceIsaneto203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -37,13 +34,15 @@ class TOrvoNFSeXWebserviceIsaneto203 : public TOrvoNFSeXWebserviceTabelado<TOrvo
                                  const std::string& ACabecalho, const std::string& AMensagem) override;
 };
 
+// A row of the ABRASF 2.0x family (its settings in nfse_provider_isaneto.cpp) whose client is
+// Isaneto's own.
 class TOrvoNFSeProviderIsaneto203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Isaneto203, TNFSeR_Isaneto203,
-                                TOrvoNFSeXWebserviceIsaneto203> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Isaneto203, TNFSeR_Isaneto203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderIsaneto203::TLinha kLinhaIsaneto203;
 
 }  // namespace orvo::nfse

@@ -23,27 +23,32 @@ TFormaAbrasf2 FormaServicoAbrasf2() {
   return forma;
 }
 
-void TNFSeW_ISSCamacari201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
+namespace {
+
+void AjustarEscritaISSCamacari201(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
 }
 
-TOrvoNFSeXWebserviceISSCamacari201::TOrvoNFSeXWebserviceISSCamacari201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                       const std::string& AURL,
-                                                                       const std::string& AMethod,
-                                                                       const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
-                                           OperacoesAbrasf2(), kLimpezaISSCamacari) {}
-
-void TOrvoNFSeProviderISSCamacari201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarISSCamacari201(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.01";
   ws.VersaoAtrib = "2.01";
   ws.AtribVerLote = "versao";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+// The layout's service shape does not change with the environment: one table serves every call.
+const TTabelaAbrasf2DaChamada kTabelaISSCamacari{FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaISSCamacari};
+
+}  // namespace
+
+const TOrvoNFSeProviderISSCamacari201::TLinha kLinhaISSCamacari201{
+    .Configurar = &ConfigurarISSCamacari201,
+    .AjustarEscrita = &AjustarEscritaISSCamacari201,
+    .Cliente = &kTabelaISSCamacari.Tabela(),
+    .Declaracao = kTabelaISSCamacari.Declaracao(),
+};
 
 }  // namespace orvo::nfse

@@ -19,31 +19,13 @@ namespace orvo::nfse {
 // that base + "/" + the operation.
 TFormaAbrasf2 FormaServicoAbrasf2();
 
-class TNFSeW_ISSCamacari201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSCamacari201"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_ISSCamacari201 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceISSCamacari201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceISSCamacari201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                     const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderISSCamacari201
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSCamacari201, TNFSeR_ISSCamacari201,
-                                TOrvoNFSeXWebserviceISSCamacari201> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// 2.01 is a row of the ABRASF 2.0x family: its settings, the writer's options and the client
+// table are data (nfse_provider_isscamacari.cpp).
+using TNFSeW_ISSCamacari201 = TNFSeW_ABRASFv2;
+using TNFSeR_ISSCamacari201 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceISSCamacari201 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderISSCamacari201 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSCamacari201, TNFSeR_ISSCamacari201>;
+extern const TOrvoNFSeProviderISSCamacari201::TLinha kLinhaISSCamacari201;
 
 }  // namespace orvo::nfse

@@ -26,29 +26,30 @@ const TTabelaElementoUnico& ClienteISSCuritiba() {
   return tabela;
 }
 
+void AjustarEscritaISSCuritiba(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.DivAliq100 = true;
+}
+
+void ConfigurarISSCuritiba(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  p.UsarNameSpaceUnico(kISSCuritibaNameSpaceEsquema);
+  p.ConfigAssinar().LoteRps = true;
+}
+
 }  // namespace
 
-void TNFSeW_ISSCuritiba::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  DivAliq100 = true;
-}
-
-TOrvoNFSeXWebserviceISSCuritiba::TOrvoNFSeXWebserviceISSCuritiba(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteISSCuritiba().Tabela(),
-                                   ClienteISSCuritiba().Declaracao()) {}
-
-void TOrvoNFSeProviderISSCuritiba::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  UsarNameSpaceUnico(kISSCuritibaNameSpaceEsquema);
-  ConfigAssinar().LoteRps = true;
-}
+const TOrvoNFSeProviderISSCuritiba::TLinha kLinhaISSCuritiba{
+    .Configurar = &ConfigurarISSCuritiba,
+    .AjustarEscrita = &AjustarEscritaISSCuritiba,
+    .Cliente = &ClienteISSCuritiba().Tabela(),
+    .Declaracao = ClienteISSCuritiba().Declaracao(),
+    .Soap12 = true,
+};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSCuritiba::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCuritiba>(*this, Owner(), AMetodo, "application/soap+xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCuritiba>(*this, Owner(), AMetodo, "application/soap+xml",
+                                                               *Linha().Cliente, std::string(Linha().Declaracao));
 }
 
 }  // namespace orvo::nfse

@@ -21,32 +21,22 @@ namespace orvo::nfse {
 inline constexpr const char* kISSCuritibaNameSpaceEsquema = "http://isscuritiba.curitiba.pr.gov.br/iss/nfse.xsd";
 inline constexpr const char* kISSCuritibaNameSpaceServico = "http://isscuritiba.curitiba.pr.gov.br/";
 
-// The layout's RPS with the item code as its digits ("0105") and the rate as a fraction (5 is
-// 0.05), whatever the municipality's parameters say.
-class TNFSeW_ISSCuritiba : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSCuritiba"; }
-  void AjustarOpcoesGravacao() override;
-};
-
+// A row of the ABRASF 1.00 family: its settings, the writer's options (the item code as its digits,
+// "0105", and the rate as a fraction, 5 is 0.05, whatever the municipality's parameters say) and
+// its client table are data (nfse_provider_isscuritiba.cpp); the class gives the client's content
+// type.
+using TNFSeW_ISSCuritiba = TNFSeW_ABRASFv1;
 using TNFSeR_ISSCuritiba = TNFSeR_ABRASFv1;
-
-class TOrvoNFSeXWebserviceISSCuritiba : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12> {
- public:
-  TOrvoNFSeXWebserviceISSCuritiba(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceISSCuritiba = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>;
 
 class TOrvoNFSeProviderISSCuritiba
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSCuritiba, TNFSeR_ISSCuritiba,
-                                TOrvoNFSeXWebserviceISSCuritiba> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSCuritiba, TNFSeR_ISSCuritiba> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  // The client over "application/soap+xml".
+  // The row's client over "application/soap+xml".
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderISSCuritiba::TLinha kLinhaISSCuritiba;
 
 }  // namespace orvo::nfse

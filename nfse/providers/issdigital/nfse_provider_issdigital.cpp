@@ -7,8 +7,6 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
-#include "nfse/providers/issdigital/nfse_r_issdigital.h"
-#include "nfse/providers/issdigital/nfse_w_issdigital.h"
 
 namespace orvo::nfse {
 namespace {
@@ -114,25 +112,24 @@ std::string TOrvoNFSeXWebserviceISSDigital200::MontarEnvelope(const std::string&
 
 // ---- The provider ----------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderISSDigital200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarISSDigital200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Autenticacao.RequerLogin = true;
   g.Autenticacao.RequerFraseSecreta = true;
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderISSDigital200::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_ISSDigital200>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSDigital200::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ISSDigital200>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderISSDigital200::TLinha kLinhaISSDigital200{
+    .Configurar = &ConfigurarISSDigital200,
+    .AjustarEscrita = &AjustarEscritaISSDigital200,
+    .Cliente = nullptr,
+    .Declaracao = {},
+};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDigital200::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDigital200>(*this, Owner(), AMetodo, "text/xml");

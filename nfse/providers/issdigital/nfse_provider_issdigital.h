@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/providers/issdigital/nfse_r_issdigital.h"
+#include "nfse/providers/issdigital/nfse_w_issdigital.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -48,13 +50,13 @@ class TOrvoNFSeXWebserviceISSDigital200 : public TOrvoNFSeXWebserviceTabelado<TO
                              const std::vector<std::string>& ANamespaces) override;
 };
 
-class TOrvoNFSeProviderISSDigital200 : public TOrvoNFSeProviderABRASFv2 {
+// A row of the ABRASF 2.0x family (its settings and the writer's options in
+// nfse_provider_issdigital.cpp) with its own client and the credentials of its requests.
+class TOrvoNFSeProviderISSDigital200
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSDigital200, TNFSeR_ISSDigital200> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The batch query, the query by RPS, the range query and the services-provided query get
   // "<Senha>…</Senha><FraseSecreta>…</FraseSecreta>" (escaped) before the first "</Prestador>";
@@ -63,5 +65,6 @@ class TOrvoNFSeProviderISSDigital200 : public TOrvoNFSeProviderABRASFv2 {
   // The RPS file saved with the credentials masked; the note keeps the RPS as sent.
   void GravarArquivoRps(TNotaFiscal& ANota) override;
 };
+extern const TOrvoNFSeProviderISSDigital200::TLinha kLinhaISSDigital200;
 
 }  // namespace orvo::nfse

@@ -3,15 +3,14 @@
 
 namespace orvo::nfse {
 
-void TNFSeW_ISSDigital200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
-  NrOcorrValorIss = 1;
-  NrOcorrAliquota = 1;
-  NrOcorrProducao = 1;
-  NrOcorrSenha = 1;
-  NrOcorrFraseSecreta = 1;
-  GerarIDRps = true;
+void AjustarEscritaISSDigital200(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  w.NrOcorrValorIss = 1;
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrProducao = 1;
+  w.NrOcorrSenha = 1;
+  w.NrOcorrFraseSecreta = 1;
+  w.GerarIDRps = true;
 }
 
 }  // namespace orvo::nfse

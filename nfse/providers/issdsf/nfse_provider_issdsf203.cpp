@@ -105,17 +105,32 @@ std::string TOrvoNFSeXWebserviceISSDSF203::TratarXmlRetornado(const std::string&
   return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(LimparXML(AXml));
 }
 
-void TOrvoNFSeProviderISSDSF203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
+namespace {
+
+void ConfigurarISSDSF203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.ConsultarNFSePorFaixa =
       a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsGerarNFSe =
           a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  ConfigSchemas().Validar = false;
+  p.ConfigSchemas().Validar = false;
+}
+
+}  // namespace
+
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderISSDSF203::TLinha kLinhaISSDSF203{
+    .Configurar = &ConfigurarISSDSF203,
+    .AjustarEscrita = nullptr,
+    .Cliente = nullptr,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDSF203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDSF203>(*this, Owner(), AMetodo, "text/xml");
 }
 
 void TOrvoNFSeProviderISSDSF203::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {

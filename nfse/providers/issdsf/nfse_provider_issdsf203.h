@@ -48,14 +48,13 @@ class TOrvoNFSeXWebserviceISSDSF203 : public TOrvoNFSeXWebserviceTabelado<TOrvoN
   std::string TratarXmlRetornado(const std::string& AXml) override;
 };
 
-class TOrvoNFSeProviderISSDSF203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSDSF203, TNFSeR_ISSDSF203,
-                                TOrvoNFSeXWebserviceISSDSF203> {
+// A row of the ABRASF 2.0x family (its settings in nfse_provider_issdsf203.cpp) with its own writer,
+// client and messages.
+class TOrvoNFSeProviderISSDSF203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSDSF203, TNFSeR_ISSDSF203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The ABRASF 2.0x messages without the namespace on their root.
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
@@ -74,6 +73,7 @@ class TOrvoNFSeProviderISSDSF203
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoSubstituiNFSe;
   void EnveloparPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
+extern const TOrvoNFSeProviderISSDSF203::TLinha kLinhaISSDSF203;
 
 // The operation rows of these clients (request element, the message inside it as it is, the
 // response element) and the clean-up given.

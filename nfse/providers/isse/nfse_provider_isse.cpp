@@ -85,16 +85,26 @@ std::string TOrvoNFSeXWebserviceISSe201::LocalizarRespostaXml(const std::string&
                                                                    {ATags[0], "EnviarLoteRpsSincronoResposta"});
 }
 
-void TOrvoNFSeProviderISSe201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSe201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSe201>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarISSe201(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.QuebradeLinha = "\\s\\n";
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.01";
   ws.VersaoAtrib = "2.01";
 }
+
+}  // namespace
+
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201{.Configurar = &ConfigurarISSe201, .Cliente = nullptr, .Declaracao = {}};
 
 }  // namespace orvo::nfse

@@ -46,13 +46,14 @@ class TOrvoNFSeXWebserviceISSe201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada 
   std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
 };
 
-class TOrvoNFSeProviderISSe201
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSe201, TNFSeR_ISSe201,
-                                TOrvoNFSeXWebserviceISSe201> {
+// A row of the ABRASF 2.0x family (its settings in nfse_provider_isse.cpp) whose client is ISSe's
+// own.
+class TOrvoNFSeProviderISSe201 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSe201, TNFSeR_ISSe201> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201;
 
 }  // namespace orvo::nfse

@@ -10,8 +10,6 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
-#include "nfse/providers/issfortaleza/nfse_r_issfortaleza.h"
-#include "nfse/providers/issfortaleza/nfse_w_issfortaleza.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -63,49 +61,42 @@ bool SucessoFortaleza(const std::string& ATexto) {
   return t == "true" || t == "1";
 }
 
+// The operation elements' prefix "ns1" declared on them.
+constexpr const char* kDeclaracaoFortaleza = " xmlns:ns1=\"http://iss.fortaleza.ce.gov.br\"";
+
+void ConfigurarISSFortaleza(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().QuebradeLinha = ";";
+
+  TConfigMsgDados& m = p.ConfigMsgDados();
+  m.Prefixo = "ns3";
+  m.PrefixoTS = "ns4";
+  UsarMensagensV03(p, kBaseFortaleza);
+  m.CancelarNFSe.xmlns = kBaseFortaleza + "/servico_cancelar_nfse_envio";
+  m.CancelarNFSe.InfElemento = "Prestador";
+  m.CancelarNFSe.DocElemento = "CancelarNfseEnvio";
+
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.CancelarNFSe = true;
+
+  p.UsarSchemaUnico("nfse.xsd");
+  p.ConfigSchemas().Validar = false;
+}
+
 }  // namespace
+
+const TOrvoNFSeProviderISSFortaleza::TLinha kLinhaISSFortaleza{
+    .Configurar = &ConfigurarISSFortaleza,
+    .AjustarEscrita = nullptr,
+    .Cliente = &kClienteFortaleza,
+    .Declaracao = kDeclaracaoFortaleza,
+};
 
 TOrvoNFSeXWebserviceISSFortaleza::TOrvoNFSeXWebserviceISSFortaleza(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                    const std::string& AURL,
                                                                    const std::string& AMethod,
                                                                    const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteFortaleza,
-                                   std::string(" xmlns:ns1=\"") + kNameSpaceServicoFortaleza + "\"") {}
-
-void TOrvoNFSeProviderISSFortaleza::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = ";";
-
-  TConfigMsgDados& m = ConfigMsgDados();
-  m.Prefixo = "ns3";
-  m.PrefixoTS = "ns4";
-  UsarMensagensV03(*this, kBaseFortaleza);
-  m.CancelarNFSe.xmlns = kBaseFortaleza + "/servico_cancelar_nfse_envio";
-  m.CancelarNFSe.InfElemento = "Prestador";
-  m.CancelarNFSe.DocElemento = "CancelarNfseEnvio";
-
-  TConfigAssinar& a = ConfigAssinar();
-  a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = a.CancelarNFSe = true;
-
-  UsarSchemaUnico("nfse.xsd");
-  ConfigSchemas().Validar = false;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderISSFortaleza::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_ISSFortaleza>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSFortaleza::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ISSFortaleza>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSFortaleza::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSFortaleza>(*this, Owner(), AMetodo, "text/xml");
-}
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, *kLinhaISSFortaleza.Cliente,
+                                   std::string(kLinhaISSFortaleza.Declaracao)) {}
 
 void TOrvoNFSeProviderISSFortaleza::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   const TInfCancelamento& inf = Response.InfCancelamento;

@@ -15,6 +15,8 @@
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
+#include "nfse/providers/issfortaleza/nfse_r_issfortaleza.h"
+#include "nfse/providers/issfortaleza/nfse_w_issfortaleza.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -22,21 +24,21 @@ namespace orvo::nfse {
 // The namespace "ns1" of the operation elements, the same in production and homologation.
 inline constexpr const char* kNameSpaceServicoFortaleza = "http://iss.fortaleza.ce.gov.br";
 
-class TOrvoNFSeXWebserviceISSFortaleza
-    : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+// The client of the row's table, made at a given address (the provider makes the same client from
+// its row).
+class TOrvoNFSeXWebserviceISSFortaleza : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
   TOrvoNFSeXWebserviceISSFortaleza(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                    const std::string& AMethod, const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderISSFortaleza : public TOrvoNFSeProviderABRASFv1 {
+// A row of the ABRASF 1.00 family (its settings and its client table in
+// nfse_provider_issfortaleza.cpp) with its own writer, reader and cancellation.
+class TOrvoNFSeProviderISSFortaleza
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSFortaleza, TNFSeR_ISSFortaleza> {
  public:
-  using TOrvoNFSeProviderABRASFv1::TOrvoNFSeProviderABRASFv1;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "X108" without the NFS-e number (nothing built); otherwise "CancelarNfseEnvio" with the issuer
   // and the number.
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
@@ -44,5 +46,6 @@ class TOrvoNFSeProviderISSFortaleza : public TOrvoNFSeProviderABRASFv1 {
   // "Sucesso" says true.
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 };
+extern const TOrvoNFSeProviderISSFortaleza::TLinha kLinhaISSFortaleza;
 
 }  // namespace orvo::nfse

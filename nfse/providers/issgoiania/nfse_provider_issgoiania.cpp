@@ -149,31 +149,35 @@ void TNFSeR_ISSGoiania200::ExtrairEnderecoTomador(TNode ANode) {
 
 // ---- Client ---------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceISSGoiania200::TOrvoNFSeXWebserviceISSGoiania200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaISSGoiania(),
-                                   std::string(" xmlns:ws=\"") + kServicoISSGoiania + "\"") {}
+namespace {
 
-// ---- Provider -------------------------------------------------------------------------------------
+// The operations' prefix "ws" declared on the envelope.
+constexpr const char* kDeclaracaoISSGoiania = " xmlns:ws=\"http://nfse.goiania.go.gov.br/ws/\"";
 
-void TOrvoNFSeProviderISSGoiania200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarISSGoiania200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.QuebradeLinha = "\\s\\n";
   g.ModoEnvio = TmodoEnvio::meUnitario;
   g.ConsultaNFSe = false;
   TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.EnviarLoteSincrono = s.ConsultarLote = s.ConsultarFaixaNfse = false;
   s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.CancelarNfse = s.SubstituirNfse = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteGerarNFSe = true;
   a.IncluirURI = false;
-  UsarNameSpaceUnico(kNameSpaceISSGoiania);
-  UsarSchemaUnico("nfse_gyn_v02.xsd");
-  ConfigSchemas().Validar = false;
+  p.UsarNameSpaceUnico(kNameSpaceISSGoiania);
+  p.UsarSchemaUnico("nfse_gyn_v02.xsd");
+  p.ConfigSchemas().Validar = false;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderISSGoiania200::TLinha kLinhaISSGoiania200{
+    .Configurar = &ConfigurarISSGoiania200,
+    .AjustarEscrita = nullptr,
+    .Cliente = &TabelaISSGoiania(),
+    .Declaracao = kDeclaracaoISSGoiania,
+};
 
 std::string MoverAssinaturaParaRpsISSGoiania(const std::string& AEnvio) {
   constexpr std::string_view kFimAssinatura = "</Signature>";

@@ -66,19 +66,16 @@ class TNFSeR_ISSGoiania200 : public TNFSeR_ABRASFv2 {
   void LerEnderecoGoiania(TNode A, TEndereco& e);
 };
 
-class TOrvoNFSeXWebserviceISSGoiania200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSGoiania200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceISSGoiania200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// A row of the ABRASF 2.0x family (its settings and its client table in
+// nfse_provider_issgoiania.cpp) with its own writer, reader, signature place, alert code, replies
+// and city file.
 class TOrvoNFSeProviderISSGoiania200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSGoiania200, TNFSeR_ISSGoiania200,
-                                TOrvoNFSeXWebserviceISSGoiania200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSGoiania200, TNFSeR_ISSGoiania200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // The unit request's signature moved to the end of "Rps" before the base check.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 
@@ -104,6 +101,7 @@ class TOrvoNFSeProviderISSGoiania200
  private:
   std::optional<std::vector<TCidadeISSGoiania>> FCidades;
 };
+extern const TOrvoNFSeProviderISSGoiania200::TLinha kLinhaISSGoiania200;
 
 // The signed unit request with its first signature moved to the end of "Rps": every copy of it
 // taken out, the text cut after the first "</InfDeclaracaoPrestacaoServico>", the signature,

@@ -122,12 +122,27 @@ std::string TOrvoNFSeXWebserviceISSIntel::TratarXmlRetornado(const std::string& 
 
 // ---- Provider ----------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderISSIntel::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+namespace {
+
+void ConfigurarISSIntel(TOrvoNFSeProviderABRASFv1& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = true;
-  UsarNameSpaceUnico(kNameSpaceAbrasf2ISSIntel);
-  ConfigWebServices().AtribVerLote = "versao";
+  p.UsarNameSpaceUnico(kNameSpaceAbrasf2ISSIntel);
+  p.ConfigWebServices().AtribVerLote = "versao";
+}
+
+}  // namespace
+
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderISSIntel::TLinha kLinhaISSIntel{
+    .Configurar = &ConfigurarISSIntel,
+    .AjustarEscrita = nullptr,
+    .Cliente = nullptr,
+    .Declaracao = {},
+};
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSIntel::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSIntel>(*this, Owner(), AMetodo, "text/xml");
 }
 
 void TOrvoNFSeProviderISSIntel::LerListaMensagens(const TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,

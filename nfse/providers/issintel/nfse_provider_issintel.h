@@ -57,15 +57,17 @@ class TOrvoNFSeXWebserviceISSIntel : private TAcaoISSIntel,
   std::string TratarXmlRetornado(const std::string& AXml) override;
 };
 
-class TOrvoNFSeProviderISSIntel
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSIntel, TNFSeR_ISSIntel,
-                                TOrvoNFSeXWebserviceISSIntel> {
+// A row of the ABRASF 1.00 family (its settings in nfse_provider_issintel.cpp) with its own writer,
+// client of the environment in force and message lists.
+class TOrvoNFSeProviderISSIntel : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSIntel, TNFSeR_ISSIntel> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The layout's reading, then the items of the list written in lower case.
   void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+extern const TOrvoNFSeProviderISSIntel::TLinha kLinhaISSIntel;
 
 }  // namespace orvo::nfse

@@ -32,16 +32,6 @@ std::string NomeDaRaizISSJoinville(const std::string& AXml) {
 
 }  // namespace
 
-void TNFSeW_ISSJoinville204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrCodigoPaisServico = -1;
-  NrOcorrCodigoPaisTomador = -1;
-  TagTomador = "TomadorServico";
-  GerarIDRps = true;
-}
-
 TOrvoNFSeXWebserviceISSJoinville204::TOrvoNFSeXWebserviceISSJoinville204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                          const std::string& AURL,
                                                                          const std::string& AMethod,
@@ -78,25 +68,53 @@ std::string TOrvoNFSeXWebserviceISSJoinville204::TratarXmlRetornado(const std::s
                         [this](const std::string& t) { return TOrvoNFSeXWebserviceSoap11::TratarXmlRetornado(t); });
 }
 
-void TOrvoNFSeProviderISSJoinville204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void AjustarEscritaISSJoinville204(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.TagTomador = "TomadorServico";
+  w.GerarIDRps = true;
+}
+
+void ConfigurarISSJoinville204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.QuebradeLinha = "\\n";
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.ConsultaNFSe = false;
   auto& s = g.ServicosDisponibilizados;
   s.EnviarLoteSincrono = s.EnviarUnitario = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado =
       s.ConsultarServicoTomado = s.SubstituirNfse = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.04";
   ws.VersaoAtrib = "2.04";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.UsarSchemaUnico("nfse_v2-04.xsd");
+}
+
+}  // namespace
+
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderISSJoinville204::TLinha kLinhaISSJoinville204{
+    .Configurar = &ConfigurarISSJoinville204,
+    .AjustarEscrita = &AjustarEscritaISSJoinville204,
+    .Cliente = nullptr,
+    .Declaracao = {},
+};
+
+void TOrvoNFSeProviderISSJoinville204::ConfigurarProvedor() {
+  TProvedorDaLinha::ConfigurarProvedor();
   // A municipality whose table names no service address keeps the layout's namespace.
   const std::string& endereco = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
   if (!endereco.empty()) UsarNameSpaceUnico(endereco);
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  UsarSchemaUnico("nfse_v2-04.xsd");
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSJoinville204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSJoinville204>(*this, Owner(), AMetodo, "text/xml");
 }
 
 std::string TOrvoNFSeProviderISSJoinville204::GetSchemaPath() {

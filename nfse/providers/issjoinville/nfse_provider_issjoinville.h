@@ -19,19 +19,10 @@
 
 namespace orvo::nfse {
 
-// Service items formatted without a leading zero, rates with two decimals, no country codes, the
-// taker as "TomadorServico", the RPS's own Id.
-class TNFSeW_ISSJoinville204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSJoinville204"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_ISSJoinville204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+// The writer is the family's with the row's options (service items formatted without a leading
+// zero, rates with two decimals, no country codes, the taker as "TomadorServico", the RPS's own Id).
+using TNFSeW_ISSJoinville204 = TNFSeW_ABRASFv2;
+using TNFSeR_ISSJoinville204 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceISSJoinville204 : public TOrvoNFSeXWebserviceSoap11 {
  public:
@@ -53,13 +44,17 @@ class TOrvoNFSeXWebserviceISSJoinville204 : public TOrvoNFSeXWebserviceSoap11 {
   std::string FEndereco;
 };
 
+// A row of the ABRASF 2.0x family (its settings and the writer's options in
+// nfse_provider_issjoinville.cpp) with the namespace and schema folder of the environment in
+// force, its own client and its batch-query reading.
 class TOrvoNFSeProviderISSJoinville204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSJoinville204, TNFSeR_ISSJoinville204,
-                                TOrvoNFSeXWebserviceISSJoinville204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSJoinville204, TNFSeR_ISSJoinville204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
+  // The row's settings, then the messages' namespace of the environment in force.
   void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The version's folder, then "Homologacao" or "Producao" for the environment in force.
   std::string GetSchemaPath() override;
   using TOrvoNFSeProviderABRASFv2::LerRespostaConsultaLoteRps;
@@ -67,5 +62,6 @@ class TOrvoNFSeProviderISSJoinville204
   // without any, "X203" with the reply's situation.
   void LerRespostaConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
 };
+extern const TOrvoNFSeProviderISSJoinville204::TLinha kLinhaISSJoinville204;
 
 }  // namespace orvo::nfse

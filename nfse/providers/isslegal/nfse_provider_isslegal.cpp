@@ -19,23 +19,29 @@ constexpr TPassoLimpeza kLimpezaISSLegal[] = {
 
 std::span<const TPassoLimpeza> LimpezaISSLegal() { return kLimpezaISSLegal; }
 
-TOrvoNFSeXWebserviceISSLegal203::TOrvoNFSeXWebserviceISSLegal203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
-                                           OperacoesAbrasf2(), kLimpezaISSLegal) {}
+namespace {
 
-void TOrvoNFSeProviderISSLegal203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarISSLegal203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.Autenticacao.RequerChaveAutorizacao = true;
   // The key goes as the "Authorization" header of every request.
   g.UseAuthorizationHeader = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+// The layout's service shape does not change with the environment: one table serves every call.
+const TTabelaAbrasf2DaChamada kTabelaISSLegal{FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaISSLegal};
+
+}  // namespace
+
+const TOrvoNFSeProviderISSLegal203::TLinha kLinhaISSLegal203{
+    .Configurar = &ConfigurarISSLegal203,
+    .Cliente = &kTabelaISSLegal.Tabela(),
+    .Declaracao = kTabelaISSLegal.Declaracao(),
+};
 
 }  // namespace orvo::nfse

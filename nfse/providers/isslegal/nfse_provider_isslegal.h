@@ -17,26 +17,12 @@ namespace orvo::nfse {
 // The replies' clean-up: the Body's content, the escaped answer decoded, its declaration out.
 std::span<const TPassoLimpeza> LimpezaISSLegal();
 
+// 2.03 is a row of the ABRASF 2.0x family: its settings and its client table are data
+// (nfse_provider_isslegal.cpp).
 using TNFSeW_ISSLegal203 = TNFSeW_ABRASFv2;
-
-class TNFSeR_ISSLegal203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceISSLegal203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceISSLegal203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderISSLegal203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSLegal203, TNFSeR_ISSLegal203,
-                                TOrvoNFSeXWebserviceISSLegal203> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+using TNFSeR_ISSLegal203 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceISSLegal203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderISSLegal203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSLegal203, TNFSeR_ISSLegal203>;
+extern const TOrvoNFSeProviderISSLegal203::TLinha kLinhaISSLegal203;
 
 }  // namespace orvo::nfse

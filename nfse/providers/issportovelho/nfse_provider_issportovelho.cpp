@@ -21,25 +21,24 @@ const TTabelaCodigosMembro<RetPortoVelho, 9> kRegimePortoVelho{
      "Microempresário e Empresa de Pequeno Porte (ME EPP)", "Microempresário Individual (MEI)",
      "ISSQN Profissionais Autônomos", "ISSQN de Sociedade de Profissionais PJ"}};
 
-}  // namespace
+void AjustarEscritaISSPortoVelho200(TNFSeW_ABRASFv2& w) { w.NrOcorrRegimeEspecialTributacao = 1; }
 
-void TNFSeW_ISSPortoVelho200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrRegimeEspecialTributacao = 1;
-}
-
-TOrvoNFSeXWebserviceISSPortoVelho200::TOrvoNFSeXWebserviceISSPortoVelho200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                           const std::string& AURL,
-                                                                           const std::string& AMethod,
-                                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
-                                           OperacoesAbrasf2(), LimpezaISSLegal()) {}
-
-void TOrvoNFSeProviderISSPortoVelho200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarISSPortoVelho200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
 }
+
+// The layout's service shape does not change with the environment: one table serves every call.
+const TTabelaAbrasf2DaChamada kTabelaISSPortoVelho{FormaServicoAbrasf2(), OperacoesAbrasf2(), LimpezaISSLegal()};
+
+}  // namespace
+
+const TOrvoNFSeProviderISSPortoVelho200::TLinha kLinhaISSPortoVelho200{
+    .Configurar = &ConfigurarISSPortoVelho200,
+    .AjustarEscrita = &AjustarEscritaISSPortoVelho200,
+    .Cliente = &kTabelaISSPortoVelho.Tabela(),
+    .Declaracao = kTabelaISSPortoVelho.Declaracao(),
+};
 
 std::string TOrvoNFSeProviderISSPortoVelho200::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) {
   return kRegimePortoVelho.Codigo(t);

@@ -15,32 +15,18 @@
 
 namespace orvo::nfse {
 
-// The special tax regime always written.
-class TNFSeW_ISSPortoVelho200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSPortoVelho200"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_ISSPortoVelho200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceISSPortoVelho200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceISSPortoVelho200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                       const std::string& AMethod, const std::string& AMimeType);
-};
+// A row of the ABRASF 2.0x family (its settings, the writer's options — the special tax regime
+// always written — and its client table in nfse_provider_issportovelho.cpp) with the city's own
+// regime codes.
+using TNFSeW_ISSPortoVelho200 = TNFSeW_ABRASFv2;
+using TNFSeR_ISSPortoVelho200 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceISSPortoVelho200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderISSPortoVelho200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSPortoVelho200, TNFSeR_ISSPortoVelho200,
-                                TOrvoNFSeXWebserviceISSPortoVelho200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSPortoVelho200, TNFSeR_ISSPortoVelho200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // The city's regime codes: empty for none and for a regime it does not know.
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;
   // A code it does not know gives no special regime and reports failure.
@@ -48,5 +34,6 @@ class TOrvoNFSeProviderISSPortoVelho200
   // "<code> - <text>"; empty for none and for a regime it does not know.
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
 };
+extern const TOrvoNFSeProviderISSPortoVelho200::TLinha kLinhaISSPortoVelho200;
 
 }  // namespace orvo::nfse

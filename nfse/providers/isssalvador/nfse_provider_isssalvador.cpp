@@ -86,20 +86,27 @@ void TNFSeR_ISSSalvador::ExtrairServico(TNode ANode) {
   servico.INDOP = Texto(s, "INDOP");
 }
 
-TOrvoNFSeXWebserviceISSSalvador::TOrvoNFSeXWebserviceISSSalvador(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSSalvador,
-                                   std::string(" xmlns:tem=\"") + kNameSpaceISSSalvador + "\"") {}
+namespace {
 
-void TOrvoNFSeProviderISSSalvador::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  ConfigGeral().ServicosDisponibilizados.CancelarNfse = false;
-  TConfigAssinar& a = ConfigAssinar();
+// The operations' prefix "tem" declared on the envelope.
+constexpr const char* kDeclaracaoISSSalvador = " xmlns:tem=\"http://tempuri.org/\"";
+
+void ConfigurarISSSalvador(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigGeral().ServicosDisponibilizados.CancelarNfse = false;
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  ConfigSchemas().Validar = false;
+  p.ConfigSchemas().Validar = false;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderISSSalvador::TLinha kLinhaISSSalvador{
+    .Configurar = &ConfigurarISSSalvador,
+    .AjustarEscrita = nullptr,
+    .Cliente = &kClienteISSSalvador,
+    .Declaracao = kDeclaracaoISSSalvador,
+};
 
 void TOrvoNFSeProviderISSSalvador::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   LerRespostaAbrasf(Response, [&](const dfe::TOrvoXmlNode* raiz) {

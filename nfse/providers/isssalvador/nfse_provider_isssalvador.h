@@ -44,22 +44,20 @@ class TNFSeR_ISSSalvador : public TNFSeR_ABRASFv1 {
   void ExtrairServico(TNode ANode) override;
 };
 
-class TOrvoNFSeXWebserviceISSSalvador : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSSalvador(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceISSSalvador = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// A row of the ABRASF 1.00 family (its settings and its client table in
+// nfse_provider_isssalvador.cpp) with its own writer, reader, receipt and refused cancellation.
 class TOrvoNFSeProviderISSSalvador
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSalvador, TNFSeR_ISSSalvador,
-                                TOrvoNFSeXWebserviceISSSalvador> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSalvador, TNFSeR_ISSSalvador> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+
   // The messages, "DataRecebimento" as DD/MM/YYYY (0 when it cannot be read), "Protocolo".
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
   // Not offered: "X001" "Serviço não implementado pelo Provedor.", the component idle.
   void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 };
+extern const TOrvoNFSeProviderISSSalvador::TLinha kLinhaISSSalvador;
 
 }  // namespace orvo::nfse

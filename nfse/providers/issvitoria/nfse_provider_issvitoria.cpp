@@ -52,27 +52,29 @@ const TTabelaCliente& TabelaISSVitoria() {
   return tabela;
 }
 
+// The operation elements' declaration: the layout's namespace as default.
+constexpr const char* kDeclaracaoISSVitoria = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+
+void AjustarEscritaISSVitoria200(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+}
+
+void ConfigurarISSVitoria200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  p.ConfigWebServices().VersaoDados = "2.01";
+  p.UsarNameSpaceUnico(kNameSpaceISSVitoria);
+}
+
 }  // namespace
 
-void TNFSeW_ISSVitoria200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-}
-
-TOrvoNFSeXWebserviceISSVitoria200::TOrvoNFSeXWebserviceISSVitoria200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaISSVitoria(),
-                                   std::string(" xmlns=\"") + kNameSpaceISSVitoria + "\"") {}
-
-void TOrvoNFSeProviderISSVitoria200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
-  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  ConfigWebServices().VersaoDados = "2.01";
-  UsarNameSpaceUnico(kNameSpaceISSVitoria);
-}
+const TOrvoNFSeProviderISSVitoria200::TLinha kLinhaISSVitoria200{
+    .Configurar = &ConfigurarISSVitoria200,
+    .AjustarEscrita = &AjustarEscritaISSVitoria200,
+    .Cliente = &TabelaISSVitoria(),
+    .Declaracao = kDeclaracaoISSVitoria,
+};
 
 bool TOrvoNFSeProviderISSVitoria200::CodigoIndicaAlerta(const std::string& ACodigo, const std::string& AMensagem,
                                                         const std::string& ACorrecao) {

@@ -18,32 +18,17 @@ namespace orvo::nfse {
 // The layout's namespace: of the messages, of the operation elements, base of the actions.
 inline constexpr const char* kNameSpaceISSVitoria = "http://www.abrasf.org.br/nfse.xsd";
 
-// The tax values and the ISS value always written.
-class TNFSeW_ISSVitoria200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSVitoria200"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_ISSVitoria200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceISSVitoria200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSVitoria200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-};
+// A row of the ABRASF 2.0x family (its settings, the writer's options — the tax values and the ISS
+// value always written — and its client table in nfse_provider_issvitoria.cpp) with the city's
+// alert code.
+using TNFSeW_ISSVitoria200 = TNFSeW_ABRASFv2;
+using TNFSeR_ISSVitoria200 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceISSVitoria200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderISSVitoria200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSVitoria200, TNFSeR_ISSVitoria200,
-                                TOrvoNFSeXWebserviceISSVitoria200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSVitoria200, TNFSeR_ISSVitoria200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   // "A31" is always an alert and never an error; every other code as the layout says.
   bool CodigoIndicaAlerta(const std::string& ACodigo, const std::string& AMensagem,
@@ -51,5 +36,6 @@ class TOrvoNFSeProviderISSVitoria200
   bool CodigoIndicaErro(const std::string& ACodigo, const std::string& AMensagem,
                         const std::string& ACorrecao) override;
 };
+extern const TOrvoNFSeProviderISSVitoria200::TLinha kLinhaISSVitoria200;
 
 }  // namespace orvo::nfse

@@ -37,11 +37,6 @@ std::string ElementoChave(const std::string& AChave) { return "<Chave>" + AChave
 
 }  // namespace
 
-void TNFSeW_Kalana::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-}
-
 TOrvoNFSeXWebserviceKalana::TOrvoNFSeXWebserviceKalana(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteKalana,
@@ -79,11 +74,31 @@ std::string TOrvoNFSeXWebserviceKalana::MontarEnvelope(const std::string& AMessa
   return envelope;
 }
 
-void TOrvoNFSeProviderKalana::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigGeral().Autenticacao.RequerCertificado = false;
-  ConfigGeral().Autenticacao.RequerChaveAcesso = true;
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderKalana::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceKalana>(*this, Owner(), AMetodo, "text/xml");
 }
+
+namespace {
+
+void AjustarEscritaKalana(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+}
+
+void ConfigurarKalana(TOrvoNFSeProviderABRASFv1& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.UseCertificateHTTP = false;
+  g.Autenticacao.RequerCertificado = false;
+  g.Autenticacao.RequerChaveAcesso = true;
+}
+
+}  // namespace
+
+// The client is the provider's own: no table in the row.
+const TOrvoNFSeProviderKalana::TLinha kLinhaKalana{
+    .Configurar = &ConfigurarKalana,
+    .AjustarEscrita = &AjustarEscritaKalana,
+    .Cliente = nullptr,
+    .Declaracao = {},
+};
 
 }  // namespace orvo::nfse

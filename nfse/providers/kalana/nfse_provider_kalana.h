@@ -21,13 +21,7 @@ inline constexpr const char* kNameSpaceKalana = "http://www.kalana.com.br/wsnfe"
 // What the saved "-soap" copy shows in place of the key.
 inline constexpr const char* kChaveMascaradaKalana = "********";
 
-class TNFSeW_Kalana : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Kalana"; }
-  void AjustarOpcoesGravacao() override;
-};
-
+using TNFSeW_Kalana = TNFSeW_ABRASFv1;
 using TNFSeR_Kalana = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceKalana : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
@@ -46,11 +40,14 @@ class TOrvoNFSeXWebserviceKalana : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSe
                              const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
 };
 
-class TOrvoNFSeProviderKalana
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Kalana, TNFSeR_Kalana, TOrvoNFSeXWebserviceKalana> {
+// A row of the ABRASF 1.00 family (its settings and the writer's options in
+// nfse_provider_kalana.cpp) whose client is Kalana's own.
+class TOrvoNFSeProviderKalana : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Kalana, TNFSeR_Kalana> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderKalana::TLinha kLinhaKalana;
 
 }  // namespace orvo::nfse

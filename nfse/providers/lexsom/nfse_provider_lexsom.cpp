@@ -25,24 +25,27 @@ const TOperacaoCliente kOperacoesLexsom[] = {
 // The base clean-up only.
 const TTabelaCliente kClienteLexsom{kOperacoesLexsom, kNameSpaceLexsom, {}};
 
+// The wrappers' declaration: the service namespace as default.
+constexpr const char* kDeclaracaoLexsom = " xmlns=\"http://tempuri.org/\"";
+
+void AjustarEscritaLexsom(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+}
+
+void ConfigurarLexsom(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigAssinar().CancelarNFSe = true;
+}
+
 }  // namespace
 
-void TNFSeW_Lexsom::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-}
-
-TOrvoNFSeXWebserviceLexsom::TOrvoNFSeXWebserviceLexsom(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteLexsom,
-                                   std::string(" xmlns=\"") + kNameSpaceLexsom + "\"") {}
-
-void TOrvoNFSeProviderLexsom::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigGeral().Identificador = "id";
-  ConfigAssinar().LoteRps = true;
-  ConfigAssinar().CancelarNFSe = true;
-}
+const TOrvoNFSeProviderLexsom::TLinha kLinhaLexsom{
+    .Configurar = &ConfigurarLexsom,
+    .AjustarEscrita = &AjustarEscritaLexsom,
+    .Cliente = &kClienteLexsom,
+    .Declaracao = kDeclaracaoLexsom,
+};
 
 }  // namespace orvo::nfse

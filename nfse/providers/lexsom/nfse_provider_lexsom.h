@@ -17,26 +17,12 @@ namespace orvo::nfse {
 // The service namespace of Lexsom (and of ISSSalvador: one text for both).
 inline constexpr const char* kNameSpaceLexsom = "http://tempuri.org/";
 
-class TNFSeW_Lexsom : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Lexsom"; }
-  void AjustarOpcoesGravacao() override;
-};
-
+// A row of the ABRASF 1.00 family: its settings, the writer's option and its client table are data
+// (nfse_provider_lexsom.cpp).
+using TNFSeW_Lexsom = TNFSeW_ABRASFv1;
 using TNFSeR_Lexsom = TNFSeR_ABRASFv1;
-
-class TOrvoNFSeXWebserviceLexsom : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceLexsom(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderLexsom
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Lexsom, TNFSeR_Lexsom, TOrvoNFSeXWebserviceLexsom> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+using TOrvoNFSeXWebserviceLexsom = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderLexsom = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Lexsom, TNFSeR_Lexsom>;
+extern const TOrvoNFSeProviderLexsom::TLinha kLinhaLexsom;
 
 }  // namespace orvo::nfse

@@ -30,14 +30,33 @@ constexpr TPassoLimpeza kLimpezaLibre[] = {
     {TTipoPassoLimpeza::Renomear, "ErroWebServiceResposta", "EnviarLoteRpsResposta"},
 };
 
+void AjustarEscritaLibre204(TNFSeW_ABRASFv2& w) {
+  w.TagTomador = "TomadorServico";
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrCodigoPaisTomador = -1;
+}
+
+void ConfigurarLibre204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  g.Identificador.clear();
+  g.ServicosDisponibilizados.EnviarLoteSincrono = false;
+  g.ServicosDisponibilizados.EnviarUnitario = false;
+  p.ConfigWebServices().AtribVerLote.clear();
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.UsarNameSpaceUnico(kNameSpaceLibre);
+}
+
 }  // namespace
 
-void TNFSeW_Libre204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  TagTomador = "TomadorServico";
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrCodigoPaisTomador = -1;
-}
+// The client is the provider's own (its namespace comes from the environment in force).
+const TOrvoNFSeProviderLibre204::TLinha kLinhaLibre204{
+    .Configurar = &ConfigurarLibre204,
+    .AjustarEscrita = &AjustarEscritaLibre204,
+    .Cliente = nullptr,
+    .Declaracao = {},
+};
 
 void TNFSeR_Libre204::ExtrairPrestadorServico(TNode ANode) {
   if (TNode servico = Filho(ANode, "PrestadorServico")) {
@@ -51,25 +70,6 @@ void TNFSeR_Libre204::ExtrairPrestadorServico(TNode ANode) {
     if (Filho(prestador, "CpfCnpj")) pr.IdentificacaoPrestador.CpfCnpj = CpfCnpjDoGrupo(prestador);
     pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(prestador, "InscricaoMunicipal");
   }
-}
-
-TOrvoNFSeXWebserviceLibre204::TOrvoNFSeXWebserviceLibre204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, TFormaAbrasf2{}, OperacoesLibre(),
-                                           kLimpezaLibre) {}
-
-void TOrvoNFSeProviderLibre204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
-  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
-  g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  g.Identificador.clear();
-  ConfigGeral().ServicosDisponibilizados.EnviarLoteSincrono = false;
-  ConfigGeral().ServicosDisponibilizados.EnviarUnitario = false;
-  ConfigWebServices().AtribVerLote.clear();
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  UsarNameSpaceUnico(kNameSpaceLibre);
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebservice(TMetodo AMetodo) {

@@ -20,13 +20,10 @@ namespace orvo::nfse {
 // The layout's namespace in the form Libre's messages use.
 inline constexpr const char* kNameSpaceLibre = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 
-// The taker as "TomadorServico" without a country code, rates with two decimals.
-class TNFSeW_Libre204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Libre204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer is the family's with the row's options (the taker as "TomadorServico" without a
+// country code, rates with two decimals); the client the family's member client of the call.
+using TNFSeW_Libre204 = TNFSeW_ABRASFv2;
+using TOrvoNFSeXWebserviceLibre204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TNFSeR_Libre204 : public TNFSeR_ABRASFv2 {
  public:
@@ -36,22 +33,16 @@ class TNFSeR_Libre204 : public TNFSeR_ABRASFv2 {
   void ExtrairPrestadorServico(TNode ANode) override;
 };
 
-class TOrvoNFSeXWebserviceLibre204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
+// A row of the ABRASF 2.0x family (its settings and the writer's options in nfse_provider_libre.cpp)
+// with its own reader, error reply and client of the environment in force.
+class TOrvoNFSeProviderLibre204 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Libre204, TNFSeR_Libre204> {
  public:
-  TOrvoNFSeXWebserviceLibre204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-class TOrvoNFSeProviderLibre204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Libre204, TNFSeR_Libre204,
-                                TOrvoNFSeXWebserviceLibre204> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
   // Libre's own error reply made the layout's list of one message, then the layout's reading.
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderLibre204::TLinha kLinhaLibre204;
 
 }  // namespace orvo::nfse

@@ -32,28 +32,30 @@ TFormaAbrasf2 FormaLink3() {
   return forma;
 }
 
-}  // namespace
-
-void TNFSeW_Link3200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorIss = NrOcorrAliquota = 1;
-  GerarIDDeclaracao = false;
+void AjustarEscritaLink3200(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorIss = w.NrOcorrAliquota = 1;
+  w.GerarIDDeclaracao = false;
   // The inner "Rps" carries the Id the RPS's signature refers to: an RPS signed without one could
   // not be verified inside the batch.
-  GerarIDRps = true;
+  w.GerarIDRps = true;
 }
 
-TOrvoNFSeXWebserviceLink3200::TOrvoNFSeXWebserviceLink3200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaLink3(), kOperacoesLink3,
-                                           {}) {}
-
-void TOrvoNFSeProviderLink3200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarLink3200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  ConfigMsgDados().XmlRps.InfElemento = "Rps";
+  p.ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
+
+// Link3's request shape does not change with the environment: one table serves every call.
+const TTabelaAbrasf2DaChamada kTabelaLink3{FormaLink3(), kOperacoesLink3, {}};
+
+}  // namespace
+
+const TOrvoNFSeProviderLink3200::TLinha kLinhaLink3200{
+    .Configurar = &ConfigurarLink3200,
+    .AjustarEscrita = &AjustarEscritaLink3200,
+    .Cliente = &kTabelaLink3.Tabela(),
+    .Declaracao = kTabelaLink3.Declaracao(),
+};
 
 }  // namespace orvo::nfse

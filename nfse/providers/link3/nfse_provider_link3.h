@@ -17,32 +17,12 @@ namespace orvo::nfse {
 // The service namespace of Link3's operations.
 inline constexpr const char* kNameSpaceLink3 = "http://nfse.link3.com.br/ws";
 
-// The ISS value and the rate always written; no Id on the declaration.
-class TNFSeW_Link3200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Link3200"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_Link3200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TOrvoNFSeXWebserviceLink3200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceLink3200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderLink3200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Link3200, TNFSeR_Link3200,
-                                TOrvoNFSeXWebserviceLink3200> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family: its settings, the writer's options (the ISS value and the rate
+// always written, no Id on the declaration) and its client table are data (nfse_provider_link3.cpp).
+using TNFSeW_Link3200 = TNFSeW_ABRASFv2;
+using TNFSeR_Link3200 = TNFSeR_ABRASFv2;
+using TOrvoNFSeXWebserviceLink3200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderLink3200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Link3200, TNFSeR_Link3200>;
+extern const TOrvoNFSeProviderLink3200::TLinha kLinhaLink3200;
 
 }  // namespace orvo::nfse

@@ -19,21 +19,22 @@ TFormaAbrasf2 FormaMitra() {
   return forma;
 }
 
+void ConfigurarMitra200(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.UsarNameSpaceUnico(kNameSpaceMitra);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.UsarSchemaUnico("rps_importacao_manual.xsd");
+}
+
+// Mitra's request shape does not change with the environment: one table serves every call.
+const TTabelaAbrasf2DaChamada kTabelaMitra{FormaMitra(), OperacoesAbrasf2RespostaPorFaixa(), kLimpezaMitra};
+
 }  // namespace
 
-TOrvoNFSeXWebserviceMitra200::TOrvoNFSeXWebserviceMitra200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaMitra(),
-                                           OperacoesAbrasf2RespostaPorFaixa(),
-                                           kLimpezaMitra) {}
-
-void TOrvoNFSeProviderMitra200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  UsarNameSpaceUnico(kNameSpaceMitra);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  UsarSchemaUnico("rps_importacao_manual.xsd");
-}
+const TOrvoNFSeProviderMitra200::TLinha kLinhaMitra200{
+    .Configurar = &ConfigurarMitra200,
+    .Cliente = &kTabelaMitra.Tabela(),
+    .Declaracao = kTabelaMitra.Declaracao(),
+};
 
 }  // namespace orvo::nfse

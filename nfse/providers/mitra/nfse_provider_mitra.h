@@ -18,19 +18,10 @@ namespace orvo::nfse {
 // Mitra's schema location: its messages' namespace and its operations'.
 inline constexpr const char* kNameSpaceMitra = "http://www.mitra.com.br/nfse/rps_importacao_manual.xsd";
 
-class TOrvoNFSeXWebserviceMitra200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceMitra200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
-
-class TOrvoNFSeProviderMitra200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceMitra200> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family: its settings and its client table are data
+// (nfse_provider_mitra.cpp).
+using TOrvoNFSeXWebserviceMitra200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeProviderMitra200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderMitra200::TLinha kLinhaMitra200;
 
 }  // namespace orvo::nfse

@@ -320,9 +320,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // that differs from AComparado and a prefix is in use), Prefixo and Prefixo2 the message and
   // types prefixes with their colons.
   void MontarNameSpaces(const TDocElement& ADoc, const std::string& AComparado, TNFSeParamsResponse& AParams);
+  // The component the provider serves (its settings, its notes, its web-service responses).
+  TOrvoNFSeX& Owner() const { return *FAOwner; }
 
  protected:
-  TOrvoNFSeX& Owner() const { return *FAOwner; }
   // A signing phase: with AFlag, ArquivoEnvio is signed at ADoc's elements; a failure adds "X801".
   void AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc);
   // Signs the text: the signature's Id from AIdDoc, the document element ADocElemento, the element

@@ -481,10 +481,12 @@ struct TLinhaDeProvedor {
   // The writer's options, set after the family's.
   void (*AjustarEscrita)(TEscritor& AEscritor) = nullptr;
   // The city's operations: a client reading this table (over SOAP 1.2 when Soap12), its request
-  // elements declaring Declaracao; or, for a client of its own, CriarCliente.
+  // elements declaring Declaracao, its requests of content type TipoConteudo; or, for a client of
+  // its own, CriarCliente (made with CriarClienteDoMetodo<TClienteX>(p, p.Owner(), AMetodo, ...)).
   const TTabelaCliente* Cliente = nullptr;
-  std::string_view Declaracao;
+  std::string_view Declaracao = {};
   bool Soap12 = false;
+  std::string_view TipoConteudo = "text/xml";
   std::unique_ptr<TOrvoNFSeXWebservice> (*CriarCliente)(TFamilia& AProvedor, TMetodo AMetodo) = nullptr;
 };
 
@@ -534,9 +536,11 @@ class TProvedorDaLinha : public TFamilia {
     if (FLinha.CriarCliente) return FLinha.CriarCliente(*this, AMetodo);
     if (FLinha.Soap12)
       return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
-          *this, this->Owner(), AMetodo, "text/xml", *FLinha.Cliente, std::string(FLinha.Declaracao));
+          *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *FLinha.Cliente,
+          std::string(FLinha.Declaracao));
     return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
-        *this, this->Owner(), AMetodo, "text/xml", *FLinha.Cliente, std::string(FLinha.Declaracao));
+        *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *FLinha.Cliente,
+        std::string(FLinha.Declaracao));
   }
 
  protected:

@@ -97,10 +97,7 @@ using TNFSeW_RLZAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_RLZAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceRLZAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-};
+using TOrvoNFSeXWebserviceRLZAPIPropria = TOrvoNFSeXWebservicePadraoNacional;
 
 class TOrvoNFSeProviderRLZAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

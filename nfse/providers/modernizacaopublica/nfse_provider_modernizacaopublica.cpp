@@ -33,26 +33,31 @@ void TNFSeW_ModernizacaoPublica202::DefinirIdRps() {
   NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(id.Numero) + id.Serie + Owner().TipoRPSToStr(id.Tipo);
 }
 
-TOrvoNFSeXWebserviceModernizacaoPublica202::TOrvoNFSeXWebserviceModernizacaoPublica202(
-    TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-    const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaModernizacaoPublica,
-                                   std::string(" xmlns:def=\"") + kModernizacaoPublicaNameSpace + "\"") {}
+namespace {
 
-void TOrvoNFSeProviderModernizacaoPublica202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+constexpr char kDeclaracaoModernizacaoPublica[] = " xmlns:def=\"http://DefaultNamespace\"";
+
+void ConfigurarModernizacaoPublica202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.CancPreencherMotivo = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  UsarSchemaUnico("nfse_v202.xsd");
-  ConfigSchemas().Validar = true;
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.UsarSchemaUnico("nfse_v202.xsd");
+  p.ConfigSchemas().Validar = true;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderModernizacaoPublica202::TLinha kLinhaModernizacaoPublica202{
+    .Configurar = &ConfigurarModernizacaoPublica202,
+    .Cliente = &kTabelaModernizacaoPublica,
+    .Declaracao = kDeclaracaoModernizacaoPublica,
+};
 
 void TOrvoNFSeProviderModernizacaoPublica202::LerListaMensagens(const dfe::TOrvoXmlNode* ANode,
                                                                 TNFSeWebserviceResponse& Response,

@@ -26,31 +26,28 @@ inline constexpr const char* kModernizacaoPublicaNameSpace = "http://DefaultName
 class TNFSeW_ModernizacaoPublica202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ModernizacaoPublica202"; }
   void AjustarOpcoesGravacao() override;
   void DefinirIdRps() override;
 };
 
 using TNFSeR_ModernizacaoPublica202 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceModernizacaoPublica202
-    : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceModernizacaoPublica202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                             const std::string& AMethod, const std::string& AMimeType);
-};
+// The client reads the row's table (nfse_provider_modernizacaopublica.cpp).
+using TOrvoNFSeXWebserviceModernizacaoPublica202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// 2.02 is a row of the ABRASF 2.0x family served by its own RPS writer; the provider keeps only
+// how it reads the reply's messages.
 class TOrvoNFSeProviderModernizacaoPublica202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ModernizacaoPublica202,
-                                TNFSeR_ModernizacaoPublica202, TOrvoNFSeXWebserviceModernizacaoPublica202> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ModernizacaoPublica202,
+                              TNFSeR_ModernizacaoPublica202> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // Every "Erro" child of the list (the element itself without a list) is one error: code, text
   // and correction from "ErroID", "ErroMensagem" and "ErroSolucao".
   void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+extern const TOrvoNFSeProviderModernizacaoPublica202::TLinha kLinhaModernizacaoPublica202;
 
 }  // namespace orvo::nfse

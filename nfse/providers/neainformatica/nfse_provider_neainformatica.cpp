@@ -57,11 +57,6 @@ TFormaAbrasf2 FormaNEAInformatica(TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeW_NEAInformatica200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-}
-
 TOrvoNFSeXWebserviceNEAInformatica200::TOrvoNFSeXWebserviceNEAInformatica200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                              const std::string& AURL,
                                                                              const std::string& AMethod,
@@ -69,11 +64,29 @@ TOrvoNFSeXWebserviceNEAInformatica200::TOrvoNFSeXWebserviceNEAInformatica200(TOr
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaNEAInformatica(AMetodo),
                                            OperacaoNEAInformatica(AMetodo), kLimpezaNEAInformatica) {}
 
-void TOrvoNFSeProviderNEAInformatica200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "|";
-  TConfigAssinar& a = ConfigAssinar();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderNEAInformatica200::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceNEAInformatica200>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarNEAInformatica200(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().QuebradeLinha = "|";
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
 }
+
+void AjustarEscritaNEAInformatica200(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderNEAInformatica200::TLinha kLinhaNEAInformatica200{
+    .Configurar = &ConfigurarNEAInformatica200,
+    .AjustarEscrita = &AjustarEscritaNEAInformatica200,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

@@ -7,6 +7,7 @@
 // under "outputXML"/"<operation>Response". Line breaks of the texts go as "|"; the federal values
 // and the ISS are always written; the RPS, the batch, the unit send and the cancellation signed.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -16,12 +17,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_NEAInformatica200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_NEAInformatica200"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_neainformatica.cpp).
+using TNFSeW_NEAInformatica200 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceNEAInformatica200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -29,13 +26,14 @@ class TOrvoNFSeXWebserviceNEAInformatica200 : public TOrvoNFSeXWebserviceAbrasf2
                                         const std::string& AMethod, const std::string& AMimeType);
 };
 
+// 2.00 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderNEAInformatica200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_NEAInformatica200, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceNEAInformatica200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_NEAInformatica200, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderNEAInformatica200::TLinha kLinhaNEAInformatica200;
 
 }  // namespace orvo::nfse

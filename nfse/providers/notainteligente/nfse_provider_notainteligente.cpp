@@ -42,11 +42,6 @@ std::string DeclaracaoNotaInteligente(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-void TNFSeW_NotaInteligente200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  TagTomador = "TomadorServico";
-}
-
 TOrvoNFSeXWebserviceNotaInteligente200::TOrvoNFSeXWebserviceNotaInteligente200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                                const std::string& AURL,
                                                                                const std::string& AMethod,
@@ -54,16 +49,31 @@ TOrvoNFSeXWebserviceNotaInteligente200::TOrvoNFSeXWebserviceNotaInteligente200(T
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaNotaInteligente(),
                                    DeclaracaoNotaInteligente(AOwner)) {}
 
-void TOrvoNFSeProviderNotaInteligente200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderNotaInteligente200::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceNotaInteligente200>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarNotaInteligente200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.ConsultaNFSe = false;
   TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
   sd.EnviarLoteSincrono = sd.ConsultarRps = sd.ConsultarFaixaNfse = false;
   sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
 }
+
+void AjustarEscritaNotaInteligente200(TNFSeW_ABRASFv2& w) { w.TagTomador = "TomadorServico"; }
+
+}  // namespace
+
+const TOrvoNFSeProviderNotaInteligente200::TLinha kLinhaNotaInteligente200{
+    .Configurar = &ConfigurarNotaInteligente200,
+    .AjustarEscrita = &AjustarEscritaNotaInteligente200,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

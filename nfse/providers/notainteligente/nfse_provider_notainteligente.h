@@ -8,6 +8,7 @@
 // whole cleaned answer is read. The taker goes as "TomadorServico"; the RPS, the batch, the unit
 // send, the cancellation and the substitution's RPS are signed.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -17,26 +18,24 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_NotaInteligente200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_NotaInteligente200"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_notainteligente.cpp).
+using TNFSeW_NotaInteligente200 = TNFSeW_ABRASFv2;
 
+// The table's requests declare the default namespace of the environment in force.
 class TOrvoNFSeXWebserviceNotaInteligente200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
   TOrvoNFSeXWebserviceNotaInteligente200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                          const std::string& AMethod, const std::string& AMimeType);
 };
 
+// 2.00 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderNotaInteligente200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_NotaInteligente200, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceNotaInteligente200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_NotaInteligente200, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderNotaInteligente200::TLinha kLinhaNotaInteligente200;
 
 }  // namespace orvo::nfse

@@ -16,14 +16,6 @@ constexpr TPassoLimpeza kLimpezaProdata[] = {
 };
 }  // namespace
 
-void TNFSeW_Prodata201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = 1;
-  NrOcorrAliquota = 1;
-  NrOcorrValorIss = -1;
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-}
-
 TOrvoNFSeXWebserviceProdata201::TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                const std::string& AURL, const std::string& AMethod,
                                                                const std::string& AMimeType)
@@ -31,14 +23,34 @@ TOrvoNFSeXWebserviceProdata201::TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwne
                                            FormaComPrefixoProprio("ser", kNameSpaceServicoProdata),
                                            OperacoesAbrasf2RespostaPorFaixa(), kLimpezaProdata) {}
 
-void TOrvoNFSeProviderProdata201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;
-  TConfigAssinar& a = ConfigAssinar();
-  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = ws.VersaoAtrib = "2.01";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderProdata201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceProdata201>(*this, Owner(), AMetodo, "text/xml");
 }
+
+namespace {
+
+void ConfigurarProdata201(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.01";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+}
+
+void AjustarEscritaProdata201(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll = 1;
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrValorIss = -1;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderProdata201::TLinha kLinhaProdata201{
+    .Configurar = &ConfigurarProdata201,
+    .AjustarEscrita = &AjustarEscritaProdata201,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

@@ -7,6 +7,7 @@
 // always written, the ISS value never; the RPS, the batch, the unit send, the cancellation and the
 // substitution's RPS are signed.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -19,12 +20,8 @@ namespace orvo::nfse {
 // Prodata's service namespace.
 inline constexpr const char* kNameSpaceServicoProdata = "http://services.nfse.prodata.com.br";
 
-class TNFSeW_Prodata201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Prodata201"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_prodata.cpp).
+using TNFSeW_Prodata201 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceProdata201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -32,13 +29,14 @@ class TOrvoNFSeXWebserviceProdata201 : public TOrvoNFSeXWebserviceAbrasf2DaChama
                                  const std::string& AMethod, const std::string& AMimeType);
 };
 
+// 2.01 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderProdata201
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceProdata201> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderProdata201::TLinha kLinhaProdata201;
 
 }  // namespace orvo::nfse

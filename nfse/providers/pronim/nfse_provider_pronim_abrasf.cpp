@@ -11,7 +11,8 @@ namespace {
 constexpr const char* kNameSpacePronimAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
 constexpr const char* kNameSpacePronimAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
-const std::string kDeclaracaoPronimAbrasf = " xmlns:tem=\"" + std::string(kPronimBaseSoap) + "/\"";
+// The declaration of "tem", the SOAP base with its slash.
+constexpr char kDeclaracaoPronimAbrasf[] = " xmlns:tem=\"http://tempuri.org/\"";
 
 // "tem:<Operation>" with the message in "tem:xmlEnvio", the header in the SOAP Header.
 TOperacaoCliente OperacaoPronimAbrasf(TMetodo AMetodo, std::string_view AElemento, std::string_view AAcao,
@@ -94,27 +95,31 @@ std::string CabecalhoPronim(const std::string& AVersaoAtrib, const std::string& 
 
 // ---- 1.00 -----------------------------------------------------------------------------------------
 
-void TNFSeW_Pronim::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrOutrasRet = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
-  NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = NrOcorrBaseCalc = 1;
-  NrOcorrAliquota = 0;
-  NrOcorrValorISSRetido_1 = -1;
-  NrOcorrValorISSRetido_2 = 0;
+namespace {
+
+void AjustarEscritaPronim(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrOutrasRet = w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = 1;
+  w.NrOcorrValorIr = w.NrOcorrValorCsll = w.NrOcorrValorIss = w.NrOcorrBaseCalc = 1;
+  w.NrOcorrAliquota = 0;
+  w.NrOcorrValorISSRetido_1 = -1;
+  w.NrOcorrValorISSRetido_2 = 0;
 }
 
-TOrvoNFSeXWebservicePronim::TOrvoNFSeXWebservicePronim(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClientePronim100,
-                                   kDeclaracaoPronimAbrasf) {}
-
-void TOrvoNFSeProviderPronim::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigAssinar().LoteRps = true;
-  ConfigGeral().Identificador = "id";
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigMsgDados().DadosCabecalho = CabecalhoPronim("1.00", "1.00");
+void ConfigurarPronim(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigGeral().Identificador = "id";
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigMsgDados().DadosCabecalho = CabecalhoPronim("1.00", "1.00");
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderPronim::TLinha kLinhaPronim{
+    .Configurar = &ConfigurarPronim,
+    .AjustarEscrita = &AjustarEscritaPronim,
+    .Cliente = &kClientePronim100,
+    .Declaracao = kDeclaracaoPronimAbrasf,
+};
 
 std::string TOrvoNFSeProviderPronim::NameSpaceRetirado() const { return kNameSpacePronimAbrasf1; }
 
@@ -137,32 +142,34 @@ bool TNFSeW_Pronim202::GerarXml() {
   return TNFSeW_ABRASFv2::GerarXml();
 }
 
-TOrvoNFSeXWebservicePronim202::TOrvoNFSeXWebservicePronim202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClientePronim202,
-                                   kDeclaracaoPronimAbrasf) {}
-
-void TOrvoNFSeProviderPronim202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
-  a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
-  ConfigWebServices().VersaoDados = "2.02";
-  ConfigWebServices().VersaoAtrib = "202";
-  MontarCabecalhoPronim();
-}
-
 std::string TOrvoNFSeProviderPronim202::NameSpaceRetirado() const { return kNameSpacePronimAbrasf2; }
 
-void TOrvoNFSeProviderPronim202::MontarCabecalhoPronim() {
-  ConfigMsgDados().DadosCabecalho = CabecalhoPronim(ConfigWebServices().VersaoAtrib, ConfigWebServices().VersaoDados);
+namespace {
+
+// The version's settings: "tem:cabecalho" with its versions.
+void ConfigurarPronim20x(TOrvoNFSeProviderABRASFv2& p, const char* AVersaoDados, const char* AVersaoAtrib) {
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
+  p.ConfigWebServices().VersaoDados = AVersaoDados;
+  p.ConfigWebServices().VersaoAtrib = AVersaoAtrib;
+  p.ConfigMsgDados().DadosCabecalho = CabecalhoPronim(AVersaoAtrib, AVersaoDados);
 }
 
-void TOrvoNFSeProviderPronim203::ConfigurarProvedor() {
-  TOrvoNFSeProviderPronim202::ConfigurarProvedor();
-  ConfigWebServices().VersaoDados = "2.03";
-  ConfigWebServices().VersaoAtrib = "203";
-  MontarCabecalhoPronim();
-}
+void ConfigurarPronim202(TOrvoNFSeProviderABRASFv2& p) { ConfigurarPronim20x(p, "2.02", "202"); }
+void ConfigurarPronim203(TOrvoNFSeProviderABRASFv2& p) { ConfigurarPronim20x(p, "2.03", "203"); }
+
+}  // namespace
+
+const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202{
+    .Configurar = &ConfigurarPronim202,
+    .Cliente = &kClientePronim202,
+    .Declaracao = kDeclaracaoPronimAbrasf,
+};
+
+const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim203{
+    .Configurar = &ConfigurarPronim203,
+    .Cliente = &kClientePronim202,
+    .Declaracao = kDeclaracaoPronimAbrasf,
+};
 
 }  // namespace orvo::nfse

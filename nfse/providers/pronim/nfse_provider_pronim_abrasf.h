@@ -31,36 +31,29 @@ namespace orvo::nfse {
 // The default SOAP namespace base Pronim's operations and actions are in.
 inline constexpr const char* kPronimBaseSoap = "http://tempuri.org";
 
-class TNFSeW_Pronim : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Pronim"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writers' options, the settings and the client tables of the versions are their rows
+// (nfse_provider_pronim_abrasf.cpp).
+using TNFSeW_Pronim = TNFSeW_ABRASFv1;
 
 using TNFSeR_Pronim = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebservicePronim : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebservicePronim(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+using TOrvoNFSeXWebservicePronim = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// 1.00 is a row of the ABRASF 1.00 family; the provider keeps the message checked against the
+// schema with the namespace the city's messages go without.
 class TOrvoNFSeProviderPronim
-    : public TEnvioSemNameSpace<TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Pronim, TNFSeR_Pronim,
-                                                   TOrvoNFSeXWebservicePronim>> {
+    : public TEnvioSemNameSpace<TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Pronim, TNFSeR_Pronim>> {
  public:
   using TEnvioSemNameSpace::TEnvioSemNameSpace;
-  void ConfigurarProvedor() override;
 
  protected:
   std::string NameSpaceRetirado() const override;
 };
+extern const TOrvoNFSeProviderPronim::TLinha kLinhaPronim;
 
 class TNFSeW_Pronim202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Pronim202"; }
   void AjustarOpcoesGravacao() override;
   // The rate, the withholding's responsible and the taker's country by the note.
   bool GerarXml() override;
@@ -72,29 +65,25 @@ class TNFSeW_Pronim202 : public TNFSeW_ABRASFv2 {
 
 using TNFSeR_Pronim202 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebservicePronim202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebservicePronim202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebservicePronim202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// 2.02 and 2.03 are rows of the ABRASF 2.0x family served by 2.02's writer; the provider keeps
+// the message checked against the schema with the namespace the city's messages go without.
 class TOrvoNFSeProviderPronim202
-    : public TEnvioSemNameSpace<TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Pronim202, TNFSeR_Pronim202,
-                                                   TOrvoNFSeXWebservicePronim202>> {
+    : public TEnvioSemNameSpace<TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Pronim202, TNFSeR_Pronim202>> {
  public:
   using TEnvioSemNameSpace::TEnvioSemNameSpace;
-  void ConfigurarProvedor() override;
 
  protected:
   std::string NameSpaceRetirado() const override;
-  // "tem:cabecalho" with the configured versions.
-  void MontarCabecalhoPronim();
 };
+extern const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202;
 
-class TOrvoNFSeProviderPronim203 : public TOrvoNFSeProviderPronim202 {
+// 2.03: 2.02 with its own row.
+class TOrvoNFSeProviderPronim203 final : public TOrvoNFSeProviderPronim202 {
  public:
   using TOrvoNFSeProviderPronim202::TOrvoNFSeProviderPronim202;
-  void ConfigurarProvedor() override;
 };
+extern const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim203;
 
 }  // namespace orvo::nfse

@@ -22,10 +22,7 @@ using TNFSeW_PronimAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_PronimAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebservicePronimAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-};
+using TOrvoNFSeXWebservicePronimAPIPropria = TOrvoNFSeXWebservicePadraoNacional;
 
 class TOrvoNFSeProviderPronimAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

@@ -169,25 +169,37 @@ void TOrvoNFSeProviderRLZ::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeRes
 
 // ---- ABRASF 2.03 -------------------------------------------------------------------------------------
 
-void TNFSeW_RLZ203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = Owner().ConfigGeral().Params.TemParametro("Aliquota4Casas") ? TOrvoTipoCampo::tcDe4
-                                                                              : TOrvoTipoCampo::tcDe2;
-}
-
 TOrvoNFSeXWebserviceRLZ203::TOrvoNFSeXWebserviceRLZ203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaRLZ203(),
                                            OperacoesAbrasf2(), kLimpezaRLZ) {}
 
-void TOrvoNFSeProviderRLZ203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigAssinar().Rps = ConfigAssinar().LoteRps = true;
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = ws.VersaoAtrib = "2.03";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderRLZ203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceRLZ203>(*this, Owner(), AMetodo, "text/xml");
 }
+
+namespace {
+
+void ConfigurarRLZ203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigAssinar().Rps = p.ConfigAssinar().LoteRps = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.03";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+}
+
+void AjustarEscritaRLZ203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = w.Owner().ConfigGeral().Params.TemParametro("Aliquota4Casas") ? TOrvoTipoCampo::tcDe4
+                                                                                  : TOrvoTipoCampo::tcDe2;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderRLZ203::TLinha kLinhaRLZ203{
+    .Configurar = &ConfigurarRLZ203,
+    .AjustarEscrita = &AjustarEscritaRLZ203,
+    .Declaracao = {},  // the provider makes its client
+};
 
 // ---- Own API -----------------------------------------------------------------------------------------
 

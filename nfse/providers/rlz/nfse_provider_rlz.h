@@ -70,18 +70,11 @@ class TOrvoNFSeProviderRLZ
 
 // ---- ABRASF 2.03 -----------------------------------------------------------------------------------
 
-// Rates with two decimals, four with "Aliquota4Casas".
-class TNFSeW_RLZ203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_RLZ203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options (rates with two decimals, four with "Aliquota4Casas") are the row's
+// (nfse_provider_rlz.cpp).
+using TNFSeW_RLZ203 = TNFSeW_ABRASFv2;
 
-class TNFSeR_RLZ203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_RLZ203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceRLZ203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -89,12 +82,14 @@ class TOrvoNFSeXWebserviceRLZ203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
                              const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderRLZ203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_RLZ203, TNFSeR_RLZ203, TOrvoNFSeXWebserviceRLZ203> {
+// 2.03 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
+class TOrvoNFSeProviderRLZ203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_RLZ203, TNFSeR_RLZ203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
+
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderRLZ203::TLinha kLinhaRLZ203;
 
 // ---- Own API (national standard) -------------------------------------------------------------------
 
@@ -102,10 +97,7 @@ using TNFSeW_RLZAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_RLZAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceRLZAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-};
+using TOrvoNFSeXWebserviceRLZAPIPropria = TOrvoNFSeXWebservicePadraoNacional;
 
 class TOrvoNFSeProviderRLZAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

@@ -63,12 +63,6 @@ void TNFSeW_Saatri201::DefinirIdDeclaracao() {
   NFSe->InfID.ID = "Declaracao_" + foundation::FiltrarDigitos(NFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
 }
 
-void TNFSeW_Saatri203::AjustarOpcoesGravacao() {
-  TNFSeW_Saatri201::AjustarOpcoesGravacao();
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-}
-
 TOrvoNFSeXWebserviceSaatri201::TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                              const std::string& AURL, const std::string& AMethod,
                                                              const std::string& AMimeType)
@@ -92,14 +86,32 @@ std::string TOrvoNFSeXWebserviceSaatri201::MontarEnvelope(const std::string& AMe
   return envelope;
 }
 
-void TOrvoNFSeProviderSaatri201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigurarSaatri(*this, "2.01");
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSaatri201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSaatri201>(*this, Owner(), AMetodo, "text/xml");
 }
 
-void TOrvoNFSeProviderSaatri203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigurarSaatri(*this, "2.03");
+namespace {
+
+void ConfigurarSaatri201(TOrvoNFSeProviderABRASFv2& p) { ConfigurarSaatri(p, "2.01"); }
+void ConfigurarSaatri203(TOrvoNFSeProviderABRASFv2& p) { ConfigurarSaatri(p, "2.03"); }
+
+// 2.03: the description and the municipality code in their second places.
+void AjustarEscritaSaatri203(TNFSeW_Saatri201& w) {
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201{
+    .Configurar = &ConfigurarSaatri201,
+    .Declaracao = {},  // the provider makes its client
+};
+
+const TOrvoNFSeProviderSaatri203::TLinha kLinhaSaatri203{
+    .Configurar = &ConfigurarSaatri203,
+    .AjustarEscrita = &AjustarEscritaSaatri203,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

@@ -10,6 +10,7 @@
 // The synchronous batch is answered as "EnviarLoteRpsResposta". Version 2.03 writes the
 // description and the city code in their second places of the service group.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -23,18 +24,13 @@ namespace orvo::nfse {
 class TNFSeW_Saatri201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Saatri201"; }
   void AjustarOpcoesGravacao() override;
   void DefinirIdRps() override;
   void DefinirIdDeclaracao() override;
 };
 
-class TNFSeW_Saatri203 : public TNFSeW_Saatri201 {
- public:
-  using TNFSeW_Saatri201::TNFSeW_Saatri201;
-  std::string ClassName() const override { return "TNFSeW_Saatri203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// 2.03's writer is 2.01's with the row's options (nfse_provider_saatri.cpp).
+using TNFSeW_Saatri203 = TNFSeW_Saatri201;
 
 class TOrvoNFSeXWebserviceSaatri201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -50,22 +46,18 @@ class TOrvoNFSeXWebserviceSaatri201 : public TOrvoNFSeXWebserviceAbrasf2DaChamad
                              const std::vector<std::string>& ANamespaces) override;
 };
 
+// 2.01 and 2.03 are rows of the ABRASF 2.0x family served by 2.01's writer; the provider keeps
+// only the making of its client.
 class TOrvoNFSeProviderSaatri201
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri201, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSaatri201> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri201, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201;
 
-class TOrvoNFSeProviderSaatri203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri203, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSaatri201> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+using TOrvoNFSeProviderSaatri203 = TOrvoNFSeProviderSaatri201;
+extern const TOrvoNFSeProviderSaatri203::TLinha kLinhaSaatri203;
 
 }  // namespace orvo::nfse

@@ -59,14 +59,15 @@ void TNFSeW_SafeWeb200::DefinirIdRps() {
 
 void TNFSeW_SafeWeb200::DefinirIdDeclaracao() { NFSe->InfID.ID.clear(); }
 
-TOrvoNFSeXWebserviceSafeWeb200::TOrvoNFSeXWebserviceSafeWeb200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaSafeWeb(),
-                                   std::string(" xmlns=\"") + kNameSpaceSafeWeb + "\"") {}
+constexpr char kDeclaracaoSafeWeb[] = " xmlns=\"http://tempuri.org/\"";
+
+const TOrvoNFSeProviderSafeWeb200::TLinha kLinhaSafeWeb200{
+    .Cliente = &TabelaSafeWeb(),
+    .Declaracao = kDeclaracaoSafeWeb,
+};
 
 void TOrvoNFSeProviderSafeWeb200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TProvedorDaLinha::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.Autenticacao.RequerLogin = true;

@@ -26,7 +26,6 @@ inline constexpr const char* kNameSpaceSafeWeb = "http://tempuri.org/";
 class TNFSeW_SafeWeb200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SafeWeb200"; }
   void AjustarOpcoesGravacao() override;
   // "rps" + the RPS number's digits + series.
   void DefinirIdRps() override;
@@ -34,19 +33,18 @@ class TNFSeW_SafeWeb200 : public TNFSeW_ABRASFv2 {
   void DefinirIdDeclaracao() override;
 };
 
-class TOrvoNFSeXWebserviceSafeWeb200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSafeWeb200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+// The client reads the row's table (nfse_provider_safeweb.cpp).
+using TOrvoNFSeXWebserviceSafeWeb200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// 2.00 is a row of the ABRASF 2.0x family served by its own RPS writer; the provider keeps its
+// settings, whose header carries the component's environment, issuer and municipality.
 class TOrvoNFSeProviderSafeWeb200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SafeWeb200, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSafeWeb200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SafeWeb200, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
 };
+extern const TOrvoNFSeProviderSafeWeb200::TLinha kLinhaSafeWeb200;
 
 }  // namespace orvo::nfse

@@ -46,17 +46,6 @@ std::string AliasConferidoSiapSistemas(TOrvoNFSeX& AOwner) {
 
 // ---- The writer ----------------------------------------------------------------------------------
 
-void TNFSeW_SiapSistemas203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = tcDe2;
-  FormatoEmissao = tcDat;
-  FormatoCompetencia = tcDat;
-  NrOcorrCodigoPaisServico = -1;
-  NrOcorrID = 1;
-  NrOcorrRegimeEspecialTributacao = -1;
-  TagTomador = "TomadorServico";
-}
-
 // ---- The client ----------------------------------------------------------------------------------
 
 detalhe::TAliasSiapSistemas::TAliasSiapSistemas(TOrvoNFSeX& AOwner) {
@@ -83,16 +72,21 @@ std::string TOrvoNFSeXWebserviceSiapSistemas203::ElementoDaOperacao(const TOpera
 
 // ---- The provider --------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderSiapSistemas203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSiapSistemas203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSiapSistemas203>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarSiapSistemas203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ConsultaNFSe = false;
   TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   s.ConsultarRps = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado =
       s.SubstituirNfse = false;
-  ConfigAssinar().IncluirURI = false;
-  ConfigWebServices().AtribVerLote.clear();
-  TConfigMsgDados& m = ConfigMsgDados();
+  p.ConfigAssinar().IncluirURI = false;
+  p.ConfigWebServices().AtribVerLote.clear();
+  TConfigMsgDados& m = p.ConfigMsgDados();
   m.LoteRps.DocElemento = "nfse:Enviarloterpsenvio";
   m.LoteRpsSincrono.DocElemento = "nfse:Enviarloterpssincronoenvio";
   m.ConsultarLote.DocElemento = "nfse:Consultarloterpsenvio";
@@ -100,8 +94,26 @@ void TOrvoNFSeProviderSiapSistemas203::ConfigurarProvedor() {
   m.GerarNFSe.DocElemento = "nfse:Gerarnfseenvio";
   m.DadosCabecalho = "<nfse:Cabecalho xmlns=\"" + m.XmlRps.xmlns +
                      "\"><Versao>1.0</Versao><versaoDados>2.03</versaoDados></nfse:Cabecalho>";
-  ConfigSchemas().Validar = false;
+  p.ConfigSchemas().Validar = false;
 }
+
+void AjustarEscritaSiapSistemas203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.FormatoEmissao = TOrvoTipoCampo::tcDat;
+  w.FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrID = 1;
+  w.NrOcorrRegimeEspecialTributacao = -1;
+  w.TagTomador = "TomadorServico";
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSiapSistemas203::TLinha kLinhaSiapSistemas203{
+    .Configurar = &ConfigurarSiapSistemas203,
+    .AjustarEscrita = &AjustarEscritaSiapSistemas203,
+    .Declaracao = {},  // the provider makes its client
+};
 
 void TOrvoNFSeProviderSiapSistemas203::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response,
                                                               TNFSeParamsResponse& Params) {

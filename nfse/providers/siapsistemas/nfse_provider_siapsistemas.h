@@ -7,6 +7,7 @@
 // followed by the message, both as elements. The batch carries the issuer's "Cnpj", its "Id" and
 // its "Versao" as elements; a test send goes like a unit send.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -16,13 +17,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SiapSistemas203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SiapSistemas203"; }
-  // Rates of two decimals, dates without time, no regime, the taker as "TomadorServico".
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options (rates of two decimals, dates without time, no regime, the taker as
+// "TomadorServico") are the row's (nfse_provider_siapsistemas.cpp).
+using TNFSeW_SiapSistemas203 = TNFSeW_ABRASFv2;
 
 using TNFSeR_SiapSistemas203 = TNFSeR_ABRASFv2;
 
@@ -56,17 +53,19 @@ class TOrvoNFSeXWebserviceSiapSistemas203 : private detalhe::TAliasSiapSistemas,
                                  const std::string& ACabecalho, const std::string& AMensagem) override;
 };
 
+// 2.03 is a row of the ABRASF 2.0x family; the provider keeps the making of its client and the
+// batch's envelope.
 class TOrvoNFSeProviderSiapSistemas203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SiapSistemas203, TNFSeR_SiapSistemas203,
-                                TOrvoNFSeXWebserviceSiapSistemas203> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SiapSistemas203, TNFSeR_SiapSistemas203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // A unit or test send is the message holding the RPS; a batch is "LoteRps" with the number, the
   // issuer's document in "Cnpj", its registration, the quantity, the list, "Id" and "Versao".
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
 };
+extern const TOrvoNFSeProviderSiapSistemas203::TLinha kLinhaSiapSistemas203;
 
 }  // namespace orvo::nfse

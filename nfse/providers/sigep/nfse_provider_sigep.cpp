@@ -98,22 +98,6 @@ std::string PedidoSigepComSenhaMascarada(const std::string& APedido, const std::
 
 // ---- The writer ----------------------------------------------------------------------------------
 
-void TNFSeW_Sigep200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = tcDatHor;
-  FormatoCompetencia = tcDatHor;
-  FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
-  NrMinExigISS = 2;
-  NrMaxExigISS = 2;
-  for (int* o : {&NrOcorrTipoLogradouro, &NrOcorrLogradouro, &NrOcorrDDD, &NrOcorrTipoTelefone,
-                 &NrOcorrInscEstTomador_1})
-    *o = 0;
-  for (int* o : {&NrOcorrCompetencia, &NrOcorrEndereco, &NrOcorrSerieRPS, &NrOcorrValorIss, &NrOcorrIssRetido,
-                 &NrOcorrRespRetencao, &NrOcorrCodigoPaisServico, &NrOcorrCodigoPaisTomador, &NrOcorrMunIncid,
-                 &NrOcorrRegimeEspecialTributacao, &NrOcorrOptanteSimplesNacional, &NrOcorrIncentCultural})
-    *o = -1;
-}
-
 // ---- The client ----------------------------------------------------------------------------------
 
 TOrvoNFSeXWebserviceSigep200::TOrvoNFSeXWebserviceSigep200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
@@ -139,9 +123,14 @@ std::string TOrvoNFSeXWebserviceSigep200::MontarEnvelope(const std::string& AMes
 
 // ---- The provider --------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderSigep200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSigep200::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSigep200>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarSigep200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.Identificador.clear();
   g.ConsultaNFSe = false;
   g.CancPreencherMotivo = true;
@@ -151,16 +140,40 @@ void TOrvoNFSeProviderSigep200::ConfigurarProvedor() {
   TOrvoNFSeXServicosDispobilizados& s = g.ServicosDisponibilizados;
   s.EnviarLoteAssincrono = s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado =
       s.SubstituirNfse = false;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "1.01";
   ws.VersaoAtrib = "1.01";
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
   a.IncluirURI = false;
-  TConfigSchemas& esquemas = ConfigSchemas();
+  TConfigSchemas& esquemas = p.ConfigSchemas();
   esquemas.ConsultarNFSePorFaixa = esquemas.ConsultarNFSeServicoPrestado = esquemas.ConsultarNFSeServicoTomado =
       esquemas.SubstituirNFSe = "***";
 }
+
+void AjustarEscritaSigep200(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = TOrvoTipoCampo::tcDatHor;
+  w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  w.NrMinExigISS = 2;
+  w.NrMaxExigISS = 2;
+  for (int* o : {&w.NrOcorrTipoLogradouro, &w.NrOcorrLogradouro, &w.NrOcorrDDD, &w.NrOcorrTipoTelefone,
+                 &w.NrOcorrInscEstTomador_1})
+    *o = 0;
+  for (int* o : {&w.NrOcorrCompetencia, &w.NrOcorrEndereco, &w.NrOcorrSerieRPS, &w.NrOcorrValorIss,
+                 &w.NrOcorrIssRetido, &w.NrOcorrRespRetencao, &w.NrOcorrCodigoPaisServico,
+                 &w.NrOcorrCodigoPaisTomador, &w.NrOcorrMunIncid, &w.NrOcorrRegimeEspecialTributacao,
+                 &w.NrOcorrOptanteSimplesNacional, &w.NrOcorrIncentCultural})
+    *o = -1;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSigep200::TLinha kLinhaSigep200{
+    .Configurar = &ConfigurarSigep200,
+    .AjustarEscrita = &AjustarEscritaSigep200,
+    .Declaracao = {},  // the provider makes its client
+};
 
 void TOrvoNFSeProviderSigep200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;

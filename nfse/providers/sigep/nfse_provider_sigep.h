@@ -8,6 +8,7 @@
 // batch query, the query by RPS and the cancellation: "ws:<operation>" holding the message escaped
 // in an element of the message's name; no header is sent, the SOAP action is empty.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -20,14 +21,10 @@ namespace orvo::nfse {
 // The namespace of the city's integration service, bound to "ws".
 inline constexpr const char* kSigepNameSpaceIntegracao = "http://ws.integracao.sigep.nfse/";
 
-class TNFSeW_Sigep200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Sigep200"; }
-  // Dates with time, the service item formatted without a leading zero, an exigibility of exactly
-  // two digits, and the groups the city never takes left out.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options (dates with time, the service item formatted without a leading zero, an
+// exigibility of exactly two digits, and the groups the city never takes left out) are the row's
+// (nfse_provider_sigep.cpp).
+using TNFSeW_Sigep200 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Sigep200 = TNFSeR_ABRASFv2;
 
@@ -42,13 +39,14 @@ class TOrvoNFSeXWebserviceSigep200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNF
                              const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
 };
 
+// 2.00 is a row of the ABRASF 2.0x family; the provider keeps the making of its client, the
+// credentials and shapes of its requests and the RPS codes.
 class TOrvoNFSeProviderSigep200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sigep200, TNFSeR_Sigep200,
-                                TOrvoNFSeXWebserviceSigep200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sigep200, TNFSeR_Sigep200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "X119"/"X120" without the user or the password (nothing checked or sent then); otherwise the
   // credentials block (values escaped) put first in the request's root, the cancellation's and the
   // query by RPS's own shape, the signature of a signed request made again over what is sent, and
@@ -60,6 +58,7 @@ class TOrvoNFSeProviderSigep200
   std::string StatusRPSToStr(TStatusRPS t) override;
   TStatusRPS StrToStatusRPS(bool& ok, std::string_view s) override;
 };
+extern const TOrvoNFSeProviderSigep200::TLinha kLinhaSigep200;
 
 // The request text with the password's element masked, for the saved copies; the text itself
 // when it holds no password element.

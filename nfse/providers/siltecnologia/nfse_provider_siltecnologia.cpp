@@ -55,60 +55,68 @@ const TTabelaCliente kClienteSilTecnologia203{kOperacoesSilTecnologia203, "", kL
 
 // ---- 1.00 ------------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceSilTecnologia::TOrvoNFSeXWebserviceSilTecnologia(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteSilTecnologia,
-                                   std::string(" xmlns:ns2=\"") + kBaseServicoAbrasf2 + "\"") {}
+namespace {
 
-void TOrvoNFSeProviderSilTecnologia::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigAssinar().LoteRps = true;
-  ConfigAssinar().IncluirURI = false;
+const std::string kDeclaracaoSilTecnologia = std::string(" xmlns:ns2=\"") + kBaseServicoAbrasf2 + "\"";
+
+void ConfigurarSilTecnologia(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigAssinar().IncluirURI = false;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSilTecnologia::TLinha kLinhaSilTecnologia{
+    .Configurar = &ConfigurarSilTecnologia,
+    .Cliente = &kClienteSilTecnologia,
+    .Declaracao = kDeclaracaoSilTecnologia,
+};
 
 // ---- 2.03 ------------------------------------------------------------------------------------------
 
-void TNFSeW_SilTecnologia203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrAliquota = 1;
-  NrOcorrCodigoPaisServico = -1;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
+namespace {
+
+const std::string kDeclaracaoSilTecnologia203 = std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
+
+void AjustarEscritaSilTecnologia203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
 }
 
-TOrvoNFSeXWebserviceSilTecnologia203::TOrvoNFSeXWebserviceSilTecnologia203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                           const std::string& AURL,
-                                                                           const std::string& AMethod,
-                                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteSilTecnologia203,
-                                   std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
-
-void TOrvoNFSeProviderSilTecnologia203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarSilTecnologia203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.QuebradeLinha = "\\s\\n";
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
   a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
   a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
   a.IncluirURI = false;
-  ConfigWebServices().VersaoDados = "2.03";
-  ConfigWebServices().VersaoAtrib = "2.03";
+  p.ConfigWebServices().VersaoDados = "2.03";
+  p.ConfigWebServices().VersaoAtrib = "2.03";
 }
 
+}  // namespace
+
+const TOrvoNFSeProviderSilTecnologia203::TLinha kLinhaSilTecnologia203{
+    .Configurar = &ConfigurarSilTecnologia203,
+    .AjustarEscrita = &AjustarEscritaSilTecnologia203,
+    .Cliente = &kClienteSilTecnologia203,
+    .Declaracao = kDeclaracaoSilTecnologia203,
+};
+
 void TOrvoNFSeProviderSilTecnologia203::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
-  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+  TProvedorDaLinha::AssinarPedidoEmissao(Response);
   AssinarRpsSobreAMensagemUnitaria(Response);
 }
 
 void TOrvoNFSeProviderSilTecnologia203::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
-  TProvedorDeClasses::LerRespostaEmissao(Response);
+  TProvedorDaLinha::LerRespostaEmissao(Response);
   // A failure: an error read, or no success said.
   if (Response.Sucesso && Response.Erros.Count() == 0) return;
   // The located answer, else the whole reply when the answer was not found under "return".

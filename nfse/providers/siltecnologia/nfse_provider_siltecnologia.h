@@ -26,48 +26,35 @@ using TNFSeW_SilTecnologia = TNFSeW_ABRASFv1;
 
 using TNFSeR_SilTecnologia = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceSilTecnologia : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSilTecnologia(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-};
+// The clients read the rows' tables (nfse_provider_siltecnologia.cpp).
+using TOrvoNFSeXWebserviceSilTecnologia = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderSilTecnologia
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SilTecnologia, TNFSeR_SilTecnologia,
-                                TOrvoNFSeXWebserviceSilTecnologia> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// 1.00 is a row of the ABRASF 1.00 family.
+using TOrvoNFSeProviderSilTecnologia =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_SilTecnologia, TNFSeR_SilTecnologia>;
+extern const TOrvoNFSeProviderSilTecnologia::TLinha kLinhaSilTecnologia;
 
 // ---- 2.03 ------------------------------------------------------------------------------------------
 
-class TNFSeW_SilTecnologia203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SilTecnologia203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_SilTecnologia203 = TNFSeW_ABRASFv2;
 
 using TNFSeR_SilTecnologia203 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSilTecnologia203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSilTecnologia203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                       const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceSilTecnologia203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// 2.03 is a row of the ABRASF 2.0x family; the provider keeps its signing and its reading of the
+// emission's reply.
 class TOrvoNFSeProviderSilTecnologia203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SilTecnologia203, TNFSeR_SilTecnologia203,
-                                TOrvoNFSeXWebserviceSilTecnologia203> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SilTecnologia203, TNFSeR_SilTecnologia203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
   // The RPS's signature refers to no Id: it is made again over the unit message as sent.
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   // The layout's reading; a failure whose reply holds "<return>" gets that element's text as an
   // error with an empty code.
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;
 };
+extern const TOrvoNFSeProviderSilTecnologia203::TLinha kLinhaSilTecnologia203;
 
 }  // namespace orvo::nfse

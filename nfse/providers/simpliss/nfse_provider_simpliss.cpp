@@ -229,19 +229,6 @@ void TOrvoNFSeProviderSimplISS::ConferirSchema(TNFSeWebserviceResponse& Response
 
 // ---- 2.03 ------------------------------------------------------------------------------------------
 
-void TNFSeW_SimplISS203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = Owner().ConfigGeral().Params.TemParametro("Aliquota4Casas") ? tcDe4 : tcDe2;
-  // The note's other information has no place in SimplISS's 2.03 declaration (its schema keeps it
-  // for the NFS-e the city issues): written neither in the declaration nor in the service.
-  NrOcorrOutrasInformacoes = NrOcorrOutrasInformacoes_2 = -1;
-  for (int32_t* opcao : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
-                         &NrOcorrValorIr, &NrOcorrValorCsll, &NrOcorrValorIss, &NrOcorrOutrasRet, &NrOcorrValTotTrib,
-                         &NrOcorrAliquota, &NrOcorrDescIncond, &NrOcorrDescCond, &NrOcorrCodigoPaisServico})
-    *opcao = 1;
-  GerarIDRps = true;
-}
-
 void TNFSeR_SimplISS203::ExtrairServico(TNode ANode) {
   TNFSeR_ABRASFv2::ExtrairServico(ANode);
   if (!ANode) return;
@@ -253,26 +240,46 @@ void TNFSeR_SimplISS203::ExtrairServico(TNode ANode) {
   NFSe->OutrasInformacoes = texto;
 }
 
-TOrvoNFSeXWebserviceSimplISS203::TOrvoNFSeXWebserviceSimplISS203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteSimplISS203,
-                                   std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
+namespace {
 
-void TOrvoNFSeProviderSimplISS203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+const std::string kDeclaracaoSimplISS203 = std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
+
+void ConfigurarSimplISS203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.QuebradeLinha = "&#xD;&#xA;";
   g.ServicosDisponibilizados.EnviarLoteSincrono = false;
   g.Particularidades.PermiteTagOutrasInformacoes = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = true;
-  ConfigWebServices().VersaoDados = "2.03";
-  ConfigWebServices().VersaoAtrib = "2.03";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  ConfigMsgDados().GerarNSLoteRps = true;
+  p.ConfigWebServices().VersaoDados = "2.03";
+  p.ConfigWebServices().VersaoAtrib = "2.03";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.ConfigMsgDados().GerarNSLoteRps = true;
 }
+
+void AjustarEscritaSimplISS203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = w.Owner().ConfigGeral().Params.TemParametro("Aliquota4Casas") ? TOrvoTipoCampo::tcDe4
+                                                                                  : TOrvoTipoCampo::tcDe2;
+  // The note's other information has no place in SimplISS's 2.03 declaration (its schema keeps it
+  // for the NFS-e the city issues): written neither in the declaration nor in the service.
+  w.NrOcorrOutrasInformacoes = w.NrOcorrOutrasInformacoes_2 = -1;
+  for (int32_t* opcao : {&w.NrOcorrValorDeducoes, &w.NrOcorrValorPis, &w.NrOcorrValorCofins, &w.NrOcorrValorInss,
+                         &w.NrOcorrValorIr, &w.NrOcorrValorCsll, &w.NrOcorrValorIss, &w.NrOcorrOutrasRet,
+                         &w.NrOcorrValTotTrib, &w.NrOcorrAliquota, &w.NrOcorrDescIncond, &w.NrOcorrDescCond,
+                         &w.NrOcorrCodigoPaisServico})
+    *opcao = 1;
+  w.GerarIDRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSimplISS203::TLinha kLinhaSimplISS203{
+    .Configurar = &ConfigurarSimplISS203,
+    .AjustarEscrita = &AjustarEscritaSimplISS203,
+    .Cliente = &kClienteSimplISS203,
+    .Declaracao = kDeclaracaoSimplISS203,
+};
 
 std::string TOrvoNFSeProviderSimplISS203::AjustarTagRps(const std::string& AXml) { return AXml; }
 

@@ -79,12 +79,8 @@ class TOrvoNFSeProviderSimplISS : public TProvedorDeClasses<TOrvoNFSeProviderABR
 
 // ---- 2.03 ------------------------------------------------------------------------------------------
 
-class TNFSeW_SimplISS203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SimplISS203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_simpliss.cpp).
+using TNFSeW_SimplISS203 = TNFSeW_ABRASFv2;
 
 class TNFSeR_SimplISS203 : public TNFSeR_ABRASFv2 {
  public:
@@ -95,17 +91,15 @@ class TNFSeR_SimplISS203 : public TNFSeR_ABRASFv2 {
   void ExtrairServico(TNode ANode) override;
 };
 
-class TOrvoNFSeXWebserviceSimplISS203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSimplISS203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+// The client reads the row's table.
+using TOrvoNFSeXWebserviceSimplISS203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderSimplISS203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SimplISS203,
-                                                               TNFSeR_SimplISS203, TOrvoNFSeXWebserviceSimplISS203> {
+// 2.03 is a row of the ABRASF 2.0x family read by its own reader; the provider keeps the RPS tag,
+// the cancellation's confirmation and the special regime's codes.
+class TOrvoNFSeProviderSimplISS203
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SimplISS203, TNFSeR_SimplISS203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
   // The RPS as written.
   std::string AjustarTagRps(const std::string& AXml) override;
   // Only "NfseCancelamento/Confirmacao/DataHoraCancelamento" confirms a cancellation.
@@ -114,5 +108,6 @@ class TOrvoNFSeProviderSimplISS203 : public TProvedorDeClasses<TOrvoNFSeProvider
   TnfseRegimeEspecialTributacao StrToRegimeEspecialTributacao(bool& ok, std::string_view s) override;
   std::string RegimeEspecialTributacaoDescricao(TnfseRegimeEspecialTributacao t) override;
 };
+extern const TOrvoNFSeProviderSimplISS203::TLinha kLinhaSimplISS203;
 
 }  // namespace orvo::nfse

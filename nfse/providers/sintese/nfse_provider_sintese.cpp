@@ -57,13 +57,6 @@ TFormaAbrasf2 FormaSintese(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-void TNFSeW_Sintese204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  TagTomador = "TomadorServico";
-  NrOcorrCodigoPaisTomador = -1;
-}
-
 TOrvoNFSeXWebserviceSintese204::TOrvoNFSeXWebserviceSintese204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                const std::string& AURL, const std::string& AMethod,
                                                                const std::string& AMimeType)
@@ -72,15 +65,34 @@ TOrvoNFSeXWebserviceSintese204::TOrvoNFSeXWebserviceSintese204(TOrvoNFSeX& AOwne
 
 std::string TOrvoNFSeXWebserviceSintese204::SoapAction() const { return SoapActionSintese(Owner()); }
 
-void TOrvoNFSeProviderSintese204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSintese204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSintese204>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarSintese204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = a.CancelarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.04";
   ws.AtribVerLote = "versao";
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+void AjustarEscritaSintese204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.TagTomador = "TomadorServico";
+  w.NrOcorrCodigoPaisTomador = -1;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSintese204::TLinha kLinhaSintese204{
+    .Configurar = &ConfigurarSintese204,
+    .AjustarEscrita = &AjustarEscritaSintese204,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

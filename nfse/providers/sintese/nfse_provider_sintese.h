@@ -9,6 +9,7 @@
 // provider group and its version attribute; the RPS, the batch, the unit send and the
 // cancellation are signed.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -21,12 +22,8 @@ namespace orvo::nfse {
 // The address of Sintese's service, the action base when the municipality table gives none.
 inline constexpr const char* kAcaoPadraoSintese = "http://nfse.sintese.com.br/ws/";
 
-class TNFSeW_Sintese204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Sintese204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_sintese.cpp).
+using TNFSeW_Sintese204 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSintese204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -36,13 +33,14 @@ class TOrvoNFSeXWebserviceSintese204 : public TOrvoNFSeXWebserviceAbrasf2DaChama
   std::string SoapAction() const;
 };
 
+// 2.04 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderSintese204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sintese204, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSintese204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sintese204, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderSintese204::TLinha kLinhaSintese204;
 
 }  // namespace orvo::nfse

@@ -66,13 +66,6 @@ std::string DeclaracaoSistemas4R(TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeW_Sistemas4R200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
-  GerarIDDeclaracao = false;
-  GerarIDRps = true;
-}
-
 std::string TNFSeR_Sistemas4R200::NormatizarXml(std::string_view AXml) {
   return foundation::SubstituirSeContem(AXml, "&", "&amp;");
 }
@@ -83,18 +76,37 @@ TOrvoNFSeXWebservice4R200::TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo
                                    TabelaSistemas4R(EmProducaoAgora(AOwner)),
                                    DeclaracaoSistemas4R(AMetodo)) {}
 
-void TOrvoNFSeProvider4R200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProvider4R200::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebservice4R200>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void Configurar4R200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.QuebradeLinha = "&lt;br&gt;";
   g.ConsultaNFSe = false;
   TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
   sd.EnviarLoteAssincrono = sd.EnviarUnitario = sd.ConsultarFaixaNfse = false;
   sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = sd.SubstituirNfse = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
-  ConfigMsgDados().XmlRps.InfElemento = "Rps";
-  ConfigMsgDados().XmlRps.DocElemento = "Rps";
+  p.ConfigMsgDados().XmlRps.InfElemento = "Rps";
+  p.ConfigMsgDados().XmlRps.DocElemento = "Rps";
 }
+
+void AjustarEscrita4R200(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  w.GerarIDDeclaracao = false;
+  w.GerarIDRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProvider4R200::TLinha kLinha4R200{
+    .Configurar = &Configurar4R200,
+    .AjustarEscrita = &AjustarEscrita4R200,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

@@ -7,6 +7,7 @@
 // and the cancellation are signed, the RPS on its "Rps" element. The city doubles the escaping of
 // its texts: the reply and the reader write every "&" as "&amp;" before parsing.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -16,34 +17,32 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Sistemas4R200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Sistemas4R200"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_sistemas4r.cpp).
+using TNFSeW_Sistemas4R200 = TNFSeW_ABRASFv2;
 
 class TNFSeR_Sistemas4R200 : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_Sistemas4R200"; }
   // Every "&" written "&amp;", the entities already there included.
   std::string NormatizarXml(std::string_view AXml) override;
 };
 
+// The table and the declaration follow the environment in force and the method.
 class TOrvoNFSeXWebservice4R200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
   TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
                             const std::string& AMimeType);
 };
 
+// 2.00 is a row of the ABRASF 2.0x family read by its own reader; the provider keeps only the
+// making of its client.
 class TOrvoNFSeProvider4R200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sistemas4R200, TNFSeR_Sistemas4R200,
-                                TOrvoNFSeXWebservice4R200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sistemas4R200, TNFSeR_Sistemas4R200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProvider4R200::TLinha kLinha4R200;
 
 }  // namespace orvo::nfse

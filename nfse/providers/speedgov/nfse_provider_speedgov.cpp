@@ -56,14 +56,19 @@ std::string ElementoSpeedGov(const std::string& APrefixo, const char* ANome, con
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSpeedGov::TOrvoNFSeXWebserviceSpeedGov(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteSpeedGov,
-                                   std::string(" xmlns:nfse=\"") + kNameSpaceAbrasf1SpeedGov + "\"") {}
+namespace {
+
+constexpr char kDeclaracaoSpeedGov[] = " xmlns:nfse=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"";
+
+}  // namespace
+
+const TOrvoNFSeProviderSpeedGov::TLinha kLinhaSpeedGov{
+    .Cliente = &kClienteSpeedGov,
+    .Declaracao = kDeclaracaoSpeedGov,
+};
 
 void TOrvoNFSeProviderSpeedGov::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
+  TProvedorDaLinha::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
 

@@ -31,17 +31,14 @@ namespace orvo::nfse {
 // SpeedGov's schema base: the schema paths ("/tipos_v1.xsd"...) follow it.
 inline constexpr const char* kSpeedGovBaseEsquemas = "http://ws.speedgov.com.br";
 
-class TOrvoNFSeXWebserviceSpeedGov : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSpeedGov(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                               const std::string& AMimeType);
-};
+// The client reads the row's table (nfse_provider_speedgov.cpp).
+using TOrvoNFSeXWebserviceSpeedGov = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// A row of the ABRASF 1.00 family with a provider of its own: its settings, INI form and envelopes.
 class TOrvoNFSeProviderSpeedGov
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SpeedGov, TNFSeR_SpeedGov,
-                                TOrvoNFSeXWebserviceSpeedGov> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_SpeedGov, TNFSeR_SpeedGov> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
   // The shared INI form with SpeedGov's keys and section.
@@ -71,5 +68,6 @@ class TOrvoNFSeProviderSpeedGov
   std::string MensagemDoProtocoloSpeedGov(const std::string& AElemento, const std::string& AProtocolo,
                                           TNFSeParamsResponse& Params);
 };
+extern const TOrvoNFSeProviderSpeedGov::TLinha kLinhaSpeedGov;
 
 }  // namespace orvo::nfse

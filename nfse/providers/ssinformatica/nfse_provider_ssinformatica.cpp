@@ -30,11 +30,6 @@ TFormaAbrasf2 FormaSSInformatica(TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeW_SSInformatica203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-}
-
 TOrvoNFSeXWebserviceSSInformatica203::TOrvoNFSeXWebserviceSSInformatica203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                            const std::string& AURL,
                                                                            const std::string& AMethod,
@@ -68,14 +63,31 @@ std::string TOrvoNFSeXWebserviceSSInformatica203::MontarEnvelope(const std::stri
   return envelope;
 }
 
-void TOrvoNFSeProviderSSInformatica203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().Autenticacao.RequerLogin = true;
-  ConfigAssinar().Rps = true;
-  TConfigWebServices& ws = ConfigWebServices();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSSInformatica203::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSSInformatica203>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarSSInformatica203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().Autenticacao.RequerLogin = true;
+  p.ConfigAssinar().Rps = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+void AjustarEscritaSSInformatica203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSSInformatica203::TLinha kLinhaSSInformatica203{
+    .Configurar = &ConfigurarSSInformatica203,
+    .AjustarEscrita = &AjustarEscritaSSInformatica203,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

@@ -9,6 +9,7 @@
 // the token's Id made of the SHA-1 digest of the three; the user XML-escaped. The copies saved of
 // the request show the password masked. The RPS is signed, rates go with two decimals.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,12 +20,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SSInformatica203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SSInformatica203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_ssinformatica.cpp).
+using TNFSeW_SSInformatica203 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSSInformatica203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -40,13 +37,14 @@ class TOrvoNFSeXWebserviceSSInformatica203 : public TOrvoNFSeXWebserviceAbrasf2D
                              const std::vector<std::string>& ANamespaces) override;
 };
 
+// 2.03 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderSSInformatica203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SSInformatica203, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSSInformatica203> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SSInformatica203, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderSSInformatica203::TLinha kLinhaSSInformatica203;
 
 }  // namespace orvo::nfse

@@ -67,12 +67,20 @@ std::span<const TOperacaoCliente> OperacoesDefAbrasf2() { return kOperacoesSudoe
 
 // ---- The writers ---------------------------------------------------------------------------------
 
-void TNFSeW_Sudoeste202::AjustarOpcoesGravacao() {
+namespace {
+
+void AjustarEscritaSudoeste(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrCodigoNBS = -1;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.GerarIDRps = true;
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+}
+
+}  // namespace
+
+void TNFSeW_Sudoeste302::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrCodigoNBS = -1;
-  FormatoAliq = tcDe2;
-  GerarIDRps = true;
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  AjustarEscritaSudoeste(*this);
 }
 
 TNFSeWClass::TNode TNFSeW_Sudoeste302::GravarServico() {
@@ -120,25 +128,7 @@ TNFSeWClass::TNode TNFSeW_Sudoeste302::GravarServico() {
 
 // ---- The clients ---------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceSudoeste202::TOrvoNFSeXWebserviceSudoeste202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaSudoeste,
-                                   std::string(" xmlns:def=\"") + DefaultNamespace + "\"") {}
-
 // ---- The providers -------------------------------------------------------------------------------
-
-void TOrvoNFSeProviderSudoeste202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
-  g.CancPreencherMotivo = true;
-  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "2.02";
-  ws.VersaoAtrib = "2.02";
-  ws.AtribVerLote = "versao";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-}
 
 void TOrvoNFSeProviderSudoeste202::LerListaMensagens(const dfe::TOrvoXmlNode* ANode,
                                                      TNFSeWebserviceResponse& Response, const std::string& AListTag,
@@ -160,28 +150,49 @@ void TOrvoNFSeProviderSudoeste202::LerListaMensagens(const dfe::TOrvoXmlNode* AN
   }
 }
 
-void TOrvoNFSeProviderSudoeste302::ConfigurarProvedor() {
-  TOrvoNFSeProviderSudoeste202::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "3.02";
-  ws.VersaoAtrib = "3.02";
-  ConfigSchemas().Validar = false;
-}
-
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSudoeste302::InstanciarGravadorXml(TNFSe& ANFSe) {
   auto escritor = TNFSeWClass::Criar<TNFSeW_Sudoeste302>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
 }
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSudoeste302::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Sudoeste302>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
+namespace {
+
+const std::string kDeclaracaoSudoeste = std::string(" xmlns:def=\"") + DefaultNamespace + "\"";
+
+void ConfigurarSudoeste202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.CancPreencherMotivo = true;
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "2.02";
+  ws.AtribVerLote = "versao";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSudoeste302::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSudoeste302>(*this, Owner(), AMetodo, "text/xml");
+void ConfigurarSudoeste302(TOrvoNFSeProviderABRASFv2& p) {
+  ConfigurarSudoeste202(p);
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "3.02";
+  ws.VersaoAtrib = "3.02";
+  p.ConfigSchemas().Validar = false;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste202{
+    .Configurar = &ConfigurarSudoeste202,
+    .AjustarEscrita = &AjustarEscritaSudoeste,
+    .Cliente = &kTabelaSudoeste,
+    .Declaracao = kDeclaracaoSudoeste,
+};
+
+// The writer is 3.02's own (TOrvoNFSeProviderSudoeste302::InstanciarGravadorXml).
+const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste302{
+    .Configurar = &ConfigurarSudoeste302,
+    .Cliente = &kTabelaSudoeste,
+    .Declaracao = kDeclaracaoSudoeste,
+};
 
 }  // namespace orvo::nfse

@@ -25,18 +25,15 @@ inline constexpr const char* DefaultNamespace = "http://DefaultNamespace";
 // "<Operation>Return": Sudoeste's, and ModernizacaoPublica's 2.02 service too.
 std::span<const TOperacaoCliente> OperacoesDefAbrasf2();
 
-class TNFSeW_Sudoeste202 : public TNFSeW_ABRASFv2 {
+// The writer's options (no NBS code, rates of two decimals divided by 100 unless the city's Params
+// say "NaoDividir100") are the row's (nfse_provider_sudoeste.cpp).
+using TNFSeW_Sudoeste202 = TNFSeW_ABRASFv2;
+
+// 3.02: 2.02's options and a service group of its own.
+class TNFSeW_Sudoeste302 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Sudoeste202"; }
-  // No NBS code, rates of two decimals divided by 100 unless the city's Params say "NaoDividir100".
   void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeW_Sudoeste302 : public TNFSeW_Sudoeste202 {
- public:
-  using TNFSeW_Sudoeste202::TNFSeW_Sudoeste202;
-  std::string ClassName() const override { return "TNFSeW_Sudoeste302"; }
   // The layout's service group with the national service code, the NBS code and the IBS/CBS
   // situation, classification and operation codes, each only when set.
   TNode GravarServico() override;
@@ -46,40 +43,33 @@ using TNFSeR_Sudoeste202 = TNFSeR_ABRASFv2;
 
 using TNFSeR_Sudoeste302 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSudoeste202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceSudoeste202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+// The clients read the rows' table.
+using TOrvoNFSeXWebserviceSudoeste202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeXWebserviceSudoeste302 : public TOrvoNFSeXWebserviceSudoeste202 {
- public:
-  using TOrvoNFSeXWebserviceSudoeste202::TOrvoNFSeXWebserviceSudoeste202;
-};
+using TOrvoNFSeXWebserviceSudoeste302 = TOrvoNFSeXWebserviceSudoeste202;
 
+// 2.02 is a row of the ABRASF 2.0x family; the provider keeps how it reads the reply's messages.
 class TOrvoNFSeProviderSudoeste202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Sudoeste202, TNFSeR_Sudoeste202,
-                                TOrvoNFSeXWebserviceSudoeste202> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sudoeste202, TNFSeR_Sudoeste202> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // Each "Erro" of the list (or the list itself without one) is one error: code, text and
   // correction from "Codigo"/"Mensagem"/"Correcao", else "ErroID"/"ErroMensagem"/"ErroSolucao",
   // read from its "MensagemRetorno" when it has one; an item with none of them adds nothing.
   void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+extern const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste202;
 
+// 3.02: 2.02 with its own row (the 2.02 settings with the version 3.02; the header stays the one
+// of 2.02, nothing validated) and its own writer.
 class TOrvoNFSeProviderSudoeste302 : public TOrvoNFSeProviderSudoeste202 {
  public:
   using TOrvoNFSeProviderSudoeste202::TOrvoNFSeProviderSudoeste202;
 
-  // The 2.02 settings with the version 3.02; the header stays the one of 2.02, nothing validated.
-  void ConfigurarProvedor() override;
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste302;
 
 }  // namespace orvo::nfse

@@ -61,24 +61,36 @@ TFormaAbrasf2 FormaSysISS(TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeW_SysISS202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
-}
-
 TOrvoNFSeXWebserviceSysISS202::TOrvoNFSeXWebserviceSysISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                              const std::string& AURL, const std::string& AMethod,
                                                              const std::string& AMimeType)
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSysISS(AMetodo),
                                            kOperacoesSysISS, kLimpezaSysISS) {}
 
-void TOrvoNFSeProviderSysISS202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  ConfigAssinar().LoteRps = true;
-  TConfigWebServices& ws = ConfigWebServices();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSysISS202::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSysISS202>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarSysISS202(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  p.ConfigAssinar().LoteRps = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.02";
   ws.AtribVerLote = "versao";
 }
+
+void AjustarEscritaSysISS202(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSysISS202::TLinha kLinhaSysISS202{
+    .Configurar = &ConfigurarSysISS202,
+    .AjustarEscrita = &AjustarEscritaSysISS202,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

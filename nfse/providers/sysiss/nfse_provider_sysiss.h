@@ -6,6 +6,7 @@
 // is escaped before the answer is read. The batch is signed; item codes go without format and
 // without a leading zero.
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -15,12 +16,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SysISS202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SysISS202"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_sysiss.cpp).
+using TNFSeW_SysISS202 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSysISS202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -28,13 +25,14 @@ class TOrvoNFSeXWebserviceSysISS202 : public TOrvoNFSeXWebserviceAbrasf2DaChamad
                                 const std::string& AMethod, const std::string& AMimeType);
 };
 
+// 2.02 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderSysISS202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SysISS202, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSysISS202> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SysISS202, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderSysISS202::TLinha kLinhaSysISS202;
 
 }  // namespace orvo::nfse

@@ -41,14 +41,6 @@ TFormaAbrasf2 FormaSystemPro(TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeW_SystemPro201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = 1;
-  NrOcorrValorIss = NrOcorrAliquota = 1;
-  NrOcorrValorTTS = NrOcorrQuantDiarias = 0;
-  GerarTagRps = Owner().ConfigGeral().Params.TemParametro("GerarGrupoRps");
-}
-
 TOrvoNFSeXWebserviceSystemPro201::TOrvoNFSeXWebserviceSystemPro201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                    const std::string& AURL,
                                                                    const std::string& AMethod,
@@ -56,18 +48,38 @@ TOrvoNFSeXWebserviceSystemPro201::TOrvoNFSeXWebserviceSystemPro201(TOrvoNFSeX& A
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSystemPro(AMetodo),
                                            kOperacoesSystemPro, kLimpezaSystemPro) {}
 
-void TOrvoNFSeProviderSystemPro201::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSystemPro201::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSystemPro201>(*this, Owner(), AMetodo, "text/xml");
+}
+
+namespace {
+
+void ConfigurarSystemPro201(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
   sd.EnviarLoteAssincrono = sd.ConsultarLote = sd.ConsultarRps = false;
   sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = ws.VersaoAtrib = "2.01";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+void AjustarEscritaSystemPro201(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll = 1;
+  w.NrOcorrValorIss = w.NrOcorrAliquota = 1;
+  w.NrOcorrValorTTS = w.NrOcorrQuantDiarias = 0;
+  w.GerarTagRps = w.Owner().ConfigGeral().Params.TemParametro("GerarGrupoRps");
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSystemPro201::TLinha kLinhaSystemPro201{
+    .Configurar = &ConfigurarSystemPro201,
+    .AjustarEscrita = &AjustarEscritaSystemPro201,
+    .Declaracao = {},  // the provider makes its client
+};
 
 }  // namespace orvo::nfse

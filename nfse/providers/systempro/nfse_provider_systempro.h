@@ -8,6 +8,7 @@
 // signed. The RPS's "Rps" group is written only for a municipality whose "Params" hold
 // "GerarGrupoRps".
 #pragma once
+#include <memory>
 #include <string>
 
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
@@ -20,12 +21,8 @@ namespace orvo::nfse {
 // SystemPro's service namespace.
 inline constexpr const char* kNameSpaceServicoSystemPro = "http://service.nfse.integracao.systempro.com.br/";
 
-class TNFSeW_SystemPro201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SystemPro201"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_systempro.cpp).
+using TNFSeW_SystemPro201 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSystemPro201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -33,13 +30,14 @@ class TOrvoNFSeXWebserviceSystemPro201 : public TOrvoNFSeXWebserviceAbrasf2DaCha
                                    const std::string& AMethod, const std::string& AMimeType);
 };
 
+// 2.01 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
 class TOrvoNFSeProviderSystemPro201
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SystemPro201, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSystemPro201> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SystemPro201, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderSystemPro201::TLinha kLinhaSystemPro201;
 
 }  // namespace orvo::nfse

@@ -66,14 +66,6 @@ std::string CabecalhoTcheInfo(const TConfiguracoesNFSe& conf) {
 
 }  // namespace
 
-void TNFSeW_TcheInfo204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
-  TagTomador = "TomadorServico";
-}
-
 TOrvoNFSeXWebserviceTcheInfo204::TOrvoNFSeXWebserviceTcheInfo204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                  const std::string& AURL, const std::string& AMethod,
                                                                  const std::string& AMimeType)
@@ -104,8 +96,12 @@ std::string TOrvoNFSeXWebserviceTcheInfo204::MontarEnvelope(const std::string& A
   return envelope;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTcheInfo204::InstanciarWebservice(TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTcheInfo204>(*this, Owner(), AMetodo, "text/xml");
+}
+
 void TOrvoNFSeProviderTcheInfo204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+  TProvedorDaLinha::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
   g.Identificador.clear();
   g.UseCertificateHTTP = false;
@@ -124,8 +120,24 @@ void TOrvoNFSeProviderTcheInfo204::ConfigurarProvedor() {
   ConfigMsgDados().DadosCabecalho = CabecalhoTcheInfo(Owner().Configuracoes());
 }
 
+namespace {
+
+void AjustarEscritaTcheInfo204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrCodigoPaisServico = w.NrOcorrCodigoPaisTomador = -1;
+  w.TagTomador = "TomadorServico";
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderTcheInfo204::TLinha kLinhaTcheInfo204{
+    .AjustarEscrita = &AjustarEscritaTcheInfo204,
+    .Declaracao = {},  // the provider makes its client
+};
+
 void TOrvoNFSeProviderTcheInfo204::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
-  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+  TProvedorDaLinha::AssinarPedidoEmissao(Response);
   AssinarRpsSobreAMensagemUnitaria(Response);
 }
 

@@ -12,6 +12,7 @@
 // request from the settings as they stand then (a login read with the RPS counts). The copy of
 // each request saved with the note shows the token masked.
 #pragma once
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -22,12 +23,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_TcheInfo204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_TcheInfo204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_tcheinfo.cpp).
+using TNFSeW_TcheInfo204 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceTcheInfo204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -43,15 +40,18 @@ class TOrvoNFSeXWebserviceTcheInfo204 : public TOrvoNFSeXWebserviceAbrasf2DaCham
                              const std::vector<std::string>& ANamespaces) override;
 };
 
+// 2.04 is a row of the ABRASF 2.0x family; the provider keeps its settings (the header made from
+// the component's configuration), the making of its client and the signing of the unit send.
 class TOrvoNFSeProviderTcheInfo204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_TcheInfo204, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceTcheInfo204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_TcheInfo204, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The RPS has no Id: its signature is made again over the unit message as sent.
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
 };
+extern const TOrvoNFSeProviderTcheInfo204::TLinha kLinhaTcheInfo204;
 
 }  // namespace orvo::nfse

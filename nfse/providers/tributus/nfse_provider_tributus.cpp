@@ -37,14 +37,6 @@ std::string EnderecoSemChaveTributus(const std::string& AURL) {
   return AURL.substr(0, pos) + kParametroChaveTributus + "***";
 }
 
-void TNFSeW_Tributus204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrCodigoPaisTomador = -1;
-  TagTomador = "TomadorServico";
-  GerarIDRps = true;
-}
-
 TOrvoNFSeXWebserviceTributus204::TOrvoNFSeXWebserviceTributus204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                  const std::string& AURL, const std::string& AMethod,
                                                                  const std::string& AMimeType)
@@ -65,19 +57,35 @@ void TOrvoNFSeXWebserviceTributus204::ExecutarHttp(int32_t& AHTTPResultCode, int
   }
 }
 
-void TOrvoNFSeProviderTributus204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarTributus204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.Identificador = "id";
   g.Autenticacao.RequerChaveAutorizacao = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.04";
   ws.VersaoAtrib = "2.04";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
 }
+
+void AjustarEscritaTributus204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.TagTomador = "TomadorServico";
+  w.GerarIDRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderTributus204::TLinha kLinhaTributus204{
+    .Configurar = &ConfigurarTributus204,
+    .AjustarEscrita = &AjustarEscritaTributus204,
+    .Declaracao = {},  // the provider makes its client
+};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTributus204::InstanciarWebservice(TMetodo AMetodo) {
   const std::string chave = rtl::Trim(Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz);

@@ -22,17 +22,10 @@ namespace orvo::nfse {
 inline constexpr const char* kNameSpaceApiTributus = "http://api.tributus.com.br/nfse/api/";
 
 // Rates with two decimals, no taker country code, the taker as "TomadorServico", the RPS's Id.
-class TNFSeW_Tributus204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Tributus204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_tributus.cpp).
+using TNFSeW_Tributus204 = TNFSeW_ABRASFv2;
 
-class TNFSeR_Tributus204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_Tributus204 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceTributus204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -44,16 +37,16 @@ class TOrvoNFSeXWebserviceTributus204 : public TOrvoNFSeXWebserviceAbrasf2DaCham
   void ExecutarHttp(int32_t& AHTTPResultCode, int32_t& AInternalErrorCode) override;
 };
 
+// 2.04 is a row of the ABRASF 2.0x family; the provider keeps the making of its client.
 class TOrvoNFSeProviderTributus204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tributus204, TNFSeR_Tributus204,
-                                TOrvoNFSeXWebserviceTributus204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Tributus204, TNFSeR_Tributus204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // The operation's address followed by "?tokenAuth=" and the key.
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderTributus204::TLinha kLinhaTributus204;
 
 // The address with its query's key hidden ("?tokenAuth=***"); the address itself without one.
 std::string EnderecoSemChaveTributus(const std::string& AURL);

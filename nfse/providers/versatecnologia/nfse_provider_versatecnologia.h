@@ -64,22 +64,10 @@ class TNFSeW_VersaTecnologia204 : public TNFSeW_VersaTecnologia200 {
   TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 
-class TNFSeR_VersaTecnologia200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-class TNFSeR_VersaTecnologia201 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-class TNFSeR_VersaTecnologia202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-class TNFSeR_VersaTecnologia204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_VersaTecnologia200 = TNFSeR_ABRASFv2;
+using TNFSeR_VersaTecnologia201 = TNFSeR_ABRASFv2;
+using TNFSeR_VersaTecnologia202 = TNFSeR_ABRASFv2;
+using TNFSeR_VersaTecnologia204 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceVersaTecnologia200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:

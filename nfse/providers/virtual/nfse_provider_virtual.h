@@ -30,10 +30,7 @@ class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
   void DefinirIdDeclaracao() override;
 };
 
-class TNFSeR_Virtual202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_Virtual202 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceVirtual202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:

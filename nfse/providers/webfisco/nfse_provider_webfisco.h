@@ -53,10 +53,7 @@ class TOrvoNFSeXWebserviceWebFisco : public TOrvoNFSeXWebserviceSoap11 {
   std::string Requisitar(const std::string& AAcao, const std::string& AMensagem);
 };
 
-class TOrvoNFSeXWebserviceWebFisco101 : public TOrvoNFSeXWebserviceWebFisco {
- public:
-  using TOrvoNFSeXWebserviceWebFisco::TOrvoNFSeXWebserviceWebFisco;
-};
+using TOrvoNFSeXWebserviceWebFisco101 = TOrvoNFSeXWebserviceWebFisco;
 
 class TOrvoNFSeProviderWebFisco : public TOrvoNFSeProviderProprio {
  public:

@@ -70,27 +70,24 @@ const TTabelaCliente kClienteWebISS202{kOperacoesWebISS202, kAcaoBaseWebISS202, 
 
 // ---- 1.00 ------------------------------------------------------------------------------------------
 
-void TNFSeW_WebISS::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  NrOcorrAliquota = 1;
+namespace {
+
+const std::string kDeclaracaoWebISS = std::string(" xmlns=\"") + kNameSpaceServicoWebISS + "\"";
+
+void AjustarEscritaWebISS(TNFSeW_ABRASFv1& w) {
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.NrOcorrAliquota = 1;
 }
 
-TOrvoNFSeXWebserviceWebISS::TOrvoNFSeXWebserviceWebISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteWebISS,
-                                   std::string(" xmlns=\"") + kNameSpaceServicoWebISS + "\"") {}
-
-void TOrvoNFSeProviderWebISS::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().NumMaxRpsGerar = 3;
-  ConfigAssinar().LoteRps = true;
-  ConfigAssinar().RpsGerarNFSe = true;
-  UsarNameSpaceUnico(kNameSpaceWebISS);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceWebISS);
-  UsarSchemaUnico("***");
-  TConfigSchemas& s = ConfigSchemas();
+void ConfigurarWebISS(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().NumMaxRpsGerar = 3;
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigAssinar().RpsGerarNFSe = true;
+  p.UsarNameSpaceUnico(kNameSpaceWebISS);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho(kNameSpaceWebISS);
+  p.UsarSchemaUnico("***");
+  TConfigSchemas& s = p.ConfigSchemas();
   s.Recepcionar = "servico_enviar_lote_rps_envio.xsd";
   s.ConsultarSituacao = "servico_consultar_situacao_lote_rps_envio.xsd";
   s.ConsultarLote = "servico_consultar_lote_rps_envio.xsd";
@@ -99,6 +96,15 @@ void TOrvoNFSeProviderWebISS::ConfigurarProvedor() {
   s.CancelarNFSe = "servico_cancelar_nfse_envio.xsd";
   s.GerarNFSe = "servico_gerar_nfse_envio.xsd";
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderWebISS::TLinha kLinhaWebISS{
+    .Configurar = &ConfigurarWebISS,
+    .AjustarEscrita = &AjustarEscritaWebISS,
+    .Cliente = &kClienteWebISS,
+    .Declaracao = kDeclaracaoWebISS,
+};
 
 // ---- 2.02 ------------------------------------------------------------------------------------------
 
@@ -143,19 +149,24 @@ void TNFSeR_WebISS202::ExtrairInfNfse(TNode ANode) {
     if (TNode grupo = Filho(inf, "IBSCBS")) ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
 }
 
-TOrvoNFSeXWebserviceWebISS202::TOrvoNFSeXWebserviceWebISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteWebISS202,
-                                   std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
+namespace {
 
-void TOrvoNFSeProviderWebISS202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+const std::string kDeclaracaoWebISS202 = std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
+
+void ConfigurarWebISS202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
-  ConfigWebServices().VersaoDados = "2.02";
-  ConfigWebServices().VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigWebServices().VersaoDados = "2.02";
+  p.ConfigWebServices().VersaoAtrib = "2.02";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderWebISS202::TLinha kLinhaWebISS202{
+    .Configurar = &ConfigurarWebISS202,
+    .Cliente = &kClienteWebISS202,
+    .Declaracao = kDeclaracaoWebISS202,
+};
 
 }  // namespace orvo::nfse

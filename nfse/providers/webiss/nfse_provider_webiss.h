@@ -30,27 +30,17 @@ inline constexpr const char* kNameSpaceWebISS = "http://www.abrasf.org.br/nfse";
 
 // ---- 1.00 ------------------------------------------------------------------------------------------
 
-class TNFSeW_WebISS : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_WebISS"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's (nfse_provider_webiss.cpp).
+using TNFSeW_WebISS = TNFSeW_ABRASFv1;
 
 using TNFSeR_WebISS = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceWebISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceWebISS(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+// The clients read the rows' tables.
+using TOrvoNFSeXWebserviceWebISS = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderWebISS
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_WebISS, TNFSeR_WebISS, TOrvoNFSeXWebserviceWebISS> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// 1.00 is a row of the ABRASF 1.00 family.
+using TOrvoNFSeProviderWebISS = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_WebISS, TNFSeR_WebISS>;
+extern const TOrvoNFSeProviderWebISS::TLinha kLinhaWebISS;
 
 // ---- 2.02 ------------------------------------------------------------------------------------------
 
@@ -74,17 +64,10 @@ class TNFSeR_WebISS202 : public TNFSeR_ABRASFv2 {
   void ExtrairInfNfse(TNode ANode) override;
 };
 
-class TOrvoNFSeXWebserviceWebISS202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceWebISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceWebISS202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderWebISS202 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_WebISS202,
-                                                             TNFSeR_WebISS202, TOrvoNFSeXWebserviceWebISS202> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// 2.02 is a row of the ABRASF 2.0x family served by its own writer and reader.
+using TOrvoNFSeProviderWebISS202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_WebISS202, TNFSeR_WebISS202>;
+extern const TOrvoNFSeProviderWebISS202::TLinha kLinhaWebISS202;
 
 }  // namespace orvo::nfse

@@ -1,7 +1,8 @@
 # make test        install what is missing, build, run every test
 # make run         build and start the monitor in run/
-# make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer (one test to a
-#                  core: the sanitizers make the tests compute far more than they wait)
+# make check-asan  the tests under AddressSanitizer and UndefinedBehaviorSanitizer (-O1; one test
+#                  to a core and to ASAN_MEMORY_GB of memory: the sanitizers make the tests compute
+#                  far more than they wait)
 # make bench       build and run the benchmarks, then list every figure held to an aim beside it
 # make docs        write the generated parts of docs/ (the commands of each object, the settings keys)
 # make fuzz        build the fuzz targets with clang (libFuzzer, ASan, UBSan) and run each
@@ -63,9 +64,15 @@ headers: build
 sources: build
 	BUILD=$(BUILD) tools/check_headers.sh --fontes $(PASTAS)
 
+# The sanitizer run: at most one test to a core, and no more tests at once than the machine's
+# memory holds at ASAN_MEMORY_GB each (a program test with its monitor and stand-ins under the
+# sanitizers); ASAN_TEST_JOBS sets the count outright.
+ASAN_MEMORY_GB ?= 3
+ASAN_TEST_JOBS ?= $(shell m=$$(awk '/^MemTotal:/ {print int($$2 / 1048576 / $(ASAN_MEMORY_GB))}' /proc/meminfo); \
+  j=$(JOBS); [ "$$m" -lt 1 ] && m=1; echo $$(( m < j ? m : j )))
 check-asan:
 	LSAN_OPTIONS=suppressions=$(CURDIR)/tools/lsan_suppressions.txt \
-	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON" TEST_JOBS=$(JOBS)
+	  $(MAKE) test BUILD=build-asan CMAKE_FLAGS="-DORVO_SANITIZE=ON" TEST_JOBS=$(ASAN_TEST_JOBS)
 
 bench:
 	$(MAKE) build BUILD=build-bench CMAKE_FLAGS="-DORVO_BENCHMARKS=ON -DCMAKE_BUILD_TYPE=Release"

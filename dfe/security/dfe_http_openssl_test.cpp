@@ -103,16 +103,21 @@ TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
   orvo::testing::CannedResponse parada = cortada;
   parada.stall = true;
   sefaz.Reply("/parada", parada);
+  // The time-out covers the connection's set-up too (the client reads the whole system
+  // certificate store before its first byte: up to two and a half seconds under the sanitizers on
+  // a loaded machine). The cut ends its exchange by itself, so it keeps the fixture's time-out; the
+  // stall is ended by the time-out alone.
   const struct {
     const char* nome;
     const char* caminho;
     int erro;
+    int time_out;
   } casos[] = {
-      {"peer closes after 100 bytes", "/cortada", 10054},
-      {"peer stalls after 100 bytes", "/parada", 10060},
+      {"peer closes after 100 bytes", "/cortada", 10054, 5000},
+      {"peer stalls after 100 bytes", "/parada", 10060, 1000},
   };
-  ssl.TimeOut = 1000;
   for (const auto& c : casos) {
+    ssl.TimeOut = c.time_out;
     std::string m = mensagem_de([&] { ssl.Enviar(kEnvelope, sefaz.Url(c.caminho), "acao"); });
     EXPECT_EQ(ssl.InternalErrorCode(), c.erro) << c.nome << ": " << m;
     EXPECT_EQ(ssl.HTTPResultCode(), 0) << c.nome;
@@ -121,8 +126,9 @@ TEST_P(Transporte, ReplyThatDoesNotCompleteIsAFailedExchange) {
 
   orvo::testing::CannedResponse devagar = orvo::testing::CannedResponse::Text(envelope, "application/soap+xml");
   devagar.piece_size = envelope.size() / 15 + 1;
-  devagar.piece_delay_ms = 100;  // about 1.5 seconds in all, never more than 0.1 s of silence
+  devagar.piece_delay_ms = 400;  // about 6 seconds in all, never more than 0.4 s of silence
   sefaz.Reply("/devagar", devagar);
+  ssl.TimeOut = 4000;  // less than the whole reply takes, more than the connection's set-up
   EXPECT_EQ(ssl.Enviar(kEnvelope, sefaz.Url("/devagar"), "acao"), envelope);
   EXPECT_EQ(ssl.HTTPResultCode(), 200);
 }

@@ -34,8 +34,14 @@ std::string ErrorOf(const std::function<void()>& call) {
 }
 
 // A client that trusts the test CA.
+// A client that trusts the test CA alone: the loopback servers' certificates are all it checks,
+// and each connection does not first read the whole system store (over a second in the
+// sanitizer build on a loaded machine, counted in the connection's time-out).
 struct Client {
-  Client() { http.HTTPSend().TLS.ca_file = (testing::TestPkiDir() / "ca.pem").string(); }
+  Client() {
+    http.HTTPSend().TLS.ca_file = (testing::TestPkiDir() / "ca.pem").string();
+    http.HTTPSend().TLS.use_system_store = false;
+  }
   TOrvoHTTP http;
 };
 

@@ -8,7 +8,8 @@
 // in turn refused; both programs restarted, the city still knows what it issued.
 //
 // A provider-version the service has no city of yet is named in kPendentes with the reason; it is
-// reported as skipped, never passed.
+// left out of the rows tried (NFSeCidadesPendentes keeps the list to rows of the registry), never
+// passed.
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -170,7 +171,6 @@ class NFSeCidadePrograma : public ::testing::TestWithParam<TProvedorVersaoNFSe> 
 
 TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRestarts) {
   const TProvedorVersaoNFSe& linha = GetParam();
-  if (const char* motivo = MotivoPendente(linha)) GTEST_SKIP() << NomeDaLinha(linha) << ": " << motivo;
   const CidadeNFSeDaHomologacao* cidade = CidadeNFSeDoProvedor(linha.Provedor, linha.Versao, linha.APIPropria);
   ASSERT_NE(cidade, nullptr) << NomeDaLinha(linha) << " has no city in the local homologation service and is not "
                              << "named in the pending list";
@@ -260,7 +260,15 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   emitir(rps + 1, modos.substr(0, 1));
 }
 
-INSTANTIATE_TEST_SUITE_P(Provedores, NFSeCidadePrograma, ::testing::ValuesIn(nfse::CombinacoesRegistradasNFSe()),
+// The rows of the registry the service has a city of: the pending ones are not tried.
+std::vector<TProvedorVersaoNFSe> LinhasComCidade() {
+  std::vector<TProvedorVersaoNFSe> linhas;
+  for (const TProvedorVersaoNFSe& l : nfse::CombinacoesRegistradasNFSe())
+    if (MotivoPendente(l) == nullptr) linhas.push_back(l);
+  return linhas;
+}
+
+INSTANTIATE_TEST_SUITE_P(Provedores, NFSeCidadePrograma, ::testing::ValuesIn(LinhasComCidade()),
                          [](const ::testing::TestParamInfo<TProvedorVersaoNFSe>& i) {
                            std::string nome = NomeDaLinha(i.param);
                            for (char& c : nome)

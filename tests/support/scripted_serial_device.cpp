@@ -25,8 +25,6 @@ std::string Hex(const std::string& bytes) {
   return out;
 }
 
-// How long one step waits for the bytes it expects before it counts them as missing.
-constexpr int kStepTimeoutMs = 5000;
 // How often a waiting step looks whether the script was stopped.
 constexpr int kStopCheckMs = 50;
 
@@ -196,13 +194,21 @@ void ScriptedSerialDevice::RunResponder() {
   done_ = true;
 }
 
+// An expectation waits for its bytes until they come or the test finishes the script (Finish, the
+// destructor): never on a clock of its own, which would start when the device starts and run out
+// while the code under test is still starting on a loaded machine. The test bounds the wait.
 bool ScriptedSerialDevice::RunExpect(const std::string& expected) {
   std::string got;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kStepTimeoutMs);
   while (got.size() < expected.size()) {
-    if (stop_) return false;
-    // A repeating script waits for as long as it runs.
-    if (!repeat_ && std::chrono::steady_clock::now() >= deadline) break;
+    if (stop_) {
+      // A repeating script is stopped while it waits for its next request; any other script was
+      // finished before the bytes it expects came.
+      if (repeat_) return false;
+      Record("-> " + Hex(got));
+      Fault("the device expected: " + Hex(expected) + "\nit received:        " + Hex(got) +
+            " (when the script was finished)");
+      return false;
+    }
     pollfd p{master_, POLLIN, 0};
     const int r = poll(&p, 1, kStopCheckMs);
     if (r <= 0) continue;

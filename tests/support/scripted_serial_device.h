@@ -24,8 +24,10 @@ class ScriptedSerialDevice {
   // The path the device under test opens ("/dev/pts/N").
   const std::string& SlavePath() const { return slave_path_; }
 
-  // The script, built before Start. Expect reads exactly these bytes (a different byte ends the
-  // script as a fault); Reply writes bytes (a partial answer is just fewer bytes); Pause waits.
+  // The script, built before Start. Expect reads exactly these bytes, waiting for them until
+  // Finish (a different byte ends the script as a fault; bytes still missing when the test
+  // finishes the script are one too); Reply writes bytes (a partial answer is just fewer bytes);
+  // Pause waits.
   // A script that expects and never replies is a silent device.
   ScriptedSerialDevice& Expect(std::string bytes);
   ScriptedSerialDevice& Reply(std::string bytes);

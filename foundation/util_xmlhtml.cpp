@@ -46,10 +46,12 @@ constexpr std::array<Entity, 58> kHtmlEntities = {{
 
 constexpr size_t npos = std::string_view::npos;
 
+// The entity of the table that starts at `at`, if any.
 template <size_t N>
-void DecodeEntities(std::string& s, const std::array<Entity, N>& table) {
-  for (const auto& [name, value] : table)
-    if (s.find(name) != npos) s = SubstituirTextoRapido(s, name, value);
+const Entity* EntityAt(std::string_view s, size_t at, const std::array<Entity, N>& table) {
+  for (const Entity& e : table)
+    if (s.compare(at, e.first.size(), e.first) == 0) return &e;
+  return nullptr;
 }
 
 // The text of a hexadecimal character reference's digits. One or two digits are a byte
@@ -160,10 +162,27 @@ std::string TraduzirEntidadesXml(std::string_view bytes, bool decodificar, bool 
     return out;
   }
   if (s.find('&') == npos) return s;
-  DecodeEntities(s, kBasicEntities);
-  DecodeEntities(s, kXmlLetterEntities);
-  if (s.find("&apos;") != npos) s = SubstituirTextoRapido(s, "&apos;", "'");
-  return s;
+  // One pass from left to right: each reference becomes its character once, and what it becomes
+  // is never read again ("&amp;lt;" is "&lt;", the text of a taker "A &amp; B" escaped once more).
+  constexpr Entity kApos{"&apos;", "'"};
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t amp = s.find('&', i);
+    out.append(s, i, (amp == npos ? s.size() : amp) - i);
+    if (amp == npos) break;
+    const Entity* e = EntityAt(s, amp, kBasicEntities);
+    if (!e) e = EntityAt(s, amp, kXmlLetterEntities);
+    if (!e && s.compare(amp, kApos.first.size(), kApos.first) == 0) e = &kApos;
+    if (e) {
+      out.append(e->second);
+      i = amp + e->first.size();
+    } else {
+      out += '&';
+      i = amp + 1;
+    }
+  }
+  return out;
 }
 
 std::string DecodificarTextoXml(std::string_view texto) {
@@ -174,18 +193,28 @@ std::string DecodificarTextoXml(std::string_view texto) {
     if (size_t q = s.find("]]>"); q != npos) s.erase(q, 3);
     return rtl::Trim(s);
   }
-  if (s.find('&') != npos) {
-    DecodeEntities(s, kBasicEntities);
-    // Each replacement is shorter than the reference it replaces, so the loop ends.
-    for (size_t p = s.find("&#x"); p != npos; p = s.find("&#x")) {
-      size_t semi = s.find(';', p + 3);
-      size_t end = semi == npos ? s.size() : semi + 1;
-      std::string reference = s.substr(p, end - p);
-      std::string_view digits = std::string_view(reference).substr(3, (semi == npos ? end : semi) - p - 3);
-      s = SubstituirTextoRapido(s, reference, HexReference(digits));
+  if (s.find('&') == npos) return rtl::Trim(s);
+  // One pass: each reference decoded once, its result never read again ("&amp;lt;" is "&lt;").
+  std::string out;
+  out.reserve(s.size());
+  for (size_t i = 0; i < s.size();) {
+    const size_t amp = s.find('&', i);
+    out.append(s, i, (amp == npos ? s.size() : amp) - i);
+    if (amp == npos) break;
+    if (const Entity* e = EntityAt(s, amp, kBasicEntities)) {
+      out.append(e->second);
+      i = amp + e->first.size();
+    } else if (s.compare(amp, 3, "&#x") == 0) {
+      const size_t semi = s.find(';', amp + 3);
+      const size_t digitsEnd = semi == npos ? s.size() : semi;
+      out += HexReference(std::string_view(s).substr(amp + 3, digitsEnd - amp - 3));
+      i = semi == npos ? s.size() : semi + 1;
+    } else {
+      out += '&';
+      i = amp + 1;
     }
   }
-  return rtl::Trim(s);
+  return rtl::Trim(out);
 }
 
 std::string TraduzirEntidadeHtml(std::string_view texto) {

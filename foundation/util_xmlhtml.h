@@ -21,13 +21,15 @@ inline constexpr std::string_view kDeclaracaoXmlUtf8 = "<?xml version=\"1.0\" en
 
 // Encoding (`decodificar` clear): "&", "<", ">", the double quote and the apostrophe become
 // "&amp;", "&lt;", "&gt;", "&quot;" and "&#39;". Decoding: those five, "&#45;", the accented
-// letters of Portuguese ("&aacute;" ... "&Ccedil;") and "&apos;" become their characters;
-// "&amp;" goes first, so a text escaped twice is decoded twice. With `utf8` the bytes are
+// letters of Portuguese ("&aacute;" ... "&Ccedil;") and "&apos;" become their characters,
+// each reference once in one pass: a text escaped twice comes out escaped once ("&amp;lt;" is
+// "&lt;", "&amp;amp;" is "&amp;"). With `utf8` the bytes are
 // read as UTF-8, falling back to Windows-1252; the result is text either way.
 std::string TraduzirEntidadesXml(std::string_view bytes, bool decodificar = false, bool utf8 = true);
 // The value of an XML field as the document holds it: a CDATA section unwrapped and trimmed;
-// otherwise the five basic entities and the hexadecimal references ("&#x41;") decoded, then
-// trimmed. Decimal references other than "&#39;" stay as they are.
+// otherwise the five basic entities and the hexadecimal references ("&#x41;") decoded, each
+// once in one pass ("&amp;lt;" is "&lt;"), then trimmed. Decimal references other than "&#39;"
+// stay as they are.
 std::string DecodificarTextoXml(std::string_view texto);
 // The character of the HTML entity named exactly (case-sensitive) by the whole text; the
 // text unchanged when no entry matches. "&nbsp;" stands for a plain blank.

@@ -18,7 +18,11 @@ TEST(Entidades, EncodeAndDecode) {
       {"&Aacute;gua", false, "Água"},
       {"&Aacute;gua", true, "Água"},
       {"a &amp; b &lt;c&gt; &quot;x&quot; &#39;y&apos; &#45;", true, "a & b <c> \"x\" 'y' -"},
-      {"&amp;lt;", true, "<"},  // escaped twice, decoded twice
+      // Decoded once: a text escaped twice comes out escaped once, never as markup.
+      {"&amp;lt;", true, "&lt;"},
+      {"A &amp;amp; B", true, "A &amp; B"},
+      {"&amp;#39;&amp;aacute;", true, "&#39;&aacute;"},
+      {"&&amp;;", true, "&&;"},
       {"&ccedil;&atilde;o &Ccedil;&Otilde;ES &uuml; &Uuml;", true, "ção ÇÕES ü Ü"},
       {"&euml;", true, "&euml;"},  // not in the list
       {"sem entidades", true, "sem entidades"},
@@ -42,6 +46,7 @@ TEST(Entidades, FieldValueAsTheDocumentHoldsIt) {
       {"a &amp; b &lt; &#39;", "a & b < '"},
       {"x &#x41", "x A"},  // no ";": to the end
       {"  &lt;tag&gt;  ", "<tag>"},
+      {"&amp;lt; &amp;amp; &amp;#x41;", "&lt; &amp; &#x41;"},  // each reference decoded once
   };
   for (const auto& c : casos) EXPECT_EQ(DecodificarTextoXml(c.texto), c.esperado) << c.texto;
 }

@@ -82,6 +82,71 @@ std::string EscaparMensagem(std::string_view AMensagem) {
   return r;
 }
 
+namespace {
+
+// Whether a decoded text is a message: a declaration, or a tag followed by more markup, from the
+// first "<" to the last ">". A lone tag-like text ("<Filial>") is a text; a message the city cut
+// or closed wrongly is still a message (its reading then says what is wrong with it).
+bool PareceMensagem(std::string_view ATexto) {
+  constexpr std::string_view kBrancos = " \t\r\n";
+  size_t p = 0;
+  if (ATexto.starts_with("<?")) {
+    p = ATexto.find("?>");
+    if (p == std::string_view::npos) return false;
+    p = ATexto.find_first_not_of(kBrancos, p + 2);
+    if (p == std::string_view::npos) return false;
+  }
+  if (ATexto[p] != '<') return false;
+  const size_t fimNome = ATexto.find_first_of(" \t\r\n/>", p + 1);
+  if (fimNome == std::string_view::npos || fimNome == p + 1) return false;
+  const unsigned char inicial = static_cast<unsigned char>(ATexto[p + 1]);
+  if (!std::isalpha(inicial) && inicial != '_') return false;
+  if (!ATexto.ends_with(">")) return false;
+  if (p > 0 || ATexto.ends_with("/>")) return true;
+  return ATexto.find('<', 1) != std::string_view::npos;
+}
+
+}  // namespace
+
+std::string DesempacotarMensagensEscapadas(std::string_view ATexto) {
+  if (ATexto.find("&lt;") == std::string_view::npos) return std::string(ATexto);
+  constexpr std::string_view kBrancos = " \t\r\n";
+  std::string r;
+  r.reserve(ATexto.size());
+  for (size_t i = 0; i < ATexto.size();) {
+    if (ATexto[i] == '<') {
+      // Markup as it is: a CDATA section, a comment, a declaration or a tag.
+      const auto ate = [&](std::string_view AFecho) {
+        const size_t f = ATexto.find(AFecho, i);
+        return f == std::string_view::npos ? ATexto.size() : f + AFecho.size();
+      };
+      const size_t fim = ATexto.compare(i, 9, "<![CDATA[") == 0 ? ate("]]>")
+                         : ATexto.compare(i, 4, "<!--") == 0    ? ate("-->")
+                                                                : ate(">");
+      r.append(ATexto.substr(i, fim - i));
+      i = fim;
+      continue;
+    }
+    const size_t fim = std::min(ATexto.find('<', i), ATexto.size());
+    const std::string_view texto = ATexto.substr(i, fim - i);
+    // The whole reply as one text is a packed message whatever it holds: a reply has no text of its own.
+    const bool inteiro = i == 0 && fim == ATexto.size();
+    i = fim;
+    const size_t a = texto.find_first_not_of(kBrancos), b = texto.find_last_not_of(kBrancos);
+    if (a != std::string_view::npos && texto.substr(a).starts_with("&lt;") && b >= a + 3 &&
+        texto.substr(b - 3, 4) == "&gt;") {
+      const std::string mensagem = foundation::TraduzirEntidadesXml(texto.substr(a, b - a + 1), true, true);
+      if (inteiro || PareceMensagem(mensagem)) {
+        // A message packed inside the unpacked one is unpacked in turn.
+        r.append(texto.substr(0, a)).append(DesempacotarMensagensEscapadas(mensagem)).append(texto.substr(b + 1));
+        continue;
+      }
+    }
+    r.append(texto);
+  }
+  return r;
+}
+
 std::string EnvolverMensagemEmCDATA(std::string_view AMensagem) {
   std::string r = "<![CDATA[";
   for (size_t pos = 0;;) {
@@ -186,6 +251,41 @@ bool ComecaReferencia(std::string_view ATexto, size_t pos) {
 
 }  // namespace
 
+std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) {
+  std::string r;
+  r.reserve(ATexto.size());
+  for (size_t i = 0; i < ATexto.size();) {
+    const char c = ATexto[i];
+    if (c == '\n' || c == '\r' || c == '\t') {
+      ++i;
+      continue;
+    }
+    if (c == '<') {
+      bool marca = false;
+      for (std::string_view br : {"<br >", "<br>", "</br>"})
+        if (ATexto.compare(i, br.size(), br) == 0) {
+          r += ';';
+          i += br.size();
+          marca = true;
+          break;
+        }
+      if (marca) continue;
+    } else if (c == '&') {
+      bool retorno = false;
+      for (std::string_view cr : {"&#xD;", "&#xd;", "&#13;"})
+        if (ATexto.compare(i, cr.size(), cr) == 0) {
+          i += cr.size();
+          retorno = true;
+          break;
+        }
+      if (retorno) continue;
+    }
+    r += c;
+    ++i;
+  }
+  return r;
+}
+
 std::string EscaparEComerciaisSoltos(std::string_view ATexto) {
   std::string r;
   r.reserve(ATexto.size());
@@ -199,8 +299,8 @@ std::string EscaparEComerciaisSoltos(std::string_view ATexto) {
 std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto) {
   switch (APasso.Tipo) {
     case TTipoPassoLimpeza::ConteudoBody: return std::string(ATexto);
-    case TTipoPassoLimpeza::LimparQuebrasEMarcas: return dfe::LimparQuebrasEMarcas(ATexto);
-    case TTipoPassoLimpeza::TraduzirEntidades: return foundation::TraduzirEntidadesXml(ATexto, true, true);
+    case TTipoPassoLimpeza::LimparQuebrasEMarcas: return LimparQuebrasEMarcasDaResposta(ATexto);
+    case TTipoPassoLimpeza::TraduzirEntidades: return DesempacotarMensagensEscapadas(rtl::InputToUtf8(ATexto));
     case TTipoPassoLimpeza::TirarPrologo: return foundation::TirarPrologoXml(ATexto);
     case TTipoPassoLimpeza::TirarPrologos: return foundation::TirarPrologoXml(ATexto, true);
     case TTipoPassoLimpeza::ReescreverUtf8: {

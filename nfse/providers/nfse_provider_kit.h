@@ -96,6 +96,12 @@ enum class TEmpacotamento : std::uint8_t {
 std::string EscaparMensagem(std::string_view AMensagem);
 std::string EnvolverMensagemEmCDATA(std::string_view AMensagem);
 std::string EmpacotarMensagem(std::string_view AMensagem, TEmpacotamento AEmpacotamento);
+// The reply with each escaped message unpacked: a text between tags (or the whole reply) that,
+// decoded once, is a message (a declaration, or a tag and more markup, to a ">") is
+// replaced by that message, and a message packed inside it is unpacked in turn. Every other text
+// keeps its entities, for the reader to decode once: a taker "A &amp; B" stays well formed, and a
+// description "&lt;manutenção&gt;" is never taken for markup.
+std::string DesempacotarMensagensEscapadas(std::string_view ATexto);
 
 // ---- Operation table -------------------------------------------------------------------------
 
@@ -126,8 +132,9 @@ struct TOperacaoCliente {
 
 enum class TTipoPassoLimpeza : std::uint8_t {
   ConteudoBody,         // the content of the first SOAP Body (the whole reply without one)
-  LimparQuebrasEMarcas, // "<br>" forms as ";", carriage-return references and line breaks out
-  TraduzirEntidades,    // the XML entities decoded (the text read as UTF-8)
+  LimparQuebrasEMarcas, // LimparQuebrasEMarcasDaResposta
+  TraduzirEntidades,    // the escaped messages unpacked (DesempacotarMensagensEscapadas; the text
+                        // read as UTF-8); the entities of every other text left to the reader
   TirarPrologo,         // the first "<?...?>" declaration out
   ReescreverUtf8,       // the declaration replaced by the UTF-8 one (the text stays UTF-8)
   LimparPrefixos,       // the usual prefixes ("ns1:" to "ns5:", "tc:"...) out of the tags
@@ -154,6 +161,11 @@ struct TPassoLimpeza {
 template <class TCorpo>
 std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo);
 std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto);
+// The reply with its line feeds, carriage returns and tabs out, the "<br>" forms a city writes bare
+// ("<br >", "<br>", "</br>") as ";" and the carriage-return references ("&#xD;", "&#13;") out. An
+// escaped "<" or ">" of a text, escaped once more inside an escaped answer ("&amp;lt;"), is the
+// text's own and stays.
+std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto);
 // Every "&" that starts no entity or character reference written "&amp;"; the references stay.
 std::string EscaparEComerciaisSoltos(std::string_view ATexto);
 

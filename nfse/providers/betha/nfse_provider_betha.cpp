@@ -32,11 +32,10 @@ constexpr TTabelaCodigosMembro<TnfseCondicaoPagamento, 5> kCondicaoPagBetha{
 // The most instalments Betha's schema takes.
 constexpr int kMaximoParcelasBetha = 10;
 
-// The reply's body; "&amp;" as the line-break marker before the entities are decoded; prefixes,
-// line breaks and markers out; the misspelt cancellation answer renamed.
+// The reply's body; the escaped answer unpacked (an "&amp;" of a text stays the "&" it stands for);
+// prefixes, line breaks and markers out; the misspelt cancellation answer renamed.
 constexpr TPassoLimpeza kLimpezaBetha[] = {
     {TTipoPassoLimpeza::ConteudoBody},
-    {TTipoPassoLimpeza::Renomear, "&amp;", "\\s\\n"},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::LimparPrefixos},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},

@@ -39,10 +39,10 @@ const TOperacaoCliente kOperacoesBetha202[] = {
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"return", "SubstituirNfseResposta"}},
 };
 
-// An "&amp;" of the reply becomes the line-break marker "\s\n" before the entities are decoded.
+// The reply's body, line breaks and marks out, the escaped answer unpacked (an "&amp;" of a text
+// stays the "&" it stands for), the declaration and the blanks between tags out.
 constexpr TPassoLimpeza kLimpezaBetha202[] = {
     {TTipoPassoLimpeza::ConteudoBody},
-    {TTipoPassoLimpeza::Renomear, "&amp;", "\\s\\n"},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},

@@ -48,8 +48,8 @@ constexpr OperacaoFiorilli kOperacoesFiorilli[] = {
 
 // The clean-up of a reply: the declaration out, the Body's content, every carriage-return
 // reference and line feed made the line-break text (a reference followed by that text counts
-// once), the entities decoded, the prefixes and the usual marks out, and every ampersand that
-// decoding left bare escaped again so the answer still parses.
+// once), an escaped answer unpacked, the prefixes and the usual marks out, and a bare ampersand
+// (one that starts no reference) escaped so the answer still parses.
 constexpr TPassoLimpeza kLimpezaFiorilli[] = {
     {TTipoPassoLimpeza::ReescreverUtf8},
     {TTipoPassoLimpeza::TirarPrologo},
@@ -60,7 +60,7 @@ constexpr TPassoLimpeza kLimpezaFiorilli[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::LimparPrefixos},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
-    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::EscaparEComercial},
 };
 
 // The client table: rows and reply tags kept for the life of the program.

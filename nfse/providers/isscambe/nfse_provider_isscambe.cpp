@@ -51,12 +51,13 @@ const TOperacaoCliente kOperacoesISSCambe[] = {
      TEmpacotamento::Elementos, {}, {}, true},
 };
 
-// The Body's content, the entities decoded, the usual prefixes out, and every "&" written "&amp;".
+// The Body's content, an escaped answer unpacked, the usual prefixes out, and a bare "&" (one that
+// starts no reference) written "&amp;".
 constexpr TPassoLimpeza kLimpezaISSCambe[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::LimparPrefixos},
-    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::EscaparEComercial},
 };
 
 const TTabelaCliente kClienteISSCambe{kOperacoesISSCambe, "", kLimpezaISSCambe};
@@ -185,7 +186,7 @@ void TOrvoNFSeProviderISSCambe::LerRespostaComEspelho(TNFSeWebserviceResponse& R
       if (!identificacao) continue;
       ++lidas;
       Response.NumeroNota = Texto(identificacao, "numero");
-      Response.Link = foundation::SubstituirTextoRapido(Texto(identificacao, "linkImpressao"), "&amp;", "&");
+      Response.Link = Texto(identificacao, "linkImpressao");
       const std::string xml = notas.size() == 1 ? raiz->OuterXml() : RespostaComUmaNota(raiz->OuterXml(), i);
       TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByNFSe(Response.NumeroNota), xml);
       GravarArquivoNfse(*nota);

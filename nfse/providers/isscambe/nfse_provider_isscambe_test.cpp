@@ -135,7 +135,7 @@ TEST_F(LeiauteISSCambe, WhatEachCaseLeavesOut) {
 std::string EspelhoCambe(const std::string& status, const std::string& demaisDados) {
   return "<GeracaoNFSeResponse><ListaDadosNFSeInfo><DadosNFSe><EspelhoXML><NFSe><identificacaoNFSe>"
          "<numero>345</numero><codigoVerificacao>CV345</codigoVerificacao>"
-         "<linkImpressao>https://cambe.test/nfse?n=345&amp;amp;c=CV345</linkImpressao>"
+         "<linkImpressao>https://cambe.test/nfse?n=345&amp;c=CV345&amp;amp;x</linkImpressao>"
          "<dataEmissao>2026-12-14T10:11:12</dataEmissao><anoCompetencia>2026</anoCompetencia>"
          "<mesCompetencia>5</mesCompetencia><statusNFSe>" + status + "</statusNFSe></identificacaoNFSe>"
          "<dadosNFSe><dadosPrestador><prestadorCMC>123456</prestadorCMC><prestadorCNPJ>11222333000181</prestadorCNPJ>"
@@ -174,7 +174,8 @@ TEST_F(LeiauteISSCambe, TheMirrorAsEachCaseSays) {
     EXPECT_DOUBLE_EQ(n.Servico.Valores.Aliquota, c.aliquota);
     EXPECT_EQ(n.Numero, "345");
     EXPECT_EQ(n.CodigoVerificacao, "CV345");
-    EXPECT_EQ(n.Link, "https://cambe.test/nfse?n=345&c=CV345");
+    // Decoded once, by the reader: the link's own "&amp;" stays.
+    EXPECT_EQ(n.Link, "https://cambe.test/nfse?n=345&c=CV345&amp;x");
     EXPECT_EQ(n.DataEmissao, rtl::EncodeDateTime(2026, 12, 14, 10, 11, 12, 0));
     EXPECT_EQ(n.Competencia, rtl::EncodeDate(2026, 5, 1));
     EXPECT_EQ(n.Tomador.IdentificacaoTomador.Tipo, TTipoPessoa::tpPF);
@@ -273,7 +274,7 @@ TEST_F(ISSCambeNaPrefeitura, OneNoteIsIssuedAndItsMirrorStored) {
   EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
   EXPECT_TRUE(r.Sucesso);
   EXPECT_EQ(r.NumeroNota, "345");
-  EXPECT_EQ(r.Link, "https://cambe.test/nfse?n=345&c=CV345");
+  EXPECT_EQ(r.Link, "https://cambe.test/nfse?n=345&c=CV345&amp;x");
   ASSERT_GE(nfse.NotasFiscais().Count(), 1);
   bool guardada = false;
   for (int i = 0; i < nfse.NotasFiscais().Count(); ++i)

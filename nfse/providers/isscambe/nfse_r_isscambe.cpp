@@ -22,8 +22,6 @@ int NumeroOuZeroCambe(const std::string& ATexto) {
   return erro == std::errc() && fim == t.data() + t.size() ? valor : 0;
 }
 
-std::string SemAmpCambe(const std::string& ATexto) { return foundation::SubstituirTextoRapido(ATexto, "&amp;", "&"); }
-
 // The address's street, number, complement, district, postal code, municipality and state from the
 // fields named with the prefix ("prestador", "tomador").
 void LerEnderecoCambe(const std::function<std::string(const std::string&)>& ATexto, const std::string& APrefixo,
@@ -68,7 +66,8 @@ void TNFSeR_ISSCambe::LerIdentificacao(TNode ANode) {
   TNFSe& n = *NFSe;
   n.Numero = Texto(ANode, "numero");
   n.CodigoVerificacao = Texto(ANode, "codigoVerificacao");
-  n.Link = SemAmpCambe(Texto(ANode, "linkImpressao"));
+  // The reader decoded the link once: an "&amp;" left in it is the link's own text.
+  n.Link = Texto(ANode, "linkImpressao");
   n.DataEmissao = DataHora(ANode, "dataEmissao");
   // The year and the two-digit month make the competence ("2024" and "5": May 2024).
   const int mes = NumeroOuZeroCambe(Texto(ANode, "mesCompetencia"));

@@ -75,7 +75,7 @@ constexpr TPassoLimpeza kLimpezaISSDSF[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::LimparPrefixos},
-    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::EscaparEComercial},
 };
 
 const TTabelaCliente kClienteISSDSF{kOperacoesISSDSF, "", kLimpezaISSDSF};

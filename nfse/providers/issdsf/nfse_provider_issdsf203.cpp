@@ -30,14 +30,14 @@ const TOperacaoCliente kOperacoesISSDSF203[] = {
      {"SubstituirNfseResposta"}},
 };
 
-// The reply as UTF-8 without its declaration, the Body's content, the entities decoded, every "&"
-// written "&amp;", the usual prefixes out.
+// The reply as UTF-8 without its declaration, the Body's content, an escaped answer unpacked, a bare
+// "&" (one that starts no reference) written "&amp;", the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaISSDSF203[] = {
     {TTipoPassoLimpeza::ReescreverUtf8},
     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
-    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::EscaparEComercial},
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 

@@ -43,7 +43,8 @@ std::string TOrvoNFSeXWebserviceSH3200::ResponseTag() const { return ResponseTag
 
 void TOrvoNFSeProviderSH3200::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "&lt;br&gt";
+  // The city's line break is the text "<br>" (escaped once on the way, as every text is).
+  ConfigGeral().QuebradeLinha = "<br>";
   ConfigAssinar().LoteRps = true;
 }
 

@@ -329,8 +329,6 @@ constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE(proMegaSoft, "MegaSoft", ve200, kTodas, TOrvoNFSeProviderMegaSoft200),
     ORVO_NFSE(proMetropolisWeb, "MetropolisWeb", ve100, kTodas, TOrvoNFSeProviderMetropolisWeb),
     ORVO_NFSE_LINHA(proMitra, "Mitra", ve200, kTodas, TOrvoNFSeProviderMitra200, kLinhaMitra200),
-    ORVO_NFSE(proModernizacaoPublica, "ModernizacaoPublica", ve202, kTodas, TOrvoNFSeProviderModernizacaoPublica202),
-    ORVO_NFSE(proMitra, "Mitra", ve200, kTodas, TOrvoNFSeProviderMitra200),
     ORVO_NFSE_LINHA(proModernizacaoPublica, "ModernizacaoPublica", ve202, kTodas, TOrvoNFSeProviderModernizacaoPublica202, kLinhaModernizacaoPublica202),
     ORVO_NFSE(proModernizacaoPublica, "ModernizacaoPublica", ve100, kTodasAPI, TOrvoNFSeProviderModernizacaoPublicaAPIPropria),
     ORVO_NFSE_LINHA(proNEAInformatica, "NEAInformatica", ve200, kTodas, TOrvoNFSeProviderNEAInformatica200, kLinhaNEAInformatica200),

@@ -4,8 +4,11 @@
 #include "nfse/nfse_provider_manager.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/parserInternals.h>
 
 #include <optional>
+#include <regex>
 #include <set>
 #include <span>
 #include <string>
@@ -261,6 +264,66 @@ std::string TextoSemURL(const std::string& classe, dfe::TOrvoTipoAmbiente ambien
   return ambiente == dfe::TOrvoTipoAmbiente::taProducao ? kSemURLProducao : kSemURLHomologacao;
 }
 
+// The component of a shop of a municipality whose table names the class's provider-version and
+// gives the addresses of the operations AOperacoes on the city (in both environments), no
+// namespace; the credentials any provider's send checks for; one note (N where the layout's batch
+// holds at least N) a send can be built from; validation off.
+void PrepararEmissaoDeTeste(TOrvoNFSeX& nfse, const std::filesystem::path& pasta, teste::PrefeituraDeTeste& cidade,
+                            const Combinacao& c, dfe::TOrvoTipoAmbiente ambiente,
+                            std::span<const char* const> AOperacoes) {
+  rtl::TMemIniFile ini;
+  ini.WriteBool("NFSe", "APIPropria", c.api);
+  nfse.Configuracoes().Geral().LerIni(ini);
+  teste::TabelaMunicipal t;
+  t.provedor = NomeDoProvedor(c.provedor);
+  t.versao = VersaoNFSeParaStr(c.versao);
+  // The table gives an own-API class its flag, as the built-in table's provider sections do.
+  if (c.api) t.extras["Params"] = "APIPropria:";
+  for (const char* op : AOperacoes) {
+    t.producao[op] = cidade.Url(std::string("/") + op);
+    t.homologacao[op] = cidade.Url(std::string("/") + op);
+  }
+  nfse.Configuracoes().Geral().MontarPathSchema = false;
+  teste::PrepararComponenteDaCidade(nfse, pasta, t, ambiente);
+  ASSERT_TRUE(nfse.Provider());
+  nfse.Provider()->ConfigSchemas().Validar = false;
+  // Whatever credentials a provider's send checks for, so the send gets as far as its address.
+  auto& emitente = nfse.Configuracoes().Geral().Emitente;
+  emitente.RazSocial = "Empresa de Teste";
+  emitente.WSUser = "usuario";
+  emitente.WSSenha = "s3nha";
+  emitente.WSFraseSecr = "frase";
+  emitente.WSChaveAcesso = "chave-de-acesso";
+  emitente.WSChaveAutoriz = "chave-de-autorizacao";
+  nfse.Configuracoes().Geral().CNPJPrefeitura = "46395000000139";
+  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+  n.IdentificacaoRps.Numero = "1";
+  n.IdentificacaoRps.Serie = "1";
+  n.Servico.ItemListaServico = "01.07";
+  n.Servico.Valores.ValorServicos = 100;
+  n.DataEmissao = n.DataEmissaoRps = rtl::EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
+  // The municipalities of the parties (a layout may write them as numbers it converts strictly).
+  n.Prestador.Endereco.CodigoMunicipio = n.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
+  // A layout whose batch holds at least N RPS gets N of them.
+  for (int i = 1; i < nfse.Provider()->ConfigGeral().NumMinRpsEnviar; ++i) {
+    TNFSe& outra = nfse.NotasFiscais().New()->NFSe();
+    outra.IdentificacaoRps.Numero = std::to_string(i + 1);
+    outra.IdentificacaoRps.Serie = "1";
+    outra.Servico.ItemListaServico = "01.07";
+    outra.Servico.Valores.ValorServicos = 100;
+    outra.DataEmissao = outra.DataEmissaoRps = n.DataEmissao;
+    outra.Prestador.Endereco.CodigoMunicipio = outra.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
+  }
+}
+
+// Every operation key a municipality table may give an address.
+constexpr const char* kOperacoesDaTabela[] = {
+    "Recepcionar", "ConsultarSituacao", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSe", "ConsultarLinkNFSe",
+    "CancelarNFSe", "GerarNFSe", "RecepcionarSincrono", "SubstituirNFSe", "AbrirSessao", "FecharSessao",
+    "GerarToken", "EnviarEvento", "ConsultarEvento", "ConsultarDFe", "ConsultarParam", "ObterDANFSE",
+    "ConsultarNFSePorChave", "ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
+    "ConsultarSeqRps", "TesteEnvio"};
+
 // A municipality whose table gives every address but the send's (and the logins and tokens a send
 // begins with): the emission reports exactly one "X999" with the text of the environment, and
 // nothing reaches the city, neither the send nor any other operation in its place.
@@ -278,55 +341,66 @@ TEST_P(ProvedorNFSe, WithoutTheAddressOfItsSendReportsX999AndSendsNothing) {
     orvo::testing::TempDir pasta;
     teste::PrefeituraDeTeste cidade;
     TOrvoNFSeX nfse;
-    rtl::TMemIniFile ini;
-    ini.WriteBool("NFSe", "APIPropria", c->api);
-    nfse.Configuracoes().Geral().LerIni(ini);
-    teste::TabelaMunicipal t;
-    t.provedor = NomeDoProvedor(c->provedor);
-    t.versao = VersaoNFSeParaStr(c->versao);
-    // The table gives an own-API class its flag, as the built-in table's provider sections do.
-    if (c->api) t.extras["Params"] = "APIPropria:";
-    for (const char* op : kOutrasOperacoes) {
-      t.producao[op] = cidade.Url(std::string("/") + op);
-      t.homologacao[op] = cidade.Url(std::string("/") + op);
-    }
-    nfse.Configuracoes().Geral().MontarPathSchema = false;
-    teste::PrepararComponenteDaCidade(nfse, pasta.path(), t, ambiente);
+    PrepararEmissaoDeTeste(nfse, pasta.path(), cidade, *c, ambiente, kOutrasOperacoes);
     ASSERT_TRUE(nfse.Provider()) << classe;
-    nfse.Provider()->ConfigSchemas().Validar = false;
-    // Whatever credentials a provider's send checks for, so the send gets as far as its address.
-    auto& emitente = nfse.Configuracoes().Geral().Emitente;
-    emitente.RazSocial = "Empresa de Teste";
-    emitente.WSUser = "usuario";
-    emitente.WSSenha = "s3nha";
-    emitente.WSFraseSecr = "frase";
-    emitente.WSChaveAcesso = "chave-de-acesso";
-    emitente.WSChaveAutoriz = "chave-de-autorizacao";
-    nfse.Configuracoes().Geral().CNPJPrefeitura = "46395000000139";
-    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
-    n.IdentificacaoRps.Numero = "1";
-    n.IdentificacaoRps.Serie = "1";
-    n.Servico.ItemListaServico = "01.07";
-    n.Servico.Valores.ValorServicos = 100;
-    n.DataEmissao = n.DataEmissaoRps = rtl::EncodeDateTime(2026, 12, 14, 9, 30, 0, 0);
-    // The municipalities of the parties (a layout may write them as numbers it converts strictly).
-    n.Prestador.Endereco.CodigoMunicipio = n.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
-    // A layout whose batch holds at least N RPS gets N of them.
-    for (int i = 1; i < nfse.Provider()->ConfigGeral().NumMinRpsEnviar; ++i) {
-      TNFSe& outra = nfse.NotasFiscais().New()->NFSe();
-      outra.IdentificacaoRps.Numero = std::to_string(i + 1);
-      outra.IdentificacaoRps.Serie = "1";
-      outra.Servico.ItemListaServico = "01.07";
-      outra.Servico.Valores.ValorServicos = 100;
-      outra.DataEmissao = outra.DataEmissaoRps = n.DataEmissao;
-      outra.Prestador.Endereco.CodigoMunicipio = outra.Tomador.Endereco.CodigoMunicipio = t.codigoIBGE;
-    }
     nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
     EXPECT_EQ(teste::ErrosDaResposta(nfse.WebService().Emite()),
               (std::vector<std::pair<std::string, std::string>>{
                   {"X999", std::string("Erro de Conexão: ") + TextoSemURL(classe, ambiente)}}))
         << classe;
     EXPECT_TRUE(cidade.NadaRecebido()) << classe;
+  }
+}
+
+// Whether the XML text is a well-formed document with every prefix bound to a namespace (what
+// any city's parser needs to read it at all); the parser's complaint otherwise.
+std::string FaltaDeFormacao(const std::string& ATexto) {
+  xmlParserCtxtPtr ctxt = xmlCreateMemoryParserCtxt(ATexto.data(), static_cast<int>(ATexto.size()));
+  if (!ctxt) return "no parser";
+  ctxt->options |= XML_PARSE_NONET;
+  xmlParseDocument(ctxt);
+  std::string falta;
+  if (!ctxt->wellFormed || !ctxt->nsWellFormed)
+    falta = ctxt->lastError.message ? ctxt->lastError.message : "malformed";
+  if (ctxt->myDoc) xmlFreeDoc(ctxt->myDoc);
+  xmlFreeParserCtxt(ctxt);
+  return falta.empty() ? "" : falta;
+}
+
+// A municipality whose table gives every address but no namespace of the service: whatever XML
+// reaches the city is a well-formed document (never an envelope with an undeclared prefix or a
+// prefix bound to nothing); a client that needs the table's namespace refuses the send before
+// anything leaves, naming the key the table lacks.
+TEST_P(ProvedorNFSe, WithoutTheNamespaceOfItsTableSendsNothingMalformed) {
+  const std::string classe = GetParam();
+  const auto c = CombinacaoDaClasse(classe);
+  ASSERT_TRUE(c) << classe << " is no class of the provider mapping";
+  for (const auto ambiente : {dfe::TOrvoTipoAmbiente::taHomologacao, dfe::TOrvoTipoAmbiente::taProducao}) {
+    const bool producao = ambiente == dfe::TOrvoTipoAmbiente::taProducao;
+    SCOPED_TRACE(producao ? "production" : "homologation");
+    orvo::testing::TempDir pasta;
+    teste::PrefeituraDeTeste cidade;
+    TOrvoNFSeX nfse;
+    PrepararEmissaoDeTeste(nfse, pasta.path(), cidade, *c, ambiente, kOperacoesDaTabela);
+    ASSERT_TRUE(nfse.Provider()) << classe;
+    try {
+      nfse.Emitir("7", TmodoEnvio::meAutomatico, false);
+    } catch (const std::exception&) {
+      // A provider's own step may raise on the city's empty answers; what reached it is checked below.
+    }
+    for (const auto& r : cidade.Servico.Requests()) {
+      const size_t inicio = r.body.find_first_not_of(" \t\r\n");
+      if (inicio == std::string::npos || r.body[inicio] != '<') continue;
+      EXPECT_EQ(FaltaDeFormacao(r.body), "") << classe << " " << r.Path() << "\n" << r.body;
+    }
+    for (const auto& [codigo, descricao] : teste::ErrosDaResposta(nfse.WebService().Emite())) {
+      EXPECT_EQ(descricao.find("mal formada"), std::string::npos) << classe << ": " << descricao;
+      if (descricao.find("Namespace") != std::string::npos) {
+        EXPECT_TRUE(std::regex_search(descricao, std::regex(std::string("a chave \"") + (producao ? "Pro" : "Hom") +
+                                                            "(NameSpace|XMLNameSpace|SoapAction)\" do município")))
+            << classe << ": " << descricao;
+      }
+    }
   }
 }
 

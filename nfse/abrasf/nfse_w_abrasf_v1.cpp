@@ -108,8 +108,9 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarInfRps() {
   Anexar(*no, GravarIntermediario());
   Anexar(*no, GravarDestinatario());
   Anexar(*no, GravarImovel());
-  Anexar(*no, GravarCondicaoPagamento());
+  if (!GerarCondicaoPagamentoAposConstrucaoCivil) Anexar(*no, GravarCondicaoPagamento());
   Anexar(*no, GravarConstrucaoCivil());
+  if (GerarCondicaoPagamentoAposConstrucaoCivil) Anexar(*no, GravarCondicaoPagamento());
   if (GerarAtividadeEventoAposConstrucaoCivil) Anexar(*no, GravarEvento());
   Anexar(*no, GravarExportacao());
   return no;

@@ -50,6 +50,9 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   // "OutrasInformacoes" right before "Status" in InfRps (where some cities' schemas take it)
   // instead of right after it.
   bool GerarOutrasInformacoesAntesDoStatus = false;
+  // The payment group right after "ConstrucaoCivil" (where some cities' schemas take it) instead
+  // of right before it.
+  bool GerarCondicaoPagamentoAposConstrucaoCivil = false;
 
   // ---- Hooks, in slot order --------------------------------------------------------------------
   virtual TNode GravarInfRps();

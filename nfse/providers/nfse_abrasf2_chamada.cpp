@@ -1,6 +1,7 @@
 // nfse/providers/nfse_abrasf2_chamada.cpp — the rows of a member's operations made for one call.
 #include "nfse/providers/nfse_abrasf2_chamada.h"
 
+#include "dfe/exceptions.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 
@@ -32,13 +33,23 @@ TTabelaAbrasf2DaChamada::TTabelaAbrasf2DaChamada(const TFormaAbrasf2& AForma,
   FTabela = TTabelaCliente{FLinhas, {}, ALimpeza};
 }
 
+namespace {
+
+// The form once the table's value it binds its prefix to is known to be there.
+const TFormaAbrasf2& FormaConferida(TOrvoNFSeX& AOwner, const TFormaAbrasf2& AForma) {
+  if (AForma.NameSpaceDaTabela != TChaveNameSpace::Nenhuma) NameSpaceExigidoDaTabela(AOwner, AForma.NameSpaceDaTabela);
+  return AForma;
+}
+
+}  // namespace
+
 std::string_view TTabelaAbrasf2DaChamada::Guardar(std::string ATexto) { return FTextos.emplace_back(std::move(ATexto)); }
 
 TOrvoNFSeXWebserviceAbrasf2DaChamada::TOrvoNFSeXWebserviceAbrasf2DaChamada(
     TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
     const std::string& AMimeType, const TFormaAbrasf2& AForma, std::span<const TOperacaoAbrasf2> AOperacoes,
     std::span<const TPassoLimpeza> ALimpeza)
-    : detalhe::TGuardaTabelaAbrasf2(AForma, AOperacoes, ALimpeza),
+    : detalhe::TGuardaTabelaAbrasf2(FormaConferida(AOwner, AForma), AOperacoes, ALimpeza),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaDaChamada.Tabela(),
                                    FTabelaDaChamada.Declaracao()) {}
 
@@ -83,6 +94,25 @@ bool EmProducaoAgora(TOrvoNFSeX& AOwner) { return AOwner.Configuracoes().WebServ
 const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner) {
   TConfigWebServices& ws = AProvedor.ConfigWebServices();
   return EmProducaoAgora(AOwner) ? ws.Producao : ws.Homologacao;
+}
+
+const std::string& NameSpaceExigidoDaTabela(TOrvoNFSeX& AOwner, TChaveNameSpace AChave) {
+  auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
+  if (!provedor) throw dfe::EOrvoDFeException("Provedor não informado");
+  const TWebserviceInfo& info = InfoDoAmbienteAgora(*provedor, AOwner);
+  const char* nome = "NameSpace";
+  const std::string* valor = &info.NameSpace;
+  if (AChave == TChaveNameSpace::XMLNameSpace) {
+    nome = "XMLNameSpace";
+    valor = &info.XMLNameSpace;
+  } else if (AChave == TChaveNameSpace::SoapAction) {
+    nome = "SoapAction";
+    valor = &info.SoapAction;
+  }
+  if (!valor->empty()) return *valor;
+  throw dfe::EOrvoDFeException("Namespace do serviço não informado: a tabela de municípios não tem a chave \"" +
+                               std::string(EmProducaoAgora(AOwner) ? "Pro" : "Hom") + nome + "\" do município " +
+                               provedor->ConfigGeral().CodIBGE);
 }
 
 }  // namespace orvo::nfse

@@ -17,12 +17,19 @@ namespace orvo::nfse {
 
 class TOrvoNFSeX;
 
+// The keys of the municipality table whose value a client binds a prefix to: "<Pro|Hom>NameSpace",
+// "<Pro|Hom>XMLNameSpace", "<Pro|Hom>SoapAction".
+enum class TChaveNameSpace : std::uint8_t { Nenhuma, NameSpace, XMLNameSpace, SoapAction };
+
 // How a member's city takes its requests.
 struct TFormaAbrasf2 {
   std::string Prefixo = "nfse";              // the operation element's prefix ("urn", "tns"...)
   std::string SufixoElemento = "Request";    // after the operation's name ("" for "urn:<O>")
   TLocalNameSpace LocalNameSpace = TLocalNameSpace::Envelope;
   std::string NameSpace;                     // bound to the prefix
+  // The table's key NameSpace was read from: the client refuses to be made without that value
+  // (NameSpaceExigidoDaTabela). Nenhuma: a namespace of the provider's own.
+  TChaveNameSpace NameSpaceDaTabela = TChaveNameSpace::Nenhuma;
   std::string AcaoBase;                      // before each operation's name, as stored
   bool SemAcao = false;                      // the city takes an empty SOAP action
   bool ComCabecalho = true;                  // "nfseCabecMsg" sent beside "nfseDadosMsg"
@@ -109,5 +116,12 @@ std::string CopiaComSenhaWsseMascarada(const std::string& AEnvelope, const std::
 bool EmProducaoAgora(TOrvoNFSeX& AOwner);
 // The table's values of the environment in force: production for code 1, else homologation.
 const TWebserviceInfo& InfoDoAmbienteAgora(TOrvoNFSeXProvider& AProvedor, TOrvoNFSeX& AOwner);
+// The value the municipality table gives the environment in force under AChave, for a client that
+// binds a prefix of its envelope to it. Without it the envelope would use an undeclared prefix or
+// bind one to nothing, which no city can read, so its absence raises EOrvoDFeException "Namespace
+// do serviço não informado: a tabela de municípios não tem a chave \"<key>\" do município <code>"
+// (the key "HomNameSpace", "ProSoapAction"...) before anything is sent. Clients call it when they
+// are made, after their address is known, so a missing address is still the error reported.
+const std::string& NameSpaceExigidoDaTabela(TOrvoNFSeX& AOwner, TChaveNameSpace AChave = TChaveNameSpace::NameSpace);
 
 }  // namespace orvo::nfse

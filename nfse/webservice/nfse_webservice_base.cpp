@@ -17,6 +17,7 @@
 #include "nfse/config/nfse_parametros_provedor.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/webservice/nfse_requisicao_bem_formada.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
@@ -189,6 +190,7 @@ std::string TOrvoNFSeXWebservice::EnviarRequisicaoComCabecalho(const std::string
                                                                const std::vector<std::string>& ANamespaces) {
   EnvioParaArquivo.clear();
   FEnvio = MontarEnvelope(AMessage, ASoapAction, ASoapHeader, ANamespaces);
+  ConferirRequisicaoBemFormada(FEnvio);
   GravarEnvio(EnvioParaArquivo.empty() ? FEnvio : EnvioParaArquivo, MsgOrig);
   ConferirCertificado();
   Transmitir(ASoapAction);

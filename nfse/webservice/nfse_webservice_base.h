@@ -4,7 +4,10 @@
 // municipality offers (Recepcionar, GerarNFSe, Cancelar...). Each override wraps the provider's
 // message in the request element the municipality expects and hands it to EnviarRequisicao,
 // which runs the fixed steps: wrap for the transport (MontarEnvelope, the one step each
-// transport supplies), save the request files, check the certificate, transmit (the owner's
+// transport supplies), check that an XML request is well-formed (ConferirRequisicaoBemFormada: a
+// request no city could read is refused with its cause and never saved as sent nor transmitted;
+// every client of every provider reaches the transport only through here), save the request
+// files, check the certificate, transmit (the owner's
 // OnTransmit and OnTransmitError apply), save the raw reply, take its HTML part, locate the
 // answer element and save it.
 //

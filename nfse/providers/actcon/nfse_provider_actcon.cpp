@@ -74,6 +74,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderActcon201::InstanciarWebs
   TFormaAbrasf2 forma;
   forma.LocalNameSpace = TLocalNameSpace::Elemento;
   forma.NameSpace = info.NameSpace;
+  forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.AcaoBase = info.SoapAction;
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
                                                                     OperacoesAbrasf2(), kLimpezaActcon);

@@ -62,6 +62,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAdm201::InstanciarWebserv
   TFormaAbrasf2 forma;
   forma.LocalNameSpace = TLocalNameSpace::Elemento;
   forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.SemAcao = true;
   forma.TagsAntes = {};
   forma.ComResultado = true;

@@ -62,9 +62,11 @@ int ObterSubVersao(const TConfigGeral& AConfig) {
 void TNFSeW_Betha::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  // OutrasInformacoes before Status, where Betha's schema takes it.
+  // OutrasInformacoes before Status and the payment group after the construction works, where
+  // Betha's schema takes them.
   NrOcorrOutrasInformacoes = 0;
   GerarOutrasInformacoesAntesDoStatus = true;
+  GerarCondicaoPagamentoAposConstrucaoCivil = true;
   NrOcorrValorISSRetido_1 = -1;
   NrOcorrValorISSRetido_2 = 0;
   NrOcorrInscEstTomador = 0;

@@ -169,8 +169,8 @@ TEST_F(BethaNaPrefeitura, EachMessageIsTheWholeBodyAndItsAnswerIsFoundInEachForm
 
 // Without "SubVersao" (or with one that is not a number) the batch goes as
 // "ns3:EnviarLoteRpsEnvio" declaring "xmlns:ns3", its RPS in no namespace, every RPS and the batch
-// signed, valid against Betha's schema (the note's other information before its status, where
-// that schema takes it); the protocol read.
+// signed, valid against Betha's schema (the note's other information before its status and its
+// payment group after its construction works, where that schema takes them); the protocol read.
 TEST_F(BethaNaPrefeitura, ThePrefixedBatchIsSignedAndValid) {
   for (const char* params : {"", "SubVersao:x"}) {
     SCOPED_TRACE(params);
@@ -180,7 +180,11 @@ TEST_F(BethaNaPrefeitura, ThePrefixedBatchIsSignedAndValid) {
                       "<NumeroLote>7</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
                       "<Protocolo>B-7</Protocolo>");
     });
-    NotaBetha("123").OutrasInformacoes = "Pedido 55";
+    TNFSe& n = NotaBetha("123");
+    n.OutrasInformacoes = "Pedido 55";
+    n.ConstrucaoCivil.CodigoObra = "OB-9";
+    n.ConstrucaoCivil.Art = "ART-9";
+    Parcelas(n, TnfseCondicaoPagamento::cpAPrazo, 1, 1);
     nfse().Emitir("7", TmodoEnvio::meAutomatico, false);
     const TNFSeEmiteResponse& r = nfse().WebService().Emite();
     EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -192,6 +196,9 @@ TEST_F(BethaNaPrefeitura, ThePrefixedBatchIsSignedAndValid) {
         << mensagens.back();
     EXPECT_NE(mensagens.back().find("<Rps><InfRps"), std::string::npos) << mensagens.back();
     EXPECT_NE(mensagens.back().find("<OutrasInformacoes>Pedido 55</OutrasInformacoes><Status>"), std::string::npos)
+        << mensagens.back();
+    EXPECT_NE(mensagens.back().find("<Art>ART-9</Art></ConstrucaoCivil><CondicaoPagamento><Condicao>A_PRAZO"),
+              std::string::npos)
         << mensagens.back();
   }
 }
@@ -322,8 +329,13 @@ TEST_F(BethaNaPrefeitura, ThePaymentConditionGroup) {
     if (c.alerta) {
       EXPECT_NE(xml.find("<Parcela>11</Parcela>"), std::string::npos);
     }
-    // The group's place: after the intermediary, before the construction works.
+    // The group's place: after the intermediary, and after the construction works where the note
+    // has them (the order of Betha's schema).
     EXPECT_LT(xml.find("<IntermediarioServico>"), xml.find("<CondicaoPagamento>"));
+    n.ConstrucaoCivil.CodigoObra = "OB-1";
+    n.ConstrucaoCivil.Art = "ART-1";
+    const std::string comObra = Rps(n);
+    EXPECT_NE(comObra.find("</ConstrucaoCivil><CondicaoPagamento>"), std::string::npos) << comObra;
   }
 }
 

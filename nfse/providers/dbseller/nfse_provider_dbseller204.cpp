@@ -47,11 +47,7 @@ const TTabelaCliente& TabelaClienteDBSeller204() {
 }
 
 // The declaration of "e": the municipality table's namespace of the environment in force.
-std::string DeclaracaoDBSeller204(TOrvoNFSeX& AOwner) {
-  auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get());
-  const std::string ns = provedor ? InfoDoAmbienteAgora(*provedor, AOwner).NameSpace : std::string();
-  return " xmlns:e=\"" + ns + "\"";
-}
+std::string DeclaracaoDBSeller204(TOrvoNFSeX& AOwner) { return " xmlns:e=\"" + NameSpaceExigidoDaTabela(AOwner) + "\""; }
 
 // DBSeller's deduction codes.
 constexpr std::string_view kDeducaoCodigosDBSeller204[] = {"1", "2", "3", "4", "5", "6", "7", "8", "99"};

@@ -271,10 +271,22 @@ TEST_F(DBSeller204NaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
   }
 }
 
-TEST_F(DBSeller204NaPrefeitura, AnEmptyNamespaceOfTheTableIsStillDeclared) {
+// A table without the namespace of "e": an envelope binding "e" to nothing is no XML the city can
+// read, so the client is refused when it is made, naming the key the table lacks, and the send
+// reports it with nothing sent.
+TEST_F(DBSeller204NaPrefeitura, WithoutTheNamespaceOfTheTableNothingIsSent) {
   PrepararDBSeller204("");
-  const auto pedido = EnviarDBSeller204(kOperacoesDBSeller204[1], "<m/>");
-  EXPECT_NE(pedido.body.find("xmlns:e=\"\""), std::string::npos) << pedido.body;
+  const std::string esperado =
+      "Namespace do serviço não informado: a tabela de municípios não tem a chave \"HomNameSpace\" do município ";
+  const std::string erro = orvo::testing::ExceptionMessage([&] { Cliente(kOperacoesDBSeller204[1].metodo); });
+  EXPECT_EQ(erro.rfind(esperado, 0), 0u) << erro;
+  Nota();
+  nfse().Emitir("8", TmodoEnvio::meAutomatico, false);
+  const Mensagens erros = Erros(nfse().WebService().Emite());
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].first, "X999");
+  EXPECT_EQ(erros[0].second, "Erro de Conexão: " + erro);
+  EXPECT_TRUE(cidade.NadaRecebido());
 }
 
 // The batch through the component: asynchronous, versao "2.04", the issuer in "Prestador", no Id,

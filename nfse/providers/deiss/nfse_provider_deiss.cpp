@@ -60,6 +60,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDeISS203::InstanciarWebse
   forma.Prefixo = "tns";
   forma.LocalNameSpace = TLocalNameSpace::Envelope;
   forma.NameSpace = info.NameSpace;
+  forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.AcaoBase = info.SoapAction;
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
                                                                     OperacoesAbrasf2(), kLimpezaDeISS);

@@ -16,28 +16,30 @@ namespace {
 
 constexpr const char* kAcaoBaseElmar = "http://nfse.abrasf.org.br";
 
-// Each ABRASF operation: its request wrapper with the header and the message escaped.
+// Each ABRASF operation: its request wrapper with the header and the message escaped, declaring
+// "nfse" on itself (the wrapper is the whole body, with no envelope to declare it, and a prefix
+// bound to nothing is no XML a city can read).
 const TOperacaoCliente kOperacoesElmar[] = {
-    {TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincronoRequest", TLocalNameSpace::Nenhum,
+    {TMetodo::tmRecepcionarSincrono, "nfse:RecepcionarLoteRpsSincronoRequest", TLocalNameSpace::Elemento,
      "/RecepcionarLoteRpsSincrono", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
      {"outputXML", "EnviarLoteRpsSincronoResposta"}},
-    {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRpsRequest", TLocalNameSpace::Nenhum, "/ConsultarLoteRps",
+    {TMetodo::tmConsultarLote, "nfse:ConsultarLoteRpsRequest", TLocalNameSpace::Elemento, "/ConsultarLoteRps",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "ConsultarLoteRpsResposta"}},
-    {TMetodo::tmConsultarNFSePorFaixa, "nfse:ConsultarNfsePorFaixaRequest", TLocalNameSpace::Nenhum,
+    {TMetodo::tmConsultarNFSePorFaixa, "nfse:ConsultarNfsePorFaixaRequest", TLocalNameSpace::Elemento,
      "/ConsultarNfsePorFaixa", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
      {"outputXML", "ConsultarNfseFaixaResposta"}},
-    {TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfsePorRpsRequest", TLocalNameSpace::Nenhum,
+    {TMetodo::tmConsultarNFSePorRps, "nfse:ConsultarNfsePorRpsRequest", TLocalNameSpace::Elemento,
      "/ConsultarNfsePorRps", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
      {"outputXML", "ConsultarNfseRpsResposta"}},
-    {TMetodo::tmConsultarNFSeServicoPrestado, "nfse:ConsultarNfseServicoPrestadoRequest", TLocalNameSpace::Nenhum,
+    {TMetodo::tmConsultarNFSeServicoPrestado, "nfse:ConsultarNfseServicoPrestadoRequest", TLocalNameSpace::Elemento,
      "/ConsultarNfseServicoPrestado", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
      {"outputXML", "ConsultarNfseServicoPrestadoResposta"}},
-    {TMetodo::tmConsultarNFSeServicoTomado, "nfse:ConsultarNfseServicoTomadoRequest", TLocalNameSpace::Nenhum,
+    {TMetodo::tmConsultarNFSeServicoTomado, "nfse:ConsultarNfseServicoTomadoRequest", TLocalNameSpace::Elemento,
      "/ConsultarNfseServicoTomado", "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado,
      {"outputXML", "ConsultarNfseServicoTomadoResposta"}},
-    {TMetodo::tmCancelarNFSe, "nfse:CancelarNfseRequest", TLocalNameSpace::Nenhum, "/CancelarNfse", "nfseCabecMsg",
+    {TMetodo::tmCancelarNFSe, "nfse:CancelarNfseRequest", TLocalNameSpace::Elemento, "/CancelarNfse", "nfseCabecMsg",
      "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "CancelarNfseResposta"}},
-    {TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfseRequest", TLocalNameSpace::Nenhum, "/SubstituirNfse",
+    {TMetodo::tmSubstituirNFSe, "nfse:SubstituirNfseRequest", TLocalNameSpace::Elemento, "/SubstituirNfse",
      "nfseCabecMsg", "nfseDadosMsg", TEmpacotamento::Escapado, {"outputXML", "SubstituirNfseResposta"}},
 };
 

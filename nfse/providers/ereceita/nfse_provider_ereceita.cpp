@@ -28,6 +28,7 @@ TFormaAbrasf2 FormaeReceita(TOrvoNFSeX& AOwner) {
   if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
     const TWebserviceInfo& info = InfoDoAmbienteAgora(*p, AOwner);
     forma.NameSpace = info.NameSpace;
+    forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
     forma.AcaoBase = info.SoapAction;
   }
   return forma;

@@ -319,9 +319,10 @@ TEST_F(ProvedoresNaCidade, eReceitaBatchRequestByteForByte) {
             "</nfs:nfseDadosMsg></nfs:RecepcionarLoteRpsRequest>");
 }
 
-// A municipality whose table gives no namespace: the request goes with an empty one, which the
-// city refuses, and the send reports an error instead of a receipt.
-TEST_F(ProvedoresNaCidade, eReceitaWithoutTheTableNamespaceIsRefusedByTheCity) {
+// A municipality whose table gives no namespace: an envelope with the "nfs" prefix bound to
+// nothing is no XML the city can read, so the send is refused before anything leaves, naming the
+// key the table lacks, and reports an error instead of a receipt.
+TEST_F(ProvedoresNaCidade, eReceitaWithoutTheTableNamespaceSendsNothing) {
   Preparar("eReceita", "2.02");
   Provedor().ConfigWebServices().Homologacao.NameSpace.clear();
   Oferecer("Recepcionar",
@@ -330,9 +331,16 @@ TEST_F(ProvedoresNaCidade, eReceitaWithoutTheTableNamespaceIsRefusedByTheCity) {
            [](const std::string&) { return std::string("<EnviarLoteRpsResposta/>"); });
   NovaNota("7");
   nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
-  EXPECT_FALSE(ErrosDaResposta(nfse.WebService().Emite()).empty());
+  const auto erros = ErrosDaResposta(nfse.WebService().Emite());
+  ASSERT_EQ(erros.size(), 1u);
+  EXPECT_EQ(erros[0].first, "X999");
+  EXPECT_EQ(erros[0].second.rfind("Erro de Conexão: Namespace do serviço não informado: a tabela de municípios não "
+                                  "tem a chave \"HomNameSpace\" do município ",
+                                  0),
+            0u)
+      << erros[0].second;
   EXPECT_TRUE(nfse.WebService().Emite().Protocolo.empty());
-  EXPECT_EQ(cidade.Findings().size(), 1u);
+  EXPECT_TRUE(cidade.NadaRecebido());
 }
 
 // ---- Etherium 2.03 -----------------------------------------------------------------------------------

@@ -73,6 +73,7 @@ TFormaAbrasf2 FormaEtherium204(TOrvoNFSeX& AOwner) {
   forma.ComResultado = true;
   if (auto* p = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
     forma.NameSpace = InfoDoAmbienteAgora(*p, AOwner).NameSpace;
+    forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
     forma.AcaoBase = forma.NameSpace + "#";
   }
   return forma;

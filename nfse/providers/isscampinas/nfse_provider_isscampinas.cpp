@@ -24,8 +24,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSCampinas::InstanciarLeitorXml(T
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSCampinas::InstanciarWebservice(TMetodo AMetodo) {
-  const std::string nameSpace = " xmlns:lot=\"" + InfoDoAmbienteAgora(*this, Owner()).NameSpace + "\"";
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCampinas>(*this, Owner(), AMetodo, "text/xml", nameSpace);
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCampinas>(*this, Owner(), AMetodo, "text/xml");
 }
 
 bool TOrvoNFSeProviderISSCampinas::TransacaoDoLote() { return Owner().NotasFiscais().Transacao; }

@@ -114,9 +114,9 @@ std::string InscricaoDoPrestadorISSDSF(TOrvoNFSeX& AComponente) {
 // ---- Client ------------------------------------------------------------------------------------
 
 TOrvoNFSeXWebserviceISSDSF::TOrvoNFSeXWebserviceISSDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType,
-                                                       std::string ANameSpace)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSDSF, std::move(ANameSpace)) {}
+                                                       const std::string& AMethod, const std::string& AMimeType)
+    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSDSF,
+                                   " xmlns:lot=\"" + NameSpaceExigidoDaTabela(AOwner) + "\"") {}
 
 std::string TOrvoNFSeXWebserviceISSDSF::TratarXmlRetornado(const std::string& AXml) {
   return rtl::Trim(TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml));
@@ -184,8 +184,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSDSF::InstanciarLeitorXml(TNFSe&
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDSF::InstanciarWebservice(TMetodo AMetodo) {
-  const std::string nameSpace = " xmlns:lot=\"" + InfoDoAmbienteAgora(*this, Owner()).NameSpace + "\"";
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDSF>(*this, Owner(), AMetodo, "text/xml", nameSpace);
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDSF>(*this, Owner(), AMetodo, "text/xml");
 }
 
 std::string TOrvoNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao t) {

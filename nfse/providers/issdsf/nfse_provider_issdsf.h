@@ -37,9 +37,9 @@ inline constexpr const char* kISSDSFBaseEsquemas = "http://localhost:8080/WsNFe2
 // so the section cannot end early), the answer the escaped document of "<op>Return".
 class TOrvoNFSeXWebserviceISSDSF : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
-  // ANameSpace: the declaration ` xmlns:lot="<the municipality table's namespace>"`.
+  // "lot" bound to the municipality table's namespace, which the client refuses to be made without.
   TOrvoNFSeXWebserviceISSDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType, std::string ANameSpace);
+                             const std::string& AMimeType);
 
  protected:
   // The Body's content, the entities decoded, the declaration, blanks between tags, line breaks and

@@ -36,6 +36,7 @@ TFormaAbrasf2 FormaISSe(TOrvoNFSeX& AOwner, TMetodo AMetodo) {
   if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
     const std::string& acao = InfoDoAmbienteAgora(*provedor, AOwner).SoapAction;
     forma.NameSpace = acao;
+    forma.NameSpaceDaTabela = TChaveNameSpace::SoapAction;
     forma.AcaoBase = acao + "#";
   }
   forma.Prefixo = "ws";

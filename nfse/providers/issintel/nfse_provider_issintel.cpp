@@ -7,6 +7,7 @@
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/providers/nfse_abrasf2_chamada.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -113,7 +114,7 @@ TOrvoNFSeXWebserviceISSIntel::TOrvoNFSeXWebserviceISSIntel(TOrvoNFSeX& AOwner, T
     : TAcaoISSIntel(AcaoISSIntel(AOwner)),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
                                    (Tabela = TTabelaCliente{kOperacoesISSIntel, Base, kLimpezaISSIntel}),
-                                   " xmlns:urn=\"" + EntradaISSIntel(AOwner).NameSpace + "\"") {}
+                                   " xmlns:urn=\"" + NameSpaceExigidoDaTabela(AOwner) + "\"") {}
 
 std::string TOrvoNFSeXWebserviceISSIntel::TratarXmlRetornado(const std::string& AXml) {
   if (EhPaginaHtml(AXml)) return MensagemDaPaginaHtml(TextoDaPaginaHtml(AXml, "<h1", "</h1>"));

@@ -56,10 +56,12 @@ TEST_F(KalanaNaPrefeitura, TheKeyOperationsCarryTheKeyAndTheRootsContent) {
       {TMetodo::tmConsultarNFSePorRps, "wsn:ConsultarNfsePorRpsEnvio", false},
   };
   const std::string chave = "<Chave>K&amp;1&lt;2&gt;</Chave>";
-  // The root with a prefix, its namespace and an attribute: none of them travel.
+  // The root with its namespace and an attribute: none of them travel. (A root whose prefix its
+  // children use cannot be left out this way: the children's prefix would be bound to nothing,
+  // and such a request is refused before it leaves.)
   const std::string mensagem =
-      "<ns2:Raiz xmlns:ns2=\"" + kNsAbrasf1 + "\" a=\"1\"><ns2:Protocolo>A &amp; B</ns2:Protocolo></ns2:Raiz>";
-  const std::string conteudo = "<ns2:Protocolo>A &amp; B</ns2:Protocolo>";
+      "<Raiz xmlns=\"" + kNsAbrasf1 + "\" a=\"1\"><Protocolo>A &amp; B</Protocolo></Raiz>";
+  const std::string conteudo = "<Protocolo>A &amp; B</Protocolo>";
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.elemento);
     const auto pedido = Enviar(c.metodo, kCabecalhoDeTeste, mensagem);

@@ -76,6 +76,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebse
   TFormaAbrasf2 forma;
   forma.SufixoElemento = "";
   forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.SemAcao = true;
   forma.ComCabecalho = false;
   forma.FilhoDados = "xml";

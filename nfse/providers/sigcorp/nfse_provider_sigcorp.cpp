@@ -218,7 +218,7 @@ TOrvoNFSeXWebserviceSigCorp204::TOrvoNFSeXWebserviceSigCorp204(TOrvoNFSeX& AOwne
     : TOrvoNFSeXWebserviceMisto1(AOwner, AMetodo, AURL, AMethod, AMimeType) {
   if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(AOwner.Provider().get())) {
     const TWebserviceInfo& info = InfoDoAmbienteAgora(*provedor, AOwner);
-    FURL = info.NameSpace;
+    FURL = NameSpaceExigidoDaTabela(AOwner);
     FSoapAction = info.SoapAction;
     FSubVersao = ObterSubVersao(provedor->ConfigGeral());
   }

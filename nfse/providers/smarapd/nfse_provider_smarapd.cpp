@@ -151,6 +151,30 @@ void TOrvoNFSeProviderSmarAPD::ConfigurarProvedor() {
   s.Validar = false;
 }
 
+void TOrvoNFSeProviderSmarAPD::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {
+  const auto inteiro = [](const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  };
+  const auto recusar = [&](const char* ACampo, const char* AElemento, const std::string& AValor) {
+    auto* m = Response.Erros.New();
+    m->Codigo = Cod800;
+    m->Descricao = std::string(Desc800) + ACampo + " \"" + AValor + "\" não é um número inteiro, o único valor que a " +
+                   "prefeitura aceita em " + AElemento + ".";
+  };
+  TNotasFiscais& notas = Owner().NotasFiscais();
+  for (int i = 0; i < notas.Count(); ++i) {
+    const TNFSe& n = notas.Items(i)->NFSe();
+    const std::string serie = rtl::Trim(n.IdentificacaoRps.Serie);
+    if (!inteiro(serie)) recusar("Série do RPS", "codseriedocumento", serie);
+    const std::string numero = rtl::Trim(n.Numero);
+    const bool numerada = inteiro(numero) && numero.find_first_not_of('0') != std::string::npos;
+    if (!numerada && !inteiro(rtl::Trim(n.IdentificacaoRps.Numero)))
+      recusar("Número do RPS", "numerort", rtl::Trim(n.IdentificacaoRps.Numero));
+  }
+  if (Response.Erros.Count() > 0) return;
+  TProvedorDeClasses::MontarPedidoEmissao(Response);
+}
+
 std::string TOrvoNFSeProviderSmarAPD::AjustarTagRps(const std::string& AXml) {
   const auto conteudo = ConteudoDoPrimeiroElemento(AXml, "nfd");
   return "<nfd>" + conteudo.value_or("") + "</nfd>";

@@ -61,6 +61,11 @@ class TOrvoNFSeProviderSmarAPD : public TProvedorDeClasses<TOrvoNFSeProviderProp
   using TProvedorDeClasses::TProvedorDeClasses;
 
   void ConfigurarProvedor() override;
+  // The batch of the component's notes; a note whose RPS series (or, in a note without its NFS-e
+  // number, whose RPS number) is no whole number, which the city's "codseriedocumento" and
+  // "codigoseriert" (and "numerort") take alone, is refused first with "X800" naming the field
+  // and its value, nothing built or sent.
+  void MontarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   // "<nfd>" + the content of the RPS's "nfd" element + "</nfd>": no namespace declaration.
   std::string AjustarTagRps(const std::string& AXml) override;
   using TOrvoNFSeProviderProprio::EnveloparPedidoEmissao;

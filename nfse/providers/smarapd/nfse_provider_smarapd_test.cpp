@@ -754,6 +754,52 @@ TEST_F(SmarAPDNaPrefeitura, ACancellationRefusedByTheCity) {
 }
 
 // The first missing value of each request is reported and nothing is sent.
+// The city takes the RPS series (and the RPS number of a note without its NFS-e number) as whole
+// numbers only: a series such as the README's "A" is refused before anything is sent, naming the
+// field, never written where the city refuses it nor turned into another number.
+TEST_F(SmarAPDNaPrefeitura, ASeriesOrNumberTheCityCannotTakeSendsNothing) {
+  struct Caso {
+    const char* nome;
+    std::function<void(TNFSe&)> ajustar;
+    Mensagens erros;
+  };
+  const Caso casos[] = {
+      {"the README's series", [](TNFSe& n) { n.IdentificacaoRps.Serie = "A"; },
+       {{"X800", "Erro de Validação: Série do RPS \"A\" não é um número inteiro, o único valor que a prefeitura "
+                 "aceita em codseriedocumento."}}},
+      {"no series", [](TNFSe& n) { n.IdentificacaoRps.Serie.clear(); },
+       {{"X800", "Erro de Validação: Série do RPS \"\" não é um número inteiro, o único valor que a prefeitura "
+                 "aceita em codseriedocumento."}}},
+      {"an RPS number with a letter", [](TNFSe& n) { n.IdentificacaoRps.Numero = "31B"; },
+       {{"X800", "Erro de Validação: Número do RPS \"31B\" não é um número inteiro, o único valor que a prefeitura "
+                 "aceita em numerort."}}},
+  };
+  Preparar();
+  OferecerLote([](const std::string&) { return "<nfd><recibo><codrecibo>R-9</codrecibo></recibo></nfd>"; });
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    PreencherNotaSmarAPD(n);
+    c.ajustar(n);
+    nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), c.erros);
+    EXPECT_FALSE(nfse.WebService().Emite().Sucesso);
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_TRUE(cidade.NadaRecebido());
+  // A note the city numbered goes without the RPS number, whatever that holds.
+  nfse.NotasFiscais().Clear();
+  TNFSe& numerada = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaSmarAPD(numerada);
+  numerada.Numero = "125";
+  numerada.IdentificacaoRps.Numero = "31B";
+  nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(cidade.Mensagens(Caminho("Recepcionar")).size(), 1u);
+}
+
 TEST_F(SmarAPDNaPrefeitura, IncompleteRequestsSendNothing) {
   Preparar();
   nfse.ConsultarLoteRps("", "7");

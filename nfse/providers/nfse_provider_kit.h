@@ -546,6 +546,11 @@ class TProvedorDaLinha : public TFamilia {
   }
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     if (FLinha.CriarCliente) return FLinha.CriarCliente(*this, AMetodo);
+    // A row without a client of any kind would otherwise be read through a null table at the
+    // first send: the shop gets the provider's fault named instead.
+    if (!FLinha.Cliente)
+      throw dfe::EOrvoDFeException("O provedor " + this->Owner().Configuracoes().Geral().xProvedor() +
+                                   " não tem tabela de operações do web service");
     if (FLinha.Soap12)
       return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
           *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *FLinha.Cliente,

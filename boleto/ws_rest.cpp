@@ -1,5 +1,6 @@
 // boleto/ws_rest.cpp — the REST writer and reader bases.
 #include "boleto/ws_rest.h"
+#include "foundation/net/http_client.h"
 
 #include "boleto/boleto.h"
 #include "boleto/retorno_ws.h"
@@ -73,7 +74,8 @@ void TBoletoWSREST::CarregarCertificado() {
 
 void TBoletoWSREST::MontarParametrosOAuth() {
   CarregarCertificado();
-  FParamsOAuth = "grant_type=" + FOAuth->GrantType() + "&scope=" + FOAuth->Scope();
+  FParamsOAuth = "grant_type=" + foundation::CodificarElementoDeUrl(FOAuth->GrantType()) +
+                 "&scope=" + foundation::CodificarElementoDeUrl(FOAuth->Scope());
 }
 
 std::string TBoletoWSREST::ObterTokenOAuth() {

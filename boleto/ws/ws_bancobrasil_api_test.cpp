@@ -80,7 +80,9 @@ struct BancoBrasilAPIFixture : ::testing::Test {
       std::string basic = "Basic " + foundation::EncodeBase64(std::string("bb-cli:") + kSegredoBB);
       if (r.method != "POST") erroToken += "método " + r.method + "; ";
       if (r.Header("Content-Type") != "application/x-www-form-urlencoded") erroToken += "tipo " + r.Header("Content-Type") + "; ";
-      if (r.body != "grant_type=client_credentials&scope=cobrancas.boletos-requisicao cobrancas.boletos-info")
+      // The form as the token service reads it: the scope's blank percent-encoded.
+      if (r.body != "grant_type=client_credentials&scope=cobrancas.boletos-requisicao%20cobrancas.boletos-info" ||
+          r.FormField("scope") != "cobrancas.boletos-requisicao cobrancas.boletos-info")
         erroToken += "corpo " + r.body + "; ";
       if (r.Header("Authorization") != basic) erroToken += "basic " + r.Header("Authorization") + "; ";
       if (r.client_certificate_subject.empty()) erroToken += "sem certificado; ";

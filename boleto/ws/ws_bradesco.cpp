@@ -1,5 +1,6 @@
 // boleto/ws/ws_bradesco.cpp — the Bradesco slip API writer and reader.
 #include "boleto/ws/ws_bradesco.h"
+#include "foundation/net/http_client.h"
 
 #include <algorithm>
 #include <cmath>
@@ -222,8 +223,9 @@ void TBoletoW_Bradesco::DefinirURL() {
 
 void TBoletoW_Bradesco::MontarParametrosOAuth() {
   CarregarCertificado();
-  FParamsOAuth = "grant_type=client_credentials&client_id=" + FBoleto.Cedente().CedenteWS().ClientID +
-                 "&client_secret=" + FBoleto.Cedente().CedenteWS().ClientSecret;
+  FParamsOAuth = "grant_type=client_credentials&client_id=" +
+                 foundation::CodificarElementoDeUrl(FBoleto.Cedente().CedenteWS().ClientID) +
+                 "&client_secret=" + foundation::CodificarElementoDeUrl(FBoleto.Cedente().CedenteWS().ClientSecret);
 }
 
 std::string TBoletoW_Bradesco::ObterTokenOAuth() {

@@ -318,7 +318,7 @@ TEST_F(BradescoFixture, CertificateWayTokenOverMutualTlsAndGoldenPlainRegistrati
   EXPECT_NE(token.client_certificate_subject, "");
   EXPECT_EQ(token.Header("Authorization"), "Basic " + foundation::EncodeBase64("cliente-brad :segredo-brad"));
   EXPECT_EQ(token.Header("Content-Type"), "application/x-www-form-urlencoded");
-  EXPECT_EQ(token.body, "grant_type=client_credentials&client_id=cliente-brad &client_secret=segredo-brad");
+  EXPECT_EQ(token.body, "grant_type=client_credentials&client_id=cliente-brad%20&client_secret=segredo-brad");
 
   const RecordedRequest& r = pedidos[1];
   EXPECT_NE(r.client_certificate_subject, "");

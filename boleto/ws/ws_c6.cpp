@@ -84,7 +84,8 @@ std::string TBoletoW_C6::ObterTokenOAuth() {
 }
 
 void TBoletoW_C6::MontarParametrosOAuth() {
-  FParamsOAuth = "client_id=" + FOAuth->ClientID() + "&client_secret=" + FOAuth->ClientSecret() +
+  FParamsOAuth = "client_id=" + foundation::CodificarElementoDeUrl(FOAuth->ClientID()) +
+                 "&client_secret=" + foundation::CodificarElementoDeUrl(FOAuth->ClientSecret()) +
                  "&grant_type=client_credentials";
 }
 

@@ -164,6 +164,19 @@ TEST_F(C6Fixture, RegistrationWithTokenPartnerHeaderAndWholeBody) {
     EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
 }
 
+// The token request is a form body: a secret holding "&", "+", "=" or a blank reaches the token
+// service as typed.
+TEST_F(C6Fixture, ASecretWithFormCharactersReachesTheTokenServiceAsTyped) {
+  server.Route("/sandbox/v1/bank_slips/", C6Resposta(201, R"({"id":"c6-slip-78"})"));
+  boleto.Cedente().CedenteWS().ClientSecret = "a&b+c=d %e";
+  Titulo();
+  ASSERT_TRUE(boleto.Enviar());
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].FormField("client_secret"), "a&b+c=d %e");
+  EXPECT_EQ(tokens[0].FormField("client_id"), kC6Cliente);
+  EXPECT_EQ(tokens[0].FormField("grant_type"), "client_credentials");
+}
+
 TEST_F(C6Fixture, InterestFineAndDiscountMembers) {
   struct Caso {
     const char* nome;

@@ -1,5 +1,6 @@
 // boleto/ws/ws_cresol.cpp — the Cresol slip API writer and reader.
 #include "boleto/ws/ws_cresol.h"
+#include "foundation/net/http_client.h"
 
 #include <cstdint>
 #include <exception>
@@ -152,9 +153,11 @@ std::string TBoletoW_Cresol::ObterTokenOAuth() {
 
 void TBoletoW_Cresol::MontarParametrosOAuth() {
   const TOrvoCedenteWS& credenciais = FBoleto.Cedente().CedenteWS();
-  FParamsOAuth = "client_id=" + EnderecoCresol().ClienteOAuth + "&scope=" + credenciais.Scope +
-                 "&client_secret=" + EnderecoCresol().SegredoClienteOAuth + "&username=" + credenciais.ClientID +
-                 "&password=" + credenciais.ClientSecret + "&grant_type=password";
+  FParamsOAuth = "client_id=" + foundation::CodificarElementoDeUrl(EnderecoCresol().ClienteOAuth) +
+                 "&scope=" + foundation::CodificarElementoDeUrl(credenciais.Scope) +
+                 "&client_secret=" + foundation::CodificarElementoDeUrl(EnderecoCresol().SegredoClienteOAuth) +
+                 "&username=" + foundation::CodificarElementoDeUrl(credenciais.ClientID) +
+                 "&password=" + foundation::CodificarElementoDeUrl(credenciais.ClientSecret) + "&grant_type=password";
 }
 
 void TBoletoW_Cresol::Authorization() {

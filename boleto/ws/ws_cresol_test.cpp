@@ -165,6 +165,19 @@ TEST_F(CresolFixture, RegistrationByPasswordGrantKeyLineAndWholeBody) {
     EXPECT_EQ(log.find(segredo), std::string::npos) << segredo;
 }
 
+// The password grant is a form body: a password holding "&", "+", "=" or a blank reaches the
+// token service as typed.
+TEST_F(CresolFixture, APasswordWithFormCharactersReachesTheTokenServiceAsTyped) {
+  server.Route("/api-dev/titulos/", CresolResposta(200, std::string("[") + kCresolTitulo + "]"));
+  boleto.Cedente().CedenteWS().ClientSecret = "a&b+c=d %e";
+  Titulo();
+  ASSERT_TRUE(boleto.Enviar());
+  ASSERT_EQ(tokens.size(), 1u);
+  EXPECT_EQ(tokens[0].FormField("password"), "a&b+c=d %e");
+  EXPECT_EQ(tokens[0].FormField("username"), kCresolUsuario);
+  EXPECT_EQ(tokens[0].FormField("grant_type"), "password");
+}
+
 TEST_F(CresolFixture, RegistrationMembersByTheTitle) {
   struct Caso {
     const char* nome;

@@ -212,8 +212,10 @@ std::string TBoletoW_Inter_API::ObterTokenOAuth() {
 }
 
 void TBoletoW_Inter_API::MontarParametrosOAuth() {
-  FParamsOAuth = "client_id=" + FOAuth->ClientID() + "&client_secret=" + FOAuth->ClientSecret() +
-                 "&scope=" + FBoleto.Cedente().CedenteWS().Scope + "&grant_type=client_credentials";
+  FParamsOAuth = "client_id=" + foundation::CodificarElementoDeUrl(FOAuth->ClientID()) +
+                 "&client_secret=" + foundation::CodificarElementoDeUrl(FOAuth->ClientSecret()) +
+                 "&scope=" + foundation::CodificarElementoDeUrl(FBoleto.Cedente().CedenteWS().Scope) +
+                 "&grant_type=client_credentials";
 }
 
 void TBoletoW_Inter_API::GerarHeader() {

@@ -119,7 +119,7 @@ TEST_F(InterAPIFixture, Version2CancelWithCertificateOnTokenAndCall) {
   const RecordedRequest& token = pedidosToken[0];
   EXPECT_EQ(token.method, "POST");
   EXPECT_EQ(token.body,
-            "client_id=INTER-ID&client_secret=SEGREDO-INTER&scope=boleto-cobranca.read boleto-cobranca.write"
+            "client_id=INTER-ID&client_secret=SEGREDO-INTER&scope=boleto-cobranca.read%20boleto-cobranca.write"
             "&grant_type=client_credentials");
   EXPECT_EQ(token.Header("Authorization"), "Basic " + foundation::EncodeBase64("INTER-ID:SEGREDO-INTER"));
   EXPECT_NE(token.client_certificate_subject, "");

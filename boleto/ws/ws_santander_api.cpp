@@ -223,8 +223,8 @@ std::string TBoletoW_Santander_API::ObterTokenOAuth() {
 }
 
 void TBoletoW_Santander_API::MontarParametrosOAuth() {
-  FParamsOAuth = "grant_type=client_credentials&client_id=" + FOAuth->ClientID() +
-                 "&client_secret=" + FOAuth->ClientSecret();
+  FParamsOAuth = "grant_type=client_credentials&client_id=" + foundation::CodificarElementoDeUrl(FOAuth->ClientID()) +
+                 "&client_secret=" + foundation::CodificarElementoDeUrl(FOAuth->ClientSecret());
 }
 
 void TBoletoW_Santander_API::GerarHeader() {

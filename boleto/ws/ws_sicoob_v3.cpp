@@ -1,6 +1,7 @@
 // boleto/ws/ws_sicoob_v3.cpp — the Sicoob version 3 writer and reader, and the pieces both
 // Sicoob versions share.
 #include "boleto/ws/ws_sicoob_v3.h"
+#include "foundation/net/http_client.h"
 
 #include <cmath>
 #include <string>
@@ -279,7 +280,8 @@ std::string TBoletoWSicoobREST::ObterTokenOAuth() {
 
 void TBoletoWSicoobREST::MontarParametrosOAuth() {
   const TOrvoCedenteWS& credenciais = FBoleto.Cedente().CedenteWS();
-  FParamsOAuth = "client_id=" + credenciais.ClientID + "&scope=" + credenciais.Scope + "&grant_type=client_credentials";
+  FParamsOAuth = "client_id=" + foundation::CodificarElementoDeUrl(credenciais.ClientID) +
+                 "&scope=" + foundation::CodificarElementoDeUrl(credenciais.Scope) + "&grant_type=client_credentials";
   // The token request carries the client id in its Basic header with an empty secret.
   FOAuth->ExigirClientSecret = false;
 }

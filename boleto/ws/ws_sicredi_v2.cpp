@@ -364,9 +364,11 @@ std::string TBoletoW_Sicredi_APIV2::ObterTokenOAuth() {
 void TBoletoW_Sicredi_APIV2::MontarParametrosOAuth() {
   CarregarCertificado();
   const TOrvoCedenteWS& credenciais = FBoleto.Cedente().CedenteWS();
-  // The API takes the values as typed: nothing is percent-encoded.
-  FParamsOAuth = "username=" + credenciais.ClientID + "&password=" + credenciais.ClientSecret +
-                 "&scope=" + credenciais.Scope + "&grant_type=password";
+  // A form body: each value percent-encoded, so a secret holding "&", "+" or "=" reaches the
+  // token service as typed.
+  FParamsOAuth = "username=" + foundation::CodificarElementoDeUrl(credenciais.ClientID) +
+                 "&password=" + foundation::CodificarElementoDeUrl(credenciais.ClientSecret) +
+                 "&scope=" + foundation::CodificarElementoDeUrl(credenciais.Scope) + "&grant_type=password";
 }
 
 void TBoletoW_Sicredi_APIV2::Authorization() { FPAuthorization = "Authorization: Bearer " + ObterTokenOAuth(); }

@@ -31,7 +31,7 @@ class TBoletoW_Sicredi_APIV2 : public TBoletoWSREST {
   void GerarHeader() override;
   void GerarDados() override;
   std::string ObterTokenOAuth() override;
-  // "username=<id>&password=<secret>&scope=<scope>&grant_type=password", as typed.
+  // "username=<id>&password=<secret>&scope=<scope>&grant_type=password", each value percent-encoded.
   void MontarParametrosOAuth() override;
 
  private:

@@ -73,7 +73,9 @@ struct SicrediV2Fixture : ::testing::Test {
       ++tokens;
       corpoToken = r.body;
       bool certo = r.method == "POST" && r.Header("Content-Type") == "application/x-www-form-urlencoded" &&
-                   r.body == "username=cli-sicredi&password=SEGREDO-V2&scope=cobranca&grant_type=password" &&
+                   r.body.rfind("username=", 0) == 0 && r.FormField("username") == "cli-sicredi" &&
+                   r.FormField("password") == boleto.Cedente().CedenteWS().ClientSecret &&
+                   r.FormField("scope") == "cobranca" && r.FormField("grant_type") == "password" &&
                    r.Header("context") == "COBRANCA" && r.Header("x-api-key") == "CHAVE-API-V2" &&
                    r.Header("Authorization").empty();
       return certo ? RespostaSicrediV2(200, R"({"access_token":"TOKEN-V2-XYZ","expires_in":3600})")
@@ -195,6 +197,17 @@ TEST_F(SicrediV2Fixture, RegistrationTokenHeadersBodyAndReply) {
 
 // Interest goes as a rate only for code "B"; a discount per day of early payment replaces the
 // dated discounts; without interest no interest member is sent.
+// The grant is a form body: a password holding "&", "+", "=" or a blank reaches the token service
+// as typed (sent as it stands, the service would read another password).
+TEST_F(SicrediV2Fixture, APasswordWithFormCharactersReachesTheTokenServiceAsTyped) {
+  server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, R"({"txid":"TX1","nossoNumero":"242001237"})"));
+  boleto.Cedente().CedenteWS().ClientSecret = "a&b+c=d %e";
+  Titulo();
+  ASSERT_TRUE(boleto.Enviar()) << corpoToken;
+  EXPECT_EQ(tokens, 1) << corpoToken;
+  EXPECT_EQ(corpoToken, "username=cli-sicredi&password=a%26b%2Bc%3Dd%20%25e&scope=cobranca&grant_type=password");
+}
+
 TEST_F(SicrediV2Fixture, InterestTypeAndEarlyPaymentDiscount) {
   server.Route("/sb/cobranca/boleto/v1/boletos", RespostaSicrediV2(201, "{}"));
   struct Caso {

@@ -236,6 +236,35 @@ std::string RecordedRequest::Header(std::string_view name) const {
 
 std::string RecordedRequest::Path() const { return target.substr(0, target.find('?')); }
 
+std::string RecordedRequest::FormField(std::string_view name) const {
+  auto decodificar = [](std::string_view t) {
+    std::string out;
+    for (size_t i = 0; i < t.size(); ++i) {
+      if (t[i] == '+') {
+        out += ' ';
+      } else if (t[i] == '%' && i + 2 < t.size() && std::isxdigit(static_cast<unsigned char>(t[i + 1])) &&
+                 std::isxdigit(static_cast<unsigned char>(t[i + 2]))) {
+        out += static_cast<char>(std::stoi(std::string(t.substr(i + 1, 2)), nullptr, 16));
+        i += 2;
+      } else {
+        out += t[i];
+      }
+    }
+    return out;
+  };
+  std::string_view resto = body;
+  while (!resto.empty()) {
+    size_t fim = resto.find('&');
+    std::string_view par = resto.substr(0, fim);
+    size_t igual = par.find('=');
+    if (decodificar(par.substr(0, igual)) == name)
+      return igual == std::string_view::npos ? std::string() : decodificar(par.substr(igual + 1));
+    if (fim == std::string_view::npos) break;
+    resto.remove_prefix(fim + 1);
+  }
+  return "";
+}
+
 CannedResponse CannedResponse::Text(std::string body, std::string content_type) {
   CannedResponse r;
   r.headers.push_back("Content-Type: " + content_type);

@@ -33,6 +33,9 @@ struct RecordedRequest {
   std::string Header(std::string_view name) const;
   // The target without its query.
   std::string Path() const;
+  // The first value of a field of a form body (application/x-www-form-urlencoded), decoded
+  // ("+" is a blank, "%XX" its byte); empty when absent.
+  std::string FormField(std::string_view name) const;
 };
 
 // The bytes gzip-compressed; the bytes in base64 (without line breaks).

@@ -170,7 +170,12 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   using dfe::TGeralConf::Assign;
   void Assign(const TGeralConfNFSe& DeGeralConfNFSe);
 
-  // Loads the municipality CodigoMunicipio from the city list and its provider's file.
+  // Loads the municipality CodigoMunicipio from the city list "Cidades.ini" (in PathIniCidades,
+  // else the program's folder, which is then stored there) and its provider's file (in
+  // PathIniProvedor, else the program's folder). Every value it reaches is overwritten (a missing
+  // key gives its default); the test envelope is read only for proSP and proNotaBlu. Raises
+  // foundation::EOrvoException when the city list is missing, when the municipality has no known
+  // provider (the city-list values stay stored) or when the provider file is missing.
   virtual void SetConfigMunicipio();
 
   TConfigGeral ConfigGeral;

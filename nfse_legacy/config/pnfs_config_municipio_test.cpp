@@ -373,6 +373,10 @@ TEST_F(CargaDoMunicipio, AbrasfOneProviderWithPlainKeys) {
   outra.Geral().Assign(g);
   EXPECT_EQ(outra.Geral().Provedor(), proBHISS);
   EXPECT_EQ(outra.Geral().CodigoMunicipio(), 0);
+  // A copy through the base section copies the base values only.
+  TConfiguracoesNFSe pela_base;
+  static_cast<dfe::TGeralConf&>(pela_base.Geral()).Assign(g);
+  EXPECT_EQ(pela_base.Geral().Provedor(), proNenhum);
 }
 
 TEST_F(CargaDoMunicipio, PerMunicipalityKeys) {
@@ -474,6 +478,10 @@ TEST_F(CargaDoMunicipio, LineFormatOfTheFiles) {
   const std::string cabecalho = geral().ConfigEnvelope.CabecalhoMsg;
   EXPECT_EQ(cabecalho, "<cabeçalho município=\"São João\"></cabeçalho>");
   Provedor("BHISS", "\xEF\xBB\xBF" + texto);
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(geral().ConfigEnvelope.CabecalhoMsg, cabecalho);
+  // Without a mark, well-formed UTF-8 is read as UTF-8.
+  Provedor("BHISS", texto);
   ASSERT_EQ(Carregar(3106200), "");
   EXPECT_EQ(geral().ConfigEnvelope.CabecalhoMsg, cabecalho);
 

@@ -21,7 +21,7 @@ using orvo::testing::ExceptionMessage;
 using orvo::testing::TempDir;
 using orvo::testing::WriteFileBytes;
 
-const char* kCidades =
+const char* kCargaCidades =
     "; municipios de teste\n"
     "[3106200]\n"
     "Provedor=BHISS\n"
@@ -67,7 +67,7 @@ const char* kCidades =
     "Nome=Campinas\n";
 
 // ABRASF 1.00: plain keys only, one address for every service.
-const char* kBHISS =
+const char* kCargaBHISS =
     "[Geral]\n"
     "VersaoSoap=1.1\n"
     "Prefixo2=ns2:\n"
@@ -124,7 +124,7 @@ const char* kBHISS =
     "ConsNFSeRPS=ConsultarNfseRpsResposta\n";
 
 // ABRASF 2.0x with Curitiba's own keys in every section that has them.
-const char* kWebISSv2 =
+const char* kCargaWebISSv2 =
     "[NameSpace]\n"
     "Producao=http://plain-p\n"
     "Producao_4106902=http://%NomeURL_P%/own-p\n"
@@ -166,7 +166,7 @@ const char* kWebISSv2 =
     "TagGrupo=NaoVaiParaConsURL\n";
 
 // SP: its own layout and a test envelope.
-const char* kSP =
+const char* kCargaSP =
     "[XML]\n"
     "Layout=SP\n"
     "VersaoXML=1.00\n"
@@ -179,10 +179,10 @@ const char* kSP =
 class CargaDoMunicipio : public ::testing::Test {
  protected:
   void SetUp() override {
-    WriteFileBytes(dir / "Cidades.ini", kCidades);
-    WriteFileBytes(dir / "BHISS.ini", kBHISS);
-    WriteFileBytes(dir / "WebISSv2.ini", kWebISSv2);
-    WriteFileBytes(dir / "SP.ini", kSP);
+    WriteFileBytes(dir / "Cidades.ini", kCargaCidades);
+    WriteFileBytes(dir / "BHISS.ini", kCargaBHISS);
+    WriteFileBytes(dir / "WebISSv2.ini", kCargaWebISSv2);
+    WriteFileBytes(dir / "SP.ini", kCargaSP);
     geral().PathIniCidades = pasta();
     geral().PathIniProvedor = pasta();
   }

@@ -165,7 +165,7 @@ TEST(PnfsConfiguracoes, FoldersOfTheFourKindsOfFile) {
   EXPECT_TRUE(fs::is_directory(dir / "ger" / "NFSe"));
 }
 
-void PreencherEmitente(TEmitenteConfNFSe& e, const std::string& s) {
+void ConfiguracoesPreencherEmitente(TEmitenteConfNFSe& e, const std::string& s) {
   e.CNPJ = s + "cnpj";
   e.InscMun = s + "im";
   e.RazSocial = s + "razao";
@@ -189,7 +189,7 @@ void PreencherEmitente(TEmitenteConfNFSe& e, const std::string& s) {
 }
 
 // Every text of the issuer, named, so a mismatch says which.
-std::vector<std::pair<const char*, std::string>> TextosDoEmitente(const TEmitenteConfNFSe& e) {
+std::vector<std::pair<const char*, std::string>> ConfiguracoesTextosDoEmitente(const TEmitenteConfNFSe& e) {
   const TDadosEmitente& d = e.DadosEmitente;
   return {{"CNPJ", e.CNPJ},
           {"InscMun", e.InscMun},
@@ -213,7 +213,7 @@ std::vector<std::pair<const char*, std::string>> TextosDoEmitente(const TEmitent
 }
 
 // A general section whose load only counts (the municipality files are not read here).
-class GeralQueContaCargas : public TGeralConfNFSe {
+class ConfiguracoesGeralQueContaCargas : public TGeralConfNFSe {
  public:
   using TGeralConfNFSe::TGeralConfNFSe;
   void SetConfigMunicipio() override { ++cargas; }
@@ -229,7 +229,7 @@ TEST(PnfsConfiguracoes, CopiesTakeOnlyWhatEachSectionCopies) {
   og.PathIniProvedor = "/origem/provedores";
   og.ConfigEnvelope.Recepcionar.Envelope = "<origem/>";
   og.ConfigURL.ProRecepcaoLoteRPS = "https://origem";
-  PreencherEmitente(og.Emitente, "o-");
+  ConfiguracoesPreencherEmitente(og.Emitente, "o-");
   og.Emitente.DadosSenhaParams().Add()->Param = "origem";
   origem.WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
   origem.Certificados().SetNumeroSerie("ABC123");
@@ -238,7 +238,7 @@ TEST(PnfsConfiguracoes, CopiesTakeOnlyWhatEachSectionCopies) {
   origem.RespTec().IdCSRT = 7;
 
   // The code is stored on the target before the copy through a section that does not load.
-  GeralQueContaCargas geral_destino(&destino);
+  ConfiguracoesGeralQueContaCargas geral_destino(&destino);
   geral_destino.SetCodigoMunicipio(3106200);
   geral_destino.PathIniProvedor = "/destino/provedores";
   geral_destino.ConfigEnvelope.Recepcionar.Envelope = "<destino/>";
@@ -269,14 +269,14 @@ TEST(PnfsConfiguracoes, CopiesTakeOnlyWhatEachSectionCopies) {
 
   // The issuer: seven texts and twelve issuer-data texts, not the credential parameters.
   TEmitenteConfNFSe de, para;
-  PreencherEmitente(de, "de-");
+  ConfiguracoesPreencherEmitente(de, "de-");
   de.DadosSenhaParams().Add()->Param = "da-origem";
-  PreencherEmitente(para, "para-");
+  ConfiguracoesPreencherEmitente(para, "para-");
   para.DadosSenhaParams().Add()->Param = "p1";
   para.DadosSenhaParams().Add()->Param = "p2";
   para.Assign(de);
-  const auto esperado = TextosDoEmitente(de);
-  const auto obtido = TextosDoEmitente(para);
+  const auto esperado = ConfiguracoesTextosDoEmitente(de);
+  const auto obtido = ConfiguracoesTextosDoEmitente(para);
   ASSERT_EQ(obtido.size(), 19u);
   for (size_t i = 0; i < esperado.size(); ++i) EXPECT_EQ(obtido[i].second, esperado[i].second) << obtido[i].first;
   ASSERT_EQ(para.DadosSenhaParams().Count(), 2);
@@ -356,7 +356,7 @@ TEST(PnfsConfiguracoes, CredentialParameters) {
 
 TEST(PnfsConfiguracoes, OnlyANonZeroMunicipalityCodeLoads) {
   TConfiguracoesNFSe conf;
-  GeralQueContaCargas geral(&conf);
+  ConfiguracoesGeralQueContaCargas geral(&conf);
   geral.SetCodigoMunicipio(0);
   EXPECT_EQ(geral.cargas, 0);
   EXPECT_EQ(geral.CodigoMunicipio(), 0);

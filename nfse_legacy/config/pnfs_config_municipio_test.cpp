@@ -1,0 +1,564 @@
+// Loading a municipality from real files written in temporary folders: a city list and small
+// provider files (an ABRASF 1.00 one, an ABRASF 2.0x one with per-municipality keys in every
+// section, an SP one with a test envelope, one in Windows-1252 with accents in a template).
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/base.h"
+#include "foundation/util_filesio.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "platform/rtl/code_pages.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+const char* kCargaCidades =
+    "; municipios de teste\n"
+    "[3106200]\n"
+    "Provedor=BHISS\n"
+    "Nome=Belo Horizonte\n"
+    "UF=MG\n"
+    "NomeURL_H=bhissdigitalhomologa\n"
+    "NomeURL_P=bhissdigital\n"
+    "LinkURL_P=bhiss-link\n"
+    "Banco_P=BANCOP\n"
+    "[4106902]\n"
+    "Provedor=WebISSv2\n"
+    "Nome=Curitiba\n"
+    "UF=PR\n"
+    "NomeURL_H=curitiba-h\n"
+    "NomeURL_P=curitiba-p\n"
+    "VersaoDados=2.03\n"
+    "[3550308]\n"
+    "Provedor=SP\n"
+    "Nome=Sao Paulo\n"
+    "UF=SP\n"
+    "[2304400]\n"
+    "Provedor=ISSFortaleza\n"
+    "Nome=Fortaleza\n"
+    "UF=CE\n"
+    "[2304401]\n"
+    "Provedor=issfortaleza\n"
+    "[1100015]\n"
+    "Provedor=Nenhum\n"
+    "Nome=Alta Floresta\n"
+    "[1100023]\n"
+    "Provedor=Fulano\n"
+    "[1100031]\n"
+    "Provedor=../Ginfes\n"
+    "[1100049]\n"
+    "Provedor=Tiplan\n"
+    "Nome=Cabixi\n"
+    "NomeURL_P=cabixi\n"
+    "[4205407]\n"
+    "Provedor=Ginfes\n"
+    "Nome=Florianopolis\n"
+    "[3509502]\n"
+    "Provedor=Betha\n"
+    "Nome=Campinas\n";
+
+// ABRASF 1.00: plain keys only, one address for every service.
+const char* kCargaBHISS =
+    "[Geral]\n"
+    "VersaoSoap=1.1\n"
+    "Prefixo2=ns2:\n"
+    "Identificador=Id\n"
+    "QuebradeLinha=ENTER\n"
+    "UseCertificado=1\n"
+    "[Remover]\n"
+    "EComercial=1\n"
+    "[NameSpace]\n"
+    "Producao=https://%NomeURL_P%.pbh.gov.br/ws\n"
+    "Homologacao=https://%NomeURL_H%.pbh.gov.br/ws\n"
+    "[Assinar]\n"
+    "RPS=1\n"
+    "Lote=1\n"
+    "[XML]\n"
+    "VersaoXML=1.00\n"
+    "VersaoDados=1.00\n"
+    "NameSpace=http://www.abrasf.org.br/nfse.xsd\n"
+    "Cabecalho=1\n"
+    "[Schemas]\n"
+    "DefTipos=tipos.xsd\n"
+    "Cabecalho=cabecalho.xsd\n"
+    "ServicoEnviar=enviar.xsd\n"
+    "[SoapAction]\n"
+    "Recepcionar=urn:recepcionar\n"
+    "Teste=urn:teste\n"
+    "[URL_H]\n"
+    "RecepcaoLoteRPS=https://%NomeURL_H%/ws\n"
+    "[URL_P]\n"
+    "RecepcaoLoteRPS=https://%NomeURL_P%/ws\n"
+    "[CabecalhoMsg]\n"
+    "Texto1=<cabecalho>\n"
+    "Texto2=</cabecalho>\n"
+    "[Recepcionar]\n"
+    "Texto1=<env>\n"
+    "Texto2=%DadosMsg%\n"
+    "Texto3=</env>\n"
+    "CabecalhoStr=0\n"
+    "[Cancelar]\n"
+    "Texto1=<cancelar/>\n"
+    "[Teste]\n"
+    "Texto1=<teste-bhiss/>\n"
+    "TagGrupo=TesteBHISS\n"
+    "[RetornoNFSe]\n"
+    "Texto1=<CompNfse>\n"
+    "Texto2=%DadosNFSe%\n"
+    "Texto3=</CompNfse>\n"
+    "[LinkNFSe]\n"
+    "Producao=https://%NomeURL_P%/link?cod=%CodVerif%\n"
+    "[DadosSenha]\n"
+    "Texto1=<Usuario>%Usuario%</Usuario>\n"
+    "[GrupoMsgRet]\n"
+    "GrupoMsg=outputXML\n"
+    "ConsNFSeRPS=ConsultarNfseRpsResposta\n";
+
+// ABRASF 2.0x with Curitiba's own keys in every section that has them.
+const char* kCargaWebISSv2 =
+    "[NameSpace]\n"
+    "Producao=http://plain-p\n"
+    "Producao_4106902=http://%NomeURL_P%/own-p\n"
+    "Homologacao=http://%NomeURL_H%/plain-h\n"
+    "[XML]\n"
+    "Layout=ABRASF\n"
+    "VersaoXML=2.02\n"
+    "VersaoDados=2.02\n"
+    "VersaoAtrib=2.02\n"
+    "NameSpace=http://plain-ns\n"
+    "NameSpace_4106902=http://own-ns\n"
+    "[Schemas]\n"
+    "Cabecalho=plain-cab.xsd\n"
+    "ServicoEnviar=plain-enviar.xsd\n"
+    "Cabecalho_4106902=own-cab.xsd\n"
+    "ServicoConsURL_4106902=own-consurl.xsd\n"
+    "[SoapAction]\n"
+    "Recepcionar=urn:plain-rec\n"
+    "Teste=urn:plain-teste\n"
+    "Recepcionar_4106902=urn:own-rec\n"
+    "Cancelar_4106902=urn:own-cancelar\n"
+    "[URL_H]\n"
+    "RecepcaoLoteRPS=https://plain-h\n"
+    "[URL_P]\n"
+    "RecepcaoLoteRPS=https://plain-p\n"
+    "ConsultaLoteRPS=https://plain-p/lote\n"
+    "ConsultaSitLoteRPS=https://plain-p/sit\n"
+    "RecepcaoLoteRPS_4106902=https://%NomeURL_P%/rec\n"
+    "ConsultaSitLoteRPS_4106902=https://%NomeURL_P%/sit\n"
+    "ConsultaNFSeRPS_4106902=https://%NomeURL_P%/rps\n"
+    "ConsultaURL_4106902=https://%NomeURL_P%/url\n"
+    "[LinkNFSe]\n"
+    "Producao=*******\n"
+    "Producao_4106902=https://%NomeURL_P%/link\n"
+    "Homologacao=*******\n"
+    "[ConsURL]\n"
+    "TagGrupo=MinhaConsultaUrl\n"
+    "[ConsSit]\n"
+    "TagGrupo=NaoVaiParaConsURL\n";
+
+// SP: its own layout and a test envelope.
+const char* kCargaSP =
+    "[XML]\n"
+    "Layout=SP\n"
+    "VersaoXML=1.00\n"
+    "[Teste]\n"
+    "Texto1=<teste-sp>\n"
+    "Texto2=</teste-sp>\n"
+    "TagGrupo=PedidoEnvioLoteRPS\n"
+    "IncluiEncodingDados=1\n";
+
+class CargaDoMunicipio : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    WriteFileBytes(dir / "Cidades.ini", kCargaCidades);
+    WriteFileBytes(dir / "BHISS.ini", kCargaBHISS);
+    WriteFileBytes(dir / "WebISSv2.ini", kCargaWebISSv2);
+    WriteFileBytes(dir / "SP.ini", kCargaSP);
+    geral().PathIniCidades = pasta();
+    geral().PathIniProvedor = pasta();
+  }
+  TGeralConfNFSe& geral() { return conf.Geral(); }
+  std::string pasta() const { return dir.path().string(); }
+  // A provider file with the given sections, for one case.
+  void Provedor(const std::string& nome, const std::string& texto) { WriteFileBytes(dir / (nome + ".ini"), texto); }
+  std::string Carregar(int codigo) {
+    return ExceptionMessage([&] { geral().SetCodigoMunicipio(codigo); });
+  }
+
+  TempDir dir;
+  TConfiguracoesNFSe conf;
+};
+
+TEST_F(CargaDoMunicipio, WhereTheCityListIsLookedFor) {
+  // Code 0 reads nothing, not even a missing list.
+  geral().PathIniCidades = (dir / "vazia").string();
+  EXPECT_EQ(Carregar(0), "");
+  EXPECT_EQ(geral().xMunicipio(), "");
+
+  EXPECT_EQ(Carregar(3106200), "Arquivo de Parâmetro não encontrado: " + (dir / "vazia" / "Cidades.ini").string());
+  EXPECT_EQ(geral().CodigoMunicipio(), 3106200);
+  EXPECT_EQ(geral().PathIniCidades, (dir / "vazia").string());
+
+  // No folder: the program's, which is then stored.
+  geral().PathIniCidades = "";
+  geral().PathIniProvedor = "";
+  if (!fs::exists(foundation::PastaDoPrograma() + "Cidades.ini")) {
+    EXPECT_EQ(Carregar(3106200), "Arquivo de Parâmetro não encontrado: " + foundation::PastaDoPrograma() + "Cidades.ini");
+  }
+  EXPECT_EQ(geral().PathIniCidades, foundation::PastaDoPrograma());
+  EXPECT_EQ(geral().PathIniProvedor, "");
+
+  // No provider folder: the program's, which is not stored.
+  geral().PathIniCidades = pasta();
+  ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + "Tiplan.ini"));
+  EXPECT_EQ(Carregar(1100049), "Arquivo de Parâmetro não encontrado: " + foundation::PastaDoPrograma() + "Tiplan.ini");
+  EXPECT_EQ(geral().PathIniProvedor, "");
+  EXPECT_EQ(geral().PathIniCidades, pasta());
+}
+
+TEST_F(CargaDoMunicipio, MunicipalitiesWithoutAKnownProvider) {
+  struct {
+    int codigo;
+    const char* por_que;
+  } casos[] = {
+      {9999999, "no section"},     {1100015, "Nenhum"},   {1100023, "no such provider"},
+      {2304401, "lower-case ISSFortaleza"}, {1100031, "a path, not a provider"},
+  };
+  for (const auto& c : casos) {
+    EXPECT_EQ(Carregar(c.codigo), "Código do Municipio [" + std::to_string(c.codigo) + "] não Encontrado.")
+        << c.por_que;
+    EXPECT_EQ(geral().Provedor(), proNenhum) << c.por_que;
+  }
+  // The city-list values stay stored after the failure.
+  Carregar(1100015);
+  EXPECT_EQ(geral().xMunicipio(), "Alta Floresta");
+  EXPECT_EQ(geral().xProvedor(), "Nenhum");
+  EXPECT_EQ(geral().Banco_H(), "PNQZL_LCCBSZGIMYZN");
+}
+
+TEST_F(CargaDoMunicipio, AMissingProviderFileKeepsTheCityListAndTheOldProviderValues) {
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(Carregar(1100049), "Arquivo de Parâmetro não encontrado: " + (dir / "Tiplan.ini").string());
+  EXPECT_EQ(geral().Provedor(), proTiplan);
+  EXPECT_EQ(geral().xProvedor(), "Tiplan");
+  EXPECT_EQ(geral().xMunicipio(), "Cabixi");
+  EXPECT_EQ(geral().xNomeURL_P(), "cabixi");
+  EXPECT_EQ(geral().Banco_P(), "");
+  // What the provider file gave before stays.
+  EXPECT_EQ(geral().ConfigGeral.VersaoSoap, "1.1");
+  EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, "https://bhissdigital/ws");
+
+  // Fortaleza: the Ginfes provider, its own file.
+  EXPECT_EQ(Carregar(2304400), "Arquivo de Parâmetro não encontrado: " + (dir / "ISSFortaleza.ini").string());
+  EXPECT_EQ(geral().Provedor(), proGINFES);
+  EXPECT_EQ(geral().xProvedor(), "ISSFortaleza");
+  Provedor("ISSFortaleza", "[Geral]\nVersaoSoap=fortaleza\n");
+  EXPECT_EQ(Carregar(2304400), "");
+  EXPECT_EQ(geral().ConfigGeral.VersaoSoap, "fortaleza");
+}
+
+TEST_F(CargaDoMunicipio, ProviderFileFoundWhateverTheCaseOfItsName) {
+  Provedor("GINFES", "[Geral]\nVersaoSoap=maiusculo\n");
+  EXPECT_EQ(Carregar(4205407), "");
+  EXPECT_EQ(geral().ConfigGeral.VersaoSoap, "maiusculo");
+  // The exact name wins over another case.
+  Provedor("Ginfes", "[Geral]\nVersaoSoap=exato\n");
+  EXPECT_EQ(Carregar(4205407), "");
+  EXPECT_EQ(geral().ConfigGeral.VersaoSoap, "exato");
+  // A folder of that name is no file.
+  fs::create_directory(dir / "betha.ini");
+  EXPECT_EQ(Carregar(3509502), "Arquivo de Parâmetro não encontrado: " + (dir / "Betha.ini").string());
+}
+
+TEST_F(CargaDoMunicipio, AbrasfOneProviderWithPlainKeys) {
+  ASSERT_EQ(Carregar(3106200), "");
+  const TGeralConfNFSe& g = geral();
+  EXPECT_EQ(g.Provedor(), proBHISS);
+  EXPECT_EQ(g.xMunicipio(), "Belo Horizonte");
+  EXPECT_EQ(g.xUF(), "MG");
+  EXPECT_EQ(g.xLinkURL_P(), "bhiss-link");
+  EXPECT_EQ(g.Banco_P(), "BANCOP");
+  EXPECT_EQ(g.Banco_H(), "PNQZL_LCCBSZGIMYZN");
+  EXPECT_EQ(g.ConfigGeral.VersaoSoap, "1.1");
+  EXPECT_EQ(g.ConfigGeral.Prefixo2, "ns2:");
+  EXPECT_EQ(g.ConfigGeral.Identificador, "Id");
+  EXPECT_EQ(g.ConfigGeral.QuebradeLinha, "\r\n");
+  EXPECT_TRUE(g.ConfigGeral.UseCertificateHTTP);
+  EXPECT_TRUE(g.ConfigRemover.EComercial);
+  EXPECT_FALSE(g.ConfigRemover.Tabulacao);
+  EXPECT_EQ(g.ConfigNameSpace.Producao, "https://bhissdigital.pbh.gov.br/ws");
+  EXPECT_EQ(g.ConfigNameSpace.Homologacao, "https://bhissdigitalhomologa.pbh.gov.br/ws");
+  EXPECT_TRUE(g.ConfigAssinar.RPS);
+  EXPECT_TRUE(g.ConfigAssinar.Lote);
+  EXPECT_FALSE(g.ConfigAssinar.Cancelar);
+  EXPECT_EQ(g.ConfigXML.Layout, "ABRASFv1");
+  EXPECT_EQ(g.ConfigXML.VersaoDados, "1.00");
+  EXPECT_EQ(g.ConfigXML.NameSpace, "http://www.abrasf.org.br/nfse.xsd");
+  EXPECT_TRUE(g.ConfigXML.CabecalhoStr);
+  EXPECT_FALSE(g.ConfigXML.DadosStr);
+  EXPECT_TRUE(g.ConfigSchemas.Validar);
+  EXPECT_EQ(g.ConfigSchemas.DefTipos, "tipos.xsd");
+  EXPECT_EQ(g.ConfigSchemas.Cabecalho, "cabecalho.xsd");
+  EXPECT_EQ(g.ConfigSchemas.ServicoEnviar, "enviar.xsd");
+  EXPECT_EQ(g.ConfigSchemas.ServicoCancelar, "");
+  EXPECT_EQ(g.ConfigSoapAction.Recepcionar, "urn:recepcionar");
+  EXPECT_EQ(g.ConfigSoapAction.Teste, "urn:teste");
+  EXPECT_EQ(g.ConfigSoapAction.Cancelar, "*");
+  EXPECT_EQ(g.ConfigSoapAction.ConsURL, "*");
+  EXPECT_EQ(g.ConfigEnvelope.CabecalhoMsg, "<cabecalho></cabecalho>");
+  EXPECT_EQ(g.ConfigEnvelope.Recepcionar.Envelope, "<env>%DadosMsg%</env>");
+  // The header flag: the XML section's, unless the service section says otherwise.
+  EXPECT_FALSE(g.ConfigEnvelope.Recepcionar.CabecalhoStr);
+  EXPECT_TRUE(g.ConfigEnvelope.Cancelar.CabecalhoStr);
+  EXPECT_TRUE(g.ConfigEnvelope.Gerar.CabecalhoStr);
+  EXPECT_FALSE(g.ConfigEnvelope.Gerar.DadosStr);
+  EXPECT_EQ(g.ConfigEnvelope.Cancelar.Envelope, "<cancelar/>");
+  EXPECT_EQ(g.ConfigEnvelope.Cancelar.TagGrupo, "CancelarNfseEnvio");
+  EXPECT_EQ(g.ConfigEnvelope.Cancelar.DocElemento, "Pedido");
+  EXPECT_EQ(g.ConfigEnvelope.Cancelar.TagElemento, "");
+  // Not SP: its test section is not read.
+  EXPECT_EQ(g.ConfigEnvelope.Teste.Envelope, "");
+  EXPECT_EQ(g.ConfigEnvelope.Teste.TagGrupo, "");
+  EXPECT_EQ(g.ConfigGeral.RetornoNFSe, "<CompNfse>%DadosNFSe%</CompNfse>");
+  EXPECT_EQ(g.ConfigGeral.ProLinkNFSe, "https://bhissdigital/link?cod=%CodVerif%");
+  EXPECT_EQ(g.ConfigGeral.HomLinkNFSe, "");
+  EXPECT_EQ(g.ConfigGeral.DadosSenha, "<Usuario>%Usuario%</Usuario>");
+  EXPECT_EQ(g.ConfigGrupoMsgRet.GrupoMsg, "outputXML");
+  EXPECT_EQ(g.ConfigGrupoMsgRet.ConsNFSeRps, "ConsultarNfseRpsResposta");
+  EXPECT_EQ(g.ConfigGrupoMsgRet.Cancelar, "");
+
+  // Only a reception address: every production and homologation address is that one.
+  const std::vector<std::pair<const char*, const std::string*>> producao = {
+      {"ProRecepcaoLoteRPS", &g.ConfigURL.ProRecepcaoLoteRPS},
+      {"ProConsultaLoteRPS", &g.ConfigURL.ProConsultaLoteRPS},
+      {"ProConsultaNFSeRPS", &g.ConfigURL.ProConsultaNFSeRPS},
+      {"ProConsultaSitLoteRPS", &g.ConfigURL.ProConsultaSitLoteRPS},
+      {"ProConsultaNFSe", &g.ConfigURL.ProConsultaNFSe},
+      {"ProCancelaNFSe", &g.ConfigURL.ProCancelaNFSe},
+      {"ProGerarNFSe", &g.ConfigURL.ProGerarNFSe},
+      {"ProRecepcaoSincrono", &g.ConfigURL.ProRecepcaoSincrono},
+      {"ProSubstituiNFSe", &g.ConfigURL.ProSubstituiNFSe},
+      {"ProAbrirSessao", &g.ConfigURL.ProAbrirSessao},
+      {"ProFecharSessao", &g.ConfigURL.ProFecharSessao},
+      {"ProConsultaURL", &g.ConfigURL.ProConsultaURL}};
+  for (auto& [nome, valor] : producao) EXPECT_EQ(*valor, "https://bhissdigital/ws") << nome;
+  const std::vector<std::pair<const char*, const std::string*>> homologacao = {
+      {"HomRecepcaoLoteRPS", &g.ConfigURL.HomRecepcaoLoteRPS},
+      {"HomConsultaLoteRPS", &g.ConfigURL.HomConsultaLoteRPS},
+      {"HomConsultaNFSeRPS", &g.ConfigURL.HomConsultaNFSeRPS},
+      {"HomConsultaSitLoteRPS", &g.ConfigURL.HomConsultaSitLoteRPS},
+      {"HomConsultaNFSe", &g.ConfigURL.HomConsultaNFSe},
+      {"HomCancelaNFSe", &g.ConfigURL.HomCancelaNFSe},
+      {"HomGerarNFSe", &g.ConfigURL.HomGerarNFSe},
+      {"HomRecepcaoSincrono", &g.ConfigURL.HomRecepcaoSincrono},
+      {"HomSubstituiNFSe", &g.ConfigURL.HomSubstituiNFSe},
+      {"HomAbrirSessao", &g.ConfigURL.HomAbrirSessao},
+      {"HomFecharSessao", &g.ConfigURL.HomFecharSessao},
+      {"HomConsultaURL", &g.ConfigURL.HomConsultaURL}};
+  for (auto& [nome, valor] : homologacao) EXPECT_EQ(*valor, "https://bhissdigitalhomologa/ws") << nome;
+  EXPECT_EQ(g.ConfigURL.ProConsultaSeqRPS, "");
+  EXPECT_EQ(g.ConfigURL.HomConsultaSeqRPS, "");
+
+  // The provider is one of the values a copy of the section takes.
+  TConfiguracoesNFSe outra;
+  outra.Geral().Assign(g);
+  EXPECT_EQ(outra.Geral().Provedor(), proBHISS);
+  EXPECT_EQ(outra.Geral().CodigoMunicipio(), 0);
+  // A copy through the base section copies the base values only.
+  TConfiguracoesNFSe pela_base;
+  static_cast<dfe::TGeralConf&>(pela_base.Geral()).Assign(g);
+  EXPECT_EQ(pela_base.Geral().Provedor(), proNenhum);
+}
+
+TEST_F(CargaDoMunicipio, PerMunicipalityKeys) {
+  geral().ConfigSoapAction.Teste = "urn:antes";
+  ASSERT_EQ(Carregar(4106902), "");
+  const TGeralConfNFSe& g = geral();
+  EXPECT_EQ(g.Provedor(), proWebISSv2);
+  EXPECT_EQ(g.ConfigNameSpace.Producao, "http://curitiba-p/own-p");
+  EXPECT_EQ(g.ConfigNameSpace.Homologacao, "http://curitiba-h/plain-h");
+  EXPECT_EQ(g.ConfigXML.Layout, "ABRASFv2");
+  EXPECT_EQ(g.ConfigXML.VersaoDados, "2.03");  // the city list's wins
+  EXPECT_EQ(g.ConfigXML.VersaoAtrib, "2.02");
+  EXPECT_EQ(g.ConfigXML.NameSpace, "http://own-ns");
+  // Schemas: all from the municipality's keys, the missing ones empty.
+  EXPECT_EQ(g.ConfigSchemas.Cabecalho, "own-cab.xsd");
+  EXPECT_EQ(g.ConfigSchemas.ServicoConURL, "own-consurl.xsd");
+  EXPECT_EQ(g.ConfigSchemas.ServicoEnviar, "");
+  // SOAP actions: the twelve from the municipality's keys, "*" where missing; the test action
+  // kept, as the municipality writes none of its own.
+  EXPECT_EQ(g.ConfigSoapAction.Recepcionar, "urn:own-rec");
+  EXPECT_EQ(g.ConfigSoapAction.Cancelar, "urn:own-cancelar");
+  EXPECT_EQ(g.ConfigSoapAction.ConsSit, "*");
+  EXPECT_EQ(g.ConfigSoapAction.Teste, "urn:antes");
+  // Production addresses: all from the municipality's keys even where plain ones exist.
+  EXPECT_EQ(g.ConfigURL.ProRecepcaoLoteRPS, "https://curitiba-p/rec");
+  EXPECT_EQ(g.ConfigURL.ProConsultaSitLoteRPS, "https://curitiba-p/sit");
+  EXPECT_EQ(g.ConfigURL.ProConsultaNFSeRPS, "https://curitiba-p/rps");
+  EXPECT_EQ(g.ConfigURL.ProConsultaURL, "https://curitiba-p/url");
+  EXPECT_EQ(g.ConfigURL.ProConsultaLoteRPS, "https://curitiba-p/rec");
+  EXPECT_EQ(g.ConfigURL.ProGerarNFSe, "https://curitiba-p/rec");
+  EXPECT_EQ(g.ConfigURL.HomRecepcaoLoteRPS, "https://plain-h");
+  EXPECT_EQ(g.ConfigURL.HomConsultaURL, "https://plain-h");
+  // Links: seven asterisks redirect; without the municipality's key the link is empty.
+  EXPECT_EQ(g.ConfigGeral.ProLinkNFSe, "https://curitiba-p/link");
+  EXPECT_EQ(g.ConfigGeral.HomLinkNFSe, "");
+  // Element names: a section's own, else the service's default.
+  EXPECT_EQ(g.ConfigEnvelope.ConsURL.TagGrupo, "MinhaConsultaUrl");
+  EXPECT_EQ(g.ConfigEnvelope.ConsURL.DocElemento, "ConsultarUrlVisualizacaoNfseEnvio");
+  EXPECT_EQ(g.ConfigEnvelope.ConsSit.TagGrupo, "NaoVaiParaConsURL");
+  EXPECT_EQ(g.ConfigEnvelope.Substituir.InfElemento, "InfPedidoCancelamento");
+  EXPECT_EQ(g.ConfigEnvelope.Gerar.TagElemento, "Rps");
+
+  // A test action of the municipality's own is read.
+  Provedor("WebISSv2", "[SoapAction]\nRecepcionar_4106902=urn:r\nTeste_4106902=urn:own-teste\n");
+  ASSERT_EQ(Carregar(4106902), "");
+  EXPECT_EQ(g.ConfigSoapAction.Teste, "urn:own-teste");
+  EXPECT_EQ(g.ConfigSoapAction.Recepcionar, "urn:r");
+  // Missing sections give the defaults.
+  EXPECT_EQ(g.ConfigXML.Layout, "ABRASFv2");
+  EXPECT_TRUE(g.ConfigSchemas.Validar);
+  EXPECT_EQ(g.ConfigURL.ProRecepcaoLoteRPS, "");
+  EXPECT_EQ(g.ConfigURL.ProConsultaURL, "");
+}
+
+TEST_F(CargaDoMunicipio, TemplatesJoinTheirLines) {
+  struct {
+    const char* linhas;
+    const char* modelo;
+  } casos[] = {
+      {"Texto1=x\nTexto2=y\nTexto3=FIM\nTexto4=z\n", "xy"},
+      {"Texto1=x\nTexto2=\nTexto3=z\n", "x"},
+      {"Texto1=x\nTexto3=z\n", "x"},
+      {"Texto1=x\nTexto2=fim\nTexto3=z\n", "xfimz"},
+      {"Texto1=<a>\nTexto2=     <b>  \n", "<a><b>"},
+      {"Texto2=x\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : casos) {
+    Provedor("BHISS", std::string("[DadosSenha]\n") + c.linhas);
+    ASSERT_EQ(Carregar(3106200), "");
+    EXPECT_EQ(geral().ConfigGeral.DadosSenha, c.modelo) << c.linhas;
+  }
+}
+
+TEST_F(CargaDoMunicipio, LineFormatOfTheFiles) {
+  // The same provider text in Windows-1252 and in UTF-8 with a byte-order mark.
+  const std::string texto =
+      "; comentário = ignorado\n"
+      "[Geral]\n"
+      "  VersaoSoap   =   1.2  \n"
+      ";Prefixo2=comentado\n"
+      "Identificador=Id\n"
+      "[geral]\n"
+      "Prefixo3=repetida\n"
+      "[ CabecalhoMsg ]\n"
+      "Texto1=<cabeçalho município=\"São João\">\n"
+      "TEXTO2=</cabeçalho>\n"
+      "[Assinar]\n"
+      "RPS=0x10\n"
+      "Lote=abc\n"
+      "URI=0\n"
+      "[Schemas]\n"
+      "Validar=abc\n"
+      "[XML]\n"
+      "Layout=\n"
+      "Cabecalho=-1\n";
+  Provedor("BHISS", rtl::Utf8ToCp1252(texto));
+  ASSERT_EQ(Carregar(3106200), "");
+  const std::string cabecalho = geral().ConfigEnvelope.CabecalhoMsg;
+  EXPECT_EQ(cabecalho, "<cabeçalho município=\"São João\"></cabeçalho>");
+  Provedor("BHISS", "\xEF\xBB\xBF" + texto);
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(geral().ConfigEnvelope.CabecalhoMsg, cabecalho);
+  // Without a mark, well-formed UTF-8 is read as UTF-8.
+  Provedor("BHISS", texto);
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(geral().ConfigEnvelope.CabecalhoMsg, cabecalho);
+
+  const TGeralConfNFSe& g = geral();
+  EXPECT_EQ(g.ConfigGeral.VersaoSoap, "1.2");
+  EXPECT_EQ(g.ConfigGeral.Prefixo2, "");
+  EXPECT_EQ(g.ConfigGeral.Identificador, "Id");
+  EXPECT_EQ(g.ConfigGeral.Prefixo3, "");  // the repeated section is ignored with its lines
+  EXPECT_TRUE(g.ConfigAssinar.RPS);
+  EXPECT_FALSE(g.ConfigAssinar.Lote);
+  EXPECT_FALSE(g.ConfigAssinar.URI);
+  EXPECT_TRUE(g.ConfigSchemas.Validar);  // not a number: the default
+  EXPECT_EQ(g.ConfigXML.Layout, "");     // present and empty: empty, not the default
+  EXPECT_TRUE(g.ConfigXML.CabecalhoStr);
+}
+
+TEST_F(CargaDoMunicipio, LayoutAndLineBreakMapping) {
+  struct {
+    const char* xml;
+    const char* layout;
+  } casos[] = {
+      {"VersaoXML=1.00\n", "ABRASFv1"},
+      {"Layout=ABRASF\nVersaoXML=1.00\n", "ABRASFv1"},
+      {"Layout=ABRASF\nVersaoXML=1.0\n", "ABRASFv2"},
+      {"VersaoXML=2.04\n", "ABRASFv2"},
+      {"", "ABRASFv2"},
+      {"Layout=abrasf\nVersaoXML=1.00\n", "abrasf"},
+      {"Layout=Equiplano\nVersaoXML=1.00\n", "Equiplano"},
+  };
+  for (const auto& c : casos) {
+    Provedor("BHISS", std::string("[XML]\n") + c.xml);
+    ASSERT_EQ(Carregar(3106200), "");
+    EXPECT_EQ(geral().ConfigXML.Layout, c.layout) << c.xml;
+  }
+  Provedor("BHISS", "[Geral]\nQuebradeLinha=enter\n");
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(geral().ConfigGeral.QuebradeLinha, "enter");
+}
+
+TEST_F(CargaDoMunicipio, ALoadOverwritesWhatItReachesAndKeepsTheTestEnvelope) {
+  ASSERT_EQ(Carregar(3550308), "");
+  EXPECT_EQ(geral().Provedor(), proSP);
+  EXPECT_EQ(geral().ConfigXML.Layout, "SP");
+  EXPECT_EQ(geral().ConfigEnvelope.Teste.Envelope, "<teste-sp></teste-sp>");
+  EXPECT_EQ(geral().ConfigEnvelope.Teste.TagGrupo, "PedidoEnvioLoteRPS");
+  EXPECT_TRUE(geral().ConfigEnvelope.Teste.IncluiEncodingDados);
+  EXPECT_EQ(geral().ConfigEnvelope.Recepcionar.TagGrupo, "EnviarLoteRpsEnvio");
+
+  ASSERT_EQ(Carregar(3106200), "");
+  const TGeralConfNFSe& g = geral();
+  EXPECT_EQ(g.Provedor(), proBHISS);
+  EXPECT_EQ(g.xMunicipio(), "Belo Horizonte");
+  EXPECT_EQ(g.ConfigXML.Layout, "ABRASFv1");
+  EXPECT_EQ(g.ConfigEnvelope.Recepcionar.Envelope, "<env>%DadosMsg%</env>");
+  // The test envelope of the earlier SP load stays.
+  EXPECT_EQ(g.ConfigEnvelope.Teste.Envelope, "<teste-sp></teste-sp>");
+  EXPECT_EQ(g.ConfigEnvelope.Teste.TagGrupo, "PedidoEnvioLoteRPS");
+
+  // Back to Curitiba: every value BH set that Curitiba's file lacks goes to its default.
+  ASSERT_EQ(Carregar(4106902), "");
+  EXPECT_EQ(g.xUF(), "PR");
+  EXPECT_EQ(g.xLinkURL_P(), "");
+  EXPECT_EQ(g.Banco_P(), "");
+  EXPECT_EQ(g.ConfigGeral.VersaoSoap, "");
+  EXPECT_EQ(g.ConfigGeral.QuebradeLinha, "");
+  EXPECT_FALSE(g.ConfigGeral.UseCertificateHTTP);
+  EXPECT_FALSE(g.ConfigRemover.EComercial);
+  EXPECT_FALSE(g.ConfigAssinar.RPS);
+  EXPECT_FALSE(g.ConfigXML.CabecalhoStr);
+  EXPECT_EQ(g.ConfigSchemas.DefTipos, "");
+  EXPECT_EQ(g.ConfigEnvelope.CabecalhoMsg, "");
+  EXPECT_EQ(g.ConfigEnvelope.Recepcionar.Envelope, "");
+  EXPECT_EQ(g.ConfigGeral.RetornoNFSe, "");
+  EXPECT_EQ(g.ConfigGeral.DadosSenha, "");
+  EXPECT_EQ(g.ConfigGrupoMsgRet.GrupoMsg, "");
+  EXPECT_EQ(g.ConfigEnvelope.Teste.Envelope, "<teste-sp></teste-sp>");
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

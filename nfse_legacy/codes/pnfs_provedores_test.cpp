@@ -13,7 +13,7 @@
 namespace orvo::nfse_legacy {
 namespace {
 
-std::string EmCaixa(std::string_view texto, bool alta) {
+std::string EmCaixaProvedor(std::string_view texto, bool alta) {
   std::string r(texto);
   for (char& c : r) c = static_cast<char>(alta ? std::toupper(static_cast<unsigned char>(c))
                                                : std::tolower(static_cast<unsigned char>(c)));
@@ -27,7 +27,7 @@ TEST(TextoParaProvedorNFSe, EveryNameReadsAsItsOwnProvider) {
   for (std::size_t i = 0; i < tabela.size(); ++i) {
     const auto& linha = tabela[i];
     EXPECT_EQ(static_cast<std::size_t>(linha.provedor), i);
-    for (const std::string& nome : {std::string(linha.nome), EmCaixa(linha.nome, true), EmCaixa(linha.nome, false)}) {
+    for (const std::string& nome : {std::string(linha.nome), EmCaixaProvedor(linha.nome, true), EmCaixaProvedor(linha.nome, false)}) {
       bool ok = false;
       EXPECT_EQ(TextoParaProvedorNFSe(ok, nome), linha.provedor) << nome;
       EXPECT_TRUE(ok) << nome;

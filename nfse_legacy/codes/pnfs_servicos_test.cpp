@@ -11,7 +11,7 @@
 namespace orvo::nfse_legacy {
 namespace {
 
-struct OperacaoNFSe {
+struct OperacaoServicoNFSe {
   TLayOutNFSe layout;
   const char* servico;
   TSchemaNFSe schema;
@@ -19,7 +19,7 @@ struct OperacaoNFSe {
   const char* descricao;
 };
 
-constexpr OperacaoNFSe kOperacoes[] = {
+constexpr OperacaoServicoNFSe kOperacoesServicoNFSe[] = {
     {LayNfseRecepcaoLote, "NfseRecepcaoLote", schNFSe, "NFSe", "Enviar Lote"},
     {LayNfseConsultaLote, "NfseConsultaLote", schConsNFSe, "ConsNFSe", "Consultar Lote"},
     {LayNfseConsultaNfseRps, "NfseConsultaNfseRps", schConsNFSe, "ConsNFSe", "Consultar NFS-e por RPS"},
@@ -37,7 +37,7 @@ constexpr OperacaoNFSe kOperacoes[] = {
 // Each operation gives its service name, schema and caption, and its service name reads back as
 // the operation; the schema name is what the component looks the schema file up by.
 TEST(LayOutNFSeParaServico, EveryOperation) {
-  for (const auto& o : kOperacoes) {
+  for (const auto& o : kOperacoesServicoNFSe) {
     EXPECT_EQ(LayOutNFSeParaServico(o.layout), o.servico) << o.layout;
     EXPECT_EQ(LayOutNFSeParaSchema(o.layout), o.schema) << o.layout;
     EXPECT_EQ(SchemaNFSeParaTexto(LayOutNFSeParaSchema(o.layout)), o.schema_nome) << o.layout;

@@ -116,6 +116,14 @@ enum TTributacao {
 // The unit of a quantity: hours or a count.
 enum TUnidade { tuHora, tuQtde };
 
+// Enumerations the document model holds without a layout code of their own here.
+// A deduction by percentage or by value.
+enum TnfseDeducaoPor { dpNenhum, dpPercentual, dpValor };
+// The kind of a deduction.
+enum TnfseTipoDeducao { tdNenhum, tdMateriais, tdSubEmpreitada, tdValor };
+// Whether the place of the service is the taker's or the provider's address.
+enum TnfseLogradouroLocalPrestacaoServico { llpTomador, llpPrestador };
+
 // ---- Code tables -------------------------------------------------------------------------
 // Row order matters: a code no row holds reads as the first row's value.
 

@@ -52,7 +52,8 @@ class TOrvoNFSe : public dfe::TOrvoDFe {
   // that is no service of this component.
   std::string SchemaDoServico(const std::string& NomeServico) override;
   // The schema file of the operation's service at the version (or the highest one below it, by
-  // the base's look-up in Arquivos.PathSchemas); empty when the operation has no schema.
+  // the base's look-up in Arquivos.PathSchemas); empty when the operation has no schema or the
+  // folder no file of it. A folder without any schema file raises the base's error.
   std::string GerarNomeArqSchema(TLayOutNFSe ALayOut, double VersaoServico);
   // schCancNFSe for a text that holds "<infCanc" and no "<infNFSe"; schNFSe for any other.
   static TSchemaNFSe IdentificaSchema(const std::string& AXML);

@@ -1,0 +1,60 @@
+// nfse_legacy/retorno/pnfs_cons_sit_lote_rps_resposta.h — the situation of a sent batch: its
+// number, the situation code the batch-situation service polls on, and the messages.
+//
+// Situation codes written: "1" to "4" as the provider's layout numbers them ("2" means still
+// processing for ABRASF; Infisc and São Paulo are translated into the ABRASF codes), or "Erro".
+// One reader per reply, as the batch receipt's; LerXml never throws.
+#pragma once
+#include <string>
+
+#include "dfe/xml/qzd_leitor.h"
+#include "nfse_legacy/codes/pnfs_tipos.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+
+namespace orvo::nfse_legacy {
+
+struct TMsgRetornoSitCollectionItem {
+  std::string Codigo;
+  std::string Mensagem;
+  std::string Correcao;
+  TMsgRetornoIdentificacaoRps IdentificacaoRps;  // trRPS at start
+  TChaveNFeRPS ChaveNFeRPS;
+  std::string chvAcessoNFSe;  // the NFS-e access key the message is about
+  std::string sit;            // the provider's situation code the message came with
+};
+
+// Owning list; assigning one copies the items (no item has two owners).
+using TMsgRetornoSitCollection = TColecaoNFSe<TMsgRetornoSitCollectionItem>;
+
+struct TInfSit {
+  std::string NumeroLote;
+  std::string Situacao;
+  std::string Sucesso;  // CONAM's and São Paulo's success mark
+  TMsgRetornoSitCollection MsgRetorno;
+  TInformacoesLote InformacoesLote;  // São Paulo's layout only
+};
+
+class TretSitLote {
+ public:
+  dfe::TLeitor Leitor;
+  TInfSit InfSit;
+  TnfseProvedor Provedor = proNenhum;
+
+  // Cleans the reply and runs the reader of the provider's layout; its result. SOAP faults are
+  // read by the ABRASF reader only. Nothing is thrown.
+  bool LerXml();
+
+  bool LerXml_ABRASF();
+  bool LerXML_proAssessorPublico();
+  bool LerXml_proCONAM();
+  bool LerXML_proEquiplano();
+  bool LerXML_proInfisc();  // also proInfiscv11
+  bool LerXML_proEL();
+  bool LerXml_proSP();  // also proNotaBlu
+  // These providers' situation replies are not read: nothing is set and the result is false.
+  bool LerXml_proISSDSF();
+  bool LerXml_proNFSeBrasil();
+  bool LerXML_proSiat();
+};
+
+}  // namespace orvo::nfse_legacy

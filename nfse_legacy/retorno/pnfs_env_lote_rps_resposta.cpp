@@ -1,0 +1,138 @@
+// nfse_legacy/retorno/pnfs_env_lote_rps_resposta.cpp — the batch receipt: clean-up, the reader of
+// each provider's layout, the SOAP faults, and the ABRASF layout.
+#include "nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h"
+
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+// The six values of an ABRASF message, read from the current group.
+void LerMensagemAbrasfEnvLote(dfe::TLeitor& leitor, TMsgRetornoEnvCollectionItem& item) {
+  item.IdentificacaoRps.Numero = LerTextoRespostaNFSe(leitor, "Numero");
+  item.IdentificacaoRps.Serie = LerTextoRespostaNFSe(leitor, "Serie");
+  item.IdentificacaoRps.Tipo = TipoRPSRespostaNFSe(LerTextoRespostaNFSe(leitor, "Tipo"));
+  item.Codigo = LerTextoRespostaNFSe(leitor, "Codigo");
+  item.Mensagem = LerTextoRespostaNFSe(leitor, "Mensagem");
+  item.Correcao = LerTextoRespostaNFSe(leitor, "Correcao");
+}
+
+}  // namespace
+
+bool TretEnvLote::LerXml() {
+  try {
+    PrepararLeitorRespostaNFSe(Leitor, Provedor);
+  } catch (...) {
+    return false;
+  }
+  bool resultado = false;
+  try {
+    resultado = LerLayoutDoProvedor();
+  } catch (...) {
+    resultado = false;  // what the reader had read stays
+  }
+  // A SOAP fault is reported whatever the layout, after the layout's own messages.
+  try {
+    LerFalhasSoapNFSe(Leitor, true, [this](const TFalhaSoapNFSe& falha) {
+      TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
+      item->Codigo = falha.Codigo;
+      item->Mensagem = falha.Mensagem;
+      item->Correcao = falha.Detalhe;
+    });
+  } catch (...) {
+    // a fault that cannot be read adds nothing
+  }
+  return resultado;
+}
+
+bool TretEnvLote::LerLayoutDoProvedor() {
+  switch (Provedor) {
+    // The providers with a receipt layout of their own. Their readers are not built yet: the
+    // receipt is left unread and the result is false, so the clients report the batch as not
+    // accepted (only the SOAP faults are still read by LerXml).
+    case proIssDSF:
+    case proSiat:
+    case proCTA:
+    case proSP:
+    case proNotaBlu:
+    case proEquiplano:
+    case proEL:
+    case proFriburgo:
+    case proInfisc:
+    case proInfiscv11:
+    case proAssessorPublico:
+    case proNFSeBrasil:
+    case proGoverna:
+    case proCONAM:
+    case proSMARAPD:
+    case proIPM:
+    case proGeisWeb:
+    case proGiap:
+    case proSigIss:
+      return false;
+    default:
+      return LerXml_ABRASF();
+  }
+}
+
+bool TretEnvLote::LerXml_ABRASF() {
+  try {
+    InfRec.NumeroLote = LerTextoRespostaNFSe(Leitor, "NumeroLote");
+    InfRec.Protocolo = LerTextoRespostaNFSe(Leitor, "Protocolo");
+    // A date without time (ten characters) is that day at midnight.
+    const std::string recebimento = LerTextoRespostaNFSe(Leitor, "DataRecebimento");
+    InfRec.DataRecebimento =
+        LerDataRespostaNFSe(Leitor, recebimento.size() > 10 ? dfe::TOrvoTipoCampo::tcDatHor : dfe::TOrvoTipoCampo::tcDat, "DataRecebimento");
+
+    // With a message list the messages are taken from inside it, otherwise from anywhere.
+    int nivel = 1;
+    if (ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetorno") ||
+        ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetornoLote"))
+      nivel = 2;
+
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "MensagemRetorno", i); ++i)
+      LerMensagemAbrasfEnvLote(Leitor, *InfRec.MsgRetorno.New());
+
+    if (Provedor == proISSDigital || Provedor == proElotech) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetorno", i) ||
+                      ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetornoLote", i);
+           ++i)
+        LerMensagemAbrasfEnvLote(Leitor, *InfRec.MsgRetorno.New());
+    }
+
+    if (Provedor == proABase && ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetornoLote"))
+      LerMensagemAbrasfEnvLote(Leitor, *InfRec.MsgRetorno.New());
+
+    if (Provedor == proElotech) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "InfNfse", i); ++i)
+        InfRec.ListaChaveNFeRPS.New()->ChaveNFeRPS.Numero = LerTextoRespostaNFSe(Leitor, "ChaveAcesso");
+    }
+
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "ErroWebServiceResposta", i); ++i) {
+      TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
+      item->Codigo = LerTextoRespostaNFSe(Leitor, "CodigoErro");
+      item->Mensagem = LerTextoRespostaNFSe(Leitor, "MensagemErro");
+    }
+
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "Erro", i); ++i) {
+      TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
+      item->Codigo = LerTextoRespostaNFSe(Leitor, "ErroID");
+      item->Mensagem = LerTextoRespostaNFSe(Leitor, "ErroMensagem");
+      item->Correcao = LerTextoRespostaNFSe(Leitor, "ErroSolucao");
+    }
+
+    if (Provedor == proAEG && Leitor.Arquivo.find("ResultadoErro") != std::string::npos) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "Resultado", i); ++i) {
+        TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
+        item->Codigo = LerTextoRespostaNFSe(Leitor, "ResultadoCodigo");
+        item->Mensagem = LerTextoRespostaNFSe(Leitor, "ResultadoErro");
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace orvo::nfse_legacy

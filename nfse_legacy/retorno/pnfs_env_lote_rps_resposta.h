@@ -1,0 +1,68 @@
+// nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h — the receipt of a sent batch of RPS (batch
+// send, test send and synchronous send): batch number, receipt time, protocol, the provider's
+// success mark, every message of the reply and the keys of the NFS-e generated.
+//
+// One reader per reply: put the reply (out of its SOAP envelope) into Leitor.Arquivo, set
+// Provedor, call LerXml once, read InfRec. LerXml never throws; the callers decide acceptance
+// from the fields read, not from its result.
+#pragma once
+#include <string>
+
+#include "dfe/xml/qzd_leitor.h"
+#include "nfse_legacy/codes/pnfs_tipos.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfse_legacy {
+
+// One message of a reply: an error, an alert or a confirmation.
+struct TMsgRetornoEnvCollectionItem {
+  std::string Codigo;
+  std::string Mensagem;
+  std::string Correcao;
+  TMsgRetornoIdentificacaoRps IdentificacaoRps;  // the RPS the message is about (trRPS at start)
+  TChaveNFeRPS ChaveNFeRPS;                      // the NFS-e and RPS key it is about
+};
+
+// The key of one NFS-e generated for an RPS of the batch.
+struct TChaveNFeRPSCollectionItem {
+  TChaveNFeRPS ChaveNFeRPS;
+};
+
+// Owning lists: New and Add append an item and return it, GetItem and Items raise the list error
+// outside 0 to Count - 1; assigning a list (or Assign) fills this one with copies of the other's
+// items, so no item ever has two owners.
+using TMsgRetornoEnvCollection = TColecaoNFSe<TMsgRetornoEnvCollectionItem>;
+using TChaveNFeRPSCollection = TColecaoNFSe<TChaveNFeRPSCollectionItem>;
+
+// What a batch receipt says.
+struct TInfRec {
+  std::string NumeroLote;
+  rtl::TDateTime DataRecebimento = 0;  // 0 when the reply gives none
+  std::string Protocolo;               // empty when the batch was not accepted
+  std::string Sucesso;                 // the provider's success mark as the layout writes it
+  TMsgRetornoEnvCollection MsgRetorno;
+  TInformacoesLote InformacoesLote;  // batch statistics (São Paulo's layout only)
+  TChaveNFeRPSCollection ListaChaveNFeRPS;
+};
+
+class TretEnvLote {
+ public:
+  dfe::TLeitor Leitor;
+  TInfRec InfRec;
+  TnfseProvedor Provedor = proNenhum;
+
+  // Cleans the reply, runs the reader of the provider's layout, then adds one message per SOAP
+  // fault (for every provider); the layout reader's result. Nothing is thrown: a reader stopped
+  // by an error gives false and keeps what it had read.
+  bool LerXml();
+
+  // The ABRASF 1.00/2.0x receipt.
+  bool LerXml_ABRASF();
+
+ private:
+  // The reader the provider's layout takes; the result of that reader.
+  bool LerLayoutDoProvedor();
+};
+
+}  // namespace orvo::nfse_legacy

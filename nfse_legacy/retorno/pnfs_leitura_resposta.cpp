@@ -1,0 +1,84 @@
+// nfse_legacy/retorno/pnfs_leitura_resposta.cpp — the reading helpers every reply reader shares.
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
+
+#include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
+#include "platform/rtl/utf8_text.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+// Byte offset of the code point number `n` (0-based) of a UTF-8 text; the size when it has
+// fewer.
+size_t DeslocamentoCaractereLeituraResposta(std::string_view texto, size_t n) {
+  size_t pos = 0;
+  for (size_t visto = 0; pos < texto.size() && visto < n; ++visto) {
+    ++pos;
+    while (pos < texto.size() && (static_cast<unsigned char>(texto[pos]) & 0xC0) == 0x80) ++pos;
+  }
+  return pos;
+}
+
+bool EmBrancoLeituraResposta(std::string_view texto) {
+  for (char c : texto)
+    if (static_cast<unsigned char>(c) > ' ') return false;
+  return true;
+}
+
+}  // namespace
+
+void PrepararLeitorRespostaNFSe(dfe::TLeitor& Leitor, TnfseProvedor Provedor, bool comLang) {
+  Leitor.Arquivo = foundation::Utf8ParaTexto(LimparRespostaNFSe(Leitor.Arquivo, Provedor, comLang));
+  Leitor.Grupo = Leitor.Arquivo;
+}
+
+std::string LerTextoRespostaNFSe(dfe::TLeitor& Leitor, std::string_view Tag) {
+  return rtl::VarToStr(Leitor.rCampo(dfe::TOrvoTipoCampo::tcStr, Tag));
+}
+
+rtl::TDateTime LerDataRespostaNFSe(dfe::TLeitor& Leitor, dfe::TOrvoTipoCampo Tipo, std::string_view Tag) {
+  return rtl::VarToDateTime(Leitor.rCampo(Tipo, Tag));
+}
+
+bool ExtrairGrupoRespostaNFSe(dfe::TLeitor& Leitor, int Nivel, std::string_view Tag, int Item) {
+  return !Leitor.rExtrai(Nivel, Tag, "", Item).empty();
+}
+
+TnfseTipoRPS TipoRPSRespostaNFSe(std::string_view Texto) {
+  bool ok = false;
+  const TnfseTipoRPS tipo = TextoParaTipoRPSNFSe(ok, Texto);
+  return ok ? tipo : trRPS;
+}
+
+std::string TextoSemTagsRespostaNFSe(std::string_view Valor) {
+  std::string texto;
+  texto.reserve(Valor.size());
+  bool emTag = false;
+  for (char c : Valor) {
+    if (c == '<') emTag = true;
+    else if (c == '>') emTag = false;
+    else if (!emTag) texto += c;
+  }
+  return rtl::Trim(texto);
+}
+
+std::string CodigoMotivoInfiscNFSe(std::string_view Motivo) {
+  if (Motivo.find("Error") == std::string_view::npos) return {};
+  const size_t branco = Motivo.find(' ');
+  if (branco == std::string_view::npos) return {};
+  return foundation::FiltrarDigitos(Motivo.substr(0, branco + 1));
+}
+
+bool DividirMensagemELNFSe(std::string_view Conteudo, std::string& Codigo, std::string& Mensagem) {
+  const std::string_view texto = Conteudo.substr(DeslocamentoCaractereLeituraResposta(Conteudo, 7));
+  if (EmBrancoLeituraResposta(texto)) return false;
+  Codigo = std::string(Conteudo.substr(0, DeslocamentoCaractereLeituraResposta(Conteudo, 4)));
+  Mensagem = std::string(texto);
+  return true;
+}
+
+}  // namespace orvo::nfse_legacy

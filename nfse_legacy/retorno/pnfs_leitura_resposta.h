@@ -1,0 +1,75 @@
+// nfse_legacy/retorno/pnfs_leitura_resposta.h — what every reply reader of the older NFS-e
+// component shares: preparing the tag reader over a reply (clean-up, UTF-8 text, the whole reply
+// as the current group), typed reads of a field as text or date, the SOAP fault messages and the
+// small splits some providers' message texts need.
+//
+// The readers work on the reply as text with dfe::TLeitor: no parser, no entity or DTD
+// processing, nothing loaded from outside; group names match with their letter case, field names
+// without it, and a missing group or field reads as empty.
+#pragma once
+#include <string>
+#include <string_view>
+
+#include "dfe/xml/qzd_leitor.h"
+#include "nfse_legacy/codes/pnfs_tipos.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfse_legacy {
+
+// Cleans the reply in Leitor.Arquivo for the provider (prefixes, then the language attribute
+// unless `comLang` is false, then the default namespaces; proIssCuritiba only the namespaces),
+// makes it UTF-8 text (a reply in Windows-1252 bytes is converted, so accents come out right)
+// and sets the current group to the whole reply.
+void PrepararLeitorRespostaNFSe(dfe::TLeitor& Leitor, TnfseProvedor Provedor, bool comLang = true);
+
+// A field of the current group as text (entities decoded, trimmed); empty when missing.
+std::string LerTextoRespostaNFSe(dfe::TLeitor& Leitor, std::string_view Tag);
+// A field of the current group as a date-time of that type (tcDat, tcDatHor...); 0 when missing.
+// A malformed date raises the conversion error.
+rtl::TDateTime LerDataRespostaNFSe(dfe::TLeitor& Leitor, dfe::TOrvoTipoCampo Tipo, std::string_view Tag);
+// Whether the group of that name was found at that level (and is now the current group).
+bool ExtrairGrupoRespostaNFSe(dfe::TLeitor& Leitor, int Nivel, std::string_view Tag, int Item = 1);
+
+// The RPS type of a reply text: "0" to "3" as the model codes them, anything else (empty
+// included) an ordinary RPS.
+TnfseTipoRPS TipoRPSRespostaNFSe(std::string_view Texto);
+
+// The text of a value that may hold child elements (a SOAP 1.2 "Code" holds "Value", a "Reason"
+// holds "Text"): the tags taken out, the remaining text trimmed.
+std::string TextoSemTagsRespostaNFSe(std::string_view Valor);
+
+// One SOAP fault of the reply: the code (1.1 "faultcode", else 1.2 "Code"), the text (1.1
+// "faultstring", else 1.2 "Reason") and the detail.
+struct TFalhaSoapNFSe {
+  std::string Codigo;
+  std::string Mensagem;
+  std::string Detalhe;
+};
+
+// Calls `adicionar` for each "Fault" group at level 1 of the reply, in order. With `soap12`
+// false only the SOAP 1.1 elements are read.
+template <class F>
+void LerFalhasSoapNFSe(dfe::TLeitor& Leitor, bool soap12, F&& adicionar) {
+  for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "Fault", i); ++i) {
+    TFalhaSoapNFSe falha;
+    falha.Codigo = LerTextoRespostaNFSe(Leitor, "faultcode");
+    falha.Mensagem = LerTextoRespostaNFSe(Leitor, "faultstring");
+    if (soap12) {
+      if (falha.Codigo.empty()) falha.Codigo = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Code"));
+      if (falha.Mensagem.empty()) falha.Mensagem = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Reason"));
+      falha.Detalhe = LerTextoRespostaNFSe(Leitor, "Detail");
+    }
+    adicionar(falha);
+  }
+}
+
+// Infisc's reason code: when the reason holds "Error", the digits of its beginning up to its
+// first blank ("45 Error in field" gives "45"); empty otherwise or when the reason has no blank.
+std::string CodigoMotivoInfiscNFSe(std::string_view Motivo);
+
+// EL's message content "E105 - Senha expirada": code the characters 1 to 4, text from the
+// eighth character on (not trimmed). False when the text part is blank, which ends EL's walk.
+bool DividirMensagemELNFSe(std::string_view Conteudo, std::string& Codigo, std::string& Mensagem);
+
+}  // namespace orvo::nfse_legacy

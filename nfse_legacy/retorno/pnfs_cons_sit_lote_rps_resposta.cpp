@@ -15,20 +15,6 @@ namespace {
 constexpr const char* kRaizesSitLoteAbrasf[] = {"ConsultarSituacaoLoteRpsResposta", "Consultarsituacaoloterpsresposta",
                                                 "ConsultarLoteRpsResposta", "ConsultarSituacaoLoteRpsResult"};
 
-// São Paulo's key pair of an alert or error group.
-void LerChaveSitLoteSP(dfe::TLeitor& leitor, TChaveNFeRPS& chave) {
-  if (ExtrairGrupoRespostaNFSe(leitor, 3, "ChaveNFe")) {
-    chave.InscricaoPrestador = LerTextoRespostaNFSe(leitor, "InscricaoPrestador");
-    chave.Numero = LerTextoRespostaNFSe(leitor, "Numero");
-    chave.CodigoVerificacao = LerTextoRespostaNFSe(leitor, "CodigoVerificacao");
-  }
-  if (ExtrairGrupoRespostaNFSe(leitor, 3, "ChaveRPS")) {
-    chave.InscricaoPrestador = LerTextoRespostaNFSe(leitor, "InscricaoPrestador");
-    chave.SerieRPS = LerTextoRespostaNFSe(leitor, "SerieRPS");
-    chave.NumeroRPS = LerTextoRespostaNFSe(leitor, "NumeroRPS");
-  }
-}
-
 }  // namespace
 
 bool TretSitLote::LerXml() {
@@ -239,25 +225,15 @@ bool TretSitLote::LerXml_proSP() {
       InfSit.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
       // Only "false" exactly means the batch is still waiting.
       InfSit.Situacao = InfSit.Sucesso == "false" ? "2" : "4";
-      if (ExtrairGrupoRespostaNFSe(Leitor, 3, "InformacoesLote")) {
-        TInformacoesLote& lote = InfSit.InformacoesLote;
-        lote.NumeroLote = LerTextoRespostaNFSe(Leitor, "NumeroLote");
-        lote.InscricaoPrestador = LerTextoRespostaNFSe(Leitor, "InscricaoPrestador");
-        lote.CPFCNPJRemetente = LerTextoRespostaNFSe(Leitor, "CNPJ");
-        if (lote.CPFCNPJRemetente.empty()) lote.CPFCNPJRemetente = LerTextoRespostaNFSe(Leitor, "CPF");
-        lote.DataEnvioLote = LerDataRespostaNFSe(Leitor, dfe::TOrvoTipoCampo::tcDatHor, "DataEnvioLote");
-        lote.QtdNotasProcessadas =
-            static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, "QtdeNotasProcessadas")));
-        lote.TempoProcessamento = static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, "TempoProcessamento")));
-        lote.ValorTotalServico = rtl::VarToDouble(Leitor.rCampo(dfe::TOrvoTipoCampo::tcDe2, "ValorTotalServicos"));
-      }
+      if (ExtrairGrupoRespostaNFSe(Leitor, 3, "InformacoesLote"))
+        LerInformacoesLoteSPRespostaNFSe(Leitor, InfSit.InformacoesLote, "QtdeNotasProcessadas");
     }
     for (const char* grupo : {"Alerta", "Erro"}) {
       for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, grupo, i); ++i) {
         TMsgRetornoSitCollectionItem* item = InfSit.MsgRetorno.New();
         item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
         item->Mensagem = LerTextoRespostaNFSe(Leitor, "Descricao");
-        LerChaveSitLoteSP(Leitor, item->ChaveNFeRPS);
+        LerChaveSPRespostaNFSe(Leitor, item->ChaveNFeRPS);
       }
     }
     return true;

@@ -66,6 +66,31 @@ std::string TextoSemTagsRespostaNFSe(std::string_view Valor) {
   return rtl::Trim(texto);
 }
 
+void LerChaveSPRespostaNFSe(dfe::TLeitor& Leitor, TChaveNFeRPS& Chave) {
+  if (ExtrairGrupoRespostaNFSe(Leitor, 3, "ChaveNFe")) {
+    Chave.InscricaoPrestador = LerTextoRespostaNFSe(Leitor, "InscricaoPrestador");
+    Chave.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
+    Chave.CodigoVerificacao = LerTextoRespostaNFSe(Leitor, "CodigoVerificacao");
+  }
+  if (ExtrairGrupoRespostaNFSe(Leitor, 3, "ChaveRPS")) {
+    Chave.InscricaoPrestador = LerTextoRespostaNFSe(Leitor, "InscricaoPrestador");
+    Chave.SerieRPS = LerTextoRespostaNFSe(Leitor, "SerieRPS");
+    Chave.NumeroRPS = LerTextoRespostaNFSe(Leitor, "NumeroRPS");
+  }
+}
+
+void LerInformacoesLoteSPRespostaNFSe(dfe::TLeitor& Leitor, TInformacoesLote& Lote, std::string_view TagQuantidade) {
+  Lote.NumeroLote = LerTextoRespostaNFSe(Leitor, "NumeroLote");
+  Lote.InscricaoPrestador = LerTextoRespostaNFSe(Leitor, "InscricaoPrestador");
+  Lote.CPFCNPJRemetente = LerTextoRespostaNFSe(Leitor, "CNPJ");
+  if (Lote.CPFCNPJRemetente.empty()) Lote.CPFCNPJRemetente = LerTextoRespostaNFSe(Leitor, "CPF");
+  Lote.DataEnvioLote = LerDataRespostaNFSe(Leitor, dfe::TOrvoTipoCampo::tcDatHor, "DataEnvioLote");
+  Lote.QtdNotasProcessadas = static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, TagQuantidade)));
+  Lote.TempoProcessamento =
+      static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, "TempoProcessamento")));
+  Lote.ValorTotalServico = rtl::VarToDouble(Leitor.rCampo(dfe::TOrvoTipoCampo::tcDe2, "ValorTotalServicos"));
+}
+
 std::string CodigoMotivoInfiscNFSe(std::string_view Motivo) {
   if (Motivo.find("Error") == std::string_view::npos) return {};
   const size_t branco = Motivo.find(' ');

@@ -64,6 +64,13 @@ void LerFalhasSoapNFSe(dfe::TLeitor& Leitor, bool soap12, F&& adicionar) {
   }
 }
 
+// São Paulo's key pair of an alert or error group (the current group at level 2): its "ChaveNFe"
+// and "ChaveRPS" groups at level 3, each when found.
+void LerChaveSPRespostaNFSe(dfe::TLeitor& Leitor, TChaveNFeRPS& Chave);
+// São Paulo's batch statistics from the current group; the count element is spelled
+// `TagQuantidade` ("QtdNotasProcessadas" in the receipt, "QtdeNotasProcessadas" elsewhere).
+void LerInformacoesLoteSPRespostaNFSe(dfe::TLeitor& Leitor, TInformacoesLote& Lote, std::string_view TagQuantidade);
+
 // Infisc's reason code: when the reason holds "Error", the digits of its beginning up to its
 // first blank ("45 Error in field" gives "45"); empty otherwise or when the reason has no blank.
 std::string CodigoMotivoInfiscNFSe(std::string_view Motivo);

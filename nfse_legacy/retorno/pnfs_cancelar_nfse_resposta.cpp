@@ -1,0 +1,277 @@
+// nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.cpp — the cancellation reply: clean-up, the
+// reader of each provider's layout, and the ABRASF layout with the branches of the providers that
+// deviate from it and its SOAP fault step.
+#include "nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.h"
+
+#include "foundation/util_datetime.h"
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
+#include "platform/rtl/utf8_text.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+using TipoCampoCanc = dfe::TOrvoTipoCampo;
+
+// The roots of the generic ABRASF cancellation reply, in the order they are tried (two of them
+// in the spelling some providers write).
+constexpr const char* kRaizesCancAbrasf[] = {"CancelarNfseResposta", "Cancelarnfseresposta", "CancelarNfseReposta",
+                                             "CancelarNfseResult", "GerarNfseResposta"};
+
+bool ContemSemCaixaCanc(std::string_view texto, std::string_view trecho) {
+  return rtl::Utf8LowerCase(texto).find(trecho) != std::string::npos;
+}
+
+}  // namespace
+
+bool TretCancNFSe::LerXml() {
+  try {
+    PrepararLeitorRespostaNFSe(Leitor, Provedor);
+    switch (Provedor) {
+      case proIssDSF:
+      case proCTA:
+        return LerXml_proISSDSF();
+      case proSiat:
+        return LerXml_proSiat();
+      case proEquiplano:
+        return LerXML_proEquiplano();
+      case proInfisc:
+      case proInfiscv11:
+        return LerXml_proInfisc();
+      case proEL:
+        return LerXml_proEL();
+      case proEgoverneISS:
+        return LerXML_proEGoverneISS();
+      case proNFSeBrasil:
+        return LerXml_proNFSeBrasil();
+      case proCONAM:
+        return LerXml_proCONAM();
+      case proGoverna:
+        return LerXml_proGoverna();
+      case proSP:
+      case proNotaBlu:
+        return LerXml_proSP();
+      case proSMARAPD:
+        return LerXml_proSMARAPD();
+      case proIPM:
+        return LerXml_proIPM();
+      case proGiap:
+        return LerXml_proGIAP();
+      case proAssessorPublico:
+        return LerXml_proAssessorPublico();
+      case proSigIss:
+        return LerXml_proSigISS();
+      case proGeisWeb:
+        return LerXml_proGeisWeb();
+      default:
+        return LerXml_ABRASF();
+    }
+  } catch (...) {
+    // a reader that lets an error pass still ends here: false, what it read kept
+    return false;
+  }
+}
+
+void TretCancNFSe::LerIdentificacaoNfseCanc() {
+  TIdentificacaoNfse& id = InfCanc.Pedido.IdentificacaoNfse;
+  id.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
+  id.Cnpj = LerTextoRespostaNFSe(Leitor, "Cnpj");
+  id.InscricaoMunicipal = LerTextoRespostaNFSe(Leitor, "InscricaoMunicipal");
+  id.CodigoMunicipio = LerTextoRespostaNFSe(Leitor, "CodigoMunicipio");
+}
+
+void TretCancNFSe::LerMensagensAbrasfCanc(int nivel) {
+  for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "MensagemRetorno", i); ++i) {
+    TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+    item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+    item->Mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
+    item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");
+  }
+}
+
+bool TretCancNFSe::LerXml_ABRASF() {
+  try {
+    switch (Provedor) {
+      case proISSNet:
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 2, "Confirmacao")) {
+          if (ExtrairGrupoRespostaNFSe(Leitor, 3, "Pedido") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 4, "InfPedidoCancelamento") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 5, "IdentificacaoNfse")) {
+            TIdentificacaoNfse& id = InfCanc.Pedido.IdentificacaoNfse;
+            id.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
+            // "CpfCnpj" holds a "Cnpj" or "Cpf" element: its text is the document
+            id.Cnpj = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "CpfCnpj"));
+            id.InscricaoMunicipal = LerTextoRespostaNFSe(Leitor, "InscricaoMunicipal");
+          }
+          if (ExtrairGrupoRespostaNFSe(Leitor, 3, "InfConfirmacaoCancelamento")) {
+            InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
+            InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCanc::tcDatHor, "DataHora");
+          }
+        }
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 2, "ListaMensagemRetorno"))
+          LerMensagensAbrasfCanc(3);
+        break;
+
+      case proGINFES:
+      case proSpeedGov:
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta")) {
+          // GINFES writes its success mark in any letter case.
+          if (rtl::SameText(LerTextoRespostaNFSe(Leitor, "Sucesso"), "true")) {
+            InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCanc::tcDatHor, "DataHora");
+            InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
+            if (Provedor == proGINFES) InfCanc.MsgCanc = LerTextoRespostaNFSe(Leitor, "Mensagem");
+          } else {
+            InfCanc.DataHora = 0;
+          }
+          InfCanc.Pedido.InfID.ID.clear();
+          InfCanc.Pedido.CodigoCancelamento.clear();
+          // The confirmation text itself is no message to report.
+          if (ExtrairGrupoRespostaNFSe(Leitor, 1, "MensagemRetorno") &&
+              !ContemSemCaixaCanc(LerTextoRespostaNFSe(Leitor, "Mensagem"), "cancelada com sucesso")) {
+            TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+            item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+            item->Mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
+            item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");
+          }
+        }
+        break;
+
+      case proElotech:
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 2, "tcRetCancelamento") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 3, "NfseCancelamento") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 4, "ConfirmacaoCancelamento")) {
+          if (ExtrairGrupoRespostaNFSe(Leitor, 5, "Pedido") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 6, "InfPedidoCancelamento") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 7, "IdentificacaoNfse"))
+            LerIdentificacaoNfseCanc();
+          // the date-time of the confirmation group, written as 14 digits
+          ExtrairGrupoRespostaNFSe(Leitor, 4, "ConfirmacaoCancelamento");
+          InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCanc::tcDatHorCFe, "DataHora");
+          if (InfCanc.DataHora > 0) InfCanc.Sucesso = "S";
+        }
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta")) {
+          int nivel = 1;
+          if (ExtrairGrupoRespostaNFSe(Leitor, 2, "ListaMensagemRetorno") ||
+              ExtrairGrupoRespostaNFSe(Leitor, 2, "ListaMensagemRetornoLote"))
+            nivel = 3;
+          else if (ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetorno") ||
+                   ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetornoLote"))
+            nivel = 2;
+          for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, nivel, "MensagemRetorno", i); ++i) {
+            TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+            item->IdentificacaoRps.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
+            item->IdentificacaoRps.Serie = LerTextoRespostaNFSe(Leitor, "Serie");
+            item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+            item->Mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
+            item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");
+          }
+        }
+        break;
+
+      case proDSFSJC:
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 2, "RetCancelamento")) {
+          if (ExtrairGrupoRespostaNFSe(Leitor, 3, "NfseCancelamento") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 4, "Confirmacao") && ExtrairGrupoRespostaNFSe(Leitor, 5, "Pedido") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 6, "InfPedidoCancelamento") &&
+              ExtrairGrupoRespostaNFSe(Leitor, 7, "IdentificacaoNfse"))
+            LerIdentificacaoNfseCanc();
+          if (ExtrairGrupoRespostaNFSe(Leitor, 4, "Confirmacao")) {
+            InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCanc::tcDatHor, "DataHoraCancelamento");
+            if (InfCanc.DataHora > 0) InfCanc.Sucesso = "S";
+          }
+        }
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseResposta") &&
+            ExtrairGrupoRespostaNFSe(Leitor, 2, "ListaMensagemRetorno"))
+          LerMensagensAbrasfCanc(3);
+        break;
+
+      case proAdm:
+        if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarNfseEnvioResposta")) {
+          InfCanc.DataHora = 0;
+          InfCanc.Pedido.InfID.ID.clear();
+          InfCanc.Pedido.CodigoCancelamento.clear();
+          if (ExtrairGrupoRespostaNFSe(Leitor, 2, "ListaMensagemRetorno")) {
+            for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 3, "MensagemRetorno", i); ++i) {
+              const std::string codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+              const std::string mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
+              if (codigo == "5" || codigo == "05") InfCanc.Sucesso = "S";
+              if (ContemSemCaixaCanc(mensagem, "nota cancelada com sucesso")) continue;
+              TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+              item->Codigo = codigo;
+              item->Mensagem = mensagem;
+              item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");
+            }
+          }
+        }
+        break;
+
+      default:
+        LerRamoAbrasfGenerico();
+        break;
+    }
+
+    LerFalhasSoapNFSe(Leitor, false, [this](const TFalhaSoapNFSe& falha) {
+      TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+      item->Codigo = falha.Codigo;
+      item->Mensagem = falha.Mensagem;
+    });
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+void TretCancNFSe::LerRamoAbrasfGenerico() {
+  bool raiz = false;
+  for (const char* nome : kRaizesCancAbrasf)
+    if ((raiz = ExtrairGrupoRespostaNFSe(Leitor, 1, nome))) break;
+  if (!raiz) return;
+
+  InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCanc::tcDatHor, "DataHora");
+  if (InfCanc.DataHora == 0) {
+    if (Provedor == proSigCorp)
+      // SigCorp writes the month first.
+      InfCanc.DataHora =
+          foundation::TextoParaDataHora(LerTextoRespostaNFSe(Leitor, "DataHoraCancelamento"), "MM/DD/YYYY hh:nn:ss");
+    else
+      InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCanc::tcDatHor, "DataHoraCancelamento");
+  }
+
+  // The attribute as written: "Confirmacao Id=" with one blank.
+  InfCanc.Confirmacao = rtl::VarToStr(Leitor.rAtributo("Confirmacao Id="));
+
+  if (Provedor == proCenti) {
+    if (LerTextoRespostaNFSe(Leitor, "Status") == "3") InfCanc.Sucesso = "S";
+  } else {
+    InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
+  }
+
+  if (Provedor == proAgili) InfCanc.Protocolo = LerTextoRespostaNFSe(Leitor, "ProtocoloRequerimentoCancelamento");
+
+  InfCanc.Pedido.InfID.ID = rtl::VarToStr(Leitor.rAtributo("InfPedidoCancelamento Id="));
+  if (InfCanc.Pedido.InfID.ID.empty())
+    InfCanc.Pedido.InfID.ID = rtl::VarToStr(Leitor.rAtributo("InfPedidoCancelamento id="));
+
+  InfCanc.Pedido.CodigoCancelamento = LerTextoRespostaNFSe(Leitor, "CodigoCancelamento");
+  if (Provedor == proSimplISS || Provedor == proTcheInfov2) InfCanc.Sucesso = InfCanc.Pedido.CodigoCancelamento;
+
+  if (ExtrairGrupoRespostaNFSe(Leitor, 2, "IdentificacaoNfse")) LerIdentificacaoNfseCanc();
+
+  if (ExtrairGrupoRespostaNFSe(Leitor, 2, "ListaMensagemRetorno") || ExtrairGrupoRespostaNFSe(Leitor, 2, "MensagemRetorno"))
+    LerMensagensAbrasfCanc(3);
+
+  // The list's first message once more (kept as the providers' clients have always seen it).
+  if (ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetorno")) {
+    TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+    item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+    item->Mensagem = LerTextoRespostaNFSe(Leitor, "Mensagem");
+    item->Correcao = LerTextoRespostaNFSe(Leitor, "Correcao");
+  }
+}
+
+}  // namespace orvo::nfse_legacy

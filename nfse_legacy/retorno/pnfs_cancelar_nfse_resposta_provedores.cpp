@@ -1,0 +1,365 @@
+// nfse_legacy/retorno/pnfs_cancelar_nfse_resposta_provedores.cpp — the cancellation replies of the
+// providers with a layout of their own, each success mark turned into a date-time or a success
+// text the cancellation service understands.
+#include <sstream>
+#include <vector>
+
+#include "foundation/util_strings.h"
+#include "nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.h"
+#include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
+#include "platform/rtl/utf8_text.h"
+#include "platform/rtl/variant.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+using TipoCampoCancProv = dfe::TOrvoTipoCampo;
+
+std::string SubstituirTodosCancProv(std::string texto, std::string_view de, std::string_view para) {
+  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
+    texto.replace(p, de.size(), para);
+  return texto;
+}
+
+std::vector<std::string> LinhasCancProv(const std::string& texto) {
+  std::vector<std::string> linhas;
+  std::istringstream entrada(texto);
+  for (std::string linha; std::getline(entrada, linha);) {
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(linha);
+  }
+  return linhas;
+}
+
+// The value of the first "name=value" line of that name; empty when there is none.
+std::string ValorDaLinhaCancProv(const std::vector<std::string>& linhas, std::string_view nome) {
+  for (const std::string& linha : linhas)
+    if (linha.size() > nome.size() && linha.compare(0, nome.size(), nome) == 0 && linha[nome.size()] == '=')
+      return linha.substr(nome.size() + 1);
+  return {};
+}
+
+// Giap's refusal messages: each `<messages code="..." message="..."/>` element of the note turned
+// into "code=..." and "message=..." lines.
+std::vector<std::string> LinhasMensagensGiapCanc(const std::string& nota) {
+  const std::string texto =
+      SubstituirTodosCancProv(SubstituirTodosCancProv(nota, "<messages", "\n<messages"), "</notaFiscal>", "");
+  std::vector<std::string> resultado;
+  for (std::string linha : LinhasCancProv(texto)) {
+    if (linha.find("messages") != std::string::npos) {
+      linha = SubstituirTodosCancProv(linha, "<messages ", "");
+      linha = SubstituirTodosCancProv(linha, "/>", "");
+      linha = SubstituirTodosCancProv(linha, "\"", "");
+      linha = SubstituirTodosCancProv(linha, "message", "\nmessage");
+    }
+    for (std::string& parte : LinhasCancProv(linha)) resultado.push_back(std::move(parte));
+  }
+  return resultado;
+}
+
+}  // namespace
+
+bool TretCancNFSe::LerCancelamentoDSF() {
+  try {
+    if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "RetornoCancelamentoNFSe")) return false;
+    if (ExtrairGrupoRespostaNFSe(Leitor, 2, "Cabecalho")) {
+      InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
+      // Only "S" and "true" as written confirm it.
+      if (InfCanc.Sucesso == "S" || InfCanc.Sucesso == "true") InfCanc.DataHora = rtl::Date();
+    }
+    if (ExtrairGrupoRespostaNFSe(Leitor, 2, "NotasCanceladas")) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, "Nota", i); ++i) {
+        TNotasCanceladasCollectionItem* nota = InfCanc.NotasCanceladas.New();
+        nota->InscricaoMunicipalPrestador = LerTextoRespostaNFSe(Leitor, "InscricaoMunicipalPrestador");
+        nota->NumeroNota = LerTextoRespostaNFSe(Leitor, "NumeroNota");
+        nota->CodigoVerficacao = LerTextoRespostaNFSe(Leitor, "CodigoVerificacao");
+      }
+    }
+    for (const auto& [lista, grupo] : {std::pair{"Alertas", "Alerta"}, std::pair{"Erros", "Erro"}}) {
+      if (!ExtrairGrupoRespostaNFSe(Leitor, 2, lista)) continue;
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, grupo, i); ++i) {
+        TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+        item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+        item->Mensagem = LerTextoRespostaNFSe(Leitor, "Descricao");
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proISSDSF() { return LerCancelamentoDSF(); }
+bool TretCancNFSe::LerXml_proSiat() { return LerCancelamentoDSF(); }
+
+bool TretCancNFSe::LerXML_proEquiplano() {
+  try {
+    InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
+    InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCancProv::tcDatHor, "dtCancelamento");
+    if (ExtrairGrupoRespostaNFSe(Leitor, 1, "mensagemRetorno")) {
+      for (const auto& [lista, grupo] : {std::pair{"listaErros", "erro"}, std::pair{"listaAlertas", "alerta"}}) {
+        if (!ExtrairGrupoRespostaNFSe(Leitor, 2, lista)) continue;
+        for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 3, grupo, i); ++i) {
+          TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+          item->Codigo = LerTextoRespostaNFSe(Leitor, "cdMensagem");
+          item->Mensagem = LerTextoRespostaNFSe(Leitor, "dsMensagem");
+          item->Correcao = LerTextoRespostaNFSe(Leitor, "dsCorrecao");
+        }
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proInfisc() {
+  try {
+    if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "resCancelaNFSe")) return false;
+    InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "sit");
+    if (InfCanc.Sucesso == "100") {
+      InfCanc.Pedido.IdentificacaoNfse.Cnpj = LerTextoRespostaNFSe(Leitor, "CNPJ");
+      InfCanc.Pedido.IdentificacaoNfse.Numero = LerTextoRespostaNFSe(Leitor, "chvAcessoNFS-e");
+      InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCancProv::tcDatHor, "dhRecbto");
+      InfCanc.Protocolo = LerTextoRespostaNFSe(Leitor, "nProt");
+    } else if (InfCanc.Sucesso == "200") {
+      InfCanc.Protocolo = LerTextoRespostaNFSe(Leitor, "nProt");
+      const std::string motivo = LerTextoRespostaNFSe(Leitor, "mot");
+      TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+      item->Codigo = CodigoMotivoInfiscNFSe(motivo);
+      item->Mensagem = motivo + " CNPJ " + LerTextoRespostaNFSe(Leitor, "CNPJ") + " DATA " +
+                       LerTextoRespostaNFSe(Leitor, "dhRecbto");
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proEL() {
+  try {
+    InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "situacao");
+    if (InfCanc.Sucesso == "C") InfCanc.DataHora = rtl::Now();
+    for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "mensagens", i); ++i)
+      InfCanc.MsgRetorno.New()->Mensagem = LerTextoRespostaNFSe(Leitor, "mensagens");
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXML_proEGoverneISS() {
+  // An error here ends the reader with false in LerXml, like every other reader.
+  if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelarResponse")) {
+    if (LerTextoRespostaNFSe(Leitor, "Erro") != "false") {
+      TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+      item->Codigo = "Erro";
+      item->Mensagem = LerTextoRespostaNFSe(Leitor, "MensagemErro");
+    } else {
+      InfCanc.Sucesso = "true";
+    }
+  }
+  return true;
+}
+
+bool TretCancNFSe::LerXml_proNFSeBrasil() { return false; }
+
+bool TretCancNFSe::LerXml_proCONAM() {
+  try {
+    if (ExtrairGrupoRespostaNFSe(Leitor, 1, "Sdt_retornocancelanfe")) {
+      InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Retorno");
+      InfCanc.DataHora = rtl::Now();
+      if (ExtrairGrupoRespostaNFSe(Leitor, 2, "Messages")) {
+        for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 3, "Message", i); ++i) {
+          TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+          item->Codigo = LerTextoRespostaNFSe(Leitor, "Id");
+          item->Mensagem = LerTextoRespostaNFSe(Leitor, "Description");
+        }
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proGoverna() {
+  try {
+    if (ExtrairGrupoRespostaNFSe(Leitor, 1, "RetornoLoteCancelamento")) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "InfRetNotCan", i); ++i) {
+        InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "FlgRet");
+        if (InfCanc.Sucesso == "V") InfCanc.DataHora = rtl::Now();
+        for (int j = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, "DesOco", j); ++j) {
+          const std::string ocorrencia = LerTextoRespostaNFSe(Leitor, "DesOco");
+          if (ocorrencia.find("ja cancelada") != std::string::npos) {
+            // already cancelled counts as cancelled, and is said
+            InfCanc.DataHora = rtl::Now();
+            InfCanc.MsgRetorno.New()->Mensagem = ocorrencia;
+          } else if (ocorrencia.find("OK!") == std::string::npos && ocorrencia.find("cancelada") == std::string::npos) {
+            InfCanc.MsgRetorno.New()->Mensagem = ocorrencia;
+          }
+        }
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proSP() {
+  try {
+    if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "RetornoCancelamentoNFe")) return false;
+    if (ExtrairGrupoRespostaNFSe(Leitor, 2, "Cabecalho")) {
+      InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
+      if (InfCanc.Sucesso == "true") InfCanc.DataHora = rtl::Now();
+      if (ExtrairGrupoRespostaNFSe(Leitor, 3, "InformacoesLote"))
+        LerInformacoesLoteSPRespostaNFSe(Leitor, InfCanc.InformacoesLote, "QtdeNotasProcessadas");
+    }
+    for (const char* grupo : {"Alerta", "Erro"}) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, grupo, i); ++i) {
+        TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+        item->Codigo = LerTextoRespostaNFSe(Leitor, "Codigo");
+        item->Mensagem = LerTextoRespostaNFSe(Leitor, "Descricao");
+        LerChaveSPRespostaNFSe(Leitor, item->ChaveNFeRPS);
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerSucessoNaResposta(const char* palavra) {
+  try {
+    const std::string& resposta = Leitor.Arquivo;
+    if (resposta.find(palavra) != std::string::npos) {
+      InfCanc.Sucesso = "S";
+      InfCanc.MsgCanc = resposta;
+    } else {
+      InfCanc.DataHora = 0;
+    }
+    InfCanc.MsgRetorno.New()->Mensagem = resposta;
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proSMARAPD() { return LerSucessoNaResposta("sucesso"); }
+bool TretCancNFSe::LerXml_proAssessorPublico() { return LerSucessoNaResposta("Sucesso"); }
+
+bool TretCancNFSe::LerXml_proIPM() {
+  try {
+    if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "retorno") || !ExtrairGrupoRespostaNFSe(Leitor, 1, "mensagem"))
+      return false;
+    const std::string texto = LerTextoRespostaNFSe(Leitor, "codigo");
+    std::string codigo, mensagem;
+    const size_t traco = texto.find('-');
+    if (traco == std::string::npos) {
+      mensagem = rtl::Trim(texto);
+    } else {
+      codigo = rtl::Trim(std::string_view(texto).substr(0, traco));
+      mensagem = rtl::Trim(std::string_view(texto).substr(traco + 1));
+    }
+    int numero = 0;
+    try {
+      size_t lidos = 0;
+      numero = codigo.empty() ? 0 : std::stoi(codigo, &lidos);
+      if (lidos != codigo.size()) numero = 0;
+    } catch (...) {
+      numero = 0;
+    }
+    if (numero == 1) {
+      InfCanc.Sucesso = "True";
+      InfCanc.DataHora = rtl::Now();
+      InfCanc.MsgCanc = mensagem;
+      return true;
+    }
+    InfCanc.Sucesso = "False";
+    TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+    item->Codigo = codigo;
+    item->Mensagem = mensagem;
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proGIAP() {
+  // An error here ends the reader with false in LerXml, like every other reader.
+  if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "nfeResposta")) return false;
+  bool resultado = false;
+  for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 2, "notaFiscal", i); ++i) {
+    resultado = LerTextoRespostaNFSe(Leitor, "statusEmissao") == "200";
+    if (resultado) {
+      InfCanc.DataHora = rtl::Now();
+      InfCanc.Protocolo = LerTextoRespostaNFSe(Leitor, "statusEmissao");
+      InfCanc.Sucesso = "True";
+      InfCanc.MsgCanc = rtl::VarToStr(Leitor.rAtributo("message", "messages"));
+      if (InfCanc.MsgCanc.empty()) InfCanc.MsgCanc = "Nota Fiscal Cancelada com Sucesso!";
+      InfCanc.NotasCanceladas.New()->NumeroNota = LerTextoRespostaNFSe(Leitor, "numeroNota");
+    } else {
+      const std::vector<std::string> linhas = LinhasMensagensGiapCanc(Leitor.Grupo);
+      if (linhas.size() > 1) {
+        TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+        item->Codigo = ValorDaLinhaCancProv(linhas, "code");
+        const std::string valor = ValorDaLinhaCancProv(linhas, "message");
+        const size_t doisPontos = valor.rfind(':');
+        if (doisPontos == std::string::npos) {
+          item->Correcao = valor;
+        } else {
+          item->Mensagem = valor.substr(0, doisPontos);
+          item->Correcao = valor.substr(doisPontos + 1);
+        }
+      }
+    }
+  }
+  return resultado;
+}
+
+bool TretCancNFSe::LerXml_proSigISS() {
+  try {
+    if (!ExtrairGrupoRespostaNFSe(Leitor, 1, "RetornoNota")) return false;
+    if (LerTextoRespostaNFSe(Leitor, "Resultado") == "1") {
+      InfCanc.NotasCanceladas.New();
+      InfCanc.Sucesso = "True";
+      InfCanc.DataHora = rtl::Now();
+      InfCanc.MsgCanc =
+          LerTextoRespostaNFSe(Leitor, "DescricaoProcesso") + ": " + LerTextoRespostaNFSe(Leitor, "DescricaoErro");
+      return true;
+    }
+    TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+    if (ExtrairGrupoRespostaNFSe(Leitor, 1, "DescricaoErros")) {
+      item->Codigo = LerTextoRespostaNFSe(Leitor, "id");
+      item->Mensagem =
+          LerTextoRespostaNFSe(Leitor, "DescricaoProcesso") + ": " + LerTextoRespostaNFSe(Leitor, "DescricaoErro");
+    } else {
+      item->Codigo = "0";
+      item->Mensagem = "Nota Não Existe";
+    }
+    return false;
+  } catch (...) {
+    return false;
+  }
+}
+
+bool TretCancNFSe::LerXml_proGeisWeb() {
+  try {
+    // The inner search finds the group itself, from its own start tag.
+    if (ExtrairGrupoRespostaNFSe(Leitor, 1, "CancelaNfseResposta") &&
+        ExtrairGrupoRespostaNFSe(Leitor, 2, "CancelaNfseResposta")) {
+      for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 3, "Msg", i); ++i) {
+        TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
+        item->Codigo = LerTextoRespostaNFSe(Leitor, "Erro");
+        item->Mensagem = LerTextoRespostaNFSe(Leitor, "Status");
+      }
+    }
+    return true;
+  } catch (...) {
+    return false;
+  }
+}
+
+}  // namespace orvo::nfse_legacy

@@ -1,10 +1,6 @@
 // nfse_legacy/retorno/pnfs_cancelar_nfse_resposta_provedores.cpp — the cancellation replies of the
 // providers with a layout of their own, each success mark turned into a date-time or a success
 // text the cancellation service understands.
-#include <sstream>
-#include <vector>
-
-#include "foundation/util_strings.h"
 #include "nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.h"
 #include "nfse_legacy/retorno/pnfs_leitura_resposta.h"
 #include "platform/rtl/utf8_text.h"
@@ -12,53 +8,6 @@
 
 namespace orvo::nfse_legacy {
 
-namespace {
-
-using TipoCampoCancProv = dfe::TOrvoTipoCampo;
-
-std::string SubstituirTodosCancProv(std::string texto, std::string_view de, std::string_view para) {
-  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
-    texto.replace(p, de.size(), para);
-  return texto;
-}
-
-std::vector<std::string> LinhasCancProv(const std::string& texto) {
-  std::vector<std::string> linhas;
-  std::istringstream entrada(texto);
-  for (std::string linha; std::getline(entrada, linha);) {
-    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
-    linhas.push_back(linha);
-  }
-  return linhas;
-}
-
-// The value of the first "name=value" line of that name; empty when there is none.
-std::string ValorDaLinhaCancProv(const std::vector<std::string>& linhas, std::string_view nome) {
-  for (const std::string& linha : linhas)
-    if (linha.size() > nome.size() && linha.compare(0, nome.size(), nome) == 0 && linha[nome.size()] == '=')
-      return linha.substr(nome.size() + 1);
-  return {};
-}
-
-// Giap's refusal messages: each `<messages code="..." message="..."/>` element of the note turned
-// into "code=..." and "message=..." lines.
-std::vector<std::string> LinhasMensagensGiapCanc(const std::string& nota) {
-  const std::string texto =
-      SubstituirTodosCancProv(SubstituirTodosCancProv(nota, "<messages", "\n<messages"), "</notaFiscal>", "");
-  std::vector<std::string> resultado;
-  for (std::string linha : LinhasCancProv(texto)) {
-    if (linha.find("messages") != std::string::npos) {
-      linha = SubstituirTodosCancProv(linha, "<messages ", "");
-      linha = SubstituirTodosCancProv(linha, "/>", "");
-      linha = SubstituirTodosCancProv(linha, "\"", "");
-      linha = SubstituirTodosCancProv(linha, "message", "\nmessage");
-    }
-    for (std::string& parte : LinhasCancProv(linha)) resultado.push_back(std::move(parte));
-  }
-  return resultado;
-}
-
-}  // namespace
 
 bool TretCancNFSe::LerCancelamentoDSF() {
   try {
@@ -96,7 +45,7 @@ bool TretCancNFSe::LerXml_proSiat() { return LerCancelamentoDSF(); }
 bool TretCancNFSe::LerXML_proEquiplano() {
   try {
     InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Sucesso");
-    InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCancProv::tcDatHor, "dtCancelamento");
+    InfCanc.DataHora = LerDataRespostaNFSe(Leitor, dfe::TOrvoTipoCampo::tcDatHor, "dtCancelamento");
     if (ExtrairGrupoRespostaNFSe(Leitor, 1, "mensagemRetorno")) {
       for (const auto& [lista, grupo] : {std::pair{"listaErros", "erro"}, std::pair{"listaAlertas", "alerta"}}) {
         if (!ExtrairGrupoRespostaNFSe(Leitor, 2, lista)) continue;
@@ -121,7 +70,7 @@ bool TretCancNFSe::LerXml_proInfisc() {
     if (InfCanc.Sucesso == "100") {
       InfCanc.Pedido.IdentificacaoNfse.Cnpj = LerTextoRespostaNFSe(Leitor, "CNPJ");
       InfCanc.Pedido.IdentificacaoNfse.Numero = LerTextoRespostaNFSe(Leitor, "chvAcessoNFS-e");
-      InfCanc.DataHora = LerDataRespostaNFSe(Leitor, TipoCampoCancProv::tcDatHor, "dhRecbto");
+      InfCanc.DataHora = LerDataRespostaNFSe(Leitor, dfe::TOrvoTipoCampo::tcDatHor, "dhRecbto");
       InfCanc.Protocolo = LerTextoRespostaNFSe(Leitor, "nProt");
     } else if (InfCanc.Sucesso == "200") {
       InfCanc.Protocolo = LerTextoRespostaNFSe(Leitor, "nProt");
@@ -301,18 +250,12 @@ bool TretCancNFSe::LerXml_proGIAP() {
       if (InfCanc.MsgCanc.empty()) InfCanc.MsgCanc = "Nota Fiscal Cancelada com Sucesso!";
       InfCanc.NotasCanceladas.New()->NumeroNota = LerTextoRespostaNFSe(Leitor, "numeroNota");
     } else {
-      const std::vector<std::string> linhas = LinhasMensagensGiapCanc(Leitor.Grupo);
-      if (linhas.size() > 1) {
+      std::string codigo, mensagem, correcao;
+      if (MensagemGiapRespostaNFSe(Leitor.Grupo, codigo, mensagem, correcao)) {
         TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
-        item->Codigo = ValorDaLinhaCancProv(linhas, "code");
-        const std::string valor = ValorDaLinhaCancProv(linhas, "message");
-        const size_t doisPontos = valor.rfind(':');
-        if (doisPontos == std::string::npos) {
-          item->Correcao = valor;
-        } else {
-          item->Mensagem = valor.substr(0, doisPontos);
-          item->Correcao = valor.substr(doisPontos + 1);
-        }
+        item->Codigo = codigo;
+        item->Mensagem = mensagem;
+        item->Correcao = correcao;
       }
     }
   }

@@ -30,7 +30,7 @@ bool TretEnvLote::LerXml() {
   try {
     resultado = LerLayoutDoProvedor();
   } catch (...) {
-    resultado = false;  // what the reader had read stays
+    resultado = false;  // a reader that lets an error pass (Giap's) ends here; what it read stays
   }
   // A SOAP fault is reported whatever the layout, after the layout's own messages.
   try {
@@ -48,29 +48,42 @@ bool TretEnvLote::LerXml() {
 
 bool TretEnvLote::LerLayoutDoProvedor() {
   switch (Provedor) {
-    // The providers with a receipt layout of their own. Their readers are not built yet: the
-    // receipt is left unread and the result is false, so the clients report the batch as not
-    // accepted (only the SOAP faults are still read by LerXml).
     case proIssDSF:
+      return LerXml_proISSDSF();
     case proSiat:
+      return LerXML_proSiat();
     case proCTA:
+      return LerXml_proCTA();
     case proSP:
     case proNotaBlu:
+      return LerXml_proSP();
     case proEquiplano:
+      return LerXml_proEquiplano();
     case proEL:
+      return LerXml_proEL();
     case proFriburgo:
+      return LerXML_proFriburgo();
     case proInfisc:
     case proInfiscv11:
+      return LerXml_proInfisc();
     case proAssessorPublico:
+      return LerXML_proAssessorPublica();
     case proNFSeBrasil:
+      return LerXml_proNFSeBrasil();
     case proGoverna:
+      return LerXml_proGoverna();
     case proCONAM:
+      return LerXml_proCONAM();
     case proSMARAPD:
+      return LerXML_proSmarapd();
     case proIPM:
+      return LerXML_proIPM();
     case proGeisWeb:
+      return LerXML_proGeisWeb();
     case proGiap:
+      return LerXML_proGiap();
     case proSigIss:
-      return false;
+      return LerXML_proSigIss();
     default:
       return LerXml_ABRASF();
   }

@@ -60,7 +60,33 @@ class TretEnvLote {
   // The ABRASF 1.00/2.0x receipt.
   bool LerXml_ABRASF();
 
+  // The receipts of the providers with a layout of their own.
+  bool LerXml_proISSDSF();
+  bool LerXML_proSiat();
+  bool LerXml_proCTA();
+  bool LerXml_proSP();  // also proNotaBlu
+  bool LerXml_proEquiplano();
+  bool LerXml_proEL();
+  bool LerXML_proFriburgo();
+  bool LerXml_proInfisc();  // also proInfiscv11
+  bool LerXML_proAssessorPublica();
+  bool LerXml_proNFSeBrasil();
+  bool LerXml_proGoverna();
+  bool LerXml_proCONAM();
+  bool LerXML_proSmarapd();
+  bool LerXML_proIPM();
+  bool LerXML_proGeisWeb();
+  bool LerXML_proGiap();
+  bool LerXML_proSigIss();
+
  private:
+  // ISSDSF's, Siat's and CTA's header: the success mark, and with "true" the batch number,
+  // protocol and receipt time.
+  void LerCabecalhoDSF();
+  // Each element `nome` ("Alerta", "Erro") of the current group read by itself.
+  void LerEventosDSF(const char* nome, bool erroComoTexto);
+  // The batch receipt of ISSDSF and Siat; false when there is no "RetornoEnvioLoteRPS".
+  bool LerRetornoDSF();
   // The reader the provider's layout takes; the result of that reader.
   bool LerLayoutDoProvedor();
 };

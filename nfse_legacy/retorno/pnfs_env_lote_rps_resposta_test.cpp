@@ -232,7 +232,7 @@ TEST(TretEnvLote, SoapFaultsAddOneMessageEachAfterTheLayoutMessages) {
   ASSERT_EQ(l.rec().MsgRetorno.Count(), 2);
   EXPECT_EQ(l.msg(0).Codigo, "E1");
   EXPECT_EQ(l.msg(1).Codigo, "Client");
-  LeituraEnvLote proprio("<Fault><faultcode>Client</faultcode><faultstring>F</faultstring></Fault>", proIPM);
+  LeituraEnvLote proprio("<Fault><faultcode>Client</faultcode><faultstring>F</faultstring></Fault>", proGeisWeb);
   ASSERT_EQ(proprio.rec().MsgRetorno.Count(), 1);
   EXPECT_EQ(proprio.msg(0).Mensagem, "F");
 }

@@ -29,6 +29,35 @@ bool EmBrancoLeituraResposta(std::string_view texto) {
   return true;
 }
 
+std::string SubstituirTodosLeituraResposta(std::string texto, std::string_view de, std::string_view para) {
+  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
+    texto.replace(p, de.size(), para);
+  return texto;
+}
+
+// The lines of a text (LF or CR LF); a last line break opens no empty line.
+std::vector<std::string> LinhasLeituraResposta(const std::string& texto) {
+  std::vector<std::string> linhas;
+  size_t inicio = 0;
+  while (inicio < texto.size()) {
+    size_t fim = texto.find('\n', inicio);
+    if (fim == std::string::npos) fim = texto.size();
+    std::string linha = texto.substr(inicio, fim - inicio);
+    if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+    linhas.push_back(std::move(linha));
+    inicio = fim + 1;
+  }
+  return linhas;
+}
+
+// The value of the first "name=value" line of that name; empty when there is none.
+std::string ValorDaLinhaLeituraResposta(const std::vector<std::string>& linhas, std::string_view nome) {
+  for (const std::string& linha : linhas)
+    if (linha.size() > nome.size() && linha.compare(0, nome.size(), nome) == 0 && linha[nome.size()] == '=')
+      return linha.substr(nome.size() + 1);
+  return {};
+}
+
 }  // namespace
 
 void PrepararLeitorRespostaNFSe(dfe::TLeitor& Leitor, TnfseProvedor Provedor, bool comLang) {
@@ -89,6 +118,48 @@ void LerInformacoesLoteSPRespostaNFSe(dfe::TLeitor& Leitor, TInformacoesLote& Lo
   Lote.TempoProcessamento =
       static_cast<int32_t>(rtl::VarToInt64(Leitor.rCampo(dfe::TOrvoTipoCampo::tcInt, "TempoProcessamento")));
   Lote.ValorTotalServico = rtl::VarToDouble(Leitor.rCampo(dfe::TOrvoTipoCampo::tcDe2, "ValorTotalServicos"));
+}
+
+std::vector<std::string> ElementosRespostaNFSe(std::string_view Texto, std::string_view Nome) {
+  const std::string abertura = "<" + std::string(Nome) + ">";
+  const std::string fechamento = "</" + std::string(Nome) + ">";
+  std::vector<std::string> elementos;
+  size_t p = Texto.find(abertura);
+  while (p != std::string_view::npos) {
+    const size_t fim = Texto.find(fechamento, p + abertura.size());
+    if (fim == std::string_view::npos) break;
+    elementos.emplace_back(Texto.substr(p, fim + fechamento.size() - p));
+    p = Texto.find(abertura, fim + fechamento.size());
+  }
+  return elementos;
+}
+
+bool MensagemGiapRespostaNFSe(const std::string& Nota, std::string& Codigo, std::string& Mensagem,
+                              std::string& Correcao) {
+  const std::string texto = SubstituirTodosLeituraResposta(
+      SubstituirTodosLeituraResposta(Nota, "<messages", "\n<messages"), "</notaFiscal>", "");
+  std::vector<std::string> linhas;
+  for (std::string linha : LinhasLeituraResposta(texto)) {
+    if (linha.find("messages") != std::string::npos) {
+      linha = SubstituirTodosLeituraResposta(linha, "<messages ", "");
+      linha = SubstituirTodosLeituraResposta(linha, "/>", "");
+      linha = SubstituirTodosLeituraResposta(linha, "\"", "");
+      linha = SubstituirTodosLeituraResposta(linha, "message", "\nmessage");
+    }
+    for (std::string& parte : LinhasLeituraResposta(linha)) linhas.push_back(std::move(parte));
+  }
+  if (linhas.size() < 2) return false;
+  Codigo = ValorDaLinhaLeituraResposta(linhas, "code");
+  const std::string valor = ValorDaLinhaLeituraResposta(linhas, "message");
+  const size_t doisPontos = valor.rfind(':');
+  if (doisPontos == std::string::npos) {
+    Mensagem.clear();
+    Correcao = valor;
+  } else {
+    Mensagem = valor.substr(0, doisPontos);
+    Correcao = valor.substr(doisPontos + 1);
+  }
+  return true;
 }
 
 std::string CodigoMotivoInfiscNFSe(std::string_view Motivo) {

@@ -9,6 +9,7 @@
 #pragma once
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "dfe/xml/qzd_leitor.h"
 #include "nfse_legacy/codes/pnfs_tipos.h"
@@ -70,6 +71,18 @@ void LerChaveSPRespostaNFSe(dfe::TLeitor& Leitor, TChaveNFeRPS& Chave);
 // São Paulo's batch statistics from the current group; the count element is spelled
 // `TagQuantidade` ("QtdNotasProcessadas" in the receipt, "QtdeNotasProcessadas" elsewhere).
 void LerInformacoesLoteSPRespostaNFSe(dfe::TLeitor& Leitor, TInformacoesLote& Lote, std::string_view TagQuantidade);
+
+// Every element `nome` of the text, in document order, each cut out whole from its exact start
+// tag ("<Alerta>", so a start tag with attributes is not seen) to the next end tag.
+std::vector<std::string> ElementosRespostaNFSe(std::string_view Texto, std::string_view Nome);
+
+// Giap's refusal of a note: its `<messages code="..." message="..."/>` elements turned into
+// name=value lines; with at least two lines, the code (the value of "code", keeping the blank
+// that stood before "message") and the value of "message" split at its last ":" into the text
+// before it and the correction after it (no ":" gives an empty text and the whole value as the
+// correction). False when there are fewer than two lines.
+bool MensagemGiapRespostaNFSe(const std::string& Nota, std::string& Codigo, std::string& Mensagem,
+                              std::string& Correcao);
 
 // Infisc's reason code: when the reason holds "Error", the digits of its beginning up to its
 // first blank ("45 Error in field" gives "45"); empty otherwise or when the reason has no blank.

@@ -215,7 +215,7 @@ bool TretCancNFSe::LerXml_ABRASF() {
         break;
     }
 
-    LerFalhasSoapNFSe(Leitor, false, [this](const TFalhaSoapNFSe& falha) {
+    LerFalhasSoapNFSe(Leitor, [this](const TFalhaSoapNFSe& falha) {
       TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();
       item->Codigo = falha.Codigo;
       item->Mensagem = falha.Mensagem;

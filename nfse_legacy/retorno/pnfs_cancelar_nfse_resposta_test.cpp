@@ -423,6 +423,14 @@ TEST_F(RelogioCanc, WholeReplyLayoutsAndTheRest) {
   EXPECT_EQ(conam.canc().DataHora, kAgoraCanc);
   ASSERT_EQ(conam.mensagens(), 1);
   EXPECT_EQ(conam.msg(0).Mensagem, "Aviso");
+  // a refusal is not dated, so it is not reported as a cancellation done
+  LeituraCanc conamRecusa("<Sdt_retornocancelanfe><Retorno>false</Retorno><Messages><Message><Id>7</Id>"
+                          "<Description>Nota paga</Description></Message></Messages></Sdt_retornocancelanfe>",
+                          proCONAM);
+  EXPECT_EQ(conamRecusa.canc().DataHora, 0);
+  EXPECT_EQ(conamRecusa.canc().Sucesso, "false");
+  ASSERT_EQ(conamRecusa.mensagens(), 1);
+  EXPECT_EQ(conamRecusa.msg(0).Codigo, "7");
 
   LeituraCanc sp("<RetornoCancelamentoNFe><Cabecalho><Sucesso>true</Sucesso></Cabecalho><Erro><Codigo>1</Codigo>"
                  "<Descricao>D</Descricao><ChaveNFe><Numero>9</Numero></ChaveNFe></Erro></RetornoCancelamentoNFe>",

@@ -78,7 +78,7 @@ bool TretSitLote::LerXml_ABRASF() {
       }
     }
 
-    LerFalhasSoapNFSe(Leitor, false, [this](const TFalhaSoapNFSe& falha) {
+    LerFalhasSoapNFSe(Leitor, [this](const TFalhaSoapNFSe& falha) {
       TMsgRetornoSitCollectionItem* item = InfSit.MsgRetorno.New();
       item->Codigo = falha.Codigo;
       item->Mensagem = falha.Mensagem;

@@ -34,7 +34,7 @@ bool TretEnvLote::LerXml() {
   }
   // A SOAP fault is reported whatever the layout, after the layout's own messages.
   try {
-    LerFalhasSoapNFSe(Leitor, true, [this](const TFalhaSoapNFSe& falha) {
+    LerFalhasSoapNFSe(Leitor, [this](const TFalhaSoapNFSe& falha) {
       TMsgRetornoEnvCollectionItem* item = InfRec.MsgRetorno.New();
       item->Codigo = falha.Codigo;
       item->Mensagem = falha.Mensagem;

@@ -48,19 +48,18 @@ struct TFalhaSoapNFSe {
   std::string Detalhe;
 };
 
-// Calls `adicionar` for each "Fault" group at level 1 of the reply, in order. With `soap12`
-// false only the SOAP 1.1 elements are read.
+// Calls `adicionar` for each "Fault" group at level 1 of the reply, in order. A SOAP 1.2 fault
+// (no "faultcode"/"faultstring") gives its "Code" and "Reason" texts, so its reason is never lost;
+// the detail is there for the readers that report it.
 template <class F>
-void LerFalhasSoapNFSe(dfe::TLeitor& Leitor, bool soap12, F&& adicionar) {
+void LerFalhasSoapNFSe(dfe::TLeitor& Leitor, F&& adicionar) {
   for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 1, "Fault", i); ++i) {
     TFalhaSoapNFSe falha;
     falha.Codigo = LerTextoRespostaNFSe(Leitor, "faultcode");
+    if (falha.Codigo.empty()) falha.Codigo = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Code"));
     falha.Mensagem = LerTextoRespostaNFSe(Leitor, "faultstring");
-    if (soap12) {
-      if (falha.Codigo.empty()) falha.Codigo = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Code"));
-      if (falha.Mensagem.empty()) falha.Mensagem = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Reason"));
-      falha.Detalhe = LerTextoRespostaNFSe(Leitor, "Detail");
-    }
+    if (falha.Mensagem.empty()) falha.Mensagem = TextoSemTagsRespostaNFSe(LerTextoRespostaNFSe(Leitor, "Reason"));
+    falha.Detalhe = LerTextoRespostaNFSe(Leitor, "Detail");
     adicionar(falha);
   }
 }

@@ -5,6 +5,8 @@
 #include <string>
 
 #include "nfse_legacy/retorno/pnfs_abrir_sessao_resposta.h"
+#include "nfse_legacy/retorno/pnfs_cancelar_nfse_resposta.h"
+#include "nfse_legacy/retorno/pnfs_cons_sit_lote_rps_resposta.h"
 #include "nfse_legacy/retorno/pnfs_cons_url_resposta.h"
 #include "nfse_legacy/retorno/pnfs_subs_nfse_resposta.h"
 #include "tests/support/conferencia_dfe.h"
@@ -176,6 +178,40 @@ TEST(TretURL, AddressFromEitherRoot) {
     EXPECT_TRUE(r.LerXml()) << c.xml;
     EXPECT_EQ(r.InfURL.URL, c.url) << c.xml;
   }
+}
+
+// A SOAP 1.2 fault keeps its code and reason in every reader that reports faults, with no
+// correction.
+TEST(RespostasNFSeLegado, Soap12FaultKeepsItsReason) {
+  const std::string falha =
+      R"(<env:Envelope xmlns:env="http://www.w3.org/2003/05/soap-envelope"><env:Body><env:Fault><env:Code>)"
+      R"(<env:Value>env:Sender</env:Value></env:Code><env:Reason><env:Text xml:lang="pt-BR">Certificado recusado)"
+      R"(</env:Text></env:Reason><env:Detail>d</env:Detail></env:Fault></env:Body></env:Envelope>)";
+  TretSitLote sit;
+  sit.Leitor.Arquivo = falha;
+  sit.Provedor = proGINFES;
+  sit.LerXml();
+  EXPECT_EQ(sit.InfSit.Situacao, "Erro");
+  ASSERT_EQ(sit.InfSit.MsgRetorno.Count(), 1);
+  EXPECT_EQ(sit.InfSit.MsgRetorno.GetItem(0)->Codigo, "env:Sender");
+  EXPECT_EQ(sit.InfSit.MsgRetorno.GetItem(0)->Mensagem, "Certificado recusado");
+  EXPECT_EQ(sit.InfSit.MsgRetorno.GetItem(0)->Correcao, "");
+
+  TretCancNFSe canc;
+  canc.Leitor.Arquivo = falha;
+  canc.Provedor = proBetha;
+  canc.LerXml();
+  ASSERT_EQ(canc.InfCanc.MsgRetorno.Count(), 1);
+  EXPECT_EQ(canc.InfCanc.MsgRetorno.GetItem(0)->Codigo, "env:Sender");
+  EXPECT_EQ(canc.InfCanc.MsgRetorno.GetItem(0)->Mensagem, "Certificado recusado");
+  EXPECT_EQ(canc.InfCanc.MsgRetorno.GetItem(0)->Correcao, "");
+
+  TretSubsNFSe subs;
+  bool resultado = false;
+  LerSubstituicao(subs, falha, proGINFES, resultado);
+  ASSERT_EQ(subs.MsgRetorno.Count(), 1);
+  EXPECT_EQ(subs.MsgRetorno.GetItem(0)->Mensagem, "Certificado recusado");
+  EXPECT_EQ(subs.MsgRetorno.GetItem(0)->Correcao, "");
 }
 
 }  // namespace

@@ -44,7 +44,7 @@ bool TretSubsNFSe::LerXml_ABRASF() {
       // The first list's first message once more, as the component's readers have always given it.
       if (ExtrairGrupoRespostaNFSe(Leitor, 1, "ListaMensagemRetorno")) adicionar();
     }
-    LerFalhasSoapNFSe(Leitor, false, [this](const TFalhaSoapNFSe& falha) {
+    LerFalhasSoapNFSe(Leitor, [this](const TFalhaSoapNFSe& falha) {
       TMsgRetornoSubsCollectionItem* item = MsgRetorno.New();
       item->Codigo = falha.Codigo;
       item->Mensagem = falha.Mensagem;

@@ -432,12 +432,24 @@ TEST_F(RelogioCanc, WholeReplyLayoutsAndTheRest) {
   ASSERT_EQ(conamRecusa.mensagens(), 1);
   EXPECT_EQ(conamRecusa.msg(0).Codigo, "7");
 
-  LeituraCanc sp("<RetornoCancelamentoNFe><Cabecalho><Sucesso>true</Sucesso></Cabecalho><Erro><Codigo>1</Codigo>"
-                 "<Descricao>D</Descricao><ChaveNFe><Numero>9</Numero></ChaveNFe></Erro></RetornoCancelamentoNFe>",
-                 proSP);
+  auto respostaSP = [](const char* sucesso) {
+    return std::string(R"(<ns1:RetornoCancelamentoNFe xmlns:ns1="http://www.prefeitura.sp.gov.br/nfe">)"
+                       R"(<Cabecalho Versao="1"><Sucesso>)") +
+           sucesso +
+           "</Sucesso></Cabecalho><Erro><Codigo>101</Codigo><Descricao>D</Descricao><ChaveNFe>"
+           "<InscricaoPrestador>39616924</InscricaoPrestador><NumeroNFe>9</NumeroNFe><CodigoVerificacao>ABCD1234"
+           "</CodigoVerificacao></ChaveNFe></Erro></ns1:RetornoCancelamentoNFe>";
+  };
+  ASSERT_EQ(ErrosDeEsquemaCanc(respostaSP("true"), EsquemasCanc() / "ISSSaoPaulo" / "RetornoCancelamentoNFe_v01.xsd"),
+            "");
+  LeituraCanc sp(respostaSP("true"), proSP);
+  EXPECT_TRUE(sp.resultado);
   EXPECT_EQ(sp.canc().DataHora, kAgoraCanc);
   ASSERT_EQ(sp.mensagens(), 1);
-  EXPECT_EQ(sp.msg(0).ChaveNFeRPS.Numero, "9");
+  EXPECT_EQ(sp.msg(0).Codigo, "101");
+  EXPECT_EQ(sp.msg(0).ChaveNFeRPS.Numero, "9");  // the schema's "NumeroNFe"
+  EXPECT_EQ(sp.msg(0).ChaveNFeRPS.CodigoVerificacao, "ABCD1234");
+  EXPECT_EQ(LeituraCanc(respostaSP("false"), proNotaBlu).canc().DataHora, 0);
   EXPECT_FALSE(LeituraCanc("<Outra/>", proNotaBlu).resultado);
 
   // NFSeBrasil's replies are not read

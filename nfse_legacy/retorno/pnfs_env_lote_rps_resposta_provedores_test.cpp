@@ -132,6 +132,8 @@ std::string ReciboSP(const char* numeroLote, const char* remetente) {
          "<ValorTotalServicos>150.5</ValorTotalServicos></InformacoesLote></Cabecalho>"
          "<Alerta><Codigo>203</Codigo><Descricao>Aviso</Descricao><ChaveRPS><InscricaoPrestador>39616924"
          "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>4</NumeroRPS></ChaveRPS></Alerta>"
+         "<Erro><Codigo>204</Codigo><Descricao>Nota</Descricao><ChaveNFe><InscricaoPrestador>39616924"
+         "</InscricaoPrestador><NumeroNFe>76</NumeroNFe></ChaveNFe></Erro>"
          "<ChaveNFeRPS><ChaveNFe><InscricaoPrestador>39616924</InscricaoPrestador><NumeroNFe>77</NumeroNFe>"
          "<CodigoVerificacao>ABCD1234</CodigoVerificacao></ChaveNFe><ChaveRPS><InscricaoPrestador>39616924"
          "</InscricaoPrestador><SerieRPS>A</SerieRPS><NumeroRPS>4</NumeroRPS></ChaveRPS></ChaveNFeRPS>"
@@ -155,8 +157,10 @@ TEST_F(EnvLoteProvedores, SaoPauloBatchAndKeys) {
   EXPECT_EQ(l.chave(0).CodigoVerificacao, "ABCD1234");
   EXPECT_EQ(l.chave(0).SerieRPS, "A");
   EXPECT_EQ(l.chave(0).NumeroRPS, "4");
-  ASSERT_EQ(l.mensagens(), 1);
+  ASSERT_EQ(l.mensagens(), 2);
   EXPECT_EQ(l.msg(0).ChaveNFeRPS.NumeroRPS, "4");
+  EXPECT_EQ(l.msg(1).Codigo, "204");
+  EXPECT_EQ(l.msg(1).ChaveNFeRPS.Numero, "76");  // "NumeroNFe" inside an error too
 
   LeituraEnvLoteProv zero(ReciboSP("0", "<CNPJ></CNPJ><CPF>12345678909</CPF>"), proNotaBlu);
   EXPECT_EQ(zero.rec().Protocolo, "");

@@ -98,7 +98,10 @@ std::string TextoSemTagsRespostaNFSe(std::string_view Valor) {
 void LerChaveSPRespostaNFSe(dfe::TLeitor& Leitor, TChaveNFeRPS& Chave) {
   if (ExtrairGrupoRespostaNFSe(Leitor, 3, "ChaveNFe")) {
     Chave.InscricaoPrestador = LerTextoRespostaNFSe(Leitor, "InscricaoPrestador");
-    Chave.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
+    // The provider's schema names the NFS-e number "NumeroNFe" here as in the keys list; a reply
+    // writing "Numero" is read too.
+    Chave.Numero = LerTextoRespostaNFSe(Leitor, "NumeroNFe");
+    if (Chave.Numero.empty()) Chave.Numero = LerTextoRespostaNFSe(Leitor, "Numero");
     Chave.CodigoVerificacao = LerTextoRespostaNFSe(Leitor, "CodigoVerificacao");
   }
   if (ExtrairGrupoRespostaNFSe(Leitor, 3, "ChaveRPS")) {

@@ -267,7 +267,23 @@ TEST(TretEnvLote, ReplyIsNeverExpandedOrLoaded) {
       "<!DOCTYPE r [<!ENTITY x SYSTEM \"file:///etc/passwd\">]>"
       "<EnviarLoteRpsResposta><Protocolo>&x;</Protocolo></EnviarLoteRpsResposta>";
   LeituraEnvLote l(xml, proGINFES);
-  EXPECT_EQ(l.rec().Protocolo.find("root"), std::string::npos);
+  EXPECT_EQ(l.rec().Protocolo, "&x;");
+}
+
+TEST(TretEnvLote, CleanUpFollowsTheProvider) {
+  // IssCuritiba's replies keep their prefixes: a prefixed element is not the element read
+  const std::string prefixado =
+      R"(<ns2:EnviarLoteRpsResposta xmlns:ns2="http://www.abrasf.org.br/nfse.xsd"><ns2:Protocolo>P7</ns2:Protocolo>)"
+      "</ns2:EnviarLoteRpsResposta>";
+  EXPECT_EQ(LeituraEnvLote(prefixado, proGINFES).rec().Protocolo, "P7");
+  EXPECT_EQ(LeituraEnvLote(prefixado, proIssCuritiba).rec().Protocolo, "");
+  // and lose their default namespace like every other provider's
+  LeituraEnvLote curitiba(R"(<EnviarLoteRpsResposta xmlns="http://www.abrasf.org.br/nfse.xsd"><ListaMensagemRetorno>)"
+                          "<MensagemRetorno><Codigo>E1</Codigo></MensagemRetorno></ListaMensagemRetorno>"
+                          "</EnviarLoteRpsResposta>",
+                          proIssCuritiba);
+  ASSERT_EQ(curitiba.rec().MsgRetorno.Count(), 1);
+  EXPECT_EQ(curitiba.msg(0).Codigo, "E1");
 }
 
 TEST(TretEnvLote, WindowsCodePageReplyReadsAsUtf8) {

@@ -101,9 +101,9 @@ TEST(PnfsNFSeModelo, TheProviderHasTwoDistinctAddresses) {
 // ---- The seven lists ---------------------------------------------------------------------
 
 template <class Lista>
-class PnfsNFSeListas : public testing::Test {};
+class PnfsNFSeListas : public ::testing::Test {};
 
-using ListasDaNotaModelo = testing::Types<TItemServicoCollection, TDeducaoCollection, TParcelasCollection, TemailCollection,
+using ListasDaNotaModelo = ::testing::Types<TItemServicoCollection, TDeducaoCollection, TParcelasCollection, TemailCollection,
                                     TDespesaCollection, TAssinaComChaveParamsCollection, TQuartoCollection>;
 TYPED_TEST_SUITE(PnfsNFSeListas, ListasDaNotaModelo);
 

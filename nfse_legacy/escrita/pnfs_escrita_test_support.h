@@ -109,6 +109,38 @@ inline std::string ValidarRpsISSNet(const std::string& rps) {
   return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
 }
 
+inline constexpr const char* kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+
+// The verdict of an ABRASF 2.0x schema on an RPS inside a one-RPS batch; `esquema` is the path
+// under the provider schemas folder. From 2.04 on the batch names its provider in a group.
+inline std::string ValidarRpsAbrasf2(const std::string& rps, const std::string& esquema,
+                                     const std::string& versao) {
+  const std::string prestador = versao >= "2.04"
+                                    ? "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                                      "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+                                    : "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                                      "<InscricaoMunicipal>12345</InscricaoMunicipal>";
+  const std::string envio = std::string("<EnviarLoteRpsEnvio xmlns=\"") + kNsAbrasf2 + "\"><LoteRps Id=\"L1\" versao=\"" +
+                            versao + "\"><NumeroLote>1</NumeroLote>" + prestador +
+                            "<QuantidadeRps>1</QuantidadeRps><ListaRps>" + rps +
+                            "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / esquema;
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The full note with what the ABRASF 2.0x layout writes besides.
+inline void PreencherNotaCompletaAbrasf2(TNFSe& n) {
+  PreencherNotaCompleta(n);
+  n.Competencia = "01/03/2026";
+  n.Servico.ExigibilidadeISS = exiExigivel;
+  n.Servico.MunicipioIncidencia = 3550308;
+  n.Servico.CodigoPais = 1058;
+  n.Tomador.Endereco.CodigoPais = 1058;
+}
+
 // A file kept beside the tests, without a final line break.
 inline std::string LerArquivoDeTeste(const std::string& relativo) {
   std::ifstream arquivo(orvo::testing::SourceDir() / relativo, std::ios::binary);

@@ -4,6 +4,7 @@
 
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
 
 namespace orvo::nfse_legacy {
 
@@ -36,7 +37,7 @@ std::unique_ptr<TNFSeWClass> CriarEscritorNFSe(TNFSeW& AOwner) {
 constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe = {
     CriarEscritorNFSe<TNFSeWClass>,       // loNone
     CriarEscritorNFSe<TNFSeW_ABRASFv1>,   // loABRASFv1
-    CriarEscritorNFSe<TNFSeWClass>,       // loABRASFv2
+    CriarEscritorNFSe<TNFSeW_ABRASFv2>,   // loABRASFv2
     CriarEscritorNFSe<TNFSeWClass>,       // loEGoverneISS
     CriarEscritorNFSe<TNFSeWClass>,       // loEL
     CriarEscritorNFSe<TNFSeWClass>,       // loEquiplano

@@ -116,7 +116,10 @@ TEST(TNFSeW, EveryLayoutWithoutItsWriterMakesTheBaseWriter) {
     w.SetLayOutXML(layout);
     SCOPED_TRACE(i);
     EXPECT_EQ(w.LayOutXML(), layout);
-    EXPECT_EQ(w.NFSeWClass().ClassName(), layout == loABRASFv1 ? "TNFSeW_ABRASFv1" : "TNFSeWClass");
+    const char* esperado = layout == loABRASFv1   ? "TNFSeW_ABRASFv1"
+                           : layout == loABRASFv2 ? "TNFSeW_ABRASFv2"
+                                                  : "TNFSeWClass";
+    EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);
   }
 }
 

@@ -113,14 +113,14 @@ inline constexpr const char* kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
 // The verdict of an ABRASF 2.0x schema on an RPS inside a one-RPS batch; `esquema` is the path
 // under the provider schemas folder. From 2.04 on the batch names its provider in a group.
-inline std::string ValidarRpsAbrasf2(const std::string& rps, const std::string& esquema,
-                                     const std::string& versao) {
+inline std::string ValidarRpsAbrasf2(const std::string& rps, const std::string& esquema, const std::string& versao,
+                                     const std::string& ns = kNsAbrasf2) {
   const std::string prestador = versao >= "2.04"
                                     ? "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
                                       "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
                                     : "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
                                       "<InscricaoMunicipal>12345</InscricaoMunicipal>";
-  const std::string envio = std::string("<EnviarLoteRpsEnvio xmlns=\"") + kNsAbrasf2 + "\"><LoteRps Id=\"L1\" versao=\"" +
+  const std::string envio = "<EnviarLoteRpsEnvio xmlns=\"" + ns + "\"><LoteRps Id=\"L1\" versao=\"" +
                             versao + "\"><NumeroLote>1</NumeroLote>" + prestador +
                             "<QuantidadeRps>1</QuantidadeRps><ListaRps>" + rps +
                             "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";

@@ -66,6 +66,39 @@ TEST(TNFSeW_ABRASFv2, TakerServiceProviderValidatesAgainstTheLatestModelSchema) 
   EXPECT_EQ(teste::ValidarRpsAbrasf2(e.Xml(), "abrasf-2.04/nfse_v2-04.xsd", "2.04"), "");
 }
 
+// The providers whose own schema is kept: the full note, each with its namespace, validates. The
+// note leaves out what those schemas place or name otherwise than this layout writes it: the
+// intermediary (its municipality), the discounts (their order) and the calculation base.
+TEST(TNFSeW_ABRASFv2, ProvidersOwnSchemas) {
+  struct Caso {
+    TnfseProvedor provedor;
+    const char* esquema;
+    const char* versao;
+    const char* ns;
+    const char* competencia;  // as the provider takes it
+  };
+  const std::vector<Caso> casos = {
+      {proDesenvolve, "Desenvolve/nfsev203.xsd", "2.03", kNsAbrasf2, "01/03/2026"},
+      {proBethav2, "Betha/nfse_v202.xsd", "2.02", "http://www.betha.com.br/e-nota-contribuinte-ws", "01/03/2026"},
+      {proGiss, "Giss/nfse_v2-04.xsd", "2.04", kNsAbrasf2, "01/03/2026"},
+      {proActcon, "Actcon/nfse_v201.xsd", "2.01",
+       "http://nfevaladares.portalfacil.com.br/homologacao/schema/nfse_v201.xsd", "2026-03-01"},
+      {proTiplanv2, "Tiplan/nfse_v2-03.xsd", "2.03", kNsAbrasf2, "01/03/2026"},
+  };
+  for (const Caso& c : casos) {
+    TEscritaAbrasfV2 e(c.provedor);
+    e.Escritor().URL = c.ns;
+    e.nota.Competencia = c.competencia;
+    e.nota.IntermediarioServico = TIdentificacaoIntermediarioServico();
+    e.nota.Servico.Valores.DescontoCondicionado = 0;
+    e.nota.Servico.Valores.DescontoIncondicionado = 0;
+    e.nota.Servico.Valores.BaseCalculo = 0;
+    SCOPED_TRACE(c.esquema);
+    EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
+    EXPECT_EQ(teste::ValidarRpsAbrasf2(e.Xml(), c.esquema, c.versao, c.ns), "");
+  }
+}
+
 TEST(TNFSeW_ABRASFv2, EmptyRequiredValueIsAnAlertAndTheXmlStaysComplete) {
   TEscritaAbrasfV2 e(proABase);
   e.nota.Prestador.Cnpj.clear();

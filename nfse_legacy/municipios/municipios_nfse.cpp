@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdio>
 #include <map>
+#include <span>
 #include <stdexcept>
 #include <utility>
 #include <vector>
@@ -64,11 +65,29 @@ constexpr std::pair<int32_t, std::string_view> kMunicipiosEspeciais[] = {
     {530020, "Brazlandia/DF"},
 };
 
+using NomeMunicipio = std::pair<int32_t, std::string>;
+
+// Where each state's rows lie in a table sorted by code: [first, last) by the state's IBGE code.
+using LinhasDasUFsMunicipios = std::array<std::pair<size_t, size_t>, 100>;
+
 struct TabelasMunicipiosNFSe {
-  std::vector<std::pair<int32_t, std::string>> Nomes;  // ascending IBGE code
-  std::vector<dfe::MunicipioTOM> TOMs;                 // ascending IBGE code
+  std::vector<NomeMunicipio> Nomes;      // ascending IBGE code
+  std::vector<dfe::MunicipioTOM> TOMs;   // ascending IBGE code
+  LinhasDasUFsMunicipios NomesDasUFs{};  // each state's rows of Nomes
+  LinhasDasUFsMunicipios TOMsDasUFs{};   // each state's rows of TOMs
   std::array<int32_t, dfe::kMaiorNumeroTOM + 1> IBGEPorTOM{};  // 0: no municipality
 };
+
+template <class Linha, class Codigo>
+LinhasDasUFsMunicipios SepararUFsMunicipios(const std::vector<Linha>& linhas, Codigo codigoDe) {
+  LinhasDasUFsMunicipios ufs{};
+  for (size_t i = 0; i < linhas.size(); ++i) {
+    auto& faixa = ufs[static_cast<size_t>(UFDaLinhaMunicipio(codigoDe(linhas[i])))];
+    if (faixa.second == 0) faixa.first = i;
+    faixa.second = i + 1;
+  }
+  return ufs;
+}
 
 [[noreturn]] void RecusarTabelaMunicipios(std::string_view tabela, std::string_view linha) {
   throw std::logic_error("tabela de municípios danificada (" + std::string(tabela) + "): " +
@@ -91,9 +110,9 @@ void LinhasDoRecursoMunicipios(std::string_view nome, F&& linha) {
 }
 
 // "IBGE;Name/UF" lines, ascending code, each inside its state's range.
-std::vector<std::pair<int32_t, std::string>> LerNomesMunicipios() {
+std::vector<NomeMunicipio> LerNomesMunicipios() {
   constexpr std::string_view kRecurso = "nfse_legacy/MunicipiosNomes.txt";
-  std::vector<std::pair<int32_t, std::string>> nomes;
+  std::vector<NomeMunicipio> nomes;
   LinhasDoRecursoMunicipios(kRecurso, [&](std::string_view linha) {
     const size_t sep = linha.find(';');
     int32_t codigo = 0;
@@ -157,19 +176,37 @@ const TabelasMunicipiosNFSe& TabelasMunicipios() {
     TabelasMunicipiosNFSe lidas;
     lidas.Nomes = LerNomesMunicipios();
     LerCodigosTOMMunicipios(lidas);
+    lidas.NomesDasUFs = SepararUFsMunicipios(lidas.Nomes, [](const NomeMunicipio& l) { return l.first; });
+    lidas.TOMsDasUFs = SepararUFsMunicipios(lidas.TOMs, [](const dfe::MunicipioTOM& l) { return l.IBGE; });
     return lidas;
   }();
   return tabelas;
 }
 
-// The row of `codigo` in the one table its range chooses, or nullptr.
+// The table of one state: its rows, ascending code.
+template <class Linha>
+std::span<const Linha> TabelaDaUFMunicipios(const std::vector<Linha>& linhas,
+                                            const LinhasDasUFsMunicipios& ufs, int32_t uf) {
+  const auto [primeira, fim] = ufs[static_cast<size_t>(uf)];
+  return std::span<const Linha>(linhas).subspan(primeira, fim - primeira);
+}
+
+std::span<const NomeMunicipio> TabelaNomesDaUF(int32_t uf) {
+  const auto& tabelas = TabelasMunicipios();
+  return TabelaDaUFMunicipios(tabelas.Nomes, tabelas.NomesDasUFs, uf);
+}
+
+std::span<const dfe::MunicipioTOM> TabelaTOMDaUF(int32_t uf) {
+  const auto& tabelas = TabelasMunicipios();
+  return TabelaDaUFMunicipios(tabelas.TOMs, tabelas.TOMsDasUFs, uf);
+}
+
+// The row of `codigo` in a state's table, or nullptr.
 template <class Linha, class Codigo>
-const Linha* LinhaDoMunicipio(const std::vector<Linha>& linhas, int32_t codigo, Codigo codigoDe) {
-  const int32_t uf = UFDaFaixaMunicipio(codigo);
-  const auto it = std::lower_bound(linhas.begin(), linhas.end(), codigo,
+const Linha* LinhaDoMunicipio(std::span<const Linha> tabela, int32_t codigo, Codigo codigoDe) {
+  const auto it = std::lower_bound(tabela.begin(), tabela.end(), codigo,
                                    [&](const Linha& l, int32_t c) { return codigoDe(l) < c; });
-  if (it == linhas.end() || codigoDe(*it) != codigo || UFDaLinhaMunicipio(codigo) != uf) return nullptr;
-  return &*it;
+  return it == tabela.end() || codigoDe(*it) != codigo ? nullptr : &*it;
 }
 
 }  // namespace
@@ -180,15 +217,15 @@ std::string CodigoIBGEParaCidadeNFSe(int32_t ACodigo) {
       if (codigo == ACodigo) return std::string(nome);
     return "";
   }
-  const auto* linha = LinhaDoMunicipio(TabelasMunicipios().Nomes, ACodigo,
-                                       [](const auto& l) { return l.first; });
+  const auto* linha = LinhaDoMunicipio(TabelaNomesDaUF(UFDaFaixaMunicipio(ACodigo)), ACodigo,
+                                       [](const NomeMunicipio& l) { return l.first; });
   return linha ? linha->second : std::string();
 }
 
 std::string CodigoIBGEParaTOMNFSe(int32_t ACodigo) {
   // The special codes have no TOM code, and no table holds a code of at most 9999.
-  if (UFDaFaixaMunicipio(ACodigo) != kUFEspeciaisMunicipio) {
-    const auto* linha = LinhaDoMunicipio(TabelasMunicipios().TOMs, ACodigo,
+  if (const int32_t uf = UFDaFaixaMunicipio(ACodigo); uf != kUFEspeciaisMunicipio) {
+    const auto* linha = LinhaDoMunicipio(TabelaTOMDaUF(uf), ACodigo,
                                          [](const dfe::MunicipioTOM& l) { return l.IBGE; });
     if (linha) {
       char tom[8];

@@ -54,6 +54,26 @@ TEST(TNFSeW_ABRASFv2, FullNoteMatchesTheGoldenRpsAndTheModelSchemas) {
   EXPECT_EQ(teste::ValidarRpsAbrasf2(e.Xml(), "abrasf-2.03/nfse_v2-03 2016.xsd", "2.03"), "");
 }
 
+// The provider with an enclosing declaration group, a fixed-width identifier and its own flags.
+TEST(TNFSeW_ABRASFv2, TecnosMatchesItsGoldenRps) {
+  TEscritaAbrasfV2 e(ProTecnos);
+  TNFSe& n = e.nota;
+  n.Servico.NumeroProcesso = "P-1";
+  n.PrestadorServico.RazaoSocial = "Prestadora Ltda";
+  n.PrestadorServico.Endereco.UF = "SP";
+  n.PrestadorServico.Endereco.CodigoMunicipio = "3550308";
+  n.ConstrucaoCivil.CodigoObra = "OB1";
+  n.ConstrucaoCivil.Art = "ART9";
+  n.PercentualCargaTributaria = 13.45;
+  n.ValorCargaTributaria = 134.5;
+  n.PercentualCargaTributariaMunicipal = 5;
+  n.ValorCargaTributariaMunicipal = 50;
+  n.OutrasInformacoes = "Obs";
+  EXPECT_TRUE(e.facade.GerarXml()) << e.Alertas();
+  EXPECT_EQ(e.Xml(), teste::LerArquivoDeTeste("nfse_legacy/escrita/testdata/rps_abrasf_v2_tecnos.xml"));
+  EXPECT_EQ(e.Escritor().ObterNomeArquivo(), "1112223330001810000000000000123.xml");
+}
+
 // The 2.04 schema names the taker "TomadorServico" and has no country in a Brazilian address.
 TEST(TNFSeW_ABRASFv2, TakerServiceProviderValidatesAgainstTheLatestModelSchema) {
   TEscritaAbrasfV2 e(proAbacov2);
@@ -454,6 +474,11 @@ const std::vector<TCasoConjuntoAbrasfV2>& CasosConjuntosAbrasfV2() {
        "<CodigoPais>0000</CodigoPais>", true},
       {"kServicoSemCodigoPais", proAbacov2, AbrasfV2SemAjuste,
        "<CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>", true},
+      {"proAbacov2 export", proAbacov2,
+       [](TNFSe& n, TNFSeWClass&) { n.Servico.ExigibilidadeISS = exiExportacao; },
+       "<CodigoMunicipio>3550308</CodigoMunicipio><CodigoPais>1058</CodigoPais><ExigibilidadeISS>4<", true},
+      {"taker without UF", proABRASFv2, [](TNFSe& n, TNFSeWClass&) { n.Tomador.Endereco.UF.clear(); },
+       "IdentificacaoTomador", false},
       {"kSemExigibilidade", proMegaSoft, AbrasfV2SemAjuste, "ExigibilidadeISS", false},
       {"kIncidenciaObrigatoria", proProdata, [](TNFSe& n, TNFSeWClass&) { n.Servico.MunicipioIncidencia = 0; },
        "<MunicipioIncidencia>0000000</MunicipioIncidencia>", true},

@@ -116,7 +116,10 @@ bool TNFSeW_ABRASFv2::GerarXml() {
 void TNFSeW_ABRASFv2::AbrirDeclaracao() {
   const TNFSe& nota = *NFSe;
   const std::string ns = " xmlns=\"" + std::string(abrasf_v2::kNamespaceAbrasf) + "\"";
+  // A provider file without the identifier's attribute name opens the group plain (an attribute
+  // without a name would make the RPS malformed).
   const auto comId = [this](const std::string& valor) {
+    if (Identificador.empty()) return std::string("InfDeclaracaoPrestacaoServico");
     return "InfDeclaracaoPrestacaoServico " + Identificador + "=\"" + AbrasfV2Atributo(valor) + "\"";
   };
   const std::string& id = nota.InfID.ID;
@@ -134,7 +137,9 @@ void TNFSeW_ABRASFv2::AbrirDeclaracao() {
   } else if (abrasf_v2::kDeclaracaoComIdDeclaracao.Contem(Provedor)) {
     Gerador.wGrupo(comId("declaracao_" + id));
   } else if (Provedor == proTiplanv2) {
-    Gerador.wGrupo("InfDeclaracaoPrestacaoServico" + ns + " " + Identificador + "=\"" + AbrasfV2Atributo(id) + "\"");
+    Gerador.wGrupo(Identificador.empty() ? "InfDeclaracaoPrestacaoServico" + ns
+                                         : "InfDeclaracaoPrestacaoServico" + ns + " " + Identificador + "=\"" +
+                                               AbrasfV2Atributo(id) + "\"");
   } else if (abrasf_v2::kDeclaracaoComIdDec.Contem(Provedor)) {
     Gerador.wGrupo(comId("dec" + id));
   } else if (Provedor == proiiBrasilv2) {
@@ -165,6 +170,7 @@ void TNFSeW_ABRASFv2::GerarRpsInterno() {
   if (rps.Tipo == trNone) return;
   const std::string& id = nota.InfID.ID;
   const auto comId = [this](const std::string& valor) {
+    if (Identificador.empty()) return std::string("Rps");
     return "Rps " + Identificador + "=\"" + AbrasfV2Atributo(valor) + "\"";
   };
   if (abrasf_v2::kRpsInternoSemAtributo.Contem(Provedor)) {

@@ -1,11 +1,13 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
 
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
 
 #include <set>
 #include <string>
 #include <vector>
 
+#include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
 #include "platform/rtl/exceptions.h"
 
@@ -511,6 +513,25 @@ TEST(TNFSeW_ABRASFv2, EveryProviderSetHasACase) {
   }
   for (const abrasf_v2::TConjuntoNomeado& n : abrasf_v2::kConjuntos) {
     EXPECT_TRUE(cobertos.count(n.Nome)) << n.Nome << " has no case";
+  }
+}
+
+// Every provider of the layout writes a well-formed RPS, with the identifier's attribute name its
+// provider file gives and without one (a file that names none opens the groups plain).
+TEST(TNFSeW_ABRASFv2, EveryProviderWritesWellFormedWithOrWithoutTheIdentifierName) {
+  for (int p = 0; p < kQuantidadeProvedores; ++p) {
+    const auto provedor = static_cast<TnfseProvedor>(p);
+    if (ProvedorParaLayOutXMLNFSe(provedor) != loABRASFv2) continue;
+    for (const char* identificador : {"Id", ""}) {
+      TEscritaAbrasfV2 e(provedor);
+      e.Escritor().Identificador = identificador;
+      const std::string xml = e.Gerar();
+      SCOPED_TRACE(std::string(TabelaProvedoresNFSe()[p].nome) + " Identificador=\"" + identificador + "\"");
+      xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), "rps.xml", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+      EXPECT_NE(doc, nullptr) << xml;
+      if (doc != nullptr) xmlFreeDoc(doc);
+    }
   }
 }
 

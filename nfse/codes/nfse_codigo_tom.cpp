@@ -3,17 +3,16 @@
 #include <algorithm>
 #include <array>
 #include <cstdio>
-#include <stdexcept>
 #include <utility>
 #include <vector>
 
+#include "dfe/municipios_tom.h"
 #include "platform/rtl/integer_text.h"
-#include "resources/resources.h"
 
 namespace orvo::nfse {
 namespace {
 
-constexpr int kSlotsTOM = 9998;  // TOM numbers 0 to 9997
+constexpr int kSlotsTOM = dfe::kMaiorNumeroTOM + 1;  // TOM numbers 0 to 9997
 
 // The two directions of the table: IBGE codes sorted with their TOM numbers, and one slot per
 // TOM number holding its IBGE code (0 for a number without a municipality).
@@ -22,28 +21,12 @@ struct TabelaTOM {
   std::array<int32_t, kSlotsTOM> PorTOM{};
 };
 
-// Lines "IBGE;TOM", ascending IBGE code. The table is part of the program: a damaged one is a
-// build fault, never a municipality without a code.
+// Both directions from the one list of codes shared with the older component.
 TabelaTOM CarregarTabelaTOM() {
-  const auto texto = resources::FindResource("nfse/MunicipiosTOM.txt");
-  if (!texto) throw std::logic_error("tabela de códigos TOM ausente do programa");
   TabelaTOM tabela;
-  std::string_view resto = *texto;
-  while (!resto.empty()) {
-    const size_t fim = resto.find('\n');
-    const std::string_view linha = resto.substr(0, fim);
-    resto = fim == std::string_view::npos ? std::string_view{} : resto.substr(fim + 1);
-    if (linha.empty()) continue;
-    const size_t sep = linha.find(';');
-    int32_t ibge = 0;
-    int32_t tom = -1;
-    if (sep == std::string_view::npos || !rtl::TryStrToInt(linha.substr(0, sep), ibge) ||
-        !rtl::TryStrToInt(linha.substr(sep + 1), tom) || tom < 0 || tom >= kSlotsTOM ||
-        tabela.PorTOM[static_cast<size_t>(tom)] != 0 ||
-        (!tabela.PorIBGE.empty() && tabela.PorIBGE.back().first >= ibge))
-      throw std::logic_error("tabela de códigos TOM danificada: " + std::string(linha));
-    tabela.PorIBGE.emplace_back(ibge, tom);
-    tabela.PorTOM[static_cast<size_t>(tom)] = ibge;
+  for (const auto& linha : dfe::TabelaMunicipiosTOM()) {
+    tabela.PorIBGE.emplace_back(linha.IBGE, linha.TOM);
+    tabela.PorTOM[static_cast<size_t>(linha.TOM)] = linha.IBGE;
   }
   return tabela;
 }

@@ -1,0 +1,154 @@
+// nfse_legacy/escrita/pnfs_escrita_test_support.h — what the RPS writer tests share: a note with
+// every value the ABRASF layouts write, and the schema check of an RPS inside a one-RPS batch.
+#pragma once
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "dfe/security/dfe_ssl.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse_legacy::teste {
+
+inline constexpr const char* kNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+
+// A note with every group the ABRASF 1.00 layout writes (but the construction work, whose
+// element name the published schema spells otherwise).
+inline void PreencherNotaCompleta(TNFSe& n) {
+  n.IdentificacaoRps.Numero = "123";
+  n.IdentificacaoRps.Serie = "A1";
+  n.IdentificacaoRps.Tipo = trRPS;
+  n.DataEmissao = rtl::EncodeDateTime(2026, 3, 15, 10, 20, 30, 0);
+  n.NaturezaOperacao = no1;
+  n.RegimeEspecialTributacao = retMicroempresaMunicipal;
+  n.OptanteSimplesNacional = snNao;
+  n.IncentivadorCultural = snNao;
+  n.Status = srNormal;
+  n.RpsSubstituido.Numero = "122";
+  n.RpsSubstituido.Serie = "A1";
+  n.RpsSubstituido.Tipo = trRPS;
+
+  TValores& v = n.Servico.Valores;
+  v.ValorServicos = 1000;
+  v.ValorDeducoes = 10;
+  v.ValorPis = 6.5;
+  v.ValorCofins = 30;
+  v.ValorInss = 11;
+  v.ValorIr = 15;
+  v.ValorCsll = 10;
+  v.IssRetido = stNormal;
+  v.ValorIss = 49.5;
+  v.OutrasRetencoes = 1.5;
+  v.BaseCalculo = 990;
+  v.Aliquota = 5;
+  v.ValorLiquidoNfse = 926.49;
+  v.DescontoIncondicionado = 2;
+  v.DescontoCondicionado = 1;
+  n.Servico.ItemListaServico = "01.07";
+  n.Servico.CodigoCnae = "6201-5/01";
+  n.Servico.CodigoTributacaoMunicipio = "0107";
+  n.Servico.Discriminacao = "Manutenção de sistemas;Suporte mensal";
+  n.Servico.CodigoMunicipio = "3550308";
+
+  n.Prestador.Cnpj = "11.222.333/0001-81";
+  n.Prestador.InscricaoMunicipal = "12345";
+
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "123.456.789-09";
+  n.Tomador.IdentificacaoTomador.InscricaoMunicipal = "5566";
+  n.Tomador.RazaoSocial = "Maria da Silva";
+  n.Tomador.Endereco.Endereco = "Rua das Flores";
+  n.Tomador.Endereco.Numero = "100";
+  n.Tomador.Endereco.Complemento = "Sala 2";
+  n.Tomador.Endereco.Bairro = "Centro";
+  n.Tomador.Endereco.CodigoMunicipio = "3550308";
+  n.Tomador.Endereco.UF = "SP";
+  n.Tomador.Endereco.CEP = "01001-000";
+  n.Tomador.Contato.Telefone = "(11) 3333-4444";
+  n.Tomador.Contato.Email = "maria@example.com";
+
+  n.IntermediarioServico.RazaoSocial = "Agencia Intermediaria Ltda";
+  n.IntermediarioServico.CpfCnpj = "11.444.777/0001-61";
+  n.IntermediarioServico.InscricaoMunicipal = "999";
+}
+
+// The schema's verdict on an RPS inside a one-RPS ABRASF 1.00 batch: empty when valid, else the
+// message. AId names the batch's identifier attribute as the schema spells it.
+inline std::string ValidarRpsAbrasf1(const std::string& rps, const char* pasta, const std::string& AId) {
+  const std::string envio = std::string("<EnviarLoteRpsEnvio xmlns=\"") + kNsAbrasf1 + "\"><LoteRps " + AId +
+                            "=\"L1\"><NumeroLote>1</NumeroLote><Cnpj>11222333000181</Cnpj>"
+                            "<InscricaoMunicipal>12345</InscricaoMunicipal><QuantidadeRps>1</QuantidadeRps>"
+                            "<ListaRps>" +
+                            rps + "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho =
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / pasta / "nfse.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The same for ISSNet's 1.00 batch, whose contents live in its complex-types namespace.
+inline std::string ValidarRpsISSNet(const std::string& rps) {
+  const std::string tc = "http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_complexos.xsd";
+  const std::string envio =
+      "<EnviarLoteRpsEnvio xmlns=\"http://www.issnetonline.com.br/webserviceabrasf/vsd/"
+      "servico_enviar_lote_rps_envio.xsd\" xmlns:tc=\"" +
+      tc +
+      "\"><LoteRps id=\"L1\"><tc:NumeroLote>1</tc:NumeroLote><tc:CpfCnpj><tc:Cnpj>11222333000181</tc:Cnpj>"
+      "</tc:CpfCnpj><tc:InscricaoMunicipal>12345</tc:InscricaoMunicipal><tc:QuantidadeRps>1</tc:QuantidadeRps>"
+      "<tc:ListaRps xmlns=\"" +
+      tc + "\">" + rps + "</tc:ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSNet" /
+                                        "v1.00-libxml2" / "servico_enviar_lote_rps_envio.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+inline constexpr const char* kNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+
+// The verdict of an ABRASF 2.0x schema on an RPS inside a one-RPS batch; `esquema` is the path
+// under the provider schemas folder. From 2.04 on the batch names its provider in a group.
+inline std::string ValidarRpsAbrasf2(const std::string& rps, const std::string& esquema, const std::string& versao,
+                                     const std::string& ns = kNsAbrasf2) {
+  const std::string prestador = versao >= "2.04"
+                                    ? "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                                      "<InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+                                    : "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
+                                      "<InscricaoMunicipal>12345</InscricaoMunicipal>";
+  const std::string envio = "<EnviarLoteRpsEnvio xmlns=\"" + ns + "\"><LoteRps Id=\"L1\" versao=\"" +
+                            versao + "\"><NumeroLote>1</NumeroLote>" + prestador +
+                            "<QuantidadeRps>1</QuantidadeRps><ListaRps>" + rps +
+                            "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / esquema;
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The full note with what the ABRASF 2.0x layout writes besides.
+inline void PreencherNotaCompletaAbrasf2(TNFSe& n) {
+  PreencherNotaCompleta(n);
+  n.Competencia = "01/03/2026";
+  n.Servico.ExigibilidadeISS = exiExigivel;
+  n.Servico.MunicipioIncidencia = 3550308;
+  n.Servico.CodigoPais = 1058;
+  n.Tomador.Endereco.CodigoPais = 1058;
+}
+
+// A file kept beside the tests, without a final line break.
+inline std::string LerArquivoDeTeste(const std::string& relativo) {
+  std::ifstream arquivo(orvo::testing::SourceDir() / relativo, std::ios::binary);
+  std::stringstream conteudo;
+  conteudo << arquivo.rdbuf();
+  std::string texto = conteudo.str();
+  while (!texto.empty() && (texto.back() == '\n' || texto.back() == '\r')) texto.pop_back();
+  return texto;
+}
+
+}  // namespace orvo::nfse_legacy::teste

@@ -1,4 +1,5 @@
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
 
 #include <algorithm>
 #include <array>
@@ -341,7 +342,6 @@ void TNFSeR::AjustarItemListaServico() {
 
 // Layout families whose reader is not part of the program yet: no reader, so no reading.
 bool TNFSeR::LerRpsLayoutABRASFv1() { return false; }
-bool TNFSeR::LerRpsLayoutABRASFv2() { return false; }
 bool TNFSeR::LerRpsLayoutEL() { return false; }
 bool TNFSeR::LerRpsLayoutEquiplano() { return false; }
 bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
@@ -352,7 +352,6 @@ bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
 bool TNFSeR::LerNfseLayoutABRASFv1() { return false; }
-bool TNFSeR::LerNfseLayoutABRASFv2() { return false; }
 bool TNFSeR::LerNfseLayoutEL() { return false; }
 bool TNFSeR::LerNfseLayoutEquiplano() { return false; }
 bool TNFSeR::LerNfseLayoutInfisc() { return false; }
@@ -366,5 +365,36 @@ bool TNFSeR::LerNfseLayoutIPM() { return false; }
 bool TNFSeR::LerNfseLayoutGiap() { return false; }
 bool TNFSeR::LerNfseLayoutSigIss() { return false; }
 bool TNFSeR::LerNfseLayoutSiat() { return false; }
+
+namespace leitura {
+
+std::string CompletarCodigoMunicipio(const std::string& codigo) {
+  if (codigo.size() >= 7) return codigo;
+  const std::string resto = codigo.size() > 2 ? codigo.substr(2, 5) : std::string();
+  int numero = 0;
+  if (!resto.empty() && resto.find_first_not_of("0123456789") == std::string::npos) numero = std::stoi(resto);
+  std::string cinco = std::to_string(numero);
+  cinco.insert(0, 5 - std::min<size_t>(5, cinco.size()), '0');
+  return codigo.substr(0, 2) + cinco;
+}
+
+std::string RuaSemGrupoAninhado(const std::string& rua) {
+  if (rua.compare(0, 10, "<Endereco>") != 0) return rua;
+  return rua.substr(10, 125);
+}
+
+std::string NomeDoMunicipio(const std::string& codigo) {
+  if (codigo.empty() || codigo.size() > 9 || codigo.find_first_not_of("0123456789") != std::string::npos) {
+    return CodigoIBGEParaCidadeNFSe(0);
+  }
+  return CodigoIBGEParaCidadeNFSe(std::stoi(codigo));
+}
+
+Currency ValorLiquidoCalculado(const TValores& v) {
+  return v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - v.ValorPis - v.ValorCofins -
+         v.ValorIr - v.ValorInss - v.ValorCsll - v.OutrasRetencoes - v.ValorIssRetido;
+}
+
+}  // namespace leitura
 
 }  // namespace orvo::nfse_legacy

@@ -2,6 +2,8 @@
 // document shapes, the RPS identification and values, the provider rules and the values worked
 // out when the document leaves them at zero.
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 #include <algorithm>
 #include <functional>
@@ -489,6 +491,81 @@ TEST_F(LeitorAbrasf2, AReusedReaderDoesNotTakeThePreviousDeclaration) {
   EXPECT_TRUE(segundo.LerXml());
   EXPECT_EQ(b.Competencia, "");
   EXPECT_EQ(b.InfID.ID, "");
+}
+
+// ---- Documents valid under the ABRASF 2.04 schema ------------------------------------------
+
+const char* kAbrasf2DeclaracaoValida =
+    "<InfDeclaracaoPrestacaoServico Id=\"D1\"><Rps><IdentificacaoRps><Numero>777</Numero><Serie>X</Seri"
+    "e><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2022-08-01</DataEmissao><Status>1</Status></Rps>"
+    "<Competencia>2022-08-01</Competencia><Servico><Valores><ValorServicos>500.00</ValorServicos><Val"
+    "orDeducoes>10.00</ValorDeducoes><ValorPis>3.25</ValorPis><ValorCofins>15.00</ValorCofins><ValorI"
+    "ss>10.00</ValorIss><Aliquota>2.00</Aliquota><DescontoIncondicionado>5.00</DescontoIncondicionado"
+    "></Valores><IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico><CodigoCnae>6201501"
+    "</CodigoCnae><CodigoTributacaoMunicipio>107</CodigoTributacaoMunicipio><Discriminacao>Suporte</D"
+    "iscriminacao><CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS><Mu"
+    "nicipioIncidencia>3550308</MunicipioIncidencia></Servico><Prestador><CpfCnpj><Cnpj>1122233300018"
+    "1</Cnpj></CpfCnpj><InscricaoMunicipal>1234</InscricaoMunicipal></Prestador><TomadorServico><Iden"
+    "tificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj><InscricaoMunicipal>55</InscricaoMunic"
+    "ipal></IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial><Endereco><Endereco>Rua A</Enderec"
+    "o><Numero>10</Numero><Bairro>Centro</Bairro><CodigoMunicipio>3304557</CodigoMunicipio><Uf>RJ</Uf"
+    "><Cep>20000000</Cep></Endereco><Contato><Telefone>2122223333</Telefone><Email>c@x.com</Email></C"
+    "ontato></TomadorServico><RegimeEspecialTributacao>6</RegimeEspecialTributacao><OptanteSimplesNac"
+    "ional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal></InfDeclaracaoPrestacaoServ"
+    "ico>";
+const char* kAbrasf2InicioNfseValida =
+    "<Nfse versao=\"2.04\"><InfNfse Id=\"NF5\"><Numero>5</Numero><CodigoVerificacao>CV</CodigoVerificacao"
+    "><DataEmissao>2022-08-02T09:00:00</DataEmissao><ValoresNfse><BaseCalculo>485.00</BaseCalculo><Al"
+    "iquota>2.00</Aliquota><ValorIss>9.70</ValorIss><ValorLiquidoNfse>476.75</ValorLiquidoNfse></Valo"
+    "resNfse><PrestadorServico><RazaoSocial>Prestadora</RazaoSocial><Endereco><Endereco>Av B</Enderec"
+    "o><Numero>1</Numero><Bairro>Centro</Bairro><CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf>"
+    "<Cep>01000000</Cep></Endereco><Contato><Telefone>1133334444</Telefone></Contato></PrestadorServi"
+    "co><OrgaoGerador><CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador><Declaracao"
+    "PrestacaoServico>";
+
+bool Abrasf2ValidoNoSchema(const std::string& xml) {
+  const std::string schema =
+      (testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-2.04" / "nfse_v2-04.xsd").string();
+  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schema.c_str());
+  xmlSchemaPtr compilado = xmlSchemaParse(parser);
+  xmlSchemaFreeParserCtxt(parser);
+  if (!compilado) return false;
+  xmlSchemaValidCtxtPtr contexto = xmlSchemaNewValidCtxt(compilado);
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  const bool valido = doc && contexto && xmlSchemaValidateDoc(contexto, doc) == 0;
+  xmlFreeDoc(doc);
+  if (contexto) xmlSchemaFreeValidCtxt(contexto);
+  xmlSchemaFree(compilado);
+  return valido;
+}
+
+TEST_F(LeitorAbrasf2, SchemaValidRpsAndNfseReadAlike) {
+  const std::string declaracao = kAbrasf2DeclaracaoValida;
+  const std::string rps =
+      "<GerarNfseEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Rps>" + declaracao + "</Rps></GerarNfseEnvio>";
+  const std::string nfse = "<ConsultarNfseRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><CompNfse>" +
+                           std::string(kAbrasf2InicioNfseValida) + declaracao +
+                           "</DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse></ConsultarNfseRpsResposta>";
+  ASSERT_TRUE(Abrasf2ValidoNoSchema(rps));
+  ASSERT_TRUE(Abrasf2ValidoNoSchema(nfse));
+
+  TNFSe doRps;
+  TNFSe daNfse;
+  // A provider under no rule of its own: the NFS-e values stay apart from the service's.
+  EXPECT_TRUE(Ler(doRps, proBethav2, rps));
+  EXPECT_TRUE(Ler(daNfse, proBethav2, nfse));
+  EXPECT_EQ(doRps.InfID.ID, "777X");
+  EXPECT_EQ(doRps.Servico.Valores.ValorLiquidoNfse, 476.75);
+  EXPECT_EQ(doRps.Servico.Valores.BaseCalculo, 485.0);
+  EXPECT_EQ(doRps.Tomador.Endereco.xMunicipio, "Rio De Janeiro/RJ");
+  EXPECT_EQ(daNfse.Numero, "5");
+  EXPECT_EQ(daNfse.InfID.ID, "NF5");
+  EXPECT_EQ(daNfse.ValoresNfse.ValorIss, 9.7);
+  EXPECT_EQ(daNfse.PrestadorServico.Endereco.xMunicipio, "Sao Paulo/SP");
+  EXPECT_EQ(daNfse.PrestadorServico.IdentificacaoPrestador.Cnpj, "11222333000181");
+  doRps.InfID.ID = daNfse.InfID.ID;
+  doRps.DataEmissao = daNfse.DataEmissao;
+  Abrasf2NotasIguais(doRps, daNfse, "schema-valid RPS and NFS-e");
 }
 
 // ---- Every provider of every rule --------------------------------------------------------

@@ -353,7 +353,7 @@ TEST_F(LeitorAbrasf2, NfseWithholdingRates) {
       {proSafeWeb, "<ValorIss>18.00</ValorIss>", "1", 18, 0, 0},
       {proWebISSv2, "<ValorIss>18.00</ValorIss>", "2", 0, 18, 0},
       {proGoiania, "<ValorServicos>1000.00</ValorServicos><Aliquota>2.5</Aliquota>", "1", 25, 0, 2.5},
-      {proGINFES, "<ValorIss>18.00</ValorIss>", "1", 0, 0, 0},
+      {proBethav2, "<ValorIss>18.00</ValorIss>", "1", 0, 0, 0},
       {proFiorilli, "<ValorIss>18.00</ValorIss><ValorIssRetido>3</ValorIssRetido>", "1", 18, 18, 0},
       {proActconv202, "<Aliquota>0.03</Aliquota>", "2", 0, 0, 3},
       {proWebISSv2, "<AliquotaServicos>2</AliquotaServicos>", "2", 0, 0, 2},

@@ -2,6 +2,8 @@
 // batch, dates, identification, municipality codes, nested streets, the two rate sets, the worked
 // out values, instalments and items, and the Nota Carioca replies read note by note.
 #include <gtest/gtest.h>
+#include <libxml/parser.h>
+#include <libxml/xmlschemas.h>
 
 #include <string>
 #include <vector>
@@ -45,6 +47,23 @@ std::vector<std::string> Abrasf1NotasDaResposta(const std::string& resposta) {
   return notas;
 }
 
+// Validity under the ABRASF 1.00 model that carries "Id" attributes.
+bool Abrasf1ValidoNoSchema(const std::string& xml) {
+  const std::string schema =
+      (testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSNatal" / "nfse.xsd").string();
+  xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(schema.c_str());
+  xmlSchemaPtr compilado = xmlSchemaParse(parser);
+  xmlSchemaFreeParserCtxt(parser);
+  if (!compilado) return false;
+  xmlSchemaValidCtxtPtr contexto = xmlSchemaNewValidCtxt(compilado);
+  xmlDocPtr doc = xmlReadMemory(xml.data(), static_cast<int>(xml.size()), nullptr, nullptr, XML_PARSE_NONET);
+  const bool valido = doc && contexto && xmlSchemaValidateDoc(contexto, doc) == 0;
+  xmlFreeDoc(doc);
+  if (contexto) xmlSchemaFreeValidCtxt(contexto);
+  xmlSchemaFree(compilado);
+  return valido;
+}
+
 TEST(LeitorAbrasf1, RpsGroupsAndBatch) {
   TNFSe nota;
   nota.OutrasInformacoes = "antes";
@@ -54,6 +73,7 @@ TEST(LeitorAbrasf1, RpsGroupsAndBatch) {
   // A batch of two: the first one is read.
   const std::string lote = testing::ReadFileBytes(testing::SharedDataDir() / "schemas" / "nfse-providers" /
                                                   "ISSRio" / "exemplos-nota-carioca" / "EnviarLoteRpsEnvio.xml");
+  ASSERT_TRUE(Abrasf1ValidoNoSchema(lote));
   TNFSe rps;
   EXPECT_TRUE(Abrasf1Ler(rps, proRJ, lote));
   EXPECT_EQ(rps.IdentificacaoRps.Numero, "1");
@@ -89,6 +109,41 @@ TEST(LeitorAbrasf1, RpsDatesAndIdentification) {
                rtl::EConvertError);
   EXPECT_EQ(curta.DataEmissaoRps, EncodeDate(2022, 6, 30));
   EXPECT_EQ(curta.IdentificacaoRps.Numero, "");
+}
+
+TEST(LeitorAbrasf1, SchemaValidRpsReadsItsValues) {
+  const std::string xml =
+      "<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><LoteRps Id=\"L9\"><"
+      "NumeroLote>9</NumeroLote><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>1234</InscricaoMunicipal"
+      "><QuantidadeRps>1</QuantidadeRps><ListaRps><Rps><InfRps Id=\"R42\"><IdentificacaoRps><Numero>0042<"
+      "/Numero><Serie>U</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2022-06-30T08:15:00</DataE"
+      "missao><NaturezaOperacao>1</NaturezaOperacao><OptanteSimplesNacional>2</OptanteSimplesNacional><"
+      "IncentivadorCultural>2</IncentivadorCultural><Status>1</Status><Servico><Valores><ValorServicos>"
+      "200.00</ValorServicos><ValorDeducoes>10.00</ValorDeducoes><ValorCofins>6.00</ValorCofins><IssRet"
+      "ido>2</IssRetido><Aliquota>0.02</Aliquota><DescontoIncondicionado>20.00</DescontoIncondicionado>"
+      "</Valores><ItemListaServico>0702</ItemListaServico><Discriminacao>Obra</Discriminacao><CodigoMun"
+      "icipio>4314902</CodigoMunicipio></Servico><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunici"
+      "pal>1234</InscricaoMunicipal></Prestador><Tomador><IdentificacaoTomador><CpfCnpj><Cpf>1234567890"
+      "9</Cpf></CpfCnpj></IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial><Endereco><Endereco>Ru"
+      "a Dentro</Endereco><Numero>5</Numero><Bairro>Centro</Bairro><CodigoMunicipio>4314902</CodigoMuni"
+      "cipio><Uf>RS</Uf><Cep>90000000</Cep></Endereco></Tomador></InfRps></Rps></ListaRps></LoteRps></E"
+      "nviarLoteRpsEnvio>";
+  ASSERT_TRUE(Abrasf1ValidoNoSchema(xml));
+  for (TnfseProvedor provedor : {proBHISS, proISSNet}) {
+    TNFSe nota;
+    EXPECT_TRUE(Abrasf1Ler(nota, provedor, xml));
+    EXPECT_EQ(nota.InfID.ID, "0042U");
+    EXPECT_EQ(nota.DataEmissao, EncodeDateTime(2022, 6, 30, 8, 15, 0, 0));
+    EXPECT_DOUBLE_EQ(nota.Servico.Valores.Aliquota, provedor == proBHISS ? 2 : 0.02);
+    EXPECT_EQ(nota.Servico.Valores.IssRetido, stNormal);
+    EXPECT_EQ(nota.Servico.Valores.ValorDeducoes, 10.0);
+    EXPECT_EQ(nota.Servico.Valores.ValorCofins, 6.0);
+    EXPECT_EQ(nota.Servico.ItemListaServico, provedor == proBHISS ? "7.02" : "07.02");
+    EXPECT_EQ(nota.Prestador.InscricaoMunicipal, "1234");
+    EXPECT_EQ(nota.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+    EXPECT_EQ(nota.Tomador.Endereco.Endereco, "Rua Dentro");
+    EXPECT_EQ(nota.Tomador.Endereco.xMunicipio, CodigoIBGEParaCidadeNFSe(4314902));
+  }
 }
 
 TEST(LeitorAbrasf1, MunicipalityCodesAndStreets) {

@@ -174,6 +174,32 @@ TEST_F(LeitorAbrasf2, RpsNetValueAndIdentification) {
   EXPECT_EQ(outra.InfID.ID, "antigo");
 }
 
+TEST_F(LeitorAbrasf2, RpsGroupsOneLevelDeeperGiveTheSameNote) {
+  // The service, the provider and the taker inside the inner "Rps" instead of directly in the
+  // declaration: each is looked for one level deeper first.
+  const std::string servico = Abrasf2Servico(kAbrasf2ValoresComuns, "<IssRetido>2</IssRetido>");
+  const std::string identificacao =
+      "<IdentificacaoRps><Numero>000777</Numero><Serie>X</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+      "<DataEmissao>2022-08-01</DataEmissao><Status>1</Status>";
+  const std::string flags =
+      "<RegimeEspecialTributacao>6</RegimeEspecialTributacao><OptanteSimplesNacional>2</OptanteSimplesNacional>"
+      "<IncentivoFiscal>2</IncentivoFiscal>";
+  const std::string direto = "<Rps><InfDeclaracaoPrestacaoServico><Rps>" + identificacao +
+                             "</Rps><Competencia>2022-08-01</Competencia>" + servico + kAbrasf2Prestador +
+                             kAbrasf2Tomador + flags + "</InfDeclaracaoPrestacaoServico></Rps>";
+  const std::string aninhado = "<Rps><InfDeclaracaoPrestacaoServico><Rps>" + identificacao + servico +
+                               kAbrasf2Prestador + kAbrasf2Tomador +
+                               "</Rps><Competencia>2022-08-01</Competencia>" + flags +
+                               "</InfDeclaracaoPrestacaoServico></Rps>";
+  TNFSe a;
+  TNFSe b;
+  Ler(a, proWebISSv2, direto);
+  Ler(b, proWebISSv2, aninhado);
+  EXPECT_EQ(a.Servico.Valores.ValorServicos, 500.0);
+  EXPECT_EQ(a.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+  Abrasf2NotasIguais(a, b, "groups directly in the declaration and inside its Rps");
+}
+
 TEST_F(LeitorAbrasf2, RpsWithoutDeclarationReadsNothingAndAnswersTrue) {
   nota.Competencia = "antes";
   EXPECT_TRUE(Ler(proWebISSv2, "<Rps><Competencia>2022-08-01</Competencia></Rps>"));

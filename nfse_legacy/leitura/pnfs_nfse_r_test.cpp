@@ -383,6 +383,8 @@ TEST_F(LeitorNFSeFrame, HeaderDatesByProvider) {
       {proNFSeBrasil, "01/08/2022 10:20:30", EncodeDateTime(2022, 8, 1, 10, 20, 30, 0)},
       {proELv2, "2022-08-01T10:20:30", EncodeDateTime(2022, 8, 1, 10, 20, 30, 0)},
       {proELv2, "2022-08-01", EncodeDate(2022, 8, 1)},
+      {proELv2, "08/01/2022 10:20:30 AM", EncodeDateTime(2022, 8, 1, 10, 20, 30, 0)},
+      {proELv2, "01/08/2022", EncodeDate(2022, 8, 1)},
       {proSigCorp, "01/08/2022", EncodeDate(2022, 8, 1)},
       {proAdm, "2022-08-01 - 10:20:30", EncodeDateTime(2022, 8, 1, 10, 20, 30, 0)},
   };

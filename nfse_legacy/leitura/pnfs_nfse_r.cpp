@@ -225,7 +225,7 @@ void TNFSeR::LerCabecalhoNfse() {
   } else if (Provedor == proELv2 || Provedor == proSigCorp) {
     const std::string emissao = texto("DataEmissao");
     if (emissao.find('M') != std::string::npos) {
-      NFSe.DataEmissao = foundation::TextoParaDataHora(emissao, "MM/DD/YYYY hh:nn:ss");
+      NFSe.DataEmissao = leitura::DataHoraMesPrimeiro(emissao);
     } else if (emissao.find('T') != std::string::npos) {
       NFSe.DataEmissao = data(tcDatHor, "DataEmissao");
     } else if (emissao.find('-') != std::string::npos) {
@@ -386,6 +386,24 @@ std::string NomeDoMunicipio(const std::string& codigo) {
     return CodigoIBGEParaCidadeNFSe(0);
   }
   return CodigoIBGEParaCidadeNFSe(std::stoi(codigo));
+}
+
+TDateTime DataHoraMesPrimeiro(const std::string& texto) {
+  std::string t = rtl::Trim(texto);
+  int meioDia = -1;  // -1: a 24-hour time; 0: AM; 12: PM
+  if (t.size() >= 2) {
+    const std::string sufixo = t.substr(t.size() - 2);
+    if (sufixo == "AM" || sufixo == "am") meioDia = 0;
+    if (sufixo == "PM" || sufixo == "pm") meioDia = 12;
+    if (meioDia >= 0) t = rtl::Trim(t.substr(0, t.size() - 2));
+  }
+  TDateTime valor = foundation::TextoParaDataHora(t, "MM/DD/YYYY hh:nn:ss");
+  if (meioDia < 0) return valor;
+  // The hour as read on the 12-hour clock: 12 counts as 0 before adding the half day.
+  const double dia = static_cast<double>(static_cast<int64_t>(valor));
+  const double hora = (valor - dia) * 24;
+  if (hora >= 12) valor -= 0.5;
+  return valor + meioDia / 24.0;
 }
 
 Currency ValorLiquidoCalculado(const TValores& v) {

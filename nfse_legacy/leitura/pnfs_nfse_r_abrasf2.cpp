@@ -4,7 +4,6 @@
 // worked out when the document leaves them at zero.
 #include <string>
 
-#include "foundation/util_datetime.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
@@ -358,7 +357,7 @@ bool TNFSeR::LerNfseLayoutABRASFv2() {
     const std::string emissao = c.Str("DataEmissao");
     if (sigCorp) {
       if (emissao.find('M') != std::string::npos) {
-        NFSe.DataEmissaoRps = foundation::TextoParaDataHora(emissao, "MM/DD/YYYY hh:nn:ss");
+        NFSe.DataEmissaoRps = leitura::DataHoraMesPrimeiro(emissao);
       } else if (emissao.find('T') != std::string::npos) {
         NFSe.DataEmissaoRps = c.Data(tcDatHor, "DataEmissao");
       } else if (emissao.find('-') != std::string::npos) {

@@ -20,6 +20,11 @@ std::string RuaSemGrupoAninhado(const std::string& rua);
 // The municipality name of an IBGE code text ("" when the text is not a number or has no name).
 std::string NomeDoMunicipio(const std::string& codigo);
 
+// A month-first date-time ("MM/DD/YYYY hh:nn:ss"), its hour on the 12-hour clock when the text
+// ends in "AM" or "PM" (12 AM is midnight, 12 PM noon). Raises rtl::EConvertError as
+// foundation::TextoParaDataHora does.
+TDateTime DataHoraMesPrimeiro(const std::string& texto);
+
 // The net value the document leaves out: services less the discounts, the federal taxes, the
 // other withholdings and the withheld ISS.
 Currency ValorLiquidoCalculado(const TValores& v);

@@ -1,0 +1,416 @@
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r_comum.h"
+
+#include <algorithm>
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string_view>
+#include <system_error>
+
+#include "foundation/base.h"
+#include "foundation/util_datetime.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/codes/pnfs_item_lista_servico.h"
+#include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/codes/pnfs_tab_servicos.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+using enum dfe::TOrvoTipoCampo;
+
+// The markers that tell an NFS-e text, tried before those of an RPS. They are plain substrings
+// compared with case; those without ">" also hit longer names ("<nfs" hits "<nfse"), and an
+// NFS-e carrying its RPS is an NFS-e because these come first.
+constexpr std::array<std::string_view, 20> kMarcasLeituraNfse = {
+    "<Nfse", "<Notas>", "<Nota>", "<NFS-e>", "<nfse", "NumNot", "<ConsultaNFSe>", "<Reg20Item>",
+    "<CompNfse", "<NFe", "<notasFiscais>", "<nfeRpsNotaFiscal>", "<infNFSe ", "<nfs", "<nota>",
+    "<nota_recebida>", "NotaFiscalRelatorioDTO", "</autenticidade>", "<nfdok", "<notaFiscal"};
+constexpr std::array<std::string_view, 4> kMarcasLeituraRps = {"<Rps", "<rps", "<RPS", "<nfd"};
+
+bool LeituraTemMarca(std::string_view texto, auto const& marcas) {
+  return std::any_of(marcas.begin(), marcas.end(),
+                     [texto](std::string_view m) { return texto.find(m) != std::string_view::npos; });
+}
+
+// Providers whose header "DataEmissao" is a plain date.
+constexpr std::array kLeituraDataEmissaoSoData = {proFreire,   proSpeedGov,  proVitoria, proDBSeller,
+                                                  proFriburgo, proTcheInfov2, proElotech};
+
+template <size_t N>
+bool LeituraProvedorEm(TnfseProvedor p, const std::array<TnfseProvedor, N>& lista) {
+  return std::find(lista.begin(), lista.end(), p) != lista.end();
+}
+
+}  // namespace
+
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresRps[11] = {
+    {loABRASFv1, &TNFSeR::LerRpsLayoutABRASFv1},
+    {loABRASFv2, &TNFSeR::LerRpsLayoutABRASFv2},
+    {loEL, &TNFSeR::LerRpsLayoutEL},
+    {loEquiplano, &TNFSeR::LerRpsLayoutEquiplano},
+    {loISSDSF, &TNFSeR::LerRpsLayoutISSDSF},
+    {loGoverna, &TNFSeR::LerRpsLayoutGoverna},
+    {loSP, &TNFSeR::LerRpsLayoutSP},
+    {loAgili, &TNFSeR::LerRpsLayoutAgili},
+    {loSMARAPD, &TNFSeR::LerRpsLayoutSMARAPD},
+    {loAssessorPublico, &TNFSeR::LerRpsLayoutAssessorPublico},
+    {loSiat, &TNFSeR::LerRpsLayoutSiat},
+};
+
+const TNFSeR::TEntradaLayout TNFSeR::kLeitoresNfse[15] = {
+    {loABRASFv1, &TNFSeR::LerNfseLayoutABRASFv1},
+    {loABRASFv2, &TNFSeR::LerNfseLayoutABRASFv2},
+    {loEL, &TNFSeR::LerNfseLayoutEL},
+    {loEquiplano, &TNFSeR::LerNfseLayoutEquiplano},
+    {loInfisc, &TNFSeR::LerNfseLayoutInfisc},
+    {loISSDSF, &TNFSeR::LerNfseLayoutISSDSF},
+    {loGoverna, &TNFSeR::LerNfseLayoutGoverna},
+    {loSP, &TNFSeR::LerNfseLayoutSP},
+    {loCONAM, &TNFSeR::LerNfseLayoutCONAM},
+    {loAgili, &TNFSeR::LerNfseLayoutAgili},
+    {loSMARAPD, &TNFSeR::LerNfseLayoutSMARAPD},
+    {loIPM, &TNFSeR::LerNfseLayoutIPM},
+    {loGiap, &TNFSeR::LerNfseLayoutGiap},
+    {loSigIss, &TNFSeR::LerNfseLayoutSigIss},
+    {loSiat, &TNFSeR::LerNfseLayoutSiat},
+};
+
+bool TNFSeR::LerXml() {
+  // A fresh group stack for every text: a failed extraction must never find a group of the
+  // text read before.
+  {
+    std::string arquivo = std::move(Leitor.Arquivo);
+    const bool escalado = Leitor.FloatIsIntString;
+    Leitor = dfe::TLeitor();
+    Leitor.Arquivo = std::move(arquivo);
+    Leitor.FloatIsIntString = escalado;
+  }
+  const std::string_view texto = Leitor.Arquivo;
+  if (LeituraTemMarca(texto, kMarcasLeituraNfse)) return LerDocumentoNfse();
+  if (LeituraTemMarca(texto, kMarcasLeituraRps)) return LerDocumentoRps();
+  return false;
+}
+
+TnfseProvedor TNFSeR::ProvedorPelaCidade(const std::string& codigo) const {
+  const std::string caminho = (std::filesystem::path(PathIniCidades) / "Cidades.ini").string();
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(caminho, ec))
+    throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " + caminho);
+  const rtl::TMemIniFile cidades(caminho);
+  bool ok = false;
+  return TextoParaProvedorNFSe(ok, cidades.ReadString(codigo, "Provedor", ""));
+}
+
+void TNFSeR::ProvedorPeloGrupo(const char* grupo, const char* campo) {
+  if (Provedor != proNenhum || Leitor.rExtrai(1, grupo).empty()) return;
+  Provedor = ProvedorPelaCidade(rtl::VarToStr(Leitor.rCampo(tcStr, campo)));
+}
+
+void TNFSeR::ProvedorPeloPrestador() {
+  if (Provedor != proNenhum || Leitor.rExtrai(1, "PrestadorServico").empty()) return;
+  std::string codigo = foundation::FiltrarDigitos(rtl::VarToStr(Leitor.rCampo(tcStr, "CodigoMunicipio")));
+  if (codigo.empty()) codigo = rtl::VarToStr(Leitor.rCampo(tcStr, "Cidade"));
+  Provedor = ProvedorPelaCidade(codigo);
+}
+
+bool TNFSeR::LerDocumentoRps() {
+  Leitor.Grupo = Leitor.Arquivo;
+  if (Provedor == proNenhum) {
+    ProvedorPeloGrupo("OrgaoGerador", "CodigoMunicipio");
+    ProvedorPeloGrupo("Servico", "CodigoMunicipio");
+    ProvedorPeloPrestador();
+    if (Provedor == proNenhum && !Leitor.rExtrai(1, "Cabecalho").empty()) {
+      // The header carries the TOM code; the city list is keyed by the IBGE code.
+      Provedor = ProvedorPelaCidade(CodigoTOMParaIBGENFSe(rtl::VarToStr(Leitor.rCampo(tcStr, "CodCidade"))));
+    }
+    if (Provedor == proNenhum) Provedor = ProvedorConf;
+  }
+  VersaoNFSe = ProvedorParaVersaoNFSe(Provedor);
+  LayoutXML = ProvedorParaLayOutXMLNFSe(Provedor);
+  for (const TEntradaLayout& entrada : kLeitoresRps) {
+    if (entrada.layout == LayoutXML) return (this->*entrada.leitor)();
+  }
+  return false;
+}
+
+bool TNFSeR::LerDocumentoNfse() {
+  if (Provedor == proNenhum) {
+    ProvedorPeloGrupo("OrgaoGerador", "CodigoMunicipio");
+    ProvedorPeloPrestador();
+    const std::string_view texto = Leitor.Arquivo;
+    if (Provedor == proNenhum && texto.find("<numero_nfse>") != std::string_view::npos &&
+        texto.find("<serie_nfse>") != std::string_view::npos) {
+      Provedor = proIPM;
+    }
+    if (Provedor == proNenhum && texto.find("<nfs") != std::string_view::npos) Provedor = proEquiplano;
+    ProvedorPeloGrupo("Servico", "CodigoMunicipio");
+    ProvedorPeloGrupo("emit", "cMun");
+    if (Provedor == proNenhum) Provedor = ProvedorConf;
+  }
+  VersaoNFSe = ProvedorParaVersaoNFSe(Provedor);
+  LayoutXML = ProvedorParaLayOutXMLNFSe(Provedor);
+
+  FNivel = 0;
+  if (!Leitor.rExtrai(1, "Nfse").empty() || Leitor.Arquivo.find("Nfse versao=\"2.01\"") != std::string::npos) {
+    LerCabecalhoNfse();
+  }
+  NFSe.Cancelada = snNao;
+  NFSe.Status = srNormal;
+  NFSe.Producao = Producao;
+
+  if (Provedor == proGoverna) Leitor.rExtrai(1, "RetornoConsultaRPS");
+
+  bool resultado = false;
+  for (const TEntradaLayout& entrada : kLeitoresNfse) {
+    if (entrada.layout == LayoutXML) {
+      resultado = (this->*entrada.leitor)();
+      break;
+    }
+  }
+
+  // Whatever the layout reader did, the shared groups are read from the whole text.
+  Leitor.Grupo = Leitor.Arquivo;
+  if (Provedor == proABase) {
+    bool ok = false;
+    NFSe.Status = TextoParaStatusRPSNFSe(ok, rtl::VarToStr(Leitor.rCampo(tcStr, "Status")));
+    NFSe.Cancelada = NFSe.Status == srCancelado ? snSim : snNao;
+  }
+  LerCancelamentoESubstituicao();
+  return resultado;
+}
+
+void TNFSeR::LerCabecalhoNfse() {
+  using rtl::VarToDateTime;
+  using rtl::VarToStr;
+  dfe::TLeitor& l = Leitor;
+  bool ok = false;
+
+  NFSe.InfID.ID = VarToStr(l.rAtributo("Id=", "InfNfse"));
+  if (NFSe.InfID.ID.empty()) NFSe.InfID.ID = VarToStr(l.rAtributo("id=", "InfNfse"));
+
+  // The information group: "InfNfse" inside "Nfse" (level 2), else anywhere (level 1), else the
+  // whole text; then the level it ends at. A level-1 search covers the whole text, so the level
+  // is 1 whenever there is an "InfNfse" or a "Nfse" group.
+  if (l.rExtrai(2, "InfNfse").empty() && l.rExtrai(1, "InfNfse").empty()) l.Grupo = l.Arquivo;
+  FNivel = 0;
+  if (!l.rExtrai(2, "InfNfse").empty()) FNivel = 2;
+  if (!l.rExtrai(1, "InfNfse").empty() || !l.rExtrai(1, "Nfse").empty()) FNivel = 1;
+  if (FNivel == 0) return;
+
+  const auto texto = [&l](const char* tag) { return VarToStr(l.rCampo(tcStr, tag)); };
+  const auto data = [&l](dfe::TOrvoTipoCampo tipo, const char* tag) { return VarToDateTime(l.rCampo(tipo, tag)); };
+  const rtl::TFormatSettings& formato = rtl::BrazilianFormatSettings();
+
+  if (Provedor == proPublica) NFSe.Link = texto("LinkVisualizacaoNfse");
+  if (Provedor == ProTecnos || Provedor == proSigCorp) NFSe.Link = texto("LinkNota");
+  if (Provedor == proSigep) NFSe.Link = texto("UrlNfse");
+  NFSe.Numero = texto("Numero");
+  NFSe.SeriePrestacao = texto("Serie");
+  NFSe.CodigoVerificacao = texto("CodigoVerificacao");
+  if (Provedor == proVersaTecnologia) NFSe.dhRecebimento = data(tcDatHor, "DataEmissao");
+
+  if (LeituraProvedorEm(Provedor, kLeituraDataEmissaoSoData)) {
+    NFSe.DataEmissao = data(tcDat, "DataEmissao");
+  } else if (Provedor == proNFSeBrasil || Provedor == proSilTecnologia) {
+    NFSe.DataEmissao = foundation::TextoParaDataHora(texto("DataEmissao"), "DD/MM/YYYY hh:nn:ss");
+  } else if (Provedor == proELv2 || Provedor == proSigCorp) {
+    const std::string emissao = texto("DataEmissao");
+    if (emissao.find('M') != std::string::npos) {
+      NFSe.DataEmissao = leitura::DataHoraMesPrimeiro(emissao);
+    } else if (emissao.find('T') != std::string::npos) {
+      NFSe.DataEmissao = data(tcDatHor, "DataEmissao");
+    } else if (emissao.find('-') != std::string::npos) {
+      NFSe.DataEmissao = data(tcDat, "DataEmissao");
+    } else {
+      NFSe.DataEmissao = rtl::StrToDate(emissao, formato);
+    }
+  } else if (Provedor == proAdm) {
+    // Written "yyyy-mm-dd - hh:nn:ss": turned into day/month/year before the time.
+    std::string emissao = texto("DataEmissao");
+    for (size_t p = emissao.find(" - "); p != std::string::npos; p = emissao.find(" - ", p + 1)) {
+      emissao.replace(p, 3, " ");
+    }
+    const std::string dia = emissao.substr(0, std::min<size_t>(10, emissao.size()));
+    const auto parte = [&dia](size_t de, size_t n) { return de < dia.size() ? dia.substr(de, n) : std::string(); };
+    emissao = parte(8, 2) + "/" + parte(5, 2) + "/" + parte(0, 4) + emissao.substr(dia.size());
+    NFSe.DataEmissao = foundation::TextoParaDataHora(emissao, "DD/MM/YYYY hh:nn:ss");
+  } else {
+    NFSe.DataEmissao = data(tcDatHor, "DataEmissao");
+  }
+
+  const std::string emissaoRps = texto("DataEmissaoRps");
+  if (emissaoRps != "0000-00-00") {
+    if (Provedor == proNFSeBrasil) {
+      NFSe.DataEmissaoRps = foundation::TextoParaDataHora(emissaoRps, "DD/MM/YYYY");
+    } else if (Provedor == proSigCorp) {
+      if (!rtl::Trim(emissaoRps).empty()) NFSe.DataEmissaoRps = rtl::StrToDate(emissaoRps, formato);
+    } else {
+      NFSe.DataEmissaoRps = data(tcDat, "DataEmissaoRps");
+    }
+  }
+
+  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, texto("NaturezaOperacao"));
+  NFSe.RegimeEspecialTributacao = TextoParaRegimeEspecialNFSe(ok, texto("RegimeEspecialTributacao"));
+  NFSe.OptanteSimplesNacional = TextoParaSimNaoNFSe(ok, texto("OptanteSimplesNacional"));
+  if (Provedor == ProTecnos) {
+    NFSe.Competencia = rtl::DateTimeToStr(data(tcDatHor, "Competencia"), formato);
+  } else if (Provedor == proSimplISSv2) {
+    NFSe.Competencia = rtl::DateToStr(data(tcDat, "Competencia"), formato);
+  } else {
+    NFSe.Competencia = texto("Competencia");
+  }
+  NFSe.OutrasInformacoes = texto("OutrasInformacoes");
+  NFSe.ValorCredito = rtl::VarToDouble(l.rCampo(tcDe2, "ValorCredito"));
+  NFSe.InformacoesComplementares = texto("InformacoesComplementares");
+  NFSe.IncentivadorCultural =
+      TextoParaSimNaoNFSe(ok, texto(Provedor == proVitoria ? "IncentivoFiscal" : "IncentivadorCultural"));
+  if (Provedor == proISSNet) {
+    NFSe.NfseSubstituida.clear();
+  } else {
+    NFSe.NfseSubstituida = texto("NfseSubstituida");
+    if (NFSe.NfseSubstituida.empty()) NFSe.NfseSubstituida = texto("NfseSubstituta");
+  }
+}
+
+void TNFSeR::LerCancelamentoESubstituicao() {
+  dfe::TLeitor& l = Leitor;
+  if (!l.rExtrai(1, "NfseCancelamento").empty() || !l.rExtrai(1, "CancelamentoNfse").empty()) {
+    TConfirmacaoCancelamento& cancelamento = NFSe.NfseCancelamento;
+    cancelamento.DataHora = rtl::VarToDateTime(l.rCampo(tcDatHor, "DataHora"));
+    if (cancelamento.DataHora == 0) {
+      cancelamento.DataHora =
+          Provedor == proSigCorp
+              ? foundation::TextoParaDataHora(rtl::VarToStr(l.rCampo(tcStr, "DataHoraCancelamento")),
+                                              "DD/MM/YYYY hh:nn:ss")
+              : rtl::VarToDateTime(l.rCampo(tcDatHor, "DataHoraCancelamento"));
+    }
+    cancelamento.Pedido.CodigoCancelamento = rtl::VarToStr(l.rCampo(tcStr, "CodigoCancelamento"));
+    // These two providers send the group also for a request still pending: only a date tells
+    // a note that is really cancelled.
+    const bool soComData = Provedor == proBetha || Provedor == proISSIntel;
+    if (!soComData || cancelamento.DataHora != 0) {
+      NFSe.Cancelada = snSim;
+      NFSe.Status = srCancelado;
+    }
+  }
+  if (!l.rExtrai(1, "NfseSubstituicao").empty()) {
+    NFSe.NfseSubstituidora = rtl::VarToStr(l.rCampo(tcStr, "NfseSubstituidora"));
+  }
+}
+
+void TNFSeR::AjustarItemListaServico() {
+  dfe::TLeitor& l = Leitor;
+  std::string item = foundation::FiltrarDigitos(rtl::VarToStr(l.rCampo(tcStr, "ItemListaServico")));
+  if (item.empty()) item = foundation::FiltrarDigitos(rtl::VarToStr(l.rCampo(tcStr, "CodigoServico")));
+  if (Provedor == proMegaSoft)
+    item = foundation::FiltrarDigitos(rtl::VarToStr(l.rCampo(tcStr, "CodigoTributacaoMunicipio")));
+
+  // A bare item number gets its first sub-item (14 is 14.01); 0 for no number at all.
+  int64_t n = 0;
+  if (!item.empty() && item.size() <= 10) n = std::stoll(item);
+  if (n > INT32_MAX) n = 0;
+  if (n < 100) n = n * 100 + 1;
+  std::string c = std::to_string(n);
+  if (c.size() < 4) c.insert(0, 4 - c.size(), '0');
+  const std::string grupo = c.substr(0, 2);
+  const std::string subitem = c.substr(2, 2);
+
+  std::string codigo;
+  if (Provedor == proAbaco) {
+    codigo = std::to_string(n);
+  } else if (Provedor == proRJ || Provedor == proSisPMJP) {
+    codigo = c;
+  } else if (Provedor == proBHISS || Provedor == ProTecnos) {
+    codigo = (grupo[0] == '0' ? grupo.substr(1) : grupo) + "." + subitem;
+  } else {
+    codigo = grupo + "." + subitem;
+  }
+  NFSe.Servico.ItemListaServico = codigo;
+  const std::string digitos = foundation::FiltrarDigitos(codigo);
+  NFSe.Servico.xItemListaServico =
+      TabServicosExt ? DescricaoTabServicosNFSe(digitos) : ItemListaServicoParaDescricao(digitos);
+}
+
+// Layout families whose reader is not part of the program yet: no reader, so no reading.
+bool TNFSeR::LerRpsLayoutEL() { return false; }
+bool TNFSeR::LerRpsLayoutEquiplano() { return false; }
+bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
+bool TNFSeR::LerRpsLayoutGoverna() { return false; }
+bool TNFSeR::LerRpsLayoutSP() { return false; }
+bool TNFSeR::LerRpsLayoutAgili() { return false; }
+bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
+bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
+bool TNFSeR::LerRpsLayoutSiat() { return false; }
+bool TNFSeR::LerNfseLayoutEL() { return false; }
+bool TNFSeR::LerNfseLayoutEquiplano() { return false; }
+bool TNFSeR::LerNfseLayoutInfisc() { return false; }
+bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
+bool TNFSeR::LerNfseLayoutGoverna() { return false; }
+bool TNFSeR::LerNfseLayoutSP() { return false; }
+bool TNFSeR::LerNfseLayoutCONAM() { return false; }
+bool TNFSeR::LerNfseLayoutAgili() { return false; }
+bool TNFSeR::LerNfseLayoutSMARAPD() { return false; }
+bool TNFSeR::LerNfseLayoutIPM() { return false; }
+bool TNFSeR::LerNfseLayoutGiap() { return false; }
+bool TNFSeR::LerNfseLayoutSigIss() { return false; }
+bool TNFSeR::LerNfseLayoutSiat() { return false; }
+
+namespace leitura {
+
+std::string CompletarCodigoMunicipio(const std::string& codigo) {
+  if (codigo.size() >= 7) return codigo;
+  const std::string resto = codigo.size() > 2 ? codigo.substr(2, 5) : std::string();
+  int numero = 0;
+  if (!resto.empty() && resto.find_first_not_of("0123456789") == std::string::npos) numero = std::stoi(resto);
+  std::string cinco = std::to_string(numero);
+  cinco.insert(0, 5 - std::min<size_t>(5, cinco.size()), '0');
+  return codigo.substr(0, 2) + cinco;
+}
+
+std::string RuaSemGrupoAninhado(const std::string& rua) {
+  if (rua.compare(0, 10, "<Endereco>") != 0) return rua;
+  return rua.substr(10, 125);
+}
+
+std::string NomeDoMunicipio(const std::string& codigo) {
+  if (codigo.empty() || codigo.size() > 9 || codigo.find_first_not_of("0123456789") != std::string::npos) {
+    return CodigoIBGEParaCidadeNFSe(0);
+  }
+  return CodigoIBGEParaCidadeNFSe(std::stoi(codigo));
+}
+
+TDateTime DataHoraMesPrimeiro(const std::string& texto) {
+  std::string t = rtl::Trim(texto);
+  int meioDia = -1;  // -1: a 24-hour time; 0: AM; 12: PM
+  if (t.size() >= 2) {
+    const std::string sufixo = t.substr(t.size() - 2);
+    if (sufixo == "AM" || sufixo == "am") meioDia = 0;
+    if (sufixo == "PM" || sufixo == "pm") meioDia = 12;
+    if (meioDia >= 0) t = rtl::Trim(t.substr(0, t.size() - 2));
+  }
+  TDateTime valor = foundation::TextoParaDataHora(t, "MM/DD/YYYY hh:nn:ss");
+  if (meioDia < 0) return valor;
+  // The hour as read on the 12-hour clock: 12 counts as 0 before adding the half day.
+  const double dia = static_cast<double>(static_cast<int64_t>(valor));
+  const double hora = (valor - dia) * 24;
+  if (hora >= 12) valor -= 0.5;
+  return valor + meioDia / 24.0;
+}
+
+Currency ValorLiquidoCalculado(const TValores& v) {
+  return v.ValorServicos - v.DescontoIncondicionado - v.DescontoCondicionado - v.ValorPis - v.ValorCofins -
+         v.ValorIr - v.ValorInss - v.ValorCsll - v.OutrasRetencoes - v.ValorIssRetido;
+}
+
+}  // namespace leitura
+
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,110 @@
+// nfse_legacy/leitura/pnfs_nfse_r.h — the older NFS-e XML reader: recognises an RPS or NFS-e
+// text of any older provider, finds its provider when none is given (from the city list or the
+// text itself), reads the NFS-e header, cancellation and substitution every layout shares, and
+// hands the rest of the text to the reader of the provider's layout family.
+//
+// Use: construct bound to the note to fill, put the text into Leitor.Arquivo, set Provedor,
+// ProvedorConf, PathIniCidades, TabServicosExt, VersaoXML and Producao, call LerXml. The note is
+// filled in place, never cleared first. The text is only searched as text: no entity is
+// expanded and no DTD is loaded, whatever a remote reply carries.
+#pragma once
+#include <string>
+
+#include "dfe/xml/qzd_leitor.h"
+#include "nfse_legacy/codes/pnfs_tipos.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+
+namespace orvo::nfse_legacy {
+
+// Reading options kept for the callers that set them; the reading itself does not consult them.
+struct TLeitorOpcoes {
+  std::string PathArquivoMunicipios;
+  std::string PathArquivoTabServicos;
+};
+
+class TNFSeR {
+ public:
+  explicit TNFSeR(TNFSe& ANFSe) : NFSe(ANFSe) {}
+  virtual ~TNFSeR() = default;
+  TNFSeR(const TNFSeR&) = delete;
+  TNFSeR& operator=(const TNFSeR&) = delete;
+
+  // Reads Leitor.Arquivo into the note. True when a layout reader ran and reported success;
+  // false when the text carries no NFS-e or RPS marker (the note is then untouched), when the
+  // provider's layout has no reader, or when the layout reader reported failure. Raises what
+  // the reading raises: "Arquivo de Parâmetro não encontrado: " + path when the city list is
+  // needed and missing, rtl::EConvertError for a date or a municipality code that does not read;
+  // what was stored before stays.
+  bool LerXml();
+
+  dfe::TLeitor Leitor;
+  TLeitorOpcoes Opcoes;
+  std::string VersaoXML;
+  TnfseProvedor Provedor = proNenhum;  // given, or found by the previous call and kept
+  bool TabServicosExt = false;         // item descriptions from "TabServicos.txt"
+  TnfseProvedor ProvedorConf = proNenhum;  // the configured provider: the search's last fallback
+  std::string PathIniCidades;              // folder of "Cidades.ini"
+  TVersaoNFSe VersaoNFSe = ve100;          // recomputed from Provedor at every call
+  TLayOutXML LayoutXML = loNone;           // recomputed from Provedor at every call
+  TnfseSimNao Producao = snSim;            // copied into every NFS-e read
+
+ protected:
+  TNFSe& NFSe;
+  // Level of the NFS-e information group in the group stack (0 none, 1 or 2), set by the NFS-e
+  // header; the NFS-e layout readers extract their own groups below it.
+  int FNivel = 0;
+
+  // Stores the service-list item code of the current group, normalised the provider's way, and
+  // its description. Called by the layout readers with their service group current.
+  void AjustarItemListaServico();
+
+ private:
+  bool LerDocumentoRps();
+  bool LerDocumentoNfse();
+  void LerCabecalhoNfse();
+  void LerCancelamentoESubstituicao();
+  // The provider of the municipality from "Cidades.ini" (read anew at every call).
+  TnfseProvedor ProvedorPelaCidade(const std::string& codigo) const;
+  // One step of the provider search: the group at level 1 and its municipality code looked up.
+  void ProvedorPeloGrupo(const char* grupo, const char* campo);
+  void ProvedorPeloPrestador();
+
+  // The layout readers. Each family's reader lives in its own source; a family whose reader is
+  // not part of the program yet answers false, as a layout without a reader does.
+  virtual bool LerRpsLayoutABRASFv1();
+  virtual bool LerRpsLayoutABRASFv2();
+  virtual bool LerRpsLayoutEL();
+  virtual bool LerRpsLayoutEquiplano();
+  virtual bool LerRpsLayoutISSDSF();
+  virtual bool LerRpsLayoutGoverna();
+  virtual bool LerRpsLayoutSP();
+  virtual bool LerRpsLayoutAgili();
+  virtual bool LerRpsLayoutSMARAPD();
+  virtual bool LerRpsLayoutAssessorPublico();
+  virtual bool LerRpsLayoutSiat();
+  virtual bool LerNfseLayoutABRASFv1();
+  virtual bool LerNfseLayoutABRASFv2();
+  virtual bool LerNfseLayoutEL();
+  virtual bool LerNfseLayoutEquiplano();
+  virtual bool LerNfseLayoutInfisc();
+  virtual bool LerNfseLayoutISSDSF();
+  virtual bool LerNfseLayoutGoverna();
+  virtual bool LerNfseLayoutSP();
+  virtual bool LerNfseLayoutCONAM();
+  virtual bool LerNfseLayoutAgili();
+  virtual bool LerNfseLayoutSMARAPD();
+  virtual bool LerNfseLayoutIPM();
+  virtual bool LerNfseLayoutGiap();
+  virtual bool LerNfseLayoutSigIss();
+  virtual bool LerNfseLayoutSiat();
+
+  using TLeitorDeLayout = bool (TNFSeR::*)();
+  struct TEntradaLayout {
+    TLayOutXML layout;
+    TLeitorDeLayout leitor;
+  };
+  static const TEntradaLayout kLeitoresRps[11];
+  static const TEntradaLayout kLeitoresNfse[15];
+};
+
+}  // namespace orvo::nfse_legacy

@@ -327,20 +327,42 @@ std::string TextoSemTags(std::string_view texto) {
 
 // ---- Declaration and encoding --------------------------------------------------------
 
+namespace {
+
+// Where the first "<?" ... "?>" stands (npos for its start when there is none). The "?" is looked
+// for rather than the "<": a document has a "<" every few bytes and a "?" seldom, and this runs
+// over whole batches and over every RPS of them.
+struct TTrechoDoPrologo {
+  size_t inicio = npos;
+  size_t tamanho = 0;
+};
+
+TTrechoDoPrologo TrechoDoPrologo(std::string_view texto) {
+  size_t interrogacao = texto.empty() ? npos : texto.find('?', 1);
+  while (interrogacao != npos && texto[interrogacao - 1] != '<') interrogacao = texto.find('?', interrogacao + 1);
+  if (interrogacao == npos) return {};
+  const size_t inicio = interrogacao - 1;
+  const size_t fim = texto.find("?>", inicio + 2);
+  if (fim == npos) return {};
+  return {inicio, fim + 2 - inicio};
+}
+
+}  // namespace
+
 std::string PrologoXml(std::string_view texto) {
-  size_t start = texto.find("<?");
-  if (start == npos) return {};
-  size_t end = texto.find("?>", start + 2);
-  if (end == npos) return {};
-  return std::string(texto.substr(start, end + 2 - start));
+  const TTrechoDoPrologo trecho = TrechoDoPrologo(texto);
+  if (trecho.inicio == npos) return {};
+  return std::string(texto.substr(trecho.inicio, trecho.tamanho));
 }
 
 std::string TirarPrologoXml(std::string_view texto, bool todas) {
-  std::string declaracao = PrologoXml(texto);
-  if (declaracao.empty()) return std::string(texto);
-  if (todas) return SubstituirTextoRapido(texto, declaracao, "");
-  std::string s(texto);
-  s.erase(s.find(declaracao), declaracao.size());
+  const TTrechoDoPrologo trecho = TrechoDoPrologo(texto);
+  if (trecho.inicio == npos) return std::string(texto);
+  if (todas) return SubstituirTextoRapido(texto, texto.substr(trecho.inicio, trecho.tamanho), "");
+  std::string s;
+  s.reserve(texto.size() - trecho.tamanho);
+  s.append(texto.substr(0, trecho.inicio));
+  s.append(texto.substr(trecho.inicio + trecho.tamanho));
   return s;
 }
 

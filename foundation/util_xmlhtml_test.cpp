@@ -148,6 +148,15 @@ TEST(Declaracao, PrologHandling) {
   EXPECT_EQ(TirarPrologoXml(decl + "<a/>" + decl), "<a/>" + decl);
   EXPECT_EQ(TirarPrologoXml(decl + "<a/>" + decl, true), "<a/>");
   EXPECT_EQ(TirarPrologoXml("<a/>"), "<a/>");
+  // The declaration found where it stands: after text, with "?" and "<" elsewhere before it, cut
+  // at the very end; the first one only, unless all are asked for.
+  EXPECT_EQ(PrologoXml("?<a>?</a>" + decl), decl);
+  EXPECT_EQ(PrologoXml("<a/><?"), "");
+  EXPECT_EQ(PrologoXml("?"), "");
+  EXPECT_EQ(PrologoXml(""), "");
+  EXPECT_EQ(PrologoXml("<a>x?y</a><?pi?>" + decl), "<?pi?>");
+  EXPECT_EQ(TirarPrologoXml("<a>?</a>" + decl + "<b/>"), "<a>?</a><b/>");
+  EXPECT_EQ(TirarPrologoXml("<?pi?><a/><?pi?>"), "<a/><?pi?>");
   EXPECT_EQ(InserirPrologoXml("<a/>"), std::string(kDeclaracaoXmlUtf8) + "<a/>");
   EXPECT_EQ(InserirPrologoXml(decl + "<a/>"), decl + "<a/>");
   EXPECT_EQ(InserirPrologoXml("<a/>", "<xml>"), "<a/>");

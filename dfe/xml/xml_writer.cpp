@@ -29,8 +29,11 @@ TOrvoXmlWriterOptions& TOrvoXmlWriter::Opcoes() {
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view AName, std::string_view ANamespace,
                                                            std::string_view APrefix) {
   if (PrefixoPadrao.empty()) return Document().CreateElement(AName, ANamespace, APrefix);
-  std::string nome = PrefixoPadrao;
-  nome.append(":").append(AName);
+  // The prefixed name is put together in room the thread keeps (the document takes the name into
+  // its dictionary): a writer with a default prefix makes thousands of elements a batch, most of
+  // them with names too long to be held without an allocation of their own.
+  thread_local std::string nome;
+  nome.assign(PrefixoPadrao).append(1, ':').append(AName);
   return Document().CreateElement(nome, ANamespace, APrefix);
 }
 

@@ -153,13 +153,20 @@ void TOrvoNFSeProviderABRASFv1::EnveloparPedidoEmissao(TNFSeEmiteResponse& Respo
     return;
   }
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  Response.ArquivoEnvio =
-      abertura + "<" + p + "LoteRps" + Params.NameSpace2 + Params.IdAttr + Params.Versao + ">" +
-      Elemento(t, "NumeroLote", EscaparValorAbrasf(Response.NumeroLote)) +
-      Elemento(t, "Cnpj", foundation::FiltrarDigitos(emitente.CNPJ)) +
-      MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) +
-      Elemento(t, "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) + Elemento(t, "ListaRps", Params.Xml) +
-      "</" + p + "LoteRps>" + fechamento;
+  std::string cabecalho = abertura + "<" + p + "LoteRps" + Params.NameSpace2 + Params.IdAttr + Params.Versao + ">" +
+                          Elemento(t, "NumeroLote", EscaparValorAbrasf(Response.NumeroLote)) +
+                          Elemento(t, "Cnpj", foundation::FiltrarDigitos(emitente.CNPJ)) +
+                          MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), t) +
+                          Elemento(t, "QuantidadeRps", std::to_string(Owner().NotasFiscais().Count())) + "<" + t +
+                          "ListaRps>";
+  const std::string rodape = "</" + t + "ListaRps></" + p + "LoteRps>" + fechamento;
+  // The list of RPS (the bulk of the batch) is copied once, into room made for the whole.
+  std::string& envio = Response.ArquivoEnvio;
+  envio.clear();
+  envio.reserve(cabecalho.size() + Params.Xml.size() + rodape.size());
+  envio += cabecalho;
+  envio += Params.Xml;
+  envio += rodape;
 }
 
 void TOrvoNFSeProviderABRASFv1::LerRespostaEmissao(TNFSeEmiteResponse& Response) {

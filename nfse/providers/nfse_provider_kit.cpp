@@ -2,7 +2,10 @@
 // messages, the operation element of a table row and the named clean-up steps of the replies.
 #include "nfse/providers/nfse_provider_kit.h"
 
+#include <array>
+#include <bit>
 #include <cctype>
+#include <cstdint>
 #include <cstring>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -55,30 +58,90 @@ void UsarMensagensV03(TOrvoNFSeXProvider& AProvedor, const std::string& ABase) {
 
 // ---- Packing -----------------------------------------------------------------------------------
 
-// The five markup characters as entities, "&" first (the text read as UTF-8).
-std::string EscaparMensagem(std::string_view AMensagem) {
-  // A signed batch runs to hundreds of kilobytes: it is copied in runs between the characters
-  // that become references, not a character at a time. Bytes that are not UTF-8 are read as
-  // Windows-1252 first, as every text from outside is.
-  const std::string texto = rtl::InputToUtf8(AMensagem);
-  std::string r;
-  r.reserve(texto.size() + texto.size() / 16);
-  size_t inicio = 0;
-  for (size_t p = 0; p < texto.size(); ++p) {
+namespace {
+
+// Each byte as it is written escaped: itself, or for the five markup characters their reference,
+// as the eight bytes copied for it and how many of them count.
+struct TEscritaDoByte {
+  std::array<uint64_t, 256> texto;
+  std::array<uint8_t, 256> tamanho;
+};
+
+constexpr TEscritaDoByte kEscritaDoByte = [] {
+  TEscritaDoByte t{};
+  for (int c = 0; c < 256; ++c) {
+    std::array<char, 8> bytes{};
     std::string_view referencia;
-    switch (texto[p]) {
+    switch (c) {
       case '&': referencia = "&amp;"; break;
       case '<': referencia = "&lt;"; break;
       case '>': referencia = "&gt;"; break;
       case '"': referencia = "&quot;"; break;
       case '\'': referencia = "&#39;"; break;
-      default: continue;
+      default: bytes[0] = static_cast<char>(c);
     }
-    r.append(texto, inicio, p - inicio);
-    r += referencia;
-    inicio = p + 1;
+    for (size_t i = 0; i < referencia.size(); ++i) bytes[i] = referencia[i];
+    t.texto[c] = std::bit_cast<uint64_t>(bytes);
+    t.tamanho[c] = static_cast<uint8_t>(referencia.empty() ? 1 : referencia.size());
   }
-  r.append(texto, inicio, std::string::npos);
+  return t;
+}();
+
+// Appends the UTF-8 text with the five markup characters as references. A signed batch runs to
+// hundreds of kilobytes with a reference every few bytes (each tag has two): the room is counted
+// first, then every byte's writing is copied whole (eight bytes, the room past the end made
+// for the last one) and the end moved by its length, with no branch on what the byte is.
+void AnexarEscapadoUtf8(std::string& ADestino, std::string_view ATexto) {
+  // Counted by comparisons, which the compiler does sixteen bytes at a time.
+  size_t tamanho = ATexto.size();
+  for (const char c : ATexto)
+    tamanho += static_cast<size_t>((c == '&') * 4 + (c == '<') * 3 + (c == '>') * 3 + (c == '"') * 5 + (c == '\'') * 4);
+  const size_t inicio = ADestino.size();
+  ADestino.resize(inicio + tamanho + 8);
+  char* saida = ADestino.data() + inicio;
+  for (const char c : ATexto) {
+    const unsigned char b = static_cast<unsigned char>(c);
+    std::memcpy(saida, &kEscritaDoByte.texto[b], 8);
+    saida += kEscritaDoByte.tamanho[b];
+  }
+  ADestino.resize(inicio + tamanho);
+}
+
+// Appends the text escaped; bytes that are not UTF-8 are read as Windows-1252 first, as every
+// text from outside is.
+void AnexarEscapado(std::string& ADestino, std::string_view ATexto) {
+  if (rtl::IsValidUtf8(ATexto))
+    AnexarEscapadoUtf8(ADestino, ATexto);
+  else
+    AnexarEscapadoUtf8(ADestino, rtl::Cp1252ToUtf8(ATexto));
+}
+
+// Appends the message packed as the operation asks.
+void AnexarEmpacotado(std::string& ADestino, std::string_view AMensagem, TEmpacotamento AEmpacotamento) {
+  if (AEmpacotamento == TEmpacotamento::Escapado)
+    AnexarEscapado(ADestino, AMensagem);
+  else
+    ADestino += EmpacotarMensagem(AMensagem, AEmpacotamento);
+}
+
+void AbrirTag(std::string& ADestino, std::string_view ANome) {
+  ADestino += '<';
+  ADestino += ANome;
+  ADestino += '>';
+}
+
+void FecharTag(std::string& ADestino, std::string_view ANome) {
+  ADestino += "</";
+  ADestino += ANome;
+  ADestino += '>';
+}
+
+}  // namespace
+
+// The five markup characters as entities, "&" first (the text read as UTF-8).
+std::string EscaparMensagem(std::string_view AMensagem) {
+  std::string r;
+  AnexarEscapado(r, AMensagem);
   return r;
 }
 
@@ -190,10 +253,6 @@ std::string ConteudoDaRaiz(std::string_view AMensagem) {
   return semPrologo.substr(fimAbre + 1, fecha - fimAbre - 1);
 }
 
-std::string Elemento(std::string_view ANome, const std::string& AConteudo) {
-  return "<" + std::string(ANome) + ">" + AConteudo + "</" + std::string(ANome) + ">";
-}
-
 }  // namespace
 
 std::string EmpacotarMensagem(std::string_view AMensagem, TEmpacotamento AEmpacotamento) {
@@ -216,14 +275,27 @@ const TOperacaoCliente* OperacaoDaTabela(const TTabelaCliente& ATabela, TMetodo 
 
 std::string MontarElementoOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                    const std::string& ACabecalho, const std::string& AMensagem) {
-  const std::string nome(AOperacao.Elemento);
-  std::string conteudo;
-  if (!AOperacao.FilhoCabecalho.empty())
-    conteudo += Elemento(AOperacao.FilhoCabecalho, EmpacotarMensagem(ACabecalho, AOperacao.Empacotamento));
-  const std::string dados = EmpacotarMensagem(AMensagem, AOperacao.Empacotamento);
-  conteudo += AOperacao.FilhoDados.empty() ? dados : Elemento(AOperacao.FilhoDados, dados);
-  if (!AOperacao.Envoltorio.empty()) conteudo = Elemento(AOperacao.Envoltorio, conteudo);
-  return "<" + nome + ADeclaracao + ">" + conteudo + "</" + nome + ">";
+  // Written in one string, the header and the message packed straight into it: a batch is
+  // copied once, not once per enclosing element.
+  const std::string_view nome = AOperacao.Elemento;
+  std::string r;
+  r.reserve(AMensagem.size() + AMensagem.size() / 4 + ACabecalho.size() * 2 + 256);
+  r += '<';
+  r += nome;
+  r += ADeclaracao;
+  r += '>';
+  if (!AOperacao.Envoltorio.empty()) AbrirTag(r, AOperacao.Envoltorio);
+  if (!AOperacao.FilhoCabecalho.empty()) {
+    AbrirTag(r, AOperacao.FilhoCabecalho);
+    AnexarEmpacotado(r, ACabecalho, AOperacao.Empacotamento);
+    FecharTag(r, AOperacao.FilhoCabecalho);
+  }
+  if (!AOperacao.FilhoDados.empty()) AbrirTag(r, AOperacao.FilhoDados);
+  AnexarEmpacotado(r, AMensagem, AOperacao.Empacotamento);
+  if (!AOperacao.FilhoDados.empty()) FecharTag(r, AOperacao.FilhoDados);
+  if (!AOperacao.Envoltorio.empty()) FecharTag(r, AOperacao.Envoltorio);
+  FecharTag(r, nome);
+  return r;
 }
 
 // ---- Reply clean-up ----------------------------------------------------------------------------

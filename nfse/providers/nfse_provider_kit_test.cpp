@@ -335,6 +335,23 @@ TEST(EmpacotamentoDaMensagem, TheHeaderChildEvenWhenEmpty) {
   EXPECT_EQ(MontarElementoOperacao(semCabecalho, "", "<c/>", "<m/>"), "<Op><m/></Op>");
 }
 
+// The operation element is written in one string: the wrapper around both children, the header
+// and the message each escaped in its own child (Windows-1252 bytes read as such), and a message
+// that grows past the room first made for it kept whole.
+TEST(EmpacotamentoDaMensagem, WrapperHeaderAndMessageInOneElement) {
+  const TOperacaoCliente op{TMetodo::tmRecepcionar, "ns1:Op", TLocalNameSpace::Elemento, "", "arg0", "arg1",
+                            TEmpacotamento::Escapado, {}, "OpRequest"};
+  EXPECT_EQ(MontarElementoOperacao(op, " xmlns:ns1=\"urn:h\"", "<c a='1'/>", "<m>A\xE7 & \"b\"</m>"),
+            "<ns1:Op xmlns:ns1=\"urn:h\"><OpRequest><arg0>&lt;c a=&#39;1&#39;/&gt;</arg0>"
+            "<arg1>&lt;m&gt;A\xC3\xA7 &amp; &quot;b&quot;&lt;/m&gt;</arg1></OpRequest></ns1:Op>");
+  // Markup only: every byte becomes a reference, five times the room of the text.
+  const std::string marcas(4000, '"');
+  std::string esperado;
+  for (int i = 0; i < 4000; ++i) esperado += "&quot;";
+  EXPECT_EQ(MontarElementoOperacao(op, "", "", marcas),
+            "<ns1:Op><OpRequest><arg0></arg0><arg1>" + esperado + "</arg1></OpRequest></ns1:Op>");
+}
+
 // A municipality whose table gives no address: the emission of the providers on the ABRASF 2.0x
 // recipe answers "X999" with the homologation text, and nothing reaches the city.
 TEST(MunicipioSemEndereco, TheEmissionIsRefusedWithTheHomologationTextAndNothingIsSent) {

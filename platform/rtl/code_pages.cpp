@@ -1,6 +1,8 @@
 #include "platform/rtl/code_pages.h"
 
 #include <array>
+#include <cstdint>
+#include <cstring>
 
 namespace orvo::rtl {
 namespace {
@@ -140,6 +142,16 @@ bool IsValidUtf8(std::string_view s) {
   size_t pos = 0;
   char32_t cp;
   while (pos < s.size()) {
+    // Markup and most field values are ASCII: eight bytes at a time while no byte has its high
+    // bit set.
+    if (s.size() - pos >= 8) {
+      uint64_t oito;
+      std::memcpy(&oito, s.data() + pos, 8);
+      if ((oito & 0x8080808080808080ULL) == 0) {
+        pos += 8;
+        continue;
+      }
+    }
     if (static_cast<unsigned char>(s[pos]) < 0x80) {
       ++pos;
     } else if (!DecodeSequence(s, pos, cp)) {

@@ -53,6 +53,13 @@ TEST(CodePages, Utf8Validity) {
       {"\xED\xA0\x80", false},           // surrogate
       {"\xF4\x90\x80\x80", false},       // past U+10FFFF
       {"\xC3\xA7\x80", false},           // stray continuation byte
+      // Long ASCII runs are read eight bytes at a time: a fault or a sequence at each place
+      // across such a block, and at the very end.
+      {"0123456\xC3\xA7" "89abcdef", true},  // a sequence across two blocks
+      {"0123456789abcdef\xE7", false},       // cp1252 after two whole blocks
+      {"01234567\xE7" "9abcdefgh", false},    // at the start of the second block
+      {"0123456789abcde\xC3", false},        // cut at the end of a block
+      {"0123456789abcdef\xF0\x9F\x98\x80xyz", true},
   };
   for (const auto& c : cases) EXPECT_EQ(IsValidUtf8(c.bytes), c.valid) << c.bytes;
 }

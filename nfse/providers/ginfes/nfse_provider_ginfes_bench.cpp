@@ -83,6 +83,7 @@ void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
     const TOperacaoCliente recepcionar{TMetodo::tmRecepcionar, "ns1:RecepcionarLoteRpsV3", TLocalNameSpace::Elemento,
                                        "", "arg0", "arg1", TEmpacotamento::Escapado, {}};
     const auto inicio = std::chrono::steady_clock::now();
+    size_t bytes = 0;
     for (auto _ : state) {
       TNFSeEmiteResponse r;
       r.NumeroLote = "12";
@@ -96,7 +97,9 @@ void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
           MontarElementoOperacao(recepcionar, " xmlns:ns1=\"http://homologacao.ginfes.com.br\"",
                                  provedor->ConfigMsgDados().DadosCabecalho, r.ArquivoEnvio);
       benchmark::DoNotOptimize(elemento.data());
+      bytes = elemento.size();
     }
+    state.counters["bytes"] = static_cast<double>(bytes);
     if (state.iterations() > 0)
       state.counters["ms_por_lote"] =
           std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - inicio).count() /

@@ -171,14 +171,22 @@ void TNFSeG::GerarCNPJCPF(const std::string& documento, bool comGrupo, bool grup
 }
 
 void TNFSeG::GerarCampoSecreto(std::string_view id, std::string_view tag, int16_t min, int16_t max,
-                               const std::string& valor) {
+                               const std::string& valor, dfe::TOrvoTipoCampo tipo, std::string_view atributo) {
   const int antes = Gerador.ListaDeAlertas.Count();
-  Gerador.wCampo(tcStr, id, tag, min, max, 1, valor);
+  Gerador.wCampo(tipo, id, tag, min, max, 1, valor, "", true, atributo);
   const std::string segredo = rtl::Trim(valor);
   if (segredo.empty()) return;
   for (int i = antes; i < Gerador.ListaDeAlertas.Count(); ++i) {
     Gerador.ListaDeAlertas.SetStrings(i, MsgLoteTrocarTodos(Gerador.ListaDeAlertas[i], segredo, "***"));
   }
+}
+
+void TNFSeG::GerarElementoPronto(std::string_view tag, std::string_view valor) {
+  std::string texto;
+  texto.append("<").append(Gerador.Prefixo).append(tag).append(">");
+  texto.append(foundation::TraduzirEntidadesXml(valor));
+  texto.append("</").append(tag).append(">");
+  Gerador.wTexto(texto);
 }
 
 void TNFSeG::GerarKeyAuth() {
@@ -323,8 +331,8 @@ void TNFSeG::GerarLoteCONAM() {
   // The user and password go into the body escaped, so a "&" or "<" in them can neither break
   // the message nor add elements; they are written as ready-made text so that they never enter
   // the path of open groups that the alert lines show.
-  Gerador.wTexto("<CodigoUsuario>" + foundation::TraduzirEntidadesXml(UserWeb) + "</CodigoUsuario>");
-  Gerador.wTexto("<CodigoContribuinte>" + foundation::TraduzirEntidadesXml(SenhaWeb) + "</CodigoContribuinte>");
+  GerarElementoPronto("CodigoUsuario", UserWeb);
+  GerarElementoPronto("CodigoContribuinte", SenhaWeb);
   Gerador.wGrupo("/Login");
   Gerador.wGrupo("SDTRPS");
   Gerador.wCampo(tcStr, "", "Ano", 1, 4, 0, MsgLoteFormatar("yyyy", DataInicial));
@@ -412,7 +420,8 @@ void TNFSeG::GerarLoteAssessorPublico() {
   const rtl::TDateTime agora = rtl::Now();
   const std::string documento = "<NFSE><IDENTIFICACAO><MESCOMP>" + MsgLoteFormatar("mm", agora) +
                                 "</MESCOMP><ANOCOMP>" + MsgLoteFormatar("yyyy", agora) + "</ANOCOMP><INSCRICAO>" +
-                                IM + "</INSCRICAO><VERSAO>" + VersaoXML + "</VERSAO></IDENTIFICACAO><NOTAS>" +
+                                foundation::TraduzirEntidadesXml(IM) + "</INSCRICAO><VERSAO>" +
+                                foundation::TraduzirEntidadesXml(VersaoXML) + "</VERSAO></IDENTIFICACAO><NOTAS>" +
                                 Notas + "</NOTAS></NFSE>";
   Gerador.wGrupo("Nfse.Execute xmlns=\"nfse\"");
   Gerador.wCampo(tcStr, "", "Operacao", 1, 1, 1, "1");

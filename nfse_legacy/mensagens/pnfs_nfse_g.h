@@ -37,7 +37,20 @@ inline constexpr TConjuntoProvedores kSemGerarNFSe{
     proBetim,    proFISSLex,  proIssCuritiba, proNatal,      proSpeedGov, proPronim,   proActcon,
     proInfisc,   proSalvador, proDBSeller,   proLexsom,      proABRASFv1, proABRASFv2, proNFSeBrasil,
     proTinus,    proSiam,     proInfiscv11,  proDSFSJC,      proSiat};
+inline constexpr TConjuntoProvedores kSemConsSitLote{
+    proNenhum,    profintelISS, proSaatri,  proGoiania, proISSDigital, proISSe,     pro4R,   proGovDigital,
+    proFiorilli,  proCoplan,    proProdata, proAgili,   proVirtual,    proPVH,      proFreire, proVitoria,
+    ProTecnos,    proSisPMJP,   proSystemPro, proABRASFv1, proABRASFv2, proSiam,    proFriburgo};
+inline constexpr TConjuntoProvedores kSemConsLote{proNenhum, proABRASFv1, proABRASFv2};
+inline constexpr TConjuntoProvedores kSemConsNFSeRPS{proNenhum, proABRASFv1, proABRASFv2, proSiam};
+inline constexpr TConjuntoProvedores kSemConsNFSe{proNenhum, proABRASFv1, proABRASFv2, proSiam};
+inline constexpr TConjuntoProvedores kSemConsURLNFSe = kSemConsSitLote;
+inline constexpr TConjuntoProvedores kSemCancelarNFSe{proNenhum, proABRASFv1, proABRASFv2, proSiam};
+inline constexpr TConjuntoProvedores kSemSubstituirNFSe{proNenhum};
 }  // namespace mensagens
+
+// The namespace of the ABRASF NFS-e schema, which three providers' cancellation request carries.
+inline constexpr const char* kNameSpaceAbrasfNFSe = "http://www.abrasf.org.br/nfse.xsd";
 
 class TNFSeG {
  public:
@@ -124,6 +137,17 @@ class TNFSeG {
   std::string Gera_DadosMsgEnviarLote();
   std::string Gera_DadosMsgEnviarSincrono();
   std::string Gera_DadosMsgGerarNFSe();
+  // Queries: batch situation, batch, NFS-e of an RPS, NFS-e, NFS-e address.
+  std::string Gera_DadosMsgConsSitLote();
+  std::string Gera_DadosMsgConsLote();
+  std::string Gera_DadosMsgConsNFSeRPS();
+  std::string Gera_DadosMsgConsNFSe();
+  std::string Gera_DadosMsgConsURLNFSe();
+  // Cancellation, substitution and the session of the providers that keep one (EL).
+  std::string Gera_DadosMsgCancelarNFSe();
+  std::string Gera_DadosMsgSubstituirNFSe();
+  std::string Gera_DadosMsgAbrirSessao();
+  std::string Gera_DadosMsgFecharSessao();
 
  private:
   void PrepararAtributos();
@@ -132,7 +156,30 @@ class TNFSeG {
   void GerarKeyAuth();
   // A credential field: its value never reaches an alert line.
   void GerarCampoSecreto(std::string_view id, std::string_view tag, int16_t min, int16_t max,
-                         const std::string& valor);
+                         const std::string& valor, dfe::TOrvoTipoCampo tipo = dfe::TOrvoTipoCampo::tcStr,
+                         std::string_view atributo = "");
+  // An element holding a value as ready-made text, the value escaped, opened under the current
+  // prefix and closed without it.
+  void GerarElementoPronto(std::string_view tag, std::string_view valor);
+  // The ABRASF provider block of the queries, and what some providers add inside it.
+  struct TBlocoPrestador {
+    const char* idIM = "#3";
+    bool com4R = false;           // pro4R writes the document in its group
+    bool semIMBethav2 = false;    // Bethav2 too leaves out an empty registration
+    bool razaoTecnos = false;     // ProTecnos's company name
+    bool issDigital = false;      // ISSDigital's password and secret phrase
+    bool token = false;           // Asten's token
+    bool keyAuth = false;         // Adm's key, token and request id
+  };
+  void GerarBlocoPrestador(const TBlocoPrestador& bloco, const std::string& abertura);
+  void GerarDocumentoPrestador(bool com4R);
+  void GerarPrestadorEquiplano();
+  void GerarConsultaCONAM(std::string_view raiz);
+  void GerarConsultaAssessorPublico();
+  void GerarPeriodoNFSe();
+  void GerarItensCancelamento();
+  std::string AberturaCancelamento() const;
+  std::string FechamentoCancelamento() const;
   void GerarCabecalhoISSDSF();
   void GerarCabecalhoSP();
   void GerarCredenciaisSigep();

@@ -372,6 +372,28 @@ TEST(TNFSeG_EnviarLote, ConamCredentialsAreEscaped) {
   EXPECT_FALSE(MsgLoteContem(g.Gerador.ListaDeAlertas.Text(), "filhos"));
 }
 
+// The inner document Assessor Público carries stays a document once its carrier is read: the
+// registration inside it is escaped before the carrier escapes the whole.
+TEST(TNFSeG_EnviarLote, AssessorPublicoInnerDocumentKeepsCallerTextsEscaped) {
+  TNFSeG g;
+  MsgLotePreencher(g, proAssessorPublico);
+  g.IM = "a < b & c";
+  const std::string corpo = g.Gera_DadosMsgEnviarLote();
+  xmlDocPtr doc = xmlReadMemory(corpo.data(), static_cast<int>(corpo.size()), "l.xml", nullptr,
+                                XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  ASSERT_NE(doc, nullptr) << corpo;
+  std::string interno;
+  for (xmlNodePtr n = xmlDocGetRootElement(doc)->children; n != nullptr; n = n->next) {
+    if (xmlStrcmp(n->name, reinterpret_cast<const xmlChar*>("Webxml")) != 0) continue;
+    xmlChar* t = xmlNodeGetContent(n);
+    interno = reinterpret_cast<const char*>(t);
+    xmlFree(t);
+  }
+  xmlFreeDoc(doc);
+  EXPECT_TRUE(MsgLoteBemFormado(interno)) << interno;
+  EXPECT_TRUE(MsgLoteContem(interno, "<INSCRICAO>a &lt; b &amp; c</INSCRICAO>")) << interno;
+}
+
 TEST(TNFSeG_EnviarLote, EquiplanoEntityCode) {
   TNFSeG g;
   MsgLotePreencher(g, proEquiplano);

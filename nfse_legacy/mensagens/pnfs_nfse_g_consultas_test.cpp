@@ -187,6 +187,14 @@ TEST(TNFSeG_Consultas, ProviderSpecificQueries) {
             "<Cabecalho><CodCidade>6291</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
             "<transacao>false</transacao><Versao>1</Versao></Cabecalho><Lote Id=\"lote7\"><NotaConsulta/></Lote>");
 
+  // Publica names its provider group by the Id attribute; without an attribute name the group
+  // opens plain instead of with an attribute that has no name.
+  TNFSeG pub;
+  MsgConsPreencher(pub, proPublica);
+  EXPECT_EQ(pub.Gera_DadosMsgConsSitLote().rfind("<Prestador Id=\"Ass_1122233300018112345\"><Cnpj>", 0), 0U);
+  pub.Identificador.clear();
+  EXPECT_EQ(pub.Gera_DadosMsgConsSitLote().rfind("<Prestador><Cnpj>", 0), 0U);
+
   // Betha and Bethav2 leave out an empty registration in the RPS and address queries.
   for (const TnfseProvedor p : {proBetha, proBethav2}) {
     TNFSeG b;

@@ -163,7 +163,10 @@ TEST_P(NFSeTextosPrograma, TheFormsTextsReachTheCityAndComeBackAsWritten) {
 INSTANTIATE_TEST_SUITE_P(
     Familias, NFSeTextosPrograma,
     ::testing::Values(Cidade{"Abrasf1", "3516200", "nfse-ginfes-exemplo.ini", "1", "ginfes", 1900, true},
-                      Cidade{"Abrasf2", "3518800", "nfse-giss-exemplo.ini", "0", "nfse-giss", 1900, true}),
+                      Cidade{"Abrasf2", "3518800", "nfse-giss-exemplo.ini", "0", "nfse-giss", 1900, true},
+                      // IPM's NFS-e carries the description as its item's ("descritivo"), of
+                      // 1,000 characters at most.
+                      Cidade{"Proprio", "4101507", "nfse-ipm-exemplo.ini", "0", "", 1000, false, true}),
     [](const ::testing::TestParamInfo<Cidade>& i) { return std::string(i.param.familia); });
 
 }  // namespace

@@ -166,7 +166,10 @@ INSTANTIATE_TEST_SUITE_P(
                       Cidade{"Abrasf2", "3518800", "nfse-giss-exemplo.ini", "0", "nfse-giss", 1900, true},
                       // IPM's NFS-e carries the description as its item's ("descritivo"), of
                       // 1,000 characters at most.
-                      Cidade{"Proprio", "4101507", "nfse-ipm-exemplo.ini", "0", "", 1000, false, true}),
+                      Cidade{"Proprio", "4101507", "nfse-ipm-exemplo.ini", "0", "", 1000, false, true},
+                      // The DPS has no field for the further information: the NFS-e's own
+                      // ("xOutInf") is the national service's text.
+                      Cidade{"PadraoNacional", "3550308", "nfse-exemplo.ini", "0", "", 1900, true}),
     [](const ::testing::TestParamInfo<Cidade>& i) { return std::string(i.param.familia); });
 
 }  // namespace

@@ -6,7 +6,7 @@
 // what it received and returns it inside the NFS-e the monitor saves; that file, read by the
 // provider's reader, gives back the form's texts (the mark as a line break), and the city's records
 // hold the accents as written. One city of each layout family: ABRASF 1.00, ABRASF 2.0x, an own
-// layout and the national standard.
+// layout and the national standard; and ISSFortaleza, whose answer comes escaped in its carrier.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -85,7 +85,7 @@ std::string ComValor(std::string formulario, const std::string& secao, const std
 // (empty: it keeps none, and what it received is seen in the NFS-e it returns); and where its provider's layout takes less
 // than the form gives, the layout's rule.
 struct Cidade {
-  const char* familia;
+  const char* nome;
   const char* codigoIBGE;
   const char* exemplo;
   const char* metodoEnvio;
@@ -98,7 +98,7 @@ struct Cidade {
   bool descricaoNoItem = false;
 };
 
-void PrintTo(const Cidade& c, std::ostream* o) { *o << c.familia << " (" << c.codigoIBGE << ")"; }
+void PrintTo(const Cidade& c, std::ostream* o) { *o << c.nome << " (" << c.codigoIBGE << ")"; }
 
 class NFSeTextosPrograma : public ::testing::TestWithParam<Cidade> {};
 
@@ -164,13 +164,16 @@ INSTANTIATE_TEST_SUITE_P(
     Familias, NFSeTextosPrograma,
     ::testing::Values(Cidade{"Abrasf1", "3516200", "nfse-ginfes-exemplo.ini", "1", "ginfes", 1900, true},
                       Cidade{"Abrasf2", "3518800", "nfse-giss-exemplo.ini", "0", "nfse-giss", 1900, true},
+                      // ISSFortaleza's ABRASF 1.00 messages escaped in its own SOAP carrier.
+                      Cidade{"Abrasf1Fortaleza", "2304400", "nfse-fortaleza-exemplo.ini", "1", "nfse-fortaleza",
+                             1900, true},
                       // IPM's NFS-e carries the description as its item's ("descritivo"), of
                       // 1,000 characters at most.
                       Cidade{"Proprio", "4101507", "nfse-ipm-exemplo.ini", "0", "", 1000, false, true},
                       // The DPS has no field for the further information: the NFS-e's own
                       // ("xOutInf") is the national service's text.
                       Cidade{"PadraoNacional", "3550308", "nfse-exemplo.ini", "0", "", 1900, true}),
-    [](const ::testing::TestParamInfo<Cidade>& i) { return std::string(i.param.familia); });
+    [](const ::testing::TestParamInfo<Cidade>& i) { return std::string(i.param.nome); });
 
 }  // namespace
 }  // namespace orvo::monitor::teste

@@ -10,7 +10,12 @@
 
 namespace orvo::monitor {
 
-TComponenteNFSeX::TComponenteNFSeX() : FNFSe(std::make_unique<orvo::nfse::TOrvoNFSeX>()) {}
+TComponenteNFSeX::TComponenteNFSeX() : FNFSe(std::make_unique<orvo::nfse::TOrvoNFSeX>()) {
+  // A note's texts go to the city with their accents: the municipal schemas take UTF-8 text, and a
+  // taker, description or address without them is not what the shop wrote. A provider whose layout
+  // strips them does so in its own writer. The settings never change it afterwards.
+  FNFSe->Configuracoes().Geral().RetirarAcentos = false;
+}
 
 TComponenteNFSeX::~TComponenteNFSeX() = default;
 

@@ -65,7 +65,11 @@ bool TNFSeW_ABRASFv1::GerarXml() {
 }
 
 std::string TNFSeW_ABRASFv1::ComQuebraDoProvedor(const std::string& ATexto) {
-  return foundation::SubstituirTextoRapido(ATexto, Opcoes().QuebraLinha, Owner().ConfigGeral().QuebradeLinha);
+  const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
+  // A real line break, too, becomes the provider's text: left to the field writer it would become
+  // the configured one, which the reader does not turn back.
+  return foundation::TrocarQuebrasDeLinha(foundation::SubstituirTextoRapido(ATexto, Opcoes().QuebraLinha, quebra),
+                                          quebra);
 }
 
 // ---- "InfRps" ----------------------------------------------------------------------------------

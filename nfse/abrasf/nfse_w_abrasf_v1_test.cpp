@@ -248,10 +248,14 @@ TEST_F(RpsAbrasf1, ConstructionWorkOnlyWithItsCodeAndTheEventAfterIt) {
             std::string::npos);
 }
 
+// The writer's line-break text and a real line break alike go as the provider's own.
 TEST_F(RpsAbrasf1, LineBreakTextOfTheDescriptionIsTheProvidersOwn) {
-  nota.Servico.Discriminacao = std::string("Suporte") + "|" + "Dezembro";
-  const std::string xml = Rps(nota, [](TNFSeW_ABRASFv1& w) { w.Opcoes().QuebraLinha = "|"; });
-  EXPECT_NE(xml.find("<Discriminacao>Suporte;Dezembro</Discriminacao>"), std::string::npos);
+  for (const char* descricao : {"Suporte|Dezembro", "Suporte\r\nDezembro", "Suporte\nDezembro"}) {
+    SCOPED_TRACE(descricao);
+    nota.Servico.Discriminacao = descricao;
+    const std::string xml = Rps(nota, [](TNFSeW_ABRASFv1& w) { w.Opcoes().QuebraLinha = "|"; });
+    EXPECT_NE(xml.find("<Discriminacao>Suporte;Dezembro</Discriminacao>"), std::string::npos) << xml;
+  }
 }
 
 }  // namespace

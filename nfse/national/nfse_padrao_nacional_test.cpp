@@ -688,6 +688,18 @@ TEST_F(NotaNacional, AWrittenDpsReadsBackFieldByField) {
   EXPECT_EQ(v.totTrib.indTotTrib, TindTotTrib::indSim);  // not written: read as "1"
 }
 
+// A line break of the description, written as the writer's line-break text or as a real one,
+// reads back as a line break.
+TEST_F(NotaNacional, ALineBreakOfTheDescriptionReadsBackAsOne) {
+  for (const char* descricao : {"Linha 1;Linha 2", "Linha 1\r\nLinha 2", "Linha 1\nLinha 2"}) {
+    SCOPED_TRACE(descricao);
+    nota.Servico.Discriminacao = descricao;
+    TNFSe lida;
+    Ler(Dps(nota), lida);
+    EXPECT_EQ(lida.Servico.Discriminacao, "Linha 1\r\nLinha 2");
+  }
+}
+
 TEST_F(NotaNacional, ADpsOfAnotherSystemReadsWithoutError) {
   std::ifstream arquivo(SharedDataDir() / "samples" / "nfse" / "nfse-php" / "dps_example.xml", std::ios::binary);
   ASSERT_TRUE(arquivo) << "dps_example.xml not found under " << SharedDataDir();

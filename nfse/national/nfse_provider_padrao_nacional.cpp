@@ -117,13 +117,7 @@ std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64) {
   if (AValor.empty()) return {};
   std::string bytes(AValor);
   for (int i = 0; i < AVezesBase64; ++i) bytes = foundation::DecodeBase64(bytes);
-  return ColchetesNoXmlNacional(foundation::DescomprimirTexto(bytes));
-}
-
-std::string ColchetesNoXmlNacional(std::string AXml) {
-  for (const char* de : {"&amp;lt;", "&lt;"}) AXml = foundation::SubstituirTextoRapido(AXml, de, "[");
-  for (const char* de : {"&amp;gt;", "&gt;"}) AXml = foundation::SubstituirTextoRapido(AXml, de, "]");
-  return AXml;
+  return foundation::DescomprimirTexto(bytes);
 }
 
 // ---- The REST client ----------------------------------------------------------------------------

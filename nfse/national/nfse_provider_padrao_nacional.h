@@ -149,13 +149,11 @@ std::string DescricaoDoEventoNacional(TtpEvento ATipo);
 std::string SegmentoDeCaminhoNFSe(std::string_view AValor);
 // The national service code cut as aa.bb.cc.ddd from its digits (the dots kept when short).
 std::string CodigoServicoFormatadoNacional(std::string_view ACodigo);
-// A member ending in "GZipB64" unpacked: Base64, gunzip, then "&amp;lt;"/"&lt;" made "[" and
-// "&amp;gt;"/"&gt;" made "]".
+// A member ending in "GZipB64" unpacked: Base64, gunzip. The document comes as the service signed
+// it: an escaped "<" or ">" of a text stays escaped, and the reader decodes it once.
 std::string DesempacotarXmlNacional(std::string_view AValor, int AVezesBase64 = 1);
 // The national reply of one error "E9999" with ADescricao (every other member empty), as a reply
 // that is no JSON is read.
 std::string RespostaDeErroNacional(const std::string& ADescricao);
-// Every "&amp;lt;"/"&lt;" of the text made "[" and every "&amp;gt;"/"&gt;" made "]".
-std::string ColchetesNoXmlNacional(std::string AXml);
 
 }  // namespace orvo::nfse

@@ -275,8 +275,12 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarServ() {
   TNode cserv = NovoElemento("cServ");
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cTribNac", 6, 6, 1, s.ItemListaServico));
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cTribMun", 3, 3, 0, s.CodigoTributacaoMunicipio));
+  // A real line break of the description, too, goes as the provider's mark: left to the field
+  // writer it would become the configured one, which the reader does not turn back.
+  const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
   Anexar(*cserv, GerarCampo(tcStr, "#1", "xDescServ", 1, 2000, 1,
-                            foundation::SubstituirTextoRapido(s.Discriminacao, Opcoes().QuebraLinha, Owner().ConfigGeral().QuebradeLinha)));
+                            foundation::TrocarQuebrasDeLinha(
+                                foundation::SubstituirTextoRapido(s.Discriminacao, Opcoes().QuebraLinha, quebra), quebra)));
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cNBS", 9, 9, 0, s.CodigoNBS));
   Anexar(*cserv, GerarCampo(tcStr, "#1", "cIntContrib", 1, 20, 0, s.CodigoInterContr));
   Anexar(*no, std::move(cserv));

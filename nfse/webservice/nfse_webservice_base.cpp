@@ -277,10 +277,13 @@ void TOrvoNFSeXWebservice::GravarEnvio(const std::string& AEnvelope, const std::
   const TEmitenteConfNFSe& emitente = FConfiguracoes->Geral().Emitente;
   if (FConfiguracoes->Geral().Salvar) {
     Prefixo = MontarPrefixoArquivo();
-    // A text message file is written in Windows-1252, as the REST services receive it.
+    // A text message file holds the message in the coding its body went in: Windows-1252 where the
+    // transport sent it so, UTF-8 otherwise (a JSON body).
     const std::string msg = SemChavesDoEmitente(AMsg, emitente);
-    GravarArquivo(Prefixo + "-" + ArqEnv + ExtensaoDoFormato(cg.FormatoArqEnvio),
-                  texto ? rtl::Utf8ToCp1252(foundation::TirarPrologoXml(msg)) : msg, texto);
+    std::string arquivo = msg;
+    if (texto) arquivo = foundation::TirarPrologoXml(msg);
+    if (texto && CorpoAnsi) arquivo = rtl::Utf8ToCp1252(arquivo);
+    GravarArquivo(Prefixo + "-" + ArqEnv + ExtensaoDoFormato(cg.FormatoArqEnvio), arquivo, texto);
   }
   if (FConfiguracoes->WebServices().Salvar) {
     Prefixo = MontarPrefixoArquivo();

@@ -165,11 +165,18 @@ TEST_F(ClienteNFSe, JsonFormatsSavePlainFilesWithTheirOwnBytes) {
   EXPECT_EQ(Arquivos(pasta.path()),
             (std::vector<std::string>{"20261214101112-env-lot-soap.json", "20261214101112-env-lot.json",
                                       "20261214101112-rec-soap.txt", "20261214101112-rec.json"}));
-  EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot.json"), rtl::Utf8ToCp1252(msg));
-  // The body went in UTF-8 (JSON): the envelope file holds those bytes.
+  // The body went in UTF-8 (JSON): the message and envelope files hold those bytes.
+  EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot.json"), msg);
   EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot-soap.json"), msg);
   EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-rec-soap.txt"), resposta);
   EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-rec.json"), resposta);
+
+  // An XML body declared in another coding went in Windows-1252: its files hold those bytes.
+  const std::string ansi = "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><rps>Serviço</rps>";
+  c = Cliente<TOrvoNFSeXWebserviceRest>("application/xml");
+  c->Recepcionar("", ansi);
+  EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot.json"), rtl::Utf8ToCp1252("<rps>Serviço</rps>"));
+  EXPECT_EQ(ReadFileBytes(pasta / "20261214101112-env-lot-soap.json"), rtl::Utf8ToCp1252(ansi));
 }
 
 TEST_F(ClienteNFSe, AReplyInAnotherCodingIsSavedAsUtf8) {

@@ -140,15 +140,20 @@ bool RetornoJsonIpm(const std::string& ATexto, std::string& ACodigo, std::string
   return true;
 }
 
+std::string CarriageReturnIpm(const std::string& ATexto) {
+  return foundation::SubstituirTextoRapido(ATexto, "&amp;#13;", "&#13;");
+}
+
 std::string LimparRetornoIpm(const std::string& ARetorno) {
   if (ARetorno.rfind("%PDF-", 0) == 0) return ARetorno;
   std::string t = foundation::TirarPrologoXml(foundation::ReescreverXmlUtf8(ARetorno));
   if (ContemIpm(t, "{\"") && ContemIpm(t, "\":\"")) return MensagemJsonIpm(t);
   t = AjustarRetornoIpm(t);
   if (!foundation::PareceXml(t)) t = MensagemIpm("", t);
-  // Entities decoded once; what the decoding leaves as a bare "&" is escaped again so the reply
-  // reads as XML.
-  t = foundation::TraduzirEntidadesXml(t, true);
+  // An answer IPM sends escaped is unpacked once; every other text keeps its entities for the
+  // reader, which decodes them once (a taker "A &amp; B &lt;Filial&gt;" reads "A & B <Filial>").
+  t = AplicarPassoLimpeza({TTipoPassoLimpeza::TraduzirEntidades}, t);
+  t = CarriageReturnIpm(t);
   for (const TTipoPassoLimpeza passo : {TTipoPassoLimpeza::TirarPrologo, TTipoPassoLimpeza::CompactarEspacos,
                                         TTipoPassoLimpeza::LimparQuebrasEMarcas, TTipoPassoLimpeza::EscaparEComercial})
     t = AplicarPassoLimpeza({passo}, t);

@@ -24,8 +24,12 @@ namespace orvo::nfse {
 
 // The clean-up of an IPM reply, shared by the clients of both versions: a PDF unchanged; a JSON
 // "retorno" as one message; plain text as the message 999; the HTML tail after "<codigo_html>"
-// cut; entities decoded and bare "&" escaped again.
+// cut; an answer sent escaped unpacked once (the entities of every other text left to the reader),
+// the carriage return IPM escapes twice made one reference, bare "&" escaped.
 std::string LimparRetornoIpm(const std::string& ARetorno);
+// The carriage return IPM writes in a text escaped twice ("&amp;#13;") as the one reference
+// "&#13;" it stands for.
+std::string CarriageReturnIpm(const std::string& ATexto);
 // The reply's text with what follows "<codigo_html>" cut, or plain text wrapped as the message 999.
 std::string AjustarRetornoIpm(const std::string& ATexto);
 // The "code" and "msg" of a JSON reply's "retorno" (a number as written); false when the text is no

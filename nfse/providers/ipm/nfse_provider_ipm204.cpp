@@ -71,8 +71,9 @@ std::string LimparRetornoIpm204(const std::string& ARetorno,
     return ListaMensagemIpm204(foundation::TraduzirEntidadesXml(codigo), foundation::TraduzirEntidadesXml(mensagem));
   }
   t = AjustarRetornoIpm(ACorpo(t));
-  // The answer is mostly escaped inside "return": decoded once, bare "&" escaped again.
-  t = foundation::TraduzirEntidadesXml(t, true);
+  // The answer comes escaped inside "return": unpacked once; a text's own entities stay for the
+  // reader, which decodes them once.
+  t = CarriageReturnIpm(AplicarPassoLimpeza({TTipoPassoLimpeza::TraduzirEntidades}, t));
   if (t.find("<retorno><msg>") != std::string::npos)
     t = ListaMensagemIpm204(foundation::ConteudoDaTagXml(t, "code"), foundation::ConteudoDaTagXml(t, "msg"));
   t = rtl::Trim(EscaparEComerciaisSoltos(t));

@@ -29,8 +29,9 @@ inline constexpr const char* kIpm204NameSpace = "http://ws.ipm.com.br/nfse";
 
 // The clean-up of a reply of IPM's 2.04 service: a PDF unchanged; a JSON "retorno" (or a
 // "<retorno><msg>" answer) as an ABRASF "ListaMensagemRetorno"; otherwise ACorpo takes the SOAP
-// Body's content, the HTML tail is cut and plain text becomes IPM's message 999, the entities are
-// decoded and bare "&" escaped again, and each "&#13;" keeps its line as CR LF.
+// Body's content, the HTML tail is cut and plain text becomes IPM's message 999, an answer sent
+// escaped is unpacked once (a text's own entities left to the reader), bare "&" escaped, and each
+// "&#13;" (IPM escapes it twice) keeps its line as CR LF.
 std::string LimparRetornoIpm204(const std::string& ARetorno, const std::function<std::string(const std::string&)>& ACorpo);
 
 class TOrvoNFSeXWebserviceIPM204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceMisto1> {

@@ -249,6 +249,10 @@ TEST(LimparRetornoIpm204, EachForm) {
       {"other json", "{\"erros\":[{\"codigo\":\"E1\"}]}", "{\"erros\":[{\"codigo\":\"E1\"}]}"},
       {"escaped answer", "<r>&lt;a&gt;x &amp;amp; y&lt;/a&gt;</r>", "<r><a>x &amp; y</a></r>"},
       {"carriage return", "<a>Obs 1&amp;#13;Obs 2</a>", "<a>Obs 1&#13;\nObs 2</a>"},
+      {"a text's entities in a plain answer stay for the reader", "<a>A &amp; B &lt;Filial&gt; &amp;lt;</a>",
+       "<a>A &amp; B &lt;Filial&gt; &amp;lt;</a>"},
+      {"a text's entities in an escaped answer are unpacked once",
+       "<r>&lt;a&gt;A &amp;amp; B &amp;lt;Filial&amp;gt;&lt;/a&gt;</r>", "<r><a>A &amp; B &lt;Filial&gt;</a></r>"},
       {"html tail", "<retorno><x>1</x><codigo_html>&lt;p&gt;</codigo_html></retorno>", "<retorno><x>1</x></retorno>"},
   };
   for (const auto& c : casos)

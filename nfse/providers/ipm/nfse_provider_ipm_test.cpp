@@ -332,6 +332,23 @@ TEST_F(IpmNaPrefeitura, MessageRule) {
   }
 }
 
+// IPM's own replies are plain XML: a text's entities stay for the reader, which decodes them once;
+// only the carriage return IPM escapes twice is made one reference (which the clean-up then drops
+// with the other line breaks).
+TEST_F(IpmNaPrefeitura, AReplysTextsKeepTheirEntitiesForTheReader) {
+  const std::string limpo = LimparRetornoIpm(
+      "<retorno><nfse><tomador><nome_razao_social>Irmãos &amp; Cia &lt;Filial&gt; &amp;amp;</nome_razao_social>"
+      "</tomador><nf><observacao>Obs 1&amp;#13;Obs 2</observacao></nf></nfse></retorno>");
+  dfe::TOrvoXmlDocument doc;
+  doc.LoadFromXml(limpo);
+  ASSERT_NE(doc.Root(), nullptr) << limpo;
+  const dfe::TOrvoXmlNode* nfse = doc.Root()->Childrens().FindAnyNs("nfse");
+  ASSERT_NE(nfse, nullptr) << limpo;
+  EXPECT_EQ(nfse->Childrens().FindAnyNs("tomador")->Childrens().FindAnyNs("nome_razao_social")->Content(),
+            "Irmãos & Cia <Filial> &amp;");
+  EXPECT_EQ(nfse->Childrens().FindAnyNs("nf")->Childrens().FindAnyNs("observacao")->Content(), "Obs 1Obs 2");
+}
+
 TEST_F(IpmNaPrefeitura, APdfReplyIsReturnedUnchanged) {
   const std::string pdf = "%PDF-1.4\n&<binary>\n%%EOF";
   EXPECT_EQ(LimparRetornoIpm(pdf), pdf);

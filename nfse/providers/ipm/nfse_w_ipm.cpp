@@ -26,7 +26,15 @@ struct FonteIpm {
   const TNFSe& n;
   IOrvoNFSeXProvider& p;
   const TItemServicoCollectionItem* item = nullptr;
+  std::string_view quebraLinha = {};  // the writer's line-break text of the note's texts
 };
+
+// A note's text with the writer's line-break text as the provider's, which the city shows as a
+// line break and the reader turns back into one.
+std::string ComQuebraDoProvedorIpm(const FonteIpm& f, const std::string& ATexto) {
+  return f.quebraLinha.empty() ? ATexto
+                               : foundation::SubstituirTextoRapido(ATexto, f.quebraLinha, f.p.ConfigGeral().QuebradeLinha);
+}
 
 struct CampoIpm {
   const char* tag;
@@ -92,7 +100,7 @@ const CampoIpm kNfPisCofinsIpm[] = {
     {"valor_cofins", ipmDec2, 1, 15, ipmSePreenchido,
      [](const FonteIpm& f) -> rtl::Variant { return f.n.Servico.Valores.ValorCofins; }},
     {"observacao", ipmTexto, 1, 1000, ipmSePreenchido,
-     [](const FonteIpm& f) -> rtl::Variant { return f.n.OutrasInformacoes; }},
+     [](const FonteIpm& f) -> rtl::Variant { return ComQuebraDoProvedorIpm(f, f.n.OutrasInformacoes); }},
 };
 
 const CampoIpm kPisCofinsIpm[] = {
@@ -279,7 +287,7 @@ bool TNFSeW_IPM::GerarXml() {
 
 void TNFSeW_IPM::GravarCampos(dfe::TOrvoXmlNode& ANo, std::span<const CampoIpm> ACampos,
                               const TItemServicoCollectionItem* AItem) {
-  const FonteIpm fonte{*NFSe, Owner(), AItem};
+  const FonteIpm fonte{*NFSe, Owner(), AItem, Opcoes().QuebraLinha};
   for (const CampoIpm& c : ACampos) {
     if (auto no = CampoDaTabelaIpm(*this, c, c.fonte(fonte), FpNrOcorrTagsTomador, FpNrOcorrCodigoAtividade))
       ANo.AppendChild(std::move(no));

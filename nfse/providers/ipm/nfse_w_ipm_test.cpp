@@ -268,6 +268,17 @@ TEST_F(LeiauteIpm, ListsLongerThanTenAreWrittenWithAnAlert) {
   }
 }
 
+// The line-break text of the note's texts becomes IPM's own (";") in the description and in the
+// observation alike, which the city shows as line breaks and the reader turns back into them.
+TEST_F(LeiauteIpm, ALineBreakOfTheTextsGoesAsIpmsOwn) {
+  PreencherNotaIpm(nota);
+  nota.OutrasInformacoes = "Pedido 9|Entrega em 10 dias";
+  const std::string rps = Rps(nota);
+  EXPECT_EQ(foundation::ConteudoDaTagXml(foundation::ConteudoDaTagXml(rps, "nf"), "observacao"),
+            "Pedido 9;Entrega em 10 dias")
+      << rps;
+}
+
 // The tax-reform group of the DPS comes after the lines, without the recipient and its
 // indicator; the result group closes "nf" when the taxation has its situation and class.
 TEST_F(LeiauteIpm, TheTaxReformGroups) {

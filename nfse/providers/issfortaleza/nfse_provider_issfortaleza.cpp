@@ -33,13 +33,11 @@ const TOperacaoCliente kOperacoesFortaleza[] = {
      TEmpacotamento::Escapado, {"CancelarNfseResposta", "CancelarNfseResposta"}},
 };
 
-// A doubly escaped "<" or ">" inside the answer would decode to markup: it becomes "[" or "]"
-// before the answer is decoded.
+// The answer comes escaped in the SOAP body: it is unpacked once, so a text's own "<" or ">"
+// (escaped twice in the body) stays escaped for the reader, which decodes it once.
 constexpr TPassoLimpeza kLimpezaFortaleza[] = {
     {TTipoPassoLimpeza::ReescreverUtf8},
     {TTipoPassoLimpeza::ConteudoBody},
-    {TTipoPassoLimpeza::Renomear, "&amp;lt;", "["},
-    {TTipoPassoLimpeza::Renomear, "&amp;gt;", "]"},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::CompactarEspacos},

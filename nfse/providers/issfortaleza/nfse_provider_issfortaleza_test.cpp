@@ -242,7 +242,8 @@ TEST_F(FortalezaNaPrefeitura, TheCancellationRequestIsSignedOverTheWholeDocument
 }
 
 // What the reply confirms: only "Sucesso" true; a false or empty one without messages is no
-// confirmation; the city's messages are its errors, a doubly escaped word in one in brackets.
+// confirmation; the city's messages are its errors, a word in angle brackets in one as the city
+// wrote it.
 TEST_F(FortalezaNaPrefeitura, ACancellationIsConfirmedOnlyWhenTheCitySaysSo) {
   const struct {
     const char* caso;
@@ -265,7 +266,7 @@ TEST_F(FortalezaNaPrefeitura, ACancellationIsConfirmedOnlyWhenTheCitySaysSo) {
       {"an escaped word in a message",
        "<ns4:ListaMensagemRetorno><ns4:MensagemRetorno><ns4:Codigo>E10</ns4:Codigo><ns4:Mensagem>Campo "
        "&lt;Numero&gt; invalido</ns4:Mensagem></ns4:MensagemRetorno></ns4:ListaMensagemRetorno>",
-       {{"E10", "Campo [Numero] invalido"}}, false, "false"},
+       {{"E10", "Campo <Numero> invalido"}}, false, "false"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.caso);

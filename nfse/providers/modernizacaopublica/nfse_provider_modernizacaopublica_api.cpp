@@ -93,7 +93,7 @@ void TOrvoNFSeProviderModernizacaoPublicaAPIPropria::LerRespostaEmissao(TNFSeEmi
     if (chave.empty()) chave = json->GetAsString("chaveAcesso");
     Response.Link = chave;
     Response.CodigoVerificacao = chave;
-    const std::string xml = ColchetesNoXmlNacional(json->GetAsString("xml"));
+    const std::string xml = json->GetAsString("xml");
     if (xml.empty()) return;
     try {
       GuardarNfseRetornada(xml, Response);

@@ -466,7 +466,9 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
         Gerador.wGrupo("Tomador" + aNameSpace);
         Gerador.Prefixo = Prefixo4;
         GerarCNPJCPF(CNPJTomador(), true, false);
-        Gerador.wCampo(tcStr, "#4", "InscricaoMunicipal", 1, 15, 1, IMTomador);
+        // The registration is optional in every ABRASF layout: an empty one is left out (the
+        // schemas refuse an empty element).
+        Gerador.wCampo(tcStr, "#4", "InscricaoMunicipal", 1, 15, 0, IMTomador);
         Gerador.Prefixo = Prefixo3;
         Gerador.wGrupo("/Tomador");
       }
@@ -477,7 +479,7 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
         Gerador.wCampo(tcStr, "#4", "RazaoSocial", 1, 115, 1, NomeInter);
         const bool grupo = VersaoNFSe != ve100 || Provedor == proISSNet || Provedor == proActcon;
         GerarCNPJCPF(CNPJInter(), grupo, false);
-        Gerador.wCampo(tcStr, "#4", "InscricaoMunicipal", 1, 15, 1, IMInter);
+        Gerador.wCampo(tcStr, "#4", "InscricaoMunicipal", 1, 15, 0, IMInter);
         Gerador.Prefixo = Prefixo3;
         Gerador.wGrupo("/IntermediarioServico");
       }

@@ -84,7 +84,7 @@ TEST(TNFSeG_Consultas, AbrasfV2QueriesValidate) {
                            "abrasf-2.04/nfse_v2-04.xsd"),
             "");
   g.SetCNPJTomador("123.456.789-09");
-  g.IMTomador = "5566";  // written even when empty, which this schema refuses
+  // A taker without a municipal registration: the optional element is left out, as the schema asks.
   const std::string nfse = g.Gera_DadosMsgConsNFSe();
   EXPECT_TRUE(MsgConsContem(nfse, "<Tomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"));
   EXPECT_EQ(MsgConsValidar(MsgConsEnvolver("ConsultarNfseServicoPrestadoEnvio", kNameSpaceAbrasfNFSe,

@@ -22,9 +22,10 @@ class TNFSeW_BWSistemas200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_BWSistemas200"; }
+  // The family's options, then every value and the special regime always written and the
+  // "Servico" group as BWSistemas's: the PIS/COFINS codes first, the NBS code after the municipal
+  // tax code, fewer of the layout's elements.
   void AjustarOpcoesGravacao() override;
-  // The values, then the PIS/COFINS codes and the reduced list of the layout's service elements.
-  TNode GravarServico() override;
 };
 
 using TNFSeR_BWSistemas200 = TNFSeR_ABRASFv2;

@@ -135,34 +135,22 @@ void TNFSeW_Tinus203::AjustarOpcoesGravacao() {
   NrOcorrDiscriminacao_2 = 1;
   NrOcorrCodigoMunic_2 = 1;
   NrOcorrCodigoNBS = 1;
+  using W = TNFSeW_ABRASFv2;
+  CamposDeclaracao.Manter({"Rps", "Competencia", "Servico", "Prestador", "Tomador", "Intermediario", "ConstrucaoCivil",
+                           "RegimeEspecialTributacao", "OptanteSimplesNacional", "IncentivoFiscal"});
+  CamposDeclaracao.Acrescentar({.Chave = "regApTribSN", .Tag = "regApTribSN", .Id = "#8", .Max = 1, .Ocorrencia = 1,
+                                .Valor = [](W& e) -> rtl::Variant {
+                                  return RegimeApuracaoSNParaStr(e.NFSe->RegimeApuracaoSN);
+                                }});
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                  if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 bool TNFSeW_Tinus203::GerarXml() {
   const bool r = TNFSeW_ABRASFv2::GerarXml();
   if (NFSe->infNFSe.IBSCBS.cLocalidadeIncid > 0) AnexarTinus203(*Document().Root(), GravarIBSCBSNfse());
   return r;
-}
-
-TNFSeWClass::TNode TNFSeW_Tinus203::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = NovaInfDeclaracaoPrestacaoServico();
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) AnexarTinus203(*no, GravarRps());
-  AnexarTinus203(*no, GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 10, 1,
-                                 rtl::VarFromDateTime(n.Competencia), ""));
-  AnexarTinus203(*no, GravarServico());
-  AnexarTinus203(*no, GravarPrestador());
-  AnexarTinus203(*no, GravarTomador());
-  AnexarTinus203(*no, GravarIntermediario());
-  AnexarTinus203(*no, GravarConstrucaoCivil());
-  AnexarTinus203(*no, GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
-                                 p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao), ""));
-  AnexarTinus203(*no, GerarCampo(tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1,
-                                 p.SimNaoToStr(n.OptanteSimplesNacional), ""));
-  AnexarTinus203(*no, GerarCampo(tcStr, "#8", "IncentivoFiscal", 1, 1, 1, p.SimNaoToStr(n.IncentivadorCultural), ""));
-  AnexarTinus203(*no, GerarCampo(tcStr, "#8", "regApTribSN", 1, 1, 1, RegimeApuracaoSNParaStr(n.RegimeApuracaoSN), ""));
-  if (TemGrupoIBSCBS(n)) AnexarTinus203(*no, GravarIBSCBS(n.IBSCBS));
-  return no;
 }
 
 TNFSeWClass::TNode TNFSeW_Tinus203::GravarValores() {

@@ -41,25 +41,10 @@ class TOrvoNFSeProviderAsten202
   // The batch forms with the token before "QuantidadeRps"; every other mode, the test send
   // included, the send element holding the RPS directly.
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps;
-  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps;
-  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
-                                         TNFSeParamsResponse& Params) override;
-  void EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-  void EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
-                                                  TNFSeParamsResponse& Params) override;
-  // The token into the body's provider group; a body without one gets none.
-  void EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
-                                                TNFSeParamsResponse& Params) override;
+  // The token of the queries (the table of the .cpp).
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-
- private:
-  // "<Token>" with the authorisation key, escaped, in the type prefix of the request.
-  std::string Token(const TNFSeParamsResponse& Params) const;
-  // The token put before the first closing provider group of the request.
-  void TokenNoPrestador(TNFSeWebserviceResponse& Response, const TNFSeParamsResponse& Params);
 };
 
 }  // namespace orvo::nfse

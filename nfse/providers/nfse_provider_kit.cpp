@@ -764,6 +764,19 @@ bool RenomearNoPedido(std::string& AXml, std::string_view AAlvo, std::string_vie
   return true;
 }
 
+bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo) {
+  const auto abertura = PrimeiroElementoDoPedido(AXml, AAlvo);
+  if (!abertura) return false;
+  size_t fim = abertura->Fim;
+  if (!abertura->AutoFechado) {
+    const auto fecho = FechoNoPedido(AXml, *abertura);
+    if (!fecho) return false;
+    fim = fecho->Fim;
+  }
+  AXml = AXml.substr(abertura->Inicio, fim - abertura->Inicio);
+  return true;
+}
+
 std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,
                           TValorDoPedido AValor) {
   const TEmitenteConfNFSe& emitente = AProvedor.Owner().Configuracoes().Geral().Emitente;
@@ -801,6 +814,7 @@ void AplicarAjustesPedido(std::span<const TAjustePedido> AAjustes, TOrvoNFSeXPro
         break;
       case TTipoAjustePedido::Envoltorio: EnvolverNoPedido(Response.ArquivoEnvio, ajuste.Alvo, ajuste.Nome); break;
       case TTipoAjustePedido::Renomear: RenomearNoPedido(Response.ArquivoEnvio, ajuste.Alvo, ajuste.Nome); break;
+      case TTipoAjustePedido::Extrair: ExtrairDoPedido(Response.ArquivoEnvio, ajuste.Alvo); break;
     }
   }
 }

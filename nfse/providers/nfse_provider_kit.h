@@ -481,7 +481,7 @@ class TEnvioSemNameSpace : public TBase {
 //
 // Many cities take their layout's request with one thing more: a token or a login in the provider
 // group, the municipality's code, an attribute on an element, the request inside one more element,
-// an element under another name.
+// an element under another name, only one group of the layout's request.
 // A provider-version gives these as rows (TAjustePedido) instead of searching the request text
 // itself: each row of the operation being sent is applied, in order, to the built request before
 // it is signed (the provider's AjustarPedido), so what is signed, checked against the schema, saved
@@ -522,6 +522,7 @@ enum class TTipoAjustePedido : std::uint8_t {
   Atributo,    // Nome="value" added at the end of the named element's start tag (Lugar unused)
   Envoltorio,  // the named element, whole, inside <Nome>...</Nome> (Lugar and Valor unused)
   Renomear,    // the named element called Nome, its prefix kept (Lugar and Valor unused)
+  Extrair,     // the request reduced to the named element, whole (Lugar, Nome and Valor unused)
 };
 
 // One completion of one operation's request.
@@ -529,8 +530,8 @@ struct TAjustePedido {
   TMetodo Metodo;           // the operation whose request it completes
   TTipoAjustePedido Tipo;
   std::string_view Alvo;    // the local name of the named element ("Prestador")
-  TLugarNoPedido Lugar;
-  std::string_view Nome;    // the element, attribute or wrapper written ("Token")
+  TLugarNoPedido Lugar = {};
+  std::string_view Nome = {};  // the element, attribute, wrapper or new name written ("Token")
   TValorDoPedido Valor = TValorDoPedido::Nenhum;
 };
 
@@ -546,6 +547,9 @@ bool EnvolverNoPedido(std::string& AXml, std::string_view AAlvo, std::string_vie
 // The first AAlvo element's start and end tags named ANome, their prefix kept; false, unchanged,
 // without one (or without its end tag).
 bool RenomearNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome);
+// The request reduced to its first AAlvo element, whole; false, unchanged, without one (or without
+// its end tag).
+bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo);
 // The component's setting AValor (or the cancellation's field), as it is; empty for Nenhum.
 std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,
                           TValorDoPedido AValor);

@@ -505,25 +505,30 @@ TEST(PedidoCompletado, AnAttributeAndAWrapper) {
   }
 }
 
-// An element renamed: its start and end tags, the prefix kept, the first one of the name only.
-TEST(PedidoCompletado, AnElementRenamed) {
+// An element renamed (its start and end tags, the prefix kept) or kept alone as the request; the
+// first one of the name only.
+TEST(PedidoCompletado, AnElementRenamedOrKeptAlone) {
   struct Caso {
     const char* xml;
-    const char* esperado;  // nullptr: unchanged, false returned
+    const char* renomeado;  // nullptr: unchanged, false returned
+    const char* extraido;   // nullptr: unchanged, false returned
   };
   const Caso casos[] = {
-      {"<E><P a=\"1\">v</P><P>w</P></E>", "<E><N a=\"1\">v</N><P>w</P></E>"},
-      {"<E><t:P>v</t:P></E>", "<E><t:N>v</t:N></E>"},
-      {"<E><P/></E>", "<E><N/></E>"},
-      {"<P><a><P>i</P></a></P>", "<N><a><P>i</P></a></N>"},
-      {"<E><Q/></E>", nullptr},
-      {"<E><P>v</E>", nullptr},
+      {"<E><P a=\"1\">v</P><P>w</P></E>", "<E><N a=\"1\">v</N><P>w</P></E>", "<P a=\"1\">v</P>"},
+      {"<E><t:P>v</t:P></E>", "<E><t:N>v</t:N></E>", "<t:P>v</t:P>"},
+      {"<E><P/></E>", "<E><N/></E>", "<P/>"},
+      {"<P><a><P>i</P></a></P>", "<N><a><P>i</P></a></N>", "<P><a><P>i</P></a></P>"},
+      {"<E><Q/></E>", nullptr, nullptr},
+      {"<E><P>v</E>", nullptr, nullptr},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.xml);
     std::string xml = c.xml;
-    EXPECT_EQ(RenomearNoPedido(xml, "P", "N"), c.esperado != nullptr);
-    EXPECT_EQ(xml, c.esperado ? c.esperado : c.xml);
+    EXPECT_EQ(RenomearNoPedido(xml, "P", "N"), c.renomeado != nullptr);
+    EXPECT_EQ(xml, c.renomeado ? c.renomeado : c.xml);
+    xml = c.xml;
+    EXPECT_EQ(ExtrairDoPedido(xml, "P"), c.extraido != nullptr);
+    EXPECT_EQ(xml, c.extraido ? c.extraido : c.xml);
   }
 }
 

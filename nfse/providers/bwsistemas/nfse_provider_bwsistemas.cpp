@@ -137,10 +137,15 @@ void ConfigurarBWSistemas200(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigSchemas().Validar = false;
 }
 
+// The cancellation is only the layout's "Pedido": the client wraps it with the credentials.
+constexpr TAjustePedido kAjustesBWSistemas[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Extrair, "Pedido"},
+};
+
 }  // namespace
 
-const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200{.Configurar = &ConfigurarBWSistemas200,
-                                                                     .Declaracao = {}};
+const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200{
+    .Configurar = &ConfigurarBWSistemas200, .Declaracao = {}, .AjustesPedido = kAjustesBWSistemas};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderBWSistemas200::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceBWSistemas200>(*this, Owner(), AMetodo, "text/xml");
@@ -153,14 +158,6 @@ void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoEmissao(TNFSeEmiteResponse& 
   Response.ArquivoEnvio = "<" + elemento + ">" +
                           CredenciaisBWSistemas(emitente.WSUser, EscaparValorAbrasf(emitente.WSSenha)) + Params.Xml +
                           "</" + elemento + ">";
-}
-
-void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
-  const std::string& t = Params.Prefixo2;
-  Response.ArquivoEnvio = foundation::TrechoEntreMarcas(Response.ArquivoEnvio, "<" + t + "Pedido>",
-                                                        "</" + t + "Pedido>", true);
 }
 
 std::string TOrvoNFSeProviderBWSistemas200::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) {

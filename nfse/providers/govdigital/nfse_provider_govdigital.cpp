@@ -42,10 +42,17 @@ const TTabelaAbrasf2& ClienteGovDigital() {
   return tabela;
 }
 
-// The element `nome` of prefix `t` holding `conteudo`.
-std::string ElementoGovDigital(const std::string& t, const std::string& nome, const std::string& conteudo) {
-  return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
-}
+// 2.00 names the cancellation code "CMotivo"; both versions name the reason "XMotivo", and 2.01
+// sends the code again as "CMotivo" after "CodigoCancelamento".
+constexpr TAjustePedido kAjustesGovDigital200[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "CodigoCancelamento", {}, "CMotivo"},
+};
+constexpr TAjustePedido kAjustesGovDigital201[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "CodigoCancelamento", TLugarNoPedido::Depois, "CMotivo",
+     TValorDoPedido::CodigoCancelamento},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
+};
 
 }  // namespace
 
@@ -169,15 +176,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital200::Instanciar
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital200>(*this, Owner(), AMetodo, "text/xml");
 }
 
-void TOrvoNFSeProviderGovDigital200::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                TNFSeParamsResponse& Params) {
-  const std::string& t = Params.Prefixo2;
-  Params.Motivo = foundation::SubstituirTextoRapido(Params.Motivo, "MotivoCancelamento>", "XMotivo>");
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
-  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "<" + t + "CodigoCancelamento>",
-                                                            "<" + t + "CMotivo>");
-  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "</" + t + "CodigoCancelamento>",
-                                                            "</" + t + "CMotivo>");
+void TOrvoNFSeProviderGovDigital200::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesGovDigital200, *this, Response, AMetodo);
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital201::InstanciarGravadorXml(TNFSe& ANFSe) {
@@ -196,12 +196,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital201::Instanciar
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital201>(*this, Owner(), AMetodo, "text/xml");
 }
 
-void TOrvoNFSeProviderGovDigital201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                TNFSeParamsResponse& Params) {
-  const std::string& t = Params.Prefixo2;
-  Params.Motivo = ElementoGovDigital(t, "CMotivo", EscaparValorAbrasf(Response.InfCancelamento.CodCancelamento)) +
-                  foundation::SubstituirTextoRapido(Params.Motivo, "MotivoCancelamento>", "XMotivo>");
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+void TOrvoNFSeProviderGovDigital201::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesGovDigital201, *this, Response, AMetodo);
 }
 
 }  // namespace orvo::nfse

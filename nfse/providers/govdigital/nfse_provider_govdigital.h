@@ -76,10 +76,9 @@ class TOrvoNFSeProviderGovDigital200 : public TOrvoNFSeProviderABRASFv2 {
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  // The code as "CMotivo" in place of "CodigoCancelamento", then the required reason text as
-  // "XMotivo".
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  // The cancellation's code as "CMotivo" in place of "CodigoCancelamento", then the required
+  // reason text as "XMotivo" (the table of the .cpp).
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
 class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
@@ -90,7 +89,7 @@ class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "CodigoCancelamento", then "CMotivo" with the same code, then "XMotivo".
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
 }  // namespace orvo::nfse

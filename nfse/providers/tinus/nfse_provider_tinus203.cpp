@@ -124,6 +124,17 @@ const TOrvoXmlNode* FilhoExigidoTinus203(const TOrvoXmlNode* APai, const char* A
   return no;
 }
 
+// The cancellation carries the NFS-e's key, the code and the reason again after
+// "CodigoCancelamento", always written.
+constexpr TAjustePedido kAjustesTinus203[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "CodigoCancelamento", TLugarNoPedido::Depois, "ADNChave",
+     TValorDoPedido::ChaveNFSe},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "ADNChave", TLugarNoPedido::Depois, "ADNCodMotivo",
+     TValorDoPedido::CodigoCancelamento},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "ADNCodMotivo", TLugarNoPedido::Depois, "ADNMotivo",
+     TValorDoPedido::MotivoCancelamento},
+};
+
 }  // namespace
 
 // ---- Writer ------------------------------------------------------------------------------------
@@ -203,19 +214,8 @@ void TOrvoNFSeProviderTinus203::ConfigurarProvedor() {
   ConfigWebServices().VersaoAtrib = "2.03";
 }
 
-void TOrvoNFSeProviderTinus203::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                           TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
-  const std::string& t = Params.Prefixo2;
-  const TInfCancelamento& inf = Response.InfCancelamento;
-  const auto e = [&](const std::string& nome, const std::string& valor) {
-    return "<" + t + nome + ">" + EscaparValorAbrasf(valor) + "</" + t + nome + ">";
-  };
-  const std::string fim = "</" + t + "CodigoCancelamento>";
-  const size_t p = Response.ArquivoEnvio.find(fim);
-  if (p == std::string::npos) return;
-  Response.ArquivoEnvio.insert(p + fim.size(), e("ADNChave", inf.ChaveNFSe) + e("ADNCodMotivo", inf.CodCancelamento) +
-                                                   e("ADNMotivo", inf.MotCancelamento));
+void TOrvoNFSeProviderTinus203::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesTinus203, *this, Response, AMetodo);
 }
 
 void TOrvoNFSeProviderTinus203::LerRespostaEmissao(TNFSeEmiteResponse& Response) {

@@ -69,10 +69,9 @@ class TOrvoNFSeProviderTinus203 : public TProvedorDeClasses<TOrvoNFSeProviderABR
   // The NFS-e of the query by RPS, under "ListaNfse" or right under the root; the "Nfse" element
   // stored.
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   // The layout's cancellation with "ADNChave", "ADNCodMotivo" and "ADNMotivo" after
-  // "CodigoCancelamento", always written, escaped.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  // "CodigoCancelamento", always written, escaped (the table of the .cpp).
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
 }  // namespace orvo::nfse

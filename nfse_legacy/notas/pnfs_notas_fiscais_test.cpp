@@ -1,0 +1,457 @@
+// The note list with its real neighbours: a city list and provider files written in a temporary
+// folder, the RPS writers and reader of the component, the test company's certificate through
+// the security facade (signatures checked by xmlsec1 and openssl), files in temporary folders and
+// a real SMTP server for the e-mail.
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/net/mail.h"
+#include "foundation/util_bytes.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_danfse.h"
+#include "platform/rtl/date_time.h"
+#include "tests/support/smtp_server.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
+using orvo::testing::RunCommand;
+using orvo::testing::TempDir;
+using orvo::testing::TestPkiDir;
+using orvo::testing::WriteFileBytes;
+
+constexpr int kNotasMunicipio = 3550308;
+
+class NotasFiscaisNFSe : public ::testing::Test {
+ protected:
+  NotasFiscaisNFSe() {
+    conf().Geral().PathIniCidades = dir.path().string();
+    conf().Geral().PathIniProvedor = dir.path().string();
+    conf().Arquivos().SetIniServicos((dir / "sem-lista.ini").string());
+    conf().Arquivos().PathRPS = (dir / "rps").string();
+    conf().Geral().SetSSLCryptLib(dfe::cryOpenSSL);
+    conf().Geral().SetSSLXmlSignLib(dfe::xsLibXml2);
+    conf().Certificados().SetArquivoPFX((TestPkiDir() / "company.pfx").string());
+    conf().Certificados().SetSenha("1234");
+  }
+  TConfiguracoesNFSe& conf() { return nfse.Configuracoes(); }
+  TNotasFiscais& notas() { return nfse.NotasFiscais(); }
+
+  // The municipality served by the provider, whose file holds `ini`.
+  void UsarProvedor(const std::string& provedor, const std::string& ini) {
+    WriteFileBytes(dir / "Cidades.ini", "[" + std::to_string(kNotasMunicipio) + "]\nProvedor=" + provedor +
+                                            "\nNome=Sao Paulo\nUF=SP\nNomeURL_H=homcidade\nNomeURL_P=procidade\n");
+    WriteFileBytes(dir / (provedor + ".ini"), ini);
+    conf().Geral().SetCodigoMunicipio(kNotasMunicipio);
+  }
+  // An ABRASF 2.0x provider at the version, with the identifier "Id" and signing by reference.
+  void UsarAbrasf2(const std::string& versao, const std::string& extra = "") {
+    UsarProvedor("Abacov2", "[Geral]\nIdentificador=Id\n[XML]\nVersaoXML=" + versao +
+                                "\nNameSpace=http://www.abrasf.org.br/nfse.xsd\n[Assinar]\nURI=1\n" + extra);
+  }
+  NotaFiscal& NovaNota() {
+    NotaFiscal& n = notas().Add();
+    teste::PreencherNotaCompleta(n.NFSe());
+    return n;
+  }
+  // xmlsec1's verdict on the signed text with the test CA trusted; the Id attribute of `elemento`
+  // is the reference target.
+  orvo::testing::CommandResult Verificar(const std::string& assinado, const std::string& elemento) {
+    const fs::path arquivo = dir / "assinado.xml";
+    WriteFileBytes(arquivo, assinado);
+    return RunCommand("xmlsec1 --verify --id-attr:Id " + elemento + " --trusted-pem " +
+                          (TestPkiDir() / "ca.pem").string() + " " + arquivo.string(),
+                      true);
+  }
+
+  TempDir dir;
+  TOrvoNFSe nfse;
+};
+
+// The value of the first `atributo`="..." after `depois` in the text.
+std::string NotasAtributo(const std::string& xml, const std::string& depois, const std::string& atributo) {
+  const size_t p = xml.find(atributo + "=\"", xml.find(depois));
+  if (p == std::string::npos) return "";
+  const size_t inicio = p + atributo.size() + 2;
+  return xml.substr(inicio, xml.find('"', inicio) - inicio);
+}
+
+TEST_F(NotasFiscaisNFSe, AbrasfV2RpsIsSignedInsideRpsAndVerifies) {
+  UsarAbrasf2("2.00");
+  NotaFiscal& n = NovaNota();
+  n.Assinar(true);
+  const std::string& assinado = n.XMLAssinado();
+  EXPECT_EQ(assinado.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_EQ(n.XMLOriginal().rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  // The signature is the last child of Rps and points at the declaration.
+  ASSERT_NE(assinado.find("</Signature></Rps>"), std::string::npos) << assinado;
+  const std::string id = NotasAtributo(assinado, "<InfDeclaracaoPrestacaoServico", "Id");
+  ASSERT_FALSE(id.empty());
+  EXPECT_EQ(NotasAtributo(assinado, "<Reference", "URI"), "#" + id);
+  const auto ok = Verificar(assinado, "InfDeclaracaoPrestacaoServico");
+  EXPECT_EQ(ok.status, 0) << ok.output;
+
+  // A byte changed in the signed part breaks it.
+  std::string alterado = assinado;
+  const size_t p = alterado.find("Maria da Silva");
+  ASSERT_NE(p, std::string::npos);
+  alterado[p] = 'X';
+  EXPECT_NE(Verificar(alterado, "InfDeclaracaoPrestacaoServico").status, 0);
+
+  // Not signing keeps the UTF-8 text as the signed one.
+  n.Assinar(false);
+  EXPECT_EQ(n.XMLAssinado(), n.XMLOriginal());
+  EXPECT_EQ(n.XMLAssinado().find("<Signature"), std::string::npos);
+}
+
+// Any other version text reads as 1.00, so the element signed is InfRps, which a 2.0x RPS does
+// not have: the note holds what the facade makes of that. A failure of the facade passes through
+// and leaves the former signed text.
+TEST_F(NotasFiscaisNFSe, UnknownVersionSignsInfRpsAndFacadeFailuresPassThrough) {
+  UsarAbrasf2("2.00");
+  NotaFiscal& n = NovaNota();
+  n.Assinar(true);
+  const std::string anterior = n.XMLAssinado();
+
+  UsarAbrasf2("2.03");
+  EXPECT_EQ(NomesAssinaturaRps(conf()).infElement, "InfRps");
+  const std::string xml = foundation::GarantirXmlUtf8(n.GerarXML());
+  ASSERT_EQ(xml.find("InfRps"), std::string::npos);
+  const std::string direto = nfse.SSL().Assinar(xml, "Rps", "InfRps", "", "", "", "Id");
+  n.Assinar(true);
+  EXPECT_EQ(n.XMLAssinado(), direto);
+  // No InfRps to point at: the reference is not the declaration's.
+  EXPECT_NE(NotasAtributo(n.XMLAssinado(), "<Reference", "URI"),
+            "#" + NotasAtributo(xml, "<InfDeclaracaoPrestacaoServico", "Id"));
+
+  UsarAbrasf2("2.00");
+  n.Assinar(true);
+  const std::string assinado = n.XMLAssinado();
+  conf().Certificados().SetSenha("senha errada");
+  const std::string erro = ExceptionMessage([&] { n.Assinar(true); });
+  EXPECT_FALSE(erro.empty());
+  EXPECT_EQ(n.XMLAssinado(), assinado);
+  EXPECT_NE(anterior, "");
+}
+
+TEST_F(NotasFiscaisNFSe, ElementNamesFollowTheProvider) {
+  struct Caso {
+    const char* provedor;
+    const char* ini;
+    const char* doc;
+    const char* inf;
+    const char* id;
+  };
+  const std::vector<Caso> casos = {
+      {"Ginfes", "[Geral]\nPrefixo4=ns4:\nIdentificador=Id\n[XML]\nVersaoXML=1.00\n", "Rps", "ns4:InfRps", "ID"},
+      {"Abacov2", "[Geral]\nIdentificador=Id\n[XML]\nVersaoXML=2.00\n[Assinar]\nURI=1\n", "Rps",
+       "InfDeclaracaoPrestacaoServico", "Id"},
+      {"Abacov2", "[XML]\nVersaoXML=1.10\n", "Rps", "InfDeclaracaoPrestacaoServico", "ID"},
+      {"Abacov2", "[XML]\nVersaoXML=2.02\n", "Rps", "InfRps", "ID"},
+      {"Tecnos", "[XML]\nVersaoXML=2.00\n", "tcDeclaracaoPrestacaoServico", "InfDeclaracaoPrestacaoServico", "ID"},
+      {"Infisc-v11", "[XML]\nVersaoXML=1.10\n", "infNFSe", "InfDeclaracaoPrestacaoServico", "ID"},
+      {"4R", "[XML]\nVersaoXML=2.00\n", "Rps", "Rps", "ID"},
+      {"EgoverneISS", "[Geral]\nPrefixo4=rgm:\n", "Rps", "rgm:NotaFiscal", "ID"},
+      {"CTA", "", "Rps", "RPS", "ID"},
+      {"SP", "[Assinar]\nURI=1\n", "RPS", "RPS", ""},
+      {"NotaBlu", "", "RPS", "RPS", "ID"},
+      {"Smarapd", "", "tbnfd", "nfd", "ID"},
+      {"IPM", "", "nfse", "nfse", "ID"},
+      {"Giap", "", "nfe", "notaFiscal", "ID"},
+  };
+  for (const Caso& c : casos) {
+    UsarProvedor(c.provedor, c.ini);
+    const TNomesAssinaturaRps n = NomesAssinaturaRps(conf());
+    EXPECT_EQ(n.docElement, c.doc) << c.provedor;
+    EXPECT_EQ(n.infElement, c.inf) << c.provedor;
+    EXPECT_EQ(n.IdAttr, c.id) << c.provedor;
+  }
+}
+
+// The own layouts' shapes signed with the table's names: the signature lands in the right
+// element and verifies.
+TEST_F(NotasFiscaisNFSe, OwnLayoutShapesSignWithTheTableNames) {
+  struct Caso {
+    const char* provedor;
+    const char* xml;
+  };
+  const std::vector<Caso> casos = {
+      {"Smarapd", "<tbnfd><nfd><numeronfd>1</numeronfd></nfd></tbnfd>"},
+      {"IPM", "<nfse><nf><valor_total>10,00</valor_total></nf></nfse>"},
+      {"SP", "<RPS><Assinatura>x</Assinatura><ChaveRPS><NumeroRPS>5</NumeroRPS></ChaveRPS></RPS>"},
+      {"Giap", "<nfe><notaFiscal><numero>3</numero></notaFiscal></nfe>"},
+  };
+  for (const Caso& c : casos) {
+    UsarProvedor(c.provedor, "");
+    const TNomesAssinaturaRps n = NomesAssinaturaRps(conf());
+    const std::string assinado = nfse.SSL().Assinar(foundation::GarantirXmlUtf8(c.xml), n.docElement, n.infElement,
+                                                    "", "", "", n.IdAttr, "");
+    EXPECT_NE(assinado.find("</Signature></" + n.docElement + ">"), std::string::npos) << c.provedor << assinado;
+    const auto r = Verificar(assinado, n.infElement);
+    EXPECT_EQ(r.status, 0) << c.provedor << r.output;
+  }
+}
+
+TEST_F(NotasFiscaisNFSe, SaoPauloSignatureTextAndItsRsaSha1) {
+  UsarProvedor("SP", "");
+  TNFSe n;
+  n.Prestador.InscricaoMunicipal = "987";
+  n.IdentificacaoRps.Serie = "B";
+  n.IdentificacaoRps.Numero = "5";
+  n.DataEmissao = rtl::EncodeDateTime(2023, 11, 2, 9, 30, 0, 0);
+  n.TipoTributacaoRPS = ttTribforaMun;
+  n.Status = srCancelado;
+  n.Servico.Valores.IssRetido = stRetencao;
+  n.Servico.Valores.ValorServicos = 250.75;
+  n.Servico.Valores.ValorDeducoes = 10;
+  n.Servico.ItemListaServico = "9.05";
+  n.Tomador.IdentificacaoTomador.CpfCnpj = "00.112.233/0001-44";
+  const std::string texto = TextoAssinaturaRpsSP(n);
+  EXPECT_EQ(texto, "00000987B    00000000000520231102FCS00000000002507500000000000100000905200112233000144");
+  EXPECT_EQ(texto.size(), 86u);
+
+  // The taker's and the intermediary's documents, and whole amounts.
+  struct Caso {
+    const char* tomador;
+    const char* intermediario;
+    double servicos;
+    const char* fim;  // from the service amount on
+  };
+  const std::vector<Caso> casos = {
+      {"123.456.789-09", "", 1500, "00000000015000000000000000100000905100012345678909"},
+      {"", "", 0, "000000000000000000000000001000009053" "00000000000000"},
+      {"", "11.444.777/0001-61", 0, "00000000000000000000000000100000905300000000000000211444777000161N"},
+  };
+  for (const Caso& c : casos) {
+    TNFSe m = n;
+    m.Tomador.IdentificacaoTomador.CpfCnpj = c.tomador;
+    m.IntermediarioServico.CpfCnpj = c.intermediario;
+    m.IntermediarioServico.IssRetido = stNormal;
+    m.Servico.Valores.ValorServicos = c.servicos;
+    const std::string t = TextoAssinaturaRpsSP(m);
+    EXPECT_EQ(t.substr(36), c.fim) << c.tomador << c.intermediario;
+  }
+  // The list signs the SP text before each note, also when not signing the XML.
+  NotaFiscal& nota = notas().Add();
+  nota.NFSe() = n;
+  nota.CalcularAssinaturaRPS();
+  const fs::path dados = dir / "dados.txt", assinatura = dir / "assinatura.b64", chave = dir / "pub.pem";
+  WriteFileBytes(dados, texto);
+  WriteFileBytes(assinatura, nota.NFSe().Assinatura + "\n");
+  ASSERT_EQ(RunCommand("openssl x509 -in " + (TestPkiDir() / "company.pem").string() + " -pubkey -noout > " +
+                       chave.string())
+                .status,
+            0);
+  ASSERT_EQ(RunCommand("openssl base64 -d -A -in " + assinatura.string() + " -out " + (dir / "sig.bin").string())
+                .status,
+            0);
+  const auto r = RunCommand("openssl dgst -sha1 -verify " + chave.string() + " -signature " +
+                                (dir / "sig.bin").string() + " " + dados.string(),
+                            true);
+  EXPECT_EQ(r.status, 0) << r.output;
+}
+
+TEST_F(NotasFiscaisNFSe, SignatureTagRewriteOnlyForTheSha1Forms) {
+  const std::string assinatura =
+      "<Signature><SignedInfo>"
+      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></CanonicalizationMethod>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"></SignatureMethod>"
+      "<Reference URI=\"\"><Transforms>"
+      "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"></Transform>"
+      "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"></Transform></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"></DigestMethod>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"></DigestMethod>"
+      "</Reference></SignedInfo></Signature>";
+  UsarProvedor("Ginfes", "");
+  EXPECT_EQ(TransformarTagsAssinatura(conf(), assinatura), assinatura);
+  UsarProvedor("Ginfes", "[Remover]\nTagTransform=1\n");
+  EXPECT_EQ(TransformarTagsAssinatura(conf(), assinatura),
+            "<Signature><SignedInfo>"
+            "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+            "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/>"
+            "<Reference URI=\"\"><Transforms>"
+            "<Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/>"
+            "<Transform Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/></Transforms>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
+            "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"></DigestMethod>"
+            "</Reference></SignedInfo></Signature>");
+}
+
+TEST_F(NotasFiscaisNFSe, GenerationTakesTheProviderSettingsOnEveryCall) {
+  UsarAbrasf2("2.00");
+  conf().Geral().ConfigXML.NameSpace = "http://%NomeURL_HP%.exemplo.gov.br/%Ambiente%";
+  NotaFiscal& n = NovaNota();
+  conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  EXPECT_NE(n.GerarXML().find("http://homcidade.exemplo.gov.br/%Ambiente%"), std::string::npos) << n.XMLOriginal();
+  EXPECT_TRUE(n.XMLAssinado().empty());
+  conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  EXPECT_NE(n.GerarXML().find("http://procidade.exemplo.gov.br/%Ambiente%"), std::string::npos);
+
+  // A change of provider changes the layout written by the same note.
+  UsarProvedor("Ginfes", std::string("[XML]\nVersaoXML=1.00\nNameSpace=") + teste::kNsAbrasf1 + "\n");
+  const std::string v1 = n.GerarXML();
+  EXPECT_NE(v1.find("<InfRps"), std::string::npos) << v1;
+  EXPECT_EQ(v1.find("InfDeclaracaoPrestacaoServico"), std::string::npos);
+}
+
+TEST_F(NotasFiscaisNFSe, SavingTheRpsFile) {
+  UsarAbrasf2("2.00");
+  conf().Arquivos().Salvar = true;
+  NotaFiscal& n = NovaNota();
+  n.Assinar(true);
+  const fs::path esperado = fs::path(n.CalcularPathArquivo()) / (nfse.GetNumID(&n.NFSe()) + "-rps.xml");
+  EXPECT_EQ(n.NomeArqRps, esperado.string());
+  EXPECT_EQ(nfse.GetNumID(&n.NFSe()) + "-rps.xml", "123A1-rps.xml");
+  EXPECT_EQ(n.NomeArqRps.rfind((dir / "rps").string(), 0), 0u) << n.NomeArqRps;
+  ASSERT_TRUE(fs::is_regular_file(esperado));
+  EXPECT_EQ(ReadFileBytes(esperado), n.XMLAssinado());
+  EXPECT_EQ(fs::status(esperado).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  // Only processed notes are saved: the RPS is not.
+  NotaFiscal& outra = NovaNota();
+  outra.NFSe().IdentificacaoRps.Numero = "124";
+  conf().Arquivos().SalvarApenasNFSeProcessadas = true;
+  outra.Assinar(true);
+  EXPECT_TRUE(outra.NomeArqRps.empty());
+  EXPECT_FALSE(fs::exists(fs::path(n.CalcularPathArquivo()) / "124A1-rps.xml"));
+
+  // A note without number and series has no file name.
+  conf().Arquivos().SalvarApenasNFSeProcessadas = false;
+  NotaFiscal& sem = notas().Add();
+  EXPECT_EQ(ExceptionMessage([&] { sem.Assinar(false); }), "ID Inválido. Impossível Salvar XML");
+  EXPECT_EQ(ExceptionMessage([&] { sem.GravarXML(); }), "ID Inválido. Impossível Salvar XML");
+}
+
+TEST_F(NotasFiscaisNFSe, GravarXMLGeneratesFirstAndTheListRefusesOneFileForSeveralNotes) {
+  UsarAbrasf2("2.00");
+  NotaFiscal& n = NovaNota();
+  ASSERT_TRUE(n.XMLOriginal().empty());
+  const fs::path arquivo = dir / "saida" / "nota.xml";
+  EXPECT_TRUE(notas().GravarXML(arquivo.string()));
+  EXPECT_EQ(n.NomeArqRps, arquivo.string());
+  EXPECT_FALSE(n.XMLOriginal().empty());
+  const std::string gravado = ReadFileBytes(arquivo);
+  EXPECT_EQ(gravado.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?>", 0), 0u);
+  EXPECT_NE(gravado.find(n.XMLOriginal()), std::string::npos);
+  EXPECT_EQ(fs::status(arquivo).permissions() & fs::perms::all, fs::perms::owner_read | fs::perms::owner_write);
+
+  NovaNota().NFSe().IdentificacaoRps.Numero = "124";
+  const std::string erro = ExceptionMessage([&] { notas().GravarXML((dir / "todas.xml").string()); });
+  EXPECT_NE(erro.find((dir / "todas.xml").string()), std::string::npos) << erro;
+  EXPECT_FALSE(fs::exists(dir / "todas.xml"));
+  // A folder alone gives each note its own name.
+  EXPECT_TRUE(notas().GravarXML((dir / "pasta").string() + "/"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "123A1-rps.xml"));
+  EXPECT_TRUE(fs::is_regular_file(dir / "pasta" / "124A1-rps.xml"));
+}
+
+TEST_F(NotasFiscaisNFSe, ReadingAlwaysAnswersTrue) {
+  UsarProvedor("Ginfes", "[XML]\nVersaoXML=1.00\n");
+  NotaFiscal& n = notas().Add();
+  const std::string nfse_xml =
+      "<CompNfse><Nfse><InfNfse><Numero>77</Numero><CodigoVerificacao>ABC</CodigoVerificacao>"
+      "<DataEmissao>2026-03-15T10:20:30</DataEmissao><IdentificacaoRps><Numero>12</Numero><Serie>A</Serie>"
+      "<Tipo>1</Tipo></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+  EXPECT_TRUE(n.LerXML(nfse_xml));
+  EXPECT_EQ(n.NFSe().Numero, "77");
+  EXPECT_EQ(n.XMLOriginal(), nfse_xml);
+  EXPECT_EQ(n.XML(), nfse_xml);
+
+  NotaFiscal& lixo = notas().Add();
+  EXPECT_TRUE(lixo.LerXML("isto não é XML"));
+  EXPECT_EQ(lixo.XMLOriginal(), "isto não é XML");
+  EXPECT_TRUE(lixo.NFSe().Numero.empty());
+}
+
+// The decoded body of the attachment named `nome` in a MIME message; empty when absent.
+std::string NotasAnexo(const std::string& mensagem, const std::string& nome) {
+  const size_t parte = mensagem.find("filename=\"" + nome + "\"");
+  if (parte == std::string::npos) return "";
+  const size_t inicio = mensagem.find("\r\n\r\n", parte);
+  const size_t fim = mensagem.find("\r\n--", inicio);
+  if (inicio == std::string::npos || fim == std::string::npos) return "";
+  std::string base64;
+  for (const char c : mensagem.substr(inicio + 4, fim - inicio - 4))
+    if (c != '\r' && c != '\n') base64 += c;
+  return foundation::DecodeBase64(base64);
+}
+
+// A DANFSe that makes a PDF file, as the report form will.
+class NotasDANFSePdf : public TOrvoNFSeDANFSeClass {
+ public:
+  explicit NotasDANFSePdf(fs::path pdf) : FPdf(std::move(pdf)) {}
+  void ImprimirDANFSePDF(TNFSe* NFSe) override {
+    WriteFileBytes(FPdf, "%PDF-1.4 " + (NFSe ? NFSe->IdentificacaoRps.Numero : std::string("todas")));
+    ArquivoPDF = FPdf.string();
+  }
+  fs::path FPdf;
+};
+
+TEST_F(NotasFiscaisNFSe, ErrorsOfOwnerPrintingAndMail) {
+  foundation::TOrvoComponent outro;
+  EXPECT_EQ(ExceptionMessage([&] { TNotasFiscais lista(&outro); }), "AOwner deve ser do tipo TOrvoNFSe");
+  EXPECT_EQ(ExceptionMessage([&] { TNotasFiscais lista(nullptr); }), "AOwner deve ser do tipo TOrvoNFSe");
+
+  UsarAbrasf2("2.00");
+  NotaFiscal& n = NovaNota();
+  for (auto imprimir : {+[](TNotasFiscais& l) { l.Imprimir(); }, +[](TNotasFiscais& l) { l.ImprimirPDF(); },
+                        +[](TNotasFiscais& l) { l[0].Imprimir(); }, +[](TNotasFiscais& l) { l[0].ImprimirPDF(); }}) {
+    EXPECT_EQ(ExceptionMessage([&] { imprimir(notas()); }), "Componente DANFSE não associado.");
+  }
+  EXPECT_TRUE(n.XMLOriginal().empty());
+  EXPECT_EQ(ExceptionMessage([&] { n.EnviarEmail("a@b.test", "assunto"); }), "Componente OrvoMail não associado");
+  EXPECT_TRUE(n.XMLOriginal().empty());
+
+  // The base DANFSe prints nothing and says so.
+  TOrvoNFSeDANFSeClass base;
+  nfse.SetDANFSE(&base);
+  EXPECT_EQ(ExceptionMessage([&] { n.Imprimir(); }), "ImprimirDANFSe não implementado");
+  nfse.SetDANFSE(nullptr);
+  EXPECT_THROW(notas().Items(1), rtl::EListError);
+}
+
+TEST_F(NotasFiscaisNFSe, MailCarriesTheNoteXmlAndOptionallyItsPdf) {
+  UsarAbrasf2("2.00");
+  NotaFiscal& n = NovaNota();
+  n.Assinar(true);
+  orvo::testing::SmtpTestServer smtp;
+  foundation::TOrvoMail mail;
+  mail.SetHost("127.0.0.1");
+  mail.SetPort(std::to_string(smtp.port()));
+  mail.From = "prestador@orvo.test";
+  mail.TimeOut = 5000;
+  nfse.SetMAIL(&mail);
+  NotasDANFSePdf danfse(dir / "nota.pdf");
+  nfse.SetDANFSE(&danfse);
+
+  rtl::TStringList mensagem;
+  mensagem.Add("Segue a nota.");
+  n.EnviarEmail("cliente@orvo.test", "Nota", &mensagem, false);
+  n.EnviarEmail("cliente@orvo.test", "Nota", &mensagem, true, nullptr, nullptr, nullptr, false);
+  const auto recebidas = smtp.WaitForMessages(2);
+  nfse.SetDANFSE(nullptr);
+  nfse.SetMAIL(nullptr);
+
+  ASSERT_EQ(recebidas.size(), 2u);
+  EXPECT_NE(recebidas[0].data.find("123A1-nfse.xml"), std::string::npos);
+  EXPECT_EQ(recebidas[0].data.find("nota.pdf"), std::string::npos);
+  // The attachment holds the note's XML (Base64 in the message, lines broken by the mailer).
+  EXPECT_EQ(NotasAnexo(recebidas[0].data, "123A1-nfse.xml"), n.XMLOriginal());
+  EXPECT_NE(recebidas[1].data.find("nota.pdf"), std::string::npos);
+  EXPECT_FALSE(fs::exists(dir / "nota.pdf"));  // not kept
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

@@ -12,12 +12,14 @@
 
 #include "foundation/net/mail.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_danfse.h"
 #include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
 #include "tests/support/smtp_server.h"
 #include "tests/support/test_support.h"
 
@@ -373,6 +375,80 @@ TEST_F(NotasFiscaisNFSe, ReadingAlwaysAnswersTrue) {
   EXPECT_TRUE(lixo.LerXML("isto não é XML"));
   EXPECT_EQ(lixo.XMLOriginal(), "isto não é XML");
   EXPECT_TRUE(lixo.NFSe().Numero.empty());
+}
+
+// Written by the note list with each ABRASF 2.0x rule family's provider, then read back by
+// another note: the identification, dates, values, taker and service code come back.
+TEST_F(NotasFiscaisNFSe, AbrasfV2WriteThenReadGivesTheFieldsBack) {
+  const std::vector<const char*> provedores = {
+      "Abacov2",   // declaration with Id, competence as a date
+      "Tecnos",    // enclosing declaration group, competence as date and time
+      "Fiorilli",  // identifier of number and series, issue date as a date
+      "4R",        // competence text or date and time
+      "Goiania",   // no competence, no optant flags, no ISS-retained flag nor service item
+      "Virtual",   // empty identifier, competence text of 10
+      "Bethav2",   // identifier of the number
+      "Saatri",    // inner Rps with Id, declaration Id of the CNPJ
+      "Pronimv2",  // root without attribute
+      "Giss",      // taker group
+  };
+  for (const char* provedor : provedores) {
+    SCOPED_TRACE(provedor);
+    UsarProvedor(provedor, "[Geral]\nIdentificador=Id\n[XML]\nVersaoXML=2.00\nNameSpace=http://www.abrasf.org.br/nfse.xsd\n");
+    notas().Clear();
+    NotaFiscal& escrita = notas().Add();
+    teste::PreencherNotaCompletaAbrasf2(escrita.NFSe());
+    const std::string xml = escrita.GerarXML();
+    NotaFiscal& lida = notas().Add();
+    ASSERT_TRUE(lida.LerXML(xml));
+    const TNFSe& a = escrita.NFSe();
+    const TNFSe& b = lida.NFSe();
+    EXPECT_EQ(b.IdentificacaoRps.Numero, a.IdentificacaoRps.Numero) << xml;
+    EXPECT_EQ(b.IdentificacaoRps.Serie, a.IdentificacaoRps.Serie);
+    EXPECT_EQ(b.IdentificacaoRps.Tipo, a.IdentificacaoRps.Tipo);
+    EXPECT_EQ(rtl::FormatDateTime("yyyy-mm-dd", b.DataEmissao), rtl::FormatDateTime("yyyy-mm-dd", a.DataEmissao));
+    EXPECT_EQ(b.Servico.Valores.ValorServicos, a.Servico.Valores.ValorServicos);
+    EXPECT_EQ(b.Servico.Valores.ValorDeducoes, a.Servico.Valores.ValorDeducoes);
+    // Goiania's layout carries neither the ISS-retained flag nor the service item.
+    const bool com_item = std::string(provedor) != "Goiania";
+    if (com_item) {
+      EXPECT_EQ(b.Servico.Valores.IssRetido, a.Servico.Valores.IssRetido);
+    }
+    EXPECT_EQ(foundation::FiltrarDigitos(b.Tomador.IdentificacaoTomador.CpfCnpj),
+              foundation::FiltrarDigitos(a.Tomador.IdentificacaoTomador.CpfCnpj));
+    EXPECT_EQ(b.Tomador.RazaoSocial, a.Tomador.RazaoSocial);
+    // The item comes back in the provider's form ("1.07" for Tecnos): the same item number.
+    if (com_item) {
+      EXPECT_EQ(std::stoi(foundation::FiltrarDigitos(b.Servico.ItemListaServico)),
+                std::stoi(foundation::FiltrarDigitos(a.Servico.ItemListaServico)));
+    }
+    EXPECT_EQ(b.Servico.CodigoMunicipio, a.Servico.CodigoMunicipio);
+  }
+}
+
+// A competence the provider takes as a date but that is none stops the generation with a
+// message naming it; the list keeps the note as it was.
+TEST_F(NotasFiscaisNFSe, CompetenceThatIsNoDateStopsWithItsTextAndTheNoteStays) {
+  UsarAbrasf2("2.00");
+  NotaFiscal& n = notas().Add();
+  teste::PreencherNotaCompletaAbrasf2(n.NFSe());
+  notas().Assinar(true);
+  const std::string assinado = n.XMLAssinado();
+  n.NFSe().Competencia = "2023-09";
+  try {
+    notas().Assinar(true);
+    ADD_FAILURE() << "a competence that is no date was written";
+  } catch (const rtl::EConvertError& e) {
+    EXPECT_NE(std::string(e.what()).find("2023-09"), std::string::npos) << e.what();
+  }
+  ASSERT_EQ(notas().Count(), 1);
+  EXPECT_EQ(&notas()[0], &n);
+  EXPECT_EQ(n.NFSe().Competencia, "2023-09");
+  EXPECT_EQ(n.XMLAssinado(), assinado);
+  // Mended, it is written again.
+  n.NFSe().Competencia = "01/09/2023";
+  notas().Assinar(true);
+  EXPECT_NE(n.XMLAssinado().find("<Competencia>2023-09-01</Competencia>"), std::string::npos) << n.XMLAssinado();
 }
 
 // The decoded body of the attachment named `nome` in a MIME message; empty when absent.

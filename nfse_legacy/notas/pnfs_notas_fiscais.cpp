@@ -6,7 +6,11 @@
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
+#include <cerrno>
+#include <cstring>
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 #include "dfe/dfe_util.h"
@@ -15,6 +19,7 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/componente/pnfs_excecoes.h"
@@ -27,6 +32,7 @@
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "platform/rtl/scope_exit.h"
+#include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
@@ -37,6 +43,19 @@ void NotasTrocarTodos(std::string& texto, const std::string& de, const std::stri
   if (de.empty()) return;
   for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
     texto.replace(p, de.size(), para);
+}
+
+// The closing tags of an NFS-e document, in the order they are tried.
+constexpr std::string_view kNotasFimNFSe[] = {"</CompNfse>", "</ComplNfse>", "</NFS-e>", "</Nfse>", "</nfse>",
+                                              "</Nota>",     "</NFe>",       "</tbnfd>", "</nfs>",  "</nfeRpsNotaFiscal>",
+                                              "</notasFiscais>", "</notaFiscal>", "</NOTA>"};
+
+// The text without blanks and line breaks at either end.
+std::string_view NotasAparar(std::string_view texto) {
+  const auto branco = [](char c) { return static_cast<unsigned char>(c) <= ' '; };
+  while (!texto.empty() && branco(texto.front())) texto.remove_prefix(1);
+  while (!texto.empty() && branco(texto.back())) texto.remove_suffix(1);
+  return texto;
 }
 
 // The empty signature elements the rewrite turns self-closing, in the order it does so.
@@ -406,6 +425,148 @@ void TNotasFiscais::Imprimir() {
 void TNotasFiscais::ImprimirPDF() {
   VerificarDANFSE();
   FOrvoNFSe.DANFSE()->ImprimirDANFSePDF(nullptr);
+}
+
+// ---- Whole messages ------------------------------------------------------------------------------
+
+std::string TNotasFiscais::AssinarLote(const std::string& XMLLote, const std::string& docElemento,
+                                       const std::string& infElemento, bool Assina, const std::string& SignatureNode,
+                                       const std::string& SelectionNamespaces, const std::string& IdSignature) {
+  XMLLoteOriginal = foundation::GarantirXmlUtf8(XMLLote);
+  if (!Assina) return XMLLoteOriginal;
+  const TGeralConfNFSe& geral = Configuracoes().Geral();
+  const std::string IdAttr = geral.ConfigAssinar.URI ? geral.ConfigGeral.Identificador : std::string("ID");
+  XMLLoteAssinado = FOrvoNFSe.SSL().Assinar(XMLLoteOriginal, docElemento, infElemento, SignatureNode,
+                                            SelectionNamespaces, IdSignature, IdAttr, "");
+  XMLLoteAssinado = TransformarTagsAssinatura(Configuracoes(), XMLLoteAssinado);
+  return XMLLoteAssinado;
+}
+
+std::string TNotasFiscais::AssinarXML(const std::string& AXML, const std::string& docElemento,
+                                      const std::string& infElemento, bool Assina, const std::string& SignatureNode,
+                                      const std::string& SelectionNamespaces, const std::string& IdSignature) {
+  if (AXML.empty()) return "";
+  std::string resultado = foundation::GarantirXmlUtf8(AXML);
+  if (!Assina) return resultado;
+  const TGeralConfNFSe& geral = Configuracoes().Geral();
+  const std::string IdAttr = geral.ConfigAssinar.URI ? geral.ConfigGeral.Identificador : std::string("ID");
+  resultado = FOrvoNFSe.SSL().Assinar(resultado, docElemento, infElemento, SignatureNode, SelectionNamespaces,
+                                      IdSignature, IdAttr, "");
+  if (Count() > 0) resultado = TransformarTagsAssinatura(Configuracoes(), resultado);
+  return resultado;
+}
+
+void TNotasFiscais::ValidarLote(const std::string& XMLLote, const std::string& NomeArqSchema) {
+  std::string mensagens;
+  if (FOrvoNFSe.SSL().Validar(XMLLote, NomeArqSchema, mensagens)) return;
+  FErroValidacao = "Falha na validação dos dados do lote: " + NumeroLote + "\r\n" + FAlertas;
+  FErroValidacaoCompleto = FErroValidacao + "\r\n" + mensagens;
+  throw EOrvoNFSeException(Configuracoes().Geral().ExibirErroSchema ? FErroValidacaoCompleto : FErroValidacao);
+}
+
+// ---- Loading ------------------------------------------------------------------------------------
+
+TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimNFSe(std::string_view texto) {
+  for (const std::string_view tag : kNotasFimNFSe) {
+    const size_t p = texto.find(tag);
+    if (p != std::string_view::npos) return {p, tag.size()};
+  }
+  return {};
+}
+
+TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimCancelamento(std::string_view texto) {
+  for (const std::string_view tag : {std::string_view("</NfseCancelamento>"), std::string_view("</CancelamentoNfse>")}) {
+    const size_t p = texto.find(tag);
+    if (p != std::string_view::npos) return {p, tag.size()};
+  }
+  return {};
+}
+
+TNotasFiscais::TFimDocumento TNotasFiscais::PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao,
+                                                          TnfseProvedor Provedor) {
+  constexpr std::string_view rps = "</Rps>";
+  if (Versao == ve200 || Provedor == proAgili) {
+    // The first one closes the RPS identification inside the declaration.
+    const size_t primeiro = texto.find(rps);
+    if (primeiro == std::string_view::npos) return {};
+    const size_t segundo = texto.find(rps, primeiro + rps.size());
+    if (segundo == std::string_view::npos) return {};
+    return {segundo, rps.size()};
+  }
+  if (Provedor == proGoverna) {
+    constexpr std::string_view lote = "</LoteRps>";
+    const size_t p = texto.find(lote);
+    if (p != std::string_view::npos) return {p, lote.size()};
+  }
+  for (const std::string_view tag : {rps, std::string_view("</RPS>"), std::string_view("</rps>")}) {
+    const size_t p = texto.find(tag);
+    if (p != std::string_view::npos) return {p, tag.size()};
+  }
+  return {};
+}
+
+bool TNotasFiscais::LoadFromString(const std::string& AXMLString, bool AGerarNFSe) {
+  const TGeralConfNFSe& geral = Configuracoes().Geral();
+  const TnfseProvedor provedor = geral.Provedor();
+  bool ok = false;
+  const TVersaoNFSe versao = TextoParaVersaoNFSe(ok, geral.ConfigXML.VersaoXML);
+
+  std::string texto = AXMLString;
+  NotasTrocarTodos(texto, "&lt;", "<");
+  NotasTrocarTodos(texto, "&gt;", ">");
+  if (provedor != proIssCuritiba) texto = RetirarPrefixosXmlNFSe(texto, provedor);
+
+  // The remaining text is a view into the one text, cut from the front: no copy per document.
+  std::string_view resto = NotasAparar(texto);
+  const auto cortar = [&resto](size_t fim) {
+    const std::string_view documento = resto.substr(0, fim);
+    resto = NotasAparar(resto.substr(fim));
+    return documento;
+  };
+
+  if (PosicaoFimNFSe(resto).Achou()) {
+    const bool com_cancelamento = provedor == proSimplISS || provedor == proFISSLex || provedor == ProTecnos;
+    for (TFimDocumento f = PosicaoFimNFSe(resto); f.Achou(); f = PosicaoFimNFSe(resto)) {
+      std::string documento(cortar(f.Fim()));
+      if (com_cancelamento) {
+        const TFimDocumento c = PosicaoFimCancelamento(resto);
+        if (c.Achou()) documento += cortar(c.Fim());
+      }
+      Add().LerXML(documento);
+    }
+  } else {
+    for (TFimDocumento f = PosicaoFimRps(resto, versao, provedor); f.Achou();
+         f = PosicaoFimRps(resto, versao, provedor)) {
+      NotaFiscal& nota = Add();
+      nota.LerXML(std::string(cortar(f.Fim())));
+      if (AGerarNFSe) nota.GerarXML();
+    }
+  }
+  return Count() > 0;
+}
+
+bool TNotasFiscais::LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe) {
+  std::ifstream arquivo(CaminhoArquivo, std::ios::binary);
+  if (!arquivo)
+    throw rtl::EFOpenError("Não foi possível abrir o arquivo \"" + CaminhoArquivo + "\": " + std::strerror(errno));
+  const std::string bytes((std::istreambuf_iterator<char>(arquivo)), std::istreambuf_iterator<char>());
+  rtl::TTextEncoding codificacao;
+  const std::string texto = rtl::DecodeTextFile(bytes, codificacao);
+  const int antes = Count();
+  const bool resultado = LoadFromString(texto, AGerarNFSe);
+  if (resultado) {
+    const bool rps = CaminhoArquivo.find("-rps.xml") != std::string::npos;
+    for (int i = antes; i < Count(); ++i) (rps ? Items(i).NomeArqRps : Items(i).NomeArq) = CaminhoArquivo;
+  }
+  return resultado;
+}
+
+bool TNotasFiscais::LoadFromStream(std::istream& AStream, bool AGerarNFSe) {
+  AStream.clear();
+  AStream.seekg(0);
+  const std::string bytes((std::istreambuf_iterator<char>(AStream)), std::istreambuf_iterator<char>());
+  rtl::TTextEncoding codificacao;
+  return LoadFromString(rtl::DecodeTextFile(bytes, codificacao), AGerarNFSe);
 }
 
 bool TNotasFiscais::GravarXML(const std::string& PathNomeArquivo) {

@@ -12,8 +12,10 @@
 // Saved and mailed RPS may carry the provider's credentials (passwords, keys some layouts
 // require): the files are written readable by their owner only, and their text is never logged.
 #pragma once
+#include <istream>
 #include <memory>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "foundation/base.h"
@@ -152,6 +154,48 @@ class TNotasFiscais {
   // Saves every note, stopping at the first that is not saved. With a file name given and more
   // than one note every note would overwrite the one before: refused, naming the file.
   bool GravarXML(const std::string& PathNomeArquivo = "");
+
+  // ---- Whole messages ---------------------------------------------------------------------
+  // The batch in UTF-8 with its declaration, kept in XMLLoteOriginal; with Assina, signed (and
+  // the signature elements rewritten when configured) into XMLLoteAssinado and returned.
+  std::string AssinarLote(const std::string& XMLLote, const std::string& docElemento, const std::string& infElemento,
+                          bool Assina, const std::string& SignatureNode = "",
+                          const std::string& SelectionNamespaces = "", const std::string& IdSignature = "");
+  // The same for any other message, keeping nothing; an empty text stays empty.
+  std::string AssinarXML(const std::string& AXML, const std::string& docElemento, const std::string& infElemento,
+                         bool Assina, const std::string& SignatureNode = "",
+                         const std::string& SelectionNamespaces = "", const std::string& IdSignature = "");
+  // Raises EOrvoNFSeException when the batch does not follow the schema file: the short text
+  // (batch number and alerts), or with Geral.ExibirErroSchema the text with the schema's messages.
+  void ValidarLote(const std::string& XMLLote, const std::string& NomeArqSchema);
+
+  // ---- Loading ---------------------------------------------------------------------------
+  // Each RPS or NFS-e the text holds becomes a note read with LerXML (an RPS note generated
+  // too with AGerarNFSe). True when the list then holds any note, earlier ones included.
+  bool LoadFromString(const std::string& AXMLString, bool AGerarNFSe = false);
+  // The file's bytes as text (UTF-8 when well-formed, else Windows-1252); the notes added
+  // record the file in NomeArqRps for an "-rps.xml" file, else in NomeArq. rtl::EFOpenError
+  // when the file cannot be read.
+  bool LoadFromFile(const std::string& CaminhoArquivo, bool AGerarNFSe = false);
+  // The stream's whole content, from its start; no file name recorded.
+  bool LoadFromStream(std::istream& AStream, bool AGerarNFSe = false);
+
+  // Where the current document of `texto` ends: the position where its closing tag starts and
+  // that tag's length, or no position.
+  struct TFimDocumento {
+    size_t Posicao = std::string::npos;
+    size_t Tamanho = 0;
+    bool Achou() const { return Posicao != std::string::npos; }
+    // Just past the closing tag.
+    size_t Fim() const { return Posicao + Tamanho; }
+  };
+  // The first of the NFS-e closing tags, in their fixed order, found anywhere in the text.
+  static TFimDocumento PosicaoFimNFSe(std::string_view texto);
+  // "</NfseCancelamento>", else "</CancelamentoNfse>".
+  static TFimDocumento PosicaoFimCancelamento(std::string_view texto);
+  // The RPS end for the version and provider: the second "</Rps>" for 2.00 and Agili, the
+  // batch end first for Governa, else the first of "</Rps>", "</RPS>", "</rps>".
+  static TFimDocumento PosicaoFimRps(std::string_view texto, TVersaoNFSe Versao, TnfseProvedor Provedor);
 
   TOrvoNFSe& OrvoNFSe() const { return FOrvoNFSe; }
   TConfiguracoesNFSe& Configuracoes() const;

@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -527,6 +528,186 @@ TEST_F(NotasFiscaisNFSe, MailCarriesTheNoteXmlAndOptionallyItsPdf) {
   EXPECT_EQ(NotasAnexo(recebidas[0].data, "123A1-nfse.xml"), n.XMLOriginal());
   EXPECT_NE(recebidas[1].data.find("nota.pdf"), std::string::npos);
   EXPECT_FALSE(fs::exists(dir / "nota.pdf"));  // not kept
+}
+
+// ---- Whole messages and loading ---------------------------------------------------------------
+
+class LotesNFSe : public NotasFiscaisNFSe {
+ protected:
+  void UsarAbrasf1() {
+    UsarProvedor("ABRASFv1", std::string("[Geral]\nIdentificador=id\n[XML]\nVersaoXML=1.00\nNameSpace=") +
+                                 teste::kNsAbrasf1 + "\n[Assinar]\nURI=1\n");
+  }
+  // A batch of the two notes' signed RPS.
+  std::string LoteDeDuasNotas(bool com_numero_lote = true) {
+    std::string lista;
+    for (const char* numero : {"123", "124"}) {
+      NotaFiscal& n = NovaNota();
+      n.NFSe().IdentificacaoRps.Numero = numero;
+      n.Assinar(true);
+      const std::string& x = n.XMLAssinado();
+      lista += x.substr(x.find("?>") + 2);
+    }
+    return std::string("<EnviarLoteRpsEnvio xmlns=\"") + teste::kNsAbrasf1 + "\"><LoteRps id=\"L1\">" +
+           (com_numero_lote ? "<NumeroLote>1</NumeroLote>" : "") +
+           "<Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal>"
+           "<QuantidadeRps>2</QuantidadeRps><ListaRps>" +
+           lista + "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  }
+  std::string Esquema(const char* pasta, const char* arquivo) {
+    return (orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / pasta / arquivo).string();
+  }
+};
+
+TEST_F(LotesNFSe, BatchSigningKeepsTheOriginalAndSignsLoteRps) {
+  UsarAbrasf1();
+  const std::string lote = LoteDeDuasNotas();
+  notas().XMLLoteAssinado = "anterior";
+  const std::string sem = notas().AssinarLote(lote, "EnviarLoteRpsEnvio", "LoteRps", false);
+  EXPECT_EQ(sem, std::string(foundation::kDeclaracaoXmlUtf8) + lote);
+  EXPECT_EQ(notas().XMLLoteOriginal, sem);
+  EXPECT_EQ(notas().XMLLoteAssinado, "anterior");
+
+  const std::string assinado = notas().AssinarLote(lote, "EnviarLoteRpsEnvio", "LoteRps", true);
+  EXPECT_EQ(assinado, notas().XMLLoteAssinado);
+  ASSERT_NE(assinado.find("</Signature></EnviarLoteRpsEnvio>"), std::string::npos);
+  WriteFileBytes(dir / "lote.xml", assinado);
+  const auto r = RunCommand("xmlsec1 --verify --id-attr:id LoteRps --id-attr:id InfRps --node-xpath "
+                            "\"/*[local-name()='EnviarLoteRpsEnvio']/*[local-name()='Signature']\" --trusted-pem " +
+                                (TestPkiDir() / "ca.pem").string() + " " + (dir / "lote.xml").string(),
+                            true);
+  EXPECT_EQ(r.status, 0) << r.output;
+  // The batch with its signature follows the schema.
+  std::string msg;
+  EXPECT_TRUE(nfse.SSL().Validar(assinado, Esquema("abrasf-1.00", "nfse.xsd"), msg)) << msg;
+
+  EXPECT_EQ(notas().AssinarXML("", "EnviarLoteRpsEnvio", "LoteRps", true), "");
+  EXPECT_EQ(notas().AssinarXML(lote, "EnviarLoteRpsEnvio", "LoteRps", false),
+            std::string(foundation::kDeclaracaoXmlUtf8) + lote);
+}
+
+TEST_F(LotesNFSe, BatchValidationTexts) {
+  UsarAbrasf1();
+  notas().NumeroLote = "77";
+  const std::string esquema = Esquema("abrasf-1.00", "nfse.xsd");
+  const std::string valido = LoteDeDuasNotas();
+  EXPECT_TRUE(ExceptionMessage([&] { notas().ValidarLote(valido, esquema); }).empty());
+  EXPECT_TRUE(notas().ErroValidacao().empty());
+
+  const std::string invalido = LoteDeDuasNotas(false);
+  const std::string curto = "Falha na validação dos dados do lote: 77\r\n";
+  conf().Geral().ExibirErroSchema = false;
+  EXPECT_EQ(ExceptionMessage([&] { notas().ValidarLote(invalido, esquema); }), curto);
+  EXPECT_EQ(notas().ErroValidacao(), curto);
+  EXPECT_EQ(notas().ErroValidacaoCompleto().rfind(curto + "\r\n", 0), 0u);
+  EXPECT_NE(notas().ErroValidacaoCompleto().find("NumeroLote"), std::string::npos) << notas().ErroValidacaoCompleto();
+  conf().Geral().ExibirErroSchema = true;
+  EXPECT_EQ(ExceptionMessage([&] { notas().ValidarLote(invalido, esquema); }), notas().ErroValidacaoCompleto());
+
+  // A missing schema file: the facade's own error.
+  const std::string ausente = (dir / "nao-existe.xsd").string();
+  std::string msg;
+  const std::string da_fachada = ExceptionMessage([&] { nfse.SSL().Validar(valido, ausente, msg); });
+  EXPECT_FALSE(da_fachada.empty());
+  EXPECT_EQ(ExceptionMessage([&] { notas().ValidarLote(valido, ausente); }), da_fachada);
+}
+
+TEST_F(LotesNFSe, LoadingSplitsTheTextIntoNotes) {
+  const std::string comp1 = "<CompNfse><Nfse><InfNfse><Numero>1</Numero></InfNfse></Nfse></CompNfse>";
+  const std::string comp2 = "<CompNfse><Nfse><InfNfse><Numero>2</Numero></InfNfse></Nfse></CompNfse>";
+  const std::string rps200 =
+      "<Rps><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>9</Numero><Serie>A</Serie><Tipo>1</Tipo>"
+      "</IdentificacaoRps></Rps></InfDeclaracaoPrestacaoServico></Rps>";
+  const std::string rps_governa = "<Rps><Numero>1</Numero></Rps><Rps><Numero>2</Numero></Rps>";
+  struct Caso {
+    const char* provedor;
+    const char* ini;
+    std::string texto;
+    std::vector<std::string> documentos;
+  };
+  const std::vector<Caso> casos = {
+      {"Ginfes", "[XML]\nVersaoXML=1.00\n", "<ListaNfse>" + comp1 + "\r\n  " + comp2 + "</ListaNfse>",
+       {"<ListaNfse>" + comp1, comp2}},
+      {"Ginfes", "[XML]\nVersaoXML=1.00\n", "&lt;CompNfse&gt;&lt;Nfse&gt;x&lt;/Nfse&gt;&lt;/CompNfse&gt;",
+       {"<CompNfse><Nfse>x</Nfse></CompNfse>"}},
+      {"Abacov2", "[XML]\nVersaoXML=2.00\n", rps200 + " " + rps200, {rps200, rps200}},
+      {"Abacov2", "[XML]\nVersaoXML=2.00\n", "<Rps><Numero>1</Numero></Rps>", {}},
+      {"Governa", "", "<LoteRps>" + rps_governa + "</LoteRps>", {"<LoteRps>" + rps_governa + "</LoteRps>"}},
+      {"Governa", "", rps_governa, {"<Rps><Numero>1</Numero></Rps>", "<Rps><Numero>2</Numero></Rps>"}},
+      {"SimplISS", "[XML]\nVersaoXML=1.00\n", "<Nfse><Numero>5</Numero></Nfse> <NfseCancelamento>c</NfseCancelamento>",
+       {"<Nfse><Numero>5</Numero></Nfse><NfseCancelamento>c</NfseCancelamento>"}},
+      // The order of the tags wins over their place in the text.
+      {"Ginfes", "[XML]\nVersaoXML=1.00\n", "<Nfse>a</Nfse><CompNfse>b</CompNfse>", {"<Nfse>a</Nfse><CompNfse>b</CompNfse>"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    UsarProvedor(c.provedor, c.ini);
+    notas().Clear();
+    EXPECT_EQ(notas().LoadFromString(c.texto), !c.documentos.empty());
+    ASSERT_EQ(notas().Count(), static_cast<int>(c.documentos.size()));
+    for (size_t i = 0; i < c.documentos.size(); ++i) EXPECT_EQ(notas()[static_cast<int>(i)].XMLOriginal(), c.documentos[i]);
+  }
+  // A text with no document: the answer is the notes already there.
+  notas().Clear();
+  notas().Add();
+  UsarProvedor("Abacov2", "[XML]\nVersaoXML=2.00\n");
+  EXPECT_TRUE(notas().LoadFromString("<Rps><Numero>1</Numero></Rps>"));
+  EXPECT_EQ(notas().Count(), 1);
+}
+
+TEST_F(LotesNFSe, LoadingFilesAndStreams) {
+  UsarAbrasf1();
+  const std::string rps =
+      "<Rps><InfRps id=\"R1\"><IdentificacaoRps><Numero>1</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps>"
+      "<Servico><Discriminacao>Serviço</Discriminacao></Servico></InfRps></Rps>";
+  WriteFileBytes(dir / "lote-rps.xml", rps + "\n" + rps);
+  EXPECT_TRUE(notas().LoadFromFile((dir / "lote-rps.xml").string()));
+  ASSERT_EQ(notas().Count(), 2);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(notas()[i].NomeArqRps, (dir / "lote-rps.xml").string());
+    EXPECT_TRUE(notas()[i].NomeArq.empty());
+    EXPECT_EQ(notas()[i].XMLOriginal(), rps);
+    EXPECT_EQ(notas()[i].NFSe().IdentificacaoRps.Numero, "1");
+  }
+  // Windows-1252 bytes and UTF-8 with its mark come back as UTF-8; another name goes to NomeArq.
+  std::string cp1252 = rps;
+  cp1252.replace(cp1252.find("Serviço"), std::string("Serviço").size(), "Servi\xE7o");
+  WriteFileBytes(dir / "notas.xml", cp1252);
+  WriteFileBytes(dir / "bom.xml", "\xEF\xBB\xBF" + rps);
+  for (const char* nome : {"notas.xml", "bom.xml"}) {
+    notas().Clear();
+    EXPECT_TRUE(notas().LoadFromFile((dir / nome).string()));
+    ASSERT_EQ(notas().Count(), 1) << nome;
+    EXPECT_EQ(notas()[0].NomeArq, (dir / nome).string());
+    EXPECT_TRUE(notas()[0].NomeArqRps.empty());
+    EXPECT_NE(notas()[0].XMLOriginal().find("Serviço"), std::string::npos) << nome;
+  }
+  EXPECT_THROW(notas().LoadFromFile((dir / "nao-existe.xml").string()), rtl::EFOpenError);
+
+  // A stream read from its start; with generation, each RPS note is written again.
+  notas().Clear();
+  std::istringstream fluxo(rps);
+  fluxo.seekg(5);
+  EXPECT_TRUE(notas().LoadFromStream(fluxo, true));
+  ASSERT_EQ(notas().Count(), 1);
+  EXPECT_TRUE(notas()[0].NomeArq.empty());
+  EXPECT_NE(notas()[0].XMLOriginal().find("<InfRps"), std::string::npos);
+  EXPECT_NE(notas()[0].XMLOriginal(), rps);  // the generated RPS replaced the text read
+}
+
+TEST_F(LotesNFSe, NotaCariocaReplyLoadsEachNfse) {
+  UsarProvedor("Ginfes", "[XML]\nVersaoXML=1.00\n");
+  const std::string resposta = ReadFileBytes(orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                             "ISSRio" / "exemplos-nota-carioca" / "ConsultarLoteRpsResposta.xml");
+  size_t quantas = 0;
+  for (size_t p = resposta.find("<CompNfse"); p != std::string::npos; p = resposta.find("<CompNfse", p + 1)) ++quantas;
+  ASSERT_GT(quantas, 1u);
+  EXPECT_TRUE(notas().LoadFromString(resposta));
+  ASSERT_EQ(notas().Count(), static_cast<int>(quantas));
+  for (int i = 0; i < notas().Count(); ++i) {
+    EXPECT_FALSE(notas()[i].NFSe().Numero.empty()) << i;
+    EXPECT_NE(notas()[i].XMLOriginal().find("</CompNfse>"), std::string::npos);
+  }
 }
 
 }  // namespace

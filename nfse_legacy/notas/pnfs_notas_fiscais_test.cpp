@@ -246,10 +246,15 @@ TEST_F(NotasFiscaisNFSe, SaoPauloSignatureTextAndItsRsaSha1) {
     const std::string t = TextoAssinaturaRpsSP(m);
     EXPECT_EQ(t.substr(36), c.fim) << c.tomador << c.intermediario;
   }
-  // The list signs the SP text before each note, also when not signing the XML.
+  // The list signs the SP text before each note, also when not signing the XML (whatever the
+  // generation of the RPS itself then does).
   NotaFiscal& nota = notas().Add();
   nota.NFSe() = n;
-  nota.CalcularAssinaturaRPS();
+  try {
+    notas().Assinar(false);
+  } catch (const std::exception&) {
+  }
+  ASSERT_FALSE(nota.NFSe().Assinatura.empty());
   const fs::path dados = dir / "dados.txt", assinatura = dir / "assinatura.b64", chave = dir / "pub.pem";
   WriteFileBytes(dados, texto);
   WriteFileBytes(assinatura, nota.NFSe().Assinatura + "\n");
@@ -301,6 +306,12 @@ TEST_F(NotasFiscaisNFSe, GenerationTakesTheProviderSettingsOnEveryCall) {
   EXPECT_TRUE(n.XMLAssinado().empty());
   conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
   EXPECT_NE(n.GerarXML().find("http://procidade.exemplo.gov.br/%Ambiente%"), std::string::npos);
+
+  // "%Ambiente%" is the environment's folder name for the one provider that has it.
+  UsarProvedor("Actconv202", "[XML]\nVersaoXML=2.00\nNameSpace=http://%NomeURL_HP%.exemplo.gov.br/%Ambiente%\n");
+  EXPECT_NE(n.GerarXML().find("http://procidade.exemplo.gov.br/nfseserv\""), std::string::npos) << n.XMLOriginal();
+  conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  EXPECT_NE(n.GerarXML().find("http://homcidade.exemplo.gov.br/homologacao\""), std::string::npos);
 
   // A change of provider changes the layout written by the same note.
   UsarProvedor("Ginfes", std::string("[XML]\nVersaoXML=1.00\nNameSpace=") + teste::kNsAbrasf1 + "\n");

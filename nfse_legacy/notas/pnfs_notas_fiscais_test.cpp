@@ -508,6 +508,17 @@ TEST_F(NotasFiscaisNFSe, ErrorsOfOwnerPrintingAndMail) {
   EXPECT_EQ(ExceptionMessage([&] { n.Imprimir(); }), "ImprimirDANFSe não implementado");
   nfse.SetDANFSE(nullptr);
   EXPECT_THROW(notas().Items(1), rtl::EListError);
+  EXPECT_THROW(notas().Insert(2), rtl::EListError);
+  NotaFiscal* primeira = &notas().Insert(0);
+  EXPECT_EQ(primeira, &notas()[0]);
+  EXPECT_EQ(&notas()[1], &n);
+
+  // A DANFSe that goes clears the component's link.
+  {
+    TOrvoNFSeDANFSeClass passageiro;
+    nfse.SetDANFSE(&passageiro);
+  }
+  EXPECT_EQ(nfse.DANFSE(), nullptr);
 }
 
 TEST_F(NotasFiscaisNFSe, MailCarriesTheNoteXmlAndOptionallyItsPdf) {
@@ -704,6 +715,21 @@ TEST_F(LotesNFSe, LoadingFilesAndStreams) {
   EXPECT_TRUE(notas()[0].NomeArq.empty());
   EXPECT_NE(notas()[0].XMLOriginal().find("<InfRps"), std::string::npos);
   EXPECT_NE(notas()[0].XMLOriginal(), rps);  // the generated RPS replaced the text read
+}
+
+// A reader that stops (here: a municipality to look up without a city list) stops the loading:
+// the notes before it and the note being read stay, the error reaches the caller.
+TEST_F(LotesNFSe, AReaderErrorStopsTheLoading) {
+  conf().Geral().PathIniCidades = (dir / "vazia").string();
+  const std::string texto =
+      "<Rps><InfRps><IdentificacaoRps><Numero>1</Numero></IdentificacaoRps></InfRps></Rps>"
+      "<Rps><InfRps><IdentificacaoRps><Numero>2</Numero></IdentificacaoRps>"
+      "<Servico><CodigoMunicipio>3550308</CodigoMunicipio></Servico></InfRps></Rps>"
+      "<Rps><InfRps><IdentificacaoRps><Numero>3</Numero></IdentificacaoRps></InfRps></Rps>";
+  const std::string erro = ExceptionMessage([&] { notas().LoadFromString(texto); });
+  EXPECT_NE(erro.find("Cidades.ini"), std::string::npos) << erro;
+  ASSERT_EQ(notas().Count(), 2);
+  EXPECT_NE(notas()[0].XMLOriginal().find("<Numero>1</Numero>"), std::string::npos);
 }
 
 TEST_F(LotesNFSe, NotaCariocaReplyLoadsEachNfse) {

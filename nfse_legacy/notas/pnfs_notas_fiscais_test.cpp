@@ -603,6 +603,13 @@ TEST_F(LotesNFSe, BatchSigningKeepsTheOriginalAndSignsLoteRps) {
   std::string msg;
   EXPECT_TRUE(nfse.SSL().Validar(assinado, Esquema("abrasf-1.00", "nfse.xsd"), msg)) << msg;
 
+  // A signing failure: the new original is kept, the signed batch stays the former one.
+  conf().Certificados().SetSenha("senha errada");
+  const std::string outro = "<EnviarLoteRpsEnvio><LoteRps id=\"L2\"/></EnviarLoteRpsEnvio>";
+  EXPECT_FALSE(ExceptionMessage([&] { notas().AssinarLote(outro, "EnviarLoteRpsEnvio", "LoteRps", true); }).empty());
+  EXPECT_EQ(notas().XMLLoteOriginal, std::string(foundation::kDeclaracaoXmlUtf8) + outro);
+  EXPECT_EQ(notas().XMLLoteAssinado, assinado);
+
   EXPECT_EQ(notas().AssinarXML("", "EnviarLoteRpsEnvio", "LoteRps", true), "");
   EXPECT_EQ(notas().AssinarXML(lote, "EnviarLoteRpsEnvio", "LoteRps", false),
             std::string(foundation::kDeclaracaoXmlUtf8) + lote);

@@ -38,6 +38,9 @@ class TNFSeServicoTeste : public TNFSeWebService {
   using TNFSeWebService::TNFSeWebService;
   using TNFSeWebService::InicializarDadosMsg;
   using TNFSeWebService::MontarDadosSenha;
+  using TNFSeWebService::PrepararServico;
+  using TNFSeWebService::IncluirEncodingDados;
+  void SetDadosMsg(const std::string& AValue) { FPDadosMsg = AValue; }
 
   void Clear() override {
     TNFSeWebService::Clear();
@@ -105,7 +108,13 @@ const char* kBaseWsCidades =
     "[4209102]\nProvedor=SimplISS\nNome=Joinville\nUF=SC\n"
     "[3205309]\nProvedor=Smarapd\nNome=Vitoria\nUF=ES\n"
     "[3303302]\nProvedor=DataSmart\nNome=Niteroi\nUF=RJ\nBanco_H=BANCO-H\nBanco_P=BANCO-P\n"
-    "[4106902]\nProvedor=ABRASFv2\nNome=Curitiba\nUF=PR\n"
+    "[4106902]\nProvedor=ABRASFv2\nNome=Curitiba\nUF=PR\nNomeURL_H=curitiba-h\nNomeURL_P=curitiba-p\n"
+    "[2408102]\nProvedor=Tinus\nNome=Natal\nUF=RN\n"
+    "[2407104]\nProvedor=Tinus\nNome=Macaiba\nUF=RN\n"
+    "[2211001]\nProvedor=EReceita\nNome=Teresina\nUF=PI\n"
+    "[3170206]\nProvedor=Actcon\nNome=Uberlandia\nUF=MG\n"
+    "[3167202]\nProvedor=Actconv202\nNome=Sete Lagoas\nUF=MG\n"
+    "[3106705]\nProvedor=Actconv202\nNome=Betim\nUF=MG\n"
     "[1302603]\nProvedor=ABRASFv2\nNome=Manaus\nUF=AM\n";
 
 struct TBaseWsProvedorArquivo {
@@ -229,6 +238,48 @@ TEST_F(BaseServicosNFSe, MissingAddressSendsNothingAndStarActionSendsNoHeader) {
   ASSERT_EQ(Executar(), "");
   ASSERT_EQ(sefaz.Requests().size(), 1u);
   EXPECT_NE(sefaz.Requests()[0].Header("SOAPAction").find("urn:RecepcionarLoteRps"), std::string::npos);
+}
+
+TEST_F(BaseServicosNFSe, SoapActionSubstitutionsByProviderAndCity) {
+  struct Caso {
+    int municipio;
+    const char* provedor;
+    bool producao;
+    std::string acao, esperada;
+  };
+  const std::vector<Caso> casos = {
+      {4106902, "ABRASFv2", false, "http://%NomeURL_HP%/Recepcionar", "http://curitiba-h/Recepcionar"},
+      {4106902, "ABRASFv2", true, "http://%NomeURL_HP%/Recepcionar", "http://curitiba-p/Recepcionar"},
+      {3170206, "Actcon", false, "http://x/%Ambiente%/a", "http://x/homologacao/a"},
+      {3170206, "Actcon", true, "http://x/%Ambiente%/a", "http://x/nfseserv/a"},
+      {2408102, "Tinus", false, "http://www.tinus.com.br/RecepcionarLoteRps", "http://www2.tinus.com.br/RecepcionarLoteRps"},
+      {2408102, "Tinus", true, "http://www.tinus.com.br/RecepcionarLoteRps", "http://www.tinus.com.br/RecepcionarLoteRps"},
+      {2407104, "Tinus", true, "http://www.tinus.com.br/RecepcionarLoteRps", "http://tempuri.org/RecepcionarLoteRps"},
+      {2211001, "EReceita", false, "https://www.ereceita.net.br/ws/a", "http://www3.ereceita.net.br/ws/a"},
+      {3167202, "Actconv202", true, "http://x/%Ambiente%/a", "http://x/nfse/a"},
+      {3167202, "Actconv202", false, "http://x/%Ambiente%/a", "http://x/homologacao/a"},
+      {3106705, "Actconv202", true, "http://x/%Ambiente%/a", "http://x/nfseserv/a"},
+  };
+  for (const Caso& caso : casos) {
+    SCOPED_TRACE(std::string(caso.provedor) + " " + std::to_string(caso.municipio) + (caso.producao ? " P" : " H"));
+    nfse.Configuracoes().WebServices().Ambiente =
+        caso.producao ? dfe::TOrvoTipoAmbiente::taProducao : dfe::TOrvoTipoAmbiente::taHomologacao;
+    arquivo.SoapAction = caso.acao;
+    Municipio(caso.municipio, caso.provedor);
+    servico.PrepararServico();
+    EXPECT_EQ(servico.SoapAction(), caso.esperada);
+    EXPECT_EQ(servico.URL(), arquivo.Url);
+    EXPECT_EQ(servico.VersaoServico(), "0.00");
+  }
+}
+
+TEST_F(BaseServicosNFSe, OneXmlDeclarationInFrontOfTheBodyOrNone) {
+  const std::string decl = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+  servico.SetDadosMsg(decl + "<a>" + decl + "</a>");
+  servico.IncluirEncodingDados(true);
+  EXPECT_EQ(servico.DadosMsg(), decl + "<a></a>");
+  servico.IncluirEncodingDados(false);
+  EXPECT_EQ(servico.DadosMsg(), "<a></a>");
 }
 
 TEST_F(BaseServicosNFSe, IssuerChecksRefuseBeforeAnyRequest) {
@@ -361,6 +412,12 @@ TEST_F(BaseServicosNFSe, NamespacesOfTheDataGroup) {
 
   preparar(4106902, "http://www.abrasf.org.br/nfse.xsd", "ns3:");
   EXPECT_EQ(servico.NameSpaceDad(), " xmlns:ns3=\"http://www.abrasf.org.br/nfse.xsd\"");
+
+  // The types schema follows the data namespace, joined by the separator.
+  arquivo.DefTipos = "tipos.xsd";
+  preparar(4106902, "http://www.abrasf.org.br", "ns3:");
+  EXPECT_EQ(servico.NameSpaceDad(),
+            " xmlns:ns3=\"http://www.abrasf.org.br\" xmlns=\"http://www.abrasf.org.br/tipos.xsd\"");
 }
 
 TEST_F(BaseServicosNFSe, FailingStepLeavesTheComponentIdleAndLogsOnce) {

@@ -1,5 +1,6 @@
 // nfse_legacy/escrita/pnfs_escrita_test_support.h — what the RPS writer tests share: a note with
-// every value the ABRASF layouts write, and the schema check of an RPS inside a one-RPS batch.
+// every value the ABRASF layouts write, the schema check of an RPS inside a one-RPS batch of its
+// provider, and the well-formedness check of the layouts without a stored schema.
 #pragma once
 #include <filesystem>
 #include <fstream>
@@ -7,6 +8,7 @@
 #include <string>
 
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_document.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -139,6 +141,60 @@ inline void PreencherNotaCompletaAbrasf2(TNFSe& n) {
   n.Servico.MunicipioIncidencia = 3550308;
   n.Servico.CodigoPais = 1058;
   n.Tomador.Endereco.CodigoPais = 1058;
+}
+
+// The text parses as XML; AEnvolver wraps it first in an element that binds the prefixes the text
+// uses without declaring them (as the message that carries it does).
+inline std::string XmlMalFormado(const std::string& xml, const std::string& AEnvolver = "") {
+  try {
+    dfe::TOrvoXmlDocument doc;
+    doc.LoadFromXml(AEnvolver.empty() ? xml : "<envio " + AEnvolver + ">" + xml + "</envio>");
+    return std::string();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+// The verdict of the EL schema on an RPS inside a one-RPS batch (the schema's namespace is put on
+// the batch, so the unprefixed RPS lives in it).
+inline std::string ValidarRpsEL(const std::string& rps) {
+  const std::string envio =
+      "<LoteRps xmlns=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\"><Id>000000000000001</Id>"
+      "<NumeroLote>1</NumeroLote><QuantidadeRps>1</QuantidadeRps><IdentificacaoPrestador>"
+      "<CpfCnpj>11222333000181</CpfCnpj><IndicacaoCpfCnpj>2</IndicacaoCpfCnpj>"
+      "<InscricaoMunicipal>12345</InscricaoMunicipal></IdentificacaoPrestador><ListaRps>" +
+      rps + "</ListaRps></LoteRps>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho =
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "EL" / "el-nfse.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The verdict of the Equiplano send schema on an RPS inside a one-RPS batch; the batch carries a
+// signature of the right shape (the schema requires one; its values are not checked here).
+inline std::string ValidarRpsEquiplano(const std::string& rps) {
+  const std::string envio =
+      "<es:enviarLoteRpsEnvio xmlns:es=\"http://www.equiplano.com.br/esnfs\">"
+      "<lote><nrLote>1</nrLote><qtRps>1</qtRps><nrVersaoXml>1</nrVersaoXml><prestador>"
+      "<nrCnpj>11222333000181</nrCnpj><nrInscricaoMunicipal>12345</nrInscricaoMunicipal>"
+      "<isOptanteSimplesNacional>2</isOptanteSimplesNacional><idEntidade>1</idEntidade></prestador>"
+      "<listaRps>" +
+      rps +
+      "</listaRps></lote><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"\">"
+      "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AA==</DigestValue>"
+      "</Reference></SignedInfo><SignatureValue>AA==</SignatureValue><KeyInfo><X509Data>"
+      "<X509Certificate>AA==</X509Certificate></X509Data></KeyInfo></Signature></es:enviarLoteRpsEnvio>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                        "Equiplano" / "esRecepcionarLoteRpsEnvio_v01.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
 }
 
 // A file kept beside the tests, without a final line break.

@@ -5,6 +5,9 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
 
 namespace orvo::nfse_legacy {
 
@@ -38,9 +41,9 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loNone
     CriarEscritorNFSe<TNFSeW_ABRASFv1>,   // loABRASFv1
     CriarEscritorNFSe<TNFSeW_ABRASFv2>,   // loABRASFv2
-    CriarEscritorNFSe<TNFSeWClass>,       // loEGoverneISS
-    CriarEscritorNFSe<TNFSeWClass>,       // loEL
-    CriarEscritorNFSe<TNFSeWClass>,       // loEquiplano
+    CriarEscritorNFSe<TNFSeW_EGoverneISS>, // loEGoverneISS
+    CriarEscritorNFSe<TNFSeW_EL>,         // loEL
+    CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
     CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
     CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
     CriarEscritorNFSe<TNFSeWClass>,       // loGoverna

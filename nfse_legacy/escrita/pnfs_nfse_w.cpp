@@ -8,6 +8,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 
 namespace orvo::nfse_legacy {
 
@@ -46,7 +47,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
     CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
     CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
-    CriarEscritorNFSe<TNFSeWClass>,       // loGoverna
+    CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeWClass>,       // loSP
     CriarEscritorNFSe<TNFSeWClass>,       // loCONAM
     CriarEscritorNFSe<TNFSeWClass>,       // loAgili

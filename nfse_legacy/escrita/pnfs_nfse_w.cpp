@@ -8,6 +8,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 
 namespace orvo::nfse_legacy {
@@ -53,7 +54,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loAgili
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM
-    CriarEscritorNFSe<TNFSeWClass>,       // loGiap
+    CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
     CriarEscritorNFSe<TNFSeWClass>,       // loAssessorPublico
     CriarEscritorNFSe<TNFSeWClass>,       // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever

@@ -10,6 +10,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
 
 namespace orvo::nfse_legacy {
 
@@ -56,7 +57,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
     CriarEscritorNFSe<TNFSeWClass>,       // loAssessorPublico
-    CriarEscritorNFSe<TNFSeWClass>,       // loSigIss
+    CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
     CriarEscritorNFSe<TNFSeWClass>,       // loLencois

@@ -5,6 +5,7 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
@@ -51,7 +52,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeWClass>,       // loSP
-    CriarEscritorNFSe<TNFSeWClass>,       // loCONAM
+    CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeWClass>,       // loAgili
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM

@@ -122,7 +122,8 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
          {std::pair{loABRASFv1, "TNFSeW_ABRASFv1"}, std::pair{loABRASFv2, "TNFSeW_ABRASFv2"},
           std::pair{loEGoverneISS, "TNFSeW_EGoverneISS"}, std::pair{loEL, "TNFSeW_EL"},
           std::pair{loEquiplano, "TNFSeW_Equiplano"}, std::pair{loGoverna, "TNFSeW_Governa"},
-          std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"}}) {
+          std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"},
+          std::pair{loCONAM, "TNFSeW_CONAM"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

@@ -7,6 +7,8 @@
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "dfe/security/dfe_ssl.h"
 #include "dfe/xml/xml_document.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
@@ -195,6 +197,37 @@ inline std::string ValidarRpsEquiplano(const std::string& rps) {
   const std::filesystem::path caminho = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
                                         "Equiplano" / "esRecepcionarLoteRpsEnvio_v01.xsd";
   return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The verdict of the GeisWeb send schema on an RPS inside a one-RPS batch. The schema imports the
+// signature schema by its web address; the check reads a copy of it that imports the local file.
+inline std::string ValidarRpsGeisWeb(const std::string& rps) {
+  namespace fs = std::filesystem;
+  const fs::path origem = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "GeisWeb";
+  const fs::path pasta = fs::temp_directory_path() / ("orvo_geisweb_xsd_" + std::to_string(::getpid()));
+  fs::create_directories(pasta);
+  fs::copy_file(origem / "xmldsig-core-schema.xsd", pasta / "xmldsig-core-schema.xsd",
+                fs::copy_options::overwrite_existing);
+  std::ifstream entrada(origem / "envio_lote_rps.xsd", std::ios::binary);
+  std::stringstream esquema;
+  esquema << entrada.rdbuf();
+  std::string texto = esquema.str();
+  const std::string remoto = "http://www.geisweb.com.br/xsd/xmldsig-core-schema.xsd";
+  if (const size_t pos = texto.find(remoto); pos != std::string::npos) {
+    texto.replace(pos, remoto.size(), "xmldsig-core-schema.xsd");
+  }
+  std::ofstream(pasta / "envio_lote_rps.xsd", std::ios::binary) << texto;
+
+  const std::string envio =
+      "<EnviaLoteRps xmlns=\"http://www.geisweb.com.br/xsd/envio_lote_rps.xsd\"><CnpjCpf>11222333000181</CnpjCpf>"
+      "<NumeroLote>1</NumeroLote>" +
+      rps + "</EnviaLoteRps>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const bool valido = ssl.Validar(envio, (pasta / "envio_lote_rps.xsd").string(), msg);
+  fs::remove_all(pasta);
+  return valido ? std::string() : (msg.empty() ? "inválido" : msg);
 }
 
 // A file kept beside the tests, without a final line break.

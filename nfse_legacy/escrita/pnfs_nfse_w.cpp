@@ -9,6 +9,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
@@ -63,7 +64,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
     CriarEscritorNFSe<TNFSeWClass>,       // loLencois
     CriarEscritorNFSe<TNFSeWClass>,       // loSiat
-    CriarEscritorNFSe<TNFSeWClass>,       // loGeisWeb
+    CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 
 }  // namespace

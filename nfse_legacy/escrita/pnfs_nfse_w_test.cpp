@@ -123,7 +123,7 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loEGoverneISS, "TNFSeW_EGoverneISS"}, std::pair{loEL, "TNFSeW_EL"},
           std::pair{loEquiplano, "TNFSeW_Equiplano"}, std::pair{loGoverna, "TNFSeW_Governa"},
           std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"},
-          std::pair{loCONAM, "TNFSeW_CONAM"}}) {
+          std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

@@ -12,6 +12,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
 
 namespace orvo::nfse_legacy {
@@ -62,7 +63,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
-    CriarEscritorNFSe<TNFSeWClass>,       // loLencois
+    CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
     CriarEscritorNFSe<TNFSeWClass>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };

@@ -123,7 +123,8 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loEGoverneISS, "TNFSeW_EGoverneISS"}, std::pair{loEL, "TNFSeW_EL"},
           std::pair{loEquiplano, "TNFSeW_Equiplano"}, std::pair{loGoverna, "TNFSeW_Governa"},
           std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"},
-          std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"}}) {
+          std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"},
+          std::pair{loLencois, "TNFSeW_Lencois"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

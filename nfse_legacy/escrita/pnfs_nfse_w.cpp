@@ -5,6 +5,7 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_assessorpublico.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
@@ -59,7 +60,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
-    CriarEscritorNFSe<TNFSeWClass>,       // loAssessorPublico
+    CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco

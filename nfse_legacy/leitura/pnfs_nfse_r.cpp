@@ -345,7 +345,6 @@ bool TNFSeR::LerRpsLayoutEL() { return false; }
 bool TNFSeR::LerRpsLayoutEquiplano() { return false; }
 bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
 bool TNFSeR::LerRpsLayoutGoverna() { return false; }
-bool TNFSeR::LerRpsLayoutAgili() { return false; }
 bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
@@ -355,7 +354,6 @@ bool TNFSeR::LerNfseLayoutInfisc() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutGoverna() { return false; }
 bool TNFSeR::LerNfseLayoutCONAM() { return false; }
-bool TNFSeR::LerNfseLayoutAgili() { return false; }
 bool TNFSeR::LerNfseLayoutSMARAPD() { return false; }
 bool TNFSeR::LerNfseLayoutIPM() { return false; }
 bool TNFSeR::LerNfseLayoutGiap() { return false; }

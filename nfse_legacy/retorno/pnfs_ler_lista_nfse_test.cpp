@@ -291,6 +291,52 @@ TEST(TRetornoNFSe, ProviderReplies) {
   EXPECT_EQ(governa.nota(0).dhRecebimento, dia);
 }
 
+TEST(TRetornoNFSe, IpmSuccessFillsTheFirstNote) {
+  LeituraListaNFSe l("<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>123</numero_nfse>"
+                     "<serie_nfse>1</serie_nfse><data_nfse>05/04/2023</data_nfse><hora_nfse>10:11:12</hora_nfse>"
+                     "<situacao_codigo_nfse>2</situacao_codigo_nfse><situacao_descricao_nfse>Cancelada"
+                     "</situacao_descricao_nfse><link_nfse>http://nota</link_nfse><cod_verificador_autenticidade>CV9"
+                     "</cod_verificador_autenticidade><codigo_autenticidade>P7</codigo_autenticidade><rps>"
+                     "<nro_recibo_provisorio>44</nro_recibo_provisorio><serie_recibo_provisorio>S1"
+                     "</serie_recibo_provisorio></rps></retorno>",
+                     proIPM);
+  EXPECT_TRUE(l.resultado);
+  EXPECT_EQ(l.mensagens(), 0);
+  ASSERT_EQ(l.notas(), 1);
+  const TNFSe& n = l.nota(0);
+  EXPECT_EQ(n.Numero, "123");
+  EXPECT_EQ(n.DataEmissao, rtl::EncodeDateTime(2023, 4, 5, 10, 11, 12, 0));
+  EXPECT_EQ(n.dhRecebimento, n.DataEmissao);
+  EXPECT_EQ(n.CodigoVerificacao, "CV9");
+  EXPECT_EQ(n.Protocolo, "P7");
+  EXPECT_EQ(n.Link, "http://nota");
+  EXPECT_EQ(n.Cancelada, snSim);
+  EXPECT_EQ(n.Status, srCancelado);
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "44");
+  EXPECT_EQ(l.leitor.ListaNFSe.ChaveNFeRPS.Numero, "123");
+  EXPECT_EQ(l.leitor.ListaNFSe.ChaveNFeRPS.SerieRPS, "S1");
+
+  // An error code: one message per code, no note.
+  LeituraListaNFSe erro("<retorno><mensagem><codigo>00120 - Prestador invalido</codigo></mensagem></retorno>",
+                        proIPM);
+  ASSERT_EQ(erro.mensagens(), 1);
+  EXPECT_EQ(erro.msg(0).Codigo, "00120");
+  EXPECT_EQ(erro.msg(0).Mensagem, "00120 - Prestador invalido");
+  EXPECT_EQ(erro.notas(), 0);
+}
+
+TEST(TRetornoNFSe, GovernaAddsItsNoteEvenWithErrors) {
+  const rtl::TDateTime dia = rtl::EncodeDate(2026, 3, 4);
+  LeituraListaNFSe l("<RetornoConsultaRPS><InfRetRps><DesOco>RPS com valor invalido</DesOco></InfRetRps>"
+                     "</RetornoConsultaRPS>",
+                     proGoverna, [dia] { return dia; });
+  EXPECT_TRUE(l.resultado);
+  ASSERT_EQ(l.mensagens(), 1);
+  EXPECT_EQ(l.msg(0).Mensagem, "RPS com valor invalido");
+  ASSERT_EQ(l.notas(), 1);
+  EXPECT_EQ(l.nota(0).dhRecebimento, dia);
+}
+
 TEST(TRetornoNFSe, WebFiscoItemsAreRead) {
   LeituraListaNFSe l("<EnvNfeResponse><return><item xsi:type=\"tns:EnvNfe\"><okk xsi:type=\"xsd:string\">OK</okk>"
                      "</item><item xsi:type=\"tns:EnvNfe\"><okk xsi:type=\"xsd:string\">CNPJ invalido</okk></item>"

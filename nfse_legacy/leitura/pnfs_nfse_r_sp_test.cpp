@@ -21,6 +21,13 @@ std::string ErrosEsquemaSP(const std::string& xml, const char* esquema) {
   return conferencia.Esquema(lido, EsquemasSP() / esquema);
 }
 
+std::string ErrosEsquemaBlumenau(const std::string& xml, const char* esquema) {
+  testing::ConferenciaDFe conferencia;
+  testing::PedidoLido lido(xml);
+  return conferencia.Esquema(lido, testing::SharedDataDir() / "schemas" / "nfse-providers" / "_other" / "BLUMENAU_SC" /
+                                       esquema);
+}
+
 constexpr const char* kAssinaturaSP =
     "<Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo><CanonicalizationMethod "
     "Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/><SignatureMethod "
@@ -85,9 +92,20 @@ TEST(TNFSeRSP, RpsReadsTheFlatElements) {
   EXPECT_EQ(sp.IdentificacaoRps.Serie, "Z");
   EXPECT_EQ(sp.InfID.ID, "000777");
 
+  // Blumenau's batch: the same layout under its own namespace and a nine-character registration.
+  std::string xmlBlu = xml;
+  xmlBlu.replace(xmlBlu.find("http://www.prefeitura.sp.gov.br/nfe"), 35, "http://nfse.blumenau.sc.gov.br");
+  xmlBlu.replace(xmlBlu.find("39616924"), 8, "039616924");
+  // Its schema's e-mail pattern carries literal "^" and "$", which no address matches: the
+  // optional e-mail is left out.
+  const std::string email = "<EmailTomador>c@x.com</EmailTomador>";
+  xmlBlu.erase(xmlBlu.find(email), email.size());
+  ASSERT_EQ(ErrosEsquemaBlumenau(xmlBlu, "PedidoEnvioLoteRPS_v01.xsd"), "");
   TNFSe blu;
-  ASSERT_TRUE(LerSP(blu, proNotaBlu, xml));
+  ASSERT_TRUE(LerSP(blu, proNotaBlu, xmlBlu));
   EXPECT_DOUBLE_EQ(blu.Servico.Valores.Aliquota, 0.02);
+  EXPECT_EQ(blu.Prestador.InscricaoMunicipal, "039616924");
+  EXPECT_EQ(blu.Servico.Valores.IssRetido, stRetencao);
 }
 
 TEST(TNFSeRSP, RpsCodes) {

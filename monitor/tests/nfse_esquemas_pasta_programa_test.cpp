@@ -141,7 +141,7 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
       "Tinus/1.02/nfse.xsd", "VersaTecnologia/2.00/nfse.xsd",
       "VersaTecnologia/2.01/3550308/nfse_v201.xsd", "VersaTecnologia/2.02/3550308/nfse_v202.xsd",
       "VersaTecnologia/2.04/3550308/nfse_v204.xsd", "fintelISS/2.00/3550308/nfseV202.xsd",
-      "fintelISS/2.02/3550308/nfseV202.xsd", "fintelISS/2.04/nfseV204.xsd"};
+      "fintelISS/2.02/3550308/nfseV202.xsd"};
   std::string lista;
   for (const auto& [chave, erro] : falhas)
     if (!semEsquema.contains(chave)) lista += chave + ": " + erro + "\n";

@@ -64,6 +64,12 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"Publica", "1.00", "Publica", "nfse.xsd=schema_nfse_v03.xsd"},
     // Tiplan publishes the types of its 1.00 messages (the layout's model refuses its RPS "Id").
     {"Tiplan", "1.00", "Tiplan", "nfse.xsd=Tipos_NFSe_v01.xsd"},
+    // fintelISS checks its 2.00 messages against its published 2.02 schema, looked for in a folder
+    // per municipality: the one of the homologation city. A shop of another municipality links the
+    // same file as "<IBGE>/nfseV202.xsd" under "schemas/fintelISS/2.00".
+    {"fintelISS", "2.00/2700102", "fintelISS", "nfseV202.xsd=nfse|v2|02.xsd"},
+    // fintelISS's 2.04 messages are the plain ABRASF 2.04 ones: the model under fintelISS's name.
+    {"fintelISS", "2.04", "abrasf-2.04", "nfseV204.xsd=nfse_v2-04.xsd"},
 };
 
 }  // namespace

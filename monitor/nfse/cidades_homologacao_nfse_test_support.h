@@ -344,6 +344,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-finteliss200-exemplo.ini", "nfse-finteliss200", "01", "E10"},
       {TnfseProvedor::profintelISS, TVersaoNFSe::ve204, false, "2700201", "Anadia/AL",
        "nfse-finteliss204-exemplo.ini", "nfse-finteliss204", "01", "E10"},
+      {TnfseProvedor::proNEAInformatica, TVersaoNFSe::ve200, false, "2700300", "Arapiraca/AL",
+       "nfse-neainformatica-exemplo.ini", "nfse-neainformatica", "01", "E10"},
+      {TnfseProvedor::proSiapNet, TVersaoNFSe::ve200, false, "2700409", "Atalaia/AL", "nfse-siapnet-exemplo.ini",
+       "nfse-siapnet", "01", "E10"},
       // End of the ABRASF 2.0x G cities.
   };
   // Own APIs cities: the rows of the generic own-API city

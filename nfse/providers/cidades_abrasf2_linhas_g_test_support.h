@@ -93,9 +93,56 @@ inline LinhaCidadeAbrasf2 LinhafintelISS204() {
   return l;
 }
 
+// NEAInformatica on ABRASF 2.00 (Arapiraca/AL): "nfse:<Operation>" bound on the envelope to the
+// layout's service base, no header, the message in CDATA inside an element named after it
+// ("EnviarLoteRpsEnvio"...), no SOAP action, the answer inline in "outputXML" under the root
+// "<Operation>Response"; every operation on the ABRASF 2.01 model, the sends and the cancellation
+// signed.
+inline LinhaCidadeAbrasf2 LinhaNEAInformatica200() {
+  LinhaCidadeAbrasf2 l = LinhaAbrasf2DeAlagoas("NEAInformatica", "2.00", "2700300", "Arapiraca", "nfse-neainformatica",
+                                               "NEA", "/neainformatica/", "abrasf-2.01", "nfse v2 01.xsd");
+  l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+    const std::string operacao = o.operacao;
+    const std::string interno = operacao == "RecepcionarLoteRps"           ? "EnviarLoteRpsEnvio"
+                                : operacao == "RecepcionarLoteRpsSincrono" ? "EnviarLoteRpsSincronoEnvio"
+                                                                           : operacao + "Envio";
+    OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+    op.elemento = "nfse:" + operacao;
+    op.nameSpace = kBaseServicoAbrasf2Cidade;
+    op.filhoCabecalho = "";
+    op.carregador = {interno, Embalagem::CDATA, ""};
+    op.elementoResposta = "nfse:" + operacao + "Response";
+    return op;
+  };
+  l.carga = Carga::Inline;
+  // The answer's root renamed "<Operation>Response", as NEAInformatica's client looks for it.
+  l.respostaDaOperacao = [](const std::string& chave, const std::string& resposta) {
+    std::string r = SemDeclaracaoXml(resposta);
+    const std::string nome = std::string(OperacaoAbrasf2DaChave(chave).operacao) + "Response";
+    const size_t abre = r.find('<') + 1, fimAbre = r.find_first_of(" >", abre);
+    const std::string raiz = r.substr(abre, fimAbre - abre);
+    r.replace(abre, raiz.size(), nome);
+    const size_t fecha = r.rfind("</" + raiz + ">");
+    r.replace(fecha + 2, raiz.size(), nome);
+    return r;
+  };
+  return l;
+}
+
+// SiapNet on ABRASF 2.00 (Atalaia/AL): the layout's recipe, every operation on the ABRASF 2.01
+// model; the RPS, the batches and the unit send signed.
+inline LinhaCidadeAbrasf2 LinhaSiapNet200() {
+  LinhaCidadeAbrasf2 l = LinhaAbrasf2DeAlagoas("SiapNet", "2.00", "2700409", "Atalaia", "nfse-siapnet", "SIAPNET",
+                                               "/siapnet/", "abrasf-2.01", "nfse v2 01.xsd");
+  l.assinada = [](const std::string& chave) {
+    return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe";
+  };
+  return l;
+}
+
 // Every ABRASF 2.0x city of the group.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2G() {
-  return {LinhafintelISS200(), LinhafintelISS204()};
+  return {LinhafintelISS200(), LinhafintelISS204(), LinhaNEAInformatica200(), LinhaSiapNet200()};
 }
 
 }  // namespace orvo::nfse::teste

@@ -348,6 +348,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-neainformatica-exemplo.ini", "nfse-neainformatica", "01", "E10"},
       {TnfseProvedor::proSiapNet, TVersaoNFSe::ve200, false, "2700409", "Atalaia/AL", "nfse-siapnet-exemplo.ini",
        "nfse-siapnet", "01", "E10"},
+      {TnfseProvedor::proDSF, TVersaoNFSe::ve200, false, "2700805", "Belem/AL", "nfse-dsf200-exemplo.ini",
+       "nfse-dsf200", "01", "E10"},
       // End of the ABRASF 2.0x G cities.
   };
   // Own APIs cities: the rows of the generic own-API city

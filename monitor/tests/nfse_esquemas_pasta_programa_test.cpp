@@ -126,9 +126,9 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
   // that comes (or goes) changes this list.
   const std::set<std::string> semEsquema = {
       "Agili/1.00/nfse_v_1.00.xsd",
-      "DSF/1.00/nfse.xsd", "DSF/2.00/nfse.xsd", "Digifred/2.00/nfse.xsd",
+      "DSF/1.00/nfse.xsd", "Digifred/2.00/nfse.xsd",
       "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
-      "ISSDigital/2.00/nfse.xsd", "ISSJoinville/2.04/Homologacao/nfse_v2-04.xsd",
+      "ISSDigital/2.00/nfse.xsd",
       "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",
       "Infisc/1.00/nfse.xsd", "Infisc/1.01/nfse.xsd", "Link3/1.00/nfse.xsd",
       "Mitra/2.00/rps_importacao_manual.xsd", "NotaInteligente/2.00/nfse.xsd",

@@ -140,9 +140,28 @@ inline LinhaCidadeAbrasf2 LinhaSiapNet200() {
   return l;
 }
 
+// DSF on ABRASF 2.00 (Belem/AL): DSF's carrier (each operation "nfse:<Operation>" bound on the
+// envelope to the layout's service namespace, no header, the message's elements right inside it,
+// the answer inline); the messages without the layout's default declaration (a message declaring
+// it refused), checked against the ABRASF 2.01 model with it put back on their root; the RPS and
+// the batches signed.
+inline LinhaCidadeAbrasf2 LinhaDSF200() {
+  LinhaCidadeAbrasf2 l = LinhaAbrasf2DeAlagoas("DSF", "2.00", "2700805", "Belem", "nfse-dsf200", "DSF200", "/dsf200/",
+                                               "abrasf-2.01", "nfse v2 01.xsd");
+  l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+    OperacaoDaCidade op = OperacaoDSF203(o, caminho, esquema, assinada);
+    op.nameSpaceRecusado = kNameSpaceAbrasf2;
+    return op;
+  };
+  l.assinada = [](const std::string& chave) { return chave == "Recepcionar" || chave == "RecepcionarSincrono"; };
+  l.carga = Carga::Inline;
+  l.respostaSemDeclaracao = true;
+  return l;
+}
+
 // Every ABRASF 2.0x city of the group.
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2G() {
-  return {LinhafintelISS200(), LinhafintelISS204(), LinhaNEAInformatica200(), LinhaSiapNet200()};
+  return {LinhafintelISS200(), LinhafintelISS204(), LinhaNEAInformatica200(), LinhaSiapNet200(), LinhaDSF200()};
 }
 
 }  // namespace orvo::nfse::teste

@@ -7,6 +7,7 @@
 #pragma once
 #include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
@@ -85,8 +86,9 @@ inline LinhaCidadeAbrasf2 LinhafintelISS204() {
   };
   l.formaDaResposta = [](const std::string& resposta) {
     std::string r = resposta;
-    for (const auto& [de, para] : {std::pair<std::string, std::string>{"<EnviarLoteRpsResposta", "<RecepcionarLoteRpsResposta"},
-                                   {"</EnviarLoteRpsResposta", "</RecepcionarLoteRpsResposta"}})
+    using Troca = std::pair<std::string, std::string>;
+    for (const auto& [de, para] : {Troca{"<EnviarLoteRpsResposta", "<RecepcionarLoteRpsResposta"},
+                                   Troca{"</EnviarLoteRpsResposta", "</RecepcionarLoteRpsResposta"}})
       if (const size_t i = r.find(de); i != std::string::npos) r.replace(i, de.size(), para);
     return r;
   };

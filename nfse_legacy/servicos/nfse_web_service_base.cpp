@@ -85,6 +85,7 @@ TNFSeWebService::~TNFSeWebService() = default;
 void TNFSeWebService::Clear() {
   dfe::TDFeWebService::Clear();
   FSegredosDadosSenha.clear();
+  FRetornoNFSe.reset();
 }
 
 void TNFSeWebService::PrepararServico() {

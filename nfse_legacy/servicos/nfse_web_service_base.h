@@ -14,6 +14,7 @@
 #include "nfse_legacy/codes/pnfs_tipos.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/mensagens/pnfs_nfse_g.h"
+#include "nfse_legacy/retorno/pnfs_ler_lista_nfse.h"
 
 namespace orvo::nfse_legacy {
 
@@ -44,7 +45,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
   explicit TNFSeWebService(TOrvoNFSe* AOwner);
   ~TNFSeWebService() override;
 
-  // The base's Clear; the credential values of the previous exchange are forgotten.
+  // The base's Clear; the credential values of the previous exchange and the NFS-e list its reply
+  // carried are forgotten.
   void Clear() override;
 
   TnfseProvedor Provedor() const { return FProvedor; }
@@ -85,6 +87,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   rtl::TDateTime DataRecebimento() const { return FDataRecebimento; }
   TNFSeG* GerarDadosMsg() const { return FGerarDadosMsg.get(); }
   void SetGerarDadosMsg(std::unique_ptr<TNFSeG> AValue) { FGerarDadosMsg = std::move(AValue); }
+  // The reader of the NFS-e list the reply carried: made when the reply's notes are merged, freed
+  // by the next Clear.
+  TRetornoNFSe* RetornoNFSe() const { return FRetornoNFSe.get(); }
+  void SetRetornoNFSe(std::unique_ptr<TRetornoNFSe> AValue) { FRetornoNFSe = std::move(AValue); }
   bool LoteNaoProc() const { return FLoteNaoProc; }
   const std::string& NameSpaceCan() const { return FNameSpaceCan; }
   const std::string& Integridade() const { return FIntegridade; }
@@ -146,6 +152,7 @@ class TNFSeWebService : public dfe::TDFeWebService {
   std::string FvNotas, FXML_NFSe, FProtocolo;
   rtl::TDateTime FDataRecebimento = 0;
   std::unique_ptr<TNFSeG> FGerarDadosMsg;
+  std::unique_ptr<TRetornoNFSe> FRetornoNFSe;
   bool FLoteNaoProc = false;
   std::string FNameSpaceCan, FIntegridade;
 

@@ -219,6 +219,15 @@ TEST_F(BaseServicosNFSe, ContentTypeFollowsTheProvidersSoapVersion) {
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// The NFS-e list a reply carried belongs to that exchange: the next run starts without it.
+TEST_F(BaseServicosNFSe, TheNextRunForgetsThePreviousRepliesNotes) {
+  Municipio(4106902, "ABRASFv2");
+  servico.SetRetornoNFSe(std::make_unique<TRetornoNFSe>());
+  ASSERT_NE(servico.RetornoNFSe(), nullptr);
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(servico.RetornoNFSe(), nullptr);
+}
+
 TEST_F(BaseServicosNFSe, MissingAddressSendsNothingAndStarActionSendsNoHeader) {
   arquivo.Url = "";
   Municipio(4106902, "ABRASFv2");

@@ -342,7 +342,6 @@ void TNFSeR::AjustarItemListaServico() {
 
 // Layout families whose reader is not part of the program yet: no reader, so no reading.
 bool TNFSeR::LerRpsLayoutEL() { return false; }
-bool TNFSeR::LerRpsLayoutEquiplano() { return false; }
 bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
 bool TNFSeR::LerRpsLayoutGoverna() { return false; }
 bool TNFSeR::LerRpsLayoutSP() { return false; }
@@ -351,7 +350,6 @@ bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
 bool TNFSeR::LerNfseLayoutEL() { return false; }
-bool TNFSeR::LerNfseLayoutEquiplano() { return false; }
 bool TNFSeR::LerNfseLayoutInfisc() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutGoverna() { return false; }

@@ -341,7 +341,6 @@ void TNFSeR::AjustarItemListaServico() {
 }
 
 // Layout families whose reader is not part of the program yet: no reader, so no reading.
-bool TNFSeR::LerRpsLayoutEL() { return false; }
 bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
 bool TNFSeR::LerRpsLayoutGoverna() { return false; }
 bool TNFSeR::LerRpsLayoutSP() { return false; }
@@ -349,7 +348,6 @@ bool TNFSeR::LerRpsLayoutAgili() { return false; }
 bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
-bool TNFSeR::LerNfseLayoutEL() { return false; }
 bool TNFSeR::LerNfseLayoutInfisc() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutGoverna() { return false; }

@@ -348,7 +348,6 @@ bool TNFSeR::LerRpsLayoutAgili() { return false; }
 bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
-bool TNFSeR::LerNfseLayoutInfisc() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutGoverna() { return false; }
 bool TNFSeR::LerNfseLayoutSP() { return false; }

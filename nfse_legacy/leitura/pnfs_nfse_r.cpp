@@ -346,7 +346,6 @@ bool TNFSeR::LerRpsLayoutGoverna() { return false; }
 bool TNFSeR::LerRpsLayoutSP() { return false; }
 bool TNFSeR::LerRpsLayoutAgili() { return false; }
 bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
-bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutGoverna() { return false; }

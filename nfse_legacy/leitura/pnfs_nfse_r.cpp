@@ -342,13 +342,11 @@ void TNFSeR::AjustarItemListaServico() {
 
 // Layout families whose reader is not part of the program yet: no reader, so no reading.
 bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
-bool TNFSeR::LerRpsLayoutGoverna() { return false; }
 bool TNFSeR::LerRpsLayoutSP() { return false; }
 bool TNFSeR::LerRpsLayoutAgili() { return false; }
 bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
-bool TNFSeR::LerNfseLayoutGoverna() { return false; }
 bool TNFSeR::LerNfseLayoutSP() { return false; }
 bool TNFSeR::LerNfseLayoutCONAM() { return false; }
 bool TNFSeR::LerNfseLayoutAgili() { return false; }

@@ -344,13 +344,11 @@ void TNFSeR::AjustarItemListaServico() {
 bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
 bool TNFSeR::LerRpsLayoutSP() { return false; }
 bool TNFSeR::LerRpsLayoutAgili() { return false; }
-bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutSP() { return false; }
 bool TNFSeR::LerNfseLayoutCONAM() { return false; }
 bool TNFSeR::LerNfseLayoutAgili() { return false; }
-bool TNFSeR::LerNfseLayoutSMARAPD() { return false; }
 bool TNFSeR::LerNfseLayoutIPM() { return false; }
 bool TNFSeR::LerNfseLayoutGiap() { return false; }
 bool TNFSeR::LerNfseLayoutSigIss() { return false; }

@@ -350,7 +350,6 @@ bool TNFSeR::LerNfseLayoutSP() { return false; }
 bool TNFSeR::LerNfseLayoutCONAM() { return false; }
 bool TNFSeR::LerNfseLayoutAgili() { return false; }
 bool TNFSeR::LerNfseLayoutIPM() { return false; }
-bool TNFSeR::LerNfseLayoutSigIss() { return false; }
 bool TNFSeR::LerNfseLayoutSiat() { return false; }
 
 namespace leitura {

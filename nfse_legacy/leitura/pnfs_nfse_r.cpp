@@ -347,7 +347,6 @@ bool TNFSeR::LerRpsLayoutAgili() { return false; }
 bool TNFSeR::LerRpsLayoutSiat() { return false; }
 bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
 bool TNFSeR::LerNfseLayoutSP() { return false; }
-bool TNFSeR::LerNfseLayoutCONAM() { return false; }
 bool TNFSeR::LerNfseLayoutAgili() { return false; }
 bool TNFSeR::LerNfseLayoutIPM() { return false; }
 bool TNFSeR::LerNfseLayoutSiat() { return false; }

@@ -336,6 +336,21 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proCitta, TVersaoNFSe::ve203, false, "2200277", "Alegrete do Piaui/PI",
        "nfse-citta203-exemplo.ini", "nfse-citta203", "01", "E10"},
       // End of the ABRASF 2.0x F cities.
+      // ABRASF 2.0x G cities: provider-versions the built-in table gives no municipality, each in a
+      // municipality of Alagoas the built-in table serves with no provider, its section in the
+      // service's table naming the provider, the version and the addresses
+      // (nfse/providers/cidades_abrasf2_linhas_g_test_support.h).
+      {TnfseProvedor::profintelISS, TVersaoNFSe::ve200, false, "2700102", "Agua Branca/AL",
+       "nfse-finteliss200-exemplo.ini", "nfse-finteliss200", "01", "E10"},
+      {TnfseProvedor::profintelISS, TVersaoNFSe::ve204, false, "2700201", "Anadia/AL",
+       "nfse-finteliss204-exemplo.ini", "nfse-finteliss204", "01", "E10"},
+      {TnfseProvedor::proNEAInformatica, TVersaoNFSe::ve200, false, "2700300", "Arapiraca/AL",
+       "nfse-neainformatica-exemplo.ini", "nfse-neainformatica", "01", "E10"},
+      {TnfseProvedor::proSiapNet, TVersaoNFSe::ve200, false, "2700409", "Atalaia/AL", "nfse-siapnet-exemplo.ini",
+       "nfse-siapnet", "01", "E10"},
+      {TnfseProvedor::proDSF, TVersaoNFSe::ve200, false, "2700805", "Belem/AL", "nfse-dsf200-exemplo.ini",
+       "nfse-dsf200", "01", "E10"},
+      // End of the ABRASF 2.0x G cities.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

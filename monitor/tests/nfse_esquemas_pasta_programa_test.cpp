@@ -126,22 +126,22 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
   // that comes (or goes) changes this list.
   const std::set<std::string> semEsquema = {
       "Agili/1.00/nfse_v_1.00.xsd",
-      "DSF/1.00/nfse.xsd", "DSF/2.00/nfse.xsd", "Digifred/2.00/nfse.xsd",
+      "DSF/1.00/nfse.xsd", "Digifred/2.00/nfse.xsd",
       "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
-      "ISSDigital/2.00/nfse.xsd", "ISSJoinville/2.04/Homologacao/nfse_v2-04.xsd",
+      "ISSDigital/2.00/nfse.xsd",
       "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",
       "Infisc/1.00/nfse.xsd", "Infisc/1.01/nfse.xsd", "Link3/1.00/nfse.xsd",
-      "Mitra/2.00/rps_importacao_manual.xsd", "NEAInformatica/2.00/nfse.xsd", "NotaInteligente/2.00/nfse.xsd",
+      "Mitra/2.00/rps_importacao_manual.xsd", "NotaInteligente/2.00/nfse.xsd",
       "PadraoNacional/1.00/pedRegEvento_v1.01.xsd", "PadraoNacional/1.00/schema_v101-ISSNet.xsd",
       "SH3/1.00/nfse.xsd", "SafeWeb/2.00/nfse.xsd", "Siam/2.00/nfse.xsd",
-      "SiapNet/2.00/nfse.xsd", "Sigep/2.00/nfse.xsd", "Tecnos/2.01/CancelarNfseEnvio.xsd",
+      "Sigep/2.00/nfse.xsd", "Tecnos/2.01/CancelarNfseEnvio.xsd",
       "Tecnos/2.01/ConsultarLoteRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseFaixaEnvio.xsd",
       "Tecnos/2.01/ConsultarNfseRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseServicoPrestadoEnvio.xsd",
       "Tecnos/2.01/EnviarLoteRpsSincronoEnvio.xsd", "Tecnos/2.01/GeracaoNFSe.xsd", "Tecnos/2.01/SubstituicaoNFSe.xsd",
       "Tinus/1.02/nfse.xsd", "VersaTecnologia/2.00/nfse.xsd",
       "VersaTecnologia/2.01/3550308/nfse_v201.xsd", "VersaTecnologia/2.02/3550308/nfse_v202.xsd",
       "VersaTecnologia/2.04/3550308/nfse_v204.xsd", "fintelISS/2.00/3550308/nfseV202.xsd",
-      "fintelISS/2.02/3550308/nfseV202.xsd", "fintelISS/2.04/nfseV204.xsd"};
+      "fintelISS/2.02/3550308/nfseV202.xsd"};
   std::string lista;
   for (const auto& [chave, erro] : falhas)
     if (!semEsquema.contains(chave)) lista += chave + ": " + erro + "\n";

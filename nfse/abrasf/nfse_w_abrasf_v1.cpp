@@ -47,6 +47,108 @@ void TNFSeW_ABRASFv1::AjustarOpcoesGravacao() {
   }
   GerarTagTomadorMesmoVazia = false;
   GerarAtividadeEventoAposConstrucaoCivil = false;
+  CamposServico = ListaServico();
+  CamposValores = ListaValores();
+}
+
+// ---- The layout's field lists ------------------------------------------------------------------
+
+namespace {
+
+using W1 = TNFSeW_ABRASFv1;
+using TCampoV1 = W1::TCampo;
+
+template <double TValores::* AValor>
+rtl::Variant ValorV1(W1& AEscritor) {
+  return AEscritor.NFSe->Servico.Valores.*AValor;
+}
+
+// An amount of "Valores" (tcDe2, 1-15) with the option's occurrence, or always when none is named.
+TCampoV1 DinheiroV1(std::string_view AChave, std::string_view ATag, std::string_view AId, int32_t W1::* AOcorrencia,
+                    rtl::Variant (*AValor)(W1&), std::string_view ADescricao) {
+  return {.Chave = AChave, .Tag = ATag, .Id = AId, .Tipo = tcDe2, .Min = 1, .Max = 15, .Ocorrencia = 1,
+          .OcorrenciaDaOpcao = AOcorrencia, .Valor = AValor, .Descricao = ADescricao};
+}
+
+}  // namespace
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaServico() {
+  static const TCampos lista{
+      "Servico",
+      {
+          {.Chave = "Valores", .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarValores()); }},
+          {.Chave = "ItemListaServico", .Tag = "ItemListaServico", .Id = "#29", .Max = 5,
+           .OcorrenciaDaOpcao = &W1::NrOcorrItemListaServico,
+           .Valor = [](W1& e) -> rtl::Variant {
+             return AplicarFormatoItemServico(e.NFSe->Servico.ItemListaServico, e.FormatoItemListaServico);
+           },
+           .Descricao = "Código do Item da Lista Prestação de Serviços"},
+          {.Chave = "CodigoCnae", .Tag = "CodigoCnae", .Id = "#30", .Max = 7, .OcorrenciaDaOpcao = &W1::NrOcorrCodigoCnae,
+           .Valor = [](W1& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoCnae); },
+           .Descricao = "Classificação Nacional de Atividades Econômicas"},
+          {.Chave = "CodigoTributacaoMunicipio", .Tag = "CodigoTributacaoMunicipio", .Id = "#31", .Max = 20,
+           .OcorrenciaDaOpcao = &W1::NrOcorrCodTribMun,
+           .Valor = [](W1& e) -> rtl::Variant { return e.NFSe->Servico.CodigoTributacaoMunicipio; },
+           .Descricao = "Codigo de tributação pelo ISSQN do municipio"},
+          {.Chave = "Discriminacao", .Tag = "Discriminacao", .Id = "#32", .Max = 2000, .Ocorrencia = 1,
+           .Valor = [](W1& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->Servico.Discriminacao); },
+           .Descricao = "Discriminação do Serviço"},
+          {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares", .Id = "#", .Max = 255,
+           .OcorrenciaDaOpcao = &W1::NrOcorrInformacoesComplemetares,
+           .Valor = [](W1& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->InformacoesComplementares); }},
+          {.Chave = "CodigoMunicipio",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarCodigoMunicipioServico()); }},
+          {.Chave = "ItensServico",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) { AnexarLista(no, e.GravarItensServico()); }},
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaValores() {
+  static const TCampos lista{
+      "Valores",
+      {
+          DinheiroV1("ValorServicos", "ValorServicos", "#13", nullptr, &ValorV1<&TValores::ValorServicos>,
+                     "Valor do Serviço"),
+          DinheiroV1("ValorDeducoes", "ValorDeducoes", "#14", &W1::NrOcorrValorDeducoes,
+                     &ValorV1<&TValores::ValorDeducoes>, "Valor das deduções para ISSQN"),
+          DinheiroV1("ValorTotalRecebido", "ValorTotalRecebido", "#14", &W1::NrOcorrValorTotalRecebido,
+                     &ValorV1<&TValores::ValorTotalRecebido>, "Valor Total Recebido"),
+          DinheiroV1("ValorPis", "ValorPis", "#15", &W1::NrOcorrValorPis, &ValorV1<&TValores::ValorPis>, "Valor do PIS"),
+          DinheiroV1("ValorCofins", "ValorCofins", "#16", &W1::NrOcorrValorCofins, &ValorV1<&TValores::ValorCofins>,
+                     "Valor do COFINS"),
+          DinheiroV1("ValorInss", "ValorInss", "#17", &W1::NrOcorrValorInss, &ValorV1<&TValores::ValorInss>,
+                     "Valor do INSS"),
+          DinheiroV1("ValorIr", "ValorIr", "#18", &W1::NrOcorrValorIr, &ValorV1<&TValores::ValorIr>, "Valor do IR"),
+          DinheiroV1("ValorCsll", "ValorCsll", "#19", &W1::NrOcorrValorCsll, &ValorV1<&TValores::ValorCsll>,
+                     "Valor do CSLL"),
+          {.Chave = "IssRetido", .Tag = "IssRetido", .Id = "#20", .Max = 1, .Ocorrencia = 1,
+           .Valor = [](W1& e) -> rtl::Variant {
+             return e.Owner().SituacaoTributariaToStr(e.NFSe->Servico.Valores.IssRetido);
+           },
+           .Descricao = "Indicador de ISS Retido"},
+          DinheiroV1("ValorIss", "ValorIss", "#21", &W1::NrOcorrValorIss, &ValorV1<&TValores::ValorIss>,
+                     "Valor do Imposto sobre Serviço"),
+          DinheiroV1("ValorIssRetido", "ValorIssRetido", "#22", &W1::NrOcorrValorISSRetido_1,
+                     &ValorV1<&TValores::ValorIssRetido>, "Valor do ISS Retido"),
+          DinheiroV1("OutrasRetencoes", "OutrasRetencoes", "#23", &W1::NrOcorrOutrasRet,
+                     &ValorV1<&TValores::OutrasRetencoes>, "Valor de Outras Retenções"),
+          DinheiroV1("BaseCalculo", "BaseCalculo", "#24", &W1::NrOcorrBaseCalc, &ValorV1<&TValores::BaseCalculo>,
+                     "Valor da Base de Cálculo do ISSQN"),
+          // The ISS rate as the city takes it (divided by 100 when DivAliq100 asks).
+          {.Chave = "Aliquota", .Tag = "Aliquota", .Id = "#25", .Max = 5, .OcorrenciaDaOpcao = &W1::NrOcorrAliquota,
+           .Valor = [](W1& e) -> rtl::Variant { return AjustarAliquota(e.DivAliq100, e.NFSe->Servico.Valores.Aliquota); },
+           .Descricao = "Alíquota", .TipoDaOpcao = &W1::FormatoAliq},
+          DinheiroV1("ValorLiquidoNfse", "ValorLiquidoNfse", "#26", &W1::NrOcorrValLiq,
+                     &ValorV1<&TValores::ValorLiquidoNfse>, "Valor Liquido da NFS-e"),
+          DinheiroV1("ValorIssRetido_2", "ValorIssRetido", "#22", &W1::NrOcorrValorISSRetido_2,
+                     &ValorV1<&TValores::ValorIssRetido>, "Valor do ISS Retido"),
+          DinheiroV1("DescontoIncondicionado", "DescontoIncondicionado", "#27", &W1::NrOcorrDescIncond,
+                     &ValorV1<&TValores::DescontoIncondicionado>, "Valor Desconto Incondicionado"),
+          DinheiroV1("DescontoCondicionado", "DescontoCondicionado", "#28", &W1::NrOcorrDescCond,
+                     &ValorV1<&TValores::DescontoCondicionado>, "Valor Desconto Condicionado"),
+      }};
+  return lista;
 }
 
 bool TNFSeW_ABRASFv1::GerarXml() {
@@ -144,21 +246,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarRpsSubstituido() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarServico() {
   TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
-  Anexar(*no, GravarValores());
-  Anexar(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, Ocorr(NrOcorrItemListaServico),
-                         AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                         "Código do Item da Lista Prestação de Serviços"));
-  Anexar(*no, GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, Ocorr(NrOcorrCodigoCnae),
-                         foundation::FiltrarDigitos(s.CodigoCnae), "Classificação Nacional de Atividades Econômicas"));
-  Anexar(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, Ocorr(NrOcorrCodTribMun),
-                         s.CodigoTributacaoMunicipio, "Codigo de tributação pelo ISSQN do municipio"));
-  Anexar(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                         "Discriminação do Serviço"));
-  Anexar(*no, GerarCampo(tcStr, "#", "InformacoesComplementares", 1, 255, Ocorr(NrOcorrInformacoesComplemetares),
-                         ComQuebraDoProvedor(NFSe->InformacoesComplementares), ""));
-  Anexar(*no, GravarCodigoMunicipioServico());
-  AnexarLista(*no, GravarItensServico());
+  CamposServico.Gravar(*this, *no);
   return no;
 }
 
@@ -169,32 +257,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarCodigoMunicipioServico() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarValores() {
   TNode no = NovoElemento("Valores");
-  const TValores& v = NFSe->Servico.Valores;
-  auto dinheiro = [this, &no](const char* id, const char* tag, int32_t ocorrencia, double valor, const char* rotulo) {
-    Anexar(*no, GerarCampo(tcDe2, id, tag, 1, 15, Ocorr(ocorrencia), valor, rotulo));
-  };
-  dinheiro("#13", "ValorServicos", 1, v.ValorServicos, "Valor do Serviço");
-  dinheiro("#14", "ValorDeducoes", NrOcorrValorDeducoes, v.ValorDeducoes, "Valor das deduções para ISSQN");
-  dinheiro("#14", "ValorTotalRecebido", NrOcorrValorTotalRecebido, v.ValorTotalRecebido,
-           "Valor Total Recebido");
-  dinheiro("#15", "ValorPis", NrOcorrValorPis, v.ValorPis, "Valor do PIS");
-  dinheiro("#16", "ValorCofins", NrOcorrValorCofins, v.ValorCofins, "Valor do COFINS");
-  dinheiro("#17", "ValorInss", NrOcorrValorInss, v.ValorInss, "Valor do INSS");
-  dinheiro("#18", "ValorIr", NrOcorrValorIr, v.ValorIr, "Valor do IR");
-  dinheiro("#19", "ValorCsll", NrOcorrValorCsll, v.ValorCsll, "Valor do CSLL");
-  Anexar(*no, GerarCampo(tcStr, "#20", "IssRetido", 1, 1, 1, Owner().SituacaoTributariaToStr(v.IssRetido),
-                         "Indicador de ISS Retido"));
-  dinheiro("#21", "ValorIss", NrOcorrValorIss, v.ValorIss, "Valor do Imposto sobre Serviço");
-  dinheiro("#22", "ValorIssRetido", NrOcorrValorISSRetido_1, v.ValorIssRetido, "Valor do ISS Retido");
-  dinheiro("#23", "OutrasRetencoes", NrOcorrOutrasRet, v.OutrasRetencoes, "Valor de Outras Retenções");
-  dinheiro("#24", "BaseCalculo", NrOcorrBaseCalc, v.BaseCalculo, "Valor da Base de Cálculo do ISSQN");
-  Anexar(*no, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, Ocorr(NrOcorrAliquota),
-                         AjustarAliquota(DivAliq100, v.Aliquota), "Alíquota"));
-  dinheiro("#26", "ValorLiquidoNfse", NrOcorrValLiq, v.ValorLiquidoNfse, "Valor Liquido da NFS-e");
-  dinheiro("#22", "ValorIssRetido", NrOcorrValorISSRetido_2, v.ValorIssRetido, "Valor do ISS Retido");
-  dinheiro("#27", "DescontoIncondicionado", NrOcorrDescIncond, v.DescontoIncondicionado,
-           "Valor Desconto Incondicionado");
-  dinheiro("#28", "DescontoCondicionado", NrOcorrDescCond, v.DescontoCondicionado, "Valor Desconto Condicionado");
+  CamposValores.Gravar(*this, *no);
   return no;
 }
 

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "nfse/abrasf/nfse_w_abrasf_campos.h"
 #include "nfse/xml/nfse_xml_writer.h"
 
 namespace orvo::nfse {
@@ -54,6 +55,19 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   // of right before it.
   bool GerarCondicaoPagamentoAposConstrucaoCivil = false;
 
+  // ---- The groups' fields ---------------------------------------------------------------------
+  // The layout's lists (nfse_w_abrasf_campos.h), copied when the writer is made and again at the
+  // start of this class's set-up (so a municipal writer edits them after calling it). Keys are the
+  // tags, but "ValorIssRetido_2" (the later place of "ValorIssRetido"); "Valores", "CodigoMunicipio"
+  // and "ItensServico" of "Servico" write what their hooks answer.
+  using TCampo = TCampoDoGrupo<TNFSeW_ABRASFv1>;
+  using TCampos = TListaDeCampos<TNFSeW_ABRASFv1>;
+  TCampos CamposServico = ListaServico();
+  TCampos CamposValores = ListaValores();
+
+  // The model's text with the configured line-break text made the provider's.
+  std::string ComQuebraDoProvedor(const std::string& ATexto);
+
   // ---- Hooks, in slot order --------------------------------------------------------------------
   virtual TNode GravarInfRps();
   virtual TNode GravarIdentificacaoRps();
@@ -87,9 +101,10 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   // with NrOcorrCodigoPaisTomador 1).
   virtual std::vector<TNode> GravarMunicipioTomador();
 
- protected:
-  // The model's text with the configured line-break text made the provider's.
-  std::string ComQuebraDoProvedor(const std::string& ATexto);
+ private:
+  // The layout's lists, made once.
+  static const TCampos& ListaServico();
+  static const TCampos& ListaValores();
 };
 
 }  // namespace orvo::nfse

@@ -29,71 +29,49 @@ constexpr std::string_view kMunicipioExterior = "9999999";
 
 void AnexarFilho(dfe::TOrvoXmlNode& ANo, TNFSeWClass::TNode AFilho) { ANo.AppendChild(std::move(AFilho)); }
 
-// How a field of "Valores" is written: money (tcDe2, 1-15), a federal rate (the rate format,
-// 1-15, unadjusted) or a withholding flag ("1"/"2", 1-1).
-enum class FormaDoValor { Dinheiro, Aliquota, Retido };
-
-struct CampoDeValores {
-  const char* tag;
-  int32_t TNFSeW_ABRASFv2::* ocorrencia;  // null: always written
-  double TValores::* valor;
-  TnfseSimNao TValores::* retido;
-  FormaDoValor forma;
-  const char* descricao;
-};
-
-using FormaV = FormaDoValor;
 using Wv2 = TNFSeW_ABRASFv2;
+using TCampoV2 = Wv2::TCampo;
+using TValorDoCampo = rtl::Variant (*)(Wv2&);
 
-// "Valores" up to "QuantDiarias", in the layout's order; "Aliquota" and the discounts follow in
-// code, the ISS rate being adjusted before it is written.
-const CampoDeValores kValores[] = {
-    {"BaseCalculoCRS", &Wv2::NrOcorrBaseCalcCRS, &TValores::BaseCalculo, nullptr, FormaV::Dinheiro, "Base de Calculo CRS"},
-    {"IrrfIndenizacao", &Wv2::NrOcorrIrrfInd, &TValores::IrrfIndenizacao, nullptr, FormaV::Dinheiro, "IRRF Indenizacao"},
-    {"ValorServicos", nullptr, &TValores::ValorServicos, nullptr, FormaV::Dinheiro, "Valor dos Servicos"},
-    {"ValorDeducoes", &Wv2::NrOcorrValorDeducoes, &TValores::ValorDeducoes, nullptr, FormaV::Dinheiro, "Valor das Deducoes"},
-    {"AliquotaPis", &Wv2::NrOcorrAliquotaPis, &TValores::AliquotaPis, nullptr, FormaV::Aliquota, "Aliquota do PIS"},
-    {"RetidoPis", &Wv2::NrOcorrRetidoPis, nullptr, &TValores::RetidoPis, FormaV::Retido, "PIS Retido"},
-    {"ValorPis", &Wv2::NrOcorrValorPis, &TValores::ValorPis, nullptr, FormaV::Dinheiro, "Valor do PIS"},
-    {"AliquotaCofins", &Wv2::NrOcorrAliquotaCofins, &TValores::AliquotaCofins, nullptr, FormaV::Aliquota, "Aliquota da COFINS"},
-    {"RetidoCofins", &Wv2::NrOcorrRetidoCofins, nullptr, &TValores::RetidoCofins, FormaV::Retido, "COFINS Retido"},
-    {"ValorCofins", &Wv2::NrOcorrValorCofins, &TValores::ValorCofins, nullptr, FormaV::Dinheiro, "Valor da COFINS"},
-    {"AliquotaInss", &Wv2::NrOcorrAliquotaInss, &TValores::AliquotaInss, nullptr, FormaV::Aliquota, "Aliquota do INSS"},
-    {"RetidoInss", &Wv2::NrOcorrRetidoInss, nullptr, &TValores::RetidoInss, FormaV::Retido, "INSS Retido"},
-    {"ValorInss", &Wv2::NrOcorrValorInss, &TValores::ValorInss, nullptr, FormaV::Dinheiro, "Valor do INSS"},
-    {"AliquotaIr", &Wv2::NrOcorrAliquotaIr, &TValores::AliquotaIr, nullptr, FormaV::Aliquota, "Aliquota do IR"},
-    {"RetidoIr", &Wv2::NrOcorrRetidoIr, nullptr, &TValores::RetidoIr, FormaV::Retido, "IR Retido"},
-    {"ValorIr", &Wv2::NrOcorrValorIr, &TValores::ValorIr, nullptr, FormaV::Dinheiro, "Valor do IR"},
-    {"AliquotaCsll", &Wv2::NrOcorrAliquotaCsll, &TValores::AliquotaCsll, nullptr, FormaV::Aliquota, "Aliquota da CSLL"},
-    {"RetidoCsll", &Wv2::NrOcorrRetidoCsll, nullptr, &TValores::RetidoCsll, FormaV::Retido, "CSLL Retido"},
-    {"ValorCsll", &Wv2::NrOcorrValorCsll, &TValores::ValorCsll, nullptr, FormaV::Dinheiro, "Valor da CSLL"},
-    {"AliquotaCpp", &Wv2::NrOcorrAliquotaCpp, &TValores::AliquotaCpp, nullptr, FormaV::Aliquota, "Aliquota da CPP"},
-    {"RetidoCpp", &Wv2::NrOcorrRetidoCpp, nullptr, &TValores::RetidoCpp, FormaV::Retido, "CPP Retido"},
-    {"ValorCpp", &Wv2::NrOcorrValorCpp, &TValores::ValorCpp, nullptr, FormaV::Dinheiro, "Valor da CPP"},
-    {"OutrasRetencoes", &Wv2::NrOcorrOutrasRet, &TValores::OutrasRetencoes, nullptr, FormaV::Dinheiro, "Outras Retencoes"},
-    {"ValTotTributos", &Wv2::NrOcorrValTotTrib, &TValores::ValorTotalTributos, nullptr, FormaV::Dinheiro,
-     "Valor Total dos Tributos"},
-    {"ValorIss", &Wv2::NrOcorrValorIss, &TValores::ValorIss, nullptr, FormaV::Dinheiro, "Valor do ISS"},
-    {"ValorTTS", &Wv2::NrOcorrValorTTS, &TValores::ValorTaxaTurismo, nullptr, FormaV::Dinheiro, "Valor da Taxa de Turismo"},
-    {"QuantDiarias", &Wv2::NrOcorrQuantDiarias, &TValores::QtdeDiaria, nullptr, FormaV::Dinheiro, "Quantidade de Diarias"},
-};
+// The readers of the note's values the lists share.
+template <double TValores::* AValor>
+rtl::Variant ValorDe(Wv2& AEscritor) {
+  return AEscritor.NFSe->Servico.Valores.*AValor;
+}
+template <TnfseSimNao TValores::* ARetido>
+rtl::Variant RetidoDe(Wv2& AEscritor) {
+  return AEscritor.Owner().SimNaoToStr(AEscritor.NFSe->Servico.Valores.*ARetido);
+}
+template <double TNFSe::* ACarga>
+rtl::Variant CargaDe(Wv2& AEscritor) {
+  return TextoDecimalComPonto(AEscritor.NFSe->*ACarga);
+}
 
-// The six tax-burden elements: a floating value as plain number text.
-struct CampoDeCarga {
-  const char* tag;
-  int32_t TNFSeW_ABRASFv2::* ocorrencia;
-  double TNFSe::* valor;
-  int16_t max;
-};
-
-const CampoDeCarga kCargas[] = {
-    {"PercentualCargaTributaria", &Wv2::NrOcorrPercCargaTrib, &TNFSe::PercentualCargaTributaria, 5},
-    {"ValorCargaTributaria", &Wv2::NrOcorrValorCargaTrib, &TNFSe::ValorCargaTributaria, 15},
-    {"PercentualCargaTributariaMunicipal", &Wv2::NrOcorrPercCargaTribMun, &TNFSe::PercentualCargaTributariaMunicipal, 5},
-    {"ValorCargaTributariaMunicipal", &Wv2::NrOcorrValorCargaTribMun, &TNFSe::ValorCargaTributariaMunicipal, 15},
-    {"PercentualCargaTributariaEstadual", &Wv2::NrOcorrPercCargaTribEst, &TNFSe::PercentualCargaTributariaEstadual, 5},
-    {"ValorCargaTributariaEstadual", &Wv2::NrOcorrValorCargaTribEst, &TNFSe::ValorCargaTributariaEstadual, 15},
-};
+// A field of "Valores": money (tcDe2, 1-15), a federal rate (the rate format, 1-15, unadjusted) or
+// a withholding flag ("1"/"2", 1-1); an option's occurrence, or always when none is named.
+TCampoV2 Dinheiro(std::string_view ATag, int32_t Wv2::* AOcorrencia, TValorDoCampo AValor, std::string_view ADescricao) {
+  return {.Chave = ATag, .Tag = ATag, .Id = "#13", .Tipo = tcDe2, .Min = 1, .Max = 15, .Ocorrencia = 1,
+          .OcorrenciaDaOpcao = AOcorrencia, .Valor = AValor, .Descricao = ADescricao};
+}
+TCampoV2 Aliquota(std::string_view ATag, int32_t Wv2::* AOcorrencia, TValorDoCampo AValor, std::string_view ADescricao) {
+  return {.Chave = ATag, .Tag = ATag, .Id = "#14", .Min = 1, .Max = 15, .OcorrenciaDaOpcao = AOcorrencia,
+          .Valor = AValor, .Descricao = ADescricao, .TipoDaOpcao = &Wv2::FormatoAliq};
+}
+TCampoV2 Retido(std::string_view ATag, int32_t Wv2::* AOcorrencia, TValorDoCampo AValor, std::string_view ADescricao) {
+  return {.Chave = ATag, .Tag = ATag, .Id = "#15", .Min = 1, .Max = 1, .OcorrenciaDaOpcao = AOcorrencia,
+          .Valor = AValor, .Descricao = ADescricao};
+}
+// A text field whose occurrence is the writer's option.
+TCampoV2 Texto(std::string_view AChave, std::string_view ATag, std::string_view AId, int16_t AMin, int16_t AMax,
+               int32_t Wv2::* AOcorrencia, TValorDoCampo AValor, std::string_view ADescricao) {
+  return {.Chave = AChave, .Tag = ATag, .Id = AId, .Min = AMin, .Max = AMax, .OcorrenciaDaOpcao = AOcorrencia,
+          .Valor = AValor, .Descricao = ADescricao};
+}
+// A field written by a hook of the writer (a nested group, an element a municipal writer may
+// override).
+TCampoV2 Grupo(std::string_view AChave, void (*AEscrever)(Wv2&, dfe::TOrvoXmlNode&)) {
+  return {.Chave = AChave, .Escrever = AEscrever};
+}
 
 // The municipality code as a whole number; text that is not one reads as 0.
 int CodigoComoNumero(const std::string& ACodigo) {
@@ -107,6 +85,15 @@ int CodigoComoNumero(const std::string& ACodigo) {
 
 void TNFSeW_ABRASFv2::AjustarOpcoesGravacao() {
   TNFSeWClass::AjustarOpcoesGravacao();
+
+  CamposDeclaracao = ListaDeclaracao();
+  CamposIdentificacaoRps = ListaIdentificacaoRps();
+  CamposServico = ListaServico();
+  CamposValores = ListaValores();
+  CamposPrestador = ListaPrestador();
+  CamposEndereco = ListaEndereco();
+  CamposContato = ListaContato();
+  CamposConstrucaoCivil = ListaConstrucaoCivil();
 
   for (int32_t Wv2::* opcao :
        {&Wv2::NrOcorrRazaoSocialInterm, &Wv2::NrOcorrValorDeducoes, &Wv2::NrOcorrRegimeEspecialTributacao,
@@ -154,6 +141,364 @@ void TNFSeW_ABRASFv2::AjustarOpcoesGravacao() {
   FormatoCompetencia = tcDat;
   TagTomador = "Tomador";
   TagIntermediario = "Intermediario";
+}
+
+// ---- The layout's field lists ------------------------------------------------------------------
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaDeclaracao() {
+  static const TCampos lista{
+      "InfDeclaracaoPrestacaoServico",
+      {
+          Texto("Id", "Id", "#1", 1, 15, &Wv2::NrOcorrID, [](Wv2& e) -> rtl::Variant { return e.NFSe->InfID.ID; },
+                "Identificador"),
+          Grupo("Rps",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  if (!e.NFSe->IdentificacaoRps.Numero.empty() && e.GerarTagRps) no.AppendChild(e.GravarRps());
+                }),
+          Grupo("ListaServicos", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarListaServicos()); }),
+          {.Chave = "Competencia", .Tag = "Competencia", .Id = "#4", .Min = 10, .Max = 10,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrCompetencia,
+           .Valor = [](Wv2& e) { return rtl::VarFromDateTime(e.NFSe->Competencia); }, .Descricao = "Competencia",
+           .TipoDaOpcao = &Wv2::FormatoCompetencia},
+          Grupo("Servico", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarServico()); }),
+          Grupo("ServicosAdicionais",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) { AnexarTodos(no, e.GravarServicosAdicionais()); }),
+          Grupo("Prestador", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarPrestador()); }),
+          Grupo("Tomador", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarTomador()); }),
+          Grupo("Intermediario", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarIntermediario()); }),
+          Grupo("ConstrucaoCivil", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarConstrucaoCivil()); }),
+          Grupo("EventoAposConstrucaoCivil",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  if (e.GerarAtividadeEventoAposConstrucaoCivil) no.AppendChild(e.GravarEvento());
+                }),
+          Texto("RegimeEspecialTributacao", "RegimeEspecialTributacao", "#6", 1, 2,
+                &Wv2::NrOcorrRegimeEspecialTributacao,
+                [](Wv2& e) -> rtl::Variant {
+                  return e.Owner().RegimeEspecialTributacaoToStr(e.NFSe->RegimeEspecialTributacao);
+                },
+                "Regime Especial de Tributacao"),
+          Texto("NaturezaOperacao", "NaturezaOperacao", "#7", 1, 3, &Wv2::NrOcorrNaturezaOperacao,
+                [](Wv2& e) -> rtl::Variant { return NaturezaOperacaoParaStr(e.NFSe->NaturezaOperacao); },
+                "Natureza da Operacao"),
+          Texto("OptanteSimplesNacional", "OptanteSimplesNacional", "#8", 1, 1, &Wv2::NrOcorrOptanteSimplesNacional,
+                [](Wv2& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->OptanteSimplesNacional); },
+                "Optante Simples Nacional"),
+          Texto("IncentivoFiscal", "IncentivoFiscal", "#9", 1, 1, &Wv2::NrOcorrIncentCultural,
+                [](Wv2& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->IncentivadorCultural); },
+                "Incentivo Fiscal"),
+          Grupo("EventoAposIncentivoFiscal",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  if (e.GerarAtividadeEventoAposIncentivoFiscal) no.AppendChild(e.GravarEvento());
+                }),
+          Texto("PercentualCargaTributaria", "PercentualCargaTributaria", "#10", 1, 5, &Wv2::NrOcorrPercCargaTrib,
+                &CargaDe<&TNFSe::PercentualCargaTributaria>, "Carga Tributaria"),
+          Texto("ValorCargaTributaria", "ValorCargaTributaria", "#10", 1, 15, &Wv2::NrOcorrValorCargaTrib,
+                &CargaDe<&TNFSe::ValorCargaTributaria>, "Carga Tributaria"),
+          Texto("PercentualCargaTributariaMunicipal", "PercentualCargaTributariaMunicipal", "#10", 1, 5,
+                &Wv2::NrOcorrPercCargaTribMun, &CargaDe<&TNFSe::PercentualCargaTributariaMunicipal>,
+                "Carga Tributaria"),
+          Texto("ValorCargaTributariaMunicipal", "ValorCargaTributariaMunicipal", "#10", 1, 15,
+                &Wv2::NrOcorrValorCargaTribMun, &CargaDe<&TNFSe::ValorCargaTributariaMunicipal>, "Carga Tributaria"),
+          Texto("PercentualCargaTributariaEstadual", "PercentualCargaTributariaEstadual", "#10", 1, 5,
+                &Wv2::NrOcorrPercCargaTribEst, &CargaDe<&TNFSe::PercentualCargaTributariaEstadual>,
+                "Carga Tributaria"),
+          Texto("ValorCargaTributariaEstadual", "ValorCargaTributariaEstadual", "#10", 1, 15,
+                &Wv2::NrOcorrValorCargaTribEst, &CargaDe<&TNFSe::ValorCargaTributariaEstadual>, "Carga Tributaria"),
+          {.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes", .Id = "#11", .Min = 0, .Max = 255,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrOutrasInformacoes,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->OutrasInformacoes); },
+           .Descricao = "Outras Informacoes"},
+          {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares", .Id = "#12", .Min = 0,
+           .Max = 2000, .OcorrenciaDaOpcao = &Wv2::NrOcorrInformacoesComplemetares,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->InformacoesComplementares); },
+           .Descricao = "Informacoes Complementares"},
+          {.Chave = "TipoNota", .Tag = "TipoNota", .Id = "#13", .Tipo = tcInt, .Min = 1, .Max = 3,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrTipoNota, .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->TipoNota; },
+           .Descricao = "Tipo da Nota"},
+          Texto("SiglaUF", "SiglaUF", "#14", 2, 2, &Wv2::NrOcorrSiglaUF,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->SiglaUF; }, "Sigla UF"),
+          Texto("IdCidade", "IdCidade", "#15", 7, 7, &Wv2::NrOcorrIdCidade,
+                [](Wv2& e) -> rtl::Variant {
+                  const TNFSe& n = *e.NFSe;
+                  return n.Prestador.Endereco.CodigoMunicipio.empty() ? n.Servico.CodigoMunicipio
+                                                                      : n.Prestador.Endereco.CodigoMunicipio;
+                },
+                "Codigo da Cidade"),
+          {.Chave = "EspecieDocumento", .Tag = "EspecieDocumento", .Id = "#16", .Tipo = tcInt, .Min = 1, .Max = 3,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrEspDoc,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->EspecieDocumento; }, .Descricao = "Especie do Documento"},
+          {.Chave = "SerieTalonario", .Tag = "SerieTalonario", .Id = "#17", .Tipo = tcInt, .Min = 1, .Max = 3,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrSerieTal,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->SerieTalonario; }, .Descricao = "Serie do Talonario"},
+          {.Chave = "FormaPagamento", .Tag = "FormaPagamento", .Id = "#18", .Tipo = tcInt, .Min = 1, .Max = 3,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrFormaPag,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->FormaPagamento; }, .Descricao = "Forma de Pagamento"},
+          {.Chave = "NumeroParcelas", .Tag = "NumeroParcelas", .Id = "#19", .Tipo = tcInt, .Min = 1, .Max = 3,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrNumParcelas,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->NumeroParcelas; }, .Descricao = "Numero de Parcelas"},
+          Texto("Producao", "Producao", "#20", 1, 1, &Wv2::NrOcorrProducao,
+                [](Wv2& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->Producao); }, "Producao"),
+          {.Chave = "DataPagamento", .Tag = "DataPagamento", .Id = "#21", .Tipo = tcDat, .Min = 10, .Max = 10,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrDataPagamento,
+           .Valor = [](Wv2& e) { return rtl::VarFromDateTime(e.NFSe->DataPagamento); },
+           .Descricao = "Data de Pagamento"},
+          Grupo("ValoresServico", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarValoresServico()); }),
+          Grupo("Quartos", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarQuartos()); }),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaIdentificacaoRps() {
+  static const TCampos lista{
+      "IdentificacaoRps",
+      {
+          {.Chave = "Numero", .Tag = "Numero", .Id = "#2", .Min = 1, .Max = 15, .Ocorrencia = 1,
+           .Valor = [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->IdentificacaoRps.Numero); },
+           .Descricao = "Numero do RPS"},
+          Texto("Serie", "Serie", "#2", 1, 5, &Wv2::NrOcorrSerieRPS,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->IdentificacaoRps.Serie; }, "Serie do RPS"),
+          Grupo("Tipo", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarTipoRps()); }),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaServico() {
+  static const TCampos lista{
+      "Servico",
+      {
+          Grupo("Valores", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarValores()); }),
+          Texto("IssRetido", "IssRetido", "#21", 1, 1, &Wv2::NrOcorrIssRetido,
+                [](Wv2& e) -> rtl::Variant {
+                  return e.Owner().SituacaoTributariaToStr(e.NFSe->Servico.Valores.IssRetido);
+                },
+                "ISS Retido"),
+          Texto("ResponsavelRetencao", "ResponsavelRetencao", "#22", 1, 1, &Wv2::NrOcorrRespRetencao,
+                [](Wv2& e) -> rtl::Variant {
+                  return e.Owner().ResponsavelRetencaoToStr(e.NFSe->Servico.ResponsavelRetencao);
+                },
+                "Responsavel pela Retencao"),
+          Texto("ItemListaServico", "ItemListaServico", "#29", 1, 8, &Wv2::NrOcorrItemListaServico,
+                [](Wv2& e) -> rtl::Variant {
+                  return AplicarFormatoItemServico(e.NFSe->Servico.ItemListaServico, e.FormatoItemListaServico);
+                },
+                "Item da Lista de Servico"),
+          Texto("CodigoCnae", "CodigoCnae", "#30", 1, 9, &Wv2::NrOcorrCodigoCNAE,
+                [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoCnae); },
+                "Codigo CNAE"),
+          Texto("CodigoTributacaoMunicipio", "CodigoTributacaoMunicipio", "#31", 1, 20, &Wv2::NrOcorrCodTribMun_1,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoTributacaoMunicipio; },
+                "Codigo de Tributacao do Municipio"),
+          {.Chave = "CodigoNbsAposTributacao", .Tag = "CodigoNbs", .Id = "#32", .Min = 1, .Max = 9,
+           .OcorrenciaDe = [](const Wv2& e) -> int16_t {
+             return e.GerarCodigoNbsAposTributacao ? static_cast<int16_t>(e.NrOcorrCodigoNBS) : int16_t{-1};
+           },
+           .Valor = [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoNBS); },
+           .Descricao = "Codigo NBS"},
+          Texto("Discriminacao", "Discriminacao", "#32", 1, 2000, &Wv2::NrOcorrDiscriminacao_1,
+                [](Wv2& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->Servico.Discriminacao); },
+                "Discriminacao do Servico"),
+          Texto("CodigoMunicipio", "CodigoMunicipio", "#33", 1, 7, &Wv2::NrOcorrCodigoMunic_1,
+                [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoMunicipio); },
+                "Codigo do Municipio da Prestacao"),
+          Texto("CodigoTributacaoMunicipio_2", "CodigoTributacaoMunicipio", "#31", 1, 20, &Wv2::NrOcorrCodTribMun_2,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoTributacaoMunicipio; },
+                "Codigo de Tributacao do Municipio"),
+          {.Chave = "CodigoServicoNacional", .Tag = "CodigoServicoNacional", .Id = "#34", .Min = 1, .Max = 20,
+           .Ocorrencia = 0, .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoServicoNacional; },
+           .Descricao = "Codigo do Servico Nacional"},
+          {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#35", .Min = 1, .Max = 9,
+           .OcorrenciaDe = [](const Wv2& e) -> int16_t {
+             return e.GerarCodigoNbsAposTributacao ? int16_t{-1} : static_cast<int16_t>(e.NrOcorrCodigoNBS);
+           },
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; }, .Descricao = "Codigo NBS"},
+          Texto("Discriminacao_2", "Discriminacao", "#32", 1, 2000, &Wv2::NrOcorrDiscriminacao_2,
+                [](Wv2& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->Servico.Discriminacao); },
+                "Discriminacao do Servico"),
+          Texto("CodigoMunicipio_2", "CodigoMunicipio", "#33", 1, 7, &Wv2::NrOcorrCodigoMunic_2,
+                [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoMunicipio); },
+                "Codigo do Municipio da Prestacao"),
+          Grupo("CodigoPais", [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarCodigoPaisServico()); }),
+          {.Chave = "ExigibilidadeISS", .Tag = "ExigibilidadeISS", .Id = "#36", .Tipo = tcInt,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrExigibilidadeISS,
+           .Valor = [](Wv2& e) -> rtl::Variant {
+             return rtl::StrToInt(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS));
+           },
+           .Descricao = "Exigibilidade ISS", .MinDaOpcao = &Wv2::NrMinExigISS, .MaxDaOpcao = &Wv2::NrMaxExigISS},
+          Texto("OutrasInformacoes", "OutrasInformacoes", "#37", 0, 255, &Wv2::NrOcorrOutrasInformacoes_2,
+                [](Wv2& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->OutrasInformacoes); },
+                "Outras Informacoes"),
+          {.Chave = "MunicipioIncidencia", .Tag = "MunicipioIncidencia", .Id = "#38", .Tipo = tcInt, .Min = 7,
+           .Max = 7, .OcorrenciaDaOpcao = &Wv2::NrOcorrMunIncid,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.MunicipioIncidencia; },
+           .Descricao = "Municipio de Incidencia"},
+          Texto("NumeroProcesso", "NumeroProcesso", "#39", 1, 30, &Wv2::NrOcorrNumProcesso,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.NumeroProcesso; }, "Numero do Processo"),
+          Texto("InfAdicional", "InfAdicional", "#40", 1, 255, &Wv2::NrOcorrInfAdicional,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Servico.InfAdicional; }, "Informacao Adicional"),
+          Grupo("GrupoAposInfAdicional",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarGrupoAposInfAdicional()); }),
+          Grupo("ListaItensServico",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarListaItensServico()); }),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaValores() {
+  static const TCampos lista{
+      "Valores",
+      {
+          Dinheiro("BaseCalculoCRS", &Wv2::NrOcorrBaseCalcCRS, &ValorDe<&TValores::BaseCalculo>, "Base de Calculo CRS"),
+          Dinheiro("IrrfIndenizacao", &Wv2::NrOcorrIrrfInd, &ValorDe<&TValores::IrrfIndenizacao>, "IRRF Indenizacao"),
+          Dinheiro("ValorServicos", nullptr, &ValorDe<&TValores::ValorServicos>, "Valor dos Servicos"),
+          Dinheiro("ValorDeducoes", &Wv2::NrOcorrValorDeducoes, &ValorDe<&TValores::ValorDeducoes>, "Valor das Deducoes"),
+          Aliquota("AliquotaPis", &Wv2::NrOcorrAliquotaPis, &ValorDe<&TValores::AliquotaPis>, "Aliquota do PIS"),
+          Retido("RetidoPis", &Wv2::NrOcorrRetidoPis, &RetidoDe<&TValores::RetidoPis>, "PIS Retido"),
+          Dinheiro("ValorPis", &Wv2::NrOcorrValorPis, &ValorDe<&TValores::ValorPis>, "Valor do PIS"),
+          Aliquota("AliquotaCofins", &Wv2::NrOcorrAliquotaCofins, &ValorDe<&TValores::AliquotaCofins>,
+                   "Aliquota da COFINS"),
+          Retido("RetidoCofins", &Wv2::NrOcorrRetidoCofins, &RetidoDe<&TValores::RetidoCofins>, "COFINS Retido"),
+          Dinheiro("ValorCofins", &Wv2::NrOcorrValorCofins, &ValorDe<&TValores::ValorCofins>, "Valor da COFINS"),
+          Aliquota("AliquotaInss", &Wv2::NrOcorrAliquotaInss, &ValorDe<&TValores::AliquotaInss>, "Aliquota do INSS"),
+          Retido("RetidoInss", &Wv2::NrOcorrRetidoInss, &RetidoDe<&TValores::RetidoInss>, "INSS Retido"),
+          Dinheiro("ValorInss", &Wv2::NrOcorrValorInss, &ValorDe<&TValores::ValorInss>, "Valor do INSS"),
+          Aliquota("AliquotaIr", &Wv2::NrOcorrAliquotaIr, &ValorDe<&TValores::AliquotaIr>, "Aliquota do IR"),
+          Retido("RetidoIr", &Wv2::NrOcorrRetidoIr, &RetidoDe<&TValores::RetidoIr>, "IR Retido"),
+          Dinheiro("ValorIr", &Wv2::NrOcorrValorIr, &ValorDe<&TValores::ValorIr>, "Valor do IR"),
+          Aliquota("AliquotaCsll", &Wv2::NrOcorrAliquotaCsll, &ValorDe<&TValores::AliquotaCsll>, "Aliquota da CSLL"),
+          Retido("RetidoCsll", &Wv2::NrOcorrRetidoCsll, &RetidoDe<&TValores::RetidoCsll>, "CSLL Retido"),
+          Dinheiro("ValorCsll", &Wv2::NrOcorrValorCsll, &ValorDe<&TValores::ValorCsll>, "Valor da CSLL"),
+          Aliquota("AliquotaCpp", &Wv2::NrOcorrAliquotaCpp, &ValorDe<&TValores::AliquotaCpp>, "Aliquota da CPP"),
+          Retido("RetidoCpp", &Wv2::NrOcorrRetidoCpp, &RetidoDe<&TValores::RetidoCpp>, "CPP Retido"),
+          Dinheiro("ValorCpp", &Wv2::NrOcorrValorCpp, &ValorDe<&TValores::ValorCpp>, "Valor da CPP"),
+          Dinheiro("OutrasRetencoes", &Wv2::NrOcorrOutrasRet, &ValorDe<&TValores::OutrasRetencoes>, "Outras Retencoes"),
+          Dinheiro("ValTotTributos", &Wv2::NrOcorrValTotTrib, &ValorDe<&TValores::ValorTotalTributos>,
+                   "Valor Total dos Tributos"),
+          Dinheiro("ValorIss", &Wv2::NrOcorrValorIss, &ValorDe<&TValores::ValorIss>, "Valor do ISS"),
+          Dinheiro("ValorTTS", &Wv2::NrOcorrValorTTS, &ValorDe<&TValores::ValorTaxaTurismo>, "Valor da Taxa de Turismo"),
+          Dinheiro("QuantDiarias", &Wv2::NrOcorrQuantDiarias, &ValorDe<&TValores::QtdeDiaria>, "Quantidade de Diarias"),
+          // The ISS rate as the city takes it (divided by 100 when DivAliq100 asks).
+          {.Chave = "Aliquota", .Tag = "Aliquota", .Id = "#25", .Min = 1, .Max = 5,
+           .OcorrenciaDaOpcao = &Wv2::NrOcorrAliquota,
+           .Valor = [](Wv2& e) -> rtl::Variant {
+             return AjustarAliquota(e.DivAliq100, e.NFSe->Servico.Valores.Aliquota);
+           },
+           .Descricao = "Aliquota", .TipoDaOpcao = &Wv2::FormatoAliq},
+          {.Chave = "DescontoIncondicionado", .Tag = "DescontoIncondicionado", .Id = "#27", .Tipo = tcDe2, .Min = 1,
+           .Max = 15, .OcorrenciaDaOpcao = &Wv2::NrOcorrDescIncond,
+           .Valor = &ValorDe<&TValores::DescontoIncondicionado>, .Descricao = "Desconto Incondicionado"},
+          {.Chave = "DescontoCondicionado", .Tag = "DescontoCondicionado", .Id = "#28", .Tipo = tcDe2, .Min = 1,
+           .Max = 15, .OcorrenciaDaOpcao = &Wv2::NrOcorrDescCond, .Valor = &ValorDe<&TValores::DescontoCondicionado>,
+           .Descricao = "Desconto Condicionado"},
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaPrestador() {
+  static const TCampos lista{
+      "Prestador",
+      {
+          Grupo("CpfCnpj",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  no.AppendChild(e.GravarCpfCnpj(e.NFSe->Prestador.IdentificacaoPrestador.CpfCnpj));
+                }),
+          Texto("RazaoSocial", "RazaoSocial", "#35", 1, 115, &Wv2::NrOcorrRazaoSocialPrest,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Prestador.RazaoSocial; }, "Razao Social do Prestador"),
+          {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal", .Id = "#36", .Min = 1, .Max = 15,
+           .Ocorrencia = 0,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Prestador.IdentificacaoPrestador.InscricaoMunicipal; },
+           .Descricao = "Inscricao Municipal do Prestador"},
+          Texto("Token", "Token", "#37", 1, 255, &Wv2::NrOcorrToken,
+                [](Wv2& e) -> rtl::Variant { return e.ChaveAutoriz; }, "Token"),
+          Texto("Senha", "Senha", "#38", 1, 255, &Wv2::NrOcorrSenha, [](Wv2& e) -> rtl::Variant { return e.Senha; },
+                "Senha"),
+          Texto("FraseSecreta", "FraseSecreta", "#39", 1, 255, &Wv2::NrOcorrFraseSecreta,
+                [](Wv2& e) -> rtl::Variant { return e.FraseSecreta; }, "Frase Secreta"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaEndereco() {
+  static const TCampos lista{
+      "Endereco",
+      {
+          Texto("Endereco", "Endereco", "#39", 1, 125, &Wv2::NrOcorrEndereco,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Endereco; }, "Endereco do Tomador"),
+          Texto("TipoLogradouro", "TipoLogradouro", "#39", 1, 50, &Wv2::NrOcorrTipoLogradouro,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.TipoLogradouro; }, "Tipo do Logradouro"),
+          Texto("Logradouro", "Logradouro", "#39", 1, 125, &Wv2::NrOcorrLogradouro,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Endereco; }, "Logradouro do Tomador"),
+          {.Chave = "Numero", .Tag = "Numero", .Id = "#40", .Min = 1, .Max = 10, .Ocorrencia = 0,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Numero; },
+           .Descricao = "Numero do Endereco do Tomador"},
+          Texto("Complemento", "Complemento", "#41", 1, 60, &Wv2::NrOcorrComplTomador,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Complemento; },
+                "Complemento do Endereco do Tomador"),
+          {.Chave = "Bairro", .Tag = "Bairro", .Id = "#42", .Min = 1, .Max = 60, .Ocorrencia = 0,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Bairro; },
+           .Descricao = "Bairro do Tomador"},
+          Texto("Cep_2", "Cep", "#45", 8, 8, &Wv2::NrOcorrCepTomador_2,
+                [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CEP); },
+                "CEP do Tomador"),
+          {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .Id = "#43", .Min = 7, .Max = 7, .Ocorrencia = 0,
+           .Valor = [](Wv2& e) -> rtl::Variant {
+             return foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CodigoMunicipio);
+           },
+           .Descricao = "Codigo do Municipio do Tomador"},
+          Texto("CidadeNome", "CidadeNome", "#43", 1, 50, &Wv2::NrOcorrCidadeNome,
+                [](Wv2& e) -> rtl::Variant {
+                  std::string uf, nome;
+                  e.LerMunicipioIbge(CodigoComoNumero(e.NFSe->Tomador.Endereco.CodigoMunicipio), uf, nome);
+                  return nome;
+                },
+                "Nome da Cidade do Tomador"),
+          Texto("Uf", "Uf", "#44", 2, 2, &Wv2::NrOcorrUFTomador,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.UF; }, "UF do Tomador"),
+          // The country for a taker abroad (the municipality "9999999"), or always when the option
+          // asks for it.
+          Grupo("CodigoPais",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  if (foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CodigoMunicipio) == kMunicipioExterior ||
+                      e.NrOcorrCodigoPaisTomador == 1)
+                    no.AppendChild(e.GravarCodigoPaisEndereco());
+                }),
+          Texto("Cep", "Cep", "#45", 8, 8, &Wv2::NrOcorrCepTomador,
+                [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CEP); },
+                "CEP do Tomador"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaContato() {
+  static const TCampos lista{
+      "Contato",
+      {
+          Texto("Telefone", "Telefone", "#46", 1, 11, &Wv2::NrOcorrFoneTomador,
+                [](Wv2& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Tomador.Contato.Telefone); },
+                "Telefone do Tomador"),
+          Texto("Ddd", "Ddd", "#46", 1, 3, &Wv2::NrOcorrDDD,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Contato.DDD; }, "DDD do Tomador"),
+          Texto("TipoTelefone", "TipoTelefone", "#46", 1, 2, &Wv2::NrOcorrTipoTelefone,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Contato.TipoTelefone; }, "Tipo do Telefone"),
+          Texto("Email", "Email", "#47", 1, 80, &Wv2::NrOcorrEmailTomador,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.Contato.Email; }, "E-mail do Tomador"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaConstrucaoCivil() {
+  // The work's code, else its ART: the one the note gives is required.
+  static const TCampos lista{
+      "ConstrucaoCivil",
+      {
+          {.Chave = "CodigoObra", .Tag = "CodigoObra", .Id = "#51", .Min = 1, .Max = 15,
+           .OcorrenciaDe = [](const Wv2& e) -> int16_t { return e.NFSe->ConstrucaoCivil.CodigoObra.empty() ? 0 : 1; },
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->ConstrucaoCivil.CodigoObra; },
+           .Descricao = "Codigo da Obra"},
+          {.Chave = "Art", .Tag = "Art", .Id = "#52", .Min = 1, .Max = 15,
+           .OcorrenciaDe = [](const Wv2& e) -> int16_t { return e.NFSe->ConstrucaoCivil.CodigoObra.empty() ? 1 : 0; },
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->ConstrucaoCivil.Art; }, .Descricao = "Art"},
+      }};
+  return lista;
 }
 
 bool TNFSeW_ABRASFv2::GerarXml() {
@@ -217,63 +562,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::NovaInfDeclaracaoPrestacaoServico() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico() {
   TNode no = NovaInfDeclaracaoPrestacaoServico();
-  TNFSe& n = *NFSe;
-  AnexarFilho(*no, GerarCampo(tcStr, "#1", "Id", 1, 15, static_cast<int16_t>(NrOcorrID), n.InfID.ID, "Identificador"));
-  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) AnexarFilho(*no, GravarRps());
-  AnexarFilho(*no, GravarListaServicos());
-  AnexarFilho(*no, GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 10, static_cast<int16_t>(NrOcorrCompetencia),
-                         rtl::VarFromDateTime(n.Competencia), "Competencia"));
-  AnexarFilho(*no, GravarServico());
-  AnexarTodos(*no, GravarServicosAdicionais());
-  AnexarFilho(*no, GravarPrestador());
-  AnexarFilho(*no, GravarTomador());
-  AnexarFilho(*no, GravarIntermediario());
-  AnexarFilho(*no, GravarConstrucaoCivil());
-  if (GerarAtividadeEventoAposConstrucaoCivil) AnexarFilho(*no, GravarEvento());
-
-  IOrvoNFSeXProvider& p = Owner();
-  AnexarFilho(*no, GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 2,
-                         static_cast<int16_t>(NrOcorrRegimeEspecialTributacao),
-                         p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao), "Regime Especial de Tributacao"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#7", "NaturezaOperacao", 1, 3, static_cast<int16_t>(NrOcorrNaturezaOperacao),
-                         NaturezaOperacaoParaStr(n.NaturezaOperacao), "Natureza da Operacao"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#8", "OptanteSimplesNacional", 1, 1,
-                         static_cast<int16_t>(NrOcorrOptanteSimplesNacional), p.SimNaoToStr(n.OptanteSimplesNacional),
-                         "Optante Simples Nacional"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#9", "IncentivoFiscal", 1, 1, static_cast<int16_t>(NrOcorrIncentCultural),
-                         p.SimNaoToStr(n.IncentivadorCultural), "Incentivo Fiscal"));
-  if (GerarAtividadeEventoAposIncentivoFiscal) AnexarFilho(*no, GravarEvento());
-
-  for (const CampoDeCarga& c : kCargas) {
-    AnexarFilho(*no, GerarCampo(tcStr, "#10", c.tag, 1, c.max, static_cast<int16_t>(this->*c.ocorrencia),
-                           TextoDecimalComPonto(n.*c.valor), "Carga Tributaria"));
-  }
-  AnexarFilho(*no, GerarCampo(tcStr, "#11", "OutrasInformacoes", 0, 255, static_cast<int16_t>(NrOcorrOutrasInformacoes),
-                         ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informacoes"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#12", "InformacoesComplementares", 0, 2000,
-                         static_cast<int16_t>(NrOcorrInformacoesComplemetares),
-                         ComQuebraDoProvedor(n.InformacoesComplementares), "Informacoes Complementares"));
-  AnexarFilho(*no, GerarCampo(tcInt, "#13", "TipoNota", 1, 3, static_cast<int16_t>(NrOcorrTipoNota), n.TipoNota,
-                         "Tipo da Nota"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#14", "SiglaUF", 2, 2, static_cast<int16_t>(NrOcorrSiglaUF), n.SiglaUF, "Sigla UF"));
-  const std::string& cidade =
-      n.Prestador.Endereco.CodigoMunicipio.empty() ? n.Servico.CodigoMunicipio : n.Prestador.Endereco.CodigoMunicipio;
-  AnexarFilho(*no, GerarCampo(tcStr, "#15", "IdCidade", 7, 7, static_cast<int16_t>(NrOcorrIdCidade), cidade,
-                         "Codigo da Cidade"));
-  AnexarFilho(*no, GerarCampo(tcInt, "#16", "EspecieDocumento", 1, 3, static_cast<int16_t>(NrOcorrEspDoc),
-                         n.EspecieDocumento, "Especie do Documento"));
-  AnexarFilho(*no, GerarCampo(tcInt, "#17", "SerieTalonario", 1, 3, static_cast<int16_t>(NrOcorrSerieTal),
-                         n.SerieTalonario, "Serie do Talonario"));
-  AnexarFilho(*no, GerarCampo(tcInt, "#18", "FormaPagamento", 1, 3, static_cast<int16_t>(NrOcorrFormaPag),
-                         n.FormaPagamento, "Forma de Pagamento"));
-  AnexarFilho(*no, GerarCampo(tcInt, "#19", "NumeroParcelas", 1, 3, static_cast<int16_t>(NrOcorrNumParcelas),
-                         n.NumeroParcelas, "Numero de Parcelas"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#20", "Producao", 1, 1, static_cast<int16_t>(NrOcorrProducao),
-                         p.SimNaoToStr(n.Producao), "Producao"));
-  AnexarFilho(*no, GerarCampo(tcDat, "#21", "DataPagamento", 10, 10, static_cast<int16_t>(NrOcorrDataPagamento),
-                         rtl::VarFromDateTime(n.DataPagamento), "Data de Pagamento"));
-  AnexarFilho(*no, GravarValoresServico());
-  AnexarFilho(*no, GravarQuartos());
+  CamposDeclaracao.Gravar(*this, *no);
   return no;
 }
 
@@ -298,10 +587,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarRps() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarIdentificacaoRps() {
   TNode no = NovoElemento("IdentificacaoRps");
-  const TIdentificacaoRps& id = NFSe->IdentificacaoRps;
-  AnexarFilho(*no, GerarCampo(tcStr, "#2", "Numero", 1, 15, 1, foundation::FiltrarDigitos(id.Numero), "Numero do RPS"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#2", "Serie", 1, 5, static_cast<int16_t>(NrOcorrSerieRPS), id.Serie, "Serie do RPS"));
-  AnexarFilho(*no, GravarTipoRps());
+  CamposIdentificacaoRps.Gravar(*this, *no);
   return no;
 }
 
@@ -329,57 +615,11 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarRpsSubstituido() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarServico() {
   TNode no = NovoElemento("Servico");
-  AnexarFilho(*no, GravarValores());
-  if (!GerarTagServicos) return no;
-
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  const std::string discriminacao = ComQuebraDoProvedor(s.Discriminacao);
-  const std::string municipio = foundation::FiltrarDigitos(s.CodigoMunicipio);
-
-  AnexarFilho(*no, GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
-                         p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
-                         p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
-                         AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                         "Item da Lista de Servico"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE),
-                         foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                         s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  if (GerarCodigoNbsAposTributacao)
-    AnexarFilho(*no, GerarCampo(tcStr, "#32", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS),
-                           foundation::FiltrarDigitos(s.CodigoNBS), "Codigo NBS"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1), discriminacao,
-                         "Discriminacao do Servico"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1), municipio,
-                         "Codigo do Municipio da Prestacao"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_2),
-                         s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#34", "CodigoServicoNacional", 1, 20, 0, s.CodigoServicoNacional,
-                         "Codigo do Servico Nacional"));
-  if (!GerarCodigoNbsAposTributacao)
-    AnexarFilho(*no, GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_2), discriminacao,
-                         "Discriminacao do Servico"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_2), municipio,
-                         "Codigo do Municipio da Prestacao"));
-  AnexarFilho(*no, GravarCodigoPaisServico());
-  AnexarFilho(*no, GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                         static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
-                         rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#37", "OutrasInformacoes", 0, 255, ocorr(NrOcorrOutrasInformacoes_2),
-                         ComQuebraDoProvedor(NFSe->OutrasInformacoes), "Outras Informacoes"));
-  AnexarFilho(*no, GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
-                         "Municipio de Incidencia"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                         "Numero do Processo"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#40", "InfAdicional", 1, 255, ocorr(NrOcorrInfAdicional), s.InfAdicional,
-                         "Informacao Adicional"));
-  AnexarFilho(*no, GravarGrupoAposInfAdicional());
-  AnexarFilho(*no, GravarListaItensServico());
+  if (GerarTagServicos) {
+    CamposServico.Gravar(*this, *no);
+  } else {
+    AnexarFilho(*no, GravarValores());
+  }
   return no;
 }
 
@@ -390,28 +630,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarCodigoPaisServico() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarValores() {
   TNode no = NovoElemento("Valores");
-  const TValores& v = NFSe->Servico.Valores;
-  IOrvoNFSeXProvider& p = Owner();
-  for (const CampoDeValores& c : kValores) {
-    const int16_t ocorrencia = c.ocorrencia ? static_cast<int16_t>(this->*c.ocorrencia) : int16_t{1};
-    switch (c.forma) {
-      case FormaV::Dinheiro:
-        AnexarFilho(*no, GerarCampo(tcDe2, "#13", c.tag, 1, 15, ocorrencia, v.*c.valor, c.descricao));
-        break;
-      case FormaV::Aliquota:
-        AnexarFilho(*no, GerarCampo(FormatoAliq, "#14", c.tag, 1, 15, ocorrencia, v.*c.valor, c.descricao));
-        break;
-      case FormaV::Retido:
-        AnexarFilho(*no, GerarCampo(tcStr, "#15", c.tag, 1, 1, ocorrencia, p.SimNaoToStr(v.*c.retido), c.descricao));
-        break;
-    }
-  }
-  AnexarFilho(*no, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, static_cast<int16_t>(NrOcorrAliquota),
-                         AjustarAliquota(DivAliq100, v.Aliquota), "Aliquota"));
-  AnexarFilho(*no, GerarCampo(tcDe2, "#27", "DescontoIncondicionado", 1, 15, static_cast<int16_t>(NrOcorrDescIncond),
-                         v.DescontoIncondicionado, "Desconto Incondicionado"));
-  AnexarFilho(*no, GerarCampo(tcDe2, "#28", "DescontoCondicionado", 1, 15, static_cast<int16_t>(NrOcorrDescCond),
-                         v.DescontoCondicionado, "Desconto Condicionado"));
+  CamposValores.Gravar(*this, *no);
   return no;
 }
 
@@ -419,16 +638,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarValores() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarPrestador() {
   TNode no = NovoElemento("Prestador");
-  const TDadosPrestador& pr = NFSe->Prestador;
-  AnexarFilho(*no, GravarCpfCnpj(pr.IdentificacaoPrestador.CpfCnpj));
-  AnexarFilho(*no, GerarCampo(tcStr, "#35", "RazaoSocial", 1, 115, static_cast<int16_t>(NrOcorrRazaoSocialPrest),
-                         pr.RazaoSocial, "Razao Social do Prestador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#36", "InscricaoMunicipal", 1, 15, 0, pr.IdentificacaoPrestador.InscricaoMunicipal,
-                         "Inscricao Municipal do Prestador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#37", "Token", 1, 255, static_cast<int16_t>(NrOcorrToken), ChaveAutoriz, "Token"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#38", "Senha", 1, 255, static_cast<int16_t>(NrOcorrSenha), Senha, "Senha"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#39", "FraseSecreta", 1, 255, static_cast<int16_t>(NrOcorrFraseSecreta),
-                         FraseSecreta, "Frase Secreta"));
+  CamposPrestador.Gravar(*this, *no);
   return no;
 }
 
@@ -485,30 +695,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEndereco() {
     return nullptr;
   }
   TNode no = NovoElemento("Endereco");
-  const std::string cep = foundation::FiltrarDigitos(e.CEP);
-  const std::string municipio = foundation::FiltrarDigitos(e.CodigoMunicipio);
-  AnexarFilho(*no, GerarCampo(tcStr, "#39", "Endereco", 1, 125, static_cast<int16_t>(NrOcorrEndereco), e.Endereco,
-                         "Endereco do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#39", "TipoLogradouro", 1, 50, static_cast<int16_t>(NrOcorrTipoLogradouro),
-                         e.TipoLogradouro, "Tipo do Logradouro"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#39", "Logradouro", 1, 125, static_cast<int16_t>(NrOcorrLogradouro), e.Endereco,
-                         "Logradouro do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Numero do Endereco do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#41", "Complemento", 1, 60, static_cast<int16_t>(NrOcorrComplTomador),
-                         e.Complemento, "Complemento do Endereco do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, static_cast<int16_t>(NrOcorrCepTomador_2), cep,
-                         "CEP do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, municipio, "Codigo do Municipio do Tomador"));
-  if (NrOcorrCidadeNome >= 0) {
-    std::string uf, nome;
-    LerMunicipioIbge(CodigoComoNumero(e.CodigoMunicipio), uf, nome);
-    AnexarFilho(*no, GerarCampo(tcStr, "#43", "CidadeNome", 1, 50, static_cast<int16_t>(NrOcorrCidadeNome), nome,
-                           "Nome da Cidade do Tomador"));
-  }
-  AnexarFilho(*no, GerarCampo(tcStr, "#44", "Uf", 2, 2, static_cast<int16_t>(NrOcorrUFTomador), e.UF, "UF do Tomador"));
-  if (municipio == kMunicipioExterior || NrOcorrCodigoPaisTomador == 1) AnexarFilho(*no, GravarCodigoPaisEndereco());
-  AnexarFilho(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, static_cast<int16_t>(NrOcorrCepTomador), cep, "CEP do Tomador"));
+  CamposEndereco.Gravar(*this, *no);
   return no;
 }
 
@@ -532,15 +719,8 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarCodigoPaisExterior() {
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarContato() {
-  const TContato& c = NFSe->Tomador.Contato;
   TNode no = NovoElemento("Contato");
-  AnexarFilho(*no, GerarCampo(tcStr, "#46", "Telefone", 1, 11, static_cast<int16_t>(NrOcorrFoneTomador),
-                         foundation::FiltrarDigitos(c.Telefone), "Telefone do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#46", "Ddd", 1, 3, static_cast<int16_t>(NrOcorrDDD), c.DDD, "DDD do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#46", "TipoTelefone", 1, 2, static_cast<int16_t>(NrOcorrTipoTelefone),
-                         c.TipoTelefone, "Tipo do Telefone"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#47", "Email", 1, 80, static_cast<int16_t>(NrOcorrEmailTomador), c.Email,
-                         "E-mail do Tomador"));
+  CamposContato.Gravar(*this, *no);
   return no;
 }
 
@@ -572,9 +752,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarConstrucaoCivil() {
   const TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
   if (cc.CodigoObra.empty() && cc.Art.empty()) return nullptr;
   TNode no = NovoElemento("ConstrucaoCivil");
-  AnexarFilho(*no, GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, cc.CodigoObra.empty() ? 0 : 1, cc.CodigoObra,
-                         "Codigo da Obra"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#52", "Art", 1, 15, cc.CodigoObra.empty() ? 1 : 0, cc.Art, "Art"));
+  CamposConstrucaoCivil.Gravar(*this, *no);
   return no;
 }
 

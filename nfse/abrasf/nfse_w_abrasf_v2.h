@@ -2,9 +2,11 @@
 // the declaration of service "InfDeclaracaoPrestacaoServico" and everything under it.
 //
 // About ninety municipal writers derive from this class. Each one changes the option properties
-// below in its own AjustarOpcoesGravacao (after calling this class's) and, where its municipality
-// departs further from the layout, overrides the hooks, declared in slot order. Every option is
-// a public field and every hook a public virtual, so a subclass reaches all of them.
+// below in its own AjustarOpcoesGravacao (after calling this class's); where its municipality
+// orders a group's fields otherwise, adds or drops one, it edits that group's field list (Campos...,
+// nfse_w_abrasf_campos.h) there too; only a group whose layout really departs from the family's is
+// written again by overriding its hook (declared in slot order). Every option and list is a public
+// field and every hook a public virtual, so a subclass reaches all of them.
 //
 // An occurrence option (NrOcorr...) takes -1 (never written), 0 (written only when not empty) or
 // 1 (always written; an empty text or date gives an empty element and an alert). Field problems
@@ -14,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "nfse/abrasf/nfse_w_abrasf_campos.h"
 #include "nfse/xml/nfse_xml_writer.h"
 
 namespace orvo::nfse {
@@ -81,6 +84,27 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
           NrOcorrValorTTS = -1, NrOcorrQuantDiarias = -1, NrOcorrDataPagamento = -1, NrOcorrInfAdicional = -1,
           NrOcorrCidadeNome = -1;
 
+  // ---- The groups' fields ---------------------------------------------------------------------
+  // The layout's lists, copied when the writer is made and again at the start of this class's
+  // set-up (so a municipal writer edits them after calling it). Keys are the tags, but for a tag a
+  // group holds twice: "CodigoTributacaoMunicipio_2", "Discriminacao_2", "CodigoMunicipio_2" and
+  // "OutrasInformacoes" of "Servico" (the later places), "CodigoNbsAposTributacao" (the early
+  // "CodigoNbs"), "Cep_2" of "Endereco" (before "CodigoMunicipio"). A field whose key names a
+  // group or hook ("Valores", "Rps", "Prestador", ...) writes what that hook answers.
+  using TCampo = TCampoDoGrupo<TNFSeW_ABRASFv2>;
+  using TCampos = TListaDeCampos<TNFSeW_ABRASFv2>;
+  TCampos CamposDeclaracao = ListaDeclaracao();        // "InfDeclaracaoPrestacaoServico"
+  TCampos CamposIdentificacaoRps = ListaIdentificacaoRps();
+  TCampos CamposServico = ListaServico();              // after "Valores", only with GerarTagServicos
+  TCampos CamposValores = ListaValores();
+  TCampos CamposPrestador = ListaPrestador();
+  TCampos CamposEndereco = ListaEndereco();            // the taker's
+  TCampos CamposContato = ListaContato();              // the taker's
+  TCampos CamposConstrucaoCivil = ListaConstrucaoCivil();
+
+  // The model's text with the configured line-break text made the provider's.
+  std::string ComQuebraDoProvedor(const std::string& ATexto);
+
   // ---- Hooks, in slot order --------------------------------------------------------------------
   // The namespace declared on "InfDeclaracaoPrestacaoServico" (without prefix); empty: none.
   virtual std::string ObterNameSpaceRps();
@@ -128,10 +152,19 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   virtual TNode GravarCodigoPaisExterior();
 
  protected:
-  // The model's text with the configured line-break text made the provider's.
-  std::string ComQuebraDoProvedor(const std::string& ATexto);
   // Appends every element of the list to ANo.
   static void AnexarTodos(dfe::TOrvoXmlNode& ANo, std::vector<TNode> AElementos);
+
+ private:
+  // The layout's lists, made once.
+  static const TCampos& ListaDeclaracao();
+  static const TCampos& ListaIdentificacaoRps();
+  static const TCampos& ListaServico();
+  static const TCampos& ListaValores();
+  static const TCampos& ListaPrestador();
+  static const TCampos& ListaEndereco();
+  static const TCampos& ListaContato();
+  static const TCampos& ListaConstrucaoCivil();
 };
 
 }  // namespace orvo::nfse

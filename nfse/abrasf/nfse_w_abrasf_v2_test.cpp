@@ -513,6 +513,64 @@ TEST_F(RpsAbrasf2, MunicipalOptionsReachEveryElement) {
   }
 }
 
+// A municipal writer's one-field differences made on the family's lists in its set-up.
+TEST_F(RpsAbrasf2, MunicipalListEditsReachTheGroups) {
+  struct Caso {
+    const char* nome;
+    Ajuste depois;
+    const char* esperado;  // a fragment present, or absent when it starts with "!"
+  };
+  const Caso casos[] = {
+      {"a field inserted before another",
+       [](TNFSeW_ABRASFv2& w) {
+         w.CamposServico.InserirAntes(
+             "IssRetido", {.Chave = "Extra", .Tag = "Extra", .Id = "#90", .Max = 5, .Ocorrencia = 1,
+                           .Valor = [](TNFSeW_ABRASFv2&) -> rtl::Variant { return "x"; }});
+       },
+       "</Valores><Extra>x</Extra><IssRetido>"},
+      {"a field dropped", [](TNFSeW_ABRASFv2& w) { w.CamposServico.Remover("CodigoCnae"); }, "!<CodigoCnae>"},
+      {"a field moved", [](TNFSeW_ABRASFv2& w) { w.CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio"); },
+       "<CodigoTributacaoMunicipio>010700</CodigoTributacaoMunicipio><CodigoNbs>115021000</CodigoNbs><Discriminacao>"},
+      {"a field's value replaced",
+       [](TNFSeW_ABRASFv2& w) {
+         w.CamposPrestador.TrocarValor("InscricaoMunicipal", [](TNFSeW_ABRASFv2&) -> rtl::Variant { return "999"; });
+       },
+       "<InscricaoMunicipal>999</InscricaoMunicipal><"},
+      {"a value group's field moved",
+       [](TNFSeW_ABRASFv2& w) { w.CamposValores.MoverAntes("ValorIss", "ValorServicos"); },
+       "<Valores><ValorIss>"},
+      {"a declaration field appended after the groups",
+       [](TNFSeW_ABRASFv2& w) { w.CamposDeclaracao.MoverApos("Competencia", "Quartos"); },
+       "</IncentivoFiscal><Competencia>"},
+  };
+  for (const Caso& c : casos) {
+    TNFSe n;
+    PreencherNotaAbrasf2(n);
+    const std::string xml = Rps(n, TVersaoNFSe::ve202, c.depois);
+    if (c.esperado[0] == '!')
+      EXPECT_FALSE(Tem(xml, c.esperado + 1)) << c.nome << "\n" << xml;
+    else
+      EXPECT_TRUE(Tem(xml, c.esperado)) << c.nome << "\n" << xml;
+  }
+}
+
+// An edit naming a field the family's list lacks stops the writer's making, before any note.
+TEST_F(RpsAbrasf2, AListEditWithAMissingAnchorRefusesTheWriter) {
+  EXPECT_THROW(Escritor(nota, TVersaoNFSe::ve202, {},
+                        [](TNFSeW_ABRASFv2& w) { w.CamposServico.InserirApos("CodigoInexistente", {.Chave = "X"}); }),
+               dfe::EOrvoDFeException);
+}
+
+// The set-up starts every list again from the family's: edits made before it are undone, and a
+// writer set up twice does not hold its edits twice.
+TEST_F(RpsAbrasf2, TheSetUpStartsTheListsFromTheFamilys) {
+  auto escritor = Escritor(nota, TVersaoNFSe::ve202, [](TNFSeW_ABRASFv2& w) { w.CamposServico.Remover("IssRetido"); },
+                           [](TNFSeW_ABRASFv2& w) { w.CamposServico.Acrescentar({.Chave = "Fim", .Tag = "Fim"}); });
+  EXPECT_TRUE(escritor->CamposServico.Contem("IssRetido"));
+  EXPECT_NO_THROW(escritor->AjustarOpcoesGravacao());
+  EXPECT_EQ(escritor->CamposServico.Campos().back().Chave, "Fim");
+}
+
 TEST_F(RpsAbrasf2, DeclarationNamespaceOfAMunicipalWriter) {
   auto escritor = Escritor(nota, TVersaoNFSe::ve202);
   escritor->Namespace = "http://municipio.teste/rps";

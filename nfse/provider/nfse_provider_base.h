@@ -122,6 +122,10 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // transport fields (path, method, content type) puts them back to their defaults here, so no
   // call goes out with what an earlier one set. Nothing in the base.
   virtual void ReiniciarCamposDaChamada();
+  // Runs once the request of the operation kind is built without error and before it is signed:
+  // a provider whose city takes the layout's request with something more (a token, a login, an
+  // attribute, a wrapper) completes it here. Nothing in the base.
+  virtual void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo);
 
   // ---- The services. Each runs the same steps: the response's outcome and messages cleared,
   // the service's status, the request built (its builder wraps it), signed and checked against

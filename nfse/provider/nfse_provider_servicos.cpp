@@ -87,6 +87,8 @@ bool AlgumaNotaEmitida(TNotasFiscais& ANotas) {
 
 void TOrvoNFSeXProvider::ReiniciarCamposDaChamada() {}
 
+void TOrvoNFSeXProvider::AjustarPedido(TNFSeWebserviceResponse&, TMetodo) {}
+
 void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
   TNFSeWebserviceResponse& R = P.Response;
   ReiniciarCamposDaChamada();
@@ -101,6 +103,7 @@ void TOrvoNFSeXProvider::ExecutarServico(TPassosDoServico& P) {
   };
   P.MontarPedido();
   if (parou()) return;
+  AjustarPedido(R, P.Metodo);
   P.AssinarPedido();
   if (parou()) return;
   ConferirSchema(R, P.Metodo);
@@ -204,6 +207,7 @@ void TOrvoNFSeXProvider::GeraLote() {
   };
   MontarPedidoEmissao(R);
   if (parou()) return;
+  AjustarPedido(R, metodo);
   AssinarPedidoEmissao(R);
   if (parou()) return;
   ConferirSchema(R, metodo);
@@ -353,6 +357,7 @@ void TOrvoNFSeXProvider::SubstituiNFSe() {
     };
     MontarPedidoCancelaNFSe(cancelamento);
     if (levarErros()) return;
+    AjustarPedido(cancelamento, TMetodo::tmCancelarNFSe);
     AssinarPedidoCancelaNFSe(cancelamento);
     if (levarErros()) return;
     R.PedCanc = RecortarElementoXml(cancelamento.ArquivoEnvio, "CancelarNfseEnvio", false, true);

@@ -168,6 +168,89 @@ TEST_F(ServicosDoProvedor, EachServiceRunsItsOperationWithItsStatusesAndFilePref
   }
 }
 
+// A provider that notes its phases: each builder writes "<m/>" (or records an error when asked),
+// the completion step notes the operation it was given and marks the request, the signing step
+// notes the request it signs.
+class TProvedorDeFases : public TProvedorDeTodos {
+ public:
+  using TProvedorDeTodos::TProvedorDeTodos;
+  std::vector<std::string> Fases;
+  bool FalharMontagem = false;
+
+  void AjustarPedido(TNFSeWebserviceResponse& R, TMetodo AMetodo) override {
+    Fases.push_back("ajustar " + std::to_string(static_cast<int>(AMetodo)));
+    R.ArquivoEnvio += "+";
+  }
+  void MontarPedidoEmissao(TNFSeEmiteResponse& R) override { Montar(R); }
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& R) override { Assinar(R); }
+  void MontarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override { Montar(R); }
+  void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& R) override { Assinar(R); }
+  void MontarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override {
+    Montar(R);
+    R.Metodo = TMetodo::tmConsultarNFSeServicoTomado;
+  }
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& R) override { Assinar(R); }
+  void MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override { Montar(R); }
+  void AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& R) override { Assinar(R); }
+  void MontarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) override { Montar(R); }
+  void AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& R) override { Assinar(R); }
+
+ private:
+  void Montar(TNFSeWebserviceResponse& R) {
+    Fases.push_back("montar");
+    R.ArquivoEnvio = "<m/>";
+    if (FalharMontagem) R.Erros.New()->Codigo = "X108";
+  }
+  void Assinar(TNFSeWebserviceResponse& R) { Fases.push_back("assinar " + R.ArquivoEnvio); }
+};
+
+// The request is completed once built, with the operation being sent (the one the query's builder
+// chose, the cancellation's inside a substitution, the emission's mode), and before it is signed;
+// a builder that refused the request has nothing completed.
+TEST_F(ServicosDoProvedor, TheRequestIsCompletedAfterItIsBuiltAndBeforeItIsSigned) {
+  auto fases = TOrvoNFSeXProvider::Criar<TProvedorDeFases>(&nfse);
+  fases->ConfigSchemas().Validar = false;
+  fases->Url = servico->Url("/nfse");
+  nfse.DefinirProvider(fases);
+  const auto ajustar = [](TMetodo m) { return "ajustar " + std::to_string(static_cast<int>(m)); };
+  using Fases = std::vector<std::string>;
+  struct Caso {
+    const char* servico;
+    std::function<void()> chamar;
+    Fases esperadas;
+  };
+  const Caso casos[] = {
+      {"ConsultaLoteRps", [&] { fases->ConsultaLoteRps(); },
+       {"montar", ajustar(TMetodo::tmConsultarLote), "assinar <m/>+"}},
+      {"ConsultaNFSe", [&] { fases->ConsultaNFSe(); },
+       {"montar", ajustar(TMetodo::tmConsultarNFSeServicoTomado), "assinar <m/>+"}},
+      {"SubstituiNFSe", [&] { fases->SubstituiNFSe(); },
+       {"montar", ajustar(TMetodo::tmCancelarNFSe), "assinar <m/>+", "montar", ajustar(TMetodo::tmSubstituirNFSe),
+        "assinar <m/>+"}},
+      {"Emite", [&] {
+         nfse.WebService().Emite().ModoEnvio = TmodoEnvio::meLoteSincrono;
+         fases->Emite();
+       },
+       {"montar", ajustar(TMetodo::tmRecepcionarSincrono), "assinar <m/>+"}},
+      {"GeraLote", [&] {
+         nfse.WebService().Gerar().ModoEnvio = TmodoEnvio::meLoteAssincrono;
+         fases->GeraLote();
+       },
+       {"montar", ajustar(TMetodo::tmRecepcionar), "assinar <m/>+"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.servico);
+    fases->Fases.clear();
+    fases->FalharMontagem = false;
+    c.chamar();
+    EXPECT_EQ(fases->Fases, c.esperadas);
+    fases->Fases.clear();
+    fases->FalharMontagem = true;
+    c.chamar();
+    EXPECT_EQ(fases->Fases, Fases{"montar"});
+  }
+}
+
 // A reply reader that fails reaches the caller, the status left where the call was.
 TEST_F(ServicosDoProvedor, AFailingPhaseReachesTheCallerWithTheStatusLeftAsSet) {
   todos->FalharLeitura = true;

@@ -267,6 +267,10 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2E();
 // included at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F();
 
+// ABRASF 2.0x G cities: their rows (nfse/providers/cidades_abrasf2_linhas_g_test_support.h, included
+// at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2G();
+
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
@@ -290,6 +294,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
     grupo(LinhasCidadesAbrasf2D());  // ABRASF 2.0x D cities
     grupo(LinhasCidadesAbrasf2E());  // ABRASF 2.0x E cities
     grupo(LinhasCidadesAbrasf2F());  // ABRASF 2.0x F cities
+    grupo(LinhasCidadesAbrasf2G());  // ABRASF 2.0x G cities
     return l;
   }();
   return linhas;
@@ -305,3 +310,5 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
 #include "nfse/providers/cidades_abrasf2_linhas_e_test_support.h"
 // ABRASF 2.0x F cities.
 #include "nfse/providers/cidades_abrasf2_linhas_f_test_support.h"
+// ABRASF 2.0x G cities.
+#include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"

@@ -703,10 +703,12 @@ TEST_F(MembrosNaPrefeitura, AstenTakenQueryWithoutProviderAndTheTestSend) {
   TNFSeParamsResponse params;
   params.Xml = "<Consulente><CpfCnpj><Cnpj>" + kCnpj + "</Cnpj></CpfCnpj></Consulente>";
   provedor.EnveloparPedidoConsultaNFSeServicoTomado(consulta, params);
+  provedor.AjustarPedido(consulta, TMetodo::tmConsultarNFSeServicoTomado);
   EXPECT_EQ(consulta.ArquivoEnvio.find("Token"), std::string::npos) << consulta.ArquivoEnvio;
   params.Xml = "<Tomador><CpfCnpj><Cnpj>" + kCnpj + "</Cnpj></CpfCnpj></Tomador><Prestador><CpfCnpj><Cnpj>" + kCnpj +
                "</Cnpj></CpfCnpj></Prestador>";
   provedor.EnveloparPedidoConsultaNFSeServicoTomado(consulta, params);
+  provedor.AjustarPedido(consulta, TMetodo::tmConsultarNFSeServicoTomado);
   EXPECT_NE(consulta.ArquivoEnvio.find("</CpfCnpj><Token>autoriz&lt;2&gt;</Token></Prestador>"), std::string::npos)
       << consulta.ArquivoEnvio;
 

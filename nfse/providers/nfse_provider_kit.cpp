@@ -16,6 +16,8 @@
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_parametros_provedor.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/config/nfse_configuracoes.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/code_pages.h"
 
@@ -664,6 +666,229 @@ void LerConfirmacaoCancelamentoMembro(const dfe::TOrvoXmlNode* AConfirmacao, TRe
   }
   nfse.InscricaoMunicipal = dfe::resposta::Texto(id, "InscricaoMunicipal");
   nfse.CodigoMunicipio = dfe::resposta::Texto(id, "CodigoMunicipio");
+}
+
+}  // namespace orvo::nfse
+
+// ---- A request completed as data ---------------------------------------------------------------
+
+namespace orvo::nfse {
+namespace {
+
+// One tag of the request: where it starts and ends (one past its ">"), its local name, its kind.
+struct TTagPedido {
+  size_t Inicio = 0;
+  size_t Fim = 0;
+  std::string_view Local;
+  bool Fecho = false;       // "</...>"
+  bool AutoFechado = false; // "<.../>"
+};
+
+// The next element tag from APos (comments, declarations, instructions and CDATA passed over); none
+// when the text ends first or a tag is not closed.
+std::optional<TTagPedido> ProximaTagDoPedido(std::string_view AXml, size_t APos) {
+  while (true) {
+    const size_t lt = AXml.find('<', APos);
+    if (lt == std::string_view::npos || lt + 1 >= AXml.size()) return std::nullopt;
+    const std::string_view resto = AXml.substr(lt);
+    std::string_view fim;
+    if (resto.starts_with("<!--")) fim = "-->";
+    else if (resto.starts_with("<![CDATA[")) fim = "]]>";
+    else if (resto.starts_with("<?")) fim = "?>";
+    else if (resto.starts_with("<!")) fim = ">";
+    if (!fim.empty()) {
+      const size_t f = AXml.find(fim, lt + 2);
+      if (f == std::string_view::npos) return std::nullopt;
+      APos = f + fim.size();
+      continue;
+    }
+    TTagPedido tag;
+    tag.Inicio = lt;
+    size_t i = lt + 1;
+    if (AXml[i] == '/') {
+      tag.Fecho = true;
+      ++i;
+    }
+    const size_t nome = i;
+    while (i < AXml.size() && AXml[i] != '>' && AXml[i] != '/' && !std::isspace(static_cast<unsigned char>(AXml[i])))
+      ++i;
+    std::string_view qualificado = AXml.substr(nome, i - nome);
+    if (const size_t dp = qualificado.rfind(':'); dp != std::string_view::npos) qualificado.remove_prefix(dp + 1);
+    tag.Local = qualificado;
+    // The tag's ">", passing over quoted attribute values.
+    char aspas = 0;
+    for (; i < AXml.size(); ++i) {
+      const char c = AXml[i];
+      if (aspas) {
+        if (c == aspas) aspas = 0;
+      } else if (c == '"' || c == '\'') {
+        aspas = c;
+      } else if (c == '>') {
+        break;
+      }
+    }
+    if (i >= AXml.size()) return std::nullopt;
+    tag.Fim = i + 1;
+    tag.AutoFechado = !tag.Fecho && AXml[i - 1] == '/';
+    return tag;
+  }
+}
+
+// The start tag of the first element named ALocal.
+std::optional<TTagPedido> PrimeiroElementoDoPedido(std::string_view AXml, std::string_view ALocal) {
+  for (auto tag = ProximaTagDoPedido(AXml, 0); tag; tag = ProximaTagDoPedido(AXml, tag->Fim))
+    if (!tag->Fecho && tag->Local == ALocal) return tag;
+  return std::nullopt;
+}
+
+// The end tag closing the element whose start tag is AAbertura (not self-closing).
+std::optional<TTagPedido> FechoNoPedido(std::string_view AXml, const TTagPedido& AAbertura) {
+  int profundidade = 1;
+  for (auto tag = ProximaTagDoPedido(AXml, AAbertura.Fim); tag; tag = ProximaTagDoPedido(AXml, tag->Fim)) {
+    if (tag->AutoFechado) continue;
+    profundidade += tag->Fecho ? -1 : 1;
+    if (profundidade == 0) return tag->Local == AAbertura.Local ? tag : std::nullopt;
+  }
+  return std::nullopt;
+}
+
+// The name of a start tag, prefix included.
+std::string_view NomeDaTagNoPedido(std::string_view AXml, const TTagPedido& ATag) {
+  size_t i = ATag.Inicio + 1;
+  const size_t nome = i;
+  while (i < ATag.Fim && AXml[i] != '>' && AXml[i] != '/' && !std::isspace(static_cast<unsigned char>(AXml[i]))) ++i;
+  return AXml.substr(nome, i - nome);
+}
+
+}  // namespace
+
+bool InserirNoPedido(std::string& AXml, std::string_view AAlvo, TLugarNoPedido ALugar, std::string_view AInserir) {
+  const auto abertura = PrimeiroElementoDoPedido(AXml, AAlvo);
+  if (!abertura) return false;
+  if (ALugar == TLugarNoPedido::Antes) {
+    AXml.insert(abertura->Inicio, AInserir);
+    return true;
+  }
+  if (abertura->AutoFechado) {
+    if (ALugar == TLugarNoPedido::Depois) {
+      AXml.insert(abertura->Fim, AInserir);
+      return true;
+    }
+    // Given content, the empty element is opened and closed.
+    const std::string nome(NomeDaTagNoPedido(AXml, *abertura));
+    size_t barra = abertura->Fim - 2;
+    while (barra > abertura->Inicio && std::isspace(static_cast<unsigned char>(AXml[barra - 1]))) --barra;
+    AXml.replace(barra, abertura->Fim - barra, ">" + std::string(AInserir) + "</" + nome + ">");
+    return true;
+  }
+  if (ALugar == TLugarNoPedido::Inicio) {
+    AXml.insert(abertura->Fim, AInserir);
+    return true;
+  }
+  const auto fecho = FechoNoPedido(AXml, *abertura);
+  if (!fecho) return false;
+  AXml.insert(ALugar == TLugarNoPedido::Fim ? fecho->Inicio : fecho->Fim, AInserir);
+  return true;
+}
+
+bool AtributoNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome, std::string_view AValor) {
+  const auto abertura = PrimeiroElementoDoPedido(AXml, AAlvo);
+  if (!abertura) return false;
+  size_t fim = abertura->Fim - 1;
+  if (abertura->AutoFechado) {
+    --fim;
+    while (fim > abertura->Inicio && std::isspace(static_cast<unsigned char>(AXml[fim - 1]))) --fim;
+  }
+  AXml.insert(fim, " " + std::string(ANome) + "=\"" + std::string(AValor) + "\"");
+  return true;
+}
+
+bool EnvolverNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome) {
+  const auto abertura = PrimeiroElementoDoPedido(AXml, AAlvo);
+  if (!abertura) return false;
+  size_t fim = abertura->Fim;
+  if (!abertura->AutoFechado) {
+    const auto fecho = FechoNoPedido(AXml, *abertura);
+    if (!fecho) return false;
+    fim = fecho->Fim;
+  }
+  const std::string nome(ANome);
+  AXml.insert(fim, "</" + nome + ">");
+  AXml.insert(abertura->Inicio, "<" + nome + ">");
+  return true;
+}
+
+bool RenomearNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome) {
+  const auto abertura = PrimeiroElementoDoPedido(AXml, AAlvo);
+  if (!abertura) return false;
+  std::optional<TTagPedido> fecho;
+  if (!abertura->AutoFechado) {
+    fecho = FechoNoPedido(AXml, *abertura);
+    if (!fecho) return false;
+  }
+  // The local name ends the qualified name, in both tags.
+  const auto trocar = [&](const TTagPedido& ATag) {
+    const size_t local = static_cast<size_t>(ATag.Local.data() - AXml.data());
+    AXml.replace(local, ATag.Local.size(), ANome);
+  };
+  if (fecho) trocar(*fecho);  // the later one first: the earlier position stays valid
+  trocar(*abertura);
+  return true;
+}
+
+bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo) {
+  const auto abertura = PrimeiroElementoDoPedido(AXml, AAlvo);
+  if (!abertura) return false;
+  size_t fim = abertura->Fim;
+  if (!abertura->AutoFechado) {
+    const auto fecho = FechoNoPedido(AXml, *abertura);
+    if (!fecho) return false;
+    fim = fecho->Fim;
+  }
+  AXml = AXml.substr(abertura->Inicio, fim - abertura->Inicio);
+  return true;
+}
+
+std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,
+                          TValorDoPedido AValor) {
+  const TEmitenteConfNFSe& emitente = AProvedor.Owner().Configuracoes().Geral().Emitente;
+  const auto* cancelamento = dynamic_cast<const TNFSeCancelaNFSeResponse*>(&Response);
+  switch (AValor) {
+    case TValorDoPedido::ChaveNFSe: return cancelamento ? cancelamento->InfCancelamento.ChaveNFSe : "";
+    case TValorDoPedido::CodigoCancelamento: return cancelamento ? cancelamento->InfCancelamento.CodCancelamento : "";
+    case TValorDoPedido::MotivoCancelamento: return cancelamento ? cancelamento->InfCancelamento.MotCancelamento : "";
+    case TValorDoPedido::Nenhum: return {};
+    case TValorDoPedido::ChaveAutorizacao: return emitente.WSChaveAutoriz;
+    case TValorDoPedido::ChaveAcesso: return emitente.WSChaveAcesso;
+    case TValorDoPedido::Usuario: return emitente.WSUser;
+    case TValorDoPedido::Senha: return emitente.WSSenha;
+    case TValorDoPedido::FraseSecreta: return emitente.WSFraseSecr;
+    case TValorDoPedido::CodigoMunicipio: return AProvedor.ConfigGeral().CodIBGE;
+  }
+  return {};
+}
+
+void AplicarAjustesPedido(std::span<const TAjustePedido> AAjustes, TOrvoNFSeXProvider& AProvedor,
+                          TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  for (const TAjustePedido& ajuste : AAjustes) {
+    if (ajuste.Metodo != AMetodo) continue;
+    switch (ajuste.Tipo) {
+      case TTipoAjustePedido::Elemento: {
+        const std::string nome(ajuste.Nome);
+        InserirNoPedido(Response.ArquivoEnvio, ajuste.Alvo, ajuste.Lugar,
+                        "<" + nome + ">" + EscaparValorAbrasf(ValorDoPedido(AProvedor, Response, ajuste.Valor)) + "</" + nome +
+                            ">");
+        break;
+      }
+      case TTipoAjustePedido::Atributo:
+        AtributoNoPedido(Response.ArquivoEnvio, ajuste.Alvo, ajuste.Nome,
+                         EscaparValorAbrasf(ValorDoPedido(AProvedor, Response, ajuste.Valor)));
+        break;
+      case TTipoAjustePedido::Envoltorio: EnvolverNoPedido(Response.ArquivoEnvio, ajuste.Alvo, ajuste.Nome); break;
+      case TTipoAjustePedido::Renomear: RenomearNoPedido(Response.ArquivoEnvio, ajuste.Alvo, ajuste.Nome); break;
+      case TTipoAjustePedido::Extrair: ExtrairDoPedido(Response.ArquivoEnvio, ajuste.Alvo); break;
+    }
+  }
 }
 
 }  // namespace orvo::nfse

@@ -477,6 +477,86 @@ class TEnvioSemNameSpace : public TBase {
   }
 };
 
+// ---- A request completed as data ---------------------------------------------------------------
+//
+// Many cities take their layout's request with one thing more: a token or a login in the provider
+// group, the municipality's code, an attribute on an element, the request inside one more element,
+// an element under another name, only one group of the layout's request.
+// A provider-version gives these as rows (TAjustePedido) instead of searching the request text
+// itself: each row of the operation being sent is applied, in order, to the built request before
+// it is signed (the provider's AjustarPedido), so what is signed, checked against the schema, saved
+// and sent is the completed request.
+//
+// The named element is the first one in document order whose local name (the name without its
+// prefix) is the row's; comments, declarations and CDATA sections are passed over, and an
+// attribute value may hold ">" or "/". A request without that element is left as it is (a query
+// whose body has no provider group gets no token there). The inserted element is written with the
+// name as given (a prefix included); values are taken from the component's settings when the
+// request is built and escaped (every "&", "<", ">", double quote and apostrophe as a reference).
+
+// Where an element goes, relative to the named element.
+enum class TLugarNoPedido : std::uint8_t {
+  Antes,   // just before its start tag
+  Depois,  // just after its end tag
+  Inicio,  // as its first child
+  Fim,     // as its last child
+};
+
+// The setting of the component an inserted element or attribute takes its value from.
+enum class TValorDoPedido : std::uint8_t {
+  Nenhum,            // none: an empty element, an empty attribute
+  ChaveAutorizacao,  // the issuer's authorisation key (the "token" of most cities)
+  ChaveAcesso,       // the issuer's access key
+  Usuario,           // the web-service user
+  Senha,             // the web-service password
+  FraseSecreta,      // the web-service secret phrase
+  CodigoMunicipio,   // the municipality's IBGE code
+  // Of the cancellation being asked (empty in any other request):
+  ChaveNFSe,           // the NFS-e's access key
+  CodigoCancelamento,  // the cancellation code
+  MotivoCancelamento,  // the reason given
+};
+
+enum class TTipoAjustePedido : std::uint8_t {
+  Elemento,    // <Nome>value</Nome> placed at Lugar of the named element
+  Atributo,    // Nome="value" added at the end of the named element's start tag (Lugar unused)
+  Envoltorio,  // the named element, whole, inside <Nome>...</Nome> (Lugar and Valor unused)
+  Renomear,    // the named element called Nome, its prefix kept (Lugar and Valor unused)
+  Extrair,     // the request reduced to the named element, whole (Lugar, Nome and Valor unused)
+};
+
+// One completion of one operation's request.
+struct TAjustePedido {
+  TMetodo Metodo;           // the operation whose request it completes
+  TTipoAjustePedido Tipo;
+  std::string_view Alvo;    // the local name of the named element ("Prestador")
+  TLugarNoPedido Lugar = {};
+  std::string_view Nome = {};  // the element, attribute, wrapper or new name written ("Token")
+  TValorDoPedido Valor = TValorDoPedido::Nenhum;
+};
+
+// The text AInserir put at ALugar of the first element whose local name is AAlvo (a self-closing
+// element given content is opened and closed: `<X/>` becomes `<X>...</X>`). False, the request
+// unchanged, without such an element or when its end tag is missing.
+bool InserirNoPedido(std::string& AXml, std::string_view AAlvo, TLugarNoPedido ALugar, std::string_view AInserir);
+// ` ANome="AValor"` (AValor already escaped) at the end of the first AAlvo's start tag; false,
+// unchanged, without one.
+bool AtributoNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome, std::string_view AValor);
+// The first AAlvo element, whole, inside `<ANome>` and `</ANome>`; false, unchanged, without one.
+bool EnvolverNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome);
+// The first AAlvo element's start and end tags named ANome, their prefix kept; false, unchanged,
+// without one (or without its end tag).
+bool RenomearNoPedido(std::string& AXml, std::string_view AAlvo, std::string_view ANome);
+// The request reduced to its first AAlvo element, whole; false, unchanged, without one (or without
+// its end tag).
+bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo);
+// The component's setting AValor (or the cancellation's field), as it is; empty for Nenhum.
+std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,
+                          TValorDoPedido AValor);
+// Each row of AMetodo applied in order to the request (Response.ArquivoEnvio).
+void AplicarAjustesPedido(std::span<const TAjustePedido> AAjustes, TOrvoNFSeXProvider& AProvedor,
+                          TNFSeWebserviceResponse& Response, TMetodo AMetodo);
+
 // ---- A provider-version as a row -----------------------------------------------------------------
 //
 // Most provider-versions depart from their layout family only in data: settings set after the
@@ -500,6 +580,8 @@ struct TLinhaDeProvedor {
   bool Soap12 = false;
   std::string_view TipoConteudo = "text/xml";
   std::unique_ptr<TOrvoNFSeXWebservice> (*CriarCliente)(TFamilia& AProvedor, TMetodo AMetodo) = nullptr;
+  // What the city's requests carry beyond the family's (applied before signing).
+  std::span<const TAjustePedido> AjustesPedido = {};
 };
 
 // The writer TEscritor with the options of a row.
@@ -543,6 +625,10 @@ class TProvedorDaLinha : public TFamilia {
     auto leitor = std::make_unique<TLeitor>(*this);
     leitor->NFSe = &ANFSe;
     return leitor;
+  }
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
+    TFamilia::AjustarPedido(Response, AMetodo);
+    AplicarAjustesPedido(FLinha.AjustesPedido, *this, Response, AMetodo);
   }
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     if (FLinha.CriarCliente) return FLinha.CriarCliente(*this, AMetodo);

@@ -10,6 +10,10 @@
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/abrasf/nfse_provider_abrasf_v2.h"
+#include "nfse/abrasf/nfse_r_abrasf_v2.h"
+#include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/config/nfse_configuracoes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/fiorilli/nfse_provider_fiorilli.h"
@@ -439,5 +443,183 @@ TEST(MensagemSemNameSpace, TheDeclarationOutEverywhereAndBackOnTheRoot) {
 }
 
 }  // namespace kit
+}  // namespace
+}  // namespace orvo::nfse::teste
+
+namespace orvo::nfse::teste {
+namespace {
+
+// An element put at each place of the named element, found by its local name whatever its prefix;
+// comments, CDATA and attribute values that look like tags are passed over; a self-closing element
+// given content is opened; no element (or no end tag): the request unchanged.
+TEST(PedidoCompletado, AnElementAtEachPlaceOfTheNamedElement) {
+  struct Caso {
+    const char* xml;
+    const char* alvo;
+    TLugarNoPedido lugar;
+    const char* esperado;  // nullptr: unchanged, false returned
+  };
+  using enum TLugarNoPedido;
+  const Caso casos[] = {
+      {"<E><P><C>1</C></P><Q/></E>", "P", Antes, "<E><T/><P><C>1</C></P><Q/></E>"},
+      {"<E><P><C>1</C></P><Q/></E>", "P", Depois, "<E><P><C>1</C></P><T/><Q/></E>"},
+      {"<E><P><C>1</C></P><Q/></E>", "P", Inicio, "<E><P><T/><C>1</C></P><Q/></E>"},
+      {"<E><P><C>1</C></P><Q/></E>", "P", Fim, "<E><P><C>1</C><T/></P><Q/></E>"},
+      // Prefixed: found by its local name; a longer name with the same start is another element.
+      {"<n:E xmlns:n=\"u\"><n:PP/><n:P>x</n:P></n:E>", "P", Fim, "<n:E xmlns:n=\"u\"><n:PP/><n:P>x<T/></n:P></n:E>"},
+      // The end of the named element, not the first end tag of its name: one nested inside it.
+      {"<P><a><P>i</P></a><b/></P>", "P", Fim, "<P><a><P>i</P></a><b/><T/></P>"},
+      {"<P><a><P>i</P></a><b/></P>", "P", Depois, "<P><a><P>i</P></a><b/></P><T/>"},
+      // Only the first element of the name.
+      {"<E><P>1</P><P>2</P></E>", "P", Fim, "<E><P>1<T/></P><P>2</P></E>"},
+      // Self-closing.
+      {"<E><P a=\"1\" /></E>", "P", Fim, "<E><P a=\"1\"><T/></P></E>"},
+      {"<E><P/></E>", "P", Inicio, "<E><P><T/></P></E>"},
+      {"<E><P/></E>", "P", Depois, "<E><P/><T/></E>"},
+      {"<E><P/></E>", "P", Antes, "<E><T/><P/></E>"},
+      // Look-alikes passed over: a comment, a CDATA section, a declaration, an attribute value.
+      {"<?xml version=\"1.0\"?><E><!-- <P> --><d><![CDATA[</P><P>]]></d><P x=\"a>b/>\">v</P></E>", "P", Fim,
+       "<?xml version=\"1.0\"?><E><!-- <P> --><d><![CDATA[</P><P>]]></d><P x=\"a>b/>\">v<T/></P></E>"},
+      {"<E x='<P>'><P y='/'>v</P></E>", "P", Inicio, "<E x='<P>'><P y='/'><T/>v</P></E>"},
+      // None: unchanged.
+      {"<E><Q/></E>", "P", Fim, nullptr},
+      {"<E><P>v</E>", "P", Fim, nullptr},
+      {"<E><P x=\"1\"", "P", Antes, nullptr},
+      {"", "P", Inicio, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::string(c.xml) + " / " + c.alvo + " / " + std::to_string(static_cast<int>(c.lugar)));
+    std::string xml = c.xml;
+    const bool feito = InserirNoPedido(xml, c.alvo, c.lugar, "<T/>");
+    EXPECT_EQ(feito, c.esperado != nullptr);
+    EXPECT_EQ(xml, c.esperado ? c.esperado : c.xml);
+  }
+}
+
+TEST(PedidoCompletado, AnAttributeAndAWrapper) {
+  struct Caso {
+    const char* xml;
+    const char* atributo;  // nullptr: unchanged
+    const char* envolvido;  // nullptr: unchanged
+  };
+  const Caso casos[] = {
+      {"<E><P>v</P></E>", "<E><P n=\"&amp;1\">v</P></E>", "<E><W><P>v</P></W></E>"},
+      {"<E><p:P a=\"1\">v</p:P></E>", "<E><p:P a=\"1\" n=\"&amp;1\">v</p:P></E>", "<E><W><p:P a=\"1\">v</p:P></W></E>"},
+      {"<E><P a=\"1\"/></E>", "<E><P a=\"1\" n=\"&amp;1\"/></E>", "<E><W><P a=\"1\"/></W></E>"},
+      {"<E><P /></E>", "<E><P n=\"&amp;1\" /></E>", "<E><W><P /></W></E>"},
+      {"<P><P>i</P></P>", "<P n=\"&amp;1\"><P>i</P></P>", "<W><P><P>i</P></P></W>"},
+      {"<E><Q/></E>", nullptr, nullptr},
+      {"<E><P>v</E>", "<E><P n=\"&amp;1\">v</E>", nullptr},  // the start tag alone takes the attribute
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.xml);
+    std::string xml = c.xml;
+    EXPECT_EQ(AtributoNoPedido(xml, "P", "n", "&amp;1"), c.atributo != nullptr);
+    EXPECT_EQ(xml, c.atributo ? c.atributo : c.xml);
+    xml = c.xml;
+    EXPECT_EQ(EnvolverNoPedido(xml, "P", "W"), c.envolvido != nullptr);
+    EXPECT_EQ(xml, c.envolvido ? c.envolvido : c.xml);
+  }
+}
+
+// An element renamed (its start and end tags, the prefix kept) or kept alone as the request; the
+// first one of the name only.
+TEST(PedidoCompletado, AnElementRenamedOrKeptAlone) {
+  struct Caso {
+    const char* xml;
+    const char* renomeado;  // nullptr: unchanged, false returned
+    const char* extraido;   // nullptr: unchanged, false returned
+  };
+  const Caso casos[] = {
+      {"<E><P a=\"1\">v</P><P>w</P></E>", "<E><N a=\"1\">v</N><P>w</P></E>", "<P a=\"1\">v</P>"},
+      {"<E><t:P>v</t:P></E>", "<E><t:N>v</t:N></E>", "<t:P>v</t:P>"},
+      {"<E><P/></E>", "<E><N/></E>", "<P/>"},
+      {"<P><a><P>i</P></a></P>", "<N><a><P>i</P></a></N>", "<P><a><P>i</P></a></P>"},
+      {"<E><Q/></E>", nullptr, nullptr},
+      {"<E><P>v</E>", nullptr, nullptr},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.xml);
+    std::string xml = c.xml;
+    EXPECT_EQ(RenomearNoPedido(xml, "P", "N"), c.renomeado != nullptr);
+    EXPECT_EQ(xml, c.renomeado ? c.renomeado : c.xml);
+    xml = c.xml;
+    EXPECT_EQ(ExtrairDoPedido(xml, "P"), c.extraido != nullptr);
+    EXPECT_EQ(xml, c.extraido ? c.extraido : c.xml);
+  }
+}
+
+// A row's completions: only those of the operation sent, in their order, each value the
+// component's setting when the request is built, escaped.
+void ConfigurarLinhaComAjustes(TOrvoNFSeProviderABRASFv2& p) { p.ConfigGeral().CodIBGE = "3550308"; }
+constexpr TAjustePedido kAjustesDaLinha[] = {
+    {TMetodo::tmConsultarLote, TTipoAjustePedido::Elemento, "Prestador", TLugarNoPedido::Fim, "Token",
+     TValorDoPedido::ChaveAutorizacao},
+    {TMetodo::tmConsultarLote, TTipoAjustePedido::Elemento, "Token", TLugarNoPedido::Depois, "Login",
+     TValorDoPedido::Usuario},
+    {TMetodo::tmConsultarLote, TTipoAjustePedido::Envoltorio, "Prestador", {}, "Credenciado"},
+    // A cancellation's field in another request: empty.
+    {TMetodo::tmConsultarLote, TTipoAjustePedido::Elemento, "Protocolo", TLugarNoPedido::Depois, "Chave",
+     TValorDoPedido::ChaveNFSe},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "IdentificacaoNfse", TLugarNoPedido::Fim,
+     "CodigoMunicipio", TValorDoPedido::CodigoMunicipio},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Atributo, "Pedido", {}, "senha", TValorDoPedido::Senha},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "Pedido", TLugarNoPedido::Inicio, "Frase",
+     TValorDoPedido::FraseSecreta},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "Pedido", TLugarNoPedido::Fim, "Acesso",
+     TValorDoPedido::ChaveAcesso},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "Pedido", TLugarNoPedido::Fim, "Vazio"},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "Numero", {}, "NumeroNfse"},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "NumeroNfse", TLugarNoPedido::Depois, "Chave",
+     TValorDoPedido::ChaveNFSe},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "Chave", TLugarNoPedido::Depois, "Codigo",
+     TValorDoPedido::CodigoCancelamento},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "Codigo", TLugarNoPedido::Depois, "Motivo",
+     TValorDoPedido::MotivoCancelamento},
+};
+using TProvedorComAjustes = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2>;
+const TProvedorComAjustes::TLinha kLinhaComAjustes{.Configurar = &ConfigurarLinhaComAjustes,
+                                                   .AjustesPedido = kAjustesDaLinha};
+
+TEST(PedidoCompletado, TheRowsOfTheOperationSentInOrderWithTheComponentsSettings) {
+  TOrvoNFSeX nfse;
+  nfse.DefinirProvider(CriarDaLinha<TProvedorComAjustes, kLinhaComAjustes>(nfse));
+  TEmitenteConfNFSe& e = nfse.Configuracoes().Geral().Emitente;
+  e.WSChaveAutoriz = "k<&>\"'";
+  e.WSUser = "ana";
+  e.WSSenha = "s&1";
+  e.WSFraseSecr = "f";
+  e.WSChaveAcesso = "a";
+  auto& provedor = dynamic_cast<TOrvoNFSeXProvider&>(*nfse.Provider());
+
+  TNFSeConsultaLoteRpsResponse lote;
+  lote.ArquivoEnvio = "<ConsultarLoteRpsEnvio><Prestador><Cnpj>1</Cnpj></Prestador><Protocolo>9</Protocolo>"
+                      "</ConsultarLoteRpsEnvio>";
+  provedor.AjustarPedido(lote, TMetodo::tmConsultarLote);
+  EXPECT_EQ(lote.ArquivoEnvio,
+            "<ConsultarLoteRpsEnvio><Credenciado><Prestador><Cnpj>1</Cnpj>"
+            "<Token>k&lt;&amp;&gt;&quot;&#39;</Token><Login>ana</Login></Prestador></Credenciado>"
+            "<Protocolo>9</Protocolo><Chave></Chave></ConsultarLoteRpsEnvio>");
+
+  TNFSeCancelaNFSeResponse cancela;
+  cancela.InfCancelamento.ChaveNFSe = "355";
+  cancela.InfCancelamento.CodCancelamento = "2";
+  cancela.InfCancelamento.MotCancelamento = "A & B";
+  cancela.ArquivoEnvio = "<CancelarNfseEnvio><Pedido><IdentificacaoNfse><Numero>3</Numero></IdentificacaoNfse>"
+                         "</Pedido></CancelarNfseEnvio>";
+  provedor.AjustarPedido(cancela, TMetodo::tmCancelarNFSe);
+  EXPECT_EQ(cancela.ArquivoEnvio,
+            "<CancelarNfseEnvio><Pedido senha=\"s&amp;1\"><Frase>f</Frase><IdentificacaoNfse><NumeroNfse>3</NumeroNfse>"
+            "<Chave>355</Chave><Codigo>2</Codigo><Motivo>A &amp; B</Motivo>"
+            "<CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse><Acesso>a</Acesso><Vazio></Vazio>"
+            "</Pedido></CancelarNfseEnvio>");
+
+  // An operation without rows: the request as it was.
+  TNFSeConsultaNFSeporRpsResponse rps;
+  rps.ArquivoEnvio = "<ConsultarNfseRpsEnvio><Prestador/></ConsultarNfseRpsEnvio>";
+  provedor.AjustarPedido(rps, TMetodo::tmConsultarNFSePorRps);
+  EXPECT_EQ(rps.ArquivoEnvio, "<ConsultarNfseRpsEnvio><Prestador/></ConsultarNfseRpsEnvio>");
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -6,6 +6,8 @@
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_danfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
@@ -39,12 +41,26 @@ constexpr ComponenteEnderecoServico kComponenteEnderecos[] = {
 
 }  // namespace
 
-TOrvoNFSe::TOrvoNFSe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {}
+TOrvoNFSe::TOrvoNFSe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
+  FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+}
 
 TOrvoNFSe::~TOrvoNFSe() = default;
 
 std::unique_ptr<dfe::TConfiguracoes> TOrvoNFSe::CriarConfiguracoes() {
   return std::make_unique<TConfiguracoesNFSe>(this);
+}
+
+void TOrvoNFSe::SetDANFSE(TOrvoNFSeDANFSeClass* AValue) {
+  if (AValue == FDANFSE) return;
+  if (FDANFSE) RemoveFreeNotification(FDANFSE);
+  FDANFSE = AValue;
+  if (FDANFSE) FreeNotification(FDANFSE);
+}
+
+void TOrvoNFSe::Notification(const foundation::TOrvoComponent* AComponent) {
+  dfe::TOrvoDFe::Notification(AComponent);
+  if (AComponent && AComponent == static_cast<const foundation::TOrvoComponent*>(FDANFSE)) FDANFSE = nullptr;
 }
 
 void TOrvoNFSe::SetStatus(TStatusOrvoNFSe stNewStatus) {

@@ -18,6 +18,8 @@
 namespace orvo::nfse_legacy {
 
 struct TNFSe;
+class TNotasFiscais;
+class TOrvoNFSeDANFSeClass;
 
 // What the component is doing; its web services set it while they run.
 enum TStatusOrvoNFSe {
@@ -86,14 +88,25 @@ class TOrvoNFSe : public dfe::TOrvoDFe {
   // The key is a secret: it is never logged nor put in an error message.
   std::string GerarIntegridade(const std::string& AXML);
 
-  // The note list, the web-service facade, the document operations and the DANFSe link join
-  // this class with the operations that send, query, cancel and print notes.
+  // ---- Notes and printing ---------------------------------------------------------------------
+  // The RPS to send and the NFS-e read back; owned.
+  TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
+  // The DANFSe printing object; not owned. It tells this component when it goes, and the link
+  // is cleared.
+  TOrvoNFSeDANFSeClass* DANFSE() const { return FDANFSE; }
+  void SetDANFSE(TOrvoNFSeDANFSeClass* AValue);
+  void Notification(const foundation::TOrvoComponent* AComponent) override;
+
+  // The web-service facade and the document operations join this class with the operations that
+  // send, query and cancel notes.
 
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
 
  private:
   TStatusOrvoNFSe FStatus = stNFSeIdle;
+  std::unique_ptr<TNotasFiscais> FNotasFiscais;
+  TOrvoNFSeDANFSeClass* FDANFSE = nullptr;
 };
 
 }  // namespace orvo::nfse_legacy

@@ -1,12 +1,16 @@
 // nfse_legacy/escrita/pnfs_escrita_test_support.h — what the RPS writer tests share: a note with
-// every value the ABRASF layouts write, and the schema check of an RPS inside a one-RPS batch.
+// every value the ABRASF layouts write, the schema check of an RPS inside a one-RPS batch of its
+// provider, and the well-formedness check of the layouts without a stored schema.
 #pragma once
 #include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <string>
 
+#include <unistd.h>
+
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_document.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -139,6 +143,91 @@ inline void PreencherNotaCompletaAbrasf2(TNFSe& n) {
   n.Servico.MunicipioIncidencia = 3550308;
   n.Servico.CodigoPais = 1058;
   n.Tomador.Endereco.CodigoPais = 1058;
+}
+
+// The text parses as XML; AEnvolver wraps it first in an element that binds the prefixes the text
+// uses without declaring them (as the message that carries it does).
+inline std::string XmlMalFormado(const std::string& xml, const std::string& AEnvolver = "") {
+  try {
+    dfe::TOrvoXmlDocument doc;
+    doc.LoadFromXml(AEnvolver.empty() ? xml : "<envio " + AEnvolver + ">" + xml + "</envio>");
+    return std::string();
+  } catch (const std::exception& e) {
+    return e.what();
+  }
+}
+
+// The verdict of the EL schema on an RPS inside a one-RPS batch (the schema's namespace is put on
+// the batch, so the unprefixed RPS lives in it).
+inline std::string ValidarRpsEL(const std::string& rps) {
+  const std::string envio =
+      "<LoteRps xmlns=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\"><Id>000000000000001</Id>"
+      "<NumeroLote>1</NumeroLote><QuantidadeRps>1</QuantidadeRps><IdentificacaoPrestador>"
+      "<CpfCnpj>11222333000181</CpfCnpj><IndicacaoCpfCnpj>2</IndicacaoCpfCnpj>"
+      "<InscricaoMunicipal>12345</InscricaoMunicipal></IdentificacaoPrestador><ListaRps>" +
+      rps + "</ListaRps></LoteRps>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho =
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "EL" / "el-nfse.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The verdict of the Equiplano send schema on an RPS inside a one-RPS batch; the batch carries a
+// signature of the right shape (the schema requires one; its values are not checked here).
+inline std::string ValidarRpsEquiplano(const std::string& rps) {
+  const std::string envio =
+      "<es:enviarLoteRpsEnvio xmlns:es=\"http://www.equiplano.com.br/esnfs\">"
+      "<lote><nrLote>1</nrLote><qtRps>1</qtRps><nrVersaoXml>1</nrVersaoXml><prestador>"
+      "<nrCnpj>11222333000181</nrCnpj><nrInscricaoMunicipal>12345</nrInscricaoMunicipal>"
+      "<isOptanteSimplesNacional>2</isOptanteSimplesNacional><idEntidade>1</idEntidade></prestador>"
+      "<listaRps>" +
+      rps +
+      "</listaRps></lote><Signature xmlns=\"http://www.w3.org/2000/09/xmldsig#\"><SignedInfo>"
+      "<CanonicalizationMethod Algorithm=\"http://www.w3.org/TR/2001/REC-xml-c14n-20010315\"/>"
+      "<SignatureMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#rsa-sha1\"/><Reference URI=\"\">"
+      "<Transforms><Transform Algorithm=\"http://www.w3.org/2000/09/xmldsig#enveloped-signature\"/></Transforms>"
+      "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/><DigestValue>AA==</DigestValue>"
+      "</Reference></SignedInfo><SignatureValue>AA==</SignatureValue><KeyInfo><X509Data>"
+      "<X509Certificate>AA==</X509Certificate></X509Data></KeyInfo></Signature></es:enviarLoteRpsEnvio>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" /
+                                        "Equiplano" / "esRecepcionarLoteRpsEnvio_v01.xsd";
+  return ssl.Validar(envio, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+// The verdict of the GeisWeb send schema on an RPS inside a one-RPS batch. The schema imports the
+// signature schema by its web address; the check reads a copy of it that imports the local file.
+inline std::string ValidarRpsGeisWeb(const std::string& rps) {
+  namespace fs = std::filesystem;
+  const fs::path origem = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "GeisWeb";
+  const fs::path pasta = fs::temp_directory_path() / ("orvo_geisweb_xsd_" + std::to_string(::getpid()));
+  fs::create_directories(pasta);
+  fs::copy_file(origem / "xmldsig-core-schema.xsd", pasta / "xmldsig-core-schema.xsd",
+                fs::copy_options::overwrite_existing);
+  std::ifstream entrada(origem / "envio_lote_rps.xsd", std::ios::binary);
+  std::stringstream esquema;
+  esquema << entrada.rdbuf();
+  std::string texto = esquema.str();
+  const std::string remoto = "http://www.geisweb.com.br/xsd/xmldsig-core-schema.xsd";
+  if (const size_t pos = texto.find(remoto); pos != std::string::npos) {
+    texto.replace(pos, remoto.size(), "xmldsig-core-schema.xsd");
+  }
+  std::ofstream(pasta / "envio_lote_rps.xsd", std::ios::binary) << texto;
+
+  const std::string envio =
+      "<EnviaLoteRps xmlns=\"http://www.geisweb.com.br/xsd/envio_lote_rps.xsd\"><CnpjCpf>11222333000181</CnpjCpf>"
+      "<NumeroLote>1</NumeroLote>" +
+      rps + "</EnviaLoteRps>";
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const bool valido = ssl.Validar(envio, (pasta / "envio_lote_rps.xsd").string(), msg);
+  fs::remove_all(pasta);
+  return valido ? std::string() : (msg.empty() ? "inválido" : msg);
 }
 
 // A file kept beside the tests, without a final line break.

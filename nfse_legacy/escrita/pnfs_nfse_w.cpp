@@ -5,6 +5,16 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_assessorpublico.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_el.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
 
 namespace orvo::nfse_legacy {
 
@@ -38,25 +48,25 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loNone
     CriarEscritorNFSe<TNFSeW_ABRASFv1>,   // loABRASFv1
     CriarEscritorNFSe<TNFSeW_ABRASFv2>,   // loABRASFv2
-    CriarEscritorNFSe<TNFSeWClass>,       // loEGoverneISS
-    CriarEscritorNFSe<TNFSeWClass>,       // loEL
-    CriarEscritorNFSe<TNFSeWClass>,       // loEquiplano
+    CriarEscritorNFSe<TNFSeW_EGoverneISS>, // loEGoverneISS
+    CriarEscritorNFSe<TNFSeW_EL>,         // loEL
+    CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
     CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
     CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
-    CriarEscritorNFSe<TNFSeWClass>,       // loGoverna
+    CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeWClass>,       // loSP
-    CriarEscritorNFSe<TNFSeWClass>,       // loCONAM
+    CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeWClass>,       // loAgili
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM
-    CriarEscritorNFSe<TNFSeWClass>,       // loGiap
-    CriarEscritorNFSe<TNFSeWClass>,       // loAssessorPublico
-    CriarEscritorNFSe<TNFSeWClass>,       // loSigIss
+    CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
+    CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
+    CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
-    CriarEscritorNFSe<TNFSeWClass>,       // loLencois
+    CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
     CriarEscritorNFSe<TNFSeWClass>,       // loSiat
-    CriarEscritorNFSe<TNFSeWClass>,       // loGeisWeb
+    CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 
 }  // namespace

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
@@ -108,7 +109,7 @@ TEST(TNFSeWClass, NotImplementedMessagesNameTheActualClass) {
   EXPECT_EQ(&escritor.Owner(), &w);
 }
 
-TEST(TNFSeW, EveryLayoutWithoutItsWriterMakesTheBaseWriter) {
+TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
   TNFSe nota;
   for (int i = loNone; i <= loGeisWeb; ++i) {
     const auto layout = static_cast<TLayOutXML>(i);
@@ -116,10 +117,21 @@ TEST(TNFSeW, EveryLayoutWithoutItsWriterMakesTheBaseWriter) {
     w.SetLayOutXML(layout);
     SCOPED_TRACE(i);
     EXPECT_EQ(w.LayOutXML(), layout);
-    const char* esperado = layout == loABRASFv1   ? "TNFSeW_ABRASFv1"
-                           : layout == loABRASFv2 ? "TNFSeW_ABRASFv2"
-                                                  : "TNFSeWClass";
+    std::string esperado = "TNFSeWClass";
+    for (const auto& [comEscritor, classe] :
+         {std::pair{loABRASFv1, "TNFSeW_ABRASFv1"}, std::pair{loABRASFv2, "TNFSeW_ABRASFv2"},
+          std::pair{loEGoverneISS, "TNFSeW_EGoverneISS"}, std::pair{loEL, "TNFSeW_EL"},
+          std::pair{loEquiplano, "TNFSeW_Equiplano"}, std::pair{loGoverna, "TNFSeW_Governa"},
+          std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"},
+          std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"},
+          std::pair{loLencois, "TNFSeW_Lencois"},
+          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"}}) {
+      if (layout == comEscritor) esperado = classe;
+    }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);
+    if (layout != loNone) {
+      EXPECT_EQ(w.NFSeWClass().NFSe, &nota);
+    }
   }
 }
 

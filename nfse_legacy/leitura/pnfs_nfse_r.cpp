@@ -341,15 +341,7 @@ void TNFSeR::AjustarItemListaServico() {
 }
 
 // Layout families whose reader is not part of the program yet: no reader, so no reading.
-bool TNFSeR::LerRpsLayoutISSDSF() { return false; }
-bool TNFSeR::LerRpsLayoutSP() { return false; }
-bool TNFSeR::LerRpsLayoutAgili() { return false; }
-bool TNFSeR::LerRpsLayoutSiat() { return false; }
-bool TNFSeR::LerNfseLayoutISSDSF() { return false; }
-bool TNFSeR::LerNfseLayoutSP() { return false; }
-bool TNFSeR::LerNfseLayoutAgili() { return false; }
 bool TNFSeR::LerNfseLayoutIPM() { return false; }
-bool TNFSeR::LerNfseLayoutSiat() { return false; }
 
 namespace leitura {
 

@@ -64,6 +64,17 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     {"Publica", "1.00", "Publica", "nfse.xsd=schema_nfse_v03.xsd"},
     // Tiplan publishes the types of its 1.00 messages (the layout's model refuses its RPS "Id").
     {"Tiplan", "1.00", "Tiplan", "nfse.xsd=Tipos_NFSe_v01.xsd"},
+    // No ABRASF 2.00 model was published: providers whose 2.00 messages are the plain layout's take
+    // the 2.01 model, the first published, whose requests they fit.
+    {"NEAInformatica SiapNet DSF", "2.00", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
+    // ISSJoinville looks for its published 2.04 schema in a folder per environment.
+    {"ISSJoinville", "2.04/Homologacao 2.04/Producao", "ISSJoinville", "nfse_v2-04.xsd=nfse_v2_04.xsd"},
+    // fintelISS checks its 2.00 messages against its published 2.02 schema, looked for in a folder
+    // per municipality: the one of the homologation city. A shop of another municipality links the
+    // same file as "<IBGE>/nfseV202.xsd" under "schemas/fintelISS/2.00".
+    {"fintelISS", "2.00/2700102", "fintelISS", "nfseV202.xsd=nfse|v2|02.xsd"},
+    // fintelISS's 2.04 messages are the plain ABRASF 2.04 ones: the model under fintelISS's name.
+    {"fintelISS", "2.04", "abrasf-2.04", "nfseV204.xsd=nfse_v2-04.xsd"},
 };
 
 }  // namespace

@@ -28,14 +28,6 @@ constexpr TOperacaoAbrasf2 kOperacoesAdm[] = {
 
 constexpr TPassoLimpeza kLimpezaAdm[] = {{TTipoPassoLimpeza::ConteudoBody}};
 
-// AInserir put just before the first AMarca; the text unchanged without it.
-bool InserirAntes(std::string& AXml, std::string_view AMarca, const std::string& AInserir) {
-  const size_t pos = AXml.find(AMarca);
-  if (pos == std::string::npos) return false;
-  AXml.insert(pos, AInserir);
-  return true;
-}
-
 }  // namespace
 
 namespace {
@@ -96,10 +88,11 @@ void TOrvoNFSeProviderAdm201::ConferirSchema(TNFSeWebserviceResponse& Response, 
     case TMetodo::tmRecepcionar:
     case TMetodo::tmRecepcionarSincrono: {
       auto* emite = dynamic_cast<TNFSeEmiteResponse*>(&Response);
-      if (!emite || pedido.find("<QuantidadeRps>") == std::string::npos) return;
-      pedido = SemAssinaturaApos(pedido, "</LoteRps>");
-      InserirAntes(pedido, "<QuantidadeRps>", bloco);
-      InserirAntes(pedido, "<ListaRps>", "<Resposta>1</Resposta>");
+      if (!emite) return;
+      std::string completo = SemAssinaturaApos(pedido, "</LoteRps>");
+      if (!InserirNoPedido(completo, "QuantidadeRps", TLugarNoPedido::Antes, bloco)) return;
+      InserirNoPedido(completo, "ListaRps", TLugarNoPedido::Antes, "<Resposta>1</Resposta>");
+      pedido = std::move(completo);
       TOrvoNFSeProviderABRASFv2::AssinarPedidoEmissao(*emite);
       return;
     }
@@ -107,12 +100,13 @@ void TOrvoNFSeProviderAdm201::ConferirSchema(TNFSeWebserviceResponse& Response, 
     case TMetodo::tmConsultarNFSePorRps:
     case TMetodo::tmConsultarNFSePorFaixa:
     case TMetodo::tmConsultarNFSeServicoPrestado:
-    case TMetodo::tmConsultarNFSeServicoTomado: InserirAntes(pedido, "</Prestador>", bloco); return;
+    case TMetodo::tmConsultarNFSeServicoTomado: InserirNoPedido(pedido, "Prestador", TLugarNoPedido::Fim, bloco); return;
     case TMetodo::tmCancelarNFSe: {
       auto* cancela = dynamic_cast<TNFSeCancelaNFSeResponse*>(&Response);
-      if (!cancela || pedido.find("<CodigoMunicipio>") == std::string::npos) return;
-      pedido = SemAssinaturaApos(pedido, "</InfPedidoCancelamento>");
-      InserirAntes(pedido, "<CodigoMunicipio>", bloco);
+      if (!cancela) return;
+      std::string completo = SemAssinaturaApos(pedido, "</InfPedidoCancelamento>");
+      if (!InserirNoPedido(completo, "CodigoMunicipio", TLugarNoPedido::Antes, bloco)) return;
+      pedido = std::move(completo);
       TOrvoNFSeProviderABRASFv2::AssinarPedidoCancelaNFSe(*cancela);
       return;
     }

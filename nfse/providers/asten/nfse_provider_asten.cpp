@@ -25,12 +25,20 @@ constexpr TPassoLimpeza kLimpezaAsten[] = {
     {TTipoPassoLimpeza::TirarPrologo},
 };
 
-bool InserirAntesAsten(std::string& AXml, const std::string& AMarca, const std::string& AInserir) {
-  const size_t pos = AXml.find(AMarca);
-  if (pos == std::string::npos) return false;
-  AXml.insert(pos, AInserir);
-  return true;
-}
+// The queries carry the issuer's authorisation key as "Token", the last child of their provider
+// group (a body without one gets none).
+constexpr TAjustePedido kAjustesAsten[] = {
+    {TMetodo::tmConsultarLote, TTipoAjustePedido::Elemento, "Prestador", TLugarNoPedido::Fim, "Token",
+     TValorDoPedido::ChaveAutorizacao},
+    {TMetodo::tmConsultarNFSePorRps, TTipoAjustePedido::Elemento, "Prestador", TLugarNoPedido::Fim, "Token",
+     TValorDoPedido::ChaveAutorizacao},
+    {TMetodo::tmConsultarNFSePorFaixa, TTipoAjustePedido::Elemento, "Prestador", TLugarNoPedido::Fim, "Token",
+     TValorDoPedido::ChaveAutorizacao},
+    {TMetodo::tmConsultarNFSeServicoPrestado, TTipoAjustePedido::Elemento, "Prestador", TLugarNoPedido::Fim, "Token",
+     TValorDoPedido::ChaveAutorizacao},
+    {TMetodo::tmConsultarNFSeServicoTomado, TTipoAjustePedido::Elemento, "Prestador", TLugarNoPedido::Fim, "Token",
+     TValorDoPedido::ChaveAutorizacao},
+};
 
 }  // namespace
 
@@ -57,14 +65,8 @@ void TOrvoNFSeProviderAsten202::ConfigurarProvedor() {
   ConfigMsgDados().DadosCabecalho = MontarCabecalho();
 }
 
-std::string TOrvoNFSeProviderAsten202::Token(const TNFSeParamsResponse& Params) const {
-  const std::string& t = Params.Prefixo2;
-  return "<" + t + "Token>" + EscaparValorAbrasf(Owner().Configuracoes().Geral().Emitente.WSChaveAutoriz) + "</" + t +
-         "Token>";
-}
-
-void TOrvoNFSeProviderAsten202::TokenNoPrestador(TNFSeWebserviceResponse& Response, const TNFSeParamsResponse& Params) {
-  InserirAntesAsten(Response.ArquivoEnvio, "</" + Params.Prefixo + "Prestador>", Token(Params));
+void TOrvoNFSeProviderAsten202::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesAsten, *this, Response, AMetodo);
 }
 
 void TOrvoNFSeProviderAsten202::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
@@ -77,36 +79,6 @@ void TOrvoNFSeProviderAsten202::EnveloparPedidoEmissao(TNFSeEmiteResponse& Respo
   }
   const std::string& p = Params.Prefixo;
   Response.ArquivoEnvio = "<" + p + Params.TagEnvio + Params.NameSpace + ">" + Params.Xml + "</" + p + Params.TagEnvio + ">";
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response,
-                                                               TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps(Response, Params);
-  TokenNoPrestador(Response, Params);
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
-                                                                  TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps(Response, Params);
-  TokenNoPrestador(Response, Params);
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response,
-                                                                    TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorFaixa(Response, Params);
-  TokenNoPrestador(Response, Params);
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
-                                                                           TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoPrestado(Response, Params);
-  TokenNoPrestador(Response, Params);
-}
-
-void TOrvoNFSeProviderAsten202::EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
-                                                                         TNFSeParamsResponse& Params) {
-  InserirAntesAsten(Params.Xml, "</" + Params.Prefixo + "Prestador>", Token(Params));
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSeServicoTomado(Response, Params);
 }
 
 void TOrvoNFSeProviderAsten202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,

@@ -2,10 +2,10 @@
 //
 // The operations are "nfse:<operation>" declaring the layout's service base (with its closing
 // slash) and holding "parameters" with the header and the message escaped; no client
-// certificate. Every request carries "Token", the issuer's authorisation key (escaped): in the
-// batch between the provider group and "QuantidadeRps", as the last child of the provider group
-// of the queries, in the cancellation's NFS-e identification before "CodigoMunicipio"; the RPS
-// carries it in its own provider group. The cancellation names the configured municipality.
+// certificate. "Token", the issuer's authorisation key (escaped), goes as the last child of the
+// provider group of the queries and in each RPS's own provider group; the batch and the
+// cancellation carry none (Asten's schema has no place for it there). The cancellation names the
+// configured municipality.
 #pragma once
 #include <string>
 
@@ -38,28 +38,13 @@ class TOrvoNFSeProviderAsten202
   void ConfigurarProvedor() override;
 
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
-  // The batch forms with the token before "QuantidadeRps"; every other mode, the test send
-  // included, the send element holding the RPS directly.
+  // The batch forms as the layout's; every other mode, the test send included, the send element
+  // holding the RPS directly.
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaLoteRps;
-  void EnveloparPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response, TNFSeParamsResponse& Params) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoConsultaNFSePorRps;
-  void EnveloparPedidoConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response,
-                                         TNFSeParamsResponse& Params) override;
-  void EnveloparPedidoConsultaNFSePorFaixa(TNFSeConsultaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-  void EnveloparPedidoConsultaNFSeServicoPrestado(TNFSeConsultaNFSeResponse& Response,
-                                                  TNFSeParamsResponse& Params) override;
-  // The token into the body's provider group; a body without one gets none.
-  void EnveloparPedidoConsultaNFSeServicoTomado(TNFSeConsultaNFSeResponse& Response,
-                                                TNFSeParamsResponse& Params) override;
+  // The token of the queries (the table of the .cpp).
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
-
- private:
-  // "<Token>" with the authorisation key, escaped, in the type prefix of the request.
-  std::string Token(const TNFSeParamsResponse& Params) const;
-  // The token put before the first closing provider group of the request.
-  void TokenNoPrestador(TNFSeWebserviceResponse& Response, const TNFSeParamsResponse& Params);
 };
 
 }  // namespace orvo::nfse

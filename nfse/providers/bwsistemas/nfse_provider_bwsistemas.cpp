@@ -7,7 +7,6 @@
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/nfse_provider_proprio_kit.h"
-#include "platform/rtl/integer_text.h"
 
 namespace orvo::nfse {
 namespace {
@@ -42,45 +41,21 @@ void TNFSeW_BWSistemas200::AjustarOpcoesGravacao() {
                      &NrOcorrValorCsll, &NrOcorrOutrasRet, &NrOcorrValorIss, &NrOcorrAliquota, &NrOcorrDescIncond,
                      &NrOcorrDescCond, &NrOcorrValorIr, &NrOcorrRegimeEspecialTributacao})
     *o = 1;
-}
-
-TNFSeWClass::TNode TNFSeW_BWSistemas200::GravarServico() {
   using enum TOrvoTipoCampo;
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  if (!GerarTagServicos) return no;
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  no->AppendChild(GerarCampo(tcStr, "#39", "CodSitTribPisCofins", 1, 2, 1, CSTPisParaStr(s.Valores.CSTPis),
-                             "Situacao Tributaria do PIS/COFINS"));
-  no->AppendChild(GerarCampo(tcStr, "#40", "TipoRetPisCofins", 1, 1, 1, tpRetPisCofinsParaStr(s.Valores.tpRetPisCofins),
-                             "Tipo de Retencao do PIS/COFINS"));
-  no->AppendChild(GerarCampo(tcStr, "#20", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
-                             p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-  no->AppendChild(GerarCampo(tcStr, "#21", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
-                             p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
-                             AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                             "Item da Lista de Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE),
-                             foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                             s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#32", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#33", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
-                             ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#34", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
-                             foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
-  no->AppendChild(GravarCodigoPaisServico());
-  no->AppendChild(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                             static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
-                             rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  no->AppendChild(GerarCampo(tcInt, "#37", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
-                             "Municipio de Incidencia"));
-  no->AppendChild(GerarCampo(tcStr, "#38", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                             "Numero do Processo"));
-  return no;
+  CamposServico.InserirAntes(
+      "IssRetido", {.Chave = "CodSitTribPisCofins", .Tag = "CodSitTribPisCofins", .Id = "#39", .Max = 2, .Ocorrencia = 1,
+                    .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return CSTPisParaStr(e.NFSe->Servico.Valores.CSTPis); },
+                    .Descricao = "Situacao Tributaria do PIS/COFINS"});
+  CamposServico.InserirAntes(
+      "IssRetido", {.Chave = "TipoRetPisCofins", .Tag = "TipoRetPisCofins", .Id = "#40", .Max = 1, .Ocorrencia = 1,
+                    .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                      return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tpRetPisCofins);
+                    },
+                    .Descricao = "Tipo de Retencao do PIS/COFINS"});
+  CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio");
+  CamposServico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
+                         "Discriminacao_2", "CodigoMunicipio_2", "OutrasInformacoes", "InfAdicional",
+                         "GrupoAposInfAdicional", "ListaItensServico"});
 }
 
 // ---- Client --------------------------------------------------------------------------------------
@@ -162,10 +137,15 @@ void ConfigurarBWSistemas200(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigSchemas().Validar = false;
 }
 
+// The cancellation is only the layout's "Pedido": the client wraps it with the credentials.
+constexpr TAjustePedido kAjustesBWSistemas[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Extrair, "Pedido"},
+};
+
 }  // namespace
 
-const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200{.Configurar = &ConfigurarBWSistemas200,
-                                                                     .Declaracao = {}};
+const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200{
+    .Configurar = &ConfigurarBWSistemas200, .Declaracao = {}, .AjustesPedido = kAjustesBWSistemas};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderBWSistemas200::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceBWSistemas200>(*this, Owner(), AMetodo, "text/xml");
@@ -178,14 +158,6 @@ void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoEmissao(TNFSeEmiteResponse& 
   Response.ArquivoEnvio = "<" + elemento + ">" +
                           CredenciaisBWSistemas(emitente.WSUser, EscaparValorAbrasf(emitente.WSSenha)) + Params.Xml +
                           "</" + elemento + ">";
-}
-
-void TOrvoNFSeProviderBWSistemas200::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
-  const std::string& t = Params.Prefixo2;
-  Response.ArquivoEnvio = foundation::TrechoEntreMarcas(Response.ArquivoEnvio, "<" + t + "Pedido>",
-                                                        "</" + t + "Pedido>", true);
 }
 
 std::string TOrvoNFSeProviderBWSistemas200::RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) {

@@ -22,9 +22,10 @@ class TNFSeW_BWSistemas200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_BWSistemas200"; }
+  // The family's options, then every value and the special regime always written and the
+  // "Servico" group as BWSistemas's: the PIS/COFINS codes first, the NBS code after the municipal
+  // tax code, fewer of the layout's elements.
   void AjustarOpcoesGravacao() override;
-  // The values, then the PIS/COFINS codes and the reduced list of the layout's service elements.
-  TNode GravarServico() override;
 };
 
 using TNFSeR_BWSistemas200 = TNFSeR_ABRASFv2;
@@ -53,8 +54,9 @@ class TOrvoNFSeXWebserviceBWSistemas200 : public TOrvoNFSeXWebserviceSoap11 {
                      const std::string& AResposta);
 };
 
-// Its settings are its row (nfse_provider_bwsistemas.cpp); the provider keeps its client, the
-// requests with the credentials and the special regime's codes.
+// Its settings and its cancellation (only the layout's "Pedido") are its row
+// (nfse_provider_bwsistemas.cpp); the provider keeps its client, the requests with the credentials
+// and the special regime's codes.
 class TOrvoNFSeProviderBWSistemas200
     : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_BWSistemas200, TNFSeR_BWSistemas200> {
  public:
@@ -62,12 +64,9 @@ class TOrvoNFSeProviderBWSistemas200
 
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoEmissao;
   // "GerarNfseEnvio" without namespace holding the credentials, then the RPS (no batch).
   void EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) override;
-  // Only the layout's "Pedido": the client wraps it with the credentials.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 
   // "0" no special regime, "1" to "6" the layout's; any other regime an empty code.
   std::string RegimeEspecialTributacaoToStr(TnfseRegimeEspecialTributacao t) override;

@@ -60,44 +60,16 @@ void TNFSeW_Centi202::AjustarOpcoesGravacao() {
       NrOcorrCompetencia = NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = -1;
   GerarIDDeclaracao = false;
   GerarIDRps = true;
-}
-
-TNFSeWClass::TNode TNFSeW_Centi202::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  if (!GerarTagServicos) return no;
-
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
+  CamposServico.MoverAntes("CodigoNbs", "CodigoTributacaoMunicipio");
   // Nine digits: zeros in front of a shorter code, a longer one cut.
-  std::string nbs = s.CodigoNBS;
-  if (!nbs.empty()) nbs = nbs.size() >= 9 ? nbs.substr(0, 9) : std::string(9 - nbs.size(), '0') + nbs;
-
-  no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
-                              p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-  no->AppendChild(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
-                              p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
-                              AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                              "Item da Lista de Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), nbs, "Codigo NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                              s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
-                              ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
-                              foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
-  no->AppendChild(GravarCodigoPaisServico());
-  no->AppendChild(GerarCampo(tcInt, "#35", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                              static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
-                              rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  no->AppendChild(GerarCampo(tcInt, "#36", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
-                              "Municipio de Incidencia"));
-  no->AppendChild(GerarCampo(tcStr, "#37", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                              "Numero do Processo"));
-  no->AppendChild(GravarListaItensServico());
-  return no;
+  CamposServico.TrocarValor("CodigoNbs", [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+    std::string nbs = e.NFSe->Servico.CodigoNBS;
+    if (!nbs.empty()) nbs = nbs.size() >= 9 ? nbs.substr(0, 9) : std::string(9 - nbs.size(), '0') + nbs;
+    return nbs;
+  });
+  CamposServico.Remover({"CodigoCnae", "CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
+                         "Discriminacao_2", "CodigoMunicipio_2", "OutrasInformacoes", "InfAdicional",
+                         "GrupoAposInfAdicional"});
 }
 
 // ---- Client --------------------------------------------------------------------------------------

@@ -30,8 +30,10 @@ class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_Centi202"; }
+  // The family's options, then Centi's: in "Servico" the NBS code (nine digits) before the
+  // municipal tax code, no CNAE, national code, second places, other information or additional
+  // information.
   void AjustarOpcoesGravacao() override;
-  TNode GravarServico() override;
 };
 
 class TOrvoNFSeXWebserviceCenti202 : public TOrvoNFSeXWebserviceRest2 {

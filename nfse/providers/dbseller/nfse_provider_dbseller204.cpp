@@ -63,6 +63,22 @@ int32_t InteiroOuZeroDBSeller204(const std::string& ATexto) {
   return rtl::TryStrToInt(ATexto, v) ? v : 0;
 }
 
+// The PIS/COFINS situation and its withholding: the note's own, else the national layout's federal
+// taxation; empty when neither is set.
+std::string CSTPisCofinsDBSeller204(const TValores& AValores) {
+  if (AValores.CSTPis != TCSTPis::cstPisVazio) return CSTPisParaStr(AValores.CSTPis);
+  if (AValores.tribFed.CST != TCST::cstVazio) return CSTParaStr(AValores.tribFed.CST);
+  return {};
+}
+std::string RetencaoPisCofinsDBSeller204(const TValores& AValores) {
+  if (AValores.CSTPis != TCSTPis::cstPisVazio) return tpRetPisCofinsParaStr(AValores.tpRetPisCofins);
+  if (AValores.tribFed.CST != TCST::cstVazio) return tpRetPisCofinsParaStr(AValores.tribFed.tpRetPisCofins);
+  return {};
+}
+int16_t OcorrenciaPisCofinsDBSeller204(const TNFSeW_ABRASFv2& AEscritor) {
+  return CSTPisCofinsDBSeller204(AEscritor.NFSe->Servico.Valores).empty() ? int16_t{-1} : int16_t{1};
+}
+
 int64_t Inteiro64OuZeroDBSeller204(const std::string& ATexto) {
   int64_t v = 0;
   return rtl::TryStrToInt64(ATexto, v) ? v : 0;
@@ -85,91 +101,53 @@ void TNFSeW_DBSeller204::AjustarOpcoesGravacao() {
   NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
   NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
   GerarAtividadeEventoAposIncentivoFiscal = true;
-}
-
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  for (const TDocDeducaoCollectionItem* doc : NFSe->Servico.Valores.DocDeducao)
-    AnexarDBSeller204(*no, GravarDeducao(*doc));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  AnexarDBSeller204(*no, GravarValores());
-  if (!GerarTagServicos) return no;
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  const auto campo = [&](TNode filho) { AnexarDBSeller204(*no, std::move(filho)); };
-  const std::string cIndOp = rtl::Trim(NFSe->IBSCBS.cIndOp).empty() ? s.INDOP : NFSe->IBSCBS.cIndOp;
-  const std::string& classificacao = NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
-  const std::string cClassTrib = rtl::Trim(classificacao).empty() ? s.cClassTrib : classificacao;
-  campo(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido), p.SituacaoTributariaToStr(s.Valores.IssRetido),
-                   "ISS Retido"));
-  campo(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
-                   p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  campo(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
-                   AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico), "Item da Lista de Servico"));
-  campo(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE), foundation::FiltrarDigitos(s.CodigoCnae),
-                   "Codigo CNAE"));
-  campo(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                   s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  campo(GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
-  campo(GerarCampo(tcStr, "#1", "cIndOp", 6, 6, 1, cIndOp, ""));
-  campo(GerarCampo(tcStr, "#1", "cClassTrib", 6, 6, 1, cClassTrib, ""));
-  campo(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_2),
-                   ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
-  campo(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_2),
-                   foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
-  campo(GravarCodigoPaisServico());
-  campo(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                   static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
-                   InteiroOuZeroDBSeller204(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  campo(GerarCampo(tcInt, "#36", "IdentifNaoExigibilidade", 1, 4, 1,
-                   InteiroOuZeroDBSeller204(s.IdentifNaoExigibilidade), "Exigibilidade ISS"));
-  campo(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
-                   "Municipio de Incidencia"));
-  campo(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                   "Numero do Processo"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarValores() {
-  TNode no = NovoElemento("Valores");
-  const TValores& v = NFSe->Servico.Valores;
-  const auto dinheiro = [&](const char* tag, int32_t ocorrencia, double valor, const char* descricao) {
-    AnexarDBSeller204(*no, GerarCampo(tcDe2, "#13", tag, 1, 15, static_cast<int16_t>(ocorrencia), valor, descricao));
-  };
-  // The PIS/COFINS situation: the note's own, else the national layout's federal taxation.
-  std::string cst, retencao;
-  if (v.CSTPis != TCSTPis::cstPisVazio) {
-    cst = CSTPisParaStr(v.CSTPis);
-    retencao = tpRetPisCofinsParaStr(v.tpRetPisCofins);
-  } else if (v.tribFed.CST != TCST::cstVazio) {
-    cst = CSTParaStr(v.tribFed.CST);
-    retencao = tpRetPisCofinsParaStr(v.tribFed.tpRetPisCofins);
-  }
-  dinheiro("ValorServicos", 1, v.ValorServicos, "Valor dos Servicos");
-  dinheiro("ValorDeducoes", NrOcorrValorDeducoes, v.ValorDeducoes, "Valor das Deducoes");
-  dinheiro("ValorPis", NrOcorrValorPis, v.ValorPis, "Valor do PIS");
-  dinheiro("ValorCofins", NrOcorrValorCofins, v.ValorCofins, "Valor do COFINS");
-  dinheiro("ValorInss", NrOcorrValorInss, v.ValorInss, "Valor do INSS");
-  dinheiro("ValorIr", NrOcorrValorIr, v.ValorIr, "Valor do IR");
-  dinheiro("ValorCsll", NrOcorrValorCsll, v.ValorCsll, "Valor do CSLL");
-  if (!cst.empty()) {
-    AnexarDBSeller204(*no, GerarCampo(tcStr, "#13", "CSTPisCofins", 2, 2, 1, cst, ""));
-    AnexarDBSeller204(*no, GerarCampo(tcStr, "#13", "TpRetPisCofins", 1, 1, 1, retencao, ""));
-  }
-  dinheiro("OutrasRetencoes", NrOcorrOutrasRet, v.OutrasRetencoes, "Outras Retencoes");
-  dinheiro("ValTotTributos", NrOcorrValTotTrib, v.ValorTotalTributos, "Valor Total dos Tributos");
-  dinheiro("ValorIss", NrOcorrValorIss, v.ValorIss, "Valor do ISS");
-  AnexarDBSeller204(*no, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, static_cast<int16_t>(NrOcorrAliquota),
-                                    AjustarAliquota(DivAliq100, v.Aliquota), "Aliquota"));
-  dinheiro("DescontoIncondicionado", NrOcorrDescIncond, v.DescontoIncondicionado, "Desconto Incondicionado");
-  dinheiro("DescontoCondicionado", NrOcorrDescCond, v.DescontoCondicionado, "Desconto Condicionado");
-  dinheiro("vReceb", 0, v.ValorRecebido, "");
-  return no;
+  using enum TOrvoTipoCampo;
+  using W = TNFSeW_ABRASFv2;
+  // The list belongs to this writer: the writer it is written with is this class.
+  CamposDeclaracao.Acrescentar({.Chave = "Deducao", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                  for (const TDocDeducaoCollectionItem* doc : e.NFSe->Servico.Valores.DocDeducao)
+                                    no.AppendChild(static_cast<TNFSeW_DBSeller204&>(e).GravarDeducao(*doc));
+                                }});
+  CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
+                        "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2", "CodigoPais",
+                        "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
+  // The operation and classification codes of the tax reform: the note's IBS/CBS group's, else the
+  // service's.
+  CamposServico.InserirApos("CodigoNbs", {.Chave = "cIndOp", .Tag = "cIndOp", .Id = "#1", .Min = 6, .Max = 6,
+                                          .Ocorrencia = 1, .Valor = [](W& e) -> rtl::Variant {
+                                            const std::string& codigo = e.NFSe->IBSCBS.cIndOp;
+                                            return rtl::Trim(codigo).empty() ? e.NFSe->Servico.INDOP : codigo;
+                                          }});
+  CamposServico.InserirApos("cIndOp", {.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#1", .Min = 6, .Max = 6,
+                                       .Ocorrencia = 1, .Valor = [](W& e) -> rtl::Variant {
+                                         const std::string& codigo = e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
+                                         return rtl::Trim(codigo).empty() ? e.NFSe->Servico.cClassTrib : codigo;
+                                       }});
+  CamposServico.TrocarValor("ExigibilidadeISS", [](W& e) -> rtl::Variant {
+    return InteiroOuZeroDBSeller204(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS));
+  });
+  CamposServico.InserirApos("ExigibilidadeISS",
+                            {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade", .Id = "#36",
+                             .Tipo = tcInt, .Max = 4, .Ocorrencia = 1,
+                             .Valor = [](W& e) -> rtl::Variant {
+                               return InteiroOuZeroDBSeller204(e.NFSe->Servico.IdentifNaoExigibilidade);
+                             },
+                             .Descricao = "Exigibilidade ISS"});
+  CamposValores.Manter({"ValorServicos", "ValorDeducoes", "ValorPis", "ValorCofins", "ValorInss", "ValorIr",
+                        "ValorCsll", "OutrasRetencoes", "ValTotTributos", "ValorIss", "Aliquota",
+                        "DescontoIncondicionado", "DescontoCondicionado"});
+  CamposValores.InserirApos("ValorCsll", {.Chave = "CSTPisCofins", .Tag = "CSTPisCofins", .Id = "#13", .Min = 2,
+                                          .Max = 2, .OcorrenciaDe = &OcorrenciaPisCofinsDBSeller204,
+                                          .Valor = [](W& e) -> rtl::Variant {
+                                            return CSTPisCofinsDBSeller204(e.NFSe->Servico.Valores);
+                                          }});
+  CamposValores.InserirApos("CSTPisCofins", {.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#13",
+                                             .Max = 1, .OcorrenciaDe = &OcorrenciaPisCofinsDBSeller204,
+                                             .Valor = [](W& e) -> rtl::Variant {
+                                               return RetencaoPisCofinsDBSeller204(e.NFSe->Servico.Valores);
+                                             }});
+  CamposValores.Acrescentar({.Chave = "vReceb", .Tag = "vReceb", .Id = "#13", .Tipo = tcDe2, .Max = 15,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorRecebido; }});
 }
 
 TNFSeWClass::TNode TNFSeW_DBSeller204::GravarIntermediario() {

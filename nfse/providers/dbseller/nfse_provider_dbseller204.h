@@ -27,11 +27,11 @@ class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_DBSeller204"; }
+  // The family's options, then DBSeller's: the declaration closed by one "Deducao" per deduction
+  // document; in "Servico" the NBS code, the operation and classification codes after the
+  // municipal tax code and the non-requirement code after the requirement; in "Valores" the
+  // PIS/COFINS situation after the federal values and the amount received at the end.
   void AjustarOpcoesGravacao() override;
-  // The layout's group followed by one "Deducao" per deduction document.
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
-  TNode GravarServico() override;
-  TNode GravarValores() override;
   // The layout's group followed by the postal code, the address (a foreign one for "9999999") and
   // the contact.
   TNode GravarIntermediario() override;

@@ -66,65 +66,31 @@ void TNFSeW_Elotech203::AjustarOpcoesGravacao() {
   for (int32_t* o : {&NrOcorrCodigoPaisTomador, &NrOcorrCidadeNome, &NrOcorrInscEstTomador_2, &NrOcorrValorCpp,
                      &NrOcorrAliquotaCpp, &NrOcorrRetidoCpp})
     *o = 0;
+  // Every value but the services' only when set: rate, withholding flag and value per federal tax.
   for (int32_t* o : {&NrOcorrValorDeducoes, &NrOcorrDescIncond, &NrOcorrDescCond, &NrOcorrOutrasRet,
                      &NrOcorrAliquotaPis, &NrOcorrRetidoPis, &NrOcorrAliquotaCofins, &NrOcorrRetidoCofins,
                      &NrOcorrAliquotaInss, &NrOcorrRetidoInss, &NrOcorrAliquotaIr, &NrOcorrRetidoIr,
-                     &NrOcorrAliquotaCsll, &NrOcorrRetidoCsll})
-    *o = 1;
+                     &NrOcorrAliquotaCsll, &NrOcorrRetidoCsll, &NrOcorrValTotTrib})
+    *o = 0;
   GerarIDDeclaracao = false;
   GerargReeRepRes = false;
   TagIBSCBS = "InfIbsCbs";
   TagCST = "Cst";
   TagCSTReg = "CstReg";
-}
-
-TNFSeWClass::TNode TNFSeW_Elotech203::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no && GerarGrupoIBSCBSIpm(NFSe->IBSCBS)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Elotech203::GravarServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarServico();
-  if (no) no->AppendChild(GravarIBSCBSNfse());
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Elotech203::GravarValores() {
-  using enum TOrvoTipoCampo;
-  const TValores& v = NFSe->Servico.Valores;
-  IOrvoNFSeXProvider& p = Owner();
-  TNode no = NovoElemento("Valores");
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorServicos", 1, 15, 1, v.ValorServicos, "Valor dos Servicos"));
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorDeducoes", 1, 15, 0, v.ValorDeducoes, "Valor das Deducoes"));
-  const struct {
-    const char* nome;
-    double aliquota;
-    TnfseSimNao retido;
-    double valor;
-  } tributos[] = {
-      {"Pis", v.AliquotaPis, v.RetidoPis, v.ValorPis},       {"Cofins", v.AliquotaCofins, v.RetidoCofins, v.ValorCofins},
-      {"Inss", v.AliquotaInss, v.RetidoInss, v.ValorInss},   {"Ir", v.AliquotaIr, v.RetidoIr, v.ValorIr},
-      {"Csll", v.AliquotaCsll, v.RetidoCsll, v.ValorCsll},   {"Cpp", v.AliquotaCpp, v.RetidoCpp, v.ValorCpp},
-  };
-  for (const auto& t : tributos) {
-    const std::string nome = t.nome;
-    no->AppendChild(GerarCampo(FormatoAliq, "#14", "Aliquota" + nome, 1, 15, 0, t.aliquota, "Aliquota " + nome));
-    no->AppendChild(GerarCampo(tcStr, "#15", "Retido" + nome, 1, 1, 0,
-                               p.SimNaoToStr(t.retido), "Retido " + nome));
-    no->AppendChild(GerarCampo(tcDe2, "#13", "Valor" + nome, 1, 15, 0, t.valor, "Valor " + nome));
-  }
-  no->AppendChild(GerarCampo(tcDe2, "#13", "OutrasRetencoes", 1, 15, 0, v.OutrasRetencoes, "Outras Retencoes"));
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValTotTributos", 1, 15, 0, v.ValorTotalTributos, "Total dos Tributos"));
-  no->AppendChild(GerarCampo(tcDe2, "#13", "ValorIss", 1, 15, 0, v.ValorIss, "Valor do ISS"));
-  no->AppendChild(GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, 0, AjustarAliquota(DivAliq100, v.Aliquota), "Aliquota"));
-  no->AppendChild(GerarCampo(tcDe2, "#27", "DescontoIncondicionado", 1, 15, 0, v.DescontoIncondicionado,
-                             "Desconto Incondicionado"));
-  no->AppendChild(GerarCampo(tcDe2, "#28", "DescontoCondicionado", 1, 15, 0, v.DescontoCondicionado,
-                             "Desconto Condicionado"));
-  const std::string cst = v.tribFed.CST == TCST{} ? std::string() : CSTParaStr(v.tribFed.CST);
-  no->AppendChild(GerarCampo(tcStr, "#29", "CSTPisCofins", 2, 2, 0, cst, "CST PIS/COFINS"));
-  return no;
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
+  // The list belongs to this writer: the writer it is written with is this class.
+  CamposServico.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                               no.AppendChild(static_cast<TNFSeW_Elotech203&>(e).GravarIBSCBSNfse());
+                             }});
+  CamposValores.Remover({"BaseCalculoCRS", "IrrfIndenizacao", "ValorTTS", "QuantDiarias"});
+  CamposValores.Acrescentar({.Chave = "CSTPisCofins", .Tag = "CSTPisCofins", .Id = "#29", .Min = 2, .Max = 2,
+                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                               const TCST cst = e.NFSe->Servico.Valores.tribFed.CST;
+                               return cst == TCST{} ? std::string() : CSTParaStr(cst);
+                             },
+                             .Descricao = "CST PIS/COFINS"});
 }
 
 TNFSeWClass::TNode TNFSeW_Elotech203::GravarListaItensServico() {

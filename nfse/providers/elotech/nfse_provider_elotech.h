@@ -27,13 +27,10 @@ class TNFSeW_Elotech203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_Elotech203"; }
+  // The family's options, then Elotech's: the declaration closed by "InfIbsCbs" when the note has
+  // IBS/CBS data, "Servico" by the NFS-e IBS/CBS group, "Valores" by the PIS/COFINS situation (every
+  // value but the services' only when set).
   void AjustarOpcoesGravacao() override;
-  // The layout's declaration, then "InfIbsCbs" when the note has IBS/CBS data.
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
-  // The layout's group, then the NFS-e IBS/CBS group at its end.
-  TNode GravarServico() override;
-  // Rate, retained flag and value per federal tax, then the other values when set.
-  TNode GravarValores() override;
   // "ListaItensServico": every item (an alert beyond the city's maximum).
   TNode GravarListaItensServico() override;
   std::vector<TNode> GravarItemServico() override;

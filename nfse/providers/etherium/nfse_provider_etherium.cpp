@@ -92,18 +92,13 @@ void TNFSeW_Etherium204::AjustarOpcoesGravacao() {
   NrOcorrCepTomador = 1;
   NrOcorrCodigoPaisTomador = NrOcorrCodigoNBS = -1;
   TagTomador = "TomadorServico";
-}
-
-TNFSeWClass::TNode TNFSeW_Etherium204::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no) no->AppendChild(GravarIBSCBSNfse());
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Etherium204::GravarServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarServico();
-  if (no) no->AppendChild(GerarCampo(TOrvoTipoCampo::tcStr, "#35", "cNBS", 1, 9, 1, NFSe->Servico.CodigoNBS, "Codigo NBS"));
-  return no;
+  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#35", .Max = 9, .Ocorrencia = 1,
+                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                             .Descricao = "Codigo NBS"});
+  // The list belongs to this writer: the writer it is written with is this class.
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  no.AppendChild(static_cast<TNFSeW_Etherium204&>(e).GravarIBSCBSNfse());
+                                }});
 }
 
 // ---- Reader ------------------------------------------------------------------------------------

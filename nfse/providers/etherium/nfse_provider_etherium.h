@@ -27,11 +27,9 @@ inline constexpr const char* kBaseSoapEtherium = "http://tempuri.org";
 class TNFSeW_Etherium204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  // The family's options, then Etherium's: "Servico" closed by "cNBS" (always written, after the
+  // service items), the declaration by the NFS-e IBS/CBS group.
   void AjustarOpcoesGravacao() override;
-  // The layout's declaration followed by the NFS-e IBS/CBS group.
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
-  // The layout's group followed by "cNBS" (always written), after the service items.
-  TNode GravarServico() override;
 };
 
 // The NFS-e's issue date and the cancellation's date and time month first, as the provider reads

@@ -104,12 +104,9 @@ void TNFSeW_fintelISS200::AjustarOpcoesGravacao() {
   NrOcorrDataPagamento = 0;
   NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
   NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-}
-
-TNFSeWClass::TNode TNFSeW_fintelISS200::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no && GerarGrupoIBSCBSIpm(NFSe->IBSCBS)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 void TNFSeW_fintelISS202::AjustarOpcoesGravacao() {
@@ -121,13 +118,13 @@ void TNFSeW_fintelISS202::AjustarOpcoesGravacao() {
   GerarIDRps = true;
   NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
   NrOcorrOutrasInformacoes = 0;
+  // No "Servico" group of the declaration's own: the services go in "ListaServicos".
+  CamposDeclaracao.Remover("Servico");
 }
 
 void TNFSeW_fintelISS202::DefinirIdRps() {
   NFSe->InfID.ID = "rps" + NFSe->IdentificacaoRps.Numero + NFSe->IdentificacaoRps.Serie;
 }
-
-TNFSeWClass::TNode TNFSeW_fintelISS202::GravarServico() { return nullptr; }
 
 TNFSeWClass::TNode TNFSeW_fintelISS202::GravarListaServicos() {
   TNode no = NovoElemento("ListaServicos");

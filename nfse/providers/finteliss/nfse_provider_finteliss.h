@@ -30,8 +30,9 @@ inline constexpr const char* kBasefintelISS = "http://iss.fintel.com.br";
 class TNFSeW_fintelISS200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
+  // The family's options, then fintelISS's; the IBS/CBS group closes the declaration when the note
+  // has its data.
   void AjustarOpcoesGravacao() override;
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 
 // The RPS with its Id ("rps" + number + series) on "Rps" and its services as "ListaServicos".
@@ -40,8 +41,6 @@ class TNFSeW_fintelISS202 : public TNFSeW_ABRASFv2 {
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   void AjustarOpcoesGravacao() override;
   void DefinirIdRps() override;
-  // No "Servico" group of the declaration's own: the services go in "ListaServicos".
-  TNode GravarServico() override;
   // "ListaServicos", empty without service items.
   TNode GravarListaServicos() override;
   // "Valores" of the item at AIndice.

@@ -8,32 +8,18 @@ namespace orvo::nfse {
 
 using enum TOrvoTipoCampo;
 
-TNFSeWClass::TNode TNFSeW_Futurize202::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, 1, p.SituacaoTributariaToStr(s.Valores.IssRetido),
-                             "ISS Retido"));
-  no->AppendChild(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, 0,
-                             p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, 0, foundation::FiltrarDigitos(s.CodigoCnae),
-                             "Codigo CNAE"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                             "Codigo de Tributacao do Municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                             "Discriminacao do Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
-                             "Codigo do Municipio da Prestacao"));
-  no->AppendChild(GerarCampo(tcInt, "#34", "CodigoPais", 4, 4, 0, s.CodigoPais, "Codigo do Pais"));
-  no->AppendChild(GerarCampo(tcInt, "#35", "ExigibilidadeISS", 1, 1, 1,
-                             rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  no->AppendChild(GerarCampo(tcInt, "#36", "MunicipioIncidencia", 7, 7, 0, s.MunicipioIncidencia,
-                             "Municipio de Incidencia"));
-  no->AppendChild(GerarCampo(tcStr, "#37", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Numero do Processo"));
-  no->AppendChild(GerarCampo(tcStr, "#38", "cTribNac", 6, 6, 1, s.ItemListaServico, "Codigo de Tributacao Nacional"));
-  no->AppendChild(GerarCampo(tcStr, "#39", "cNBS", 1, 9, 1, s.CodigoNBS, "Codigo NBS"));
-  return no;
+void AjustarEscritaFuturize202(TNFSeW_ABRASFv2& AEscritor) {
+  using W = TNFSeW_ABRASFv2;
+  AEscritor.CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "CodigoCnae",
+                                  "CodigoTributacaoMunicipio", "Discriminacao", "CodigoMunicipio", "CodigoPais",
+                                  "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
+  AEscritor.CamposServico.Acrescentar({.Chave = "cTribNac", .Tag = "cTribNac", .Id = "#38", .Min = 6, .Max = 6,
+                                       .Ocorrencia = 1,
+                                       .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.ItemListaServico; },
+                                       .Descricao = "Codigo de Tributacao Nacional"});
+  AEscritor.CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#39", .Max = 9, .Ocorrencia = 1,
+                                       .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                                       .Descricao = "Codigo NBS"});
 }
 
 void TNFSeR_Futurize202::ExtrairServico(TNode ANode) {

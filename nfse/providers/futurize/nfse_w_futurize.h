@@ -11,11 +11,11 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Futurize202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  TNode GravarServico() override;
-};
+// The family's writer with Futurize's "Servico" (the row's writer options): no item code, second
+// places, national service code, layout NBS code, other or additional information, or items; the
+// service country, the requirement, incidence and process followed by "cTribNac" and "cNBS".
+using TNFSeW_Futurize202 = TNFSeW_ABRASFv2;
+void AjustarEscritaFuturize202(TNFSeW_ABRASFv2& AEscritor);
 
 class TNFSeR_Futurize202 : public TNFSeR_ABRASFv2 {
  public:

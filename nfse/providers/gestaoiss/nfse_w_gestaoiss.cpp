@@ -13,6 +13,10 @@ void TNFSeW_GestaoISS202::AjustarOpcoesGravacao() {
   NrOcorrDiscriminacao_2 = 1;
   NrOcorrCodigoMunic_2 = 1;
   FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  // The IBS/CBS group as the declaration's last child when the note has its data.
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 bool TNFSeW_GestaoISS202::GerarXml() {
@@ -25,12 +29,6 @@ bool TNFSeW_GestaoISS202::GerarXml() {
     ~Restaurar() { campo = valor; }
   } restaurar{NrOcorrAliquota, configurada};
   return TNFSeW_ABRASFv2::GerarXml();
-}
-
-TNFSeWClass::TNode TNFSeW_GestaoISS202::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no && TemGrupoIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
 }
 
 }  // namespace orvo::nfse

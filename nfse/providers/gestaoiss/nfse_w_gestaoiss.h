@@ -20,8 +20,6 @@ class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
   // The rate always written for a Simples Nacional optant, then the layout's RPS.
   bool GerarXml() override;
-  // The base's declaration, then the IBS/CBS group as its last child when the note has its data.
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 
 using TNFSeR_GestaoISS202 = TNFSeR_ABRASFv2;

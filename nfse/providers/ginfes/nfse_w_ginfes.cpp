@@ -116,6 +116,20 @@ void TNFSeW_Ginfes::AjustarOpcoesGravacao() {
   DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   PrefixoPadrao = "ns4";
   GerarTagTomadorMesmoVazia = true;
+  using W = TNFSeW_ABRASFv1;
+  CamposServico.Acrescentar({.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 9,
+                             .Valor = [](W& e) -> rtl::Variant {
+                               return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoNBS);
+                             },
+                             .Descricao = "Código NBS"});
+  // The list belongs to this writer: the writer it is written with is this class.
+  CamposServico.Acrescentar({.Chave = "comExt", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                               const TNFSe& n = *e.NFSe;
+                               if (!(n.Servico.comExt.vServMoeda > 0)) return;
+                               TNode comExt = e.NovoElemento("comExt");
+                               GravarCampos(static_cast<TNFSeW_Ginfes&>(e), *comExt, kComExt, n);
+                               no.AppendChild(std::move(comExt));
+                             }});
 }
 
 bool TNFSeW_Ginfes::GerarXml() {
@@ -125,19 +139,6 @@ bool TNFSeW_Ginfes::GerarXml() {
   const bool r = TNFSeW_ABRASFv1::GerarXml();
   NrOcorrAliquota = aliquota;
   return r;
-}
-
-TNFSeWClass::TNode TNFSeW_Ginfes::GravarServico() {
-  TNode no = TNFSeW_ABRASFv1::GravarServico();
-  const TNFSe& n = *NFSe;
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 0, foundation::FiltrarDigitos(n.Servico.CodigoNBS),
-                             "Código NBS"));
-  if (n.Servico.comExt.vServMoeda > 0) {
-    TNode comExt = NovoElemento("comExt");
-    GravarCampos(*this, *comExt, kComExt, n);
-    no->AppendChild(std::move(comExt));
-  }
-  return no;
 }
 
 bool TNFSeW_Ginfes::TemIBSCBS(const TNFSe& ANota) {

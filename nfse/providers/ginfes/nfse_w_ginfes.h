@@ -20,12 +20,11 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
   std::string ClassName() const override { return "TNFSeW_Ginfes"; }
 
   bool GerarXml() override;
+  // The family's options, then Ginfes's: "Servico" closed by "CodigoNbs" and, with an amount in
+  // foreign currency, "comExt".
   void AjustarOpcoesGravacao() override;
   // The IBS/CBS "valores" followed by "cLocalidadeIncid", "pRedutor" and "vBC" of the NFS-e's group.
   TNode GravarValoresIBSCBS(const Tvalorestrib& Valores) override;
-  // The ABRASF 1.00 "Servico" followed by "CodigoNbs" and, with an amount in foreign currency,
-  // "comExt".
-  TNode GravarServico() override;
   // The ABRASF 1.00 "Valores" followed by "trib" (with a percentage of the approximate taxes) and
   // the IBS/CBS group (when the note holds any of its data).
   TNode GravarValores() override;

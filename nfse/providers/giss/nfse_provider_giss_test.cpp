@@ -327,9 +327,10 @@ TEST_F(GissNaPrefeitura, EachRequestTakesItsOwnPrefixes) {
 
   const auto lotes = cidade.Mensagens(Caminho("Recepcionar"));
   ASSERT_EQ(lotes.size(), 2u);
+  // A prefix declared or used is "ns3:"; the bare letters may turn up in the signature's base64.
   for (const std::string& lote : lotes) {
-    EXPECT_EQ(lote.find("ns3"), std::string::npos) << lote;
-    EXPECT_EQ(lote.find("ns4"), std::string::npos) << lote;
+    EXPECT_EQ(lote.find("ns3:"), std::string::npos) << lote;
+    EXPECT_EQ(lote.find("ns4:"), std::string::npos) << lote;
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Provedor().ConfigMsgDados().Prefixo, "");

@@ -98,6 +98,18 @@ void TNFSeW_Giss204::AjustarOpcoesGravacao() {
   GerarTribRegular = false;
   GerargDif = false;
   TagTomador = "TomadorServico";
+  // The lists belong to this writer: the writer they are written with is this class.
+  CamposServico.Acrescentar({.Chave = "comExt", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                               no.AppendChild(static_cast<TNFSeW_Giss204&>(e).GravarComExt());
+                             }});
+  CamposValores.Acrescentar({.Chave = "trib", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                               const bool temTrib = e.NFSe->Servico.Valores.tribFed.CST != TCST::cstVazio ||
+                                                    e.NFSe->IBSCBS.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
+                               if (temTrib) no.AppendChild(static_cast<TNFSeW_Giss204&>(e).GravarTrib());
+                             }});
+  CamposValores.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                               if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                             }});
 }
 
 TNFSeWClass::TNode TNFSeW_Giss204::GravarValoresIBSCBS(const Tvalorestrib& Valores) {
@@ -106,25 +118,10 @@ TNFSeWClass::TNode TNFSeW_Giss204::GravarValoresIBSCBS(const Tvalorestrib& Valor
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_Giss204::GravarServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarServico();
-  no->AppendChild(GravarComExt());
-  return no;
-}
-
 TNFSeWClass::TNode TNFSeW_Giss204::GravarComExt() {
   if (NFSe->Servico.comExt.vServMoeda <= 0) return nullptr;
   TNode no = NovoElemento("comExt");
   AnexarCampos(*this, *no, kComExt, *NFSe);
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Giss204::GravarValores() {
-  TNode no = TNFSeW_ABRASFv2::GravarValores();
-  const bool temTrib = NFSe->Servico.Valores.tribFed.CST != TCST::cstVazio ||
-                       NFSe->IBSCBS.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
-  if (temTrib) no->AppendChild(GravarTrib());
-  if (TemGrupoIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
   return no;
 }
 

@@ -23,13 +23,11 @@ class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_Giss204"; }
 
+  // The family's options, then Giss's: "Servico" closed by "comExt" when the amount in the
+  // foreign currency is above zero, "Valores" by "trib" and "IBSCBS" when the note has their data.
   void AjustarOpcoesGravacao() override;
   // The base's "valores", then "cLocalidadeIncid", "pRedutor" and "vBC" of the NFS-e's IBS/CBS.
   TNode GravarValoresIBSCBS(const Tvalorestrib& Valores) override;
-  // The base's "Servico", then "comExt" when the amount in the foreign currency is above zero.
-  TNode GravarServico() override;
-  // The base's "Valores", then "trib" and "IBSCBS" when the note has their data.
-  TNode GravarValores() override;
   // The base's group, then "cEndPost", "xCidade" and "xEstProvReg" when the taker has a CEP.
   TNode GravarEnderecoExterior() override;
   TNode GravarCodigoPaisServico() override;

@@ -17,6 +17,18 @@ using enum TOrvoTipoCampo;
 // Country code of Brazil in the BACEN table.
 constexpr int32_t kBrasilGovDigital = 1058;
 
+bool NoBrasilGovDigital(const TNFSeW_ABRASFv2& AEscritor) {
+  return AEscritor.NFSe->Servico.CodigoPais == kBrasilGovDigital;
+}
+// PIS or COFINS charged: the values group names its situation.
+bool PisCofinsGovDigital(const TNFSeW_ABRASFv2& AEscritor) {
+  const TValores& v = AEscritor.NFSe->Servico.Valores;
+  return !(v.ValorPis <= 0 && v.ValorCofins <= 0);
+}
+std::string CSTPisCofinsGovDigital(const TNFSeW_ABRASFv2& AEscritor) {
+  return rtl::Trim(CSTPisParaStr(AEscritor.NFSe->Servico.Valores.CSTPis));
+}
+
 // The reply: the Body's content, the escaped answer decoded, then the line breaks and prefixes
 // cleaned and the declaration taken out.
 constexpr TPassoLimpeza kLimpezaGovDigital[] = {
@@ -30,10 +42,17 @@ const TTabelaAbrasf2& ClienteGovDigital() {
   return tabela;
 }
 
-// The element `nome` of prefix `t` holding `conteudo`.
-std::string ElementoGovDigital(const std::string& t, const std::string& nome, const std::string& conteudo) {
-  return "<" + t + nome + ">" + conteudo + "</" + t + nome + ">";
-}
+// 2.00 names the cancellation code "CMotivo"; both versions name the reason "XMotivo", and 2.01
+// sends the code again as "CMotivo" after "CodigoCancelamento".
+constexpr TAjustePedido kAjustesGovDigital200[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "CodigoCancelamento", {}, "CMotivo"},
+};
+constexpr TAjustePedido kAjustesGovDigital201[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "CodigoCancelamento", TLugarNoPedido::Depois, "CMotivo",
+     TValorDoPedido::CodigoCancelamento},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
+};
 
 }  // namespace
 
@@ -45,34 +64,40 @@ void TNFSeW_GovDigital200::AjustarOpcoesGravacao() {
   GerarAtividadeEventoAposIncentivoFiscal = true;
   DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   NrOcorrCodigoNBS = -1;
-}
-
-TNFSeWClass::TNode TNFSeW_GovDigital200::GravarServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarServico();
-  const TDadosServico& s = NFSe->Servico;
-  const bool noBrasil = s.CodigoPais == kBrasilGovDigital;
-  no->AppendChild(GerarCampo(tcInt, "#1", "MunicipioPrestacao", 7, 7, noBrasil ? 1 : 0,
-                              s.CodigoMunicipioLocalPrestacao, "Municipio da Prestacao"));
-  no->AppendChild(GerarCampo(tcInt, "#1", "PaisPrestacao", 4, 4, 0, s.CodigoPais, "Pais da Prestacao"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNBS", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CIndOp", 6, 6, 0, s.INDOP, "Indicador da Operacao"));
-  if (noBrasil)
-    no->AppendChild(GerarCampo(tcStr, "#1", "CClassTribReg", 6, 6, 0, s.cClassTrib, "Classificacao Tributaria"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_GovDigital200::GravarValores() {
-  TNode no = TNFSeW_ABRASFv2::GravarValores();
-  const TValores& v = NFSe->Servico.Valores;
-  if (v.ValorPis <= 0 && v.ValorCofins <= 0) return no;
-  const std::string cst = rtl::Trim(CSTPisParaStr(v.CSTPis));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CST", 2, 2, 0, cst, "CST do PIS/COFINS"));
-  int32_t codigo = 0;
-  if (!rtl::TryStrToInt(cst, codigo)) codigo = 0;
-  if (codigo != 0 && codigo != 8 && codigo != 9)
-    no->AppendChild(GerarCampo(tcStr, "#1", "TpRetPisCofins", 1, 1, 0, tpRetPisCofinsParaStr(v.tpRetPisCofins),
-                                "Tipo de Retencao do PIS/COFINS"));
-  return no;
+  using W = TNFSeW_ABRASFv2;
+  CamposServico.Acrescentar(
+      {.Chave = "MunicipioPrestacao", .Tag = "MunicipioPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 7, .Max = 7,
+       .OcorrenciaDe = [](const W& e) -> int16_t { return NoBrasilGovDigital(e) ? 1 : 0; },
+       .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoMunicipioLocalPrestacao; },
+       .Descricao = "Municipio da Prestacao"});
+  CamposServico.Acrescentar({.Chave = "PaisPrestacao", .Tag = "PaisPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 4,
+                             .Max = 4, .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoPais; },
+                             .Descricao = "Pais da Prestacao"});
+  CamposServico.Acrescentar({.Chave = "CodigoNBS", .Tag = "CodigoNBS", .Id = "#1", .Max = 9,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                             .Descricao = "Codigo NBS"});
+  CamposServico.Acrescentar({.Chave = "CIndOp", .Tag = "CIndOp", .Id = "#1", .Min = 6, .Max = 6,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.INDOP; },
+                             .Descricao = "Indicador da Operacao"});
+  CamposServico.Acrescentar({.Chave = "CClassTribReg", .Tag = "CClassTribReg", .Id = "#1", .Min = 6, .Max = 6,
+                             .OcorrenciaDe = [](const W& e) -> int16_t { return NoBrasilGovDigital(e) ? 0 : -1; },
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.cClassTrib; },
+                             .Descricao = "Classificacao Tributaria"});
+  CamposValores.Acrescentar({.Chave = "CST", .Tag = "CST", .Id = "#1", .Min = 2, .Max = 2,
+                             .OcorrenciaDe = [](const W& e) -> int16_t { return PisCofinsGovDigital(e) ? 0 : -1; },
+                             .Valor = [](W& e) -> rtl::Variant { return CSTPisCofinsGovDigital(e); },
+                             .Descricao = "CST do PIS/COFINS"});
+  CamposValores.Acrescentar({.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#1", .Max = 1,
+                             .OcorrenciaDe = [](const W& e) -> int16_t {
+                               if (!PisCofinsGovDigital(e)) return -1;
+                               int32_t codigo = 0;
+                               if (!rtl::TryStrToInt(CSTPisCofinsGovDigital(e), codigo)) codigo = 0;
+                               return codigo != 0 && codigo != 8 && codigo != 9 ? 0 : -1;
+                             },
+                             .Valor = [](W& e) -> rtl::Variant {
+                               return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tpRetPisCofins);
+                             },
+                             .Descricao = "Tipo de Retencao do PIS/COFINS"});
 }
 
 TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEvento() {
@@ -151,15 +176,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital200::Instanciar
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital200>(*this, Owner(), AMetodo, "text/xml");
 }
 
-void TOrvoNFSeProviderGovDigital200::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                TNFSeParamsResponse& Params) {
-  const std::string& t = Params.Prefixo2;
-  Params.Motivo = foundation::SubstituirTextoRapido(Params.Motivo, "MotivoCancelamento>", "XMotivo>");
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
-  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "<" + t + "CodigoCancelamento>",
-                                                            "<" + t + "CMotivo>");
-  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "</" + t + "CodigoCancelamento>",
-                                                            "</" + t + "CMotivo>");
+void TOrvoNFSeProviderGovDigital200::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesGovDigital200, *this, Response, AMetodo);
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital201::InstanciarGravadorXml(TNFSe& ANFSe) {
@@ -178,12 +196,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital201::Instanciar
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital201>(*this, Owner(), AMetodo, "text/xml");
 }
 
-void TOrvoNFSeProviderGovDigital201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                                TNFSeParamsResponse& Params) {
-  const std::string& t = Params.Prefixo2;
-  Params.Motivo = ElementoGovDigital(t, "CMotivo", EscaparValorAbrasf(Response.InfCancelamento.CodCancelamento)) +
-                  foundation::SubstituirTextoRapido(Params.Motivo, "MotivoCancelamento>", "XMotivo>");
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
+void TOrvoNFSeProviderGovDigital201::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesGovDigital201, *this, Response, AMetodo);
 }
 
 }  // namespace orvo::nfse

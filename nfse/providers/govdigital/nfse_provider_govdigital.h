@@ -27,13 +27,11 @@ class TNFSeW_GovDigital200 : public TNFSeW_ABRASFv2 {
   std::string ClassName() const override { return "TNFSeW_GovDigital200"; }
   // Rates divided by 100 unless the Param "NaoDividir100" is there; the event activity after
   // "IncentivoFiscal"; the layout's "CodigoNbs" left out ("CodigoNBS" closes "Servico" instead).
+  // "Servico" closed by "MunicipioPrestacao", "PaisPrestacao", "CodigoNBS", "CIndOp" and
+  // "CClassTribReg" (the first required and the last written only for a service in Brazil);
+  // "Valores" closed, when PIS or COFINS is charged, by "CST" and, for a situation other than 00,
+  // 08 and 09, "TpRetPisCofins".
   void AjustarOpcoesGravacao() override;
-  // The layout's group followed by "MunicipioPrestacao", "PaisPrestacao", "CodigoNBS", "CIndOp"
-  // and "CClassTribReg" (the first required and the last written only for a service in Brazil).
-  TNode GravarServico() override;
-  // The layout's group followed, when PIS or COFINS is charged, by "CST" and, for a situation
-  // other than 00, 08 and 09, "TpRetPisCofins".
-  TNode GravarValores() override;
 };
 
 class TNFSeW_GovDigital201 : public TNFSeW_GovDigital200 {
@@ -78,10 +76,9 @@ class TOrvoNFSeProviderGovDigital200 : public TOrvoNFSeProviderABRASFv2 {
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
-  // The code as "CMotivo" in place of "CodigoCancelamento", then the required reason text as
-  // "XMotivo".
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  // The cancellation's code as "CMotivo" in place of "CodigoCancelamento", then the required
+  // reason text as "XMotivo" (the table of the .cpp).
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
 class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
@@ -92,7 +89,7 @@ class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "CodigoCancelamento", then "CMotivo" with the same code, then "XMotivo".
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
 }  // namespace orvo::nfse

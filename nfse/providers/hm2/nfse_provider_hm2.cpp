@@ -56,20 +56,27 @@ void TNFSeW_HM2203::AjustarOpcoesGravacao() {
   NrOcorrCodigoMunic_1 = -1;
   NrOcorrDiscriminacao_2 = 1;
   NrOcorrCodigoMunic_2 = 1;
-}
-
-TNFSeWClass::TNode TNFSeW_HM2203::GravarServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarServico();
-  const TDadosServico& s = NFSe->Servico;
-  const TtribISSQN trib = s.Valores.tribMun.tribISSQN;
-  no->AppendChild(GerarCampo(tcStr, "#1", "cTribNac", 6, 6, 1, s.CodigoTributacaoNacional,
-                             "Codigo de Tributacao Nacional"));
-  no->AppendChild(GerarCampo(tcStr, "#2", "cNBS", 9, 9, 0, s.CodigoNBS, "Codigo NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#3", "tribISSQN", 1, 1, 1, tribISSQNParaStr(trib), "Tributacao do ISSQN"));
-  if (trib == TtribISSQN::tiImunidade)
-    no->AppendChild(GerarCampo(tcStr, "#4", "tpImunidade", 1, 1, 0, tpImunidadeParaStr(s.Valores.tribMun.tpImunidade),
-                               "Tipo de Imunidade"));
-  return no;
+  CamposServico.Acrescentar({.Chave = "cTribNac", .Tag = "cTribNac", .Id = "#1", .Min = 6, .Max = 6, .Ocorrencia = 1,
+                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                               return e.NFSe->Servico.CodigoTributacaoNacional;
+                             },
+                             .Descricao = "Codigo de Tributacao Nacional"});
+  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#2", .Min = 9, .Max = 9,
+                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                             .Descricao = "Codigo NBS"});
+  CamposServico.Acrescentar({.Chave = "tribISSQN", .Tag = "tribISSQN", .Id = "#3", .Max = 1, .Ocorrencia = 1,
+                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                               return tribISSQNParaStr(e.NFSe->Servico.Valores.tribMun.tribISSQN);
+                             },
+                             .Descricao = "Tributacao do ISSQN"});
+  CamposServico.Acrescentar({.Chave = "tpImunidade", .Tag = "tpImunidade", .Id = "#4", .Max = 1,
+                             .OcorrenciaDe = [](const TNFSeW_ABRASFv2& e) -> int16_t {
+                               return e.NFSe->Servico.Valores.tribMun.tribISSQN == TtribISSQN::tiImunidade ? 0 : -1;
+                             },
+                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                               return tpImunidadeParaStr(e.NFSe->Servico.Valores.tribMun.tpImunidade);
+                             },
+                             .Descricao = "Tipo de Imunidade"});
 }
 
 void TNFSeR_HM2203::ExtrairServico(TNode ANode) {

@@ -32,8 +32,9 @@ class TNFSeW_HM2203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_HM2203"; }
+  // The 2.04 order of the service, and "Servico" closed by the national tax code, the NBS code,
+  // the ISSQN taxation and, for an immunity, its kind.
   void AjustarOpcoesGravacao() override;
-  TNode GravarServico() override;
 };
 
 class TNFSeR_HM2203 : public TNFSeR_ABRASFv2 {

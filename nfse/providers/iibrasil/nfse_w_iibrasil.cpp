@@ -34,74 +34,45 @@ void TNFSeW_iiBrasil204::AjustarOpcoesGravacao() {
   FormatoAliq = tcDe2;
   TagTomador = "TomadorServico";
   NrOcorrAtualizaTomador = NrOcorrTomadorExterior = NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = NrOcorrExigibilidadeISS = NrOcorrMunIncid =
-      NrOcorrRegimeEspecialTributacao = NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural =
-          NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = NrOcorrExigibilidadeISS = NrOcorrRegimeEspecialTributacao =
+      NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
+  NrOcorrMunIncid = NrOcorrValTotTrib = 0;
+  using W = TNFSeW_ABRASFv2;
+  CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
+                        "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2", "CodigoPais",
+                        "MunicipioIncidencia", "NumeroProcesso"});
+  CamposServico.InserirApos("CodigoTributacaoMunicipio",
+                            {.Chave = "CodigoTributacaoNacional", .Tag = "CodigoTributacaoNacional", .Id = "#31",
+                             .Max = 20, .Ocorrencia = 1,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoTributacaoNacional; },
+                             .Descricao = "Codigo de Tributacao Nacional"});
+  CamposValores.Manter({"ValorServicos", "ValorDeducoes", "ValorPis", "ValorCofins", "ValorInss", "ValorIr",
+                        "ValorCsll", "OutrasRetencoes", "ValTotTributos", "ValorIss", "Aliquota",
+                        "DescontoIncondicionado", "DescontoCondicionado"});
+  CamposValores.InserirApos("ValorCsll", {.Chave = "ValorCbs", .Tag = "ValorCbs", .Id = "#13", .Tipo = tcDe2,
+                                          .Max = 15, .Valor = [](W& e) -> rtl::Variant {
+                                            return e.NFSe->IBSCBS.valores.Cbs;
+                                          },
+                                          .Descricao = "ValorCbs"});
+  CamposValores.InserirApos("ValorCbs", {.Chave = "ValorIbs", .Tag = "ValorIbs", .Id = "#13", .Tipo = tcDe2,
+                                         .Max = 15, .Valor = [](W& e) -> rtl::Variant {
+                                           return e.NFSe->IBSCBS.valores.IbsMunicipal;
+                                         },
+                                         .Descricao = "ValorIbs"});
+  CamposValores.InserirApos("Aliquota", {.Chave = "AliquotaCbs", .Tag = "AliquotaCbs", .Id = "#25", .Max = 5,
+                                         .Valor = [](W& e) -> rtl::Variant {
+                                           return e.NFSe->infNFSe.IBSCBS.valores.fed.pCBS;
+                                         },
+                                         .Descricao = "AliquotaCbs", .TipoDaOpcao = &W::FormatoAliq});
+  CamposValores.InserirApos("AliquotaCbs", {.Chave = "AliquotaIbs", .Tag = "AliquotaIbs", .Id = "#25", .Max = 5,
+                                            .Valor = [](W& e) -> rtl::Variant {
+                                              return e.NFSe->infNFSe.IBSCBS.valores.mun.pIBSMun;
+                                            },
+                                            .Descricao = "AliquotaIbs", .TipoDaOpcao = &W::FormatoAliq});
 }
 
 void TNFSeW_iiBrasil204::DefinirIdRps() {
   NFSe->InfID.ID = "Rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
-
-TNFSeWClass::TNode TNFSeW_iiBrasil204::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  AnexarIiBrasil(*no, GravarValores());
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#21", "IssRetido", 1, 1, 1, p.SituacaoTributariaToStr(s.Valores.IssRetido),
-                              "ISS Retido"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, 0,
-                              p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, 1,
-                              AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                              "Item da Lista de Servico"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, 0, foundation::FiltrarDigitos(s.CodigoCnae),
-                              "Codigo CNAE"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                              "Codigo de Tributacao do Municipio"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoNacional", 1, 20, 1, s.CodigoTributacaoNacional,
-                              "Codigo de Tributacao Nacional"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                              "Discriminacao do Servico"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
-                              "Codigo do Municipio da Prestacao"));
-  AnexarIiBrasil(*no, GravarCodigoPaisServico());
-  AnexarIiBrasil(*no, GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, 0, s.MunicipioIncidencia,
-                              "Municipio de Incidencia"));
-  AnexarIiBrasil(*no, GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Numero do Processo"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_iiBrasil204::GravarValores() {
-  TNode no = NovoElemento("Valores");
-  const TValores& v = NFSe->Servico.Valores;
-  const Tvalorestrib& ibscbs = NFSe->IBSCBS.valores;
-  const TvaloresIBSCBS& aliquotas = NFSe->infNFSe.IBSCBS.valores;
-  auto dinheiro = [&](const char* ATag, double AValor, int16_t AOcorrencia = 0) {
-    AnexarIiBrasil(*no, GerarCampo(tcDe2, "#13", ATag, 1, 15, AOcorrencia, AValor, ATag));
-  };
-  auto aliquota = [&](const char* ATag, double AValor) {
-    AnexarIiBrasil(*no, GerarCampo(FormatoAliq, "#25", ATag, 1, 5, 0, AValor, ATag));
-  };
-  dinheiro("ValorServicos", v.ValorServicos, 1);
-  dinheiro("ValorDeducoes", v.ValorDeducoes);
-  dinheiro("ValorPis", v.ValorPis);
-  dinheiro("ValorCofins", v.ValorCofins);
-  dinheiro("ValorInss", v.ValorInss);
-  dinheiro("ValorIr", v.ValorIr);
-  dinheiro("ValorCsll", v.ValorCsll);
-  dinheiro("ValorCbs", ibscbs.Cbs);
-  dinheiro("ValorIbs", ibscbs.IbsMunicipal);
-  dinheiro("OutrasRetencoes", v.OutrasRetencoes);
-  dinheiro("ValTotTributos", v.ValorTotalTributos);
-  dinheiro("ValorIss", v.ValorIss);
-  aliquota("Aliquota", AjustarAliquota(DivAliq100, v.Aliquota));
-  aliquota("AliquotaCbs", aliquotas.fed.pCBS);
-  aliquota("AliquotaIbs", aliquotas.mun.pIBSMun);
-  dinheiro("DescontoIncondicionado", v.DescontoIncondicionado);
-  dinheiro("DescontoCondicionado", v.DescontoCondicionado);
-  return no;
 }
 
 TNFSeWClass::TNode TNFSeW_iiBrasil204::GravarQuartos() {

@@ -17,16 +17,13 @@ class TNFSeW_iiBrasil204 : public TNFSeW_ABRASFv2 {
 
   // The ABRASF 2.0x options, then iiBrasil's: rates with two decimals, the taker as
   // "TomadorServico", the second places of the description and city always, the country,
-  // enforceability, incidence, special regime, Simples, incentive and the first places never.
+  // enforceability, special regime, Simples, incentive and the first places never. "Servico"
+  // with the national tax code after the municipal one and no enforceability, national service
+  // code, other information or item list; "Valores" with every amount but ValorServicos only
+  // when not zero, the CBS and IBS amounts and rates among them.
   void AjustarOpcoesGravacao() override;
   // "Rps" + the RPS number's digits + the series.
   void DefinirIdRps() override;
-  // Written whatever GerarTagServicos says; no enforceability, national service code, other
-  // information or item list.
-  TNode GravarServico() override;
-  // Every amount with two decimals, all but ValorServicos only when not zero, with the CBS and
-  // IBS amounts and rates.
-  TNode GravarValores() override;
   // "Quartos" holding one "Quarto" per room; nothing without rooms.
   TNode GravarQuartos() override;
   // Every room written; from the 1000th on the occurrence alert is registered as well.

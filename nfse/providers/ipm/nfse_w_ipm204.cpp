@@ -15,6 +15,11 @@ void TNFSeW_IPM204::AjustarOpcoesGravacao() {
   NrOcorrindDest = -1;
   GerarDest = false;
   GerargReeRepRes = false;
+  CamposServico.Acrescentar({.Chave = "ResultadoIBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                               const TIBSCBSNfse& resultado = e.NFSe->infNFSe.IBSCBS;
+                               if (resultado.pRedutor > 0 || resultado.valores.vBC > 0)
+                                 no.AppendChild(GravarResultadoIBSCBSIpm(e, resultado));
+                             }});
 }
 
 bool TNFSeW_IPM204::GerarXml() {
@@ -39,14 +44,6 @@ TNFSeWClass::TNode TNFSeW_IPM204::GravarIBSCBS(const TIBSCBSDPS& IBSCBS) {
     if (dfe::TOrvoXmlNode* indFinal = no->Childrens().FindAnyNs("indFinal"))
       indFinal->SetText(IBSCBS.indFinal == TindFinal::ifSim ? "1" : "2");
   }
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_IPM204::GravarServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarServico();
-  const TIBSCBSNfse& resultado = NFSe->infNFSe.IBSCBS;
-  if (no && (resultado.pRedutor > 0 || resultado.valores.vBC > 0))
-    no->AppendChild(GravarResultadoIBSCBSIpm(*this, resultado));
   return no;
 }
 

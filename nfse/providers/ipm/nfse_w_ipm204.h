@@ -16,11 +16,11 @@ class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_IPM204"; }
   bool GerarXml() override;
+  // The family's options, then IPM's: "Servico" closed by IPM's result group when it has a reducer
+  // or a base.
   void AjustarOpcoesGravacao() override;
   // The base's group with "indFinal" "1" for a final consumer and "2" otherwise.
   TNode GravarIBSCBS(const TIBSCBSDPS& IBSCBS) override;
-  // The base's "Servico" with IPM's result group when it has a reducer or a base.
-  TNode GravarServico() override;
 };
 
 }  // namespace orvo::nfse

@@ -58,13 +58,9 @@ void TNFSeW_ISSe201::AjustarOpcoesGravacao() {
   NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
   NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
   FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSe201::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no && GerarGrupoIBSCBSIpm(NFSe->IBSCBS))
-    if (TNode grupo = GravarIBSCBS(NFSe->IBSCBS)) no->AppendChild(std::move(grupo));
-  return no;
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 void TNFSeR_ISSe201::ExtrairInfNfse(TNode ANode) {

@@ -73,6 +73,8 @@ void TNFSeW_ISSFortaleza::AjustarOpcoesGravacao() {
   DivAliq100 = true;
   GerarAtividadeEventoAposConstrucaoCivil = true;
   PrefixoPadrao = "ns4";
+  CamposServico.Acrescentar({.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 9,
+                             .Valor = [](TNFSeW_ABRASFv1& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; }});
 }
 
 bool TNFSeW_ISSFortaleza::TemIBSCBS(const TNFSe& ANota) {
@@ -86,12 +88,6 @@ bool TNFSeW_ISSFortaleza::TemIBSCBS(const TNFSe& ANota) {
 TNFSeWClass::TNode TNFSeW_ISSFortaleza::GravarInfRps() {
   TNode no = TNFSeW_ABRASFv1::GravarInfRps();
   if (TemIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSFortaleza::GravarServico() {
-  TNode no = TNFSeW_ABRASFv1::GravarServico();
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 0, NFSe->Servico.CodigoNBS));
   return no;
 }
 

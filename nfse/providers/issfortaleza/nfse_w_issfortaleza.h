@@ -20,6 +20,7 @@ class TNFSeW_ISSFortaleza : public TNFSeW_ABRASFv1 {
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_ISSFortaleza"; }
 
+  // The family's options, then Fortaleza's: "CodigoNbs" closes "Servico".
   void AjustarOpcoesGravacao() override;
   // "IbsCbs": the codes of the operation, the referenced keys, the recipient, the property and the
   // values.
@@ -35,8 +36,6 @@ class TNFSeW_ISSFortaleza : public TNFSeW_ABRASFv1 {
   TNode GravarGIBSCBS(const TgIBSCBS& gIBSCBS) override;
   // The ABRASF 1.00 "InfRps", then "IbsCbs" when the note holds IBS/CBS data.
   TNode GravarInfRps() override;
-  // The ABRASF 1.00 "Servico", then "CodigoNbs".
-  TNode GravarServico() override;
   // The ABRASF 1.00 "ConstrucaoCivil" (only with a work code), then the site's "Endereco" when it
   // has a street.
   TNode GravarConstrucaoCivil() override;

@@ -49,15 +49,15 @@ void TNFSeW_ISSNatal::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   NrOcorrBaseCalc = 1;
   DivAliq100 = true;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSNatal::GravarServico() {
-  TNode no = TNFSeW_ABRASFv1::GravarServico();
   // Only with a code: the city's schema refuses an empty CodigoNbs.
-  no->AppendChild(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 9, 0, foundation::FiltrarDigitos(NFSe->Servico.CodigoNBS),
-                             "Código NBS"));
-  if (TNFSeW_Ginfes::TemIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
+  CamposServico.Acrescentar({.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 9,
+                             .Valor = [](TNFSeW_ABRASFv1& e) -> rtl::Variant {
+                               return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoNBS);
+                             },
+                             .Descricao = "Código NBS"});
+  CamposServico.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                               if (TNFSeW_Ginfes::TemIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                             }});
 }
 
 TNFSeWClass::TNode TNFSeW_ISSNatal::GravarIBSCBS(const TIBSCBSDPS& IBSCBS) {

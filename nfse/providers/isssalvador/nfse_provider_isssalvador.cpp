@@ -61,19 +61,20 @@ void TNFSeW_ISSSalvador::AjustarOpcoesGravacao() {
                          &NrOcorrValorCsll, &NrOcorrValorISSRetido_1, &NrOcorrOutrasRet, &NrOcorrDescIncond,
                          &NrOcorrDescCond})
     *opcao = 1;
+  using W = TNFSeW_ABRASFv1;
+  CamposServico.Acrescentar({.Chave = "NBS", .Tag = "NBS", .Id = "#", .Max = 9,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                             .Descricao = "Código NBS"});
+  CamposServico.Acrescentar({.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#", .Max = 6,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.cClassTrib; },
+                             .Descricao = "Código de classificação tributária"});
+  CamposServico.Acrescentar({.Chave = "INDOP", .Tag = "INDOP", .Id = "#", .Max = 6,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.INDOP; },
+                             .Descricao = "Indicador da operação"});
 }
 
 void TNFSeW_ISSSalvador::DefinirIdRps() {
   NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
-}
-
-TNFSeWClass::TNode TNFSeW_ISSSalvador::GravarServico() {
-  TNode no = TNFSeW_ABRASFv1::GravarServico();
-  const TDadosServico& s = NFSe->Servico;
-  no->AppendChild(GerarCampo(tcStr, "#", "NBS", 1, 9, 0, s.CodigoNBS, "Código NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#", "cClassTrib", 1, 6, 0, s.cClassTrib, "Código de classificação tributária"));
-  no->AppendChild(GerarCampo(tcStr, "#", "INDOP", 1, 6, 0, s.INDOP, "Indicador da operação"));
-  return no;
 }
 
 void TNFSeR_ISSSalvador::ExtrairServico(TNode ANode) {

@@ -29,11 +29,11 @@ class TNFSeW_ISSSalvador : public TNFSeW_ABRASFv1 {
   std::string ClassName() const override { return "TNFSeW_ISSSalvador"; }
   // Whole decimals without their decimals, then the layout's RPS.
   bool GerarXml() override;
+  // The family's options, then Salvador's: "Servico" closed by "NBS", "cClassTrib" and "INDOP"
+  // when they have a value.
   void AjustarOpcoesGravacao() override;
   // "rps" + the digits of the RPS number (the series is not part of it).
   void DefinirIdRps() override;
-  // The layout's "Servico" followed by "NBS", "cClassTrib" and "INDOP" when they have a value.
-  TNode GravarServico() override;
 };
 
 class TNFSeR_ISSSalvador : public TNFSeR_ABRASFv1 {

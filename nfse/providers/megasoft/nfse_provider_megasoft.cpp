@@ -35,24 +35,9 @@ void TNFSeW_MegaSoft200::AjustarOpcoesGravacao() {
   NrOcorrSerieRPS = NrOcorrTipoRPS = NrOcorrUFTomador = NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
   NrOcorrCepTomador = NrOcorrValorIss = NrOcorrCompetencia = NrOcorrRegimeEspecialTributacao = -1;
   NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = -1;
-}
-
-TNFSeWClass::TNode TNFSeW_MegaSoft200::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, 1, p.SituacaoTributariaToStr(s.Valores.IssRetido),
-                              "ISS Retido"));
-  no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
-                              "Codigo do Municipio da Prestacao"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                              "Codigo de Tributacao do Municipio"));
   // No ISS requirement nor NBS code: MegaSoft's schema has neither in the service group.
-  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                              "Discriminacao do Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#40", "InfAdicional", 1, 255, 0, s.InfAdicional, "Informacao Adicional"));
-  return no;
+  CamposServico.Manter(
+      {"Valores", "IssRetido", "CodigoMunicipio", "CodigoTributacaoMunicipio_2", "Discriminacao_2", "InfAdicional"});
 }
 
 TOrvoNFSeXWebserviceMegaSoft200::TOrvoNFSeXWebserviceMegaSoft200(TOrvoNFSeX& AOwner, TMetodo AMetodo,

@@ -27,11 +27,10 @@ class TNFSeW_MegaSoft200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_MegaSoft200"; }
+  // The family's options, then MegaSoft's: its "Servico" holds the values, "IssRetido",
+  // "CodigoMunicipio", "CodigoTributacaoMunicipio" (when set), "Discriminacao" and "InfAdicional"
+  // (when set) only.
   void AjustarOpcoesGravacao() override;
-  // Values, "IssRetido", "CodigoMunicipio", "CodigoTributacaoMunicipio" (when set),
-  // "Exigibilidade", "NumeroNbs", "Discriminacao", "InfAdicional" (when set); no item code, CNAE,
-  // national code or item list.
-  TNode GravarServico() override;
   // No taker contact and no RPS status.
   TNode GravarContato() override { return nullptr; }
   TNode GravarStatus() override { return nullptr; }

@@ -39,37 +39,26 @@ const TTabelaCliente kClienteMetropolisWeb{kOperacoesMetropolisWeb, "", kLimpeza
 
 using enum TOrvoTipoCampo;
 
-void AnexarCampo(dfe::TOrvoXmlNode& ANo, TNFSeWClass::TNode AFilho) { ANo.AppendChild(std::move(AFilho)); }
-
 }  // namespace
 
 void TNFSeW_MetropolisWeb::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   NrOcorrAliquota = 1;
   DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-}
-
-TNFSeWClass::TNode TNFSeW_MetropolisWeb::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
-  AnexarCampo(*no, GravarValores());
-  AnexarCampo(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, static_cast<int16_t>(NrOcorrItemListaServico),
-                              AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                              "Código do Item da Lista Prestação de Serviços"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, static_cast<int16_t>(NrOcorrCodigoCnae),
-                              foundation::FiltrarDigitos(s.CodigoCnae),
-                              "Classificação Nacional de Atividades Econômicas"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                              "Codigo de tributação pelo ISSQN do municipio"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Código NBS"));
-  // The tax-reform codes only when the note has them: the city's schema refuses them empty.
-  AnexarCampo(*no, GerarCampo(tcStr, "#", "IndOp", 6, 6, 0, NFSe->IBSCBS.cIndOp, "Indicador da operação"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#", "CclassTrib", 6, 6, 0, NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib,
-                              "Código de classificação tributária"));
-  AnexarCampo(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                              "Discriminação do Serviço"));
-  AnexarCampo(*no, GravarCodigoMunicipioServico());
-  return no;
+  using W = TNFSeW_ABRASFv1;
+  CamposServico.Manter(
+      {"Valores", "ItemListaServico", "CodigoCnae", "CodigoTributacaoMunicipio", "Discriminacao", "CodigoMunicipio"});
+  CamposServico.InserirAntes("Discriminacao", {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#", .Max = 9,
+                                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                                               .Descricao = "Código NBS"});
+  CamposServico.InserirAntes("Discriminacao", {.Chave = "IndOp", .Tag = "IndOp", .Id = "#", .Min = 6, .Max = 6,
+                                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->IBSCBS.cIndOp; },
+                                               .Descricao = "Indicador da operação"});
+  CamposServico.InserirAntes("Discriminacao", {.Chave = "CclassTrib", .Tag = "CclassTrib", .Id = "#", .Min = 6,
+                                               .Max = 6, .Valor = [](W& e) -> rtl::Variant {
+                                                 return e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
+                                               },
+                                               .Descricao = "Código de classificação tributária"});
 }
 
 TOrvoNFSeXWebserviceMetropolisWeb::TOrvoNFSeXWebserviceMetropolisWeb(TOrvoNFSeX& AOwner, TMetodo AMetodo,

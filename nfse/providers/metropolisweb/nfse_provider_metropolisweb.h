@@ -25,8 +25,10 @@ class TNFSeW_MetropolisWeb : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_MetropolisWeb"; }
+  // The family's options, then MetropolisWeb's: in "Servico" the NBS code and the tax-reform
+  // operation and classification codes (only when the note has them: the city's schema refuses
+  // them empty) before the description; no complementary information or items.
   void AjustarOpcoesGravacao() override;
-  TNode GravarServico() override;
 };
 
 using TNFSeR_MetropolisWeb = TNFSeR_ABRASFv1;

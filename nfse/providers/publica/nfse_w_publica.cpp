@@ -41,21 +41,30 @@ void TNFSeW_Publica::AjustarOpcoesGravacao() {
   NrOcorrCodTribMun = -1;
   NrOcorrInformacoesComplemetares = 0;
   NrOcorrRegimeEspecialTributacao = -1;
+  using W = TNFSeW_ABRASFv1;
+  // The lists belong to this writer: the writer they are written with is this class.
+  CamposServico.Acrescentar({.Chave = "CodigoMunicipioLocalPrestacao", .Tag = "CodigoMunicipioLocalPrestacao",
+                             .Id = "#1", .Tipo = tcInt, .Min = 7, .Max = 7,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoMunicipioLocalPrestacao; }});
+  CamposServico.Acrescentar({.Chave = "CodigoPais", .Tag = "CodigoPais", .Id = "#1", .Tipo = tcInt, .Min = 4, .Max = 4,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Prestador.Endereco.CodigoPais; },
+                             .Descricao = "Código do País"});
+  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#1", .Max = 10,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; }});
+  CamposServico.Acrescentar({.Chave = "comExt", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                               no.AppendChild(static_cast<TNFSeW_Publica&>(e).GravarComExt());
+                             }});
+  CamposValores.Acrescentar({.Chave = "UnidadeServico", .Tag = "UnidadeServico", .Id = "#1", .Max = 5,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.UnidadeServico; }});
+  CamposValores.Acrescentar({.Chave = "TributosFederais", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                               no.AppendChild(static_cast<TNFSeW_Publica&>(e).GravarTributosFederais());
+                             }});
+  CamposValores.Acrescentar({.Chave = "TribMun", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                               no.AppendChild(static_cast<TNFSeW_Publica&>(e).GravarTribMun());
+                             }});
 }
 
 // ---- Service and values ----------------------------------------------------------------------------
-
-TNFSeWClass::TNode TNFSeW_Publica::GravarServico() {
-  TNode no = TNFSeW_ABRASFv1::GravarServico();
-  const TDadosServico& s = NFSe->Servico;
-  AnexarPublica(*no, GerarCampo(tcInt, "#1", "CodigoMunicipioLocalPrestacao", 7, 7, 0,
-                                s.CodigoMunicipioLocalPrestacao, ""));
-  AnexarPublica(*no, GerarCampo(tcInt, "#1", "CodigoPais", 4, 4, 0, NFSe->Prestador.Endereco.CodigoPais,
-                                "Código do País"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#1", "cNBS", 1, 10, 0, s.CodigoNBS, ""));
-  AnexarPublica(*no, GravarComExt());
-  return no;
-}
 
 TNFSeWClass::TNode TNFSeW_Publica::GravarComExt() {
   const TComExterior& c = NFSe->Servico.comExt;
@@ -75,14 +84,6 @@ TNFSeWClass::TNode TNFSeW_Publica::GravarComExt() {
   campo(tcStr, "nDI", 1, 12, 0, c.nDI);
   campo(tcStr, "nRE", 1, 12, 0, c.nRE);
   campo(tcInt, "mdic", 1, 1, 1, c.mdic);
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Publica::GravarValores() {
-  TNode no = TNFSeW_ABRASFv1::GravarValores();
-  AnexarPublica(*no, GerarCampo(tcStr, "#1", "UnidadeServico", 1, 5, 0, NFSe->Servico.Valores.UnidadeServico, ""));
-  AnexarPublica(*no, GravarTributosFederais());
-  AnexarPublica(*no, GravarTribMun());
   return no;
 }
 

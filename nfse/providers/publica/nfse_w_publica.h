@@ -23,9 +23,10 @@ class TNFSeW_Publica : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_Publica"; }
+  // The family's options, then Publica's: "Servico" closed by the municipality and country of the
+  // service, "cNBS" and the foreign trade group; "Valores" by the service unit, the federal taxes
+  // and the municipal taxation.
   void AjustarOpcoesGravacao() override;
-  TNode GravarServico() override;
-  TNode GravarValores() override;
   TNode GravarEndereco() override;
   // Only for a work of kind 1 (its address) or 2 (its code).
   TNode GravarConstrucaoCivil() override;

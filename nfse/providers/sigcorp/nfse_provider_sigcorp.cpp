@@ -69,53 +69,43 @@ void TNFSeW_SigCorp204::AjustarOpcoesGravacao() {
   FormatoAliq = tcDe2;
   NrOcorrInformacoesComplemetares = 0;
   NrOcorrCepTomador = NrOcorrAliquota = 1;
-  NrOcorrCodigoPaisTomador = NrOcorrCodigoNBS = -1;
+  NrOcorrCodigoPaisTomador = -1;
+  NrOcorrCodigoNBS = 0;
   NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
   NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
   TagTomador = "TomadorServico";
-}
-
-TNFSeWClass::TNode TNFSeW_SigCorp204::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no) no->AppendChild(GravarIBSCBSNfse());
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_SigCorp204::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  const auto campo = [&](TNode filho) {
-    if (filho) no->AppendChild(std::move(filho));
-  };
-  int32_t exigibilidade = 0;
-  rtl::TryStrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS), exigibilidade);
-  const TValores& v = s.Valores;
-
-  campo(GravarValores());
-  campo(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, 1, p.SituacaoTributariaToStr(v.IssRetido), "ISS Retido"));
-  campo(GerarCampo(tcStr, "#22", "PisRetido", 1, 1, 0, p.SimNaoToStr(v.RetidoPis), "PIS Retido"));
-  campo(GerarCampo(tcStr, "#23", "CofinsRetido", 1, 1, 0, p.SimNaoToStr(v.RetidoCofins), "COFINS Retido"));
-  campo(GerarCampo(tcStr, "#24", "CsllRetido", 1, 1, 0, p.SimNaoToStr(v.RetidoCsll), "CSLL Retido"));
-  campo(GerarCampo(tcStr, "#25", "ResponsavelRetencao", 1, 1, 0, p.ResponsavelRetencaoToStr(s.ResponsavelRetencao),
-                   "Responsavel pela Retencao"));
-  campo(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, 1,
-                   AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico), "Item da Lista de Servico"));
-  campo(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, 0, foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
-  campo(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                   "Codigo de Tributacao do Municipio"));
-  campo(GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
-  campo(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                   "Discriminacao do Servico"));
-  campo(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoMunicipio),
-                   "Codigo do Municipio da Prestacao"));
-  campo(GravarCodigoPaisServico());
-  campo(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                   static_cast<int16_t>(NrMaxExigISS), 1, exigibilidade, "Exigibilidade ISS"));
-  campo(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, 0, s.MunicipioIncidencia, "Municipio de Incidencia"));
-  campo(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, 0, s.NumeroProcesso, "Numero do Processo"));
-  campo(GerarCampo(tcStr, "#40", "cNBS", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
-  return no;
+  using W = TNFSeW_ABRASFv2;
+  // The list belongs to this writer: the writer it is written with is this class.
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                  no.AppendChild(static_cast<TNFSeW_SigCorp204&>(e).GravarIBSCBSNfse());
+                                }});
+  CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
+                        "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2", "CodigoPais",
+                        "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
+  CamposServico.InserirApos("IssRetido", {.Chave = "PisRetido", .Tag = "PisRetido", .Id = "#22", .Max = 1,
+                                          .Valor = [](W& e) -> rtl::Variant {
+                                            return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoPis);
+                                          },
+                                          .Descricao = "PIS Retido"});
+  CamposServico.InserirApos("PisRetido", {.Chave = "CofinsRetido", .Tag = "CofinsRetido", .Id = "#23", .Max = 1,
+                                          .Valor = [](W& e) -> rtl::Variant {
+                                            return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoCofins);
+                                          },
+                                          .Descricao = "COFINS Retido"});
+  CamposServico.InserirApos("CofinsRetido", {.Chave = "CsllRetido", .Tag = "CsllRetido", .Id = "#24", .Max = 1,
+                                             .Valor = [](W& e) -> rtl::Variant {
+                                               return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoCsll);
+                                             },
+                                             .Descricao = "CSLL Retido"});
+  // A requirement code that is not a number is written as 0.
+  CamposServico.TrocarValor("ExigibilidadeISS", [](W& e) -> rtl::Variant {
+    int32_t exigibilidade = 0;
+    rtl::TryStrToInt(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS), exigibilidade);
+    return exigibilidade;
+  });
+  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#40", .Max = 9,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                             .Descricao = "Codigo NBS"});
 }
 
 TNFSeWClass::TNode TNFSeW_SigCorp204::GravarConstrucaoCivil() {

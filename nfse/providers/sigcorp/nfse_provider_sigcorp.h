@@ -44,11 +44,9 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_SigCorp204"; }
+  // The family's options, then SigCorp's: the declaration closed by the tax-reform group
+  // "IBSCBS", always; "Servico" in SigCorp's fixed order (retention flags, the NBS code twice).
   void AjustarOpcoesGravacao() override;
-  // The ABRASF 2.0x declaration with the tax-reform group "IBSCBS" as its last child, always.
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
-  // SigCorp's service group in its fixed order (retention flags, the NBS code twice).
-  TNode GravarServico() override;
   // "Obra": with a works code only "CodigoObra"; else with a street the works address; else none.
   TNode GravarConstrucaoCivil() override;
 };

@@ -76,55 +76,38 @@ void AjustarEscritaSudoeste(TNFSeW_ABRASFv2& w) {
   w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
 }
 
+// 3.02: 2.02's options and its own "Servico".
+void AjustarEscritaSudoeste302(TNFSeW_ABRASFv2& w) {
+  AjustarEscritaSudoeste(w);
+  TNFSeW_ABRASFv2::TCampos& servico = w.CamposServico;
+  servico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoNbs", "Discriminacao_2",
+                   "CodigoMunicipio_2", "OutrasInformacoes", "InfAdicional", "GrupoAposInfAdicional",
+                   "ListaItensServico"});
+  // A requirement code that is not a number is written as 0.
+  servico.TrocarValor("ExigibilidadeISS", [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+    int32_t exigibilidade = 0;
+    rtl::TryStrToInt(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS), exigibilidade);
+    return exigibilidade;
+  });
+  servico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#40", .Max = 9,
+                       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                       .Descricao = "Codigo NBS"});
+  servico.Acrescentar({.Chave = "CST", .Tag = "CST", .Id = "#41", .Min = 3, .Max = 3,
+                       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                         return dfe::CSTIBSCBSParaTexto(e.NFSe->IBSCBS.valores.trib.gIBSCBS.CST);
+                       },
+                       .Descricao = "Situacao Tributaria do IBS/CBS"});
+  servico.Acrescentar({.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#42", .Min = 6, .Max = 6,
+                       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                         return e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
+                       },
+                       .Descricao = "Classificacao Tributaria do IBS/CBS"});
+  servico.Acrescentar({.Chave = "cIndOp", .Tag = "cIndOp", .Id = "#43", .Max = 1,
+                       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->IBSCBS.cIndOp; },
+                       .Descricao = "Indicador da Operacao"});
+}
+
 }  // namespace
-
-void TNFSeW_Sudoeste302::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  AjustarEscritaSudoeste(*this);
-}
-
-TNFSeWClass::TNode TNFSeW_Sudoeste302::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  const auto campo = [&](TNode filho) { no->AppendChild(std::move(filho)); };
-  int32_t exigibilidade = 0;
-  rtl::TryStrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS), exigibilidade);
-  const auto& ibscbs = NFSe->IBSCBS;
-  campo(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
-                   p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-  campo(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
-                   p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  campo(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
-                   AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico), "Item da Lista de Servico"));
-  campo(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE), foundation::FiltrarDigitos(s.CodigoCnae),
-                   "Codigo CNAE"));
-  campo(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                   s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  campo(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
-                   ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
-  campo(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
-                   foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
-  campo(GerarCampo(tcStr, "#34", "CodigoServicoNacional", 1, 20, 0, s.CodigoServicoNacional,
-                   "Codigo do Servico Nacional"));
-  campo(GravarCodigoPaisServico());
-  campo(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                   static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS), exigibilidade,
-                   "Exigibilidade ISS"));
-  campo(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
-                   "Municipio de Incidencia"));
-  campo(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                   "Numero do Processo"));
-  campo(GerarCampo(tcStr, "#40", "cNBS", 1, 9, 0, s.CodigoNBS, "Codigo NBS"));
-  campo(GerarCampo(tcStr, "#41", "CST", 3, 3, 0, dfe::CSTIBSCBSParaTexto(ibscbs.valores.trib.gIBSCBS.CST),
-                   "Situacao Tributaria do IBS/CBS"));
-  campo(GerarCampo(tcStr, "#42", "cClassTrib", 6, 6, 0, ibscbs.valores.trib.gIBSCBS.cClassTrib,
-                   "Classificacao Tributaria do IBS/CBS"));
-  campo(GerarCampo(tcStr, "#43", "cIndOp", 1, 1, 0, ibscbs.cIndOp, "Indicador da Operacao"));
-  return no;
-}
 
 // ---- The clients ---------------------------------------------------------------------------------
 
@@ -148,12 +131,6 @@ void TOrvoNFSeProviderSudoeste202::LerListaMensagens(const dfe::TOrvoXmlNode* AN
     if (m.Codigo.empty() && m.Descricao.empty() && m.Correcao.empty()) continue;
     GuardarMensagemRetorno(Response.Erros, m);
   }
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSudoeste302::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Sudoeste302>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
 }
 
 namespace {
@@ -188,9 +165,9 @@ const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste202{
     .Declaracao = kDeclaracaoSudoeste,
 };
 
-// The writer is 3.02's own (TOrvoNFSeProviderSudoeste302::InstanciarGravadorXml).
 const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste302{
     .Configurar = &ConfigurarSudoeste302,
+    .AjustarEscrita = &AjustarEscritaSudoeste302,
     .Cliente = &kTabelaSudoeste,
     .Declaracao = kDeclaracaoSudoeste,
 };

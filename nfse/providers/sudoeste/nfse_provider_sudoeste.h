@@ -29,15 +29,11 @@ std::span<const TOperacaoCliente> OperacoesDefAbrasf2();
 // say "NaoDividir100") are the row's (nfse_provider_sudoeste.cpp).
 using TNFSeW_Sudoeste202 = TNFSeW_ABRASFv2;
 
-// 3.02: 2.02's options and a service group of its own.
-class TNFSeW_Sudoeste302 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // The layout's service group with the national service code, the NBS code and the IBS/CBS
-  // situation, classification and operation codes, each only when set.
-  TNode GravarServico() override;
-};
+// 3.02: 2.02's options and a service group of its own, the row's: the layout's first places (to
+// the national service code, the country, requirement, municipality of incidence and process)
+// closed by the NBS code and the IBS/CBS situation, classification and operation codes, each only
+// when set.
+using TNFSeW_Sudoeste302 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Sudoeste202 = TNFSeR_ABRASFv2;
 
@@ -63,12 +59,10 @@ class TOrvoNFSeProviderSudoeste202
 extern const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste202;
 
 // 3.02: 2.02 with its own row (the 2.02 settings with the version 3.02; the header stays the one
-// of 2.02, nothing validated) and its own writer.
+// of 2.02, nothing validated; its writer's service group).
 class TOrvoNFSeProviderSudoeste302 : public TOrvoNFSeProviderSudoeste202 {
  public:
   using TOrvoNFSeProviderSudoeste202::TOrvoNFSeProviderSudoeste202;
-
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
 };
 extern const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste302;
 

@@ -21,26 +21,6 @@ namespace {
 using WTecnos = TNFSeW_Tecnos201;
 constexpr int kPaisBrasilTecnos = 1058;
 
-// The six tax-burden elements of the declaration.
-struct CargaTecnos {
-  const char* tag;
-  double TNFSe::* valor;
-  int32_t TNFSeW_ABRASFv2::* ocorrencia;
-  int16_t max;
-};
-const CargaTecnos kCargasTecnos[] = {
-    {"PercentualCargaTributaria", &TNFSe::PercentualCargaTributaria, &TNFSeW_ABRASFv2::NrOcorrPercCargaTrib, 5},
-    {"ValorCargaTributaria", &TNFSe::ValorCargaTributaria, &TNFSeW_ABRASFv2::NrOcorrValorCargaTrib, 15},
-    {"PercentualCargaTributariaMunicipal", &TNFSe::PercentualCargaTributariaMunicipal,
-     &TNFSeW_ABRASFv2::NrOcorrPercCargaTribMun, 5},
-    {"ValorCargaTributariaMunicipal", &TNFSe::ValorCargaTributariaMunicipal, &TNFSeW_ABRASFv2::NrOcorrValorCargaTribMun,
-     15},
-    {"PercentualCargaTributariaEstadual", &TNFSe::PercentualCargaTributariaEstadual,
-     &TNFSeW_ABRASFv2::NrOcorrPercCargaTribEst, 5},
-    {"ValorCargaTributariaEstadual", &TNFSe::ValorCargaTributariaEstadual, &TNFSeW_ABRASFv2::NrOcorrValorCargaTribEst,
-     15},
-};
-
 // The six IBS/CBS values written inside "Valores" (each only when not zero).
 struct IbsCbsTecnos {
   const char* tag;
@@ -109,6 +89,17 @@ void TNFSeW_Tecnos201::AjustarOpcoesGravacao() {
   }
   NrOcorrInscEstTomador_1 = 0;
   GerarTagServicos = false;
+  CamposDeclaracao.Remover({"ServicosAdicionais", "EventoAposConstrucaoCivil", "EventoAposIncentivoFiscal",
+                            "InformacoesComplementares", "Producao", "DataPagamento", "ValoresServico", "Quartos"});
+  // Dates may be written with their time: up to 19 characters, so a date-time raises no alert.
+  CamposDeclaracao.Campo("Competencia").Max = 19;
+  CamposDeclaracao.InserirApos("Tomador", {.Chave = "DataFatoGerador", .Tag = "DataFatoGerador", .Id = "#5",
+                                           .Tipo = tcDatHor, .Min = 10, .Max = 19,
+                                           .Valor = [](TNFSeW_ABRASFv2& e) {
+                                             return rtl::VarFromDateTime(e.NFSe->DataFatoGerador);
+                                           },
+                                           .Descricao = "Data do Fato Gerador"});
+  CamposEndereco.Remover({"Cep_2", "CidadeNome"});
 }
 
 void TNFSeW_Tecnos201::DefinirIdDeclaracao() {
@@ -119,63 +110,10 @@ void TNFSeW_Tecnos201::DefinirIdDeclaracao() {
 std::string TNFSeW_Tecnos201::ObterNameSpaceRps() { return Owner().ConfigMsgDados().XmlRps.xmlns; }
 
 TNFSeWClass::TNode TNFSeW_Tecnos201::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = NovoElemento("InfDeclaracaoPrestacaoServico");
-  const std::string ns = ObterNameSpaceRps();
-  if (!ns.empty()) no->SetNamespace(ns);
-  DefinirIdDeclaracao();
-  const std::string idDeclaracao = NFSe->InfID.ID;
-  const std::string& identificador = Owner().ConfigGeral().Identificador;
-  if (!identificador.empty() && GerarIDDeclaracao) no->SetAttribute(identificador, idDeclaracao);
-
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  const auto anexar = [&](TNode filho) {
-    if (filho) no->AppendChild(std::move(filho));
-  };
-  anexar(GerarCampo(tcStr, "#1", "Id", 1, 15, ocorr(NrOcorrID), n.InfID.ID, "Identificador"));
-  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) anexar(GravarRps());
-  anexar(GravarListaServicos());
-  // Dates may be written with their time: up to 19 characters, so a date-time raises no alert.
-  anexar(GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 19, ocorr(NrOcorrCompetencia),
-                    rtl::VarFromDateTime(n.Competencia), "Competencia"));
-  anexar(GravarServico());
-  anexar(GravarPrestador());
-  anexar(GravarTomador());
-  anexar(GerarCampo(tcDatHor, "#5", "DataFatoGerador", 10, 19, 0, rtl::VarFromDateTime(n.DataFatoGerador),
-                    "Data do Fato Gerador"));
-  anexar(GravarIntermediario());
-  anexar(GravarConstrucaoCivil());
-  anexar(GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, ocorr(NrOcorrRegimeEspecialTributacao),
-                    p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao), "Regime Especial de Tributacao"));
-  anexar(GerarCampo(tcStr, "#7", "NaturezaOperacao", 1, 3, ocorr(NrOcorrNaturezaOperacao),
-                    NaturezaOperacaoParaStr(n.NaturezaOperacao), "Natureza da Operacao"));
-  anexar(GerarCampo(tcStr, "#8", "OptanteSimplesNacional", 1, 1, ocorr(NrOcorrOptanteSimplesNacional),
-                    p.SimNaoToStr(n.OptanteSimplesNacional), "Optante Simples Nacional"));
-  anexar(GerarCampo(tcStr, "#9", "IncentivoFiscal", 1, 1, ocorr(NrOcorrIncentCultural),
-                    p.SimNaoToStr(n.IncentivadorCultural), "Incentivo Fiscal"));
-  for (const CargaTecnos& c : kCargasTecnos)
-    anexar(GerarCampo(tcStr, "#10", c.tag, 1, c.max, ocorr(this->*c.ocorrencia), TextoDecimalComPonto(n.*c.valor),
-                      "Carga Tributaria"));
-  anexar(GerarCampo(tcStr, "#11", "OutrasInformacoes", 0, 255, ocorr(NrOcorrOutrasInformacoes),
-                    ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informacoes"));
-  anexar(GerarCampo(tcInt, "#13", "TipoNota", 1, 3, ocorr(NrOcorrTipoNota), n.TipoNota, "Tipo da Nota"));
-  anexar(GerarCampo(tcStr, "#14", "SiglaUF", 2, 2, ocorr(NrOcorrSiglaUF), n.SiglaUF, "Sigla UF"));
-  const std::string& cidade =
-      n.Prestador.Endereco.CodigoMunicipio.empty() ? n.Servico.CodigoMunicipio : n.Prestador.Endereco.CodigoMunicipio;
-  anexar(GerarCampo(tcStr, "#15", "IdCidade", 7, 7, ocorr(NrOcorrIdCidade), cidade, "Codigo da Cidade"));
-  anexar(GerarCampo(tcInt, "#16", "EspecieDocumento", 1, 3, ocorr(NrOcorrEspDoc), n.EspecieDocumento,
-                    "Especie do Documento"));
-  anexar(GerarCampo(tcInt, "#17", "SerieTalonario", 1, 3, ocorr(NrOcorrSerieTal), n.SerieTalonario,
-                    "Serie do Talonario"));
-  anexar(GerarCampo(tcInt, "#18", "FormaPagamento", 1, 3, ocorr(NrOcorrFormaPag), n.FormaPagamento,
-                    "Forma de Pagamento"));
-  anexar(GerarCampo(tcInt, "#19", "NumeroParcelas", 1, 3, ocorr(NrOcorrNumParcelas), n.NumeroParcelas,
-                    "Numero de Parcelas"));
-
+  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
   // The inner RPS group named the note after the RPS: the note keeps the Id of its declaration,
   // the element the signature refers to.
-  n.InfID.ID = idDeclaracao;
+  DefinirIdDeclaracao();
   TNode declaracao = NovoElemento("tcDeclaracaoPrestacaoServico");
   declaracao->AppendChild(std::move(no));
   return declaracao;
@@ -258,35 +196,6 @@ TNFSeWClass::TNode TNFSeW_Tecnos201::GravarComercioExterior() {
 }
 
 // ---- Taker's address ---------------------------------------------------------------------------------
-
-TNFSeWClass::TNode TNFSeW_Tecnos201::GravarEndereco() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-      e.CEP.empty()) {
-    return nullptr;
-  }
-  TNode no = NovoElemento("Endereco");
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  const auto anexar = [&](TNode filho) {
-    if (filho) no->AppendChild(std::move(filho));
-  };
-  anexar(GerarCampo(tcStr, "#39", "Endereco", 1, 125, ocorr(NrOcorrEndereco), e.Endereco, "Endereco do Tomador"));
-  anexar(GerarCampo(tcStr, "#39", "TipoLogradouro", 1, 50, ocorr(NrOcorrTipoLogradouro), e.TipoLogradouro,
-                    "Tipo do Logradouro"));
-  anexar(GerarCampo(tcStr, "#39", "Logradouro", 1, 125, ocorr(NrOcorrLogradouro), e.Endereco, "Logradouro do Tomador"));
-  anexar(GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Numero do Endereco do Tomador"));
-  anexar(GerarCampo(tcStr, "#41", "Complemento", 1, 60, ocorr(NrOcorrComplTomador), e.Complemento,
-                    "Complemento do Endereco do Tomador"));
-  anexar(GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro do Tomador"));
-  anexar(GerarCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, foundation::FiltrarDigitos(e.CodigoMunicipio),
-                    "Codigo do Municipio do Tomador"));
-  anexar(GerarCampo(tcStr, "#44", "Uf", 2, 2, ocorr(NrOcorrUFTomador), e.UF, "UF do Tomador"));
-  anexar(GerarCampo(tcInt, "#44", "CodigoPais", 4, 4, ocorr(NrOcorrCodigoPaisTomador), e.CodigoPais,
-                    "Codigo do Pais do Tomador"));
-  anexar(GerarCampo(tcStr, "#45", "Cep", 8, 8, ocorr(NrOcorrCepTomador), foundation::FiltrarDigitos(e.CEP),
-                    "CEP do Tomador"));
-  return no;
-}
 
 // ---- Construction work ----------------------------------------------------------------------------------
 

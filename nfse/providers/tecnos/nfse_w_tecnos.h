@@ -23,19 +23,20 @@ class TNFSeW_Tecnos201 : public TNFSeW_ABRASFv2 {
   // The ABRASF 2.0x options, then Tecnos's: dates as date-time, the service item formatted without
   // leading zero (whatever the Params say), rates with two decimals, the values, retentions,
   // discounts, tax burden, talon and payment elements always written, the service fields in
-  // "tcDadosServico" instead of the base's.
+  // "tcDadosServico" instead of the base's. The declaration: no additional services, events,
+  // complementary information, production, payment, service values or rooms; the competence up
+  // to 19 characters (a date-time raises no alert) and the taxable event's date after the taker.
+  // The taker's address: no early Cep, no city name, the country after the state.
   void AjustarOpcoesGravacao() override;
   // "1" + the provider's CPF/CNPJ digits + the RPS number's digits zero-padded to 16 (a longer
   // number cut to its first 16).
   void DefinirIdDeclaracao() override;
   // The layout's ABRASF namespace.
   std::string ObterNameSpaceRps() override;
-  // "tcDeclaracaoPrestacaoServico" holding Tecnos's declaration.
+  // "tcDeclaracaoPrestacaoServico" holding the declaration; the note keeps the declaration's Id.
   TNode GravarInfDeclaracaoPrestacaoServico() override;
   // "tcDadosServico", the only content of "Servico".
   TNode GravarValores() override;
-  // The taker's address: no early Cep, no city name, the country after the state.
-  TNode GravarEndereco() override;
   // Written unless LocalConstrucao, CodigoObra and Art are all blank.
   TNode GravarConstrucaoCivil() override;
 

@@ -124,6 +124,17 @@ const TOrvoXmlNode* FilhoExigidoTinus203(const TOrvoXmlNode* APai, const char* A
   return no;
 }
 
+// The cancellation carries the NFS-e's key, the code and the reason again after
+// "CodigoCancelamento", always written.
+constexpr TAjustePedido kAjustesTinus203[] = {
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "CodigoCancelamento", TLugarNoPedido::Depois, "ADNChave",
+     TValorDoPedido::ChaveNFSe},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "ADNChave", TLugarNoPedido::Depois, "ADNCodMotivo",
+     TValorDoPedido::CodigoCancelamento},
+    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "ADNCodMotivo", TLugarNoPedido::Depois, "ADNMotivo",
+     TValorDoPedido::MotivoCancelamento},
+};
+
 }  // namespace
 
 // ---- Writer ------------------------------------------------------------------------------------
@@ -135,34 +146,22 @@ void TNFSeW_Tinus203::AjustarOpcoesGravacao() {
   NrOcorrDiscriminacao_2 = 1;
   NrOcorrCodigoMunic_2 = 1;
   NrOcorrCodigoNBS = 1;
+  using W = TNFSeW_ABRASFv2;
+  CamposDeclaracao.Manter({"Rps", "Competencia", "Servico", "Prestador", "Tomador", "Intermediario", "ConstrucaoCivil",
+                           "RegimeEspecialTributacao", "OptanteSimplesNacional", "IncentivoFiscal"});
+  CamposDeclaracao.Acrescentar({.Chave = "regApTribSN", .Tag = "regApTribSN", .Id = "#8", .Max = 1, .Ocorrencia = 1,
+                                .Valor = [](W& e) -> rtl::Variant {
+                                  return RegimeApuracaoSNParaStr(e.NFSe->RegimeApuracaoSN);
+                                }});
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                  if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 bool TNFSeW_Tinus203::GerarXml() {
   const bool r = TNFSeW_ABRASFv2::GerarXml();
   if (NFSe->infNFSe.IBSCBS.cLocalidadeIncid > 0) AnexarTinus203(*Document().Root(), GravarIBSCBSNfse());
   return r;
-}
-
-TNFSeWClass::TNode TNFSeW_Tinus203::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = NovaInfDeclaracaoPrestacaoServico();
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  if (!n.IdentificacaoRps.Numero.empty() && GerarTagRps) AnexarTinus203(*no, GravarRps());
-  AnexarTinus203(*no, GerarCampo(FormatoCompetencia, "#4", "Competencia", 10, 10, 1,
-                                 rtl::VarFromDateTime(n.Competencia), ""));
-  AnexarTinus203(*no, GravarServico());
-  AnexarTinus203(*no, GravarPrestador());
-  AnexarTinus203(*no, GravarTomador());
-  AnexarTinus203(*no, GravarIntermediario());
-  AnexarTinus203(*no, GravarConstrucaoCivil());
-  AnexarTinus203(*no, GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 2, 0,
-                                 p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao), ""));
-  AnexarTinus203(*no, GerarCampo(tcStr, "#7", "OptanteSimplesNacional", 1, 1, 1,
-                                 p.SimNaoToStr(n.OptanteSimplesNacional), ""));
-  AnexarTinus203(*no, GerarCampo(tcStr, "#8", "IncentivoFiscal", 1, 1, 1, p.SimNaoToStr(n.IncentivadorCultural), ""));
-  AnexarTinus203(*no, GerarCampo(tcStr, "#8", "regApTribSN", 1, 1, 1, RegimeApuracaoSNParaStr(n.RegimeApuracaoSN), ""));
-  if (TemGrupoIBSCBS(n)) AnexarTinus203(*no, GravarIBSCBS(n.IBSCBS));
-  return no;
 }
 
 TNFSeWClass::TNode TNFSeW_Tinus203::GravarValores() {
@@ -215,19 +214,8 @@ void TOrvoNFSeProviderTinus203::ConfigurarProvedor() {
   ConfigWebServices().VersaoAtrib = "2.03";
 }
 
-void TOrvoNFSeProviderTinus203::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
-                                                           TNFSeParamsResponse& Params) {
-  TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe(Response, Params);
-  const std::string& t = Params.Prefixo2;
-  const TInfCancelamento& inf = Response.InfCancelamento;
-  const auto e = [&](const std::string& nome, const std::string& valor) {
-    return "<" + t + nome + ">" + EscaparValorAbrasf(valor) + "</" + t + nome + ">";
-  };
-  const std::string fim = "</" + t + "CodigoCancelamento>";
-  const size_t p = Response.ArquivoEnvio.find(fim);
-  if (p == std::string::npos) return;
-  Response.ArquivoEnvio.insert(p + fim.size(), e("ADNChave", inf.ChaveNFSe) + e("ADNCodMotivo", inf.CodCancelamento) +
-                                                   e("ADNMotivo", inf.MotCancelamento));
+void TOrvoNFSeProviderTinus203::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  AplicarAjustesPedido(kAjustesTinus203, *this, Response, AMetodo);
 }
 
 void TOrvoNFSeProviderTinus203::LerRespostaEmissao(TNFSeEmiteResponse& Response) {

@@ -28,9 +28,11 @@ class TNFSeW_Tinus203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_Tinus203"; }
+  // The family's options, then Tinus's: its declaration holds the RPS, the competence, the
+  // groups, the special regime, Simples and incentive, then "regApTribSN" and the IBS/CBS group
+  // when the note has its data.
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
   TNode GravarValores() override;
 };
 
@@ -67,10 +69,9 @@ class TOrvoNFSeProviderTinus203 : public TProvedorDeClasses<TOrvoNFSeProviderABR
   // The NFS-e of the query by RPS, under "ListaNfse" or right under the root; the "Nfse" element
   // stored.
   void LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSeporRpsResponse& Response) override;
-  using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   // The layout's cancellation with "ADNChave", "ADNCodMotivo" and "ADNMotivo" after
-  // "CodigoCancelamento", always written, escaped.
-  void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
+  // "CodigoCancelamento", always written, escaped (the table of the .cpp).
+  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
 }  // namespace orvo::nfse

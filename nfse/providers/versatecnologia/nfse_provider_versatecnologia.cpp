@@ -108,57 +108,25 @@ void TNFSeW_VersaTecnologia204::AjustarOpcoesGravacao() {
   NrOcorrCodigoPaisServico = -1;
   NrOcorrValTotTrib = 1;
   TagTomador = "TomadorServico";
-}
-
-TNFSeWClass::TNode TNFSeW_VersaTecnologia204::GravarServico() {
-  using enum TOrvoTipoCampo;
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  if (!GerarTagServicos) return no;
-  const TDadosServico& s = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  const auto ocorr = [](int32_t valor) { return static_cast<int16_t>(valor); };
-  int32_t naoExigibilidade = 0;
-  if (!rtl::TryStrToInt(s.IdentifNaoExigibilidade, naoExigibilidade)) naoExigibilidade = 0;
-  no->AppendChild(GerarCampo(tcStr, "#21", "IssRetido", 1, 1, ocorr(NrOcorrIssRetido),
-                              p.SituacaoTributariaToStr(s.Valores.IssRetido), "ISS Retido"));
-  no->AppendChild(GerarCampo(tcStr, "#22", "ResponsavelRetencao", 1, 1, ocorr(NrOcorrRespRetencao),
-                              p.ResponsavelRetencaoToStr(s.ResponsavelRetencao), "Responsavel pela Retencao"));
-  no->AppendChild(GerarCampo(tcStr, "#29", "ItemListaServico", 1, 8, ocorr(NrOcorrItemListaServico),
-                              AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                              "Item da Lista de Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#30", "CodigoCnae", 1, 9, ocorr(NrOcorrCodigoCNAE),
-                              foundation::FiltrarDigitos(s.CodigoCnae), "Codigo CNAE"));
-  no->AppendChild(GerarCampo(tcStr, "#31", "CodigoTributacaoMunicipio", 1, 20, ocorr(NrOcorrCodTribMun_1),
-                              s.CodigoTributacaoMunicipio, "Codigo de Tributacao do Municipio"));
-  no->AppendChild(GerarCampo(tcStr, "#35", "CodigoNbs", 1, 9, ocorr(NrOcorrCodigoNBS), s.CodigoNBS, "Codigo NBS"));
-  no->AppendChild(GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, ocorr(NrOcorrDiscriminacao_1),
-                              ComQuebraDoProvedor(s.Discriminacao), "Discriminacao do Servico"));
-  no->AppendChild(GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, ocorr(NrOcorrCodigoMunic_1),
-                              foundation::FiltrarDigitos(s.CodigoMunicipio), "Codigo do Municipio da Prestacao"));
-  no->AppendChild(GravarCodigoPaisServico());
-  no->AppendChild(GerarCampo(tcInt, "#36", "ExigibilidadeISS", static_cast<int16_t>(NrMinExigISS),
-                              static_cast<int16_t>(NrMaxExigISS), ocorr(NrOcorrExigibilidadeISS),
-                              rtl::StrToInt(p.ExigibilidadeISSToStr(s.ExigibilidadeISS)), "Exigibilidade ISS"));
-  no->AppendChild(GerarCampo(tcInt, "#36", "IdentifNaoExigibilidade", 1, 4, 1, naoExigibilidade,
-                              "Identificacao da Nao Exigibilidade"));
-  no->AppendChild(GerarCampo(tcStr, "#37", "OutrasInformacoes", 0, 255, ocorr(NrOcorrOutrasInformacoes_2),
-                              ComQuebraDoProvedor(NFSe->OutrasInformacoes), "Outras Informacoes"));
-  no->AppendChild(GerarCampo(tcInt, "#38", "MunicipioIncidencia", 7, 7, ocorr(NrOcorrMunIncid), s.MunicipioIncidencia,
-                              "Municipio de Incidencia"));
-  no->AppendChild(GerarCampo(tcStr, "#39", "NumeroProcesso", 1, 30, ocorr(NrOcorrNumProcesso), s.NumeroProcesso,
-                              "Numero do Processo"));
-  no->AppendChild(GerarCampo(tcStr, "#40", "InfAdicional", 1, 255, ocorr(NrOcorrInfAdicional), s.InfAdicional,
-                              "Informacao Adicional"));
-  no->AppendChild(GravarListaItensServico());
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_VersaTecnologia204::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_VersaTecnologia200::GravarInfDeclaracaoPrestacaoServico();
-  if (no && Owner().ConfigGeral().Params.TemParametro(kParamIBSCBSVersa) && GerarGrupoIBSCBSIpm(NFSe->IBSCBS))
-    no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
+  CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio");
+  CamposServico.InserirApos(
+      "ExigibilidadeISS",
+      {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade", .Id = "#36",
+       .Tipo = TOrvoTipoCampo::tcInt, .Max = 4, .Ocorrencia = 1,
+       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+         int32_t naoExigibilidade = 0;
+         if (!rtl::TryStrToInt(e.NFSe->Servico.IdentifNaoExigibilidade, naoExigibilidade)) naoExigibilidade = 0;
+         return naoExigibilidade;
+       },
+       .Descricao = "Identificacao da Nao Exigibilidade"});
+  CamposServico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
+                         "Discriminacao_2", "CodigoMunicipio_2", "GrupoAposInfAdicional"});
+  // With "GerarGrupoIBSCBS", the IBS/CBS group closes the declaration when the note has its data.
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (e.Owner().ConfigGeral().Params.TemParametro(kParamIBSCBSVersa) &&
+                                      GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS))
+                                    no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 // ---- Client ----------------------------------------------------------------------------------------

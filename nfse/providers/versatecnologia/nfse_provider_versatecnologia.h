@@ -51,17 +51,14 @@ using TNFSeW_VersaTecnologia202 = TNFSeW_VersaTecnologia200;
 
 // Rates as given with four decimals, no service country, the total of taxes, the taker as
 // "TomadorServico"; with "GerarGrupoIBSCBS" the IBS/CBS group closes the declaration when the
-// note has IBS/CBS data.
+// note has IBS/CBS data. The city's "Servico": CodigoNbs before Discriminacao,
+// IdentifNaoExigibilidade after ExigibilidadeISS; no second CodigoTributacaoMunicipio,
+// Discriminacao or CodigoMunicipio and no CodigoServicoNacional.
 class TNFSeW_VersaTecnologia204 : public TNFSeW_VersaTecnologia200 {
  public:
   using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
   std::string ClassName() const override { return "TNFSeW_VersaTecnologia204"; }
   void AjustarOpcoesGravacao() override;
-  // The city's order: CodigoNbs before Discriminacao, IdentifNaoExigibilidade after
-  // ExigibilidadeISS; no second CodigoTributacaoMunicipio, Discriminacao or CodigoMunicipio and no
-  // CodigoServicoNacional.
-  TNode GravarServico() override;
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 
 using TNFSeR_VersaTecnologia200 = TNFSeR_ABRASFv2;

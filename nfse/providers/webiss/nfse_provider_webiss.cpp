@@ -125,13 +125,9 @@ void TNFSeW_WebISS202::AjustarOpcoesGravacao() {
   NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
   NrOcorrExigibilidadeISS = 1;
   GerarDest = GerarImovel = GerarTribRegular = GerargDif = false;
-}
-
-TNFSeWClass::TNode TNFSeW_WebISS202::GravarInfDeclaracaoPrestacaoServico() {
-  TNode no = TNFSeW_ABRASFv2::GravarInfDeclaracaoPrestacaoServico();
-  if (no && TemGrupoIBSCBS(*NFSe))
-    if (TNode grupo = GravarIBSCBS(NFSe->IBSCBS)) no->AppendChild(std::move(grupo));
-  return no;
+  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
 }
 
 void TNFSeR_WebISS202::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {

@@ -50,9 +50,9 @@ class TNFSeW_WebISS202 : public TNFSeW_ABRASFv2 {
   std::string ClassName() const override { return "TNFSeW_WebISS202"; }
   // "Aliquota" always written for a Simples Nacional optant, then the layout's RPS.
   bool GerarXml() override;
+  // The family's options, then WebISS's; the tax-reform group closes the declaration when it has
+  // content.
   void AjustarOpcoesGravacao() override;
-  // The layout's group, then the tax-reform group when it has content.
-  TNode GravarInfDeclaracaoPrestacaoServico() override;
 };
 
 class TNFSeR_WebISS202 : public TNFSeR_ABRASFv2 {

@@ -1,0 +1,166 @@
+// nfse_legacy/leitura/pnfs_nfse_r_agili_test.cpp — the Agili layout readers, versions 1 and 2:
+// items and their values, Agili's code tables, the situation codes and the taker block. The
+// texts are written by hand from the layout's tags: Agili's stored schema does not compile in
+// libxml2, so no schema check is made here.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+bool LerAgili(TNFSe& nota, TnfseProvedor provedor, const std::string& xml) {
+  TNFSeR leitor(nota);
+  leitor.Provedor = provedor;
+  leitor.Leitor.Arquivo = xml;
+  return leitor.LerXml();
+}
+
+std::string ItensAgili(const char* item1, const char* item2) {
+  return std::string("<ListaServico><DadosServico><Discriminacao>Primeiro</Discriminacao><CodigoCnae>111</CodigoCnae>"
+                     "<ItemLei116>") + item1 +
+         "</ItemLei116><Quantidade>2</Quantidade><ValorServico>50.00</ValorServico></DadosServico>"
+         "<DadosServico><Discriminacao>Segundo</Discriminacao><CodigoCnae>222</CodigoCnae><ItemLei116>" + item2 +
+         "</ItemLei116><Quantidade>1</Quantidade><ValorServico>40.00</ValorServico></DadosServico></ListaServico>";
+}
+
+std::string RpsAgili(const std::string& codigos, const std::string& retencao = "") {
+  return "<GerarNfseEnvio><Rps><InfDeclaracaoPrestacaoServico><Producao>1</Producao><Rps><IdentificacaoRps>"
+         "<Numero>00012</Numero><Serie>A</Serie><Tipo>-4</Tipo></IdentificacaoRps><DataEmissao>2022-08-01"
+         "</DataEmissao></Rps><IdentificacaoPrestador><ChaveDigital>K1</ChaveDigital><Cnpj>11222333000181</Cnpj>"
+         "<InscricaoMunicipal>99</InscricaoMunicipal></IdentificacaoPrestador><DadosTomador><IdentificacaoTomador>"
+         "<CpfCnpj><Cnpj>99888777000166</Cnpj></CpfCnpj><InscricaoMunicipal>55</InscricaoMunicipal>"
+         "</IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial><Logradouro>Rua A</Logradouro><Numero>7</Numero>"
+         "<CodigoMunicipioIBGE>431490</CodigoMunicipioIBGE><Uf>RS</Uf><Contato><Email>c@x.com</Email></Contato>"
+         "</DadosTomador>" + codigos +
+         "<OptanteSimplesNacional>0</OptanteSimplesNacional>" + ItensAgili("9.01", "25") +
+         "<ValorServicos>90.00</ValorServicos><ValorISSQNCalculado>1.800</ValorISSQNCalculado>"
+         "<ValorIss>1.800</ValorIss>" + retencao + "</InfDeclaracaoPrestacaoServico></Rps></GerarNfseEnvio>";
+}
+
+TEST(TNFSeRAgili, RpsItemsCodesAndTaker) {
+  TNFSe v1;
+  ASSERT_TRUE(LerAgili(v1, proAgili, RpsAgili("<ResponsavelISSQN><Codigo>-3</Codigo></ResponsavelISSQN>"
+                                              "<RegimeEspecialTributacao><Codigo>-3</Codigo>"
+                                              "</RegimeEspecialTributacao>")));
+  ASSERT_EQ(v1.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(v1.Servico.ItemServico[0]->Descricao, "Primeiro");
+  EXPECT_EQ(v1.Servico.ItemServico[0]->CodLCServ, "09.01");
+  EXPECT_EQ(v1.Servico.ItemServico[1]->CodLCServ, "25.01");
+  EXPECT_EQ(v1.Servico.CodigoCnae, "222");
+  EXPECT_EQ(v1.Servico.ItemListaServico, "25.01");
+  EXPECT_EQ(v1.Servico.ResponsavelRetencao, rtPrestador);
+  EXPECT_EQ(v1.RegimeEspecialTributacao, retNenhum);
+  EXPECT_EQ(v1.OptanteSimplesNacional, snNao);
+  // No retention text: counted as retained.
+  EXPECT_EQ(v1.Servico.Valores.ValorIssRetido, 1.8);
+  EXPECT_EQ(v1.IdentificacaoRps.Numero, "00012");
+  EXPECT_EQ(v1.IdentificacaoRps.Tipo, trNFConjugada);
+  EXPECT_EQ(v1.InfID.ID, "00012A");
+  EXPECT_EQ(v1.DataEmissao, rtl::EncodeDate(2022, 8, 1));
+  EXPECT_EQ(v1.Prestador.ChaveAcesso, "K1");
+  EXPECT_EQ(v1.PrestadorServico.IdentificacaoPrestador.Cnpj, "11222333000181");
+  EXPECT_EQ(v1.Tomador.IdentificacaoTomador.CpfCnpj, "99888777000166");
+  EXPECT_EQ(v1.Tomador.IdentificacaoTomador.InscricaoMunicipal, "55");
+  EXPECT_EQ(v1.Tomador.Endereco.CodigoMunicipio, "4301490");
+  EXPECT_EQ(v1.Tomador.Contato.Email, "c@x.com");
+
+  TNFSe v2;
+  ASSERT_TRUE(LerAgili(v2, proAgiliv2, RpsAgili("", "<IssRetido>0</IssRetido>")));
+  ASSERT_EQ(v2.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(v2.Servico.CodigoCnae, "");
+  EXPECT_EQ(v2.Servico.Valores.ValorIssRetido, 0.0);
+
+  TNFSe tomador;
+  ASSERT_TRUE(LerAgili(tomador, proAgili, RpsAgili("<ResponsavelISSQN><Codigo>-9</Codigo></ResponsavelISSQN>")));
+  EXPECT_EQ(tomador.Servico.ResponsavelRetencao, ptTomador);
+}
+
+TEST(TNFSeRAgili, RpsWithoutDeclarationStopsAfterTheItems) {
+  TNFSe nota;
+  ASSERT_TRUE(LerAgili(nota, proAgili, "<GerarNfseEnvio><Rps>" + ItensAgili("7.02", "") + "</Rps></GerarNfseEnvio>"));
+  ASSERT_EQ(nota.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(nota.Servico.ItemServico[0]->CodLCServ, "07.02");
+  EXPECT_EQ(nota.Servico.ItemServico[1]->CodLCServ, "00.01");
+  EXPECT_EQ(nota.Tomador.RazaoSocial, "");
+  EXPECT_EQ(nota.Producao, snSim);
+}
+
+std::string NfseAgili(const std::string& valorServicos, const std::string& situacao, const std::string& emissao,
+                      const std::string& ufTomador = "") {
+  return "<ConsultarNfseResposta><Nfse><Numero>15</Numero><CodigoAutenticidade>AB12</CodigoAutenticidade>" + emissao +
+         "</Nfse>" + situacao +
+         "<DadosPrestador><RazaoSocial>Prestadora</RazaoSocial><CodigoMunicipioIBGE>4205407</CodigoMunicipioIBGE>"
+         "<Uf>SC</Uf></DadosPrestador><IdentificacaoPrestador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+         "<InscricaoMunicipal>99</InscricaoMunicipal></IdentificacaoPrestador><DeclaracaoPrestacaoServico>"
+         "<ValorServicos>" + valorServicos + "</ValorServicos>" + ItensAgili("9.01", "25") +
+         "<ValorPis>1.00</ValorPis><AliquotaISSQN>2.000</AliquotaISSQN><ValorISSQNCalculado>1.80"
+         "</ValorISSQNCalculado><ISSQNRetido>0</ISSQNRetido><Rps><IdentificacaoRps><Numero>77</Numero><Serie>B"
+         "</Serie></IdentificacaoRps><DataEmissao>2019-03-04</DataEmissao></Rps><DadosTomador><RazaoSocial>Cliente"
+         "</RazaoSocial><CodigoMunicipioIBGE>420540</CodigoMunicipioIBGE>" + ufTomador +
+         "</DadosTomador></DeclaracaoPrestacaoServico></ConsultarNfseResposta>";
+}
+
+TEST(TNFSeRAgili, NfseItemValuesFollowTheDeclaredTotal) {
+  const std::string situacao = "<SituacaoNfse><Codigo>1</Codigo></SituacaoNfse>";
+  const std::string emissao = "<DataEmissao>2019-03-05T10:00:00</DataEmissao>";
+  TNFSe totais;
+  ASSERT_TRUE(LerAgili(totais, proAgili, NfseAgili("90.00", situacao, emissao)));
+  ASSERT_EQ(totais.Servico.ItemServico.Count(), 2);
+  EXPECT_EQ(totais.Servico.ItemServico[0]->ValorUnitario, 25.0);
+  EXPECT_EQ(totais.Servico.ItemServico[0]->ValorTotal, 50.0);
+  EXPECT_EQ(totais.Servico.ItemServico[1]->ValorUnitario, 40.0);
+  EXPECT_EQ(totais.Servico.ItemServico[0]->CodLCServ, "9.01");
+  EXPECT_DOUBLE_EQ(totais.Servico.ItemServico[0]->Aliquota, 2.0);
+
+  TNFSe unitarios;
+  ASSERT_TRUE(LerAgili(unitarios, proAgili, NfseAgili("140.00", situacao, emissao)));
+  EXPECT_EQ(unitarios.Servico.ItemServico[0]->ValorUnitario, 50.0);
+  EXPECT_EQ(unitarios.Servico.ItemServico[0]->ValorTotal, 100.0);
+  EXPECT_EQ(unitarios.Servico.ItemServico[1]->ValorTotal, 40.0);
+  // Computed values: no net value given, base of services less discounts.
+  EXPECT_EQ(unitarios.Servico.Valores.ValorLiquidoNfse, 139.0);
+  EXPECT_EQ(unitarios.Servico.Valores.BaseCalculo, 140.0);
+  EXPECT_EQ(unitarios.Competencia, "03/2019");
+  EXPECT_EQ(unitarios.Numero, "15");
+  EXPECT_EQ(unitarios.CodigoVerificacao, "AB12");
+}
+
+TEST(TNFSeRAgili, NfseSituationProviderAndTaker) {
+  const std::string emissao = "<DataEmissao>2019-03-05T10:00:00</DataEmissao>";
+  TNFSe cancelada;
+  ASSERT_TRUE(LerAgili(cancelada, proAgili,
+                       NfseAgili("90.00", "<SituacaoNfse><Codigo>-2</Codigo><MotivoCancelamento>Erro de valor"
+                                          "</MotivoCancelamento></SituacaoNfse>", emissao)));
+  EXPECT_EQ(cancelada.Cancelada, snSim);
+  EXPECT_EQ(cancelada.MotivoCancelamento, "Erro de valor");
+  EXPECT_EQ(cancelada.Situacao, "-2");
+  EXPECT_EQ(cancelada.PrestadorServico.IdentificacaoPrestador.ChaveAcesso, std::string(32, '*'));
+  EXPECT_EQ(cancelada.Prestador.ChaveAcesso, std::string(32, '*'));
+  EXPECT_EQ(cancelada.Prestador.Cnpj, "12345678909");
+  EXPECT_EQ(cancelada.Tomador.Endereco.CodigoMunicipio, "4200540");
+  EXPECT_EQ(cancelada.Tomador.Endereco.UF, "SC");
+  EXPECT_EQ(cancelada.IdentificacaoRps.Numero, "77");
+  EXPECT_EQ(cancelada.InfID.ID, "77B");
+
+  TNFSe outra;
+  ASSERT_TRUE(LerAgili(outra, proAgili,
+                       NfseAgili("90.00", "<SituacaoNfse><Codigo>4</Codigo></SituacaoNfse>", "", "<Uf>PR</Uf>")));
+  EXPECT_EQ(outra.Situacao, "4");
+  EXPECT_EQ(outra.Cancelada, snNao);
+  EXPECT_EQ(outra.Competencia, "12/1899");
+  EXPECT_EQ(outra.Tomador.Endereco.UF, "PR");
+
+  TNFSe semCodigo;
+  EXPECT_THROW(LerAgili(semCodigo, proAgili, NfseAgili("90.00", "<SituacaoNfse><Codigo></Codigo></SituacaoNfse>",
+                                                       emissao)),
+               rtl::EConvertError);
+  EXPECT_EQ(semCodigo.Numero, "15");
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

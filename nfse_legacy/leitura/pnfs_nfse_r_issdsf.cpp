@@ -1,0 +1,292 @@
+// The DSF layout readers (ISSDSF and CTA) and Siat's, which differ only in the NFS-e totals:
+// municipalities as TOM codes turned into IBGE codes, the one-letter operation and taxation codes
+// turned into the model's codes, item and deduction lists counted over the whole document, and
+// the net value and base computed (the ISS too, for DSF's NFS-e).
+#include <array>
+#include <string>
+
+#include "dfe/dfe_conversao.h"
+#include "dfe/qzd_auxiliar.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "nfse_legacy/municipios/municipios_nfse.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+using enum dfe::TOrvoTipoCampo;
+
+// Typed reads of the current group; every group of this layout is taken from the whole document.
+struct TCamposDSF {
+  dfe::TLeitor& l;
+  std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
+  Currency Cur(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  double Dbl(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDouble(l.rCampo(tipo, tag)); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  bool Grupo(const char* tag, int item = 1) const { return !l.rExtrai(1, tag, "", item).empty(); }
+  // An area code and a number joined with nothing between them.
+  std::string Telefone(const char* ddd, const char* numero) const { return Str(ddd) + Str(numero); }
+};
+
+template <class T, size_t N>
+T CodigoDSF(const std::string& texto, const std::array<const char*, N>& codigos, const std::array<T, N>& valores) {
+  bool ok = false;
+  return dfe::ProcurarEnumeradoPorCodigo(ok, texto, codigos, valores);
+}
+
+TnfseStatusRPS StatusDSF(const std::string& s) { return CodigoDSF<TnfseStatusRPS, 2>(s, {"N", "C"}, {srNormal, srCancelado}); }
+TnfseSituacaoTributaria RecolhimentoDSF(const std::string& s) {
+  return CodigoDSF<TnfseSituacaoTributaria, 2>(s, {"A", "R"}, {stNormal, stRetencao});
+}
+
+// A TOM code text as its IBGE code ("-1" without a municipality). An empty text (a foreign taker
+// has no city) leaves the field as it was instead of stopping the reading.
+void MunicipioDSF(const std::string& tom, std::string& destino) {
+  if (!tom.empty()) destino = CodigoTOMParaIBGENFSe(tom);
+}
+
+// The operation, taxation and collection step shared by both readers.
+void OperacaoTributacaoDSF(const TCamposDSF& c, TNFSe& nota, bool nfse) {
+  const std::string op = rtl::Utf8UpperCase(c.Str("Operacao"));
+  const std::string trib = rtl::Utf8UpperCase(c.Str("Tributacao"));
+  nota.TipoRecolhimento = rtl::Utf8UpperCase(c.Str("TipoRecolhimento"));
+  if (op == "A" || op == "B") {
+    if (!nfse) {
+      if (op == "A" && trib == "N") nota.NaturezaOperacao = no7;
+      else if (trib == "G") nota.NaturezaOperacao = no2;
+      else if (trib == "T") nota.NaturezaOperacao = no1;
+    } else if (op == "A" && trib == "N") {
+      nota.NaturezaOperacao = no7;
+    } else {
+      nota.NaturezaOperacao =
+          nota.Servico.CodigoMunicipio == nota.PrestadorServico.Endereco.CodigoMunicipio ? no1 : no2;
+    }
+  } else if (op == "C" && trib == "C") {
+    nota.NaturezaOperacao = no3;
+  } else if (op == "C" && trib == "F") {
+    nota.NaturezaOperacao = no4;
+  }
+  bool ok = false;
+  nota.Servico.Operacao = LetraParaOperacaoNFSe(ok, op);
+  nota.Servico.Tributacao = LetraParaTributacaoNFSe(ok, trib);
+  if (trib == "K") nota.NaturezaOperacao = no5;
+  nota.OptanteSimplesNacional = trib == "H" ? snSim : snNao;
+  nota.DeducaoMateriais = op == "B" ? snSim : snNao;
+  nota.RegimeEspecialTributacao = trib == "M" ? retMicroempresarioIndividual : retNenhum;
+}
+
+// The ten federal values and rates, the same tags in both readers.
+void TributosFederaisDSF(const TCamposDSF& c, TValores& v) {
+  v.ValorPis = c.Cur("ValorPIS");
+  v.ValorCofins = c.Cur("ValorCOFINS");
+  v.ValorInss = c.Cur("ValorINSS");
+  v.ValorIr = c.Cur("ValorIR");
+  v.ValorCsll = c.Cur("ValorCSLL");
+  v.AliquotaPis = c.Cur("AliquotaPIS");
+  v.AliquotaCofins = c.Cur("AliquotaCOFINS");
+  v.AliquotaInss = c.Cur("AliquotaINSS");
+  v.AliquotaIr = c.Cur("AliquotaIR");
+  v.AliquotaCsll = c.Cur("AliquotaCSLL");
+}
+
+// Every "Item" of the document, when an "Itens" list exists anywhere; their totals are added to
+// the services value.
+void ItensDSF(const TCamposDSF& c, TNFSe& nota) {
+  if (!c.Grupo("Itens")) return;
+  for (int i = 1; c.Grupo("Item", i); ++i) {
+    TItemServicoCollectionItem* item = nota.Servico.ItemServico.New();
+    item->Descricao = c.Str("DiscriminacaoServico");
+    item->Quantidade = c.Cur("Quantidade");
+    item->ValorUnitario = c.Cur("ValorUnitario");
+    item->ValorTotal = c.Cur("ValorTotal");
+    item->Tributavel = CodigoDSF<TnfseSimNao, 2>(c.Str("Tributavel"), {"N", "S"}, {snNao, snSim});
+    nota.Servico.Valores.ValorServicos = nota.Servico.Valores.ValorServicos + item->ValorTotal;
+  }
+}
+
+void DeducoesDSF(const TCamposDSF& c, TNFSe& nota) {
+  if (!c.Grupo("Deducoes")) return;
+  for (int i = 1; c.Grupo("Deducao", i); ++i) {
+    TDeducaoCollectionItem* d = nota.Servico.Deducao.New();
+    d->DeducaoPor = CodigoDSF<TnfseDeducaoPor, 3>(c.Str("DeducaoPor"), {"", "Percentual", "Valor"},
+                                                  {dpNenhum, dpPercentual, dpValor});
+    d->TipoDeducao = CodigoDSF<TnfseTipoDeducao, 3>(
+        c.Str("TipoDeducao"), {"", "Despesas com Materiais", "Despesas com Sub-empreitada"},
+        {tdNenhum, tdMateriais, tdSubEmpreitada});
+    d->CpfCnpjReferencia = c.Str("CPFCNPJReferencia");
+    d->NumeroNFReferencia = c.Str("NumeroNFReferencia");
+    d->ValorTotalReferencia = c.Cur("ValorTotalReferencia");
+    d->PercentualDeduzir = c.Cur("PercentualDeduzir");
+    d->ValorDeduzir = c.Cur("ValorDeduzir");
+  }
+}
+
+void IdentificacaoRpsDSF(const TCamposDSF& c, TNFSe& nota, bool sobrescrever) {
+  nota.IdentificacaoRps.Numero = c.Str("NumeroRPS");
+  nota.IdentificacaoRps.Serie = c.Str("SerieRPS");
+  nota.IdentificacaoRps.Tipo = trRPS;
+  if (sobrescrever || nota.InfID.ID.empty()) nota.InfID.ID = foundation::FiltrarDigitos(nota.IdentificacaoRps.Numero);
+}
+
+// The RPS of both layouts; false when the text has no "RPS" group.
+bool LerRpsDSF(dfe::TLeitor& leitor, TNFSe& nota) {
+  const TCamposDSF c{leitor};
+  if (c.Grupo("Cabecalho")) {
+    nota.PrestadorServico.IdentificacaoPrestador.Cnpj = c.Str("CPFCNPJRemetente");
+    nota.Prestador.Cnpj = c.Str("CPFCNPJRemetente");
+    nota.PrestadorServico.RazaoSocial = c.Str("RazaoSocialRemetente");
+    MunicipioDSF(c.Str("CodCidade"), nota.PrestadorServico.Endereco.CodigoMunicipio);
+  }
+  if (!c.Grupo("RPS")) return false;
+  nota.DataEmissaoRps = c.Data(tcDatHor, "DataEmissaoRPS");
+  nota.Status = StatusDSF(c.Str("Status"));
+  IdentificacaoRpsDSF(c, nota, true);
+  nota.SeriePrestacao = c.Str("SeriePrestacao");
+  nota.Prestador.InscricaoMunicipal = c.Str("InscricaoMunicipalPrestador");
+  nota.PrestadorServico.Contato.Telefone = c.Telefone("DDDPrestador", "TelefonePrestador");
+  TEndereco& e = nota.Tomador.Endereco;
+  nota.Tomador.RazaoSocial = c.Str("RazaoSocialTomador");
+  e.TipoLogradouro = c.Str("TipoLogradouroTomador");
+  e.Endereco = c.Str("LogradouroTomador");
+  e.Numero = c.Str("NumeroEnderecoTomador");
+  e.Complemento = c.Str("ComplementoEnderecoTomador");
+  e.TipoBairro = c.Str("TipoBairroTomador");
+  e.Bairro = c.Str("BairroTomador");
+  e.CEP = c.Str("CEPTomador");
+  MunicipioDSF(c.Str("CidadeTomador"), e.CodigoMunicipio);
+  e.xMunicipio = c.Str("CidadeTomadorDescricao");
+  e.UF = c.Str("Uf");
+  nota.Tomador.IdentificacaoTomador.InscricaoMunicipal = c.Str("InscricaoMunicipalTomador");
+  nota.Tomador.IdentificacaoTomador.CpfCnpj = c.Str("CPFCNPJTomador");
+  nota.Tomador.IdentificacaoTomador.DocTomadorEstrangeiro = c.Str("DocTomadorEstrangeiro");
+  nota.Tomador.Contato.Email = c.Str("EmailTomador");
+  nota.Tomador.Contato.Telefone = c.Telefone("DDDTomador", "TelefoneTomador");
+  nota.Servico.CodigoCnae = c.Str("CodigoAtividade");
+  nota.Servico.Valores.Aliquota = c.Dbl(tcDe3, "AliquotaAtividade");
+  nota.Servico.Valores.IssRetido = RecolhimentoDSF(c.Str("TipoRecolhimento"));
+  MunicipioDSF(c.Str("MunicipioPrestacao"), nota.Servico.CodigoMunicipio);
+  OperacaoTributacaoDSF(c, nota, false);
+  TributosFederaisDSF(c, nota.Servico.Valores);
+  nota.OutrasInformacoes = c.Str("DescricaoRPS");
+  nota.MotivoCancelamento = c.Str("MotCancelamento");
+  nota.IntermediarioServico.CpfCnpj = c.Str("CpfCnpjIntermediario");
+
+  ItensDSF(c, nota);
+  return true;
+}
+
+void TotaisRpsDSF(TValores& v) {
+  v.ValorLiquidoNfse = v.ValorServicos - (v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +
+                                          v.ValorIssRetido);
+  v.BaseCalculo = v.ValorLiquidoNfse;
+}
+
+// "yyyymm" of the RPS date, read year-first; empty without one.
+std::string CompetenciaDSF(TDateTime data) {
+  if (data == 0) return {};
+  const std::string texto = rtl::FormatDateTime("dd/mm/yyyy", data);
+  return texto.substr(6, 4) + texto.substr(3, 2);
+}
+
+// Steps 1 to 5 of the NFS-e of both layouts; false when the text holds no note.
+bool LerNfseDSF(dfe::TLeitor& leitor, TNFSe& nota, TVersaoNFSe& versao) {
+  const TCamposDSF c{leitor};
+  leitor.Grupo = leitor.Arquivo;
+  const std::string_view texto = leitor.Arquivo;
+  if (texto.find("<Notas>") == std::string_view::npos && texto.find("<Nota>") == std::string_view::npos &&
+      texto.find("<ConsultaNFSe>") == std::string_view::npos)
+    return false;
+  versao = ve100;
+  nota.Numero = c.Str("NumeroNota");
+  if (nota.Numero.empty()) nota.Numero = c.Str("NumeroNFe");
+  nota.NumeroLote = c.Str("NumeroLote");
+  nota.CodigoVerificacao = c.Str("CodigoVerificacao");
+  if (nota.CodigoVerificacao.empty()) nota.CodigoVerificacao = c.Str("CodigoVerificao");
+  nota.DataEmissaoRps = c.Data(tcDatHor, "DataEmissaoRPS");
+  nota.Competencia = CompetenciaDSF(c.Data(tcDat, "DataEmissaoRPS"));
+  nota.DataEmissao = c.Data(tcDatHor, "DataProcessamento");
+  if (nota.DataEmissao == 0) nota.DataEmissao = nota.DataEmissaoRps;
+  nota.Status = StatusDSF(c.Str("SituacaoRPS"));
+  IdentificacaoRpsDSF(c, nota, false);
+  nota.SeriePrestacao = c.Str("SeriePrestacao");
+  nota.Tomador.IdentificacaoTomador.InscricaoMunicipal = c.Str("InscricaoMunicipalTomador");
+  nota.Tomador.IdentificacaoTomador.CpfCnpj = c.Str("CPFCNPJTomador");
+  nota.Tomador.RazaoSocial = c.Str("RazaoSocialTomador");
+  TEndereco& e = nota.Tomador.Endereco;
+  e.TipoLogradouro = c.Str("TipoLogradouroTomador");
+  e.Endereco = c.Str("LogradouroTomador");
+  e.Numero = c.Str("NumeroEnderecoTomador");
+  e.Complemento = c.Str("ComplementoEnderecoTomador");
+  e.TipoBairro = c.Str("TipoBairroTomador");
+  e.Bairro = c.Str("BairroTomador");
+  const std::string cidade = c.Str("CidadeTomador");
+  if (!cidade.empty()) {
+    e.CodigoMunicipio = CodigoTOMParaIBGENFSe(cidade);
+    const int32_t ibge = e.CodigoMunicipio == "-1" ? 0 : std::stoi(e.CodigoMunicipio);
+    e.xMunicipio = ibge > 0 ? CodigoIBGEParaCidadeNFSe(ibge) : std::string();
+    e.UF = ibge > 0 ? dfe::SiglaUFDoCodigoIBGE(ibge / 100000) : std::string();
+  }
+  e.CEP = c.Str("CEPTomador");
+  nota.Tomador.Contato.Email = c.Str("EmailTomador");
+  nota.Servico.CodigoCnae = c.Str("CodigoAtividade");
+  nota.Servico.Valores.Aliquota = c.Dbl(tcDe3, "AliquotaAtividade");
+  nota.Servico.Valores.IssRetido = RecolhimentoDSF(c.Str("TipoRecolhimento"));
+  MunicipioDSF(c.Str("MunicipioPrestacao"), nota.Servico.CodigoMunicipio);
+  OperacaoTributacaoDSF(c, nota, true);
+  TributosFederaisDSF(c, nota.Servico.Valores);
+  nota.OutrasInformacoes.clear();
+  nota.Servico.Discriminacao = c.Str("DescricaoRPS");
+  nota.Servico.CodigoTributacaoMunicipio = c.Str("CodigoAtividade");
+  nota.PrestadorServico.Contato.Telefone = c.Telefone("DDDPrestador", "TelefonePrestador");
+  nota.Tomador.Contato.Telefone = c.Telefone("DDDTomador", "TelefoneTomador");
+  nota.MotivoCancelamento = c.Str("MotCancelamento");
+  nota.IntermediarioServico.CpfCnpj = c.Str("CPFCNPJIntermediario");
+
+  DeducoesDSF(c, nota);
+  ItensDSF(c, nota);
+  return true;
+}
+
+// The net value of an NFS-e: services less the federal taxes, deductions, discounts and the
+// withheld ISS.
+Currency LiquidoNfseDSF(const TValores& v) {
+  return v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll + v.ValorDeducoes +
+                            v.DescontoCondicionado + v.DescontoIncondicionado + v.ValorIssRetido);
+}
+
+}  // namespace
+
+bool TNFSeR::LerRpsLayoutISSDSF() {
+  VersaoNFSe = ve100;
+  if (LerRpsDSF(Leitor, NFSe)) TotaisRpsDSF(NFSe.Servico.Valores);
+  return true;
+}
+
+bool TNFSeR::LerRpsLayoutSiat() { return LerRpsLayoutISSDSF(); }
+
+bool TNFSeR::LerNfseLayoutISSDSF() {
+  LerNfseDSF(Leitor, NFSe, VersaoNFSe);
+  TValores& v = NFSe.Servico.Valores;
+  if ((v.ValorIssRetido == Currency() || v.ValorIss == Currency()) && v.Aliquota > 0) {
+    const Currency iss = v.ValorServicos.ToDouble() * v.Aliquota / 100.0;
+    if (v.IssRetido == stRetencao) v.ValorIssRetido = iss;
+    v.ValorIss = iss;
+  }
+  v.ValorLiquidoNfse = LiquidoNfseDSF(v);
+  v.BaseCalculo = v.ValorServicos - (v.ValorDeducoes + v.DescontoIncondicionado);
+  return true;
+}
+
+bool TNFSeR::LerNfseLayoutSiat() {
+  LerNfseDSF(Leitor, NFSe, VersaoNFSe);
+  TValores& v = NFSe.Servico.Valores;
+  v.ValorLiquidoNfse = LiquidoNfseDSF(v);
+  v.BaseCalculo = v.ValorLiquidoNfse;
+  return true;
+}
+
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,371 @@
+// nfse_legacy/retorno/pnfs_ler_lista_nfse_test.cpp — NFS-e list replies: the Nota Carioca files
+// as they come, ABRASF 2.04 replies checked against their schema first, the batch data defaults,
+// the note walk and its result, the message blocks and the providers' own replies.
+#include "nfse_legacy/retorno/pnfs_ler_lista_nfse.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/rtl/date_time.h"
+#include "tests/support/conferencia_dfe.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+std::filesystem::path EsquemasListaNFSe() { return testing::SharedDataDir() / "schemas" / "nfse-providers"; }
+
+std::string ErrosAbrasf204ListaNFSe(const std::string& xml) {
+  testing::ConferenciaDFe conferencia;
+  testing::PedidoLido lido(xml);
+  return conferencia.Esquema(lido, EsquemasListaNFSe() / "abrasf-2.04" / "nfse_v2-04.xsd");
+}
+
+// One reply read for one provider; `resultado` holds what LerXml gave.
+struct LeituraListaNFSe {
+  TRetornoNFSe leitor;
+  bool resultado = false;
+  LeituraListaNFSe(std::string_view xml, TnfseProvedor provedor,
+                   std::function<rtl::TDateTime()> hoje = nullptr) {
+    leitor.Leitor.Arquivo = std::string(xml);
+    leitor.Provedor = provedor;
+    if (hoje) leitor.Hoje = std::move(hoje);
+    resultado = leitor.LerXml();
+  }
+  int notas() const { return leitor.ListaNFSe.CompNFSe.Count(); }
+  const TNFSe& nota(int i) const { return leitor.ListaNFSe.CompNFSe.GetItem(i)->NFSe; }
+  int mensagens() const { return leitor.ListaNFSe.MsgRetorno.Count(); }
+  const TMsgRetornoNFSeCollectionItem& msg(int i) const { return *leitor.ListaNFSe.MsgRetorno.GetItem(i); }
+};
+
+// ---- Nota Carioca files -------------------------------------------------------------------
+
+// The content of the first "CompNfse" of a file, cut by hand.
+std::string ConteudoCompNfseListaNFSe(const std::string& xml, size_t desde = 0) {
+  const size_t abre = xml.find('>', xml.find("<CompNfse", desde)) + 1;
+  return xml.substr(abre, xml.find("</CompNfse>", abre) - abre);
+}
+
+void ConferirNotaCariocaListaNFSe(const TNFSe& n, const std::string& numero, const std::string& codigo,
+                                  const std::string& rps) {
+  EXPECT_EQ(n.Numero, numero);
+  EXPECT_EQ(n.CodigoVerificacao, codigo);
+  EXPECT_EQ(n.DataEmissao, rtl::EncodeDateTime(2010, 1, 1, 21, 0, 0, 0));
+  EXPECT_EQ(n.IdentificacaoRps.Numero, rps);
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "ABC");
+  EXPECT_EQ(n.PrestadorServico.IdentificacaoPrestador.Cnpj, "04642554000143");
+  EXPECT_EQ(n.PrestadorServico.IdentificacaoPrestador.InscricaoMunicipal, "2994275");
+  EXPECT_EQ(n.PrestadorServico.RazaoSocial, "TIPLAN - CONSULTORIA E SERVICOS EM INFORMATICA LTDA");
+  EXPECT_EQ(n.PrestadorServico.Endereco.Endereco, "AVN RIO BRANCO");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "99999999000191");
+  EXPECT_EQ(n.Tomador.RazaoSocial, "INSCRICAO DE TESTE");
+  EXPECT_EQ(n.Tomador.Endereco.Numero, "12345");
+  EXPECT_EQ(n.Tomador.Contato.Email, "email@empresa.com.br");
+  EXPECT_EQ(n.Servico.Valores.ValorServicos, 1000.0);
+  EXPECT_EQ(n.Servico.Valores.ValorLiquidoNfse, 990.0);
+  EXPECT_EQ(n.Servico.ItemListaServico, "0102");
+  EXPECT_EQ(n.Servico.Discriminacao, "Teste");
+  EXPECT_EQ(n.OrgaoGerador.Uf, "RJ");
+  EXPECT_EQ(n.Protocolo, "0");
+  EXPECT_EQ(n.Situacao, "4");
+}
+
+TEST(TRetornoNFSe, NotaCariocaRepliesGiveTheirNotes) {
+  const auto pasta = EsquemasListaNFSe() / "ISSRio" / "exemplos-nota-carioca";
+  for (const char* arquivo : {"ConsultaNfseResposta.xml", "ConsultarNfseRpsResposta.xml", "GerarNfseResposta.xml"}) {
+    SCOPED_TRACE(arquivo);
+    const std::string xml = testing::ReadFileBytes(pasta / arquivo);
+    LeituraListaNFSe l(xml, proRJ);
+    EXPECT_TRUE(l.resultado);
+    ASSERT_EQ(l.notas(), 1);
+    ConferirNotaCariocaListaNFSe(l.nota(0), "20", "AWA5-PGCP", "1");
+    EXPECT_EQ(l.nota(0).XML, ConteudoCompNfseListaNFSe(xml));
+    EXPECT_EQ(l.mensagens(), 0);
+  }
+  const std::string lote = testing::ReadFileBytes(pasta / "ConsultarLoteRpsResposta.xml");
+  LeituraListaNFSe l(lote, proRJ);
+  EXPECT_TRUE(l.resultado);
+  ASSERT_EQ(l.notas(), 2);
+  ConferirNotaCariocaListaNFSe(l.nota(0), "20", "AWA5-PGCP", "1");
+  ConferirNotaCariocaListaNFSe(l.nota(1), "21", "FJEA-TEJA", "2");
+  EXPECT_EQ(l.nota(0).XML, ConteudoCompNfseListaNFSe(lote));
+  EXPECT_EQ(l.nota(1).XML, ConteudoCompNfseListaNFSe(lote, lote.find("</CompNfse>")));
+  EXPECT_EQ(l.leitor.Protocolo, "0");
+  EXPECT_EQ(l.leitor.Situacao, "4");
+}
+
+// ---- ABRASF 2.04 batch replies ------------------------------------------------------------
+
+std::string NfseAbrasf204ListaNFSe(const std::string& numero, const std::string& emissao = "2022-08-02T09:00:00") {
+  return "<Nfse versao=\"2.04\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+         "</Numero><CodigoVerificacao>CV" + numero + "</CodigoVerificacao><DataEmissao>" + emissao +
+         "</DataEmissao><ValoresNfse><BaseCalculo>100.00</BaseCalculo><Aliquota>2.00</Aliquota>"
+         "<ValorIss>2.00</ValorIss><ValorLiquidoNfse>100.00</ValorLiquidoNfse></ValoresNfse>"
+         "<PrestadorServico><RazaoSocial>Prestadora</RazaoSocial>"
+         "<Endereco><Endereco>Av B</Endereco><Numero>1</Numero><Bairro>Centro</Bairro>"
+         "<CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf><Cep>01001000</Cep></Endereco></PrestadorServico>"
+         "<OrgaoGerador><CodigoMunicipio>3550308</CodigoMunicipio><Uf>SP</Uf></OrgaoGerador>"
+         "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"D" + numero +
+         "\"><Rps><IdentificacaoRps><Numero>" + numero +
+         "</Numero><Serie>A</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2022-08-01</DataEmissao>"
+         "<Status>1</Status></Rps><Competencia>2022-08-01</Competencia><Servico><Valores>"
+         "<ValorServicos>100.00</ValorServicos></Valores><IssRetido>2</IssRetido>"
+         "<ItemListaServico>01.07</ItemListaServico><Discriminacao>Suporte</Discriminacao>"
+         "<CodigoMunicipio>3550308</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico>"
+         "<Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>1234</InscricaoMunicipal>"
+         "</Prestador><TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+         "</IdentificacaoTomador><RazaoSocial>Cliente " + numero + "</RazaoSocial></TomadorServico>"
+         "<OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal>"
+         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse>";
+}
+
+std::string CompAbrasf204ListaNFSe(const std::string& nfse) { return "<CompNfse>" + nfse + "</CompNfse>"; }
+
+std::string LoteAbrasf204ListaNFSe(const std::string& cabecalho, const std::string& notas) {
+  return "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + cabecalho + "<ListaNfse>" +
+         notas + "</ListaNfse></ConsultarLoteRpsResposta>";
+}
+
+// Three good notes: the schema's own reply, with the batch number and protocol some providers
+// add to it.
+TEST(TRetornoNFSe, BatchReplyGivesEveryNoteWithTheBatchData) {
+  const std::string notas = CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("5")) +
+                            CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("6")) +
+                            CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("7"));
+  const std::string valido = LoteAbrasf204ListaNFSe("<Situacao>4</Situacao>", notas);
+  ASSERT_EQ(ErrosAbrasf204ListaNFSe(valido), "");
+
+  LeituraListaNFSe semLote(valido, proWebISSv2);
+  EXPECT_TRUE(semLote.resultado);
+  ASSERT_EQ(semLote.notas(), 3);
+  EXPECT_EQ(semLote.leitor.Protocolo, "0");
+  EXPECT_EQ(semLote.leitor.Situacao, "4");
+  for (int i = 0; i < 3; ++i) {
+    const std::string numero = std::to_string(5 + i);
+    EXPECT_EQ(semLote.nota(i).Numero, numero);
+    EXPECT_EQ(semLote.nota(i).CodigoVerificacao, "CV" + numero);
+    EXPECT_EQ(semLote.nota(i).Tomador.RazaoSocial, "Cliente " + numero);
+    EXPECT_EQ(semLote.nota(i).Protocolo, "0");
+  }
+
+  LeituraListaNFSe comLote(LoteAbrasf204ListaNFSe("<NumeroLote>88</NumeroLote><Protocolo>PR9</Protocolo>"
+                                                  "<Situacao>3</Situacao>", notas),
+                           proWebISSv2);
+  ASSERT_EQ(comLote.notas(), 3);
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(comLote.nota(i).NumeroLote, "88");
+    EXPECT_EQ(comLote.nota(i).Protocolo, "PR9");
+    EXPECT_EQ(comLote.nota(i).Situacao, "3");
+  }
+
+  LeituraListaNFSe semSituacao(LoteAbrasf204ListaNFSe("", notas), proWebISSv2);
+  EXPECT_EQ(semSituacao.leitor.Situacao, "4");
+  LeituraListaNFSe centi(LoteAbrasf204ListaNFSe("", ""), proCenti);
+  EXPECT_EQ(centi.leitor.Situacao, "");
+}
+
+// A note group the note reader does not take adds no item; the last note read decides. The
+// notes here are "ComplNfse" groups: one without an NFS-e inside is the one the reader refuses.
+TEST(TRetornoNFSe, TheLastNoteDecidesTheResult) {
+  auto compl_ = [](const std::string& conteudo) { return "<ComplNfse>" + conteudo + "</ComplNfse>"; };
+  const std::string ilegivel = compl_("<Outro>sem nota</Outro>");
+  LeituraListaNFSe segundaRuim(LoteAbrasf204ListaNFSe("<Protocolo>P1</Protocolo>",
+                                                      compl_(NfseAbrasf204ListaNFSe("5")) + ilegivel +
+                                                          compl_(NfseAbrasf204ListaNFSe("7"))),
+                               proWebISSv2);
+  EXPECT_TRUE(segundaRuim.resultado);
+  ASSERT_EQ(segundaRuim.notas(), 2);
+  EXPECT_EQ(segundaRuim.nota(0).Numero, "5");
+  EXPECT_EQ(segundaRuim.nota(1).Numero, "7");
+  EXPECT_EQ(segundaRuim.nota(1).Protocolo, "P1");
+
+  LeituraListaNFSe ultimaRuim(LoteAbrasf204ListaNFSe("", compl_(NfseAbrasf204ListaNFSe("5")) +
+                                                             compl_(NfseAbrasf204ListaNFSe("6")) + ilegivel),
+                              proWebISSv2);
+  EXPECT_FALSE(ultimaRuim.resultado);
+  EXPECT_EQ(ultimaRuim.notas(), 2);
+}
+
+TEST(TRetornoNFSe, AWrappedNoteKeepsTheWrapperContentAsXml) {
+  const std::string comp = CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("5"));
+  LeituraListaNFSe l("<ConsultarNfseServicoPrestadoResponse><ListaNfse><tcCompNfse>" + comp +
+                         "</tcCompNfse></ListaNfse></ConsultarNfseServicoPrestadoResponse>",
+                     proWebISSv2);
+  EXPECT_TRUE(l.resultado);
+  ASSERT_EQ(l.notas(), 1);
+  EXPECT_EQ(l.nota(0).Numero, "5");
+  EXPECT_EQ(l.nota(0).XML, comp);
+}
+
+TEST(TRetornoNFSe, AnErrorInALaterNoteKeepsWhatWasRead) {
+  LeituraListaNFSe l(
+      "<ConsultarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>A1</Codigo>"
+      "<Mensagem>Aviso</Mensagem></MensagemRetorno></ListaMensagemRetorno><ListaNfse>" +
+          CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("5")) +
+          CompAbrasf204ListaNFSe(NfseAbrasf204ListaNFSe("6", "2022-13-02T09:00:00")) +
+          "</ListaNfse></ConsultarLoteRpsResposta>",
+      proWebISSv2);
+  EXPECT_FALSE(l.resultado);
+  ASSERT_EQ(l.notas(), 1);
+  EXPECT_EQ(l.nota(0).Numero, "5");
+}
+
+// ---- Messages -----------------------------------------------------------------------------
+
+TEST(TRetornoNFSe, MessageListsAndFaultsInOrder) {
+  LeituraListaNFSe abrasf(
+      "<ConsultarLoteRpsResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E1</Codigo><Mensagem>Um</Mensagem>"
+      "<Correcao>C1</Correcao></MensagemRetorno><MensagemRetorno><Codigo>E2</Codigo><Mensagem>Dois</Mensagem>"
+      "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>"
+      "<Fault><faultcode>soap:Server</faultcode><faultstring>Falha</faultstring></Fault>",
+      proWebISSv2);
+  ASSERT_EQ(abrasf.mensagens(), 3);
+  EXPECT_EQ(abrasf.msg(0).Codigo, "E1");
+  EXPECT_EQ(abrasf.msg(0).Correcao, "C1");
+  EXPECT_EQ(abrasf.msg(1).Mensagem, "Dois");
+  EXPECT_EQ(abrasf.msg(2).Codigo, "soap:Server");
+  EXPECT_EQ(abrasf.msg(2).Mensagem, "Falha");
+
+  LeituraListaNFSe minusculas(
+      "<mensagemRetorno><listaAlertas><alerta><cdMensagem>A1</cdMensagem><dsMensagem>Alerta 1</dsMensagem>"
+      "</alerta><alerta><cdMensagem>A2</cdMensagem></alerta></listaAlertas><listaErros><erro>"
+      "<cdMensagem>E1</cdMensagem><dsMensagem>Erro 1</dsMensagem><dsCorrecao>Corrija</dsCorrecao></erro>"
+      "</listaErros></mensagemRetorno>",
+      proEquiplano);
+  ASSERT_EQ(minusculas.mensagens(), 3);
+  EXPECT_EQ(minusculas.msg(0).Codigo, "E1");
+  EXPECT_EQ(minusculas.msg(0).Correcao, "Corrija");
+  EXPECT_EQ(minusculas.msg(1).Codigo, "A1");
+  EXPECT_EQ(minusculas.msg(2).Codigo, "A2");
+
+  LeituraListaNFSe erros("<ConsultarNfseResposta><Erros><Erro><Codigo>9</Codigo><Texto>sem descricao</Texto></Erro></Erros>"
+                         "</ConsultarNfseResposta>",
+                         proWebISSv2);
+  ASSERT_EQ(erros.mensagens(), 1);
+  EXPECT_EQ(erros.msg(0).Codigo, "9");
+  EXPECT_EQ(erros.msg(0).Mensagem, "<Codigo>9</Codigo><Texto>sem descricao</Texto>");
+}
+
+// ---- Providers' own replies ----------------------------------------------------------------
+
+TEST(TRetornoNFSe, ProviderReplies) {
+  LeituraListaNFSe brasil("<RespostaLoteRps><Protocolo>Nao foi gerado numero de protocolo para essa transacao."
+                          "</Protocolo></RespostaLoteRps>",
+                          proNFSeBrasil);
+  EXPECT_EQ(brasil.leitor.Protocolo, "0");
+
+  LeituraListaNFSe protecnos("<ConsultarLoteRpsResposta><Protocolo>P1</Protocolo></ConsultarLoteRpsResposta>",
+                             ProTecnos);
+  EXPECT_FALSE(protecnos.resultado);
+  ASSERT_EQ(protecnos.notas(), 1);
+  EXPECT_EQ(protecnos.nota(0).Protocolo, "P1");
+  EXPECT_EQ(protecnos.nota(0).NumeroLote, "0");
+
+  const std::string ipmTexto = "<html>servico fora do ar</html>";
+  LeituraListaNFSe ipm(ipmTexto, proIPM);
+  ASSERT_EQ(ipm.mensagens(), 1);
+  EXPECT_EQ(ipm.msg(0).Codigo, "00002");
+  EXPECT_EQ(ipm.msg(0).Mensagem, ipmTexto);
+
+  LeituraListaNFSe giap("<consultaResposta><notaExiste>Nao</notaExiste></consultaResposta>", proGiap);
+  EXPECT_FALSE(giap.resultado);
+  ASSERT_EQ(giap.mensagens(), 1);
+  EXPECT_EQ(giap.msg(0).Mensagem, "Nota Não Existe");
+
+  LeituraListaNFSe sp("<RetornoConsulta><Cabecalho><Sucesso>false</Sucesso></Cabecalho><Erro><Codigo>1305</Codigo>"
+                      "<Descricao>Assinatura invalida</Descricao></Erro></RetornoConsulta>",
+                      proSP);
+  EXPECT_TRUE(sp.resultado);
+  EXPECT_EQ(sp.leitor.ListaNFSe.Sucesso, "false");
+  ASSERT_EQ(sp.mensagens(), 1);
+  EXPECT_EQ(sp.msg(0).Codigo, "1305");
+  EXPECT_EQ(sp.msg(0).Mensagem, "Assinatura invalida");
+
+  const rtl::TDateTime dia = rtl::EncodeDate(2026, 3, 4);
+  LeituraListaNFSe governa("<RetornoConsultaRPS><InfRetRps><DesOco>OK!</DesOco></InfRetRps></RetornoConsultaRPS>",
+                           proGoverna, [dia] { return dia; });
+  EXPECT_TRUE(governa.resultado);
+  EXPECT_EQ(governa.mensagens(), 0);
+  ASSERT_EQ(governa.notas(), 1);
+  EXPECT_EQ(governa.nota(0).dhRecebimento, dia);
+}
+
+TEST(TRetornoNFSe, IpmSuccessFillsTheFirstNote) {
+  LeituraListaNFSe l("<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>123</numero_nfse>"
+                     "<serie_nfse>1</serie_nfse><data_nfse>05/04/2023</data_nfse><hora_nfse>10:11:12</hora_nfse>"
+                     "<situacao_codigo_nfse>2</situacao_codigo_nfse><situacao_descricao_nfse>Cancelada"
+                     "</situacao_descricao_nfse><link_nfse>http://nota</link_nfse><cod_verificador_autenticidade>CV9"
+                     "</cod_verificador_autenticidade><codigo_autenticidade>P7</codigo_autenticidade><rps>"
+                     "<nro_recibo_provisorio>44</nro_recibo_provisorio><serie_recibo_provisorio>S1"
+                     "</serie_recibo_provisorio></rps></retorno>",
+                     proIPM);
+  EXPECT_TRUE(l.resultado);
+  EXPECT_EQ(l.mensagens(), 0);
+  ASSERT_EQ(l.notas(), 1);
+  const TNFSe& n = l.nota(0);
+  EXPECT_EQ(n.Numero, "123");
+  EXPECT_EQ(n.DataEmissao, rtl::EncodeDateTime(2023, 4, 5, 10, 11, 12, 0));
+  EXPECT_EQ(n.dhRecebimento, n.DataEmissao);
+  EXPECT_EQ(n.CodigoVerificacao, "CV9");
+  EXPECT_EQ(n.Protocolo, "P7");
+  EXPECT_EQ(n.Link, "http://nota");
+  EXPECT_EQ(n.Cancelada, snSim);
+  EXPECT_EQ(n.Status, srCancelado);
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "44");
+  EXPECT_EQ(l.leitor.ListaNFSe.ChaveNFeRPS.Numero, "123");
+  EXPECT_EQ(l.leitor.ListaNFSe.ChaveNFeRPS.SerieRPS, "S1");
+
+  // An error code: one message per code, no note.
+  LeituraListaNFSe erro("<retorno><mensagem><codigo>00120 - Prestador invalido</codigo></mensagem></retorno>",
+                        proIPM);
+  ASSERT_EQ(erro.mensagens(), 1);
+  EXPECT_EQ(erro.msg(0).Codigo, "00120");
+  EXPECT_EQ(erro.msg(0).Mensagem, "00120 - Prestador invalido");
+  EXPECT_EQ(erro.notas(), 0);
+}
+
+TEST(TRetornoNFSe, GovernaAddsItsNoteEvenWithErrors) {
+  const rtl::TDateTime dia = rtl::EncodeDate(2026, 3, 4);
+  LeituraListaNFSe l("<RetornoConsultaRPS><InfRetRps><DesOco>RPS com valor invalido</DesOco></InfRetRps>"
+                     "</RetornoConsultaRPS>",
+                     proGoverna, [dia] { return dia; });
+  EXPECT_TRUE(l.resultado);
+  ASSERT_EQ(l.mensagens(), 1);
+  EXPECT_EQ(l.msg(0).Mensagem, "RPS com valor invalido");
+  ASSERT_EQ(l.notas(), 1);
+  EXPECT_EQ(l.nota(0).dhRecebimento, dia);
+}
+
+TEST(TRetornoNFSe, WebFiscoItemsAreRead) {
+  LeituraListaNFSe l("<EnvNfeResponse><return><item xsi:type=\"tns:EnvNfe\"><okk xsi:type=\"xsd:string\">OK</okk>"
+                     "</item><item xsi:type=\"tns:EnvNfe\"><okk xsi:type=\"xsd:string\">CNPJ invalido</okk></item>"
+                     "</return></EnvNfeResponse>",
+                     proWebFisco);
+  ASSERT_EQ(l.mensagens(), 2);
+  EXPECT_EQ(l.msg(0).Codigo, "A0000");
+  EXPECT_EQ(l.msg(0).Mensagem, "OK");
+  EXPECT_EQ(l.msg(1).Codigo, "Erro");
+  EXPECT_EQ(l.msg(1).Mensagem, "CNPJ invalido");
+}
+
+// Assigning the lists copies the items: both lists free their own (checked under ASan).
+TEST(TRetornoNFSe, AssigningListsCopiesTheItems) {
+  TListaNFSe destino;
+  {
+    TListaNFSe origem;
+    origem.CompNFSe.New()->NFSe.Numero = "1";
+    origem.MsgRetorno.New()->Codigo = "E1";
+    destino.MsgRetorno.New()->Codigo = "velho";
+    destino.CompNFSe = origem.CompNFSe;
+    destino.MsgRetorno = origem.MsgRetorno;
+    origem.CompNFSe.GetItem(0)->NFSe.Numero = "2";
+  }
+  ASSERT_EQ(destino.CompNFSe.Count(), 1);
+  EXPECT_EQ(destino.CompNFSe.GetItem(0)->NFSe.Numero, "1");
+  ASSERT_EQ(destino.MsgRetorno.Count(), 1);
+  EXPECT_EQ(destino.MsgRetorno.GetItem(0)->Codigo, "E1");
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

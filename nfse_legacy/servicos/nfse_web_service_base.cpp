@@ -1,0 +1,453 @@
+// nfse_legacy/servicos/nfse_web_service_base.cpp — what every older NFS-e client prepares from
+// the municipality's provider file before its request is built and sent.
+#include "nfse_legacy/servicos/nfse_web_service_base.h"
+
+#include <filesystem>
+
+#include "dfe/exceptions.h"
+#include "dfe/security/dfe_ssl.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "platform/rtl/code_pages.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+constexpr const char* kBaseWsDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr const char* kBaseWsMascara = "********";
+
+// Every occurrence of `de` in `texto` becomes `para`.
+std::string BaseWsTrocar(std::string texto, const std::string& de, const std::string& para) {
+  if (de.empty()) return texto;
+  size_t pos = 0;
+  while ((pos = texto.find(de, pos)) != std::string::npos) {
+    texto.replace(pos, de.size(), para);
+    pos += para.size();
+  }
+  return texto;
+}
+
+bool BaseWsProvedorEm(TnfseProvedor p, std::initializer_list<TnfseProvedor> lista) {
+  for (TnfseProvedor q : lista)
+    if (p == q) return true;
+  return false;
+}
+
+// "xmlns:ns3=" + DQ for "ns3:", "xmlns=" + DQ without a prefix.
+std::string BaseWsAbertura(const std::string& prefixo) {
+  if (prefixo.empty()) return "xmlns=\"";
+  std::string nome = prefixo;
+  const size_t dois_pontos = nome.find(':');
+  if (dois_pontos != std::string::npos) nome.erase(dois_pontos, 1);
+  return "xmlns:" + nome + "=\"";
+}
+
+// Whether every occurrence of the placeholder in the template lies inside a CDATA section,
+// where its value must go as it is.
+bool BaseWsDentroDeCData(const std::string& modelo, const std::string& marcador) {
+  size_t pos = modelo.find(marcador);
+  if (pos == std::string::npos) return false;
+  while (pos != std::string::npos) {
+    const size_t abre = modelo.rfind("<![CDATA[", pos);
+    if (abre == std::string::npos) return false;
+    const size_t fecha = modelo.find("]]>", abre);
+    if (fecha == std::string::npos || fecha < pos) return false;
+    pos = modelo.find(marcador, pos + marcador.size());
+  }
+  return true;
+}
+
+std::string BaseWsEscapar(const std::string& valor) { return foundation::TraduzirEntidadesXml(valor); }
+
+std::string BaseWsFaltaPropriedade(const std::string& xProvedor, const std::string& propriedade) {
+  return "O provedor " + xProvedor + " necessita que a propriedade: Configuracoes.Geral.Emitente." + propriedade +
+         " seja informada.";
+}
+
+}  // namespace
+
+TNFSeWebService::TNFSeWebService(TOrvoNFSe* AOwner)
+    : dfe::TDFeWebService(AOwner), FPConfiguracoesNFSe(&AOwner->Configuracoes()) {
+  FPLayout = LayNfseRecepcaoLote;
+  FPStatus = stNFSeIdle;
+  FCabecalhoStr = false;
+  FDadosStr = false;
+}
+
+TNFSeWebService::~TNFSeWebService() = default;
+
+// ---- Steps ------------------------------------------------------------------------------------
+
+void TNFSeWebService::Clear() {
+  dfe::TDFeWebService::Clear();
+  FSegredosDadosSenha.clear();
+}
+
+void TNFSeWebService::PrepararServico() {
+  TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FProvedor = geral.Provedor();
+  dfe::TDFeWebService::PrepararServico();
+  const std::string& versao_soap = geral.ConfigGeral.VersaoSoap;
+  if (versao_soap.empty())
+    FPMimeType = "application/xml";
+  else if (versao_soap == "1.2")
+    FPMimeType = "application/soap+xml";
+  else
+    FPMimeType = "text/xml";
+  FPDFeOwner->SSL().UseCertificateHTTP = geral.ConfigGeral.UseCertificateHTTP;
+  if (FProvedor == proIPM || FProvedor == proGiap) FPAuthorizationHeader = geral.Emitente.WebChaveAcesso;
+  Componente().SetStatus(FPStatus);
+}
+
+void TNFSeWebService::DefinirServicoEAction() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  if (FPSoapAction.find("%NomeURL_HP%") != std::string::npos)
+    FPSoapAction = BaseWsTrocar(FPSoapAction, "%NomeURL_HP%", homologacao ? geral.xNomeURL_H() : geral.xNomeURL_P());
+  const int municipio = geral.CodigoMunicipio();
+  switch (FProvedor) {
+    case proActcon:
+      FPSoapAction = BaseWsTrocar(FPSoapAction, "%Ambiente%", homologacao ? "homologacao" : "nfseserv");
+      break;
+    case proTinus:
+      if (homologacao)
+        FPSoapAction = BaseWsTrocar(FPSoapAction, TNFSeEnderecosPadrao::HostTinus, "www2.tinus.com.br");
+      else if (municipio == 2407104)
+        FPSoapAction =
+            BaseWsTrocar(FPSoapAction, TNFSeEnderecosPadrao::HostTinus, TNFSeEnderecosPadrao::HostTinusPadrao);
+      break;
+    case proEReceita:
+      if (homologacao)
+        FPSoapAction = BaseWsTrocar(FPSoapAction, TNFSeEnderecosPadrao::HostEReceitaProducao,
+                                    TNFSeEnderecosPadrao::HostEReceitaHomologacao);
+      break;
+    case proActconv202:
+    case proActconv204:
+      FPSoapAction = BaseWsTrocar(FPSoapAction, "%Ambiente%",
+                                  homologacao ? "homologacao" : (municipio == 3167202 ? "nfse" : "nfseserv"));
+      break;
+    default:
+      break;
+  }
+}
+
+void TNFSeWebService::DefinirURL() {
+  FPVersaoServico.clear();
+  FPURL.clear();
+  double versao = 0;
+  Componente().LerServicoDeParams(FPLayout, versao, FPURL);
+  char texto[32];
+  std::snprintf(texto, sizeof texto, "%.2f", versao);
+  FPVersaoServico = texto;
+}
+
+void TNFSeWebService::MontarEnvelopeSoap() {
+  DispararExcecao("Envelope não definido para: " + NomeDaClasse());
+}
+
+void TNFSeWebService::EncerrarServico() { Componente().SetStatus(stNFSeIdle); }
+
+std::string TNFSeWebService::MontarCabecalhoSoap() { return FPCabMsg; }
+
+std::string TNFSeWebService::GerarVersaoDadosSoap() {
+  if (FPVersaoServico.empty()) FPVersaoServico = Componente().LerVersaoDeParams(FPLayout);
+  return "<versaoDados>" + FPVersaoServico + "</versaoDados>";
+}
+
+// ---- Saved copies -----------------------------------------------------------------------------
+
+std::string TNFSeWebService::MascararSegredos(const std::string& Texto) const {
+  std::string resultado = Texto;
+  for (const std::string& segredo : FSegredosDadosSenha) resultado = BaseWsTrocar(resultado, segredo, kBaseWsMascara);
+  return resultado;
+}
+
+void TNFSeWebService::ProtegerArquivoSalvo(const std::string& Nome) const {
+  const std::filesystem::path caminho = std::filesystem::path(FPConfiguracoes->Arquivos().PathSalvar()) / Nome;
+  std::error_code erro;
+  if (std::filesystem::exists(caminho, erro))
+    std::filesystem::permissions(caminho, std::filesystem::perms::owner_read | std::filesystem::perms::owner_write,
+                                 std::filesystem::perm_options::replace, erro);
+}
+
+void TNFSeWebService::GravarEnvio() {
+  if (FPArqEnv.empty()) return;
+  // The copies saved carry the credentials masked; what goes on the wire stays as built.
+  const std::string dados = FPDadosMsg, envelope = FPEnvelopeSoap;
+  FPDadosMsg = MascararSegredos(dados);
+  FPEnvelopeSoap = MascararSegredos(envelope);
+  try {
+    dfe::TDFeWebService::GravarEnvio();
+  } catch (...) {
+    FPDadosMsg = dados;
+    FPEnvelopeSoap = envelope;
+    throw;
+  }
+  FPDadosMsg = dados;
+  FPEnvelopeSoap = envelope;
+  ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqEnv + ".xml");
+  ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqEnv + "-soap.xml");
+}
+
+void TNFSeWebService::GravarResposta() {
+  if (FPArqResp.empty()) return;
+  dfe::TDFeWebService::GravarResposta();
+  ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqResp + ".xml");
+  ProtegerArquivoSalvo(CarimboArquivo() + "-" + FPArqResp + "-soap.xml");
+}
+
+// ---- Helpers ----------------------------------------------------------------------------------
+
+void TNFSeWebService::InicializarDadosMsg(bool IncluiEncodingCab) {
+  TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  const int municipio = geral.CodigoMunicipio();
+
+  FvNotas.clear();
+  FURI.clear();
+  FURISig.clear();
+  FURIRef.clear();
+
+  FPConfiguracoesNFSe->WebServices().QuebradeLinha = geral.ConfigGeral.QuebradeLinha;
+
+  FNameSpace = geral.ConfigXML.NameSpace;
+  if (FProvedor == proActcon || FProvedor == proActconv202)
+    FNameSpace = BaseWsTrocar(FNameSpace, "%Ambiente%", homologacao ? "homologacao" : "nfseserv");
+  if (FNameSpace.find("%NomeURL_HP%") != std::string::npos) {
+    if (homologacao) {
+      FNameSpace = BaseWsTrocar(FNameSpace, "%NomeURL_HP%", geral.xNomeURL_H());
+      if (BaseWsProvedorEm(FProvedor, {proActcon, proActconv202, proActconv204})) {
+        if (municipio == 3167202)
+          FNameSpace = BaseWsTrocar(FNameSpace, "//nfse", "//homologacao");
+        else
+          FNameSpace = BaseWsTrocar(FNameSpace, "/nfseserv/", "/homologacao/");
+      }
+    } else {
+      FNameSpace = BaseWsTrocar(FNameSpace, "%NomeURL_HP%", geral.xNomeURL_P());
+    }
+  }
+
+  FVersaoXML = geral.ConfigXML.VersaoXML;
+  bool ok = false;
+  FVersaoNFSe = TextoParaVersaoNFSe(ok, FVersaoXML);
+
+  FDefTipos = geral.ConfigSchemas.DefTipos;
+  FCabecalho = geral.ConfigSchemas.Cabecalho;
+  FPrefixo2 = geral.ConfigGeral.Prefixo2;
+  FPrefixo3 = geral.ConfigGeral.Prefixo3;
+  FPrefixo4 = geral.ConfigGeral.Prefixo4;
+  FPCabMsg = geral.ConfigEnvelope.CabecalhoMsg;
+
+  const std::string x2 = BaseWsAbertura(FPrefixo2);
+  const std::string x3 = BaseWsAbertura(FPrefixo3);
+  const std::string x4 = BaseWsAbertura(FPrefixo4);
+  const std::string dq = "\"";
+
+  if (IncluiEncodingCab) FPCabMsg = kBaseWsDeclaracaoUtf8 + FPCabMsg;
+
+  FSeparador = (!FNameSpace.empty() && FNameSpace.back() == '/') ? "" : "/";
+
+  if (!FCabecalho.empty())
+    FNameSpaceCab = " " + x2 + FNameSpace + FSeparador + FCabecalho + dq + ">";
+  else
+    FNameSpaceCab = ">";
+
+  dfe::TDFeSSL& ssl = FPDFeOwner->SSL();
+  ssl.NameSpaceURI = FNameSpace;
+
+  using E = TNFSeEnderecosPadrao;
+  const std::string dsf = E::DsfBase;
+  if (FxsdServico.empty()) {
+    FNameSpaceDad.clear();
+  } else {
+    switch (FProvedor) {
+      case proWebISS:
+      case proWebISSv2:
+      case proInfisc:
+      case proInfiscv11:
+      case proSMARAPD:
+      case proGiap:
+        FNameSpaceDad = x3 + FNameSpace + dq;
+        break;
+      case proIssDSF:
+      case proSiat:
+        FNameSpaceDad = x3 + FNameSpace + dq + " xmlns:tipos=" + dq + dsf + "/WsNFe2/tp" + dq + " xmlns:xsi=" + dq +
+                        E::XmlSchemaInstance + dq + " xsi:schemaLocation=" + dq + dsf + "/WsNFe2/lote " + dsf +
+                        "/WsNFe2/xsd/" + FxsdServico + dq;
+        break;
+      case proGovBR:
+        FNameSpaceDad = std::string("xmlns:ns2=") + dq + E::XmlDSig + dq + " xmlns:ns3=" + dq + E::Abrasf100 + dq;
+        break;
+      case proEL:
+        FNameSpaceDad = "xmlns=" + dq + FNameSpace + FSeparador + FxsdServico + dq + " xmlns:xsi=" + dq +
+                        E::XmlSchemaInstance + dq + " xmlns:xsd=" + dq + E::XmlSchema + dq + " xsi:schemaLocation=" +
+                        dq + FNameSpace + FSeparador + FxsdServico + " " + FxsdServico + " " + dq;
+        break;
+      case proNFSeBrasil:
+        FNameSpaceDad = std::string(" xmlns:xs=") + dq + E::NFSeBrasilRps + dq + " xmlns:xsi=" + dq +
+                        E::XmlSchemaInstance + dq;
+        break;
+      case proSigep:
+        FNameSpaceDad = std::string("xsi:schemaLocation=") + dq + E::Abrasf100 + " nfse-v2.xsd" + dq +
+                        " xmlns:xsi=" + dq + E::XmlSchemaInstance + dq + " " + x3 + FNameSpace + dq +
+                        " xmlns:ds=" + dq + E::XmlDSig + dq;
+        break;
+      case proTiplanv2:
+        FNameSpaceDad = x3 + FNameSpace + dq + " xmlns:xsd=" + dq + E::XmlSchema + dq + " xmlns:xsi=" + dq +
+                        E::XmlSchemaInstance + dq;
+        break;
+      case proWebFisco:
+        FNameSpaceDad = x3 + FNameSpace + dq + " xmlns:enc=" + dq + E::SoapEncoding + dq;
+        break;
+      default:
+        if (FSeparador == "/") {
+          FNameSpaceDad = x3 + FNameSpace + dq;
+        } else {
+          FNameSpaceDad = x3 + FNameSpace + FxsdServico + dq;
+          ssl.NameSpaceURI = FNameSpace + FxsdServico;
+        }
+        if (municipio == 1302603) ssl.NameSpaceURI.clear();
+        break;
+    }
+  }
+
+  if (!FDefTipos.empty()) FNameSpaceDad = FNameSpaceDad + " " + x4 + FNameSpace + FSeparador + FDefTipos + dq;
+  if (!FNameSpaceDad.empty()) FNameSpaceDad = " " + FNameSpaceDad;
+
+  FDadosSenha = MontarDadosSenha(geral.ConfigGeral.DadosSenha);
+}
+
+std::string TNFSeWebService::MontarDadosSenha(const std::string& CabMsgModelo) {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  const TEmitenteConfNFSe& emitente = geral.Emitente;
+
+  std::string usuario = rtl::Trim(emitente.WebUser);
+  if (usuario.empty()) usuario = rtl::Trim(geral.UserWeb);
+  std::string senha = rtl::Trim(emitente.WebSenha);
+  if (senha.empty()) senha = rtl::Trim(geral.SenhaWeb);
+
+  std::string texto = CabMsgModelo;
+
+  if (usuario.empty() && BaseWsProvedorEm(FProvedor, {proSimplISS, proSaatri, proFiorilli, proEL, proNFSeBrasil,
+                                                      proCONAM, proSMARAPD, proSafeWeb, proIPM}))
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebUser"));
+  // A value pasted into the template is XML text unless the template holds it in CDATA.
+  auto valor_xml = [&](const std::string& marcador, const std::string& valor) {
+    return BaseWsDentroDeCData(texto, marcador) ? valor : BaseWsEscapar(valor);
+  };
+  texto = BaseWsTrocar(texto, "%Usuario%", valor_xml("%Usuario%", usuario));
+
+  if (senha.empty() &&
+      BaseWsProvedorEm(FProvedor, {proSimplISS, proSaatri, proFiorilli, proEL, proCONAM, proSMARAPD, proIPM}))
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebSenha"));
+  std::string senha_no_bloco;
+  if (FProvedor == proSimplISS || FProvedor == proIPM)
+    senha_no_bloco = BaseWsEscapar(senha);
+  else if (FProvedor == proSMARAPD)
+    senha_no_bloco = senha.empty() ? std::string()
+                                   : FPDFeOwner->SSL().CalcHash(rtl::Utf8ToCp1252(senha), dfe::dgstSHA1,
+                                                                dfe::outBase64, false);
+  else
+    senha_no_bloco = valor_xml("%Senha%", senha);
+  if (texto.find("%Senha%") != std::string::npos && !senha.empty()) {
+    FSegredosDadosSenha.push_back(senha_no_bloco);
+    if (senha_no_bloco != senha) FSegredosDadosSenha.push_back(senha);
+  }
+  texto = BaseWsTrocar(texto, "%Senha%", senha_no_bloco);
+
+  if (FProvedor == proDataSmart)
+    texto = BaseWsTrocar(texto, "%Municipio%", homologacao ? geral.Banco_H() : geral.Banco_P());
+  else
+    texto = BaseWsTrocar(texto, "%Municipio%", std::to_string(geral.CodigoMunicipio()));
+
+  if (emitente.WebChaveAcesso.empty() && FProvedor == proNFSeBrasil)
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebChaveAcesso"));
+  if (texto.find("%WebChaveAcesso%") != std::string::npos && !emitente.WebChaveAcesso.empty()) {
+    const std::string chave = valor_xml("%WebChaveAcesso%", emitente.WebChaveAcesso);
+    FSegredosDadosSenha.push_back(chave);
+    texto = BaseWsTrocar(texto, "%WebChaveAcesso%", chave);
+  }
+
+  const TDadosSenhaParamsCollection& params = emitente.DadosSenhaParams();
+  for (int i = 0; i < params.Count(); ++i) {
+    const TDadosSenhaParamsCollectionItem* item = params.GetItem(i);
+    const std::string marcador = "%" + item->Param + "%";
+    if (texto.find(marcador) == std::string::npos) continue;
+    const std::string conteudo = valor_xml(marcador, item->Conteudo);
+    if (!conteudo.empty()) FSegredosDadosSenha.push_back(conteudo);
+    texto = BaseWsTrocar(texto, marcador, conteudo);
+  }
+  return texto;
+}
+
+void TNFSeWebService::CarregarDadosEmitente() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const TEmitenteConfNFSe& emitente = geral.Emitente;
+  TNFSeG& g = *FGerarDadosMsg;
+
+  g.Provedor = FProvedor;
+  g.VersaoNFSe = FVersaoNFSe;
+  g.Prefixo3 = FPrefixo3;
+  g.Prefixo4 = FPrefixo4;
+  g.NameSpaceDad = FNameSpaceDad;
+  g.VersaoXML = FVersaoXML;
+  g.CodMunicipio = geral.CodigoMunicipio();
+  g.Identificador = geral.ConfigGeral.Identificador;
+  g.VersaoDados = geral.ConfigXML.VersaoDados;
+  g.IdCanc = FURI;
+
+  g.SetCNPJPrefeitura(foundation::FiltrarDigitos(geral.CNPJPrefeitura));
+  g.SetCNPJ(emitente.CNPJ);
+  if (g.CNPJ().empty()) DispararExcecao("O CNPJ não informado em: Configuracoes.Geral.Emitente.CNPJ");
+
+  g.IM = emitente.InscMun;
+  if (g.IM.empty() && FProvedor != proBetha && FProvedor != proBethav2)
+    DispararExcecao("A I.M. não informada em: Configuracoes.Geral.Emitente.InscMun");
+
+  g.RazaoSocial = emitente.RazSocial;
+  if (g.RazaoSocial.empty()) DispararExcecao("A Razão Social não informada em: Configuracoes.Geral.Emitente.RazSocial");
+
+  g.UserWeb = rtl::Trim(emitente.WebUser);
+  if (g.UserWeb.empty()) g.UserWeb = rtl::Trim(geral.UserWeb);
+  if (g.UserWeb.empty() && FProvedor == proCONAM) DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebUser"));
+
+  g.SenhaWeb = rtl::Trim(emitente.WebSenha);
+  if (g.SenhaWeb.empty()) g.SenhaWeb = rtl::Trim(geral.SenhaWeb);
+  if (g.SenhaWeb.empty() && BaseWsProvedorEm(FProvedor, {proISSDigital, proEL, proCONAM}))
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebSenha"));
+
+  g.FraseSecreta = rtl::Trim(emitente.WebFraseSecr);
+  if (g.FraseSecreta.empty() && FProvedor == proISSDigital)
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebFraseSecr"));
+
+  g.ChaveAcessoPrefeitura = emitente.WebChaveAcesso;
+  if (g.ChaveAcessoPrefeitura.empty() &&
+      BaseWsProvedorEm(FProvedor, {proAgili, proGoverna, proAgiliv2, proCTA, proAsten, proGiap, proiiBrasilv2, proAEG}))
+    DispararExcecao(BaseWsFaltaPropriedade(geral.xProvedor(), "WebChaveAcesso"));
+
+  // The body carries these for some providers (IPM's and Centi's passwords among them): the
+  // saved copies show them masked.
+  for (const std::string* segredo : {&g.SenhaWeb, &g.FraseSecreta, &g.ChaveAcessoPrefeitura}) {
+    if (segredo->empty()) continue;
+    FSegredosDadosSenha.push_back(*segredo);
+    const std::string escapado = BaseWsEscapar(*segredo);
+    if (escapado != *segredo) FSegredosDadosSenha.push_back(escapado);
+  }
+
+  g.Key = geral.Key;
+  g.Auth = geral.Auth;
+  g.RequestId = geral.RequestId;
+  g.Resposta = geral.Resposta;
+}
+
+void TNFSeWebService::IncluirEncodingDados(bool IncluiEncodingDados) {
+  FPDadosMsg = BaseWsTrocar(FPDadosMsg, kBaseWsDeclaracaoUtf8, "");
+  if (IncluiEncodingDados) FPDadosMsg = kBaseWsDeclaracaoUtf8 + FPDadosMsg;
+}
+
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,160 @@
+// nfse_legacy/servicos/nfse_web_service_base.h — the base of every web-service client of the
+// older NFS-e component. Over the fiscal core's web-service base (transport, saved files, fault
+// handling) it prepares what the municipality's provider file dictates: the service address for
+// the environment, the SOAP action, the content type, the namespaces and prefixes of the
+// messages, the credential block and the issuer's data handed to the message generator, which it
+// checks before anything is sent.
+#pragma once
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "dfe/dfe_web_service.h"
+#include "nfse_legacy/codes/pnfs_servicos.h"
+#include "nfse_legacy/codes/pnfs_tipos.h"
+#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/mensagens/pnfs_nfse_g.h"
+
+namespace orvo::nfse_legacy {
+
+class TConfiguracoesNFSe;
+
+// Namespace addresses the providers' messages declare that their provider files do not give.
+// The W3C and SOAP ones are the standard values; the ABRASF 1.00 one is the address the ABRASF
+// 1.00 schemas are published under; the DSF ones lie under the DSF web service's local-server
+// base address (its schemas declare "http://localhost:8080/WsNFe2/lote" and ".../tp"); the
+// NFSeBrasil one is the target namespace its RPS schema declares; the Tinus replacement host is
+// the default namespace host of SOAP services ("tempuri.org").
+struct TNFSeEnderecosPadrao {
+  static constexpr const char* XmlDSig = "http://www.w3.org/2000/09/xmldsig#";
+  static constexpr const char* XmlSchema = "http://www.w3.org/2001/XMLSchema";
+  static constexpr const char* XmlSchemaInstance = "http://www.w3.org/2001/XMLSchema-instance";
+  static constexpr const char* SoapEncoding = "http://schemas.xmlsoap.org/soap/encoding/";
+  static constexpr const char* Abrasf100 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+  static constexpr const char* DsfBase = "http://localhost:8080";
+  static constexpr const char* NFSeBrasilRps = "http://www.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd";
+  static constexpr const char* HostTinusPadrao = "tempuri.org";
+  static constexpr const char* HostTinus = "www.tinus.com.br";
+  static constexpr const char* HostEReceitaProducao = "https://www.ereceita.net.br";
+  static constexpr const char* HostEReceitaHomologacao = "http://www3.ereceita.net.br";
+};
+
+class TNFSeWebService : public dfe::TDFeWebService {
+ public:
+  explicit TNFSeWebService(TOrvoNFSe* AOwner);
+  ~TNFSeWebService() override;
+
+  // The base's Clear; the credential values of the previous exchange are forgotten.
+  void Clear() override;
+
+  TnfseProvedor Provedor() const { return FProvedor; }
+  TStatusOrvoNFSe Status() const { return FPStatus; }
+  TLayOutNFSe Layout() const { return FPLayout; }
+  const std::string& NameSpaceDad() const { return FNameSpaceDad; }
+  const std::string& NameSpaceCab() const { return FNameSpaceCab; }
+  const std::string& URI() const { return FURI; }
+  const std::string& URISig() const { return FURISig; }
+  const std::string& URIRef() const { return FURIRef; }
+  const std::string& TagI() const { return FTagI; }
+  const std::string& TagF() const { return FTagF; }
+  const std::string& DadosSenha() const { return FDadosSenha; }
+  const std::string& DadosEnvelope() const { return FDadosEnvelope; }
+  const std::string& aMsg() const { return FaMsg; }
+  const std::string& Separador() const { return FSeparador; }
+  const std::string& Prefixo2() const { return FPrefixo2; }
+  const std::string& Prefixo3() const { return FPrefixo3; }
+  const std::string& Prefixo4() const { return FPrefixo4; }
+  const std::string& NameSpace() const { return FNameSpace; }
+  const std::string& DefTipos() const { return FDefTipos; }
+  const std::string& Cabecalho() const { return FCabecalho; }
+  const std::string& xsdServico() const { return FxsdServico; }
+  const std::string& VersaoXML() const { return FVersaoXML; }
+  TVersaoNFSe VersaoNFSe() const { return FVersaoNFSe; }
+  const std::string& xSignatureNode() const { return FxSignatureNode; }
+  const std::string& xDSIGNSLote() const { return FxDSIGNSLote; }
+  const std::string& xIdSignature() const { return FxIdSignature; }
+  const std::string& HashIdent() const { return FHashIdent; }
+  const std::string& TagGrupo() const { return FTagGrupo; }
+  const std::string& TagElemento() const { return FTagElemento; }
+  const std::string& DocElemento() const { return FDocElemento; }
+  const std::string& InfElemento() const { return FInfElemento; }
+  const std::string& IDLote() const { return FIDLote; }
+  const std::string& vNotas() const { return FvNotas; }
+  const std::string& XML_NFSe() const { return FXML_NFSe; }
+  const std::string& Protocolo() const { return FProtocolo; }
+  rtl::TDateTime DataRecebimento() const { return FDataRecebimento; }
+  TNFSeG* GerarDadosMsg() const { return FGerarDadosMsg.get(); }
+  void SetGerarDadosMsg(std::unique_ptr<TNFSeG> AValue) { FGerarDadosMsg = std::move(AValue); }
+  bool LoteNaoProc() const { return FLoteNaoProc; }
+  const std::string& NameSpaceCan() const { return FNameSpaceCan; }
+  const std::string& Integridade() const { return FIntegridade; }
+
+ protected:
+  // ---- Steps of the run ----
+  // Provedor from the settings; the base preparation (Clear, DefinirURL, DefinirServicoEAction
+  // and their checks); the content type by SOAP version; the facade's certificate-on-HTTP flag;
+  // IPM's and Giap's authorization header; the component's status := Status.
+  void PrepararServico() override;
+  // The provider's and city's substitutions in the SOAP action the service has set.
+  void DefinirServicoEAction() override;
+  // The address of Layout's service in the configured environment; VersaoServico "0.00".
+  void DefinirURL() override;
+  // The envelope of each provider family is filled by the services' envelope step; this base
+  // has none and refuses rather than send an empty envelope.
+  void MontarEnvelopeSoap() override;
+  // The saved request copies carry the credential values masked (the bytes sent keep them),
+  // and the files are readable by their owner only.
+  void GravarEnvio() override;
+  void GravarResposta() override;
+  // The component's status back to idle.
+  void EncerrarServico() override;
+  // The header as the provider file gives it.
+  std::string MontarCabecalhoSoap() override;
+  // "<versaoDados>" + VersaoServico + "</versaoDados>", the version read for Layout when unset.
+  std::string GerarVersaoDadosSoap() override;
+  std::string NomeDaClasse() const override { return "TNFSeWebService"; }
+
+  // ---- Helpers the services call while they build a request ----
+  // Namespaces, prefixes, header and credential block for the running service.
+  void InicializarDadosMsg(bool IncluiEncodingCab);
+  // Copies the issuer and municipality data into GerarDadosMsg and checks what the provider needs.
+  void CarregarDadosEmitente();
+  // The provider's credential block filled from the issuer's settings.
+  std::string MontarDadosSenha(const std::string& CabMsgModelo);
+  // One UTF-8 XML declaration in front of DadosMsg, or none.
+  void IncluirEncodingDados(bool IncluiEncodingDados);
+
+  TOrvoNFSe& Componente() const { return *static_cast<TOrvoNFSe*>(FPDFeOwner); }
+
+  TConfiguracoesNFSe* FPConfiguracoesNFSe;
+  TnfseProvedor FProvedor = proNenhum;
+  TStatusOrvoNFSe FPStatus = stNFSeIdle;
+  TLayOutNFSe FPLayout = LayNfseRecepcaoLote;
+  std::string FNameSpaceDad, FNameSpaceCab;
+  std::string FURI, FURISig, FURIRef;
+  std::string FTagI, FTagF;
+  std::string FDadosSenha, FDadosEnvelope, FaMsg;
+  std::string FSeparador;
+  std::string FPrefixo2, FPrefixo3, FPrefixo4;
+  std::string FNameSpace, FDefTipos, FCabecalho, FxsdServico, FVersaoXML;
+  TVersaoNFSe FVersaoNFSe = ve100;
+  std::string FxSignatureNode, FxDSIGNSLote, FxIdSignature;
+  std::string FHashIdent;
+  std::string FTagGrupo, FTagElemento, FDocElemento, FInfElemento;
+  std::string FIDLote;
+  bool FCabecalhoStr = false, FDadosStr = false;
+  std::string FvNotas, FXML_NFSe, FProtocolo;
+  rtl::TDateTime FDataRecebimento = 0;
+  std::unique_ptr<TNFSeG> FGerarDadosMsg;
+  bool FLoteNaoProc = false;
+  std::string FNameSpaceCan, FIntegridade;
+
+ private:
+  // The credential values this exchange put into its request, as they stand there, for
+  // masking the saved copies; Clear forgets them.
+  std::vector<std::string> FSegredosDadosSenha;
+  std::string MascararSegredos(const std::string& Texto) const;
+  void ProtegerArquivoSalvo(const std::string& Nome) const;
+};
+
+}  // namespace orvo::nfse_legacy

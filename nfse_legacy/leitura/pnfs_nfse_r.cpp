@@ -340,9 +340,6 @@ void TNFSeR::AjustarItemListaServico() {
       TabServicosExt ? DescricaoTabServicosNFSe(digitos) : ItemListaServicoParaDescricao(digitos);
 }
 
-// Layout families whose reader is not part of the program yet: no reader, so no reading.
-bool TNFSeR::LerNfseLayoutIPM() { return false; }
-
 namespace leitura {
 
 std::string CompletarCodigoMunicipio(const std::string& codigo) {

@@ -340,22 +340,6 @@ void TNFSeR::AjustarItemListaServico() {
       TabServicosExt ? DescricaoTabServicosNFSe(digitos) : ItemListaServicoParaDescricao(digitos);
 }
 
-// Layout families whose reader is not part of the program yet: no reader, so no reading.
-bool TNFSeR::LerRpsLayoutEL() { return false; }
-bool TNFSeR::LerRpsLayoutEquiplano() { return false; }
-bool TNFSeR::LerRpsLayoutGoverna() { return false; }
-bool TNFSeR::LerRpsLayoutSMARAPD() { return false; }
-bool TNFSeR::LerRpsLayoutAssessorPublico() { return false; }
-bool TNFSeR::LerNfseLayoutEL() { return false; }
-bool TNFSeR::LerNfseLayoutEquiplano() { return false; }
-bool TNFSeR::LerNfseLayoutInfisc() { return false; }
-bool TNFSeR::LerNfseLayoutGoverna() { return false; }
-bool TNFSeR::LerNfseLayoutCONAM() { return false; }
-bool TNFSeR::LerNfseLayoutSMARAPD() { return false; }
-bool TNFSeR::LerNfseLayoutIPM() { return false; }
-bool TNFSeR::LerNfseLayoutGiap() { return false; }
-bool TNFSeR::LerNfseLayoutSigIss() { return false; }
-
 namespace leitura {
 
 std::string CompletarCodigoMunicipio(const std::string& codigo) {

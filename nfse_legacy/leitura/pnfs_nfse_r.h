@@ -87,6 +87,8 @@ class TNFSeR {
   virtual bool LerNfseLayoutEL();
   virtual bool LerNfseLayoutEquiplano();
   virtual bool LerNfseLayoutInfisc();
+  bool LerNfseLayoutInfiscv10();  // the two versions of the Infisc layout, chosen by the provider
+  bool LerNfseLayoutInfiscv11();
   virtual bool LerNfseLayoutISSDSF();
   virtual bool LerNfseLayoutGoverna();
   virtual bool LerNfseLayoutSP();

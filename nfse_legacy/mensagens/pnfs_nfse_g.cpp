@@ -12,6 +12,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/format_settings.h"
+#include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
 

@@ -1,0 +1,198 @@
+// The Equiplano readers: the RPS ("nrRps", "listaServicos" with item and sub-item numbers) and
+// the two NFS-e forms, "<nfse>" (number "nrNfse") and "<nfs" (number "nrNfs", every value taken
+// from the whole text). Most fields are read straight from the whole text.
+#include <cstdint>
+#include <string>
+
+#include "foundation/util_strings.h"
+#include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/codes/pnfs_item_lista_servico.h"
+#include "nfse_legacy/codes/pnfs_tab_servicos.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+using enum dfe::TOrvoTipoCampo;
+
+// Typed reads of the current group.
+struct TCamposEquiplano {
+  dfe::TLeitor& l;
+  std::string Str(const char* tag) const { return rtl::VarToStr(l.rCampo(tcStr, tag)); }
+  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  TDateTime Data(dfe::TOrvoTipoCampo tipo, const char* tag) const { return rtl::VarToDateTime(l.rCampo(tipo, tag)); }
+  bool Grupo(const char* tag, int n) const { return !l.rExtrai(n, tag).empty(); }
+};
+
+// The dotted service code of an item and sub-item pair: each two digits, a bare item number
+// gets its first sub-item ("0001" for no numbers at all).
+std::string EquiplanoCodigoServico(const std::string& item, const std::string& subitem) {
+  const std::string digitos =
+      foundation::FiltrarDigitos(foundation::PreencherComZeros(item, 2) + foundation::PreencherComZeros(subitem, 2));
+  int64_t n = digitos.empty() ? 0 : std::stoll(digitos);
+  if (n < 100) n = n * 100 + 1;
+  std::string c = std::to_string(n);
+  if (c.size() < 4) c.insert(0, 4 - c.size(), '0');
+  return c.substr(0, 2) + "." + c.substr(2, 2);
+}
+
+}  // namespace
+
+bool TNFSeR::LerRpsLayoutEquiplano() {
+  dfe::TLeitor& l = Leitor;
+  const TCamposEquiplano c{l};
+  bool ok = false;
+  TValores& v = NFSe.Servico.Valores;
+
+  NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
+  NFSe.IdentificacaoRps.Serie = c.Str("nrEmissorRps");
+  NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
+  NFSe.DataEmissaoRps = c.Data(tcDat, "dtEmissaoRps");
+  NFSe.NaturezaOperacao = TextoParaNaturezaOperacaoNFSe(ok, c.Str("NaturezaOperacao"));
+  v.IssRetido = TextoParaSituacaoTributariaNFSe(ok, c.Str("isIssRetido"), proNenhum);
+  v.ValorLiquidoNfse = c.De("vlLiquidoRps");
+
+  // The provider, taker and withholding groups are searched in the whole text of this RPS:
+  // searching them inside a group of an earlier extraction would lose them, or find those of
+  // an earlier document.
+  if (c.Grupo("prestadorServico", 1)) {
+    TDadosPrestador& p = NFSe.PrestadorServico;
+    p.RazaoSocial = c.Str("nmPrestador");
+    p.IdentificacaoPrestador.Cnpj = c.Str("nrDocumento");
+    p.IdentificacaoPrestador.InscricaoMunicipal = c.Str("nrInscricaoMunicipal");
+    p.Endereco.Endereco = c.Str("dsEndereco");
+    p.Endereco.Numero = c.Str("nrEndereco");
+    p.Endereco.xPais = c.Str("nmPais");
+    p.Endereco.xMunicipio = c.Str("nmCidade");
+    p.Endereco.Bairro = c.Str("nmBairro");
+    p.Endereco.UF = c.Str("nmUf");
+    p.Endereco.CEP = c.Str("nrCep");
+  }
+
+  if (c.Grupo("tomador", 1)) {
+    TDadosTomador& t = NFSe.Tomador;
+    t.IdentificacaoTomador.CpfCnpj = c.Str("nrDocumento");
+    t.IdentificacaoTomador.DocTomadorEstrangeiro = c.Str("dsDocumentoEstrangeiro");
+    t.IdentificacaoTomador.InscricaoEstadual = c.Str("nrInscricaoEstadual");
+    t.RazaoSocial = c.Str("nmTomador");
+    t.Endereco.Endereco = c.Str("dsEndereco");
+    t.Endereco.Numero = c.Str("nrEndereco");
+    t.Endereco.Complemento = c.Str("dsComplemento");
+    t.Endereco.Bairro = c.Str("nmBairro");
+    t.Endereco.CodigoMunicipio = c.Str("nrCidadeIbge");
+    t.Endereco.UF = c.Str("nmUf");
+    t.Endereco.xPais = c.Str("nmPais");
+    t.Endereco.CEP = c.Str("nrCep");
+    t.Contato.Telefone = c.Str("nrTelefone");
+    t.Contato.Email = c.Str("dsEmail");
+  }
+
+  // The first service of the list only; no item is added.
+  if (c.Grupo("listaServicos", 1)) {
+    const std::string codigo = EquiplanoCodigoServico(c.Str("nrServicoItem"), c.Str("nrServicoSubItem"));
+    NFSe.Servico.ItemListaServico = codigo;
+    const std::string digitos = foundation::FiltrarDigitos(codigo);
+    NFSe.Servico.xItemListaServico =
+        TabServicosExt ? DescricaoTabServicosNFSe(digitos) : ItemListaServicoParaDescricao(digitos);
+    v.ValorServicos = c.De("vlServico");
+    v.Aliquota = c.Dbl("vlAliquota");
+    v.ValorDeducoes = c.De("vlDeducao");
+    v.JustificativaDeducao = c.Str("dsJustificativaDeducao");
+    v.BaseCalculo = c.De("vlBaseCalculo");
+    v.ValorIss = c.De("vlIssServico");
+    NFSe.Servico.Discriminacao = c.Str("dsDiscriminacaoServico");
+  }
+
+  if (c.Grupo("retencoes", 1)) {
+    v.ValorCofins = c.De("vlCofins");
+    v.ValorCsll = c.De("vlCsll");
+    v.ValorInss = c.De("vlInss");
+    v.ValorIr = c.De("vlIrrf");
+    v.ValorPis = c.De("vlPis");
+    v.ValorIssRetido = c.De("vlIss");
+    v.AliquotaCofins = c.De("vlAliquotaCofins");
+    v.AliquotaCsll = c.De("vlAliquotaCsll");
+    v.AliquotaInss = c.De("vlAliquotaInss");
+    v.AliquotaIr = c.De("vlAliquotaIrrf");
+    v.AliquotaPis = c.De("vlAliquotaPis");
+  }
+  return true;
+}
+
+bool TNFSeR::LerNfseLayoutEquiplano() {
+  dfe::TLeitor& l = Leitor;
+  const TCamposEquiplano c{l};
+  l.Grupo = l.Arquivo;
+  const bool formaNfse = l.Arquivo.find("<nfse>") != std::string::npos;
+  if (!formaNfse && l.Arquivo.find("<nfs") == std::string::npos) return false;
+
+  if (formaNfse) {
+    NFSe.Numero = c.Str("nrNfse");
+    // The municipality's query reply numbers each note in "nrNfs" only.
+    if (NFSe.Numero.empty()) NFSe.Numero = c.Str("nrNfs");
+    NFSe.CodigoVerificacao = c.Str("cdAutenticacao");
+    NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
+    NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
+    if (c.Grupo("cancelamento", 1) || c.Grupo("cancelamento", 3)) {
+      NFSe.NfseCancelamento.DataHora = c.Data(tcDatHor, "dtCancelamento");
+      NFSe.MotivoCancelamento = c.Str("dsCancelamento");
+      NFSe.Status = srCancelado;
+      NFSe.Cancelada = snSim;
+    }
+  } else {
+    TDadosPrestador& p = NFSe.PrestadorServico;
+    TValores& v = NFSe.Servico.Valores;
+    NFSe.Numero = c.Str("nrNfs");
+    NFSe.CodigoVerificacao = c.Str("cdAutenticacao");
+    NFSe.DataEmissao = c.Data(tcDatHor, "dtEmissaoNfs");
+    NFSe.IdentificacaoRps.Numero = c.Str("nrRps");
+    p.RazaoSocial = c.Str("nmPrestador");
+    p.NomeFantasia = p.RazaoSocial;
+    p.Endereco.Endereco = c.Str("dsEndereco");
+    p.Endereco.Numero = c.Str("nrEndereco");
+    p.Endereco.Bairro = c.Str("nmBairro");
+    p.Endereco.UF = c.Str("nmUf");
+    p.Endereco.CEP = c.Str("nrCEP");
+    p.Endereco.xMunicipio = c.Str("nmCidade");
+    p.Endereco.xPais = c.Str("nmPais");
+    p.IdentificacaoPrestador.Cnpj = c.Str("nrDocumento");
+    p.IdentificacaoPrestador.InscricaoMunicipal = c.Str("nrInscricaoMunicipal");
+    NFSe.Servico.Discriminacao = c.Str("dsDiscriminacaoServico");
+    v.ValorServicos = c.De("vlServico");
+    v.Aliquota = c.Dbl("vlAliquota");
+    v.ValorIss = c.De("vlImposto");
+    v.BaseCalculo = c.De("vlBaseCalculo");
+    if (c.Str("isIssRetido") == "Sim") v.ValorIssRetido = c.De("vlImposto");
+    v.ValorPis = c.De("vlPis");
+    v.ValorCofins = c.De("vlCofins");
+    v.ValorIr = c.De("vlAliquotaIrpj");
+    v.ValorCsll = c.De("vlCsll");
+    v.ValorInss = c.De("vlInss");
+    // Searched in the whole text: no group of this note stands at a level above it.
+    if (c.Grupo("cancelamento", 1)) {
+      NFSe.NfseCancelamento.DataHora = c.Data(tcDatHor, "dtCancelamento");
+      NFSe.MotivoCancelamento = c.Str("dsCancelamento");
+      NFSe.Status = srCancelado;
+    }
+  }
+
+  if (c.Grupo("tomadorServico", 1)) {
+    TDadosTomador& t = NFSe.Tomador;
+    t.RazaoSocial = c.Str("nmTomador");
+    t.IdentificacaoTomador.CpfCnpj = c.Str("nrDocumento");
+    t.Endereco.Endereco = c.Str("dsEndereco");
+    t.Endereco.Numero = c.Str("nrEndereco");
+    t.Endereco.xPais = c.Str("nmPais");
+    t.Endereco.xMunicipio = c.Str("nmCidade");
+    t.Endereco.CodigoMunicipio = c.Str("cdIbge");
+    t.Endereco.Bairro = c.Str("nmBairro");
+    t.Endereco.UF = c.Str("nmUf");
+    t.Endereco.CEP = c.Str("nrCep");
+  }
+  return true;
+}
+
+}  // namespace orvo::nfse_legacy

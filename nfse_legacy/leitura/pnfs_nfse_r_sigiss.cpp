@@ -1,0 +1,88 @@
+// The SigIss reader: one flat "DadosNota" with the note, its values, the provider and the taker
+// side by side; the values fill both the NFS-e's own values and the service's.
+#include <string>
+
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+using enum dfe::TOrvoTipoCampo;
+
+// Typed reads of the current group; texts trimmed for the exact comparisons.
+struct TCamposSigIss {
+  dfe::TLeitor& l;
+  std::string Str(const char* tag) const { return rtl::Trim(rtl::VarToStr(l.rCampo(tcStr, tag))); }
+  Currency De(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  double Dbl(const char* tag) const { return rtl::VarToDouble(l.rCampo(tcDe2, tag)); }
+  TDateTime Data(const char* tag) const { return rtl::VarToDateTime(l.rCampo(tcDat, tag)); }
+};
+
+}  // namespace
+
+bool TNFSeR::LerNfseLayoutSigIss() {
+  dfe::TLeitor& l = Leitor;
+  const TCamposSigIss c{l};
+  if (l.rExtrai(1, "DadosNota").empty()) return false;
+  TValores& v = NFSe.Servico.Valores;
+  NFSe.dhRecebimento = rtl::Now();
+
+  NFSe.id_sis_legado = static_cast<int32_t>(rtl::VarToDouble(l.rCampo(tcInt, "id_sis_legado")));
+  NFSe.CodigoVerificacao = c.Str("autenticidade");
+  NFSe.Numero = c.Str("nota");
+  NFSe.DataEmissao = c.Data("dt_conversao");
+  NFSe.DataEmissaoRps = c.Data("emissao_rps");
+  const bool cancelada = c.Str("StatusNFe") == "Cancelada";
+  NFSe.Status = cancelada ? srCancelado : srNormal;
+  NFSe.Cancelada = cancelada ? snSim : snNao;
+  NFSe.OptanteSimplesNacional = c.Str("OpcaoSimples") == "NAO" ? snNao : snSim;
+  NFSe.ValoresNfse.ValorLiquidoNfse = c.De("valor");
+  NFSe.ValoresNfse.BaseCalculo = c.De("valor");
+  NFSe.ValoresNfse.Aliquota = c.Dbl("aliquota_atividade");
+  NFSe.ValoresNfse.ValorIss = c.De("iss");
+  NFSe.Servico.ItemListaServico = c.Str("servico");
+  NFSe.Servico.Discriminacao = c.Str("descricao");
+  v.ValorServicos = c.De("valor");
+  v.BaseCalculo = c.De("valor");
+  v.Aliquota = c.Dbl("aliquota_atividade");
+  v.ValorIss = c.De("iss");
+  // "NAO", or the withheld amount ("SIM" and other non-numbers: withheld, amount 0).
+  if (c.Str("ISSRetido") == "NAO") {
+    v.IssRetido = stNormal;
+  } else {
+    v.IssRetido = stRetencao;
+    v.ValorIssRetido = c.De("ISSRetido");
+  }
+  v.ValorLiquidoNfse = v.ValorServicos - (v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll +
+                                          v.ValorDeducoes + v.DescontoCondicionado + v.DescontoIncondicionado +
+                                          v.ValorIssRetido);
+
+  TDadosPrestador& p = NFSe.PrestadorServico;
+  p.RazaoSocial = c.Str("prestador_razao");
+  p.Endereco.Endereco = c.Str("prestador_endereco");
+  p.Endereco.Numero = c.Str("prestador_numero");
+  p.Endereco.Complemento = c.Str("prestador_complemento");
+  p.Endereco.Bairro = c.Str("prestador_bairro");
+  p.Endereco.xMunicipio = c.Str("prestador_cidade");
+  p.Endereco.UF = c.Str("prestador_estado");
+  p.Endereco.CEP = c.Str("prestador_cep");
+  p.Contato.Email = c.Str("prestador_email");
+  TDadosTomador& t = NFSe.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = c.Str("cnpj_tomador");
+  t.RazaoSocial = c.Str("razao_tomador");
+  t.Endereco.Endereco = c.Str("endereco_tomador");
+  t.Endereco.Numero = c.Str("numero_tomador");
+  t.Endereco.Complemento = c.Str("complemento_tomador");
+  t.Endereco.Bairro = c.Str("bairro_tomador");
+  t.Endereco.xMunicipio = c.Str("cidade_tomador");
+  t.Endereco.UF = c.Str("estado_tomador");
+  t.Endereco.CEP = c.Str("cep_tomador");
+  t.Contato.Email = c.Str("email_tomador");
+  NFSe.Link = c.Str("LinkImpressao");
+  return true;
+}
+
+}  // namespace orvo::nfse_legacy

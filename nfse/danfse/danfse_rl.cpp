@@ -16,11 +16,12 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_provider.h"
 #include "nfse/orvo_nfsex.h"
+#include "reports/common/danfse_rl_comum.h"
 #include "reports/common/formulario_rl.h"
 
 namespace orvo::nfse {
 
-TfrlXDANFSeRL::TfrlXDANFSeRL() : FBandas(RLNFSe) { RLPDFFilter1.DocumentInfo.Creator = kCriadorPDFNFSe; }
+TfrlXDANFSeRL::TfrlXDANFSeRL() : FBandas(RLNFSe) { RLPDFFilter1.DocumentInfo.Creator = reports::kCriadorPDFNFSe; }
 
 TfrlXDANFSeRL::~TfrlXDANFSeRL() = default;
 
@@ -179,7 +180,7 @@ void TfrlXDANFSeRL::AcrescentarObservacoes(report::Memo& ADados, bool ADaNotaPri
 
 void TfrlXDANFSeRL::PreencherCanhoto(const std::string& ANome) {
   FBandas.L("rllPrestNomeEnt").Caption = ANome;
-  FBandas.L("rllNumNF0Ent").Caption = campos_danfse::NumeroOnzeDigitos(fpNFSe->Numero);
+  FBandas.L("rllNumNF0Ent").Caption = reports::NumeroOnzeDigitos(fpNFSe->Numero);
 }
 
 void TfrlXDANFSeRLMunicipal::LigarBandas() {
@@ -195,14 +196,8 @@ void TfrlXDANFSeRLMunicipal::LigarBandas() {
 }
 
 report::DocumentInfo TfrlXDANFSeRL::AjustarInfoPDF(const TNFSe& ANFSe) {
-  report::DocumentInfo info;
-  info.Creator = kCriadorPDFNFSe;
-  info.Title = "NFSe - " + ANFSe.Numero;
-  info.Keywords = "Número:" + ANFSe.Numero + "; Data de emissão: " + foundation::DataParaTexto(ANFSe.DataEmissao) +
-                  "; Tomador: " + ANFSe.Tomador.RazaoSocial +
-                  "; CNPJ: " + ANFSe.Tomador.IdentificacaoTomador.CpfCnpj +
-                  "; Valor total: " + foundation::FormatarNumeroBrasil(ANFSe.Servico.Valores.ValorServicos);
-  return info;
+  return reports::InfoPDFDaNFSe(ANFSe.Numero, ANFSe.DataEmissao, ANFSe.Tomador.RazaoSocial,
+                                ANFSe.Tomador.IdentificacaoTomador.CpfCnpj, ANFSe.Servico.Valores.ValorServicos);
 }
 
 void TfrlXDANFSeRL::Imprimir(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,
@@ -216,7 +211,7 @@ void TfrlXDANFSeRL::Imprimir(TLayoutDANFSe ALayout, TOrvoNFSeXDANFSeRL& ADANFSe,
   }
   // One note: its own title; several: the first report's title.
   report::DocumentInfo info = forms.size() == 1 ? AjustarInfoPDF(*ANotas.front()) : report::DocumentInfo{};
-  info.Creator = kCriadorPDFNFSe;
+  info.Creator = reports::kCriadorPDFNFSe;
   reports::ImprimirRelatorios(cadeia, ADANFSe, std::move(info));
 }
 

@@ -18,9 +18,6 @@ class IOrvoNFSeXProvider;
 class TConfigGeral;
 class TItemServicoCollectionItem;
 
-// The creator every DANFSe PDF carries.
-inline constexpr const char* kCriadorPDFNFSe = "Projeto Orvo (Componente NFS-e)";
-
 class TfrlXDANFSeRL {
  public:
   TfrlXDANFSeRL();

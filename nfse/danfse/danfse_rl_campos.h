@@ -1,7 +1,9 @@
 // nfse/danfse/danfse_rl_campos.h — what every DANFSe form writes the same way: a caption with its
 // value beside it or under it in a cell, a row of the values tables, money as the program's number
-// settings write it, dates through a mask, the note's number in eleven digits, whether the note
-// is cancelled, the environment or cancellation notice and the taker's identification.
+// settings write it, dates through a mask, whether the note is cancelled, the environment or
+// cancellation notice and the taker's identification. What the older component's portrait form
+// draws the same way (the eleven-digit number, the address with its CEP, the stub and its
+// summary, the PDF information) is in reports/common/danfse_rl_comum.h.
 #pragma once
 #include <cstdint>
 #include <string>
@@ -16,6 +18,7 @@
 #include "platform/rtl/format_float.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
+#include "reports/common/danfse_rl_comum.h"
 #include "reports/common/formulario_rl.h"
 
 namespace orvo::nfse::campos_danfse {
@@ -28,6 +31,8 @@ using report::Label;
 using report::Memo;
 using report::Shape;
 using reports::Linha;
+using reports::NovoCanhoto;
+using reports::NumeroOnzeDigitos;
 using reports::Memorando;
 using reports::Rotulo;
 using reports::TDFeReportFortes;
@@ -92,13 +97,6 @@ inline std::string DataBR(rtl::TDateTime data, std::string_view mascara) {
   return rtl::FormatDateTime(mascara, data, rtl::BrazilianFormatSettings());
 }
 
-// The note's number in eleven digits ("00000000000" when it is no number).
-inline std::string NumeroOnzeDigitos(const std::string& ANumero) {
-  int64_t numero = 0;
-  if (!rtl::TryStrToInt64(rtl::Trim(ANumero), numero)) numero = 0;
-  return rtl::FormatFloat("00000000000", static_cast<double>(numero));
-}
-
 inline bool Cancelada(const TOrvoNFSeXDANFSeRL& danfse, const TNFSe& nota) {
   return danfse.Cancelada || nota.NfseCancelamento.DataHora != 0 || nota.SituacaoNfse == TStatusNFSe::snCancelado ||
          nota.StatusRps == TStatusRPS::srCancelado;
@@ -160,32 +158,6 @@ inline void ItemEmColunas(report::Band& s) {
   Rotulo(s, "txtISS", "", 650, 1, 86, 12, 0, 7, false, Alignment::Right);
 }
 
-// The receipt stub of the portrait and ISSnet forms, `L` wide: the provider, the receipt text,
-// date and signature, the summary line and the number.
-inline report::Band& NovoCanhoto(reports::BandasDoFormulario& bandas, double L) {
-  using report::Alignment;
-  using report::Shape;
-  using reports::Linha;
-  using reports::Rotulo;
-  report::Band& b = bandas.Nova(report::BandType::Summary, "rlbCanhoto", 76);
-  b.Borders.SetAll(true);
-  Rotulo(b, "rllRecebemos", "Recebi(emos) de", 4, 4, 80, 12, 0, 7);
-  Rotulo(b, "rllPrestNomeEnt", "", 84, 4, 520, 12, 0, 7, true);
-  Rotulo(b, "rllServicosConstantes", "os serviços constantes da Nota Fiscal Eletronica de Serviço  (NFSe) ao lado.", 4,
-         16, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 30, 610);
-  Rotulo(b, "", "DATA", 4, 32, 150, 10, 0, 6, true);
-  Rotulo(b, "", "_______ / _______ / __________", 4, 44, 150, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 160, 30, 30);
-  Rotulo(b, "", "Identificação e Assinatura do Recebedor", 164, 32, 440, 10, 0, 6, true);
-  Linha(b, "", Shape::Kind::HorizontalLine, 0, 60, 610);
-  Rotulo(b, "rllResumoCanhotoRPS", "", 4, 62, 600, 12, 0, 7);
-  Linha(b, "", Shape::Kind::VerticalLine, 610, 0, 76);
-  Rotulo(b, "", "Número da Nota", 614, 14, L - 618, 12, 0, 7, true, Alignment::Center);
-  Rotulo(b, "rllNumNF0Ent", "", 614, 32, L - 618, 16, 0, 10, true, Alignment::Center);
-  return b;
-}
-
 // The main logo from the DANFSe's Logo; enlarged into the layout's place (and the DANFSe's own
 // settings) when both logo sizes are 0 and ExpandeLogoMarca is set. True when enlarged: the
 // city-hall heading then gives way.
@@ -213,16 +185,9 @@ inline void EnderecoDoPrestador(report::Memo& AMemo, const TPrestadorConfig& p) 
 // The taker's address: the DANFSe's when the note has no street, the domestic form, or a foreign
 // taker's ("EX") street and country.
 inline std::string EnderecoDoTomador(const TTomadorConfig& t, const TEndereco& e) {
-  if (e.Endereco.empty()) return rtl::Trim(t.Endereco) + " - CEP: " + foundation::MascararCEP(e.CEP);
-  if (e.UF != "EX")
-    return rtl::Trim(e.Endereco) + ", " + rtl::Trim(e.Numero) + " - " + rtl::Trim(e.Bairro) +
-           " - CEP: " + foundation::MascararCEP(e.CEP);
+  if (e.Endereco.empty()) return reports::EnderecoAlternativoComCEP(t.Endereco, e.CEP);
+  if (e.UF != "EX") return reports::EnderecoComCEP(e.Endereco, e.Numero, e.Bairro, e.CEP);
   return rtl::Trim(e.Endereco) + ", Pais: " + rtl::Trim(e.xPais);
-}
-
-// The stub's summary line: emission ("dd/mm/yy"), taker and net amount, as the form writes them.
-inline std::string ResumoDoCanhoto(const TNFSe& nota, const std::string& emissao, const std::string& liquido) {
-  return "Emissão:" + emissao + "-Tomador:" + nota.Tomador.RazaoSocial + "-Total:" + liquido;
 }
 
 // The print line (with the user only) and the credit (with the system only).

@@ -299,7 +299,8 @@ void TfrlXDANFSeRLISSnet::rlbPrestadorBeforePrint() {
   // The stub.
   PreencherCanhoto(nome.Caption);
   FBandas.L("rllResumoCanhotoRPS").Caption =
-      ResumoDoCanhoto(nota, DataBR(nota.DataEmissao, "dd/mm/yy"), DinheiroBR(nota.Servico.Valores.ValorLiquidoNfse));
+      reports::ResumoDoCanhoto(DataBR(nota.DataEmissao, "dd/mm/yy"), nota.Tomador.RazaoSocial,
+                               DinheiroBR(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLISSnet::rlbDadosNotaBeforePrint() {

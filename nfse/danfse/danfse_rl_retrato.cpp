@@ -208,7 +208,7 @@ void TfrlXDANFSeRLRetrato::CriarCanhoto() { rlbCanhoto = &NovoCanhoto(FBandas, k
 // ---- Filling ---------------------------------------------------------------------------
 
 std::string TfrlXDANFSeRLRetrato::NumeroOnzeDigitos(const std::string& ANumero) {
-  return campos_danfse::NumeroOnzeDigitos(ANumero);
+  return reports::NumeroOnzeDigitos(ANumero);
 }
 
 void TfrlXDANFSeRLRetrato::RLNFSeBeforePrint() {
@@ -255,8 +255,8 @@ void TfrlXDANFSeRLRetrato::rlbPrestadorBeforePrint() {
 
   // The stub.
   PreencherCanhoto(nome);
-  FBandas.L("rllResumoCanhotoRPS").Caption = ResumoDoCanhoto(nota, Data(nota.DataEmissao, "dd/mm/yy"),
-                                                             Dinheiro(nota.Servico.Valores.ValorLiquidoNfse));
+  FBandas.L("rllResumoCanhotoRPS").Caption = reports::ResumoDoCanhoto(
+      Data(nota.DataEmissao, "dd/mm/yy"), nota.Tomador.RazaoSocial, Dinheiro(nota.Servico.Valores.ValorLiquidoNfse));
 }
 
 void TfrlXDANFSeRLRetrato::rlbTomadorBeforePrint() {

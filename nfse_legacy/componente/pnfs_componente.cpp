@@ -5,8 +5,8 @@
 #include "dfe/dfe_web_services_base.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/danfse/pnfs_danfse_class.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
-#include "nfse_legacy/notas/pnfs_danfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/integer_text.h"
@@ -45,7 +45,10 @@ TOrvoNFSe::TOrvoNFSe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner)
   FNotasFiscais = std::make_unique<TNotasFiscais>(this);
 }
 
-TOrvoNFSe::~TOrvoNFSe() = default;
+TOrvoNFSe::~TOrvoNFSe() {
+  // The printer must not keep pointing at a component that is gone.
+  SetDANFSE(nullptr);
+}
 
 std::unique_ptr<dfe::TConfiguracoes> TOrvoNFSe::CriarConfiguracoes() {
   return std::make_unique<TConfiguracoesNFSe>(this);
@@ -53,9 +56,16 @@ std::unique_ptr<dfe::TConfiguracoes> TOrvoNFSe::CriarConfiguracoes() {
 
 void TOrvoNFSe::SetDANFSE(TOrvoNFSeDANFSeClass* AValue) {
   if (AValue == FDANFSE) return;
-  if (FDANFSE) RemoveFreeNotification(FDANFSE);
+  TOrvoNFSeDANFSeClass* anterior = FDANFSE;
+  if (anterior) RemoveFreeNotification(anterior);
   FDANFSE = AValue;
-  if (FDANFSE) FreeNotification(FDANFSE);
+  // Both sides always point at each other: the former printer lets go of this component, the new
+  // one links back to it.
+  if (anterior && anterior->OrvoNFSe() == this) anterior->SetOrvoNFSe(nullptr);
+  if (AValue) {
+    FreeNotification(AValue);
+    AValue->SetOrvoNFSe(this);
+  }
 }
 
 void TOrvoNFSe::Notification(const foundation::TOrvoComponent* AComponent) {

@@ -91,8 +91,9 @@ class TOrvoNFSe : public dfe::TOrvoDFe {
   // ---- Notes and printing ---------------------------------------------------------------------
   // The RPS to send and the NFS-e read back; owned.
   TNotasFiscais& NotasFiscais() { return *FNotasFiscais; }
-  // The DANFSe printing object; not owned. It tells this component when it goes, and the link
-  // is cleared.
+  // The DANFSe printing object; not owned. Setting it unlinks the former printer and links the
+  // new one back to this component (its OrvoNFSe), so both sides always point at each other;
+  // whichever goes first clears the other's link.
   TOrvoNFSeDANFSeClass* DANFSE() const { return FDANFSE; }
   void SetDANFSE(TOrvoNFSeDANFSeClass* AValue);
   void Notification(const foundation::TOrvoComponent* AComponent) override;

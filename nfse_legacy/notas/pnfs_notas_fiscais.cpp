@@ -23,10 +23,10 @@
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
 #include "nfse_legacy/componente/pnfs_excecoes.h"
+#include "nfse_legacy/danfse/pnfs_danfse_class.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
-#include "nfse_legacy/notas/pnfs_danfse.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/currency.h"
 #include "platform/rtl/date_time.h"
@@ -359,7 +359,7 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
   TOrvoNFSeDANFSeClass* danfse = componente.DANFSE();
   if (EnviaPDF && danfse != nullptr) {
     danfse->ImprimirDANFSePDF(FNFSe.get());
-    pdf = danfse->ArquivoPDF;
+    pdf = danfse->ArquivoPDF();
     anexos.Add(pdf);
   }
   componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream,

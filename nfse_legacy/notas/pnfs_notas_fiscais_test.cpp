@@ -16,9 +16,9 @@
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/danfse/pnfs_danfse_class.h"
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
-#include "nfse_legacy/notas/pnfs_danfse.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/exceptions.h"
 #include "tests/support/smtp_server.h"
@@ -482,7 +482,7 @@ class NotasDANFSePdf : public TOrvoNFSeDANFSeClass {
   explicit NotasDANFSePdf(fs::path pdf) : FPdf(std::move(pdf)) {}
   void ImprimirDANFSePDF(TNFSe* NFSe) override {
     WriteFileBytes(FPdf, "%PDF-1.4 " + (NFSe ? NFSe->IdentificacaoRps.Numero : std::string("todas")));
-    ArquivoPDF = FPdf.string();
+    SetArquivoPDF(FPdf.string());
   }
   fs::path FPdf;
 };
@@ -502,10 +502,10 @@ TEST_F(NotasFiscaisNFSe, ErrorsOfOwnerPrintingAndMail) {
   EXPECT_EQ(ExceptionMessage([&] { n.EnviarEmail("a@b.test", "assunto"); }), "Componente OrvoMail não associado");
   EXPECT_TRUE(n.XMLOriginal().empty());
 
-  // The base DANFSe prints nothing and says so.
+  // The base DANFSe prints nothing and says so, by the operation's name.
   TOrvoNFSeDANFSeClass base;
   nfse.SetDANFSE(&base);
-  EXPECT_EQ(ExceptionMessage([&] { n.Imprimir(); }), "ImprimirDANFSe não implementado");
+  EXPECT_EQ(ExceptionMessage([&] { n.Imprimir(); }), "ImprimirDANFSe");
   nfse.SetDANFSE(nullptr);
   EXPECT_THROW(notas().Items(1), rtl::EListError);
   EXPECT_THROW(notas().Insert(2), rtl::EListError);

@@ -1,0 +1,79 @@
+// nfse_legacy/danfse/pnfs_danfse_golden_test.cpp — the older component's portrait DANFSe as it goes
+// to the printer at the monitor's DANFSe settings (margins of 1,2 mm at top and bottom and 1,3 mm at
+// the sides, the receipt stub on): page 1 against its reviewed golden picture in
+// nfse_legacy/danfse/testdata, every text inside its box, and the QR code as zbarimg reads it
+// (`make golden` remakes the pictures).
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "nfse_legacy/danfse/pnfs_danfse_test_support.h"
+#include "reports/common/formularios_test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+using reports::testing::ConferirFormulario;
+using reports::testing::ImpressoraDeImagens;
+
+class FormularioDANFSeLegado : public teste_danfse::DANFSeLegadoTeste {
+ protected:
+  void SetUp() override {
+    danfse.MargemSuperior = danfse.MargemInferior = 1.2;
+    danfse.MargemEsquerda = danfse.MargemDireita = 1.3;
+    danfse.ImprimeCanhoto = true;
+    danfse.Sistema = "Vestrel Sistemas - www.vestrel.com.br";
+    danfse.Usuario = "CAIXA 1";
+    danfse.Logo = report::testing::MakePng(120, 80, true, 0.2, 0.4, 0.7);  // a blue logo
+    danfse.PrestLogo = report::testing::MakePng(90, 90, true, 0.8, 0.5, 0.1);  // an orange one
+    danfse.Prefeitura = "PREFEITURA MUNICIPAL DE JOINVILLE;Secretaria da Fazenda";
+    danfse.Atividade = "Manutenção de máquinas";
+  }
+  ImpressoraDeImagens impressora;
+  report::ScopedPrintSink imagens{impressora};
+};
+
+// A full note with its free-text description; the link is a page of the city hall.
+TEST_F(FormularioDANFSeLegado, FullNoteMatchesGoldenImage) {
+  teste_danfse::NotaDoDANFSe n;
+  n.discriminacao = "Manutenção preventiva do forno industrial;Troca de resistências do lastro";
+  TNFSe& nota = Ler(n);
+  nota.NaturezaOperacao = no1;  // the ABRASF 2.0x NFS-e carries none
+  nota.Link = "http://nfse.joinville.sc.gov.br/consulta?n=88&c=AB12CD34";
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  EXPECT_EQ(impressora.Trabalhos[0].Titulo, "NFS-e: 88");
+  EXPECT_EQ(impressora.Trabalhos[0].Paginas, 1);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse_legacy/danfse/testdata/danfse_legado_retrato.png",
+                     "QR-Code:http://nfse.joinville.sc.gov.br/consulta?n=88&c=AB12CD34\n");
+}
+
+// The same note with its services as a table of three items.
+TEST_F(FormularioDANFSeLegado, DetailedNoteMatchesGoldenImage) {
+  danfse.DetalharServico = true;
+  TNFSe& nota = Ler();
+  Item(nota, "Troca de resistência do forno de lastro;com mão de obra", 3, 250, 750);
+  Item(nota, "Limpeza do queimador", 1, 80.5, 80.5);
+  Item(nota, "Deslocamento do técnico", 2, 12.25, 0);
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse_legacy/danfse/testdata/danfse_legado_itens.png", "");
+}
+
+// A cancelled note of the homologation environment, whose other information holds the address.
+TEST_F(FormularioDANFSeLegado, CancelledHomologationNoteMatchesGoldenImage) {
+  teste_danfse::NotaDoDANFSe n;
+  n.numero = "124";
+  n.outrasInformacoes = "Consulte em http://nfse.joinville.sc.gov.br/v?n=124";
+  n.cancelamento = "2023-12-01T10:00:00";
+  TNFSe& nota = Ler(n, snNao);
+  nota.ConstrucaoCivil.CodigoObra = "OBRA-2023-15";
+  nota.ConstrucaoCivil.Art = "ART-77";
+  danfse.ImprimirDANFSe();
+  ASSERT_EQ(impressora.Trabalhos.size(), 1u);
+  ConferirFormulario(impressora.Trabalhos[0], "nfse_legacy/danfse/testdata/danfse_legado_cancelada.png",
+                     "QR-Code:http://nfse.joinville.sc.gov.br/v?n=124\n");
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,66 @@
+// nfse_legacy/danfse/pnfs_danfse_rl_class.cpp
+#include "nfse_legacy/danfse/pnfs_danfse_rl_class.h"
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/danfse/pnfs_danfse_rl_retrato.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse_legacy {
+
+TOrvoNFSeDANFSeRL::TOrvoNFSeDANFSeRL(foundation::TOrvoComponent* AOwner) : TOrvoNFSeDANFSeClass(AOwner) {}
+
+TOrvoNFSe& TOrvoNFSeDANFSeRL::Componente() const {
+  TOrvoNFSe* componente = OrvoNFSe();
+  if (!componente) throw EOrvoNFSeException("Componente OrvoNFSe não associado ao DANFSe.");
+  return *componente;
+}
+
+std::vector<TNFSe*> TOrvoNFSeDANFSeRL::NotasAImprimir(TNFSe* NFSe) const {
+  if (NFSe) return {NFSe};
+  const TNotasFiscais& lista = Componente().NotasFiscais();
+  std::vector<TNFSe*> notas;
+  notas.reserve(static_cast<size_t>(lista.Count()));
+  for (int i = 0; i < lista.Count(); ++i) notas.push_back(&lista.Items(i).NFSe());
+  return notas;
+}
+
+void TOrvoNFSeDANFSeRL::ImprimirDANFSe(TNFSe* NFSe) {
+  TOrvoNFSe& componente = Componente();
+  TfrlDANFSeRLRetrato::QuebradeLinha(componente.Configuracoes().Geral().ConfigGeral.QuebradeLinha);
+  TfrlDANFSeRLRetrato::Imprimir(*this, NotasAImprimir(NFSe));
+}
+
+std::string TOrvoNFSeDANFSeRL::NomeArquivoPDF(const std::string& APasta, const TNFSe& ANFSe, int AIndice) {
+  const std::string pasta = foundation::PastaComBarra(APasta);
+  const std::string documento = rtl::Trim(NomeDocumento());
+  if (documento.empty()) {
+    // The identifier comes from the note (a number a city hall or a file gave): it stays a plain
+    // name inside the PDF folder.
+    return pasta + foundation::NomeArquivoSeguro(Componente().GetNumID(&ANFSe)) + "-nfse.pdf";
+  }
+  // The name is kept with ".pdf" (given or added when it was set); the suffix follows its stem.
+  std::string nome = documento;
+  if (nome.size() > 4 && rtl::Utf8LowerCase(nome.substr(nome.size() - 4)) == ".pdf") nome.resize(nome.size() - 4);
+  if (AIndice > 0) nome += "-" + std::to_string(AIndice + 1);
+  return pasta + nome + "-nfse.pdf";
+}
+
+void TOrvoNFSeDANFSeRL::ImprimirDANFSePDF(TNFSe* NFSe) {
+  TOrvoNFSe& componente = Componente();
+  TfrlDANFSeRLRetrato::QuebradeLinha(componente.Configuracoes().WebServices().QuebradeLinha);
+  const std::vector<TNFSe*> notas = NotasAImprimir(NFSe);
+  if (notas.empty()) return;
+  // One folder for the run: its dated sub-folder does not change between two notes.
+  const std::string pasta = PathPDF();
+  for (size_t i = 0; i < notas.size(); ++i) {
+    const std::string arquivo = NomeArquivoPDF(pasta, *notas[i], static_cast<int>(i));
+    SetArquivoPDF(arquivo);
+    TfrlDANFSeRLRetrato::SalvarPDF(*this, *notas[i], arquivo);
+  }
+}
+
+}  // namespace orvo::nfse_legacy

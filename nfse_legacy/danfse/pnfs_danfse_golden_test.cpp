@@ -77,3 +77,69 @@ TEST_F(FormularioDANFSeLegado, CancelledHomologationNoteMatchesGoldenImage) {
 
 }  // namespace
 }  // namespace orvo::nfse_legacy
+
+namespace orvo::nfse_legacy {
+namespace {
+
+// What each page of a job shows: its texts, those outside their boxes, and its picture.
+class ImpressoraDePaginas : public report::PrintSink {
+ public:
+  std::vector<std::string> Textos, TextosFora, Pngs;
+  bool QueueExists(const std::string& fila) override { return fila == "Padrao"; }
+  std::string DefaultQueue() override { return "Padrao"; }
+  void Print(const report::Document& documento, const std::string&, int, const report::DocumentInfo&) override {
+    for (int p = 0; p < documento.PageCount(); ++p) {
+      std::string textos;
+      for (const report::TextRun& t : documento.TextRuns(p)) textos += t.Text + "\n";
+      Textos.push_back(textos);
+      TextosFora.push_back(reports::testing::TextosForaDaCaixa(documento, p));
+      Pngs.push_back(documento.PageToPng(p, reports::testing::kResolucaoDasImagens));
+    }
+  }
+};
+
+// A long table of items runs over pages: the heading and the item captions on every page, the
+// issuer and taker on the first only, every text of every page inside its box.
+TEST_F(FormularioDANFSeLegado, LongDetailedNoteRunsOverPages) {
+  ImpressoraDePaginas paginas;
+  report::ScopedPrintSink vigente{paginas};
+  danfse.DetalharServico = true;
+  TNFSe& nota = Ler();
+  for (int i = 0; i < 60; ++i) Item(nota, "Peça de reposição número " + std::to_string(i + 1), i + 1, 12.5, 0);
+  danfse.ImprimirDANFSe(&nota);
+  ASSERT_GE(paginas.Pngs.size(), 2u);
+  const size_t n = paginas.Pngs.size();
+  for (size_t p = 0; p < n; ++p) {
+    SCOPED_TRACE("page " + std::to_string(p + 1));
+    EXPECT_EQ(paginas.TextosFora[p], "");
+    const std::string& textos = paginas.Textos[p];
+    EXPECT_NE(textos.find("00000000088\n"), std::string::npos);
+    EXPECT_NE(textos.find(std::to_string(p + 1) + "/" + std::to_string(n) + "\n"), std::string::npos);
+    EXPECT_NE(textos.find("Qtde\n"), std::string::npos);
+    EXPECT_EQ(textos.find("PRESTADOR DE SERVIÇOS") != std::string::npos, p == 0);
+  }
+  // The last item and the values at the end.
+  EXPECT_NE(paginas.Textos[n - 1].find("Peça de reposição número 60\n"), std::string::npos);
+  EXPECT_NE(paginas.Textos[n - 1].find("VALOR TOTAL DA NOTA"), std::string::npos);
+}
+
+// A form scaled by the printer's NovaEscala still fills the width between the margins, with every
+// text inside its box and its QR code readable.
+TEST_F(FormularioDANFSeLegado, ScaledFormKeepsItsTextsInsideTheirBoxes) {
+  danfse.AlterarEscalaPadrao = true;
+  TNFSe& nota = Ler();
+  nota.Link = "http://nfse.joinville.sc.gov.br/consulta?n=88";
+  for (int escala : {80, 110}) {
+    SCOPED_TRACE(escala);
+    danfse.NovaEscala = escala;
+    ImpressoraDePaginas paginas;
+    report::ScopedPrintSink vigente{paginas};
+    danfse.ImprimirDANFSe(&nota);
+    ASSERT_FALSE(paginas.Pngs.empty());
+    for (size_t p = 0; p < paginas.Pngs.size(); ++p) EXPECT_EQ(paginas.TextosFora[p], "") << "page " << p + 1;
+    EXPECT_EQ(reports::testing::CodigosDeBarras(paginas.Pngs[0]), "QR-Code:http://nfse.joinville.sc.gov.br/consulta?n=88\n");
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

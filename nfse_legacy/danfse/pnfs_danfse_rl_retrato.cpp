@@ -264,16 +264,16 @@ void TfrlDANFSeRLRetrato::CriarPrestador() {
   b.Borders.SetAll(true);
   Rotulo(b, "rllTituloPrestador", "PRESTADOR DE SERVIÇOS", 0, 2, L, 16, 0, 10, true, Alignment::Center);
   RetratoImagem(b, "rliPrestLogo", 4, 20, 95, 93);
-  const double x = 104;
-  RetratoCampo(b, "rllPrestNome", "Nome/Razão Social:", x, 20, 96, L - x - 100);
-  RetratoCampo(b, "rllPrestCNPJ", "CPF/CNPJ:", x, 35, 56, 180);
-  RetratoCampo(b, "rllPrestInscMunicipal", "Inscrição Municipal:", 360, 35, 100, L - 464);
-  RetratoCampo(b, "rllPrestEndereco", "Endereço:", x, 50, 56, L - x - 60);
-  RetratoCampo(b, "rllPrestComplemento", "Complemento:", x, 65, 70, 280);
+  const double x = 104, t = 106;  // the values of the left column line up
+  RetratoCampo(b, "rllPrestNome", "Nome/Razão Social:", x, 20, t, L - x - t - 4);
+  RetratoCampo(b, "rllPrestCNPJ", "CPF/CNPJ:", x, 35, t, 150);
+  RetratoCampo(b, "rllPrestInscMunicipal", "Inscrição Municipal:", 380, 35, 100, L - 484);
+  RetratoCampo(b, "rllPrestEndereco", "Endereço:", x, 50, t, L - x - t - 4);
+  RetratoCampo(b, "rllPrestComplemento", "Complemento:", x, 65, t, 470 - x - t - 6);
   RetratoCampo(b, "rllPrestTelefone", "Telefone:", 470, 65, 52, L - 526);
-  RetratoCampo(b, "rllPrestMunicipio", "Município:", x, 80, 56, 380);
+  RetratoCampo(b, "rllPrestMunicipio", "Município:", x, 80, t, 560 - x - t - 6);
   RetratoCampo(b, "rllPrestUF", "UF:", 560, 80, 22, L - 586);
-  RetratoCampo(b, "rllPrestEmail", "e-mail:", x, 95, 56, L - x - 60);
+  RetratoCampo(b, "rllPrestEmail", "e-mail:", x, 95, t, L - x - t - 4);
 }
 
 void TfrlDANFSeRLRetrato::CriarTomador() {
@@ -281,17 +281,17 @@ void TfrlDANFSeRLRetrato::CriarTomador() {
   Band& b = *(rlbTomador = &FBandas.Nova(BandType::Title, "rlbTomador", 114));
   b.Borders.SetAll(true);
   Rotulo(b, "rllTituloTomador", "TOMADOR DE SERVIÇOS", 0, 2, L, 16, 0, 10, true, Alignment::Center);
-  const double x = 4;
-  RetratoCampo(b, "rllTomaNome", "Nome/Razão Social:", x, 20, 96, L - x - 100);
-  RetratoCampo(b, "rllTomaCNPJ", "CPF/CNPJ:", x, 35, 56, 150);
-  RetratoCampo(b, "rllTomaInscMunicipal", "Inscrição Municipal:", 240, 35, 100, 170);
+  const double x = 4, t = 106;  // the values of the left column line up
+  RetratoCampo(b, "rllTomaNome", "Nome/Razão Social:", x, 20, t, L - x - t - 4);
+  RetratoCampo(b, "rllTomaCNPJ", "CPF/CNPJ:", x, 35, t, 250 - x - t - 6);
+  RetratoCampo(b, "rllTomaInscMunicipal", "Inscrição Municipal:", 250, 35, 100, 160);
   RetratoCampo(b, "rllTomaInscEstadual", "Inscrição Estadual:", 520, 35, 96, L - 620);
-  RetratoCampo(b, "rllTomaEndereco", "Endereço:", x, 50, 56, L - x - 60);
-  RetratoCampo(b, "rllTomaComplemento", "Complemento:", x, 65, 70, 380);
+  RetratoCampo(b, "rllTomaEndereco", "Endereço:", x, 50, t, L - x - t - 4);
+  RetratoCampo(b, "rllTomaComplemento", "Complemento:", x, 65, t, 470 - x - t - 6);
   RetratoCampo(b, "rllTomaTelefone", "Telefone:", 470, 65, 52, L - 526);
-  RetratoCampo(b, "rllTomaMunicipio", "Município:", x, 80, 56, 480);
+  RetratoCampo(b, "rllTomaMunicipio", "Município:", x, 80, t, 560 - x - t - 6);
   RetratoCampo(b, "rllTomaUF", "UF:", 560, 80, 22, L - 586);
-  RetratoCampo(b, "rllTomaEmail", "e-mail:", x, 95, 56, L - x - 60);
+  RetratoCampo(b, "rllTomaEmail", "e-mail:", x, 95, t, L - x - t - 4);
 }
 
 void TfrlDANFSeRLRetrato::CriarItens() {

@@ -30,10 +30,9 @@ class TOrvoNFSeDANFSeRL : public TOrvoNFSeDANFSeClass {
   // file name) + "-nfse.pdf". ArquivoPDF holds the last file written.
   void ImprimirDANFSePDF(TNFSe* NFSe = nullptr) override;
 
+ private:
   // The name of the PDF of the note at that 0-based place of one run, in the folder given.
   std::string NomeArquivoPDF(const std::string& APasta, const TNFSe& ANFSe, int AIndice);
-
- private:
   TOrvoNFSe& Componente() const;
   // The given note, or every note of the list.
   std::vector<TNFSe*> NotasAImprimir(TNFSe* NFSe) const;

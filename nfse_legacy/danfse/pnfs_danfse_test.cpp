@@ -173,6 +173,14 @@ TEST_F(DANFSeLegado, PdfFolderFollowsTheFileRulesOfTheFirstNote) {
   Ler();
   // The issuer's CNPJ and the literal, in the order the file rules give them.
   EXPECT_EQ(danfse.PathPDF(), base + "12345678000195/NFSe/");
+  // The dated sub-folder: the note's emission with EmissaoPathNFSe, else today (the tests' clock).
+  arquivos.AdicionarLiteral = false;
+  arquivos.SepararPorCNPJ = false;
+  arquivos.SetSepararPorMes(true);
+  arquivos.OrdenacaoPath.Clear();  // the order is taken from the flags again
+  EXPECT_EQ(danfse.PathPDF(), base + "202312/");
+  arquivos.EmissaoPathNFSe = true;
+  EXPECT_EQ(danfse.PathPDF(), base + "202311/");
 }
 
 TEST_F(DANFSeLegado, PdfFolderThatCannotBeMadeIsReported) {

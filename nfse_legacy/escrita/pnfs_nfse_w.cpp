@@ -13,6 +13,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_issdsf.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
 
@@ -52,7 +53,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_EL>,         // loEL
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
     CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
-    CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
+    CriarEscritorNFSe<TNFSeW_ISSDSF>,     // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeWClass>,       // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
@@ -65,7 +66,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
-    CriarEscritorNFSe<TNFSeWClass>,       // loSiat
+    CriarEscritorNFSe<TNFSeW_Siat>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 

@@ -127,7 +127,8 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loLencois, "TNFSeW_Lencois"},
           std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"},
           std::pair{loISSDSF, "TNFSeW_ISSDSF"},
-          std::pair{loSiat, "TNFSeW_Siat"}}) {
+          std::pair{loSiat, "TNFSeW_Siat"},
+          std::pair{loSP, "TNFSeW_SP"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

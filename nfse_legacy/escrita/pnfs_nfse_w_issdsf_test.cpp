@@ -123,7 +123,7 @@ std::string ValidarRpsDSF(const std::string& rps) {
 }
 
 // sha1sum's digest of the bytes.
-std::string Sha1sum(const std::string& bytes) {
+std::string DsfSha1sum(const std::string& bytes) {
   orvo::testing::TempDir dir;
   const std::filesystem::path arquivo = dir / "texto.bin";
   orvo::testing::WriteFileBytes(arquivo, bytes);
@@ -159,7 +159,7 @@ struct TCasoAssinaturaDSF {
   const char* texto;
 };
 
-void AssinaturaDoExemplo(TNFSe& n) {
+void DsfAssinaturaDoExemplo(TNFSe& n) {
   n.Prestador.InscricaoMunicipal = "987";
   n.IdentificacaoRps.Serie = "Z";
   n.IdentificacaoRps.Numero = "5";
@@ -208,13 +208,13 @@ TEST(TNFSeW_ISSDSF, SignatureTextAndItsSha1) {
   for (const TCasoAssinaturaDSF& c : casos) {
     SCOPED_TRACE(c.caso);
     TNFSe n;
-    AssinaturaDoExemplo(n);
+    DsfAssinaturaDoExemplo(n);
     c.ajustar(n);
     EXPECT_EQ(TextoAssinaturaRpsDSF(n), c.texto);
-    EXPECT_EQ(AssinaturaRpsDSF(n), Sha1sum(c.texto));
+    EXPECT_EQ(AssinaturaRpsDSF(n), DsfSha1sum(c.texto));
   }
   TNFSe n;
-  AssinaturaDoExemplo(n);
+  DsfAssinaturaDoExemplo(n);
   EXPECT_EQ(TextoAssinaturaRpsDSF(n).size(), 94u);
   EXPECT_EQ(AssinaturaRpsDSF(n), "fd1b30f23f5b656b494a9ec3b02658d57c2ec701");
 
@@ -222,12 +222,12 @@ TEST(TNFSeW_ISSDSF, SignatureTextAndItsSha1) {
   n.IdentificacaoRps.Serie = "AÇ";
   const std::string texto = TextoAssinaturaRpsDSF(n);
   EXPECT_EQ(texto.substr(11, 6), "AÇ   ");
-  EXPECT_EQ(AssinaturaRpsDSF(n), Sha1sum(rtl::Utf8ToCp1252(texto)));
-  EXPECT_NE(AssinaturaRpsDSF(n), Sha1sum(texto));
+  EXPECT_EQ(AssinaturaRpsDSF(n), DsfSha1sum(rtl::Utf8ToCp1252(texto)));
+  EXPECT_NE(AssinaturaRpsDSF(n), DsfSha1sum(texto));
 
   // The writer puts the digest in Assinatura and "C" in the situation of a cancelled note.
   TEscritaDSF e;
-  AssinaturaDoExemplo(e.nota);
+  DsfAssinaturaDoExemplo(e.nota);
   const std::string xml = e.Gerar();
   EXPECT_TRUE(DsfContem(xml, "<Assinatura>fd1b30f23f5b656b494a9ec3b02658d57c2ec701</Assinatura>"));
   EXPECT_TRUE(DsfContem(xml, "<SituacaoRPS>C</SituacaoRPS>"));

@@ -14,8 +14,10 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_infisc.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_issdsf.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_sp.h"
 
 namespace orvo::nfse_legacy {
 
@@ -54,8 +56,10 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
     CriarEscritorNFSe<TNFSeW_Infisc>,     // loInfisc
     CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
+    CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
+    CriarEscritorNFSe<TNFSeW_ISSDSF>,     // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
-    CriarEscritorNFSe<TNFSeWClass>,       // loSP
+    CriarEscritorNFSe<TNFSeW_SP>,         // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeWClass>,       // loAgili
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
@@ -66,7 +70,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
-    CriarEscritorNFSe<TNFSeWClass>,       // loSiat
+    CriarEscritorNFSe<TNFSeW_Siat>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 

@@ -127,6 +127,9 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loLencois, "TNFSeW_Lencois"},
           std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"},
           std::pair{loInfisc, "TNFSeW_Infisc"}}) {
+          std::pair{loISSDSF, "TNFSeW_ISSDSF"},
+          std::pair{loSiat, "TNFSeW_Siat"},
+          std::pair{loSP, "TNFSeW_SP"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

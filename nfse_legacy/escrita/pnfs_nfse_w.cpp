@@ -55,8 +55,6 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_EL>,         // loEL
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
     CriarEscritorNFSe<TNFSeW_Infisc>,     // loInfisc
-    CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
-    CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
     CriarEscritorNFSe<TNFSeW_ISSDSF>,     // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeW_SP>,         // loSP

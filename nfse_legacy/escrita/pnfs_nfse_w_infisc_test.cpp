@@ -787,9 +787,13 @@ TEST(TNFSeW_Infisc, WrittenNotesReadBackEqual) {
       EXPECT_EQ(item.ValorCofins, escrito.ValorCofins);
       EXPECT_EQ(item.ValorCsll, escrito.ValorCsll);
     }
+    EXPECT_EQ(lida.Tomador.Contato.Email, n.Tomador.Contato.Email);
+    // The provider's e-mail is written in layout 1.1 only.
+    EXPECT_EQ(lida.PrestadorServico.Contato.Email, c.versao == ve100 ? "" : n.PrestadorServico.Contato.Email);
+    EXPECT_EQ(lida.OutrasInformacoes, n.OutrasInformacoes.substr(0, c.versao == ve100 ? 100 : std::string::npos));
+    EXPECT_EQ(lida.Despesa.Count(), c.versao == ve100 ? 0 : n.Despesa.Count());
     if (c.versao == ve110) {
       EXPECT_EQ(lida.Tomador.IdentificacaoTomador.InscricaoEstadual, "123");
-      EXPECT_EQ(lida.Tomador.Contato.Email, n.Tomador.Contato.Email);
       EXPECT_EQ(lida.RegimeEspecialTributacao, retLucroReal);  // "3" reads back as the first of its regimes
       EXPECT_EQ(lida.OutrasInformacoes, n.OutrasInformacoes);
       EXPECT_EQ(v.ValorIr, n.Servico.Valores.ValorIr);

@@ -5,6 +5,7 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_agili.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_assessorpublico.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
@@ -56,7 +57,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeWClass>,       // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
-    CriarEscritorNFSe<TNFSeWClass>,       // loAgili
+    CriarEscritorNFSe<TNFSeW_Agili>,      // loAgili
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap

@@ -16,6 +16,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_smarapd.h"
 
 namespace orvo::nfse_legacy {
 
@@ -58,7 +59,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeW_Agili>,      // loAgili
-    CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
+    CriarEscritorNFSe<TNFSeW_SMARAPD>,    // loSMARAPD
     CriarEscritorNFSe<TNFSeWClass>,       // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
     CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico

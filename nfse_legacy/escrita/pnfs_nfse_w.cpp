@@ -13,6 +13,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_ipm.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
@@ -60,7 +61,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeW_Agili>,      // loAgili
     CriarEscritorNFSe<TNFSeW_SMARAPD>,    // loSMARAPD
-    CriarEscritorNFSe<TNFSeWClass>,       // loIPM
+    CriarEscritorNFSe<TNFSeW_IPM>,        // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
     CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss

@@ -195,8 +195,8 @@ void TNFSeW_Agili::GerarRps() {
   Gerador.wGrupo("IdentificacaoRps");
   Gerador.wCampo(tcStr, "#1", "Numero", 1, 15, 1, AgiliDigitos(rps.Numero), "Numero do RPS");
   Gerador.wCampo(tcStr, "#2", "Serie", 1, 5, 1, rps.Serie, "Serie do RPS");
-  Gerador.wCampo(tcStr, "#3", "Tipo", 1, 1, 1, Versao1() ? kAgiliTipoRps.Codigo(rps.Tipo) : TipoRPSNFSeParaTexto(rps.Tipo),
-                 "Tipo do RPS");
+  const std::string tipo = Versao1() ? kAgiliTipoRps.Codigo(rps.Tipo) : TipoRPSNFSeParaTexto(rps.Tipo);
+  Gerador.wCampo(tcStr, "#3", "Tipo", 1, 1, 1, tipo, "Tipo do RPS");
   Gerador.wGrupo("/IdentificacaoRps");
   Gerador.wCampo(tcDat, "#4", "DataEmissao", 10, 10, 1, rtl::Variant::FromDateTime(nota.DataEmissao),
                  "Data de emissão");

@@ -18,10 +18,11 @@ namespace {
 // service and a one-letter withholding flag. The check bridges exactly those five places and
 // validates everything else: order, dates, decimal commas, codes and sizes.
 std::string SmarapdNaFormaDoEsquema(const std::string& xml) {
-  std::string texto = std::regex_replace(xml, std::regex("<(tppessoa|numeroendereco|fatorgerador)(/>|>[^<]*</\\1>)"), "");
+  const std::regex semNoEsquema("<(tppessoa|numeroendereco|fatorgerador)(/>|>[^<]*</\\1>)");
+  std::string texto = std::regex_replace(xml, semNoEsquema, "");
   texto = std::regex_replace(texto, std::regex("<servico>"), "<servico><unidade/>");
-  texto = std::regex_replace(texto, std::regex("<impostoretido>true</impostoretido>"), "<impostoretido>S</impostoretido>");
-  return std::regex_replace(texto, std::regex("<impostoretido>false</impostoretido>"), "<impostoretido>N</impostoretido>");
+  texto = std::regex_replace(texto, std::regex("<impostoretido>true<"), "<impostoretido>S<");
+  return std::regex_replace(texto, std::regex("<impostoretido>false<"), "<impostoretido>N<");
 }
 
 ::testing::AssertionResult SmarapdContem(const std::string& xml, const std::string& parte) {

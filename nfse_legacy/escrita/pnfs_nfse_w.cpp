@@ -13,11 +13,14 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_equiplano.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
-#include "nfse_legacy/escrita/pnfs_nfse_w_ipm.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_infisc.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_ipm.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_issdsf.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_smarapd.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_sp.h"
 
 namespace orvo::nfse_legacy {
 
@@ -54,10 +57,10 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_EGoverneISS>, // loEGoverneISS
     CriarEscritorNFSe<TNFSeW_EL>,         // loEL
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
-    CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
-    CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
+    CriarEscritorNFSe<TNFSeW_Infisc>,     // loInfisc
+    CriarEscritorNFSe<TNFSeW_ISSDSF>,     // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
-    CriarEscritorNFSe<TNFSeWClass>,       // loSP
+    CriarEscritorNFSe<TNFSeW_SP>,         // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeW_Agili>,      // loAgili
     CriarEscritorNFSe<TNFSeW_SMARAPD>,    // loSMARAPD
@@ -68,7 +71,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
-    CriarEscritorNFSe<TNFSeWClass>,       // loSiat
+    CriarEscritorNFSe<TNFSeW_Siat>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 

@@ -126,7 +126,11 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"},
           std::pair{loLencois, "TNFSeW_Lencois"},
           std::pair{loAgili, "TNFSeW_Agili"}, std::pair{loSMARAPD, "TNFSeW_SMARAPD"}, std::pair{loIPM, "TNFSeW_IPM"},
-          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"}}) {
+          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"},
+          std::pair{loInfisc, "TNFSeW_Infisc"},
+          std::pair{loISSDSF, "TNFSeW_ISSDSF"},
+          std::pair{loSiat, "TNFSeW_Siat"},
+          std::pair{loSP, "TNFSeW_SP"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

@@ -67,13 +67,13 @@ struct TEscritaAgili {
 constexpr const char* kAgiliAlertasV1 =
     "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico><Rps Id=\"rps00034Q\">"
     "<IdentificacaoRps> ID:#3/Tipo(Tipo do RPS) - Tamanho maior que o máximo permitido [-2].\r\n"
-    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico><Rps Id=\"rps00034Q\">"
+    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico>"
     "<ResponsavelISSQN> ID:/Codigo() - Tamanho maior que o máximo permitido [-1].\r\n"
-    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico><Rps Id=\"rps00034Q\">"
+    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico>"
     "<ExigibilidadeISSQN> ID:/Codigo() - Tamanho maior que o máximo permitido [-1].\r\n"
-    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico><Rps Id=\"rps00034Q\">"
+    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico>"
     "<ListaServico><DadosServico> ID:#30/CodigoCnae() - Tamanho maior que o máximo permitido [47.5.1-2.01].\r\n"
-    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico><Rps Id=\"rps00034Q\">"
+    "TAG:<Rps xmlns=\"http://x.test/ns/e.xsd\"><InfDeclaracaoPrestacaoServico>"
     "<ListaServico><DadosServico> ID:#30/CodigoCnae() - Tamanho maior que o máximo permitido [47.5.1-2.01].\r\n";
 
 TEST(TNFSeW_Agili, FullNoteOfBothLayoutsMatchesTheGoldens) {

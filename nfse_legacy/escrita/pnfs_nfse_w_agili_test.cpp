@@ -231,8 +231,8 @@ TEST(TNFSeW_Agili, ProviderMunicipalityNamesTheActivityAndShapesTheItems) {
   }
 }
 
-// A provider municipality that is no number used to stop the writing with a bare conversion
-// error and a cut document; it is now an alert naming it, and the document is complete.
+// A provider municipality that is no number never stops the writing with a bare conversion error
+// and a cut document: it is an alert naming it, and the document is complete.
 TEST(TNFSeW_Agili, ProviderMunicipalityThatIsNoNumberIsAnAlert) {
   for (const char* municipio : {"", "abc", "51O5150"}) {
     for (TVersaoNFSe versao : {ve100, ve200}) {

@@ -114,7 +114,7 @@ TEST(TNFSeW_IPM, RpsGroupOnlyForAPositiveNumber) {
   }
 }
 
-// An empty identifier used to give the root an attribute without a name (a malformed document).
+// An empty identifier must never give the root an attribute without a name (a malformed document).
 TEST(TNFSeW_IPM, EmptyIdentifierWritesNoAttributeAndAnAlert) {
   for (const char* identificador : {"", "  "}) {
     TEscritaIpm e;

@@ -5,6 +5,7 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_agili.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_assessorpublico.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
@@ -14,9 +15,11 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_infisc.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_ipm.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_issdsf.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_smarapd.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sp.h"
 
 namespace orvo::nfse_legacy {
@@ -59,9 +62,9 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
     CriarEscritorNFSe<TNFSeW_SP>,         // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
-    CriarEscritorNFSe<TNFSeWClass>,       // loAgili
-    CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
-    CriarEscritorNFSe<TNFSeWClass>,       // loIPM
+    CriarEscritorNFSe<TNFSeW_Agili>,      // loAgili
+    CriarEscritorNFSe<TNFSeW_SMARAPD>,    // loSMARAPD
+    CriarEscritorNFSe<TNFSeW_IPM>,        // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
     CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss

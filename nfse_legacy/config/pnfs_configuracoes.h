@@ -170,9 +170,10 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   using dfe::TGeralConf::Assign;
   void Assign(const TGeralConfNFSe& DeGeralConfNFSe);
 
-  // Loads the municipality CodigoMunicipio from the city list "Cidades.ini" (in PathIniCidades,
-  // else the program's folder, which is then stored there) and its provider's file (in
-  // PathIniProvedor, else the program's folder). Every value it reaches is overwritten (a missing
+  // Loads the municipality CodigoMunicipio from the city list "Cidades.ini" and its provider's
+  // file, each found by the rule of pnfs_arquivos_parametro.h: in PathIniCidades / PathIniProvedor
+  // only, when set; else beside the program (the program's folder is then stored in
+  // PathIniCidades), else the built-in copy. Every value it reaches is overwritten (a missing
   // key gives its default); the test envelope is read only for proSP and proNotaBlu. Raises
   // foundation::EOrvoException when the city list is missing, when the municipality has no known
   // provider (the city-list values stay stored) or when the provider file is missing.
@@ -208,8 +209,8 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   std::string SenhaWeb, UserWeb;
   std::string CNPJPrefeitura;
   bool ConsultaLoteAposEnvio = false;
-  std::string PathIniCidades;   // folder of the city list (the program's folder when empty)
-  std::string PathIniProvedor;  // folder of the provider files (the program's folder when empty)
+  std::string PathIniCidades;   // folder of the city list (empty: the program's, else built in)
+  std::string PathIniProvedor;  // folder of the provider files (empty: the program's, else built in)
   TEmitenteConfNFSe Emitente;
   TConfigRemover ConfigRemover;
   std::string Key, Auth, RequestId;

@@ -281,6 +281,14 @@ void TGeralConfNFSe::SetConfigMunicipio() {
         MunicipioChaveTexto{"AbrirSessao", &g.AbrirSessao}, MunicipioChaveTexto{"FecharSessao", &g.FecharSessao},
         MunicipioChaveTexto{"ConsURL", &g.ConsURL}})
     *t.destino = texto("GrupoMsgRet", t.chave);
+
+  // The test environment's access data some layouts carry in their RPS.
+  TConfigAcessoHomologacao& acesso = ConfigAcessoHomologacao;
+  for (const MunicipioChaveTexto& t :
+       {MunicipioChaveTexto{"Usuario", &acesso.Usuario}, MunicipioChaveTexto{"UsuarioSimples", &acesso.UsuarioSimples},
+        MunicipioChaveTexto{"Senha", &acesso.Senha}, MunicipioChaveTexto{"CNPJ", &acesso.CNPJ},
+        MunicipioChaveTexto{"CNPJSimples", &acesso.CNPJSimples}})
+    *t.destino = texto("AcessoHomologacao", t.chave);
 }
 
 }  // namespace orvo::nfse_legacy

@@ -4,11 +4,14 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "foundation/base.h"
+#include "dfe/qzd_auxiliar.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/config/pnfs_arquivos_parametro.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
@@ -310,6 +313,41 @@ TEST(ArquivoParametroNFSe, ShippedCityListNamesOnlyKnownProvidersAsTheTableSpell
     EXPECT_EQ(codigo.size(), 7u) << codigo;
   }
   EXPECT_EQ(cidades.ReadString("1100122", "Nome", ""), "Ji-Paraná");
+}
+
+// The shipped parameter files hold no credential and no real taxpayer's CNPJ: every CNPJ in them
+// fails the check digits, no credential key or element carries a value but a placeholder. The one
+// exception is the section of the test environment's access data, whose values are our own
+// fictitious ones (its CNPJs fail the check digits like every other).
+TEST(ArquivoParametroNFSe, ShippedFilesHoldNoCredentialAndNoRealTaxpayer) {
+  static const std::regex cnpj(R"(\d{2}\.\d{3}\.\d{3}/\d{4}-\d{2}|\b\d{14}\b)");
+  static const std::regex credencial_elemento(R"(<(senha|password|pass|token|chave\w*)(\s[^>]*)?>([^<%][^<]*)<)",
+                                              std::regex::icase);
+  static const std::regex credencial_chave(R"(senha|password|pass|token|chave|secret)", std::regex::icase);
+  int arquivos = 0;
+  for (std::string_view nome : resources::ResourceNames()) {
+    if (!nome.starts_with("nfse_legacy/") || !nome.ends_with(".ini")) continue;
+    ++arquivos;
+    SCOPED_TRACE(std::string(nome));
+    rtl::TTextEncoding encontrada;
+    const std::string texto = rtl::DecodeTextFile(*resources::FindResource(nome), encontrada);
+    for (auto it = std::sregex_iterator(texto.begin(), texto.end(), cnpj); it != std::sregex_iterator(); ++it)
+      EXPECT_FALSE(dfe::ConferirCNPJ(foundation::FiltrarDigitos(it->str()))) << it->str();
+    std::smatch achado;
+    EXPECT_FALSE(std::regex_search(texto, achado, credencial_elemento)) << achado.str();
+    rtl::TMemIniFile ini;
+    ini.SetText(texto);
+    rtl::TStringList secoes;
+    ini.ReadSections(secoes);
+    for (int i = 0; i < secoes.Count(); ++i) {
+      if (secoes[i] == "AcessoHomologacao") continue;
+      ini.FindSectionKeys(secoes[i]).ForEachKey([&](std::string_view chave, std::string_view valor) {
+        if (!std::regex_search(std::string(chave), credencial_chave)) return;
+        EXPECT_TRUE(valor.empty() || (valor.starts_with("%") && valor.ends_with("%"))) << chave << "=" << valor;
+      });
+    }
+  }
+  EXPECT_GT(arquivos, 0);
 }
 
 // Two municipalities of one provider in different cities: each loads its own addresses from the

@@ -88,6 +88,15 @@ struct TConfigRemover {
        TagTransform = false;
 };
 
+// The access data of a provider's test environment that its RPS carries in homologation (the
+// WebFisco layout: two user codes and two taxpayer CNPJs, one of each for a Simples Nacional
+// optant, and one password), from the provider file's section "AcessoHomologacao" (keys
+// "Usuario", "UsuarioSimples", "Senha", "CNPJ", "CNPJSimples"). They are credentials: kept in
+// memory only, never written to a log or to the settings file, masked in the saved requests.
+struct TConfigAcessoHomologacao {
+  std::string Usuario, UsuarioSimples, Senha, CNPJ, CNPJSimples;
+};
+
 // The envelope of one service and the parameters of its request.
 struct TParamEnvelope {
   std::string Envelope;
@@ -188,6 +197,7 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   TConfigURL ConfigURL;
   TConfigEnvelope ConfigEnvelope;
   TConfigGrupoMsgRet ConfigGrupoMsgRet;
+  TConfigAcessoHomologacao ConfigAcessoHomologacao;
 
   int CodigoMunicipio() const { return FCodigoMunicipio; }
   // Stores the code; a code other than 0 loads the municipality (SetConfigMunicipio).

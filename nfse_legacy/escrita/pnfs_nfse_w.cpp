@@ -15,6 +15,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_webfisco.h"
 
 namespace orvo::nfse_legacy {
 
@@ -63,7 +64,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
-    CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
+    CriarEscritorNFSe<TNFSeW_WebFisco>,   // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
     CriarEscritorNFSe<TNFSeWClass>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb

@@ -125,7 +125,8 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"},
           std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"},
           std::pair{loLencois, "TNFSeW_Lencois"},
-          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"}}) {
+          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"},
+          std::pair{loWebFisco, "TNFSeW_WebFisco"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

@@ -350,6 +350,25 @@ TEST(ArquivoParametroNFSe, ShippedFilesHoldNoCredentialAndNoRealTaxpayer) {
   EXPECT_GT(arquivos, 0);
 }
 
+// The test environment's access data of a provider file; a file without them leaves them empty
+// (every run writes what it reaches).
+TEST_F(CargaDoMunicipio, TestEnvironmentAccessDataOfTheProviderFile) {
+  Provedor("Tiplan",
+           "[AcessoHomologacao]\nUsuario=900001\nUsuarioSimples=900002\nSenha=482913\nCNPJ=99.999.999/0001-00\n"
+           "CNPJSimples=99.999.999/0002-00\n");
+  ASSERT_EQ(Carregar(1100049), "");
+  const TConfigAcessoHomologacao& a = geral().ConfigAcessoHomologacao;
+  EXPECT_EQ(a.Usuario, "900001");
+  EXPECT_EQ(a.UsuarioSimples, "900002");
+  EXPECT_EQ(a.Senha, "482913");
+  EXPECT_EQ(a.CNPJ, "99.999.999/0001-00");
+  EXPECT_EQ(a.CNPJSimples, "99.999.999/0002-00");
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(a.Usuario, "");
+  EXPECT_EQ(a.Senha, "");
+  EXPECT_EQ(a.CNPJSimples, "");
+}
+
 // Two municipalities of one provider in different cities: each loads its own addresses from the
 // built-in list through the placeholders of one provider file.
 TEST_F(CargaDoMunicipio, TwoMunicipalitiesOfOneProviderLoadTheirOwnAddresses) {

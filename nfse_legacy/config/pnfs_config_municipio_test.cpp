@@ -383,6 +383,8 @@ TEST_F(CargaDoMunicipio, TwoMunicipalitiesOfOneProviderLoadTheirOwnAddresses) {
   } casos[] = {
       {1100023, "Ariquemes", "http://170.82.43.84:5660/IssWeb-ejb/IssWebWS/IssWebWS"},
       {1100122, "Ji-Paraná", "http://177.124.184.59:5660/IssWeb-ejb/IssWebWS/IssWebWS"},
+      // No production address in the sources: none at all, rather than another city's.
+      {1100098, "Espigão D'Oeste", ""},
   };
   for (const auto& c : casos) {
     ASSERT_EQ(Carregar(c.codigo), "") << c.nome;

@@ -436,6 +436,19 @@ TEST_F(BaseServicosNFSe, SavedCopiesMaskTheProviderFilesTestPasswordInHomologati
   for (const std::string& linha : log) EXPECT_EQ(linha.find("482913"), std::string::npos) << linha;
 }
 
+// A municipality of the shipped city list without an address in its sources sends nothing: its
+// provider file's address is the city's own, which is empty.
+TEST_F(BaseServicosNFSe, ShippedMunicipalityWithoutAddressSendsNothing) {
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  WriteFileBytes(dir / "Fiorilli.ini", "[XML]\nVersaoXML=2.00\n[URL_H]\nRecepcaoLoteRPS=%NomeURL_H%\n"
+                                       "[URL_P]\nRecepcaoLoteRPS=%NomeURL_P%\n");
+  nfse.Configuracoes().Geral().PathIniCidades = "";
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(1100098);  // Espigão D'Oeste/RO: Fiorilli
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), proFiorilli);
+  EXPECT_EQ(Executar(), "URL não definida para: TNFSeServicoTeste");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
 TEST_F(BaseServicosNFSe, NamespacesOfTheDataGroup) {
   auto preparar = [&](int municipio, const std::string& ns, const std::string& prefixo3) {
     arquivo.NameSpace = ns;

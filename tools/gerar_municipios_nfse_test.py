@@ -12,6 +12,7 @@ import configparser
 import csv
 import filecmp
 import os
+import re
 import subprocess
 import sys
 import tempfile
@@ -68,6 +69,13 @@ if not cidades.sections():
 sem_provedor = [codigo for codigo in cidades.sections() if not cidades.get(codigo, "Provedor", fallback="")]
 if sem_provedor:
     sys.exit("Cidades.ini: sections without Provedor: " + ", ".join(sem_provedor))
+# An address is a whole one (the provider files put it in place of %NomeURL_H%/%NomeURL_P%).
+enderecos_ruins = [f"[{codigo}] {chave}={cidades.get(codigo, chave)}" for codigo in cidades.sections()
+                   for chave in ("NomeURL_H", "NomeURL_P")
+                   if cidades.has_option(codigo, chave)
+                   and not re.match(r"https?://[^/\s]+", cidades.get(codigo, chave), re.IGNORECASE)]
+if enderecos_ruins:
+    sys.exit("Cidades.ini: addresses that are not whole:\n" + "\n".join(enderecos_ruins))
 if com_dados:
     with open(os.path.join(dados, "ibge", "estados.csv"), encoding="utf-8-sig", newline="") as arquivo:
         estados = {linha["codigo_uf"]: linha["uf"] for linha in csv.DictReader(arquivo)}

@@ -418,9 +418,12 @@ def main(dados, destino):
                     else:
                         chaves += achados
                         comentario += comentario_enderecos
-                        comentario_enderecos = []
+                # The older component's city list: the same provider under its older name, the
+                # reception addresses whole (its provider files hold only the placeholders).
                 antigo = ANTIGOS.get((provedor, versao))
                 if antigo:
+                    if provedor not in ENDERECOS_NA_SECAO:
+                        comentario_enderecos = []
                     secao = [("Provedor", antigo), ("Nome", m["nome"]), ("UF", estados[m["codigo_uf"]])]
                     secao += [(chave, recepcao[fonte]) for chave, fonte in
                               (("NomeURL_H", "HomRecepcionar"), ("NomeURL_P", "ProRecepcionar")) if fonte in recepcao]

@@ -288,7 +288,8 @@ TEST(ArquivoParametroNFSe, ConfiguredFolderElseProgramFolderElseBuiltIn) {
   std::string procurado;
   auto ini = AbrirArquivoParametroNFSe(*LocalizarArquivoParametroNFSe("", programa, "Cidades.ini", false, procurado));
   EXPECT_EQ(ini->ReadString("1", "Provedor", ""), "Betha");
-  ini = AbrirArquivoParametroNFSe(*LocalizarArquivoParametroNFSe(configurada, programa, "Cidades.ini", false, procurado));
+  ini = AbrirArquivoParametroNFSe(
+      *LocalizarArquivoParametroNFSe(configurada, programa, "Cidades.ini", false, procurado));
   EXPECT_EQ(ini->ReadString("1", "Provedor", ""), "Ginfes");
 }
 

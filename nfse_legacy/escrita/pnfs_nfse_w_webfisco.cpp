@@ -56,7 +56,8 @@ void TNFSeW_WebFisco::GerarAcesso(bool optante) {
   if (teste && (rtl::Trim(usuario_teste).empty() || rtl::Trim(a.Senha).empty() || rtl::Trim(cnpj_teste).empty())) {
     // No access data of the test environment: the provider's own, which that environment refuses.
     Gerador.wAlerta("", "usuario", "Acesso de homologação",
-                    "Dados de acesso de homologação não informados no arquivo do provedor (seção AcessoHomologacao)");
+                    "Dados de acesso de homologação não informados no arquivo do provedor "
+                    "(seção AcessoHomologacao)");
     teste = false;
   }
   if (teste) {

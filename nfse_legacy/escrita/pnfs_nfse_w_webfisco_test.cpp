@@ -175,7 +175,7 @@ TEST(TNFSeW_WebFisco, SimplesNacionalOptantGivesRevenueAndActivityStart) {
   e.nota.OptanteSimplesNacional = snSim;
   const std::string xml = e.Gerar();
   EXPECT_TRUE(WebFiscoContem(xml, WebFiscoCampo("sssrecbr", "120000.00")));
-  EXPECT_TRUE(WebFiscoContem(xml, WebFiscoCampo("ssdtini", rtl::FormatDateTime("DD/MM/YYYY", e.nota.Prestador.DataInicioAtividade))));
+  // The running system's date format; the program's is day first with "/".
   EXPECT_TRUE(WebFiscoContem(xml, WebFiscoCampo("ssdtini", "01/07/2019")));
 }
 

@@ -13,8 +13,11 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_infisc.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_issdsf.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_sp.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_webfisco.h"
 
 namespace orvo::nfse_legacy {
@@ -52,10 +55,10 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_EGoverneISS>, // loEGoverneISS
     CriarEscritorNFSe<TNFSeW_EL>,         // loEL
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
-    CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
-    CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
+    CriarEscritorNFSe<TNFSeW_Infisc>,     // loInfisc
+    CriarEscritorNFSe<TNFSeW_ISSDSF>,     // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
-    CriarEscritorNFSe<TNFSeWClass>,       // loSP
+    CriarEscritorNFSe<TNFSeW_SP>,         // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
     CriarEscritorNFSe<TNFSeWClass>,       // loAgili
     CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
@@ -66,7 +69,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
     CriarEscritorNFSe<TNFSeW_WebFisco>,   // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
-    CriarEscritorNFSe<TNFSeWClass>,       // loSiat
+    CriarEscritorNFSe<TNFSeW_Siat>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 

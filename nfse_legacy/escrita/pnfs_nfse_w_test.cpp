@@ -126,6 +126,10 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"},
           std::pair{loLencois, "TNFSeW_Lencois"},
           std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"},
+          std::pair{loInfisc, "TNFSeW_Infisc"},
+          std::pair{loISSDSF, "TNFSeW_ISSDSF"},
+          std::pair{loSiat, "TNFSeW_Siat"},
+          std::pair{loSP, "TNFSeW_SP"},
           std::pair{loWebFisco, "TNFSeW_WebFisco"}}) {
       if (layout == comEscritor) esperado = classe;
     }

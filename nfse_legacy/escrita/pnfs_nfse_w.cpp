@@ -21,6 +21,7 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_smarapd.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sp.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_webfisco.h"
 
 namespace orvo::nfse_legacy {
 
@@ -69,7 +70,7 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
-    CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
+    CriarEscritorNFSe<TNFSeW_WebFisco>,   // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
     CriarEscritorNFSe<TNFSeW_Siat>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb

@@ -130,7 +130,8 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loInfisc, "TNFSeW_Infisc"},
           std::pair{loISSDSF, "TNFSeW_ISSDSF"},
           std::pair{loSiat, "TNFSeW_Siat"},
-          std::pair{loSP, "TNFSeW_SP"}}) {
+          std::pair{loSP, "TNFSeW_SP"},
+          std::pair{loWebFisco, "TNFSeW_WebFisco"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

@@ -7,6 +7,11 @@
       them; a ";" comment above each section with a provider names its sources and dates.
   resources/data/nfse/MunicipiosTOM.txt  the IBGE <-> TOM code table: one "IBGE;TOM" line per
       municipality, ascending IBGE code, TOM with four digits.
+  resources/data/nfse_legacy/Cidades.ini the older NFS-e component's city list (Windows-1252,
+      CRLF): one section per municipality whose provider of the table above has a name in the
+      older component (ANTIGOS), with "Provedor", "Nome", "UF", the whole reception addresses as
+      "NomeURL_H"/"NomeURL_P" where a source gives them and "VersaoDados" where a source names the
+      version; a ";" comment above each section names its sources and dates.
 
 Usage: gerar_municipios_nfse.py <shared data folder> <resources/data folder>
 
@@ -104,6 +109,83 @@ REMOVIDO = "removed_from_list_2026-04-27"
 # Campinas and Fortaleza run their own systems, which the sources file under the DSF and Ginfes
 # families; the project serves each with its own provider.
 PROVEDOR_PROPRIO = {"3509502": "ISSCampinas", "2304400": "ISSFortaleza"}
+
+# The older NFS-e component's provider for a provider of the table and the layout version chosen
+# for it ("" where the provider's class names no version: ABRASF 1.00 or the provider's own
+# layout). Written as the older component's provider table spells the names, since each names a
+# provider file. No row: the municipality gets no section in the older city list. Fortaleza speaks
+# Ginfes with addresses of its own, which its section carries whole.
+ANTIGOS = {
+    ("Abaco", ""): "Abaco", ("Abaco", "2.04"): "Abacov2",
+    ("ABase", "2.01"): "ABase",
+    ("Actcon", ""): "Actcon", ("Actcon", "2.01"): "Actconv201", ("Actcon", "2.02"): "Actconv202",
+    ("Adm", "2.01"): "Adm",
+    ("Agili", ""): "Agili",
+    ("Asten", "2.02"): "Asten",
+    ("AssessorPublico", ""): "AssessorPublico",
+    ("Betha", ""): "Betha", ("Betha", "1.00"): "Betha", ("Betha", "2.02"): "Bethav2",
+    ("BHISS", ""): "BHISS", ("BHISS", "1.00"): "BHISS",
+    ("Centi", "2.02"): "Centi",
+    ("Conam", ""): "CONAM", ("Conam", "2.00"): "CONAM",
+    ("Coplan", "2.01"): "Coplan",
+    ("DBSeller", ""): "DBSeller", ("DBSeller", "1.00"): "DBSeller",
+    ("Desenvolve", "2.03"): "Desenvolve",
+    ("Digifred", "2.00"): "Digifred",
+    ("eGoverneISS", ""): "EgoverneISS",
+    ("EL", ""): "EL", ("EL", "1.00"): "EL", ("EL", "2.04"): "ELv2",
+    ("EloTech", "2.03"): "Elotech",
+    ("Equiplano", ""): "Equiplano",
+    ("eReceita", "2.02"): "EReceita",
+    ("Fiorilli", "2.00"): "Fiorilli", ("Fiorilli", "2.01"): "Fiorilli",
+    ("Giap", ""): "Giap",
+    ("Ginfes", ""): "Ginfes", ("ISSFortaleza", ""): "Ginfes",
+    ("Giss", "2.04"): "Giss",
+    ("iiBrasil", "2.04"): "iiBrasilv2",
+    ("Infisc", ""): "Infisc", ("Infisc", "1.00"): "Infisc",
+    ("IPM", ""): "IPM", ("IPM", "1.00"): "IPM", ("IPM", "1.01"): "IPM",
+    ("ISSCampinas", ""): "IssDSF", ("ISSCampinas", "1.00"): "IssDSF",
+    ("ISSCuritiba", ""): "ISSCuritiba",
+    ("ISSDSF", ""): "IssDSF", ("ISSDSF", "1.00"): "IssDSF",
+    ("ISSNatal", ""): "Natal",
+    ("ISSNet", ""): "ISSNet", ("ISSNet", "1.00"): "ISSNet",
+    ("ISSRio", ""): "RJ",
+    ("ISSSalvador", ""): "Salvador",
+    ("ISSSaoPaulo", ""): "SP",
+    ("ISSVitoria", "2.00"): "Vitoria",
+    ("MegaSoft", "2.00"): "MegaSoft",
+    ("MetropolisWeb", ""): "MetropolisWeb",
+    ("ModernizacaoPublica", "2.02"): "ModernizacaoPublica",
+    ("NotaInteligente", "2.00"): "NotaInteligente",
+    ("Prodata", "2.01"): "Prodata",
+    ("Pronim", ""): "Pronim", ("Pronim", "1.00"): "Pronim", ("Pronim", "2.02"): "Pronimv2",
+    ("Pronim", "2.03"): "Pronimv2",
+    ("Publica", ""): "Publica", ("Publica", "1.00"): "Publica",
+    ("RLZ", "2.03"): "RLZ",
+    ("SH3", "2.00"): "SH3",
+    ("SigCorp", "2.03"): "SigCorp", ("SigCorp", "2.04"): "SigCorp",
+    ("SimplISS", ""): "SimplISS", ("SimplISS", "1.00"): "SimplISS", ("SimplISS", "2.03"): "SimplISSv2",
+    ("Sistemas4R", "2.00"): "4R",
+    ("SmarAPD", ""): "Smarapd", ("SmarAPD", "2.03"): "SmarAPDv23",
+    ("SpeedGov", ""): "SpeedGov",
+    ("SystemPro", "2.01"): "SystemPro",
+    ("Tecnos", "2.01"): "Tecnos",
+    ("Thema", ""): "Thema",
+    ("Tinus", ""): "Tinus", ("Tinus", "1.00"): "Tinus",
+    ("Tiplan", ""): "Tiplan", ("Tiplan", "1.00"): "Tiplan", ("Tiplan", "2.03"): "Tiplanv2",
+    ("WebFisco", ""): "WEBFISCO", ("WebFisco", "1.00"): "WEBFISCO",
+    ("WebISS", ""): "WebISS", ("WebISS", "1.00"): "WebISS", ("WebISS", "2.02"): "WebISSv2",
+}
+
+CABECALHO_CIDADES = """\
+; Lista de cidades do componente NFS-e antigo: o provedor de cada municipio e seus enderecos
+; Secoes com o codigo IBGE de sete digitos: Provedor (nome do arquivo de provedor, sem ".ini"),
+;   Nome, UF, NomeURL_H e NomeURL_P (enderecos inteiros de homologacao e de producao, postos no
+;   lugar de %NomeURL_H% e %NomeURL_P% nos arquivos de provedor), VersaoDados (versao do leiaute
+;   nomeada pela fonte)
+; Enderecos de fontes publicas de 2019 a 2026, nao conferidos nos servicos; um municipio sem
+;   endereco nas fontes fica sem NomeURL_H/NomeURL_P
+; Arquivo em Windows-1252
+"""
 
 # Providers of one municipality whose addresses the provider's section holds (the Recepcionar
 # address of each environment, the one every operation takes), the municipality naming only the
@@ -284,6 +366,7 @@ def main(dados, destino):
     texto = [CABECALHO, secao_padrao_nacional(), secoes_api_propria()]
     secoes_com_enderecos = {}
     tom = []
+    cidades = [CABECALHO_CIDADES]
     for m in municipios:
         codigo = m["codigo_ibge"]
         tom_codigo = "0000" if codigo == "5101837" else f"{int(m['siafi_id']):04d}"
@@ -320,16 +403,34 @@ def main(dados, destino):
                 entidade = next((extra(l, "entidade") for l in mesmas if extra(l, "entidade")), "")
                 if provedor == "Equiplano" and entidade:
                     chaves.append(("Params", f"CodigoCidade:{entidade}"))
+                recepcao = {}
+                comentario_enderecos = []
                 if REMOVIDO in atual["extra"]:
                     comentario.append("; sem enderecos: retirado da lista da fonte por enderecos "
                                       "que nao respondiam")
-                elif provedor in ENDERECOS_NA_SECAO:
-                    secoes_com_enderecos[provedor] = (
-                        [f"; {provedor}: enderecos de {m['nome']}/{estados[m['codigo_uf']]} ({codigo})"],
-                        [(k, v) for k, v in enderecos(codigo, mesmas, por_servico, operacoes, [])
-                         if k in ("ProRecepcionar", "HomRecepcionar")])
                 else:
-                    chaves += enderecos(codigo, mesmas, por_servico, operacoes, comentario)
+                    achados = enderecos(codigo, mesmas, por_servico, operacoes, comentario_enderecos)
+                    recepcao = {k: v for k, v in achados if k in ("ProRecepcionar", "HomRecepcionar")}
+                    if provedor in ENDERECOS_NA_SECAO:
+                        secoes_com_enderecos[provedor] = (
+                            [f"; {provedor}: enderecos de {m['nome']}/{estados[m['codigo_uf']]} ({codigo})"],
+                            [(k, v) for k, v in achados if k in ("ProRecepcionar", "HomRecepcionar")])
+                    else:
+                        chaves += achados
+                        comentario += comentario_enderecos
+                # The older component's city list: the same provider under its older name, the
+                # reception addresses whole (its provider files hold only the placeholders).
+                antigo = ANTIGOS.get((provedor, versao))
+                if antigo:
+                    if provedor not in ENDERECOS_NA_SECAO:
+                        comentario_enderecos = []
+                    secao = [("Provedor", antigo), ("Nome", m["nome"]), ("UF", estados[m["codigo_uf"]])]
+                    secao += [(chave, recepcao[fonte]) for chave, fonte in
+                              (("NomeURL_H", "HomRecepcionar"), ("NomeURL_P", "ProRecepcionar")) if fonte in recepcao]
+                    if versao and origem is not None:
+                        secao.append(("VersaoDados", versao))
+                    cidades.append("\n".join(comentario + comentario_enderecos) + f"\n[{codigo}]\n" +
+                                   "".join(f"{k}={v}\n" for k, v in secao) + "\n")
         if comentario:
             texto.append("\n".join(comentario) + "\n")
         texto.append(f"[{codigo}]\n" + "".join(f"{k}={v}\n" for k, v in chaves) + "\n")
@@ -340,6 +441,9 @@ def main(dados, destino):
 
     with open(os.path.join(destino, "ORVONFSEXSERVICOS.ini"), "wb") as saida:
         saida.write("".join(texto).replace("\n", "\r\n").encode("cp1252"))
+    os.makedirs(os.path.join(destino, "nfse_legacy"), exist_ok=True)
+    with open(os.path.join(destino, "nfse_legacy", "Cidades.ini"), "wb") as saida:
+        saida.write("".join(cidades).replace("\n", "\r\n").encode("cp1252"))
     os.makedirs(os.path.join(destino, "nfse"), exist_ok=True)
     with open(os.path.join(destino, "nfse", "MunicipiosTOM.txt"), "w", encoding="ascii",
               newline="\n") as saida:

@@ -82,7 +82,31 @@ void TGerador::wGrupo(std::string_view TAG, std::string_view ID, bool Identar) {
     } else {
       const std::string marca = "<" + nome.substr(1) + ">";
       const size_t p = FTagNivel.find(marca);
-      if (p != std::string::npos) FTagNivel.erase(p, marca.size());
+      if (p != std::string::npos) {
+        FTagNivel.erase(p, marca.size());
+      } else {
+        // A group opened with attributes ("RPS Id=\"…\"") is kept in the path with them: its
+        // closing tag names the element alone, so the last opening of that element is taken out
+        // up to its ">" outside quotes. Without this the closed group stayed in the path of every
+        // later alert of the document and of the next one written by the same generator.
+        const std::string abertura = "<" + nome.substr(1) + " ";
+        const size_t q = FTagNivel.rfind(abertura);
+        if (q != std::string::npos) {
+          char aspas = 0;
+          size_t fim = q + abertura.size();
+          for (; fim < FTagNivel.size(); ++fim) {
+            const char c = FTagNivel[fim];
+            if (aspas != 0) {
+              if (c == aspas) aspas = 0;
+            } else if (c == '"' || c == '\'') {
+              aspas = c;
+            } else if (c == '>') {
+              break;
+            }
+          }
+          if (fim < FTagNivel.size()) FTagNivel.erase(q, fim - q + 1);
+        }
+      }
     }
   }
 

@@ -132,6 +132,7 @@ TEST(TGerador, GroupsPathIndentationAndPrefix) {
   g.wGrupo("/det");
   EXPECT_EQ(g.TagNivel(), "<infNFe Id=\"NFe1\">");
   g.wGrupo("/infNFe");
+  EXPECT_EQ(g.TagNivel(), "") << "a group opened with attributes leaves the path when it closes";
   EXPECT_EQ(g.ArquivoFormatoXML,
             "<infNFe Id=\"NFe1\">\r\n"
             "   <det nItem=\"1\">\r\n"
@@ -151,6 +152,22 @@ TEST(TGerador, GroupsPathIndentationAndPrefix) {
   p.wTexto("<pronto/>");
   EXPECT_EQ(p.ArquivoFormatoXML, "<ns:Signature><ns:Envio><ns:x>a</ns:x></ns:Envio><pronto/>");
   EXPECT_EQ(p.TagNivel(), "");
+}
+
+TEST(TGerador, ClosedGroupsWithAttributesLeaveTheAlertPath) {
+  // The group closed is the last one opened by that name, whatever its attribute values hold.
+  TGerador g;
+  g.wGrupo("Lote Id=\"L1\"");
+  g.wGrupo("RPS Id=\"rps:a>b\"");
+  g.wGrupo("/RPS");
+  g.wGrupo("RPS Id=\"rps:2\"");
+  g.wCampo(tcStr, "1", "Numero", 1, 5, 1, "");
+  g.wGrupo("/RPS");
+  g.wGrupo("/Lote");
+  EXPECT_EQ(g.TagNivel(), "");
+  ASSERT_EQ(g.ListaDeAlertas.Count(), 1);
+  EXPECT_NE(g.ListaDeAlertas[0].find("<RPS Id=\"rps:2\">"), std::string::npos) << g.ListaDeAlertas[0];
+  EXPECT_EQ(g.ListaDeAlertas[0].find("rps:a>b"), std::string::npos) << g.ListaDeAlertas[0];
 }
 
 TEST(TGerador, ValidateOnlyWritesNothing) {

@@ -2,16 +2,14 @@
 // municipality's provider and a few municipality values; the provider's own file (named after
 // the provider text of the city list) gives its addresses, namespaces, SOAP actions, signing
 // flags, schema names, message templates, envelopes and reply groups.
-#include <algorithm>
-#include <filesystem>
+#include <memory>
 #include <string>
-#include <system_error>
-#include <vector>
 
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/config/pnfs_arquivos_parametro.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "platform/rtl/ini_files.h"
 #include "platform/rtl/utf8_text.h"
@@ -19,32 +17,6 @@
 namespace orvo::nfse_legacy {
 
 namespace {
-
-namespace fs = std::filesystem;
-
-bool MunicipioArquivoExiste(const std::string& arquivo) {
-  std::error_code ec;
-  return fs::is_regular_file(arquivo, ec);
-}
-
-// The provider file in the folder: the name exactly, else a file of the folder whose name
-// matches it without regard to case (the lists are kept on hosts whose file names ignore case).
-// Empty when there is none.
-std::string MunicipioArquivoDoProvedor(const std::string& pasta, const std::string& nome) {
-  const std::string exato = pasta + nome;
-  if (MunicipioArquivoExiste(exato)) return exato;
-  std::vector<std::string> achados;
-  std::error_code ec;
-  for (fs::directory_iterator it(pasta.empty() ? fs::path(".") : fs::path(pasta), ec), fim; !ec && it != fim;
-       it.increment(ec)) {
-    const std::string candidato = it->path().filename().string();
-    if (rtl::SameText(candidato, nome) && MunicipioArquivoExiste(pasta + candidato)) achados.push_back(candidato);
-  }
-  if (achados.empty()) return "";
-  // Two files differing only in case: the first by name, so the choice never depends on the
-  // order the folder lists them in.
-  return pasta + *std::min_element(achados.begin(), achados.end());
-}
 
 std::string MunicipioTrocarNomeURL(const std::string& texto, const char* marcador, const std::string& nome) {
   return foundation::SubstituirTextoRapido(texto, marcador, nome);
@@ -127,20 +99,17 @@ void TGeralConfNFSe::SetConfigMunicipio() {
   const std::string codigo = std::to_string(FCodigoMunicipio);
   const std::string sufixo = "_" + codigo;
 
-  // The city list.
-  std::string pasta_cidades;
-  if (!PathIniCidades.empty()) {
-    pasta_cidades = foundation::PastaComBarra(PathIniCidades);
-  } else {
-    pasta_cidades = foundation::PastaDoPrograma();
-    PathIniCidades = pasta_cidades;
-  }
-  const std::string cidades = (fs::path(pasta_cidades) / "Cidades.ini").string();
-  if (!MunicipioArquivoExiste(cidades))
-    throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " + cidades);
+  // The city list: the configured folder's only; without one the program folder's (which is then
+  // stored as the folder) or the built-in copy (the folder stays empty, so the readers of the
+  // list follow the same rule).
+  std::string procurado;
+  const auto cidades = LocalizarArquivoParametroNFSe(PathIniCidades, foundation::PastaDoPrograma(), "Cidades.ini",
+                                                     false, procurado);
+  if (!cidades) throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " + procurado);
+  if (PathIniCidades.empty() && !cidades->Embutido()) PathIniCidades = foundation::PastaDoPrograma();
   {
-    const rtl::TMemIniFile lista(cidades);
-    auto ler = [&](const char* chave, const char* padrao = "") { return lista.ReadString(codigo, chave, padrao); };
+    const std::unique_ptr<rtl::TMemIniFile> lista = AbrirArquivoParametroNFSe(*cidades);
+    auto ler = [&](const char* chave, const char* padrao = "") { return lista->ReadString(codigo, chave, padrao); };
     FxProvedor = ler("Provedor");
     bool ok = false;
     // Fortaleza's provider speaks Ginfes but keeps a file of its own.
@@ -159,14 +128,13 @@ void TGeralConfNFSe::SetConfigMunicipio() {
   // Only a text that named a provider goes into a file name.
   if (FProvedor == proNenhum) throw foundation::EOrvoException("Código do Municipio [" + codigo + "] não Encontrado.");
 
-  // The provider file.
-  const std::string pasta_provedor =
-      !PathIniProvedor.empty() ? foundation::PastaComBarra(PathIniProvedor) : foundation::PastaDoPrograma();
-  const std::string arquivo = MunicipioArquivoDoProvedor(pasta_provedor, FxProvedor + ".ini");
-  if (arquivo.empty())
-    throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " +
-                                     (fs::path(pasta_provedor) / (FxProvedor + ".ini")).string());
-  const rtl::TMemIniFile ini(arquivo);
+  // The provider file, by the same rule (its name matched without regard to case: the lists are
+  // kept on hosts whose file names ignore case).
+  const auto arquivo = LocalizarArquivoParametroNFSe(PathIniProvedor, foundation::PastaDoPrograma(),
+                                                     FxProvedor + ".ini", true, procurado);
+  if (!arquivo) throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " + procurado);
+  const std::unique_ptr<rtl::TMemIniFile> arquivo_ini = AbrirArquivoParametroNFSe(*arquivo);
+  const rtl::TMemIniFile& ini = *arquivo_ini;
   auto texto = [&](const char* secao, const std::string& chave, const char* padrao = "") {
     return ini.ReadString(secao, chave, padrao);
   };
@@ -313,6 +281,14 @@ void TGeralConfNFSe::SetConfigMunicipio() {
         MunicipioChaveTexto{"AbrirSessao", &g.AbrirSessao}, MunicipioChaveTexto{"FecharSessao", &g.FecharSessao},
         MunicipioChaveTexto{"ConsURL", &g.ConsURL}})
     *t.destino = texto("GrupoMsgRet", t.chave);
+
+  // The test environment's access data some layouts carry in their RPS.
+  TConfigAcessoHomologacao& acesso = ConfigAcessoHomologacao;
+  for (const MunicipioChaveTexto& t :
+       {MunicipioChaveTexto{"Usuario", &acesso.Usuario}, MunicipioChaveTexto{"UsuarioSimples", &acesso.UsuarioSimples},
+        MunicipioChaveTexto{"Senha", &acesso.Senha}, MunicipioChaveTexto{"CNPJ", &acesso.CNPJ},
+        MunicipioChaveTexto{"CNPJSimples", &acesso.CNPJSimples}})
+    *t.destino = texto("AcessoHomologacao", t.chave);
 }
 
 }  // namespace orvo::nfse_legacy

@@ -4,12 +4,20 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "foundation/base.h"
+#include "dfe/qzd_auxiliar.h"
 #include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/config/pnfs_arquivos_parametro.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "resources/resources.h"
 #include "platform/rtl/code_pages.h"
 #include "tests/support/test_support.h"
 
@@ -208,21 +216,185 @@ TEST_F(CargaDoMunicipio, WhereTheCityListIsLookedFor) {
   EXPECT_EQ(geral().CodigoMunicipio(), 3106200);
   EXPECT_EQ(geral().PathIniCidades, (dir / "vazia").string());
 
-  // No folder: the program's, which is then stored.
+  // No folder and no list beside the program: the built-in list, and the folder stays empty so
+  // the readers of the list take the built-in one too. The provider file still comes from its
+  // configured folder.
+  ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + "Cidades.ini"));
   geral().PathIniCidades = "";
-  geral().PathIniProvedor = "";
-  if (!fs::exists(foundation::PastaDoPrograma() + "Cidades.ini")) {
-    EXPECT_EQ(Carregar(3106200), "Arquivo de Parâmetro não encontrado: " + foundation::PastaDoPrograma() + "Cidades.ini");
-  }
-  EXPECT_EQ(geral().PathIniCidades, foundation::PastaDoPrograma());
-  EXPECT_EQ(geral().PathIniProvedor, "");
+  EXPECT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(geral().PathIniCidades, "");
+  EXPECT_EQ(geral().xMunicipio(), "Belo Horizonte");
+  EXPECT_EQ(geral().xProvedor(), "BHISS");
+  EXPECT_EQ(geral().xNomeURL_P(), "https://bhissdigital.pbh.gov.br:443/bhiss-ws/nfse");
+  EXPECT_EQ(geral().ConfigGeral.VersaoSoap, "1.1");
 
-  // No provider folder: the program's, which is not stored.
+  // No provider folder: the program's, which is not stored, else a built-in file.
   geral().PathIniCidades = pasta();
+  geral().PathIniProvedor = "";
   ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + "Tiplan.ini"));
-  EXPECT_EQ(Carregar(1100049), "Arquivo de Parâmetro não encontrado: " + foundation::PastaDoPrograma() + "Tiplan.ini");
+  if (!resources::FindResource("nfse_legacy/Tiplan.ini")) {
+    EXPECT_EQ(Carregar(1100049),
+              "Arquivo de Parâmetro não encontrado: " + foundation::PastaDoPrograma() + "Tiplan.ini");
+  }
   EXPECT_EQ(geral().PathIniProvedor, "");
   EXPECT_EQ(geral().PathIniCidades, pasta());
+}
+
+// The rule itself, with a folder of the test standing for the program's.
+TEST(ArquivoParametroNFSe, ConfiguredFolderElseProgramFolderElseBuiltIn) {
+  TempDir dir;
+  fs::create_directories(dir / "configurada");
+  fs::create_directories(dir / "programa");
+  fs::create_directories(dir / "vazia");
+  WriteFileBytes(dir / "configurada" / "Cidades.ini", "[1]\nProvedor=Ginfes\n");
+  WriteFileBytes(dir / "programa" / "Cidades.ini", "[1]\nProvedor=Betha\n");
+  WriteFileBytes(dir / "programa" / "GINFES.ini", "[Geral]\n");
+  const std::string configurada = (dir / "configurada").string(), programa = (dir / "programa").string() + "/",
+                    vazia = (dir / "vazia").string() + "/";
+  struct {
+    const char* caso;
+    std::string pasta_configurada, pasta_programa, nome;
+    bool ignorar_caixa;
+    std::string arquivo, recurso, procurado;  // arquivo and recurso both empty: not found
+  } casos[] = {
+      {"configured folder holding it", configurada, programa, "Cidades.ini", false,
+       (dir / "configurada" / "Cidades.ini").string(), "", ""},
+      {"configured folder without it: neither the program's nor the built-in copy", vazia, programa,
+       "Cidades.ini", false, "", "", vazia + "Cidades.ini"},
+      {"no folder, a file beside the program wins", "", programa, "Cidades.ini", false, programa + "Cidades.ini",
+       "", ""},
+      {"no folder, nothing beside the program: the built-in copy", "", vazia, "Cidades.ini", false, "",
+       "nfse_legacy/Cidades.ini", ""},
+      {"another case beside the program", "", programa, "Ginfes.ini", true, programa + "GINFES.ini", "", ""},
+      {"another case, exact names only", "", programa, "Ginfes.ini", false, "", "", programa + "Ginfes.ini"},
+      {"another case of a built-in name", "", vazia, "cidades.INI", true, "", "nfse_legacy/Cidades.ini", ""},
+      {"no file anywhere names the program's folder", "", vazia, "Nenhum.ini", true, "", "",
+       vazia + "Nenhum.ini"},
+  };
+  for (const auto& c : casos) {
+    std::string procurado;
+    const auto achado =
+        LocalizarArquivoParametroNFSe(c.pasta_configurada, c.pasta_programa, c.nome, c.ignorar_caixa, procurado);
+    if (c.arquivo.empty() && c.recurso.empty()) {
+      EXPECT_FALSE(achado.has_value()) << c.caso;
+      EXPECT_EQ(procurado, c.procurado) << c.caso;
+      continue;
+    }
+    ASSERT_TRUE(achado.has_value()) << c.caso;
+    EXPECT_EQ(achado->Arquivo, c.arquivo) << c.caso;
+    EXPECT_EQ(achado->Recurso, c.recurso) << c.caso;
+  }
+  // What is read is the file found.
+  std::string procurado;
+  auto ini = AbrirArquivoParametroNFSe(*LocalizarArquivoParametroNFSe("", programa, "Cidades.ini", false, procurado));
+  EXPECT_EQ(ini->ReadString("1", "Provedor", ""), "Betha");
+  ini = AbrirArquivoParametroNFSe(
+      *LocalizarArquivoParametroNFSe(configurada, programa, "Cidades.ini", false, procurado));
+  EXPECT_EQ(ini->ReadString("1", "Provedor", ""), "Ginfes");
+}
+
+// The shipped city list: every provider is one of the component's names, spelt as its table
+// spells it (the name is also the provider file's), and the names read in Windows-1252.
+TEST(ArquivoParametroNFSe, ShippedCityListNamesOnlyKnownProvidersAsTheTableSpellsThem) {
+  const auto texto = resources::FindResource("nfse_legacy/Cidades.ini");
+  ASSERT_TRUE(texto.has_value());
+  rtl::TMemIniFile cidades;
+  rtl::TTextEncoding encontrada;
+  cidades.SetText(rtl::DecodeTextFile(*texto, encontrada));
+  rtl::TStringList secoes;
+  cidades.ReadSections(secoes);
+  ASSERT_GT(secoes.Count(), 0);
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string codigo = secoes[i];
+    const std::string nome = cidades.ReadString(codigo, "Provedor", "");
+    bool ok = false;
+    const TnfseProvedor provedor = TextoParaProvedorNFSe(ok, nome);
+    EXPECT_TRUE(ok && provedor != proNenhum) << codigo << ": " << nome;
+    EXPECT_EQ(nome, TabelaProvedoresNFSe()[static_cast<size_t>(provedor)].nome) << codigo;
+    EXPECT_EQ(codigo.size(), 7u) << codigo;
+  }
+  EXPECT_EQ(cidades.ReadString("1100122", "Nome", ""), "Ji-Paraná");
+}
+
+// The shipped parameter files hold no credential and no real taxpayer's CNPJ: every CNPJ in them
+// fails the check digits, no credential key or element carries a value but a placeholder. The one
+// exception is the section of the test environment's access data, whose values are our own
+// fictitious ones (its CNPJs fail the check digits like every other).
+TEST(ArquivoParametroNFSe, ShippedFilesHoldNoCredentialAndNoRealTaxpayer) {
+  static const std::regex cnpj(R"(\d{2}\.\d{3}\.\d{3}/\d{4}-\d{2}|\b\d{14}\b)");
+  static const std::regex credencial_elemento(R"(<(senha|password|pass|token|chave\w*)(\s[^>]*)?>([^<%][^<]*)<)",
+                                              std::regex::icase);
+  static const std::regex credencial_chave(R"(senha|password|pass|token|chave|secret)", std::regex::icase);
+  int arquivos = 0;
+  for (std::string_view nome : resources::ResourceNames()) {
+    if (!nome.starts_with("nfse_legacy/") || !nome.ends_with(".ini")) continue;
+    ++arquivos;
+    SCOPED_TRACE(std::string(nome));
+    rtl::TTextEncoding encontrada;
+    const std::string texto = rtl::DecodeTextFile(*resources::FindResource(nome), encontrada);
+    for (auto it = std::sregex_iterator(texto.begin(), texto.end(), cnpj); it != std::sregex_iterator(); ++it)
+      EXPECT_FALSE(dfe::ConferirCNPJ(foundation::FiltrarDigitos(it->str()))) << it->str();
+    std::smatch achado;
+    EXPECT_FALSE(std::regex_search(texto, achado, credencial_elemento)) << achado.str();
+    rtl::TMemIniFile ini;
+    ini.SetText(texto);
+    rtl::TStringList secoes;
+    ini.ReadSections(secoes);
+    for (int i = 0; i < secoes.Count(); ++i) {
+      if (secoes[i] == "AcessoHomologacao") continue;
+      ini.FindSectionKeys(secoes[i]).ForEachKey([&](std::string_view chave, std::string_view valor) {
+        if (!std::regex_search(std::string(chave), credencial_chave)) return;
+        EXPECT_TRUE(valor.empty() || (valor.starts_with("%") && valor.ends_with("%"))) << chave << "=" << valor;
+      });
+    }
+  }
+  EXPECT_GT(arquivos, 0);
+}
+
+// The test environment's access data of a provider file; a file without them leaves them empty
+// (every run writes what it reaches).
+TEST_F(CargaDoMunicipio, TestEnvironmentAccessDataOfTheProviderFile) {
+  Provedor("Tiplan",
+           "[AcessoHomologacao]\nUsuario=900001\nUsuarioSimples=900002\nSenha=482913\nCNPJ=99.999.999/0001-00\n"
+           "CNPJSimples=99.999.999/0002-00\n");
+  ASSERT_EQ(Carregar(1100049), "");
+  const TConfigAcessoHomologacao& a = geral().ConfigAcessoHomologacao;
+  EXPECT_EQ(a.Usuario, "900001");
+  EXPECT_EQ(a.UsuarioSimples, "900002");
+  EXPECT_EQ(a.Senha, "482913");
+  EXPECT_EQ(a.CNPJ, "99.999.999/0001-00");
+  EXPECT_EQ(a.CNPJSimples, "99.999.999/0002-00");
+  ASSERT_EQ(Carregar(3106200), "");
+  EXPECT_EQ(a.Usuario, "");
+  EXPECT_EQ(a.Senha, "");
+  EXPECT_EQ(a.CNPJSimples, "");
+}
+
+// Two municipalities of one provider in different cities: each loads its own addresses from the
+// built-in list through the placeholders of one provider file.
+TEST_F(CargaDoMunicipio, TwoMunicipalitiesOfOneProviderLoadTheirOwnAddresses) {
+  geral().PathIniCidades = "";
+  Provedor("Fiorilli",
+           "[URL_H]\nRecepcaoLoteRPS=%NomeURL_H%\n[URL_P]\nRecepcaoLoteRPS=%NomeURL_P%\n"
+           "[NameSpace]\nProducao=http://ws.issweb.fiorilli.com.br/\n");
+  struct {
+    int codigo;
+    const char* nome;
+    const char* producao;
+  } casos[] = {
+      {1100023, "Ariquemes", "http://170.82.43.84:5660/IssWeb-ejb/IssWebWS/IssWebWS"},
+      {1100122, "Ji-Paraná", "http://177.124.184.59:5660/IssWeb-ejb/IssWebWS/IssWebWS"},
+      // No production address in the sources: none at all, rather than another city's.
+      {1100098, "Espigão D'Oeste", ""},
+  };
+  for (const auto& c : casos) {
+    ASSERT_EQ(Carregar(c.codigo), "") << c.nome;
+    EXPECT_EQ(geral().Provedor(), proFiorilli) << c.nome;
+    EXPECT_EQ(geral().xMunicipio(), c.nome);
+    EXPECT_EQ(geral().xUF(), "RO") << c.nome;
+    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, c.producao) << c.nome;
+    EXPECT_EQ(geral().ConfigURL.ProConsultaNFSe, c.producao) << c.nome;
+  }
 }
 
 TEST_F(CargaDoMunicipio, MunicipalitiesWithoutAKnownProvider) {

@@ -88,6 +88,15 @@ struct TConfigRemover {
        TagTransform = false;
 };
 
+// The access data of a provider's test environment that its RPS carries in homologation (the
+// WebFisco layout: two user codes and two taxpayer CNPJs, one of each for a Simples Nacional
+// optant, and one password), from the provider file's section "AcessoHomologacao" (keys
+// "Usuario", "UsuarioSimples", "Senha", "CNPJ", "CNPJSimples"). They are credentials: kept in
+// memory only, never written to a log or to the settings file, masked in the saved requests.
+struct TConfigAcessoHomologacao {
+  std::string Usuario, UsuarioSimples, Senha, CNPJ, CNPJSimples;
+};
+
 // The envelope of one service and the parameters of its request.
 struct TParamEnvelope {
   std::string Envelope;
@@ -170,9 +179,10 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   using dfe::TGeralConf::Assign;
   void Assign(const TGeralConfNFSe& DeGeralConfNFSe);
 
-  // Loads the municipality CodigoMunicipio from the city list "Cidades.ini" (in PathIniCidades,
-  // else the program's folder, which is then stored there) and its provider's file (in
-  // PathIniProvedor, else the program's folder). Every value it reaches is overwritten (a missing
+  // Loads the municipality CodigoMunicipio from the city list "Cidades.ini" and its provider's
+  // file, each found by the rule of pnfs_arquivos_parametro.h: in PathIniCidades / PathIniProvedor
+  // only, when set; else beside the program (the program's folder is then stored in
+  // PathIniCidades), else the built-in copy. Every value it reaches is overwritten (a missing
   // key gives its default); the test envelope is read only for proSP and proNotaBlu. Raises
   // foundation::EOrvoException when the city list is missing, when the municipality has no known
   // provider (the city-list values stay stored) or when the provider file is missing.
@@ -187,6 +197,7 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   TConfigURL ConfigURL;
   TConfigEnvelope ConfigEnvelope;
   TConfigGrupoMsgRet ConfigGrupoMsgRet;
+  TConfigAcessoHomologacao ConfigAcessoHomologacao;
 
   int CodigoMunicipio() const { return FCodigoMunicipio; }
   // Stores the code; a code other than 0 loads the municipality (SetConfigMunicipio).
@@ -208,8 +219,8 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   std::string SenhaWeb, UserWeb;
   std::string CNPJPrefeitura;
   bool ConsultaLoteAposEnvio = false;
-  std::string PathIniCidades;   // folder of the city list (the program's folder when empty)
-  std::string PathIniProvedor;  // folder of the provider files (the program's folder when empty)
+  std::string PathIniCidades;   // folder of the city list (empty: the program's, else built in)
+  std::string PathIniProvedor;  // folder of the provider files (empty: the program's, else built in)
   TEmitenteConfNFSe Emitente;
   TConfigRemover ConfigRemover;
   std::string Key, Auth, RequestId;

@@ -230,6 +230,16 @@ inline std::string ValidarRpsGeisWeb(const std::string& rps) {
   return valido ? std::string() : (msg.empty() ? "inválido" : msg);
 }
 
+// The verdict of the stored SMARAPD entry schema on a whole RPS ("tbnfd"): empty when valid.
+inline std::string ValidarRpsSmarapd(const std::string& rps) {
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  const std::filesystem::path caminho =
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "SmarAPD" / "WSEntradaNfd.xsd";
+  return ssl.Validar(rps, caminho.string(), msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
 // A file kept beside the tests, without a final line break.
 inline std::string LerArquivoDeTeste(const std::string& relativo) {
   std::ifstream arquivo(orvo::testing::SourceDir() / relativo, std::ios::binary);

@@ -5,6 +5,7 @@
 #include "dfe/exceptions.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v1.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_abrasf_v2.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_agili.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_assessorpublico.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_conam.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_egoverneiss.h"
@@ -13,8 +14,14 @@
 #include "nfse_legacy/escrita/pnfs_nfse_w_geisweb.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_giap.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_governa.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_infisc.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_ipm.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_issdsf.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_lencois.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w_sigiss.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_smarapd.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_sp.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_webfisco.h"
 
 namespace orvo::nfse_legacy {
 
@@ -51,21 +58,21 @@ constexpr std::array<TCriadorEscritorNFSe, loGeisWeb + 1> kCriadoresEscritorNFSe
     CriarEscritorNFSe<TNFSeW_EGoverneISS>, // loEGoverneISS
     CriarEscritorNFSe<TNFSeW_EL>,         // loEL
     CriarEscritorNFSe<TNFSeW_Equiplano>,  // loEquiplano
-    CriarEscritorNFSe<TNFSeWClass>,       // loInfisc
-    CriarEscritorNFSe<TNFSeWClass>,       // loISSDSF
+    CriarEscritorNFSe<TNFSeW_Infisc>,     // loInfisc
+    CriarEscritorNFSe<TNFSeW_ISSDSF>,     // loISSDSF
     CriarEscritorNFSe<TNFSeW_Governa>,    // loGoverna
-    CriarEscritorNFSe<TNFSeWClass>,       // loSP
+    CriarEscritorNFSe<TNFSeW_SP>,         // loSP
     CriarEscritorNFSe<TNFSeW_CONAM>,      // loCONAM
-    CriarEscritorNFSe<TNFSeWClass>,       // loAgili
-    CriarEscritorNFSe<TNFSeWClass>,       // loSMARAPD
-    CriarEscritorNFSe<TNFSeWClass>,       // loIPM
+    CriarEscritorNFSe<TNFSeW_Agili>,      // loAgili
+    CriarEscritorNFSe<TNFSeW_SMARAPD>,    // loSMARAPD
+    CriarEscritorNFSe<TNFSeW_IPM>,        // loIPM
     CriarEscritorNFSe<TNFSeW_Giap>,       // loGiap
     CriarEscritorNFSe<TNFSeW_AssesorPublico>,  // loAssessorPublico
     CriarEscritorNFSe<TNFSeW_SigISS>,     // loSigIss
     CriarEscritorNFSe<TNFSeWClass>,       // loElotech: no writer of its own, ever
-    CriarEscritorNFSe<TNFSeWClass>,       // loWebFisco
+    CriarEscritorNFSe<TNFSeW_WebFisco>,   // loWebFisco
     CriarEscritorNFSe<TNFSeW_Lencois>,    // loLencois
-    CriarEscritorNFSe<TNFSeWClass>,       // loSiat
+    CriarEscritorNFSe<TNFSeW_Siat>,       // loSiat
     CriarEscritorNFSe<TNFSeW_GeisWeb>,    // loGeisWeb
 };
 

@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "nfse_legacy/leitura/pnfs_nfse_r.h"
 
 namespace orvo::nfse_legacy {
 namespace {
@@ -91,6 +92,52 @@ TEST(TNFSeW_AssesorPublico, ServicesListEmptyOrInOrderAndTextsEscaped) {
   EXPECT_EQ(teste::XmlMalFormado(xml), "");
   e.nota.Servico.ItemServico.Clear();
   EXPECT_TRUE(AssessorContem(e.Gerar(), "<RETCSLL>S</RETCSLL><SERVICOS></SERVICOS></NOTA>"));
+}
+
+// Written, then read by the layout's reader: the withheld ISS, the amounts and the services come
+// back. The reader reaches a note through the "RPS" element the city's returned note carries (its
+// RPS number), which the RPS itself lacks: it is put after "<NOTA>" as the returned note has it.
+TEST(TNFSeW_AssesorPublico, WrittenNoteReadBackGivesTheWithheldIssAndTheValues) {
+  for (const auto& [retido, lido] : {std::pair{stRetencao, stRetencao}, std::pair{stNormal, stNormal}}) {
+    SCOPED_TRACE(retido);
+    TEscritaAssessor e;
+    TValores& v = e.nota.Servico.Valores;
+    v.IssRetido = retido;
+    v.ValorIssRetido = 49.5;
+    v.valorOutrasRetencoes = 3.25;
+    e.nota.Servico.ItemServico.New()->Descricao = "Frete";
+    e.nota.Servico.ItemServico[1]->Quantidade = 3;
+    e.nota.Servico.ItemServico[1]->DescontoIncondicionado = 1.5;
+    std::string xml = e.Gerar();
+    ASSERT_EQ(xml.rfind("<NOTA>", 0), 0u);
+    xml.insert(6, "<RPS>123</RPS>");
+
+    TNFSe lida;
+    TNFSeR leitor(lida);
+    leitor.Provedor = proAssessorPublico;
+    leitor.Leitor.Arquivo = xml;
+    ASSERT_TRUE(leitor.LerXml());
+    const TValores& r = lida.Servico.Valores;
+    EXPECT_EQ(r.IssRetido, lido);
+    EXPECT_EQ(lida.NumeroLote, "7");
+    EXPECT_EQ(lida.IdentificacaoRps.Numero, "123");
+    // The layout's names: "IMPOSTO" carries the other withholdings and is read as the ISS,
+    // "RETENCAO" carries the withheld ISS and is read as the other withholdings.
+    EXPECT_EQ(r.ValorIss, Currency(3.25));
+    EXPECT_EQ(r.valorOutrasRetencoes, Currency(49.5));
+    EXPECT_EQ(r.ValorDeducoes, Currency(10));
+    EXPECT_EQ(r.ValorPis, Currency(0));
+    EXPECT_EQ(r.ValorCofins, Currency(8));
+    EXPECT_EQ(r.ValorInss, Currency(11));
+    EXPECT_EQ(r.ValorIr, Currency(15));
+    EXPECT_EQ(r.ValorCsll, Currency(10));
+    ASSERT_EQ(lida.Servico.ItemServico.Count(), 2);
+    EXPECT_EQ(lida.Servico.ItemServico[0]->Descricao, "Suporte");
+    EXPECT_EQ(lida.Servico.ItemServico[0]->Quantidade, Currency(2));
+    EXPECT_EQ(lida.Servico.ItemServico[1]->Descricao, "Frete");
+    EXPECT_EQ(lida.Servico.ItemServico[1]->Quantidade, Currency(3));
+    EXPECT_EQ(lida.Servico.ItemServico[1]->DescontoIncondicionado, Currency(1.5));
+  }
 }
 
 }  // namespace

@@ -125,7 +125,13 @@ TEST(TNFSeW, EveryLayoutMakesItsWriterOrTheBaseWriter) {
           std::pair{loGiap, "TNFSeW_Giap"}, std::pair{loSigIss, "TNFSeW_SigISS"},
           std::pair{loCONAM, "TNFSeW_CONAM"}, std::pair{loGeisWeb, "TNFSeW_GeisWeb"},
           std::pair{loLencois, "TNFSeW_Lencois"},
-          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"}}) {
+          std::pair{loAgili, "TNFSeW_Agili"}, std::pair{loSMARAPD, "TNFSeW_SMARAPD"}, std::pair{loIPM, "TNFSeW_IPM"},
+          std::pair{loAssessorPublico, "TNFSeW_AssesorPublico"},
+          std::pair{loInfisc, "TNFSeW_Infisc"},
+          std::pair{loISSDSF, "TNFSeW_ISSDSF"},
+          std::pair{loSiat, "TNFSeW_Siat"},
+          std::pair{loSP, "TNFSeW_SP"},
+          std::pair{loWebFisco, "TNFSeW_WebFisco"}}) {
       if (layout == comEscritor) esperado = classe;
     }
     EXPECT_EQ(w.NFSeWClass().ClassName(), esperado);

@@ -4,17 +4,17 @@
 #include <algorithm>
 #include <array>
 #include <cstdint>
-#include <filesystem>
 #include <string_view>
-#include <system_error>
 
 #include "foundation/base.h"
 #include "foundation/util_datetime.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_conversao.h"
 #include "nfse_legacy/codes/pnfs_item_lista_servico.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/codes/pnfs_tab_servicos.h"
+#include "nfse_legacy/config/pnfs_arquivos_parametro.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/format_settings.h"
@@ -101,13 +101,14 @@ bool TNFSeR::LerXml() {
 }
 
 TnfseProvedor TNFSeR::ProvedorPelaCidade(const std::string& codigo) const {
-  const std::string caminho = (std::filesystem::path(PathIniCidades) / "Cidades.ini").string();
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(caminho, ec))
-    throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " + caminho);
-  const rtl::TMemIniFile cidades(caminho);
+  // The city list by the settings' rule: PathIniCidades only when set, else beside the program,
+  // else the built-in copy.
+  std::string caminho;
+  const auto cidades =
+      LocalizarArquivoParametroNFSe(PathIniCidades, foundation::PastaDoPrograma(), "Cidades.ini", false, caminho);
+  if (!cidades) throw foundation::EOrvoException("Arquivo de Parâmetro não encontrado: " + caminho);
   bool ok = false;
-  return TextoParaProvedorNFSe(ok, cidades.ReadString(codigo, "Provedor", ""));
+  return TextoParaProvedorNFSe(ok, AbrirArquivoParametroNFSe(*cidades)->ReadString(codigo, "Provedor", ""));
 }
 
 void TNFSeR::ProvedorPeloGrupo(const char* grupo, const char* campo) {

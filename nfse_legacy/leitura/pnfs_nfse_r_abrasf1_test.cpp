@@ -1,6 +1,7 @@
 // nfse_legacy/leitura/pnfs_nfse_r_abrasf1_test.cpp — the ABRASF 1.00 readers: the RPS and its
 // batch, dates, identification, municipality codes, nested streets, the two rate sets, the worked
-// out values, instalments and items, and the Nota Carioca replies read note by note.
+// out values, instalments and items, the Nota Carioca replies read note by note, and an NFS-e
+// written by hand, signed with the test company's certificate and checked by the 1.00 schemas.
 #include <gtest/gtest.h>
 #include <libxml/parser.h>
 #include <libxml/xmlschemas.h>
@@ -8,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "dfe/security/dfe_ssl.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/municipios/municipios_nfse.h"
 #include "platform/rtl/date_time.h"
@@ -344,6 +346,124 @@ TEST(LeitorAbrasf1, NotaCariocaRepliesNoteByNote) {
     if (e.cancelada) {
       EXPECT_EQ(n.NfseCancelamento.Pedido.CodigoCancelamento, "3230");
       EXPECT_EQ(n.NfseCancelamento.DataHora, EncodeDateTime(2010, 7, 1, 14, 6, 14, 0));
+    }
+  }
+}
+
+// An NFS-e of the 1.00 model written by hand; `id` names its identifier attribute as the schema
+// spells it.
+std::string Abrasf1NfseCompleta(const std::string& id) {
+  return "<CompNfse xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><Nfse><InfNfse " + id +
+         "=\"nf2022000123\"><Numero>2022000123</Numero><CodigoVerificacao>AB12CD34</CodigoVerificacao>"
+         "<DataEmissao>2022-07-01T10:15:30</DataEmissao><IdentificacaoRps><Numero>42</Numero><Serie>U</Serie>"
+         "<Tipo>1</Tipo></IdentificacaoRps><DataEmissaoRps>2022-06-30</DataEmissaoRps>"
+         "<NaturezaOperacao>1</NaturezaOperacao><RegimeEspecialTributacao>6</RegimeEspecialTributacao>"
+         "<OptanteSimplesNacional>1</OptanteSimplesNacional><IncentivadorCultural>2</IncentivadorCultural>"
+         "<Competencia>2022-07-01T00:00:00</Competencia><OutrasInformacoes>Pedido 9</OutrasInformacoes>"
+         "<Servico><Valores><ValorServicos>200.00</ValorServicos><ValorDeducoes>10.00</ValorDeducoes>"
+         "<ValorPis>1.30</ValorPis><ValorCofins>6.00</ValorCofins><ValorInss>0.00</ValorInss>"
+         "<ValorIr>3.00</ValorIr><ValorCsll>2.00</ValorCsll><IssRetido>2</IssRetido><ValorIss>9.50</ValorIss>"
+         "<BaseCalculo>190.00</BaseCalculo><Aliquota>0.05</Aliquota><ValorLiquidoNfse>187.70</ValorLiquidoNfse>"
+         "</Valores><ItemListaServico>0702</ItemListaServico><CodigoTributacaoMunicipio>070201"
+         "</CodigoTributacaoMunicipio><Discriminacao>Obra</Discriminacao><CodigoMunicipio>4314902"
+         "</CodigoMunicipio></Servico><PrestadorServico><IdentificacaoPrestador><Cnpj>11222333000181</Cnpj>"
+         "<InscricaoMunicipal>1234</InscricaoMunicipal></IdentificacaoPrestador><RazaoSocial>Construtora Sul"
+         "</RazaoSocial><NomeFantasia>Sul</NomeFantasia><Endereco><Endereco>Rua Um</Endereco><Numero>5</Numero>"
+         "<Bairro>Centro</Bairro><CodigoMunicipio>4314902</CodigoMunicipio><Uf>RS</Uf><Cep>90000000</Cep>"
+         "</Endereco><Contato><Telefone>5133334444</Telefone><Email>sul@exemplo.com.br</Email></Contato>"
+         "</PrestadorServico><TomadorServico><IdentificacaoTomador><CpfCnpj><Cpf>12345678909</Cpf></CpfCnpj>"
+         "<InscricaoMunicipal>778</InscricaoMunicipal></IdentificacaoTomador><RazaoSocial>Cliente</RazaoSocial>"
+         "<Endereco><Endereco>Rua Dentro</Endereco><Numero>9</Numero><Bairro>Praia</Bairro>"
+         "<CodigoMunicipio>4305108</CodigoMunicipio><Uf>RS</Uf><Cep>95000000</Cep></Endereco><Contato>"
+         "<Email>cliente@exemplo.com.br</Email></Contato></TomadorServico><OrgaoGerador><CodigoMunicipio>"
+         "4314902</CodigoMunicipio><Uf>RS</Uf></OrgaoGerador></InfNfse></Nfse></CompNfse>";
+}
+
+// The schema's verdict through the security facade: empty when valid, else its message.
+std::string Abrasf1VereditoDoSchema(dfe::TDFeSSL& ssl, const std::string& xml, const char* pasta) {
+  std::string msg;
+  const std::string schema = (testing::SharedDataDir() / "schemas" / "nfse-providers" / pasta / "nfse.xsd").string();
+  return ssl.Validar(xml, schema, msg) ? std::string() : (msg.empty() ? "inválido" : msg);
+}
+
+TEST(LeitorAbrasf1, SignedHandWrittenNfsePassesTheSchemaAndReadsBack) {
+  struct Caso {
+    const char* pasta;
+    const char* id;
+  };
+  for (const Caso& c : {Caso{"abrasf-1.00", "id"}, Caso{"ISSNatal", "Id"}}) {
+    SCOPED_TRACE(c.pasta);
+    dfe::TDFeSSL ssl;
+    ssl.SetSSLCryptLib(dfe::cryOpenSSL);
+    ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+    ssl.SetArquivoPFX((testing::TestPkiDir() / "company.pfx").string());
+    ssl.SetSenha("1234");
+    const std::string xml = Abrasf1NfseCompleta(c.id);
+
+    // The 1.00 model requires the NFS-e's signature: unsigned, the note is refused.
+    EXPECT_NE(Abrasf1VereditoDoSchema(ssl, xml, c.pasta).find("Signature"), std::string::npos);
+    const std::string assinado = ssl.Assinar(xml, "Nfse", "InfNfse", "", "", "", c.id);
+    ASSERT_NE(assinado.find("</Signature></Nfse>"), std::string::npos) << assinado;
+    EXPECT_EQ(Abrasf1VereditoDoSchema(ssl, assinado, c.pasta), "");
+    std::string msg;
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinado, msg, "InfNfse", "", "", "", c.id)) << msg;
+
+    // Read back by providers of both rate scales: the signature's elements change nothing.
+    for (const TnfseProvedor provedor : {proGINFES, proWebISS}) {
+      SCOPED_TRACE(static_cast<int>(provedor));
+      TNFSe n;
+      EXPECT_TRUE(Abrasf1Ler(n, provedor, assinado));
+      EXPECT_EQ(n.Numero, "2022000123");
+      EXPECT_EQ(n.CodigoVerificacao, "AB12CD34");
+      EXPECT_EQ(n.InfID.ID, "nf2022000123");
+      EXPECT_EQ(n.DataEmissao, EncodeDateTime(2022, 7, 1, 10, 15, 30, 0));
+      EXPECT_EQ(n.IdentificacaoRps.Numero, "42");
+      EXPECT_EQ(n.IdentificacaoRps.Serie, "U");
+      EXPECT_EQ(n.IdentificacaoRps.Tipo, trRPS);
+      EXPECT_EQ(n.NaturezaOperacao, no1);
+      EXPECT_EQ(n.OptanteSimplesNacional, snSim);
+      EXPECT_EQ(n.IncentivadorCultural, snNao);
+      EXPECT_EQ(n.Competencia, "2022-07-01T00:00:00");
+      EXPECT_EQ(n.OutrasInformacoes, "Pedido 9");
+      const TValores& v = n.Servico.Valores;
+      EXPECT_EQ(v.ValorServicos, 200.0);
+      EXPECT_EQ(v.ValorDeducoes, 10.0);
+      EXPECT_EQ(v.ValorPis, 1.3);
+      EXPECT_EQ(v.ValorCofins, 6.0);
+      EXPECT_EQ(v.ValorInss, 0.0);
+      EXPECT_EQ(v.ValorIr, 3.0);
+      EXPECT_EQ(v.ValorCsll, 2.0);
+      EXPECT_EQ(v.IssRetido, stNormal);
+      EXPECT_EQ(v.ValorIss, 9.5);
+      EXPECT_EQ(v.BaseCalculo, 190.0);
+      EXPECT_DOUBLE_EQ(v.Aliquota, provedor == proWebISS ? 5 : 0.05);
+      EXPECT_EQ(v.ValorLiquidoNfse, 187.7);
+      EXPECT_EQ(n.Servico.CodigoTributacaoMunicipio, "070201");
+      EXPECT_EQ(n.Servico.Discriminacao, "Obra");
+      EXPECT_EQ(n.Servico.CodigoMunicipio, "4314902");
+      const TDadosPrestador& p = n.PrestadorServico;
+      EXPECT_EQ(p.IdentificacaoPrestador.Cnpj, "11222333000181");
+      EXPECT_EQ(p.IdentificacaoPrestador.InscricaoMunicipal, "1234");
+      EXPECT_EQ(p.RazaoSocial, "Construtora Sul");
+      EXPECT_EQ(p.NomeFantasia, "Sul");
+      EXPECT_EQ(p.Endereco.Endereco, "Rua Um");
+      EXPECT_EQ(p.Endereco.CodigoMunicipio, "4314902");
+      EXPECT_EQ(p.Endereco.xMunicipio, CodigoIBGEParaCidadeNFSe(4314902));
+      EXPECT_EQ(p.Endereco.CEP, "90000000");
+      EXPECT_EQ(p.Contato.Email, "sul@exemplo.com.br");
+      const TDadosTomador& t = n.Tomador;
+      EXPECT_EQ(t.IdentificacaoTomador.CpfCnpj, "12345678909");
+      EXPECT_EQ(t.IdentificacaoTomador.InscricaoMunicipal, "778");
+      EXPECT_EQ(t.RazaoSocial, "Cliente");
+      EXPECT_EQ(t.Endereco.Endereco, "Rua Dentro");
+      EXPECT_EQ(t.Endereco.Numero, "9");
+      EXPECT_EQ(t.Endereco.Bairro, "Praia");
+      EXPECT_EQ(t.Endereco.CodigoMunicipio, "4305108");
+      EXPECT_EQ(t.Endereco.UF, "RS");
+      EXPECT_EQ(t.Endereco.CEP, "95000000");
+      EXPECT_EQ(t.Contato.Email, "cliente@exemplo.com.br");
+      EXPECT_EQ(n.OrgaoGerador.CodigoMunicipio, "4314902");
+      EXPECT_EQ(n.OrgaoGerador.Uf, "RS");
     }
   }
 }

@@ -85,6 +85,20 @@ TDateTime InfiscDataHora(const std::string& dia, const std::string& hora) {
                              static_cast<uint16_t>(h), static_cast<uint16_t>(m), 0, 0);
 }
 
+// A field of the current group outside its inner group `grupo` (the address), empty when the
+// field stands only inside it.
+std::string InfiscForaDoGrupo(const TCamposInfisc& c, const char* tag, const char* grupo) {
+  std::string texto(c.l.Grupo);
+  const std::string abre = std::string("<") + grupo + ">";
+  const std::string fecha = std::string("</") + grupo + ">";
+  const size_t ini = texto.find(abre);
+  const size_t fim = ini == std::string::npos ? std::string::npos : texto.find(fecha, ini);
+  if (fim != std::string::npos) texto.erase(ini, fim + fecha.size() - ini);
+  dfe::TLeitor parte;
+  parte.Grupo = texto;
+  return rtl::VarToStr(parte.rCampo(tcStr, tag));
+}
+
 // The address group of a party; the contact is in it only in version 1.0.
 void InfiscEndereco(const TCamposInfisc& c, TEndereco& e, TContato& contato, bool v11) {
   e.Endereco = c.Str("xLgr");
@@ -100,7 +114,10 @@ void InfiscEndereco(const TCamposInfisc& c, TEndereco& e, TContato& contato, boo
     e.xPais = c.Str("xPais");
   } else {
     contato.Telefone = c.Str("fone");
-    contato.Email = c.Str("xEmail");
+    // The published layout puts the e-mail beside the address, where the party's group has
+    // already been read for it; one inside the address still takes its place.
+    const std::string email = c.Str("xEmail");
+    if (!email.empty()) contato.Email = email;
   }
 }
 
@@ -179,6 +196,7 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
     NFSe.Prestador.InscricaoMunicipal = c.Str("IM");
     p.IdentificacaoPrestador.InscricaoMunicipal = NFSe.Prestador.InscricaoMunicipal;
     p.NomeFantasia = c.Str("xFant");
+    p.Contato.Email = InfiscForaDoGrupo(c, "xEmail", "end");
     if (c.Grupo("end", 2)) InfiscEndereco(c, p.Endereco, p.Contato, false);
   }
 
@@ -187,6 +205,7 @@ bool TNFSeR::LerNfseLayoutInfiscv10() {
     t.IdentificacaoTomador.CpfCnpj = Leitor.rCampoCNPJCPF();
     t.RazaoSocial = c.Str("xNome");
     t.IdentificacaoTomador.InscricaoMunicipal = c.Str("IM");
+    t.Contato.Email = InfiscForaDoGrupo(c, "xEmail", "ender");
     if (c.Grupo("ender", 2)) InfiscEndereco(c, t.Endereco, t.Contato, false);
   }
 
@@ -281,12 +300,24 @@ bool TNFSeR::LerNfseLayoutInfiscv11() {
     }
   }
 
-  for (int i = 1; c.Grupo("despesas", 1, i); ++i) {
+  // Expenses: one "despesas" group per expense, or one group holding a "despesa" per expense
+  // (the form the RPS is written in).
+  const auto lerDespesa = [&] {
     TDespesaCollectionItem& despesa = *NFSe.Despesa.New();
     despesa.nItemDesp = c.Str("nItemDesp");
     despesa.xDesp = c.Str("xDesp");
     despesa.dDesp = rtl::VarToDateTime(Leitor.rCampo(tcDat, "dDesp"));
     despesa.vDesp = c.De(tcDe2, "vDesp");
+  };
+  for (int i = 1;; ++i) {
+    const std::string grupo = Leitor.rExtrai(1, "despesas", "", i);
+    if (grupo.empty()) break;
+    if (Leitor.rExtrai(2, "despesa").empty()) {
+      Leitor.Grupo = grupo;
+      lerDespesa();
+      continue;
+    }
+    for (int j = 1; c.Grupo("despesa", 2, j); ++j) lerDespesa();
   }
 
   if (c.Grupo("total", 1)) {

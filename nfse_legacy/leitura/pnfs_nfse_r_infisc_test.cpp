@@ -172,6 +172,13 @@ TEST(LeitorInfisc, Version10ReadsTheNote) {
   EXPECT_EQ(v.IssRetido, stRetencao);
   EXPECT_EQ(nota.Servico.MunicipioIncidencia, 4305108);
   EXPECT_EQ(nota.OutrasInformacoes, "Obs um");
+  // The taker's e-mail beside the address, where the published layout puts it.
+  EXPECT_EQ(nota.Tomador.Contato.Email, "ana@exemplo.com.br");
+  TNFSe dentro;
+  ASSERT_TRUE(InfiscLer(dentro, proInfisc,
+                        InfiscTroca(InfiscTroca(kInfiscNota10, "<xEmail>ana@exemplo.com.br</xEmail>", ""),
+                                    "<CEP>95000000</CEP>", "<CEP>95000000</CEP><xEmail>b@exemplo.com.br</xEmail>")));
+  EXPECT_EQ(dentro.Tomador.Contato.Email, "b@exemplo.com.br");
 
   // Not withheld: the flag stays and the incidence is the place of the fact.
   TNFSe semRetencao;
@@ -375,6 +382,19 @@ TEST(LeitorInfisc, Version11ItemsExpensesAndFreeText) {
   EXPECT_EQ(comGastos.Despesa[1]->vDesp, Currency(3.00));
   EXPECT_EQ(comGastos.Servico.Valores.ValorDespesasNaoTributaveis, Currency(15.00));
   EXPECT_TRUE(comGastos.OutrasInformacoes.empty());
+
+  // The form the RPS is written in: one group holding each expense.
+  const std::string agrupadas =
+      "<despesas><despesa><nItemDesp>1</nItemDesp><xDesp>Frete</xDesp><dDesp>2021-08-08</dDesp>"
+      "<vDesp>12.00</vDesp></despesa><despesa><nItemDesp>2</nItemDesp><xDesp>Taxa</xDesp>"
+      "<dDesp>2021-08-07</dDesp><vDesp>3.00</vDesp></despesa></despesas>";
+  TNFSe emUmGrupo;
+  ASSERT_TRUE(InfiscLer(emUmGrupo, proInfiscv11, InfiscTroca(kInfiscNota11, "<total>", agrupadas + "<total>")));
+  ASSERT_EQ(emUmGrupo.Despesa.Count(), 2);
+  EXPECT_EQ(emUmGrupo.Despesa[0]->xDesp, "Frete");
+  EXPECT_EQ(emUmGrupo.Despesa[1]->xDesp, "Taxa");
+  EXPECT_EQ(emUmGrupo.Despesa[1]->dDesp, EncodeDate(2021, 8, 7));
+  EXPECT_EQ(emUmGrupo.Despesa[1]->vDesp, Currency(3.00));
 }
 
 TEST(LeitorInfisc, Version11OptionalCodesAndBadNumbers) {

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "foundation/util_filesio.h"
@@ -258,6 +259,18 @@ TEST_F(LeitorNFSeFrame, RpsSearchErrorsLeaveTheReader) {
   leitor.Provedor = proNenhum;
   EXPECT_THROW(Ler("<Rps><Cabecalho><CodCidade>SP</CodCidade></Cabecalho></Rps>"), rtl::EConvertError);
   EXPECT_EQ(leitor.Provedor, proNenhum);
+}
+
+TEST_F(LeitorNFSeFrame, WithoutAFolderTheBuiltInCityListAnswers) {
+  // No folder and no list beside the program: the list the program ships (São Paulo: SP, Belo
+  // Horizonte: BHISS), as the settings read it.
+  ASSERT_FALSE(std::filesystem::exists(foundation::PastaDoPrograma() + "Cidades.ini"));
+  leitor.PathIniCidades = "";
+  for (const auto& [codigo, esperado] : {std::pair{"3550308", proSP}, std::pair{"3106200", proBHISS}}) {
+    leitor.Provedor = proNenhum;
+    Ler(std::string("<Rps><Servico><CodigoMunicipio>") + codigo + "</CodigoMunicipio></Servico></Rps>");
+    EXPECT_EQ(leitor.Provedor, esperado) << codigo;
+  }
 }
 
 TEST_F(LeitorNFSeFrame, TheCityListIsReadAtEveryLookup) {

@@ -25,6 +25,7 @@
 #include "nfse_legacy/componente/pnfs_excecoes.h"
 #include "nfse_legacy/danfse/pnfs_danfse_class.h"
 #include "nfse_legacy/escrita/pnfs_nfse_w.h"
+#include "nfse_legacy/escrita/pnfs_nfse_w_webfisco.h"
 #include "nfse_legacy/leitura/pnfs_nfse_r.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "platform/rtl/code_pages.h"
@@ -211,6 +212,8 @@ std::string NotaFiscal::GerarXML() {
   w.ServicoEnviar = geral.ConfigSchemas.ServicoEnviar;
   w.VersaoDados = geral.ConfigXML.VersaoDados;
   w.Ambiente = ambiente;
+  // The test environment's access data the WebFisco RPS carries in homologation.
+  if (auto* webfisco = dynamic_cast<TNFSeW_WebFisco*>(&w)) webfisco->AcessoHomologacao = geral.ConfigAcessoHomologacao;
 
   w.Gerador.Opcoes.FormatoAlerta = geral.FormatoAlerta();
   w.Gerador.Opcoes.RetirarAcentos = geral.RetirarAcentos;

@@ -13,6 +13,7 @@
 
 #include "foundation/net/mail.h"
 #include "foundation/util_bytes.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
@@ -295,6 +296,34 @@ TEST_F(NotasFiscaisNFSe, SignatureTagRewriteOnlyForTheSha1Forms) {
             "<DigestMethod Algorithm=\"http://www.w3.org/2000/09/xmldsig#sha1\"/>"
             "<DigestMethod Algorithm=\"http://www.w3.org/2001/04/xmlenc#sha256\"></DigestMethod>"
             "</Reference></SignedInfo></Signature>");
+}
+
+// A WebFisco municipality loaded from the files the program ships: in homologation its RPS carries
+// the test environment's access data of the shipped provider file, in production the provider's.
+TEST_F(NotasFiscaisNFSe, WebFiscoHomologationAccessDataComeFromTheShippedProviderFile) {
+  ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + "Cidades.ini"));
+  ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + "WEBFISCO.ini"));
+  conf().Geral().PathIniCidades = "";
+  conf().Geral().PathIniProvedor = "";
+  conf().Geral().SetCodigoMunicipio(3505302);  // Barra Bonita/SP
+  ASSERT_EQ(conf().Geral().Provedor(), proWebFisco);
+  NotaFiscal& n = NovaNota();
+  n.NFSe().Prestador.Usuario = 123456;
+  n.NFSe().Prestador.Senha = "654321";
+  n.NFSe().Servico.ItemServico.New()->Descricao = "Suporte";
+  conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  const std::string tipo = " xsi:type=\"xsd:string\">";
+  EXPECT_NE(n.GerarXML().find("<usuario" + tipo + "900001</usuario><pass" + tipo + "482913</pass><prf" + tipo +
+                              "00.000.000/0000-00</prf><usr" + tipo + "99.999.999/0001-00</usr>"),
+            std::string::npos)
+      << n.XMLOriginal();
+  n.NFSe().OptanteSimplesNacional = snSim;
+  EXPECT_NE(n.GerarXML().find("<usuario" + tipo + "900002</usuario>"), std::string::npos) << n.XMLOriginal();
+  EXPECT_EQ(n.Alertas().find("482913"), std::string::npos);
+  conf().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  EXPECT_NE(n.GerarXML().find("<usuario" + tipo + "123456</usuario><pass" + tipo + "654321</pass>"),
+            std::string::npos)
+      << n.XMLOriginal();
 }
 
 TEST_F(NotasFiscaisNFSe, GenerationTakesTheProviderSettingsOnEveryCall) {

@@ -433,7 +433,11 @@ void TNFSeWebService::CarregarDadosEmitente() {
 
   // The body carries these for some providers (IPM's and Centi's passwords among them): the
   // saved copies show them masked.
-  for (const std::string* segredo : {&g.SenhaWeb, &g.FraseSecreta, &g.ChaveAcessoPrefeitura}) {
+  // So does WebFisco's RPS with the test environment's password of the provider file, in homologation.
+  std::string senha_teste = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taProducao
+                                      ? std::string()
+                                      : rtl::Trim(geral.ConfigAcessoHomologacao.Senha);
+  for (const std::string* segredo : {&g.SenhaWeb, &g.FraseSecreta, &g.ChaveAcessoPrefeitura, &senha_teste}) {
     if (segredo->empty()) continue;
     FSegredosDadosSenha.push_back(*segredo);
     const std::string escapado = BaseWsEscapar(*segredo);

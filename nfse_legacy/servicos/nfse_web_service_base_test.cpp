@@ -26,6 +26,7 @@ namespace {
 namespace fs = std::filesystem;
 using orvo::testing::CannedResponse;
 using orvo::testing::ExceptionMessage;
+using orvo::testing::ReadFileBytes;
 using orvo::testing::TaxServiceStandIn;
 using orvo::testing::TempDir;
 using orvo::testing::TestPkiDir;
@@ -397,6 +398,55 @@ TEST_F(BaseServicosNFSe, SavedCopiesMaskThePasswordAndOnlyTheOwnerReadsThem) {
   }
   EXPECT_EQ(envios, 2);
   for (const std::string& linha : log) EXPECT_EQ(linha.find("SenhaSecreta9"), std::string::npos) << linha;
+}
+
+// A service whose body carries the test environment's access password, as WebFisco's RPS does.
+class TNFSeServicoAcessoTeste : public TNFSeServicoTeste {
+ public:
+  using TNFSeServicoTeste::TNFSeServicoTeste;
+
+ protected:
+  void DefinirDadosMsg() override {
+    TNFSeServicoTeste::DefinirDadosMsg();
+    FPDadosMsg += "<pass>" + FPConfiguracoesNFSe->Geral().ConfigAcessoHomologacao.Senha + "</pass>";
+  }
+};
+
+TEST_F(BaseServicosNFSe, SavedCopiesMaskTheProviderFilesTestPasswordInHomologation) {
+  nfse.Configuracoes().Geral().Salvar = true;
+  nfse.Configuracoes().WebServices().Salvar = true;
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taHomologacao;
+  Municipio(4202404, "IPM");
+  WriteFileBytes(dir / "IPM.ini", ReadFileBytes(dir / "IPM.ini") + "[AcessoHomologacao]\nSenha=482913\n");
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(4202404);
+  TNFSeServicoAcessoTeste acesso{&nfse};
+  Responder();
+  ASSERT_EQ(ExceptionMessage([&] { acesso.Executar(); }), "");
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(sefaz.Requests()[0].body.find("<pass>482913</pass>"), std::string::npos);
+  int envios = 0;
+  for (const auto& entrada : fs::recursive_directory_iterator(dir.path())) {
+    if (entrada.path().filename().string().find("env-lot") == std::string::npos) continue;
+    ++envios;
+    const std::string conteudo = foundation::LerArquivoInteiro(entrada.path().string());
+    EXPECT_EQ(conteudo.find("482913"), std::string::npos) << entrada.path();
+    EXPECT_NE(conteudo.find("<pass>********</pass>"), std::string::npos) << entrada.path();
+  }
+  EXPECT_EQ(envios, 2);
+  for (const std::string& linha : log) EXPECT_EQ(linha.find("482913"), std::string::npos) << linha;
+}
+
+// A municipality of the shipped city list without an address in its sources sends nothing: its
+// provider file's address is the city's own, which is empty.
+TEST_F(BaseServicosNFSe, ShippedMunicipalityWithoutAddressSendsNothing) {
+  nfse.Configuracoes().WebServices().Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
+  WriteFileBytes(dir / "Fiorilli.ini", "[XML]\nVersaoXML=2.00\n[URL_H]\nRecepcaoLoteRPS=%NomeURL_H%\n"
+                                       "[URL_P]\nRecepcaoLoteRPS=%NomeURL_P%\n");
+  nfse.Configuracoes().Geral().PathIniCidades = "";
+  nfse.Configuracoes().Geral().SetCodigoMunicipio(1100098);  // Espigão D'Oeste/RO: Fiorilli
+  ASSERT_EQ(nfse.Configuracoes().Geral().Provedor(), proFiorilli);
+  EXPECT_EQ(Executar(), "URL não definida para: TNFSeServicoTeste");
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 TEST_F(BaseServicosNFSe, NamespacesOfTheDataGroup) {

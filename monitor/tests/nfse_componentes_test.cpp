@@ -9,7 +9,6 @@
 #include <functional>
 #include <memory>
 #include <string>
-#include <vector>
 
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -28,8 +27,8 @@ namespace atual = orvo::nfse;
 
 constexpr int kComponentesMunicipio = 3550308;
 
-// One provider-version of a municipality: its section in the multi-provider component's table, the
-// same provider in the older component, and what the RPS carries in that layout.
+// One provider-version of a municipality, named alike in both components' tables, and what the older
+// note holds of the RPS written in its layout.
 struct TCasoComponentes {
   const char* provedor;  // the provider's name in both components' tables
   const char* versao;    // the multi-provider table's layout version

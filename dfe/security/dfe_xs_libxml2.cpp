@@ -83,12 +83,15 @@ std::string atributo(const xmlNode* no, const std::string& nome) {
 // only: the first element of the local name (the root for an empty name) that carries the Id
 // attribute, so the reference names the Id of the very element digested. Where an element of
 // the name comes first without it (an outer RPS around the inner one that has the Id), the
-// element with the Id is the one signed. No element of the name with the attribute (or none of
-// the name at all): an empty reference, the whole document signed. A document that does not
-// parse is left to the signing, which reports why.
+// element with the Id is the one signed. Elements of the name, none with the attribute: an
+// empty reference, the whole document signed. A well-formed document with no element of the
+// name at all is told apart (Ausente), so the signing refuses it rather than put the signature
+// where the caller never asked. A document that does not parse is left to the signing, which
+// reports why.
 struct ReferenciaDoAssinado {
   std::string Id;
   bool PrimeiroDoNome = true;
+  bool Ausente = false;
 };
 
 ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::string& local,
@@ -126,6 +129,9 @@ ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::s
   procura.contexto = contexto;
   xmlCtxtUseOptions(contexto, kOpcoesLeitura);
   xmlParseChunk(contexto, xml.data(), static_cast<int>(xml.size()), 1);
+  // Read to its end without a stop (a stop comes only with an element of the name) and well
+  // formed: no element of the name is in the document.
+  procura.referencia.Ausente = !local.empty() && procura.vistos == 0 && contexto->wellFormed;
   xmlFreeParserCtxt(contexto);
   return procura.referencia;
 }
@@ -376,6 +382,9 @@ TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaA
   if (d.DeclaracaoPosta) d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(d.Xml);
   d.IdAttr = IdAttr.empty() ? "Id" : IdAttr;
   const ReferenciaDoAssinado referencia = referencia_do_elemento(d.Xml, rtl::Trim(nome_local(infElement)), d.IdAttr);
+  // A name given and not in the document is an error: signing the whole document instead would
+  // send a signature the receiver looks for elsewhere. A blank name still signs the whole one.
+  if (referencia.Ausente) erro("Erro: Falha ao localizar o elemento a assinar \"" + rtl::Trim(infElement) + "\"");
   d.Id = referencia.Id;
   d.PrimeiroDoNome = referencia.PrimeiroDoNome;
   return d;

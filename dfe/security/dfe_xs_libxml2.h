@@ -31,6 +31,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
 
   // Signs `infElement` (found by local name; a prefix and colon are skipped) and appends the
   // Signature to `docElement`; an old signature is replaced. The result has no line breaks.
+  // A blank `infElement` signs the whole document (URI=""); a name that no element of the
+  // document carries raises EOrvoDFeException naming it.
   // Plain documents (those the direct reader takes, unsigned, canonicalised by Canonical XML
   // 1.0) are signed straight from their text; the rest through libxml2's tree, with the same
   // bytes as the result.
@@ -92,7 +94,8 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // The document as it is signed: line breaks taken out, the UTF-8 declaration put in front
   // when it has none (and taken out of the result again), the reference's Id read from the
   // signed element itself: the first element of the name that carries the Id attribute (empty
-  // when none does: the whole document is then signed and referred to by URI="").
+  // when elements of the name are there and none carries it: the whole document is then signed
+  // and referred to by URI=""). No element of the name at all raises.
   struct DocumentoParaAssinar {
     std::string Xml;
     bool DeclaracaoPosta = false;

@@ -166,6 +166,55 @@ TEST_F(AssinaturaLibXml2, SigningErrors) {
   EXPECT_NE(msg.find(" --> "), std::string::npos) << msg;
 }
 
+// A signed element named and absent from the document is refused, naming it, in both ways of
+// signing and both canonical forms: signing the whole document instead would put the signature
+// where the receiver does not look. A blank name still signs the whole document; a document that
+// does not parse still reports its read error.
+TEST_F(AssinaturaLibXml2, NamedElementMissingIsRefused) {
+  const std::string rps =
+      "<Rps xmlns=\"urn:a\"><InfDeclaracaoPrestacaoServico Id=\"D1\"><Obs>InfRps</Obs><N>1</N>"
+      "</InfDeclaracaoPrestacaoServico></Rps>";
+  struct {
+    const char* nome;
+    std::string doc;
+    const char* infElement;
+    const char* erro;  // the exact message; "" signs the whole document; nullptr a read error
+  } casos[] = {
+      {"absent element", rps, "InfRps", "Erro: Falha ao localizar o elemento a assinar \"InfRps\""},
+      {"prefixed name, absent", rps, "p:InfRps", "Erro: Falha ao localizar o elemento a assinar \"p:InfRps\""},
+      {"name only as an attribute", "<Rps xmlns=\"urn:a\" InfRps=\"1\"><N>1</N></Rps>", "InfRps",
+       "Erro: Falha ao localizar o elemento a assinar \"InfRps\""},
+      {"blank name", rps, "", ""},
+      {"spaces for a name", rps, "  ", ""},
+      {"document that does not parse", "<Rps xmlns=\"urn:a\"><N>1</N>", "InfRps", nullptr},
+  };
+  auto& assinador = static_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  for (const auto& c : casos) {
+    for (const TSSLC14NMode modo : {cmC14N_1_0, cmC14N_EXCLUSIVE}) {
+      ssl.SSLC14NMode = modo;
+      for (const bool arvore : {false, true}) {
+        const std::string rotulo = std::string(c.nome) + (arvore ? " (tree)" : "") +
+                                   (modo == cmC14N_EXCLUSIVE ? " (exclusive)" : "");
+        std::string assinado;
+        const std::string msg = ExceptionMessage([&] {
+          assinado = arvore ? assinador.AssinarPelaArvore(c.doc, "Rps", c.infElement, "", "", "", "Id")
+                            : ssl.Assinar(c.doc, "Rps", c.infElement, "", "", "", "Id");
+        });
+        if (!c.erro) {
+          EXPECT_EQ(msg.rfind(kErroDeLeitura, 0), 0u) << rotulo << ": " << msg;
+        } else {
+          EXPECT_EQ(msg, c.erro) << rotulo;
+        }
+        if (c.erro && !*c.erro) {
+          EXPECT_NE(assinado.find("<Reference URI=\"\">"), std::string::npos) << rotulo << "\n" << assinado;
+          std::string falha;
+          EXPECT_TRUE(ssl.VerificarAssinatura(assinado, falha, c.infElement)) << rotulo << ": " << falha;
+        }
+      }
+    }
+  }
+}
+
 TEST_F(AssinaturaLibXml2, TamperingIsFound) {
   const std::string assinado = ssl.Assinar(DocumentoNFCe(2), "NFe", "infNFe");
   std::string msg;

@@ -121,24 +121,34 @@ TEST_F(NotasFiscaisNFSe, AbrasfV2RpsIsSignedInsideRpsAndVerifies) {
 }
 
 // Any other version text reads as 1.00, so the element signed is InfRps, which a 2.0x RPS does
-// not have: the note holds what the facade makes of that. A failure of the facade passes through
-// and leaves the former signed text.
+// not have: the facade refuses it naming the element (never a signature over the whole RPS), and
+// the error passes through with the former signed text and saved file left as they were. Any other
+// failure of the facade passes through the same way.
 TEST_F(NotasFiscaisNFSe, UnknownVersionSignsInfRpsAndFacadeFailuresPassThrough) {
-  UsarAbrasf2("2.00");
-  NotaFiscal& n = NovaNota();
-  n.Assinar(true);
-  const std::string anterior = n.XMLAssinado();
-
   UsarAbrasf2("2.03");
   EXPECT_EQ(NomesAssinaturaRps(conf()).infElement, "InfRps");
+  NotaFiscal& n = NovaNota();
   const std::string xml = foundation::GarantirXmlUtf8(n.GerarXML());
   ASSERT_EQ(xml.find("InfRps"), std::string::npos);
-  const std::string direto = nfse.SSL().Assinar(xml, "Rps", "InfRps", "", "", "", "Id");
+  const std::string esperada = "Erro: Falha ao localizar o elemento a assinar \"InfRps\"";
+  EXPECT_EQ(ExceptionMessage([&] { nfse.SSL().Assinar(xml, "Rps", "InfRps", "", "", "", "Id"); }), esperada);
+
+  UsarAbrasf2("2.00");
+  conf().Arquivos().Salvar = true;
   n.Assinar(true);
-  EXPECT_EQ(n.XMLAssinado(), direto);
-  // No InfRps to point at: the reference is not the declaration's.
-  EXPECT_NE(NotasAtributo(n.XMLAssinado(), "<Reference", "URI"),
-            "#" + NotasAtributo(xml, "<InfDeclaracaoPrestacaoServico", "Id"));
+  const std::string anterior = n.XMLAssinado();
+  const std::string arquivo = n.NomeArqRps;
+  ASSERT_NE(anterior.find("</Signature></Rps>"), std::string::npos) << anterior;
+  ASSERT_EQ(ReadFileBytes(arquivo), anterior);
+
+  UsarAbrasf2("2.03");
+  EXPECT_EQ(ExceptionMessage([&] { n.Assinar(true); }), esperada);
+  EXPECT_EQ(n.XMLAssinado(), anterior);
+  EXPECT_EQ(n.NomeArqRps, arquivo);
+  EXPECT_EQ(ReadFileBytes(arquivo), anterior);
+  // Not signing needs no element: the unsigned text is kept as ever.
+  n.Assinar(false);
+  EXPECT_EQ(n.XMLAssinado(), n.XMLOriginal());
 
   UsarAbrasf2("2.00");
   n.Assinar(true);
@@ -147,7 +157,6 @@ TEST_F(NotasFiscaisNFSe, UnknownVersionSignsInfRpsAndFacadeFailuresPassThrough) 
   const std::string erro = ExceptionMessage([&] { n.Assinar(true); });
   EXPECT_FALSE(erro.empty());
   EXPECT_EQ(n.XMLAssinado(), assinado);
-  EXPECT_NE(anterior, "");
 }
 
 TEST_F(NotasFiscaisNFSe, ElementNamesFollowTheProvider) {

@@ -156,7 +156,9 @@ void TOrvoNFSeProviderISSDSF::ConfigurarProvedor() {
   m.ConsultarLote.DocElemento = "ReqConsultaLote";
   m.ConsultarNFSeRps.InfElemento = "Lote";
   m.ConsultarNFSeRps.DocElemento = "ReqConsultaNFSeRPS";
-  m.ConsultarNFSe.InfElemento = "Lote";
+  // The period query has no "Lote" (its header alone): the whole request is signed (URI=""), as
+  // the batch-situation query's is.
+  m.ConsultarNFSe.InfElemento.clear();
   m.ConsultarNFSe.DocElemento = "ReqConsultaNotas";
   m.CancelarNFSe.InfElemento = "Lote";
   m.CancelarNFSe.DocElemento = "ReqCancelamentoNFSe";

@@ -140,7 +140,9 @@ void TOrvoNFSeProviderSmarAPD::ConfigurarProvedor() {
   m.LoteRps.InfElemento = "nfd";
   m.LoteRps.DocElemento = "tbnfd";
   m.CancelarNFSe.xmlns.clear();
-  m.CancelarNFSe.InfElemento = "nfdEntradaCancelar";
+  // The signed cancellation is the "nfd" alone ("nfdEntradaCancelar" is the SOAP element that
+  // carries it later): the whole "nfd" is signed (URI="").
+  m.CancelarNFSe.InfElemento.clear();
   m.CancelarNFSe.DocElemento = "nfd";
   UsarSchemaUnico("***");
   TConfigSchemas& s = ConfigSchemas();

@@ -104,6 +104,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Ginfes", 1500800, "Ginfes", "1.1", kArqProvAbrasf1, false},     // Ananindeua/PA
       {"Pronim", 3131703, "Pronim", "1.2", kArqProvAbrasf1, true},      // Itabira/MG
       {"WebISS", 2904605, "WebISS", "1.2", kArqProvAbrasf1, true},      // Brumado/BA
+      {"WebISSv2", 1100304, "WebISS", "1.2", kArqProvAbrasf2, true},    // Vilhena/RO
       {"ISSNet", 1501303, "ISSNet", "1.2", issnet, true},               // Barcarena/PA
   };
 }

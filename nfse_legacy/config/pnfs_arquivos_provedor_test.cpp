@@ -260,6 +260,33 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
   }
 }
 
+// Every municipality of a provider with a file loads it, each with its own addresses: a
+// municipality without an address in the sources gets none, rather than another city's.
+TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAddresses) {
+  const auto texto = resources::FindResource("nfse_legacy/Cidades.ini");
+  ASSERT_TRUE(texto.has_value());
+  rtl::TMemIniFile cidades;
+  rtl::TTextEncoding encontrada;
+  cidades.SetText(rtl::DecodeTextFile(*texto, encontrada));
+  rtl::TStringList secoes;
+  cidades.ReadSections(secoes);
+  std::set<std::string> com_arquivo;
+  for (const ArqProvCaso& c : ArqProvCasos()) com_arquivo.insert(c.arquivo);
+  std::set<std::string> carregados;
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string provedor = cidades.ReadString(secoes[i], "Provedor", "");
+    if (!com_arquivo.count(provedor)) continue;
+    SCOPED_TRACE(secoes[i] + " " + provedor);
+    ASSERT_EQ(Carregar(std::stoi(secoes[i])), "");
+    EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_H", ""));
+    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    carregados.insert(provedor);
+  }
+  // The generic files have no municipality in the shipped list.
+  EXPECT_EQ(carregados.size() + 2, com_arquivo.size());
+}
+
 // The city list's version wins over the file's; a per-municipality namespace replaces the
 // provider's own (Fortaleza runs GINFES under its own service namespace).
 TEST_F(ArquivosDeProvedor, MunicipalityValuesOverTheProviderFile) {

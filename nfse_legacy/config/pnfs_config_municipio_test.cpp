@@ -249,6 +249,7 @@ TEST(ArquivoParametroNFSe, ConfiguredFolderElseProgramFolderElseBuiltIn) {
   WriteFileBytes(dir / "configurada" / "Cidades.ini", "[1]\nProvedor=Ginfes\n");
   WriteFileBytes(dir / "programa" / "Cidades.ini", "[1]\nProvedor=Betha\n");
   WriteFileBytes(dir / "programa" / "GINFES.ini", "[Geral]\n");
+  WriteFileBytes(dir / "programa" / "TIPLAN.ini", "[Geral]\n");
   const std::string configurada = (dir / "configurada").string(), programa = (dir / "programa").string() + "/",
                     vazia = (dir / "vazia").string() + "/";
   struct {
@@ -266,7 +267,9 @@ TEST(ArquivoParametroNFSe, ConfiguredFolderElseProgramFolderElseBuiltIn) {
       {"no folder, nothing beside the program: the built-in copy", "", vazia, "Cidades.ini", false, "",
        "nfse_legacy/Cidades.ini", ""},
       {"another case beside the program", "", programa, "Ginfes.ini", true, programa + "GINFES.ini", "", ""},
-      {"another case, exact names only", "", programa, "Ginfes.ini", false, "", "", programa + "Ginfes.ini"},
+      {"another case, exact names only", "", programa, "Tiplan.ini", false, "", "", programa + "Tiplan.ini"},
+      {"another case beside the program, exact names only: the built-in copy", "", programa, "Ginfes.ini", false,
+       "", "nfse_legacy/Ginfes.ini", ""},
       {"another case of a built-in name", "", vazia, "cidades.INI", true, "", "nfse_legacy/Cidades.ini", ""},
       {"no file anywhere names the program's folder", "", vazia, "Nenhum.ini", true, "", "",
        vazia + "Nenhum.ini"},

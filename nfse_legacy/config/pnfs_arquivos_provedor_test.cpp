@@ -1,0 +1,401 @@
+// The provider files that come with the program: each loads for a municipality of its provider
+// through the component's settings, every service it offers has its addresses, its SOAP action
+// and its schema, every message template is well-formed XML once the placeholders the web services
+// fill are filled, and the city list names no provider that has neither a file nor a line in the
+// user documentation.
+#include <gtest/gtest.h>
+#include <libxml/parser.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <regex>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "nfse_legacy/codes/pnfs_provedores.h"
+#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "platform/rtl/ini_files.h"
+#include "platform/rtl/string_list.h"
+#include "platform/rtl/utf8_text.h"
+#include "resources/resources.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::TempDir;
+using orvo::testing::WriteFileBytes;
+
+// One service as the provider file gives it: its section (template and envelope parameters), its
+// two addresses, its SOAP action and its schema.
+struct ArqProvServico {
+  const char* secao;
+  TParamEnvelope TConfigEnvelope::*envelope;
+  std::string TConfigURL::*hom;
+  std::string TConfigURL::*pro;
+  std::string TConfigSoapAction::*acao;
+  std::string TConfigSchemas::*esquema;
+};
+
+const ArqProvServico kArqProvServicos[] = {
+    {"Recepcionar", &TConfigEnvelope::Recepcionar, &TConfigURL::HomRecepcaoLoteRPS, &TConfigURL::ProRecepcaoLoteRPS,
+     &TConfigSoapAction::Recepcionar, &TConfigSchemas::ServicoEnviar},
+    {"ConsSit", &TConfigEnvelope::ConsSit, &TConfigURL::HomConsultaSitLoteRPS, &TConfigURL::ProConsultaSitLoteRPS,
+     &TConfigSoapAction::ConsSit, &TConfigSchemas::ServicoConSit},
+    {"ConsLote", &TConfigEnvelope::ConsLote, &TConfigURL::HomConsultaLoteRPS, &TConfigURL::ProConsultaLoteRPS,
+     &TConfigSoapAction::ConsLote, &TConfigSchemas::ServicoConLot},
+    {"ConsNFSeRps", &TConfigEnvelope::ConsNFSeRps, &TConfigURL::HomConsultaNFSeRPS, &TConfigURL::ProConsultaNFSeRPS,
+     &TConfigSoapAction::ConsNFSeRps, &TConfigSchemas::ServicoConRps},
+    {"ConsNFSe", &TConfigEnvelope::ConsNFSe, &TConfigURL::HomConsultaNFSe, &TConfigURL::ProConsultaNFSe,
+     &TConfigSoapAction::ConsNFSe, &TConfigSchemas::ServicoConNfse},
+    {"Cancelar", &TConfigEnvelope::Cancelar, &TConfigURL::HomCancelaNFSe, &TConfigURL::ProCancelaNFSe,
+     &TConfigSoapAction::Cancelar, &TConfigSchemas::ServicoCancelar},
+    {"Gerar", &TConfigEnvelope::Gerar, &TConfigURL::HomGerarNFSe, &TConfigURL::ProGerarNFSe,
+     &TConfigSoapAction::Gerar, &TConfigSchemas::ServicoGerar},
+    {"RecSincrono", &TConfigEnvelope::RecSincrono, &TConfigURL::HomRecepcaoSincrono,
+     &TConfigURL::ProRecepcaoSincrono, &TConfigSoapAction::RecSincrono, &TConfigSchemas::ServicoEnviarSincrono},
+    {"Substituir", &TConfigEnvelope::Substituir, &TConfigURL::HomSubstituiNFSe, &TConfigURL::ProSubstituiNFSe,
+     &TConfigSoapAction::Substituir, &TConfigSchemas::ServicoSubstituir},
+    {"AbrirSessao", &TConfigEnvelope::AbrirSessao, &TConfigURL::HomAbrirSessao, &TConfigURL::ProAbrirSessao,
+     &TConfigSoapAction::AbrirSessao, &TConfigSchemas::ServicoAbrirSessao},
+    {"FecharSessao", &TConfigEnvelope::FecharSessao, &TConfigURL::HomFecharSessao, &TConfigURL::ProFecharSessao,
+     &TConfigSoapAction::FecharSessao, &TConfigSchemas::ServicoFecharSessao},
+    {"ConsURL", &TConfigEnvelope::ConsURL, &TConfigURL::HomConsultaURL, &TConfigURL::ProConsultaURL,
+     &TConfigSoapAction::ConsURL, &TConfigSchemas::ServicoConURL},
+};
+
+// The shipped provider files, each with a municipality of its provider, the folder of its
+// schemas under the shared schemas folder, the services it offers and whether the public sources
+// give its SOAP actions (where they do not, every service goes without one: "*").
+struct ArqProvCaso {
+  const char* arquivo;
+  int municipio;
+  const char* pasta_esquemas;
+  const char* versao_soap;
+  std::set<std::string> servicos;
+  bool acoes_das_fontes;
+};
+
+const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe",
+                                               "Cancelar"};
+const std::set<std::string> kArqProvAbrasf2 = {"Recepcionar", "ConsLote", "ConsNFSeRps", "ConsNFSe",
+                                               "Cancelar",    "Gerar",    "RecSincrono", "Substituir"};
+
+// The generic files serve municipalities of a city list of the user's own: these codes come from
+// the small list the test writes.
+constexpr int kArqProvMunicipioAbrasfV1 = 9900001;
+constexpr int kArqProvMunicipioAbrasfV2 = 9900002;
+
+std::vector<ArqProvCaso> ArqProvCasos() {
+  std::set<std::string> issnet = kArqProvAbrasf1;
+  issnet.insert("ConsURL");
+  return {
+      {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", kArqProvAbrasf1, true},
+      {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.04", "1.1", kArqProvAbrasf2, true},
+      {"Bethav2", 1200203, "Betha", "1.1", kArqProvAbrasf2, false},     // Cruzeiro do Sul/AC
+      {"Fiorilli", 1100023, "Fiorilli", "1.1", kArqProvAbrasf2, true},  // Ariquemes/RO
+      {"Ginfes", 1500800, "Ginfes", "1.1", kArqProvAbrasf1, false},     // Ananindeua/PA
+      {"Pronim", 3131703, "Pronim", "1.2", kArqProvAbrasf1, true},      // Itabira/MG
+      {"WebISS", 2904605, "WebISS", "1.2", kArqProvAbrasf1, true},      // Brumado/BA
+      {"WebISSv2", 1100304, "WebISS", "1.2", kArqProvAbrasf2, true},    // Vilhena/RO
+      {"ISSNet", 1501303, "ISSNet", "1.2", issnet, true},               // Barcarena/PA
+  };
+}
+
+const char* kArqProvCidadesGenericas =
+    "[9900001]\r\nProvedor=ABRASFv1\r\nNome=Municipio Um\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse1\r\nNomeURL_P=https://p.exemplo.test/nfse1\r\n"
+    "[9900002]\r\nProvedor=ABRASFv2\r\nNome=Municipio Dois\r\nUF=SP\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse2\r\nNomeURL_P=https://p.exemplo.test/nfse2\r\n"
+    "VersaoDados=2.03\r\n";
+
+std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
+  for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
+    texto.replace(pos, de.size(), para);
+  return texto;
+}
+
+std::string ArqProvComoTexto(const std::string& xml) {
+  return ArqProvTrocar(ArqProvTrocar(ArqProvTrocar(xml, "&", "&amp;"), "<", "&lt;"), ">", "&gt;");
+}
+
+// Empty when the text is one well-formed XML document whose prefixes are all declared; else why not.
+std::string ArqProvMalFormado(const std::string& xml) {
+  xmlParserCtxtPtr ctxt = xmlNewParserCtxt();
+  xmlDocPtr doc = xmlCtxtReadMemory(ctxt, xml.data(), static_cast<int>(xml.size()), "modelo.xml", nullptr,
+                                    XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
+  std::string erro;
+  if (doc == nullptr || !ctxt->wellFormed || !ctxt->nsWellFormed) {
+    const xmlError* e = xmlCtxtGetLastError(ctxt);
+    erro = e != nullptr && e->message != nullptr ? e->message : "not well-formed";
+  }
+  if (doc != nullptr) xmlFreeDoc(doc);
+  xmlFreeParserCtxt(ctxt);
+  return erro;
+}
+
+// A placeholder nobody fills would travel as it is.
+std::string ArqProvMarcadorSobrando(const std::string& texto) {
+  static const std::regex marcador("%[A-Za-z_]+%");
+  std::smatch achado;
+  return std::regex_search(texto, achado, marcador) ? achado.str() : "";
+}
+
+// The request as the web services make it from the templates (header, data and credential
+// block), with sample values in place of the issuer's.
+std::string ArqProvEnvelopePreenchido(const TGeralConfNFSe& g, const TParamEnvelope& p, bool homologacao) {
+  const std::string ns = homologacao ? g.ConfigNameSpace.Homologacao : g.ConfigNameSpace.Producao;
+  std::string cabecalho = g.ConfigEnvelope.CabecalhoMsg;
+  if (p.IncluiEncodingCab) cabecalho = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + cabecalho;
+  if (p.CabecalhoStr) cabecalho = ArqProvComoTexto(cabecalho);
+  cabecalho = ArqProvTrocar(cabecalho, "%NameSpace%", ns);
+  cabecalho = ArqProvTrocar(cabecalho, "%NameSpaceXML%", g.ConfigXML.NameSpace);
+  cabecalho = ArqProvTrocar(cabecalho, "%VersaoAtrib%", g.ConfigXML.VersaoAtrib);
+  cabecalho = ArqProvTrocar(cabecalho, "%VersaoDados%", g.ConfigXML.VersaoDados);
+
+  std::string dados = "<" + p.TagGrupo + " xmlns=\"" + g.ConfigXML.NameSpace + "\"><Numero>1 &amp; 2</Numero></" +
+                      p.TagGrupo + ">";
+  if (p.IncluiEncodingDados) dados = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + dados;
+  if (p.DadosStr) dados = ArqProvComoTexto(dados);
+
+  std::string senha = ArqProvTrocar(g.ConfigGeral.DadosSenha, "%Usuario%", "usuario-de-teste");
+  senha = ArqProvTrocar(senha, "%Senha%", "senha &amp; teste");
+  senha = ArqProvTrocar(senha, "%Municipio%", std::to_string(g.CodigoMunicipio()));
+  senha = ArqProvTrocar(senha, "%WebChaveAcesso%", "chave-de-teste");
+
+  std::string envelope = ArqProvTrocar(p.Envelope, "%SenhaMsg%", senha);
+  envelope = ArqProvTrocar(envelope, "%NameSpace%", ns);
+  envelope = ArqProvTrocar(envelope, "%CabMsg%", cabecalho);
+  envelope = ArqProvTrocar(envelope, "%DadosMsg%", dados);
+  return ArqProvTrocar(envelope, "%inscricaoMunicipal%", "12345");
+}
+
+class ArquivosDeProvedor : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    // Files beside the test program would replace the built-in ones.
+    ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + "Cidades.ini"));
+    for (const ArqProvCaso& c : ArqProvCasos())
+      ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + c.arquivo + ".ini")) << c.arquivo;
+    WriteFileBytes(dir / "Cidades.ini", kArqProvCidadesGenericas);
+  }
+  TGeralConfNFSe& geral() { return nfse.Configuracoes().Geral(); }
+  // The municipality loaded as the monitor loads it: no provider folder, so the built-in file;
+  // the shipped city list, or the test's own for the generic files.
+  std::string Carregar(int codigo) {
+    geral().PathIniCidades =
+        codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ? dir.path().string() : "";
+    geral().PathIniProvedor = "";
+    return ExceptionMessage([&] { geral().SetCodigoMunicipio(codigo); });
+  }
+
+  TempDir dir;
+  TOrvoNFSe nfse;
+};
+
+TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
+  for (const ArqProvCaso& c : ArqProvCasos()) {
+    SCOPED_TRACE(c.arquivo);
+    ASSERT_TRUE(resources::FindResource(std::string("nfse_legacy/") + c.arquivo + ".ini").has_value());
+    ASSERT_EQ(Carregar(c.municipio), "");
+    const TGeralConfNFSe& g = geral();
+    EXPECT_EQ(g.xProvedor(), c.arquivo);
+    EXPECT_EQ(g.ConfigGeral.VersaoSoap, c.versao_soap);
+    ASSERT_FALSE(g.xNomeURL_H().empty());
+    ASSERT_FALSE(g.xNomeURL_P().empty());
+
+    // The layout version the component decodes: only "1.00" and "2.00"; the version the provider
+    // speaks goes to VersaoDados.
+    const TLinhaProvedorNFSe& linha = TabelaProvedoresNFSe()[static_cast<size_t>(g.Provedor())];
+    bool ok = false;
+    EXPECT_EQ(TextoParaVersaoNFSe(ok, g.ConfigXML.VersaoXML), linha.versao) << g.ConfigXML.VersaoXML;
+    EXPECT_TRUE(g.ConfigXML.VersaoXML == "1.00" || g.ConfigXML.VersaoXML == "2.00") << g.ConfigXML.VersaoXML;
+    EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
+    EXPECT_FALSE(g.ConfigXML.VersaoDados.empty());
+    EXPECT_FALSE(g.ConfigXML.NameSpace.empty());
+    EXPECT_FALSE(g.ConfigNameSpace.Producao.empty());
+    EXPECT_FALSE(g.ConfigNameSpace.Homologacao.empty());
+
+    std::set<std::string> com_modelo;
+    for (const ArqProvServico& s : kArqProvServicos) {
+      SCOPED_TRACE(s.secao);
+      const TParamEnvelope& p = g.ConfigEnvelope.*(s.envelope);
+      if (p.Envelope.empty()) continue;
+      com_modelo.insert(s.secao);
+      // The whole addresses of the city list, in both environments.
+      EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H());
+      EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P());
+      const std::string& acao = g.ConfigSoapAction.*(s.acao);
+      EXPECT_FALSE(acao.empty());
+      EXPECT_EQ(acao == "*", !c.acoes_das_fontes) << acao;
+      EXPECT_FALSE(p.TagGrupo.empty());
+      if (g.ConfigSchemas.Validar) {
+        EXPECT_FALSE((g.ConfigSchemas.*(s.esquema)).empty());
+      }
+      for (bool homologacao : {true, false}) {
+        const std::string envelope = ArqProvEnvelopePreenchido(g, p, homologacao);
+        EXPECT_EQ(ArqProvMalFormado(envelope), "") << envelope;
+        EXPECT_EQ(ArqProvMarcadorSobrando(envelope), "") << envelope;
+      }
+    }
+    EXPECT_EQ(com_modelo, c.servicos);
+
+    // The NFS-e as stored from a reply, and the credential block inside any element.
+    std::string retorno = ArqProvTrocar(g.ConfigGeral.RetornoNFSe, "%NomeURL_P%", g.xNomeURL_P());
+    retorno = ArqProvTrocar(retorno, "%DadosNFSe%", "<Nfse><Numero>1</Numero></Nfse>");
+    EXPECT_EQ(ArqProvMalFormado(retorno), "") << retorno;
+    EXPECT_EQ(ArqProvMalFormado("<s>" + g.ConfigGeral.DadosSenha + "</s>"), "") << g.ConfigGeral.DadosSenha;
+    if (!g.ConfigEnvelope.CabecalhoMsg.empty()) {
+      std::string cabecalho = ArqProvTrocar(g.ConfigEnvelope.CabecalhoMsg, "%NameSpaceXML%", g.ConfigXML.NameSpace);
+      cabecalho = ArqProvTrocar(cabecalho, "%VersaoDados%", g.ConfigXML.VersaoDados);
+      EXPECT_EQ(ArqProvMalFormado(cabecalho), "") << cabecalho;
+    }
+  }
+}
+
+// Every municipality of a provider with a file loads it, each with its own addresses: a
+// municipality without an address in the sources gets none, rather than another city's.
+TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAddresses) {
+  const auto texto = resources::FindResource("nfse_legacy/Cidades.ini");
+  ASSERT_TRUE(texto.has_value());
+  rtl::TMemIniFile cidades;
+  rtl::TTextEncoding encontrada;
+  cidades.SetText(rtl::DecodeTextFile(*texto, encontrada));
+  rtl::TStringList secoes;
+  cidades.ReadSections(secoes);
+  std::set<std::string> com_arquivo;
+  for (const ArqProvCaso& c : ArqProvCasos()) com_arquivo.insert(c.arquivo);
+  std::set<std::string> carregados;
+  for (int i = 0; i < secoes.Count(); ++i) {
+    const std::string provedor = cidades.ReadString(secoes[i], "Provedor", "");
+    if (!com_arquivo.count(provedor)) continue;
+    SCOPED_TRACE(secoes[i] + " " + provedor);
+    ASSERT_EQ(Carregar(std::stoi(secoes[i])), "");
+    EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_H", ""));
+    EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    carregados.insert(provedor);
+  }
+  // The generic files have no municipality in the shipped list.
+  EXPECT_EQ(carregados.size() + 2, com_arquivo.size());
+}
+
+// The city list's version wins over the file's; a per-municipality namespace replaces the
+// provider's own (Fortaleza runs GINFES under its own service namespace).
+TEST_F(ArquivosDeProvedor, MunicipalityValuesOverTheProviderFile) {
+  struct {
+    int codigo;
+    const char* versao_dados;
+    const char* ns_producao;
+    const char* ns_homologacao;
+  } casos[] = {
+      {kArqProvMunicipioAbrasfV2, "2.03", "http://nfse.abrasf.org.br", "http://nfse.abrasf.org.br"},
+      {1500800, "3", "http://producao.ginfes.com.br", "http://homologacao.ginfes.com.br"},
+      {2304400, "3", "http://producao.issfortaleza.com.br", "http://producao.issfortaleza.com.br"},
+  };
+  for (const auto& c : casos) {
+    ASSERT_EQ(Carregar(c.codigo), "") << c.codigo;
+    EXPECT_EQ(geral().ConfigXML.VersaoDados, c.versao_dados) << c.codigo;
+    EXPECT_EQ(geral().ConfigNameSpace.Producao, c.ns_producao) << c.codigo;
+    EXPECT_EQ(geral().ConfigNameSpace.Homologacao, c.ns_homologacao) << c.codigo;
+  }
+  // Fortaleza's addresses are its own, not GINFES's.
+  ASSERT_EQ(Carregar(2304400), "");
+  EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, "https://iss.fortaleza.ce.gov.br/grpfor-iss/ServiceGinfesImplService");
+}
+
+// The schema names exist where the provider's schemas are stored, and the SOAP actions are those
+// the providers' WSDLs publish. The generic ABRASF 1.00 file is left out of the second check: that
+// version published no WSDL, so its actions follow the ABRASF service model of version 2.
+TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
+  const fs::path dados = orvo::testing::SharedDataDir();
+  ASSERT_FALSE(dados.empty());
+  std::set<std::string> acoes;
+  {
+    std::ifstream csv(dados / "nfse-municipios" / "derived" / "uninfe_wsdl_operations_2024.csv");
+    ASSERT_TRUE(csv.good());
+    std::string linha;
+    while (std::getline(csv, linha)) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      const size_t ultima = linha.rfind(',');
+      if (ultima != std::string::npos && ultima + 1 < linha.size()) acoes.insert(linha.substr(ultima + 1));
+    }
+  }
+  ASSERT_FALSE(acoes.empty());
+  for (const ArqProvCaso& c : ArqProvCasos()) {
+    SCOPED_TRACE(c.arquivo);
+    ASSERT_EQ(Carregar(c.municipio), "");
+    const TConfigSchemas& e = geral().ConfigSchemas;
+    ASSERT_TRUE(e.Validar);
+    std::vector<std::string> nomes = {e.DefTipos, e.Cabecalho};
+    for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
+    for (const std::string& nome : nomes) {
+      if (nome.empty()) continue;
+      EXPECT_TRUE(fs::is_regular_file(dados / "schemas" / "nfse-providers" / c.pasta_esquemas / nome)) << nome;
+    }
+    if (std::string(c.arquivo) == "ABRASFv1") continue;
+    for (const ArqProvServico& s : kArqProvServicos) {
+      if ((geral().ConfigEnvelope.*(s.envelope)).Envelope.empty()) continue;
+      const std::string& acao = geral().ConfigSoapAction.*(s.acao);
+      if (acao != "*") {
+        EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
+      }
+    }
+  }
+}
+
+// Every provider the shipped city list names has a provider file that can send, or is in the user
+// documentation's list of providers with no provider file yet; a provider of that list that gets
+// a file must leave it.
+TEST(ArquivosDeProvedorNaLista, EveryProviderOfTheCityListHasAFileOrIsListedAsHavingNone) {
+  std::ifstream md(orvo::testing::SourceDir() / "docs" / "nfse-providers.md");
+  ASSERT_TRUE(md.good());
+  std::stringstream texto;
+  texto << md.rdbuf();
+  const std::string doc = texto.str();
+  const size_t secao = doc.find("## Older NFS-e component: city list and provider files");
+  ASSERT_NE(secao, std::string::npos);
+  const size_t lista = doc.find("No provider file yet", secao);
+  ASSERT_NE(lista, std::string::npos);
+  // The list is one item of the section's list: it ends where the next item or paragraph starts.
+  const size_t fim_lista = std::min(doc.find("\n- ", lista), doc.find("\n\n", lista));
+  const std::string trecho = doc.substr(lista, fim_lista == std::string::npos ? std::string::npos : fim_lista - lista);
+  std::set<std::string> sem_arquivo;
+  static const std::regex nome("`([^`]+)`");
+  for (auto it = std::sregex_iterator(trecho.begin(), trecho.end(), nome); it != std::sregex_iterator(); ++it)
+    sem_arquivo.insert((*it)[1].str());
+  ASSERT_FALSE(sem_arquivo.empty());
+
+  // A file that can send has at least the batch reception's template.
+  auto tem_arquivo = [](const std::string& provedor) {
+    const auto recurso = resources::FindResource("nfse_legacy/" + provedor + ".ini");
+    if (!recurso) return false;
+    rtl::TMemIniFile ini;
+    rtl::TTextEncoding encontrada;
+    ini.SetText(rtl::DecodeTextFile(*recurso, encontrada));
+    return !ini.ReadString("Recepcionar", "Texto1", "").empty();
+  };
+
+  const auto cidades_texto = resources::FindResource("nfse_legacy/Cidades.ini");
+  ASSERT_TRUE(cidades_texto.has_value());
+  rtl::TMemIniFile cidades;
+  rtl::TTextEncoding encontrada;
+  cidades.SetText(rtl::DecodeTextFile(*cidades_texto, encontrada));
+  rtl::TStringList secoes;
+  cidades.ReadSections(secoes);
+  std::set<std::string> provedores;
+  for (int i = 0; i < secoes.Count(); ++i) provedores.insert(cidades.ReadString(secoes[i], "Provedor", ""));
+  ASSERT_GT(provedores.size(), 1u);
+  for (const std::string& p : provedores) EXPECT_NE(tem_arquivo(p), sem_arquivo.count(p) == 1) << p;
+  for (const std::string& p : sem_arquivo) EXPECT_TRUE(provedores.count(p)) << p << " is not in the city list";
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

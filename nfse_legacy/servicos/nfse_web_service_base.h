@@ -133,6 +133,17 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // One UTF-8 XML declaration in front of DadosMsg, or none.
   void IncluirEncodingDados(bool IncluiEncodingDados);
 
+  // ---- The parts around the body ----
+  // One RPS added to vNotas in the form the provider's batch holds it (a few providers keep only
+  // the last RPS). A marker the RPS lacks gives an empty piece: only the fixed parts are added.
+  void IncluirRpsAssinado(const std::string& ARPS);
+  void IncluirRpsNaoAssinado(const std::string& ARPS);
+  // TagI and TagF, the opening and closing text around the body, by Layout and provider (for the
+  // cancellation also NameSpaceCan).
+  void DefinirTagIeTagF();
+  // Where the batch signature goes (xSignatureNode, xDSIGNSLote, xIdSignature) for the group tag.
+  void DefinirDadosAssinatura(const std::string& ATagGrupo);
+
   // ---- Reading the reply ----
   // The reply cleaned (entities, the provider file's removals, declaration, blanks, accents when
   // configured) and taken out of its wrappers: the content of the group GrupoMsg, else of the

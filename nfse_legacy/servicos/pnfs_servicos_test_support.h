@@ -68,7 +68,8 @@ inline constexpr const char* kCidadesServicos =
     "[3505708]\nProvedor=Giap\nNome=Barueri\nUF=SP\n"
     "[3205309]\nProvedor=Smarapd\nNome=Vitoria\nUF=ES\n"
     "[3147105]\nProvedor=Equiplano\nNome=Para de Minas\nUF=MG\n"
-    "[3201308]\nProvedor=EL\nNome=Cariacica\nUF=ES\n";
+    "[3201308]\nProvedor=EL\nNome=Cariacica\nUF=ES\n"
+    "[5103403]\nProvedor=Abacov2\nNome=Cuiaba\nUF=MT\n";
 
 // A provider file: the ABRASF 2.0x batch send in SOAP 1.1 unless a test changes it. The *Linhas
 // fields add keys ("Chave=valor\n") to their sections.

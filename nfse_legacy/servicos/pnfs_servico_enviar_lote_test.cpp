@@ -382,6 +382,36 @@ TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
   a.Preparar(proIssDSF, ve100);
   a.IncluirRpsNaoAssinado("<?xml version=\"1.0\" encoding=\"UTF-8\"?><RPS/>");
   EXPECT_EQ(a.vNotas(), "<RPS/>");
+
+  // The other provider rules, one case each.
+  struct Caso {
+    TnfseProvedor provedor;
+    TVersaoNFSe versao;
+    bool assinado;
+    std::string rps, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {profintelISS, ve200, true, "<Rps Id=\"1\"><x/><Signature>s</Signature></Rps>",
+       "<Rps Id=\"1\"><x/><Signature>s</Signature></Rps>"},
+      {proGeisWeb, ve100, true, "<Rps><x/><Signature>s</Signature></Rps>", "<Rps><x/><Signature>s</Signature></Rps>"},
+      {proEgoverneISS, ve100, true, "<rgm:NotaFiscal><x/><Signature>s</Signature></rgm:NotaFiscal>",
+       "<rgm:NotaFiscal><x/><Signature>s</Signature></rgm:NotaFiscal>"},
+      {proCONAM, ve200, false, "<Reg20Item/>", "<Reg20Item/>"},
+      {proAgiliv2, ve200, false, "<InfDeclaracaoPrestacaoServico><x/></InfDeclaracaoPrestacaoServico>",
+       "<DeclaracaoPrestacaoServico><x/></DeclaracaoPrestacaoServico>"},
+      {proEL, ve100, false, "<Rps><x/></Rps>", "<Rps><x/></Rps>"},
+      {proInfisc, ve100, false, "<envio><NFS-e><x/></NFS-e></envio>", "<NFS-e><x/></NFS-e>"},
+      {proNFSeBrasil, ve100, false, "<Rps><InfRps><x/></InfRps></Rps>", "<Rps><x/></InfRps></Rps>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.provedor);
+    a.Preparar(c.provedor, c.versao);
+    if (c.assinado)
+      a.IncluirRpsAssinado(c.rps);
+    else
+      a.IncluirRpsNaoAssinado(c.rps);
+    EXPECT_EQ(a.vNotas(), c.esperado);
+  }
 }
 
 TEST_F(EnviarLoteNFSe, GroupTagsByServiceAndProvider) {
@@ -416,6 +446,35 @@ TEST_F(EnviarLoteNFSe, GroupTagsByServiceAndProvider) {
       {proEL, LayNfseAbrirSessao, "G", "", ""},
       {proEL, LayNfseConsultaURL, "G", "<G" + nsd + ">", "</G>"},
       {proAbaco, LayNfseRecepcaoLote, "G", "<G" + nsd + ">", "</G>"},
+      {proSaatri, LayNfseRecepcaoLote, "G",
+       "<G" + nsd + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">", "</G>"},
+      {proEquiplano, LayNfseRecepcaoLote, "G",
+       "<G xmlns:es=\"http://www.equiplano.com.br/esnfs\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xsi:schemaLocation=\"http://www.equiplano.com.br/enfs esRecepcionarLoteRpsEnvio_v01.xsd\">", "</G>"},
+      {proCTA, LayNfseRecepcaoLote, "G",
+       "<G xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\" xmlns:tipos=\"http://localhost:8080/WsNFe2/tp\" "
+       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://localhost:8080/WsNFe2/lote "
+       "http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd\">", "</G>"},
+      {proSP, LayNfseConsultaLote, "G", "<G xmlns=\"http://www.prefeitura.sp.gov.br/nfe\">", "</G>"},
+      {proNotaBlu, LayNfseConsultaSitLoteRps, "G",
+       "<G xmlns=\"http://nfse.blumenau.sc.gov.br\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">", "</G>"},
+      {proTinus, LayNfseConsultaNfse, "G", "<G>", "</G>"},
+      {proSigIss, LayNfseConsultaNfse, "G", "", ""},
+      {proAssessorPublico, LayNfseRecepcaoLoteSincrono, "G", "", ""},
+      {proDSFv2, LayNfseRecepcaoLoteSincrono, "G", "<G>", "</G>"},
+      {proWebFisco, LayNfseGerar, "G", "", ""},
+      {proAgiliv2, LayNfseSubstituiNfse, "G", "<G" + nsd + ">", "</G>"},
+      {proIPM, LayNfseSubstituiNfse, "G", "", ""},
+      {proBetha, LayNfseCancelaNfse, "G", "", ""},
+      {proCONAM, LayNfseCancelaNfse, "G", "<G>", "</G>"},
+      {proGINFES, LayNfseCancelaNfse, "G",
+       "<G xmlns=\"http://www.ginfes.com.br/servico_cancelar_nfse_envio\" xmlns:ns4=\"http://www.ginfes.com.br/tipos\">",
+       "</G>"},
+      {proDSFSJC, LayNfseCancelaNfse, "G",
+       "<G xmlns=\"http:/www.abrasf.org.br/nfse.xsd\" xmlns:ns3=\"http:/www.abrasf.org.br/nfse.xsd\" "
+       "xmlns:ns4=\"http:/www.abrasf.org.br/nfse.xsd\">", "</G>"},
+      {proABRASFv2, LayNfseCancelaNfse, "G", "<G" + nsd + ">", "</G>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(std::to_string(c.provedor) + " " + std::to_string(c.layout));
@@ -447,6 +506,19 @@ TEST_F(EnviarLoteNFSe, SignaturePlacesOfTheBatch) {
   a.DefinirDadosAssinatura("ConsultarLoteRpsEnvio");
   EXPECT_EQ(a.xIdSignature(), " Id=\"consultar");
   EXPECT_EQ(a.xSignatureNode(), "");
+  // Some providers sign their cancellation identifier elsewhere.
+  a.Preparar(proBetha, ve200);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), "");
+  EXPECT_EQ(a.xIdSignature(), "");
+  a.SetURI("");
+  // Infisc signs the whole message; DSF names its batch namespace.
+  a.Preparar(proInfisc, ve100);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), ".//ds:Signature");
+  a.Preparar(proIssDSF, ve100);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xDSIGNSLote(), "xmlns:ds1=\"\"");
   // A group the body lacks gives an empty value, not a read outside the text.
   a.SetURI("");
   a.Preparar(proAbacov2, ve200);

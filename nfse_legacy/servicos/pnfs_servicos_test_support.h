@@ -90,6 +90,8 @@ struct TProvedorIniServicos {
   std::string RetornoNFSe = std::string("<CompNfse xmlns=\"") + kNsAbrasfServicos + "\">%DadosNFSe%</CompNfse>";
   std::string GrupoMsg, GrupoRecepcionar;
   std::string RemoverLinhas, AssinarLinhas, SchemasLinhas;
+  std::string SoapActionLinhas;  // the other services' actions
+  std::string Secoes;            // whole sections the fields above do not write
 
   std::string Texto() const {
     auto modelo = [](const std::string& secao, const std::string& texto, const std::string& linhas = "") {
@@ -101,12 +103,13 @@ struct TProvedorIniServicos {
            "\nVersaoAtrib=" + VersaoAtrib + "\nNameSpace=" + NameSpaceXML +
            "\n[Schemas]\nServicoEnviar=nfse_v2-04.xsd\nServicoTeste=nfse_v2-04.xsd\n" + SchemasLinhas +
            "[SoapAction]\nRecepcionar=" + SoapAction +
-           (SoapActionTeste.empty() ? std::string() : "\nTeste=" + SoapActionTeste) + "\n[URL_H]\nRecepcaoLoteRPS=" +
+           (SoapActionTeste.empty() ? std::string() : "\nTeste=" + SoapActionTeste) + "\n" + SoapActionLinhas +
+           "[URL_H]\nRecepcaoLoteRPS=" +
            Url + "\n[URL_P]\nRecepcaoLoteRPS=" + Url + "\n" + modelo("CabecalhoMsg", CabecalhoMsg) +
            modelo("Recepcionar", Envelope, RecepcionarLinhas) + modelo("Teste", EnvelopeTeste) +
            modelo("DadosSenha", DadosSenha) + modelo("RetornoNFSe", RetornoNFSe) + "[GrupoMsgRet]\nGrupoMsg=" +
            GrupoMsg + "\nRecepcionar=" + GrupoRecepcionar + "\n[Remover]\n" + RemoverLinhas + "[Assinar]\n" +
-           AssinarLinhas;
+           AssinarLinhas + Secoes;
   }
 };
 

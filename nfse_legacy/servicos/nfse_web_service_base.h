@@ -77,6 +77,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
   const std::string& xDSIGNSLote() const { return FxDSIGNSLote; }
   const std::string& xIdSignature() const { return FxIdSignature; }
   const std::string& HashIdent() const { return FHashIdent; }
+  // The session hash a caller hands on: from the open session to the batch send and the close.
+  void SetHashIdent(const std::string& AValue) { FHashIdent = AValue; }
   const std::string& TagGrupo() const { return FTagGrupo; }
   const std::string& TagElemento() const { return FTagElemento; }
   const std::string& DocElemento() const { return FDocElemento; }

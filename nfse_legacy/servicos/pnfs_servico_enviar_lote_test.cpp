@@ -253,6 +253,38 @@ TEST_F(EnviarLoteNFSe, TheGeneratorSignsBeforeTheSynchronousRenameAndSendsNothin
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// EL takes the batch as escaped text after the issuer and the session the caller opened.
+TEST_F(EnviarLoteNFSe, ElSendsTheBatchAsTextInsideItsSession) {
+  provedor.VersaoXML = "1.00";
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  provedor.Envelope = "<Envelope><Body>%DadosMsg%</Body></Envelope>";
+  Municipio(3201308, "EL");
+  for (int i = 0; i < 2; ++i) {
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    teste::PreencherNotaCompleta(n.NFSe());
+    n.NFSe().IdentificacaoRps.Numero = std::to_string(7 + i);
+    n.Assinar(false);
+  }
+  servico.SetHashIdent("HASH9");
+  Responder(EnvelopeResposta("<x/>"));
+  ASSERT_EQ(Executar(), "");
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  const std::string corpo = sefaz.Requests()[0].body;
+  const std::string inicio = "<identificacaoPrestador>11222333000181</identificacaoPrestador>"
+                             "<hashIdentificador>HASH9</hashIdentificador><arquivo>";
+  const size_t a = corpo.find(inicio);
+  ASSERT_NE(a, std::string::npos) << corpo;
+  const size_t b = corpo.find("</arquivo>", a);
+  ASSERT_NE(b, std::string::npos);
+  const std::string arquivo = corpo.substr(a + inicio.size(), b - a - inicio.size());
+  EXPECT_EQ(arquivo.find('<'), std::string::npos);
+  const std::string lote = foundation::DecodificarTextoXml(arquivo);
+  EXPECT_EQ(lote.find("<?xml"), std::string::npos);
+  EXPECT_EQ(teste::XmlMalFormado(lote), "") << lote.substr(0, 200);
+  EXPECT_EQ(servico.Protocolo(), "");
+}
+
 // The test send has its own limit and takes only the provider's test envelope.
 TEST_F(EnviarLoteNFSe, TheTestSendHasItsOwnLimitAndEnvelope) {
   TNFSeTesteEnvioLoteRPS teste{&nfse, nfse.NotasFiscais()};

@@ -20,8 +20,6 @@ class TNFSeServicoSessaoBase : public TNFSeWebService {
 
   const std::string& NumeroLote() const { return FNumeroLote; }
   void SetNumeroLote(const std::string& AValue) { FNumeroLote = AValue; }
-  // The session hash: the open-session reply's, or the one the caller sets for the close.
-  void SetHashIdent(const std::string& AValue) { FHashIdent = AValue; }
 
  protected:
   struct TPedidoSessao {

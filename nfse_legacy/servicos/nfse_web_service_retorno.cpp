@@ -30,8 +30,6 @@ constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeB
 constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
                                                      proInfiscv11};
 constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
-// Providers whose reply is read as Windows-1252 text.
-constexpr TConjuntoProvedores kRetornoRespostaAnsi{proNFSeBrasil, proIPM};
 // Success rules.
 constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat};
 constexpr TConjuntoProvedores kRetornoSucessoSemMensagens{proEgoverneISS, proSigIss, proiiBrasilv2};
@@ -182,7 +180,9 @@ std::string TNFSeWebService::ExtrairRetorno(const std::string& GrupoMsg, const s
   retorno = CompactarXmlNFSe(retorno);
   FPRetornoWS = retorno;
 
-  std::string texto = foundation::TraduzirEntidadesXml(retorno, true, !kRetornoRespostaAnsi.Contem(FProvedor));
+  // NFSeBrasil and IPM answer in Windows-1252, the others in UTF-8: the program's rule for outside
+  // text (well-formed UTF-8 kept, anything else read as Windows-1252) reads both right.
+  std::string texto = foundation::TraduzirEntidadesXml(retorno, true, true);
   if (FPConfiguracoesNFSe->Geral().RetirarAcentos) texto = foundation::RemoverAcentuacao(texto);
 
   std::string resultado;

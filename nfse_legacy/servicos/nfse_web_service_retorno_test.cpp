@@ -288,6 +288,44 @@ TEST_F(RetornoServicoNFSe, ResultTextAndSuccessByProvider) {
                             "Provedor...... : ABRASFv2\r\n");
 }
 
+// Which providers take the protocol from the first NFS-e, and which match by number alone.
+TEST_F(RetornoServicoNFSe, ProtocolAndMatchingByProvider) {
+  struct Caso {
+    const char* nome_provedor;
+    int municipio;
+    std::string protocolo;  // the service's protocol after the merge
+    int notas;              // notes after merging RPS 1 "A" into a note RPS 1 "B"
+  };
+  const std::vector<Caso> casos = {
+      {"ABRASFv2", 4106902, "", 2},
+      {"VersaTecnologia", 3115300, "PR9", 2},
+      {"Tiplanv2", 3303500, "PR9", 2},
+      {"NFSeBrasil", 3201209, "PR9", 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome_provedor);
+    nfse.NotasFiscais().Clear();
+    NovaNota("1", "B");
+    Municipio(c.municipio, c.nome_provedor);
+    ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("5", "1"), "<Protocolo>PR9</Protocolo>"))), "");
+    EXPECT_EQ(servico.Protocolo(), c.protocolo);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), c.notas);
+  }
+}
+
+// NFSeBrasil answers in Windows-1252, most providers in UTF-8: either reply reads right.
+TEST_F(RetornoServicoNFSe, RepliesInEitherCodePageReadRight) {
+  Geral().RetirarAcentos = false;
+  for (const auto& [municipio, nome_provedor] : {std::pair{4106902, "ABRASFv2"}, std::pair{3201209, "NFSeBrasil"}}) {
+    SCOPED_TRACE(nome_provedor);
+    Municipio(municipio, nome_provedor);
+    for (const char* nome : {"S\xC3\xA3o &amp; Cia", "S\xE3o &amp; Cia"}) {
+      ASSERT_EQ(Executar(EnvelopeResposta(std::string("<return><Nome>") + nome + "</Nome></return>")), "");
+      EXPECT_EQ(servico.RetWS(), "<Nome>São & Cia</Nome>");
+    }
+  }
+}
+
 TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
   Municipio(4106902, "ABRASFv2");
   EXPECT_EQ(servico.GerarRetornoNFSe("<Nfse/>"), "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse/></CompNfse>");

@@ -253,6 +253,50 @@ TEST_F(EnviarLoteNFSe, TheGeneratorSignsBeforeTheSynchronousRenameAndSendsNothin
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// The shapes some providers give the whole batch message.
+TEST_F(EnviarLoteNFSe, ProviderShapesOfTheBatchMessage) {
+  struct Caso {
+    const char* nome_provedor;
+    int municipio;
+    std::string versao, dados_senha, presente, ausente;
+    std::string rps;  // the note's RPS as loaded; empty: the one its writer makes
+  };
+  const std::vector<Caso> casos = {
+      // ISSNet takes the credential block inside the message, before its closing tag.
+      {"ISSNet", 5208608, "1.00", "<Senha>%Senha%</Senha>", "<Senha>segredo</Senha></EnviarLoteRpsEnvio>", "", ""},
+      // São Paulo's RPS keep their empty namespace; the others lose it.
+      {"SP", 3550308, "1.00", "", "<RPS xmlns=\"\"><ChaveRPS>", "",
+       "<RPS><ChaveRPS><NumeroRPS>1</NumeroRPS></ChaveRPS></RPS>"},
+      {"Abacov2", 5103403, "2.00", "", "<EnviarLoteRpsEnvio", " xmlns=\"\"",
+       "<Rps><InfDeclaracaoPrestacaoServico><x xmlns=\"\">1</x></InfDeclaracaoPrestacaoServico></Rps>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome_provedor);
+    sefaz.ClearRequests();
+    nfse.NotasFiscais().Clear();
+    provedor.VersaoXML = c.versao;
+    provedor.DadosSenha = c.dados_senha;
+    provedor.AssinarLinhas = "";
+    provedor.SchemasLinhas = "Validar=0\n";
+    provedor.Envelope = "<Envelope><Body>%DadosMsg%</Body></Envelope>";
+    Municipio(c.municipio, c.nome_provedor);
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    teste::PreencherNotaCompleta(n.NFSe());
+    if (c.rps.empty())
+      n.Assinar(false);
+    else
+      n.SetXMLOriginal(c.rps);
+    Responder(EnvelopeResposta("<x/>"));
+    ASSERT_EQ(Executar(), "");
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    const std::string corpo = sefaz.Requests()[0].body;
+    EXPECT_NE(corpo.find(c.presente), std::string::npos) << corpo.substr(0, 600);
+    if (!c.ausente.empty()) {
+      EXPECT_EQ(corpo.find(c.ausente), std::string::npos) << corpo.substr(0, 600);
+    }
+  }
+}
+
 // EL takes the batch as escaped text after the issuer and the session the caller opened.
 TEST_F(EnviarLoteNFSe, ElSendsTheBatchAsTextInsideItsSession) {
   provedor.VersaoXML = "1.00";
@@ -344,11 +388,17 @@ TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
     nfse.NotasFiscais().Add();
     nfse.NotasFiscais().Add();
     TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
-    recibo.Ler(EnvelopeResposta(c.resposta));
+    EXPECT_TRUE(recibo.Ler(EnvelopeResposta(c.resposta)));
     EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "900");
     EXPECT_EQ(nfse.NotasFiscais()[1].NFSe().Numero, "");
     EXPECT_FALSE(nfse.NotasFiscais()[1].NFSe().Protocolo.empty());
   }
+  // São Paulo's own mark decides, whatever else came back.
+  Municipio(3550308, "SP");
+  TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+  EXPECT_FALSE(recibo.Ler(EnvelopeResposta(
+      "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>false</Sucesso><InformacoesLote><NumeroLote>9</NumeroLote>"
+      "</InformacoesLote></Cabecalho></RetornoEnvioLoteRPS>")));
 }
 
 // The RPS of a batch as the providers take them.

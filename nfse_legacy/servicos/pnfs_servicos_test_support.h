@@ -69,7 +69,11 @@ inline constexpr const char* kCidadesServicos =
     "[3205309]\nProvedor=Smarapd\nNome=Vitoria\nUF=ES\n"
     "[3147105]\nProvedor=Equiplano\nNome=Para de Minas\nUF=MG\n"
     "[3201308]\nProvedor=EL\nNome=Cariacica\nUF=ES\n"
-    "[5103403]\nProvedor=Abacov2\nNome=Cuiaba\nUF=MT\n";
+    "[5103403]\nProvedor=Abacov2\nNome=Cuiaba\nUF=MT\n"
+    "[3115300]\nProvedor=VersaTecnologia\nNome=Cataguases\nUF=MG\n"
+    "[3303500]\nProvedor=Tiplanv2\nNome=Nova Iguacu\nUF=RJ\n"
+    "[3201209]\nProvedor=NFSeBrasil\nNome=Cachoeiro\nUF=ES\n"
+    "[5208608]\nProvedor=ISSNet\nNome=Goianesia\nUF=GO\n";
 
 // A provider file: the ABRASF 2.0x batch send in SOAP 1.1 unless a test changes it. The *Linhas
 // fields add keys ("Chave=valor\n") to their sections.

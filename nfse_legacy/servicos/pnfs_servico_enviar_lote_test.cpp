@@ -380,6 +380,13 @@ TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
        "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><NumeroLote>9</NumeroLote>"
        "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></Cabecalho><ChaveNFSeRPS><NumeroNFe>900</NumeroNFe>"
        "<CodigoVerificacao>CV9</CodigoVerificacao><NumeroRPS>1</NumeroRPS></ChaveNFSeRPS></RetornoEnvioLoteRPS>"},
+      {"IPM", 4202404,
+       "<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>900</numero_nfse>"
+       "<cod_verificador_autenticidade>CV9</cod_verificador_autenticidade><data_nfse>17/12/2026</data_nfse>"
+       "<hora_nfse>10:00:00</hora_nfse><link_nfse>https://l</link_nfse></retorno>"},
+      {"Giap", 3505708,
+       "<nfeResposta><notaFiscal><statusEmissao>200</statusEmissao><numeroNota>900</numeroNota>"
+       "<codigoVerificacao>CV9</codigoVerificacao><link>https://l</link></notaFiscal></nfeResposta>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome_provedor);

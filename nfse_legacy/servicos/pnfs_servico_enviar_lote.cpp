@@ -375,13 +375,14 @@ void TNFSeGerarLoteRPS::Clear() {
 }
 
 bool TNFSeGerarLoteRPS::Executar() {
-  PrepararServico();
+  // The component goes back to idle however the run ends.
   rtl::ScopeExit encerrar([this]() noexcept {
     try {
       EncerrarServico();
     } catch (...) {
     }
   });
+  PrepararServico();
   DefinirDadosMsg();
   MontarEnvelopeSoap();
   GravarEnvio();

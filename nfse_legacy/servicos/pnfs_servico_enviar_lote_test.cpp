@@ -251,6 +251,11 @@ TEST_F(EnviarLoteNFSe, TheGeneratorSignsBeforeTheSynchronousRenameAndSendsNothin
   EXPECT_EQ(nfse.NotasFiscais()[0].NomeArq, nome);
   EXPECT_TRUE(fs::exists(nome));
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
+
+  // A failing run leaves the component idle too.
+  nfse.NotasFiscais().Clear();
+  EXPECT_EQ(ExceptionMessage([&] { gerador.Executar(); }), "ERRO: Nenhum RPS adicionado ao Lote");
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
 // The shapes some providers give the whole batch message.

@@ -313,6 +313,37 @@ TEST_F(RetornoServicoNFSe, ProtocolAndMatchingByProvider) {
   }
 }
 
+// São Paulo's key goes to the first note and its mark decides; DSF succeeds on its code 203.
+TEST_F(RetornoServicoNFSe, SaoPauloAndDsfReplies) {
+  const auto sp = [](const std::string& sucesso) {
+    return "<RetornoConsulta><Cabecalho><Sucesso>" + sucesso + "</Sucesso></Cabecalho><ChaveNFeRPS><ChaveNFe>"
+           "<NumeroNFe>900</NumeroNFe><CodigoVerificacao>CV9</CodigoVerificacao></ChaveNFe><ChaveRPS><SerieRPS>A"
+           "</SerieRPS><NumeroRPS>1</NumeroRPS></ChaveRPS></ChaveNFeRPS></RetornoConsulta>";
+  };
+  NotaFiscal& nota = NovaNota("1", "A");
+  Municipio(3550308, "SP");
+  ASSERT_EQ(Executar(EnvelopeResposta(sp("true"))), "");
+  EXPECT_TRUE(servico.Sucesso);
+  EXPECT_TRUE(nota.Confirmada);
+  EXPECT_EQ(nota.NFSe().Numero, "900");
+  EXPECT_EQ(nota.NFSe().CodigoVerificacao, "CV9");
+  EXPECT_EQ(nota.NFSe().SeriePrestacao, "A");
+  EXPECT_EQ(servico.Protocolo(), "CV9");
+  ASSERT_EQ(Executar(EnvelopeResposta(sp("false"))), "");
+  EXPECT_FALSE(servico.Sucesso);
+
+  const auto dsf = [](const std::string& codigo) {
+    return "<RetornoConsultaLote><Cabecalho><Sucesso>false</Sucesso></Cabecalho><Erros><Erro><Codigo>" + codigo +
+           "</Codigo><Descricao>Lote em processamento</Descricao></Erro></Erros></RetornoConsultaLote>";
+  };
+  Municipio(3509502, "IssDSF");
+  ASSERT_EQ(Executar(EnvelopeResposta(dsf("203"))), "");
+  EXPECT_TRUE(servico.Sucesso);
+  EXPECT_NE(servico.Msg().find("Lote em processamento"), std::string::npos);
+  ASSERT_EQ(Executar(EnvelopeResposta(dsf("204"))), "");
+  EXPECT_FALSE(servico.Sucesso);
+}
+
 // NFSeBrasil answers in Windows-1252, most providers in UTF-8: either reply reads right.
 TEST_F(RetornoServicoNFSe, RepliesInEitherCodePageReadRight) {
   Geral().RetirarAcentos = false;

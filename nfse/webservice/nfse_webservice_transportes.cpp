@@ -6,7 +6,7 @@
 #include <cstdio>
 #include <nlohmann/json.hpp>
 
-#include "dfe/dfe_util.h"
+#include "dfe/dfe_multipart.h"
 #include "dfe/security/dfe_ssl_base.h"
 
 namespace orvo::nfse {
@@ -19,33 +19,18 @@ constexpr const char* kMimeJson = "application/json";
 // What stands for the web-service password in the saved copy of a request.
 constexpr const char* kSenhaMascarada = "********";
 
-// The text in double quotes, inner double quotes doubled.
-std::string Aspas(const std::string& texto) {
-  std::string r = "\"";
-  for (char c : texto) r += c == '"' ? std::string("\"\"") : std::string(1, c);
-  return r + "\"";
-}
-
 // The text as one JSON string value (quotes, backslashes and control characters escaped).
 std::string StringJson(const std::string& texto) {
   return nlohmann::ordered_json(texto).dump(-1, ' ', false, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-std::string Linhas(const std::vector<std::string>& linhas) {
-  std::string r;
-  for (const std::string& l : linhas) r += l + "\r\n";
-  return r;
-}
+// The multipart pieces (boundary digits, content type, bodies) are the fiscal core's, shared with
+// the older NFS-e component.
+using dfe::CorpoMultipartArquivo;
+using dfe::CorpoMultipartLogin;
+using dfe::MimeMultipart;
 
-// Eight upper-case hexadecimal digits of a random number below 2147483647, from the numeric
-// random source.
-std::string HexAleatorio() {
-  char hex[9];
-  std::snprintf(hex, sizeof hex, "%08llX", static_cast<unsigned long long>(dfe::SortearNumero(2147483647)));
-  return hex;
-}
-
-std::string BoundPart3() { return "----=_Part_3_" + HexAleatorio(); }
+std::string BoundPart3() { return "----=_Part_3_" + dfe::HexAleatorioMultipart(); }
 
 // Whether a message body goes converted to Windows-1252: only when its own XML declaration names
 // an encoding other than UTF-8. JSON is UTF-8 by its own rule; XML without an encoding in its
@@ -63,9 +48,6 @@ bool CorpoDeclaraAnsi(const std::string& ACorpo) {
   const size_t valor = codificacao + 10;
   return valor < minusculo.size() && minusculo.compare(valor, 5, "utf-8") != 0 && minusculo.compare(valor, 4, "utf8") != 0;
 }
-
-// The content type of a multipart body: the boundary in double quotes.
-std::string MimeMultipart(const std::string& ABound) { return "multipart/form-data; boundary=" + Aspas(ABound); }
 
 }  // namespace
 
@@ -168,27 +150,6 @@ std::string TOrvoNFSeXWebserviceRest2::MontarEnvelope(const std::string& AMessag
 
 // ---- Multipart form data -------------------------------------------------------------------------------
 
-namespace {
-
-// One file part holding the message.
-std::string CorpoMultipartArquivo(const std::string& ABound, const std::string& AArquivo, const std::string& AMessage) {
-  return Linhas({"--" + ABound, "Content-Type: text/xml; charset=Cp1252; name=" + AArquivo,
-                 "Content-Transfer-Encoding: binary",
-                 "Content-Disposition: form-data; name=" + Aspas(AArquivo) + "; filename=" + Aspas(AArquivo), "",
-                 AMessage, "--" + ABound + "--"});
-}
-
-// The user, the password and a file part holding the message.
-std::string CorpoMultipartLogin(const std::string& ABound, const std::string& AUsuario, const std::string& ASenha,
-                                const std::string& AArquivo, const std::string& AMessage) {
-  return Linhas({"--" + ABound, "Content-Disposition: form-data; name=" + Aspas("login"), "", AUsuario,
-                 "--" + ABound, "Content-Disposition: form-data; name=" + Aspas("senha"), "", ASenha, "--" + ABound,
-                 "Content-Disposition: form-data; name=" + Aspas("f1") + "; filename=" + Aspas(AArquivo),
-                 "Content-Type: text/xml", "", AMessage, "--" + ABound + "--"});
-}
-
-}  // namespace
-
 TOrvoNFSeXWebserviceMulti2::TOrvoNFSeXWebserviceMulti2(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string&)
     : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml"), FBound(BoundPart3()) {
@@ -230,7 +191,7 @@ std::string TOrvoNFSeXWebserviceMisto1::MontarEnvelope(const std::string& AMessa
 TOrvoNFSeXWebserviceMisto3::TOrvoNFSeXWebserviceMisto3(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceNoSoap(AOwner, AMetodo, AURL, AMethod, "application/xml"),
-      FBound(HexAleatorio() + "_Synapse_boundary") {
+      FBound(dfe::HexAleatorioMultipart() + "_Synapse_boundary") {
   FMimeType = AMimeType == kMimeJson ? AMimeType : MimeMultipart(FBound);
 }
 

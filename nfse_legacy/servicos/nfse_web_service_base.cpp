@@ -71,7 +71,9 @@ std::string BaseWsFaltaPropriedade(const std::string& xProvedor, const std::stri
 }  // namespace
 
 TNFSeWebService::TNFSeWebService(TOrvoNFSe* AOwner)
-    : dfe::TDFeWebService(AOwner), FPConfiguracoesNFSe(&AOwner->Configuracoes()) {
+    : dfe::TDFeWebService(AOwner),
+      FPConfiguracoesNFSe(&AOwner->Configuracoes()),
+      FNotasFiscais(&AOwner->NotasFiscais()) {
   FPLayout = LayNfseRecepcaoLote;
   FPStatus = stNFSeIdle;
   FCabecalhoStr = false;
@@ -144,10 +146,6 @@ void TNFSeWebService::DefinirURL() {
   char texto[32];
   std::snprintf(texto, sizeof texto, "%.2f", versao);
   FPVersaoServico = texto;
-}
-
-void TNFSeWebService::MontarEnvelopeSoap() {
-  DispararExcecao("Envelope não definido para: " + NomeDaClasse());
 }
 
 void TNFSeWebService::EncerrarServico() { Componente().SetStatus(stNFSeIdle); }

@@ -19,6 +19,7 @@
 namespace orvo::nfse_legacy {
 
 class TConfiguracoesNFSe;
+class TNotasFiscais;
 
 // Namespace addresses the providers' messages declare that their provider files do not give.
 // The W3C and SOAP ones are the standard values; the ABRASF 1.00 one is the address the ABRASF
@@ -76,6 +77,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
   const std::string& xDSIGNSLote() const { return FxDSIGNSLote; }
   const std::string& xIdSignature() const { return FxIdSignature; }
   const std::string& HashIdent() const { return FHashIdent; }
+  // The session hash a caller hands on: from the open session to the batch send and the close.
+  void SetHashIdent(const std::string& AValue) { FHashIdent = AValue; }
   const std::string& TagGrupo() const { return FTagGrupo; }
   const std::string& TagElemento() const { return FTagElemento; }
   const std::string& DocElemento() const { return FDocElemento; }
@@ -105,8 +108,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   void DefinirServicoEAction() override;
   // The address of Layout's service in the configured environment; VersaoServico "0.00".
   void DefinirURL() override;
-  // The envelope of each provider family is filled by the services' envelope step; this base
-  // has none and refuses rather than send an empty envelope.
+  // Fills the service's envelope template from the provider file with the header, the body and
+  // the credential block; IPM posts a multipart form and Centi a JSON object instead. A body or
+  // header travelling as escaped text has its "&", "<" and ">" escaped, so the service reads
+  // back exactly the XML built.
   void MontarEnvelopeSoap() override;
   // The saved request copies carry the credential values masked (the bytes sent keep them),
   // and the files are readable by their owner only.
@@ -130,9 +135,44 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // One UTF-8 XML declaration in front of DadosMsg, or none.
   void IncluirEncodingDados(bool IncluiEncodingDados);
 
+  // ---- The parts around the body ----
+  // One RPS added to vNotas in the form the provider's batch holds it (a few providers keep only
+  // the last RPS). A marker the RPS lacks gives an empty piece: only the fixed parts are added.
+  void IncluirRpsAssinado(const std::string& ARPS);
+  void IncluirRpsNaoAssinado(const std::string& ARPS);
+  // TagI and TagF, the opening and closing text around the body, by Layout and provider (for the
+  // cancellation also NameSpaceCan).
+  void DefinirTagIeTagF();
+  // Where the batch signature goes (xSignatureNode, xDSIGNSLote, xIdSignature) for the group tag.
+  void DefinirDadosAssinatura(const std::string& ATagGrupo);
+
+  // ---- Reading the reply ----
+  // The reply cleaned (entities, the provider file's removals, declaration, blanks, accents when
+  // configured) and taken out of its wrappers: the content of the group GrupoMsg, else of the
+  // first SOAP body or "return"-like wrapper that has one, then of the result group when the
+  // reply holds it. RetornoWS keeps the cleaned text.
+  std::string ExtrairRetorno(const std::string& GrupoMsg, const std::string& GrupoRet);
+  // The text without what the provider file's section Remover asks to remove, and without the
+  // CDATA markers.
+  std::string RemoverCaracteresRetorno(const std::string& ATexto);
+  // Reads the NFS-e list of RetWS into RetornoNFSe, merges each NFS-e into the note of its RPS
+  // (a note is added for an unknown RPS), names and (when saving is on) saves each NFS-e as
+  // "-nfse.xml" in the NFS-e folder, and writes Msg, aMsg and the receipt data; true when the
+  // provider's success rule holds.
+  bool ExtrairNotasRetorno();
+  // The provider's NFS-e template (ConfigGeral.RetornoNFSe) around one NFS-e.
+  std::string GerarRetornoNFSe(const std::string& ARetNFSe);
+  // The NFS-e document of the Equiplano and EL layouts, made of the signed RPS and the NFS-e
+  // data the reply returned.
+  std::string MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML);
+  std::string MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML);
+
   TOrvoNFSe& Componente() const { return *static_cast<TOrvoNFSe*>(FPDFeOwner); }
 
   TConfiguracoesNFSe* FPConfiguracoesNFSe;
+  // The note list the service sends and merges the returned NFS-e into (not owned): the
+  // component's, unless the service was given another.
+  TNotasFiscais* FNotasFiscais;
   TnfseProvedor FProvedor = proNenhum;
   TStatusOrvoNFSe FPStatus = stNFSeIdle;
   TLayOutNFSe FPLayout = LayNfseRecepcaoLote;

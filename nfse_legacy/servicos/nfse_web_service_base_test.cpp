@@ -90,15 +90,6 @@ class TNFSeServicoTeste : public TNFSeWebService {
   }
 };
 
-// A service left to the base's envelope step.
-class TNFSeServicoSemEnvelope : public TNFSeServicoTeste {
- public:
-  using TNFSeServicoTeste::TNFSeServicoTeste;
-
- protected:
-  void MontarEnvelopeSoap() override { TNFSeWebService::MontarEnvelopeSoap(); }
-};
-
 const char* kBaseWsCidades =
     "[4205407]\nProvedor=Ginfes\nNome=Florianopolis\nUF=SC\n"
     "[3509502]\nProvedor=Betha\nNome=Campinas\nUF=SP\n"
@@ -480,10 +471,10 @@ TEST_F(BaseServicosNFSe, NamespacesOfTheDataGroup) {
 }
 
 TEST_F(BaseServicosNFSe, FailingStepLeavesTheComponentIdleAndLogsOnce) {
-  TNFSeServicoSemEnvelope sem_envelope(&nfse);
+  Emitente().CNPJ = "";
   Municipio(4106902, "ABRASFv2");
-  const std::string msg = ExceptionMessage([&] { sem_envelope.Executar(); });
-  EXPECT_EQ(msg, "Envelope não definido para: TNFSeServicoTeste");
+  const std::string msg = ExceptionMessage([&] { servico.Executar(); });
+  EXPECT_EQ(msg, "O CNPJ não informado em: Configuracoes.Geral.Emitente.CNPJ");
   EXPECT_TRUE(sefaz.Requests().empty());
   EXPECT_EQ(Erros(msg), 1);
   EXPECT_EQ(nfse.Status(), stNFSeIdle);

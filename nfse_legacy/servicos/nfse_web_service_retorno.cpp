@@ -1,0 +1,408 @@
+// nfse_legacy/servicos/nfse_web_service_retorno.cpp — the municipality's reply: cleaned and taken
+// out of its wrappers, its NFS-e merged into the notes of their RPS and saved, and its result
+// written for the user.
+#include <cstdint>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/nfse_web_service_base.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/integer_text.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+constexpr const char* kRetornoCrLf = "\r\n";
+// The NFS-e documents of two layouts are put together here, in their providers' namespaces.
+constexpr const char* kRetornoNsEquiplano = "http://www.equiplano.com.br/esnfs";
+constexpr const char* kRetornoNsEL = "http://www.el.com.br/nfse/xsd/el-nfse.xsd";
+
+// Providers whose NFS-e is matched to its RPS by the number alone.
+constexpr TConjuntoProvedores kRetornoCasaSoNumero{proEquiplano, proEL, proNFSeBrasil, proSMARAPD};
+// Providers whose first NFS-e gives the service its protocol; the second set only while none is known.
+constexpr TConjuntoProvedores kRetornoProtocoloDaNota{proGovDigital, proInfisc, proNFSeBrasil, proVersaTecnologia,
+                                                     proInfiscv11};
+constexpr TConjuntoProvedores kRetornoProtocoloSeVazio{ProTecnos, proIPM, proTiplanv2};
+// Success rules.
+constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat};
+constexpr TConjuntoProvedores kRetornoSucessoSemMensagens{proEgoverneISS, proSigIss, proiiBrasilv2};
+constexpr TConjuntoProvedores kRetornoSucessoMarca{proSP, proNotaBlu, proGiap};
+
+std::string RetornoTrocar(std::string texto, const std::string& de, const std::string& para) {
+  if (de.empty()) return texto;
+  size_t pos = 0;
+  while ((pos = texto.find(de, pos)) != std::string::npos) {
+    texto.replace(pos, de.size(), para);
+    pos += para.size();
+  }
+  return texto;
+}
+
+// An RPS number as the municipality compares it: a text that is no number counts as 0.
+int64_t RetornoNumeroRps(const std::string& numero) {
+  int64_t valor = 0;
+  if (!rtl::TryStrToInt64(rtl::Trim(numero), valor)) valor = 0;
+  return valor;
+}
+
+// A date-time in the program's short format; empty for none.
+std::string RetornoDataHora(rtl::TDateTime data) {
+  return data == 0 ? std::string() : rtl::DateTimeToStr(data, rtl::BrazilianFormatSettings());
+}
+
+std::string RetornoElemento(const std::string& xml, const char* nome) {
+  return foundation::ConteudoDaTagXml(xml, nome, true, false);
+}
+
+// The fields a returned NFS-e gives the note of its RPS (the layout-dependent ones aside).
+void RetornoCopiarNFSe(TNFSe& nota, const TNFSe& volta) {
+  nota.Link = volta.Link;
+  nota.CodigoVerificacao = volta.CodigoVerificacao;
+  nota.Numero = volta.Numero;
+  nota.Competencia = volta.Competencia;
+  nota.NfseSubstituida = volta.NfseSubstituida;
+  nota.OutrasInformacoes = volta.OutrasInformacoes;
+  nota.DataEmissao = volta.DataEmissao;
+  nota.DataEmissaoRps = volta.DataEmissaoRps;
+
+  nota.ValoresNfse.BaseCalculo = volta.ValoresNfse.BaseCalculo;
+  nota.ValoresNfse.Aliquota = volta.ValoresNfse.Aliquota;
+  nota.ValoresNfse.ValorIss = volta.ValoresNfse.ValorIss;
+  nota.ValoresNfse.ValorLiquidoNfse = volta.ValoresNfse.ValorLiquidoNfse;
+
+  TDadosPrestador& p = nota.PrestadorServico;
+  const TDadosPrestador& vp = volta.PrestadorServico;
+  p.RazaoSocial = vp.RazaoSocial;
+  p.NomeFantasia = vp.NomeFantasia;
+  p.IdentificacaoPrestador.Cnpj = vp.IdentificacaoPrestador.Cnpj;
+  p.IdentificacaoPrestador.InscricaoMunicipal = vp.IdentificacaoPrestador.InscricaoMunicipal;
+  p.Endereco.Endereco = vp.Endereco.Endereco;
+  p.Endereco.Numero = vp.Endereco.Numero;
+  p.Endereco.Complemento = vp.Endereco.Complemento;
+  p.Endereco.Bairro = vp.Endereco.Bairro;
+  p.Endereco.CodigoMunicipio = vp.Endereco.CodigoMunicipio;
+  p.Endereco.UF = vp.Endereco.UF;
+  p.Endereco.CEP = vp.Endereco.CEP;
+  p.Endereco.xMunicipio = vp.Endereco.xMunicipio;
+  p.Contato.Telefone = vp.Contato.Telefone;
+  p.Contato.Email = vp.Contato.Email;
+
+  nota.IdentificacaoRps.Tipo = volta.IdentificacaoRps.Tipo;
+  nota.IdentificacaoRps.Serie = volta.IdentificacaoRps.Serie;
+  nota.IdentificacaoRps.Numero = volta.IdentificacaoRps.Numero;
+
+  TDadosTomador& t = nota.Tomador;
+  const TDadosTomador& vt = volta.Tomador;
+  t.IdentificacaoTomador.CpfCnpj = vt.IdentificacaoTomador.CpfCnpj;
+  t.IdentificacaoTomador.InscricaoMunicipal = vt.IdentificacaoTomador.InscricaoMunicipal;
+  t.RazaoSocial = vt.RazaoSocial;
+  t.Endereco.Endereco = vt.Endereco.Endereco;
+  t.Endereco.Numero = vt.Endereco.Numero;
+  t.Endereco.Complemento = vt.Endereco.Complemento;
+  t.Endereco.Bairro = vt.Endereco.Bairro;
+  t.Endereco.xMunicipio = vt.Endereco.xMunicipio;
+  t.Endereco.CodigoMunicipio = vt.Endereco.CodigoMunicipio;
+  t.Endereco.UF = vt.Endereco.UF;
+  t.Endereco.CEP = vt.Endereco.CEP;
+  t.Contato.Telefone = vt.Contato.Telefone;
+  t.Contato.Email = vt.Contato.Email;
+
+  TDadosServico& s = nota.Servico;
+  const TDadosServico& vs = volta.Servico;
+  s.ItemListaServico = vs.ItemListaServico;
+  s.xItemListaServico = vs.xItemListaServico;
+  s.CodigoCnae = vs.CodigoCnae;
+  s.CodigoTributacaoMunicipio = vs.CodigoTributacaoMunicipio;
+  s.Discriminacao = vs.Discriminacao;
+  s.CodigoMunicipio = vs.CodigoMunicipio;
+  s.ExigibilidadeISS = vs.ExigibilidadeISS;
+  TValores& v = s.Valores;
+  const TValores& vv = vs.Valores;
+  v.ValorServicos = vv.ValorServicos;
+  v.ValorDeducoes = vv.ValorDeducoes;
+  v.ValorPis = vv.ValorPis;
+  v.ValorCofins = vv.ValorCofins;
+  v.ValorInss = vv.ValorInss;
+  v.ValorIr = vv.ValorIr;
+  v.ValorCsll = vv.ValorCsll;
+  v.IssRetido = vv.IssRetido;
+  v.ValorIss = vv.ValorIss;
+  v.OutrasRetencoes = vv.OutrasRetencoes;
+  v.BaseCalculo = vv.BaseCalculo;
+  v.Aliquota = vv.Aliquota;
+  v.ValorLiquidoNfse = vv.ValorLiquidoNfse;
+  v.ValorIssRetido = vv.ValorIssRetido;
+  v.DescontoCondicionado = vv.DescontoCondicionado;
+  v.DescontoIncondicionado = vv.DescontoIncondicionado;
+
+  nota.NfseCancelamento.DataHora = volta.NfseCancelamento.DataHora;
+  nota.NfseCancelamento.Pedido.CodigoCancelamento = volta.NfseCancelamento.Pedido.CodigoCancelamento;
+
+  nota.Cancelada = volta.Cancelada;
+  nota.Status = volta.Status;
+  nota.NfseSubstituidora = volta.NfseSubstituidora;
+}
+
+}  // namespace
+
+std::string TNFSeWebService::RemoverCaracteresRetorno(const std::string& ATexto) {
+  const TConfigRemover& remover = FPConfiguracoesNFSe->Geral().ConfigRemover;
+  std::string texto = ATexto;
+  if (remover.Tabulacao) texto = RetornoTrocar(texto, "#9", "");
+  if (remover.QuebradeLinhaRetorno)
+    for (const char* q : {"\n", "\r", "&#xD;", "&#xd;"}) texto = RetornoTrocar(texto, q, "");
+  if (remover.TagQuebradeLinhaUnica)
+    for (const char* q : {"<br&amp;>", "lt;brgt;", "</>"}) texto = RetornoTrocar(texto, q, "");
+  if (remover.EComercial) {
+    texto = RetornoTrocar(texto, "&amp;", "");
+    if (FProvedor == proIPM) texto = RetornoTrocar(texto, "&", "");
+  }
+  texto = RetornoTrocar(texto, "<![CDATA[", "");
+  texto = RetornoTrocar(texto, "]]>", "");
+  return texto;
+}
+
+std::string TNFSeWebService::ExtrairRetorno(const std::string& GrupoMsg, const std::string& GrupoRet) {
+  std::string retorno = FPRetornoWS;
+  retorno = RetornoTrocar(retorno, "&lt;", "<");
+  retorno = RetornoTrocar(retorno, "&gt;", ">");
+  retorno = RetornoTrocar(retorno, "lt;", "<");
+  retorno = RetornoTrocar(retorno, "gt;", ">");
+  retorno = RemoverCaracteresRetorno(retorno);
+  retorno = foundation::TirarPrologoXml(retorno);
+  retorno = CompactarXmlNFSe(retorno);
+  FPRetornoWS = retorno;
+
+  // NFSeBrasil and IPM answer in Windows-1252, the others in UTF-8: the program's rule for outside
+  // text (well-formed UTF-8 kept, anything else read as Windows-1252) reads both right.
+  std::string texto = foundation::TraduzirEntidadesXml(retorno, true, true);
+  if (FPConfiguracoesNFSe->Geral().RetirarAcentos) texto = foundation::RemoverAcentuacao(texto);
+
+  std::string resultado;
+  if (!GrupoMsg.empty()) {
+    resultado = foundation::ConteudoDaTagXml(texto, GrupoMsg, false, true, true);
+  } else {
+    for (const char* envoltorio : {"return", "ns:return", "outputXML", "RetornoXML", "s:Body", "soap:Body", "env:Body",
+                                   "soapenv:Body", "SOAP-ENV:Body"}) {
+      resultado = foundation::ConteudoDaTagXml(texto, envoltorio, false, true, true);
+      if (!resultado.empty()) break;
+    }
+  }
+  if (resultado.empty()) resultado = texto;
+  resultado = foundation::TirarPrologoXml(resultado);
+  if (!GrupoRet.empty()) {
+    const std::string grupo = foundation::ConteudoDaTagXml(resultado, GrupoRet, false, true, true);
+    if (!grupo.empty()) return grupo;
+  }
+  return resultado;
+}
+
+std::string TNFSeWebService::GerarRetornoNFSe(const std::string& ARetNFSe) {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  std::string texto = RetornoTrocar(geral.ConfigGeral.RetornoNFSe, "%NomeURL_P%", geral.xNomeURL_P());
+  return RetornoTrocar(texto, "%DadosNFSe%", ARetNFSe);
+}
+
+std::string TNFSeWebService::MontarXmlNFSeEquiplano(const std::string& ARPS, const std::string& AXML) {
+  const std::string rps = foundation::ConteudoDaTagXml(ARPS, "rps", false, false);
+  return std::string("<compNfse xmlns=\"") + kRetornoNsEquiplano + "\"><nfse>" + AXML + rps + "</nfse></compNfse>";
+}
+
+std::string TNFSeWebService::MontarXmlNFSeEL(const std::string& ARPS, const std::string& AXML) {
+  const std::string rps = foundation::ConteudoDaTagXml(ARPS, "Rps", false, false);
+  std::string a, b;
+  for (const char* nome : {"LocalPrestacao", "IssRetido", "DataEmissao"}) a += RetornoElemento(rps, nome);
+  for (const char* nome : {"DadosPrestador", "DadosTomador", "Servicos", "Valores", "Status"})
+    b += RetornoElemento(rps, nome);
+  const std::string tipo = RetornoElemento(rps, "Tipo");
+  const std::string id = foundation::ConteudoDaTagXml(AXML, "idNota", false, false);
+  const std::string numero = foundation::ConteudoDaTagXml(AXML, "numero", false, false);
+  const std::string numero_rps = foundation::ConteudoDaTagXml(AXML, "rpsnumero", false, false);
+  return std::string("<tcListaNFse xmlns=\"") + kRetornoNsEL + "\"><Nfse><Id>" + id + "</Id>" + a +
+         "<IdentificacaoNfse><Numero>" + numero + "</Numero><NumeroRps>" + numero_rps +
+         "</NumeroRps><Serie>NFS-e</Serie>" + tipo + "</IdentificacaoNfse>" + b + "</Nfse></tcListaNFse>";
+}
+
+bool TNFSeWebService::ExtrairNotasRetorno() {
+  TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  TArquivosConfNFSe& arquivos = FPConfiguracoesNFSe->Arquivos();
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+
+  FRetornoNFSe = std::make_unique<TRetornoNFSe>();
+  TRetornoNFSe& retorno = *FRetornoNFSe;
+  retorno.Leitor.Arquivo = FPRetWS;
+  retorno.Provedor = FProvedor;
+  retorno.TabServicosExt = arquivos.TabServicosExt;
+  retorno.PathIniCidades = geral.PathIniCidades;
+  retorno.LerXml();
+
+  TNotasFiscais& notas = *FNotasFiscais;
+  const TLerListaNFSeCollection& compNFSe = retorno.ListaNFSe.CompNFSe;
+  for (int i = 0; i < compNFSe.Count(); ++i) {
+    const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
+
+    if (FProvedor == proEgoverneISS || FProvedor == proIPM) {
+      // These answer for one note only: the first of the list, added when the list is empty.
+      if (notas.Count() == 0) notas.Add();
+      TNFSe& nota = notas.Items(0).NFSe();
+      nota.Autenticador = volta.Autenticador;
+      nota.Link = volta.Link;
+      nota.Numero = volta.Numero;
+      if (FProvedor == proIPM) {
+        nota.CodigoVerificacao = volta.CodigoVerificacao;
+        nota.dhRecebimento = volta.dhRecebimento;
+        nota.Protocolo = volta.Protocolo;
+        nota.Competencia = volta.Competencia;
+        nota.Cancelada = volta.Cancelada;
+        nota.Status = volta.Status;
+        nota.XML = volta.XML;
+      }
+      break;
+    }
+
+    NotaFiscal* encontrada = nullptr;
+    const int64_t numero_volta = RetornoNumeroRps(volta.IdentificacaoRps.Numero);
+    for (int j = 0; j < notas.Count(); ++j) {
+      TNFSe& candidata = notas.Items(j).NFSe();
+      if (FProvedor == proGoiania && homologacao) {
+        // Goiânia's test service answers every RPS as number 14 of series "UNICA".
+        candidata.IdentificacaoRps.Numero = "14";
+        candidata.IdentificacaoRps.Serie = "UNICA";
+      }
+      bool casa = RetornoNumeroRps(candidata.IdentificacaoRps.Numero) == numero_volta;
+      if (casa && !kRetornoCasaSoNumero.Contem(FProvedor))
+        casa = candidata.IdentificacaoRps.Serie == volta.IdentificacaoRps.Serie &&
+               (candidata.IdentificacaoRps.Tipo == volta.IdentificacaoRps.Tipo ||
+                candidata.InfID.ID == volta.InfID.ID);
+      if (casa) {
+        encontrada = &notas.Items(j);
+        break;
+      }
+    }
+    if (encontrada == nullptr) encontrada = &notas.Add();
+    NotaFiscal& nota_fiscal = *encontrada;
+    TNFSe& nota = nota_fiscal.NFSe();
+
+    nota_fiscal.Confirmada = true;
+    nota.XML = volta.XML;
+    nota.InfID.ID = volta.InfID.ID;
+    if (FPLayout == LayNfseGerar || FPLayout == LayNfseRecepcaoLoteSincrono) {
+      FProtocolo = volta.Protocolo;
+      const bool lote_zero = FProvedor == ProTecnos && volta.NumeroLote == "0";
+      if (!lote_zero && FProvedor != proSMARAPD) nota.NumeroLote = volta.NumeroLote;
+      if (!lote_zero) {
+        nota.dhRecebimento = volta.dhRecebimento;
+        nota.Protocolo = volta.Protocolo;
+      }
+    }
+    if (FPLayout == LayNfseConsultaLote || FPLayout == LayNfseGerar ||
+        (FPLayout == LayNfseConsultaNfseRps && FProvedor == proISSNet)) {
+      nota.Situacao = volta.Situacao;
+      FLoteNaoProc = volta.Situacao == "2";
+    }
+    if (FProvedor == proInfiscv11) nota.ChaveNFSe = volta.ChaveNFSe;
+    RetornoCopiarNFSe(nota, volta);
+
+    std::string documento;
+    if (FProvedor == proSigIss)
+      documento = volta.XML;
+    else if (FProvedor == proEquiplano)
+      documento = MontarXmlNFSeEquiplano(nota_fiscal.XMLAssinado(), volta.XML);
+    else if (FProvedor == proEL)
+      documento = MontarXmlNFSeEL(nota_fiscal.XMLAssinado(), volta.XML);
+    else
+      documento = GerarRetornoNFSe(volta.XML);
+
+    // The name and the folder come from what the municipality returned: only the digits of its
+    // documents, and a name that cannot leave the NFS-e folder.
+    const rtl::TDateTime data = arquivos.EmissaoPathNFSe ? volta.DataEmissao : rtl::Date();
+    const std::string cnpj = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.Cnpj);
+    const std::string ie = foundation::FiltrarDigitos(volta.PrestadorServico.IdentificacaoPrestador.InscricaoEstadual);
+    std::string nome;
+    if (arquivos.NomeLongoNFSe)
+      nome = ComporNumIDNFSe(FPConfiguracoesNFSe->WebServices().UFCodigo(), cnpj, 56, volta.DataEmissao,
+                             RetornoNumeroRps(volta.Numero));
+    else
+      nome = volta.Numero + volta.IdentificacaoRps.Serie;
+    nome = foundation::NomeArquivoSeguro(nome) + "-nfse.xml";
+    const std::string pasta = foundation::PastaComBarra(arquivos.GetPathNFSe(data, cnpj, ie));
+    nota_fiscal.NomeArq = pasta + nome;
+    nota_fiscal.XMLNFSe = documento;
+    if (arquivos.Salvar) FPDFeOwner->Gravar(nome, documento, pasta);
+  }
+
+  if (compNFSe.Count() == 0) {
+    FDataRecebimento = 0;
+  } else {
+    const TNFSe& primeira = compNFSe.GetItem(0)->NFSe;
+    FDataRecebimento = primeira.dhRecebimento != 0 ? primeira.dhRecebimento : primeira.DataEmissao;
+    if (FProvedor == ProTecnos && rtl::DateToStr(FDataRecebimento, rtl::BrazilianFormatSettings()) == "01/01/0001")
+      FDataRecebimento = 0;
+    if (kRetornoProtocoloDaNota.Contem(FProvedor) ||
+        (FProtocolo.empty() && kRetornoProtocoloSeVazio.Contem(FProvedor)))
+      FProtocolo = primeira.Protocolo;
+  }
+
+  FPMsg.clear();
+  FaMsg.clear();
+  const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
+  const std::string& provedor = geral.xProvedor();
+  const TMsgRetornoNFSeCollection& mensagens = retorno.ListaNFSe.MsgRetorno;
+  const std::string crlf = kRetornoCrLf;
+
+  if (mensagens.Count() == 0) {
+    if (compNFSe.Count() == 0) {
+      FaMsg = "Método........ : " + metodo + crlf + "Recebimento... : " + RetornoDataHora(FDataRecebimento) + crlf +
+              "Protocolo..... : " + FProtocolo + crlf + "Provedor...... : " + provedor + crlf;
+    } else {
+      const TNFSe& primeira = compNFSe.GetItem(0)->NFSe;
+      if (FProvedor == proEgoverneISS || FProvedor == proSigIss) {
+        FaMsg = "Método........ : " + metodo + crlf;
+        if (FProvedor == proEgoverneISS) FaMsg += "Autenticador.. : " + primeira.Autenticador + crlf;
+        FaMsg += "Link.......... : " + primeira.Link + crlf + "Numero........ : " + primeira.Numero + crlf +
+                 "Provedor...... : " + provedor + crlf;
+      } else {
+        FaMsg = "Método........ : " + metodo + crlf + "Situação...... : " + primeira.Situacao + crlf +
+                "Recebimento... : " + RetornoDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo +
+                crlf + "Provedor...... : " + provedor + crlf;
+      }
+    }
+  }
+
+  bool codigo203 = false;
+  for (int i = 0; i < mensagens.Count(); ++i) {
+    const TMsgRetornoNFSeCollectionItem& m = *mensagens.GetItem(i);
+    const bool informativa = m.Codigo == "L000" || m.Codigo == "A0000";
+    if (FProvedor == proSP || FProvedor == proNotaBlu) {
+      if (notas.Count() > 0) {
+        NotaFiscal& primeira = notas.Items(0);
+        primeira.NFSe().Numero = m.ChaveNFeRPS.Numero;
+        primeira.NFSe().CodigoVerificacao = m.ChaveNFeRPS.CodigoVerificacao;
+        primeira.NFSe().SeriePrestacao = m.ChaveNFeRPS.SerieRPS;
+        primeira.NFSe().NumeroLote = m.ChaveNFeRPS.NumeroRPS;
+        primeira.Confirmada = true;
+      }
+      FProtocolo = m.ChaveNFeRPS.CodigoVerificacao;
+    }
+    if (FProvedor == proMegaSoft || !informativa) {
+      FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+      FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
+               crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + provedor + crlf;
+    }
+    if (!informativa) codigo203 = m.Codigo == "203";
+  }
+
+  if (kRetornoSucessoCodigo203.Contem(FProvedor)) return codigo203 || FDataRecebimento != 0;
+  if (kRetornoSucessoSemMensagens.Contem(FProvedor)) return mensagens.Count() == 0;
+  if (kRetornoSucessoMarca.Contem(FProvedor)) return rtl::SameText(retorno.ListaNFSe.Sucesso, "true");
+  return FDataRecebimento != 0;
+}
+
+}  // namespace orvo::nfse_legacy

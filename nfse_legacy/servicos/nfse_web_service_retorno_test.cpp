@@ -1,0 +1,381 @@
+// The municipality's reply through the older NFS-e web-service base: a client run through
+// Executar against the stand-in, whose scripted replies come in SOAP 1.1 and 1.2 envelopes,
+// escaped, in CDATA, under prefixes and with HTML entities; the NFS-e they carry merged into the
+// note list and saved in a temporary NFS-e folder.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/nfse_web_service_base.h"
+#include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace teste_servicos;
+using orvo::testing::ExceptionMessage;
+
+// A client whose reply step extracts the reply with the provider file's groups and merges the
+// NFS-e it carries.
+class TNFSeServicoRetorno : public TNFSeWebService {
+ public:
+  using TNFSeWebService::TNFSeWebService;
+  using TNFSeWebService::GerarRetornoNFSe;
+  using TNFSeWebService::MontarXmlNFSeEL;
+  using TNFSeWebService::MontarXmlNFSeEquiplano;
+  TLayOutNFSe LayoutTeste = LayNfseConsultaLote;
+  bool Sucesso = false;
+
+ protected:
+  std::string NomeDaClasse() const override { return "TNFSeServicoRetorno"; }
+  void Clear() override {
+    TNFSeWebService::Clear();
+    FPStatus = stNFSeConsulta;
+    FPLayout = LayoutTeste;
+    FPArqEnv = "";
+    FPArqResp = "";
+  }
+  void DefinirURL() override {
+    FPLayout = LayoutTeste;
+    TNFSeWebService::DefinirURL();
+  }
+  void DefinirServicoEAction() override {
+    FPServico = "ConsultarLoteRps";
+    FPSoapAction = FPConfiguracoesNFSe->Geral().ConfigSoapAction.Recepcionar;
+    TNFSeWebService::DefinirServicoEAction();
+  }
+  void DefinirDadosMsg() override {
+    FxsdServico = "nfse_v2-04.xsd";
+    InicializarDadosMsg(false);
+    FPDadosMsg = "<ConsultarLoteRpsEnvio/>";
+    FDadosEnvelope = FPConfiguracoesNFSe->Geral().ConfigEnvelope.Recepcionar.Envelope;
+  }
+  bool TratarResposta() override {
+    const TConfigGrupoMsgRet& g = FPConfiguracoesNFSe->Geral().ConfigGrupoMsgRet;
+    FPRetWS = ExtrairRetorno(g.GrupoMsg, g.Recepcionar);
+    Sucesso = ExtrairNotasRetorno();
+    return true;
+  }
+};
+
+// One ABRASF 2.04 NFS-e for an RPS.
+std::string NfseRetornoWs(const std::string& numero, const std::string& rps, const std::string& serie = "A") {
+  return "<CompNfse><Nfse versao=\"2.04\"><InfNfse Id=\"N" + numero + "\"><Numero>" + numero +
+         "</Numero><CodigoVerificacao>CV" + numero +
+         "</CodigoVerificacao><DataEmissao>2022-08-02T09:00:00</DataEmissao><ValoresNfse><BaseCalculo>100.00"
+         "</BaseCalculo><Aliquota>2.00</Aliquota><ValorIss>2.00</ValorIss><ValorLiquidoNfse>100.00"
+         "</ValorLiquidoNfse></ValoresNfse><PrestadorServico><RazaoSocial>Prestadora</RazaoSocial></PrestadorServico>"
+         "<OrgaoGerador><CodigoMunicipio>4106902</CodigoMunicipio><Uf>PR</Uf></OrgaoGerador>"
+         "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico Id=\"D" + numero +
+         "\"><Rps><IdentificacaoRps><Numero>" + rps + "</Numero><Serie>" + serie +
+         "</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2022-08-01</DataEmissao><Status>1</Status></Rps>"
+         "<Competencia>2022-08-01</Competencia><Servico><Valores><ValorServicos>100.00</ValorServicos></Valores>"
+         "<IssRetido>2</IssRetido><ItemListaServico>01.07</ItemListaServico><Discriminacao>Suporte</Discriminacao>"
+         "<CodigoMunicipio>4106902</CodigoMunicipio><ExigibilidadeISS>1</ExigibilidadeISS></Servico><Prestador>"
+         "<CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>"
+         "<TomadorServico><RazaoSocial>Cliente " + numero + "</RazaoSocial></TomadorServico>"
+         "<OptanteSimplesNacional>2</OptanteSimplesNacional><IncentivoFiscal>2</IncentivoFiscal>"
+         "</InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+}
+
+std::string ListaRetornoWs(const std::string& notas, const std::string& mensagens = "") {
+  return "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + mensagens +
+         (notas.empty() ? std::string() : "<ListaNfse>" + notas + "</ListaNfse>") + "</ConsultarLoteRpsResposta>";
+}
+
+std::string MensagemRetornoWs(const std::string& codigo) {
+  return "<ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo + "</Codigo><Mensagem>Texto " + codigo +
+         "</Mensagem><Correcao>Corrija</Correcao></MensagemRetorno></ListaMensagemRetorno>";
+}
+
+std::string EscaparRetornoWs(const std::string& xml) {
+  std::string r;
+  for (const char c : xml) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+  return r;
+}
+
+class RetornoServicoNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    provedor.Envelope = kEnvelopeSoap11Servicos;
+  }
+  // Runs the client against the reply; the error text, empty when none.
+  std::string Executar(const std::string& resposta) {
+    Responder(resposta);
+    return ExceptionMessage([&] { servico.Executar(); });
+  }
+  NotaFiscal& NovaNota(const std::string& numero, const std::string& serie) {
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    n.NFSe().IdentificacaoRps.Numero = numero;
+    n.NFSe().IdentificacaoRps.Serie = serie;
+    n.NFSe().IdentificacaoRps.Tipo = trRPS;
+    return n;
+  }
+  std::vector<fs::path> ArquivosNFSe() const {
+    std::vector<fs::path> achados;
+    for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+      if (e.is_regular_file() && e.path().filename().string().find("-nfse.xml") != std::string::npos)
+        achados.push_back(e.path());
+    return achados;
+  }
+
+  TNFSeServicoRetorno servico{&nfse};
+};
+
+// However the municipality wraps its answer, the same result comes out.
+TEST_F(RetornoServicoNFSe, EveryWrappingGivesTheSameResult) {
+  const std::string resultado = "<EnviarLoteRpsResposta><Protocolo>77</Protocolo><Nome>Joao</Nome>"
+                                "</EnviarLoteRpsResposta>";
+  const std::string com_acento = "<EnviarLoteRpsResposta><Protocolo>77</Protocolo><Nome>Jo&atilde;o</Nome>"
+                                 "</EnviarLoteRpsResposta>";
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    std::string remover;  // lines of the provider file's Remover section
+  };
+  const std::vector<Caso> casos = {
+      {"escaped inside return", EnvelopeResposta("<ns2:RecepcionarLoteRpsResponse><return>" + EscaparRetornoWs(resultado) +
+                                                 "</return></ns2:RecepcionarLoteRpsResponse>"), ""},
+      {"plain in a SOAP 1.2 body", EnvelopeResposta(resultado, true), ""},
+      {"under ns2 prefixes", EnvelopeResposta("<ns2:RecepcionarLoteRpsResponse xmlns:ns2=\"http://x\"><ns2:return>" +
+                                              EscaparRetornoWs(resultado) + "</ns2:return></ns2:RecepcionarLoteRpsResponse>"),
+       ""},
+      {"in CDATA", EnvelopeResposta("<outputXML><![CDATA[" + resultado + "]]></outputXML>"), ""},
+      {"HTML entity, accents removed", EnvelopeResposta("<return>" + EscaparRetornoWs(com_acento) + "</return>"), ""},
+      {"line breaks removed", "<?xml version=\"1.0\"?>\r\n" + EnvelopeResposta("\r\n<return>" +
+                                  EscaparRetornoWs("<EnviarLoteRpsResposta>&#xD;\n<Protocolo>77</Protocolo>"
+                                          "<Nome>Jo#9ao</Nome></EnviarLoteRpsResposta>") + "</return>\n"),
+       "QuebradeLinhaRetorno=1\nTabulacao=1\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    provedor.RemoverLinhas = c.remover;
+    Municipio(4106902, "ABRASFv2");
+    ASSERT_EQ(Executar(c.resposta), "");
+    EXPECT_EQ(servico.RetWS(), resultado);
+  }
+
+  // The provider's groups: the message group first, then the result group inside it.
+  provedor.RemoverLinhas = "";
+  provedor.GrupoMsg = "outputXML";
+  provedor.GrupoRecepcionar = "EnviarLoteRpsResposta";
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(EnvelopeResposta("<return>x</return><outputXML>" + EscaparRetornoWs(resultado) + "</outputXML>")), "");
+  EXPECT_EQ(servico.RetWS(), "<Protocolo>77</Protocolo><Nome>Joao</Nome>");
+  // A reply no wrapper name matches is used whole.
+  provedor.GrupoMsg = "";
+  provedor.GrupoRecepcionar = "";
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(resultado), "");
+  EXPECT_EQ(servico.RetWS(), resultado);
+}
+
+TEST_F(RetornoServicoNFSe, NotesMatchByNumberSeriesAndType) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  NotaFiscal& primeira = NovaNota("0001", "A");
+  NovaNota("2", "a");
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("501", "1") + NfseRetornoWs("502", "2", "A")))), "");
+  EXPECT_TRUE(servico.Sucesso);
+
+  // "0001" is RPS 1; series "a" is not "A", so a note is added for the second NFS-e.
+  TNotasFiscais& notas = nfse.NotasFiscais();
+  ASSERT_EQ(notas.Count(), 3);
+  EXPECT_TRUE(primeira.Confirmada);
+  EXPECT_EQ(primeira.NFSe().Numero, "501");
+  EXPECT_EQ(primeira.NFSe().CodigoVerificacao, "CV501");
+  EXPECT_EQ(primeira.NFSe().IdentificacaoRps.Numero, "1");
+  EXPECT_EQ(primeira.NFSe().Tomador.RazaoSocial, "Cliente 501");
+  EXPECT_FALSE(notas[1].Confirmada);
+  EXPECT_EQ(notas[1].NFSe().Numero, "");
+  EXPECT_TRUE(notas[2].Confirmada);
+  EXPECT_EQ(notas[2].NFSe().Numero, "502");
+
+  // Each NFS-e named after its number and RPS series, in the NFS-e folder, with the provider's
+  // template around it and the UTF-8 declaration in front.
+  const std::string pasta = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  EXPECT_EQ(primeira.NomeArq, pasta + "501A-nfse.xml");
+  EXPECT_EQ(primeira.XMLNFSe.rfind("<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse versao=\"2.04\">", 0),
+            0u);
+  const std::string salvo = foundation::LerArquivoInteiro(primeira.NomeArq);
+  EXPECT_EQ(salvo.rfind("<?xml version=\"1.0\" encoding=\"UTF-8\"?><CompNfse", 0), 0u) << salvo.substr(0, 80);
+  EXPECT_EQ(ArquivosNFSe().size(), 2u);
+
+  // The result text of a reply without messages.
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Lote\r\nSituação...... : 4\r\nRecebimento... : " +
+                                rtl::DateTimeToStr(rtl::EncodeDateTime(2022, 8, 2, 9, 0, 0, 0),
+                                                   rtl::BrazilianFormatSettings()) +
+                                "\r\nProtocolo..... : \r\nProvedor...... : ABRASFv2\r\n");
+  EXPECT_EQ(servico.Msg(), "");
+}
+
+TEST_F(RetornoServicoNFSe, WithSavingOffTheNoteIsNamedButNothingIsWritten) {
+  NotaFiscal& nota = NovaNota("7", "A");
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("70", "7") + NfseRetornoWs("71", "99")))), "");
+  EXPECT_NE(nota.NomeArq.find("70A-nfse.xml"), std::string::npos);
+  EXPECT_FALSE(nota.XMLNFSe.empty());
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  EXPECT_NE(nfse.NotasFiscais()[1].NomeArq.find("71A-nfse.xml"), std::string::npos);
+  EXPECT_TRUE(ArquivosNFSe().empty());
+}
+
+// The number and series name the file but come from the remote server: they never lead out of
+// the NFS-e folder.
+TEST_F(RetornoServicoNFSe, ANumberWithPathPartsStaysInTheNFSeFolder) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("../../x", "1", "/..")))), "");
+  const std::string pasta = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().GetPathNFSe());
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  const std::string& nome = nfse.NotasFiscais()[0].NomeArq;
+  ASSERT_EQ(nome.rfind(pasta, 0), 0u) << nome;
+  EXPECT_EQ(nome.find('/', pasta.size()), std::string::npos) << nome;
+  EXPECT_EQ(nome.find("..", pasta.size()), std::string::npos) << nome;
+  const auto arquivos = ArquivosNFSe();
+  ASSERT_EQ(arquivos.size(), 1u);
+  EXPECT_EQ(arquivos[0].string(), nome);
+}
+
+TEST_F(RetornoServicoNFSe, ResultTextAndSuccessByProvider) {
+  struct Caso {
+    const char* nome;
+    const char* nome_provedor;
+    int municipio;
+    std::string mensagens;
+    bool sucesso;
+    int blocos;  // "Método..... : " blocks of messages
+    bool bloco_sem_mensagens;
+  };
+  const std::vector<Caso> casos = {
+      {"ABRASF, an L000 only", "ABRASFv2", 4106902, MensagemRetornoWs("L000"), true, 0, false},
+      {"ABRASF, an E160", "ABRASFv2", 4106902, MensagemRetornoWs("E160"), true, 1, false},
+      {"EgoverneISS, an L000 only", "EgoverneISS", 3205002, MensagemRetornoWs("L000"), false, 0, false},
+      {"MegaSoft, an L000", "MegaSoft", 3132404, MensagemRetornoWs("L000"), true, 1, false},
+      {"MegaSoft, an E1", "MegaSoft", 3132404, MensagemRetornoWs("E1"), true, 1, false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    Municipio(c.municipio, c.nome_provedor);
+    ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("5", "5"), c.mensagens))), "");
+    EXPECT_EQ(servico.Sucesso, c.sucesso);
+    const std::string& a = servico.aMsg();
+    int blocos = 0;
+    for (size_t p = a.find("Método..... : "); p != std::string::npos; p = a.find("Método..... : ", p + 1)) ++blocos;
+    EXPECT_EQ(blocos, c.blocos) << a;
+    EXPECT_EQ(a.find("Método........ : ") != std::string::npos, c.bloco_sem_mensagens) << a;
+    if (c.blocos > 0) {
+      EXPECT_NE(a.find("Código Erro : "), std::string::npos);
+    }
+    EXPECT_EQ(servico.Msg().empty(), c.blocos == 0);
+  }
+
+  // No message and no NFS-e: the four-line block, no receipt date.
+  nfse.NotasFiscais().Clear();
+  Municipio(4106902, "ABRASFv2");
+  ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(""))), "");
+  EXPECT_FALSE(servico.Sucesso);
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Lote\r\nRecebimento... : \r\nProtocolo..... : \r\n"
+                            "Provedor...... : ABRASFv2\r\n");
+}
+
+// Which providers take the protocol from the first NFS-e, and which match by number alone.
+TEST_F(RetornoServicoNFSe, ProtocolAndMatchingByProvider) {
+  struct Caso {
+    const char* nome_provedor;
+    int municipio;
+    std::string protocolo;  // the service's protocol after the merge
+    int notas;              // notes after merging RPS 1 "A" into a note RPS 1 "B"
+  };
+  const std::vector<Caso> casos = {
+      {"ABRASFv2", 4106902, "", 2},
+      {"VersaTecnologia", 3115300, "PR9", 2},
+      {"Tiplanv2", 3303500, "PR9", 2},
+      {"NFSeBrasil", 3201209, "PR9", 1},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome_provedor);
+    nfse.NotasFiscais().Clear();
+    NovaNota("1", "B");
+    Municipio(c.municipio, c.nome_provedor);
+    ASSERT_EQ(Executar(EnvelopeResposta(ListaRetornoWs(NfseRetornoWs("5", "1"), "<Protocolo>PR9</Protocolo>"))), "");
+    EXPECT_EQ(servico.Protocolo(), c.protocolo);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), c.notas);
+  }
+}
+
+// São Paulo's key goes to the first note and its mark decides; DSF succeeds on its code 203.
+TEST_F(RetornoServicoNFSe, SaoPauloAndDsfReplies) {
+  const auto sp = [](const std::string& sucesso) {
+    return "<RetornoConsulta><Cabecalho><Sucesso>" + sucesso + "</Sucesso></Cabecalho><ChaveNFeRPS><ChaveNFe>"
+           "<NumeroNFe>900</NumeroNFe><CodigoVerificacao>CV9</CodigoVerificacao></ChaveNFe><ChaveRPS><SerieRPS>A"
+           "</SerieRPS><NumeroRPS>1</NumeroRPS></ChaveRPS></ChaveNFeRPS></RetornoConsulta>";
+  };
+  NotaFiscal& nota = NovaNota("1", "A");
+  Municipio(3550308, "SP");
+  ASSERT_EQ(Executar(EnvelopeResposta(sp("true"))), "");
+  EXPECT_TRUE(servico.Sucesso);
+  EXPECT_TRUE(nota.Confirmada);
+  EXPECT_EQ(nota.NFSe().Numero, "900");
+  EXPECT_EQ(nota.NFSe().CodigoVerificacao, "CV9");
+  EXPECT_EQ(nota.NFSe().SeriePrestacao, "A");
+  EXPECT_EQ(servico.Protocolo(), "CV9");
+  ASSERT_EQ(Executar(EnvelopeResposta(sp("false"))), "");
+  EXPECT_FALSE(servico.Sucesso);
+
+  const auto dsf = [](const std::string& codigo) {
+    return "<RetornoConsultaLote><Cabecalho><Sucesso>false</Sucesso></Cabecalho><Erros><Erro><Codigo>" + codigo +
+           "</Codigo><Descricao>Lote em processamento</Descricao></Erro></Erros></RetornoConsultaLote>";
+  };
+  Municipio(3509502, "IssDSF");
+  ASSERT_EQ(Executar(EnvelopeResposta(dsf("203"))), "");
+  EXPECT_TRUE(servico.Sucesso);
+  EXPECT_NE(servico.Msg().find("Lote em processamento"), std::string::npos);
+  ASSERT_EQ(Executar(EnvelopeResposta(dsf("204"))), "");
+  EXPECT_FALSE(servico.Sucesso);
+}
+
+// NFSeBrasil answers in Windows-1252, most providers in UTF-8: either reply reads right.
+TEST_F(RetornoServicoNFSe, RepliesInEitherCodePageReadRight) {
+  Geral().RetirarAcentos = false;
+  for (const auto& [municipio, nome_provedor] : {std::pair{4106902, "ABRASFv2"}, std::pair{3201209, "NFSeBrasil"}}) {
+    SCOPED_TRACE(nome_provedor);
+    Municipio(municipio, nome_provedor);
+    for (const char* nome : {"S\xC3\xA3o &amp; Cia", "S\xE3o &amp; Cia"}) {
+      ASSERT_EQ(Executar(EnvelopeResposta(std::string("<return><Nome>") + nome + "</Nome></return>")), "");
+      EXPECT_EQ(servico.RetWS(), "<Nome>São & Cia</Nome>");
+    }
+  }
+}
+
+TEST_F(RetornoServicoNFSe, NFSeDocumentsOfTheProvidersThatAssembleThem) {
+  Municipio(4106902, "ABRASFv2");
+  EXPECT_EQ(servico.GerarRetornoNFSe("<Nfse/>"), "<CompNfse xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><Nfse/></CompNfse>");
+  EXPECT_EQ(servico.MontarXmlNFSeEquiplano("<?xml version=\"1.0\"?><rps><nrRps>3</nrRps></rps>", "<nrNfse>9</nrNfse>"),
+            "<compNfse xmlns=\"http://www.equiplano.com.br/esnfs\"><nfse><nrNfse>9</nrNfse><nrRps>3</nrRps></nfse>"
+            "</compNfse>");
+  const std::string rps =
+      "<Rps><Id>R1</Id><LocalPrestacao>1</LocalPrestacao><IssRetido>false</IssRetido>"
+      "<DataEmissao>2022-08-01T10:00:00</DataEmissao><Identificacao><Tipo>RPS</Tipo></Identificacao>"
+      "<DadosPrestador><x>p</x></DadosPrestador><DadosTomador><x>t</x></DadosTomador><Servicos><x>s</x></Servicos>"
+      "<Valores><x>v</x></Valores><Status>1</Status><Signature>..</Signature></Rps>";
+  EXPECT_EQ(servico.MontarXmlNFSeEL(rps, "<nfse><idNota>ID9</idNota><numero>9</numero><rpsnumero>3</rpsnumero></nfse>"),
+            "<tcListaNFse xmlns=\"http://www.el.com.br/nfse/xsd/el-nfse.xsd\"><Nfse><Id>ID9</Id>"
+            "<LocalPrestacao>1</LocalPrestacao><IssRetido>false</IssRetido><DataEmissao>2022-08-01T10:00:00"
+            "</DataEmissao><IdentificacaoNfse><Numero>9</Numero><NumeroRps>3</NumeroRps><Serie>NFS-e</Serie>"
+            "<Tipo>RPS</Tipo></IdentificacaoNfse><DadosPrestador><x>p</x></DadosPrestador><DadosTomador><x>t</x>"
+            "</DadosTomador><Servicos><x>s</x></Servicos><Valores><x>v</x></Valores><Status>1</Status></Nfse>"
+            "</tcListaNFse>");
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

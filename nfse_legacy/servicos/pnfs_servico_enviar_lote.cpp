@@ -1,0 +1,451 @@
+// nfse_legacy/servicos/pnfs_servico_enviar_lote.cpp — the batch send, the batch generation and the
+// test send of the older NFS-e component.
+#include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
+
+#include "foundation/util_filesio.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+constexpr const char* kLoteCrLf = "\r\n";
+constexpr const char* kLoteDeclaracaoUtf8 = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+constexpr size_t kLoteTamanhoMaximo = 512000;
+constexpr const char* kLoteNsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
+constexpr const char* kLoteNsAbrasf100 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+constexpr const char* kLoteNsTinus = "http://www.tinus.com.br";
+constexpr const char* kLoteNsTinusTeste = "http://www2.tinus.com.br";
+constexpr const char* kLoteNsXmlDSig = "http://www.w3.org/2000/09/xmldsig#";
+// Cataguases' batch schema and the provider's test host that serves the same path.
+constexpr const char* kLoteVersaProducao = "http://nfse.cataguases.mg.gov.br/webservices/2.02/nfse_v202.xsd";
+constexpr const char* kLoteVersaTeste = "http://homologacao.versatecnologia.com.br/webservices/2.02/nfse_v202.xsd";
+
+// The providers whose element tag stays without the data prefix.
+constexpr TConjuntoProvedores kLoteElementoSemPrefixo{proIssDSF, proBetha, proCTA, proSigIss, proSiat};
+constexpr TConjuntoProvedores kLoteTesteElementoSemPrefixo{proIssDSF, proBetha, proCTA, proSiat};
+// The credential block goes inside the message.
+constexpr TConjuntoProvedores kLoteSenhaNaMensagem{proISSNet, proAEG};
+// Keep their empty default namespaces after signing.
+constexpr TConjuntoProvedores kLoteMantemXmlnsVazio{proSP, proNotaBlu};
+// Take no XML declaration in the message.
+constexpr TConjuntoProvedores kLoteSemDeclaracao{proSMARAPD, proGiap};
+// Success read from the receipt's mark.
+constexpr TConjuntoProvedores kLoteSucessoMarca{proSP, proNotaBlu};
+
+std::string LoteTrocar(std::string texto, const std::string& de, const std::string& para) {
+  if (de.empty()) return texto;
+  size_t pos = 0;
+  while ((pos = texto.find(de, pos)) != std::string::npos) {
+    texto.replace(pos, de.size(), para);
+    pos += para.size();
+  }
+  return texto;
+}
+
+// Characters of a UTF-8 text (code points).
+size_t LoteCaracteres(const std::string& texto) {
+  size_t n = 0;
+  for (const char c : texto)
+    if ((static_cast<unsigned char>(c) & 0xC0) != 0x80) ++n;
+  return n;
+}
+
+std::string LoteEscaparComoTexto(const std::string& xml) {
+  std::string r;
+  r.reserve(xml.size() + xml.size() / 8);
+  for (const char c : xml) {
+    switch (c) {
+      case '&': r += "&amp;"; break;
+      case '<': r += "&lt;"; break;
+      case '>': r += "&gt;"; break;
+      default: r += c;
+    }
+  }
+  return r;
+}
+
+std::string LoteDataHora(rtl::TDateTime data) {
+  return data == 0 ? std::string() : rtl::DateTimeToStr(data, rtl::BrazilianFormatSettings());
+}
+
+}  // namespace
+
+// ---- TNFSeEnviarLoteRPS ---------------------------------------------------------------------------
+
+TNFSeEnviarLoteRPS::TNFSeEnviarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais) : TNFSeWebService(AOwner) {
+  FNotasFiscais = &ANotasFiscais;
+}
+
+TNFSeEnviarLoteRPS::~TNFSeEnviarLoteRPS() = default;
+
+void TNFSeEnviarLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  FPStatus = stNFSeRecepcao;
+  FPLayout = LayNfseRecepcaoLote;
+  FPArqEnv = "env-lot";
+  FPArqResp = "rec";
+  FProtocolo.clear();
+}
+
+void TNFSeEnviarLoteRPS::DefinirServicoEAction() {
+  FPServico = "EnviarLoteRPS";
+  FPSoapAction = FPConfiguracoesNFSe->Geral().ConfigSoapAction.Recepcionar;
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeEnviarLoteRPS::DefinirURL() {
+  FPLayout = LayNfseRecepcaoLote;
+  TNFSeWebService::DefinirURL();
+}
+
+void TNFSeEnviarLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  MontarLote(geral.ConfigEnvelope.Recepcionar, geral.ConfigSchemas.ServicoEnviar, FqMaxRps, false);
+}
+
+void TNFSeEnviarLoteRPS::MontarLote(const TParamEnvelope& AParam, const std::string& AServico, int32_t AMaximo,
+                                    bool Teste) {
+  TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  TNotasFiscais& notas = *FNotasFiscais;
+  const int quantidade = notas.Count();
+
+  // A log handler may take an error as handled: the batch is not built then either.
+  if (quantidade <= 0) {
+    DispararExcecao("ERRO: Nenhum RPS adicionado ao Lote");
+    return;
+  }
+  if (quantidade > AMaximo) {
+    DispararExcecao("ERRO: Conjunto de RPS transmitidos (máximo de " + std::to_string(AMaximo) +
+                    " RPS) excedido. Quantidade atual: " + std::to_string(quantidade));
+    return;
+  }
+
+  FCabecalhoStr = AParam.CabecalhoStr;
+  FDadosStr = AParam.DadosStr;
+  FTagGrupo = AParam.TagGrupo;
+  FTagElemento = AParam.TagElemento;
+  FDocElemento = AParam.DocElemento;
+  FInfElemento = AParam.InfElemento;
+  FxsdServico = AServico;
+  InicializarDadosMsg(AParam.IncluiEncodingCab);
+
+  FGerarDadosMsg = std::make_unique<TNFSeG>();
+  {
+    rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
+
+    if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
+    const TConjuntoProvedores& sem_prefixo = Teste ? kLoteTesteElementoSemPrefixo : kLoteElementoSemPrefixo;
+    if (!FTagElemento.empty() && !sem_prefixo.Contem(FProvedor)) FTagElemento = FPrefixo3 + FTagElemento;
+
+    for (int i = 0; i < quantidade; ++i) {
+      if (geral.ConfigAssinar.RPS)
+        IncluirRpsAssinado(notas[i].XMLAssinado());
+      else
+        IncluirRpsNaoAssinado(notas[i].XMLOriginal());
+    }
+    DefinirTagIeTagF();
+
+    // The batch figures, over every note.
+    const TNFSe& primeira = notas[0].NFSe();
+    rtl::TDateTime data_inicial = primeira.DataEmissao, data_final = primeira.DataEmissao;
+    rtl::Currency servicos, deducoes, iss, iss_retido, tributos;
+    int aliquotas = 0;
+    for (int i = 0; i < quantidade; ++i) {
+      const TNFSe& n = notas[i].NFSe();
+      if (n.DataEmissao < data_inicial) data_inicial = n.DataEmissao;
+      if (n.DataEmissao > data_final) data_final = n.DataEmissao;
+      const TValores& v = n.Servico.Valores;
+      servicos += v.ValorServicos;
+      deducoes += v.ValorDeducoes;
+      iss += v.ValorIss;
+      iss_retido += v.ValorIssRetido;
+      tributos += v.ValorIr + v.ValorCofins + v.ValorPis + v.ValorInss + v.ValorCsll;
+      for (const rtl::Currency a : {v.AliquotaPis, v.AliquotaCofins, v.AliquotaCsll, v.AliquotaInss, v.AliquotaIr})
+        if (a > rtl::Currency()) ++aliquotas;
+    }
+
+    CarregarDadosEmitente();
+    TNFSeG& g = *FGerarDadosMsg;
+    g.NumeroLote = FNumeroLote;
+    g.QtdeNotas = quantidade;
+    g.Notas = FvNotas;
+    g.Transacao = notas.Transacao;
+    g.DataInicial = data_inicial;
+    g.DataFinal = data_final;
+    g.ValorTotalServicos = servicos;
+    g.ValorTotalDeducoes = deducoes;
+    g.NumeroRps = primeira.IdentificacaoRps.Numero;
+    g.SerieRps = primeira.IdentificacaoRps.Serie;
+    g.OptanteSimples = primeira.OptanteSimplesNacional;
+    g.ChaveAcessoPrefeitura = FProvedor == proCTA ? geral.Emitente.WebChaveAcesso : primeira.Prestador.ChaveAcesso;
+    if (FProvedor == proCONAM) {
+      if (!Teste) g.AliquotaSN = primeira.Servico.Valores.AliquotaSN;
+      g.AliquotaIss = primeira.Servico.Valores.Aliquota;
+      g.TipoTributacao = "4";
+      g.QtdTributos = aliquotas;
+      g.ValorNota = servicos;
+      g.ValorIss = iss;
+      g.ValorIssRetido = iss_retido;
+      g.ValorTotalDeducoes = deducoes;
+      g.ValorTotalTributos = tributos;
+      g.ExigibilidadeISS = primeira.Servico.ExigibilidadeISS;
+      g.DataOptanteSimples = primeira.DataOptanteSimplesNacional;
+    }
+
+    CopiarOpcoesGerador(g.Gerador.Opcoes);
+    const std::string corpo = g.Gera_DadosMsgEnviarLote();
+    if (Teste) {
+      FPDadosMsg = FTagI + corpo + FTagF;
+    } else if (kLoteSenhaNaMensagem.Contem(FProvedor)) {
+      FPDadosMsg = FTagI + corpo + FDadosSenha + FTagF;
+    } else if (FProvedor == proEL) {
+      // EL takes the batch as escaped text, after the issuer and the session of the caller.
+      FPDadosMsg = FTagI + "<identificacaoPrestador>" + geral.Emitente.CNPJ + "</identificacaoPrestador>" +
+                   "<hashIdentificador>" + FHashIdent + "</hashIdentificador>" + "<arquivo>" +
+                   LoteEscaparComoTexto(LoteTrocar(corpo, kLoteDeclaracaoUtf8, "")) + "</arquivo>" + FTagF;
+    } else {
+      FPDadosMsg = FTagI + corpo + FTagF;
+    }
+    FIDLote = g.IdLote;
+  }
+
+  FDadosEnvelope = AParam.Envelope;
+  if (!Teste) {
+    if (FProvedor == proThema && quantidade < 4) {
+      FDadosEnvelope = LoteTrocar(FDadosEnvelope, "recepcionarLoteRps", "recepcionarLoteRpsLimitado");
+      FPSoapAction = LoteTrocar(FPSoapAction, "recepcionarLoteRps", "recepcionarLoteRpsLimitado");
+    }
+    if (FProvedor == proAdm) FDadosEnvelope = FPDadosMsg;
+  }
+
+  if (!FPDadosMsg.empty() && !FDadosEnvelope.empty()) {
+    DefinirDadosAssinatura(FTagGrupo);
+    FPDadosMsg = notas.AssinarLote(FPDadosMsg, FTagGrupo, FTagElemento, geral.ConfigAssinar.Lote, FxSignatureNode,
+                                   FxDSIGNSLote, FxIdSignature);
+    if (!Teste) {
+      if (!kLoteMantemXmlnsVazio.Contem(FProvedor)) FPDadosMsg = LoteTrocar(FPDadosMsg, " xmlns=\"\"", "");
+      if (kLoteSemDeclaracao.Contem(FProvedor)) {
+        for (size_t a; (a = FPDadosMsg.find("<?xml")) != std::string::npos;) {
+          const size_t b = FPDadosMsg.find("?>", a);
+          FPDadosMsg.erase(a, b == std::string::npos ? std::string::npos : b + 2 - a);
+        }
+      }
+    }
+    if (geral.ConfigSchemas.Validar)
+      notas.ValidarLote(FPDadosMsg, foundation::PastaComBarra(FPConfiguracoesNFSe->Arquivos().PathSchemas()) +
+                                        geral.ConfigSchemas.ServicoEnviar);
+  } else if (Teste || FProvedor != proIPM) {
+    DispararExcecao("A funcionalidade [Enviar Lote] não foi disponibilizada pelo provedor: " + geral.xProvedor());
+  }
+
+  IncluirEncodingDados(geral.ConfigEnvelope.Recepcionar.IncluiEncodingDados);
+
+  if (!Teste) {
+    const int municipio = geral.CodigoMunicipio();
+    const std::string abrasf = std::string("\"") + kLoteNsAbrasf + "\"";
+    switch (FProvedor) {
+      case proPronim:
+        FPDadosMsg = LoteTrocar(FPDadosMsg, std::string(" xmlns=\"") + kLoteNsAbrasf100 + "\"", "");
+        break;
+      case proTinus:
+        if (municipio != 2403251 && municipio != 2607208)
+          FPDadosMsg = LoteTrocar(FPDadosMsg, "EnviarLoteRpsEnvio", "Arg");
+        if (municipio == 2407104) {
+          FPDadosMsg = LoteTrocar(FPDadosMsg, std::string(" xmlns=\"") + kLoteNsTinus + "\"", "");
+        } else if (municipio == 2607208) {
+          FPDadosMsg = LoteTrocar(FPDadosMsg, std::string("\"") + kLoteNsTinus + "\"", abrasf);
+          FPDadosMsg = LoteTrocar(FPDadosMsg, std::string("\"") + kLoteNsTinusTeste + "\"", abrasf);
+          FDadosEnvelope = LoteTrocar(FDadosEnvelope, std::string(" xmlns:xd=\"") + kLoteNsXmlDSig + "\"", "");
+        } else if (homologacao) {
+          FPDadosMsg = LoteTrocar(FPDadosMsg, "www.tinus.com.br", "www2.tinus.com.br");
+        }
+        break;
+      case proVersaTecnologia:
+        if (homologacao) FPDadosMsg = LoteTrocar(FPDadosMsg, kLoteVersaProducao, kLoteVersaTeste);
+        break;
+      case proDSFSJC:
+        FPDadosMsg = LoteTrocar(FPDadosMsg, kLoteNsAbrasf, "http:/www.abrasf.org.br/nfse.xsd");
+        break;
+      default:
+        break;
+    }
+  }
+
+  const size_t tamanho = LoteCaracteres(FPDadosMsg);
+  if (tamanho > kLoteTamanhoMaximo)
+    DispararExcecao("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(tamanho / 1024) +
+                    " Kbytes");
+}
+
+bool TNFSeEnviarLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.Recepcionar);
+
+  FRetEnvLote = std::make_unique<TretEnvLote>();
+  FRetEnvLote->Leitor.Arquivo = FPRetWS;
+  FRetEnvLote->Provedor = FProvedor;
+  FRetEnvLote->LerXml();
+  const TInfRec& rec = FRetEnvLote->InfRec;
+
+  FDataRecebimento = rec.DataRecebimento;
+  FProtocolo = rec.Protocolo;
+  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
+  FPMsg.clear();
+  FaMsg.clear();
+  const std::string crlf = kLoteCrLf;
+  const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
+
+  if (!FProtocolo.empty() || FDataRecebimento > 0) {
+    TNotasFiscais& notas = *FNotasFiscais;
+    const TChaveNFeRPSCollection& chaves = rec.ListaChaveNFeRPS;
+    for (int i = 0; i < notas.Count(); ++i) {
+      NotaFiscal& nota = notas[i];
+      TNFSe& n = nota.NFSe();
+      n.Protocolo = FProtocolo;
+      n.dhRecebimento = FDataRecebimento;
+      // A key list shorter than the batch leaves the notes past its end as they were.
+      if (i >= chaves.Count()) continue;
+      const TChaveNFeRPS& chave = chaves.GetItem(i)->ChaveNFeRPS;
+      switch (FProvedor) {
+        case proGoverna:
+          n.Numero = chave.Numero;
+          break;
+        case proCTA:
+        case proSP:
+        case proNotaBlu:
+          n.Numero = chave.Numero;
+          n.CodigoVerificacao = chave.CodigoVerificacao;
+          n.NumeroLote = rec.NumeroLote;
+          break;
+        case proIPM:
+          n.Numero = chave.Numero;
+          n.CodigoVerificacao = chave.CodigoVerificacao;
+          n.Link = chave.Link;
+          break;
+        case proGiap:
+          n.Numero = chave.Numero;
+          n.CodigoVerificacao = chave.CodigoVerificacao;
+          n.Link = chave.Link;
+          nota.GerarXML();
+          nota.GravarXML();
+          break;
+        default:
+          break;
+      }
+    }
+    FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf +
+            "Recebimento... : " + LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo + crlf +
+            "Provedor...... : " + geral.xProvedor() + crlf;
+  }
+
+  bool resultado;
+  if (kLoteSucessoMarca.Contem(FProvedor))
+    resultado = rtl::SameText(rec.Sucesso, "true");
+  else if (FProvedor == proGiap)
+    resultado = rec.ListaChaveNFeRPS.Count() > 0;
+  else
+    resultado = !rec.Protocolo.empty() || rec.DataRecebimento > 0;
+
+  for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
+    const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
+    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
+    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
+             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
+    if (FProvedor == proDBSeller) resultado = false;
+  }
+  return resultado;
+}
+
+// ---- TNFSeGerarLoteRPS --------------------------------------------------------------------------
+
+void TNFSeGerarLoteRPS::Clear() {
+  TNFSeEnviarLoteRPS::Clear();
+  FPArqEnv = "lot-rps";
+  FPArqResp.clear();
+}
+
+bool TNFSeGerarLoteRPS::Executar() {
+  // The component goes back to idle however the run ends.
+  rtl::ScopeExit encerrar([this]() noexcept {
+    try {
+      EncerrarServico();
+    } catch (...) {
+    }
+  });
+  PrepararServico();
+  DefinirDadosMsg();
+  MontarEnvelopeSoap();
+  GravarEnvio();
+  TratarResposta();
+  return true;
+}
+
+void TNFSeGerarLoteRPS::DefinirDadosMsg() {
+  TNFSeEnviarLoteRPS::DefinirDadosMsg();
+  // After signing: the signature covers the batch element, which keeps its name.
+  if (FSincrono) FPDadosMsg = LoteTrocar(FPDadosMsg, "EnviarLoteRpsEnvio", "EnviarLoteRpsSincronoEnvio");
+}
+
+bool TNFSeGerarLoteRPS::TratarResposta() {
+  FPMsg.clear();
+  FaMsg.clear();
+  if (FNotasFiscais->Count() > 0)
+    (*FNotasFiscais)[0].NomeArq = foundation::PastaComBarra(FPConfiguracoesNFSe->Arquivos().PathSalvar()) +
+                                  FNumeroLote + "-lot-rps.xml";
+  return true;
+}
+
+// ---- TNFSeTesteEnvioLoteRPS -------------------------------------------------------------------
+
+void TNFSeTesteEnvioLoteRPS::DefinirServicoEAction() {
+  FPServico = "TesteEnvioLoteRPS";
+  FPSoapAction = FPConfiguracoesNFSe->Geral().ConfigSoapAction.Teste;
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeTesteEnvioLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  MontarLote(geral.ConfigEnvelope.Teste, geral.ConfigSchemas.ServicoTeste, 50, true);
+}
+
+bool TNFSeTesteEnvioLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.Recepcionar);
+  FRetEnvLote = std::make_unique<TretEnvLote>();
+  FRetEnvLote->Leitor.Arquivo = FPRetWS;
+  FRetEnvLote->Provedor = FProvedor;
+  FRetEnvLote->LerXml();
+  const TInfRec& rec = FRetEnvLote->InfRec;
+
+  FDataRecebimento = rec.DataRecebimento;
+  FProtocolo = rec.Protocolo;
+  if (!rec.NumeroLote.empty()) FNumeroLote = rec.NumeroLote;
+  FPMsg.clear();
+  FaMsg.clear();
+  const std::string crlf = kLoteCrLf;
+  const std::string metodo = LayOutNFSeParaDescricao(FPLayout);
+  if (!FProtocolo.empty())
+    FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + rec.NumeroLote + crlf + "Recebimento... : " +
+            LoteDataHora(FDataRecebimento) + crlf + "Protocolo..... : " + FProtocolo + crlf +
+            "Provedor...... : " + geral.xProvedor() + crlf;
+  for (int i = 0; i < rec.MsgRetorno.Count(); ++i) {
+    const TMsgRetornoEnvCollectionItem& m = *rec.MsgRetorno.GetItem(i);
+    if (m.Codigo == "L000" || m.Codigo == "A0000") continue;
+    FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+    FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
+             crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
+  }
+  return rtl::SameText(rec.Sucesso, "true");
+}
+
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,624 @@
+// The batch send, generation and test send of the older NFS-e component against the loopback
+// stand-in acting as the municipality: ABRASF 2.04 batches signed per RPS and per batch, checked
+// there by schema and by xmlsec1, receipts answered in SOAP, limits refused before any request.
+#include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace teste_servicos;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::RecordedRequest;
+
+const fs::path& EsquemasLote() {
+  static const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-2.04";
+  return pasta;
+}
+
+// The receipt of a batch in ABRASF 2.04, escaped inside the WSDL's "outputXML".
+std::string ReciboLote(const std::string& conteudo) {
+  std::string escapado;
+  for (const char c : "<EnviarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\">" + conteudo +
+                          "</EnviarLoteRpsResposta>")
+    escapado += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+  return "<ws:RecepcionarLoteRpsResponse xmlns:ws=\"http://nfse.abrasf.org.br\"><outputXML>" + escapado +
+         "</outputXML></ws:RecepcionarLoteRpsResponse>";
+}
+
+std::string MensagemLote(const std::string& codigo) {
+  return "<ListaMensagemRetorno><MensagemRetorno><Codigo>" + codigo + "</Codigo><Mensagem>Texto " + codigo +
+         "</Mensagem><Correcao>Corrija " + codigo + "</Correcao></MensagemRetorno></ListaMensagemRetorno>";
+}
+
+// xmlsec1's verdict on one signature of a document, chosen by an XPath; the Id attributes of
+// `elemento` are the reference targets.
+std::string VerificarAssinaturaLote(const fs::path& pasta, const std::string& xml, const std::string& xpath,
+                                    const std::string& elemento) {
+  static int n = 0;
+  const fs::path arquivo = pasta / ("verificar-" + std::to_string(++n) + ".xml");
+  orvo::testing::WriteFileBytes(arquivo, xml);
+  const auto r = orvo::testing::RunCommand(
+      "xmlsec1 --verify --id-attr:Id 'http://www.abrasf.org.br/nfse.xsd:" + elemento + "' --node-xpath \"" + xpath +
+          "\" --trusted-pem '" + (orvo::testing::TestPkiDir() / "ca.pem").string() + "' '" + arquivo.string() + "'",
+      true);
+  return r.status == 0 ? "" : r.output;
+}
+
+// Every RPS signature and the batch signature of a batch message.
+std::string VerificarLote(const fs::path& pasta, const std::string& lote, int rps) {
+  std::string erros;
+  for (int i = 1; i <= rps; ++i)
+    erros += VerificarAssinaturaLote(pasta, lote,
+                                     "(//*[local-name()='Rps']/*[local-name()='Signature'])[" + std::to_string(i) + "]",
+                                     "InfDeclaracaoPrestacaoServico");
+  erros += VerificarAssinaturaLote(pasta, lote, "/*/*[local-name()='Signature']", "LoteRps");
+  return erros;
+}
+
+class EnviarLoteNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    nfse.Configuracoes().Arquivos().SetPathSchemas(EsquemasLote().string());
+    provedor.AssinarLinhas = "RPS=1\nLote=1\nURI=1\n";
+    provedor.SchemasLinhas = "Validar=1\n";
+    servico.SetNumeroLote("1");
+  }
+  // Abacov2 writes the ABRASF 2.04 batch.
+  void Abrasf204() { Municipio(5103403, "Abacov2"); }
+  void Notas(int quantidade, bool assinar = true) {
+    for (int i = 0; i < quantidade; ++i) {
+      NotaFiscal& n = nfse.NotasFiscais().Add();
+      teste::PreencherNotaCompletaAbrasf2(n.NFSe());
+      n.NFSe().Servico.Valores.DescontoCondicionado = 0;
+      n.NFSe().IntermediarioServico = TIdentificacaoIntermediarioServico();
+      n.NFSe().IdentificacaoRps.Numero = std::to_string(101 + i);
+      n.Assinar(assinar);
+    }
+  }
+  // The stand-in checks each request as the municipality does and answers with the receipt.
+  void Municipalidade(const std::string& recibo) {
+    sefaz.ReplyScripted("/nfse", {[recibo](const RecordedRequest&) { return recibo; }});
+    sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck("EnviarLoteRpsEnvio", EsquemasLote() / "nfse_v2-04.xsd"),
+                                  [this](const RecordedRequest& r) {
+                                    return VerificarLote(dir.path(), orvo::testing::TaxServiceStandIn::Payload(
+                                                                         r, "EnviarLoteRpsEnvio"),
+                                                         2);
+                                  }});
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+
+  TNFSeEnviarLoteRPS servico{&nfse, nfse.NotasFiscais()};
+  bool resultado = false;
+};
+
+TEST_F(EnviarLoteNFSe, ASignedBatchIsAcceptedAndTheReceiptReachesEveryNote) {
+  nfse.Configuracoes().Geral().Salvar = true;
+  Abrasf204();
+  Notas(2);
+  Municipalidade(ReciboLote("<NumeroLote>1</NumeroLote><DataRecebimento>2026-12-17T10:11:12</DataRecebimento>"
+                            "<Protocolo>77</Protocolo>"));
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Protocolo(), "77");
+  const rtl::TDateTime recebido = rtl::EncodeDateTime(2026, 12, 17, 10, 11, 12, 0);
+  EXPECT_EQ(servico.DataRecebimento(), recebido);
+  for (int i = 0; i < 2; ++i) {
+    EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Protocolo, "77");
+    EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().dhRecebimento, recebido);
+  }
+  EXPECT_EQ(servico.aMsg(), "Método........ : Enviar Lote\r\nNumero do Lote : 1\r\nRecebimento... : " +
+                                rtl::DateTimeToStr(recebido, rtl::BrazilianFormatSettings()) +
+                                "\r\nProtocolo..... : 77\r\nProvedor...... : Abacov2\r\n");
+  const std::string salvos = nfse.Configuracoes().Arquivos().PathSalvar();
+  EXPECT_TRUE(fs::exists(fs::path(salvos) / "1-env-lot.xml"));
+  EXPECT_TRUE(fs::exists(fs::path(salvos) / "1-rec.xml"));
+}
+
+TEST_F(EnviarLoteNFSe, BatchesOutsideTheLimitsAreRefusedBeforeAnyRequest) {
+  Abrasf204();
+  Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
+  EXPECT_EQ(Executar(), "ERRO: Nenhum RPS adicionado ao Lote");
+
+  Notas(3, false);
+  servico.SetqMaxRps(2);
+  EXPECT_EQ(Executar(), "ERRO: Conjunto de RPS transmitidos (máximo de 2 RPS) excedido. Quantidade atual: 3");
+  EXPECT_TRUE(sefaz.Requests().empty());
+
+  // A message above 512,000 characters: its size in whole Kbytes.
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  Abrasf204();
+  servico.SetqMaxRps(50);
+  nfse.NotasFiscais()[0].NFSe().Servico.Discriminacao = std::string(600000, 'x');
+  nfse.NotasFiscais()[0].Assinar(false);
+  const std::string erro = Executar();
+  const size_t tamanho = servico.DadosMsg().size();
+  ASSERT_GT(tamanho, 512000u);
+  EXPECT_EQ(erro, "Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: " + std::to_string(tamanho / 1024) +
+                      " Kbytes");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+TEST_F(EnviarLoteNFSe, AProviderWithoutTheServiceSendsNothing) {
+  provedor.Envelope = "";
+  Abrasf204();
+  Notas(1, false);
+  Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
+  EXPECT_EQ(Executar(), "A funcionalidade [Enviar Lote] não foi disponibilizada pelo provedor: Abacov2");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+TEST_F(EnviarLoteNFSe, ThemaSendsSmallBatchesToItsLimitedOperation) {
+  for (const int quantidade : {3, 4}) {
+    SCOPED_TRACE(quantidade);
+    sefaz.ClearRequests();
+    nfse.NotasFiscais().Clear();
+    provedor = TProvedorIniServicos();
+    provedor.Url = sefaz.Url("/nfse");
+    provedor.VersaoXML = "1.00";
+    provedor.SoapAction = "http://thema/recepcionarLoteRps";
+    provedor.Envelope = "<Envelope><recepcionarLoteRps>%DadosMsg%</recepcionarLoteRps></Envelope>";
+    provedor.SchemasLinhas = "Validar=0\n";
+    Municipio(4304606, "Thema");
+    for (int i = 0; i < quantidade; ++i) {
+      NotaFiscal& n = nfse.NotasFiscais().Add();
+      teste::PreencherNotaCompleta(n.NFSe());
+      n.Assinar(false);
+    }
+    Responder(EnvelopeResposta(ReciboLote("<Protocolo>5</Protocolo>")));
+    ASSERT_EQ(Executar(), "");
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    const RecordedRequest pedido = sefaz.Requests()[0];
+    const std::string operacao = quantidade < 4 ? "recepcionarLoteRpsLimitado" : "recepcionarLoteRps";
+    EXPECT_NE(pedido.body.find("<" + operacao + ">"), std::string::npos);
+    EXPECT_NE(pedido.Header("SOAPAction").find("http://thema/" + operacao), std::string::npos);
+    EXPECT_EQ(pedido.Header("SOAPAction").find("LimitadoLimitado"), std::string::npos);
+  }
+}
+
+TEST_F(EnviarLoteNFSe, RejectionsAndInformativeCodes) {
+  struct Caso {
+    const char* nome;
+    const char* nome_provedor;
+    int municipio;
+    std::string recibo;
+    bool resultado;
+    std::string msg;
+  };
+  const std::vector<Caso> casos = {
+      {"rejected", "Abacov2", 5103403, MensagemLote("E160"), false, "Texto E160\r\nCorrija E160\r\n"},
+      {"an L000 only, with a protocol", "Abacov2", 5103403, "<Protocolo>8</Protocolo>" + MensagemLote("L000"), true,
+       ""},
+      {"DBSeller, a protocol and an E10", "DBSeller", 4208203, "<Protocolo>8</Protocolo>" + MensagemLote("E10"),
+       false, "Texto E10\r\nCorrija E10\r\n"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    provedor.AssinarLinhas = "";
+    provedor.SchemasLinhas = "Validar=0\n";
+    Municipio(c.municipio, c.nome_provedor);
+    Notas(1, false);
+    Responder(EnvelopeResposta(ReciboLote(c.recibo)));
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.resultado);
+    EXPECT_EQ(servico.Msg(), c.msg);
+    const bool com_protocolo = c.recibo.find("<Protocolo>") != std::string::npos;
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, com_protocolo ? "8" : "");
+  }
+}
+
+// The generator signs and saves the batch as the send would, and sends nothing.
+TEST_F(EnviarLoteNFSe, TheGeneratorSignsBeforeTheSynchronousRenameAndSendsNothing) {
+  TNFSeGerarLoteRPS gerador{&nfse, nfse.NotasFiscais()};
+  gerador.SetNumeroLote("33");
+  gerador.SetSincrono(true);
+  nfse.Configuracoes().Geral().Salvar = true;
+  Abrasf204();
+  Notas(2);
+  bool gerou = false;
+  ASSERT_EQ(ExceptionMessage([&] { gerou = gerador.Executar(); }), "");
+  EXPECT_TRUE(gerou);
+  EXPECT_TRUE(sefaz.Requests().empty());
+  const std::string& lote = gerador.DadosMsg();
+  EXPECT_EQ(lote.rfind("<EnviarLoteRpsSincronoEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\">", 0), 0u)
+      << lote.substr(0, 120);
+  EXPECT_EQ(VerificarLote(dir.path(), lote, 2), "");
+  // The check sees a changed RPS.
+  std::string alterado = lote;
+  alterado.replace(alterado.find("<Numero>102</Numero>"), 20, "<Numero>109</Numero>");
+  EXPECT_NE(VerificarLote(dir.path(), alterado, 2), "");
+  const std::string nome = foundation::PastaComBarra(nfse.Configuracoes().Arquivos().PathSalvar()) + "33-lot-rps.xml";
+  EXPECT_EQ(nfse.NotasFiscais()[0].NomeArq, nome);
+  EXPECT_TRUE(fs::exists(nome));
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+
+  // A failing run leaves the component idle too.
+  nfse.NotasFiscais().Clear();
+  EXPECT_EQ(ExceptionMessage([&] { gerador.Executar(); }), "ERRO: Nenhum RPS adicionado ao Lote");
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+// The shapes some providers give the whole batch message.
+TEST_F(EnviarLoteNFSe, ProviderShapesOfTheBatchMessage) {
+  struct Caso {
+    const char* nome_provedor;
+    int municipio;
+    std::string versao, dados_senha, presente, ausente;
+    std::string rps;  // the note's RPS as loaded; empty: the one its writer makes
+  };
+  const std::vector<Caso> casos = {
+      // ISSNet takes the credential block inside the message, before its closing tag.
+      {"ISSNet", 5208608, "1.00", "<Senha>%Senha%</Senha>", "<Senha>segredo</Senha></EnviarLoteRpsEnvio>", "", ""},
+      // São Paulo's RPS keep their empty namespace; the others lose it.
+      {"SP", 3550308, "1.00", "", "<RPS xmlns=\"\"><ChaveRPS>", "",
+       "<RPS><ChaveRPS><NumeroRPS>1</NumeroRPS></ChaveRPS></RPS>"},
+      {"Abacov2", 5103403, "2.00", "", "<EnviarLoteRpsEnvio", " xmlns=\"\"",
+       "<Rps><InfDeclaracaoPrestacaoServico><x xmlns=\"\">1</x></InfDeclaracaoPrestacaoServico></Rps>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome_provedor);
+    sefaz.ClearRequests();
+    nfse.NotasFiscais().Clear();
+    provedor.VersaoXML = c.versao;
+    provedor.DadosSenha = c.dados_senha;
+    provedor.AssinarLinhas = "";
+    provedor.SchemasLinhas = "Validar=0\n";
+    provedor.Envelope = "<Envelope><Body>%DadosMsg%</Body></Envelope>";
+    Municipio(c.municipio, c.nome_provedor);
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    teste::PreencherNotaCompleta(n.NFSe());
+    if (c.rps.empty())
+      n.Assinar(false);
+    else
+      n.SetXMLOriginal(c.rps);
+    Responder(EnvelopeResposta("<x/>"));
+    ASSERT_EQ(Executar(), "");
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    const std::string corpo = sefaz.Requests()[0].body;
+    EXPECT_NE(corpo.find(c.presente), std::string::npos) << corpo.substr(0, 600);
+    if (!c.ausente.empty()) {
+      EXPECT_EQ(corpo.find(c.ausente), std::string::npos) << corpo.substr(0, 600);
+    }
+  }
+}
+
+// EL takes the batch as escaped text after the issuer and the session the caller opened.
+TEST_F(EnviarLoteNFSe, ElSendsTheBatchAsTextInsideItsSession) {
+  provedor.VersaoXML = "1.00";
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  provedor.Envelope = "<Envelope><Body>%DadosMsg%</Body></Envelope>";
+  Municipio(3201308, "EL");
+  for (int i = 0; i < 2; ++i) {
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    teste::PreencherNotaCompleta(n.NFSe());
+    n.NFSe().IdentificacaoRps.Numero = std::to_string(7 + i);
+    n.Assinar(false);
+  }
+  servico.SetHashIdent("HASH9");
+  Responder(EnvelopeResposta("<x/>"));
+  ASSERT_EQ(Executar(), "");
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  const std::string corpo = sefaz.Requests()[0].body;
+  const std::string inicio = "<identificacaoPrestador>11222333000181</identificacaoPrestador>"
+                             "<hashIdentificador>HASH9</hashIdentificador><arquivo>";
+  const size_t a = corpo.find(inicio);
+  ASSERT_NE(a, std::string::npos) << corpo;
+  const size_t b = corpo.find("</arquivo>", a);
+  ASSERT_NE(b, std::string::npos);
+  const std::string arquivo = corpo.substr(a + inicio.size(), b - a - inicio.size());
+  EXPECT_EQ(arquivo.find('<'), std::string::npos);
+  const std::string lote = foundation::DecodificarTextoXml(arquivo);
+  EXPECT_EQ(lote.find("<?xml"), std::string::npos);
+  EXPECT_EQ(teste::XmlMalFormado(lote), "") << lote.substr(0, 200);
+  EXPECT_EQ(servico.Protocolo(), "");
+}
+
+// The test send has its own limit and takes only the provider's test envelope.
+TEST_F(EnviarLoteNFSe, TheTestSendHasItsOwnLimitAndEnvelope) {
+  TNFSeTesteEnvioLoteRPS teste{&nfse, nfse.NotasFiscais()};
+  provedor.SoapActionTeste = "http://nfse.abrasf.org.br/TesteEnvioLoteRps";
+  provedor.EnvelopeTeste = kEnvelopeSoap11Servicos;
+  provedor.SchemasLinhas = "Validar=0\n";
+  Abrasf204();
+  Notas(51, false);
+  Municipalidade(ReciboLote("<Protocolo>1</Protocolo>"));
+  EXPECT_EQ(ExceptionMessage([&] { teste.Executar(); }),
+            "ERRO: Conjunto de RPS transmitidos (máximo de 50 RPS) excedido. Quantidade atual: 51");
+  // Only São Paulo's and Blumenau's provider files give a test envelope.
+  nfse.NotasFiscais().Clear();
+  Notas(1, false);
+  EXPECT_EQ(ExceptionMessage([&] { teste.Executar(); }),
+            "A funcionalidade [Enviar Lote] não foi disponibilizada pelo provedor: Abacov2");
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+// The receipt step alone, for the providers whose receipt lists the NFS-e keys by position.
+class TNFSeEnviarLoteRecibo : public TNFSeEnviarLoteRPS {
+ public:
+  using TNFSeEnviarLoteRPS::TNFSeEnviarLoteRPS;
+  bool Ler(const std::string& resposta) {
+    FProvedor = FPConfiguracoesNFSe->Geral().Provedor();
+    FPLayout = LayNfseRecepcaoLote;
+    FPRetornoWS = resposta;
+    return TratarResposta();
+  }
+};
+
+// A key list shorter than the batch updates the first notes and leaves the others as they were.
+TEST_F(EnviarLoteNFSe, AShortKeyListLeavesTheRemainingNotesUnchanged) {
+  struct Caso {
+    const char* nome_provedor;
+    int municipio;
+    std::string resposta;
+  };
+  const std::vector<Caso> casos = {
+      {"SP", 3550308,
+       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><InformacoesLote><NumeroLote>9</NumeroLote>"
+       "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></InformacoesLote></Cabecalho><ChaveNFeRPS><ChaveNFe>"
+       "<NumeroNFe>900</NumeroNFe><CodigoVerificacao>CV9</CodigoVerificacao></ChaveNFe></ChaveNFeRPS>"
+       "</RetornoEnvioLoteRPS>"},
+      {"Governa", 4108304,
+       "<RetornoLoteRps><InfRetRps><FlgRet>V</FlgRet><NumNot>900</NumNot><CodVer>CV9</CodVer><NumRPS>1</NumRPS>"
+       "</InfRetRps></RetornoLoteRps>"},
+      {"CTA", 3548500,
+       "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><NumeroLote>9</NumeroLote>"
+       "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></Cabecalho><ChaveNFSeRPS><NumeroNFe>900</NumeroNFe>"
+       "<CodigoVerificacao>CV9</CodigoVerificacao><NumeroRPS>1</NumeroRPS></ChaveNFSeRPS></RetornoEnvioLoteRPS>"},
+      {"IPM", 4202404,
+       "<retorno><mensagem><codigo>00001 - Sucesso</codigo></mensagem><numero_nfse>900</numero_nfse>"
+       "<cod_verificador_autenticidade>CV9</cod_verificador_autenticidade><data_nfse>17/12/2026</data_nfse>"
+       "<hora_nfse>10:00:00</hora_nfse><link_nfse>https://l</link_nfse></retorno>"},
+      {"Giap", 3505708,
+       "<nfeResposta><notaFiscal><statusEmissao>200</statusEmissao><numeroNota>900</numeroNota>"
+       "<codigoVerificacao>CV9</codigoVerificacao><link>https://l</link></notaFiscal></nfeResposta>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome_provedor);
+    nfse.NotasFiscais().Clear();
+    Municipio(c.municipio, c.nome_provedor);
+    nfse.NotasFiscais().Add();
+    nfse.NotasFiscais().Add();
+    TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+    EXPECT_TRUE(recibo.Ler(EnvelopeResposta(c.resposta)));
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "900");
+    EXPECT_EQ(nfse.NotasFiscais()[1].NFSe().Numero, "");
+    EXPECT_FALSE(nfse.NotasFiscais()[1].NFSe().Protocolo.empty());
+  }
+  // São Paulo's own mark decides, whatever else came back.
+  Municipio(3550308, "SP");
+  TNFSeEnviarLoteRecibo recibo{&nfse, nfse.NotasFiscais()};
+  EXPECT_FALSE(recibo.Ler(EnvelopeResposta(
+      "<RetornoEnvioLoteRPS><Cabecalho><Sucesso>false</Sucesso><InformacoesLote><NumeroLote>9</NumeroLote>"
+      "</InformacoesLote></Cabecalho></RetornoEnvioLoteRPS>")));
+}
+
+// The RPS of a batch as the providers take them.
+class TNFSeAcumulador : public TNFSeWebService {
+ public:
+  using TNFSeWebService::TNFSeWebService;
+  using TNFSeWebService::DefinirDadosAssinatura;
+  using TNFSeWebService::DefinirTagIeTagF;
+  using TNFSeWebService::IncluirRpsAssinado;
+  using TNFSeWebService::IncluirRpsNaoAssinado;
+  void Preparar(TnfseProvedor p, TVersaoNFSe v, TLayOutNFSe layout = LayNfseRecepcaoLote) {
+    FProvedor = p;
+    FVersaoNFSe = v;
+    FPLayout = layout;
+    FvNotas.clear();
+  }
+  void SetTagGrupo(const std::string& g, const std::string& nsd) {
+    FTagGrupo = g;
+    FNameSpaceDad = nsd;
+  }
+  void SetDadosMsg(const std::string& d) { FPDadosMsg = d; }
+  void SetURI(const std::string& u) { FURI = u; }
+};
+
+TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
+  Abrasf204();
+  TNFSeAcumulador a{&nfse};
+  const std::string assinado =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?><Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"><Rps><Numero>1"
+      "</Numero></Rps></InfDeclaracaoPrestacaoServico><Signature><SignatureValue>a</SignatureValue></Signature>"
+      "<Sobra/></Rps>";
+  a.Preparar(proABRASFv2, ve200);
+  a.IncluirRpsAssinado(assinado);
+  EXPECT_EQ(a.vNotas(), "<Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"><Rps><Numero>1</Numero></Rps>"
+                        "</InfDeclaracaoPrestacaoServico><Signature><SignatureValue>a</SignatureValue></Signature>"
+                        "</Rps>");
+  // Friburgo names the declaration by the RPS number.
+  a.Preparar(proFriburgo, ve200);
+  a.IncluirRpsAssinado(assinado);
+  EXPECT_EQ(a.vNotas().substr(0, 48), "<Rps><InfDeclaracaoPrestacaoServico Id=\"1\" Id=\"R");
+  // Without a signature only the fixed parts remain.
+  a.Preparar(proABRASFv2, ve200);
+  a.IncluirRpsAssinado("<Rps><InfDeclaracaoPrestacaoServico Id=\"R1\"/></Rps>");
+  EXPECT_EQ(a.vNotas(), "<Rps><InfDeclaracaoPrestacaoServico</Signature></Rps>");
+  a.Preparar(proABRASFv1, ve100);
+  a.IncluirRpsNaoAssinado("<Rps><Outro/></Rps>");
+  EXPECT_EQ(a.vNotas(), "<Rps><InfRps</Rps>");
+  // Three providers keep only the last RPS.
+  for (const TnfseProvedor p : {proSMARAPD, proIPM, proGiap}) {
+    a.Preparar(p, ve100);
+    a.IncluirRpsAssinado("<nfse>1</nfse>");
+    a.IncluirRpsAssinado("<nfse>2</nfse>");
+    EXPECT_EQ(a.vNotas(), "<nfse>2</nfse>") << p;
+  }
+  a.Preparar(proSMARAPD, ve100);
+  a.IncluirRpsNaoAssinado("<nfse>1</nfse>");
+  a.IncluirRpsNaoAssinado("<nfse>2</nfse>");
+  EXPECT_EQ(a.vNotas(), "<nfse>2</nfse>");
+  // São Paulo's RPS lose their namespace; DSF's their declaration.
+  a.Preparar(proSP, ve100);
+  a.IncluirRpsNaoAssinado("<RPS xmlns=\"http://sp\"><x/></RPS>");
+  EXPECT_EQ(a.vNotas(), "<RPS xmlns=\"\" xmlns=\"http://sp\"><x/></RPS>");
+  a.Preparar(proIssDSF, ve100);
+  a.IncluirRpsNaoAssinado("<?xml version=\"1.0\" encoding=\"UTF-8\"?><RPS/>");
+  EXPECT_EQ(a.vNotas(), "<RPS/>");
+
+  // The other provider rules, one case each.
+  struct Caso {
+    TnfseProvedor provedor;
+    TVersaoNFSe versao;
+    bool assinado;
+    std::string rps, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {profintelISS, ve200, true, "<Rps Id=\"1\"><x/><Signature>s</Signature></Rps>",
+       "<Rps Id=\"1\"><x/><Signature>s</Signature></Rps>"},
+      {proGeisWeb, ve100, true, "<Rps><x/><Signature>s</Signature></Rps>", "<Rps><x/><Signature>s</Signature></Rps>"},
+      {proEgoverneISS, ve100, true, "<rgm:NotaFiscal><x/><Signature>s</Signature></rgm:NotaFiscal>",
+       "<rgm:NotaFiscal><x/><Signature>s</Signature></rgm:NotaFiscal>"},
+      {proCONAM, ve200, false, "<Reg20Item/>", "<Reg20Item/>"},
+      {proAgiliv2, ve200, false, "<InfDeclaracaoPrestacaoServico><x/></InfDeclaracaoPrestacaoServico>",
+       "<DeclaracaoPrestacaoServico><x/></DeclaracaoPrestacaoServico>"},
+      {proEL, ve100, false, "<Rps><x/></Rps>", "<Rps><x/></Rps>"},
+      {proInfisc, ve100, false, "<envio><NFS-e><x/></NFS-e></envio>", "<NFS-e><x/></NFS-e>"},
+      {proNFSeBrasil, ve100, false, "<Rps><InfRps><x/></InfRps></Rps>", "<Rps><x/></InfRps></Rps>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.provedor);
+    a.Preparar(c.provedor, c.versao);
+    if (c.assinado)
+      a.IncluirRpsAssinado(c.rps);
+    else
+      a.IncluirRpsNaoAssinado(c.rps);
+    EXPECT_EQ(a.vNotas(), c.esperado);
+  }
+}
+
+TEST_F(EnviarLoteNFSe, GroupTagsByServiceAndProvider) {
+  Abrasf204();
+  TNFSeAcumulador a{&nfse};
+  const std::string nsd = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+  struct Caso {
+    TnfseProvedor provedor;
+    TLayOutNFSe layout;
+    std::string grupo, tag_i, tag_f;
+  };
+  const std::vector<Caso> casos = {
+      {proABRASFv2, LayNfseRecepcaoLote, "EnviarLoteRpsEnvio", "<EnviarLoteRpsEnvio" + nsd + ">", "</EnviarLoteRpsEnvio>"},
+      {proSimplISS, LayNfseRecepcaoLote, "G", "<G>", "</G>"},
+      {proIPM, LayNfseRecepcaoLote, "G", "", ""},
+      {proABase, LayNfseRecepcaoLote, "G", "<G" + nsd + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">",
+       "</G>"},
+      {proDBSeller, LayNfseCancelaNfse, "G", "<CancelarNfse><G" + nsd + ">", "</G></CancelarNfse>"},
+      {proDBSeller, LayNfseConsultaNfseRps, "G", "<ConsultarNfsePorRps><G" + nsd + ">", "</G></ConsultarNfsePorRps>"},
+      {proISSNet, LayNfseCancelaNfse, "G",
+       "<p1:G xmlns:p1=\"http://www.issnetonline.com.br/webserviceabrasf/vsd/servico_cancelar_nfse_envio.xsd\" "
+       "xmlns:tc=\"http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_complexos.xsd\" "
+       "xmlns:ts=\"http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_simples.xsd\">",
+       "</p1:G>"},
+      {proSMARAPD, LayNfseGerar, "G", "", "</G>"},
+      {proDSFv2, LayNfseSubstituiNfse, "G", "<G>", "</SubstituicaoNfse></G>"},
+      {proABRASFv2, LayNfseSubstituiNfse, "G", "<G" + nsd + "><SubstituicaoNfse>", "</SubstituicaoNfse></G>"},
+      {proSJP, LayNfseConsultaLote, "G", "<G" + nsd + " Id=\"consultar\">", "</G>"},
+      {proFISSLex, LayNfseConsultaSitLoteRps, "G", "", ""},
+      {proGoverna, LayNfseConsultaNfse, "G", "<G" + nsd + ">", "</G>"},
+      {proGoverna, LayNfseConsultaNfseRps, "G", "", ""},
+      {proEL, LayNfseAbrirSessao, "G", "", ""},
+      {proEL, LayNfseConsultaURL, "G", "<G" + nsd + ">", "</G>"},
+      {proAbaco, LayNfseRecepcaoLote, "G", "<G" + nsd + ">", "</G>"},
+      {proSaatri, LayNfseRecepcaoLote, "G",
+       "<G" + nsd + " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xmlns:xsd=\"http://www.w3.org/2001/XMLSchema\">", "</G>"},
+      {proEquiplano, LayNfseRecepcaoLote, "G",
+       "<G xmlns:es=\"http://www.equiplano.com.br/esnfs\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" "
+       "xsi:schemaLocation=\"http://www.equiplano.com.br/enfs esRecepcionarLoteRpsEnvio_v01.xsd\">", "</G>"},
+      {proCTA, LayNfseRecepcaoLote, "G",
+       "<G xmlns:ns1=\"http://localhost:8080/WsNFe2/lote\" xmlns:tipos=\"http://localhost:8080/WsNFe2/tp\" "
+       "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://localhost:8080/WsNFe2/lote "
+       "http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd\">", "</G>"},
+      {proSP, LayNfseConsultaLote, "G", "<G xmlns=\"http://www.prefeitura.sp.gov.br/nfe\">", "</G>"},
+      {proNotaBlu, LayNfseConsultaSitLoteRps, "G",
+       "<G xmlns=\"http://nfse.blumenau.sc.gov.br\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">", "</G>"},
+      {proTinus, LayNfseConsultaNfse, "G", "<G>", "</G>"},
+      {proSigIss, LayNfseConsultaNfse, "G", "", ""},
+      {proAssessorPublico, LayNfseRecepcaoLoteSincrono, "G", "", ""},
+      {proDSFv2, LayNfseRecepcaoLoteSincrono, "G", "<G>", "</G>"},
+      {proWebFisco, LayNfseGerar, "G", "", ""},
+      {proAgiliv2, LayNfseSubstituiNfse, "G", "<G" + nsd + ">", "</G>"},
+      {proIPM, LayNfseSubstituiNfse, "G", "", ""},
+      {proBetha, LayNfseCancelaNfse, "G", "", ""},
+      {proCONAM, LayNfseCancelaNfse, "G", "<G>", "</G>"},
+      {proGINFES, LayNfseCancelaNfse, "G",
+       "<G xmlns=\"http://www.ginfes.com.br/servico_cancelar_nfse_envio\" xmlns:ns4=\"http://www.ginfes.com.br/tipos\">",
+       "</G>"},
+      {proDSFSJC, LayNfseCancelaNfse, "G",
+       "<G xmlns=\"http:/www.abrasf.org.br/nfse.xsd\" xmlns:ns3=\"http:/www.abrasf.org.br/nfse.xsd\" "
+       "xmlns:ns4=\"http:/www.abrasf.org.br/nfse.xsd\">", "</G>"},
+      {proABRASFv2, LayNfseCancelaNfse, "G", "<G" + nsd + ">", "</G>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.provedor) + " " + std::to_string(c.layout));
+    a.Preparar(c.provedor, ve200, c.layout);
+    a.SetTagGrupo(c.grupo, nsd);
+    a.DefinirTagIeTagF();
+    EXPECT_EQ(a.TagI(), c.tag_i);
+    EXPECT_EQ(a.TagF(), c.tag_f);
+  }
+}
+
+TEST_F(EnviarLoteNFSe, SignaturePlacesOfTheBatch) {
+  Abrasf204();
+  TNFSeAcumulador a{&nfse};
+  a.SetDadosMsg("<EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><LoteRps Id=\"L1\"/>"
+                "</EnviarLoteRpsEnvio>");
+  a.Preparar(proAbacov2, ve200);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), ".//ds1:EnviarLoteRpsEnvio/ds:Signature");
+  EXPECT_EQ(a.xDSIGNSLote(), "xmlns:ds1=\"http://www.abrasf.org.br/nfse.xsd\"");
+  EXPECT_EQ(a.xIdSignature(), "");
+  // A cancellation or substitution identifier names the signature.
+  a.SetURI("123");
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), ".//ds:Signature[@Id=\"AssLote_123\"]");
+  EXPECT_EQ(a.xIdSignature(), " Id=\"AssLote_123");
+  // Queries always give the query identifier.
+  a.Preparar(proAbacov2, ve200, LayNfseConsultaLote);
+  a.DefinirDadosAssinatura("ConsultarLoteRpsEnvio");
+  EXPECT_EQ(a.xIdSignature(), " Id=\"consultar");
+  EXPECT_EQ(a.xSignatureNode(), "");
+  // Some providers sign their cancellation identifier elsewhere.
+  a.Preparar(proBetha, ve200);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), "");
+  EXPECT_EQ(a.xIdSignature(), "");
+  a.SetURI("");
+  // Infisc signs the whole message; DSF names its batch namespace.
+  a.Preparar(proInfisc, ve100);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), ".//ds:Signature");
+  a.Preparar(proIssDSF, ve100);
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xDSIGNSLote(), "xmlns:ds1=\"\"");
+  // A group the body lacks gives an empty value, not a read outside the text.
+  a.SetURI("");
+  a.Preparar(proAbacov2, ve200);
+  a.DefinirDadosAssinatura("OutroGrupo");
+  EXPECT_EQ(a.xDSIGNSLote(), "xmlns:ds1=");
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

@@ -88,10 +88,17 @@ const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLo
 const std::set<std::string> kArqProvAbrasf2 = {"Recepcionar", "ConsLote", "ConsNFSeRps", "ConsNFSe",
                                                "Cancelar",    "Gerar",    "RecSincrono", "Substituir"};
 
-// The generic files serve municipalities of a city list of the user's own: these codes come from
-// the small list the test writes.
+// The generic files serve municipalities of a city list of the user's own, and the sources give
+// no address to any Betha 1.00 municipality of the shipped list: these codes come from the small
+// list the test writes.
 constexpr int kArqProvMunicipioAbrasfV1 = 9900001;
 constexpr int kArqProvMunicipioAbrasfV2 = 9900002;
+constexpr int kArqProvMunicipioBetha = 9900003;
+
+bool ArqProvDaListaDoTeste(int codigo) {
+  return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
+         codigo == kArqProvMunicipioBetha;
+}
 
 std::vector<ArqProvCaso> ArqProvCasos() {
   std::set<std::string> issnet = kArqProvAbrasf1;
@@ -106,6 +113,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"WebISS", 2904605, "WebISS", "1.2", kArqProvAbrasf1, true},      // Brumado/BA
       {"WebISSv2", 1100304, "WebISS", "1.2", kArqProvAbrasf2, true},    // Vilhena/RO
       {"ISSNet", 1501303, "ISSNet", "1.2", issnet, true},               // Barcarena/PA
+      {"Betha", kArqProvMunicipioBetha, "Betha", "1.1", kArqProvAbrasf1, false},
   };
 }
 
@@ -114,7 +122,9 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse1\r\nNomeURL_P=https://p.exemplo.test/nfse1\r\n"
     "[9900002]\r\nProvedor=ABRASFv2\r\nNome=Municipio Dois\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse2\r\nNomeURL_P=https://p.exemplo.test/nfse2\r\n"
-    "VersaoDados=2.03\r\n";
+    "VersaoDados=2.03\r\n"
+    "[9900003]\r\nProvedor=Betha\r\nNome=Municipio Tres\r\nUF=SC\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse3\r\nNomeURL_P=https://p.exemplo.test/nfse3\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -190,8 +200,7 @@ class ArquivosDeProvedor : public ::testing::Test {
   // The municipality loaded as the monitor loads it: no provider folder, so the built-in file;
   // the shipped city list, or the test's own for the generic files.
   std::string Carregar(int codigo) {
-    geral().PathIniCidades =
-        codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ? dir.path().string() : "";
+    geral().PathIniCidades = ArqProvDaListaDoTeste(codigo) ? dir.path().string() : "";
     geral().PathIniProvedor = "";
     return ExceptionMessage([&] { geral().SetCodigoMunicipio(codigo); });
   }

@@ -103,6 +103,8 @@ bool ArqProvDaListaDoTeste(int codigo) {
 std::vector<ArqProvCaso> ArqProvCasos() {
   std::set<std::string> issnet = kArqProvAbrasf1;
   issnet.insert("ConsURL");
+  std::set<std::string> publica = kArqProvAbrasf1;
+  publica.erase("ConsNFSe");
   return {
       {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", kArqProvAbrasf1, true},
       {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.04", "1.1", kArqProvAbrasf2, true},
@@ -114,6 +116,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"WebISSv2", 1100304, "WebISS", "1.2", kArqProvAbrasf2, true},    // Vilhena/RO
       {"ISSNet", 1501303, "ISSNet", "1.2", issnet, true},               // Barcarena/PA
       {"Betha", kArqProvMunicipioBetha, "Betha", "1.1", kArqProvAbrasf1, false},
+      {"Publica", 4203006, "Publica", "1.1", publica, false},  // Cacador/SC
   };
 }
 

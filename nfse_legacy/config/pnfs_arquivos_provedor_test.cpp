@@ -105,6 +105,8 @@ std::vector<ArqProvCaso> ArqProvCasos() {
   issnet.insert("ConsURL");
   std::set<std::string> publica = kArqProvAbrasf1;
   publica.erase("ConsNFSe");
+  std::set<std::string> elotech = kArqProvAbrasf2;
+  elotech.erase("Gerar");
   return {
       {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", kArqProvAbrasf1, true},
       {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.04", "1.1", kArqProvAbrasf2, true},
@@ -116,6 +118,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"WebISSv2", 1100304, "WebISS", "1.2", kArqProvAbrasf2, true},    // Vilhena/RO
       {"ISSNet", 1501303, "ISSNet", "1.2", issnet, true},               // Barcarena/PA
       {"Betha", kArqProvMunicipioBetha, "Betha", "1.1", kArqProvAbrasf1, false},
+      {"Elotech", 4110706, "EloTech", "1.1", elotech, false},  // Irati/PR
       {"Publica", 4203006, "Publica", "1.1", publica, false},  // Cacador/SC
   };
 }

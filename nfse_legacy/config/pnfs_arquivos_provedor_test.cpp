@@ -120,6 +120,7 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"Betha", kArqProvMunicipioBetha, "Betha", "1.1", kArqProvAbrasf1, false},
       {"Elotech", 4110706, "EloTech", "1.1", elotech, false},  // Irati/PR
       {"Publica", 4203006, "Publica", "1.1", publica, false},  // Cacador/SC
+      {"ABase", 4303301, "ABase", "1.2", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, true},  // Caibate/RS
   };
 }
 

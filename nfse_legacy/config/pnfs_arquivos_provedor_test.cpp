@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <set>
 #include <sstream>
@@ -72,8 +73,9 @@ const ArqProvServico kArqProvServicos[] = {
 };
 
 // The shipped provider files, each with a municipality of its provider, the folder of its
-// schemas under the shared schemas folder, the services it offers and whether the public sources
-// give its SOAP actions (where they do not, every service goes without one: "*").
+// schemas under the shared schemas folder, the services it offers, whether the public sources
+// give its SOAP actions (where they do not, every service goes without one: "*") and whether its
+// services have addresses of their own (the city list gives the batch reception's only).
 struct ArqProvCaso {
   const char* arquivo;
   int municipio;
@@ -81,6 +83,7 @@ struct ArqProvCaso {
   const char* versao_soap;
   std::set<std::string> servicos;
   bool acoes_das_fontes;
+  bool enderecos_por_servico = false;
 };
 
 const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe",
@@ -88,14 +91,26 @@ const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLo
 const std::set<std::string> kArqProvAbrasf2 = {"Recepcionar", "ConsLote", "ConsNFSeRps", "ConsNFSe",
                                                "Cancelar",    "Gerar",    "RecSincrono", "Substituir"};
 
-// The generic files serve municipalities of a city list of the user's own: these codes come from
-// the small list the test writes.
+// The generic files serve municipalities of a city list of the user's own, and the sources give
+// no address to any Betha 1.00 municipality of the shipped list: these codes come from the small
+// list the test writes.
 constexpr int kArqProvMunicipioAbrasfV1 = 9900001;
 constexpr int kArqProvMunicipioAbrasfV2 = 9900002;
+constexpr int kArqProvMunicipioBetha = 9900003;
+constexpr int kArqProvMunicipioThema = 9900004;
+
+bool ArqProvDaListaDoTeste(int codigo) {
+  return codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ||
+         codigo == kArqProvMunicipioBetha || codigo == kArqProvMunicipioThema;
+}
 
 std::vector<ArqProvCaso> ArqProvCasos() {
   std::set<std::string> issnet = kArqProvAbrasf1;
   issnet.insert("ConsURL");
+  std::set<std::string> publica = kArqProvAbrasf1;
+  publica.erase("ConsNFSe");
+  std::set<std::string> elotech = kArqProvAbrasf2;
+  elotech.erase("Gerar");
   return {
       {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", kArqProvAbrasf1, true},
       {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.04", "1.1", kArqProvAbrasf2, true},
@@ -106,6 +121,11 @@ std::vector<ArqProvCaso> ArqProvCasos() {
       {"WebISS", 2904605, "WebISS", "1.2", kArqProvAbrasf1, true},      // Brumado/BA
       {"WebISSv2", 1100304, "WebISS", "1.2", kArqProvAbrasf2, true},    // Vilhena/RO
       {"ISSNet", 1501303, "ISSNet", "1.2", issnet, true},               // Barcarena/PA
+      {"Betha", kArqProvMunicipioBetha, "Betha", "1.1", kArqProvAbrasf1, false},
+      {"Elotech", 4110706, "EloTech", "1.1", elotech, false},  // Irati/PR
+      {"Publica", 4203006, "Publica", "1.1", publica, false},  // Cacador/SC
+      {"ABase", 4303301, "ABase", "1.2", {"Recepcionar", "ConsLote", "ConsNFSeRps", "Cancelar"}, true},  // Caibate/RS
+      {"Thema", 4311403, "Thema", "1.2", kArqProvAbrasf1, true, true},  // Lajeado/RS
   };
 }
 
@@ -114,7 +134,11 @@ const char* kArqProvCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse1\r\nNomeURL_P=https://p.exemplo.test/nfse1\r\n"
     "[9900002]\r\nProvedor=ABRASFv2\r\nNome=Municipio Dois\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse2\r\nNomeURL_P=https://p.exemplo.test/nfse2\r\n"
-    "VersaoDados=2.03\r\n";
+    "VersaoDados=2.03\r\n"
+    "[9900003]\r\nProvedor=Betha\r\nNome=Municipio Tres\r\nUF=SC\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse3\r\nNomeURL_P=https://p.exemplo.test/nfse3\r\n"
+    "[9900004]\r\nProvedor=Thema\r\nNome=Municipio Quatro\r\nUF=RS\r\n"
+    "NomeURL_H=https://h.exemplo.test/nfse4\r\nNomeURL_P=https://p.exemplo.test/nfse4\r\n";
 
 std::string ArqProvTrocar(std::string texto, const std::string& de, const std::string& para) {
   for (size_t pos = 0; (pos = texto.find(de, pos)) != std::string::npos; pos += para.size())
@@ -190,8 +214,7 @@ class ArquivosDeProvedor : public ::testing::Test {
   // The municipality loaded as the monitor loads it: no provider folder, so the built-in file;
   // the shipped city list, or the test's own for the generic files.
   std::string Carregar(int codigo) {
-    geral().PathIniCidades =
-        codigo == kArqProvMunicipioAbrasfV1 || codigo == kArqProvMunicipioAbrasfV2 ? dir.path().string() : "";
+    geral().PathIniCidades = ArqProvDaListaDoTeste(codigo) ? dir.path().string() : "";
     geral().PathIniProvedor = "";
     return ExceptionMessage([&] { geral().SetCodigoMunicipio(codigo); });
   }
@@ -229,9 +252,17 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
       const TParamEnvelope& p = g.ConfigEnvelope.*(s.envelope);
       if (p.Envelope.empty()) continue;
       com_modelo.insert(s.secao);
-      // The whole addresses of the city list, in both environments.
-      EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H());
-      EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P());
+      // The whole addresses of the city list, in both environments; a provider whose services
+      // have addresses of their own gives the municipality one for each.
+      if (c.enderecos_por_servico && std::string(s.secao) != "Recepcionar") {
+        EXPECT_NE(g.ConfigURL.*(s.hom), "");
+        EXPECT_NE(g.ConfigURL.*(s.hom), g.xNomeURL_H());
+        EXPECT_NE(g.ConfigURL.*(s.pro), "");
+        EXPECT_NE(g.ConfigURL.*(s.pro), g.xNomeURL_P());
+      } else {
+        EXPECT_EQ(g.ConfigURL.*(s.hom), g.xNomeURL_H());
+        EXPECT_EQ(g.ConfigURL.*(s.pro), g.xNomeURL_P());
+      }
       const std::string& acao = g.ConfigSoapAction.*(s.acao);
       EXPECT_FALSE(acao.empty());
       EXPECT_EQ(acao == "*", !c.acoes_das_fontes) << acao;
@@ -271,7 +302,11 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
   rtl::TStringList secoes;
   cidades.ReadSections(secoes);
   std::set<std::string> com_arquivo;
-  for (const ArqProvCaso& c : ArqProvCasos()) com_arquivo.insert(c.arquivo);
+  std::set<std::string> por_servico;
+  for (const ArqProvCaso& c : ArqProvCasos()) {
+    com_arquivo.insert(c.arquivo);
+    if (c.enderecos_por_servico) por_servico.insert(c.arquivo);
+  }
   std::set<std::string> carregados;
   for (int i = 0; i < secoes.Count(); ++i) {
     const std::string provedor = cidades.ReadString(secoes[i], "Provedor", "");
@@ -280,7 +315,12 @@ TEST_F(ArquivosDeProvedor, EveryMunicipalityOfAShippedProviderLoadsWithItsOwnAdd
     ASSERT_EQ(Carregar(std::stoi(secoes[i])), "");
     EXPECT_EQ(geral().ConfigURL.HomRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_H", ""));
     EXPECT_EQ(geral().ConfigURL.ProRecepcaoLoteRPS, cidades.ReadString(secoes[i], "NomeURL_P", ""));
-    EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    if (por_servico.count(provedor)) {
+      // Without a reception address there is none for any other service either.
+      EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe.empty(), cidades.ReadString(secoes[i], "NomeURL_P", "").empty());
+    } else {
+      EXPECT_EQ(geral().ConfigURL.ProCancelaNFSe, cidades.ReadString(secoes[i], "NomeURL_P", ""));
+    }
     carregados.insert(provedor);
   }
   // The generic files have no municipality in the shipped list.
@@ -346,6 +386,79 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
       const std::string& acao = geral().ConfigSoapAction.*(s.acao);
       if (acao != "*") {
         EXPECT_TRUE(acoes.count(acao)) << s.secao << ": " << acao;
+      }
+    }
+  }
+}
+
+// A service address of its own (one the city list does not give) is one the published WSDLs of the
+// same municipality give for that service; a municipality without it sends its queries and
+// cancellations nowhere rather than to the batch reception.
+TEST_F(ArquivosDeProvedor, ServiceAddressesOfTheirOwnComeFromThePublishedSources) {
+  const fs::path dados = orvo::testing::SharedDataDir();
+  ASSERT_FALSE(dados.empty());
+  // IBGE code, environment and WSDL operation -> the addresses published for it.
+  std::map<std::string, std::set<std::string>> publicados;
+  {
+    std::ifstream csv(dados / "nfse-municipios" / "derived" / "uninfe_endpoints_2024.csv");
+    ASSERT_TRUE(csv.good());
+    std::string linha;
+    while (std::getline(csv, linha)) {
+      if (!linha.empty() && linha.back() == '\r') linha.pop_back();
+      std::vector<std::string> campos;
+      std::stringstream partes(linha);
+      for (std::string campo; std::getline(partes, campo, ',');) campos.push_back(campo);
+      if (campos.size() < 9) continue;
+      std::set<std::string>& enderecos = publicados[campos[0] + " " + campos[5] + " " + campos[6]];
+      const std::string lista = campos[8];
+      for (size_t ini = 0, fim = 0; ini <= lista.size(); ini = fim + 3) {
+        fim = std::min(lista.find(" | ", ini), lista.size());
+        enderecos.insert(lista.substr(ini, fim - ini));
+      }
+    }
+  }
+  ASSERT_FALSE(publicados.empty());
+  struct {
+    const char* secao;
+    const char* operacao;
+  } const operacoes[] = {
+      {"ConsSit", "ConsultarSituacaoLoteRps"}, {"ConsLote", "ConsultarLoteRps"}, {"ConsNFSeRps", "ConsultarNfsePorRps"},
+      {"ConsNFSe", "ConsultarNfse"},           {"Cancelar", "CancelarNfse"},
+  };
+  // The municipalities of the provider with addresses of their own, and some without.
+  const struct {
+    int codigo;
+    bool enderecos_h;
+    bool enderecos_p;
+  } casos[] = {
+      {4205902, true, true},    // Gaspar/SC
+      {4311403, true, true},    // Lajeado/RS
+      {4321204, true, true},    // Taquara/RS
+      {4307708, false, true},   // Esteio/RS: its published homologation address is no address
+      {4312401, false, false},  // Montenegro/RS: no address in the sources
+      {kArqProvMunicipioThema, false, false},  // a city list's own, with the reception address only
+  };
+  for (const auto& m : casos) {
+    SCOPED_TRACE(m.codigo);
+    ASSERT_EQ(Carregar(m.codigo), "");
+    ASSERT_EQ(geral().xProvedor(), "Thema");
+    const TGeralConfNFSe& g = geral();
+    for (const auto& o : operacoes) {
+      SCOPED_TRACE(o.secao);
+      const ArqProvServico* s = nullptr;
+      for (const ArqProvServico& x : kArqProvServicos)
+        if (std::string(x.secao) == o.secao) s = &x;
+      ASSERT_NE(s, nullptr);
+      const std::string hom = g.ConfigURL.*(s->hom);
+      const std::string pro = g.ConfigURL.*(s->pro);
+      const std::string codigo = std::to_string(m.codigo);
+      EXPECT_EQ(hom.empty(), !m.enderecos_h) << hom;
+      EXPECT_EQ(pro.empty(), !m.enderecos_p) << pro;
+      if (!hom.empty()) {
+        EXPECT_TRUE(publicados[codigo + " homologacao " + o.operacao].count(hom)) << hom;
+      }
+      if (!pro.empty()) {
+        EXPECT_TRUE(publicados[codigo + " producao " + o.operacao].count(pro)) << pro;
       }
     }
   }

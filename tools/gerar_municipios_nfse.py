@@ -200,9 +200,10 @@ def ler_csv(caminho):
 
 def primeiro_endereco(texto):
     """The first address of a list of alternatives, an https one when there is one; a source's
-    address without scheme and host (a bare path) is no address."""
+    address without scheme and host (a bare path), or whose host is no host name or IP address with
+    an optional port (a database connection string a source copied from a WSDL), is no address."""
     enderecos = [e.strip() for e in texto.split("|")
-                 if re.match(r"https?://[^/\s]+", e.strip(), re.IGNORECASE)]
+                 if re.match(r"https?://[A-Za-z0-9._-]+(:[0-9]+)?(/|$)", e.strip(), re.IGNORECASE)]
     if not enderecos:
         return ""
     seguros = [e for e in enderecos if e.lower().startswith("https://")]

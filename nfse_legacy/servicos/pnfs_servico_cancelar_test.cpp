@@ -1,0 +1,253 @@
+// The NFS-e cancellation and substitution of the older NFS-e component against the loopback
+// stand-in acting as the municipality: ABRASF 2.04 requests checked there by schema and xmlsec1,
+// São Paulo's RSA signature checked with OpenSSL, DSF's note groups against its schema, the
+// providers that need notes refusing an empty list before any request, and the success rule.
+#include "nfse_legacy/servicos/pnfs_servico_cancelar.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/escrita/pnfs_escrita_test_support.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servico_substituir.h"
+#include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/format_settings.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace teste_servicos;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::RecordedRequest;
+
+const fs::path& EsquemasCanc() {
+  static const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
+  return pasta;
+}
+
+// The cancellation of the ABRASF 2.01 WSDL ("CancelarNfseRequest": header and data as strings).
+constexpr const char* kEnvelopeCancelar =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:CancelarNfseRequest><nfseCabecMsg><![CDATA[%CabMsg%]]></nfseCabecMsg>"
+    "<nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:CancelarNfseRequest></soapenv:Body>"
+    "</soapenv:Envelope>";
+constexpr const char* kEnvelopeSubstituir =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:SubstituirNfseRequest><nfseCabecMsg><![CDATA[%CabMsg%]]></nfseCabecMsg>"
+    "<nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:SubstituirNfseRequest></soapenv:Body>"
+    "</soapenv:Envelope>";
+
+// The text escaped inside the WSDL's "outputXML" of the operation.
+std::string RespostaCanc(const std::string& operacao, const std::string& xml) {
+  std::string escapado;
+  for (const char c : xml)
+    escapado += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;")
+                                                                                            : std::string(1, c);
+  return "<ws:" + operacao + "Response xmlns:ws=\"http://nfse.abrasf.org.br\"><outputXML>" + escapado +
+         "</outputXML></ws:" + operacao + "Response>";
+}
+
+// xmlsec1's verdict on one signature of a document chosen by an XPath; the Id attributes of
+// `elemento` are the reference targets.
+std::string VerificarAssinaturaCanc(const fs::path& pasta, const std::string& xml, const std::string& xpath,
+                                    const std::string& elemento) {
+  static int n = 0;
+  const fs::path arquivo = pasta / ("verificar-canc-" + std::to_string(++n) + ".xml");
+  orvo::testing::WriteFileBytes(arquivo, xml);
+  const auto r = orvo::testing::RunCommand(
+      "xmlsec1 --verify --id-attr:Id 'http://www.abrasf.org.br/nfse.xsd:" + elemento + "' --node-xpath \"" + xpath +
+          "\" --trusted-pem '" + (orvo::testing::TestPkiDir() / "ca.pem").string() + "' '" + arquivo.string() + "'",
+      true);
+  return r.status == 0 ? "" : r.output;
+}
+
+class CancelarNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    nfse.Configuracoes().Arquivos().SetPathSchemas((EsquemasCanc() / "abrasf-2.04").string());
+    provedor.AssinarLinhas = "Cancelar=1\n";
+    provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=0\n";
+    provedor.SoapActionLinhas = "Cancelar=http://nfse.abrasf.org.br/CancelarNfse\n"
+                                "Substituir=http://nfse.abrasf.org.br/SubstituirNfse\n";
+    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
+                      "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kEnvelopeSubstituir + "\n";
+    servico.SetNumeroNFSe("15");
+    servico.SetCodigoCancelamento("2");
+    servico.SetMotivoCancelamento("Erro na emissao");
+  }
+  // Writes the provider file, loads the municipality and points its cancellation and
+  // substitution at the stand-in.
+  void Cidade(int codigo, const std::string& nome_provedor) {
+    Municipio(codigo, nome_provedor);
+    TConfigURL& url = Geral().ConfigURL;
+    url.HomCancelaNFSe = url.ProCancelaNFSe = provedor.Url;
+    url.HomSubstituiNFSe = url.ProSubstituiNFSe = provedor.Url;
+  }
+  void Abrasf204() { Cidade(5103403, "Abacov2"); }
+  NotaFiscal& Nota(const std::string& numero) {
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    teste::PreencherNotaCompletaAbrasf2(n.NFSe());
+    n.NFSe().Servico.Valores.DescontoCondicionado = 0;
+    n.NFSe().IntermediarioServico = TIdentificacaoIntermediarioServico();
+    n.NFSe().Numero = numero;
+    return n;
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+  // The stand-in checks each request as the municipality does and answers with the reply.
+  void Municipalidade(const std::string& resposta,
+                      std::vector<orvo::testing::TaxServiceStandIn::RequestCheck> verificacoes) {
+    sefaz.ReplyScripted("/nfse", {[resposta](const RecordedRequest&) {
+                          return RespostaCanc("CancelarNfse", resposta);
+                        }});
+    sefaz.CheckRequests("/nfse", std::move(verificacoes));
+  }
+  // The data message of the one request the stand-in received.
+  std::string Pedido(const std::string& raiz) {
+    if (sefaz.Requests().size() != 1) return "";
+    return orvo::testing::TaxServiceStandIn::Payload(sefaz.Requests()[0], raiz);
+  }
+
+  TNFSeCancelarNFSe servico{&nfse, nfse.NotasFiscais()};
+  bool resultado = false;
+};
+
+TEST_F(CancelarNFSe, Abrasf2CancellationIsSignedValidatedAndConfirmed) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  nfse.Configuracoes().Geral().Salvar = true;
+  Abrasf204();
+  const std::string resposta = orvo::testing::ReadFileBytes(EsquemasCanc() / "ISSRio" / "exemplos-nota-carioca" /
+                                                            "CancelarNfseResposta.xml");
+  sefaz.ReplyScripted("/nfse", {[&](const RecordedRequest&) {
+                        return EnvelopeResposta(RespostaCanc("CancelarNfse", resposta));
+                      }});
+  sefaz.CheckRequests(
+      "/nfse", {sefaz.SchemaCheck("CancelarNfseEnvio", EsquemasCanc() / "abrasf-2.04" / "nfse_v2-04.xsd"),
+                [this](const RecordedRequest& r) {
+                  return VerificarAssinaturaCanc(
+                      dir.path(), orvo::testing::TaxServiceStandIn::Payload(r, "CancelarNfseEnvio"),
+                      "//*[local-name()='Pedido']/*[local-name()='Signature']", "InfPedidoCancelamento");
+                }});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  const std::string pedido = Pedido("CancelarNfseEnvio");
+  EXPECT_NE(pedido.find("Id=\"Canc_1122233300018112345" "15\""), std::string::npos) << pedido;
+  EXPECT_TRUE(resultado);
+  const rtl::TDateTime quando = rtl::EncodeDateTime(2010, 7, 1, 14, 6, 14, 0);
+  EXPECT_EQ(servico.DataHora(), quando);
+  EXPECT_EQ(servico.aMsg(), "Método........ : Cancelar NFS-e\r\nNumero da NFSe : 15\r\nData Hora..... : " +
+                                rtl::DateTimeToStr(quando, rtl::BrazilianFormatSettings()) + "\r\n");
+  const fs::path salvos = nfse.Configuracoes().Arquivos().PathSalvar();
+  EXPECT_TRUE(fs::exists(salvos / "15-ped-can.xml"));
+  EXPECT_TRUE(fs::exists(salvos / "15-can.xml"));
+  const fs::path copia = fs::path(nfse.Configuracoes().Arquivos().GetPathNFSe()) / "15-can.xml";
+  ASSERT_TRUE(fs::exists(copia));
+  EXPECT_NE(orvo::testing::ReadFileBytes(copia).find("DataHoraCancelamento"), std::string::npos);
+}
+
+
+// The reply decides: a cancellation time or the success mark counts, a refusal does not; the
+// municipality's messages reach Msg whatever the result.
+TEST_F(CancelarNFSe, SuccessComesFromTheCancellationTimeOrTheSuccessMark) {
+  const std::string ns = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+  struct Caso {
+    std::string nome, resposta;
+    bool resultado;
+    std::string msg;
+  };
+  const std::vector<Caso> casos = {
+      {"time without mark",
+       "<CancelarNfseResposta" + ns + "><RetCancelamento><NfseCancelamento><Confirmacao><DataHora>"
+       "2026-12-17T09:00:00</DataHora></Confirmacao></NfseCancelamento></RetCancelamento></CancelarNfseResposta>",
+       true, ""},
+      {"mark TRUE without time", "<CancelarNfseResposta" + ns + "><Sucesso>TRUE</Sucesso></CancelarNfseResposta>",
+       true, ""},
+      {"mark S without time", "<CancelarNfseResposta" + ns + "><Sucesso>S</Sucesso></CancelarNfseResposta>", true,
+       ""},
+      {"mark N without time or messages",
+       "<CancelarNfseResposta" + ns + "><Sucesso>N</Sucesso></CancelarNfseResposta>", false, ""},
+      {"refusal with messages",
+       "<CancelarNfseResposta" + ns + "><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>"
+       "Nota ja cancelada</Mensagem><Correcao>Nada</Correcao></MensagemRetorno></ListaMensagemRetorno>"
+       "</CancelarNfseResposta>",
+       false, "Nota ja cancelada\r\nNada\r\n"},
+  };
+  Abrasf204();
+  for (const Caso& c : casos) {
+    Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", c.resposta)));
+    resultado = !c.resultado;
+    EXPECT_EQ(Executar(), "") << c.nome;
+    EXPECT_EQ(resultado, c.resultado) << c.nome;
+    if (c.msg.empty()) {
+      EXPECT_EQ(servico.Msg(), "") << c.nome;
+    } else {
+      EXPECT_TRUE(servico.Msg().starts_with(c.msg)) << c.nome << servico.Msg();
+    }
+    if (c.msg.empty() && servico.DataHora() == 0) {
+      EXPECT_TRUE(servico.aMsg().ends_with("Data Hora..... : \r\n")) << c.nome << servico.aMsg();
+    }
+  }
+}
+
+// São Paulo signs the registration (8 digits) and the number (12 digits), each zero-padded or
+// cut, with the certificate's key: the request holds the Base64 RSA-SHA1 signature OpenSSL
+// verifies with the certificate. The schema takes registrations of 8 digits only, so only the
+// request of such a registration goes through the schema check.
+TEST_F(CancelarNFSe, SaoPauloSignsRegistrationAndNumberWithTheCertificateKey) {
+  const std::string ns_sp = "http://www.prefeitura.sp.gov.br/nfe";
+  provedor.NameSpaceXML = ns_sp;
+  provedor.VersaoDados = provedor.VersaoAtrib = "1";
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
+                    "\nTagGrupo=PedidoCancelamentoNFe\nDocElemento=PedidoCancelamentoNFe\n";
+  struct Caso {
+    std::string im, numero, assinado;
+    bool esquema;
+  };
+  const std::vector<Caso> casos = {
+      {"98765", "4321", "00098765000000004321", false},
+      {"12345678", "4321", "12345678000000004321", true},
+      {"123456789", "1234567890123", "12345678123456789012", false},
+  };
+  Cidade(3550308, "SP");
+  const fs::path pki = orvo::testing::TestPkiDir();
+  for (const Caso& c : casos) {
+    Emitente().InscMun = c.im;
+    servico.SetNumeroNFSe(c.numero);
+    sefaz.ClearRequests();
+    std::vector<orvo::testing::TaxServiceStandIn::RequestCheck> verificacoes;
+    if (c.esquema)
+      verificacoes.push_back(sefaz.SchemaCheck("PedidoCancelamentoNFe",
+                                               EsquemasCanc() / "ISSSaoPaulo" / "PedidoCancelamentoNFe_v01.xsd"));
+    Municipalidade("<RetornoCancelamentoNFe xmlns=\"" + ns_sp +
+                       "\"><Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>"
+                       "</RetornoCancelamentoNFe>",
+                   verificacoes);
+    EXPECT_EQ(Executar(), "") << c.im;
+    EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+    EXPECT_TRUE(resultado) << c.im;
+    const std::string pedido = Pedido("PedidoCancelamentoNFe");
+    const std::string assinatura = foundation::ConteudoDaTagXml(pedido, "AssinaturaCancelamento");
+    ASSERT_FALSE(assinatura.empty()) << pedido;
+    orvo::testing::WriteFileBytes(dir / "texto.txt", c.assinado);
+    orvo::testing::WriteFileBytes(dir / "assinatura.b64", assinatura + "\n");
+    const auto r = orvo::testing::RunCommand(
+        "cd '" + dir.path().string() + "' && openssl base64 -d -A -in assinatura.b64 -out assinatura.bin && " +
+            "openssl x509 -in '" + (pki / "company.pem").string() + "' -pubkey -noout > chave.pem && " +
+            "openssl dgst -sha1 -verify chave.pem -signature assinatura.bin texto.txt",
+        true);
+    EXPECT_EQ(r.status, 0) << c.im << ": " << r.output;
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

@@ -73,6 +73,12 @@ class CancelarNFSe : public ServicosNFSeTeste {
  protected:
   void SetUp() override {
     ServicosNFSeTeste::SetUp();
+    orvo::testing::WriteFileBytes(dir / "Cidades.ini",
+                                  std::string(kCidadesServicos) +
+                                      "[4305108]\nProvedor=Infisc\nNome=Caxias do Sul\nUF=RS\n"
+                                      "[4314100]\nProvedor=Infisc-v11\nNome=Passo Fundo\nUF=RS\n"
+                                      "[3543402]\nProvedor=SigIss\nNome=Ribeirao Preto\nUF=SP\n"
+                                      "[3518800]\nProvedor=Fiorilli\nNome=Guarulhos\nUF=SP\n");
     nfse.Configuracoes().Arquivos().SetPathSchemas((EsquemasCanc() / "abrasf-2.04").string());
     provedor.AssinarLinhas = "Cancelar=1\n";
     provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=0\n";
@@ -246,6 +252,89 @@ TEST_F(CancelarNFSe, SaoPauloSignsRegistrationAndNumberWithTheCertificateKey) {
             "openssl dgst -sha1 -verify chave.pem -signature assinatura.bin texto.txt",
         true);
     EXPECT_EQ(r.status, 0) << c.im << ": " << r.output;
+  }
+}
+
+// DSF lists the notes to cancel: one group per note with the number's digits, or, with an empty
+// list, one group from the service's own number as the caller gave it.
+TEST_F(CancelarNFSe, IssDsfWritesOneNoteGroupPerNoteOrOneFromItsOwnNumber) {
+  provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
+  provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
+  provedor.AssinarLinhas.clear();
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
+                    "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
+  Emitente().InscMun = "123456";
+  servico.SetMotivoCancelamento("a < b & c");
+  provedor.Prefixo3 = "ns1:";
+  Cidade(3509502, "IssDSF");
+  const auto esquema = sefaz.SchemaCheck("ReqCancelamentoNFSe", EsquemasCanc() / "ISSDSF" / "ReqCancelamentoNFSe.xsd");
+
+  // Two notes: digits only in NumeroNota, the number as stored in the Id.
+  for (const char* numero : {"2026/0001", "2026/0002"}) {
+    NotaFiscal& n = Nota(numero);
+    n.NFSe().CodigoVerificacao = "ABCD1234";
+  }
+  Municipalidade("<RetornoCancelamentoNFSe/>", {esquema});
+  Executar();
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  std::string pedido = Pedido("ReqCancelamentoNFSe");
+  EXPECT_NE(pedido.find("<Nota Id=\"nota:2026/0001\"><InscricaoMunicipalPrestador>123456"
+                        "</InscricaoMunicipalPrestador><NumeroNota>20260001</NumeroNota><CodigoVerificacao>ABCD1234"
+                        "</CodigoVerificacao><MotivoCancelamento>a &lt; b &amp; c</MotivoCancelamento></Nota>"
+                        "<Nota Id=\"nota:2026/0002\">"),
+            std::string::npos)
+      << pedido;
+
+  // No note: one group from the service's own number, unchanged.
+  nfse.NotasFiscais().Clear();
+  servico.SetNumeroNFSe("15-A");
+  servico.SetCodigoVerificacao("XYZ98765");
+  sefaz.ClearRequests();
+  Municipalidade("<RetornoCancelamentoNFSe/>", {});
+  Executar();
+  pedido = Pedido("ReqCancelamentoNFSe");
+  EXPECT_NE(pedido.find("<Nota Id=\"nota:15-A\"><InscricaoMunicipalPrestador>123456</InscricaoMunicipalPrestador>"
+                        "<NumeroNota>15-A</NumeroNota><CodigoVerificacao>XYZ98765</CodigoVerificacao>"),
+            std::string::npos)
+      << pedido;
+  EXPECT_EQ(pedido.find("<Nota Id", pedido.find("<Nota Id") + 1), std::string::npos) << pedido;
+}
+
+// The providers whose request is made from the loaded notes refuse an empty list before any
+// request is built or sent.
+TEST_F(CancelarNFSe, ProvidersThatNeedNotesRefuseAnEmptyList) {
+  const std::vector<std::pair<int, std::string>> casos = {
+      {4305108, "Infisc"}, {4314100, "Infisc-v11"}, {4108304, "Governa"},     {3543402, "SigIss"},
+      {3170107, "Centi"},  {3518800, "Fiorilli"},   {3205002, "EgoverneISS"},
+  };
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<Sucesso>true</Sucesso>")));
+  for (const auto& [codigo, nome] : casos) {
+    Cidade(codigo, nome);
+    EXPECT_EQ(Executar(), "ERRO: Nenhuma NFS-e carregada ao componente") << nome;
+    EXPECT_FALSE(resultado) << nome;
+    EXPECT_TRUE(sefaz.Requests().empty()) << nome;
+    EXPECT_EQ(nfse.Status(), stNFSeIdle) << nome;
+  }
+}
+
+// ISSNet's test service takes the municipality 999; production keeps the configured one.
+TEST_F(CancelarNFSe, IssNetSendsMunicipality999OnlyInTheTestEnvironment) {
+  provedor.VersaoXML = "1.00";
+  provedor.Prefixo4 = "tc:";
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  provedor.AssinarLinhas.clear();
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<CancelarNfseResposta/>")));
+  for (const auto& [ambiente, municipio] :
+       {std::pair{dfe::TOrvoTipoAmbiente::taProducao, "5208608"},
+        std::pair{dfe::TOrvoTipoAmbiente::taHomologacao, "999"}}) {
+    nfse.Configuracoes().WebServices().Ambiente = ambiente;
+    Cidade(5208608, "ISSNet");
+    sefaz.ClearRequests();
+    Executar();
+    const std::string pedido = Pedido("CancelarNfseEnvio");
+    EXPECT_EQ(foundation::ConteudoDaTagXml(pedido, "tc:CodigoMunicipio"), municipio) << pedido;
+    // The cancellation namespaces stay on the envelope element only.
+    EXPECT_EQ(pedido.find("xmlns:tc=", pedido.find("xmlns:tc=") + 1), std::string::npos) << pedido;
   }
 }
 

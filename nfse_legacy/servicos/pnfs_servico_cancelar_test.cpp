@@ -338,5 +338,102 @@ TEST_F(CancelarNFSe, IssNetSendsMunicipality999OnlyInTheTestEnvironment) {
   }
 }
 
+class SubstituirNFSe : public CancelarNFSe {
+ protected:
+  void SetUp() override {
+    CancelarNFSe::SetUp();
+    provedor.AssinarLinhas = "RPS=1\nCancelar=1\n";
+    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
+                      "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kEnvelopeSubstituir + "\n";
+    substituicao.SetNumeroNFSe("15");
+    substituicao.SetCodigoCancelamento("2");
+    substituicao.SetMotivoCancelamento("Valor errado");
+    substituicao.SetNumeroRps("101");
+  }
+  NotaFiscal& Rps() {
+    NotaFiscal& n = Nota("");
+    n.NFSe().IdentificacaoRps.Numero = "101";
+    n.Assinar(true);
+    return n;
+  }
+  std::string Substituir() {
+    return ExceptionMessage([&] { resultado = substituicao.Executar(); });
+  }
+
+  TNFSeSubstituirNFSe substituicao{&nfse, nfse.NotasFiscais()};
+};
+
+// The substitution carries the signed cancellation and the signed new RPS inside the group named
+// after the replaced NFS-e; the municipality's schema and the cancellation's signature, made in
+// the elements it travels in, hold.
+TEST_F(SubstituirNFSe, CancellationAndNewRpsGoSignedInOneRequest) {
+  Abrasf204();
+  Rps();
+  const fs::path xsd = EsquemasCanc() / "abrasf-2.04" / "nfse_v2-04.xsd";
+  sefaz.ReplyScripted("/nfse", {[](const RecordedRequest&) {
+                        return RespostaCanc(
+                            "SubstituirNfse",
+                            "<SubstituirNfseResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+                            "<MensagemRetorno><Codigo>E12</Codigo><Mensagem>NFS-e ja substituida</Mensagem>"
+                            "<Correcao>Nada</Correcao></MensagemRetorno></ListaMensagemRetorno>"
+                            "</SubstituirNfseResposta>");
+                      }});
+  auto assinatura = [this](const std::string& xpath, const std::string& elemento) {
+    return [this, xpath, elemento](const RecordedRequest& r) {
+      return VerificarAssinaturaCanc(dir.path(), orvo::testing::TaxServiceStandIn::Payload(r, "SubstituirNfseEnvio"),
+                                     xpath, elemento);
+    };
+  };
+  sefaz.CheckRequests(
+      "/nfse", {sefaz.SchemaCheck("SubstituirNfseEnvio", xsd),
+                assinatura("//*[local-name()='Pedido']/*[local-name()='Signature']", "InfPedidoCancelamento")});
+  EXPECT_EQ(Substituir(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  const std::string pedido = Pedido("SubstituirNfseEnvio");
+  EXPECT_NE(pedido.find("<SubstituicaoNfse Id=\"sub15\"><Pedido>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<Numero>101</Numero>"), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("</Pedido><Rps><InfDeclaracaoPrestacaoServico"), std::string::npos) << pedido;
+  EXPECT_FALSE(resultado);
+  EXPECT_NE(substituicao.Msg().find("NFS-e ja substituida"), std::string::npos) << substituicao.Msg();
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+// The identifier attribute of the group: "sub" + number, the bare number for Tecnos, none
+// without an identifier name.
+TEST_F(SubstituirNFSe, GroupIdentifierFollowsTheProvider) {
+  Abrasf204();
+  Rps();
+  Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", "<SubstituirNfseResposta/>")));
+  provedor.AssinarLinhas.clear();
+  for (const auto& [identificador, esperado] : {std::pair{"Id", "<SubstituicaoNfse Id=\"sub15\">"},
+                                                 std::pair{"", "<SubstituicaoNfse><Pedido>"}}) {
+    provedor.Identificador = identificador;
+    Abrasf204();
+    sefaz.ClearRequests();
+    Substituir();
+    const std::string pedido = Pedido("SubstituirNfseEnvio");
+    EXPECT_NE(pedido.find(esperado), std::string::npos) << identificador << ": " << pedido;
+  }
+}
+
+// A cancellation body without a "Pedido" element leaves only the RPS in the group.
+TEST_F(SubstituirNFSe, BodyWithoutCancellationRequestLeavesOnlyTheRps) {
+  provedor.AssinarLinhas.clear();
+  provedor.Identificador.clear();
+  Abrasf204();
+  Rps();
+  Cidade(3550308, "SP");
+  Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", "<SubstituirNfseResposta/>")));
+  Substituir();
+  const std::string pedido = Pedido("SubstituirNfseEnvio");
+  const std::string abertura = "<SubstituicaoNfse>";
+  const size_t inicio = pedido.find(abertura);
+  ASSERT_NE(inicio, std::string::npos) << pedido;
+  EXPECT_EQ(pedido.find("Detalhe"), std::string::npos) << pedido;
+  EXPECT_EQ(pedido.find("Cabecalho"), std::string::npos) << pedido;
+  ASSERT_FALSE(substituicao.vNotas().empty());
+  EXPECT_TRUE(pedido.substr(inicio + abertura.size()).starts_with(substituicao.vNotas())) << pedido;
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

@@ -151,14 +151,17 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
     FIDLote = g.IdLote;
   }
 
-  if (geral.ConfigAssinar.Cancelar && !FPDadosMsg.empty())
-    AssinarDadosMsg(FPDadosMsg, FDocElemento, FInfElemento, "Falha ao Assinar - Cancelar: ");
-
-  // Only the signed cancellation request is kept; a body without one leaves the RPS alone.
-  const std::string pedido = foundation::ConteudoDaTagXml(FPDadosMsg, FPrefixo3 + "Pedido", true);
   const std::string abertura = "<" + FPrefixo3 + "SubstituirNfseEnvio" +
                                (FProvedor == proDSFv2 ? std::string() : FNameSpaceDad) + ">" + "<" + FPrefixo3 +
                                "SubstituicaoNfse" + atributo_id + ">";
+  // The cancellation is signed inside the substitution elements it travels in: signed on its
+  // own, the namespace it then takes from them would change what the signature covers and no
+  // municipality could verify it.
+  if (geral.ConfigAssinar.Cancelar && !FPDadosMsg.empty())
+    AssinarDadosMsg(abertura + FPDadosMsg + FTagF, FDocElemento, FInfElemento, "Falha ao Assinar - Cancelar: ");
+
+  // Only the signed cancellation request is kept; a body without one leaves the RPS alone.
+  const std::string pedido = foundation::ConteudoDaTagXml(FPDadosMsg, FPrefixo3 + "Pedido", true);
   FPDadosMsg = abertura + pedido + FvNotas + FTagF;
 
   if (kSubsAssinaTudo.Contem(FProvedor) || geral.ConfigAssinar.Substituir)

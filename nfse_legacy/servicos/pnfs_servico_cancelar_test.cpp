@@ -78,7 +78,8 @@ class CancelarNFSe : public ServicosNFSeTeste {
                                       "[4305108]\nProvedor=Infisc\nNome=Caxias do Sul\nUF=RS\n"
                                       "[4314100]\nProvedor=Infisc-v11\nNome=Passo Fundo\nUF=RS\n"
                                       "[3543402]\nProvedor=SigIss\nNome=Ribeirao Preto\nUF=SP\n"
-                                      "[3518800]\nProvedor=Fiorilli\nNome=Guarulhos\nUF=SP\n");
+                                      "[3518800]\nProvedor=Fiorilli\nNome=Guarulhos\nUF=SP\n"
+                                      "[4209102]\nProvedor=CONAM\nNome=Joinville\nUF=SC\n");
     nfse.Configuracoes().Arquivos().SetPathSchemas((EsquemasCanc() / "abrasf-2.04").string());
     provedor.AssinarLinhas = "Cancelar=1\n";
     provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=0\n";
@@ -335,6 +336,49 @@ TEST_F(CancelarNFSe, IssNetSendsMunicipality999OnlyInTheTestEnvironment) {
     EXPECT_EQ(foundation::ConteudoDaTagXml(pedido, "tc:CodigoMunicipio"), municipio) << pedido;
     // The cancellation namespaces stay on the envelope element only.
     EXPECT_EQ(pedido.find("xmlns:tc=", pedido.find("xmlns:tc=") + 1), std::string::npos) << pedido;
+  }
+}
+
+// The first note, when there is one, gives the NFS-e number when the caller gave none and
+// replaces the caller's series, RPS and value; without notes the caller's stand. The free-text
+// reason reaches the body escaped.
+TEST_F(CancelarNFSe, FirstNoteReplacesTheCallersSeriesRpsAndValue) {
+  provedor.AssinarLinhas.clear();
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  Cidade(4209102, "CONAM");
+  servico.SetMotivoCancelamento("a < b & c");
+  servico.SetSerieNFSe("CS");
+  servico.SetNumeroRps("900");
+  servico.SetSerieRps("CR");
+  servico.SetValorNFSe(12.5);
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<Sdt_retornocancelanfe/>")));
+  struct Caso {
+    bool nota;
+    std::string numero, esperado;
+  };
+  const std::vector<Caso> casos = {
+      {false, "15",
+       "<SerieNota>CS</SerieNota><NumeroNota>15</NumeroNota><SerieRPS>CR</SerieRPS><NumeroRps>900</NumeroRps>"
+       "<ValorNota>12.5</ValorNota><MotivoCancelamento>a &lt; b &amp; c</MotivoCancelamento>"},
+      {true, "",
+       "<SerieNota>NS</SerieNota><NumeroNota>321</NumeroNota><SerieRPS>NR</SerieRPS><NumeroRps>77</NumeroRps>"
+       "<ValorNota>150.5</ValorNota>"},
+      {true, "15", "<SerieNota>NS</SerieNota><NumeroNota>15</NumeroNota><SerieRPS>NR</SerieRPS>"},
+  };
+  for (const Caso& c : casos) {
+    nfse.NotasFiscais().Clear();
+    if (c.nota) {
+      TNFSe& n = Nota("321").NFSe();
+      n.SeriePrestacao = "NS";
+      n.IdentificacaoRps.Numero = "77";
+      n.IdentificacaoRps.Serie = "NR";
+      n.ValoresNfse.ValorLiquidoNfse = 150.5;
+    }
+    servico.SetNumeroNFSe(c.numero);
+    sefaz.ClearRequests();
+    Executar();
+    const std::string pedido = Pedido("Sdt_cancelanfe");
+    EXPECT_NE(pedido.find(c.esperado), std::string::npos) << c.numero << ": " << pedido;
   }
 }
 

@@ -382,6 +382,22 @@ TEST_F(CancelarNFSe, FirstNoteReplacesTheCallersSeriesRpsAndValue) {
   }
 }
 
+// Without an envelope template the provider offers no cancellation, and nothing is sent; IPM
+// posts its own form and goes on.
+TEST_F(CancelarNFSe, ProviderWithoutTemplateOffersNoCancellation) {
+  provedor.Secoes.clear();
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<retorno/>")));
+  Abrasf204();
+  EXPECT_EQ(Executar(), "A funcionalidade [Cancelar NFSe] não foi disponibilizada pelo provedor: Abacov2");
+  EXPECT_TRUE(sefaz.Requests().empty());
+
+  provedor.AssinarLinhas.clear();
+  Cidade(4202404, "IPM");
+  const std::string erro = Executar();
+  EXPECT_EQ(erro.find("A funcionalidade"), std::string::npos) << erro;
+  EXPECT_EQ(sefaz.Requests().size(), 1u) << erro;
+}
+
 class SubstituirNFSe : public CancelarNFSe {
  protected:
   void SetUp() override {
@@ -477,6 +493,14 @@ TEST_F(SubstituirNFSe, BodyWithoutCancellationRequestLeavesOnlyTheRps) {
   EXPECT_EQ(pedido.find("Cabecalho"), std::string::npos) << pedido;
   ASSERT_FALSE(substituicao.vNotas().empty());
   EXPECT_TRUE(pedido.substr(inicio + abertura.size()).starts_with(substituicao.vNotas())) << pedido;
+}
+
+TEST_F(SubstituirNFSe, ProviderWithoutTemplateOffersNoSubstitution) {
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  Abrasf204();
+  Rps();
+  EXPECT_EQ(Substituir(), "A funcionalidade [Substituir NFSe] não foi disponibilizada pelo provedor: Abacov2");
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 }  // namespace

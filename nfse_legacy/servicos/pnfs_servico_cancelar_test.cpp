@@ -79,7 +79,8 @@ class CancelarNFSe : public ServicosNFSeTeste {
                                       "[4314100]\nProvedor=Infisc-v11\nNome=Passo Fundo\nUF=RS\n"
                                       "[3543402]\nProvedor=SigIss\nNome=Ribeirao Preto\nUF=SP\n"
                                       "[3518800]\nProvedor=Fiorilli\nNome=Guarulhos\nUF=SP\n"
-                                      "[4209102]\nProvedor=CONAM\nNome=Joinville\nUF=SC\n");
+                                      "[4209102]\nProvedor=CONAM\nNome=Joinville\nUF=SC\n"
+                                      "[4204608]\nProvedor=Betha\nNome=Criciuma\nUF=SC\n");
     nfse.Configuracoes().Arquivos().SetPathSchemas((EsquemasCanc() / "abrasf-2.04").string());
     provedor.AssinarLinhas = "Cancelar=1\n";
     provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=0\n";
@@ -396,6 +397,40 @@ TEST_F(CancelarNFSe, ProviderWithoutTemplateOffersNoCancellation) {
   const std::string erro = Executar();
   EXPECT_EQ(erro.find("A funcionalidade"), std::string::npos) << erro;
   EXPECT_EQ(sefaz.Requests().size(), 1u) << erro;
+}
+
+// The municipality code by provider: Betha's from the first note's provider address (0 when it
+// is no number) or the configured one without notes, Fiorilli's from the note's incidence.
+TEST_F(CancelarNFSe, MunicipalityCodeFollowsTheProvider) {
+  provedor.AssinarLinhas.clear();
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<CancelarNfseResposta/>")));
+  struct Caso {
+    int cidade;
+    std::string provedor, endereco;
+    bool nota;
+    std::string esperado;
+  };
+  const std::vector<Caso> casos = {
+      {4204608, "Betha", "4205407", true, "4205407"},
+      {4204608, "Betha", "abc", true, "0"},
+      {4204608, "Betha", "", false, "4204608"},
+      {3518800, "Fiorilli", "", true, "3550308"},
+  };
+  for (const Caso& c : casos) {
+    nfse.NotasFiscais().Clear();
+    if (c.nota) {
+      TNFSe& n = Nota("15").NFSe();
+      n.PrestadorServico.Endereco.CodigoMunicipio = c.endereco;
+      n.Servico.MunicipioIncidencia = 3550308;
+    }
+    Cidade(c.cidade, c.provedor);
+    sefaz.ClearRequests();
+    const std::string erro = Executar();
+    const std::string pedido = Pedido("CancelarNfseEnvio");
+    EXPECT_EQ(foundation::ConteudoDaTagXml(pedido, "CodigoMunicipio", false, true, true), c.esperado)
+        << c.provedor << " " << c.endereco << ": " << erro << pedido;
+  }
 }
 
 class SubstituirNFSe : public CancelarNFSe {

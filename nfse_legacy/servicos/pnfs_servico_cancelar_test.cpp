@@ -80,7 +80,9 @@ class CancelarNFSe : public ServicosNFSeTeste {
                                       "[3543402]\nProvedor=SigIss\nNome=Ribeirao Preto\nUF=SP\n"
                                       "[3518800]\nProvedor=Fiorilli\nNome=Guarulhos\nUF=SP\n"
                                       "[4209102]\nProvedor=CONAM\nNome=Joinville\nUF=SC\n"
-                                      "[4204608]\nProvedor=Betha\nNome=Criciuma\nUF=SC\n");
+                                      "[4204608]\nProvedor=Betha\nNome=Criciuma\nUF=SC\n"
+                                      "[3304904]\nProvedor=WebISSv2\nNome=Sao Goncalo\nUF=RJ\n"
+                                      "[5002704]\nProvedor=DSFv2\nNome=Campo Grande\nUF=MS\n");
     nfse.Configuracoes().Arquivos().SetPathSchemas((EsquemasCanc() / "abrasf-2.04").string());
     provedor.AssinarLinhas = "Cancelar=1\n";
     provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=0\n";
@@ -536,6 +538,40 @@ TEST_F(SubstituirNFSe, ProviderWithoutTemplateOffersNoSubstitution) {
   Rps();
   EXPECT_EQ(Substituir(), "A funcionalidade [Substituir NFSe] não foi disponibilizada pelo provedor: Abacov2");
   EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+// Provider forms of the request: DSF sends the cancellation note groups in place of the RPS,
+// DSFv2 writes the envelope element without the data namespace, WebISSv2 signs the whole
+// request though its file does not ask for it.
+TEST_F(SubstituirNFSe, ProviderFormsOfTheRequest) {
+  provedor.AssinarLinhas = "RPS=1\n";
+  Abrasf204();
+  NotaFiscal& n = Rps();
+  n.NFSe().Numero = "2026/7";
+  n.NFSe().CodigoVerificacao = "ABCD1234";
+  Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", "<SubstituirNfseResposta/>")));
+
+  Cidade(3509502, "IssDSF");
+  Substituir();
+  std::string pedido = Pedido("SubstituirNfseEnvio");
+  EXPECT_NE(pedido.find("<Nota Id=\"nota:2026/7\"><InscricaoMunicipalPrestador>12345</InscricaoMunicipalPrestador>"
+                        "<NumeroNota>20267</NumeroNota>"),
+            std::string::npos)
+      << pedido;
+  EXPECT_EQ(pedido.find("InfDeclaracaoPrestacaoServico"), std::string::npos) << pedido;
+
+  Cidade(5002704, "DSFv2");
+  sefaz.ClearRequests();
+  Substituir();
+  pedido = Pedido("SubstituirNfseEnvio");
+  EXPECT_TRUE(pedido.starts_with("<SubstituirNfseEnvio><SubstituicaoNfse")) << pedido;
+
+  Cidade(3304904, "WebISSv2");
+  sefaz.ClearRequests();
+  Substituir();
+  pedido = Pedido("SubstituirNfseEnvio");
+  EXPECT_EQ(VerificarAssinaturaCanc(dir.path(), pedido, "/*/*[local-name()='Signature']", "SubstituicaoNfse"), "")
+      << pedido;
 }
 
 }  // namespace

@@ -439,7 +439,7 @@ class SubstituirNFSe : public CancelarNFSe {
  protected:
   void SetUp() override {
     CancelarNFSe::SetUp();
-    provedor.AssinarLinhas = "RPS=1\nCancelar=1\n";
+    provedor.AssinarLinhas = "RPS=1\nCancelar=1\nURI=1\n";
     provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
                       "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kEnvelopeSubstituir + "\n";
     substituicao.SetNumeroNFSe("15");
@@ -461,8 +461,8 @@ class SubstituirNFSe : public CancelarNFSe {
 };
 
 // The substitution carries the signed cancellation and the signed new RPS inside the group named
-// after the replaced NFS-e; the municipality's schema and the cancellation's signature, made in
-// the elements it travels in, hold.
+// after the replaced NFS-e; the municipality's schema and both signatures (the cancellation's made
+// in the elements it travels in) hold.
 TEST_F(SubstituirNFSe, CancellationAndNewRpsGoSignedInOneRequest) {
   Abrasf204();
   Rps();
@@ -483,7 +483,8 @@ TEST_F(SubstituirNFSe, CancellationAndNewRpsGoSignedInOneRequest) {
   };
   sefaz.CheckRequests(
       "/nfse", {sefaz.SchemaCheck("SubstituirNfseEnvio", xsd),
-                assinatura("//*[local-name()='Pedido']/*[local-name()='Signature']", "InfPedidoCancelamento")});
+                assinatura("//*[local-name()='Pedido']/*[local-name()='Signature']", "InfPedidoCancelamento"),
+                assinatura("//*[local-name()='Rps']/*[local-name()='Signature']", "InfDeclaracaoPrestacaoServico")});
   EXPECT_EQ(Substituir(), "");
   EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
   const std::string pedido = Pedido("SubstituirNfseEnvio");

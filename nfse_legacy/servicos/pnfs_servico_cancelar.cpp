@@ -387,6 +387,8 @@ bool TNFSeCancelarNFSe::TratarResposta() {
   return FDataHora > 0 || inf.Sucesso == "S" || rtl::SameText(inf.Sucesso, "TRUE");
 }
 
+std::string TNFSeCancelarNFSe::CarimboArquivo() { return foundation::NomeArquivoSeguro(FNumeroNFSe); }
+
 void TNFSeCancelarNFSe::GravarResposta() {
   TNFSeWebService::GravarResposta();
   if (!FPConfiguracoesNFSe->Arquivos().Salvar) return;

@@ -53,7 +53,8 @@ class TNFSeCancelarNFSe : public TNFSeWebService {
   // The base's copies, then the extracted reply once more in the NFS-e folder.
   void GravarResposta() override;
   std::string MontarMsgLog() override { return FaMsg; }
-  std::string CarimboArquivo() override { return FNumeroNFSe; }
+  // The NFS-e number as a file name that stays in its folder (a number may carry "/").
+  std::string CarimboArquivo() override;
   std::string NomeDaClasse() const override { return "TNFSeCancelarNFSe"; }
 
  private:

@@ -435,6 +435,29 @@ TEST_F(CancelarNFSe, MunicipalityCodeFollowsTheProvider) {
   }
 }
 
+// The NFS-e number names the saved files: one carrying a path stays a plain name in the folders
+// configured, for the request, the reply and the reply's copy.
+TEST_F(CancelarNFSe, SavedFilesStayInTheirFoldersWhateverTheNumber) {
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  nfse.Configuracoes().Geral().Salvar = true;
+  provedor.AssinarLinhas.clear();
+  Abrasf204();
+  Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<CancelarNfseResposta/>")));
+  for (const char* numero : {"../fora", "2026/7"}) {
+    servico.SetNumeroNFSe(numero);
+    Executar();
+  }
+  const fs::path salvos = nfse.Configuracoes().Arquivos().PathSalvar();
+  const fs::path notas = nfse.Configuracoes().Arquivos().GetPathNFSe();
+  for (const char* nome : {"fora-ped-can.xml", "fora-can.xml", "20267-ped-can.xml", "20267-can.xml"})
+    EXPECT_TRUE(fs::exists(salvos / nome)) << nome;
+  EXPECT_TRUE(fs::exists(notas / "fora-can.xml"));
+  EXPECT_TRUE(fs::exists(notas / "20267-can.xml"));
+  // "../" from either folder would land in the test folder.
+  EXPECT_FALSE(fs::exists(dir / "fora-ped-can.xml"));
+  EXPECT_FALSE(fs::exists(dir / "fora-can.xml"));
+}
+
 class SubstituirNFSe : public CancelarNFSe {
  protected:
   void SetUp() override {

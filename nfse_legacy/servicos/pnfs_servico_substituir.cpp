@@ -182,6 +182,8 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
     DispararExcecao("A funcionalidade [Substituir NFSe] não foi disponibilizada pelo provedor: " + geral.xProvedor());
 }
 
+std::string TNFSeSubstituirNFSe::CarimboArquivo() { return foundation::NomeArquivoSeguro(FNumeroNFSe); }
+
 bool TNFSeSubstituirNFSe::TratarResposta() {
   const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   FPMsg.clear();

@@ -38,7 +38,8 @@ class TNFSeSubstituirNFSe : public TNFSeWebService {
   // The result of merging the reply's NFS-e into the notes.
   bool TratarResposta() override;
   std::string MontarMsgLog() override { return FaMsg; }
-  std::string CarimboArquivo() override { return FNumeroNFSe; }
+  // The NFS-e number as a file name that stays in its folder (a number may carry "/").
+  std::string CarimboArquivo() override;
   std::string NomeDaClasse() const override { return "TNFSeSubstituirNFSe"; }
 
  private:

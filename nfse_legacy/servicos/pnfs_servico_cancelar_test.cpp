@@ -34,12 +34,12 @@ const fs::path& EsquemasCanc() {
 }
 
 // The cancellation of the ABRASF 2.01 WSDL ("CancelarNfseRequest": header and data as strings).
-constexpr const char* kEnvelopeCancelar =
+constexpr const char* kCancEnvelopeCancelar =
     "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
     "<soapenv:Header/><soapenv:Body><ws:CancelarNfseRequest><nfseCabecMsg><![CDATA[%CabMsg%]]></nfseCabecMsg>"
     "<nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:CancelarNfseRequest></soapenv:Body>"
     "</soapenv:Envelope>";
-constexpr const char* kEnvelopeSubstituir =
+constexpr const char* kCancEnvelopeSubstituir =
     "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
     "<soapenv:Header/><soapenv:Body><ws:SubstituirNfseRequest><nfseCabecMsg><![CDATA[%CabMsg%]]></nfseCabecMsg>"
     "<nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:SubstituirNfseRequest></soapenv:Body>"
@@ -88,8 +88,8 @@ class CancelarNFSe : public ServicosNFSeTeste {
     provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=0\n";
     provedor.SoapActionLinhas = "Cancelar=http://nfse.abrasf.org.br/CancelarNfse\n"
                                 "Substituir=http://nfse.abrasf.org.br/SubstituirNfse\n";
-    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
-                      "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kEnvelopeSubstituir + "\n";
+    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
+                      "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kCancEnvelopeSubstituir + "\n";
     servico.SetNumeroNFSe("15");
     servico.SetCodigoCancelamento("2");
     servico.SetMotivoCancelamento("Erro na emissao");
@@ -217,7 +217,7 @@ TEST_F(CancelarNFSe, SaoPauloSignsRegistrationAndNumberWithTheCertificateKey) {
   const std::string ns_sp = "http://www.prefeitura.sp.gov.br/nfe";
   provedor.NameSpaceXML = ns_sp;
   provedor.VersaoDados = provedor.VersaoAtrib = "1";
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
                     "\nTagGrupo=PedidoCancelamentoNFe\nDocElemento=PedidoCancelamentoNFe\n";
   struct Caso {
     std::string im, numero, assinado;
@@ -265,7 +265,7 @@ TEST_F(CancelarNFSe, IssDsfWritesOneNoteGroupPerNoteOrOneFromItsOwnNumber) {
   provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
   provedor.VersaoXML = provedor.VersaoDados = provedor.VersaoAtrib = "1";
   provedor.AssinarLinhas.clear();
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
                     "\nTagGrupo=ReqCancelamentoNFSe\nDocElemento=ReqCancelamentoNFSe\n";
   Emitente().InscMun = "123456";
   servico.SetMotivoCancelamento("a < b & c");
@@ -325,7 +325,7 @@ TEST_F(CancelarNFSe, ProvidersThatNeedNotesRefuseAnEmptyList) {
 TEST_F(CancelarNFSe, IssNetSendsMunicipality999OnlyInTheTestEnvironment) {
   provedor.VersaoXML = "1.00";
   provedor.Prefixo4 = "tc:";
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar + "\n";
   provedor.AssinarLinhas.clear();
   Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<CancelarNfseResposta/>")));
   for (const auto& [ambiente, municipio] :
@@ -347,7 +347,7 @@ TEST_F(CancelarNFSe, IssNetSendsMunicipality999OnlyInTheTestEnvironment) {
 // reason reaches the body escaped.
 TEST_F(CancelarNFSe, FirstNoteReplacesTheCallersSeriesRpsAndValue) {
   provedor.AssinarLinhas.clear();
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar + "\n";
   Cidade(4209102, "CONAM");
   servico.SetMotivoCancelamento("a < b & c");
   servico.SetSerieNFSe("CS");
@@ -405,7 +405,7 @@ TEST_F(CancelarNFSe, ProviderWithoutTemplateOffersNoCancellation) {
 // is no number) or the configured one without notes, Fiorilli's from the note's incidence.
 TEST_F(CancelarNFSe, MunicipalityCodeFollowsTheProvider) {
   provedor.AssinarLinhas.clear();
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar + "\n";
   Responder(EnvelopeResposta(RespostaCanc("CancelarNfse", "<CancelarNfseResposta/>")));
   struct Caso {
     int cidade;
@@ -463,8 +463,8 @@ class SubstituirNFSe : public CancelarNFSe {
   void SetUp() override {
     CancelarNFSe::SetUp();
     provedor.AssinarLinhas = "RPS=1\nCancelar=1\nURI=1\n";
-    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar +
-                      "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kEnvelopeSubstituir + "\n";
+    provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
+                      "\nInfElemento=InfPedidoCancelamento\n[Substituir]\nTexto1=" + kCancEnvelopeSubstituir + "\n";
     substituicao.SetNumeroNFSe("15");
     substituicao.SetCodigoCancelamento("2");
     substituicao.SetMotivoCancelamento("Valor errado");
@@ -557,7 +557,7 @@ TEST_F(SubstituirNFSe, BodyWithoutCancellationRequestLeavesOnlyTheRps) {
 }
 
 TEST_F(SubstituirNFSe, ProviderWithoutTemplateOffersNoSubstitution) {
-  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kEnvelopeCancelar + "\n";
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar + "\n";
   Abrasf204();
   Rps();
   EXPECT_EQ(Substituir(), "A funcionalidade [Substituir NFSe] não foi disponibilizada pelo provedor: Abacov2");

@@ -487,6 +487,7 @@ class SubstituirNFSe : public CancelarNFSe {
 // after the replaced NFS-e; the municipality's schema and both signatures (the cancellation's made
 // in the elements it travels in) hold.
 TEST_F(SubstituirNFSe, CancellationAndNewRpsGoSignedInOneRequest) {
+  provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=1\n";
   Abrasf204();
   Rps();
   const fs::path xsd = EsquemasCanc() / "abrasf-2.04" / "nfse_v2-04.xsd";
@@ -596,6 +597,18 @@ TEST_F(SubstituirNFSe, ProviderFormsOfTheRequest) {
   pedido = Pedido("SubstituirNfseEnvio");
   EXPECT_EQ(VerificarAssinaturaCanc(dir.path(), pedido, "/*/*[local-name()='Signature']", "SubstituicaoNfse"), "")
       << pedido;
+}
+
+// With validation on, a request the schema refuses stops before it is sent.
+TEST_F(SubstituirNFSe, RequestTheSchemaRefusesIsNotSent) {
+  provedor.SchemasLinhas = "ServicoCancelar=nfse_v2-04.xsd\nServicoSubstituir=nfse_v2-04.xsd\nValidar=1\n";
+  Abrasf204();
+  Rps();
+  substituicao.SetNumeroNFSe("quinze");
+  Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", "<SubstituirNfseResposta/>")));
+  const std::string erro = Substituir();
+  EXPECT_TRUE(erro.starts_with("Falha na validação dos dados do lote")) << erro;
+  EXPECT_TRUE(sefaz.Requests().empty());
 }
 
 }  // namespace

@@ -611,5 +611,18 @@ TEST_F(SubstituirNFSe, RequestTheSchemaRefusesIsNotSent) {
   EXPECT_TRUE(sefaz.Requests().empty());
 }
 
+// A cancellation that cannot be signed stops the substitution with the signing failure.
+TEST_F(SubstituirNFSe, CancellationThatCannotBeSignedStopsTheRequest) {
+  provedor.Secoes = std::string("[Cancelar]\nTexto1=") + kCancEnvelopeCancelar +
+                    "\nDocElemento=Inexistente\n[Substituir]\nTexto1=" + kCancEnvelopeSubstituir + "\n";
+  Abrasf204();
+  Rps();
+  Responder(EnvelopeResposta(RespostaCanc("SubstituirNfse", "<SubstituirNfseResposta/>")));
+  const std::string erro = Substituir();
+  EXPECT_TRUE(erro.starts_with("Falha ao Assinar - Cancelar: ")) << erro;
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
 }  // namespace
 }  // namespace orvo::nfse_legacy

@@ -175,7 +175,8 @@ void TTEFDial::ExecutarPagamentosTEF(const rtl::TMemIniFile& AIni, int nCFe, con
   const bool noCupom = AOpcoes.ckTef && !AOpcoes.ckTefSeparado;
   const char* prefixo = noCupom ? "Pagto" : "TEF";
   for (int n = 1; n <= 999; ++n) {
-    char secao[16];
+    // Room for any int, so the compiler sees no truncation at any optimisation level.
+    char secao[24];
     std::snprintf(secao, sizeof secao, "%s%03d", prefixo, n);
     const std::string cMP = AIni.ReadString(secao, "cMP", "FIM");
     if (cMP == "FIM") break;

@@ -174,7 +174,8 @@ void LerCFeDoIni(const TMemIniFile& ini, orvo::sat::TCFe& cfe, bool arredondar) 
   cfe.InfAdic.infCpl = ini.ReadString("InfAdic", "infCpl", "");
 
   for (int i = 1; i <= 999; ++i) {
-    char secao[16];
+    // Room for any int, so the compiler sees no truncation at any optimisation level.
+    char secao[24];
     std::snprintf(secao, sizeof secao, "Pagto%03d", i);
     const std::string cMP = ini.ReadString(secao, "cMP", "FIM");
     if (cMP == "FIM") break;

@@ -1,0 +1,309 @@
+// The batch situation query against the loopback stand-in acting as the municipality: answers
+// scripted per query, the pauses counted instead of slept, the evaluation of the last answer,
+// and the request each provider's rules shape (checked by schema and by xmlsec1 there).
+#include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace teste_servicos;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::RecordedRequest;
+
+const fs::path& EsquemasAbrasf1SitLote() {
+  static const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-1.00";
+  return pasta;
+}
+
+// The municipalities these tests add to the shared city list.
+const char* kCidadesSitLote =
+    "[3304557]\nProvedor=RJ\nNome=Rio de Janeiro\nUF=RJ\n"
+    "[4211900]\nProvedor=Publica\nNome=Palhoca\nUF=SC\n"
+    "[2401008]\nProvedor=Infiscv11\nNome=Caico\nUF=RN\n";
+
+std::string EscaparSitLote(const std::string& xml) {
+  std::string r;
+  for (const char c : xml) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+  return r;
+}
+
+// An ABRASF answer escaped inside the WSDL's "outputXML".
+std::string RespostaSitLote(const std::string& situacao, const std::string& mensagens = "") {
+  return "<ws:ConsultarSituacaoLoteRpsResponse xmlns:ws=\"http://nfse.abrasf.org.br\"><outputXML>" +
+         EscaparSitLote("<ConsultarSituacaoLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>7"
+                        "</NumeroLote><Situacao>" +
+                        situacao + "</Situacao>" + mensagens + "</ConsultarSituacaoLoteRpsResposta>") +
+         "</outputXML></ws:ConsultarSituacaoLoteRpsResponse>";
+}
+
+// EL's answer: the code and each message as "CODE - text".
+std::string RespostaSitLoteEL(const std::string& situacao, const std::vector<std::string>& mensagens = {}) {
+  std::string r = "<ns2:consultarSituacaoLoteRpsResponse xmlns:ns2=\"http://www.el.com.br\"><return><numeroLote>7"
+                  "</numeroLote><situacaoLoteRps>" +
+                  situacao + "</situacaoLoteRps>";
+  for (const std::string& m : mensagens) r += "<mensagens>" + m + "</mensagens>";
+  return r + "</return></ns2:consultarSituacaoLoteRpsResponse>";
+}
+
+const char* kEnvelopeSitLote =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:ConsultarSituacaoLoteRpsRequest><nfseCabecMsg><![CDATA[%CabMsg%]]>"
+    "</nfseCabecMsg><nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:ConsultarSituacaoLoteRpsRequest>"
+    "</soapenv:Body></soapenv:Envelope>";
+const char* kEnvelopeSitLoteEL =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>%DadosMsg%"
+    "</soapenv:Body></soapenv:Envelope>";
+
+class SituacaoLoteNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    orvo::testing::WriteFileBytes(dir / "Cidades.ini", std::string(kCidadesServicos) + kCidadesSitLote);
+    provedor.SoapActionLinhas = "ConsSit=http://nfse.abrasf.org.br/ConsultarSituacaoLoteRps\n";
+    provedor.Secoes = std::string("[ConsSit]\nTexto1=") + kEnvelopeSitLote + "\n";
+    servico.SetProtocolo("PROTO9");
+    servico.SetNumeroLote("7");
+    servico.Espera.Dormir = [this](int ms) {
+      pausas.push_back(ms);
+      if (aoPausar) aoPausar();
+    };
+    nfse.NotasFiscais().Add();
+    nfse.NotasFiscais().Add();
+  }
+  void Abrasf2() { Municipio(5103403, "Abacov2"); }
+  void EL() {
+    provedor.VersaoXML = "1.00";
+    provedor.GrupoMsg = "Body";
+    provedor.SoapActionLinhas = "ConsSit=http://www.el.com.br/consultarSituacaoLoteRps\n";
+    provedor.Secoes = std::string("[ConsSit]\nTexto1=") + kEnvelopeSitLoteEL + "\n";
+    Municipio(3201308, "EL");
+  }
+  void Esperas(uint32_t aguardar, int tentativas, uint32_t intervalo) {
+    dfe::TWebServicesConf& ws = nfse.Configuracoes().WebServices();
+    ws.AguardarConsultaRet = aguardar;
+    ws.SetTentativas(tentativas);
+    ws.SetIntervaloTentativas(intervalo);
+  }
+  // The n-th query is answered with the n-th text; the last answers every further query.
+  void Respostas(const std::vector<std::string>& textos) {
+    std::vector<orvo::testing::TaxServiceStandIn::ScriptedReply> roteiro;
+    for (const std::string& t : textos) roteiro.push_back([t](const RecordedRequest&) { return t; });
+    sefaz.ReplyScripted("/nfse", roteiro);
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+
+  TNFSeConsultarSituacaoLoteRPS servico{&nfse, nfse.NotasFiscais()};
+  std::vector<int> pausas;
+  std::function<void()> aoPausar;
+  bool resultado = false;
+};
+
+TEST_F(SituacaoLoteNFSe, TheQueryIsRepeatedWhileTheBatchWaitsAndEndsOnTheFirstOtherAnswer) {
+  struct Caso {
+    const char* nome;
+    int tentativas;
+    std::vector<std::string> situacoes;
+    size_t consultas;
+    std::string situacao_final;
+  };
+  const std::vector<Caso> casos = {
+      {"always waiting", 2, {"2"}, 3, "2"},
+      {"processed with errors at the second", 2, {"2", "3"}, 2, "3"},
+      {"processed at once", 3, {"4"}, 1, "4"},
+      {"one repeat", 1, {"2"}, 2, "2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    pausas.clear();
+    Abrasf2();
+    Esperas(0, c.tentativas, 300);
+    std::vector<std::string> respostas;
+    for (const std::string& s : c.situacoes) respostas.push_back(RespostaSitLote(s));
+    Respostas(respostas);
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(sefaz.Requests().size(), c.consultas);
+    // No pause before the first query when AguardarConsultaRet is 0; one second between the
+    // queries although the interval asks for 300 ms.
+    EXPECT_EQ(pausas, std::vector<int>(c.consultas - 1, 1000));
+    EXPECT_EQ(servico.Situacao(), c.situacao_final);
+    EXPECT_TRUE(resultado);
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+}
+
+TEST_F(SituacaoLoteNFSe, TheFirstPauseIsTheConfiguredWaitAndLongIntervalsAreKept) {
+  Abrasf2();
+  Esperas(2500, 1, 1800);
+  Respostas({RespostaSitLote("2")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(pausas, (std::vector<int>{2500, 1800}));
+  EXPECT_EQ(sefaz.Requests().size(), 2u);
+}
+
+TEST_F(SituacaoLoteNFSe, ElWaitsOnOneAndNamesItsSituationsItsOwnWay) {
+  EL();
+  Esperas(0, 5, 1000);
+  Respostas({RespostaSitLoteEL("1"), RespostaSitLoteEL("1"), RespostaSitLoteEL("4")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(sefaz.Requests().size(), 3u);
+  EXPECT_EQ(pausas.size(), 2u);
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Situação do Lote\r\nNumero do Lote : 7\r\n"
+                            "Situação...... : 4-Lote Processado com sucesso\r\n");
+  // An answer "2" is no waiting for EL: one query.
+  sefaz.ClearRequests();
+  Respostas({RespostaSitLoteEL("2")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+}
+
+TEST_F(SituacaoLoteNFSe, SituationTextsFollowTheProvidersTable) {
+  struct Caso {
+    TnfseProvedor provedor;
+    const char* codigo;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {proEquiplano, "1", "Aguardando processamento"},
+      {proEquiplano, "2", "Não Processado, lote com erro"},
+      {proEquiplano, "3", "Lote Processado com sucesso"},
+      {proEquiplano, "4", "Lote Processado com avisos"},
+      {proEquiplano, "4x", "Lote Processado com avisos"},
+      {proEquiplano, "", ""},
+      {proEquiplano, "9", ""},
+      {proEL, "1", "Aguardando processamento"},
+      {proEL, "3", "Lote Processado com avisos"},
+      {proEL, "4", "Lote Processado com sucesso"},
+      {proEL, "", ""},
+      {proAbacov2, "1", "Lote não Recebido."},
+      {proAbacov2, "2", "Lote não Processado."},
+      {proAbacov2, "3", "Lote Processado com Erro."},
+      {proAbacov2, "4", "Lote Processado com Sucesso."},
+      {proAbacov2, "Erro", "Lote não Recebido."},
+      {proAbacov2, "", "Lote não Recebido."},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(TextoSituacaoLoteNFSe(c.provedor, c.codigo), c.texto) << c.provedor << " " << c.codigo;
+}
+
+TEST_F(SituacaoLoteNFSe, AnAnswerWithoutMessagesSetsEveryNotesSituation) {
+  Abrasf2();
+  Esperas(0, 0, 0);
+  Respostas({RespostaSitLote("3")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Msg(), "");
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Situação do Lote\r\nNumero do Lote : 7\r\n"
+                            "Situação...... : 3-Lote Processado com Erro.\r\n");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Situacao, "3");
+  ASSERT_NE(servico.RetSitLote(), nullptr);
+  EXPECT_EQ(servico.RetSitLote()->InfSit.NumeroLote, "7");
+}
+
+TEST_F(SituacaoLoteNFSe, MessagesFailTheQueryUnlessTheBatchWasProcessed) {
+  struct Caso {
+    const char* situacao;
+    bool resultado;
+  };
+  for (const Caso c : {Caso{"4", true}, Caso{"3", false}}) {
+    SCOPED_TRACE(c.situacao);
+    nfse.NotasFiscais()[0].NFSe().Situacao = "antes";
+    EL();
+    Esperas(0, 0, 0);
+    Respostas({RespostaSitLoteEL(c.situacao, {"E101 - RPS duplicado", "E202 - Valor invalido"})});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.resultado);
+    EXPECT_EQ(servico.Msg(), c.resultado ? "" : "RPS duplicado\r\n\r\nValor invalido\r\n\r\n");
+    EXPECT_EQ(servico.aMsg(),
+              "Método..... : Consultar Situação do Lote\r\nCódigo Erro : E101\r\nMensagem... : RPS duplicado\r\n"
+              "Correção... : \r\nProvedor... : EL\r\n"
+              "Método..... : Consultar Situação do Lote\r\nCódigo Erro : E202\r\nMensagem... : Valor invalido\r\n"
+              "Correção... : \r\nProvedor... : EL\r\n");
+    // With messages the notes keep their situation.
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Situacao, "antes");
+  }
+}
+
+TEST_F(SituacaoLoteNFSe, AFailedQueryEndsTheWaitingWithItsErrorAndTheComponentIdle) {
+  Abrasf2();
+  Esperas(0, 2, 300);
+  Respostas({RespostaSitLote("2")});
+  aoPausar = [this] {
+    nfse.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string&, int32_t& http, int32_t& interno) {
+      http = 0;
+      interno = 10061;
+    };
+  };
+  EXPECT_NE(Executar(), "");
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(pausas.size(), 1u);
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(SituacaoLoteNFSe, MissingServiceIsRefusedBeforeAnyRequest) {
+  provedor.Secoes.clear();
+  Abrasf2();
+  Respostas({RespostaSitLote("4")});
+  EXPECT_EQ(Executar(), "A funcionalidade [Consultar Situação do Lote] não foi disponibilizada pelo provedor: Abacov2");
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(SituacaoLoteNFSe, AbrasfOneQueryFollowsItsSchema) {
+  nfse.Configuracoes().Arquivos().SetPathSchemas(EsquemasAbrasf1SitLote().string());
+  provedor.VersaoXML = "1.00";
+  provedor.VersaoDados = provedor.VersaoAtrib = "1.00";
+  provedor.NameSpaceXML = "http://www.abrasf.org.br/ABRASF/arquivos/";
+  provedor.SchemasLinhas = "ServicoConSit=nfse.xsd\n";
+  Municipio(3304557, "RJ");
+  Esperas(0, 0, 0);
+  Respostas({RespostaSitLote("4")});
+  sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck("ConsultarSituacaoLoteRpsEnvio",
+                                                  EsquemasAbrasf1SitLote() / "nfse.xsd")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(sefaz.Requests()[0].body.find("<Protocolo>PROTO9</Protocolo>"), std::string::npos);
+}
+
+TEST_F(SituacaoLoteNFSe, PublicaSignsTheQueryAndPutsTheProtocolAfterTheSignature) {
+  provedor.AssinarLinhas = "ConsSit=1\nURI=1\n";
+  Municipio(4211900, "Publica");
+  Esperas(0, 0, 0);
+  Respostas({RespostaSitLote("4")});
+  ASSERT_EQ(Executar(), "");
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  const std::string pedido =
+      orvo::testing::TaxServiceStandIn::Payload(sefaz.Requests()[0], "ConsultarSituacaoLoteRpsEnvio");
+  ASSERT_FALSE(pedido.empty()) << sefaz.Requests()[0].body;
+  const size_t assinatura = pedido.find("</Signature>");
+  ASSERT_NE(assinatura, std::string::npos) << pedido;
+  EXPECT_EQ(pedido.substr(assinatura), "</Signature><Protocolo>PROTO9</Protocolo></ConsultarSituacaoLoteRpsEnvio>");
+  EXPECT_EQ(pedido.find("PROTO9"), pedido.rfind("PROTO9")) << "the protocol appears once";
+  const fs::path arquivo = dir / "publica.xml";
+  orvo::testing::WriteFileBytes(arquivo, pedido);
+  const auto r = orvo::testing::RunCommand(
+      "xmlsec1 --verify --id-attr:Id 'Prestador' --trusted-pem '" + (orvo::testing::TestPkiDir() / "ca.pem").string() +
+          "' '" + arquivo.string() + "'",
+      true);
+  EXPECT_EQ(r.status, 0) << r.output << pedido;
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

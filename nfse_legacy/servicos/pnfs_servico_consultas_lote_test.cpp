@@ -31,7 +31,9 @@ const fs::path& EsquemasAbrasf1SitLote() {
 const char* kCidadesSitLote =
     "[3304557]\nProvedor=RJ\nNome=Rio de Janeiro\nUF=RJ\n"
     "[4211900]\nProvedor=Publica\nNome=Palhoca\nUF=SC\n"
-    "[2401008]\nProvedor=Infiscv11\nNome=Caico\nUF=RN\n";
+    "[2401008]\nProvedor=Infisc-v11\nNome=Caico\nUF=RN\n"
+    "[2408003]\nProvedor=Tinus\nNome=Mossoro\nUF=RN\n"
+    "[3549904]\nProvedor=DSFSJC\nNome=Sao Jose dos Campos\nUF=SP\n";
 
 std::string EscaparSitLote(const std::string& xml) {
   std::string r;
@@ -303,6 +305,105 @@ TEST_F(SituacaoLoteNFSe, PublicaSignsTheQueryAndPutsTheProtocolAfterTheSignature
           "' '" + arquivo.string() + "'",
       true);
   EXPECT_EQ(r.status, 0) << r.output << pedido;
+}
+
+// The message of one query and the evaluation of an answer, without the exchange.
+class SitLoteSemTroca : public TNFSeConsultarSituacaoLoteRPS {
+ public:
+  using TNFSeConsultarSituacaoLoteRPS::TNFSeConsultarSituacaoLoteRPS;
+  std::string Mensagem() {
+    PrepararServico();
+    DefinirDadosMsg();
+    return FPDadosMsg;
+  }
+  bool Avaliar(std::unique_ptr<TretSitLote> resposta) {
+    PrepararServico();
+    FSituacaoTeste = resposta->InfSit.Situacao;
+    SetRetSitLote(std::move(resposta));
+    return AvaliarSituacao();
+  }
+  std::string FSituacaoTeste;
+};
+
+TEST_F(SituacaoLoteNFSe, ProviderCorrectionsShapeTheQuery) {
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    const char* namespace_xml;
+    dfe::TOrvoTipoAmbiente ambiente;
+    std::string contem;
+    std::string ausente;
+  };
+  const auto pro = dfe::TOrvoTipoAmbiente::taProducao;
+  const std::vector<Caso> casos = {
+      {"Tinus renames the root", 2408003, "Tinus", "http://www.tinus.com.br", pro, "<Arg", "ConsultarSituacaoLoteRpsEnvio"},
+      {"Tinus in Ipojuca keeps it", 2607208, "Tinus", "http://www.tinus.com.br", pro, "<ConsultarSituacaoLoteRpsEnvio",
+       "<Arg"},
+      {"DSFSJC's one slash", 3549904, "DSFSJC", kNsAbrasfServicos, pro, "\"http:/www.abrasf.org.br/nfse.xsd\"",
+       "http://www.abrasf.org.br"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    provedor.NameSpaceXML = c.namespace_xml;
+    provedor.SchemasLinhas = "ServicoConSit=nfse.xsd\n";
+    nfse.Configuracoes().WebServices().Ambiente = c.ambiente;
+    Municipio(c.municipio, c.provedor);
+    SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+    s.SetProtocolo("PROTO9");
+    std::string msg;
+    ASSERT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+    EXPECT_NE(msg.find(c.contem), std::string::npos) << msg;
+    EXPECT_EQ(msg.find(c.ausente), std::string::npos) << msg;
+    EXPECT_NE(msg.find("PROTO9"), std::string::npos) << msg;
+  }
+}
+
+TEST_F(SituacaoLoteNFSe, ThePrefixGoesOnTheGroupAndTheDocumentElement) {
+  provedor.Prefixo3 = "nfse:";
+  Abrasf2();
+  SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+  const std::string msg = s.Mensagem();
+  EXPECT_EQ(s.TagGrupo(), "nfse:ConsultarSituacaoLoteRpsEnvio");
+  EXPECT_EQ(s.DocElemento(), "nfse:ConsultarSituacaoLoteRpsEnvio");
+  EXPECT_EQ(msg.rfind("<nfse:ConsultarSituacaoLoteRpsEnvio", 0), 0u) << msg;
+}
+
+TEST_F(SituacaoLoteNFSe, ASigningFailureIsReportedWithItsCause) {
+  provedor.AssinarLinhas = "ConsSit=1\n";
+  provedor.Secoes += "InfElemento=NaoExiste\n";
+  Abrasf2();
+  Respostas({RespostaSitLote("4")});
+  const std::string erro = Executar();
+  EXPECT_EQ(erro.rfind("Falha ao Assinar - Consultar Situação do Lote: \r\n", 0), 0u) << erro;
+  EXPECT_NE(erro.find("NaoExiste"), std::string::npos) << erro;
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(SituacaoLoteNFSe, InfiscElevenKeepsTheMunicipalitysErrorsInTheLogOnly) {
+  struct Caso {
+    int municipio;
+    const char* provedor;
+    bool resultado;
+  };
+  for (const Caso c : {Caso{2401008, "Infisc-v11", true}, Caso{5103403, "Abacov2", false}}) {
+    SCOPED_TRACE(c.provedor);
+    Municipio(c.municipio, c.provedor);
+    SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+    auto resposta = std::make_unique<TretSitLote>();
+    resposta->InfSit.Situacao = "3";
+    TMsgRetornoSitCollectionItem* m = resposta->InfSit.MsgRetorno.New();
+    m->Codigo = "E1";
+    m->Mensagem = "Falhou";
+    m->Correcao = "Corrija";
+    EXPECT_EQ(s.Avaliar(std::move(resposta)), c.resultado);
+    EXPECT_EQ(s.Msg(), c.resultado ? "" : "Falhou\r\nCorrija\r\n");
+    EXPECT_NE(s.aMsg().find("Código Erro : E1\r\nMensagem... : Falhou\r\nCorreção... : Corrija\r\nProvedor... : " +
+                            std::string(c.provedor) + "\r\n"),
+              std::string::npos)
+        << s.aMsg();
+  }
 }
 
 }  // namespace

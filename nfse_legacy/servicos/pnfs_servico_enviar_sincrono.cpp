@@ -41,8 +41,8 @@ constexpr TConjuntoProvedores kSincronoRaizAssincrona{proActcon};
 constexpr TConjuntoProvedores kGerarTresRps{proWebISS, proBHISS, proTiplanv2};
 // Generation: the element tag stays without the data prefix.
 constexpr TConjuntoProvedores kGerarElementoSemPrefixo{proEgoverneISS};
-// Generation: the signature goes right before the message's end, after the RPS.
-constexpr TConjuntoProvedores kGerarAssinaturaAposRps{proPublica, proBethav2};
+// Generation: the signature goes at the end of the RPS, right before the message's end.
+constexpr TConjuntoProvedores kGerarAssinaturaAposRps{proPublica, proBethav2, proSigep};
 // Generation: the integrity value of the RPS follows them.
 constexpr TConjuntoProvedores kGerarComIntegridade{proiiBrasilv2};
 // Generation: no message or envelope is no refusal.
@@ -304,10 +304,10 @@ void TNFSeGerarNFSe::DefinirDadosMsg() {
 
   if (!FPDadosMsg.empty() && !FDadosEnvelope.empty()) {
     DefinirDadosAssinatura(FTagGrupo);
-    if (kGerarAssinaturaAposRps.Contem(FProvedor))
-      FTagGrupo = FPrefixo3 + "Rps></GerarNfseEnvio";
-    else if (FProvedor == proSigep)
-      FTagGrupo = FPrefixo3 + "Rps></" + FPrefixo3 + "GerarNfseEnvio";
+    // These providers want the signature at the end of the RPS that closes the message (the one
+    // right before the root's end tag): the signer places it by element name, and the first "Rps"
+    // of the message is that outer one.
+    if (kGerarAssinaturaAposRps.Contem(FProvedor)) FTagGrupo = FPrefixo3 + "Rps";
     FPDadosMsg = notas.AssinarLote(FPDadosMsg, FTagGrupo, FTagElemento, geral.ConfigAssinar.LoteGerar,
                                    FxSignatureNode, FxDSIGNSLote, FxIdSignature);
     if (FProvedor == proGoiania) {

@@ -32,7 +32,16 @@ const fs::path& EsquemasSincrono() {
 const char* kCidadesSincrono =
     "[3106200]\nProvedor=BHISS\nNome=Belo Horizonte\nUF=MG\n"
     "[3304557]\nProvedor=RJ\nNome=Rio de Janeiro\nUF=RJ\n"
-    "[3302403]\nProvedor=iiBrasilv2\nNome=Macae\nUF=RJ\n";
+    "[3302403]\nProvedor=iiBrasilv2\nNome=Macae\nUF=RJ\n"
+    "[4300001]\nProvedor=AEG\nNome=Cidade AEG\nUF=RS\n"
+    "[4300002]\nProvedor=Actcon\nNome=Cidade Actcon\nUF=RS\n"
+    "[4300003]\nProvedor=Betha\nNome=Cidade Betha\nUF=RS\n"
+    "[4300004]\nProvedor=Siat\nNome=Cidade Siat\nUF=RS\n"
+    "[4300005]\nProvedor=Bethav2\nNome=Cidade Bethav2\nUF=RS\n"
+    "[4300007]\nProvedor=Recife\nNome=Recife\nUF=PE\n"
+    "[4300008]\nProvedor=NotaBlu\nNome=Cidade NotaBlu\nUF=SC\n"
+    "[4300009]\nProvedor=SimplISSv2\nNome=Cidade SimplISS\nUF=SP\n"
+    "[4300010]\nProvedor=Publica\nNome=Cidade Publica\nUF=SC\n";
 
 // A request template of the ABRASF 2.01 WSDL for an operation.
 std::string EnvelopeSincrono(const std::string& operacao) {
@@ -380,6 +389,167 @@ TEST_F(GerarNFSeTeste, TheNotaCariocaReplyIsMergedIntoTheNoteThatSentIt) {
   EXPECT_TRUE(resultado);
   EXPECT_EQ(n.NFSe().Numero, "20");
   EXPECT_EQ(n.NFSe().CodigoVerificacao, "AWA5-PGCP");
+}
+
+// The message of a send, built without the exchange.
+template <class TServico>
+class SincronoSemTroca : public TServico {
+ public:
+  using TServico::TServico;
+  std::string Mensagem() {
+    this->PrepararServico();
+    this->DefinirDadosMsg();
+    return this->FPDadosMsg;
+  }
+};
+
+// One provider's message shape: the note's RPS as given, the provider file's own settings.
+struct CasoFormaSincrono {
+  const char* nome;
+  int municipio;
+  const char* provedor;
+  std::string rps;  // empty: the writer's
+  std::string contem, ausente;
+  std::string tag_elemento;  // the element tag after the prefix rule; empty: not checked
+};
+
+class FormaSincronoNFSe : public SincronoNFSeTeste {
+ protected:
+  template <class TServico>
+  void Verificar(const std::vector<CasoFormaSincrono>& casos) {
+    for (const CasoFormaSincrono& c : casos) {
+      SCOPED_TRACE(c.nome);
+      nfse.NotasFiscais().Clear();
+      Municipio(c.municipio, c.provedor);
+      NotaFiscal& n = nfse.NotasFiscais().Add();
+      teste::PreencherNotaCompletaAbrasf2(n.NFSe());
+      if (c.rps.empty())
+        n.Assinar(false);
+      else
+        n.SetXMLOriginal(c.rps);
+      SincronoSemTroca<TServico> s{&nfse, nfse.NotasFiscais()};
+      s.SetNumeroLote("1");
+      std::string msg;
+      const std::string erro = ExceptionMessage([&] { msg = s.Mensagem(); });
+      if (!c.tag_elemento.empty()) {
+        EXPECT_EQ(s.TagElemento(), c.tag_elemento);
+      }
+      if (c.contem.empty()) continue;
+      ASSERT_EQ(erro, "") << s.DadosMsg();
+      EXPECT_NE(msg.find(c.contem), std::string::npos) << msg;
+      if (!c.ausente.empty()) {
+        EXPECT_EQ(msg.find(c.ausente), std::string::npos) << msg;
+      }
+    }
+  }
+};
+
+TEST_F(FormaSincronoNFSe, ProviderShapesOfTheSynchronousBatch) {
+  provedor.Prefixo3 = "";
+  provedor.DadosSenha = "<Senha>%Senha%</Senha>";
+  provedor.SchemasLinhas = "Validar=0\nServicoEnviarSincrono=nfse_v2-04.xsd\n";
+  provedor.AssinarLinhas = "";
+  const std::string rps = "<Rps><InfDeclaracaoPrestacaoServico Id=\"r1\"><x>1</x></InfDeclaracaoPrestacaoServico></Rps>";
+  Verificar<TNFSeEnviarSincrono>({
+      {"AEG's credentials before the closing tag", 4300001, "AEG", rps,
+       "<Senha>segredo</Senha></EnviarLoteRpsSincronoEnvio>", "", ""},
+      {"others carry none", 5103403, "Abacov2", rps, "</LoteRps></EnviarLoteRpsSincronoEnvio>", "<Senha>", ""},
+      {"Actcon's asynchronous root", 4300002, "Actcon", rps, "<EnviarLoteRpsEnvio", "EnviarLoteRpsSincronoEnvio", ""},
+  });
+  provedor.Prefixo3 = "ns:";
+  Verificar<TNFSeEnviarSincrono>({
+      {"prefixed element", 5103403, "Abacov2", rps, "", "", "ns:LoteRps"},
+      {"DSF's element", 3509502, "IssDSF", rps, "", "", "LoteRps"},
+      {"Betha's element", 4300003, "Betha", rps, "", "", "LoteRps"},
+      {"Siat's element", 4300004, "Siat", rps, "", "", "LoteRps"},
+  });
+}
+
+TEST_F(FormaSincronoNFSe, ActconSignsTheRenamedBatch) {
+  provedor.AssinarLinhas = "Lote=1\n";
+  provedor.SchemasLinhas = "Validar=0\nServicoEnviarSincrono=nfse_v2-04.xsd\n";
+  Municipio(4300002, "Actcon");
+  NotaFiscal& n = nfse.NotasFiscais().Add();
+  n.SetXMLOriginal("<Rps><InfDeclaracaoPrestacaoServico Id=\"r1\"><x>1</x></InfDeclaracaoPrestacaoServico></Rps>");
+  SincronoSemTroca<TNFSeEnviarSincrono> s{&nfse, nfse.NotasFiscais()};
+  s.SetNumeroLote("1");
+  std::string msg;
+  ASSERT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+  EXPECT_EQ(s.TagGrupo(), "EnviarLoteRpsEnvio");
+  EXPECT_NE(msg.find("</Signature></EnviarLoteRpsEnvio>"), std::string::npos) << msg;
+  EXPECT_EQ(msg.find("Sincrono"), std::string::npos) << msg;
+}
+
+TEST_F(FormaSincronoNFSe, AMessageOverTheSizeLimitIsRefused) {
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\nServicoEnviarSincrono=nfse_v2-04.xsd\n";
+  Municipio(5103403, "Abacov2");
+  NotaFiscal& n = nfse.NotasFiscais().Add();
+  n.SetXMLOriginal("<Rps><InfDeclaracaoPrestacaoServico Id=\"r1\"><x>" + std::string(600000, 'a') +
+                   "</x></InfDeclaracaoPrestacaoServico></Rps>");
+  SincronoSemTroca<TNFSeEnviarSincrono> s{&nfse, nfse.NotasFiscais()};
+  const std::string erro = ExceptionMessage([&] { s.Mensagem(); });
+  EXPECT_EQ(erro.rfind("Tamanho do XML de Dados superior a 500 Kbytes. Tamanho atual: 58", 0), 0u) << erro;
+}
+
+TEST_F(FormaSincronoNFSe, ProviderShapesOfTheGenerationMessage) {
+  provedor.SchemasLinhas = "Validar=0\nServicoGerar=nfse.xsd\n";
+  provedor.AssinarLinhas = "";
+  provedor.Prefixo3 = "ns:";
+  Verificar<TNFSeGerarNFSe>({
+      {"prefixed element", 5103403, "Abacov2", "", "", "", "ns:Rps"},
+      {"e-Governe's element", 3205002, "EgoverneISS", "", "", "", "Rps"},
+  });
+  provedor.Prefixo3 = "";
+  provedor.NameSpaceXML = TNFSeEnderecosPadrao::Abrasf100;
+  provedor.VersaoXML = "1.00";
+  Verificar<TNFSeGerarNFSe>({
+      {"Recife's schema and InfRps namespace", 4300007, "Recife",
+       "<Rps><InfRps Id=\"r1\"><x>1</x></InfRps></Rps>", "<GerarNfseEnvio xmlns=\"http://nfse.recife.pe.gov.br/WSNacional/XSD/1/nfse_recife_v01.xsd\">",
+       "<GerarNfseEnvio xmlns=\"http://www.abrasf.org.br", ""},
+      {"Recife's InfRps", 4300007, "Recife", "<Rps><InfRps Id=\"r1\"><x>1</x></InfRps></Rps>", "<InfRps xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\" ",
+       "", ""},
+  });
+  provedor.NameSpaceXML = kNsAbrasfServicos;
+  provedor.VersaoXML = "2.00";
+  Verificar<TNFSeGerarNFSe>({
+      {"SimplISS's RPS namespace", 4300009, "SimplISSv2",
+       "<Rps xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><InfDeclaracaoPrestacaoServico Id=\"r1\"><x>1</x>"
+       "</InfDeclaracaoPrestacaoServico></Rps>",
+       "<Rps><InfDeclaracaoPrestacaoServico", "<Rps xmlns", ""},
+  });
+}
+
+TEST_F(FormaSincronoNFSe, SomeProvidersSignTheGenerationInsideTheRps) {
+  provedor.AssinarLinhas = "LoteGerar=1\n";
+  provedor.SchemasLinhas = "Validar=0\nServicoGerar=nfse_v2-04.xsd\n";
+  const std::string rps = "<Rps><InfDeclaracaoPrestacaoServico Id=\"r1\"><x>1</x></InfDeclaracaoPrestacaoServico></Rps>";
+  Verificar<TNFSeGerarNFSe>({
+      {"Publica", 4300010, "Publica", rps, "</Signature></Rps></GerarNfseEnvio>", "", ""},
+      {"Bethav2", 4300005, "Bethav2", rps, "</Signature></Rps></GerarNfseEnvio>", "", ""},
+      {"others after the RPS", 5103403, "Abacov2", rps, "</Rps><Signature", "", ""},
+  });
+}
+
+TEST_F(FormaSincronoNFSe, OnlyIpmGoesOnWithoutAGenerationTemplate) {
+  provedor.Secoes.clear();
+  provedor.AssinarLinhas = "";
+  provedor.SchemasLinhas = "Validar=0\n";
+  struct Caso {
+    int municipio;
+    const char* provedor;
+    bool recusa;
+  };
+  for (const Caso c : {Caso{4202404, "IPM", false}, Caso{5103403, "Abacov2", true}}) {
+    SCOPED_TRACE(c.provedor);
+    nfse.NotasFiscais().Clear();
+    Municipio(c.municipio, c.provedor);
+    nfse.NotasFiscais().Add().SetXMLOriginal("<Rps><x>1</x></Rps>");
+    SincronoSemTroca<TNFSeGerarNFSe> s{&nfse, nfse.NotasFiscais()};
+    const std::string erro = ExceptionMessage([&] { s.Mensagem(); });
+    EXPECT_EQ(erro.find("A funcionalidade [Gerar NFSe] não foi disponibilizada pelo provedor: ") == 0, c.recusa)
+        << erro;
+  }
 }
 
 }  // namespace

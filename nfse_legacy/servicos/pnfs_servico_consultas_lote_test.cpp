@@ -267,7 +267,7 @@ TEST_F(SituacaoLoteNFSe, MissingServiceIsRefusedBeforeAnyRequest) {
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
-TEST_F(SituacaoLoteNFSe, AbrasfOneQueryFollowsItsSchema) {
+TEST_F(SituacaoLoteNFSe, AbrasfOneQueryFollowsItsSchemaAndNotaCariocasAnswerIsRead) {
   nfse.Configuracoes().Arquivos().SetPathSchemas(EsquemasAbrasf1SitLote().string());
   provedor.VersaoXML = "1.00";
   provedor.VersaoDados = provedor.VersaoAtrib = "1.00";
@@ -275,11 +275,18 @@ TEST_F(SituacaoLoteNFSe, AbrasfOneQueryFollowsItsSchema) {
   provedor.SchemasLinhas = "ServicoConSit=nfse.xsd\n";
   Municipio(3304557, "RJ");
   Esperas(0, 0, 0);
-  Respostas({RespostaSitLote("4")});
+  // Nota Carioca's own answer, as its published example gives it.
+  Respostas({foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
+                                            "exemplos-nota-carioca" / "ConsultarSituacaoLoteRpsResposta.xml")
+                                               .string())});
   sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck("ConsultarSituacaoLoteRpsEnvio",
                                                   EsquemasAbrasf1SitLote() / "nfse.xsd")});
   ASSERT_EQ(Executar(), "");
   EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Situacao(), "4");
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Situação do Lote\r\nNumero do Lote : 60\r\n"
+                            "Situação...... : 4-Lote Processado com Sucesso.\r\n");
   ASSERT_EQ(sefaz.Requests().size(), 1u);
   EXPECT_NE(sefaz.Requests()[0].body.find("<Protocolo>PROTO9</Protocolo>"), std::string::npos);
 }

@@ -39,6 +39,29 @@ std::string SitLoteTrocar(const std::string& texto, const std::string& de, const
   return foundation::SubstituirTextoRapido(texto, de, para);
 }
 
+constexpr const char* kConsLoteVersaProducao = "http://nfse.cataguases.mg.gov.br/webservices/2.02/nfse_v202.xsd";
+constexpr const char* kConsLoteVersaTeste = "http://homologacao.versatecnologia.com.br/webservices/2.02/nfse_v202.xsd";
+// Goes on without a request or a template: the provider's own exchange needs none.
+constexpr TConjuntoProvedores kConsLoteSemRecusa{proIPM};
+// The credential block goes inside the message.
+constexpr TConjuntoProvedores kConsLoteSenhaNaMensagem{proAEG};
+
+// The corrections the batch queries share: Tinus's root by city and its test host, DSFSJC's
+// namespace with one slash.
+std::string SitLoteCorrigirConsulta(std::string msg, TnfseProvedor provedor, int municipio, bool homologacao,
+                                    const std::string& raiz) {
+  switch (provedor) {
+    case proTinus:
+      if (!SitLoteTinusMantemRaiz(municipio)) msg = SitLoteTrocar(msg, raiz, "Arg");
+      if (homologacao) msg = SitLoteTrocar(msg, TNFSeEnderecosPadrao::HostTinus, kSitLoteHostTinusTeste);
+      return msg;
+    case proDSFSJC:
+      return SitLoteTrocar(msg, kSitLoteNsAbrasf, kSitLoteNsAbrasfUmaBarra);
+    default:
+      return msg;
+  }
+}
+
 }  // namespace
 
 std::string TextoSituacaoLoteNFSe(TnfseProvedor AProvedor, const std::string& ACodigo) {
@@ -134,16 +157,11 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
       FPDadosMsg = antes + "</Signature>" + protocolo + "</ConsultarSituacaoLoteRpsEnvio>";
       break;
     }
-    case proTinus:
-      if (!SitLoteTinusMantemRaiz(geral.CodigoMunicipio()))
-        FPDadosMsg = SitLoteTrocar(FPDadosMsg, "ConsultarSituacaoLoteRpsEnvio", "Arg");
-      if (FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao)
-        FPDadosMsg = SitLoteTrocar(FPDadosMsg, TNFSeEnderecosPadrao::HostTinus, kSitLoteHostTinusTeste);
-      break;
-    case proDSFSJC:
-      FPDadosMsg = SitLoteTrocar(FPDadosMsg, kSitLoteNsAbrasf, kSitLoteNsAbrasfUmaBarra);
-      break;
     default:
+      FPDadosMsg = SitLoteCorrigirConsulta(
+          FPDadosMsg, FProvedor, geral.CodigoMunicipio(),
+          FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao,
+          "ConsultarSituacaoLoteRpsEnvio");
       break;
   }
 
@@ -205,6 +223,90 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
     }
   }
   return FPMsg.empty();
+}
+
+// ---- TNFSeConsultarLoteRPS -----------------------------------------------------------------------
+
+TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFSeWebService(AOwner) {
+  FNotasFiscais = &ANotasFiscais;
+}
+
+TNFSeConsultarLoteRPS::~TNFSeConsultarLoteRPS() = default;
+
+void TNFSeConsultarLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  FPStatus = stNFSeConsulta;
+  FPLayout = LayNfseConsultaLote;
+  FPArqEnv = "con-lot";
+  FPArqResp = "lista-nfse";
+}
+
+void TNFSeConsultarLoteRPS::DefinirServicoEAction() {
+  FPServico = "NFSeConsLote";
+  FPSoapAction = FPConfiguracoesNFSe->Geral().ConfigSoapAction.ConsLote;
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarLoteRPS::DefinirURL() {
+  FPLayout = LayNfseConsultaLote;
+  TNFSeWebService::DefinirURL();
+}
+
+std::string TNFSeConsultarLoteRPS::CarimboArquivo() { return foundation::RemoverPontuacao(FProtocolo); }
+
+void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const TParamEnvelope& p = geral.ConfigEnvelope.ConsLote;
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  FCabecalhoStr = p.CabecalhoStr;
+  FDadosStr = p.DadosStr;
+  FTagGrupo = p.TagGrupo;
+  FTagElemento = p.TagElemento;
+  FDocElemento = p.DocElemento;
+  FInfElemento = p.InfElemento;
+  FxsdServico = geral.ConfigSchemas.ServicoConLot;
+  InicializarDadosMsg(p.IncluiEncodingCab);
+
+  FGerarDadosMsg = std::make_unique<TNFSeG>();
+  {
+    rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
+    if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
+    DefinirTagIeTagF();
+    CarregarDadosEmitente();
+    TNFSeG& g = *FGerarDadosMsg;
+    g.Protocolo = FProtocolo;
+    g.NumeroLote = FNumeroLote;
+    CopiarOpcoesGerador(g.Gerador.Opcoes);
+    const std::string corpo = g.Gera_DadosMsgConsLote();
+    FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
+    FIDLote = g.IdLote;
+  }
+  if (FProvedor == proNFSeBrasil) FPDadosMsg = FProtocolo;
+
+  if (geral.ConfigAssinar.ConsLote && !FPDadosMsg.empty())
+    AssinarDadosMsg(FPDadosMsg, FTagGrupo, FInfElemento, "Falha ao Assinar - Consultar Lote de RPS: ",
+                    FxSignatureNode, FxDSIGNSLote, SitLoteAtributoAssinatura(FxIdSignature));
+  IncluirEncodingDados(p.IncluiEncodingDados);
+  FDadosEnvelope = p.Envelope;
+
+  FPDadosMsg = SitLoteCorrigirConsulta(FPDadosMsg, FProvedor, geral.CodigoMunicipio(), homologacao,
+                                       "ConsultarLoteRpsEnvio");
+  if (FProvedor == proVersaTecnologia && homologacao)
+    FPDadosMsg = SitLoteTrocar(FPDadosMsg, kConsLoteVersaProducao, kConsLoteVersaTeste);
+
+  if ((FPDadosMsg.empty() || FDadosEnvelope.empty()) && !kConsLoteSemRecusa.Contem(FProvedor))
+    DispararExcecao("A funcionalidade [Consultar Lote] não foi disponibilizada pelo provedor: " + geral.xProvedor());
+}
+
+bool TNFSeConsultarLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FPMsg.clear();
+  FaMsg.clear();
+  FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.ConsLote);
+  const bool resultado = ExtrairNotasRetorno();
+  if (FRetornoNFSe) FSituacao = FRetornoNFSe->Situacao;
+  return resultado;
 }
 
 }  // namespace orvo::nfse_legacy

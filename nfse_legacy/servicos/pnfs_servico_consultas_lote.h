@@ -55,6 +55,36 @@ class TNFSeConsultarSituacaoLoteRPS : public TNFSeWebService {
   std::unique_ptr<TretSitLote> FRetSitLote;
 };
 
+// A sent batch queried by its protocol and number: the NFS-e the reply carries are merged into
+// the note list, and the batch situation is kept for the caller that polls on it.
+class TNFSeConsultarLoteRPS : public TNFSeWebService {
+ public:
+  TNFSeConsultarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais);
+  ~TNFSeConsultarLoteRPS() override;
+
+  void SetProtocolo(const std::string& AValue) { FProtocolo = AValue; }
+  const std::string& NumeroLote() const { return FNumeroLote; }
+  void SetNumeroLote(const std::string& AValue) { FNumeroLote = AValue; }
+  // The batch situation of the last reply.
+  const std::string& Situacao() const { return FSituacao; }
+
+  void Clear() override;
+
+ protected:
+  void DefinirServicoEAction() override;
+  void DefinirURL() override;
+  void DefinirDadosMsg() override;
+  bool TratarResposta() override;
+  std::string MontarMsgLog() override { return FaMsg; }
+  // The protocol without blanks and punctuation names the saved files.
+  std::string CarimboArquivo() override;
+  std::string NomeDaClasse() const override { return "TNFSeConsultarLoteRPS"; }
+
+ private:
+  std::string FNumeroLote;
+  std::string FSituacao;
+};
+
 // The situation text of a batch code as the provider names it.
 std::string TextoSituacaoLoteNFSe(TnfseProvedor AProvedor, const std::string& ACodigo);
 

@@ -33,7 +33,8 @@ const char* kCidadesSitLote =
     "[4211900]\nProvedor=Publica\nNome=Palhoca\nUF=SC\n"
     "[2401008]\nProvedor=Infisc-v11\nNome=Caico\nUF=RN\n"
     "[2408003]\nProvedor=Tinus\nNome=Mossoro\nUF=RN\n"
-    "[3549904]\nProvedor=DSFSJC\nNome=Sao Jose dos Campos\nUF=SP\n";
+    "[3549904]\nProvedor=DSFSJC\nNome=Sao Jose dos Campos\nUF=SP\n"
+    "[4300001]\nProvedor=AEG\nNome=Cidade AEG\nUF=RS\n";
 
 std::string EscaparSitLote(const std::string& xml) {
   std::string r;
@@ -410,6 +411,165 @@ TEST_F(SituacaoLoteNFSe, InfiscElevenKeepsTheMunicipalitysErrorsInTheLogOnly) {
                             std::string(c.provedor) + "\r\n"),
               std::string::npos)
         << s.aMsg();
+  }
+}
+
+// ---- The batch query ------------------------------------------------------------------------------
+
+const char* kEnvelopeConsLote =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:ConsultarLoteRpsRequest><nfseCabecMsg><![CDATA[%CabMsg%]]>"
+    "</nfseCabecMsg><nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:ConsultarLoteRpsRequest>"
+    "</soapenv:Body></soapenv:Envelope>";
+
+class ConsultaLoteNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    orvo::testing::WriteFileBytes(dir / "Cidades.ini", std::string(kCidadesServicos) + kCidadesSitLote);
+    provedor.SoapActionLinhas = "ConsLote=http://nfse.abrasf.org.br/ConsultarLoteRps\n";
+    provedor.Secoes = std::string("[ConsLote]\nTexto1=") + kEnvelopeConsLote + "\n";
+    servico.SetNumeroLote("7");
+  }
+  // Nota Carioca's provider file: ABRASF 1.00.
+  void Abacov2Lote() { Municipio(5103403, "Abacov2"); }
+  void NotaCarioca() {
+    nfse.Configuracoes().Arquivos().SetPathSchemas(EsquemasAbrasf1SitLote().string());
+    provedor.VersaoXML = "1.00";
+    provedor.VersaoDados = provedor.VersaoAtrib = "1.00";
+    provedor.NameSpaceXML = "http://www.abrasf.org.br/ABRASF/arquivos/";
+    provedor.SchemasLinhas = "ServicoConLot=nfse.xsd\n";
+    provedor.RetornoNFSe = "<CompNfse xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">%DadosNFSe%</CompNfse>";
+    Municipio(3304557, "RJ");
+  }
+  void Nota(const std::string& numero) {
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    n.NFSe().IdentificacaoRps.Numero = numero;
+    n.NFSe().IdentificacaoRps.Serie = "ABC";
+    n.NFSe().IdentificacaoRps.Tipo = trRPS;
+  }
+  void Responder(const std::string& resposta) {
+    sefaz.ReplyScripted("/nfse", {[resposta](const RecordedRequest&) { return resposta; }});
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+
+  TNFSeConsultarLoteRPS servico{&nfse, nfse.NotasFiscais()};
+  bool resultado = false;
+};
+
+TEST_F(ConsultaLoteNFSe, NotaCariocasBatchIsMergedAndSavedUnderTheBareProtocol) {
+  Geral().Salvar = true;
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  NotaCarioca();
+  Nota("1");
+  Nota("2");
+  servico.SetProtocolo("2023.0045-7/1");
+  Responder(foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
+                                           "exemplos-nota-carioca" / "ConsultarLoteRpsResposta.xml")
+                                              .string()));
+  sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck("ConsultarLoteRpsEnvio", EsquemasAbrasf1SitLote() / "nfse.xsd")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(sefaz.Requests()[0].body.find("<Protocolo>2023.0045-7/1</Protocolo>"), std::string::npos);
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Situacao(), "4");
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  const std::pair<const char*, const char*> esperadas[] = {{"20", "AWA5-PGCP"}, {"21", "FJEA-TEJA"}};
+  for (int i = 0; i < 2; ++i) {
+    const NotaFiscal& n = nfse.NotasFiscais()[i];
+    EXPECT_EQ(n.NFSe().Numero, esperadas[i].first);
+    EXPECT_EQ(n.NFSe().CodigoVerificacao, esperadas[i].second);
+    EXPECT_TRUE(fs::exists(n.NomeArq)) << n.NomeArq;
+  }
+  const fs::path salvos = nfse.Configuracoes().Arquivos().PathSalvar();
+  EXPECT_TRUE(fs::exists(salvos / "2023004571-con-lot.xml"));
+  EXPECT_TRUE(fs::exists(salvos / "2023004571-lista-nfse.xml"));
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(ConsultaLoteNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
+  Abacov2Lote();
+  Nota("1");
+  servico.SetProtocolo("55");
+  Responder("<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+            "<MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote inexistente</Mensagem><Correcao>Confira</Correcao>"
+            "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>");
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_NE(servico.Msg().find("Lote inexistente"), std::string::npos) << servico.Msg();
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
+}
+
+TEST_F(ConsultaLoteNFSe, WithoutATemplateOnlyIpmGoesOn) {
+  provedor.Secoes.clear();
+  Responder("<x/>");
+  struct Caso {
+    int municipio;
+    const char* provedor;
+    bool recusa;
+  };
+  for (const Caso c : {Caso{5103403, "Abacov2", true}, Caso{4202404, "IPM", false}}) {
+    SCOPED_TRACE(c.provedor);
+    Municipio(c.municipio, c.provedor);
+    servico.SetProtocolo("55");
+    const std::string erro = Executar();
+    EXPECT_EQ(erro == "A funcionalidade [Consultar Lote] não foi disponibilizada pelo provedor: " +
+                          std::string(c.provedor),
+              c.recusa)
+        << erro;
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+}
+
+class ConsLoteSemTroca : public TNFSeConsultarLoteRPS {
+ public:
+  using TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS;
+  std::string Mensagem() {
+    PrepararServico();
+    DefinirDadosMsg();
+    return FPDadosMsg;
+  }
+  std::string Carimbo() { return CarimboArquivo(); }
+};
+
+TEST_F(ConsultaLoteNFSe, ProviderShapesOfTheBatchQuery) {
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    std::string contem, ausente;
+    bool exato;  // contem is the whole message
+  };
+  provedor.DadosSenha = "<Senha>%Senha%</Senha>";
+  provedor.SchemasLinhas = "ServicoConLot=nfse.xsd\n";
+  const std::vector<Caso> casos = {
+      {"AEG's credentials before the closing tag", 4300001, "AEG", "<Senha>segredo</Senha></ConsultarLoteRpsEnvio>", "",
+       false},
+      {"others carry none", 5103403, "Abacov2", "</Protocolo></ConsultarLoteRpsEnvio>", "<Senha>", false},
+      {"NFSeBrasil's bare protocol", 3201209, "NFSeBrasil", "12.3-4", "", true},
+      {"Tinus renames the root", 2408003, "Tinus", "<Arg", "ConsultarLoteRpsEnvio", false},
+      {"Tinus in Ipojuca keeps it", 2607208, "Tinus", "<ConsultarLoteRpsEnvio", "<Arg", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Municipio(c.municipio, c.provedor);
+    ConsLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+    s.SetProtocolo("12.3-4");
+    std::string msg;
+    ASSERT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+    if (c.exato) {
+      EXPECT_EQ(msg, c.contem);
+    } else {
+      EXPECT_NE(msg.find(c.contem), std::string::npos) << msg;
+    }
+    if (!c.ausente.empty()) {
+      EXPECT_EQ(msg.find(c.ausente), std::string::npos) << msg;
+    }
+    EXPECT_EQ(s.Carimbo(), "1234");
   }
 }
 

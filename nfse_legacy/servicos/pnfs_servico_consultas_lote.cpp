@@ -39,6 +39,12 @@ std::string SitLoteTrocar(const std::string& texto, const std::string& de, const
   return foundation::SubstituirTextoRapido(texto, de, para);
 }
 
+}  // namespace
+
+std::string AtributoAssinaturaConsultaNFSe(const std::string& atributo) { return SitLoteAtributoAssinatura(atributo); }
+
+namespace {
+
 constexpr const char* kConsLoteVersaProducao = "http://nfse.cataguases.mg.gov.br/webservices/2.02/nfse_v202.xsd";
 constexpr const char* kConsLoteVersaTeste = "http://homologacao.versatecnologia.com.br/webservices/2.02/nfse_v202.xsd";
 // Goes on without a request or a template: the provider's own exchange needs none.
@@ -46,9 +52,9 @@ constexpr TConjuntoProvedores kConsLoteSemRecusa{proIPM};
 // The credential block goes inside the message.
 constexpr TConjuntoProvedores kConsLoteSenhaNaMensagem{proAEG};
 
-// The corrections the batch queries share: Tinus's root by city and its test host, DSFSJC's
-// namespace with one slash.
-std::string SitLoteCorrigirConsulta(std::string msg, TnfseProvedor provedor, int municipio, bool homologacao,
+}  // namespace
+
+std::string CorrigirConsultaNFSe(std::string msg, TnfseProvedor provedor, int municipio, bool homologacao,
                                     const std::string& raiz) {
   switch (provedor) {
     case proTinus:
@@ -61,8 +67,6 @@ std::string SitLoteCorrigirConsulta(std::string msg, TnfseProvedor provedor, int
       return msg;
   }
 }
-
-}  // namespace
 
 std::string TextoSituacaoLoteNFSe(TnfseProvedor AProvedor, const std::string& ACodigo) {
   if (kSitLoteCodigosProprios.Contem(AProvedor)) {
@@ -158,7 +162,7 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
       break;
     }
     default:
-      FPDadosMsg = SitLoteCorrigirConsulta(
+      FPDadosMsg = CorrigirConsultaNFSe(
           FPDadosMsg, FProvedor, geral.CodigoMunicipio(),
           FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao,
           "ConsultarSituacaoLoteRpsEnvio");
@@ -290,7 +294,7 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   IncluirEncodingDados(p.IncluiEncodingDados);
   FDadosEnvelope = p.Envelope;
 
-  FPDadosMsg = SitLoteCorrigirConsulta(FPDadosMsg, FProvedor, geral.CodigoMunicipio(), homologacao,
+  FPDadosMsg = CorrigirConsultaNFSe(FPDadosMsg, FProvedor, geral.CodigoMunicipio(), homologacao,
                                        "ConsultarLoteRpsEnvio");
   if (FProvedor == proVersaTecnologia && homologacao)
     FPDadosMsg = SitLoteTrocar(FPDadosMsg, kConsLoteVersaProducao, kConsLoteVersaTeste);

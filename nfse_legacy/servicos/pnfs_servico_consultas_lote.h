@@ -85,6 +85,15 @@ class TNFSeConsultarLoteRPS : public TNFSeWebService {
   std::string FSituacao;
 };
 
+// The corrections every query of the batch and its NFS-e shares: Tinus's root (`Raiz`) renamed
+// "Arg" but in the two municipalities that keep it, and its test host in the test environment;
+// DSFSJC's ABRASF namespace written with one slash.
+std::string CorrigirConsultaNFSe(std::string Msg, TnfseProvedor Provedor, int Municipio, bool Homologacao,
+                                 const std::string& Raiz);
+// The signature's Id attribute closed, as the signer writes it into the start tag: the queries'
+// locator ends inside its open value ("Id=\"consultar"), which would leave the tag unparseable.
+std::string AtributoAssinaturaConsultaNFSe(const std::string& Atributo);
+
 // The situation text of a batch code as the provider names it.
 std::string TextoSituacaoLoteNFSe(TnfseProvedor AProvedor, const std::string& ACodigo);
 

@@ -7,6 +7,7 @@
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
 #include "platform/rtl/scope_exit.h"
 
 namespace orvo::nfse_legacy {
@@ -14,10 +15,6 @@ namespace orvo::nfse_legacy {
 namespace {
 
 using enum dfe::TOrvoTipoCampo;
-
-constexpr const char* kConsRpsNsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
-constexpr const char* kConsRpsNsAbrasfUmaBarra = "http:/www.abrasf.org.br/nfse.xsd";
-constexpr const char* kConsRpsHostTinusTeste = "www2.tinus.com.br";
 
 // Ask by the notes of the list (by NFS-e, or by RPS when the first note has no NFS-e yet).
 constexpr TConjuntoProvedores kConsRpsPelasNotas{proIssDSF, proCTA, proSiat};
@@ -27,17 +24,6 @@ constexpr TConjuntoProvedores kConsRpsExigeNota{proIssDSF, proGoverna, proSiat, 
 constexpr TConjuntoProvedores kConsRpsSerie99{proCTA, proSiat};
 // Goes on without an envelope template.
 constexpr TConjuntoProvedores kConsRpsSemEnvelope{proIPM};
-
-std::string ConsRpsTrocar(const std::string& texto, const std::string& de, const std::string& para) {
-  return foundation::SubstituirTextoRapido(texto, de, para);
-}
-
-// The signature's Id attribute closed, as the signer writes it into the start tag.
-std::string ConsRpsAtributoAssinatura(const std::string& atributo) {
-  size_t aspas = 0;
-  for (const char c : atributo) aspas += c == '"';
-  return aspas % 2 == 1 ? atributo + "\"" : atributo;
-}
 
 }  // namespace
 
@@ -174,28 +160,14 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
 
   if (geral.ConfigAssinar.ConsNFSeRps && !FPDadosMsg.empty())
     AssinarDadosMsg(FPDadosMsg, FTagGrupo, FInfElemento, "Falha ao Assinar - Consultar NFSe por RPS: ",
-                    FxSignatureNode, FxDSIGNSLote, ConsRpsAtributoAssinatura(FxIdSignature));
+                    FxSignatureNode, FxDSIGNSLote, AtributoAssinaturaConsultaNFSe(FxIdSignature));
   IncluirEncodingDados(p.IncluiEncodingDados);
   FDadosEnvelope = p.Envelope;
 
-  switch (FProvedor) {
-    case proTinus: {
-      const int municipio = geral.CodigoMunicipio();
-      if (municipio != 2403251 && municipio != 2607208)
-        FPDadosMsg = ConsRpsTrocar(FPDadosMsg, "ConsultarNfseRpsEnvio", "Arg");
-      if (FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao)
-        FPDadosMsg = ConsRpsTrocar(FPDadosMsg, TNFSeEnderecosPadrao::HostTinus, kConsRpsHostTinusTeste);
-      break;
-    }
-    case proDSFSJC:
-      FPDadosMsg = ConsRpsTrocar(FPDadosMsg, kConsRpsNsAbrasf, kConsRpsNsAbrasfUmaBarra);
-      break;
-    case proAdm:
-      FDadosEnvelope = FPDadosMsg;
-      break;
-    default:
-      break;
-  }
+  FPDadosMsg = CorrigirConsultaNFSe(FPDadosMsg, FProvedor, geral.CodigoMunicipio(),
+                                    FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao,
+                                    "ConsultarNfseRpsEnvio");
+  if (FProvedor == proAdm) FDadosEnvelope = FPDadosMsg;
 
   if (FPDadosMsg.empty() || (FDadosEnvelope.empty() && !kConsRpsSemEnvelope.Contem(FProvedor)))
     DispararExcecao("A funcionalidade [Consultar NFSe por RPS] não foi disponibilizada pelo provedor: " +

@@ -159,6 +159,29 @@ TEST_F(ConsultaRpsNFSe, DsfAsksByTheNfseOrByTheRpsOfTheList) {
   }
 }
 
+TEST_F(ConsultaRpsNFSe, DsfsRpsQueryFollowsItsSchema) {
+  provedor.SchemasLinhas = "ServicoConRps=ReqConsultaNFSeRPS.xsd\n";
+  provedor.NameSpaceXML = "http://localhost:8080/WsNFe2/lote";
+  provedor.Prefixo3 = "ns1:";
+  provedor.Secoes = std::string("[ConsNFSeRps]\nTexto1=") + kEnvelopeConsRps + "\nTagGrupo=ReqConsultaNFSeRPS\n";
+  provedor.VersaoXML = "1";
+  Emitente().InscMun = "123456";
+  Municipio(3509502, "IssDSF");
+  Nota("1", "", "1").NFSe().Prestador.InscricaoMunicipal = "123456";
+  Nota("2", "", "1").NFSe().Prestador.InscricaoMunicipal = "123456";
+  ConsRpsSemTroca s{&nfse, nfse.NotasFiscais()};
+  s.SetNumeroLote("3");
+  std::string msg;
+  ASSERT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+  const fs::path arquivo = dir / "dsf-rps.xml";
+  orvo::testing::WriteFileBytes(arquivo, msg);
+  const auto r = orvo::testing::RunCommand("xmllint --noout --schema '" +
+                                               (EsquemasConsRps() / "ISSDSF" / "ReqConsultaNFSeRPS.xsd").string() +
+                                               "' '" + arquivo.string() + "'",
+                                           true);
+  EXPECT_EQ(r.status, 0) << r.output << msg;
+}
+
 TEST_F(ConsultaRpsNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   Municipio(5103403, "Abacov2");
   Nota("1");

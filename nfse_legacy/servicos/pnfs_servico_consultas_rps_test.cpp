@@ -182,6 +182,24 @@ TEST_F(ConsultaRpsNFSe, DsfsRpsQueryFollowsItsSchema) {
   EXPECT_EQ(r.status, 0) << r.output << msg;
 }
 
+TEST_F(ConsultaRpsNFSe, WithoutATemplateOnlyIpmGoesOn) {
+  provedor.Secoes.clear();
+  for (const auto& [municipio, nome, recusa] :
+       {std::tuple<int, const char*, bool>{5103403, "Abacov2", true}, {4202404, "IPM", false}}) {
+    SCOPED_TRACE(nome);
+    nfse.NotasFiscais().Clear();
+    Municipio(municipio, nome);
+    Nota("1");
+    ConsRpsSemTroca s{&nfse, nfse.NotasFiscais()};
+    s.SetNumeroRps("1");
+    const std::string erro = ExceptionMessage([&] { s.Mensagem(); });
+    EXPECT_EQ(erro == "A funcionalidade [Consultar NFSe por RPS] não foi disponibilizada pelo provedor: " +
+                          std::string(nome),
+              recusa)
+        << erro << " / " << s.DadosMsg();
+  }
+}
+
 TEST_F(ConsultaRpsNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   Municipio(5103403, "Abacov2");
   Nota("1");

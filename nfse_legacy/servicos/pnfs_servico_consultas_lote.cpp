@@ -1,0 +1,316 @@
+// nfse_legacy/servicos/pnfs_servico_consultas_lote.cpp — the batch situation query and its
+// waiting rule.
+#include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
+
+#include "dfe/dfe_web_service.h"
+#include "foundation/util_strings.h"
+#include "nfse_legacy/codes/pnfs_conversao.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "platform/rtl/scope_exit.h"
+
+namespace orvo::nfse_legacy {
+
+namespace {
+
+constexpr const char* kSitLoteCrLf = "\r\n";
+constexpr const char* kSitLoteNsAbrasf = "http://www.abrasf.org.br/nfse.xsd";
+constexpr const char* kSitLoteNsAbrasfUmaBarra = "http:/www.abrasf.org.br/nfse.xsd";
+constexpr const char* kSitLoteHostTinusTeste = "www2.tinus.com.br";
+
+// Number their situations from "1" (waiting) and name them their own way.
+constexpr TConjuntoProvedores kSitLoteCodigosProprios{proEquiplano, proEL};
+// Their municipality's errors only reach the log text.
+constexpr TConjuntoProvedores kSitLoteErrosSoNoLog{proInfiscv11};
+// Tinus's municipalities that keep the ABRASF root name.
+bool SitLoteTinusMantemRaiz(int municipio) { return municipio == 2403251 || municipio == 2607208; }
+
+// The signature's Id attribute as the signer writes it into the start tag: the query's locator
+// ends inside its open value ("Id=\"consultar"), which would leave the tag unparseable.
+std::string SitLoteAtributoAssinatura(const std::string& atributo) {
+  size_t aspas = 0;
+  for (const char c : atributo) aspas += c == '"';
+  return aspas % 2 == 1 ? atributo + "\"" : atributo;
+}
+
+std::string SitLoteTrocar(const std::string& texto, const std::string& de, const std::string& para) {
+  return foundation::SubstituirTextoRapido(texto, de, para);
+}
+
+}  // namespace
+
+std::string AtributoAssinaturaConsultaNFSe(const std::string& atributo) { return SitLoteAtributoAssinatura(atributo); }
+
+namespace {
+
+constexpr const char* kConsLoteVersaProducao = "http://nfse.cataguases.mg.gov.br/webservices/2.02/nfse_v202.xsd";
+constexpr const char* kConsLoteVersaTeste = "http://homologacao.versatecnologia.com.br/webservices/2.02/nfse_v202.xsd";
+// Goes on without a request or a template: the provider's own exchange needs none.
+constexpr TConjuntoProvedores kConsLoteSemRecusa{proIPM};
+// The credential block goes inside the message.
+constexpr TConjuntoProvedores kConsLoteSenhaNaMensagem{proAEG};
+
+}  // namespace
+
+std::string CorrigirConsultaNFSe(std::string msg, TnfseProvedor provedor, int municipio, bool homologacao,
+                                    const std::string& raiz) {
+  switch (provedor) {
+    case proTinus:
+      if (!SitLoteTinusMantemRaiz(municipio)) msg = SitLoteTrocar(msg, raiz, "Arg");
+      if (homologacao) msg = SitLoteTrocar(msg, TNFSeEnderecosPadrao::HostTinus, kSitLoteHostTinusTeste);
+      return msg;
+    case proDSFSJC:
+      return SitLoteTrocar(msg, kSitLoteNsAbrasf, kSitLoteNsAbrasfUmaBarra);
+    default:
+      return msg;
+  }
+}
+
+std::string TextoSituacaoLoteNFSe(TnfseProvedor AProvedor, const std::string& ACodigo) {
+  if (kSitLoteCodigosProprios.Contem(AProvedor)) {
+    const bool el = AProvedor == proEL;
+    switch (ACodigo.empty() ? '\0' : ACodigo[0]) {
+      case '1': return "Aguardando processamento";
+      case '2': return "Não Processado, lote com erro";
+      case '3': return el ? "Lote Processado com avisos" : "Lote Processado com sucesso";
+      case '4': return el ? "Lote Processado com sucesso" : "Lote Processado com avisos";
+      default: return "";
+    }
+  }
+  bool ok = false;
+  switch (TextoParaSituacaoLoteNFSe(ok, ACodigo)) {
+    case slNaoProcessado: return "Lote não Processado.";
+    case slProcessadoComErro: return "Lote Processado com Erro.";
+    case slProcessadoComSucesso: return "Lote Processado com Sucesso.";
+    case slNaoRecebido:
+    default: return "Lote não Recebido.";
+  }
+}
+
+TNFSeConsultarSituacaoLoteRPS::TNFSeConsultarSituacaoLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFSeWebService(AOwner) {
+  FNotasFiscais = &ANotasFiscais;
+}
+
+TNFSeConsultarSituacaoLoteRPS::~TNFSeConsultarSituacaoLoteRPS() = default;
+
+void TNFSeConsultarSituacaoLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  FPStatus = stNFSeConsultaSituacao;
+  FPLayout = LayNfseConsultaSitLoteRps;
+  FPArqEnv = "con-sit";
+  FPArqResp = "sit";
+  FSituacao.clear();
+}
+
+void TNFSeConsultarSituacaoLoteRPS::DefinirServicoEAction() {
+  FPServico = "NFSeConsSitLoteRPS";
+  FPSoapAction = FPConfiguracoesNFSe->Geral().ConfigSoapAction.ConsSit;
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarSituacaoLoteRPS::DefinirURL() {
+  FPLayout = LayNfseConsultaSitLoteRps;
+  TNFSeWebService::DefinirURL();
+}
+
+void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const TParamEnvelope& p = geral.ConfigEnvelope.ConsSit;
+  FCabecalhoStr = p.CabecalhoStr;
+  FDadosStr = p.DadosStr;
+  FTagGrupo = p.TagGrupo;
+  FTagElemento = p.TagElemento;
+  FDocElemento = p.DocElemento;
+  FInfElemento = p.InfElemento;
+  FxsdServico = geral.ConfigSchemas.ServicoConSit;
+  InicializarDadosMsg(p.IncluiEncodingCab);
+
+  FGerarDadosMsg = std::make_unique<TNFSeG>();
+  {
+    rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
+    if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
+    if (!FDocElemento.empty()) FDocElemento = FPrefixo3 + FDocElemento;
+    DefinirTagIeTagF();
+    CarregarDadosEmitente();
+    TNFSeG& g = *FGerarDadosMsg;
+    g.Protocolo = FProtocolo;
+    g.NumeroLote = FNumeroLote;
+    CopiarOpcoesGerador(g.Gerador.Opcoes);
+    FPDadosMsg = FTagI + g.Gera_DadosMsgConsSitLote() + FTagF;
+    FIDLote = g.IdLote;
+  }
+
+  DefinirDadosAssinatura(FTagGrupo);
+  if (geral.ConfigAssinar.ConsSit && !FPDadosMsg.empty())
+    AssinarDadosMsg(FPDadosMsg, FTagGrupo, FInfElemento, "Falha ao Assinar - Consultar Situação do Lote: ",
+                    FxSignatureNode, FxDSIGNSLote, SitLoteAtributoAssinatura(FxIdSignature));
+  IncluirEncodingDados(p.IncluiEncodingDados);
+  FDadosEnvelope = p.Envelope;
+
+  switch (FProvedor) {
+    case proPublica: {
+      // The protocol follows the signature, outside the signed content. An unsigned message has
+      // no place to move it to and keeps it where the generator wrote it.
+      const size_t fim_assinatura = FPDadosMsg.find("</Signature>");
+      if (fim_assinatura == std::string::npos) break;
+      const std::string protocolo = "<Protocolo>" + FProtocolo + "</Protocolo>";
+      const std::string antes = SitLoteTrocar(FPDadosMsg.substr(0, fim_assinatura), protocolo, "");
+      FPDadosMsg = antes + "</Signature>" + protocolo + "</ConsultarSituacaoLoteRpsEnvio>";
+      break;
+    }
+    default:
+      FPDadosMsg = CorrigirConsultaNFSe(
+          FPDadosMsg, FProvedor, geral.CodigoMunicipio(),
+          FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao,
+          "ConsultarSituacaoLoteRpsEnvio");
+      break;
+  }
+
+  if (FPDadosMsg.empty() || FDadosEnvelope.empty())
+    DispararExcecao("A funcionalidade [Consultar Situação do Lote] não foi disponibilizada pelo provedor: " +
+                    geral.xProvedor());
+}
+
+bool TNFSeConsultarSituacaoLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FPMsg.clear();
+  FaMsg.clear();
+  FRetSitLote = std::make_unique<TretSitLote>();
+  FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.ConsSit);
+  FRetSitLote->Leitor.Arquivo = FPRetWS;
+  FRetSitLote->Provedor = FProvedor;
+  FRetSitLote->LerXml();
+  FSituacao = FRetSitLote->InfSit.Situacao;
+  return FSituacao == (kSitLoteCodigosProprios.Contem(FProvedor) ? "1" : "2");
+}
+
+bool TNFSeConsultarSituacaoLoteRPS::Executar() {
+  Componente().SetStatus(stNFSeConsultaSituacao);
+  {
+    // Idle again however the waiting ends, a failed query included.
+    rtl::ScopeExit ocioso([this]() noexcept {
+      try {
+        Componente().SetStatus(stNFSeIdle);
+      } catch (...) {
+      }
+    });
+    dfe::ConsultarEnquantoEmProcessamento(FPConfiguracoesNFSe->WebServices(), Espera,
+                                          [this] { return dfe::TDFeWebService::Executar(); });
+  }
+  return AvaliarSituacao();
+}
+
+bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const std::string crlf = kSitLoteCrLf;
+  const std::string metodo = LayOutNFSeParaDescricao(LayNfseConsultaSitLoteRps);
+  FPMsg.clear();
+  FaMsg.clear();
+  static const TInfSit kSemResposta;
+  const TInfSit& sit = FRetSitLote ? FRetSitLote->InfSit : kSemResposta;
+
+  if (sit.MsgRetorno.Count() == 0) {
+    TNotasFiscais& notas = *FNotasFiscais;
+    for (int i = 0; i < notas.Count(); ++i) notas[i].NFSe().Situacao = FSituacao;
+    FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + sit.NumeroLote + crlf +
+            "Situação...... : " + FSituacao + "-" + TextoSituacaoLoteNFSe(FProvedor, FSituacao) + crlf;
+  } else {
+    const bool so_no_log = kSitLoteErrosSoNoLog.Contem(FProvedor) || sit.Situacao == "4";
+    for (int i = 0; i < sit.MsgRetorno.Count(); ++i) {
+      const TMsgRetornoSitCollectionItem& m = *sit.MsgRetorno.GetItem(i);
+      if (!so_no_log) FPMsg += m.Mensagem + crlf + m.Correcao + crlf;
+      FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
+               crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
+    }
+  }
+  return FPMsg.empty();
+}
+
+// ---- TNFSeConsultarLoteRPS -----------------------------------------------------------------------
+
+TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS(TOrvoNFSe* AOwner, TNotasFiscais& ANotasFiscais)
+    : TNFSeWebService(AOwner) {
+  FNotasFiscais = &ANotasFiscais;
+}
+
+TNFSeConsultarLoteRPS::~TNFSeConsultarLoteRPS() = default;
+
+void TNFSeConsultarLoteRPS::Clear() {
+  TNFSeWebService::Clear();
+  FPStatus = stNFSeConsulta;
+  FPLayout = LayNfseConsultaLote;
+  FPArqEnv = "con-lot";
+  FPArqResp = "lista-nfse";
+}
+
+void TNFSeConsultarLoteRPS::DefinirServicoEAction() {
+  FPServico = "NFSeConsLote";
+  FPSoapAction = FPConfiguracoesNFSe->Geral().ConfigSoapAction.ConsLote;
+  TNFSeWebService::DefinirServicoEAction();
+}
+
+void TNFSeConsultarLoteRPS::DefinirURL() {
+  FPLayout = LayNfseConsultaLote;
+  TNFSeWebService::DefinirURL();
+}
+
+std::string TNFSeConsultarLoteRPS::CarimboArquivo() { return foundation::RemoverPontuacao(FProtocolo); }
+
+void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  const TParamEnvelope& p = geral.ConfigEnvelope.ConsLote;
+  const bool homologacao = FPConfiguracoesNFSe->WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  FCabecalhoStr = p.CabecalhoStr;
+  FDadosStr = p.DadosStr;
+  FTagGrupo = p.TagGrupo;
+  FTagElemento = p.TagElemento;
+  FDocElemento = p.DocElemento;
+  FInfElemento = p.InfElemento;
+  FxsdServico = geral.ConfigSchemas.ServicoConLot;
+  InicializarDadosMsg(p.IncluiEncodingCab);
+
+  FGerarDadosMsg = std::make_unique<TNFSeG>();
+  {
+    rtl::ScopeExit liberar([this]() noexcept { FGerarDadosMsg.reset(); });
+    if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
+    DefinirTagIeTagF();
+    CarregarDadosEmitente();
+    TNFSeG& g = *FGerarDadosMsg;
+    g.Protocolo = FProtocolo;
+    g.NumeroLote = FNumeroLote;
+    CopiarOpcoesGerador(g.Gerador.Opcoes);
+    const std::string corpo = g.Gera_DadosMsgConsLote();
+    FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
+    FIDLote = g.IdLote;
+  }
+  if (FProvedor == proNFSeBrasil) FPDadosMsg = FProtocolo;
+
+  if (geral.ConfigAssinar.ConsLote && !FPDadosMsg.empty())
+    AssinarDadosMsg(FPDadosMsg, FTagGrupo, FInfElemento, "Falha ao Assinar - Consultar Lote de RPS: ",
+                    FxSignatureNode, FxDSIGNSLote, SitLoteAtributoAssinatura(FxIdSignature));
+  IncluirEncodingDados(p.IncluiEncodingDados);
+  FDadosEnvelope = p.Envelope;
+
+  FPDadosMsg = CorrigirConsultaNFSe(FPDadosMsg, FProvedor, geral.CodigoMunicipio(), homologacao,
+                                       "ConsultarLoteRpsEnvio");
+  if (FProvedor == proVersaTecnologia && homologacao)
+    FPDadosMsg = SitLoteTrocar(FPDadosMsg, kConsLoteVersaProducao, kConsLoteVersaTeste);
+
+  if ((FPDadosMsg.empty() || FDadosEnvelope.empty()) && !kConsLoteSemRecusa.Contem(FProvedor))
+    DispararExcecao("A funcionalidade [Consultar Lote] não foi disponibilizada pelo provedor: " + geral.xProvedor());
+}
+
+bool TNFSeConsultarLoteRPS::TratarResposta() {
+  const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
+  FPMsg.clear();
+  FaMsg.clear();
+  FPRetWS = ExtrairRetorno(geral.ConfigGrupoMsgRet.GrupoMsg, geral.ConfigGrupoMsgRet.ConsLote);
+  const bool resultado = ExtrairNotasRetorno();
+  if (FRetornoNFSe) FSituacao = FRetornoNFSe->Situacao;
+  return resultado;
+}
+
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,577 @@
+// The batch situation query against the loopback stand-in acting as the municipality: answers
+// scripted per query, the pauses counted instead of slept, the evaluation of the last answer,
+// and the request each provider's rules shape (checked by schema and by xmlsec1 there).
+#include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace teste_servicos;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::RecordedRequest;
+
+const fs::path& EsquemasAbrasf1SitLote() {
+  static const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-1.00";
+  return pasta;
+}
+
+// The municipalities these tests add to the shared city list.
+const char* kCidadesSitLote =
+    "[3304557]\nProvedor=RJ\nNome=Rio de Janeiro\nUF=RJ\n"
+    "[4211900]\nProvedor=Publica\nNome=Palhoca\nUF=SC\n"
+    "[2401008]\nProvedor=Infisc-v11\nNome=Caico\nUF=RN\n"
+    "[2408003]\nProvedor=Tinus\nNome=Mossoro\nUF=RN\n"
+    "[3549904]\nProvedor=DSFSJC\nNome=Sao Jose dos Campos\nUF=SP\n"
+    "[4300001]\nProvedor=AEG\nNome=Cidade AEG\nUF=RS\n";
+
+std::string EscaparSitLote(const std::string& xml) {
+  std::string r;
+  for (const char c : xml) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : std::string(1, c);
+  return r;
+}
+
+// An ABRASF answer escaped inside the WSDL's "outputXML".
+std::string RespostaSitLote(const std::string& situacao, const std::string& mensagens = "") {
+  return "<ws:ConsultarSituacaoLoteRpsResponse xmlns:ws=\"http://nfse.abrasf.org.br\"><outputXML>" +
+         EscaparSitLote("<ConsultarSituacaoLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><NumeroLote>7"
+                        "</NumeroLote><Situacao>" +
+                        situacao + "</Situacao>" + mensagens + "</ConsultarSituacaoLoteRpsResposta>") +
+         "</outputXML></ws:ConsultarSituacaoLoteRpsResponse>";
+}
+
+// EL's answer: the code and each message as "CODE - text".
+std::string RespostaSitLoteEL(const std::string& situacao, const std::vector<std::string>& mensagens = {}) {
+  std::string r = "<ns2:consultarSituacaoLoteRpsResponse xmlns:ns2=\"http://www.el.com.br\"><return><numeroLote>7"
+                  "</numeroLote><situacaoLoteRps>" +
+                  situacao + "</situacaoLoteRps>";
+  for (const std::string& m : mensagens) r += "<mensagens>" + m + "</mensagens>";
+  return r + "</return></ns2:consultarSituacaoLoteRpsResponse>";
+}
+
+const char* kEnvelopeSitLote =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:ConsultarSituacaoLoteRpsRequest><nfseCabecMsg><![CDATA[%CabMsg%]]>"
+    "</nfseCabecMsg><nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:ConsultarSituacaoLoteRpsRequest>"
+    "</soapenv:Body></soapenv:Envelope>";
+const char* kEnvelopeSitLoteEL =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\"><soapenv:Body>%DadosMsg%"
+    "</soapenv:Body></soapenv:Envelope>";
+
+class SituacaoLoteNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    orvo::testing::WriteFileBytes(dir / "Cidades.ini", std::string(kCidadesServicos) + kCidadesSitLote);
+    provedor.SoapActionLinhas = "ConsSit=http://nfse.abrasf.org.br/ConsultarSituacaoLoteRps\n";
+    provedor.Secoes = std::string("[ConsSit]\nTexto1=") + kEnvelopeSitLote + "\n";
+    servico.SetProtocolo("PROTO9");
+    servico.SetNumeroLote("7");
+    servico.Espera.Dormir = [this](int ms) {
+      pausas.push_back(ms);
+      if (aoPausar) aoPausar();
+    };
+    nfse.NotasFiscais().Add();
+    nfse.NotasFiscais().Add();
+  }
+  void Abrasf2() { Municipio(5103403, "Abacov2"); }
+  void EL() {
+    provedor.VersaoXML = "1.00";
+    provedor.GrupoMsg = "Body";
+    provedor.SoapActionLinhas = "ConsSit=http://www.el.com.br/consultarSituacaoLoteRps\n";
+    provedor.Secoes = std::string("[ConsSit]\nTexto1=") + kEnvelopeSitLoteEL + "\n";
+    Municipio(3201308, "EL");
+  }
+  void Esperas(uint32_t aguardar, int tentativas, uint32_t intervalo) {
+    dfe::TWebServicesConf& ws = nfse.Configuracoes().WebServices();
+    ws.AguardarConsultaRet = aguardar;
+    ws.SetTentativas(tentativas);
+    ws.SetIntervaloTentativas(intervalo);
+  }
+  // The n-th query is answered with the n-th text; the last answers every further query.
+  void Respostas(const std::vector<std::string>& textos) {
+    std::vector<orvo::testing::TaxServiceStandIn::ScriptedReply> roteiro;
+    for (const std::string& t : textos) roteiro.push_back([t](const RecordedRequest&) { return t; });
+    sefaz.ReplyScripted("/nfse", roteiro);
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+
+  TNFSeConsultarSituacaoLoteRPS servico{&nfse, nfse.NotasFiscais()};
+  std::vector<int> pausas;
+  std::function<void()> aoPausar;
+  bool resultado = false;
+};
+
+TEST_F(SituacaoLoteNFSe, TheQueryIsRepeatedWhileTheBatchWaitsAndEndsOnTheFirstOtherAnswer) {
+  struct Caso {
+    const char* nome;
+    int tentativas;
+    std::vector<std::string> situacoes;
+    size_t consultas;
+    std::string situacao_final;
+  };
+  const std::vector<Caso> casos = {
+      {"always waiting", 2, {"2"}, 3, "2"},
+      {"processed with errors at the second", 2, {"2", "3"}, 2, "3"},
+      {"processed at once", 3, {"4"}, 1, "4"},
+      {"one repeat", 1, {"2"}, 2, "2"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    pausas.clear();
+    Abrasf2();
+    Esperas(0, c.tentativas, 300);
+    std::vector<std::string> respostas;
+    for (const std::string& s : c.situacoes) respostas.push_back(RespostaSitLote(s));
+    Respostas(respostas);
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(sefaz.Requests().size(), c.consultas);
+    // No pause before the first query when AguardarConsultaRet is 0; one second between the
+    // queries although the interval asks for 300 ms.
+    EXPECT_EQ(pausas, std::vector<int>(c.consultas - 1, 1000));
+    EXPECT_EQ(servico.Situacao(), c.situacao_final);
+    EXPECT_TRUE(resultado);
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+}
+
+TEST_F(SituacaoLoteNFSe, TheFirstPauseIsTheConfiguredWaitAndLongIntervalsAreKept) {
+  Abrasf2();
+  Esperas(2500, 1, 1800);
+  Respostas({RespostaSitLote("2")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(pausas, (std::vector<int>{2500, 1800}));
+  EXPECT_EQ(sefaz.Requests().size(), 2u);
+}
+
+TEST_F(SituacaoLoteNFSe, ElWaitsOnOneAndNamesItsSituationsItsOwnWay) {
+  EL();
+  Esperas(0, 5, 1000);
+  Respostas({RespostaSitLoteEL("1"), RespostaSitLoteEL("1"), RespostaSitLoteEL("4")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(sefaz.Requests().size(), 3u);
+  EXPECT_EQ(pausas.size(), 2u);
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Situação do Lote\r\nNumero do Lote : 7\r\n"
+                            "Situação...... : 4-Lote Processado com sucesso\r\n");
+  // An answer "2" is no waiting for EL: one query.
+  sefaz.ClearRequests();
+  Respostas({RespostaSitLoteEL("2")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+}
+
+TEST_F(SituacaoLoteNFSe, SituationTextsFollowTheProvidersTable) {
+  struct Caso {
+    TnfseProvedor provedor;
+    const char* codigo;
+    const char* texto;
+  };
+  const Caso casos[] = {
+      {proEquiplano, "1", "Aguardando processamento"},
+      {proEquiplano, "2", "Não Processado, lote com erro"},
+      {proEquiplano, "3", "Lote Processado com sucesso"},
+      {proEquiplano, "4", "Lote Processado com avisos"},
+      {proEquiplano, "4x", "Lote Processado com avisos"},
+      {proEquiplano, "", ""},
+      {proEquiplano, "9", ""},
+      {proEL, "1", "Aguardando processamento"},
+      {proEL, "3", "Lote Processado com avisos"},
+      {proEL, "4", "Lote Processado com sucesso"},
+      {proEL, "", ""},
+      {proAbacov2, "1", "Lote não Recebido."},
+      {proAbacov2, "2", "Lote não Processado."},
+      {proAbacov2, "3", "Lote Processado com Erro."},
+      {proAbacov2, "4", "Lote Processado com Sucesso."},
+      {proAbacov2, "Erro", "Lote não Recebido."},
+      {proAbacov2, "", "Lote não Recebido."},
+  };
+  for (const Caso& c : casos)
+    EXPECT_EQ(TextoSituacaoLoteNFSe(c.provedor, c.codigo), c.texto) << c.provedor << " " << c.codigo;
+}
+
+TEST_F(SituacaoLoteNFSe, AnAnswerWithoutMessagesSetsEveryNotesSituation) {
+  Abrasf2();
+  Esperas(0, 0, 0);
+  Respostas({RespostaSitLote("3")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Msg(), "");
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Situação do Lote\r\nNumero do Lote : 7\r\n"
+                            "Situação...... : 3-Lote Processado com Erro.\r\n");
+  for (int i = 0; i < 2; ++i) EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Situacao, "3");
+  ASSERT_NE(servico.RetSitLote(), nullptr);
+  EXPECT_EQ(servico.RetSitLote()->InfSit.NumeroLote, "7");
+}
+
+TEST_F(SituacaoLoteNFSe, MessagesFailTheQueryUnlessTheBatchWasProcessed) {
+  struct Caso {
+    const char* situacao;
+    bool resultado;
+  };
+  for (const Caso c : {Caso{"4", true}, Caso{"3", false}}) {
+    SCOPED_TRACE(c.situacao);
+    nfse.NotasFiscais()[0].NFSe().Situacao = "antes";
+    EL();
+    Esperas(0, 0, 0);
+    Respostas({RespostaSitLoteEL(c.situacao, {"E101 - RPS duplicado", "E202 - Valor invalido"})});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.resultado);
+    EXPECT_EQ(servico.Msg(), c.resultado ? "" : "RPS duplicado\r\n\r\nValor invalido\r\n\r\n");
+    EXPECT_EQ(servico.aMsg(),
+              "Método..... : Consultar Situação do Lote\r\nCódigo Erro : E101\r\nMensagem... : RPS duplicado\r\n"
+              "Correção... : \r\nProvedor... : EL\r\n"
+              "Método..... : Consultar Situação do Lote\r\nCódigo Erro : E202\r\nMensagem... : Valor invalido\r\n"
+              "Correção... : \r\nProvedor... : EL\r\n");
+    // With messages the notes keep their situation.
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Situacao, "antes");
+  }
+}
+
+TEST_F(SituacaoLoteNFSe, AFailedQueryEndsTheWaitingWithItsErrorAndTheComponentIdle) {
+  Abrasf2();
+  Esperas(0, 2, 300);
+  Respostas({RespostaSitLote("2")});
+  aoPausar = [this] {
+    nfse.OnTransmit = [](const std::string&, const std::string&, const std::string&, const std::string&,
+                         std::string&, int32_t& http, int32_t& interno) {
+      http = 0;
+      interno = 10061;
+    };
+  };
+  EXPECT_NE(Executar(), "");
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(pausas.size(), 1u);
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(SituacaoLoteNFSe, MissingServiceIsRefusedBeforeAnyRequest) {
+  provedor.Secoes.clear();
+  Abrasf2();
+  Respostas({RespostaSitLote("4")});
+  EXPECT_EQ(Executar(), "A funcionalidade [Consultar Situação do Lote] não foi disponibilizada pelo provedor: Abacov2");
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(SituacaoLoteNFSe, AbrasfOneQueryFollowsItsSchemaAndNotaCariocasAnswerIsRead) {
+  nfse.Configuracoes().Arquivos().SetPathSchemas(EsquemasAbrasf1SitLote().string());
+  provedor.VersaoXML = "1.00";
+  provedor.VersaoDados = provedor.VersaoAtrib = "1.00";
+  provedor.NameSpaceXML = "http://www.abrasf.org.br/ABRASF/arquivos/";
+  provedor.SchemasLinhas = "ServicoConSit=nfse.xsd\n";
+  Municipio(3304557, "RJ");
+  Esperas(0, 0, 0);
+  // Nota Carioca's own answer, as its published example gives it.
+  Respostas({foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
+                                            "exemplos-nota-carioca" / "ConsultarSituacaoLoteRpsResposta.xml")
+                                               .string())});
+  sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck("ConsultarSituacaoLoteRpsEnvio",
+                                                  EsquemasAbrasf1SitLote() / "nfse.xsd")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Situacao(), "4");
+  EXPECT_EQ(servico.aMsg(), "Método........ : Consultar Situação do Lote\r\nNumero do Lote : 60\r\n"
+                            "Situação...... : 4-Lote Processado com Sucesso.\r\n");
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(sefaz.Requests()[0].body.find("<Protocolo>PROTO9</Protocolo>"), std::string::npos);
+}
+
+TEST_F(SituacaoLoteNFSe, PublicaSignsTheQueryAndPutsTheProtocolAfterTheSignature) {
+  provedor.AssinarLinhas = "ConsSit=1\nURI=1\n";
+  Municipio(4211900, "Publica");
+  Esperas(0, 0, 0);
+  Respostas({RespostaSitLote("4")});
+  ASSERT_EQ(Executar(), "");
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  const std::string pedido =
+      orvo::testing::TaxServiceStandIn::Payload(sefaz.Requests()[0], "ConsultarSituacaoLoteRpsEnvio");
+  ASSERT_FALSE(pedido.empty()) << sefaz.Requests()[0].body;
+  const size_t assinatura = pedido.find("</Signature>");
+  ASSERT_NE(assinatura, std::string::npos) << pedido;
+  EXPECT_EQ(pedido.substr(assinatura), "</Signature><Protocolo>PROTO9</Protocolo></ConsultarSituacaoLoteRpsEnvio>");
+  EXPECT_EQ(pedido.find("PROTO9"), pedido.rfind("PROTO9")) << "the protocol appears once";
+  const fs::path arquivo = dir / "publica.xml";
+  orvo::testing::WriteFileBytes(arquivo, pedido);
+  const auto r = orvo::testing::RunCommand(
+      "xmlsec1 --verify --id-attr:Id 'Prestador' --trusted-pem '" + (orvo::testing::TestPkiDir() / "ca.pem").string() +
+          "' '" + arquivo.string() + "'",
+      true);
+  EXPECT_EQ(r.status, 0) << r.output << pedido;
+}
+
+// The message of one query and the evaluation of an answer, without the exchange.
+class SitLoteSemTroca : public TNFSeConsultarSituacaoLoteRPS {
+ public:
+  using TNFSeConsultarSituacaoLoteRPS::TNFSeConsultarSituacaoLoteRPS;
+  std::string Mensagem() {
+    PrepararServico();
+    DefinirDadosMsg();
+    return FPDadosMsg;
+  }
+  bool Avaliar(std::unique_ptr<TretSitLote> resposta) {
+    PrepararServico();
+    FSituacaoTeste = resposta->InfSit.Situacao;
+    SetRetSitLote(std::move(resposta));
+    return AvaliarSituacao();
+  }
+  std::string FSituacaoTeste;
+};
+
+TEST_F(SituacaoLoteNFSe, ProviderCorrectionsShapeTheQuery) {
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    const char* namespace_xml;
+    dfe::TOrvoTipoAmbiente ambiente;
+    std::string contem;
+    std::string ausente;
+  };
+  const auto pro = dfe::TOrvoTipoAmbiente::taProducao;
+  const std::vector<Caso> casos = {
+      {"Tinus renames the root", 2408003, "Tinus", "http://www.tinus.com.br", pro, "<Arg", "ConsultarSituacaoLoteRpsEnvio"},
+      {"Tinus in Ipojuca keeps it", 2607208, "Tinus", "http://www.tinus.com.br", pro, "<ConsultarSituacaoLoteRpsEnvio",
+       "<Arg"},
+      {"DSFSJC's one slash", 3549904, "DSFSJC", kNsAbrasfServicos, pro, "\"http:/www.abrasf.org.br/nfse.xsd\"",
+       "http://www.abrasf.org.br"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    provedor.NameSpaceXML = c.namespace_xml;
+    provedor.SchemasLinhas = "ServicoConSit=nfse.xsd\n";
+    nfse.Configuracoes().WebServices().Ambiente = c.ambiente;
+    Municipio(c.municipio, c.provedor);
+    SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+    s.SetProtocolo("PROTO9");
+    std::string msg;
+    ASSERT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+    EXPECT_NE(msg.find(c.contem), std::string::npos) << msg;
+    EXPECT_EQ(msg.find(c.ausente), std::string::npos) << msg;
+    EXPECT_NE(msg.find("PROTO9"), std::string::npos) << msg;
+  }
+}
+
+TEST_F(SituacaoLoteNFSe, ThePrefixGoesOnTheGroupAndTheDocumentElement) {
+  provedor.Prefixo3 = "nfse:";
+  Abrasf2();
+  SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+  const std::string msg = s.Mensagem();
+  EXPECT_EQ(s.TagGrupo(), "nfse:ConsultarSituacaoLoteRpsEnvio");
+  EXPECT_EQ(s.DocElemento(), "nfse:ConsultarSituacaoLoteRpsEnvio");
+  EXPECT_EQ(msg.rfind("<nfse:ConsultarSituacaoLoteRpsEnvio", 0), 0u) << msg;
+}
+
+TEST_F(SituacaoLoteNFSe, ASigningFailureIsReportedWithItsCause) {
+  provedor.AssinarLinhas = "ConsSit=1\n";
+  provedor.Secoes += "InfElemento=NaoExiste\n";
+  Abrasf2();
+  Respostas({RespostaSitLote("4")});
+  const std::string erro = Executar();
+  EXPECT_EQ(erro.rfind("Falha ao Assinar - Consultar Situação do Lote: \r\n", 0), 0u) << erro;
+  EXPECT_NE(erro.find("NaoExiste"), std::string::npos) << erro;
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(SituacaoLoteNFSe, InfiscElevenKeepsTheMunicipalitysErrorsInTheLogOnly) {
+  struct Caso {
+    int municipio;
+    const char* provedor;
+    bool resultado;
+  };
+  for (const Caso c : {Caso{2401008, "Infisc-v11", true}, Caso{5103403, "Abacov2", false}}) {
+    SCOPED_TRACE(c.provedor);
+    Municipio(c.municipio, c.provedor);
+    SitLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+    auto resposta = std::make_unique<TretSitLote>();
+    resposta->InfSit.Situacao = "3";
+    TMsgRetornoSitCollectionItem* m = resposta->InfSit.MsgRetorno.New();
+    m->Codigo = "E1";
+    m->Mensagem = "Falhou";
+    m->Correcao = "Corrija";
+    EXPECT_EQ(s.Avaliar(std::move(resposta)), c.resultado);
+    EXPECT_EQ(s.Msg(), c.resultado ? "" : "Falhou\r\nCorrija\r\n");
+    EXPECT_NE(s.aMsg().find("Código Erro : E1\r\nMensagem... : Falhou\r\nCorreção... : Corrija\r\nProvedor... : " +
+                            std::string(c.provedor) + "\r\n"),
+              std::string::npos)
+        << s.aMsg();
+  }
+}
+
+// ---- The batch query ------------------------------------------------------------------------------
+
+const char* kEnvelopeConsLote =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:ConsultarLoteRpsRequest><nfseCabecMsg><![CDATA[%CabMsg%]]>"
+    "</nfseCabecMsg><nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:ConsultarLoteRpsRequest>"
+    "</soapenv:Body></soapenv:Envelope>";
+
+class ConsultaLoteNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    orvo::testing::WriteFileBytes(dir / "Cidades.ini", std::string(kCidadesServicos) + kCidadesSitLote);
+    provedor.SoapActionLinhas = "ConsLote=http://nfse.abrasf.org.br/ConsultarLoteRps\n";
+    provedor.Secoes = std::string("[ConsLote]\nTexto1=") + kEnvelopeConsLote + "\n";
+    servico.SetNumeroLote("7");
+  }
+  // Nota Carioca's provider file: ABRASF 1.00.
+  void Abacov2Lote() { Municipio(5103403, "Abacov2"); }
+  void NotaCarioca() {
+    nfse.Configuracoes().Arquivos().SetPathSchemas(EsquemasAbrasf1SitLote().string());
+    provedor.VersaoXML = "1.00";
+    provedor.VersaoDados = provedor.VersaoAtrib = "1.00";
+    provedor.NameSpaceXML = "http://www.abrasf.org.br/ABRASF/arquivos/";
+    provedor.SchemasLinhas = "ServicoConLot=nfse.xsd\n";
+    provedor.RetornoNFSe = "<CompNfse xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">%DadosNFSe%</CompNfse>";
+    Municipio(3304557, "RJ");
+  }
+  void Nota(const std::string& numero) {
+    NotaFiscal& n = nfse.NotasFiscais().Add();
+    n.NFSe().IdentificacaoRps.Numero = numero;
+    n.NFSe().IdentificacaoRps.Serie = "ABC";
+    n.NFSe().IdentificacaoRps.Tipo = trRPS;
+  }
+  void Responder(const std::string& resposta) {
+    sefaz.ReplyScripted("/nfse", {[resposta](const RecordedRequest&) { return resposta; }});
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+
+  TNFSeConsultarLoteRPS servico{&nfse, nfse.NotasFiscais()};
+  bool resultado = false;
+};
+
+TEST_F(ConsultaLoteNFSe, NotaCariocasBatchIsMergedAndSavedUnderTheBareProtocol) {
+  Geral().Salvar = true;
+  nfse.Configuracoes().Arquivos().Salvar = true;
+  NotaCarioca();
+  Nota("1");
+  Nota("2");
+  servico.SetProtocolo("2023.0045-7/1");
+  Responder(foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
+                                           "exemplos-nota-carioca" / "ConsultarLoteRpsResposta.xml")
+                                              .string()));
+  sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck("ConsultarLoteRpsEnvio", EsquemasAbrasf1SitLote() / "nfse.xsd")});
+  ASSERT_EQ(Executar(), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  ASSERT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_NE(sefaz.Requests()[0].body.find("<Protocolo>2023.0045-7/1</Protocolo>"), std::string::npos);
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(servico.Situacao(), "4");
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
+  const std::pair<const char*, const char*> esperadas[] = {{"20", "AWA5-PGCP"}, {"21", "FJEA-TEJA"}};
+  for (int i = 0; i < 2; ++i) {
+    const NotaFiscal& n = nfse.NotasFiscais()[i];
+    EXPECT_EQ(n.NFSe().Numero, esperadas[i].first);
+    EXPECT_EQ(n.NFSe().CodigoVerificacao, esperadas[i].second);
+    EXPECT_TRUE(fs::exists(n.NomeArq)) << n.NomeArq;
+  }
+  const fs::path salvos = nfse.Configuracoes().Arquivos().PathSalvar();
+  EXPECT_TRUE(fs::exists(salvos / "2023004571-con-lot.xml"));
+  EXPECT_TRUE(fs::exists(salvos / "2023004571-lista-nfse.xml"));
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
+TEST_F(ConsultaLoteNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
+  Abacov2Lote();
+  Nota("1");
+  servico.SetProtocolo("55");
+  Responder("<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><ListaMensagemRetorno>"
+            "<MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote inexistente</Mensagem><Correcao>Confira</Correcao>"
+            "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>");
+  ASSERT_EQ(Executar(), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_NE(servico.Msg().find("Lote inexistente"), std::string::npos) << servico.Msg();
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "");
+}
+
+TEST_F(ConsultaLoteNFSe, WithoutATemplateOnlyIpmGoesOn) {
+  provedor.Secoes.clear();
+  Responder("<x/>");
+  struct Caso {
+    int municipio;
+    const char* provedor;
+    bool recusa;
+  };
+  for (const Caso c : {Caso{5103403, "Abacov2", true}, Caso{4202404, "IPM", false}}) {
+    SCOPED_TRACE(c.provedor);
+    Municipio(c.municipio, c.provedor);
+    servico.SetProtocolo("55");
+    const std::string erro = Executar();
+    EXPECT_EQ(erro == "A funcionalidade [Consultar Lote] não foi disponibilizada pelo provedor: " +
+                          std::string(c.provedor),
+              c.recusa)
+        << erro;
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+}
+
+class ConsLoteSemTroca : public TNFSeConsultarLoteRPS {
+ public:
+  using TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS;
+  std::string Mensagem() {
+    PrepararServico();
+    DefinirDadosMsg();
+    return FPDadosMsg;
+  }
+  std::string Carimbo() { return CarimboArquivo(); }
+};
+
+TEST_F(ConsultaLoteNFSe, ProviderShapesOfTheBatchQuery) {
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    std::string contem, ausente;
+    bool exato;  // contem is the whole message
+  };
+  provedor.DadosSenha = "<Senha>%Senha%</Senha>";
+  provedor.SchemasLinhas = "ServicoConLot=nfse.xsd\n";
+  const std::vector<Caso> casos = {
+      {"AEG's credentials before the closing tag", 4300001, "AEG", "<Senha>segredo</Senha></ConsultarLoteRpsEnvio>", "",
+       false},
+      {"others carry none", 5103403, "Abacov2", "</Protocolo></ConsultarLoteRpsEnvio>", "<Senha>", false},
+      {"NFSeBrasil's bare protocol", 3201209, "NFSeBrasil", "12.3-4", "", true},
+      {"Tinus renames the root", 2408003, "Tinus", "<Arg", "ConsultarLoteRpsEnvio", false},
+      {"Tinus in Ipojuca keeps it", 2607208, "Tinus", "<ConsultarLoteRpsEnvio", "<Arg", false},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Municipio(c.municipio, c.provedor);
+    ConsLoteSemTroca s{&nfse, nfse.NotasFiscais()};
+    s.SetProtocolo("12.3-4");
+    std::string msg;
+    ASSERT_EQ(ExceptionMessage([&] { msg = s.Mensagem(); }), "");
+    if (c.exato) {
+      EXPECT_EQ(msg, c.contem);
+    } else {
+      EXPECT_NE(msg.find(c.contem), std::string::npos) << msg;
+    }
+    if (!c.ausente.empty()) {
+      EXPECT_EQ(msg.find(c.ausente), std::string::npos) << msg;
+    }
+    EXPECT_EQ(s.Carimbo(), "1234");
+  }
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

@@ -1,0 +1,156 @@
+// The query of NFS-e by period, number, taker or intermediary against the loopback stand-in:
+// Nota Carioca's published reply merged into the list, each request checked by the ABRASF 1.00
+// schema there, and the group rules of São Paulo and Governa.
+#include "nfse_legacy/servicos/pnfs_servico_consultas_nfse.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_filesio.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
+#include "platform/rtl/date_time.h"
+
+namespace orvo::nfse_legacy {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace teste_servicos;
+using orvo::testing::ExceptionMessage;
+using orvo::testing::RecordedRequest;
+
+const fs::path& EsquemasConsNfse() {
+  static const fs::path pasta = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
+  return pasta;
+}
+
+const char* kCidadesConsNfse = "[3304557]\nProvedor=RJ\nNome=Rio de Janeiro\nUF=RJ\n";
+
+const char* kEnvelopeConsNfse =
+    "<soapenv:Envelope xmlns:soapenv=\"http://schemas.xmlsoap.org/soap/envelope/\" xmlns:ws=\"%NameSpace%\">"
+    "<soapenv:Header/><soapenv:Body><ws:ConsultarNfseRequest><nfseCabecMsg><![CDATA[%CabMsg%]]>"
+    "</nfseCabecMsg><nfseDadosMsg><![CDATA[%DadosMsg%]]></nfseDadosMsg></ws:ConsultarNfseRequest>"
+    "</soapenv:Body></soapenv:Envelope>";
+
+class ConsNfseSemTroca : public TNFSeConsultarNFSe {
+ public:
+  using TNFSeConsultarNFSe::TNFSeConsultarNFSe;
+  std::string Mensagem() {
+    PrepararServico();
+    DefinirDadosMsg();
+    return FPDadosMsg;
+  }
+};
+
+class ConsultaNfseNFSe : public ServicosNFSeTeste {
+ protected:
+  void SetUp() override {
+    ServicosNFSeTeste::SetUp();
+    orvo::testing::WriteFileBytes(dir / "Cidades.ini", std::string(kCidadesServicos) + kCidadesConsNfse);
+    provedor.SoapActionLinhas = "ConsNFSe=http://nfse.abrasf.org.br/ConsultarNfse\n";
+    provedor.Secoes = std::string("[ConsNFSe]\nTexto1=") + kEnvelopeConsNfse + "\n";
+  }
+  void NotaCarioca() {
+    nfse.Configuracoes().Arquivos().SetPathSchemas((EsquemasConsNfse() / "abrasf-1.00").string());
+    provedor.VersaoXML = "1.00";
+    provedor.VersaoDados = provedor.VersaoAtrib = "1.00";
+    provedor.NameSpaceXML = "http://www.abrasf.org.br/ABRASF/arquivos/";
+    provedor.SchemasLinhas = "ServicoConNfse=nfse.xsd\n";
+    provedor.RetornoNFSe =
+        "<CompNfse xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\">%DadosNFSe%</CompNfse>";
+    Municipio(3304557, "RJ");
+    const std::string resposta = foundation::LerArquivoInteiro(
+        (EsquemasConsNfse() / "ISSRio" / "exemplos-nota-carioca" / "ConsultaNfseResposta.xml").string());
+    sefaz.ReplyScripted("/nfse", {[resposta](const RecordedRequest&) { return resposta; }});
+    sefaz.CheckRequests("/nfse",
+                        {sefaz.SchemaCheck("ConsultarNfseEnvio", EsquemasConsNfse() / "abrasf-1.00" / "nfse.xsd")});
+  }
+  std::string Executar() {
+    return ExceptionMessage([&] { resultado = servico.Executar(); });
+  }
+
+  TNFSeConsultarNFSe servico{&nfse, nfse.NotasFiscais()};
+  bool resultado = false;
+};
+
+TEST_F(ConsultaNfseNFSe, EachCriterionReachesAValidRequestAndTheNfseAreMerged) {
+  struct Caso {
+    const char* nome;
+    rtl::TDateTime inicial, final_;
+    std::string numero, tomador;
+    std::string esperado;
+  };
+  const std::vector<Caso> casos = {
+      {"period", rtl::EncodeDate(2009, 12, 1), rtl::EncodeDate(2009, 12, 31), "", "",
+       "<PeriodoEmissao><DataInicial>2009-12-01</DataInicial><DataFinal>2009-12-31</DataFinal></PeriodoEmissao>"},
+      {"number", 0, 0, "20", "", "<NumeroNfse>20</NumeroNfse>"},
+      {"formatted taker", rtl::EncodeDate(2009, 12, 1), rtl::EncodeDate(2009, 12, 31), "", "00.112.233/0001-44",
+       "<Cnpj>00112233000144</Cnpj>"},
+  };
+  Geral().Salvar = true;
+  NotaCarioca();
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    nfse.NotasFiscais().Clear();
+    servico.DataInicial = c.inicial;
+    servico.DataFinal = c.final_;
+    servico.NumeroNFSe = c.numero;
+    servico.CNPJTomador = c.tomador;
+    ASSERT_EQ(Executar(), "");
+    EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    EXPECT_NE(sefaz.Requests()[0].body.find(c.esperado), std::string::npos) << sefaz.Requests()[0].body;
+    EXPECT_TRUE(resultado);
+    ASSERT_GE(nfse.NotasFiscais().Count(), 1);
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "20");
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().CodigoVerificacao, "AWA5-PGCP");
+  }
+  // The saved files carry the two dates of the last run.
+  EXPECT_TRUE(fs::exists(fs::path(nfse.Configuracoes().Arquivos().PathSalvar()) / "2009120120091231-con-nfse.xml"));
+}
+
+TEST_F(ConsultaNfseNFSe, GroupRulesOfSaoPauloAndGoverna) {
+  provedor.SchemasLinhas = "ServicoConNfse=nfse.xsd\n";
+  // São Paulo takes its period form only with both dates.
+  for (const bool duas : {false, true}) {
+    SCOPED_TRACE(duas);
+    provedor.VersaoXML = "1.00";
+    Municipio(3550308, "SP");
+    ConsNfseSemTroca s{&nfse, nfse.NotasFiscais()};
+    s.DataInicial = rtl::EncodeDate(2026, 12, 1);
+    s.DataFinal = duas ? rtl::EncodeDate(2026, 12, 17) : 0;
+    ExceptionMessage([&] { s.Mensagem(); });
+    EXPECT_EQ(s.TagGrupo() == "PedidoConsultaNFePeriodo", duas) << s.TagGrupo();
+  }
+  // Governa's group gets the fourth prefix, also when the provider file gives none.
+  provedor.Prefixo3 = "p3:";
+  provedor.Prefixo4 = "p4:";
+  for (const char* grupo : {"", "ConsultarNfseEnvio"}) {
+    SCOPED_TRACE(grupo);
+    provedor.Secoes = std::string("[ConsNFSe]\nTexto1=") + kEnvelopeConsNfse + "\nTagGrupo=" + grupo + "\n";
+    Municipio(4108304, "Governa");
+    ConsNfseSemTroca s{&nfse, nfse.NotasFiscais()};
+    ExceptionMessage([&] { s.Mensagem(); });
+    EXPECT_EQ(s.TagGrupo(), std::string("p4:") + grupo);
+  }
+}
+
+TEST_F(ConsultaNfseNFSe, WithoutATemplateEveryProviderRefuses) {
+  provedor.Secoes.clear();
+  for (const auto& [municipio, nome] : {std::pair<int, const char*>{5103403, "Abacov2"}, {4202404, "IPM"}}) {
+    SCOPED_TRACE(nome);
+    Municipio(municipio, nome);
+    servico.NumeroNFSe = "1";
+    EXPECT_EQ(Executar(), "A funcionalidade [Consultar NFSe] não foi disponibilizada pelo provedor: " + std::string(nome));
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+  EXPECT_TRUE(sefaz.Requests().empty());
+}
+
+}  // namespace
+}  // namespace orvo::nfse_legacy

@@ -47,8 +47,16 @@ void TNFSeW_ABRASFv1::AjustarOpcoesGravacao() {
   }
   GerarTagTomadorMesmoVazia = false;
   GerarAtividadeEventoAposConstrucaoCivil = false;
+  CamposInfRps = ListaInfRps();
   CamposServico = ListaServico();
   CamposValores = ListaValores();
+  CamposPrestador = ListaPrestador();
+  CamposTomador = ListaTomador();
+  CamposIdentificacaoTomador = ListaIdentificacaoTomador();
+  CamposEndereco = ListaEndereco();
+  CamposContato = ListaContato();
+  CamposIntermediario = ListaIntermediario();
+  CamposConstrucaoCivil = ListaConstrucaoCivil();
 }
 
 // ---- The layout's field lists ------------------------------------------------------------------
@@ -96,8 +104,9 @@ const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaServico() {
           {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares", .Id = "#", .Max = 255,
            .OcorrenciaDaOpcao = &W1::NrOcorrInformacoesComplemetares,
            .Valor = [](W1& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->InformacoesComplementares); }},
-          {.Chave = "CodigoMunicipio",
-           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarCodigoMunicipioServico()); }},
+          {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .Id = "#33", .Max = 7, .Ocorrencia = 1,
+           .Valor = [](W1& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoMunicipio); },
+           .Descricao = "Código IBGE do município"},
           {.Chave = "ItensServico",
            .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) { AnexarLista(no, e.GravarItensServico()); }},
       }};
@@ -174,6 +183,209 @@ std::string TNFSeW_ABRASFv1::ComQuebraDoProvedor(const std::string& ATexto) {
                                           quebra);
 }
 
+// ---- The groups around the service ---------------------------------------------------------
+
+namespace {
+
+// A text field of the layout: always written (AOcorrencia 1), only when filled (0), or as the
+// writer's option says.
+TCampoV1 TextoV1(std::string_view AChave, std::string_view AId, int16_t AMin, int16_t AMax, int16_t AOcorrencia,
+                 int32_t W1::* AOpcao, rtl::Variant (*AValor)(W1&), std::string_view ADescricao) {
+  return {.Chave = AChave, .Tag = AChave, .Id = AId, .Min = AMin, .Max = AMax, .Ocorrencia = AOcorrencia,
+          .OcorrenciaDaOpcao = AOpcao, .Valor = AValor, .Descricao = ADescricao};
+}
+
+// Whatever the writer's hook answers, in the field's place.
+template <TNFSeWClass::TNode (W1::*AGancho)()>
+void GanchoV1(W1& AEscritor, dfe::TOrvoXmlNode& ANo) {
+  ANo.AppendChild((AEscritor.*AGancho)());
+}
+
+rtl::Variant OutrasInformacoesV1(W1& AEscritor) { return AEscritor.ComQuebraDoProvedor(AEscritor.NFSe->OutrasInformacoes); }
+
+}  // namespace
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaInfRps() {
+  static const TCampos lista{
+      "InfRps",
+      {
+          {.Chave = "IdentificacaoRps", .Escrever = &GanchoV1<&W1::GravarIdentificacaoRps>},
+          {.Chave = "DataEmissao", .Tag = "DataEmissao", .Id = "#4", .Min = 19, .Max = 19, .Ocorrencia = 1,
+           .Valor = [](W1& e) -> rtl::Variant { return rtl::VarFromDateTime(e.NFSe->DataEmissao); },
+           .Descricao = "Data e Hora de Emissão", .TipoDaOpcao = &W1::FormatoEmissao},
+          TextoV1("NaturezaOperacao", "#5", 1, 3, 1, &W1::NrOcorrNaturezaOperacao,
+                  [](W1& e) -> rtl::Variant { return NaturezaOperacaoParaStr(e.NFSe->NaturezaOperacao); },
+                  "Indicador de Natureza de Operação"),
+          // Only for a note under a special regime.
+          {.Chave = "RegimeEspecialTributacao", .Tag = "RegimeEspecialTributacao", .Id = "#6", .Max = 1,
+           .OcorrenciaDe = [](const W1& e) -> int16_t {
+             return e.NFSe->RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retNenhum
+                        ? int16_t{-1}
+                        : Ocorr(e.NrOcorrRegimeEspecialTributacao);
+           },
+           .Valor = [](W1& e) -> rtl::Variant {
+             return e.Owner().RegimeEspecialTributacaoToStr(e.NFSe->RegimeEspecialTributacao);
+           },
+           .Descricao = "Regime Especial de Tributação do ISSQN"},
+          TextoV1("OptanteSimplesNacional", "#7", 1, 1, 1, &W1::NrOcorrOptanteSN,
+                  [](W1& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->OptanteSimplesNacional); },
+                  "Indicador do Optante pelo Simples Nacional"),
+          TextoV1("IncentivadorCultural", "#8", 1, 1, 1, &W1::NrOcorrIncentCult,
+                  [](W1& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->IncentivadorCultural); },
+                  "Indicador de Incentivador Cultural"),
+          TextoV1("Status", "#9", 1, 1, 1, &W1::NrOcorrStatus,
+                  [](W1& e) -> rtl::Variant { return e.Owner().StatusRPSToStr(e.NFSe->StatusRps); },
+                  "Indicador de Status"),
+          TextoV1("OutrasInformacoes", "#11", 1, 255, 0, &W1::NrOcorrOutrasInformacoes, &OutrasInformacoesV1,
+                  "Outras Informações"),
+          {.Chave = "RpsSubstituido", .Escrever = &GanchoV1<&W1::GravarRpsSubstituido>},
+          {.Chave = "Servico", .Escrever = &GanchoV1<&W1::GravarServico>},
+          {.Chave = "Prestador", .Escrever = &GanchoV1<&W1::GravarPrestador>},
+          {.Chave = "Tomador", .Escrever = &GanchoV1<&W1::GravarTomador>},
+          {.Chave = "IntermediarioServico", .Escrever = &GanchoV1<&W1::GravarIntermediario>},
+          {.Chave = "Destinatario", .Escrever = &GanchoV1<&W1::GravarDestinatario>},
+          {.Chave = "Imovel", .Escrever = &GanchoV1<&W1::GravarImovel>},
+          {.Chave = "CondicaoPagamento", .Escrever = &GanchoV1<&W1::GravarCondicaoPagamento>},
+          {.Chave = "ConstrucaoCivil", .Escrever = &GanchoV1<&W1::GravarConstrucaoCivil>},
+          // The event group only where the writer asks for it (its own hook writes it).
+          {.Chave = "Evento",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+             if (e.GerarAtividadeEventoAposConstrucaoCivil) no.AppendChild(e.GravarEvento());
+           }},
+          {.Chave = "Exportacao", .Escrever = &GanchoV1<&W1::GravarExportacao>},
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaPrestador() {
+  static const TCampos lista{
+      "Prestador",
+      {
+          {.Chave = "Cnpj",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+             no.AppendChild(e.GravarCnpj(e.NFSe->Prestador.IdentificacaoPrestador.CpfCnpj));
+           }},
+          TextoV1("InscricaoMunicipal", "#35", 1, 15, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Prestador.IdentificacaoPrestador.InscricaoMunicipal; },
+                  "Inscrição Municipal"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaTomador() {
+  static const TCampos lista{
+      "Tomador",
+      {
+          // The identification only with a document or a municipal registration.
+          {.Chave = "IdentificacaoTomador",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+             const TIdentificacao& id = e.NFSe->Tomador.IdentificacaoTomador;
+             if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty()) no.AppendChild(e.GravarIdentificacaoTomador());
+           }},
+          TextoV1("RazaoSocial", "#38", 1, 115, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.RazaoSocial; }, "Razão social ou Nome"),
+          {.Chave = "Endereco", .Escrever = &GanchoV1<&W1::GravarEndereco>},
+          {.Chave = "Contato", .Escrever = &GanchoV1<&W1::GravarContato>},
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaIdentificacaoTomador() {
+  static const TCampos lista{
+      "IdentificacaoTomador",
+      {
+          {.Chave = "CpfCnpj",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+             const std::string& documento = e.NFSe->Tomador.IdentificacaoTomador.CpfCnpj;
+             if (!documento.empty()) no.AppendChild(e.GravarCpfCnpj(documento));
+           }},
+          TextoV1("InscricaoMunicipal", "#37", 1, 15, 0, &W1::NrOcorrInscMunTomador,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.InscricaoMunicipal; },
+                  "Inscrição Municipal"),
+          TextoV1("InscricaoEstadual", "#38", 1, 20, 0, &W1::NrOcorrInscEstTomador,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.InscricaoEstadual; },
+                  "Inscrição Estadual"),
+          TextoV1("Nif", "#39", 1, 40, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.Nif; }, "NIF"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaEndereco() {
+  static const TCampos lista{
+      "Endereco",
+      {
+          TextoV1("Endereco", "#39", 1, 125, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Endereco; }, "Logradouro"),
+          TextoV1("Numero", "#40", 1, 10, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Numero; }, "Número do Logradouro"),
+          TextoV1("Complemento", "#41", 1, 60, 0, &W1::NrOcorrComplTomador,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Complemento; }, "Complemento"),
+          TextoV1("Bairro", "#42", 1, 60, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Bairro; }, "Bairro"),
+          TextoV1("CodigoMunicipio", "#43", 7, 7, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CodigoMunicipio); },
+                  "Código IBGE do município"),
+          TextoV1("Uf", "#44", 2, 2, 0, nullptr, [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.UF; },
+                  "Sigla da UF"),
+          // The country belongs to a taker abroad only, unless the municipality always asks for it.
+          {.Chave = "CodigoPais", .Tag = "CodigoPais", .Id = "#45", .Tipo = tcInt, .Min = 4, .Max = 4,
+           .OcorrenciaDe = [](const W1& e) -> int16_t {
+             return foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CodigoMunicipio) == kMunicipioNoExterior ||
+                            e.NrOcorrCodigoPaisTomador == 1
+                        ? Ocorr(e.NrOcorrCodigoPaisTomador)
+                        : int16_t{-1};
+           },
+           .Valor = [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.CodigoPais; },
+           .Descricao = "Código do País"},
+          TextoV1("Cep", "#45", 8, 8, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Tomador.Endereco.CEP); }, "CEP"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaContato() {
+  static const TCampos lista{
+      "Contato",
+      {
+          TextoV1("Telefone", "#46", 1, 11, 0, &W1::NrOcorrFoneTomador,
+                  [](W1& e) -> rtl::Variant { return foundation::FiltrarDigitos(e.NFSe->Tomador.Contato.Telefone); },
+                  "Telefone"),
+          TextoV1("Email", "#47", 1, 80, 0, &W1::NrOcorrEmailTomador,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Contato.Email; }, "Endereço de E-mail"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaIntermediario() {
+  static const TCampos lista{
+      "IntermediarioServico",
+      {
+          TextoV1("RazaoSocial", "#48", 1, 115, 1, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Intermediario.RazaoSocial; }, "Razão social ou Nome"),
+          {.Chave = "CpfCnpj",
+           .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+             no.AppendChild(e.GravarCpfCnpj(e.NFSe->Intermediario.Identificacao.CpfCnpj));
+           }},
+          TextoV1("InscricaoMunicipal", "#50", 1, 15, 0, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->Intermediario.Identificacao.InscricaoMunicipal; },
+                  "Inscrição Municipal"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaConstrucaoCivil() {
+  static const TCampos lista{
+      "ConstrucaoCivil",
+      {
+          TextoV1("CodigoObra", "#51", 1, 15, 1, nullptr,
+                  [](W1& e) -> rtl::Variant { return e.NFSe->ConstrucaoCivil.CodigoObra; }, "Código da Obra"),
+          TextoV1("Art", "#52", 1, 15, 1, nullptr, [](W1& e) -> rtl::Variant { return e.NFSe->ConstrucaoCivil.Art; },
+                  "Arte"),
+      }};
+  return lista;
+}
+
 // ---- "InfRps" ----------------------------------------------------------------------------------
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarInfRps() {
@@ -181,44 +393,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarInfRps() {
   DefinirIdRps();
   const std::string& identificador = Owner().ConfigGeral().Identificador;
   if (!identificador.empty()) no->SetAttribute(identificador, NFSe->InfID.ID);
-
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  Anexar(*no, GravarIdentificacaoRps());
-  Anexar(*no, GerarCampo(FormatoEmissao, "#4", "DataEmissao", 19, 19, 1, rtl::VarFromDateTime(n.DataEmissao),
-                         "Data e Hora de Emissão"));
-  Anexar(*no, GerarCampo(tcStr, "#5", "NaturezaOperacao", 1, 3, Ocorr(NrOcorrNaturezaOperacao),
-                         NaturezaOperacaoParaStr(n.NaturezaOperacao), "Indicador de Natureza de Operação"));
-  if (n.RegimeEspecialTributacao != TnfseRegimeEspecialTributacao::retNenhum) {
-    Anexar(*no, GerarCampo(tcStr, "#6", "RegimeEspecialTributacao", 1, 1, Ocorr(NrOcorrRegimeEspecialTributacao),
-                           p.RegimeEspecialTributacaoToStr(n.RegimeEspecialTributacao),
-                           "Regime Especial de Tributação do ISSQN"));
-  }
-  Anexar(*no, GerarCampo(tcStr, "#7", "OptanteSimplesNacional", 1, 1, Ocorr(NrOcorrOptanteSN),
-                         p.SimNaoToStr(n.OptanteSimplesNacional), "Indicador do Optante pelo Simples Nacional"));
-  Anexar(*no, GerarCampo(tcStr, "#8", "IncentivadorCultural", 1, 1, Ocorr(NrOcorrIncentCult),
-                         p.SimNaoToStr(n.IncentivadorCultural), "Indicador de Incentivador Cultural"));
-  const auto outrasInformacoes = [&] {
-    return GerarCampo(tcStr, "#11", "OutrasInformacoes", 1, 255, Ocorr(NrOcorrOutrasInformacoes),
-                      ComQuebraDoProvedor(n.OutrasInformacoes), "Outras Informações");
-  };
-  if (GerarOutrasInformacoesAntesDoStatus) Anexar(*no, outrasInformacoes());
-  Anexar(*no, GerarCampo(tcStr, "#9", "Status", 1, 1, Ocorr(NrOcorrStatus), p.StatusRPSToStr(n.StatusRps),
-                         "Indicador de Status"));
-  if (!GerarOutrasInformacoesAntesDoStatus) Anexar(*no, outrasInformacoes());
-
-  Anexar(*no, GravarRpsSubstituido());
-  Anexar(*no, GravarServico());
-  Anexar(*no, GravarPrestador());
-  Anexar(*no, GravarTomador());
-  Anexar(*no, GravarIntermediario());
-  Anexar(*no, GravarDestinatario());
-  Anexar(*no, GravarImovel());
-  if (!GerarCondicaoPagamentoAposConstrucaoCivil) Anexar(*no, GravarCondicaoPagamento());
-  Anexar(*no, GravarConstrucaoCivil());
-  if (GerarCondicaoPagamentoAposConstrucaoCivil) Anexar(*no, GravarCondicaoPagamento());
-  if (GerarAtividadeEventoAposConstrucaoCivil) Anexar(*no, GravarEvento());
-  Anexar(*no, GravarExportacao());
+  CamposInfRps.Gravar(*this, *no);
   return no;
 }
 
@@ -250,11 +425,6 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarServico() {
   return no;
 }
 
-TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarCodigoMunicipioServico() {
-  return GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1, foundation::FiltrarDigitos(NFSe->Servico.CodigoMunicipio),
-                    "Código IBGE do município");
-}
-
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarValores() {
   TNode no = NovoElemento("Valores");
   CamposValores.Gravar(*this, *no);
@@ -265,9 +435,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarValores() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarPrestador() {
   TNode no = NovoElemento("Prestador");
-  const TIdentificacao& id = NFSe->Prestador.IdentificacaoPrestador;
-  Anexar(*no, GravarCnpj(id.CpfCnpj));
-  Anexar(*no, GerarCampo(tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal, "Inscrição Municipal"));
+  CamposPrestador.Gravar(*this, *no);
   return no;
 }
 
@@ -281,24 +449,13 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarTomador() {
     return GerarTagTomadorMesmoVazia ? NovoElemento("Tomador") : nullptr;
   }
   TNode no = NovoElemento("Tomador");
-  if (!t.IdentificacaoTomador.CpfCnpj.empty() || !t.IdentificacaoTomador.InscricaoMunicipal.empty()) {
-    Anexar(*no, GravarIdentificacaoTomador());
-  }
-  Anexar(*no, GerarCampo(tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome"));
-  Anexar(*no, GravarEndereco());
-  Anexar(*no, GravarContato());
+  CamposTomador.Gravar(*this, *no);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarIdentificacaoTomador() {
   TNode no = NovoElemento("IdentificacaoTomador");
-  const TIdentificacao& id = NFSe->Tomador.IdentificacaoTomador;
-  if (!id.CpfCnpj.empty()) Anexar(*no, GravarCpfCnpj(id.CpfCnpj));
-  Anexar(*no, GerarCampo(tcStr, "#37", "InscricaoMunicipal", 1, 15, Ocorr(NrOcorrInscMunTomador), id.InscricaoMunicipal,
-                         "Inscrição Municipal"));
-  Anexar(*no, GerarCampo(tcStr, "#38", "InscricaoEstadual", 1, 20, Ocorr(NrOcorrInscEstTomador), id.InscricaoEstadual,
-                         "Inscrição Estadual"));
-  Anexar(*no, GerarCampo(tcStr, "#39", "Nif", 1, 40, 0, id.Nif, "NIF"));
+  CamposIdentificacaoTomador.Gravar(*this, *no);
   return no;
 }
 
@@ -310,38 +467,15 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarEndereco() {
     return nullptr;
   }
   TNode no = NovoElemento("Endereco");
-  Anexar(*no, GerarCampo(tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro"));
-  Anexar(*no, GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro"));
-  Anexar(*no, GerarCampo(tcStr, "#41", "Complemento", 1, 60, Ocorr(NrOcorrComplTomador), e.Complemento, "Complemento"));
-  Anexar(*no, GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
-  AnexarLista(*no, GravarMunicipioTomador());
-  Anexar(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, 0, foundation::FiltrarDigitos(e.CEP), "CEP"));
+  CamposEndereco.Gravar(*this, *no);
   return no;
-}
-
-std::vector<TNFSeWClass::TNode> TNFSeW_ABRASFv1::GravarMunicipioTomador() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  const std::string municipio = foundation::FiltrarDigitos(e.CodigoMunicipio);
-  std::vector<TNode> elementos;
-  elementos.push_back(GerarCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, municipio, "Código IBGE do município"));
-  elementos.push_back(GerarCampo(tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla da UF"));
-  // The country belongs to a taker abroad only, unless the municipality always asks for it.
-  if (municipio == kMunicipioNoExterior || NrOcorrCodigoPaisTomador == 1) {
-    elementos.push_back(GerarCampo(tcInt, "#45", "CodigoPais", 4, 4, Ocorr(NrOcorrCodigoPaisTomador), e.CodigoPais,
-                                   "Código do País"));
-  } else {
-    elementos.push_back(nullptr);
-  }
-  return elementos;
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarContato() {
   const TContato& c = NFSe->Tomador.Contato;
   if (c.Telefone.empty() && c.Email.empty()) return nullptr;
   TNode no = NovoElemento("Contato");
-  Anexar(*no, GerarCampo(tcStr, "#46", "Telefone", 1, 11, Ocorr(NrOcorrFoneTomador),
-                         foundation::FiltrarDigitos(c.Telefone), "Telefone"));
-  Anexar(*no, GerarCampo(tcStr, "#47", "Email", 1, 80, Ocorr(NrOcorrEmailTomador), c.Email, "Endereço de E-mail"));
+  CamposContato.Gravar(*this, *no);
   return no;
 }
 
@@ -351,19 +485,14 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarIntermediario() {
   const TDadosIntermediario& i = NFSe->Intermediario;
   if (i.RazaoSocial.empty() && i.Identificacao.CpfCnpj.empty()) return nullptr;
   TNode no = NovoElemento("IntermediarioServico");
-  Anexar(*no, GerarCampo(tcStr, "#48", "RazaoSocial", 1, 115, 1, i.RazaoSocial, "Razão social ou Nome"));
-  Anexar(*no, GravarCpfCnpj(i.Identificacao.CpfCnpj));
-  Anexar(*no, GerarCampo(tcStr, "#50", "InscricaoMunicipal", 1, 15, 0, i.Identificacao.InscricaoMunicipal,
-                         "Inscrição Municipal"));
+  CamposIntermediario.Gravar(*this, *no);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarConstrucaoCivil() {
-  const TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
-  if (cc.CodigoObra.empty()) return nullptr;
+  if (NFSe->ConstrucaoCivil.CodigoObra.empty()) return nullptr;
   TNode no = NovoElemento("ConstrucaoCivil");
-  Anexar(*no, GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Código da Obra"));
-  Anexar(*no, GerarCampo(tcStr, "#52", "Art", 1, 15, 1, cc.Art, "Arte"));
+  CamposConstrucaoCivil.Gravar(*this, *no);
   return no;
 }
 

@@ -48,22 +48,31 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool GerarTagTomadorMesmoVazia = false;
   // GravarEvento is called right after "ConstrucaoCivil".
   bool GerarAtividadeEventoAposConstrucaoCivil = false;
-  // "OutrasInformacoes" right before "Status" in InfRps (where some cities' schemas take it)
-  // instead of right after it.
-  bool GerarOutrasInformacoesAntesDoStatus = false;
-  // The payment group right after "ConstrucaoCivil" (where some cities' schemas take it) instead
-  // of right before it.
-  bool GerarCondicaoPagamentoAposConstrucaoCivil = false;
 
   // ---- The groups' fields ---------------------------------------------------------------------
   // The layout's lists (nfse_w_abrasf_campos.h), copied when the writer is made and again at the
   // start of this class's set-up (so a municipal writer edits them after calling it). Keys are the
-  // tags, but "ValorIssRetido_2" (the later place of "ValorIssRetido"); "Valores", "CodigoMunicipio"
-  // and "ItensServico" of "Servico" write what their hooks answer.
+  // tags, but "ValorIssRetido_2" (the later place of "ValorIssRetido"). The fields that are groups
+  // write what their hooks answer: in "InfRps" every group ("IdentificacaoRps", "RpsSubstituido",
+  // "Servico", "Prestador", "Tomador", "IntermediarioServico", "Destinatario", "Imovel",
+  // "CondicaoPagamento", "ConstrucaoCivil", "Evento" (only with
+  // GerarAtividadeEventoAposConstrucaoCivil), "Exportacao"); "Valores" and "ItensServico" in
+  // "Servico"; "IdentificacaoTomador" (only with a document or a municipal registration),
+  // "Endereco" and "Contato" in "Tomador"; "Cnpj" of "Prestador" and "CpfCnpj" of the taker's
+  // identification (only when filled) and of the intermediary write the document's own group.
+  // "CodigoPais" of the address goes only for a taker abroad or with NrOcorrCodigoPaisTomador 1.
   using TCampo = TCampoDoGrupo<TNFSeW_ABRASFv1>;
   using TCampos = TListaDeCampos<TNFSeW_ABRASFv1>;
+  TCampos CamposInfRps = ListaInfRps();
   TCampos CamposServico = ListaServico();
   TCampos CamposValores = ListaValores();
+  TCampos CamposPrestador = ListaPrestador();
+  TCampos CamposTomador = ListaTomador();
+  TCampos CamposIdentificacaoTomador = ListaIdentificacaoTomador();
+  TCampos CamposEndereco = ListaEndereco();  // the taker's
+  TCampos CamposContato = ListaContato();    // the taker's
+  TCampos CamposIntermediario = ListaIntermediario();
+  TCampos CamposConstrucaoCivil = ListaConstrucaoCivil();
 
   // The model's text with the configured line-break text made the provider's.
   std::string ComQuebraDoProvedor(const std::string& ATexto);
@@ -96,15 +105,19 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   virtual TNode GravarDestinatario();
   virtual TNode GravarImovel();
   virtual TNode GravarExportacao();
-  virtual TNode GravarCodigoMunicipioServico();
-  // "CodigoMunicipio", "Uf" and "CodigoPais" of the taker's address (the last only abroad, or
-  // with NrOcorrCodigoPaisTomador 1).
-  virtual std::vector<TNode> GravarMunicipioTomador();
 
  private:
   // The layout's lists, made once.
+  static const TCampos& ListaInfRps();
   static const TCampos& ListaServico();
   static const TCampos& ListaValores();
+  static const TCampos& ListaPrestador();
+  static const TCampos& ListaTomador();
+  static const TCampos& ListaIdentificacaoTomador();
+  static const TCampos& ListaEndereco();
+  static const TCampos& ListaContato();
+  static const TCampos& ListaIntermediario();
+  static const TCampos& ListaConstrucaoCivil();
 };
 
 }  // namespace orvo::nfse

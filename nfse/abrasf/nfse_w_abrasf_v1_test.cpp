@@ -248,6 +248,66 @@ TEST_F(RpsAbrasf1, ConstructionWorkOnlyWithItsCodeAndTheEventAfterIt) {
             std::string::npos);
 }
 
+// A municipal writer moves, drops and replaces fields of the layout's groups around the service;
+// an edit naming a field a group lacks is refused when the writer is set up.
+TEST_F(RpsAbrasf1, MunicipalWriterEditsTheGroupsAroundTheService) {
+  nota.OutrasInformacoes = "Obs";
+  nota.ConstrucaoCivil = {};
+  nota.ConstrucaoCivil.CodigoObra = "OBRA1";
+  nota.ConstrucaoCivil.Art = "ART9";
+  struct Caso {
+    const char* nome;
+    AjusteV1 ajuste;
+    const char* trecho;
+  };
+  const Caso casos[] = {
+      {"InfRps: a field and a group moved",
+       [](TNFSeW_ABRASFv1& w) {
+         w.NrOcorrOutrasInformacoes = 0;
+         w.CamposInfRps.MoverAntes("OutrasInformacoes", "Status");
+         w.CamposInfRps.MoverAntes("ConstrucaoCivil", "RpsSubstituido");
+       },
+       "<OutrasInformacoes>Obs</OutrasInformacoes><Status>1</Status><ConstrucaoCivil><CodigoObra>OBRA1</CodigoObra>"
+       "<Art>ART9</Art></ConstrucaoCivil><RpsSubstituido>"},
+      {"Prestador: the registration dropped",
+       [](TNFSeW_ABRASFv1& w) { w.CamposPrestador.Remover("InscricaoMunicipal"); },
+       "<Prestador><Cnpj>11222333000181</Cnpj></Prestador>"},
+      {"Tomador: the contact before the name",
+       [](TNFSeW_ABRASFv1& w) { w.CamposTomador.MoverAntes("Contato", "RazaoSocial"); },
+       "</IdentificacaoTomador><Contato>"},
+      {"IdentificacaoTomador: the document dropped",
+       [](TNFSeW_ABRASFv1& w) { w.CamposIdentificacaoTomador.Remover("CpfCnpj"); },
+       "<IdentificacaoTomador><InscricaoMunicipal>998877</InscricaoMunicipal></IdentificacaoTomador>"},
+      {"Endereco: the country always",
+       [](TNFSeW_ABRASFv1& w) { w.NrOcorrCodigoPaisTomador = 1; }, "<Uf>SP</Uf><CodigoPais>1058</CodigoPais><Cep>"},
+      {"Contato: the e-mail first",
+       [](TNFSeW_ABRASFv1& w) { w.CamposContato.MoverAntes("Email", "Telefone"); }, "<Contato><Email>"},
+      {"ConstrucaoCivil: the ART dropped",
+       [](TNFSeW_ABRASFv1& w) { w.CamposConstrucaoCivil.Remover("Art"); },
+       "<ConstrucaoCivil><CodigoObra>OBRA1</CodigoObra></ConstrucaoCivil>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    TNFSe n = nota;
+    n.Tomador.Endereco.CodigoPais = 1058;
+    const std::string xml = Rps(n, c.ajuste);
+    EXPECT_NE(xml.find(c.trecho), std::string::npos) << xml;
+  }
+  nota.Intermediario = {};
+  nota.Intermediario.RazaoSocial = "Agencia";
+  nota.Intermediario.Identificacao.CpfCnpj = "11144477735";
+  EXPECT_NE(Rps(nota, [](TNFSeW_ABRASFv1& w) { w.CamposIntermediario.MoverAntes("CpfCnpj", "RazaoSocial"); })
+                .find("<IntermediarioServico><CpfCnpj><Cpf>11144477735</Cpf></CpfCnpj><RazaoSocial>"),
+            std::string::npos);
+
+  for (AjusteV1 errado : std::initializer_list<AjusteV1>{
+           [](TNFSeW_ABRASFv1& w) { w.CamposInfRps.Remover("Nif"); },
+           [](TNFSeW_ABRASFv1& w) { w.CamposEndereco.MoverApos("Cep", "Logradouro"); },
+           [](TNFSeW_ABRASFv1& w) { w.CamposTomador.InserirApos("Contato", {.Chave = "Endereco"}); }}) {
+    EXPECT_THROW(Rps(nota, errado), dfe::EOrvoDFeException);
+  }
+}
+
 // The writer's line-break text and a real line break alike go as the provider's own.
 TEST_F(RpsAbrasf1, LineBreakTextOfTheDescriptionIsTheProvidersOwn) {
   for (const char* descricao : {"Suporte|Dezembro", "Suporte\r\nDezembro", "Suporte\nDezembro"}) {

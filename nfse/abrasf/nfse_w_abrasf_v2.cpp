@@ -94,6 +94,10 @@ void TNFSeW_ABRASFv2::AjustarOpcoesGravacao() {
   CamposEndereco = ListaEndereco();
   CamposContato = ListaContato();
   CamposConstrucaoCivil = ListaConstrucaoCivil();
+  CamposTomador = ListaTomador();
+  CamposIdentificacaoTomador = ListaIdentificacaoTomador();
+  CamposIntermediario = ListaIntermediario();
+  CamposIdentificacaoIntermediario = ListaIdentificacaoIntermediario();
 
   for (int32_t Wv2::* opcao :
        {&Wv2::NrOcorrRazaoSocialInterm, &Wv2::NrOcorrValorDeducoes, &Wv2::NrOcorrRegimeEspecialTributacao,
@@ -485,6 +489,105 @@ const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaContato() {
   return lista;
 }
 
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaTomador() {
+  static const TCampos lista{
+      "Tomador",
+      {
+          // The identification only with a document or a municipal registration.
+          Grupo("IdentificacaoTomador",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  const TIdentificacao& id = e.NFSe->Tomador.IdentificacaoTomador;
+                  if (!id.CpfCnpj.empty() || !id.InscricaoMunicipal.empty())
+                    no.AppendChild(e.GravarIdentificacaoTomador());
+                }),
+          // The NIF of a taker abroad ("EX"), where the writer asks for it.
+          {.Chave = "NifTomador", .Tag = "NifTomador", .Id = "#38", .Max = 40,
+           .OcorrenciaDe = [](const Wv2& e) -> int16_t {
+             const TDadosTomador& t = e.NFSe->Tomador;
+             return e.GerarTagNifTomador && t.Endereco.UF == "EX" && !t.IdentificacaoTomador.Nif.empty() ? int16_t{1}
+                                                                                                          : int16_t{-1};
+           },
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.Nif; },
+           .Descricao = "NIF do Tomador"},
+          {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Id = "#38", .Max = 115,
+           .Valor = [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.RazaoSocial; },
+           .Descricao = "Razao Social do Tomador"},
+          // A country left at 0 is Brazil, as an address read without a country code has it: only a
+          // country filled and other than Brazil makes the address a foreign one.
+          Grupo("Endereco",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  const int pais = e.NFSe->Tomador.Endereco.CodigoPais;
+                  no.AppendChild(e.GerarEnderecoExterior && pais != 0 && pais != kPaisBrasil ? e.GravarEnderecoExterior()
+                                                                                             : e.GravarEndereco());
+                }),
+          Grupo("Contato",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  const TContato& c = e.NFSe->Tomador.Contato;
+                  if (!c.Telefone.empty() || !c.Email.empty()) no.AppendChild(e.GravarContato());
+                }),
+          Texto("InscricaoEstadual", "InscricaoEstadual", "#48", 1, 20, &Wv2::NrOcorrInscEstTomador_2,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.InscricaoEstadual; },
+                "Inscricao Estadual do Tomador"),
+          Texto("AtualizaTomador", "AtualizaTomador", "#49", 1, 1, &Wv2::NrOcorrAtualizaTomador,
+                [](Wv2& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->Tomador.AtualizaTomador); },
+                "Atualiza Tomador"),
+          Texto("TomadorExterior", "TomadorExterior", "#50", 1, 1, &Wv2::NrOcorrTomadorExterior,
+                [](Wv2& e) -> rtl::Variant { return e.Owner().SimNaoToStr(e.NFSe->Tomador.TomadorExterior); },
+                "Tomador Exterior"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaIdentificacaoTomador() {
+  static const TCampos lista{
+      "IdentificacaoTomador",
+      {
+          Grupo("CpfCnpj",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  const std::string& documento = e.NFSe->Tomador.IdentificacaoTomador.CpfCnpj;
+                  if (!documento.empty()) no.AppendChild(e.GravarCpfCnpj(documento));
+                }),
+          Texto("InscricaoMunicipal", "InscricaoMunicipal", "#37", 1, 15, &Wv2::NrOcorrInscMunTomador,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.InscricaoMunicipal; },
+                "Inscricao Municipal do Tomador"),
+          Texto("InscricaoEstadual", "InscricaoEstadual", "#38", 1, 20, &Wv2::NrOcorrInscEstTomador_1,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Tomador.IdentificacaoTomador.InscricaoEstadual; },
+                "Inscricao Estadual do Tomador"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaIntermediario() {
+  static const TCampos lista{
+      "Intermediario",
+      {
+          Grupo("IdentificacaoIntermediario",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) { no.AppendChild(e.GravarIdentificacaoIntermediario()); }),
+          Texto("RazaoSocial", "RazaoSocial", "#48", 1, 115, &Wv2::NrOcorrRazaoSocialInterm,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Intermediario.RazaoSocial; },
+                "Razao Social do Intermediario"),
+          Texto("CodigoMunicipio", "CodigoMunicipio", "#49", 7, 7, &Wv2::NrOcorrCodigoMunicInterm,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Intermediario.CodigoMunicipio; },
+                "Codigo do Municipio do Intermediario"),
+      }};
+  return lista;
+}
+
+const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaIdentificacaoIntermediario() {
+  static const TCampos lista{
+      "IdentificacaoIntermediario",
+      {
+          Grupo("CpfCnpj",
+                [](Wv2& e, dfe::TOrvoXmlNode& no) {
+                  no.AppendChild(e.GravarCpfCnpj(e.NFSe->Intermediario.Identificacao.CpfCnpj));
+                }),
+          Texto("InscricaoMunicipal", "InscricaoMunicipal", "#47", 1, 15, &Wv2::NrOcorrInscEstInter,
+                [](Wv2& e) -> rtl::Variant { return e.NFSe->Intermediario.Identificacao.InscricaoMunicipal; },
+                "Inscricao Municipal do Intermediario"),
+      }};
+  return lista;
+}
+
 const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaConstrucaoCivil() {
   // The work's code, else its ART: the one the note gives is required.
   static const TCampos lista{
@@ -651,40 +754,13 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarTomador() {
     return nullptr;
   }
   TNode no = NovoElemento(TagTomador);
-  if (!t.IdentificacaoTomador.CpfCnpj.empty() || !t.IdentificacaoTomador.InscricaoMunicipal.empty()) {
-    AnexarFilho(*no, GravarIdentificacaoTomador());
-  }
-  if (GerarTagNifTomador && t.Endereco.UF == "EX" && !t.IdentificacaoTomador.Nif.empty()) {
-    AnexarFilho(*no, GerarCampo(tcStr, "#38", "NifTomador", 1, 40, 1, t.IdentificacaoTomador.Nif, "NIF do Tomador"));
-  }
-  AnexarFilho(*no, GerarCampo(tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razao Social do Tomador"));
-  // A country left at 0 is Brazil, as an address read without a country code has it: only a
-  // country filled and other than Brazil makes the address a foreign one.
-  const int pais = t.Endereco.CodigoPais;
-  if (GerarEnderecoExterior && pais != 0 && pais != kPaisBrasil) {
-    AnexarFilho(*no, GravarEnderecoExterior());
-  } else {
-    AnexarFilho(*no, GravarEndereco());
-  }
-  if (!t.Contato.Telefone.empty() || !t.Contato.Email.empty()) AnexarFilho(*no, GravarContato());
-  IOrvoNFSeXProvider& p = Owner();
-  AnexarFilho(*no, GerarCampo(tcStr, "#48", "InscricaoEstadual", 1, 20, static_cast<int16_t>(NrOcorrInscEstTomador_2),
-                         t.IdentificacaoTomador.InscricaoEstadual, "Inscricao Estadual do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#49", "AtualizaTomador", 1, 1, static_cast<int16_t>(NrOcorrAtualizaTomador),
-                         p.SimNaoToStr(t.AtualizaTomador), "Atualiza Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#50", "TomadorExterior", 1, 1, static_cast<int16_t>(NrOcorrTomadorExterior),
-                         p.SimNaoToStr(t.TomadorExterior), "Tomador Exterior"));
+  CamposTomador.Gravar(*this, *no);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarIdentificacaoTomador() {
   TNode no = NovoElemento("IdentificacaoTomador");
-  const TIdentificacao& id = NFSe->Tomador.IdentificacaoTomador;
-  if (!id.CpfCnpj.empty()) AnexarFilho(*no, GravarCpfCnpj(id.CpfCnpj));
-  AnexarFilho(*no, GerarCampo(tcStr, "#37", "InscricaoMunicipal", 1, 15, static_cast<int16_t>(NrOcorrInscMunTomador),
-                         id.InscricaoMunicipal, "Inscricao Municipal do Tomador"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#38", "InscricaoEstadual", 1, 20, static_cast<int16_t>(NrOcorrInscEstTomador_1),
-                         id.InscricaoEstadual, "Inscricao Estadual do Tomador"));
+  CamposIdentificacaoTomador.Gravar(*this, *no);
   return no;
 }
 
@@ -730,21 +806,14 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarIntermediario() {
   const TDadosIntermediario& i = NFSe->Intermediario;
   if (i.RazaoSocial.empty() && i.Identificacao.CpfCnpj.empty()) return nullptr;
   TNode no = NovoElemento(TagIntermediario);
-  AnexarFilho(*no, GravarIdentificacaoIntermediario());
-  AnexarFilho(*no, GerarCampo(tcStr, "#48", "RazaoSocial", 1, 115, static_cast<int16_t>(NrOcorrRazaoSocialInterm),
-                         i.RazaoSocial, "Razao Social do Intermediario"));
-  AnexarFilho(*no, GerarCampo(tcStr, "#49", "CodigoMunicipio", 7, 7, static_cast<int16_t>(NrOcorrCodigoMunicInterm),
-                         i.CodigoMunicipio, "Codigo do Municipio do Intermediario"));
+  CamposIntermediario.Gravar(*this, *no);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarIdentificacaoIntermediario() {
-  const TIdentificacao& id = NFSe->Intermediario.Identificacao;
-  if (id.CpfCnpj.empty()) return nullptr;
+  if (NFSe->Intermediario.Identificacao.CpfCnpj.empty()) return nullptr;
   TNode no = NovoElemento("IdentificacaoIntermediario");
-  AnexarFilho(*no, GravarCpfCnpj(id.CpfCnpj));
-  AnexarFilho(*no, GerarCampo(tcStr, "#47", "InscricaoMunicipal", 1, 15, static_cast<int16_t>(NrOcorrInscEstInter),
-                         id.InscricaoMunicipal, "Inscricao Municipal do Intermediario"));
+  CamposIdentificacaoIntermediario.Gravar(*this, *no);
   return no;
 }
 

@@ -101,6 +101,14 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   TCampos CamposEndereco = ListaEndereco();            // the taker's
   TCampos CamposContato = ListaContato();              // the taker's
   TCampos CamposConstrucaoCivil = ListaConstrucaoCivil();
+  // The taker ("IdentificacaoTomador" only with a document or a municipal registration,
+  // "NifTomador" only with GerarTagNifTomador for a taker abroad, "Endereco" the foreign address
+  // with GerarEnderecoExterior and a country other than Brazil, "Contato" only when filled), its
+  // identification ("CpfCnpj" only when filled), the intermediary and its identification.
+  TCampos CamposTomador = ListaTomador();
+  TCampos CamposIdentificacaoTomador = ListaIdentificacaoTomador();
+  TCampos CamposIntermediario = ListaIntermediario();
+  TCampos CamposIdentificacaoIntermediario = ListaIdentificacaoIntermediario();
 
   // The model's text with the configured line-break text made the provider's.
   std::string ComQuebraDoProvedor(const std::string& ATexto);
@@ -165,6 +173,10 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   static const TCampos& ListaEndereco();
   static const TCampos& ListaContato();
   static const TCampos& ListaConstrucaoCivil();
+  static const TCampos& ListaTomador();
+  static const TCampos& ListaIdentificacaoTomador();
+  static const TCampos& ListaIntermediario();
+  static const TCampos& ListaIdentificacaoIntermediario();
 };
 
 }  // namespace orvo::nfse

@@ -542,6 +542,18 @@ TEST_F(RpsAbrasf2, MunicipalListEditsReachTheGroups) {
       {"a declaration field appended after the groups",
        [](TNFSeW_ABRASFv2& w) { w.CamposDeclaracao.MoverApos("Competencia", "Quartos"); },
        "</IncentivoFiscal><Competencia>"},
+      {"the taker's contact before its name",
+       [](TNFSeW_ABRASFv2& w) { w.CamposTomador.MoverAntes("Contato", "RazaoSocial"); },
+       "</IdentificacaoTomador><Contato>"},
+      {"the taker's municipal registration dropped",
+       [](TNFSeW_ABRASFv2& w) { w.CamposIdentificacaoTomador.Remover("InscricaoMunicipal"); },
+       "!<InscricaoMunicipal>998877</InscricaoMunicipal>"},
+      {"the intermediary's name first",
+       [](TNFSeW_ABRASFv2& w) { w.CamposIntermediario.MoverAntes("RazaoSocial", "IdentificacaoIntermediario"); },
+       "<RazaoSocial>Agencia Intermediaria SA</RazaoSocial><IdentificacaoIntermediario>"},
+      {"the intermediary's municipal registration dropped",
+       [](TNFSeW_ABRASFv2& w) { w.CamposIdentificacaoIntermediario.Remover("InscricaoMunicipal"); },
+       "!<InscricaoMunicipal>5555</InscricaoMunicipal>"},
   };
   for (const Caso& c : casos) {
     TNFSe n;

@@ -65,8 +65,8 @@ void TNFSeW_Betha::AjustarOpcoesGravacao() {
   // OutrasInformacoes before Status and the payment group after the construction works, where
   // Betha's schema takes them.
   NrOcorrOutrasInformacoes = 0;
-  GerarOutrasInformacoesAntesDoStatus = true;
-  GerarCondicaoPagamentoAposConstrucaoCivil = true;
+  CamposInfRps.MoverAntes("OutrasInformacoes", "Status");
+  CamposInfRps.MoverApos("CondicaoPagamento", "ConstrucaoCivil");
   NrOcorrValorISSRetido_1 = -1;
   NrOcorrValorISSRetido_2 = 0;
   NrOcorrInscEstTomador = 0;

@@ -84,6 +84,44 @@ int64_t Inteiro64OuZeroDBSeller204(const std::string& ATexto) {
   return rtl::TryStrToInt64(ATexto, v) ? v : 0;
 }
 
+
+// The intermediary's address: the national fields, or for the municipality "9999999" the foreign
+// ones (the NIF among them).
+int16_t NoBrasilDBSeller204(const TNFSeW_ABRASFv2& AEscritor) {
+  return AEscritor.NFSe->Intermediario.CodigoMunicipio != "9999999" ? int16_t{0} : int16_t{-1};
+}
+int16_t NoExteriorDBSeller204(const TNFSeW_ABRASFv2& AEscritor) {
+  return AEscritor.NFSe->Intermediario.CodigoMunicipio == "9999999" ? int16_t{0} : int16_t{-1};
+}
+using WIntermediario = TNFSeW_ABRASFv2;
+const TNFSeW_ABRASFv2::TCampo kCamposIntermediarioDBSeller204[] = {
+    {.Chave = "Cep", .Tag = "Cep", .Id = "#1", .Max = 8,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.CEP; }},
+    {.Chave = "xLgr", .Tag = "xLgr", .Id = "#1", .Max = 255, .OcorrenciaDe = &NoBrasilDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.Endereco; }},
+    {.Chave = "nro", .Tag = "nro", .Id = "#1", .Max = 60, .OcorrenciaDe = &NoBrasilDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.Numero; }},
+    {.Chave = "xCpl", .Tag = "xCpl", .Id = "#1", .Max = 156, .OcorrenciaDe = &NoBrasilDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.Complemento; }},
+    {.Chave = "xBairro", .Tag = "xBairro", .Id = "#1", .Max = 60, .OcorrenciaDe = &NoBrasilDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.Bairro; }},
+    {.Chave = "NIF", .Tag = "NIF", .Id = "#1", .Max = 40, .OcorrenciaDe = &NoExteriorDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Identificacao.Nif; }},
+    {.Chave = "cPais", .Tag = "cPais", .Id = "#1", .Tipo = TOrvoTipoCampo::tcInt, .Max = 4,
+     .OcorrenciaDe = &NoExteriorDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.CodigoPais; }},
+    {.Chave = "cEndPost", .Tag = "cEndPost", .Id = "#1", .Max = 11, .OcorrenciaDe = &NoExteriorDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.CEP; }},
+    {.Chave = "xCidade", .Tag = "xCidade", .Id = "#1", .Max = 60, .OcorrenciaDe = &NoExteriorDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.xMunicipio; }},
+    {.Chave = "xEstProvReg", .Tag = "xEstProvReg", .Id = "#1", .Max = 60, .OcorrenciaDe = &NoExteriorDBSeller204,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Endereco.UF; }},
+    {.Chave = "fone", .Tag = "fone", .Id = "#1", .Min = 6, .Max = 20,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Contato.Telefone; }},
+    {.Chave = "email", .Tag = "email", .Id = "#1", .Max = 80,
+     .Valor = [](WIntermediario& e) -> rtl::Variant { return e.NFSe->Intermediario.Contato.Email; }},
+};
+
 }  // namespace
 
 // ---- The writer -----------------------------------------------------------------------------------
@@ -148,32 +186,9 @@ void TNFSeW_DBSeller204::AjustarOpcoesGravacao() {
                                              }});
   CamposValores.Acrescentar({.Chave = "vReceb", .Tag = "vReceb", .Id = "#13", .Tipo = tcDe2, .Max = 15,
                              .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorRecebido; }});
-}
-
-TNFSeWClass::TNode TNFSeW_DBSeller204::GravarIntermediario() {
-  TNode no = TNFSeW_ABRASFv2::GravarIntermediario();
-  if (!no) return no;
-  const TDadosIntermediario& i = NFSe->Intermediario;
-  const TEndereco& e = i.Endereco;
-  const auto campo = [&](TOrvoTipoCampo tipo, const char* tag, int16_t min, int16_t max, const rtl::Variant& valor) {
-    AnexarDBSeller204(*no, GerarCampo(tipo, "#1", tag, min, max, 0, valor, ""));
-  };
-  campo(tcStr, "Cep", 1, 8, e.CEP);
-  if (i.CodigoMunicipio != "9999999") {
-    campo(tcStr, "xLgr", 1, 255, e.Endereco);
-    campo(tcStr, "nro", 1, 60, e.Numero);
-    campo(tcStr, "xCpl", 1, 156, e.Complemento);
-    campo(tcStr, "xBairro", 1, 60, e.Bairro);
-  } else {
-    campo(tcStr, "NIF", 1, 40, i.Identificacao.Nif);
-    campo(tcInt, "cPais", 1, 4, e.CodigoPais);
-    campo(tcStr, "cEndPost", 1, 11, e.CEP);
-    campo(tcStr, "xCidade", 1, 60, e.xMunicipio);
-    campo(tcStr, "xEstProvReg", 1, 60, e.UF);
-  }
-  campo(tcStr, "fone", 6, 20, i.Contato.Telefone);
-  campo(tcStr, "email", 1, 80, i.Contato.Email);
-  return no;
+  // The intermediary closed by its postal code, its address (a foreign one for the municipality
+  // "9999999") and its contact, each only when filled.
+  for (const TCampo& campo : kCamposIntermediarioDBSeller204) CamposIntermediario.Acrescentar(campo);
 }
 
 TNFSeWClass::TNode TNFSeW_DBSeller204::GravarEvento() {

@@ -31,10 +31,9 @@ class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
   // document; in "Servico" the NBS code, the operation and classification codes after the
   // municipal tax code and the non-requirement code after the requirement; in "Valores" the
   // PIS/COFINS situation after the federal values and the amount received at the end.
+  // The family's options and lists, then DBSeller's: among them the intermediary closed by the
+  // postal code, the address (a foreign one for "9999999") and the contact.
   void AjustarOpcoesGravacao() override;
-  // The layout's group followed by the postal code, the address (a foreign one for "9999999") and
-  // the contact.
-  TNode GravarIntermediario() override;
   // "DescricaoEvento" with the event's name, else "IdentificacaoEvento"; nothing without either.
   TNode GravarEvento() override;
   TNode GravarEnderecoExterior() override;

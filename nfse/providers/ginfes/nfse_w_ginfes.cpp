@@ -108,6 +108,56 @@ void GravarCampos(TNFSeW_Ginfes& AEscritor, dfe::TOrvoXmlNode& ANo, std::span<co
 
 bool Brasileiro(const TEndereco& AEndereco) { return AEndereco.CodigoPais == 0 || AEndereco.CodigoPais == 1058; }
 
+// "trib" after the values, with a percentage of the approximate taxes: the federal PIS/COFINS
+// (with a situation) and the totals.
+void GravarTribGinfes(TNFSeW_Ginfes& AEscritor, dfe::TOrvoXmlNode& ANo) {
+  const TNFSe& n = *AEscritor.NFSe;
+  const TtotTrib& tot = n.Servico.Valores.totTrib;
+  const TtribFed& fed = n.Servico.Valores.tribFed;
+  if (!(tot.pTotTribFed > 0 || tot.pTotTribEst > 0 || tot.pTotTribMun > 0 || tot.pTotTribSN > 0)) return;
+  TNFSeWClass::TNode trib = AEscritor.NovoElemento("trib");
+  if (fed.CST != TCST::cstVazio) {
+    TNFSeWClass::TNode tribFed = AEscritor.NovoElemento("tribFed");
+    TNFSeWClass::TNode piscofins = AEscritor.NovoElemento("piscofins");
+    piscofins->AppendChild(AEscritor.GerarCampo(tcStr, "#1", "CST", 2, 2, 1, CSTParaStr(fed.CST), "CST do PIS/COFINS"));
+    const bool aliquotasObrigatorias = fed.CST == TCST::cst04 || fed.CST == TCST::cst06;
+    if (fed.vBCPisCofins > 0 || fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vPis > 0 || fed.vCofins > 0 ||
+        aliquotasObrigatorias) {
+      GravarCampos(AEscritor, *piscofins, kPisCofins, n, aliquotasObrigatorias);
+    }
+    tribFed->AppendChild(std::move(piscofins));
+    trib->AppendChild(std::move(tribFed));
+  }
+  TNFSeWClass::TNode totTrib = AEscritor.NovoElemento("totTrib");
+  if (tot.pTotTribFed > 0 || tot.pTotTribEst > 0 || tot.pTotTribMun > 0) {
+    TNFSeWClass::TNode pTotTrib = AEscritor.NovoElemento("pTotTrib");
+    GravarCampos(AEscritor, *pTotTrib, kPTotTrib, n);
+    totTrib->AppendChild(std::move(pTotTrib));
+  } else {
+    GravarCampos(AEscritor, *totTrib, kPTotTribSN, n);
+  }
+  trib->AppendChild(std::move(totTrib));
+  ANo.AppendChild(std::move(trib));
+}
+
+// "Endereco" for a taker in Brazil; "EnderecoExterior" for one abroad with a street.
+void GravarEnderecoGinfes(TNFSeW_Ginfes& AEscritor, dfe::TOrvoXmlNode& ANo) {
+  const TEndereco& e = AEscritor.NFSe->Tomador.Endereco;
+  if (Brasileiro(e)) {
+    ANo.AppendChild(AEscritor.GravarEndereco());
+  } else if (!e.Endereco.empty()) {
+    TNFSeWClass::TNode no = AEscritor.NovoElemento("EnderecoExterior");
+    GravarCampos(AEscritor, *no, kEnderecoExterior, *AEscritor.NFSe);
+    ANo.AppendChild(std::move(no));
+  }
+}
+
+// The list belongs to this writer: the writer it is written with is this class.
+template <void (*AGravar)(TNFSeW_Ginfes&, dfe::TOrvoXmlNode&)>
+void DesteEscritor(TNFSeW_ABRASFv1& AEscritor, dfe::TOrvoXmlNode& ANo) {
+  AGravar(static_cast<TNFSeW_Ginfes&>(AEscritor), ANo);
+}
+
 }  // namespace
 
 void TNFSeW_Ginfes::AjustarOpcoesGravacao() {
@@ -130,6 +180,14 @@ void TNFSeW_Ginfes::AjustarOpcoesGravacao() {
                                GravarCampos(static_cast<TNFSeW_Ginfes&>(e), *comExt, kComExt, n);
                                no.AppendChild(std::move(comExt));
                              }});
+  // "Valores" closed by "trib" and the IBS/CBS group (when the note holds any of its data).
+  CamposValores.Acrescentar({.Chave = "trib", .Escrever = &DesteEscritor<&GravarTribGinfes>});
+  CamposValores.Acrescentar({.Chave = "IBSCBS", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                               if (TemIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                             }});
+  // The taker's address: the layout's for a taker in Brazil (country 1058, or none given), the
+  // foreign one for a taker abroad with a street, nothing for one abroad without.
+  CamposTomador.Substituir("Endereco", {.Chave = "Endereco", .Escrever = &DesteEscritor<&GravarEnderecoGinfes>});
 }
 
 bool TNFSeW_Ginfes::GerarXml() {
@@ -147,40 +205,6 @@ bool TNFSeW_Ginfes::TemIBSCBS(const TNFSe& ANota) {
          !g.imovel.ender.endExt.cEndPost.empty() || g.valores.trib.gIBSCBS.CST != TCSTIBSCBS::cstNenhum;
 }
 
-TNFSeWClass::TNode TNFSeW_Ginfes::GravarValores() {
-  TNode no = TNFSeW_ABRASFv1::GravarValores();
-  const TNFSe& n = *NFSe;
-  const TtotTrib& tot = n.Servico.Valores.totTrib;
-  const TtribFed& fed = n.Servico.Valores.tribFed;
-  if (tot.pTotTribFed > 0 || tot.pTotTribEst > 0 || tot.pTotTribMun > 0 || tot.pTotTribSN > 0) {
-    TNode trib = NovoElemento("trib");
-    if (fed.CST != TCST::cstVazio) {
-      TNode tribFed = NovoElemento("tribFed");
-      TNode piscofins = NovoElemento("piscofins");
-      piscofins->AppendChild(GerarCampo(tcStr, "#1", "CST", 2, 2, 1, CSTParaStr(fed.CST), "CST do PIS/COFINS"));
-      const bool aliquotasObrigatorias = fed.CST == TCST::cst04 || fed.CST == TCST::cst06;
-      if (fed.vBCPisCofins > 0 || fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vPis > 0 || fed.vCofins > 0 ||
-          aliquotasObrigatorias) {
-        GravarCampos(*this, *piscofins, kPisCofins, n, aliquotasObrigatorias);
-      }
-      tribFed->AppendChild(std::move(piscofins));
-      trib->AppendChild(std::move(tribFed));
-    }
-    TNode totTrib = NovoElemento("totTrib");
-    if (tot.pTotTribFed > 0 || tot.pTotTribEst > 0 || tot.pTotTribMun > 0) {
-      TNode pTotTrib = NovoElemento("pTotTrib");
-      GravarCampos(*this, *pTotTrib, kPTotTrib, n);
-      totTrib->AppendChild(std::move(pTotTrib));
-    } else {
-      GravarCampos(*this, *totTrib, kPTotTribSN, n);
-    }
-    trib->AppendChild(std::move(totTrib));
-    no->AppendChild(std::move(trib));
-  }
-  if (TemIBSCBS(n)) no->AppendChild(GravarIBSCBS(n.IBSCBS));
-  return no;
-}
-
 TNFSeWClass::TNode TNFSeW_Ginfes::GravarValoresIBSCBS(const Tvalorestrib& Valores) {
   TNode no = TNFSeW_ABRASFv1::GravarValoresIBSCBS(Valores);
   const TIBSCBSNfse& nfse = NFSe->infNFSe.IBSCBS;
@@ -188,15 +212,6 @@ TNFSeWClass::TNode TNFSeW_Ginfes::GravarValoresIBSCBS(const Tvalorestrib& Valore
                              "Código da localidade de incidência"));
   no->AppendChild(GerarCampo(tcDe2, "#1", "pRedutor", 1, 7, 1, nfse.pRedutor, "Percentual de redução"));
   no->AppendChild(GerarCampo(tcDe2, "#1", "vBC", 1, 15, 0, nfse.valores.vBC, "Base de cálculo do IBS/CBS"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_Ginfes::GravarEndereco() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  if (Brasileiro(e)) return TNFSeW_ABRASFv1::GravarEndereco();
-  if (e.Endereco.empty()) return nullptr;
-  TNode no = NovoElemento("EnderecoExterior");
-  GravarCampos(*this, *no, kEnderecoExterior, *NFSe);
   return no;
 }
 

@@ -21,16 +21,13 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
 
   bool GerarXml() override;
   // The family's options, then Ginfes's: "Servico" closed by "CodigoNbs" and, with an amount in
-  // foreign currency, "comExt".
+  // foreign currency, "comExt"; "Valores" closed by "trib" (with a percentage of the approximate
+  // taxes) and the IBS/CBS group (when the note holds any of its data); in "Tomador", "Endereco"
+  // for a taker in Brazil (country 1058, or none given), "EnderecoExterior" for one abroad with a
+  // street, nothing for one abroad without.
   void AjustarOpcoesGravacao() override;
   // The IBS/CBS "valores" followed by "cLocalidadeIncid", "pRedutor" and "vBC" of the NFS-e's group.
   TNode GravarValoresIBSCBS(const Tvalorestrib& Valores) override;
-  // The ABRASF 1.00 "Valores" followed by "trib" (with a percentage of the approximate taxes) and
-  // the IBS/CBS group (when the note holds any of its data).
-  TNode GravarValores() override;
-  // "Endereco" for a taker in Brazil (country 1058, or none given); "EnderecoExterior" for one
-  // abroad with a street; nothing for one abroad without.
-  TNode GravarEndereco() override;
 
   // Whether the note holds IBS/CBS data of the DPS (recipient name, property CIB or postal codes,
   // a tax situation).

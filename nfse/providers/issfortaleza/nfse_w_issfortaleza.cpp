@@ -75,6 +75,20 @@ void TNFSeW_ISSFortaleza::AjustarOpcoesGravacao() {
   PrefixoPadrao = "ns4";
   CamposServico.Acrescentar({.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 9,
                              .Valor = [](TNFSeW_ABRASFv1& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; }});
+  // "InfRps" closed by "IbsCbs" when the note holds IBS/CBS data.
+  CamposInfRps.Acrescentar({.Chave = "IbsCbs", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                              if (TemIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                            }});
+  // The construction work closed by the site's "Endereco" when it has a street.
+  CamposConstrucaoCivil.Acrescentar({.Chave = "Endereco", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                                       const TEndereco& obra = e.NFSe->ConstrucaoCivil.Endereco;
+                                       if (obra.Endereco.empty()) return;
+                                       TNode endereco = e.NovoElemento("Endereco");
+                                       for (const TCampoEnderecoFortaleza& c : kEnderecoObraFortaleza)
+                                         endereco->AppendChild(e.GerarCampo(tcStr, c.Id, c.Tag, c.Min, c.Max,
+                                                                            c.Ocorrencia, obra.*c.Campo, c.Descricao));
+                                       no.AppendChild(std::move(endereco));
+                                     }});
 }
 
 bool TNFSeW_ISSFortaleza::TemIBSCBS(const TNFSe& ANota) {
@@ -85,24 +99,7 @@ bool TNFSeW_ISSFortaleza::TemIBSCBS(const TNFSe& ANota) {
 
 // ---- "InfRps" and "Servico" ----------------------------------------------------------------------
 
-TNFSeWClass::TNode TNFSeW_ISSFortaleza::GravarInfRps() {
-  TNode no = TNFSeW_ABRASFv1::GravarInfRps();
-  if (TemIBSCBS(*NFSe)) no->AppendChild(GravarIBSCBS(NFSe->IBSCBS));
-  return no;
-}
-
 // ---- Construction site, event, export -----------------------------------------------------------------
-
-TNFSeWClass::TNode TNFSeW_ISSFortaleza::GravarConstrucaoCivil() {
-  TNode no = TNFSeW_ABRASFv1::GravarConstrucaoCivil();
-  const TEndereco& e = NFSe->ConstrucaoCivil.Endereco;
-  if (!no || e.Endereco.empty()) return no;
-  TNode endereco = NovoElemento("Endereco");
-  for (const TCampoEnderecoFortaleza& c : kEnderecoObraFortaleza)
-    endereco->AppendChild(GerarCampo(tcStr, c.Id, c.Tag, c.Min, c.Max, c.Ocorrencia, e.*c.Campo, c.Descricao));
-  no->AppendChild(std::move(endereco));
-  return no;
-}
 
 TNFSeWClass::TNode TNFSeW_ISSFortaleza::GravarEvento() {
   const TEvento& ev = NFSe->Servico.Evento;

@@ -20,7 +20,9 @@ class TNFSeW_ISSFortaleza : public TNFSeW_ABRASFv1 {
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_ISSFortaleza"; }
 
-  // The family's options, then Fortaleza's: "CodigoNbs" closes "Servico".
+  // The family's options, then Fortaleza's: "CodigoNbs" closes "Servico"; "IbsCbs" closes
+  // "InfRps" when the note holds IBS/CBS data; the site's "Endereco" closes "ConstrucaoCivil"
+  // (written only with a work code) when it has a street.
   void AjustarOpcoesGravacao() override;
   // "IbsCbs": the codes of the operation, the referenced keys, the recipient, the property and the
   // values.
@@ -34,11 +36,6 @@ class TNFSeW_ISSFortaleza : public TNFSeW_ABRASFv1 {
   std::vector<TNode> GravarDocumentos() override;
   // "GrupoIbsCbs": situation, classification, presumed credit, regular taxation, deferral.
   TNode GravarGIBSCBS(const TgIBSCBS& gIBSCBS) override;
-  // The ABRASF 1.00 "InfRps", then "IbsCbs" when the note holds IBS/CBS data.
-  TNode GravarInfRps() override;
-  // The ABRASF 1.00 "ConstrucaoCivil" (only with a work code), then the site's "Endereco" when it
-  // has a street.
-  TNode GravarConstrucaoCivil() override;
   // "Eventos" when the event has a name.
   TNode GravarEvento() override;
   TNode GravarEnderecoEvento() override;

@@ -59,12 +59,39 @@ TAcaoISSIntel AcaoISSIntel(TOrvoNFSeX& AOwner) {
 // ---- Writer ------------------------------------------------------------------------------------
 
 void TNFSeW_ISSIntel::AjustarOpcoesGravacao() {
-  TNFSeW_ServicoAbrasf1::AjustarOpcoesGravacao();
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   const auto& params = Owner().ConfigGeral().Params;
   DivAliq100 = !params.TemParametro("NaoDividir100");
   FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
                                 ? TFormatoItemListaServico::filsSemFormatacao
                                 : TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+  using W = TNFSeW_ABRASFv1;
+  CamposServico.InserirApos("ItemListaServico",
+                            {.Chave = "CodigoServicoNacional", .Tag = "CodigoServicoNacional", .Id = "#1", .Max = 12,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoServicoNacional; },
+                             .Descricao = "Código do Serviço Nacional"});
+  CamposServico.InserirApos("CodigoServicoNacional",
+                            {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 12,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                             .Descricao = "Código NBS"});
+  CamposValores.Acrescentar({.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#1", .Max = 1, .Ocorrencia = 1,
+                             .Valor = [](W& e) -> rtl::Variant {
+                               return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tribFed.tpRetPisCofins);
+                             },
+                             .Descricao = "Tipo de Retenção do PIS/COFINS"});
+  CamposValores.Acrescentar({.Chave = "PisCofinsCst", .Tag = "PisCofinsCst", .Id = "#1", .Min = 2, .Max = 2,
+                             .Ocorrencia = 1,
+                             .Valor = [](W& e) -> rtl::Variant { return CSTParaStr(e.NFSe->Servico.Valores.tribFed.CST); },
+                             .Descricao = "CST do PIS/COFINS"});
+  CamposValores.Acrescentar({.Chave = "BcPisCofins", .Tag = "BcPisCofins", .Id = "#1", .Tipo = tcDe2, .Max = 15,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.vBCPisCofins; },
+                             .Descricao = "Base de Cálculo do PIS/COFINS"});
+  CamposValores.Acrescentar({.Chave = "AliquotaPis", .Tag = "AliquotaPis", .Id = "#1", .Max = 5,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.pAliqPis; },
+                             .Descricao = "Alíquota do PIS", .TipoDaOpcao = &W::FormatoAliq});
+  CamposValores.Acrescentar({.Chave = "AliquotaCofins", .Tag = "AliquotaCofins", .Id = "#1", .Max = 5,
+                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.pAliqCofins; },
+                             .Descricao = "Alíquota do COFINS", .TipoDaOpcao = &W::FormatoAliq});
 }
 
 bool TNFSeW_ISSIntel::GerarXml() {
@@ -72,38 +99,9 @@ bool TNFSeW_ISSIntel::GerarXml() {
   const int32_t aliquota = NrOcorrAliquota;
   if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim || NFSe->NaturezaOperacao == TnfseNaturezaOperacao::no4)
     NrOcorrAliquota = 1;
-  const bool r = TNFSeW_ServicoAbrasf1::GerarXml();
+  const bool r = TNFSeW_ABRASFv1::GerarXml();
   NrOcorrAliquota = aliquota;
   return r;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSIntel::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
-  no->AppendChild(GravarValores());
-  std::vector<TNode> codigos;
-  codigos.push_back(GerarCampo(tcStr, "#1", "CodigoServicoNacional", 1, 12, 0, s.CodigoServicoNacional,
-                               "Código do Serviço Nacional"));
-  codigos.push_back(GerarCampo(tcStr, "#1", "CodigoNbs", 1, 12, 0, s.CodigoNBS, "Código NBS"));
-  GravarItemAteDiscriminacao(*no, std::move(codigos));
-  no->AppendChild(GerarCampo(tcStr, "#", "InformacoesComplementares", 1, 255,
-                             static_cast<int16_t>(NrOcorrInformacoesComplemetares),
-                             ComQuebraDoProvedor(NFSe->InformacoesComplementares), ""));
-  no->AppendChild(GravarCodigoMunicipioServico());
-  for (TNode& item : GravarItensServico()) no->AppendChild(std::move(item));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSIntel::GravarValores() {
-  TNode no = TNFSeW_ServicoAbrasf1::GravarValores();
-  const TtribFed& f = NFSe->Servico.Valores.tribFed;
-  no->AppendChild(GerarCampo(tcStr, "#1", "TpRetPisCofins", 1, 1, 1, tpRetPisCofinsParaStr(f.tpRetPisCofins),
-                             "Tipo de Retenção do PIS/COFINS"));
-  no->AppendChild(GerarCampo(tcStr, "#1", "PisCofinsCst", 2, 2, 1, CSTParaStr(f.CST), "CST do PIS/COFINS"));
-  no->AppendChild(GerarCampo(tcDe2, "#1", "BcPisCofins", 1, 15, 0, f.vBCPisCofins, "Base de Cálculo do PIS/COFINS"));
-  no->AppendChild(GerarCampo(FormatoAliq, "#1", "AliquotaPis", 1, 5, 0, f.pAliqPis, "Alíquota do PIS"));
-  no->AppendChild(GerarCampo(FormatoAliq, "#1", "AliquotaCofins", 1, 5, 0, f.pAliqCofins, "Alíquota do COFINS"));
-  return no;
 }
 
 // ---- Client ------------------------------------------------------------------------------------

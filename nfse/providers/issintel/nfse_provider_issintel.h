@@ -19,7 +19,6 @@
 #include "nfse/abrasf/nfse_r_abrasf_v1.h"
 #include "nfse/abrasf/nfse_w_abrasf_v1.h"
 #include "nfse/providers/nfse_provider_kit.h"
-#include "nfse/providers/nfse_servico_abrasf1.h"
 
 namespace orvo::nfse {
 
@@ -27,14 +26,13 @@ namespace orvo::nfse {
 // (digits only with "NaoFormatarItemServico"), the rate also at zero for a Simples Nacional opter
 // or nature 4, the national service code and NBS code after the item, and the PIS/COFINS
 // withholding, situation, base and rates after the values.
-class TNFSeW_ISSIntel : public TNFSeW_ServicoAbrasf1 {
+class TNFSeW_ISSIntel : public TNFSeW_ABRASFv1 {
  public:
-  using TNFSeW_ServicoAbrasf1::TNFSeW_ServicoAbrasf1;
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_ISSIntel"; }
   bool GerarXml() override;
+  // The family's options and lists, then ISSIntel's fields.
   void AjustarOpcoesGravacao() override;
-  TNode GravarServico() override;
-  TNode GravarValores() override;
 };
 
 using TNFSeR_ISSIntel = TNFSeR_ABRASFv1;

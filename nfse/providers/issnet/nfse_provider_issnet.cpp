@@ -68,28 +68,25 @@ void TNFSeW_ISSNet::AjustarOpcoesGravacao() {
                          &NrOcorrValorIss, &NrOcorrAliquota})
     *opcao = 1;
   PrefixoPadrao = "tc";
-}
-
-TNFSeWClass::TNode TNFSeW_ISSNet::GravarPrestador() {
-  TNode no = NovoElemento("Prestador");
-  const TIdentificacao& id = NFSe->Prestador.IdentificacaoPrestador;
-  no->AppendChild(GravarCpfCnpj(id.CpfCnpj));
-  no->AppendChild(GerarCampo(tcStr, "#35", "InscricaoMunicipal", 1, 15, 0, id.InscricaoMunicipal, "Inscrição Municipal"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSNet::GravarCodigoMunicipioServico() {
-  return GerarCampo(tcStr, "#33", "MunicipioPrestacaoServico", 1, 7, 1,
-                    foundation::FiltrarDigitos(NFSe->Servico.CodigoMunicipio), "Código IBGE do município");
-}
-
-std::vector<TNFSeWClass::TNode> TNFSeW_ISSNet::GravarMunicipioTomador() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  std::vector<TNode> elementos;
-  elementos.push_back(GerarCampo(tcStr, "#43", "Cidade", 7, 7, 0, foundation::FiltrarDigitos(e.CodigoMunicipio),
-                                 "Código IBGE do município"));
-  elementos.push_back(GerarCampo(tcStr, "#44", "Estado", 2, 2, 0, e.UF, "Sigla da UF"));
-  return elementos;
+  using W = TNFSeW_ABRASFv1;
+  CamposPrestador.Substituir("Cnpj", {.Chave = "CpfCnpj", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                        no.AppendChild(e.GravarCpfCnpj(e.NFSe->Prestador.IdentificacaoPrestador.CpfCnpj));
+                                      }});
+  CamposServico.Substituir("CodigoMunicipio",
+                           {.Chave = "MunicipioPrestacaoServico", .Tag = "MunicipioPrestacaoServico", .Id = "#33",
+                            .Max = 7, .Ocorrencia = 1,
+                            .Valor = [](W& e) -> rtl::Variant {
+                              return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoMunicipio);
+                            },
+                            .Descricao = "Código IBGE do município"});
+  CamposEndereco.Remover("CodigoPais");
+  // The same fields under the city's names.
+  TCampo cidade = CamposEndereco.Campo("CodigoMunicipio");
+  cidade.Chave = cidade.Tag = "Cidade";
+  CamposEndereco.Substituir("CodigoMunicipio", cidade);
+  TCampo estado = CamposEndereco.Campo("Uf");
+  estado.Chave = estado.Tag = "Estado";
+  CamposEndereco.Substituir("Uf", estado);
 }
 
 std::string TNFSeR_ISSNet::NormatizarXml(std::string_view AXml) {

@@ -33,13 +33,10 @@ class TNFSeW_ISSNet : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_ISSNet"; }
+  // The family's options, then ISSNet's: "Prestador" with the "CpfCnpj" group; in "Servico"
+  // "MunicipioPrestacaoServico" instead of "CodigoMunicipio"; in the taker's address "Cidade" and
+  // "Estado", never a country.
   void AjustarOpcoesGravacao() override;
-  // "Prestador" with the "CpfCnpj" group, then "InscricaoMunicipal".
-  TNode GravarPrestador() override;
-  // "MunicipioPrestacaoServico" instead of "CodigoMunicipio".
-  TNode GravarCodigoMunicipioServico() override;
-  // "Cidade" and "Estado"; never a country.
-  std::vector<TNode> GravarMunicipioTomador() override;
 };
 
 class TNFSeR_ISSNet : public TNFSeR_ABRASFv1 {

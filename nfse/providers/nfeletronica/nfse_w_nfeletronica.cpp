@@ -39,54 +39,52 @@ void TNFSeW_NFEletronica::AjustarOpcoesGravacao() {
   NrOcorrInscEstTomador = 1;
   NrOcorrFoneTomador = 1;
   NrOcorrEmailTomador = 1;
+  using W = TNFSeW_ABRASFv1;
+  // "Servico": no municipal taxation code, no complementary information, no items; the CNAE always,
+  // a longer description.
+  NrOcorrCodigoCnae = 1;
+  CamposServico.Manter({"Valores", "ItemListaServico", "CodigoCnae", "Discriminacao", "CodigoMunicipio"});
+  CamposServico.Campo("Discriminacao").Max = 4000;
+  // "Valores": every value always, "IssRetido" as the withheld amount, "ValorIR" and "ValorINSS".
+  CamposValores.Manter({"ValorServicos", "IssRetido", "ValorIr", "ValorPis", "ValorCofins", "ValorCsll", "ValorInss",
+                        "ValorIss", "BaseCalculo", "Aliquota", "ValorLiquidoNfse"});
+  CamposValores.Substituir("IssRetido",
+                           {.Chave = "IssRetido", .Tag = "IssRetido", .Id = "#20", .Tipo = tcDe2, .Max = 15,
+                            .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.ValorIssRetido; },
+                            .Descricao = "Valor do ISS Retido"});
+  for (const TCampo& campo : CamposValores.Campos()) {
+    TCampo& sempre = CamposValores.Campo(campo.Chave);
+    sempre.OcorrenciaDaOpcao = nullptr;
+    sempre.Ocorrencia = 1;
+  }
+  CamposValores.Campo("ValorIr").Tag = "ValorIR";
+  CamposValores.Campo("ValorInss").Tag = "ValorINSS";
+  // "Tomador": the payment condition as its last child; the document always as "Cnpj" (a CPF too),
+  // no NIF; the address with "Logradouro", no complement and no country, every field always.
+  CamposTomador.Acrescentar({.Chave = "CondicaoPagamento", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                               no.AppendChild(static_cast<TNFSeW_NFEletronica&>(e).GravarCondicaoPagamentoTomador());
+                             }});
+  CamposIdentificacaoTomador.Substituir("CpfCnpj", {.Chave = "CpfCnpj", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                                      const std::string& documento =
+                                                          e.NFSe->Tomador.IdentificacaoTomador.CpfCnpj;
+                                                      if (documento.empty()) return;
+                                                      TNode grupo = e.NovoElemento("CpfCnpj");
+                                                      grupo->AppendChild(e.GerarCampo(
+                                                          tcStr, "#36", "Cnpj", 11, 14, 1,
+                                                          foundation::FiltrarDigitos(documento), "CPF/CNPJ do Tomador"));
+                                                      no.AppendChild(std::move(grupo));
+                                                    }});
+  CamposIdentificacaoTomador.Remover("Nif");
+  CamposEndereco.Manter({"Endereco", "Numero", "Bairro", "CodigoMunicipio", "Uf", "Cep"});
+  CamposEndereco.Substituir("Endereco", {.Chave = "Logradouro", .Tag = "Logradouro", .Id = "#39", .Max = 60,
+                                         .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.Endereco; },
+                                         .Descricao = "Logradouro"});
+  CamposEndereco.Campo("Numero").Max = 60;
+  for (const TCampo& campo : CamposEndereco.Campos()) CamposEndereco.Campo(campo.Chave).Ocorrencia = 1;
 }
 
 void TNFSeW_NFEletronica::DefinirIdRps() {
   NFSe->InfID.ID = foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
-
-TNFSeWClass::TNode TNFSeW_NFEletronica::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
-  AnexarNFEletronica(*no, GravarValores());
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, 1,
-                                     AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                                     "Código do Item da Lista Prestação de Serviços"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#30", "CodigoCnae", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoCnae),
-                                     "Classificação Nacional de Atividades Econômicas"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 4000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                                     "Discriminação do Serviço"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#33", "CodigoMunicipio", 1, 7, 1,
-                                     foundation::FiltrarDigitos(s.CodigoMunicipio), "Código IBGE do município"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_NFEletronica::GravarValores() {
-  TNode no = NovoElemento("Valores");
-  const TValores& v = NFSe->Servico.Valores;
-  auto dinheiro = [this, &no](const char* id, const char* tag, double valor, const char* rotulo) {
-    AnexarNFEletronica(*no, GerarCampo(tcDe2, id, tag, 1, 15, 1, valor, rotulo));
-  };
-  dinheiro("#13", "ValorServicos", v.ValorServicos, "Valor do Serviço");
-  dinheiro("#20", "IssRetido", v.ValorIssRetido, "Valor do ISS Retido");
-  dinheiro("#18", "ValorIR", v.ValorIr, "Valor do IR");
-  dinheiro("#15", "ValorPis", v.ValorPis, "Valor do PIS");
-  dinheiro("#16", "ValorCofins", v.ValorCofins, "Valor do COFINS");
-  dinheiro("#19", "ValorCsll", v.ValorCsll, "Valor do CSLL");
-  dinheiro("#17", "ValorINSS", v.ValorInss, "Valor do INSS");
-  dinheiro("#21", "ValorIss", v.ValorIss, "Valor do Imposto sobre Serviço");
-  dinheiro("#24", "BaseCalculo", v.BaseCalculo, "Valor da Base de Cálculo do ISSQN");
-  AnexarNFEletronica(*no, GerarCampo(FormatoAliq, "#25", "Aliquota", 1, 5, 1, AjustarAliquota(DivAliq100, v.Aliquota),
-                                     "Alíquota"));
-  dinheiro("#26", "ValorLiquidoNfse", v.ValorLiquidoNfse, "Valor Liquido da NFS-e");
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_NFEletronica::GravarTomador() {
-  TNode no = TNFSeW_ABRASFv1::GravarTomador();
-  // A note without a taker has no group to carry the payment condition.
-  if (no) AnexarNFEletronica(*no, GravarCondicaoPagamentoTomador());
-  return no;
 }
 
 TNFSeWClass::TNode TNFSeW_NFEletronica::GravarCondicaoPagamentoTomador() {
@@ -98,41 +96,6 @@ TNFSeWClass::TNode TNFSeW_NFEletronica::GravarCondicaoPagamentoTomador() {
                                      "Instrução de Pagamento"));
   AnexarNFEletronica(*no, GerarCampo(tcInt, "#", "CodigoVencimento", 3, 3, 1, c.CodigoVencimento,
                                      "Código de Vencimento"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_NFEletronica::GravarIdentificacaoTomador() {
-  TNode no = NovoElemento("IdentificacaoTomador");
-  const TIdentificacao& id = NFSe->Tomador.IdentificacaoTomador;
-  if (!id.CpfCnpj.empty()) {
-    // A CPF travels in "Cnpj" too.
-    TNode doc = NovoElemento("CpfCnpj");
-    AnexarNFEletronica(*doc, GerarCampo(tcStr, "#36", "Cnpj", 11, 14, 1, foundation::FiltrarDigitos(id.CpfCnpj),
-                                        "CPF/CNPJ do Tomador"));
-    AnexarNFEletronica(*no, std::move(doc));
-  }
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#37", "InscricaoMunicipal", 1, 15, static_cast<int16_t>(NrOcorrInscMunTomador),
-                                     id.InscricaoMunicipal, "Inscrição Municipal"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#38", "InscricaoEstadual", 1, 20, static_cast<int16_t>(NrOcorrInscEstTomador),
-                                     id.InscricaoEstadual, "Inscrição Estadual"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_NFEletronica::GravarEndereco() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  // A complement alone does not make an address.
-  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-      e.CEP.empty()) {
-    return nullptr;
-  }
-  TNode no = NovoElemento("Endereco");
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#39", "Logradouro", 1, 60, 1, e.Endereco, "Logradouro"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#40", "Numero", 1, 60, 1, e.Numero, "Número do Logradouro"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#42", "Bairro", 1, 60, 1, e.Bairro, "Bairro"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 1, foundation::FiltrarDigitos(e.CodigoMunicipio),
-                                     "Código IBGE do município"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#44", "Uf", 2, 2, 1, e.UF, "Sigla da UF"));
-  AnexarNFEletronica(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, 1, foundation::FiltrarDigitos(e.CEP), "CEP"));
   return no;
 }
 

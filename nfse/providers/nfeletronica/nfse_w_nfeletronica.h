@@ -21,15 +21,11 @@ class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_NFEletronica"; }
+  // The family's options and lists, then NFEletronica's (the groups as said above).
   void AjustarOpcoesGravacao() override;
   // The digits of the RPS number followed by its series.
   void DefinirIdRps() override;
-  TNode GravarServico() override;
-  TNode GravarValores() override;
-  // The layout's taker with the payment condition as its last child.
-  TNode GravarTomador() override;
-  TNode GravarIdentificacaoTomador() override;
-  TNode GravarEndereco() override;
+  // The taker's last child.
   TNode GravarCondicaoPagamentoTomador();
 };
 

@@ -22,8 +22,6 @@ namespace {
 
 void AnexarNFSeBrasil(dfe::TOrvoXmlNode& ANo, TNFSeWClass::TNode AFilho) { ANo.AppendChild(std::move(AFilho)); }
 
-int16_t OcorrNFSeBrasil(int32_t AValor) { return static_cast<int16_t>(AValor); }
-
 // The city's decimal text: its thousands marks (".") out, the comma the decimal point.
 double DecimalNFSeBrasil(const std::string& ATexto) {
   std::string texto = ATexto;
@@ -50,6 +48,7 @@ rtl::TDateTime DataDiaPrimeiroNFSeBrasil(const std::string& ATexto) {
 void TNFSeW_NFSeBrasil::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   using W = TNFSeW_NFSeBrasil;
+  using W1 = TNFSeW_ABRASFv1;
   FormatoAliq = tcDe2;
   NrOcorrInscEstTomador = 0;
   for (int32_t W::* opcao :
@@ -63,6 +62,41 @@ void TNFSeW_NFSeBrasil::AjustarOpcoesGravacao() {
                              &W::NrOcorrValorISSRetido_2, &W::NrOcorrOptanteSN, &W::NrOcorrIncentCult}) {
     this->*opcao = -1;
   }
+  // "Servico": the municipal taxation code before the CNAE (always written), the free text as
+  // "Observacoes" in the place of the complementary information, no items.
+  NrOcorrCodigoCnae = 1;
+  CamposServico.MoverAntes("CodigoTributacaoMunicipio", "CodigoCnae");
+  CamposServico.Substituir("InformacoesComplementares",
+                           {.Chave = "Observacoes", .Tag = "Observacoes", .Id = "#33", .Max = 2000,
+                            .Valor = [](W1& e) -> rtl::Variant { return e.ComQuebraDoProvedor(e.NFSe->OutrasInformacoes); },
+                            .Descricao = "Discriminação do Serviço"});
+  CamposServico.Remover("ItensServico");
+  // "Tomador": no identification for a taker abroad; the e-mail and the phone after the address,
+  // without a contact group.
+  CamposTomador.Substituir("IdentificacaoTomador", {.Chave = "IdentificacaoTomador", .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+                                                      const TDadosTomador& t = e.NFSe->Tomador;
+                                                      if (t.Endereco.UF != "EX" &&
+                                                          (!t.IdentificacaoTomador.CpfCnpj.empty() ||
+                                                           !t.IdentificacaoTomador.InscricaoMunicipal.empty()))
+                                                        no.AppendChild(e.GravarIdentificacaoTomador());
+                                                    }});
+  CamposTomador.Substituir("Contato", {.Chave = "Email", .Tag = "Email", .Id = "#46", .Max = 80,
+                                       .OcorrenciaDaOpcao = &W1::NrOcorrEmailTomador,
+                                       .Valor = [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Contato.Email; },
+                                       .Descricao = "Endereço de E-mail"});
+  CamposTomador.InserirApos("Email", {.Chave = "Telefone", .Tag = "Telefone", .Id = "#47", .Max = 11,
+                                      .OcorrenciaDaOpcao = &W1::NrOcorrFoneTomador,
+                                      .Valor = [](W1& e) -> rtl::Variant {
+                                        return foundation::FiltrarDigitos(e.NFSe->Tomador.Contato.Telefone);
+                                      },
+                                      .Descricao = "Telefone"});
+  // The address: municipality and UF as given (no length of seven and two), no country code.
+  CamposEndereco.Substituir("CodigoMunicipio",
+                            {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .Id = "#43", .Max = 7,
+                             .Valor = [](W1& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.CodigoMunicipio; },
+                             .Descricao = "Código IBGE do município"});
+  CamposEndereco.Campo("Uf").Min = 1;
+  CamposEndereco.Remover("CodigoPais");
 }
 
 bool TNFSeW_NFSeBrasil::GerarXml() {
@@ -76,64 +110,6 @@ bool TNFSeW_NFSeBrasil::GerarXml() {
 }
 
 void TNFSeW_NFSeBrasil::DefinirIdRps() { NFSe->InfID.ID = NFSe->IdentificacaoRps.Numero; }
-
-TNFSeWClass::TNode TNFSeW_NFSeBrasil::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  const TDadosServico& s = NFSe->Servico;
-  AnexarNFSeBrasil(*no, GravarValores());
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#29", "ItemListaServico", 1, 5, OcorrNFSeBrasil(NrOcorrItemListaServico),
-                                   AplicarFormatoItemServico(s.ItemListaServico, FormatoItemListaServico),
-                                   "Código do Item da Lista Prestação de Serviços"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#30", "CodigoTributacaoMunicipio", 1, 20, 0, s.CodigoTributacaoMunicipio,
-                                   "Codigo de tributação pelo ISSQN do municipio"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#31", "CodigoCnae", 1, 7, 1, foundation::FiltrarDigitos(s.CodigoCnae),
-                                   "Classificação Nacional de Atividades Econômicas"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#32", "Discriminacao", 1, 2000, 1, ComQuebraDoProvedor(s.Discriminacao),
-                                   "Discriminação do Serviço"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#33", "Observacoes", 1, 2000, 0, ComQuebraDoProvedor(NFSe->OutrasInformacoes),
-                                   "Discriminação do Serviço"));
-  AnexarNFSeBrasil(*no, GravarCodigoMunicipioServico());
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_NFSeBrasil::GravarTomador() {
-  const TDadosTomador& t = NFSe->Tomador;
-  if (t.IdentificacaoTomador.CpfCnpj.empty() && t.RazaoSocial.empty() && t.Endereco.Endereco.empty() &&
-      t.Contato.Telefone.empty() && t.Contato.Email.empty()) {
-    return nullptr;
-  }
-  TNode no = NovoElemento("Tomador");
-  if (t.Endereco.UF != "EX" &&
-      (!t.IdentificacaoTomador.CpfCnpj.empty() || !t.IdentificacaoTomador.InscricaoMunicipal.empty())) {
-    AnexarNFSeBrasil(*no, GravarIdentificacaoTomador());
-  }
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#38", "RazaoSocial", 1, 115, 0, t.RazaoSocial, "Razão social ou Nome"));
-  AnexarNFSeBrasil(*no, GravarEndereco());
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#46", "Email", 1, 80, OcorrNFSeBrasil(NrOcorrEmailTomador), t.Contato.Email,
-                                   "Endereço de E-mail"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#47", "Telefone", 1, 11, OcorrNFSeBrasil(NrOcorrFoneTomador),
-                                   foundation::FiltrarDigitos(t.Contato.Telefone), "Telefone"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_NFSeBrasil::GravarEndereco() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-      e.CEP.empty()) {
-    return nullptr;
-  }
-  TNode no = NovoElemento("Endereco");
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#41", "Complemento", 1, 60, OcorrNFSeBrasil(NrOcorrComplTomador),
-                                   e.Complemento, "Complemento"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#43", "CodigoMunicipio", 1, 7, 0, e.CodigoMunicipio,
-                                   "Código IBGE do município"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#44", "Uf", 1, 2, 0, e.UF, "Sigla da UF"));
-  AnexarNFSeBrasil(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, 0, foundation::FiltrarDigitos(e.CEP), "CEP"));
-  return no;
-}
 
 // ---- The NFS-e ---------------------------------------------------------------------------------
 

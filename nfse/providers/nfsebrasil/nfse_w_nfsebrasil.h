@@ -28,14 +28,11 @@ class TNFSeW_NFSeBrasil : public TNFSeW_ABRASFv1 {
   // The root "Rps" without namespace holding "InfRps"; the description is never rebuilt from the
   // service items.
   bool GerarXml() override;
+  // The family's options and lists, then NFSeBrasil's (the service, the taker and its address as
+  // said above).
   void AjustarOpcoesGravacao() override;
   // The Id is the RPS number as stored.
   void DefinirIdRps() override;
-  TNode GravarServico() override;
-  // No "IdentificacaoTomador" for a taker whose UF is "EX"; "Email" and "Telefone" after the address.
-  TNode GravarTomador() override;
-  // Municipality and UF as given (no length of seven and two), no country code.
-  TNode GravarEndereco() override;
 };
 
 class TNFSeR_NFSeBrasil : public TNFSeR_ABRASFv1 {

@@ -62,6 +62,11 @@ void TNFSeW_Publica::AjustarOpcoesGravacao() {
   CamposValores.Acrescentar({.Chave = "TribMun", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
                                no.AppendChild(static_cast<TNFSeW_Publica&>(e).GravarTribMun());
                              }});
+  // The taker's address: "Cep" before "CodigoPais", the municipality's name last.
+  CamposEndereco.MoverAntes("Cep", "CodigoPais");
+  CamposEndereco.Acrescentar({.Chave = "Municipio", .Tag = "Municipio", .Id = "#46", .Max = 60,
+                              .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Tomador.Endereco.xMunicipio; },
+                              .Descricao = "Bairro"});
 }
 
 // ---- Service and values ----------------------------------------------------------------------------
@@ -120,29 +125,6 @@ TNFSeWClass::TNode TNFSeW_Publica::GravarTribMun() {
 }
 
 // ---- Taker's address ---------------------------------------------------------------------------------
-
-TNFSeWClass::TNode TNFSeW_Publica::GravarEndereco() {
-  const TEndereco& e = NFSe->Tomador.Endereco;
-  if (e.Endereco.empty() && e.Numero.empty() && e.Bairro.empty() && e.CodigoMunicipio.empty() && e.UF.empty() &&
-      e.CEP.empty())
-    return nullptr;
-  const std::string municipio = foundation::FiltrarDigitos(e.CodigoMunicipio);
-  TNode no = NovoElemento("Endereco");
-  AnexarPublica(*no, GerarCampo(tcStr, "#39", "Endereco", 1, 125, 0, e.Endereco, "Logradouro"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#40", "Numero", 1, 10, 0, e.Numero, "Número do Logradouro"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#41", "Complemento", 1, 60, static_cast<int16_t>(NrOcorrComplTomador),
-                                e.Complemento, "Complemento"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#42", "Bairro", 1, 60, 0, e.Bairro, "Bairro"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#43", "CodigoMunicipio", 7, 7, 0, municipio, "Código IBGE do município"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#44", "Uf", 2, 2, 0, e.UF, "Sigla da UF"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#45", "Cep", 8, 8, 0, foundation::FiltrarDigitos(e.CEP), "CEP"));
-  // The country belongs to a taker abroad only, unless the municipality always asks for it.
-  if (municipio == "9999999" || NrOcorrCodigoPaisTomador == 1)
-    AnexarPublica(*no, GerarCampo(tcInt, "#45", "CodigoPais", 4, 4, static_cast<int16_t>(NrOcorrCodigoPaisTomador),
-                                  e.CodigoPais, "Código do País"));
-  AnexarPublica(*no, GerarCampo(tcStr, "#46", "Municipio", 1, 60, 0, e.xMunicipio, "Bairro"));
-  return no;
-}
 
 // ---- Recipient and property --------------------------------------------------------------------------
 

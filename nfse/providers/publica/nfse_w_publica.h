@@ -25,9 +25,9 @@ class TNFSeW_Publica : public TNFSeW_ABRASFv1 {
   std::string ClassName() const override { return "TNFSeW_Publica"; }
   // The family's options, then Publica's: "Servico" closed by the municipality and country of the
   // service, "cNBS" and the foreign trade group; "Valores" by the service unit, the federal taxes
-  // and the municipal taxation.
+  // and the municipal taxation; the taker's address with "Cep" before "CodigoPais" and closed by
+  // the municipality's name.
   void AjustarOpcoesGravacao() override;
-  TNode GravarEndereco() override;
   // Only for a work of kind 1 (its address) or 2 (its code).
   TNode GravarConstrucaoCivil() override;
   // Nothing without instalments; more than ten are all written, with an alert.

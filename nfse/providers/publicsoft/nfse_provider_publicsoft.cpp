@@ -15,6 +15,8 @@
 
 namespace orvo::nfse {
 
+using enum TOrvoTipoCampo;
+
 namespace {
 
 constexpr const char* kDeclaracaoPublicSoft = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";

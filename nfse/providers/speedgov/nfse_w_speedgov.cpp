@@ -211,25 +211,6 @@ const CampoSpeedGov kPisCofins[] = {
      "Alíquota do COFINS"},
 };
 
-// The tax totals: CBS, state IBS and municipal IBS.
-const CampoSpeedGov kTotaisTributos[] = {
-    {"pTotTribFed", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorCbs; },
-     "Total dos Tributos Federais"},
-    {"pTotTribEst", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorIbsEstadual; },
-     "Total dos Tributos Estaduais"},
-    {"pTotTribMun", tcDe2, 1, 15, 0, [](W&, const TNFSe& n) -> V { return IbsDps(n).ValorIbsMunicipal; },
-     "Total dos Tributos Municipais"},
-};
-
-// The service's codes and descriptions after the municipality.
-const CampoSpeedGov kServicoFinal[] = {
-    {"cNBS", tcStr, 1, 9, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoNBS; }, "Código NBS"},
-    {"xDescServ", tcStr, 1, 2000, 0, [](W&, const TNFSe& n) -> V { return n.Servico.Descricao; },
-     "Descrição do Serviço"},
-    {"cIntContrib", tcStr, 1, 2000, 0, [](W&, const TNFSe& n) -> V { return n.Servico.CodigoInterContr; },
-     "Código Interno do Contribuinte"},
-};
-
 // The elements of the table into ANo. A presence of -1 follows the writer's NrOcorrtpOper, -2 its
 // NrOcorrindDest.
 void GravarCampos(W& AEscritor, dfe::TOrvoXmlNode& ANo, std::span<const CampoSpeedGov> ACampos, const TNFSe& ANota) {
@@ -246,9 +227,81 @@ bool Preenchido(const std::string& ATexto) { return !rtl::Trim(ATexto).empty(); 
 
 }  // namespace
 
+namespace {
+
+// The service's codes and descriptions after the municipality, and the tax totals after the
+// layout's values (CBS, state IBS and municipal IBS): each only with a value.
+using W1 = TNFSeW_ABRASFv1;
+const W1::TCampo kCamposServicoFinal[] = {
+    {.Chave = "cNBS", .Tag = "cNBS", .Id = "#1", .Max = 9,
+     .Valor = [](W1& e) -> V { return e.NFSe->Servico.CodigoNBS; }, .Descricao = "Código NBS"},
+    {.Chave = "xDescServ", .Tag = "xDescServ", .Id = "#1", .Max = 2000,
+     .Valor = [](W1& e) -> V { return e.NFSe->Servico.Descricao; }, .Descricao = "Descrição do Serviço"},
+    {.Chave = "cIntContrib", .Tag = "cIntContrib", .Id = "#1", .Max = 2000,
+     .Valor = [](W1& e) -> V { return e.NFSe->Servico.CodigoInterContr; },
+     .Descricao = "Código Interno do Contribuinte"},
+};
+const W1::TCampo kCamposTotaisTributos[] = {
+    {.Chave = "pTotTribFed", .Tag = "pTotTribFed", .Id = "#1", .Tipo = tcDe2, .Max = 15,
+     .Valor = [](W1& e) -> V { return IbsDps(*e.NFSe).ValorCbs; }, .Descricao = "Total dos Tributos Federais"},
+    {.Chave = "pTotTribEst", .Tag = "pTotTribEst", .Id = "#1", .Tipo = tcDe2, .Max = 15,
+     .Valor = [](W1& e) -> V { return IbsDps(*e.NFSe).ValorIbsEstadual; },
+     .Descricao = "Total dos Tributos Estaduais"},
+    {.Chave = "pTotTribMun", .Tag = "pTotTribMun", .Id = "#1", .Tipo = tcDe2, .Max = 15,
+     .Valor = [](W1& e) -> V { return IbsDps(*e.NFSe).ValorIbsMunicipal; },
+     .Descricao = "Total dos Tributos Municipais"},
+};
+
+// A group of SpeedGov's tables, appended when the note holds what it needs.
+template <const char* AGrupo, std::span<const CampoSpeedGov> (*ACampos)(), bool (*ATem)(const TNFSe&)>
+void GrupoSpeedGov(W1& AEscritor, dfe::TOrvoXmlNode& ANo) {
+  const TNFSe& n = *AEscritor.NFSe;
+  if (!ATem(n)) return;
+  TNFSeWClass::TNode grupo = AEscritor.NovoElemento(AGrupo);
+  GravarCampos(static_cast<W&>(AEscritor), *grupo, ACampos(), n);
+  ANo.AppendChild(std::move(grupo));
+}
+
+constexpr char kDadosDPSTag[] = "DadosDPS";
+constexpr char kControleIBSCBSTag[] = "ControleIBSCBS";
+constexpr char kIBSCBSTag[] = "IBSCBS";
+std::span<const CampoSpeedGov> CamposDadosDPS() { return kDadosDPS; }
+std::span<const CampoSpeedGov> CamposControleIBSCBS() { return kControleIBSCBS; }
+std::span<const CampoSpeedGov> CamposIBSCBS() { return kIBSCBS; }
+bool TemLocalDeEmissao(const TNFSe& n) { return Preenchido(n.cLocEmi); }
+bool TemIndicadorDaOperacao(const TNFSe& n) { return Preenchido(n.IBSCBS.cIndOp); }
+bool TemLocalDeIncidencia(const TNFSe& n) {
+  const TIBSCBSNfse& incidencia = n.infNFSe.IBSCBS;
+  return Preenchido(incidencia.xLocalidadeIncid) || incidencia.cLocalidadeIncid > 0;
+}
+
+}  // namespace
+
 void TNFSeW_SpeedGov::AjustarOpcoesGravacao() {
-  TNFSeW_ServicoAbrasf1::AjustarOpcoesGravacao();
+  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
   FormatoItemListaServico = TFormatoItemListaServico::filsNaoSeAplica;
+  // "InfRps": the layout's, then the national DPS data, the IBS/CBS control and values, the
+  // competence. The recipient stays in the layout's place, written once.
+  CamposInfRps.Acrescentar({.Chave = "DadosDPS", .Escrever = &GrupoSpeedGov<kDadosDPSTag, &CamposDadosDPS,
+                                                                            &TemLocalDeEmissao>});
+  CamposInfRps.Acrescentar({.Chave = "ControleIBSCBS", .Escrever = &GrupoSpeedGov<kControleIBSCBSTag,
+                                                                                  &CamposControleIBSCBS,
+                                                                                  &TemIndicadorDaOperacao>});
+  CamposInfRps.Acrescentar(
+      {.Chave = "IBSCBS", .Escrever = &GrupoSpeedGov<kIBSCBSTag, &CamposIBSCBS, &TemLocalDeIncidencia>});
+  CamposInfRps.Acrescentar({.Chave = "DataCompetencia", .Tag = "DataCompetencia", .Id = "#1", .Tipo = tcDat,
+                            .Max = 10, .Valor = [](W1& e) -> V { return rtl::VarFromDateTime(e.NFSe->Competencia); },
+                            .Descricao = "Data de Competência"});
+  // "Servico": no complementary information, no items; the codes after the municipality.
+  CamposServico.Remover({"InformacoesComplementares", "ItensServico"});
+  for (const W1::TCampo& campo : kCamposServicoFinal) CamposServico.Acrescentar(campo);
+  // "Valores": the PIS/COFINS elements (with a PIS situation or a rate), then the totals.
+  CamposValores.Acrescentar({.Chave = "PisCofins", .Escrever = [](W1& e, dfe::TOrvoXmlNode& no) {
+                               const TValores& v = e.NFSe->Servico.Valores;
+                               if (v.CSTPis != TCSTPis::cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0)
+                                 GravarCampos(static_cast<W&>(e), no, kPisCofins, *e.NFSe);
+                             }});
+  for (const W1::TCampo& campo : kCamposTotaisTributos) CamposValores.Acrescentar(campo);
 }
 
 double TNFSeW_SpeedGov::IBSValorTotal(const TNFSe& ANota) {
@@ -259,49 +312,6 @@ std::string TNFSeW_SpeedGov::DhEmiSpeedGov(const TNFSe& ANota) {
   if (ANota.DataEmissao <= 0) return {};
   return foundation::DataHoraIso(ANota.DataEmissao) +
          foundation::TextoDoFusoHorario(ANota.Prestador.Endereco.UF, ANota.DataEmissao);
-}
-
-TNFSeWClass::TNode TNFSeW_SpeedGov::GravarInfRps() {
-  TNode no = TNFSeW_ServicoAbrasf1::GravarInfRps();
-  const TNFSe& n = *NFSe;
-  // The recipient is written once, by the layout's step above.
-  if (Preenchido(n.cLocEmi)) {
-    TNode dados = NovoElemento("DadosDPS");
-    GravarCampos(*this, *dados, kDadosDPS, n);
-    no->AppendChild(std::move(dados));
-  }
-  if (Preenchido(n.IBSCBS.cIndOp)) {
-    TNode controle = NovoElemento("ControleIBSCBS");
-    GravarCampos(*this, *controle, kControleIBSCBS, n);
-    no->AppendChild(std::move(controle));
-  }
-  const TIBSCBSNfse& incidencia = n.infNFSe.IBSCBS;
-  if (Preenchido(incidencia.xLocalidadeIncid) || incidencia.cLocalidadeIncid > 0) {
-    TNode ibscbs = NovoElemento("IBSCBS");
-    GravarCampos(*this, *ibscbs, kIBSCBS, n);
-    no->AppendChild(std::move(ibscbs));
-  }
-  no->AppendChild(
-      GerarCampo(tcDat, "#1", "DataCompetencia", 1, 10, 0, rtl::VarFromDateTime(n.Competencia), "Data de Competência"));
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_SpeedGov::GravarServico() {
-  TNode no = NovoElemento("Servico");
-  no->AppendChild(GravarValores());
-  GravarItemAteDiscriminacao(*no, {});
-  no->AppendChild(GravarCodigoMunicipioServico());
-  GravarCampos(*this, *no, kServicoFinal, *NFSe);
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_SpeedGov::GravarValores() {
-  TNode no = TNFSeW_ServicoAbrasf1::GravarValores();
-  const TValores& v = NFSe->Servico.Valores;
-  if (v.CSTPis != TCSTPis::cstPisVazio || v.AliquotaPis > 0 || v.AliquotaCofins > 0)
-    GravarCampos(*this, *no, kPisCofins, *NFSe);
-  GravarCampos(*this, *no, kTotaisTributos, *NFSe);
-  return no;
 }
 
 TNFSeWClass::TNode TNFSeW_SpeedGov::GravarDestinatario() {

@@ -10,25 +10,22 @@
 #pragma once
 #include <string>
 
-#include "nfse/providers/nfse_servico_abrasf1.h"
+#include "nfse/abrasf/nfse_w_abrasf_v1.h"
 
 namespace orvo::nfse {
 
-class TNFSeW_SpeedGov : public TNFSeW_ServicoAbrasf1 {
+class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
  public:
-  using TNFSeW_ServicoAbrasf1::TNFSeW_ServicoAbrasf1;
+  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_SpeedGov"; }
 
-  // The layout's set-up, then the item code written as the note holds it.
-  void AjustarOpcoesGravacao() override;
-  // The layout's "InfRps", then "DadosDPS" (with a place of issue), "ControleIBSCBS" (with an
+  // The layout's set-up, then the item code written as the note holds it and the layout's lists
+  // edited: "InfRps" closed by "DadosDPS" (with a place of issue), "ControleIBSCBS" (with an
   // operation indicator), "IBSCBS" (with a place of incidence) and "DataCompetencia" (with a
-  // competence).
-  TNode GravarInfRps() override;
-  TNode GravarServico() override;
-  // The layout's "Valores", then the PIS/COFINS elements (with a PIS situation or a rate) and
-  // "pTotTribFed", "pTotTribEst", "pTotTribMun" (each only when not zero).
-  TNode GravarValores() override;
+  // competence); "Servico" without complementary information and items, closed by "cNBS",
+  // "xDescServ" and "cIntContrib"; "Valores" closed by the PIS/COFINS elements (with a PIS
+  // situation or a rate) and "pTotTribFed", "pTotTribEst", "pTotTribMun" (each only when not zero).
+  void AjustarOpcoesGravacao() override;
   // "Destinatario" of the recipient with a name (the address block only with a city or country
   // name); nothing without a name.
   TNode GravarDestinatario() override;

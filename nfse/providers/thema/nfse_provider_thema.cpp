@@ -105,15 +105,14 @@ void TNFSeW_Thema::AjustarOpcoesGravacao() {
   NrOcorrAliquota = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
   NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
   DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-}
-
-TNFSeWClass::TNode TNFSeW_Thema::GravarConstrucaoCivil() {
-  const TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
-  if (cc.CodigoObra.empty()) return nullptr;
-  TNode no = NovoElemento("ContrucaoCivil");
-  no->AppendChild(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Código da Obra"));
-  no->AppendChild(GerarCampo(tcStr, "#52", "Art", 1, 15, 1, cc.Art, "Arte"));
-  return no;
+  // The layout's construction work under the city's spelling of the group, "ContrucaoCivil".
+  CamposInfRps.Substituir("ConstrucaoCivil", {.Chave = "ConstrucaoCivil",
+                                              .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                                                if (e.NFSe->ConstrucaoCivil.CodigoObra.empty()) return;
+                                                TNode obra = e.NovoElemento("ContrucaoCivil");
+                                                e.CamposConstrucaoCivil.Gravar(e, *obra);
+                                                no.AppendChild(std::move(obra));
+                                              }});
 }
 
 void TNFSeR_Thema::ExtrairConstrucaoCivil(TNode ANode) {

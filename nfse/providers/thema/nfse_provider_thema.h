@@ -29,10 +29,10 @@ class TNFSeW_Thema : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
   std::string ClassName() const override { return "TNFSeW_Thema"; }
-  // The rate and the six tax values always; the rate divided by 100 unless "NaoDividir100".
+  // The rate and the six tax values always; the rate divided by 100 unless "NaoDividir100"; the
+  // construction work as "ContrucaoCivil" with "CodigoObra" and "Art" (both always), only with a
+  // work code.
   void AjustarOpcoesGravacao() override;
-  // "ContrucaoCivil" with "CodigoObra" and "Art" (both always), only with a work code.
-  TNode GravarConstrucaoCivil() override;
 };
 
 class TNFSeR_Thema : public TNFSeR_ABRASFv1 {

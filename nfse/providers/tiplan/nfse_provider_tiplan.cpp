@@ -10,6 +10,8 @@
 
 namespace orvo::nfse {
 
+using enum TOrvoTipoCampo;
+
 namespace {
 
 // The 1.00 operations Tiplan offers: every "inputXML" operation but the unit send.

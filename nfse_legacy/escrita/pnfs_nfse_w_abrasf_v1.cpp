@@ -62,7 +62,7 @@ bool TNFSeW_ABRASFv1::GerarXml() {
     DefTipos = ServicoEnviar;
   }
   if (Provedor == proWebISS) DefTipos.clear();
-  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty()) DefTipos.insert(0, "/");
+  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty() && DefTipos.front() != '/') DefTipos.insert(0, "/");
 
   const std::string prefixo = rtl::Trim(Prefixo4);
   if (!prefixo.empty()) {

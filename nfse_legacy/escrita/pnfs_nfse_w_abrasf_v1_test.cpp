@@ -155,6 +155,9 @@ TEST(TNFSeW_ABRASFv1, NatalTakesTheSendSchemaAndValidatesWithId) {
   EXPECT_TRUE(AbrasfV1Contem(e.Xml(), std::string("<Rps xmlns=\"") + kNsAbrasf1 + "\"><InfRps Id=\"123A1\">"));
   EXPECT_TRUE(AbrasfV1Contem(e.Xml(), "<BaseCalculo>0.00</BaseCalculo>"));  // required for this provider
   EXPECT_EQ(teste::ValidarRpsAbrasf1(e.Xml(), "ISSNatal", "Id"), "");
+  // The writer the note keeps writes its next RPS with the same namespace (no "//nfse.xsd").
+  EXPECT_TRUE(e.facade.GerarXml()) << AbrasfV1Alertas(w);
+  EXPECT_EQ(w.DefTipos, "/nfse.xsd");
 }
 
 TEST(TNFSeW_ABRASFv1, RootAttributeByProvider) {

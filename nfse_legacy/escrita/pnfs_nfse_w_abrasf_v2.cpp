@@ -63,7 +63,7 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   Gerador.Opcoes.QuebraLinha = QuebradeLinha;
 
   if (abrasf_v2::kDefTiposDoServicoEnviar.Contem(Provedor)) DefTipos = ServicoEnviar;
-  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty()) DefTipos.insert(0, "/");
+  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty() && DefTipos.front() != '/') DefTipos.insert(0, "/");
   if (!rtl::Trim(Prefixo4).empty()) {
     std::string nome = Prefixo4;
     if (const size_t dois = nome.find(':'); dois != std::string::npos) nome.erase(dois, 1);

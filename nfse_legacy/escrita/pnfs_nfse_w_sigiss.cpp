@@ -42,7 +42,7 @@ bool TNFSeW_SigISS::GerarXml() {
   Gerador.Opcoes.DecimalChar = U',';
 
   // The root attribute is kept for the callers that read it; this layout writes none.
-  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty()) DefTipos.insert(0, "/");
+  if ((URL.empty() || URL.back() != '/') && !DefTipos.empty() && DefTipos.front() != '/') DefTipos.insert(0, "/");
   std::string nome = "xmlns";
   if (!rtl::Trim(Prefixo4).empty()) {
     std::string prefixo = Prefixo4;

@@ -287,7 +287,9 @@ bool NotaFiscal::LerXML(const std::string& AXML) {
 std::string NotaFiscal::CalcularNomeArquivo() {
   const std::string id = Componente().GetNumID(FNFSe.get());
   if (rtl::Trim(id).empty()) throw EOrvoNFSeException("ID Inválido. Impossível Salvar XML");
-  return id + "-rps.xml";
+  // The identifier comes from the note's number and series, which a read XML brings: kept to a
+  // plain name so the file stays in its folder.
+  return foundation::NomeArquivoSeguro(id) + "-rps.xml";
 }
 
 std::string NotaFiscal::CalcularPathArquivo() {
@@ -366,7 +368,7 @@ void NotaFiscal::EnviarEmail(const std::string& sPara, const std::string& sAssun
     anexos.Add(pdf);
   }
   componente.EnviarEmail(sPara, sAssunto, sMensagem, sCC, &anexos, &stream,
-                         componente.GetNumID(FNFSe.get()) + "-nfse.xml", sReplyTo, nullptr);
+                         foundation::NomeArquivoSeguro(componente.GetNumID(FNFSe.get())) + "-nfse.xml", sReplyTo, nullptr);
 }
 
 // ---- TNotasFiscais -------------------------------------------------------------------------------

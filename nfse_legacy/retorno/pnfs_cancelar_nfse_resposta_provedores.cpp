@@ -118,8 +118,9 @@ bool TretCancNFSe::LerXml_proCONAM() {
   try {
     if (ExtrairGrupoRespostaNFSe(Leitor, 1, "Sdt_retornocancelanfe")) {
       InfCanc.Sucesso = LerTextoRespostaNFSe(Leitor, "Retorno");
-      // A refusal ("false") is no cancellation: it would otherwise be dated and so reported done.
-      if (!rtl::SameText(InfCanc.Sucesso, "false")) InfCanc.DataHora = rtl::Now();
+      // A refusal ("false"), or no status at all (a reply cut short), is no cancellation: it would
+      // otherwise be dated and so reported done.
+      if (!InfCanc.Sucesso.empty() && !rtl::SameText(InfCanc.Sucesso, "false")) InfCanc.DataHora = rtl::Now();
       if (ExtrairGrupoRespostaNFSe(Leitor, 2, "Messages")) {
         for (int i = 1; ExtrairGrupoRespostaNFSe(Leitor, 3, "Message", i); ++i) {
           TMsgRetornoCancCollectionItem* item = InfCanc.MsgRetorno.New();

@@ -429,6 +429,11 @@ TEST_F(RelogioCanc, WholeReplyLayoutsAndTheRest) {
                           proCONAM);
   EXPECT_EQ(conamRecusa.canc().DataHora, 0);
   EXPECT_EQ(conamRecusa.canc().Sucesso, "false");
+  // nor is a reply cut before its status
+  EXPECT_EQ(LeituraCanc("<Sdt_retornocancelanfe><Messages></Messages></Sdt_retornocancelanfe>", proCONAM)
+                .canc()
+                .DataHora,
+            0);
   ASSERT_EQ(conamRecusa.mensagens(), 1);
   EXPECT_EQ(conamRecusa.msg(0).Codigo, "7");
 

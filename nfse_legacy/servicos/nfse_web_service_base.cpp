@@ -2,7 +2,9 @@
 // the municipality's provider file before its request is built and sent.
 #include "nfse_legacy/servicos/nfse_web_service_base.h"
 
+#include <cctype>
 #include <filesystem>
+#include <string_view>
 
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
@@ -10,6 +12,7 @@
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
+#include "nfse_legacy/retorno/pnfs_env_lote_rps_resposta.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -83,6 +86,55 @@ TNFSeWebService::TNFSeWebService(TOrvoNFSe* AOwner)
 TNFSeWebService::~TNFSeWebService() = default;
 
 // ---- Steps ------------------------------------------------------------------------------------
+
+namespace {
+
+// Whether an extracted reply is a whole XML document: after the declaration and comments it opens
+// an element that is no web page and ends by closing that same element. Empty text, a web server's
+// page and a document cut short are not.
+bool RespostaXmlInteiraNFSe(std::string_view t) {
+  const auto aparar = [&t] {
+    if (t.starts_with("\xEF\xBB\xBF")) t.remove_prefix(3);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.front()))) t.remove_prefix(1);
+    while (!t.empty() && std::isspace(static_cast<unsigned char>(t.back()))) t.remove_suffix(1);
+  };
+  aparar();
+  while (t.starts_with("<?") || t.starts_with("<!")) {
+    const size_t fim = t.find('>');
+    if (fim == std::string_view::npos) return false;
+    t.remove_prefix(fim + 1);
+    aparar();
+  }
+  if (t.size() < 2 || t[0] != '<') return false;
+  const size_t fimNome = t.find_first_of(" \t\r\n/>", 1);
+  if (fimNome == std::string_view::npos || fimNome == 1) return false;
+  const std::string_view raiz = t.substr(1, fimNome - 1);
+  std::string minusculas(raiz);
+  for (char& c : minusculas) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  if (minusculas == "html") return false;
+  if (t.find('<', 1) == std::string_view::npos) return t.ends_with("/>");
+  return t.ends_with("</" + std::string(raiz) + ">");
+}
+
+}  // namespace
+
+void TNFSeWebService::LerReciboLote(TretEnvLote& Leitor) {
+  if (Leitor.LerXml()) return;
+  FReciboIncompleto = true;
+  Leitor.InfRec.Protocolo.clear();
+  Leitor.InfRec.DataRecebimento = 0;
+}
+
+bool TNFSeWebService::Executar() {
+  FReciboIncompleto = false;
+  const bool resultado = dfe::TDFeWebService::Executar();
+  if (!resultado && FPMsg.empty() && (FReciboIncompleto || !RespostaXmlInteiraNFSe(FPRetWS))) {
+    constexpr size_t kInicioDaResposta = 500;
+    FPMsg = "Nenhum retorno reconhecido na resposta do webservice";
+    FPMsg += FPRetornoWS.empty() ? ": resposta vazia" : ":\r\n" + FPRetornoWS.substr(0, kInicioDaResposta);
+  }
+  return resultado;
+}
 
 void TNFSeWebService::Clear() {
   dfe::TDFeWebService::Clear();

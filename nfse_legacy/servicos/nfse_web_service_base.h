@@ -19,6 +19,7 @@
 namespace orvo::nfse_legacy {
 
 class TConfiguracoesNFSe;
+class TretEnvLote;
 class TNotasFiscais;
 
 // Namespace addresses the providers' messages declare that their provider files do not give.
@@ -49,6 +50,17 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // The base's Clear; the credential values of the previous exchange and the NFS-e list its reply
   // carried are forgotten.
   void Clear() override;
+
+  // The base's exchange. A reply from which the service read nothing — empty, a web server's
+  // page, a document cut short, a batch receipt not read to its end — gives false with its cause
+  // in Msg() rather than false alone: "Nenhum retorno reconhecido na resposta do webservice" and
+  // the start of what came back.
+  bool Executar() override;
+
+  // Reads a batch receipt. One not read to its end (a date that is none, a reply cut short) keeps
+  // its messages but loses the protocol and time read before the stop: they would make the batch
+  // count as taken, and Executar then gives the reply's cause.
+  void LerReciboLote(TretEnvLote& Leitor);
 
   TnfseProvedor Provedor() const { return FProvedor; }
   TStatusOrvoNFSe Status() const { return FPStatus; }
@@ -200,6 +212,8 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // The credential values this exchange put into its request, as they stand there, for
   // masking the saved copies; Clear forgets them.
   std::vector<std::string> FSegredosDadosSenha;
+  // A batch receipt of this exchange was not read to its end.
+  bool FReciboIncompleto = false;
   std::string MascararSegredos(const std::string& Texto) const;
   void ProtegerArquivoSalvo(const std::string& Nome) const;
 };

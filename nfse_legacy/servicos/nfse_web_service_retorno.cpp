@@ -35,14 +35,9 @@ constexpr TConjuntoProvedores kRetornoSucessoCodigo203{proIssDSF, proSiat};
 constexpr TConjuntoProvedores kRetornoSucessoSemMensagens{proEgoverneISS, proSigIss, proiiBrasilv2};
 constexpr TConjuntoProvedores kRetornoSucessoMarca{proSP, proNotaBlu, proGiap};
 
-std::string RetornoTrocar(std::string texto, const std::string& de, const std::string& para) {
-  if (de.empty()) return texto;
-  size_t pos = 0;
-  while ((pos = texto.find(de, pos)) != std::string::npos) {
-    texto.replace(pos, de.size(), para);
-    pos += para.size();
-  }
-  return texto;
+// Every occurrence replaced in one pass (a whole escaped reply holds thousands).
+std::string RetornoTrocar(const std::string& texto, const std::string& de, const std::string& para) {
+  return foundation::SubstituirTextoRapido(texto, de, para);
 }
 
 // An RPS number as the municipality compares it: a text that is no number counts as 0.

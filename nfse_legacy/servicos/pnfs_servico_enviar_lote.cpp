@@ -293,7 +293,7 @@ bool TNFSeEnviarLoteRPS::TratarResposta() {
   FRetEnvLote = std::make_unique<TretEnvLote>();
   FRetEnvLote->Leitor.Arquivo = FPRetWS;
   FRetEnvLote->Provedor = FProvedor;
-  FRetEnvLote->LerXml();
+  LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
 
   FDataRecebimento = rec.DataRecebimento;
@@ -424,7 +424,7 @@ bool TNFSeTesteEnvioLoteRPS::TratarResposta() {
   FRetEnvLote = std::make_unique<TretEnvLote>();
   FRetEnvLote->Leitor.Arquivo = FPRetWS;
   FRetEnvLote->Provedor = FProvedor;
-  FRetEnvLote->LerXml();
+  LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
 
   FDataRecebimento = rec.DataRecebimento;

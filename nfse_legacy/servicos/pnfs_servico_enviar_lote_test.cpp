@@ -227,6 +227,35 @@ TEST_F(EnviarLoteNFSe, RejectionsAndInformativeCodes) {
   }
 }
 
+// A reply that is no answer of the city — nothing, a web server's page, a receipt cut short —
+// never counts as a received batch: no protocol reaches the notes.
+TEST_F(EnviarLoteNFSe, AReplyThatIsNoReceiptIsNoSuccess) {
+  const std::string recibo = EnvelopeResposta(ReciboLote("<Protocolo>8</Protocolo>"));
+  const struct {
+    const char* nome;
+    std::string resposta;
+  } casos[] = {
+      {"empty", ""},
+      {"HTML page", "<html><body><h1>502 Bad Gateway</h1></body></html>"},
+      {"cut short", recibo.substr(0, recibo.find("Protocolo"))},
+      {"a protocol before a date that is none",
+       EnvelopeResposta(ReciboLote("<Protocolo>8</Protocolo><DataRecebimento>2023-13-45T99:00:00</DataRecebimento>"))},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.nome);
+    nfse.NotasFiscais().Clear();
+    provedor.AssinarLinhas = "";
+    provedor.SchemasLinhas = "Validar=0\n";
+    Abrasf204();
+    Notas(1, false);
+    Responder(c.resposta);
+    const std::string erro = Executar();
+    EXPECT_FALSE(resultado);
+    EXPECT_FALSE(erro.empty() && servico.Msg().empty()) << "a failure says why";
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "");
+  }
+}
+
 // The generator signs and saves the batch as the send would, and sends nothing.
 TEST_F(EnviarLoteNFSe, TheGeneratorSignsBeforeTheSynchronousRenameAndSendsNothing) {
   TNFSeGerarLoteRPS gerador{&nfse, nfse.NotasFiscais()};

@@ -184,7 +184,7 @@ bool TNFSeEnviarSincrono::TratarResposta() {
   FRetEnvLote = std::make_unique<TretEnvLote>();
   FRetEnvLote->Leitor.Arquivo = FPRetWS;
   FRetEnvLote->Provedor = FProvedor;
-  FRetEnvLote->LerXml();
+  LerReciboLote(*FRetEnvLote);
   const TInfRec& rec = FRetEnvLote->InfRec;
   FDataRecebimento = rec.DataRecebimento;
   FProtocolo = rec.Protocolo;

@@ -103,7 +103,8 @@ bool TNFSeAbrirSessao::TratarResposta() {
     FaMsg += "Método..... : " + metodo + crlf + "Código Erro : " + m.Codigo + crlf + "Mensagem... : " + m.Mensagem +
              crlf + "Correção... : " + m.Correcao + crlf + "Provedor... : " + geral.xProvedor() + crlf;
   }
-  return FPMsg.empty();
+  // A session is open only with the hash the city gave for it.
+  return FPMsg.empty() && !FHashIdent.empty();
 }
 
 // ---- Close session ------------------------------------------------------------------------------

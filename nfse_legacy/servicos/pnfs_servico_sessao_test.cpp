@@ -82,6 +82,13 @@ TEST_F(SessaoNFSe, ElOpensASessionAndKeepsItsHash) {
   EXPECT_EQ(abrir.HashIdent(), "HASH456");
   EXPECT_EQ(abrir.Msg(), "Senha vence amanha\r\n\r\n");
   EXPECT_NE(abrir.aMsg().find("Método..... : Abrir Sessão\r\nCódigo Erro : A001\r\n"), std::string::npos);
+
+  // No hash, no session: a reply without one is no success.
+  sefaz.ClearRequests();
+  Responder(EnvelopeResposta(RespostaSessaoEL("<return></return>")));
+  ASSERT_EQ(ExceptionMessage([&] { resultado = abrir.Executar(); }), "");
+  EXPECT_FALSE(resultado);
+  EXPECT_EQ(abrir.HashIdent(), "");
 }
 
 TEST_F(SessaoNFSe, ClosingSendsTheHashTheCallerSet) {

@@ -212,7 +212,12 @@ bool TNFSeConsultarSituacaoLoteRPS::AvaliarSituacao() {
   static const TInfSit kSemResposta;
   const TInfSit& sit = FRetSitLote ? FRetSitLote->InfSit : kSemResposta;
 
-  if (sit.MsgRetorno.Count() == 0) {
+  if (sit.MsgRetorno.Count() == 0 && FSituacao.empty()) {
+    // Neither a situation nor a message: the reply told nothing of the batch (empty, a web page,
+    // cut short). The notes keep their situation and the failure says what came.
+    FPMsg = "Nenhum retorno reconhecido na resposta do webservice";
+    FPMsg += FPRetornoWS.empty() ? ": resposta vazia" : ":\r\n" + FPRetornoWS.substr(0, 500);
+  } else if (sit.MsgRetorno.Count() == 0) {
     TNotasFiscais& notas = *FNotasFiscais;
     for (int i = 0; i < notas.Count(); ++i) notas[i].NFSe().Situacao = FSituacao;
     FaMsg = "Método........ : " + metodo + crlf + "Numero do Lote : " + sit.NumeroLote + crlf +

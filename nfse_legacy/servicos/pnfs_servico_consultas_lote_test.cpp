@@ -218,6 +218,22 @@ TEST_F(SituacaoLoteNFSe, AnAnswerWithoutMessagesSetsEveryNotesSituation) {
   EXPECT_EQ(servico.RetSitLote()->InfSit.NumeroLote, "7");
 }
 
+// A reply that tells nothing of the batch — empty, a web page — is no answer: the query fails
+// with its cause and the notes keep their situation.
+TEST_F(SituacaoLoteNFSe, AReplyWithoutSituationOrMessageIsNoAnswer) {
+  for (const std::string& resposta : {std::string(), std::string("<html><body>502 Bad Gateway</body></html>")}) {
+    SCOPED_TRACE(resposta);
+    nfse.NotasFiscais()[0].NFSe().Situacao = "antes";
+    Abrasf2();
+    Esperas(0, 0, 0);
+    Respostas({resposta});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_FALSE(resultado);
+    EXPECT_NE(servico.Msg().find("Nenhum retorno reconhecido"), std::string::npos) << servico.Msg();
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Situacao, "antes");
+  }
+}
+
 TEST_F(SituacaoLoteNFSe, MessagesFailTheQueryUnlessTheBatchWasProcessed) {
   struct Caso {
     const char* situacao;

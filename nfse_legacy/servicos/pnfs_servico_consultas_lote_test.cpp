@@ -541,6 +541,50 @@ TEST_F(ConsultaLoteNFSe, WithoutATemplateOnlyIpmGoesOn) {
   }
 }
 
+// DSF and São Paulo ask by their own layouts: DSF's header with the city's TOM code, São Paulo's
+// signed header; each request checked against the provider's schema.
+TEST_F(ConsultaLoteNFSe, OwnLayoutQueriesFollowTheProvidersSchemas) {
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    std::string ns, versao, prefixo3, grupo, assinar, im, xsd, numero;
+  };
+  const fs::path esquemas = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
+  const std::vector<Caso> casos = {
+      {"DSF", 3509502, "IssDSF", "http://localhost:8080/WsNFe2/lote", "1", "ns1:", "ReqConsultaLote", "", "123456",
+       "ISSDSF/ReqConsultaLote.xsd", "<CodCidade>6291</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
+       "<Versao>1</Versao><NumeroLote>7</NumeroLote>"},
+      {"São Paulo", 3550308, "SP", "http://www.prefeitura.sp.gov.br/nfe", "1.00", "", "PedidoConsultaLote",
+       "ConsLote=1\n", "12345678", "ISSSaoPaulo/PedidoConsultaLote_v01.xsd",
+       "<CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente><NumeroLote>7</NumeroLote>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    provedor.NameSpaceXML = c.ns;
+    provedor.VersaoXML = c.versao;
+    provedor.VersaoDados = provedor.VersaoAtrib = "1";
+    provedor.Prefixo3 = c.prefixo3;
+    provedor.AssinarLinhas = c.assinar;
+    provedor.SchemasLinhas = "ServicoConLot=" + fs::path(c.xsd).filename().string() + "\n";
+    provedor.Secoes = std::string("[ConsLote]\nTexto1=") + kEnvelopeConsLote + "\nTagGrupo=" + c.grupo +
+                      "\nDocElemento=" + c.grupo + "\n";
+    Emitente().InscMun = c.im;
+    Municipio(c.municipio, c.provedor);
+    servico.SetProtocolo("55");
+    Responder("<x/>");
+    sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck(c.grupo, esquemas / c.xsd)});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    const std::string pedido = orvo::testing::TaxServiceStandIn::Payload(sefaz.Requests()[0], c.grupo);
+    EXPECT_NE(pedido.find(c.numero), std::string::npos) << pedido;
+    // A reply without NFS-e is no success.
+    EXPECT_FALSE(resultado);
+  }
+}
+
 class ConsLoteSemTroca : public TNFSeConsultarLoteRPS {
  public:
   using TNFSeConsultarLoteRPS::TNFSeConsultarLoteRPS;

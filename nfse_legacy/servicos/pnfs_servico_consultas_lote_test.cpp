@@ -506,6 +506,54 @@ TEST_F(ConsultaLoteNFSe, NotaCariocasBatchIsMergedAndSavedUnderTheBareProtocol) 
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// A batch the municipality has not processed yet ("2") is merged as it comes and flagged for the
+// caller, who asks again on the same client; each run answers for its own reply only.
+TEST_F(ConsultaLoteNFSe, ABatchNotProcessedYetIsFlaggedForEachReplyOnItsOwn) {
+  NotaCarioca();
+  Nota("1");
+  Nota("2");
+  servico.SetProtocolo("2023.0045-7/1");
+  const std::string publicada =
+      foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
+                                     "exemplos-nota-carioca" / "ConsultarLoteRpsResposta.xml")
+                                        .string());
+  const size_t lista = publicada.find("<ListaNfse>");
+  ASSERT_NE(lista, std::string::npos);
+  const std::string nao_processado = publicada.substr(0, lista) + "<Situacao>2</Situacao>" + publicada.substr(lista);
+  const std::string rejeicao =
+      "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><ListaMensagemRetorno>"
+      "<MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote inexistente</Mensagem><Correcao>Confira</Correcao>"
+      "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>";
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    bool resultado, nao_processado;
+    std::string situacao;
+  };
+  const std::vector<Caso> casos = {
+      {"not processed", nao_processado, true, true, "2"},
+      {"a rejection after it", rejeicao, false, false, "4"},
+      {"not processed again", nao_processado, true, true, "2"},
+      {"processed", publicada, true, false, "4"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Responder(c.resposta);
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.resultado) << servico.Msg();
+    EXPECT_EQ(servico.LoteNaoProc(), c.nao_processado);
+    EXPECT_EQ(servico.Situacao(), c.situacao);
+    if (c.resultado) {
+      EXPECT_NE(servico.aMsg().find("Situação...... : " + c.situacao + "\r\n"), std::string::npos) << servico.aMsg();
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Situacao, c.situacao);
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Numero, i == 0 ? "20" : "21");
+      }
+    }
+  }
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 2);
+}
+
 TEST_F(ConsultaLoteNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   Abacov2Lote();
   Nota("1");

@@ -419,7 +419,8 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
       Gerador.wGrupo("Detalhe xmlns=\"\"");
       Gerador.wGrupo("ChaveNFe");
       Gerador.wCampo(tcStr, "", "InscricaoPrestador", 1, 11, 1, IM);
-      Gerador.wCampo(tcStr, "", "Numero", 1, 12, 1, NumeroNFSe);
+      // The NFS-e key of the city's layout names the note's number "NumeroNFe".
+      Gerador.wCampo(tcStr, "", "NumeroNFe", 1, 12, 1, NumeroNFSe);
       Gerador.wGrupo("/ChaveNFe");
       Gerador.wGrupo("/Detalhe");
       break;

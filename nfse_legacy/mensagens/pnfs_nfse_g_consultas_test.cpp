@@ -102,7 +102,7 @@ TEST(TNFSeG_Consultas, NfseQueryByNumberPeriodTakerAndIntermediary) {
       "<Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>";
   const std::string spPorNumero =
       "<Cabecalho xmlns=\"\"><CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente></Cabecalho>"
-      "<Detalhe xmlns=\"\"><ChaveNFe><InscricaoPrestador>12345</InscricaoPrestador><Numero>55</Numero></ChaveNFe>"
+      "<Detalhe xmlns=\"\"><ChaveNFe><InscricaoPrestador>12345</InscricaoPrestador><NumeroNFe>55</NumeroNFe></ChaveNFe>"
       "</Detalhe>";
   struct Caso {
     const char* nome;

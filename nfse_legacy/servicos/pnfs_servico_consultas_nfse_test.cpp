@@ -168,15 +168,14 @@ TEST_F(ConsultaNfseNFSe, SaoPaulosPeriodQueryFollowsItsSchema) {
        "<CPFCNPJ><CNPJ>11222333000181</CNPJ></CPFCNPJ><Inscricao>12345678</Inscricao><dtInicio>2026-12-01"
        "</dtInicio><dtFim>2026-12-17</dtFim><NumeroPagina>2</NumeroPagina></Cabecalho>",
        "<Detalhe"},
-      {"one date", 0, "PedidoConsultaNFe", "<ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador>", "dtInicio"},
+      {"one date", 0, "PedidoConsultaNFe", "<ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>4321</NumeroNFe>",
+       "dtInicio"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);
     sefaz.ClearRequests();
     std::vector<orvo::testing::TaxServiceStandIn::RequestCheck> verificacoes;
-    if (c.grupo == "PedidoConsultaNFePeriodo")
-      verificacoes.push_back(
-          sefaz.SchemaCheck(c.grupo, EsquemasConsNfse() / "ISSSaoPaulo" / "PedidoConsultaNFePeriodo_v01.xsd"));
+    verificacoes.push_back(sefaz.SchemaCheck(c.grupo, EsquemasConsNfse() / "ISSSaoPaulo" / (c.grupo + "_v01.xsd")));
     sefaz.CheckRequests("/nfse", verificacoes);
     servico.DataInicial = rtl::EncodeDate(2026, 12, 1);
     servico.DataFinal = c.final_;

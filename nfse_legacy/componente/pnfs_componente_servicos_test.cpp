@@ -21,6 +21,7 @@
 #include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
 #include "nfse_legacy/servicos/pnfs_servico_consultas_nfse.h"
 #include "nfse_legacy/servicos/pnfs_servico_consultas_rps.h"
+#include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
 #include "nfse_legacy/servicos/pnfs_servicos_test_support.h"
 #include "nfse_legacy/servicos/pnfs_web_services.h"
 #include "platform/report/output.h"
@@ -46,6 +47,7 @@ const char* kCidadesComponente =
     "[3304904]\nProvedor=WebISSv2\nNome=Sao Goncalo\nUF=RJ\n"
     "[4300021]\nProvedor=4R\nNome=Cidade 4R\nUF=RS\n"
     "[4300022]\nProvedor=SystemPro\nNome=Cidade SystemPro\nUF=RS\n"
+    "[4314100]\nProvedor=Infisc-v11\nNome=Passo Fundo\nUF=RS\n"
     "[3111200]\nProvedor=Abacov2\nNome=Campo Belo\nUF=MG\nNomeURL_H=campobelo-h\nNomeURL_P=campobelo\n"
     "LinkURL_H=https://h.campobelo.mg.gov.br\nLinkURL_P=https://nfse.campobelo.mg.gov.br\n";
 
@@ -212,6 +214,8 @@ class ComponenteServicos : public ServicosNFSeTeste {
     sefaz.CheckRequests("/nfse", {[this](const RecordedRequest& r) -> std::string {
                           const std::string raiz = OperacaoComponente(r);
                           if (raiz == "?") return "unknown request";
+                          // The 2.04 schema has no situation query any more.
+                          if (raiz == "ConsultarSituacaoLoteRpsEnvio") return "";
                           std::string achados = sefaz.SchemaCheck(raiz, EsquemasComponente() / "nfse_v2-04.xsd")(r);
                           if (raiz == "EnviarLoteRpsEnvio") {
                             const std::string lote = TaxServiceStandIn::Payload(r, raiz);
@@ -358,6 +362,102 @@ TEST_F(ComponenteServicos, SendingWithoutALinkedDANFSePrintsNothingAndSucceeds) 
   EXPECT_TRUE(sink.Jobs.empty());
 }
 
+// The follow-ups after a send by the provider's layout version and its sets: the situation query
+// for version 1.00 but for five providers, the batch query but for five, asked once outside
+// version 2.00 whatever it answers. Failures are taken as handled: only the road is looked at.
+TEST_F(ComponenteServicos, TheFollowUpsOfASendFollowTheProvidersVersionAndSets) {
+  SemValidar();
+  provedor.AssinarLinhas = "";
+  provedor.SoapAction = "urn:Recepcionar";
+  provedor.SoapActionLinhas = "ConsSit=urn:ConsSit\nConsLote=urn:ConsLote\n";
+  nfse.OnGerarLog = [this](const std::string& linha, bool& tratado) {
+    log.push_back(linha);
+    tratado = true;
+  };
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    std::vector<std::string> respostas;
+    std::vector<std::string> acoes;
+    std::vector<int> pausas;
+  };
+  const std::string abrasf1 = SaidaComponente("<EnviarLoteRpsResposta><NumeroLote>7</NumeroLote><DataRecebimento>"
+                                              "2026-12-17T10:11:12</DataRecebimento><Protocolo>77</Protocolo>"
+                                              "</EnviarLoteRpsResposta>");
+  const std::string situacao = SaidaComponente("<ConsultarSituacaoLoteRpsResposta><NumeroLote>7</NumeroLote>"
+                                               "<Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>");
+  const std::vector<Caso> casos = {
+      // The situation waits by its own rule, then the batch is asked once though not processed.
+      {"GINFES, version 1.00", 4205407, "Ginfes", {abrasf1, situacao, LoteComponente("2")},
+       {"urn:Recepcionar", "urn:ConsSit", "urn:ConsLote"}, {2000, 2000}},
+      {"DSF skips the situation", 3509502, "IssDSF",
+       {SaidaComponente("<RetornoEnvioLoteRPS><Cabecalho><Sucesso>true</Sucesso><NumeroLote>7</NumeroLote>"
+                        "<DataEnvioLote>2026-12-17T10:00:00</DataEnvioLote></Cabecalho></RetornoEnvioLoteRPS>"),
+        LoteComponente("2")},
+       {"urn:Recepcionar", "urn:ConsLote"}, {2000}},
+      {"Infisc 1.1 stops after the send", 4314100, "Infisc-v11",
+       {SaidaComponente("<confirmaLote><cLote>44</cLote><sit>100</sit><CNPJ>11222333000181</CNPJ><dhRecbto>"
+                        "2026-12-17T07:08:09</dhRecbto><mot></mot></confirmaLote>"),
+        LoteComponente("2")},
+       {"urn:Recepcionar"}, {}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    pausas.clear();
+    nfse.NotasFiscais().Clear();
+    Cidade(c.municipio, c.provedor);
+    for (int i = 0; i < 1; ++i) {
+      NotaFiscal& n = nfse.NotasFiscais().Add();
+      teste::PreencherNotaCompleta(n.NFSe());
+    }
+    Respostas(c.respostas);
+    ASSERT_EQ(Rodar([&] { return nfse.Enviar(7, false); }), "");
+    std::vector<std::string> acoes;
+    for (const RecordedRequest& r : sefaz.Requests()) acoes.push_back(r.Header("SOAPAction"));
+    for (std::string& a : acoes) std::erase(a, '"');
+    EXPECT_EQ(acoes, c.acoes) << ::testing::PrintToString(log);
+    EXPECT_EQ(pausas, c.pausas);
+    EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+}
+
+// The monitor's order: the situation of a batch, then the batch itself when processed.
+TEST_F(ComponenteServicos, SituationAndBatchAreQueriedByTheCallersProtocol) {
+  Abrasf204();
+  Notas(1);
+  Respostas({SaidaComponente("<ConsultarSituacaoLoteRpsResposta" + kNsComponente +
+                             "><NumeroLote>7</NumeroLote><Situacao>4</Situacao></ConsultarSituacaoLoteRpsResposta>"),
+             LoteComponente("4", NfseComponente("501", "101"))});
+  ConferirPedidos();
+  ASSERT_EQ(Rodar([&] { return nfse.ConsultarSituacao("88", "7"); }), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(nfse.WebServices().ConsSitLoteRPS().Situacao(), "4");
+  ASSERT_EQ(Rodar([&] { return nfse.ConsultarLoteRps("7", "88"); }), "");
+  EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+  EXPECT_TRUE(resultado);
+  EXPECT_EQ(Operacoes(), (std::vector<std::string>{"ConsultarSituacaoLoteRpsEnvio", "ConsultarLoteRpsEnvio"}));
+  EXPECT_NE(Payload(0, "ConsultarSituacaoLoteRpsEnvio").find("<Protocolo>88</Protocolo>"), std::string::npos);
+  EXPECT_NE(Payload(1, "ConsultarLoteRpsEnvio").find("<Protocolo>88</Protocolo>"), std::string::npos);
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "501");
+  // The situation query waited the configured time before asking.
+  EXPECT_EQ(pausas, std::vector<int>{2000});
+}
+
+// The batch built and saved without sending.
+TEST_F(ComponenteServicos, GeneratingABatchSendsNothing) {
+  nfse.Configuracoes().Geral().Salvar = true;
+  Abrasf204();
+  Notas(2);
+  Respostas({ReciboComponente("77")});
+  ASSERT_EQ(Rodar([&] { return nfse.GerarLote(12, 2, false); }), "");
+  EXPECT_TRUE(resultado);
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_TRUE(fs::exists(fs::path(nfse.Configuracoes().Arquivos().PathSalvar()) / "12-lot-rps.xml"));
+  EXPECT_NE(nfse.WebServices().GerarLoteRPS().DadosMsg().find("<NumeroLote>12</NumeroLote>"), std::string::npos);
+}
+
 // ---- EL's session -----------------------------------------------------------------------------
 
 TEST_F(ComponenteServicos, ElSendsInsideASessionWhoseHashGoesFromTheOpeningToTheClosing) {
@@ -414,6 +514,17 @@ TEST_F(ComponenteServicos, ElSendsInsideASessionWhoseHashGoesFromTheOpeningToThe
   const auto depois = sefaz.Requests();
   ASSERT_EQ(depois.size(), 3u);
   EXPECT_NE(depois[2].body.find("<hashIdentificador>HASH43</hashIdentificador>"), std::string::npos);
+
+  // An opening answered with a warning fails after its hash was handed on: raised, nothing
+  // else goes; taken as handled, the send and the closing carry that hash.
+  const std::string aviso = "<ns2:autenticarContribuinteResponse " + ns + "><return>HASH44</return><mensagens>"
+                            "A001 - Senha vence amanha</mensagens></ns2:autenticarContribuinteResponse>";
+  Respostas({aviso});
+  sefaz.ClearRequests();
+  nfse.OnGerarLog = [this](const std::string& linha, bool&) { log.push_back(linha); };
+  EXPECT_EQ(Rodar([&] { return nfse.Enviar(3, false); }), "Senha vence amanha\r\n\r\n");
+  EXPECT_EQ(sefaz.Requests().size(), 1u);
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().HashIdent(), "HASH44");
 }
 
 // ---- The component's checks -------------------------------------------------------------------

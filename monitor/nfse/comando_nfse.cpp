@@ -1,5 +1,6 @@
-// monitor/nfse/comando_nfse.cpp — the NFSE handler: routing, the multi-provider create-and-send,
-// the answer blocks, the printing after a send and the free e-mails.
+// monitor/nfse/comando_nfse.cpp — the NFSE handler: routing, the multi-provider create-and-send
+// (the older component's commands in comando_nfse_anterior.cpp), the answer blocks, the printing
+// after a send and the free e-mails.
 #include "monitor/nfse/comando_nfse.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfse/comando_nfse_anterior.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/nfse/ini_nfse.h"
 #include "monitor/nfse/resposta_nfse.h"
@@ -439,7 +441,8 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   monitor.ConfiguraComponenteNFSe();
   const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
   if (!ajustes.UsarPadraoNac) {
-    throw EOrvoException("Envio de NFS-e pelo componente anterior indisponível: use UsarPadraoNac=1");
+    CriarEnviarNFSeAnterior(cmd, monitor);
+    return;
   }
   TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
@@ -469,8 +472,8 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   EnviarEmailAvulso(monitor, cmd.Params(0), cmd.Params(3), cmd.Params(1), {cmd.Params(5)}, cmd.Params(4));
 }
 
-// The commands on the older NFS-e component are not in this program: they answer an error,
-// never an empty (successful) answer.
+// The printing and mailing commands on the older NFS-e component are not in this program: they
+// answer an error, never an empty (successful) answer.
 [[noreturn]] void ComponenteAnteriorIndisponivel(const std::string& metodo) {
   throw EOrvoException("Comando NFSE." + metodo + " indisponível: componente NFS-e anterior não instalado");
 }
@@ -516,7 +519,9 @@ std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::stri
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const TGuardaPastaDeTrabalho pasta;
   const std::string& metodo = cmd.Metodo();
-  if (metodo == "consultar" || metodo == "imprimir") {
+  if (metodo == "consultar") {
+    ConsultarNFSeAnterior(cmd, monitor);
+  } else if (metodo == "imprimir") {
     ComponenteAnteriorIndisponivel(metodo);
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);

@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -98,12 +99,17 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
   }
 };
 
-// The recording provider in place of the municipal providers the table names.
-void RegistrarProvedorGravador() {
-  for (const char* classe : {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202", "TOrvoNFSeProviderFiorilli200"})
-    orvo::nfse::RegistroProvedoresNFSe().RegistrarSeAusente(classe, [](orvo::nfse::TOrvoNFSeX& c) {
+// The recording provider in place of the municipal providers the table names, also where a test
+// that ran before registered the real ones; those are given back afterwards.
+constexpr const char* kClassesGravadas[] = {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202",
+                                            "TOrvoNFSeProviderFiorilli200"};
+std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> RegistrarProvedorGravador() {
+  std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> substituidas;
+  for (const char* classe : kClassesGravadas)
+    substituidas.push_back(orvo::nfse::RegistroProvedoresNFSe().Substituir(classe, [](orvo::nfse::TOrvoNFSeX& c) {
       return orvo::nfse::TOrvoNFSeXProvider::Criar<TProvedorGravador>(&c);
-    });
+    }));
+  return substituidas;
 }
 
 // The municipality table of the program folder: Paranaguá and (for these tests) São Paulo on
@@ -126,8 +132,12 @@ class TDANFSeContador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
 class ComandoNFSeProvedor : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegistrarProvedorGravador();
+    substituidas = RegistrarProvedorGravador();
     Gravacao() = TGravacao{};
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < substituidas.size(); ++i)
+      if (substituidas[i]) orvo::nfse::RegistroProvedoresNFSe().Substituir(kClassesGravadas[i], *substituidas[i]);
   }
   // The monitor of municipality `municipio`, sending as `metodo` ("0" synchronous), printing
   // every note's PDF after a send.
@@ -148,6 +158,7 @@ class ComandoNFSeProvedor : public ::testing::Test {
     return resposta;
   }
   TDANFSeContador danfse;
+  std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> substituidas;
 };
 
 // Synchronous: the provider's row first (Pronim, Fiorilli), then the municipality's (Paranaguá

@@ -322,7 +322,8 @@ TEST_F(ComponenteServicos, ABatchNeverProcessedEndsAfterTheLastRepetitionWithIts
   Abrasf204();
   Notas(1);
   Respostas({ReciboComponente("77"), LoteComponente("2")});
-  EXPECT_THROW(nfse.Enviar(7, false), dfe::EOrvoDFeException);
+  const std::string erro = Rodar([&] { return nfse.Enviar(7, false); });
+  EXPECT_EQ(erro, "Lote 7 ainda não processado pela prefeitura (protocolo 77): consulte-o mais tarde");
   EXPECT_EQ(Operacoes().size(), 4u);
   EXPECT_EQ(pausas, (std::vector<int>{1000, 1000}));
   EXPECT_EQ(nfse.Status(), stNFSeIdle);

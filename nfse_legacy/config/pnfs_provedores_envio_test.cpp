@@ -1,12 +1,10 @@
-// The provider files that come with the program, each sending one RPS to a
-// municipality of its provider: the shipped file is used as it stands, only the
-// city list is the test's (the municipality's own section, its two addresses
-// pointed at the loopback stand-in). The stand-in plays the provider's service
-// as the municipality runs it: the WSDL's operation and SOAP action, the SOAP
-// version of the provider, the provider's own schema and the signatures of the
-// RPS and of the batch; what it refuses, the city would refuse. Its receipt is
-// read, and the batch query (after the situation query where the layout has
-// one) brings the NFS-e into the note.
+// The provider files that come with the program, each sending one RPS through the component's Enviar (as
+// the monitor sends it, with the queries that follow) to a municipality of its provider: the shipped file
+// is used as it stands, only the city list is the test's (the municipality's own section, its two addresses
+// pointed at the loopback stand-in). The stand-in plays the provider's service as the municipality runs
+// it: the WSDL's operation and SOAP action, the SOAP version of the provider, the provider's own schema and
+// the signatures of the RPS and of the batch; what it refuses, the city would refuse. Its receipt is read,
+// and the batch query (after the situation query where the layout has one) brings the NFS-e into the note.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -24,6 +22,7 @@
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
 #include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
+#include "nfse_legacy/servicos/pnfs_web_services.h"
 #include "resources/resources.h"
 #include "tests/support/tax_service.h"
 #include "tests/support/test_support.h"
@@ -36,56 +35,51 @@ using orvo::testing::ExceptionMessage;
 using orvo::testing::RecordedRequest;
 using orvo::testing::TaxServiceStandIn;
 
-constexpr const char *kProvEnvioSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
-constexpr const char *kProvEnvioSoap12 = "http://www.w3.org/2003/05/soap-envelope";
+constexpr const char* kProvEnvioSoap11 = "http://schemas.xmlsoap.org/soap/envelope/";
+constexpr const char* kProvEnvioSoap12 = "http://www.w3.org/2003/05/soap-envelope";
 
-// One operation of the provider's service as its WSDL publishes it, the message
-// it takes (its root element and the schema file, under the shared provider
-// schemas folder) and what the municipality answers (the SOAP body).
+// One operation of the provider's service as its WSDL publishes it, the message it takes (its root element
+// and the schema file, under the shared provider schemas folder) and what the municipality answers (the SOAP
+// body).
 struct ProvEnvioOperacao {
-  const char *operacao = nullptr;  // the element of the SOAP body; none: the
-                                   // layout has no such query
-  const char *acao = "";           // the SOAP action; empty where the WSDL gives none
-  const char *raiz = "";
-  const char *esquema = "";
+  const char* operacao = nullptr;  // the element of the SOAP body; none where the file has no query
+  const char* acao = "";           // the SOAP action; empty where the WSDL gives none
+  const char* raiz = "";
+  const char* esquema = "";
   std::string resposta;
 };
 
-// One shipped provider file: a municipality of its provider, the SOAP version
-// its service speaks, where the signed elements live and how their identifier
-// attribute is spelled, the note its layout takes, and its three operations.
+// One shipped provider file: a municipality of its provider, the SOAP version its service speaks, where the
+// signed elements live and how their identifier attribute is spelled, the note its layout takes, and its
+// three operations.
 struct ProvEnvioCaso {
-  const char *arquivo;
-  // The municipality's code in the shipped city list; the generic file gets a
-  // section of the test's own, in the same form.
+  const char* arquivo;
+  // The municipality's code in the shipped city list; the generic file gets a section of the test's own, in
+  // the same form.
   int municipio;
-  const char *versao_soap;
-  const char *pasta_esquemas;  // the provider's folder: the component validates
-                               // there too
-  const char *id;              // "Id" or "id"
-  const char *ns_rps;
-  const char *inf_rps;
-  const char *ns_lote;
-  void (*nota)(TNFSe &);
+  const char* versao_soap;
+  const char* pasta_esquemas;  // the provider's folder: the component validates there too
+  const char* id;              // "Id" or "id"
+  const char* ns_rps;
+  const char* inf_rps;
+  const char* ns_lote;
+  void (*nota)(TNFSe&);
   ProvEnvioOperacao envio, situacao, consulta;
   bool enderecos_proprios = false;
-  // Where the provider's schema has no signature of the RPS (or none at all),
-  // the file signs less.
+  // Where the provider's schema has no signature of the RPS (or none at all), the file signs less.
   bool rps_assinado = true;
   bool lote_assinado = true;
-  // The provider's schema file and the name the provider file gives it in the
-  // user's schemas folder, where the two differ.
-  const char *esquema_publicado = nullptr;
-  const char *esquema_nome = nullptr;
-  // The queries go unproven where the component cannot yet write what the
-  // provider's schema asks.
+  // The provider's schema file and the name the provider file gives it in the user's schemas folder, where
+  // the two differ.
+  const char* esquema_publicado = nullptr;
+  const char* esquema_nome = nullptr;
+  // The queries go unproven where the component cannot yet write what the provider's schema asks.
   bool consultas = true;
 };
 
-// ---- The municipality's answers
-// --------------------------------------------------------------
+// ---- The municipality's answers ------------------------------------------------------------------
 
-std::string ProvEnvioEscapar(const std::string &xml) {
+std::string ProvEnvioEscapar(const std::string& xml) {
   std::string r;
   for (const char c : xml)
     r += c == '<'   ? std::string("&lt;")
@@ -95,12 +89,11 @@ std::string ProvEnvioEscapar(const std::string &xml) {
   return r;
 }
 
-// The text as the service's XML parser reads an element's text: the five
-// entities decoded.
+// The text as the service's XML parser reads an element's text: the five entities decoded.
 std::string ProvEnvioDesescapar(std::string texto) {
-  const std::pair<const char *, const char *> entidades[] = {
+  const std::pair<const char*, const char*> entidades[] = {
       {"&lt;", "<"}, {"&gt;", ">"}, {"&quot;", "\""}, {"&apos;", "'"}, {"&amp;", "&"}};
-  for (const auto &[de, para] : entidades) {
+  for (const auto& [de, para] : entidades) {
     const std::string d = de, p = para;
     for (size_t pos = 0; (pos = texto.find(d, pos)) != std::string::npos; pos += p.size())
       texto.replace(pos, d.size(), p);
@@ -108,24 +101,23 @@ std::string ProvEnvioDesescapar(std::string texto) {
   return texto;
 }
 
-// The receipt, the situation and the batch with its NFS-e, in a layout's
-// elements; `extra` declares the namespace of the types where the layout keeps
-// them in one of their own.
-std::string ProvEnvioRecibo(const std::string &ns, const std::string &extra = "") {
+// The receipt, the situation and the batch with its NFS-e, in a layout's elements; `extra` declares the
+// namespace of the types where the layout keeps them in one of their own.
+std::string ProvEnvioRecibo(const std::string& ns, const std::string& extra = "") {
   return "<EnviarLoteRpsResposta xmlns=\"" + ns + "\"" + extra +
          "><NumeroLote>1</NumeroLote><DataRecebimento>2026-12-17T10:11:12</"
          "DataRecebimento>"
          "<Protocolo>PROT2026</Protocolo></EnviarLoteRpsResposta>";
 }
 
-std::string ProvEnvioSituacao(const std::string &ns, const std::string &extra = "") {
+std::string ProvEnvioSituacao(const std::string& ns, const std::string& extra = "") {
   return "<ConsultarSituacaoLoteRpsResposta xmlns=\"" + ns + "\"" + extra +
          "><NumeroLote>1</NumeroLote><Situacao>4</Situacao></"
          "ConsultarSituacaoLoteRpsResposta>";
 }
 
 // ABRASF 1.00: the RPS identification sits in the NFS-e's information.
-std::string ProvEnvioLoteV1(const std::string &ns, const std::string &extra = "") {
+std::string ProvEnvioLoteV1(const std::string& ns, const std::string& extra = "") {
   return "<ConsultarLoteRpsResposta xmlns=\"" + ns + "\"" + extra +
          "><ListaNfse><CompNfse><Nfse><InfNfse><Numero>2026000001</"
          "Numero><CodigoVerificacao>ABCD1234"
@@ -136,9 +128,8 @@ std::string ProvEnvioLoteV1(const std::string &ns, const std::string &extra = ""
          "</ConsultarLoteRpsResposta>";
 }
 
-// ABRASF 2.0x: the RPS identification sits in the declaration of the service
-// rendered.
-std::string ProvEnvioLoteV2(const std::string &ns) {
+// ABRASF 2.0x: the RPS identification sits in the declaration of the service rendered.
+std::string ProvEnvioLoteV2(const std::string& ns) {
   return "<ConsultarLoteRpsResposta xmlns=\"" + ns +
          "\"><Situacao>4</Situacao><ListaNfse><CompNfse><Nfse "
          "versao=\"2.00\"><InfNfse><Numero>2026000001</Numero>"
@@ -152,23 +143,22 @@ std::string ProvEnvioLoteV2(const std::string &ns) {
          "ListaNfse></ConsultarLoteRpsResposta>";
 }
 
-// The operation's response element around the answer, as text inside `grupo`
-// when the WSDL carries it as a string.
-std::string ProvEnvioResposta(const std::string &ns_ws, const std::string &resposta_op, const std::string &grupo,
-                              const std::string &xml) {
+// The operation's response element around the answer, as text inside `grupo` when the WSDL carries it as a
+// string.
+std::string ProvEnvioResposta(const std::string& ns_ws, const std::string& resposta_op, const std::string& grupo,
+                              const std::string& xml) {
   const std::string corpo = grupo.empty() ? xml : "<" + grupo + ">" + ProvEnvioEscapar(xml) + "</" + grupo + ">";
   return "<ws:" + resposta_op + " xmlns:ws=\"" + ns_ws + "\">" + corpo + "</ws:" + resposta_op + ">";
 }
 
-// ---- The notes each layout takes
-// -------------------------------------------------------------
+// ---- The notes each layout takes -----------------------------------------------------------------
 
-void ProvEnvioNotaV1(TNFSe &n) {
+void ProvEnvioNotaV1(TNFSe& n) {
   teste::PreencherNotaCompleta(n);
   n.IntermediarioServico = TIdentificacaoIntermediarioServico();
 }
 
-void ProvEnvioNotaV2(TNFSe &n) {
+void ProvEnvioNotaV2(TNFSe& n) {
   teste::PreencherNotaCompletaAbrasf2(n);
   n.IntermediarioServico = TIdentificacaoIntermediarioServico();
   n.Servico.Valores.DescontoCondicionado = 0;
@@ -176,47 +166,46 @@ void ProvEnvioNotaV2(TNFSe &n) {
   n.Servico.Valores.BaseCalculo = 0;
 }
 
-// ---- The providers
-// ---------------------------------------------------------------------------
+// ---- The providers -------------------------------------------------------------------------------
 
 constexpr int kProvEnvioMunicipioAbrasfV1 = 9900001;
 constexpr int kProvEnvioMunicipioAbrasfV2 = 9900002;
 
-constexpr const char *kProvEnvioNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-constexpr const char *kProvEnvioNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
-constexpr const char *kProvEnvioNsWsAbrasf = "http://nfse.abrasf.org.br";
+constexpr const char* kProvEnvioNsAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+constexpr const char* kProvEnvioNsAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
+constexpr const char* kProvEnvioNsWsAbrasf = "http://nfse.abrasf.org.br";
 
 // The namespaces of the providers' messages and services.
-constexpr const char *kProvEnvioNsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
-constexpr const char *kProvEnvioNsGinfesTipos = "http://www.ginfes.com.br/tipos_v03.xsd";
-constexpr const char *kProvEnvioNsGinfes = "http://www.ginfes.com.br/";
-constexpr const char *kProvEnvioNsWebISS = "http://www.abrasf.org.br/nfse";
-constexpr const char *kProvEnvioNsISSNet = "http://www.issnetonline.com.br/webserviceabrasf/vsd/";
-constexpr const char *kProvEnvioNsISSNetTipos =
+constexpr const char* kProvEnvioNsBetha = "http://www.betha.com.br/e-nota-contribuinte-ws";
+constexpr const char* kProvEnvioNsGinfesTipos = "http://www.ginfes.com.br/tipos_v03.xsd";
+constexpr const char* kProvEnvioNsGinfes = "http://www.ginfes.com.br/";
+constexpr const char* kProvEnvioNsWebISS = "http://www.abrasf.org.br/nfse";
+constexpr const char* kProvEnvioNsISSNet = "http://www.issnetonline.com.br/webserviceabrasf/vsd/";
+constexpr const char* kProvEnvioNsISSNetTipos =
     "http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_complexos.xsd";
-constexpr const char *kProvEnvioNsPublica = "http://www.publica.inf.br";
-constexpr const char *kProvEnvioNsElotech = "http://shad.elotech.com.br/schemas/iss/nfse_v2_03.xsd";
+constexpr const char* kProvEnvioNsPublica = "http://www.publica.inf.br";
+constexpr const char* kProvEnvioNsElotech = "http://shad.elotech.com.br/schemas/iss/nfse_v2_03.xsd";
 
-void ProvEnvioNotaV2Data(TNFSe &n) {
+void ProvEnvioNotaV2Data(TNFSe& n) {
   ProvEnvioNotaV2(n);
   n.Competencia = "2026-03-01";
 }
 
-// The ABRASF 1.00 layout's three operations of a service whose WSDL names them
-// `prefixo` + operation + `sufixo` (actions `acao` + operation, none when
-// empty), answering inside `resposta_sufixo` and, as text, inside `grupo`.
+// How a provider's WSDL names its operations: the operation + `sufixo`, the SOAP action `acao` + the
+// operation (none when `acao` is null), the answer inside the operation + `sufixo` + `resposta_sufixo` and,
+// as text, inside `grupo` (the body itself when both are empty).
 struct ProvEnvioWsdl {
-  const char *ns_ws;
-  const char *sufixo;
-  const char *acao;  // the actions' prefix before the operation name; none when null
-  const char *resposta_sufixo;
-  const char *grupo;
+  const char* ns_ws;
+  const char* sufixo;
+  const char* acao;  // the actions' prefix before the operation name; none when null
+  const char* resposta_sufixo;
+  const char* grupo;
 };
 
-ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl &w, const std::string &operacao, const char *raiz,
-                              const char *esquema, const std::string &resposta) {
+ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operacao, const char* raiz,
+                              const char* esquema, const std::string& resposta) {
   static std::vector<std::unique_ptr<std::string>> textos;  // the names live as long as the table
-  auto guardar = [](const std::string &t) {
+  auto guardar = [](const std::string& t) {
     textos.push_back(std::make_unique<std::string>(t));
     return textos.back()->c_str();
   };
@@ -231,15 +220,13 @@ ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl &w, const std::string &operaca
   return op;
 }
 
-// Four shipped files have no row, because the component cannot yet write what
-// their providers' schemas ask: the generic ABRASFv2 (the RPS issue date goes
-// out as a date-time where every ABRASF 2.0x schema takes a date), Betha 1.00
-// (its schema wants the batch's children unqualified, the component writes them
-// in the message's namespace), Pronim (the component takes the ABRASF namespace
-// off the message, as the provider's rules say, so it travels in the service's
-// namespace, which the stored schema does not describe) and ABase (the RPS is
-// signed on its own before it goes into the batch, whose root declares one
-// namespace more, so its digest no longer matches there).
+// Four shipped files have no row, because the component cannot yet write what their providers' schemas ask:
+// the generic ABRASFv2 (the RPS issue date goes out as a date-time where every ABRASF 2.0x schema takes a
+// date), Betha 1.00 (its schema wants the batch's children unqualified, the component writes them in the
+// message's namespace), Pronim (the component takes the ABRASF namespace off the message, as the provider's
+// rules say, so it travels in the service's namespace, which the stored schema does not describe) and ABase
+// (the RPS is signed on its own before it goes into the batch, whose root declares one namespace more, so its
+// digest no longer matches there).
 std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   const ProvEnvioWsdl abrasf = {kProvEnvioNsWsAbrasf, "Request", "http://nfse.abrasf.org.br/", "Response", "outputXML"};
   const ProvEnvioWsdl bethav2 = {kProvEnvioNsBetha, "", nullptr, "Response", "return"};
@@ -252,7 +239,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   const ProvEnvioWsdl elotech = {kProvEnvioNsElotech, "", nullptr, "", ""};
   const ProvEnvioWsdl thema = {"http://server.nfse.thema.inf.br", "", "urn:", "Response", "return"};
   // .NET services return the answer as a string result.
-  auto resultado = [](ProvEnvioOperacao op, const char *ns_ws, const std::string &nome, const std::string &xml) {
+  auto resultado = [](ProvEnvioOperacao op, const char* ns_ws, const std::string& nome, const std::string& xml) {
     op.resposta = "<" + nome + "Response xmlns=\"" + ns_ws + "\"><" + nome + "Result>" + ProvEnvioEscapar(xml) + "</" +
                   nome + "Result></" + nome + "Response>";
     return op;
@@ -260,9 +247,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
 
   const std::string ginfes_resposta = std::string(" xmlns:tipos=\"") + kProvEnvioNsGinfesTipos + "\"";
   return {
-      // The component builds no query message for the generic provider: the
-      // file offers the send
-      // alone, and the queries are refused without a request.
+      // The component builds no query message for the generic provider: the file offers the send alone, and
+      // the queries are refused without a request.
       {"ABRASFv1",
        kProvEnvioMunicipioAbrasfV1,
        "1.1",
@@ -378,10 +364,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioSituacao(kProvEnvioNsPublica)),
        ProvEnvioOp(publica, "ConsultarLoteRps", "ConsultarLoteRpsEnvio", "Publica/schema_nfse_v03.xsd",
                    ProvEnvioLoteV1(kProvEnvioNsPublica)),
-       // Its queries must be signed, and the component names the signature's
-       // identifier after
-       // the file's Identificador, which is "id" for the RPS here but must be
-       // "Id" on a signature.
+       // Its queries must be signed, and the component names the signature's identifier after the file's
+       // Identificador, which is "id" for the RPS here but must be "Id" on a signature.
        false, true, true, nullptr, nullptr, false},
       {"Elotech",
        4110706,
@@ -391,11 +375,11 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        kProvEnvioNsElotech,
        "InfDeclaracaoPrestacaoServico",
        kProvEnvioNsElotech,
-       [](TNFSe &n) {
+       [](TNFSe& n) {
          ProvEnvioNotaV2(n);
          n.Servico.CodigoCnae = "6201501";  // the item list carries it as given
          // Elotech lists the service's items.
-         TItemServicoCollectionItem &item = *n.Servico.ItemServico.New();
+         TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
          item.ItemListaServico = "01.07";
          item.Descricao = "Suporte mensal";
          item.Quantidade = 1;
@@ -408,9 +392,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        {},
        ProvEnvioOp(elotech, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "EloTech/nfse_v2_03.xsd",
                    ProvEnvioLoteV2(kProvEnvioNsElotech)),
-       // Its schema has no signature at all; its batch query names the
-       // requester in a group of its
-       // own, where the component writes the ABRASF provider group.
+       // Its schema has no signature at all; its batch query names the requester in a group of its own, where
+       // the component writes the ABRASF provider group.
        false,
        false,
        false,
@@ -419,7 +402,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        false},
       // Thema takes batches of fewer than four RPS at its limited operation.
       {"Thema", 4311403, "1.2", "Thema", "id", kProvEnvioNsAbrasf1, "InfRps", kProvEnvioNsAbrasf1,
-       [](TNFSe &n) {
+       [](TNFSe& n) {
          ProvEnvioNotaV1(n);
          n.NaturezaOperacao = no51;  // Thema's own operation codes
        },                            // Lajeado/RS
@@ -433,9 +416,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   };
 }
 
-// The sections of the generic files' municipalities, written as the shipped
-// list writes its own.
-const char *kProvEnvioCidadesGenericas =
+// The sections of the generic files' municipalities, written as the shipped list writes its own.
+const char* kProvEnvioCidadesGenericas =
     "[9900001]\r\nProvedor=ABRASFv1\r\nNome=Municipio Um\r\nUF=SP\r\n"
     "NomeURL_H=https://h.exemplo.test/nfse1\r\nNomeURL_P=https://"
     "p.exemplo.test/nfse1\r\n"
@@ -443,10 +425,9 @@ const char *kProvEnvioCidadesGenericas =
     "NomeURL_H=https://h.exemplo.test/nfse2\r\nNomeURL_P=https://"
     "p.exemplo.test/nfse2\r\n";
 
-// The municipality's section of a city list (its bytes as they stand), with its
-// two addresses replaced by the given one; empty when the list has no such
-// section.
-std::string ProvEnvioSecao(const std::string &lista, int codigo, const std::string &url) {
+// The municipality's section of a city list (its bytes as they stand), with its two addresses replaced by the
+// given one; empty when the list has no such section.
+std::string ProvEnvioSecao(const std::string& lista, int codigo, const std::string& url) {
   const std::string cabecalho = "[" + std::to_string(codigo) + "]";
   size_t inicio = lista.find(cabecalho);
   while (inicio != std::string::npos && inicio != 0 && lista[inicio - 1] != '\n')
@@ -467,14 +448,13 @@ std::string ProvEnvioSecao(const std::string &lista, int codigo, const std::stri
   return secao + "NomeURL_H=" + url + "\r\nNomeURL_P=" + url + "\r\n";
 }
 
-// ---- The stand-in as the provider's service
-// --------------------------------------------------
+// ---- The stand-in as the provider's service ------------------------------------------------------
 
 class ProvEnvioServico {
  public:
-  ProvEnvioServico(TaxServiceStandIn &sefaz, const ProvEnvioCaso &caso, const fs::path &rascunho)
+  ProvEnvioServico(TaxServiceStandIn& sefaz, const ProvEnvioCaso& caso, const fs::path& rascunho)
       : sefaz_(sefaz), caso_(caso), rascunho_(rascunho) {
-    sefaz_.server().Route("/nfse", [this](const RecordedRequest &r) { return Atender(r); });
+    sefaz_.server().Route("/nfse", [this](const RecordedRequest& r) { return Atender(r); });
   }
   std::vector<std::string> Achados() const {
     std::lock_guard<std::mutex> lock(mutex_);
@@ -489,10 +469,10 @@ class ProvEnvioServico {
  private:
   bool Soap12() const { return std::string(caso_.versao_soap) == "1.2"; }
 
-  orvo::testing::CannedResponse Atender(const RecordedRequest &r) {
-    const ProvEnvioOperacao *op = nullptr;
+  orvo::testing::CannedResponse Atender(const RecordedRequest& r) {
+    const ProvEnvioOperacao* op = nullptr;
     std::string prefixo;
-    for (const ProvEnvioOperacao *o : {&caso_.envio, &caso_.situacao, &caso_.consulta})
+    for (const ProvEnvioOperacao* o : {&caso_.envio, &caso_.situacao, &caso_.consulta})
       if (o->operacao != nullptr &&
           TaxServiceStandIn::FindOpening(r.body, o->operacao, 0, prefixo) != std::string::npos)
         op = o;
@@ -527,7 +507,7 @@ class ProvEnvioServico {
   }
 
   // What the provider's service refuses in the request; empty when nothing.
-  std::string Conferir(const RecordedRequest &r, const ProvEnvioOperacao &op) {
+  std::string Conferir(const RecordedRequest& r, const ProvEnvioOperacao& op) {
     const std::string tipo = r.Header("Content-Type");
     const std::string tipo_esperado = Soap12() ? "application/soap+xml" : "text/xml";
     if (tipo.rfind(tipo_esperado, 0) != 0) return "content type " + tipo + ", not " + tipo_esperado;
@@ -540,8 +520,7 @@ class ProvEnvioServico {
     if (*op.acao != '\0' ? acao != acao_esperada : !(acao.empty() || acao == "\"\""))
       return "SOAP action " + acao + ", not " + acao_esperada;
 
-    // The message as the service reads it: as sent, or from the text of the
-    // operation's part.
+    // The message as the service reads it: as sent, or from the text of the operation's part.
     RecordedRequest mensagem = r;
     if (TaxServiceStandIn::Payload(mensagem, op.raiz).empty()) mensagem.body = ProvEnvioDesescapar(r.body);
     const std::string payload = TaxServiceStandIn::Payload(mensagem, op.raiz);
@@ -559,17 +538,16 @@ class ProvEnvioServico {
     if (assinaturas_no_lote != size_t{caso_.rps_assinado} + size_t{caso_.lote_assinado})
       return std::to_string(assinaturas_no_lote) + " signatures in the batch";
 
-    // The signature of the RPS and that of the batch, each over its own
-    // element.
+    // The signature of the RPS and that of the batch, each over its own element.
     const std::string ids = " --id-attr:" + std::string(caso_.id) + " '" + caso_.ns_rps + ":" + caso_.inf_rps +
                             "' --id-attr:" + caso_.id + " '" + caso_.ns_lote + ":LoteRps'";
     const struct {
-      const char *nome;
-      const char *xpath;
+      const char* nome;
+      const char* xpath;
       bool assinado;
     } assinaturas[] = {{"RPS", "(//*[local-name()='Rps']/*[local-name()='Signature'])[1]", caso_.rps_assinado},
                        {"batch", "/*/*[local-name()='Signature']", caso_.lote_assinado}};
-    for (const auto &[nome, xpath, assinado] : assinaturas) {
+    for (const auto& [nome, xpath, assinado] : assinaturas) {
       if (!assinado) continue;
       const auto v = orvo::testing::RunCommand(
           "xmlsec1 --verify" + ids + " --node-xpath \"" + xpath + "\" --trusted-pem '" +
@@ -580,7 +558,7 @@ class ProvEnvioServico {
     return "";
   }
 
-  fs::path Rascunho(const std::string &texto) {
+  fs::path Rascunho(const std::string& texto) {
     std::lock_guard<std::mutex> lock(mutex_);
     const fs::path arquivo = rascunho_ / ("pedido-" + std::to_string(pedidas_.size() + achados_.size()) + "-" +
                                           std::to_string(++arquivos_) + ".xml");
@@ -588,22 +566,20 @@ class ProvEnvioServico {
     return arquivo;
   }
 
-  TaxServiceStandIn &sefaz_;
-  const ProvEnvioCaso &caso_;
+  TaxServiceStandIn& sefaz_;
+  const ProvEnvioCaso& caso_;
   fs::path rascunho_;
   mutable std::mutex mutex_;
   std::vector<std::string> achados_, pedidas_;
   int arquivos_ = 0;
 };
 
-// ---- The road
-// --------------------------------------------------------------------------------
+// ---- The road ------------------------------------------------------------------------------------
 
-// The component as the monitor sets it up: the test company's certificate, the
-// provider file found where no folder is configured (the built-in copy), the
-// city list of the test.
-void ProvEnvioConfigurar(TOrvoNFSe &nfse, const fs::path &pasta, const fs::path &esquemas) {
-  TConfiguracoesNFSe &c = nfse.Configuracoes();
+// The component as the monitor sets it up: the test company's certificate, the provider file found where no
+// folder is configured (the built-in copy), the city list of the test.
+void ProvEnvioConfigurar(TOrvoNFSe& nfse, const fs::path& pasta, const fs::path& esquemas) {
+  TConfiguracoesNFSe& c = nfse.Configuracoes();
   c.Geral().PathIniCidades = pasta.string();
   c.Geral().PathIniProvedor = "";
   c.Geral().SetSSLHttpLib(dfe::httpOpenSSL);
@@ -617,7 +593,7 @@ void ProvEnvioConfigurar(TOrvoNFSe &nfse, const fs::path &pasta, const fs::path 
   c.Geral().Salvar = false;
   c.WebServices().Salvar = false;
   c.Arquivos().Salvar = false;
-  TEmitenteConfNFSe &e = c.Geral().Emitente;
+  TEmitenteConfNFSe& e = c.Geral().Emitente;
   e.CNPJ = "11222333000181";
   e.InscMun = "12345";
   e.RazSocial = "Empresa Teste";
@@ -626,14 +602,14 @@ void ProvEnvioConfigurar(TOrvoNFSe &nfse, const fs::path &pasta, const fs::path 
 }
 
 // The last request the stand-in received, to show what it refused.
-std::string ProvEnvioUltimo(const TaxServiceStandIn &sefaz) {
+std::string ProvEnvioUltimo(const TaxServiceStandIn& sefaz) {
   const std::vector<RecordedRequest> pedidos = sefaz.Requests();
   return pedidos.empty() ? std::string("no request") : pedidos.back().body;
 }
 
-// One provider's whole road: the municipality loaded, the RPS signed and sent,
-// the situation and the batch queried.
-void ProvEnvioPercorrer(const ProvEnvioCaso &caso, std::string_view cidades) {
+// One provider's whole road: the municipality loaded, the RPS signed and sent, the situation and the batch
+// queried.
+void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
   // A file beside the test program would replace the shipped one.
   ASSERT_FALSE(fs::exists(foundation::PastaDoPrograma() + caso.arquivo + ".ini"));
   orvo::testing::TempDir dir;
@@ -645,13 +621,12 @@ void ProvEnvioPercorrer(const ProvEnvioCaso &caso, std::string_view cidades) {
   orvo::testing::WriteFileBytes(dir / "Cidades.ini", secao);
   ProvEnvioServico servico(sefaz, caso, dir.path());
 
-  // The user's schemas folder: the provider's schemas, under the names the
-  // provider file gives.
+  // The user's schemas folder: the provider's schemas, under the names the provider file gives.
   fs::path esquemas = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / caso.pasta_esquemas;
   if (caso.esquema_nome != nullptr) {
     const fs::path copia = dir / "esquemas";
     fs::create_directories(copia);
-    for (const fs::directory_entry &e : fs::directory_iterator(esquemas))
+    for (const fs::directory_entry& e : fs::directory_iterator(esquemas))
       if (e.is_regular_file()) fs::copy_file(e.path(), copia / e.path().filename());
     fs::copy_file(esquemas / caso.esquema_publicado, copia / caso.esquema_nome);
     esquemas = copia;
@@ -660,81 +635,55 @@ void ProvEnvioPercorrer(const ProvEnvioCaso &caso, std::string_view cidades) {
   ProvEnvioConfigurar(nfse, dir.path(), esquemas);
   ASSERT_EQ(ExceptionMessage([&] { nfse.Configuracoes().Geral().SetCodigoMunicipio(caso.municipio); }), "");
   ASSERT_EQ(nfse.Configuracoes().Geral().xProvedor(), caso.arquivo);
-  // Where the provider file gives the municipality's queries addresses of their
-  // own (the city list gives the batch reception's only), those go to the
-  // stand-in too.
-  TConfigURL &enderecos = nfse.Configuracoes().Geral().ConfigURL;
+  // Where the provider file gives the municipality's queries addresses of their own (the city list gives the
+  // batch reception's only), those go to the stand-in too.
+  TConfigURL& enderecos = nfse.Configuracoes().Geral().ConfigURL;
   for (std::string TConfigURL::*consulta : {&TConfigURL::HomConsultaSitLoteRPS, &TConfigURL::HomConsultaLoteRPS}) {
     EXPECT_EQ(enderecos.*consulta != url, caso.enderecos_proprios);
     enderecos.*consulta = url;
   }
 
-  NotaFiscal &nota = nfse.NotasFiscais().Add();
+  NotaFiscal& nota = nfse.NotasFiscais().Add();
   caso.nota(nota.NFSe());
-  nota.Assinar(true);
+  nfse.WebServices().Espera.Dormir = [](int) {};
+  nfse.WebServices().ConsSitLoteRPS().Espera.Dormir = [](int) {};
 
-  // The batch: schema and signatures passed there, the receipt read.
-  TNFSeEnviarLoteRPS envio(&nfse, nfse.NotasFiscais());
-  envio.SetNumeroLote("1");
+  // The batch sent as the monitor sends it, with the queries that follow it where the file offers them and
+  // the component can write them: schema and signatures passed at the stand-in, the receipt read, the NFS-e
+  // merged into the note of its RPS.
+  const bool consultas = caso.consulta.operacao != nullptr && caso.consultas;
+  nfse.Configuracoes().Geral().ConsultaLoteAposEnvio = consultas;
   bool enviado = false;
-  EXPECT_EQ(ExceptionMessage([&] { enviado = envio.Executar(); }), "") << envio.DadosMsg();
+  EXPECT_EQ(ExceptionMessage([&] { enviado = nfse.Enviar("1", false); }), "")
+      << nfse.WebServices().EnviarLoteRPS().DadosMsg();
   EXPECT_EQ(servico.Achados(), std::vector<std::string>{}) << ProvEnvioUltimo(sefaz);
-  EXPECT_TRUE(enviado) << envio.Msg();
-  EXPECT_EQ(envio.Protocolo(), "PROT2026");
+  EXPECT_TRUE(enviado) << nfse.WebServices().EnviarLoteRPS().Msg();
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "PROT2026");
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
   EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "PROT2026");
 
-  if (caso.consulta.operacao == nullptr) {
-    // A file without the queries: they are refused as not offered, and nothing
-    // is sent.
-    TNFSeConsultarSituacaoLoteRPS situacao(&nfse, nfse.NotasFiscais());
-    situacao.SetProtocolo(envio.Protocolo());
-    situacao.Espera.Dormir = [](int) {};
-    TNFSeConsultarLoteRPS consulta(&nfse, nfse.NotasFiscais());
-    consulta.SetProtocolo(envio.Protocolo());
-    const std::string recusa = "] não foi disponibilizada pelo provedor: " + std::string(caso.arquivo);
-    EXPECT_TRUE(ExceptionMessage([&] { situacao.Executar(); }).ends_with(recusa));
-    EXPECT_TRUE(ExceptionMessage([&] { consulta.Executar(); }).ends_with(recusa));
-    EXPECT_EQ(servico.Pedidas(), std::vector<std::string>{caso.envio.operacao});
-    return;
-  }
-
-  if (!caso.consultas) return;
-
-  // The situation, where the layout has the query.
-  if (caso.situacao.operacao != nullptr) {
-    TNFSeConsultarSituacaoLoteRPS situacao(&nfse, nfse.NotasFiscais());
-    situacao.SetProtocolo(envio.Protocolo());
-    situacao.SetNumeroLote("1");
-    situacao.Espera.Dormir = [](int) {};
-    bool ok = false;
-    EXPECT_EQ(ExceptionMessage([&] { ok = situacao.Executar(); }), "");
-    EXPECT_EQ(servico.Achados(), std::vector<std::string>{}) << ProvEnvioUltimo(sefaz);
-    EXPECT_TRUE(ok) << situacao.Msg();
-    EXPECT_EQ(situacao.Situacao(), "4");
-  }
-
-  // The batch and its NFS-e, merged into the note of its RPS.
-  TNFSeConsultarLoteRPS consulta(&nfse, nfse.NotasFiscais());
-  consulta.SetProtocolo(envio.Protocolo());
-  consulta.SetNumeroLote("1");
-  bool consultado = false;
-  EXPECT_EQ(ExceptionMessage([&] { consultado = consulta.Executar(); }), "");
-  EXPECT_EQ(servico.Achados(), std::vector<std::string>{}) << ProvEnvioUltimo(sefaz);
-  EXPECT_TRUE(consultado) << consulta.Msg();
-  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "2026000001");
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().CodigoVerificacao, "ABCD1234");
-
   std::vector<std::string> esperadas = {caso.envio.operacao};
-  if (caso.situacao.operacao != nullptr) esperadas.push_back(caso.situacao.operacao);
-  esperadas.push_back(caso.consulta.operacao);
+  if (consultas) {
+    if (caso.situacao.operacao != nullptr) {
+      EXPECT_EQ(nfse.WebServices().ConsSitLoteRPS().Situacao(), "4");
+      esperadas.push_back(caso.situacao.operacao);
+    }
+    esperadas.push_back(caso.consulta.operacao);
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "2026000001");
+    EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().CodigoVerificacao, "ABCD1234");
+  } else if (caso.consulta.operacao == nullptr) {
+    // A file without the queries: they are refused as not offered, and nothing is sent.
+    const std::string recusa = "] não foi disponibilizada pelo provedor: " + std::string(caso.arquivo);
+    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarSituacao("PROT2026", "1"); }).ends_with(recusa));
+    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarLoteRps("1", "PROT2026"); }).ends_with(recusa));
+  }
   EXPECT_EQ(servico.Pedidas(), esperadas);
 }
 
 TEST(ProvedoresEnvio, EachShippedProviderFileSendsOneRpsAndTheQueryFillsTheNote) {
   const auto cidades = resources::FindResource("nfse_legacy/Cidades.ini");
   ASSERT_TRUE(cidades.has_value());
-  for (const ProvEnvioCaso &caso : ProvEnvioCasos()) {
+  for (const ProvEnvioCaso& caso : ProvEnvioCasos()) {
     SCOPED_TRACE(caso.arquivo);
     EXPECT_EQ(ExceptionMessage([&] { ProvEnvioPercorrer(caso, *cidades); }), "");
   }

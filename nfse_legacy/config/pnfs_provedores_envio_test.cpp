@@ -8,7 +8,6 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
-#include <memory>
 #include <mutex>
 #include <string>
 #include <vector>
@@ -42,8 +41,8 @@ constexpr const char* kProvEnvioSoap12 = "http://www.w3.org/2003/05/soap-envelop
 // and the schema file, under the shared provider schemas folder) and what the municipality answers (the SOAP
 // body).
 struct ProvEnvioOperacao {
-  const char* operacao = nullptr;  // the element of the SOAP body; none where the file has no query
-  const char* acao = "";           // the SOAP action; empty where the WSDL gives none
+  std::string operacao;  // the element of the SOAP body; empty where the file has no such query
+  std::string acao;      // the SOAP action; empty where the WSDL gives none
   const char* raiz = "";
   const char* esquema = "";
   std::string resposta;
@@ -204,14 +203,9 @@ struct ProvEnvioWsdl {
 
 ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operacao, const char* raiz,
                               const char* esquema, const std::string& resposta) {
-  static std::vector<std::unique_ptr<std::string>> textos;  // the names live as long as the table
-  auto guardar = [](const std::string& t) {
-    textos.push_back(std::make_unique<std::string>(t));
-    return textos.back()->c_str();
-  };
   ProvEnvioOperacao op;
-  op.operacao = guardar(operacao + w.sufixo);
-  op.acao = w.acao == nullptr ? "" : guardar(w.acao + operacao);
+  op.operacao = operacao + w.sufixo;
+  if (w.acao != nullptr) op.acao = w.acao + operacao;
   op.raiz = raiz;
   op.esquema = esquema;
   op.resposta = *w.resposta_sufixo == '\0' && *w.grupo == '\0'
@@ -473,8 +467,7 @@ class ProvEnvioServico {
     const ProvEnvioOperacao* op = nullptr;
     std::string prefixo;
     for (const ProvEnvioOperacao* o : {&caso_.envio, &caso_.situacao, &caso_.consulta})
-      if (o->operacao != nullptr &&
-          TaxServiceStandIn::FindOpening(r.body, o->operacao, 0, prefixo) != std::string::npos)
+      if (!o->operacao.empty() && TaxServiceStandIn::FindOpening(r.body, o->operacao, 0, prefixo) != std::string::npos)
         op = o;
     std::string achado;
     if (op == nullptr)
@@ -516,8 +509,8 @@ class ProvEnvioServico {
         r.body.find(Soap12() ? kProvEnvioSoap12 : kProvEnvioSoap11) == std::string::npos)
       return "no SOAP " + std::string(caso_.versao_soap) + " envelope";
     const std::string acao = r.Header("SOAPAction");
-    const std::string acao_esperada = "\"" + std::string(op.acao) + "\"";
-    if (*op.acao != '\0' ? acao != acao_esperada : !(acao.empty() || acao == "\"\""))
+    const std::string acao_esperada = "\"" + op.acao + "\"";
+    if (!op.acao.empty() ? acao != acao_esperada : !(acao.empty() || acao == "\"\""))
       return "SOAP action " + acao + ", not " + acao_esperada;
 
     // The message as the service reads it: as sent, or from the text of the operation's part.
@@ -651,7 +644,7 @@ void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
   // The batch sent as the monitor sends it, with the queries that follow it where the file offers them and
   // the component can write them: schema and signatures passed at the stand-in, the receipt read, the NFS-e
   // merged into the note of its RPS.
-  const bool consultas = caso.consulta.operacao != nullptr && caso.consultas;
+  const bool consultas = !caso.consulta.operacao.empty() && caso.consultas;
   nfse.Configuracoes().Geral().ConsultaLoteAposEnvio = consultas;
   bool enviado = false;
   EXPECT_EQ(ExceptionMessage([&] { enviado = nfse.Enviar("1", false); }), "")
@@ -664,14 +657,14 @@ void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
 
   std::vector<std::string> esperadas = {caso.envio.operacao};
   if (consultas) {
-    if (caso.situacao.operacao != nullptr) {
+    if (!caso.situacao.operacao.empty()) {
       EXPECT_EQ(nfse.WebServices().ConsSitLoteRPS().Situacao(), "4");
       esperadas.push_back(caso.situacao.operacao);
     }
     esperadas.push_back(caso.consulta.operacao);
     EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Numero, "2026000001");
     EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().CodigoVerificacao, "ABCD1234");
-  } else if (caso.consulta.operacao == nullptr) {
+  } else if (caso.consulta.operacao.empty()) {
     // A file without the queries: they are refused as not offered, and nothing is sent.
     const std::string recusa = "] não foi disponibilizada pelo provedor: " + std::string(caso.arquivo);
     EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarSituacao("PROT2026", "1"); }).ends_with(recusa));

@@ -74,6 +74,8 @@ struct ProvEnvioCaso {
   const char* esquema_nome = nullptr;
   // The queries go unproven where the component cannot yet write what the provider's schema asks.
   bool consultas = true;
+  // The schema of the message header every operation carries, where the provider's schemas have one.
+  const char* esquema_cabecalho = nullptr;
 };
 
 // ---- The municipality's answers ------------------------------------------------------------------
@@ -269,7 +271,14 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioRecibo(kProvEnvioNsBetha)),
        {},
        ProvEnvioOp(bethav2, "ConsultarLoteRps", "ConsultarLoteRpsEnvio", "Betha/nfse_v202.xsd",
-                   ProvEnvioLoteV2(kProvEnvioNsBetha))},
+                   ProvEnvioLoteV2(kProvEnvioNsBetha)),
+       false,
+       true,
+       true,
+       nullptr,
+       nullptr,
+       true,
+       "Betha/nfse_v202.xsd"},
       {"Fiorilli",
        1100023,
        "1.1",
@@ -304,7 +313,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    "Ginfes/servico_consultar_lote_rps_envio_v03.xsd",
                    ProvEnvioLoteV1(std::string(kProvEnvioNsGinfes) + "servico_consultar_lote_rps_resposta_v03.xsd",
                                    ginfes_resposta)),
-       false, false},
+       false, false, true, nullptr, nullptr, true, "Ginfes/cabecalho_v03.xsd"},
       {"WebISS", 2904605, "1.2", "WebISS", "Id", kProvEnvioNsWebISS, "InfRps", kProvEnvioNsWebISS,
        ProvEnvioNotaV1,  // Brumado/BA
        resultado(ProvEnvioOp(webiss, "RecepcionarLoteRps", "EnviarLoteRpsEnvio",
@@ -329,7 +338,14 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioRecibo(kProvEnvioNsAbrasf2)),
        {},
        ProvEnvioOp(abrasf, "ConsultarLoteRps", "ConsultarLoteRpsEnvio", "WebISS/nfse_v2_02.xsd",
-                   ProvEnvioLoteV2(kProvEnvioNsAbrasf2))},
+                   ProvEnvioLoteV2(kProvEnvioNsAbrasf2)),
+       false,
+       true,
+       true,
+       nullptr,
+       nullptr,
+       true,
+       "WebISS/nfse_v2_02.xsd"},
       {"ISSNet", 1501303, "1.2", "ISSNet/v1.00-libxml2", "id", kProvEnvioNsISSNetTipos, "InfRps",
        "http://www.issnetonline.com.br/webserviceabrasf/vsd/"
        "servico_enviar_lote_rps_envio.xsd",
@@ -513,16 +529,18 @@ class ProvEnvioServico {
     if (!op.acao.empty() ? acao != acao_esperada : !(acao.empty() || acao == "\"\""))
       return "SOAP action " + acao + ", not " + acao_esperada;
 
-    // The message as the service reads it: as sent, or from the text of the operation's part.
-    RecordedRequest mensagem = r;
-    if (TaxServiceStandIn::Payload(mensagem, op.raiz).empty()) mensagem.body = ProvEnvioDesescapar(r.body);
-    const std::string payload = TaxServiceStandIn::Payload(mensagem, op.raiz);
+    // The message (and the header, where the provider's schema has one) as the service reads it: as sent,
+    // or from the text of the operation's part.
+    const std::string payload = Mensagem(r, op.raiz);
     if (payload.empty()) return std::string("no ") + op.raiz + " in the body";
     const fs::path arquivo = Rascunho(payload);
-    const fs::path esquema = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / op.esquema;
-    const auto schema = orvo::testing::RunCommand(
-        "xmllint --noout --nonet --schema '" + esquema.string() + "' '" + arquivo.string() + "'", true);
-    if (schema.status != 0) return "schema: " + schema.output;
+    if (const std::string erro = ValidarEsquema(arquivo, op.esquema); !erro.empty()) return erro;
+    if (caso_.esquema_cabecalho != nullptr) {
+      const std::string cabecalho = Mensagem(r, "cabecalho");
+      if (cabecalho.empty()) return "no header in the body";
+      if (const std::string erro = ValidarEsquema(Rascunho(cabecalho), caso_.esquema_cabecalho); !erro.empty())
+        return "header " + erro;
+    }
     if (&op != &caso_.envio) return "";
     size_t assinaturas_no_lote = 0;
     for (size_t pos = TaxServiceStandIn::FindOpening(payload, "Signature", 0, prefixo); pos != std::string::npos;
@@ -549,6 +567,19 @@ class ProvEnvioServico {
       if (v.status != 0) return std::string("signature of the ") + nome + ": " + v.output + "\nin: " + payload;
     }
     return "";
+  }
+
+  static std::string Mensagem(const RecordedRequest& r, const std::string& raiz) {
+    RecordedRequest mensagem = r;
+    if (TaxServiceStandIn::Payload(mensagem, raiz).empty()) mensagem.body = ProvEnvioDesescapar(r.body);
+    return TaxServiceStandIn::Payload(mensagem, raiz);
+  }
+
+  static std::string ValidarEsquema(const fs::path& arquivo, const std::string& esquema) {
+    const fs::path xsd = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / esquema;
+    const auto r = orvo::testing::RunCommand(
+        "xmllint --noout --nonet --schema '" + xsd.string() + "' '" + arquivo.string() + "'", true);
+    return r.status == 0 ? "" : "schema: " + r.output;
   }
 
   fs::path Rascunho(const std::string& texto) {

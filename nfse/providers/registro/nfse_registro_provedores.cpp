@@ -373,7 +373,7 @@ constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE_SEM_CLASSE(proSimple, "Simple", ve100, kTodas, "TOrvoNFSeProviderSimple"),
     ORVO_NFSE(proSimplISS, "SimplISS", ve100, kVersao, TOrvoNFSeProviderSimplISS),
     ORVO_NFSE_LINHA(proSimplISS, "SimplISS", ve203, kVersao, TOrvoNFSeProviderSimplISS203, kLinhaSimplISS203),
-    ORVO_NFSE(proSimplISS, "SimplISS", ve100, kTodasAPI, TOrvoNFSeProviderSimplISSAPIPropria),
+    ORVO_NFSE_LINHA(proSimplISS, "SimplISS", ve100, kTodasAPI, TOrvoNFSeProviderSimplISSAPIPropria, kLinhaSimplISSAPIPropria),
     ORVO_NFSE_LINHA(proSintese, "Sintese", ve204, kTodas, TOrvoNFSeProviderSintese204, kLinhaSintese204),
     ORVO_NFSE(proSisPMJP, "SisPMJP", ve202, kTodas, TOrvoNFSeProviderSisPMJP202),
     ORVO_NFSE_LINHA(proSistemas4R, "Sistemas4R", ve200, kTodas, TOrvoNFSeProvider4R200, kLinha4R200),

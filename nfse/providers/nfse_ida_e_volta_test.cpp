@@ -114,9 +114,10 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
       {"DataSmart 2.02",
        "the request carries OutrasInformacoes, which the ABRASF 2.02 model the city checks refuses"},
-      {"ABase 2.01", "the asynchronous batch's note is not found by the query that follows (not looked into)"},
-      {"Infisc 2.01", "the reply's NFS-e list is not found (not looked into)"},
-      {"Futurize 2.02", "the component finds no homologation address in this table (not looked into)"},
+      {"Futurize 2.02",
+       "the request breaks the ABRASF 2.02 schema the city checks: its writer writes Futurize's own service group (the "
+       "item code as cTribNac beside cNBS, no ItemListaServico), as its layout asks, and the shared data holds no "
+       "Futurize schema"},
       {"Sistemas4R 2.00",
        "its reader writes every \"&\" of the NFS-e as \"&amp;\" (the city is said to escape its texts twice) and "
        "its line break is the text \"&lt;br&gt;\": the texts come back escaped once more"},

@@ -1,12 +1,13 @@
-// A note's text there and back through every ABRASF 2.0x and ABRASF 1.00 city of the local
-// homologation service: the taker, the description, the address and the further information carry
-// "&", "<", ">", quotes, accents and a line break, the description is 2,000 characters long; the
-// note is written by the provider, sent to the row's city (which keeps the declaration as it came
-// and returns it inside the NFS-e), and the returned NFS-e read back. What comes back equals what
-// went out, but where the row's provider has a rule of its own, named in the table below.
+// A note's text there and back through every ABRASF 2.0x, ABRASF 1.00 and own-API city of the
+// local homologation service: the taker, the description, the address and the further information
+// carry "&", "<", ">", quotes, accents and a line break, the description is 2,000 characters long;
+// the note is written by the provider, sent to the row's city (which keeps the declaration as it
+// came and returns it inside the NFS-e), and the returned NFS-e read back. What comes back equals
+// what went out, but where the row's provider has a rule of its own, named in the table below.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -19,6 +20,7 @@
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_api_propria_linhas_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -146,6 +148,10 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "has no Signature there"},
       {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
+      // Own-API rows.
+      {"ISSDigital 1.00 API",
+       "its send answers the NFS-e's number and key without the document, and its city offers no query that returns "
+       "it (the batch query by the protocol asks the DPS key, X126)"},
   };
   return pendentes;
 }
@@ -171,17 +177,35 @@ struct CidadeDaViagem {
   int codigoIBGE = 0;
   TmodoEnvio modo = TmodoEnvio::meLoteAssincrono;
   std::string usuarioWeb, senhaWeb;
-  PrefeituraDeTeste* prefeitura = nullptr;
+  PrefeituraDeTeste* prefeitura = nullptr;  // none: the city refuses by its answers alone
   // What the family's example note leaves out of the layout's full note (none: the full note).
-  void (*ajustarNota)(TNFSe&) = nullptr;
+  std::function<void(TNFSe&)> ajustarNota = {};
+  // The issuer's keys the city gave it (empty: any the stand-ins take).
+  std::string chaveAcesso = {}, chaveAutoriz = {};
+  // The component set up for the city, saving under the folder given (none: a shop of the
+  // municipality on the table, signing with the test company's certificate).
+  std::function<void(TOrvoNFSeX&, const fs::path&)> prepararComponente = {};
+  // The family's full note (none: the ABRASF note).
+  void (*preencherNota)(TNFSe&) = nullptr;
 };
+
+// The ABRASF note of the table: the layout's full note without a replaced RPS or the 2.04 layout's
+// NBS code, the issuer's CNPJ in digits.
+void NotaAbrasf(TNFSe& n) {
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+}
 
 // The note sent to the city and read back: empty when the city took it and the texts came back as
 // the row's rule says, else what differed.
 std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
   const auto preparar = [&](TOrvoNFSeX& AComponente) {
-    PrepararComponenteMunicipal(AComponente, APasta / "componente", ACidade.tabela, ACidade.codigoIBGE, "123456",
-                                dfe::TOrvoTipoAmbiente::taHomologacao);
+    if (ACidade.prepararComponente) ACidade.prepararComponente(AComponente, APasta / "componente");
+    else
+      PrepararComponenteMunicipal(AComponente, APasta / "componente", ACidade.tabela, ACidade.codigoIBGE, "123456",
+                                  dfe::TOrvoTipoAmbiente::taHomologacao);
   };
   TOrvoNFSeX nfse;
   preparar(nfse);
@@ -193,15 +217,14 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
   nfse.Configuracoes().Geral().Emitente.WSUser = ACidade.usuarioWeb;
   nfse.Configuracoes().Geral().Emitente.WSSenha = ACidade.senhaWeb;
   // The keys some providers ask of the issuer before sending (the stand-ins take any).
-  nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-de-acesso";
-  nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-de-autorizacao";
+  nfse.Configuracoes().Geral().Emitente.WSChaveAcesso =
+      ACidade.chaveAcesso.empty() ? "chave-de-acesso" : ACidade.chaveAcesso;
+  nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz =
+      ACidade.chaveAutoriz.empty() ? "chave-de-autorizacao" : ACidade.chaveAutoriz;
 
   const TextosDaNota vao = TextosQueVao();
   TNFSe& n = nfse.NotasFiscais().New()->NFSe();
-  PreencherNotaAbrasf2(n);
-  n.RpsSubstituido = TIdentificacaoRps{};
-  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  (ACidade.preencherNota ? ACidade.preencherNota : NotaAbrasf)(n);
   n.Tomador.RazaoSocial = vao.tomador;
   n.Servico.Discriminacao = vao.discriminacao;
   n.Tomador.Endereco.Endereco = vao.endereco;
@@ -214,11 +237,23 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
   std::string falhas;
   const Mensagens erros = ErrosDe(nfse.WebService().Emite());
   for (const auto& [codigo, texto] : erros) falhas += "send: " + codigo + " " + texto + "\n";
-  for (const std::string& f : ACidade.prefeitura->Findings()) falhas += "city: " + f + "\n";
+  if (ACidade.prefeitura)
+    for (const std::string& f : ACidade.prefeitura->Findings()) falhas += "city: " + f + "\n";
   if (!falhas.empty()) return falhas;
-  if (ACidade.modo == TmodoEnvio::meLoteAssincrono) {
+  const std::string protocolo = nfse.WebService().Emite().Protocolo;
+  const bool semNfse = nfse.NotasFiscais().Count() == 0 || nfse.NotasFiscais().Items(0)->XmlNfse().empty();
+  if (ACidade.modo == TmodoEnvio::meLoteAssincrono || (semNfse && !protocolo.empty())) {
+    // A send that gives back a receipt alone: its batch queried by the protocol, then the NFS-e by
+    // the RPS, as a shop does.
+    const TIdentificacaoRps rps = n.IdentificacaoRps;
+    if (ACidade.modo != TmodoEnvio::meLoteAssincrono) {
+      nfse.ConsultarLoteRps(protocolo);
+      for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().ConsultaLoteRps()))
+        falhas += "batch query: " + codigo + " " + texto + "\n";
+      if (!falhas.empty()) return falhas;
+    }
     nfse.NotasFiscais().Clear();
-    nfse.ConsultarNFSePorRps("42", "B", "1");
+    nfse.ConsultarNFSePorRps(rps.Numero, rps.Serie, "1");
     for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().ConsultaNFSeporRps()))
       falhas += "query: " + codigo + " " + texto + "\n";
     if (!falhas.empty()) return falhas;
@@ -314,6 +349,42 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
                                 DoFormulario(l, "[ide]SenhaWeb"),
                                 &cidade.Prefeitura(),
                                 NotaDoExemploAbrasf1};
+    iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
+  }
+  std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
+}
+
+TEST(IdaEVoltaDosTextos, EveryOwnApiCityGivesBackWhatWent) {
+  int iguais = 0;
+  for (const LinhaCidadeApiPropria& l : LinhasCidadesApiPropria()) {
+    orvo::testing::TempDir pasta;
+    CidadeApiPropria cidade(l, pasta.path() / "registros");
+    fs::create_directories(pasta.path() / "componente");
+    const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
+    const int municipio = std::stoi(l.codigoIBGE);
+    CidadeDaViagem viagem{l.secao + " " + VersaoNFSeParaStr(l.versao) + " API",
+                          tabela,
+                          municipio,
+                          TmodoEnvio::meAutomatico,
+                          l.usuarioWeb,
+                          l.senhaWeb};
+    viagem.chaveAcesso = l.chaveAcesso;
+    viagem.chaveAutoriz = l.chaveAutoriz;
+    viagem.prepararComponente = [&](TOrvoNFSeX& AComponente, const fs::path& APasta) {
+      PrepararComponenteMunicipal(AComponente, APasta, tabela, municipio, "12345", dfe::TOrvoTipoAmbiente::taHomologacao);
+      AComponente.Configuracoes().Geral().Emitente.WSFraseSecr = l.fraseSecr;
+    };
+    // The national DPS of the cities' examples: the test company's DPS of São Paulo moved to the
+    // row's municipality (the issuer, the taker and the place of the service there).
+    viagem.preencherNota = PreencherNota;
+    viagem.ajustarNota = [&l](TNFSe& n) {
+      for (std::string* codigo : {&n.Prestador.Endereco.CodigoMunicipio, &n.Tomador.Endereco.CodigoMunicipio,
+                                  &n.Intermediario.Endereco.CodigoMunicipio, &n.Servico.CodigoMunicipio})
+        *codigo = l.codigoIBGE;
+      n.Prestador.Endereco.xMunicipio = l.nome;
+      n.Prestador.Endereco.UF = l.uf;
+    };
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
   }
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";

@@ -30,6 +30,9 @@ struct TGravacao {
   std::string Protocolo = "  P-55\t";        // the emission's protocol, as the service writes it
   std::string Situacao = "4";
   bool LoteComNFSe = true;                   // the batch query returns the note's NFS-e
+  // A provider without the situation query that asks for the batch by its number
+  // (AssessorPublico, eGoverneISS): read when the provider is made.
+  bool LotePeloNumero = false;
 };
 TGravacao& Gravacao() {
   static TGravacao gravacao;
@@ -65,7 +68,9 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     ConfigGeral().ConsultaLote = false;
     // A provider of the asynchronous batch with its situation query.
     ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono = true;
-    ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = true;
+    ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = !Gravacao().LotePeloNumero;
+    ConfigGeral().ServicosDisponibilizados.ConsultarLote = Gravacao().LotePeloNumero;
+    ConfigMsgDados().UsarNumLoteConsLote = Gravacao().LotePeloNumero;
   }
   std::unique_ptr<orvo::nfse::TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     return std::make_unique<TClienteImediato>(Owner(), AMetodo, "https://127.0.0.1:1/nfse", "POST");
@@ -222,6 +227,17 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtoc
               caso.situacao == "2")
         << log;
   }
+}
+
+// Asynchronous, on a provider that asks for the batch by its number and has no situation query:
+// the batch query carries the number of the batch just sent beside the protocol (without it the
+// provider refuses the query before sending it, and the note the city issued never comes back).
+TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAsksForTheBatchByItsNumberWhereTheProviderDoes) {
+  Gravacao().LotePeloNumero = true;
+  auto programa = Monitor("3550308", "1");
+  const std::string resposta = CriarEnviar(*programa);
+  EXPECT_EQ(Gravacao().Consultas, std::vector<std::string>{"lote P-55|12"});
+  EXPECT_NE(resposta.find("Numero    = 42"), std::string::npos) << resposta;
 }
 
 }  // namespace

@@ -508,6 +508,10 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
+  // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h), each in a
+  // municipality of Amapa: AssessorPublico's (Serra do Navio), its records in
+  // sefaz-teste/nfse-assessorpublico/, with an RPS there ("nfse-assessorpublico-exemplo.ini").
+  orvo::monitor::teste::CidadesLeiautesPropriosBDeTeste leiautesPropriosB(pasta, tabela);
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among

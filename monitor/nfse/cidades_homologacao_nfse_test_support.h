@@ -66,6 +66,7 @@ struct CidadeNFSeDaHomologacao {
 
 // Own layouts cities: their rows (after the row's type, which they use).
 #include "monitor/nfse/cidades_leiautes_proprios_test_support.h"
+#include "monitor/nfse/cidades_leiautes_proprios_b_test_support.h"
 // Monitor-road cities: their rows (after the row's type, which they use).
 #include "monitor/nfse/cidades_estradas_homologacao_test_support.h"
 
@@ -365,6 +366,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
                    chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
     // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesProprios()) v.push_back(c);
+    // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h).
+    for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesPropriosB()) v.push_back(c);
     // Monitor-road cities (monitor/nfse/cidades_estradas_homologacao_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesEstradas()) v.push_back(c);
     return v;

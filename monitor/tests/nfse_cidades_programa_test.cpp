@@ -46,7 +46,6 @@ struct Pendente {
 };
 const Pendente kPendentes[] = {
     {"Agili 1.00", "the component refuses every send at its schema step (X800): the published Agili schema the program folder links does not compile (a type named with blanks around its name) and lacks the IBS/CBS amounts the writer emits, and the shared data holds no corrected form; the local homologation service has no city of it yet"},
-    {"AssessorPublico 1.00", "the local homologation service has no city of this provider-version yet"},
     {"Betha 1.00 API", "Betha's client carries the DPS in Betha's own message namespace, checked against Betha's own schema, and the generic own-API city has no carrier of it yet"},
     {"BWSistemas 2.00", "no published schema describes its requests (the component checks none): they go in no namespace, carry the issuer's \"Credenciais\" (user name and password) inside the message, write BWSistemas's own \"Servico\" group (the PIS/COFINS codes first), none of which any ABRASF model takes, and the shared data holds no BWSistemas schema"},
     {"CIGA 1.00", "the component refuses the batch before sending it: CIGA's writer puts the version attribute on the batch (LoteRps versao=\"1.00\"), as its layout is described, and CIGA's published schema, which the program folder links for it, allows no attribute versao there (\"The attribute 'versao' is not allowed\")"},

@@ -1,0 +1,63 @@
+// monitor/nfse/cidades_leiautes_proprios_b_test_support.h — more cities of the local homologation
+// service whose providers speak a layout of their own, each in a municipality of Amapá the built-in
+// table serves with no provider, its section in the service's table naming the provider, the version
+// and the addresses (what a shop there writes into its own table file): the rows, their example RPS,
+// and the cities the service starts (tests/sefaz_teste.cpp), each keeping what it issued in its
+// records folder under sefaz-teste/. Included by cidades_homologacao_nfse_test_support.h after the
+// row's type.
+#pragma once
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/assessorpublico/cidade_assessorpublico_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+
+// An RPS of the test company in the AssessorPublico city of the service (Serra do Navio/AP): the
+// web-service login the city gave it, the issuer known by its municipal registration, a person
+// taker, the service and both parties in Serra do Navio, the ISS at 2 %.
+inline std::string FormularioAssessorPublico() {
+  using C = nfse::teste::CidadeAssessorPublicoDeTeste;
+  return std::string("[ide]\r\nNumero=441\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "UsuarioWeb=" + C::kUsuario + "\r\nSenhaWeb=" + C::kSenha + "\r\n" +
+         "[pre]\r\nCnpj=11222333000181\r\nIM=" + C::kInscricao +
+         "\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=1600055\r\nxMun=Serra do Navio\r\nUF=AP\r\nCEP=68948-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+         "CodMun=1600055\r\nxMun=Serra do Navio\r\nUF=AP\r\nCEP=68948100\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=1600055\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
+  using nfse::TnfseProvedor;
+  using nfse::TVersaoNFSe;
+  // AssessorPublico: the asynchronous batch only, asked for by its number after the send; a wrong
+  // login and a note out of the layout refused as "INCONSISTENCIA" (AssessorPublico publishes no
+  // schema: the city checks the layout's elements, sizes and forms).
+  CidadeNFSeDaHomologacao assessor{TnfseProvedor::proAssessorPublico, TVersaoNFSe::ve100, false,
+                                   nfse::teste::CidadeAssessorPublicoDeTeste::kCodigoMunicipio, "Serra do Navio/AP",
+                                   "nfse-assessorpublico-exemplo.ini", "nfse-assessorpublico", "1",
+                                   nfse::teste::CidadeAssessorPublicoDeTeste::kRpsJaInformado};
+  return {assessor};
+}
+
+// The cities of these rows as the service runs them, each keeping what it issued in its records
+// folder under APasta, with its example RPS there; their sections appended to the table ATabela.
+class CidadesLeiautesPropriosBDeTeste {
+ public:
+  CidadesLeiautesPropriosBDeTeste(const std::filesystem::path& APasta, const std::filesystem::path& ATabela)
+      : FAssessor(APasta / "nfse-assessorpublico") {
+    FAssessor.Prefeitura().GuardarUltimas(100);
+    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
+                                               nfse::teste::TextoDaTabelaMunicipal(FAssessor.Tabela()));
+    orvo::testing::WriteFileBytes(APasta / "nfse-assessorpublico-exemplo.ini", FormularioAssessorPublico());
+  }
+
+ private:
+  nfse::teste::CidadeAssessorPublicoDeTeste FAssessor;
+};
+
+}  // namespace orvo::monitor::teste

@@ -347,9 +347,22 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       return nullptr;
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
-    if (nota == nullptr)
-      falhar("999", "A consulta do lote (protocolo " + protocolo +
-                        ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
+    if (nota != nullptr) return nota;
+    // A provider whose batch query names the note it issued (its number and verification code)
+    // without the NFS-e document (eGoverneISS): that is the note, with no file to name.
+    if (!Aparado(lote.NumeroNota).empty() && !Aparado(lote.CodigoVerificacao).empty()) {
+      const std::string protocoloDoLote = Aparado(lote.Protocolo);
+      cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                         {"Lote", lote.NumeroLote},
+                                         {"Protocolo", protocoloDoLote.empty() ? protocolo : protocoloDoLote},
+                                         {"Numero", Aparado(lote.NumeroNota)},
+                                         {"CodigoVerificacao", Aparado(lote.CodigoVerificacao)},
+                                         {"Chave", ""},
+                                         {"Arquivo", ""}}));
+      return nullptr;
+    }
+    falhar("999", "A consulta do lote (protocolo " + protocolo +
+                      ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
     return nota;
   };
   // The note the city issued, as the batch query returned it; its notes printed.

@@ -33,6 +33,8 @@ struct TGravacao {
   // A provider without the situation query that asks for the batch by its number
   // (AssessorPublico, eGoverneISS): read when the provider is made.
   bool LotePeloNumero = false;
+  // The batch query names the note issued (number, verification code) without its document.
+  bool LoteSoComResumo = false;
 };
 TGravacao& Gravacao() {
   static TGravacao gravacao;
@@ -92,6 +94,11 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     R.NumeroLote = "L-9";
     R.Protocolo = " P-55 ";
     orvo::nfse::TNotasFiscais& notas = Owner().NotasFiscais();
+    if (Gravacao().LoteSoComResumo) {
+      R.NumeroNota = "42";
+      R.CodigoVerificacao = "A1B2C3";
+      return;
+    }
     if (!Gravacao().LoteComNFSe) {
       notas.Clear();
       return;
@@ -238,6 +245,19 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAsksForTheBatchByItsNumberWhereTh
   const std::string resposta = CriarEnviar(*programa);
   EXPECT_EQ(Gravacao().Consultas, std::vector<std::string>{"lote P-55|12"});
   EXPECT_NE(resposta.find("Numero    = 42"), std::string::npos) << resposta;
+}
+
+// Asynchronous, on a provider whose batch query names the note it issued (number, verification
+// code) without the NFS-e document: that note is the answer, with no file to name, never "no NFS-e
+// issued" for a note the city issued.
+TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersTheNoteTheBatchQueryNames) {
+  Gravacao().LoteSoComResumo = true;
+  auto programa = Monitor("3550308", "1");
+  const std::string resposta = CriarEnviar(*programa);
+  EXPECT_EQ(resposta,
+            "Sucesso   = 1\r\nLote      = L-9\r\nProtocolo = P-55\r\nNumero    = 42\r\nCodigoVerificacao= A1B2C3\r\n"
+            "Chave     = \r\nArquivo   = \r\n");
+  EXPECT_EQ(danfse.Impressoes, 0);
 }
 
 }  // namespace

@@ -509,8 +509,9 @@ int main(int argc, char** argv) {
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
   // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h), each in a
-  // municipality of Amapa: AssessorPublico's (Serra do Navio), its records in
-  // sefaz-teste/nfse-assessorpublico/, with an RPS there ("nfse-assessorpublico-exemplo.ini").
+  // municipality of Amapa, each with its records and an RPS ("<records folder>-exemplo.ini") under
+  // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/) and eGoverneISS's
+  // (Amapa, nfse-egoverneiss/).
   orvo::monitor::teste::CidadesLeiautesPropriosBDeTeste leiautesPropriosB(pasta, tabela);
   // End of the own layouts cities.
 

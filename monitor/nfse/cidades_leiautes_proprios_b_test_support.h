@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "nfse/providers/assessorpublico/cidade_assessorpublico_test_support.h"
+#include "nfse/providers/egoverneiss/cidade_egoverneiss_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
@@ -31,6 +32,18 @@ inline std::string FormularioAssessorPublico() {
          "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 }
 
+// An RPS of the test company in the eGoverneISS city of the service (Amapa/AP): a person taker, the
+// service and both parties in Amapa, the ISS at 2 %, the additional information the layout carries.
+inline std::string FormularioeGoverneISS() {
+  return "[ide]\r\nNumero=442\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 61\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=1600105\r\nxMun=Amapa\r\nUF=AP\r\nCEP=68950-000\r\nEmail=loja@teste.com.br\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+         "CodMun=1600105\r\nxMun=Amapa\r\nUF=AP\r\nCEP=68950100\r\nFone=96988887777\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=1600105\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
 inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
   using nfse::TnfseProvedor;
   using nfse::TVersaoNFSe;
@@ -41,7 +54,20 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
                                    nfse::teste::CidadeAssessorPublicoDeTeste::kCodigoMunicipio, "Serra do Navio/AP",
                                    "nfse-assessorpublico-exemplo.ini", "nfse-assessorpublico", "1",
                                    nfse::teste::CidadeAssessorPublicoDeTeste::kRpsJaInformado};
-  return {assessor};
+  // eGoverneISS: one note at a time, and the asynchronous batch asked for by the code its send
+  // answered, each answered with the note's number and authenticator (no NFS-e document); the
+  // issuer's access key in the settings, in every message; eGoverneISS publishes no
+  // schema: the city checks the layout's elements, sizes and forms (the additional information up
+  // to 2,300 characters).
+  CidadeNFSeDaHomologacao egoverne{TnfseProvedor::proeGoverneISS, TVersaoNFSe::ve100, false,
+                                   nfse::teste::CidadeeGoverneISSDeTeste::kCodigoMunicipio, "Amapa/AP",
+                                   "nfse-egoverneiss-exemplo.ini", "nfse-egoverneiss", "01",
+                                   nfse::teste::CidadeeGoverneISSDeTeste::kRpsJaInformado};
+  egoverne.chaveAcesso = nfse::teste::CidadeeGoverneISSDeTeste::kChaveAcesso;
+  egoverne.semDocumentoNoEnvio = true;
+  egoverne.chaveAlemDoLeiaute = "OutrasInformacoes";
+  egoverne.tamanhoAlemDoLeiaute = 2400;
+  return {assessor, egoverne};
 }
 
 // The cities of these rows as the service runs them, each keeping what it issued in its records
@@ -49,15 +75,20 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
 class CidadesLeiautesPropriosBDeTeste {
  public:
   CidadesLeiautesPropriosBDeTeste(const std::filesystem::path& APasta, const std::filesystem::path& ATabela)
-      : FAssessor(APasta / "nfse-assessorpublico") {
+      : FAssessor(APasta / "nfse-assessorpublico"), FeGoverne(APasta / "nfse-egoverneiss") {
     FAssessor.Prefeitura().GuardarUltimas(100);
     orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
                                                nfse::teste::TextoDaTabelaMunicipal(FAssessor.Tabela()));
     orvo::testing::WriteFileBytes(APasta / "nfse-assessorpublico-exemplo.ini", FormularioAssessorPublico());
+    FeGoverne.Prefeitura().GuardarUltimas(100);
+    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
+                                               nfse::teste::TextoDaTabelaMunicipal(FeGoverne.Tabela()));
+    orvo::testing::WriteFileBytes(APasta / "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
   }
 
  private:
   nfse::teste::CidadeAssessorPublicoDeTeste FAssessor;
+  nfse::teste::CidadeeGoverneISSDeTeste FeGoverne;
 };
 
 }  // namespace orvo::monitor::teste

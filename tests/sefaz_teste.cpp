@@ -510,8 +510,8 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
   // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h), each in a
   // municipality of Amapa, each with its records and an RPS ("<records folder>-exemplo.ini") under
-  // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/) and eGoverneISS's
-  // (Amapa, nfse-egoverneiss/).
+  // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/), eGoverneISS's
+  // (Amapa, nfse-egoverneiss/) and GeisWeb's (Pedra Branca do Amapari, nfse-geisweb/).
   orvo::monitor::teste::CidadesLeiautesPropriosBDeTeste leiautesPropriosB(pasta, tabela);
   // End of the own layouts cities.
 

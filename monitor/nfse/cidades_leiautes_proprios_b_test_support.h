@@ -12,6 +12,7 @@
 
 #include "nfse/providers/assessorpublico/cidade_assessorpublico_test_support.h"
 #include "nfse/providers/egoverneiss/cidade_egoverneiss_test_support.h"
+#include "nfse/providers/geisweb/cidade_geisweb_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
@@ -44,6 +45,19 @@ inline std::string FormularioeGoverneISS() {
          "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 }
 
+// An RPS of the test company in the GeisWeb city of the service (Pedra Branca do Amapari/AP): a
+// person taker without telephone or e-mail (GeisWeb's batch schema has no place for them), the
+// service and both parties there, the ISS at 2 %.
+inline std::string FormularioGeisWeb() {
+  return "[ide]\r\nNumero=443\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=1600154\r\nxMun=Pedra Branca do Amapari\r\nUF=AP\r\nCEP=68945-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+         "CodMun=1600154\r\nxMun=Pedra Branca do Amapari\r\nUF=AP\r\nCEP=68945100\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=1600154\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
 inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
   using nfse::TnfseProvedor;
   using nfse::TVersaoNFSe;
@@ -67,7 +81,13 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
   egoverne.semDocumentoNoEnvio = true;
   egoverne.chaveAlemDoLeiaute = "OutrasInformacoes";
   egoverne.tamanhoAlemDoLeiaute = 2400;
-  return {assessor, egoverne};
+  // GeisWeb: the synchronous batch of signed RPS, each answered with its NFS-e, checked against
+  // GeisWeb's published schema; the description longer than the layout's 1,500 characters refused.
+  CidadeNFSeDaHomologacao geisweb{TnfseProvedor::proGeisWeb, TVersaoNFSe::ve100, false,
+                                  nfse::teste::CidadeGeisWebDeTeste::kCodigoMunicipio, "Pedra Branca do Amapari/AP",
+                                  "nfse-geisweb-exemplo.ini", "nfse-geisweb", "0",
+                                  nfse::teste::CidadeGeisWebDeTeste::kRpsJaInformado};
+  return {assessor, egoverne, geisweb};
 }
 
 // The cities of these rows as the service runs them, each keeping what it issued in its records
@@ -75,7 +95,8 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
 class CidadesLeiautesPropriosBDeTeste {
  public:
   CidadesLeiautesPropriosBDeTeste(const std::filesystem::path& APasta, const std::filesystem::path& ATabela)
-      : FAssessor(APasta / "nfse-assessorpublico"), FeGoverne(APasta / "nfse-egoverneiss") {
+      : FAssessor(APasta / "nfse-assessorpublico"), FeGoverne(APasta / "nfse-egoverneiss"),
+        FGeisWeb(APasta / "nfse-geisweb") {
     FAssessor.Prefeitura().GuardarUltimas(100);
     orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
                                                nfse::teste::TextoDaTabelaMunicipal(FAssessor.Tabela()));
@@ -84,11 +105,16 @@ class CidadesLeiautesPropriosBDeTeste {
     orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
                                                nfse::teste::TextoDaTabelaMunicipal(FeGoverne.Tabela()));
     orvo::testing::WriteFileBytes(APasta / "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
+    FGeisWeb.Prefeitura().GuardarUltimas(100);
+    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
+                                               nfse::teste::TextoDaTabelaMunicipal(FGeisWeb.Tabela()));
+    orvo::testing::WriteFileBytes(APasta / "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
   }
 
  private:
   nfse::teste::CidadeAssessorPublicoDeTeste FAssessor;
   nfse::teste::CidadeeGoverneISSDeTeste FeGoverne;
+  nfse::teste::CidadeGeisWebDeTeste FGeisWeb;
 };
 
 }  // namespace orvo::monitor::teste

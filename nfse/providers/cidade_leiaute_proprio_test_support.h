@@ -15,14 +15,21 @@ namespace orvo::nfse::teste::leiaute_proprio {
 // An element of a message: its local name, its content as written (markup when it is a group).
 using Elementos = std::vector<std::pair<std::string, std::string>>;
 
-// The child elements of a fragment, in order, their prefixes dropped; false when the fragment is
-// anything else (text between elements, an element not closed, attributes).
+// The child elements of a fragment, in order, their prefixes and attributes dropped; false when
+// the fragment is anything else (text between elements, an element not closed).
 inline bool Filhos(const std::string& AXml, Elementos& AFilhos) {
-  static const std::regex abre("\\s*<(?:[A-Za-z_][\\w.-]*:)?([A-Za-z_][\\w.-]*)(/?)>");
+  static const std::regex abre("\\s*<(?:[A-Za-z_][\\w.-]*:)?([A-Za-z_][\\w.-]*)(?:\\s[^<>]*?)?(/?)>");
   size_t i = 0;
   while (i < AXml.size()) {
     const std::string resto = AXml.substr(i);
     if (resto.find_first_not_of(" \t\r\n") == std::string::npos) break;
+    // An XML declaration before the elements.
+    if (const size_t p = resto.find_first_not_of(" \t\r\n"); resto.compare(p, 2, "<?") == 0) {
+      const size_t fim = resto.find("?>", p);
+      if (fim == std::string::npos) return false;
+      i += fim + 2;
+      continue;
+    }
     std::smatch m;
     if (!std::regex_search(resto, m, abre, std::regex_constants::match_continuous)) return false;
     const std::string nome = m[1].str();
@@ -32,7 +39,7 @@ inline bool Filhos(const std::string& AXml, Elementos& AFilhos) {
       continue;
     }
     // The closing tag of the same name, with any prefix, past the ones of the same name inside.
-    static const std::regex marca("<(/?)(?:[A-Za-z_][\\w.-]*:)?([A-Za-z_][\\w.-]*)(/?)>");
+    static const std::regex marca("<(/?)(?:[A-Za-z_][\\w.-]*:)?([A-Za-z_][\\w.-]*)(?:\\s[^<>]*?)?(/?)>");
     size_t fim = std::string::npos, depois = 0;
     int abertos = 1;
     for (std::sregex_iterator it(AXml.begin() + static_cast<long>(i), AXml.end(), marca), f; it != f; ++it) {

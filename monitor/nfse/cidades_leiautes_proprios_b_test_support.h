@@ -6,13 +6,16 @@
 // records folder under sefaz-teste/. Included by cidades_homologacao_nfse_test_support.h after the
 // row's type.
 #pragma once
+#include <deque>
 #include <filesystem>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "nfse/providers/assessorpublico/cidade_assessorpublico_test_support.h"
 #include "nfse/providers/egoverneiss/cidade_egoverneiss_test_support.h"
 #include "nfse/providers/geisweb/cidade_geisweb_test_support.h"
+#include "nfse/providers/giap/cidade_giap_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
@@ -58,6 +61,35 @@ inline std::string FormularioGeisWeb() {
          "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 }
 
+// The cities of Giap's system: Giap's own layout 1.00, its ABRASF 1.00 layout 1.01, and Intertec
+// (Giap's system under another name), each in a municipality of its own.
+struct CidadeGiapDaHomologacao {
+  const char* provedor;  // the provider's name in the municipality table
+  const char* versao;
+  const char* codigo;
+  const char* nome;      // the municipality's name, without its state
+  const char* registros; // the records folder under sefaz-teste/
+};
+inline constexpr CidadeGiapDaHomologacao kCidadesGiap[] = {
+    {"Giap", "1.00", "1600204", "Calcoene", "nfse-giap100"},
+    {"Giap", "1.01", "1600212", "Cutias", "nfse-giap101"},
+    {"Intertec", "1.00", "1600238", "Ferreira Gomes", "nfse-intertec"},
+};
+
+// An RPS of the test company in a Giap city of the service: its registration the one the city
+// knows, a person taker without e-mail (the layout takes 14 characters of it), the service and
+// both parties in the municipality, the ISS at 2 %, the remarks the layout carries.
+inline std::string FormularioGiap(const CidadeGiapDaHomologacao& c) {
+  const std::string codigo = c.codigo, nome = c.nome;
+  return "[ide]\r\nNumero=444\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 62\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=" + codigo + "\r\nxMun=" + nome + "\r\nUF=AP\r\nCEP=68960-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+         "CodMun=" + codigo + "\r\nxMun=" + nome + "\r\nUF=AP\r\nCEP=68960100\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=" + codigo + "\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
 inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
   using nfse::TnfseProvedor;
   using nfse::TVersaoNFSe;
@@ -83,11 +115,31 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
   egoverne.tamanhoAlemDoLeiaute = 2400;
   // GeisWeb: the synchronous batch of signed RPS, each answered with its NFS-e, checked against
   // GeisWeb's published schema; the description longer than the layout's 1,500 characters refused.
+  // (Pending through the program: the component does not resolve the signature schema its send
+  // schema imports by web address.)
   CidadeNFSeDaHomologacao geisweb{TnfseProvedor::proGeisWeb, TVersaoNFSe::ve100, false,
                                   nfse::teste::CidadeGeisWebDeTeste::kCodigoMunicipio, "Pedra Branca do Amapari/AP",
                                   "nfse-geisweb-exemplo.ini", "nfse-geisweb", "0",
                                   nfse::teste::CidadeGeisWebDeTeste::kRpsJaInformado};
-  return {assessor, egoverne, geisweb};
+  std::vector<CidadeNFSeDaHomologacao> cidades{assessor, egoverne, geisweb};
+  // Giap's system: the asynchronous batch, each RPS answered at once with its note (Giap offers
+  // no batch query); the issuer's authorisation key in the settings, in the two headers of every
+  // request. The 1.00 layout has no published schema: the city checks its elements, sizes and
+  // forms (the description up to 4,000 characters); the 1.01 batch is checked against Ginfes's v03
+  // schema (the description up to 2,000).
+  static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
+  for (const CidadeGiapDaHomologacao& c : kCidadesGiap) {
+    CidadeNFSeDaHomologacao giap{std::string_view(c.provedor) == "Intertec" ? TnfseProvedor::proIntertec
+                                                                            : TnfseProvedor::proGiap,
+                                 std::string_view(c.versao) == "1.01" ? TVersaoNFSe::ve101 : TVersaoNFSe::ve100,
+                                 false, c.codigo, textos.emplace_back(std::string(c.nome) + "/AP").c_str(),
+                                 textos.emplace_back(std::string(c.registros) + "-exemplo.ini").c_str(), c.registros,
+                                 "1", nfse::teste::CidadeGiapDeTeste::kRpsJaInformado};
+    giap.chaveAutoriz = nfse::teste::CidadeGiapDeTeste::kChaveAutorizacao;
+    if (std::string_view(c.versao) == "1.00") giap.tamanhoAlemDoLeiaute = 4100;
+    cidades.push_back(giap);
+  }
+  return cidades;
 }
 
 // The cities of these rows as the service runs them, each keeping what it issued in its records
@@ -109,12 +161,20 @@ class CidadesLeiautesPropriosBDeTeste {
     orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
                                                nfse::teste::TextoDaTabelaMunicipal(FGeisWeb.Tabela()));
     orvo::testing::WriteFileBytes(APasta / "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
+    for (const CidadeGiapDaHomologacao& c : kCidadesGiap) {
+      auto& cidade = FGiap.emplace_back(c.provedor, c.versao, c.codigo, c.nome, APasta / c.registros);
+      cidade.Prefeitura().GuardarUltimas(100);
+      orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
+                                                 nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
+      orvo::testing::WriteFileBytes(APasta / (std::string(c.registros) + "-exemplo.ini"), FormularioGiap(c));
+    }
   }
 
  private:
   nfse::teste::CidadeAssessorPublicoDeTeste FAssessor;
   nfse::teste::CidadeeGoverneISSDeTeste FeGoverne;
   nfse::teste::CidadeGeisWebDeTeste FGeisWeb;
+  std::deque<nfse::teste::CidadeGiapDeTeste> FGiap;
 };
 
 }  // namespace orvo::monitor::teste

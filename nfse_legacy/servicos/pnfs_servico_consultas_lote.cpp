@@ -139,7 +139,10 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
     g.Protocolo = FProtocolo;
     g.NumeroLote = FNumeroLote;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
-    FPDadosMsg = FTagI + g.Gera_DadosMsgConsSitLote() + FTagF;
+    const std::string corpo = g.Gera_DadosMsgConsSitLote();
+    // A provider without this query gets no request: the group tags around an empty body would
+    // reach the city as a query it refuses, so the service refuses it as not offered.
+    FPDadosMsg = mensagens::kSemConsSitLote.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
     FIDLote = g.IdLote;
   }
 
@@ -292,6 +295,8 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsLote();
     FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
+    // No batch query for this provider: nothing to send (the group tags alone are no query).
+    if (mensagens::kSemConsLote.Contem(FProvedor)) FPDadosMsg.clear();
     FIDLote = g.IdLote;
   }
   if (FProvedor == proNFSeBrasil) FPDadosMsg = FProtocolo;

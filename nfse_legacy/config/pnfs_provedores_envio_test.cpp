@@ -216,9 +216,8 @@ ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operaca
   return op;
 }
 
-// Four shipped files have no row, because the component cannot yet write what their providers' schemas ask:
-// the generic ABRASFv2 (the RPS issue date goes out as a date-time where every ABRASF 2.0x schema takes a
-// date), Betha 1.00 (its schema wants the batch's children unqualified, the component writes them in the
+// Three shipped files have no row, because the component cannot yet write what their providers' schemas ask:
+// Betha 1.00 (its schema wants the batch's children unqualified, the component writes them in the
 // message's namespace), Pronim (the component takes the ABRASF namespace off the message, as the provider's
 // rules say, so it travels in the service's namespace, which the stored schema does not describe) and ABase
 // (the RPS is signed on its own before it goes into the batch, whose root declares one namespace more, so its
@@ -243,8 +242,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
 
   const std::string ginfes_resposta = std::string(" xmlns:tipos=\"") + kProvEnvioNsGinfesTipos + "\"";
   return {
-      // The component builds no query message for the generic provider: the file offers the send alone, and
-      // the queries are refused without a request.
+      // The component builds no query message for the generic providers: their files offer the send alone,
+      // and the queries are refused without a request.
       {"ABRASFv1",
        kProvEnvioMunicipioAbrasfV1,
        "1.1",
@@ -258,6 +257,26 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioRecibo(kProvEnvioNsAbrasf1)),
        {},
        {}},
+      {"ABRASFv2",
+       kProvEnvioMunicipioAbrasfV2,
+       "1.1",
+       "abrasf-2.03",
+       "Id",
+       kProvEnvioNsAbrasf2,
+       "InfDeclaracaoPrestacaoServico",
+       kProvEnvioNsAbrasf2,
+       ProvEnvioNotaV2Data,  // the generic model writes the competence text as given
+       ProvEnvioOp(abrasf, "RecepcionarLoteRps", "EnviarLoteRpsEnvio", "abrasf-2.03/nfse_v2-03 2016.xsd",
+                   ProvEnvioRecibo(kProvEnvioNsAbrasf2)),
+       {},
+       {},
+       false,
+       true,
+       true,
+       nullptr,
+       nullptr,
+       true,
+       "abrasf-2.03/nfse_v2-03 2016.xsd"},
       {"Bethav2",
        1200203,
        "1.1",

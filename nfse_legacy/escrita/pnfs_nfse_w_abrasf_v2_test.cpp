@@ -179,7 +179,9 @@ TEST(TNFSeW_ABRASFv2, DeclarationAndInnerRpsOpenings) {
       {proTiplanv2, "<Rps><InfDeclaracaoPrestacaoServico " + ns + " Id=\"123A1\"><Rps>"},
       {proSmarAPDABRASF, "<InfDeclaracaoPrestacaoServico Id=\"declaracao_123A1\"><Rps Id=\"rps123A1\">"},
       {proSigCorp, "<InfDeclaracaoPrestacaoServico Id=\"dec123A1\"><Rps Id=\"rps123A1\">"},
-      {proABRASFv2, "<InfDeclaracaoPrestacaoServico><Rps Id=\"rps123A1\">"},
+      {proGiss, "<InfDeclaracaoPrestacaoServico><Rps Id=\"rps123A1\">"},
+      // The generic model's RPS signature references the declaration by its identifier.
+      {proABRASFv2, "<InfDeclaracaoPrestacaoServico Id=\"123A1\"><Rps Id=\"rps123A1\">"},
       {proSiapSistemas, "<InfDeclaracaoPrestacaoServico Id=\"123A1\"><Id>123A1</Id><Rps>"},
   };
   for (const Caso& c : casos) {
@@ -376,6 +378,7 @@ const std::vector<TCasoConjuntoAbrasfV2>& CasosConjuntosAbrasfV2() {
       {"kIdVazio", proVirtual, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"\">", true},
       {"kIdRpsNumero", proSIAPNet, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"rps123\">", true},
       {"kDeclaracaoComId", proWebISSv2, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"123A1\">", true},
+      {"kDeclaracaoComId", proABRASFv2, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"123A1\">", true},
       {"kDeclaracaoComIdCnpj", proSiam, AbrasfV2SemAjuste,
        "<InfDeclaracaoPrestacaoServico Id=\"Declaracao_11222333000181\"><Rps Id=\"Rps123\">", true},
       {"kDeclaracaoComIdDeclaracao", proSmarAPDv23, AbrasfV2SemAjuste, "Id=\"declaracao_123A1\"", true},
@@ -383,6 +386,7 @@ const std::vector<TCasoConjuntoAbrasfV2>& CasosConjuntosAbrasfV2() {
       {"kRpsInternoSemAtributo", proCenti, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico><Rps><Ident", true},
       {"kRpsInternoComId", proSaatri, AbrasfV2SemAjuste, "<Rps Id=\"RPS123A11\">", true},
       {"kDataEmissaoData", proGiss, AbrasfV2SemAjuste, "<DataEmissao>2026-03-15</DataEmissao>", true},
+      {"kDataEmissaoData", proABRASFv2, AbrasfV2SemAjuste, "<DataEmissao>2026-03-15</DataEmissao>", true},
       {"kCompetenciaData", proAdm, AbrasfV2SemAjuste, "<Competencia>2026-03-01</Competencia>", true},
       {"kCompetenciaDataHora", ProTecnos, AbrasfV2SemAjuste, "<Competencia>2026-03-01T00:00:00</Competencia>", true},
       {"kCompetenciaTextoOuDataHora", proSafeWeb, [](TNFSe& n, TNFSeWClass&) { n.Competencia.clear(); },

@@ -108,7 +108,7 @@ std::string ProvEnvioRecibo(const std::string& ns, const std::string& extra = ""
   return "<EnviarLoteRpsResposta xmlns=\"" + ns + "\"" + extra +
          "><NumeroLote>1</NumeroLote><DataRecebimento>2026-12-17T10:11:12</"
          "DataRecebimento>"
-         "<Protocolo>PROT2026</Protocolo></EnviarLoteRpsResposta>";
+         "<Protocolo>2026121701</Protocolo></EnviarLoteRpsResposta>";
 }
 
 std::string ProvEnvioSituacao(const std::string& ns, const std::string& extra = "") {
@@ -216,14 +216,14 @@ ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operaca
   return op;
 }
 
-// Three shipped files have no row, because the component cannot yet write what their providers' schemas ask:
-// Betha 1.00 (its schema wants the batch's children unqualified, the component writes them in the
-// message's namespace), Pronim (the component takes the ABRASF namespace off the message, as the provider's
+// Two shipped files have no row, because the component cannot yet write what their providers' schemas ask:
+// Pronim (the component takes the ABRASF namespace off the message, as the provider's
 // rules say, so it travels in the service's namespace, which the stored schema does not describe) and ABase
 // (the RPS is signed on its own before it goes into the batch, whose root declares one namespace more, so its
 // digest no longer matches there).
 std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   const ProvEnvioWsdl abrasf = {kProvEnvioNsWsAbrasf, "Request", "http://nfse.abrasf.org.br/", "Response", "outputXML"};
+  const ProvEnvioWsdl betha = {kProvEnvioNsBetha, "", nullptr, "", ""};
   const ProvEnvioWsdl bethav2 = {kProvEnvioNsBetha, "", nullptr, "Response", "return"};
   const ProvEnvioWsdl fiorilli = {"http://ws.issweb.fiorilli.com.br/", "", "", "Response", ""};
   const ProvEnvioWsdl ginfes = {"http://homologacao.ginfes.com.br", "V3", nullptr, "Response", "return"};
@@ -298,6 +298,16 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        nullptr,
        true,
        "Betha/nfse_v202.xsd"},
+      // Betha 1.00: the message itself is the SOAP body, its root in the service's namespace and everything
+      // below it unqualified.
+      {"Betha", 3139607, "1.1", "Betha", "Id", "", "InfRps", "",
+       ProvEnvioNotaV1,  // Mantena/MG
+       ProvEnvioOp(betha, "EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "Betha/servico_enviar_lote_rps_envio_v01.xsd",
+                   ProvEnvioRecibo(kProvEnvioNsBetha)),
+       ProvEnvioOp(betha, "ConsultarSituacaoLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
+                   "Betha/servico_consultar_situacao_lote_rps_envio_v01.xsd", ProvEnvioSituacao(kProvEnvioNsBetha)),
+       ProvEnvioOp(betha, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio",
+                   "Betha/servico_consultar_lote_rps_envio_v01.xsd", ProvEnvioLoteV1(kProvEnvioNsBetha))},
       {"Fiorilli",
        1100023,
        "1.1",
@@ -569,8 +579,12 @@ class ProvEnvioServico {
       return std::to_string(assinaturas_no_lote) + " signatures in the batch";
 
     // The signature of the RPS and that of the batch, each over its own element.
-    const std::string ids = " --id-attr:" + std::string(caso_.id) + " '" + caso_.ns_rps + ":" + caso_.inf_rps +
-                            "' --id-attr:" + caso_.id + " '" + caso_.ns_lote + ":LoteRps'";
+    // An element of no namespace is named alone.
+    const auto elemento = [](const std::string& ns, const std::string& nome) {
+      return ns.empty() ? nome : ns + ":" + nome;
+    };
+    const std::string ids = " --id-attr:" + std::string(caso_.id) + " '" + elemento(caso_.ns_rps, caso_.inf_rps) +
+                            "' --id-attr:" + caso_.id + " '" + elemento(caso_.ns_lote, "LoteRps") + "'";
     const struct {
       const char* nome;
       const char* xpath;
@@ -701,9 +715,9 @@ void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
       << nfse.WebServices().EnviarLoteRPS().DadosMsg();
   EXPECT_EQ(servico.Achados(), std::vector<std::string>{}) << ProvEnvioUltimo(sefaz);
   EXPECT_TRUE(enviado) << nfse.WebServices().EnviarLoteRPS().Msg();
-  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "PROT2026");
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "2026121701");
   ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "PROT2026");
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "2026121701");
 
   std::vector<std::string> esperadas = {caso.envio.operacao};
   if (consultas) {
@@ -717,8 +731,8 @@ void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
   } else if (caso.consulta.operacao.empty()) {
     // A file without the queries: they are refused as not offered, and nothing is sent.
     const std::string recusa = "] não foi disponibilizada pelo provedor: " + std::string(caso.arquivo);
-    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarSituacao("PROT2026", "1"); }).ends_with(recusa));
-    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarLoteRps("1", "PROT2026"); }).ends_with(recusa));
+    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarSituacao("2026121701", "1"); }).ends_with(recusa));
+    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarLoteRps("1", "2026121701"); }).ends_with(recusa));
   }
   EXPECT_EQ(servico.Pedidas(), esperadas);
 }

@@ -185,6 +185,7 @@ constexpr const char* kProvEnvioNsISSNet = "http://www.issnetonline.com.br/webse
 constexpr const char* kProvEnvioNsISSNetTipos =
     "http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_complexos.xsd";
 constexpr const char* kProvEnvioNsPublica = "http://www.publica.inf.br";
+constexpr const char* kProvEnvioNsABase = "http://nfse.abase.com.br/nfse.xsd";
 constexpr const char* kProvEnvioNsElotech = "http://shad.elotech.com.br/schemas/iss/nfse_v2_03.xsd";
 
 void ProvEnvioNotaV2Data(TNFSe& n) {
@@ -216,13 +217,13 @@ ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operaca
   return op;
 }
 
-// Two shipped files have no row, because the component cannot yet write what their providers' schemas ask:
-// Pronim (the component takes the ABRASF namespace off the message, as the provider's
-// rules say, so it travels in the service's namespace, which the stored schema does not describe) and ABase
-// (the RPS is signed on its own before it goes into the batch, whose root declares one namespace more, so its
-// digest no longer matches there).
+// One shipped file has no row, because the component cannot yet write what its provider's schema asks:
+// Pronim (the component takes the ABRASF namespace off the message, as the provider's rules say, so it
+// travels in the service's namespace, which the stored schema does not describe).
 std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   const ProvEnvioWsdl abrasf = {kProvEnvioNsWsAbrasf, "Request", "http://nfse.abrasf.org.br/", "Response", "outputXML"};
+  const ProvEnvioWsdl abase = {"http://nfse.abase.com.br/NFSeWS", "", "http://nfse.abase.com.br/NFSeWS/", "Response",
+                               ""};
   const ProvEnvioWsdl betha = {kProvEnvioNsBetha, "", nullptr, "", ""};
   const ProvEnvioWsdl bethav2 = {kProvEnvioNsBetha, "", nullptr, "Response", "return"};
   const ProvEnvioWsdl fiorilli = {"http://ws.issweb.fiorilli.com.br/", "", "", "Response", ""};
@@ -439,6 +440,16 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        nullptr,
        nullptr,
        false},
+      // ABase: ABRASF 2.01 in the provider's own namespace, the batch root also declaring the schema-instance
+      // namespace; no situation query in 2.01.
+      {"ABase", 4303301, "1.2", "ABase", "Id", kProvEnvioNsABase, "InfDeclaracaoPrestacaoServico", kProvEnvioNsABase,
+       ProvEnvioNotaV2,  // Caibate/RS
+       resultado(ProvEnvioOp(abase, "RecepcionarLoteRps", "EnviarLoteRpsEnvio", "ABase/nfse.xsd", ""), abase.ns_ws,
+                 "RecepcionarLoteRps", ProvEnvioRecibo(kProvEnvioNsABase)),
+       {},
+       resultado(ProvEnvioOp(abase, "ConsultaLoteRps", "ConsultarLoteRpsEnvio", "ABase/nfse.xsd", ""), abase.ns_ws,
+                 "ConsultaLoteRps", ProvEnvioLoteV2(kProvEnvioNsABase)),
+       false, true, true, nullptr, nullptr, true, "ABase/nfse.xsd"},
       // Thema takes batches of fewer than four RPS at its limited operation.
       {"Thema", 4311403, "1.2", "Thema", "id", kProvEnvioNsAbrasf1, "InfRps", kProvEnvioNsAbrasf1,
        [](TNFSe& n) {

@@ -396,6 +396,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                  issnet.ns_ws, "ConsultarLoteRps",
                  ProvEnvioLoteV1(std::string(kProvEnvioNsISSNet) + "servico_consultar_lote_rps_resposta.xsd")),
        false, false},
+      // Publica signs its queries (the signature identified by XML-DSig's Id, its own elements by "id") and
+      // carries the protocol after the signature.
       {"Publica", 4203006, "1.1", "Publica", "id", kProvEnvioNsPublica, "InfRps", kProvEnvioNsPublica,
        ProvEnvioNotaV1,  // Cacador/SC
        ProvEnvioOp(publica, "RecepcionarLoteRps", "EnviarLoteRpsEnvio", "Publica/schema_nfse_v03.xsd",
@@ -404,9 +406,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioSituacao(kProvEnvioNsPublica)),
        ProvEnvioOp(publica, "ConsultarLoteRps", "ConsultarLoteRpsEnvio", "Publica/schema_nfse_v03.xsd",
                    ProvEnvioLoteV1(kProvEnvioNsPublica)),
-       // Its queries must be signed, and the component names the signature's identifier after the file's
-       // Identificador, which is "id" for the RPS here but must be "Id" on a signature.
-       false, true, true, nullptr, nullptr, false},
+       false, true, true, nullptr, nullptr, true},
       {"Elotech",
        4110706,
        "1.1",

@@ -180,6 +180,9 @@ constexpr TConjuntoProvedores kAssinaturaDsf{proIssDSF, proSiat};
 
 }  // namespace
 
+// The identifier attribute of an XML-DSig Signature element.
+constexpr const char* kAtributoIdAssinatura = "Id";
+
 void TNFSeWebService::AssinarRpsNoContextoDaMensagem(TNotasFiscais& ANotas, int AQuantidade) {
   DefinirTagIeTagF();
   // The prefixed declarations of the opening tags, each as written (` xmlns:p="..."`).
@@ -419,7 +422,10 @@ void TNFSeWebService::DefinirDadosAssinatura(const std::string& ATagGrupo) {
   FxSignatureNode.clear();
   FxDSIGNSLote.clear();
   FxIdSignature.clear();
-  const std::string& id = geral.ConfigGeral.Identificador;
+  // The signature's own identifier is the Id attribute XML-DSig gives the Signature element, whatever
+  // the provider calls its elements' identifier (Identificador, "id" in the ABRASF 1.00 schema): a
+  // Signature with "id" is refused by every schema that imports XML-DSig.
+  const std::string id = kAtributoIdAssinatura;
 
   switch (FPLayout) {
     case LayNfseConsultaLote:

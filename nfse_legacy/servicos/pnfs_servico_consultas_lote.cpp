@@ -39,6 +39,18 @@ std::string SitLoteTrocar(const std::string& texto, const std::string& de, const
   return foundation::SubstituirTextoRapido(texto, de, para);
 }
 
+// Publica's batch queries carry the protocol after the signature, outside the signed content (its
+// schema: Prestador, Signature, Protocolo). An unsigned message has no place to move it to and
+// keeps it where the generator wrote it.
+std::string SitLoteProtocoloAposAssinatura(const std::string& mensagem, const std::string& protocolo_numero,
+                                           const std::string& raiz) {
+  const size_t fim_assinatura = mensagem.find("</Signature>");
+  if (fim_assinatura == std::string::npos) return mensagem;
+  const std::string protocolo = "<Protocolo>" + protocolo_numero + "</Protocolo>";
+  const std::string antes = SitLoteTrocar(mensagem.substr(0, fim_assinatura), protocolo, "");
+  return antes + "</Signature>" + protocolo + "</" + raiz + ">";
+}
+
 }  // namespace
 
 std::string AtributoAssinaturaConsultaNFSe(const std::string& atributo) { return SitLoteAtributoAssinatura(atributo); }
@@ -51,6 +63,8 @@ constexpr const char* kConsLoteVersaTeste = "http://homologacao.versatecnologia.
 constexpr TConjuntoProvedores kConsLoteSemRecusa{proIPM};
 // The credential block goes inside the message.
 constexpr TConjuntoProvedores kConsLoteSenhaNaMensagem{proAEG};
+// The protocol goes after the signature, as in the provider's situation query.
+constexpr TConjuntoProvedores kConsLoteProtocoloAposAssinatura{proPublica};
 
 }  // namespace
 
@@ -154,16 +168,9 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   FDadosEnvelope = p.Envelope;
 
   switch (FProvedor) {
-    case proPublica: {
-      // The protocol follows the signature, outside the signed content. An unsigned message has
-      // no place to move it to and keeps it where the generator wrote it.
-      const size_t fim_assinatura = FPDadosMsg.find("</Signature>");
-      if (fim_assinatura == std::string::npos) break;
-      const std::string protocolo = "<Protocolo>" + FProtocolo + "</Protocolo>";
-      const std::string antes = SitLoteTrocar(FPDadosMsg.substr(0, fim_assinatura), protocolo, "");
-      FPDadosMsg = antes + "</Signature>" + protocolo + "</ConsultarSituacaoLoteRpsEnvio>";
+    case proPublica:
+      FPDadosMsg = SitLoteProtocoloAposAssinatura(FPDadosMsg, FProtocolo, "ConsultarSituacaoLoteRpsEnvio");
       break;
-    }
     default:
       FPDadosMsg = CorrigirConsultaNFSe(
           FPDadosMsg, FProvedor, geral.CodigoMunicipio(),
@@ -307,6 +314,9 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   IncluirEncodingDados(p.IncluiEncodingDados);
   FDadosEnvelope = p.Envelope;
 
+  // Publica's batch query has the shape of its situation query: the protocol after the signature.
+  if (kConsLoteProtocoloAposAssinatura.Contem(FProvedor))
+    FPDadosMsg = SitLoteProtocoloAposAssinatura(FPDadosMsg, FProtocolo, "ConsultarLoteRpsEnvio");
   FPDadosMsg = CorrigirConsultaNFSe(FPDadosMsg, FProvedor, geral.CodigoMunicipio(), homologacao,
                                        "ConsultarLoteRpsEnvio");
   if (FProvedor == proVersaTecnologia && homologacao)

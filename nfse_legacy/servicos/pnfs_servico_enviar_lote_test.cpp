@@ -648,6 +648,16 @@ TEST_F(EnviarLoteNFSe, SignaturePlacesOfTheBatch) {
   a.Preparar(proAbacov2, ve200);
   a.DefinirDadosAssinatura("OutroGrupo");
   EXPECT_EQ(a.xDSIGNSLote(), "xmlns:ds1=");
+  // The signature's own identifier is XML-DSig's Id, however the provider spells its elements' one.
+  Geral().ConfigGeral.Identificador = "id";
+  a.Preparar(proAbacov2, ve200, LayNfseConsultaLote);
+  a.DefinirDadosAssinatura("ConsultarLoteRpsEnvio");
+  EXPECT_EQ(a.xIdSignature(), " Id=\"consultar");
+  a.Preparar(proAbacov2, ve200);
+  a.SetURI("123");
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), ".//ds:Signature[@Id=\"AssLote_123\"]");
+  EXPECT_EQ(a.xIdSignature(), " Id=\"AssLote_123");
 }
 
 }  // namespace

@@ -417,7 +417,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        kProvEnvioNsElotech,
        [](TNFSe& n) {
          ProvEnvioNotaV2(n);
-         n.Servico.CodigoCnae = "6201501";  // the item list carries it as given
+         n.Servico.CodigoCnae = "6201-5/01";  // as the user writes it; the service takes the digits
          // Elotech lists the service's items.
          TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
          item.ItemListaServico = "01.07";
@@ -432,14 +432,13 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        {},
        ProvEnvioOp(elotech, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "EloTech/nfse_v2_03.xsd",
                    ProvEnvioLoteV2(kProvEnvioNsElotech)),
-       // Its schema has no signature at all; its batch query names the requester in a group of its own, where
-       // the component writes the ABRASF provider group.
+       // Its schema has no signature at all; its batch query names the requester and the batch number.
        false,
        false,
        false,
        nullptr,
        nullptr,
-       false},
+       true},
       // ABase: ABRASF 2.01 in the provider's own namespace, the batch root also declaring the schema-instance
       // namespace; no situation query in 2.01.
       {"ABase", 4303301, "1.2", "ABase", "Id", kProvEnvioNsABase, "InfDeclaracaoPrestacaoServico", kProvEnvioNsABase,

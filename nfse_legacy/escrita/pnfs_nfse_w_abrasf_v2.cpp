@@ -825,7 +825,8 @@ void TNFSeW_ABRASFv2::GerarListaItensServico() {
     const TItemServicoCollectionItem& item = *s.ItemServico.GetItem(i);
     Gerador.wGrupo("ItemServico");
     Gerador.wCampo(tcStr, "", "ItemListaServico", 1, 6, 1, item.ItemListaServico, "");
-    Gerador.wCampo(tcStr, "", "CodigoCnae", 1, 7, 0, s.CodigoCnae, "");
+    // The item's CNAE is a number of seven digits, as the service's: "6201-5/01" goes as 6201501.
+    Gerador.wCampo(tcStr, "", "CodigoCnae", 1, 7, 0, AbrasfV2Digitos(s.CodigoCnae), "");
     Gerador.wCampo(tcStr, "", "Descricao", 1, 20, 0, item.Descricao, "");
     Gerador.wCampo(tcStr, "", "Tributavel", 1, 1, 0, SimNaoNFSeParaTexto(item.Tributavel), "");
     Gerador.wCampo(tcDe2, "", "Quantidade", 0, 17, 0, AbrasfV2Valor(item.Quantidade), "");

@@ -309,13 +309,14 @@ TEST(TNFSeW_ABRASFv2, ItemListsOfTheirProviders) {
   EXPECT_TRUE(AbrasfV2Contem(xml, "<Discriminacao>Hospedagem|diaria</Discriminacao>"));
   EXPECT_FALSE(AbrasfV2Contem(xml, "ListaServicos"));
 
+  // Elotech's items carry the note's CNAE as its seven digits (the service types it as a number).
   TEscritaAbrasfV2 elotech(proElotech);
   item = elotech.nota.Servico.ItemServico.New();
   item->ItemListaServico = "01.07";
   item->ValorTotal = 50;
   EXPECT_TRUE(AbrasfV2Contem(elotech.Gerar(),
                              "<ListaItensServico><ItemServico><ItemListaServico>01.07</ItemListaServico>"
-                             "<CodigoCnae>6201-5/01</CodigoCnae><Tributavel>1</Tributavel>"
+                             "<CodigoCnae>6201501</CodigoCnae><Tributavel>1</Tributavel>"
                              "<ValorDesconto>0.00</ValorDesconto><ValorLiquido>50.00</ValorLiquido></ItemServico>"
                              "</ListaItensServico></Servico>"));
 

@@ -299,6 +299,8 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
     TNFSeG& g = *FGerarDadosMsg;
     g.Protocolo = FProtocolo;
     g.NumeroLote = FNumeroLote;
+    // The test flag of the requester (Elotech) follows the list, as in the batch.
+    g.Transacao = FNotasFiscais->Transacao;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsLote();
     FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;

@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfse_legacy/codes/pnfs_provedores.h"
@@ -230,14 +231,20 @@ TEST(TNFSeW_ABRASFv2, CompetenceByProvider) {
     SCOPED_TRACE(c.provedor);
     EXPECT_TRUE(AbrasfV2Contem(e.Gerar(), c.esperado));
   }
-  // A competence the provider takes as a date and that is none stops the writing, naming it.
-  TEscritaAbrasfV2 e(proGiss);
-  e.nota.Competencia = "2023-09";
-  try {
-    e.facade.GerarXml();
-    ADD_FAILURE() << "no exception";
-  } catch (const rtl::EConvertError& erro) {
-    EXPECT_TRUE(AbrasfV2Contem(erro.what(), "'2023-09'"));
+  // A competence the provider takes as a date and that is none (not in the program's date format, or
+  // no day of the calendar) stops the writing with an error naming the field, its text and the format.
+  for (const auto& [provedor, competencia] : {std::pair{proGiss, "2023-09"}, std::pair{proWebISSv2, "2026-03-01"},
+                                              std::pair{proAdm, "31/02/2026"}, std::pair{proWebISSv2, "março"}}) {
+    TEscritaAbrasfV2 e(provedor);
+    e.nota.Competencia = competencia;
+    SCOPED_TRACE(competencia);
+    try {
+      e.facade.GerarXml();
+      ADD_FAILURE() << "no exception";
+    } catch (const rtl::EConvertError& erro) {
+      EXPECT_EQ(std::string(erro.what()),
+                "Competência inválida: '" + std::string(competencia) + "' não é uma data no formato dd/mm/aaaa");
+    }
   }
 }
 

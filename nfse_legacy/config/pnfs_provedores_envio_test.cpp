@@ -3,7 +3,7 @@
 // is used as it stands, only the city list is the test's (the municipality's own section, its two addresses
 // pointed at the loopback stand-in). The stand-in plays the provider's service as the municipality runs
 // it: the WSDL's operation and SOAP action, the SOAP version of the provider, the provider's own schema and
-// the signatures of the RPS and of the batch; what it refuses, the city would refuse. Its receipt is read,
+// the signatures of the RPS, of the batch and of a signed query; what it refuses, the city would refuse. Its receipt is read,
 // and the batch query (after the situation query where the layout has one) brings the NFS-e into the note.
 #include <gtest/gtest.h>
 
@@ -580,7 +580,17 @@ class ProvEnvioServico {
       if (const std::string erro = ValidarEsquema(Rascunho(cabecalho), caso_.esquema_cabecalho); !erro.empty())
         return "header " + erro;
     }
-    if (&op != &caso_.envio) return "";
+    if (&op != &caso_.envio) {
+      // A signed query: its signature verified as the city verifies it (over the whole message, or the
+      // provider group it names).
+      if (TaxServiceStandIn::FindOpening(payload, "Signature", 0, prefixo) == std::string::npos) return "";
+      const auto v = orvo::testing::RunCommand(
+          "xmlsec1 --verify --id-attr:" + std::string(caso_.id) + " '" + caso_.ns_lote + ":Prestador' --node-xpath \"" +
+              "/*/*[local-name()='Signature']\" --trusted-pem '" +
+              (orvo::testing::TestPkiDir() / "ca.pem").string() + "' '" + arquivo.string() + "'",
+          true);
+      return v.status == 0 ? "" : "signature of the query: " + v.output + "\nin: " + payload;
+    }
     size_t assinaturas_no_lote = 0;
     for (size_t pos = TaxServiceStandIn::FindOpening(payload, "Signature", 0, prefixo); pos != std::string::npos;
          pos = TaxServiceStandIn::FindOpening(payload, "Signature", pos + 1, prefixo))

@@ -115,10 +115,10 @@ std::vector<ArqProvCaso> ArqProvCasos() {
   std::set<std::string> elotech = kArqProvAbrasf2;
   elotech.erase("Gerar");
   return {
-      // The component builds, for the generic providers, the batch send (and the 2.0x substitution)
-      // only: their files offer nothing else.
+      // The component builds, for the generic providers, the batch send only (a substitution carries a
+      // cancellation, which they have not): their files offer nothing else.
       {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", {"Recepcionar"}, true},
-      {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.03", "1.1", {"Recepcionar", "Substituir"}, true},
+      {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.03", "1.1", {"Recepcionar"}, true},
       {"Bethav2", 1200203, "Betha", "1.1", kArqProvAbrasf2, false},     // Cruzeiro do Sul/AC
       {"Fiorilli", 1100023, "Fiorilli", "1.1", kArqProvAbrasf2, true, false, "nfse_v201.xsd"},  // Ariquemes/RO
       {"Ginfes", 1500800, "Ginfes", "1.1", kArqProvAbrasf1, false},     // Ananindeua/PA

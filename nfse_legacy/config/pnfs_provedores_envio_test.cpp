@@ -3,7 +3,7 @@
 // is used as it stands, only the city list is the test's (the municipality's own section, its two addresses
 // pointed at the loopback stand-in). The stand-in plays the provider's service as the municipality runs
 // it: the WSDL's operation and SOAP action, the SOAP version of the provider, the provider's own schema and
-// the signatures of the RPS and of the batch; what it refuses, the city would refuse. Its receipt is read,
+// the signatures of the RPS, of the batch and of a signed query; what it refuses, the city would refuse. Its receipt is read,
 // and the batch query (after the situation query where the layout has one) brings the NFS-e into the note.
 #include <gtest/gtest.h>
 
@@ -108,7 +108,7 @@ std::string ProvEnvioRecibo(const std::string& ns, const std::string& extra = ""
   return "<EnviarLoteRpsResposta xmlns=\"" + ns + "\"" + extra +
          "><NumeroLote>1</NumeroLote><DataRecebimento>2026-12-17T10:11:12</"
          "DataRecebimento>"
-         "<Protocolo>PROT2026</Protocolo></EnviarLoteRpsResposta>";
+         "<Protocolo>2026121701</Protocolo></EnviarLoteRpsResposta>";
 }
 
 std::string ProvEnvioSituacao(const std::string& ns, const std::string& extra = "") {
@@ -185,6 +185,7 @@ constexpr const char* kProvEnvioNsISSNet = "http://www.issnetonline.com.br/webse
 constexpr const char* kProvEnvioNsISSNetTipos =
     "http://www.issnetonline.com.br/webserviceabrasf/vsd/tipos_complexos.xsd";
 constexpr const char* kProvEnvioNsPublica = "http://www.publica.inf.br";
+constexpr const char* kProvEnvioNsABase = "http://nfse.abase.com.br/nfse.xsd";
 constexpr const char* kProvEnvioNsElotech = "http://shad.elotech.com.br/schemas/iss/nfse_v2_03.xsd";
 
 void ProvEnvioNotaV2Data(TNFSe& n) {
@@ -216,15 +217,14 @@ ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operaca
   return op;
 }
 
-// Four shipped files have no row, because the component cannot yet write what their providers' schemas ask:
-// the generic ABRASFv2 (the RPS issue date goes out as a date-time where every ABRASF 2.0x schema takes a
-// date), Betha 1.00 (its schema wants the batch's children unqualified, the component writes them in the
-// message's namespace), Pronim (the component takes the ABRASF namespace off the message, as the provider's
-// rules say, so it travels in the service's namespace, which the stored schema does not describe) and ABase
-// (the RPS is signed on its own before it goes into the batch, whose root declares one namespace more, so its
-// digest no longer matches there).
+// One shipped file has no row, because the component cannot yet write what its provider's schema asks:
+// Pronim (the component takes the ABRASF namespace off the message, as the provider's rules say, so it
+// travels in the service's namespace, which the stored schema does not describe).
 std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   const ProvEnvioWsdl abrasf = {kProvEnvioNsWsAbrasf, "Request", "http://nfse.abrasf.org.br/", "Response", "outputXML"};
+  const ProvEnvioWsdl abase = {"http://nfse.abase.com.br/NFSeWS", "", "http://nfse.abase.com.br/NFSeWS/", "Response",
+                               ""};
+  const ProvEnvioWsdl betha = {kProvEnvioNsBetha, "", nullptr, "", ""};
   const ProvEnvioWsdl bethav2 = {kProvEnvioNsBetha, "", nullptr, "Response", "return"};
   const ProvEnvioWsdl fiorilli = {"http://ws.issweb.fiorilli.com.br/", "", "", "Response", ""};
   const ProvEnvioWsdl ginfes = {"http://homologacao.ginfes.com.br", "V3", nullptr, "Response", "return"};
@@ -243,8 +243,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
 
   const std::string ginfes_resposta = std::string(" xmlns:tipos=\"") + kProvEnvioNsGinfesTipos + "\"";
   return {
-      // The component builds no query message for the generic provider: the file offers the send alone, and
-      // the queries are refused without a request.
+      // The component builds no query message for the generic providers: their files offer the send alone,
+      // and the queries are refused without a request.
       {"ABRASFv1",
        kProvEnvioMunicipioAbrasfV1,
        "1.1",
@@ -258,6 +258,26 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioRecibo(kProvEnvioNsAbrasf1)),
        {},
        {}},
+      {"ABRASFv2",
+       kProvEnvioMunicipioAbrasfV2,
+       "1.1",
+       "abrasf-2.03",
+       "Id",
+       kProvEnvioNsAbrasf2,
+       "InfDeclaracaoPrestacaoServico",
+       kProvEnvioNsAbrasf2,
+       ProvEnvioNotaV2Data,  // the generic model writes the competence text as given
+       ProvEnvioOp(abrasf, "RecepcionarLoteRps", "EnviarLoteRpsEnvio", "abrasf-2.03/nfse_v2-03 2016.xsd",
+                   ProvEnvioRecibo(kProvEnvioNsAbrasf2)),
+       {},
+       {},
+       false,
+       true,
+       true,
+       nullptr,
+       nullptr,
+       true,
+       "abrasf-2.03/nfse_v2-03 2016.xsd"},
       {"Bethav2",
        1200203,
        "1.1",
@@ -279,6 +299,16 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        nullptr,
        true,
        "Betha/nfse_v202.xsd"},
+      // Betha 1.00: the message itself is the SOAP body, its root in the service's namespace and everything
+      // below it unqualified.
+      {"Betha", 3139607, "1.1", "Betha", "Id", "", "InfRps", "",
+       ProvEnvioNotaV1,  // Mantena/MG
+       ProvEnvioOp(betha, "EnviarLoteRpsEnvio", "EnviarLoteRpsEnvio", "Betha/servico_enviar_lote_rps_envio_v01.xsd",
+                   ProvEnvioRecibo(kProvEnvioNsBetha)),
+       ProvEnvioOp(betha, "ConsultarSituacaoLoteRpsEnvio", "ConsultarSituacaoLoteRpsEnvio",
+                   "Betha/servico_consultar_situacao_lote_rps_envio_v01.xsd", ProvEnvioSituacao(kProvEnvioNsBetha)),
+       ProvEnvioOp(betha, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio",
+                   "Betha/servico_consultar_lote_rps_envio_v01.xsd", ProvEnvioLoteV1(kProvEnvioNsBetha))},
       {"Fiorilli",
        1100023,
        "1.1",
@@ -366,6 +396,8 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                  issnet.ns_ws, "ConsultarLoteRps",
                  ProvEnvioLoteV1(std::string(kProvEnvioNsISSNet) + "servico_consultar_lote_rps_resposta.xsd")),
        false, false},
+      // Publica signs its queries (the signature identified by XML-DSig's Id, its own elements by "id") and
+      // carries the protocol after the signature.
       {"Publica", 4203006, "1.1", "Publica", "id", kProvEnvioNsPublica, "InfRps", kProvEnvioNsPublica,
        ProvEnvioNotaV1,  // Cacador/SC
        ProvEnvioOp(publica, "RecepcionarLoteRps", "EnviarLoteRpsEnvio", "Publica/schema_nfse_v03.xsd",
@@ -374,9 +406,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
                    ProvEnvioSituacao(kProvEnvioNsPublica)),
        ProvEnvioOp(publica, "ConsultarLoteRps", "ConsultarLoteRpsEnvio", "Publica/schema_nfse_v03.xsd",
                    ProvEnvioLoteV1(kProvEnvioNsPublica)),
-       // Its queries must be signed, and the component names the signature's identifier after the file's
-       // Identificador, which is "id" for the RPS here but must be "Id" on a signature.
-       false, true, true, nullptr, nullptr, false},
+       false, true, true, nullptr, nullptr, true},
       {"Elotech",
        4110706,
        "1.1",
@@ -387,7 +417,7 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        kProvEnvioNsElotech,
        [](TNFSe& n) {
          ProvEnvioNotaV2(n);
-         n.Servico.CodigoCnae = "6201501";  // the item list carries it as given
+         n.Servico.CodigoCnae = "6201-5/01";  // as the user writes it; the service takes the digits
          // Elotech lists the service's items.
          TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
          item.ItemListaServico = "01.07";
@@ -402,14 +432,23 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        {},
        ProvEnvioOp(elotech, "ConsultarLoteRpsEnvio", "ConsultarLoteRpsEnvio", "EloTech/nfse_v2_03.xsd",
                    ProvEnvioLoteV2(kProvEnvioNsElotech)),
-       // Its schema has no signature at all; its batch query names the requester in a group of its own, where
-       // the component writes the ABRASF provider group.
+       // Its schema has no signature at all; its batch query names the requester and the batch number.
        false,
        false,
        false,
        nullptr,
        nullptr,
-       false},
+       true},
+      // ABase: ABRASF 2.01 in the provider's own namespace, the batch root also declaring the schema-instance
+      // namespace; no situation query in 2.01.
+      {"ABase", 4303301, "1.2", "ABase", "Id", kProvEnvioNsABase, "InfDeclaracaoPrestacaoServico", kProvEnvioNsABase,
+       ProvEnvioNotaV2,  // Caibate/RS
+       resultado(ProvEnvioOp(abase, "RecepcionarLoteRps", "EnviarLoteRpsEnvio", "ABase/nfse.xsd", ""), abase.ns_ws,
+                 "RecepcionarLoteRps", ProvEnvioRecibo(kProvEnvioNsABase)),
+       {},
+       resultado(ProvEnvioOp(abase, "ConsultaLoteRps", "ConsultarLoteRpsEnvio", "ABase/nfse.xsd", ""), abase.ns_ws,
+                 "ConsultaLoteRps", ProvEnvioLoteV2(kProvEnvioNsABase)),
+       false, true, true, nullptr, nullptr, true, "ABase/nfse.xsd"},
       // Thema takes batches of fewer than four RPS at its limited operation.
       {"Thema", 4311403, "1.2", "Thema", "id", kProvEnvioNsAbrasf1, "InfRps", kProvEnvioNsAbrasf1,
        [](TNFSe& n) {
@@ -541,7 +580,17 @@ class ProvEnvioServico {
       if (const std::string erro = ValidarEsquema(Rascunho(cabecalho), caso_.esquema_cabecalho); !erro.empty())
         return "header " + erro;
     }
-    if (&op != &caso_.envio) return "";
+    if (&op != &caso_.envio) {
+      // A signed query: its signature verified as the city verifies it (over the whole message, or the
+      // provider group it names).
+      if (TaxServiceStandIn::FindOpening(payload, "Signature", 0, prefixo) == std::string::npos) return "";
+      const auto v = orvo::testing::RunCommand(
+          "xmlsec1 --verify --id-attr:" + std::string(caso_.id) + " '" + caso_.ns_lote + ":Prestador' --node-xpath \"" +
+              "/*/*[local-name()='Signature']\" --trusted-pem '" +
+              (orvo::testing::TestPkiDir() / "ca.pem").string() + "' '" + arquivo.string() + "'",
+          true);
+      return v.status == 0 ? "" : "signature of the query: " + v.output + "\nin: " + payload;
+    }
     size_t assinaturas_no_lote = 0;
     for (size_t pos = TaxServiceStandIn::FindOpening(payload, "Signature", 0, prefixo); pos != std::string::npos;
          pos = TaxServiceStandIn::FindOpening(payload, "Signature", pos + 1, prefixo))
@@ -550,8 +599,12 @@ class ProvEnvioServico {
       return std::to_string(assinaturas_no_lote) + " signatures in the batch";
 
     // The signature of the RPS and that of the batch, each over its own element.
-    const std::string ids = " --id-attr:" + std::string(caso_.id) + " '" + caso_.ns_rps + ":" + caso_.inf_rps +
-                            "' --id-attr:" + caso_.id + " '" + caso_.ns_lote + ":LoteRps'";
+    // An element of no namespace is named alone.
+    const auto elemento = [](const std::string& ns, const std::string& nome) {
+      return ns.empty() ? nome : ns + ":" + nome;
+    };
+    const std::string ids = " --id-attr:" + std::string(caso_.id) + " '" + elemento(caso_.ns_rps, caso_.inf_rps) +
+                            "' --id-attr:" + caso_.id + " '" + elemento(caso_.ns_lote, "LoteRps") + "'";
     const struct {
       const char* nome;
       const char* xpath;
@@ -682,9 +735,9 @@ void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
       << nfse.WebServices().EnviarLoteRPS().DadosMsg();
   EXPECT_EQ(servico.Achados(), std::vector<std::string>{}) << ProvEnvioUltimo(sefaz);
   EXPECT_TRUE(enviado) << nfse.WebServices().EnviarLoteRPS().Msg();
-  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "PROT2026");
+  EXPECT_EQ(nfse.WebServices().EnviarLoteRPS().Protocolo(), "2026121701");
   ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
-  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "PROT2026");
+  EXPECT_EQ(nfse.NotasFiscais()[0].NFSe().Protocolo, "2026121701");
 
   std::vector<std::string> esperadas = {caso.envio.operacao};
   if (consultas) {
@@ -698,8 +751,8 @@ void ProvEnvioPercorrer(const ProvEnvioCaso& caso, std::string_view cidades) {
   } else if (caso.consulta.operacao.empty()) {
     // A file without the queries: they are refused as not offered, and nothing is sent.
     const std::string recusa = "] não foi disponibilizada pelo provedor: " + std::string(caso.arquivo);
-    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarSituacao("PROT2026", "1"); }).ends_with(recusa));
-    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarLoteRps("1", "PROT2026"); }).ends_with(recusa));
+    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarSituacao("2026121701", "1"); }).ends_with(recusa));
+    EXPECT_TRUE(ExceptionMessage([&] { nfse.ConsultarLoteRps("1", "2026121701"); }).ends_with(recusa));
   }
   EXPECT_EQ(servico.Pedidas(), esperadas);
 }

@@ -308,7 +308,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
                                          " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)")));
     return;
   }
-  std::string protocolo;
+  std::string protocolo, numeroDoLote;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
     const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
@@ -328,6 +328,9 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     // Without a protocol the batch can never be queried: nothing says the city took it.
     if (protocolo.empty())
       throw EOrvoException("O provedor não devolveu o protocolo do lote: a recepção não foi confirmada");
+    // A provider that asks for the batch by its number (AssessorPublico, eGoverneISS) gets the
+    // number of the batch just sent beside the protocol.
+    if (nfse.Provider()->ConfigMsgDados().UsarNumLoteConsLote) numeroDoLote = emissao.NumeroLote;
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha("", Aparado(nfse.WebService().Emite().Protocolo), "999", e));
     return;
@@ -338,7 +341,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   // The batch query's own failure: the city's first message, else the note that did not come.
   // (`consultar` false: the batch query was just made.)
   const auto consultarLote = [&](bool consultar = true) -> orvo::nfse::TNotaFiscal* {
-    if (consultar) nfse.ConsultarLoteRps(protocolo, "");
+    if (consultar) nfse.ConsultarLoteRps(protocolo, numeroDoLote);
     const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
     if (lote.Erros.Count() > 0) {
       const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
@@ -346,9 +349,22 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       return nullptr;
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
-    if (nota == nullptr)
-      falhar("999", "A consulta do lote (protocolo " + protocolo +
-                        ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
+    if (nota != nullptr) return nota;
+    // A provider whose batch query names the note it issued (its number and verification code)
+    // without the NFS-e document (eGoverneISS): that is the note, with no file to name.
+    if (!Aparado(lote.NumeroNota).empty() && !Aparado(lote.CodigoVerificacao).empty()) {
+      const std::string protocoloDoLote = Aparado(lote.Protocolo);
+      cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                         {"Lote", lote.NumeroLote},
+                                         {"Protocolo", protocoloDoLote.empty() ? protocolo : protocoloDoLote},
+                                         {"Numero", Aparado(lote.NumeroNota)},
+                                         {"CodigoVerificacao", Aparado(lote.CodigoVerificacao)},
+                                         {"Chave", ""},
+                                         {"Arquivo", ""}}));
+      return nullptr;
+    }
+    falhar("999", "A consulta do lote (protocolo " + protocolo +
+                      ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
     return nota;
   };
   // The note the city issued, as the batch query returned it; its notes printed.
@@ -371,7 +387,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     // processed.
     // A batch that comes back with neither reasons nor notes is still being processed.
     if (!nfse.Provider()->ConfigGeral().ServicosDisponibilizados.ConsultarSituacao) {
-      nfse.ConsultarLoteRps(protocolo, "");
+      nfse.ConsultarLoteRps(protocolo, numeroDoLote);
       if (nfse.WebService().ConsultaLoteRps().Erros.Count() == 0 && nfse.NotasFiscais().Count() == 0) {
         const std::string aviso = "NFS-e: lote não processado, protocolo " + protocolo;
         monitor.RegistrarAviso(aviso);
@@ -391,7 +407,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     if (conhecida && estado == orvo::nfse::TSituacaoLoteRps::sLoteProcessadoErro) {
       // Processed with errors: the batch was refused. Its query carries the city's reasons; the
       // first one, with its own code, is the send's failure.
-      nfse.ConsultarLoteRps(protocolo, "");
+      nfse.ConsultarLoteRps(protocolo, numeroDoLote);
       const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
       if (lote.Erros.Count() > 0) {
         const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);

@@ -127,7 +127,15 @@ bool TWebServices::ConsultarLoteAposEnvio(bool ARepetir) {
                                             return ARepetir && FConsLote->LoteNaoProc();
                                           });
   }
-  if (!resultado) FConsLote->DispararExcecao(FConsLote->Msg());
+  if (!resultado) {
+    // A batch the municipality has still not processed answers with no message of its own: the
+    // caller learns why it failed and which protocol to ask about later.
+    std::string msg = FConsLote->Msg();
+    if (msg.empty() && FConsLote->LoteNaoProc())
+      msg = "Lote " + FConsLote->NumeroLote() + " ainda não processado pela prefeitura (protocolo " +
+            FConsLote->Protocolo() + "): consulte-o mais tarde";
+    FConsLote->DispararExcecao(msg);
+  }
   return resultado;
 }
 

@@ -555,6 +555,7 @@ TDFeSSLXmlSignLibXml2::SchemaCompilado* TDFeSSLXmlSignLibXml2::SchemaDoArquivo(c
 bool TDFeSSLXmlSignLibXml2::CompilarInteiro(const std::string& ArqSchema, SchemaCompilado& Compilado,
                                             std::string& MsgErro) {
   if (Compilado.Contexto) return true;
+  TCompilacaoDeSchema compilacao;
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(ArqSchema.c_str());
   if (!parser) {
     MsgErro = MensagemErroLibXml2("Error: não foi possivel criar um contexto de validação para o Schema");

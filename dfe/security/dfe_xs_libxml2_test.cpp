@@ -575,5 +575,54 @@ TEST_F(AssinaturaLibXml2, ValidationLoadsNoExternalEntity) {
   EXPECT_FALSE(valido);
 }
 
+// A city's schema may import or include another by a web address while the file ships beside it:
+// the file beside it is taken (nothing is fetched); without it the schema does not compile.
+TEST_F(AssinaturaLibXml2, WebAddressImportTakesTheFileBesideTheSchema) {
+  const std::string xs = "xmlns:xs=\"http://www.w3.org/2001/XMLSchema\"";
+  const std::string assinatura = "<xs:schema " + xs +
+                                 " targetNamespace=\"urn:ass\" elementFormDefault=\"qualified\">"
+                                 "<xs:element name=\"Sig\" type=\"xs:int\"/></xs:schema>";
+  const std::string comum = "<xs:schema " + xs + "><xs:element name=\"Nome\" type=\"xs:string\"/></xs:schema>";
+  auto envio = [&](const std::string& importa, const std::string& inclui) {
+    return "<xs:schema " + xs + " xmlns:a=\"urn:ass\"><xs:import namespace=\"urn:ass\" schemaLocation=\"" + importa +
+           "\"/><xs:include schemaLocation=\"" + inclui +
+           "\"/><xs:element name=\"Envio\"><xs:complexType><xs:sequence><xs:element ref=\"Nome\"/>"
+           "<xs:element ref=\"a:Sig\"/></xs:sequence></xs:complexType></xs:element></xs:schema>";
+  };
+  struct Caso {
+    const char* nome;
+    std::string importa, inclui;
+    bool assinaturaAoLado;  // whether ass.xsd lies beside the sending schema
+    bool compila;
+  } casos[] = {
+      {"http import, https include", "http://www.cidade.example/xsd/ass.xsd", "https://cidade.example/c/comum.xsd",
+       true, true},
+      {"address with a query", "http://www.cidade.example/xsd/ass.xsd?v=2", "comum.xsd", true, true},
+      {"file not beside", "http://www.cidade.example/xsd/ass.xsd", "comum.xsd", false, false},
+      {"file only in the parent folder", "http://www.cidade.example/xsd/ass.xsd", "comum.xsd", false, false},
+  };
+  const std::string valido = "<Envio><Nome>A &amp; B</Nome><Sig xmlns=\"urn:ass\">7</Sig></Envio>";
+  const std::string invalido = "<Envio><Nome>A</Nome><Sig xmlns=\"urn:ass\">sete</Sig></Envio>";
+  int n = 0;
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const auto pasta = dir / ("cidade" + std::to_string(++n));
+    std::filesystem::create_directories(pasta);
+    if (c.assinaturaAoLado) WriteFileBytes(pasta / "ass.xsd", assinatura);
+    if (std::string(c.nome) == "file only in the parent folder") WriteFileBytes(dir / "ass.xsd", assinatura);
+    WriteFileBytes(pasta / "comum.xsd", comum);
+    WriteFileBytes(pasta / "envio.xsd", envio(c.importa, c.inclui));
+    const std::string xsd = (pasta / "envio.xsd").string();
+    std::string msg;
+    EXPECT_EQ(ssl.Validar(valido, xsd, msg), c.compila) << msg;
+    if (c.compila) {
+      EXPECT_FALSE(ssl.Validar(invalido, xsd, msg));
+      EXPECT_NE(msg.find("sete"), std::string::npos) << msg;
+    } else {
+      EXPECT_NE(msg.find("Schema"), std::string::npos) << msg;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace orvo::dfe

@@ -7,6 +7,7 @@
 #include <libxml/tree.h>
 #include <libxml/uri.h>
 #include <libxml/xmlschemas.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <cctype>
@@ -19,8 +20,10 @@ namespace {
 constexpr const char* kNamespaceXsd = "http://www.w3.org/2001/XMLSchema";
 
 // The constraints taken out by the schema compilation running on this thread; null when none
-// runs, and every file is then loaded as it is.
+// runs or it keeps them.
 thread_local std::vector<TUnicaPorAtributo>* tUnicasTiradas = nullptr;
+// Whether a schema compilation runs on this thread (every file is loaded as it is when none runs).
+thread_local bool tCompilandoSchema = false;
 xmlExternalEntityLoader gCarregadorAnterior = nullptr;
 std::once_flag gCarregadorInstalado;
 
@@ -130,20 +133,68 @@ void ProcurarUnicasDoXsd(xmlNode* no, std::vector<xmlNode*>& unicas) {
   }
 }
 
-// The loader of every file libxml2 reads: while a schema is compiled without its unique
-// constraints on this thread, a schema file holding some is handed over without them (under its
-// own name, so the files it includes are found beside it); anything else goes to the loader
-// that was in place.
+// Whether the text is a web address (the schemaLocation some cities publish for a schema they
+// ship beside their own).
+bool EnderecoWeb(const std::string& texto) {
+  auto comeca = [&texto](const char* prefixo) {
+    const size_t n = std::char_traits<char>::length(prefixo);
+    if (texto.size() <= n) return false;
+    for (size_t i = 0; i < n; ++i)
+      if (std::tolower(static_cast<unsigned char>(texto[i])) != prefixo[i]) return false;
+    return true;
+  };
+  return comeca("http://") || comeca("https://");
+}
+
+// The folder of a local schema file (with its final "/"), empty for a web address or a name
+// without one.
+std::string PastaDoArquivo(const char* url) {
+  std::string caminho = url;
+  if (caminho.rfind("file://", 0) == 0) caminho.erase(0, 7);
+  if (EnderecoWeb(caminho)) return "";
+  const size_t barra = caminho.rfind('/');
+  return barra == std::string::npos ? "" : caminho.substr(0, barra + 1);
+}
+
+// An import, include or redefine whose schemaLocation is a web address is pointed at the file of
+// that name in the importing schema's folder, when one is there: the schema is never fetched, and
+// without that file the location stays as written (and the compilation says it does not resolve).
+// Answers how many locations were pointed so.
+size_t ApontarEnderecosParaAPasta(xmlNode* raiz, const std::string& pasta) {
+  size_t apontados = 0;
+  if (pasta.empty()) return 0;
+  for (xmlNode* filho = raiz->children; filho; filho = filho->next) {
+    if (!EhElementoDoXsd(filho, "import") && !EhElementoDoXsd(filho, "include") && !EhElementoDoXsd(filho, "redefine"))
+      continue;
+    std::string local = AtributoNoXsd(filho, "schemaLocation");
+    if (!EnderecoWeb(local)) continue;
+    local = local.substr(0, std::min(local.find('?'), local.find('#')));
+    const std::string nome = local.substr(local.rfind('/') + 1);
+    if (nome.empty() || nome == "." || nome == "..") continue;
+    struct stat estado {};
+    if (::stat((pasta + nome).c_str(), &estado) != 0 || !S_ISREG(estado.st_mode)) continue;
+    xmlSetProp(filho, BAD_CAST "schemaLocation", BAD_CAST nome.c_str());
+    ++apontados;
+  }
+  return apontados;
+}
+
+// The loader of every file libxml2 reads: while a schema is compiled on this thread, a schema
+// file is handed over with its web-address locations pointed at the files beside it and, when
+// compiled without its unique constraints, without them (under its own name, so the files it
+// includes are found beside it); anything else goes to the loader that was in place.
 xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCtxtPtr ctxt) {
   std::vector<TUnicaPorAtributo>* tiradas = tUnicasTiradas;
-  if (!tiradas || !url) return gCarregadorAnterior(url, id, ctxt);
+  if (!tCompilandoSchema || !url) return gCarregadorAnterior(url, id, ctxt);
+  const std::string pasta = PastaDoArquivo(url);
+  if (pasta.empty() && !tiradas) return gCarregadorAnterior(url, id, ctxt);
   // The file itself is read through this loader too: as it is.
-  tUnicasTiradas = nullptr;
+  tCompilandoSchema = false;
   xmlDocPtr doc = xmlReadFile(url, nullptr, XML_PARSE_NOENT | XML_PARSE_NONET | XML_PARSE_NOERROR | XML_PARSE_NOWARNING);
-  tUnicasTiradas = tiradas;
+  tCompilandoSchema = true;
   xmlNode* raiz = doc ? xmlDocGetRootElement(doc) : nullptr;
   std::vector<xmlNode*> unicas;
-  if (EhElementoDoXsd(raiz, "schema")) ProcurarUnicasDoXsd(raiz, unicas);
+  if (tiradas && EhElementoDoXsd(raiz, "schema")) ProcurarUnicasDoXsd(raiz, unicas);
   size_t tiradasAqui = 0;
   for (xmlNode* unica : unicas) {
     TUnicaPorAtributo achada;
@@ -153,8 +204,9 @@ xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCt
     xmlFreeNode(unica);
     ++tiradasAqui;
   }
+  const size_t apontados = EhElementoDoXsd(raiz, "schema") ? ApontarEnderecosParaAPasta(raiz, pasta) : 0;
   xmlParserInputPtr entrada = nullptr;
-  if (tiradasAqui > 0) {
+  if (tiradasAqui > 0 || apontados > 0) {
     xmlChar* texto = nullptr;
     int tamanho = 0;
     xmlDocDumpMemory(doc, &texto, &tamanho);
@@ -167,7 +219,7 @@ xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCt
     if (entrada) entrada->filename = reinterpret_cast<char*>(xmlCanonicPath(BAD_CAST url));
     // A file that could not be handed over stripped is loaded whole: its constraints stay in the
     // schema and are no longer the reader's to check.
-    if (!entrada) tiradas->resize(tiradas->size() - tiradasAqui);
+    if (!entrada && tiradas) tiradas->resize(tiradas->size() - tiradasAqui);
   }
   xmlFreeDoc(doc);
   return entrada ? entrada : gCarregadorAnterior(url, id, ctxt);
@@ -175,14 +227,25 @@ xmlParserInputPtr CarregarSemUnicas(const char* url, const char* id, xmlParserCt
 
 void CalarCompilacaoSemUnicas(void*, xmlErrorPtr) {}
 
-}  // namespace
-
-_xmlSchema* CompilarSemUnicasPorAtributo(const std::string& arquivo, std::vector<TUnicaPorAtributo>& unicas) {
+void InstalarCarregador() {
   std::call_once(gCarregadorInstalado, [] {
     gCarregadorAnterior = xmlGetExternalEntityLoader();
     xmlSetExternalEntityLoader(CarregarSemUnicas);
   });
+}
+
+}  // namespace
+
+TCompilacaoDeSchema::TCompilacaoDeSchema() : FAnterior(tCompilandoSchema) {
+  InstalarCarregador();
+  tCompilandoSchema = true;
+}
+
+TCompilacaoDeSchema::~TCompilacaoDeSchema() { tCompilandoSchema = FAnterior; }
+
+_xmlSchema* CompilarSemUnicasPorAtributo(const std::string& arquivo, std::vector<TUnicaPorAtributo>& unicas) {
   unicas.clear();
+  TCompilacaoDeSchema compilacao;
   xmlSchemaParserCtxtPtr parser = xmlSchemaNewParserCtxt(arquivo.c_str());
   if (!parser) return nullptr;
   xmlSchemaSetParserStructuredErrors(parser, CalarCompilacaoSemUnicas, nullptr);

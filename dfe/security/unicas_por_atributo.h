@@ -25,6 +25,20 @@ struct TUnicaPorAtributo {
   std::string Atributo;
 };
 
+// While alive, the schema files libxml2 loads on this thread are read as a compilation reads
+// them: an import or include whose schemaLocation is a web address takes the file of that name
+// in the importing schema's folder when present (nothing is ever fetched).
+class TCompilacaoDeSchema {
+ public:
+  TCompilacaoDeSchema();
+  ~TCompilacaoDeSchema();
+  TCompilacaoDeSchema(const TCompilacaoDeSchema&) = delete;
+  TCompilacaoDeSchema& operator=(const TCompilacaoDeSchema&) = delete;
+
+ private:
+  bool FAnterior;
+};
+
 // Compiles the schema file with its unique constraints of that kind taken out (in every file it
 // includes or imports), and lists them in `unicas`. Empty `unicas`: the schema compiled is the
 // whole schema. Null when the schema does not compile (the caller compiles it whole to learn why).

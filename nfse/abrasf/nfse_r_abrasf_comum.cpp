@@ -106,7 +106,9 @@ void TNFSeR_ABRASF::ExtrairContatoTomador(TNode ANode) {
 }
 
 void TNFSeR_ABRASF::LerConstrucaoCivil(TNode ANode) {
+  // The layout's spelling, or the ABRASF 1.00 model's ("ContrucaoCivil") that many cities keep.
   TNode obra = Filho(ANode, "ConstrucaoCivil");
+  if (!obra) obra = Filho(ANode, "ContrucaoCivil");
   if (!obra) return;
   NFSe->ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
   NFSe->ConstrucaoCivil.Art = Texto(obra, "Art");

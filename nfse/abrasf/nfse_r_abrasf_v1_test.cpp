@@ -287,6 +287,21 @@ TEST_F(LeitorAbrasf1, WrittenRpsReadsBackAndABareInfRpsReadsNothing) {
   EXPECT_EQ(n.Servico.Discriminacao, "Suporte tecnico\r\nDezembro");
   EXPECT_DOUBLE_EQ(n.Servico.Valores.ValorIssRetido, 20);
 
+  // Either spelling of the construction group reads back: the layout's and the ABRASF 1.00
+  // model's that many cities keep.
+  for (const char* tag : {"ConstrucaoCivil", "ContrucaoCivil"}) {
+    SCOPED_TRACE(tag);
+    escritor = TNFSeWClass::Criar<TNFSeW_ABRASFv1>(*provedor);
+    escritor->NFSe = &escrita;
+    escritor->TagConstrucaoCivil = tag;
+    escritor->GerarXml();
+    const std::string comObra = escritor->Document().Xml();
+    ASSERT_NE(comObra.find(std::string("<") + tag + "><CodigoObra>"), std::string::npos) << comObra;
+    const TNFSe lida = Ler(comObra);
+    EXPECT_EQ(lida.ConstrucaoCivil.CodigoObra, escrita.ConstrucaoCivil.CodigoObra);
+    EXPECT_EQ(lida.ConstrucaoCivil.Art, "ART9");
+  }
+
   const size_t inicio = xml.find("<InfRps");
   const TNFSe vazia = Ler(xml.substr(inicio, xml.find("</InfRps>") + 9 - inicio));
   EXPECT_EQ(vazia.tpXML, TtpXML::txmlRPS);

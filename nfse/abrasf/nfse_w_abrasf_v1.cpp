@@ -47,6 +47,7 @@ void TNFSeW_ABRASFv1::AjustarOpcoesGravacao() {
   }
   GerarTagTomadorMesmoVazia = false;
   GerarAtividadeEventoAposConstrucaoCivil = false;
+  TagConstrucaoCivil = "ConstrucaoCivil";
   CamposInfRps = ListaInfRps();
   CamposServico = ListaServico();
   CamposValores = ListaValores();
@@ -491,7 +492,7 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarIntermediario() {
 
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarConstrucaoCivil() {
   if (NFSe->ConstrucaoCivil.CodigoObra.empty()) return nullptr;
-  TNode no = NovoElemento("ConstrucaoCivil");
+  TNode no = NovoElemento(TagConstrucaoCivil);
   CamposConstrucaoCivil.Gravar(*this, *no);
   return no;
 }

@@ -48,6 +48,9 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   bool GerarTagTomadorMesmoVazia = false;
   // GravarEvento is called right after "ConstrucaoCivil".
   bool GerarAtividadeEventoAposConstrucaoCivil = false;
+  // The construction work group's element: the layout's "ConstrucaoCivil", or "ContrucaoCivil"
+  // where the city's schema spells it so (the ABRASF 1.00 model's own spelling).
+  std::string TagConstrucaoCivil = "ConstrucaoCivil";
 
   // ---- The groups' fields ---------------------------------------------------------------------
   // The layout's lists (nfse_w_abrasf_campos.h), copied when the writer is made and again at the

@@ -318,15 +318,9 @@ std::string DoFormulario(const LinhaCidadeAbrasf1& ALinha, const std::string& AC
   return {};
 }
 
-// The ABRASF 1.00 example note (the layout's form the cities' examples start from): no intermediary,
-// construction work or discounts; the net value given, as the members that require it take it.
-void NotaDoExemploAbrasf1(TNFSe& n) {
-  n.Intermediario = {};
-  n.ConstrucaoCivil = {};
-  n.Servico.Valores.DescontoCondicionado = 0;
-  n.Servico.Valores.DescontoIncondicionado = 0;
-  n.Servico.Valores.ValorLiquidoNfse = 1000;
-}
+// The ABRASF 1.00 note: the layout's full note (intermediary, discounts, construction work), the
+// net value given, as the members that require it take it.
+void NotaDoExemploAbrasf1(TNFSe& n) { n.Servico.Valores.ValorLiquidoNfse = 1000; }
 
 TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
   int iguais = 0;

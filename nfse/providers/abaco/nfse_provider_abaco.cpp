@@ -84,6 +84,7 @@ const TTabelaCliente kClienteAbaco204{kOperacoesAbaco204, kAbacoBaseNameSpace, k
 
 void TNFSeW_Abaco::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
   DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   NrOcorrCodigoPaisTomador = -1;

@@ -67,6 +67,8 @@ void TNFSeW_Betha::AjustarOpcoesGravacao() {
   NrOcorrOutrasInformacoes = 0;
   CamposInfRps.MoverAntes("OutrasInformacoes", "Status");
   CamposInfRps.MoverApos("CondicaoPagamento", "ConstrucaoCivil");
+  // The conditional discount before the unconditional one, as Betha's schema orders them.
+  CamposValores.MoverAntes("DescontoCondicionado", "DescontoIncondicionado");
   NrOcorrValorISSRetido_1 = -1;
   NrOcorrValorISSRetido_2 = 0;
   NrOcorrInscEstTomador = 0;

@@ -91,10 +91,7 @@ class BethaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   TNFSe& NotaBetha(const std::string& ANumero) {
     TNFSe& n = NovaNota(ANumero);
     n.IdentificacaoRps.Serie = "A";
-    n.ConstrucaoCivil = {};
     n.OutrasInformacoes.clear();
-    n.Servico.Valores.DescontoCondicionado = 0;
-    n.Servico.Valores.DescontoIncondicionado = 0;
     return n;
   }
   static std::string Resposta(const std::string& elemento, const std::string& conteudo) {

@@ -71,6 +71,19 @@ void AjustarEscritaBHISS(TNFSeW_ABRASFv1& w) {
   w.NrOcorrCodigoPaisTomador = -1;
   w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
   w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  // The intermediary as BHISS's schema takes it: its document and municipal registration inside
+  // "IdentificacaoIntermediario", then its name.
+  w.CamposIntermediario.Remover({"CpfCnpj", "InscricaoMunicipal"});
+  w.CamposIntermediario.InserirAntes(
+      "RazaoSocial",
+      {.Chave = "IdentificacaoIntermediario", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+         const TDadosIntermediario& i = e.NFSe->Intermediario;
+         auto identificacao = e.NovoElemento("IdentificacaoIntermediario");
+         identificacao->AppendChild(e.GravarCpfCnpj(i.Identificacao.CpfCnpj));
+         identificacao->AppendChild(e.GerarCampo(dfe::TOrvoTipoCampo::tcStr, "#50", "InscricaoMunicipal", 1, 15, 0,
+                                                 i.Identificacao.InscricaoMunicipal, "Inscrição Municipal"));
+         no.AppendChild(std::move(identificacao));
+       }});
 }
 
 void ConfigurarBHISS(TOrvoNFSeProviderABRASFv1& p) {

@@ -48,9 +48,9 @@ class BHISSNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   // The unit send of the notes' RPS (numbers as given), batch 5.
   const TNFSeEmiteResponse& EnviarUnitario(const std::vector<std::string>& rps) {
     nfse().NotasFiscais().Clear();
-    // BHISS's schema holds the intermediary in the 2.0x shape ("IdentificacaoIntermediario" first),
-    // which the layout's RPS does not write: the notes go without one.
-    for (const std::string& r : rps) NovaNota(r).Intermediario = {};
+    // The notes carry an intermediary: BHISS's schema holds it in the 2.0x shape
+    // ("IdentificacaoIntermediario" first), as the writer writes it for BHISS.
+    for (const std::string& r : rps) NovaNota(r);
     nfse().Emitir("5", TmodoEnvio::meUnitario, false);
     return nfse().WebService().Emite();
   }

@@ -69,7 +69,11 @@ TOrvoNFSeXWebserviceDBSeller::TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, T
 
 namespace {
 
-void AjustarEscritaDBSeller(TNFSeW_ABRASFv1& w) { w.NrOcorrRegimeEspecialTributacao = -1; }
+void AjustarEscritaDBSeller(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrRegimeEspecialTributacao = -1;
+  // DBSeller's RPS has no intermediary group (its schema refuses one).
+  w.CamposInfRps.Remover("IntermediarioServico");
+}
 
 void ConfigurarDBSeller(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigGeral().Identificador = "";

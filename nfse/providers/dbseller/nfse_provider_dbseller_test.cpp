@@ -149,8 +149,7 @@ TEST_F(DBSellerNaPrefeitura, TheBatchIsSignedWithoutIdAndWithoutTheSpecialRegime
                   }});
   TNFSe& nota = NovaNota();
   nota.Tomador.RazaoSocial = "A & B <Cia>";
-  nota.Intermediario = {};  // DBSeller's RPS has no intermediary
-  nota.Servico.Valores.ValorLiquidoNfse = 950;  // and requires the net value
+  nota.Servico.Valores.ValorLiquidoNfse = 950;  // DBSeller requires the net value
   nfse().Emitir("7", TmodoEnvio::meAutomatico, false);
   const TNFSeEmiteResponse& r = nfse().WebService().Emite();
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -163,6 +162,8 @@ TEST_F(DBSellerNaPrefeitura, TheBatchIsSignedWithoutIdAndWithoutTheSpecialRegime
   EXPECT_NE(m.find("<Signature "), std::string::npos) << m;
   EXPECT_EQ(m.find("RegimeEspecialTributacao"), std::string::npos) << m;
   EXPECT_NE(m.find("A &amp; B &lt;Cia&gt;"), std::string::npos) << m;
+  // The note's intermediary is not written: DBSeller's RPS has no such group.
+  EXPECT_EQ(m.find("IntermediarioServico"), std::string::npos) << m;
 }
 
 // The cancellation goes unsigned, without an Id on its information.

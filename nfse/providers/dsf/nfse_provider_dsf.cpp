@@ -240,6 +240,7 @@ const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF203{.AjustarEscrita = &AjustarEsc
 namespace {
 
 void AjustarEscritaDSF(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   w.NrOcorrAliquota = w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = 1;
   w.NrOcorrValorIr = w.NrOcorrValorCsll = w.NrOcorrValorIss = 1;
 }

@@ -69,7 +69,10 @@ dfe::TOrvoXmlNodeArray ItensDaRespostaFISSLex(const TOrvoXmlNode* ARaiz, const c
   return itens;
 }
 
-void AjustarEscritaFISSLex(TNFSeW_ABRASFv1& w) { w.NrOcorrOutrasInformacoes = 0; }
+void AjustarEscritaFISSLex(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrOutrasInformacoes = 0;
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+}
 
 void ConfigurarFISSLex(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigGeral().Identificador = "id";

@@ -32,10 +32,15 @@ void ConfigurargeNFe(TOrvoNFSeProviderABRASFv1& p) {
   a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = true;
 }
 
+void AjustarEscritageNFe(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+}
+
 }  // namespace
 
 const TOrvoNFSeProvidergeNFe::TLinha kLinhageNFe{
     .Configurar = &ConfigurargeNFe,
+    .AjustarEscrita = &AjustarEscritageNFe,
     .Cliente = &kClienteGeNFe,
     .Declaracao = " xmlns:ns1=\"urn:NFSE\"",
 };

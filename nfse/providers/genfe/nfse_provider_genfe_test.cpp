@@ -72,7 +72,6 @@ TEST_F(GeNFeNaPrefeitura, TheBatchIsSignedAndSentWithoutClientCertificate) {
   });
   TNFSe& nota = NovaNota();
   nota.Tomador.RazaoSocial = "A & B";
-  nota.ConstrucaoCivil = {};  // the layout's schema spells the group "ContrucaoCivil"
   nfse().Emitir("3", TmodoEnvio::meAutomatico, false);
   const TNFSeEmiteResponse& r = nfse().WebService().Emite();
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -82,6 +81,8 @@ TEST_F(GeNFeNaPrefeitura, TheBatchIsSignedAndSentWithoutClientCertificate) {
   ASSERT_EQ(mensagens.size(), 1u);
   EXPECT_NE(mensagens[0].find("<LoteRps id=\"Lote_3\""), std::string::npos) << mensagens[0];
   EXPECT_NE(mensagens[0].find("A &amp; B"), std::string::npos) << mensagens[0];
+  // The construction work under the spelling of the layout's schema.
+  EXPECT_NE(mensagens[0].find("<ContrucaoCivil><CodigoObra>"), std::string::npos) << mensagens[0];
   EXPECT_TRUE(cidade.Pedidos(Caminho("Recepcionar"))[0].sujeitoCertificado.empty());
 }
 

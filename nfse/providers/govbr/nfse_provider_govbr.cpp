@@ -30,6 +30,7 @@ const TTabelaCliente kClienteGovBr{kOperacoesGovBr, kNameSpaceGovBr, {}};
 const std::string kDeclaracaoGovBr = std::string(" xmlns:tem=\"") + kNameSpaceGovBr + "\"";
 
 void AjustarEscritaGovBr(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   w.NrOcorrAliquota = 1;
   w.NrOcorrValorISSRetido_1 = -1;
   w.NrOcorrValorISSRetido_2 = 0;

@@ -27,6 +27,7 @@ const TTabelaElementoUnico& ClienteISSCuritiba() {
 }
 
 void AjustarEscritaISSCuritiba(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
   w.DivAliq100 = true;
 }

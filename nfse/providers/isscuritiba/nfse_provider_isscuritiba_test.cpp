@@ -80,9 +80,6 @@ TEST_F(ISSCuritibaNaPrefeitura, TheSignedBatchReachesTheCityValid) {
   TNFSe& nota = NovaNota();
   nota.Servico.CodigoNBS.clear();
   nota.Intermediario.CodigoMunicipio.clear();
-  // ISSCuritiba's schema spells the construction group "ContrucaoCivil": a note with one is refused
-  // by the validation before it is sent.
-  nota.ConstrucaoCivil = {};
   nfse().Emitir("4", TmodoEnvio::meLoteAssincrono, false);
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(nfse().WebService().Emite()), Mensagens{});
@@ -92,6 +89,8 @@ TEST_F(ISSCuritibaNaPrefeitura, TheSignedBatchReachesTheCityValid) {
   EXPECT_NE(mensagens[0].find("<EnviarLoteRpsEnvio xmlns=\"" + kNsEsquema + "\"><LoteRps id=\"Lote_4\">"),
             std::string::npos)
       << mensagens[0];
+  // The construction work under the schema's spelling of the group, "ContrucaoCivil".
+  EXPECT_NE(mensagens[0].find("<ContrucaoCivil><CodigoObra>"), std::string::npos) << mensagens[0];
 }
 
 // The item as its digits and the rate as a fraction, whatever the parameters say.

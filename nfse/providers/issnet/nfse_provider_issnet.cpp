@@ -144,6 +144,7 @@ void TOrvoNFSeProviderISSNet::ConferirSchema(TNFSeWebserviceResponse& Response, 
 namespace {
 
 void AjustarEscritaISSNet(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   const auto& params = w.Owner().ConfigGeral().Params;
   w.FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
                                   ? TFormatoItemListaServico::filsNaoSeAplica

@@ -55,6 +55,7 @@ bool TNFSeW_ISSSalvador::GerarXml() {
 
 void TNFSeW_ISSSalvador::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
   DivAliq100 = true;
   for (int32_t* opcao : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorIr,

@@ -81,6 +81,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderKalana::InstanciarWebserv
 namespace {
 
 void AjustarEscritaKalana(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
 }
 

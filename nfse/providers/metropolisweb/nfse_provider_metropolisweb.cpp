@@ -59,6 +59,7 @@ void ConfigurarMetropolisWeb(TOrvoNFSeProviderABRASFv1& p) {
 }
 
 void AjustarEscritaMetropolisWeb(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   w.NrOcorrAliquota = 1;
   w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   using W = TNFSeW_ABRASFv1;

@@ -102,10 +102,10 @@ TEST_F(MetropolisWebNaPrefeitura, ABatchWithoutTaxReformCodesIsValidAgainstTheCi
   TNFSe& nota = NovaNota();
   nota.IBSCBS = {};
   nota.Servico.CodigoNBS.clear();
-  // (The schema names the works group "ContrucaoCivil": a note without one.)
-  nota.ConstrucaoCivil = {};
   nfse().GerarLote("9", 0, TmodoEnvio::meLoteAssincrono);
   EXPECT_EQ(Erros(nfse().WebService().Gerar()), Mensagens{}) << nfse().WebService().Gerar().ArquivoEnvio;
+  // The works group under the schema's spelling, "ContrucaoCivil".
+  EXPECT_NE(nfse().WebService().Gerar().ArquivoEnvio.find("<ContrucaoCivil>"), std::string::npos);
 }
 
 // The rate: divided by 100 unless the municipality says "NaoDividir100", whether given as 5 or

@@ -98,6 +98,7 @@ std::string CabecalhoPronim(const std::string& AVersaoAtrib, const std::string& 
 namespace {
 
 void AjustarEscritaPronim(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   w.NrOcorrOutrasRet = w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = 1;
   w.NrOcorrValorIr = w.NrOcorrValorCsll = w.NrOcorrValorIss = w.NrOcorrBaseCalc = 1;
   w.NrOcorrAliquota = 0;

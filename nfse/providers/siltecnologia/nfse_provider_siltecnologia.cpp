@@ -65,10 +65,15 @@ void ConfigurarSilTecnologia(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigAssinar().IncluirURI = false;
 }
 
+void AjustarEscritaSilTecnologia(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderSilTecnologia::TLinha kLinhaSilTecnologia{
     .Configurar = &ConfigurarSilTecnologia,
+    .AjustarEscrita = &AjustarEscritaSilTecnologia,
     .Cliente = &kClienteSilTecnologia,
     .Declaracao = kDeclaracaoSilTecnologia,
 };

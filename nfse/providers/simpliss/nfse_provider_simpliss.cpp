@@ -121,6 +121,7 @@ using enum TOrvoTipoCampo;
 
 void TNFSeW_SimplISS::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
   NrOcorrOutrasInformacoes = 0;
   NrOcorrInscEstTomador = 0;

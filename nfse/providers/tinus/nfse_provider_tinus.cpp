@@ -89,6 +89,7 @@ std::string RaizDaMensagemTinus(TMetodo AMetodo) {
 
 void TNFSeW_Tinus::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
+  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
   DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   NrOcorrValorIss = 1;
   FAliquotaDoAjuste = NrOcorrAliquota;

@@ -71,13 +71,9 @@ class TinusNaPrefeitura : public MembroAbrasf1NaPrefeitura {
                          "<Protocolo>T-6</Protocolo></EnviarLoteRpsResposta>",
                      AEsquema);
   }
-  // A note the city's schema takes: it spells the construction group "ContrucaoCivil", so a
-  // note with one is refused (as the city refuses it).
-  TNFSe& NotaDaCidade() {
-    TNFSe& n = NovaNota();
-    n.ConstrucaoCivil = {};
-    return n;
-  }
+  // A note the city's schema takes (its construction group spelt "ContrucaoCivil", as the writer
+  // writes it).
+  TNFSe& NotaDaCidade() { return NovaNota(); }
   std::string Rps(TNFSe& ANota) {
     std::string xml, alertas;
     Provedor().GerarXml(ANota, xml, alertas);

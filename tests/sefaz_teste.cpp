@@ -508,6 +508,18 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
+  // ISSDSF's own layout (ISSDSF and ISSCampinas 1.00, municipalities of Sergipe, signed batches
+  // checked against ISSDSF's schemas, the client certificate), each keeping what it issued in
+  // sefaz-teste/nfse-<provider>100/.
+  std::deque<orvo::nfse::teste::CidadeISSDSFDeTeste> cidadesISSDSF;
+  for (const auto& m : orvo::monitor::teste::MunicipiosISSDSF()) {
+    const std::string registros = orvo::monitor::teste::RegistrosISSDSF(m);
+    auto& cidade = cidadesISSDSF.emplace_back(m, pasta / registros);
+    cidade.Prefeitura().GuardarUltimas(100);
+    orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                              orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
+    orvo::testing::WriteFileBytes(pasta / (registros + "-exemplo.ini"), orvo::monitor::teste::FormularioISSDSF(m));
+  }
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among

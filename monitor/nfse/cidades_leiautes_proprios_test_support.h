@@ -4,6 +4,9 @@
 // (nfse/providers/<provider>/cidade_<provider>_test_support.h) and is started by the service
 // (tests/sefaz_teste.cpp). Included by cidades_homologacao_nfse_test_support.h after the row's type.
 #pragma once
+#include <cctype>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,7 @@
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
+#include "nfse/providers/issdsf/cidade_issdsf_test_support.h"
 #include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -47,6 +51,32 @@ inline constexpr const char* kFormularioEquiplano =
 
 // The municipality of the IPM 1.00 city: Bom Despacho/MG (TOM 4147).
 inline constexpr nfse::teste::CidadeIpmDeTeste::Municipio kMunicipioIpm100 = {"3107406", "4147", "Bom Despacho", "MG"};
+
+// The cities of ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): municipalities of Sergipe the
+// built-in table serves with no provider, each naming its provider in its own section.
+inline const std::vector<nfse::teste::CidadeISSDSFDeTeste::Municipio>& MunicipiosISSDSF() {
+  static const std::vector<nfse::teste::CidadeISSDSFDeTeste::Municipio> m = {
+      {"ISSDSF", "2800407", "3107", "Araua", "SE"}, {"ISSCampinas", "2800506", "3109", "Areia Branca", "SE"}};
+  return m;
+}
+// The folder under sefaz-teste/ where an ISSDSF-layout city keeps what it issued ("nfse-issdsf100").
+inline std::string RegistrosISSDSF(const nfse::teste::CidadeISSDSFDeTeste::Municipio& m) {
+  std::string nome = "nfse-";
+  for (const char c : m.provedor) nome += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return nome + "100";
+}
+// An RPS of an ISSDSF-layout city: the issuer the city knows, the layout's series "NF", a CPF taker,
+// the service and both parties in the city, the ISS at 2 %.
+inline std::string FormularioISSDSF(const nfse::teste::CidadeISSDSFDeTeste::Municipio& m) {
+  const std::string mun = "CodMun=" + m.codigoIBGE + "\r\nxMun=" + m.nome + "\r\nUF=" + m.uf + "\r\n";
+  return "[ide]\r\nNumero=428\r\nSerie=NF\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 60\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+         "Numero=10\r\nBairro=Centro\r\n" + mun + "CEP=49000-000\r\nFone=(79) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+         "Bairro=Centro\r\n" + mun + "CEP=49000100\r\nFone=7933334444\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=" + m.codigoIBGE +
+         "\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
 
 inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
   using nfse::TnfseProvedor;
@@ -99,6 +129,22 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
     extra.exemplo = c.exemplo;
     extra.registros = c.pasta;
     cidades.push_back(extra);
+  }
+  // ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): the synchronous batch, whose reply names the
+  // NFS-e by its keys (number, verification code) without its document; the city refuses an issuer
+  // it does not know by its municipal registration. (The asynchronous road asks for the batch by
+  // the reception's protocol alone, and ISSDSF's batch query wants the batch number besides.)
+  static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
+  for (const nfse::teste::CidadeISSDSFDeTeste::Municipio& m : MunicipiosISSDSF()) {
+    CidadeNFSeDaHomologacao c{nfse::ProvedorPorNome(m.provedor), TVersaoNFSe::ve100, false, m.codigoIBGE.c_str(),
+                              textos.emplace_back(m.nome + "/" + m.uf).c_str(),
+                              textos.emplace_back(RegistrosISSDSF(m) + "-exemplo.ini").c_str(),
+                              textos.emplace_back(RegistrosISSDSF(m)).c_str(), "0",
+                              nfse::teste::CidadeISSDSFDeTeste::kRpsJaInformado};
+    c.semDocumentoNoEnvio = true;
+    c.chaveAlemDoLeiaute = "IM";
+    c.valorRecusado = "654321";
+    cidades.push_back(c);
   }
   for (CidadeNFSeDaHomologacao& c : std::vector<CidadeNFSeDaHomologacao>{
       barueri,

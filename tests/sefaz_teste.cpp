@@ -520,6 +520,15 @@ int main(int argc, char** argv) {
                                               orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
     orvo::testing::WriteFileBytes(pasta / (registros + "-exemplo.ini"), orvo::monitor::teste::FormularioISSDSF(m));
   }
+  // An ISSLencois city (Boquim/SE, one note per call over SOAP 1.2, the registration and password the
+  // city gave the issuer, plain TLS without a client certificate), what it issued kept in
+  // sefaz-teste/nfse-isslencois/.
+  orvo::nfse::teste::CidadeISSLencoisDeTeste lencois(orvo::monitor::teste::kMunicipioISSLencois,
+                                                      pasta / "nfse-isslencois");
+  lencois.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(lencois.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-isslencois-exemplo.ini", orvo::monitor::teste::FormularioISSLencois());
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among

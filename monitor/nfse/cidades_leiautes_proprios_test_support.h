@@ -18,6 +18,7 @@
 #include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
 #include "nfse/providers/issdsf/cidade_issdsf_test_support.h"
+#include "nfse/providers/isslencois/cidade_isslencois_test_support.h"
 #include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -76,6 +77,21 @@ inline std::string FormularioISSDSF(const nfse::teste::CidadeISSDSFDeTeste::Muni
          "Bairro=Centro\r\n" + mun + "CEP=49000100\r\nFone=7933334444\r\nEmail=maria@teste.com.br\r\n"
          "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=" + m.codigoIBGE +
          "\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+// The ISSLencois city: Boquim/SE, which the built-in table serves with no provider.
+inline const nfse::teste::CidadeISSLencoisDeTeste::Municipio kMunicipioISSLencois = {"2800670", "Boquim", "SE"};
+// An RPS of the ISSLencois city: the issuer's registration and the web-service password the city
+// gave it, a CPF taker, the service and both parties in Boquim.
+inline std::string FormularioISSLencois() {
+  return std::string("[ide]\r\nNumero=429\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "SenhaWeb=" + nfse::teste::CidadeISSLencoisDeTeste::kSenha + "\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=4455\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=2800670\r\nxMun=Boquim\r\nUF=SE\r\nCEP=49360-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+         "Bairro=Centro\r\nCodMun=2800670\r\nxMun=Boquim\r\nUF=SE\r\nCEP=49360100\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=2800670\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 }
 
 inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
@@ -146,6 +162,14 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
     c.valorRecusado = "654321";
     cidades.push_back(c);
   }
+  // ISSLencois: one note per call (the unit send), returned in the reply; the description longer
+  // than the 1,000 characters the layout takes is refused. (The component validates the note with a
+  // schema the shared data does not hold, so the program test names the row pending.)
+  CidadeNFSeDaHomologacao lencois{nfse::TnfseProvedor::proISSLencois, TVersaoNFSe::ve100, false,
+                                  kMunicipioISSLencois.codigoIBGE.c_str(), "Boquim/SE", "nfse-isslencois-exemplo.ini",
+                                  "nfse-isslencois", "0", nfse::teste::CidadeISSLencoisDeTeste::kRpsJaInformado};
+  lencois.tamanhoAlemDoLeiaute = 1001;
+  cidades.push_back(lencois);
   for (CidadeNFSeDaHomologacao& c : std::vector<CidadeNFSeDaHomologacao>{
       barueri,
       bauhaus,

@@ -529,6 +529,14 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(lencois.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-isslencois-exemplo.ini", orvo::monitor::teste::FormularioISSLencois());
+  // An ISSCambe city (Barra dos Coqueiros/SE, one note per call over SOAP 1.1, the login it gave the
+  // issuer in the SOAP header, plain TLS without a client certificate), what it issued kept in
+  // sefaz-teste/nfse-isscambe/.
+  orvo::nfse::teste::CidadeISSCambeDeTeste cambe(orvo::monitor::teste::kMunicipioISSCambe, pasta / "nfse-isscambe");
+  cambe.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(cambe.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-isscambe-exemplo.ini", orvo::monitor::teste::FormularioISSCambe());
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among

@@ -17,6 +17,7 @@
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
+#include "nfse/providers/isscambe/cidade_isscambe_test_support.h"
 #include "nfse/providers/issdsf/cidade_issdsf_test_support.h"
 #include "nfse/providers/isslencois/cidade_isslencois_test_support.h"
 #include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
@@ -91,6 +92,24 @@ inline std::string FormularioISSLencois() {
          "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
          "Bairro=Centro\r\nCodMun=2800670\r\nxMun=Boquim\r\nUF=SE\r\nCEP=49360100\r\nEmail=maria@teste.com.br\r\n"
          "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=2800670\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+// The ISSCambe city: Barra dos Coqueiros/SE, which the built-in table serves with no provider.
+inline const nfse::teste::CidadeISSCambeDeTeste::Municipio kMunicipioISSCambe = {"2800605", "Barra dos Coqueiros",
+                                                                                "SE"};
+// An RPS of the ISSCambe city: the web-service login the city gave the issuer, its registration, a
+// CPF taker, the service and both parties in Barra dos Coqueiros.
+inline std::string FormularioISSCambe() {
+  return std::string("[ide]\r\nNumero=430\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "UsuarioWeb=" + nfse::teste::CidadeISSCambeDeTeste::kUsuario + "\r\nSenhaWeb=" +
+         nfse::teste::CidadeISSCambeDeTeste::kSenha + "\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=2800605\r\nxMun=Barra dos Coqueiros\r\nUF=SE\r\nCEP=49140-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+         "Bairro=Centro\r\nCodMun=2800605\r\nxMun=Barra dos Coqueiros\r\nUF=SE\r\nCEP=49140100\r\n"
+         "Email=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=2800605\r\n"
          "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
 }
 
@@ -170,6 +189,13 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
                                   "nfse-isslencois", "0", nfse::teste::CidadeISSLencoisDeTeste::kRpsJaInformado};
   lencois.tamanhoAlemDoLeiaute = 1001;
   cidades.push_back(lencois);
+  // ISSCambe: one note per call (the unit send), its mirror in the reply; the description longer
+  // than the 1,400 characters the layout takes is refused.
+  CidadeNFSeDaHomologacao cambe{nfse::TnfseProvedor::proISSCambe, TVersaoNFSe::ve100, false,
+                                kMunicipioISSCambe.codigoIBGE.c_str(), "Barra dos Coqueiros/SE", "nfse-isscambe-exemplo.ini",
+                                "nfse-isscambe", "0", nfse::teste::CidadeISSCambeDeTeste::kRpsJaInformado};
+  cambe.tamanhoAlemDoLeiaute = 1401;
+  cidades.push_back(cambe);
   for (CidadeNFSeDaHomologacao& c : std::vector<CidadeNFSeDaHomologacao>{
       barueri,
       bauhaus,

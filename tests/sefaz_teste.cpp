@@ -514,6 +514,35 @@ int main(int argc, char** argv) {
   // (Amapa, nfse-egoverneiss/), GeisWeb's (Pedra Branca do Amapari, nfse-geisweb/) and those of
   // Giap's system (Giap 1.00 in Calcoene, Giap 1.01 in Cutias, Intertec in Ferreira Gomes).
   orvo::monitor::teste::CidadesLeiautesPropriosBDeTeste leiautesPropriosB(pasta, tabela);
+  // ISSDSF's own layout (ISSDSF and ISSCampinas 1.00, municipalities of Sergipe, signed batches
+  // checked against ISSDSF's schemas, the client certificate), each keeping what it issued in
+  // sefaz-teste/nfse-<provider>100/.
+  std::deque<orvo::nfse::teste::CidadeISSDSFDeTeste> cidadesISSDSF;
+  for (const auto& m : orvo::monitor::teste::MunicipiosISSDSF()) {
+    const std::string registros = orvo::monitor::teste::RegistrosISSDSF(m);
+    auto& cidade = cidadesISSDSF.emplace_back(m, pasta / registros);
+    cidade.Prefeitura().GuardarUltimas(100);
+    orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                              orvo::nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
+    orvo::testing::WriteFileBytes(pasta / (registros + "-exemplo.ini"), orvo::monitor::teste::FormularioISSDSF(m));
+  }
+  // An ISSLencois city (Boquim/SE, one note per call over SOAP 1.2, the registration and password the
+  // city gave the issuer, plain TLS without a client certificate), what it issued kept in
+  // sefaz-teste/nfse-isslencois/.
+  orvo::nfse::teste::CidadeISSLencoisDeTeste lencois(orvo::monitor::teste::kMunicipioISSLencois,
+                                                      pasta / "nfse-isslencois");
+  lencois.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(lencois.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-isslencois-exemplo.ini", orvo::monitor::teste::FormularioISSLencois());
+  // An ISSCambe city (Barra dos Coqueiros/SE, one note per call over SOAP 1.1, the login it gave the
+  // issuer in the SOAP header, plain TLS without a client certificate), what it issued kept in
+  // sefaz-teste/nfse-isscambe/.
+  orvo::nfse::teste::CidadeISSCambeDeTeste cambe(orvo::monitor::teste::kMunicipioISSCambe, pasta / "nfse-isscambe");
+  cambe.Prefeitura().GuardarUltimas(100);
+  orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
+                                            orvo::nfse::teste::TextoDaTabelaMunicipal(cambe.Tabela()));
+  orvo::testing::WriteFileBytes(pasta / "nfse-isscambe-exemplo.ini", orvo::monitor::teste::FormularioISSCambe());
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among

@@ -356,6 +356,13 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proDSF, TVersaoNFSe::ve200, false, "2700805", "Belem/AL", "nfse-dsf200-exemplo.ini",
        "nfse-dsf200", "01", "E10"},
       // End of the ABRASF 2.0x G cities.
+      // ABRASF 2.0x cities of Sergipe: provider-versions the built-in table gives no municipality,
+      // each in a municipality of Sergipe it serves with no provider, its section in the service's
+      // table naming the provider, the version and the addresses
+      // (nfse/providers/cidades_abrasf2_linhas_se_test_support.h).
+      {TnfseProvedor::proLink3, TVersaoNFSe::ve100, false, "2801009", "Campo do Brito/SE", "nfse-link3-exemplo.ini",
+       "nfse-link3", "01", "E10"},
+      // End of the ABRASF 2.0x cities of Sergipe.
   };
   // Own APIs cities: the rows of the generic own-API city
   // (nfse/providers/cidades_api_propria_linhas_test_support.h), each sent one note at a time.

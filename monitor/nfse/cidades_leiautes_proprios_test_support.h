@@ -4,6 +4,9 @@
 // (nfse/providers/<provider>/cidade_<provider>_test_support.h) and is started by the service
 // (tests/sefaz_teste.cpp). Included by cidades_homologacao_nfse_test_support.h after the row's type.
 #pragma once
+#include <cctype>
+#include <deque>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -14,6 +17,9 @@
 #include "nfse/providers/eiss/cidade_eiss_test_support.h"
 #include "nfse/providers/equiplano/cidade_equiplano_test_support.h"
 #include "nfse/providers/ipm/cidade_ipm_test_support.h"
+#include "nfse/providers/isscambe/cidade_isscambe_test_support.h"
+#include "nfse/providers/issdsf/cidade_issdsf_test_support.h"
+#include "nfse/providers/isslencois/cidade_isslencois_test_support.h"
 #include "nfse/providers/webfisco/cidade_webfisco_test_support.h"
 
 namespace orvo::monitor::teste {
@@ -47,6 +53,65 @@ inline constexpr const char* kFormularioEquiplano =
 
 // The municipality of the IPM 1.00 city: Bom Despacho/MG (TOM 4147).
 inline constexpr nfse::teste::CidadeIpmDeTeste::Municipio kMunicipioIpm100 = {"3107406", "4147", "Bom Despacho", "MG"};
+
+// The cities of ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): municipalities of Sergipe the
+// built-in table serves with no provider, each naming its provider in its own section.
+inline const std::vector<nfse::teste::CidadeISSDSFDeTeste::Municipio>& MunicipiosISSDSF() {
+  static const std::vector<nfse::teste::CidadeISSDSFDeTeste::Municipio> m = {
+      {"ISSDSF", "2800407", "3107", "Araua", "SE"}, {"ISSCampinas", "2800506", "3109", "Areia Branca", "SE"}};
+  return m;
+}
+// The folder under sefaz-teste/ where an ISSDSF-layout city keeps what it issued ("nfse-issdsf100").
+inline std::string RegistrosISSDSF(const nfse::teste::CidadeISSDSFDeTeste::Municipio& m) {
+  std::string nome = "nfse-";
+  for (const char c : m.provedor) nome += static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+  return nome + "100";
+}
+// An RPS of an ISSDSF-layout city: the issuer the city knows, the layout's series "NF", a CPF taker,
+// the service and both parties in the city, the ISS at 2 %.
+inline std::string FormularioISSDSF(const nfse::teste::CidadeISSDSFDeTeste::Municipio& m) {
+  const std::string mun = "CodMun=" + m.codigoIBGE + "\r\nxMun=" + m.nome + "\r\nUF=" + m.uf + "\r\n";
+  return "[ide]\r\nNumero=428\r\nSerie=NF\r\nSimplesNacional=2\r\nRegimeTributario=2\r\nOutrasInformacoes=Pedido 60\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\n"
+         "Numero=10\r\nBairro=Centro\r\n" + mun + "CEP=49000-000\r\nFone=(79) 3333-4444\r\nEmail=loja@teste.com.br\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+         "Bairro=Centro\r\n" + mun + "CEP=49000100\r\nFone=7933334444\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=" + m.codigoIBGE +
+         "\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+// The ISSLencois city: Boquim/SE, which the built-in table serves with no provider.
+inline const nfse::teste::CidadeISSLencoisDeTeste::Municipio kMunicipioISSLencois = {"2800670", "Boquim", "SE"};
+// An RPS of the ISSLencois city: the issuer's registration and the web-service password the city
+// gave it, a CPF taker, the service and both parties in Boquim.
+inline std::string FormularioISSLencois() {
+  return std::string("[ide]\r\nNumero=429\r\nSerie=A\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "SenhaWeb=" + nfse::teste::CidadeISSLencoisDeTeste::kSenha + "\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=4455\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=2800670\r\nxMun=Boquim\r\nUF=SE\r\nCEP=49360-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+         "Bairro=Centro\r\nCodMun=2800670\r\nxMun=Boquim\r\nUF=SE\r\nCEP=49360100\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=2800670\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+// The ISSCambe city: Barra dos Coqueiros/SE, which the built-in table serves with no provider.
+inline const nfse::teste::CidadeISSCambeDeTeste::Municipio kMunicipioISSCambe = {"2800605", "Barra dos Coqueiros",
+                                                                                "SE"};
+// An RPS of the ISSCambe city: the web-service login the city gave the issuer, its registration, a
+// CPF taker, the service and both parties in Barra dos Coqueiros.
+inline std::string FormularioISSCambe() {
+  return std::string("[ide]\r\nNumero=430\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "UsuarioWeb=" + nfse::teste::CidadeISSCambeDeTeste::kUsuario + "\r\nSenhaWeb=" +
+         nfse::teste::CidadeISSCambeDeTeste::kSenha + "\r\n"
+         "[pre]\r\nCnpj=11222333000181\r\nIM=123456\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\n"
+         "Bairro=Centro\r\nCodMun=2800605\r\nxMun=Barra dos Coqueiros\r\nUF=SE\r\nCEP=49140-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nCompl=ap 3\r\n"
+         "Bairro=Centro\r\nCodMun=2800605\r\nxMun=Barra dos Coqueiros\r\nUF=SE\r\nCEP=49140100\r\n"
+         "Email=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=2800605\r\n"
+         "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
 
 inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
   using nfse::TnfseProvedor;
@@ -100,6 +165,37 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
     extra.registros = c.pasta;
     cidades.push_back(extra);
   }
+  // ISSDSF's own layout (ISSDSF and ISSCampinas 1.00): the synchronous batch, whose reply names the
+  // NFS-e by its keys (number, verification code) without its document; the city refuses an issuer
+  // it does not know by its municipal registration. (The asynchronous road asks for the batch by
+  // the reception's protocol alone, and ISSDSF's batch query wants the batch number besides.)
+  static std::deque<std::string> textos;  // the names composed here, kept as long as the rows
+  for (const nfse::teste::CidadeISSDSFDeTeste::Municipio& m : MunicipiosISSDSF()) {
+    CidadeNFSeDaHomologacao c{nfse::ProvedorPorNome(m.provedor), TVersaoNFSe::ve100, false, m.codigoIBGE.c_str(),
+                              textos.emplace_back(m.nome + "/" + m.uf).c_str(),
+                              textos.emplace_back(RegistrosISSDSF(m) + "-exemplo.ini").c_str(),
+                              textos.emplace_back(RegistrosISSDSF(m)).c_str(), "0",
+                              nfse::teste::CidadeISSDSFDeTeste::kRpsJaInformado};
+    c.semDocumentoNoEnvio = true;
+    c.chaveAlemDoLeiaute = "IM";
+    c.valorRecusado = "654321";
+    cidades.push_back(c);
+  }
+  // ISSLencois: one note per call (the unit send), returned in the reply; the description longer
+  // than the 1,000 characters the layout takes is refused. (The component validates the note with a
+  // schema the shared data does not hold, so the program test names the row pending.)
+  CidadeNFSeDaHomologacao lencois{nfse::TnfseProvedor::proISSLencois, TVersaoNFSe::ve100, false,
+                                  kMunicipioISSLencois.codigoIBGE.c_str(), "Boquim/SE", "nfse-isslencois-exemplo.ini",
+                                  "nfse-isslencois", "0", nfse::teste::CidadeISSLencoisDeTeste::kRpsJaInformado};
+  lencois.tamanhoAlemDoLeiaute = 1001;
+  cidades.push_back(lencois);
+  // ISSCambe: one note per call (the unit send), its mirror in the reply; the description longer
+  // than the 1,400 characters the layout takes is refused.
+  CidadeNFSeDaHomologacao cambe{nfse::TnfseProvedor::proISSCambe, TVersaoNFSe::ve100, false,
+                                kMunicipioISSCambe.codigoIBGE.c_str(), "Barra dos Coqueiros/SE", "nfse-isscambe-exemplo.ini",
+                                "nfse-isscambe", "0", nfse::teste::CidadeISSCambeDeTeste::kRpsJaInformado};
+  cambe.tamanhoAlemDoLeiaute = 1401;
+  cidades.push_back(cambe);
   for (CidadeNFSeDaHomologacao& c : std::vector<CidadeNFSeDaHomologacao>{
       barueri,
       bauhaus,

@@ -152,11 +152,20 @@ void Relatorio::ResumosDocumentos(const TNFSeWebserviceResponse& R) {
 void Relatorio::LinhasChave(const TNFSeWebserviceResponse& R, bool com_falha) {
   if (R.Sucesso) {
     const TNotasFiscais& notas = nfse.NotasFiscais();
+    // The note the city issued: the first one with its NFS-e number and identification (a reader
+    // that finds no note of the list by the reply's NFS-e number keeps the note it returned as a
+    // note of its own, after the RPS sent), else the first.
+    const TNotaFiscal* nota = notas.Items(0);
+    for (int i = 0; i < notas.Count(); ++i)
+      if (NotaEmitidaNFSe(notas.Items(i)->NFSe())) {
+        nota = notas.Items(i);
+        break;
+      }
     // IPM answers with no note identifier: its protocol is the key.
     const std::string chave = nfse.Configuracoes().Geral().Provedor == TnfseProvedor::proIPM
                                   ? R.Protocolo
-                                  : notas.Items(0)->NFSe().infNFSe.ID;
-    const std::string& arquivo = notas.Items(0)->NomeArq;
+                                  : nota->NFSe().infNFSe.ID;
+    const std::string& arquivo = nota->NomeArq;
     Chave("Sucesso", "1");
     Chave("Lote", R.NumeroLote);
     Chave("Protocolo", R.Protocolo);

@@ -112,6 +112,29 @@ TEST_F(RespostaNFSeXTest, ASuccessfulGenerationGivesTheKeyLinesWithTheFileBelowT
   EXPECT_NE(MontarRespostaNFSeX(nfse, TMetodo::tmGerar, false).find("Chave     = P-77\r\n"), std::string::npos);
 }
 
+// A reply whose note the provider's reader kept as a note of its own, after the RPS sent (it finds
+// the notes by NFS-e number, which the RPS does not carry): the key lines name the note the city
+// issued, its key and its file, not the RPS's; an RPS that is itself the issued note stays first.
+TEST_F(RespostaNFSeXTest, TheKeyLinesNameTheNoteTheCityIssued) {
+  TNotaFiscal& rps = Nota("701", "");
+  rps.NFSe().CodigoVerificacao.clear();
+  rps.NFSe().infNFSe.ID.clear();
+  TNotaFiscal& emitida = Nota("1", "/opt/monitor/NFs/1-nfse.xml");
+  emitida.NFSe().infNFSe.ID = "NFS1";
+  TNFSeEmiteResponse& emite = nfse.WebService().Emite();
+  emite.ModoEnvio = TmodoEnvio::meUnitario;
+  emite.Sucesso = true;
+  emite.NumeroNota = "1";
+  const std::string resposta = MontarRespostaNFSeX(nfse, TMetodo::tmGerar, false);
+  EXPECT_NE(resposta.find("Chave     = NFS1\r\nArquivo   = NFs/1-nfse.xml\r\n"), std::string::npos) << resposta;
+
+  rps.NFSe().CodigoVerificacao = "XY9";
+  rps.NFSe().infNFSe.ID = "NFS701";
+  rps.NomeArq = "/opt/monitor/NFs/701-nfse.xml";
+  const std::string primeira = MontarRespostaNFSeX(nfse, TMetodo::tmGerar, false);
+  EXPECT_NE(primeira.find("Chave     = NFS701\r\nArquivo   = NFs/701-nfse.xml\r\n"), std::string::npos) << primeira;
+}
+
 TEST_F(RespostaNFSeXTest, AFailedGenerationGivesTheFailureLinesAndEachError) {
   TNFSeEmiteResponse& emite = nfse.WebService().Emite();
   emite.ModoEnvio = TmodoEnvio::meLoteSincrono;

@@ -130,7 +130,7 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
       "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
       "ISSDigital/2.00/nfse.xsd",
       "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",
-      "Infisc/1.00/nfse.xsd", "Infisc/1.01/nfse.xsd", "Link3/1.00/nfse.xsd",
+      "Infisc/1.00/nfse.xsd", "Infisc/1.01/nfse.xsd",
       "Mitra/2.00/rps_importacao_manual.xsd", "NotaInteligente/2.00/nfse.xsd",
       "PadraoNacional/1.00/pedRegEvento_v1.01.xsd", "PadraoNacional/1.00/schema_v101-ISSNet.xsd",
       "SH3/1.00/nfse.xsd", "SafeWeb/2.00/nfse.xsd", "Siam/2.00/nfse.xsd",

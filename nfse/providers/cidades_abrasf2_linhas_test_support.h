@@ -271,6 +271,10 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F();
 // at the end).
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2G();
 
+// ABRASF 2.0x cities of Sergipe: their rows (nfse/providers/cidades_abrasf2_linhas_se_test_support.h,
+// included at the end).
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE();
+
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
@@ -295,6 +299,7 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
     grupo(LinhasCidadesAbrasf2E());  // ABRASF 2.0x E cities
     grupo(LinhasCidadesAbrasf2F());  // ABRASF 2.0x F cities
     grupo(LinhasCidadesAbrasf2G());  // ABRASF 2.0x G cities
+    grupo(LinhasCidadesAbrasf2SE());  // ABRASF 2.0x cities of Sergipe
     return l;
   }();
   return linhas;
@@ -312,3 +317,5 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
 #include "nfse/providers/cidades_abrasf2_linhas_f_test_support.h"
 // ABRASF 2.0x G cities.
 #include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"
+// ABRASF 2.0x cities of Sergipe.
+#include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"

@@ -67,6 +67,9 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // No ABRASF 2.00 model was published: providers whose 2.00 messages are the plain layout's take
     // the 2.01 model, the first published, whose requests they fit.
     {"NEAInformatica SiapNet DSF", "2.00", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
+    // Link3's messages are the plain ABRASF 2.00 ones, under the version its municipalities' table
+    // gives ("1.00").
+    {"Link3", "1.00", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
     // ISSJoinville looks for its published 2.04 schema in a folder per environment.
     {"ISSJoinville", "2.04/Homologacao 2.04/Producao", "ISSJoinville", "nfse_v2-04.xsd=nfse_v2_04.xsd"},
     // fintelISS checks its 2.00 messages against its published 2.02 schema, looked for in a folder

@@ -1,0 +1,60 @@
+// nfse/providers/cidades_abrasf2_linhas_se_test_support.h — rows of the ABRASF 2.0x cities of the
+// local homologation service (nfse/providers/cidade_abrasf2_generica_test_support.h) for
+// provider-versions the built-in municipality table gives no municipality, each in a municipality
+// of Sergipe the built-in table serves with no provider, its section of the service's table file
+// naming the provider, the version and the addresses.
+#pragma once
+#include <cctype>
+#include <string>
+#include <vector>
+
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/link3/nfse_provider_link3.h"
+
+namespace orvo::nfse::teste {
+
+// Link3 (Campo do Brito/SE): the ABRASF 2.00 messages under the version its municipalities' table
+// gives ("1.00"), each operation the lower-case "tns:<operation>" bound on the envelope to Link3's
+// service namespace holding the message escaped, no header, the answer's elements in "outputXML"
+// inside "return"; every operation on the ABRASF 2.01 model, the first published, whose requests
+// the 2.00 messages fit; the RPS, the batches, the unit send and the cancellation signed.
+inline LinhaCidadeAbrasf2 LinhaLink3() {
+  LinhaCidadeAbrasf2 l{
+      "Link3", "1.00", "2801009", "Campo do Brito", "SE", "nfse-link3", "LINK3", "/link3/",
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        std::string nome = o.operacao;
+        nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
+        OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
+        op.elemento = "tns:" + nome;
+        op.nameSpace = kNameSpaceLink3;
+        op.filhoCabecalho = "";
+        op.carregador = {"", Embalagem::Escapado, ""};
+        op.elementoResposta = "tns:" + nome + "Response";
+        op.declaracaoResposta = std::string("xmlns:tns=\"") + kNameSpaceLink3 + "\"";
+        op.elementoResultado = "return";
+        return op;
+      },
+      EsquemaUnicoAbrasf2("abrasf-2.01", "nfse v2 01.xsd"),
+      [](const std::string& chave) {
+        return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe" ||
+               chave == "CancelarNFSe";
+      },
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  // The answer's elements as they are in "outputXML" inside "return" (Link3's client reads the path
+  // of elements, decoding nothing).
+  l.carga = Carga::Inline;
+  l.respostaDaOperacao = [](const std::string&, const std::string& resposta) {
+    return "<outputXML>" + SemDeclaracaoXml(resposta) + "</outputXML>";
+  };
+  l.respostaFaixa = "ConsultarNfsePorFaixaResposta";
+  l.provedorNoMunicipio = l.noMunicipio = true;
+  return l;
+}
+
+// Every ABRASF 2.0x city of the group.
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE() { return {LinhaLink3()}; }
+
+}  // namespace orvo::nfse::teste

@@ -83,7 +83,7 @@ LAYERS = {
     # (the MDFE handler reads MDF-e XML with the older tag reader for its INI form)
     "monitor/mdfe": ["monitor/core", "mdfe", "mdfe/reports", "legacy_readers"],
     "monitor/cte": ["monitor/core", "cte", "cte/reports", "legacy_readers"],
-    "monitor/nfse": ["monitor/core", "nfse", "nfse/danfse"],
+    "monitor/nfse": ["monitor/core", "nfse", "nfse/danfse", "nfse_legacy"],
     # the bank-slip commands: the slip component and its print component
     "monitor/cob": ["monitor/core", "boleto", "boleto/reports"],
     # the store receipts' forms

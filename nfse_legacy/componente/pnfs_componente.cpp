@@ -7,9 +7,13 @@
 #include "nfse_legacy/codes/pnfs_provedores.h"
 #include "nfse_legacy/danfse/pnfs_danfse_class.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_web_services.h"
 #include "platform/rtl/code_pages.h"
+#include "platform/rtl/format_float.h"
 #include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse_legacy {
@@ -39,10 +43,30 @@ constexpr ComponenteEnderecoServico kComponenteEnderecos[] = {
     {LayNfseConsultaURL, &TConfigURL::HomConsultaURL, &TConfigURL::ProConsultaURL},
 };
 
+// Providers whose generation takes up to three RPS at once in the component's check.
+constexpr TConjuntoProvedores kComponenteGerarTresRps{proWebISS, proWebISSv2, proBHISS};
+
+// The most notes a send takes.
+constexpr int32_t kComponenteMaximoEnvio = 50;
+
+std::string ComponenteExcedido(int32_t maximo, int quantidade) {
+  return "ERRO: Conjunto de RPS transmitidos (máximo de " + std::to_string(maximo) +
+         " RPS) excedido. Quantidade atual: " + std::to_string(quantidade);
+}
+
+// Every occurrence of `de` in the text replaced by `para`, letter case as written.
+std::string ComponenteTrocarTodas(std::string texto, const std::string& de, const std::string& para) {
+  if (de.empty()) return texto;
+  for (size_t p = texto.find(de); p != std::string::npos; p = texto.find(de, p + para.size()))
+    texto.replace(p, de.size(), para);
+  return texto;
+}
+
 }  // namespace
 
 TOrvoNFSe::TOrvoNFSe(foundation::TOrvoComponent* AOwner) : dfe::TOrvoDFe(AOwner) {
   FNotasFiscais = std::make_unique<TNotasFiscais>(this);
+  FWebServices = std::make_unique<TWebServices>(this);
 }
 
 TOrvoNFSe::~TOrvoNFSe() {
@@ -168,6 +192,159 @@ std::string TOrvoNFSe::GerarIntegridade(const std::string& AXML) {
   // The key goes in the code page the city halls hash it in.
   texto += rtl::Utf8ToCp1252(Configuracoes().Geral().Emitente.WebChaveAcesso);
   return rtl::Utf8LowerCase(SSL().CalcHash(texto, dfe::dgstSHA512, dfe::outHexa));
+}
+
+// ---- Sending, querying and cancelling -------------------------------------------------------------
+
+bool TOrvoNFSe::ConferirQuantidade(int32_t AMaximo, const std::string& AVazio) {
+  const int quantidade = FNotasFiscais->Count();
+  if (quantidade <= 0) GerarException(AVazio);
+  if (quantidade > AMaximo) GerarException(ComponenteExcedido(AMaximo, quantidade));
+  // A failure taken as handled goes on, but an empty list has nothing to send.
+  return quantidade > 0;
+}
+
+void TOrvoNFSe::ImprimirConfirmadas(bool Imprimir) {
+  if (FDANFSE == nullptr) return;
+  for (int i = 0; i < FNotasFiscais->Count(); ++i) {
+    NotaFiscal& nota = FNotasFiscais->Items(i);
+    if (Imprimir && nota.Confirmada) nota.Imprimir();
+  }
+  SetStatus(stNFSeIdle);
+}
+
+bool TOrvoNFSe::GerarLote(int32_t ALote, int32_t AqMaxRps, bool ASincrono) {
+  return GerarLote(std::to_string(ALote), AqMaxRps, ASincrono);
+}
+
+bool TOrvoNFSe::GerarLote(const std::string& ALote, int32_t AqMaxRps, bool ASincrono) {
+  if (!ConferirQuantidade(AqMaxRps, "ERRO: Nenhum RPS adicionado ao Lote")) return false;
+  FNotasFiscais->Assinar(Configuracoes().Geral().ConfigAssinar.RPS);
+  return FWebServices->GeraLote(ALote, AqMaxRps, ASincrono);
+}
+
+bool TOrvoNFSe::Enviar(int32_t ALote, bool Imprimir) { return Enviar(std::to_string(ALote), Imprimir); }
+
+bool TOrvoNFSe::Enviar(const std::string& ALote, bool Imprimir) {
+  if (!ConferirQuantidade(kComponenteMaximoEnvio, "ERRO: Nenhum RPS adicionado ao Lote")) return false;
+  FNotasFiscais->Assinar(Configuracoes().Geral().ConfigAssinar.RPS);
+  const bool resultado = FWebServices->Envia(ALote);
+  ImprimirConfirmadas(Imprimir);
+  return resultado;
+}
+
+bool TOrvoNFSe::EnviarSincrono(int32_t ALote, bool Imprimir) {
+  return EnviarSincrono(std::to_string(ALote), Imprimir);
+}
+
+bool TOrvoNFSe::EnviarSincrono(const std::string& ALote, bool Imprimir) {
+  if (!ConferirQuantidade(kComponenteMaximoEnvio, "ERRO: Nenhum RPS adicionado ao Lote")) return false;
+  FNotasFiscais->Assinar(Configuracoes().Geral().ConfigAssinar.RPS);
+  const bool resultado = FWebServices->EnviaSincrono(ALote);
+  ImprimirConfirmadas(Imprimir);
+  return resultado;
+}
+
+bool TOrvoNFSe::TesteEnviar(int32_t ALote) { return TesteEnviar(std::to_string(ALote)); }
+
+bool TOrvoNFSe::TesteEnviar(const std::string& ALote) {
+  if (!ConferirQuantidade(kComponenteMaximoEnvio, "ERRO: Nenhum RPS adicionado ao Lote")) return false;
+  FNotasFiscais->Assinar(Configuracoes().Geral().ConfigAssinar.RPS);
+  return FWebServices->TestaEnvio(ALote);
+}
+
+bool TOrvoNFSe::Gerar(int32_t ARps, int32_t ALote, bool Imprimir) {
+  const int32_t maximo = kComponenteGerarTresRps.Contem(Configuracoes().Geral().Provedor()) ? 3 : 1;
+  if (!ConferirQuantidade(maximo, "ERRO: Nenhum RPS adicionado ao componente")) return false;
+  FNotasFiscais->Assinar(Configuracoes().Geral().ConfigAssinar.RpsGerar);
+  const bool resultado = FWebServices->Gera(ARps, ALote);
+  ImprimirConfirmadas(Imprimir);
+  return resultado;
+}
+
+bool TOrvoNFSe::ConsultarSituacao(const std::string& AProtocolo, const std::string& ANumLote) {
+  return FWebServices->ConsultaSituacao(AProtocolo, ANumLote);
+}
+
+bool TOrvoNFSe::ConsultarLoteRps(const std::string& ANumLote, const std::string& AProtocolo) {
+  return FWebServices->ConsultaLoteRps(ANumLote, AProtocolo);
+}
+
+bool TOrvoNFSe::ConsultarNFSeporRps(const std::string& ANumero, const std::string& ASerie, const std::string& ATipo,
+                                    const std::string& ANumLote, int32_t ACodMunicipioTOM) {
+  return FWebServices->ConsultaNFSeporRps(ANumero, ASerie, ATipo, ANumLote, ACodMunicipioTOM);
+}
+
+bool TOrvoNFSe::ConsultarNFSe(rtl::TDateTime ADataInicial, rtl::TDateTime ADataFinal, const std::string& ANumeroNFSe,
+                              int32_t APagina, const std::string& ACNPJTomador, const std::string& AIMTomador,
+                              const std::string& ANomeInter, const std::string& ACNPJInter,
+                              const std::string& AIMInter, const std::string& ASerie,
+                              const std::string& ANumeroLote) {
+  return FWebServices->ConsultaNFSe(ADataInicial, ADataFinal, ANumeroNFSe, APagina, ACNPJTomador, AIMTomador,
+                                    ANomeInter, ACNPJInter, AIMInter, ASerie, ANumeroLote);
+}
+
+bool TOrvoNFSe::ConsultarURL(const std::string& ACNPJPrestador, const std::string& AIMPrestador,
+                             const std::string& ANumeroNFSe, const std::string& ACodigoTribMun) {
+  return FWebServices->ConsultaURL(ACNPJPrestador, AIMPrestador, ANumeroNFSe, ACodigoTribMun);
+}
+
+bool TOrvoNFSe::CancelarNFSe(const std::string& ACodigoCancelamento, const std::string& ANumeroNFSe,
+                             const std::string& AMotivoCancelamento, const std::string& ANumLote,
+                             const std::string& ACodigoVerificacao, const std::string& ASerieNFSe,
+                             const std::string& ANumeroRps, const std::string& ASerieRps, double AValorNFSe) {
+  return FWebServices->CancelaNFSe(ACodigoCancelamento, ANumeroNFSe, AMotivoCancelamento, ANumLote,
+                                   ACodigoVerificacao, ASerieNFSe, ANumeroRps, ASerieRps, AValorNFSe);
+}
+
+bool TOrvoNFSe::SubstituirNFSe(const std::string& ACodigoCancelamento, const std::string& ANumeroNFSe,
+                               const std::string& AMotivoCancelamento) {
+  if (ACodigoCancelamento.empty()) GerarException("ERRO: Código de Cancelamento não informado");
+  if (ANumeroNFSe.empty()) GerarException("ERRO: Numero da NFS-e não informada");
+  if (FNotasFiscais->Count() == 0) GerarException("ERRO: Nenhum RPS adicionado ao Lote");
+  const TConfigAssinar& assinar = Configuracoes().Geral().ConfigAssinar;
+  FNotasFiscais->Assinar(assinar.RPS || assinar.SubstituirRps);
+  return FWebServices->SubstituiNFSe(ACodigoCancelamento, ANumeroNFSe, AMotivoCancelamento);
+}
+
+std::string TOrvoNFSe::LinkNFSe(int32_t ANumeroNFSe, const std::string& ACodVerificacao,
+                                const std::string& AChaveAcesso) {
+  return LinkNFSe(std::to_string(ANumeroNFSe), ACodVerificacao, AChaveAcesso);
+}
+
+std::string TOrvoNFSe::LinkNFSe(double ANumeroNFSe, const std::string& ACodVerificacao,
+                                const std::string& AChaveAcesso) {
+  return LinkNFSe(rtl::FloatToStr(ANumeroNFSe), ACodVerificacao, AChaveAcesso);
+}
+
+std::string TOrvoNFSe::LinkNFSe(const std::string& ANumeroNFSe, const std::string& ACodVerificacao,
+                                const std::string& AChaveAcesso) {
+  TGeralConfNFSe& geral = Configuracoes().Geral();
+  const bool homologacao = Configuracoes().WebServices().Ambiente == dfe::TOrvoTipoAmbiente::taHomologacao;
+  std::string texto = homologacao ? geral.ConfigGeral.HomLinkNFSe : geral.ConfigGeral.ProLinkNFSe;
+  const std::string& municipio = homologacao ? geral.xNomeURL_H() : geral.xNomeURL_P();
+  const std::string& link = homologacao ? geral.xLinkURL_H() : geral.xLinkURL_P();
+  texto = ComponenteTrocarTodas(texto, "%CodVerif%", ACodVerificacao);
+  texto = ComponenteTrocarTodas(texto, "%NumeroNFSe%", ANumeroNFSe);
+  texto = ComponenteTrocarTodas(texto, "%NomeMunicipio%", municipio);
+  texto = ComponenteTrocarTodas(texto, "%InscMunic%", geral.Emitente.InscMun);
+  texto = ComponenteTrocarTodas(texto, "%ChaveAcesso%", AChaveAcesso);
+  texto = ComponenteTrocarTodas(texto, "%Cnpj%", geral.Emitente.CNPJ);
+  return ComponenteTrocarTodas(texto, "%LinkURL%", link);
+}
+
+void TOrvoNFSe::EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                            const rtl::TStringList* sCC, const rtl::TStringList* Anexos,
+                            const std::string* StreamNFSe, const std::string& NomeArq,
+                            const rtl::TStringList* sReplyTo, const rtl::TStringList* sBCC) {
+  SetStatus(stNFSeEmail);
+  rtl::ScopeExit ocioso([this]() noexcept {
+    try {
+      SetStatus(stNFSeIdle);
+    } catch (...) {
+    }
+  });
+  dfe::TOrvoDFe::EnviarEmail(sPara, sAssunto, sMensagem, sCC, Anexos, StreamNFSe, NomeArq, sReplyTo, sBCC);
 }
 
 }  // namespace orvo::nfse_legacy

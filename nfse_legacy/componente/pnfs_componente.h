@@ -7,6 +7,7 @@
 // service, a service's schema name and file, the identifier that names a note's files and the
 // integrity hash some providers want in their messages.
 #pragma once
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -20,6 +21,7 @@ namespace orvo::nfse_legacy {
 struct TNFSe;
 class TNotasFiscais;
 class TOrvoNFSeDANFSeClass;
+class TWebServices;
 
 // What the component is doing; its web services set it while they run.
 enum TStatusOrvoNFSe {
@@ -98,16 +100,80 @@ class TOrvoNFSe : public dfe::TOrvoDFe {
   void SetDANFSE(TOrvoNFSeDANFSeClass* AValue);
   void Notification(const foundation::TOrvoComponent* AComponent) override;
 
-  // The web-service facade and the document operations join this class with the operations that
-  // send, query and cancel notes.
+  // ---- Sending, querying and cancelling ------------------------------------------------------
+  // The web-service facade; owned. Its clients keep the request values of earlier operations
+  // (see pnfs_web_services.h).
+  TWebServices& WebServices() { return *FWebServices; }
+
+  // Each operation checks the note list first: a failed check is logged as "ERRO: " + its
+  // message and raised (EOrvoDFeException) unless the log handler takes it as handled, and then
+  // the operation goes on. An empty list is never sent: with the check taken as handled the
+  // operation gives false without any request. The notes are then signed as the provider file
+  // asks and the facade runs; its result is returned, and its failures pass through.
+  //
+  // The batch built and saved without sending it; at most AqMaxRps notes (0 refuses any).
+  bool GerarLote(int32_t ALote, int32_t AqMaxRps = 50, bool ASincrono = false);
+  bool GerarLote(const std::string& ALote, int32_t AqMaxRps = 50, bool ASincrono = false);
+  // The batch sent (at most 50 notes) with the provider's follow-ups; with Imprimir and a DANFSe
+  // linked, the confirmed notes are printed afterwards and the status is idle.
+  bool Enviar(int32_t ALote, bool Imprimir = true);
+  bool Enviar(const std::string& ALote, bool Imprimir = true);
+  bool EnviarSincrono(int32_t ALote, bool Imprimir = true);
+  bool EnviarSincrono(const std::string& ALote, bool Imprimir = true);
+  bool TesteEnviar(int32_t ALote);
+  bool TesteEnviar(const std::string& ALote);
+  // The NFS-e generated from the RPS: at most 3 notes for WebISS, WebISS 2 and BHISS, else 1
+  // (the generation service has its own limit, which may be lower).
+  bool Gerar(int32_t ARps, int32_t ALote = 1, bool Imprimir = true);
+  bool ConsultarSituacao(const std::string& AProtocolo, const std::string& ANumLote = "");
+  bool ConsultarLoteRps(const std::string& ANumLote, const std::string& AProtocolo);
+  bool ConsultarNFSeporRps(const std::string& ANumero, const std::string& ASerie, const std::string& ATipo,
+                           const std::string& ANumLote = "", int32_t ACodMunicipioTOM = 0);
+  bool ConsultarNFSe(rtl::TDateTime ADataInicial, rtl::TDateTime ADataFinal, const std::string& ANumeroNFSe = "",
+                     int32_t APagina = 1, const std::string& ACNPJTomador = "", const std::string& AIMTomador = "",
+                     const std::string& ANomeInter = "", const std::string& ACNPJInter = "",
+                     const std::string& AIMInter = "", const std::string& ASerie = "",
+                     const std::string& ANumeroLote = "");
+  bool ConsultarURL(const std::string& ACNPJPrestador, const std::string& AIMPrestador,
+                    const std::string& ANumeroNFSe, const std::string& ACodigoTribMun);
+  bool CancelarNFSe(const std::string& ACodigoCancelamento, const std::string& ANumeroNFSe = "",
+                    const std::string& AMotivoCancelamento = "", const std::string& ANumLote = "",
+                    const std::string& ACodigoVerificacao = "", const std::string& ASerieNFSe = "",
+                    const std::string& ANumeroRps = "", const std::string& ASerieRps = "", double AValorNFSe = 0);
+  // Checks, in order: the cancellation code, the NFS-e number, the note list.
+  bool SubstituirNFSe(const std::string& ACodigoCancelamento, const std::string& ANumeroNFSe,
+                      const std::string& AMotivoCancelamento = "");
+
+  // The public link of a note from the provider's template of the environment: "%CodVerif%",
+  // "%NumeroNFSe%", "%NomeMunicipio%", "%InscMunic%", "%ChaveAcesso%", "%Cnpj%" and "%LinkURL%"
+  // replaced, in this order, every occurrence, letter case as written. A whole number is written
+  // in decimal, a double in the platform's shortest float text.
+  std::string LinkNFSe(int32_t ANumeroNFSe, const std::string& ACodVerificacao, const std::string& AChaveAcesso = "");
+  std::string LinkNFSe(double ANumeroNFSe, const std::string& ACodVerificacao, const std::string& AChaveAcesso = "");
+  std::string LinkNFSe(const std::string& ANumeroNFSe, const std::string& ACodVerificacao,
+                       const std::string& AChaveAcesso = "");
+
+  // The base's e-mail with the status stNFSeEmail meanwhile; idle again however it ends.
+  void EnviarEmail(const std::string& sPara, const std::string& sAssunto, const rtl::TStringList* sMensagem,
+                   const rtl::TStringList* sCC = nullptr, const rtl::TStringList* Anexos = nullptr,
+                   const std::string* StreamNFSe = nullptr, const std::string& NomeArq = "",
+                   const rtl::TStringList* sReplyTo = nullptr, const rtl::TStringList* sBCC = nullptr) override;
 
  protected:
   std::unique_ptr<dfe::TConfiguracoes> CriarConfiguracoes() override;
 
  private:
+  // The count checks of a batch: an empty list fails with AVazio, more than AMaximo notes with
+  // the count message. False when the list is empty (the check taken as handled).
+  bool ConferirQuantidade(int32_t AMaximo, const std::string& AVazio);
+  // With a DANFSe linked: the confirmed notes printed when Imprimir, then the status idle.
+  void ImprimirConfirmadas(bool Imprimir);
+
   TStatusOrvoNFSe FStatus = stNFSeIdle;
   std::unique_ptr<TNotasFiscais> FNotasFiscais;
   TOrvoNFSeDANFSeClass* FDANFSE = nullptr;
+  // After the note list: its clients point at the list and go first.
+  std::unique_ptr<TWebServices> FWebServices;
 };
 
 }  // namespace orvo::nfse_legacy

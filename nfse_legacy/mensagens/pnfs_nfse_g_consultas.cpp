@@ -402,11 +402,25 @@ std::string TNFSeG::Gera_DadosMsgConsNFSe() {
       break;
     case proSP: case proNotaBlu:
       GerarCabecalhoSP();
+      if (Provedor == proSP && DataInicial > 0 && DataFinal > 0) {
+        // São Paulo's period form ("PedidoConsultaNFePeriodo"): the company whose NFS-e are
+        // asked for, its registration, the period and the page, all in the header.
+        Gerador.wGrupo("CPFCNPJ");
+        Gerador.wCampoCNPJCPF("", "", CNPJ(), true, true);
+        Gerador.wGrupo("/CPFCNPJ");
+        Gerador.wCampo(tcStr, "", "Inscricao", 1, 8, 0, IM);
+        Gerador.wCampo(tcDat, "", "dtInicio", 10, 10, 1, MsgConsData(DataInicial));
+        Gerador.wCampo(tcDat, "", "dtFim", 10, 10, 1, MsgConsData(DataFinal));
+        Gerador.wCampo(tcInt, "", "NumeroPagina", 1, 12, 1, Pagina);
+        Gerador.wGrupo("/Cabecalho");
+        break;
+      }
       Gerador.wGrupo("/Cabecalho");
       Gerador.wGrupo("Detalhe xmlns=\"\"");
       Gerador.wGrupo("ChaveNFe");
       Gerador.wCampo(tcStr, "", "InscricaoPrestador", 1, 11, 1, IM);
-      Gerador.wCampo(tcStr, "", "Numero", 1, 12, 1, NumeroNFSe);
+      // The NFS-e key of the city's layout names the note's number "NumeroNFe".
+      Gerador.wCampo(tcStr, "", "NumeroNFe", 1, 12, 1, NumeroNFSe);
       Gerador.wGrupo("/ChaveNFe");
       Gerador.wGrupo("/Detalhe");
       break;

@@ -100,6 +100,10 @@ TEST(TNFSeG_Consultas, NfseQueryByNumberPeriodTakerAndIntermediary) {
   const rtl::TDateTime fim = rtl::EncodeDateTime(2026, 3, 31, 0, 0, 0, 0);
   const std::string prestador =
       "<Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>12345</InscricaoMunicipal></Prestador>";
+  const std::string spPorNumero =
+      "<Cabecalho xmlns=\"\"><CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente></Cabecalho>"
+      "<Detalhe xmlns=\"\"><ChaveNFe><InscricaoPrestador>12345</InscricaoPrestador><NumeroNFe>55</NumeroNFe></ChaveNFe>"
+      "</Detalhe>";
   struct Caso {
     const char* nome;
     TnfseProvedor provedor;
@@ -126,6 +130,12 @@ TEST(TNFSeG_Consultas, NfseQueryByNumberPeriodTakerAndIntermediary) {
       {"Equiplano neither", proEquiplano, "", 0, 0, "", "",
        "<prestador><nrInscricaoMunicipal>12345</nrInscricaoMunicipal><cnpj>11222333000181</cnpj><idEntidade/>"
        "</prestador><periodoEmissao><dtInicial/><dtFinal/></periodoEmissao>"},
+      {"São Paulo's period form", proSP, "55", ini, fim, "", "",
+       "<Cabecalho xmlns=\"\"><CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente><CPFCNPJ><CNPJ>"
+       "11222333000181</CNPJ></CPFCNPJ><Inscricao>12345</Inscricao><dtInicio>2026-03-01</dtInicio><dtFim>2026-03-31"
+       "</dtFim><NumeroPagina>3</NumeroPagina></Cabecalho>"},
+      {"São Paulo with one date asks by number", proSP, "55", ini, 0, "", "", spPorNumero},
+      {"Blumenau keeps the number form", proNotaBlu, "55", ini, fim, "", "", spPorNumero},
   };
   for (const Caso& c : casos) {
     TNFSeG g;
@@ -135,6 +145,7 @@ TEST(TNFSeG_Consultas, NfseQueryByNumberPeriodTakerAndIntermediary) {
     g.DataFinal = c.dataFinal;
     g.IMTomador = c.imTomador;
     g.NomeInter = c.nomeInter;
+    g.Pagina = 3;
     EXPECT_EQ(g.Gera_DadosMsgConsNFSe(), c.esperado) << c.nome;
   }
 

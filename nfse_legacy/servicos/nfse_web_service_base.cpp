@@ -140,6 +140,8 @@ void TNFSeWebService::Clear() {
   dfe::TDFeWebService::Clear();
   FSegredosDadosSenha.clear();
   FRetornoNFSe.reset();
+  // A batch situation belongs to the reply that gave it.
+  FLoteNaoProc = false;
 }
 
 void TNFSeWebService::PrepararServico() {

@@ -57,6 +57,10 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // the start of what came back.
   bool Executar() override;
 
+  // The owner's log-then-raise with a message of this client: public, so the facade raises a
+  // failed run's Msg through the client that ran.
+  using dfe::TDFeWebService::DispararExcecao;
+
   // Reads a batch receipt. One not read to its end (a date that is none, a reply cut short) keeps
   // its messages but loses the protocol and time read before the stop: they would make the batch
   // count as taken, and Executar then gives the reply's cause.

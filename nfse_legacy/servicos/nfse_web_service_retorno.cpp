@@ -240,6 +240,11 @@ bool TNFSeWebService::ExtrairNotasRetorno() {
 
   TNotasFiscais& notas = *FNotasFiscais;
   const TLerListaNFSeCollection& compNFSe = retorno.ListaNFSe.CompNFSe;
+  // The batch's own situation tells whether the municipality has processed it: a batch not
+  // processed yet comes back without any NFS-e, and the caller polling on it must see so.
+  const bool com_situacao_lote = FPLayout == LayNfseConsultaLote || FPLayout == LayNfseGerar ||
+                                 (FPLayout == LayNfseConsultaNfseRps && FProvedor == proISSNet);
+  FLoteNaoProc = com_situacao_lote && retorno.Situacao == "2";
   for (int i = 0; i < compNFSe.Count(); ++i) {
     const TNFSe& volta = compNFSe.GetItem(i)->NFSe;
 

@@ -126,11 +126,14 @@ constexpr TRegraTagI kTagIConsultaSitLote[] = {
     {{proSP}, TFormaTagI::SP},
     {{proNotaBlu}, TFormaTagI::NotaBlu},
 };
+// São Paulo's NFS-e query, in either form, is an element of its city-hall namespace, as its
+// other queries are.
 constexpr TRegraTagI kTagIConsultaNfse[] = {
     {{proAbaco}, TFormaTagI::FM},
-    {{proSimplISS, proEL, proInfisc, proTinus, proSP, proInfiscv11, proNotaBlu, proGeisWeb, proDSFv2}, TFormaTagI::F1},
+    {{proSimplISS, proEL, proInfisc, proTinus, proInfiscv11, proNotaBlu, proGeisWeb, proDSFv2}, TFormaTagI::F1},
     {{proFISSLex, proSMARAPD, proIPM, proGiap, proAssessorPublico, proSigIss}, TFormaTagI::F0},
     {{proSJP}, TFormaTagI::SJP},
+    {{proSP}, TFormaTagI::SP},
 };
 constexpr TRegraTagI kTagIGerar[] = {
     {{proSimplISS, proEgoverneISS, proTinus, proDSFv2}, TFormaTagI::F1},

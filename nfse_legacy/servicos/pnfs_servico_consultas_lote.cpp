@@ -249,6 +249,9 @@ void TNFSeConsultarLoteRPS::Clear() {
   FPLayout = LayNfseConsultaLote;
   FPArqEnv = "con-lot";
   FPArqResp = "lista-nfse";
+  // The flag says what this run's reply says: one without NFS-e (a rejection, a failed
+  // exchange) must not keep an earlier reply's "not processed" and have the caller ask again.
+  FLoteNaoProc = false;
 }
 
 void TNFSeConsultarLoteRPS::DefinirServicoEAction() {

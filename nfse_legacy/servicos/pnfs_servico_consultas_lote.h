@@ -68,6 +68,7 @@ class TNFSeConsultarLoteRPS : public TNFSeWebService {
   // The batch situation of the last reply.
   const std::string& Situacao() const { return FSituacao; }
 
+  // Also forgets the previous run's "not processed" flag (LoteNaoProc).
   void Clear() override;
 
  protected:

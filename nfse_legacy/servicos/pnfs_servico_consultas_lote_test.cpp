@@ -506,6 +506,54 @@ TEST_F(ConsultaLoteNFSe, NotaCariocasBatchIsMergedAndSavedUnderTheBareProtocol) 
   EXPECT_EQ(nfse.Status(), stNFSeIdle);
 }
 
+// A batch the municipality has not processed yet ("2") is merged as it comes and flagged for the
+// caller, who asks again on the same client; each run answers for its own reply only.
+TEST_F(ConsultaLoteNFSe, ABatchNotProcessedYetIsFlaggedForEachReplyOnItsOwn) {
+  NotaCarioca();
+  Nota("1");
+  Nota("2");
+  servico.SetProtocolo("2023.0045-7/1");
+  const std::string publicada =
+      foundation::LerArquivoInteiro((orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "ISSRio" /
+                                     "exemplos-nota-carioca" / "ConsultarLoteRpsResposta.xml")
+                                        .string());
+  const size_t lista = publicada.find("<ListaNfse>");
+  ASSERT_NE(lista, std::string::npos);
+  const std::string nao_processado = publicada.substr(0, lista) + "<Situacao>2</Situacao>" + publicada.substr(lista);
+  const std::string rejeicao =
+      "<ConsultarLoteRpsResposta xmlns=\"http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd\"><ListaMensagemRetorno>"
+      "<MensagemRetorno><Codigo>E4</Codigo><Mensagem>Lote inexistente</Mensagem><Correcao>Confira</Correcao>"
+      "</MensagemRetorno></ListaMensagemRetorno></ConsultarLoteRpsResposta>";
+  struct Caso {
+    const char* nome;
+    std::string resposta;
+    bool resultado, nao_processado;
+    std::string situacao;
+  };
+  const std::vector<Caso> casos = {
+      {"not processed", nao_processado, true, true, "2"},
+      {"a rejection after it", rejeicao, false, false, "4"},
+      {"not processed again", nao_processado, true, true, "2"},
+      {"processed", publicada, true, false, "4"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    Responder(c.resposta);
+    ASSERT_EQ(Executar(), "");
+    EXPECT_EQ(resultado, c.resultado) << servico.Msg();
+    EXPECT_EQ(servico.LoteNaoProc(), c.nao_processado);
+    EXPECT_EQ(servico.Situacao(), c.situacao);
+    if (c.resultado) {
+      EXPECT_NE(servico.aMsg().find("Situação...... : " + c.situacao + "\r\n"), std::string::npos) << servico.aMsg();
+      for (int i = 0; i < 2; ++i) {
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Situacao, c.situacao);
+        EXPECT_EQ(nfse.NotasFiscais()[i].NFSe().Numero, i == 0 ? "20" : "21");
+      }
+    }
+  }
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 2);
+}
+
 TEST_F(ConsultaLoteNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   Abacov2Lote();
   Nota("1");
@@ -538,6 +586,50 @@ TEST_F(ConsultaLoteNFSe, WithoutATemplateOnlyIpmGoesOn) {
               c.recusa)
         << erro;
     EXPECT_EQ(nfse.Status(), stNFSeIdle);
+  }
+}
+
+// DSF and São Paulo ask by their own layouts: DSF's header with the city's TOM code, São Paulo's
+// signed header; each request checked against the provider's schema.
+TEST_F(ConsultaLoteNFSe, OwnLayoutQueriesFollowTheProvidersSchemas) {
+  struct Caso {
+    const char* nome;
+    int municipio;
+    const char* provedor;
+    std::string ns, versao, prefixo3, grupo, assinar, im, xsd, numero;
+  };
+  const fs::path esquemas = orvo::testing::SharedDataDir() / "schemas" / "nfse-providers";
+  const std::vector<Caso> casos = {
+      {"DSF", 3509502, "IssDSF", "http://localhost:8080/WsNFe2/lote", "1", "ns1:", "ReqConsultaLote", "", "123456",
+       "ISSDSF/ReqConsultaLote.xsd", "<CodCidade>6291</CodCidade><CPFCNPJRemetente>11222333000181</CPFCNPJRemetente>"
+       "<Versao>1</Versao><NumeroLote>7</NumeroLote>"},
+      {"São Paulo", 3550308, "SP", "http://www.prefeitura.sp.gov.br/nfe", "1.00", "", "PedidoConsultaLote",
+       "ConsLote=1\n", "12345678", "ISSSaoPaulo/PedidoConsultaLote_v01.xsd",
+       "<CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente><NumeroLote>7</NumeroLote>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    provedor.NameSpaceXML = c.ns;
+    provedor.VersaoXML = c.versao;
+    provedor.VersaoDados = provedor.VersaoAtrib = "1";
+    provedor.Prefixo3 = c.prefixo3;
+    provedor.AssinarLinhas = c.assinar;
+    provedor.SchemasLinhas = "ServicoConLot=" + fs::path(c.xsd).filename().string() + "\n";
+    provedor.Secoes = std::string("[ConsLote]\nTexto1=") + kEnvelopeConsLote + "\nTagGrupo=" + c.grupo +
+                      "\nDocElemento=" + c.grupo + "\n";
+    Emitente().InscMun = c.im;
+    Municipio(c.municipio, c.provedor);
+    servico.SetProtocolo("55");
+    Responder("<x/>");
+    sefaz.CheckRequests("/nfse", {sefaz.SchemaCheck(c.grupo, esquemas / c.xsd)});
+    ASSERT_EQ(Executar(), "");
+    EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    const std::string pedido = orvo::testing::TaxServiceStandIn::Payload(sefaz.Requests()[0], c.grupo);
+    EXPECT_NE(pedido.find(c.numero), std::string::npos) << pedido;
+    // A reply without NFS-e is no success.
+    EXPECT_FALSE(resultado);
   }
 }
 

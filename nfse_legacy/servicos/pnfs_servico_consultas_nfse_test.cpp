@@ -140,6 +140,57 @@ TEST_F(ConsultaNfseNFSe, GroupRulesOfSaoPauloAndGoverna) {
   }
 }
 
+// São Paulo asks by period in its own form, signed, in its city-hall namespace: the company, its
+// registration, the two dates and the page in the header, checked against the provider's schema.
+// One date alone keeps the configured query by number.
+TEST_F(ConsultaNfseNFSe, SaoPaulosPeriodQueryFollowsItsSchema) {
+  provedor.NameSpaceXML = "http://www.prefeitura.sp.gov.br/nfe";
+  provedor.VersaoXML = "1.00";
+  provedor.VersaoDados = provedor.VersaoAtrib = "1";
+  provedor.AssinarLinhas = "ConsNFSe=1\n";
+  provedor.Secoes = std::string("[ConsNFSe]\nTexto1=") + kEnvelopeConsNfse +
+                    "\nTagGrupo=PedidoConsultaNFe\nDocElemento=PedidoConsultaNFe\n";
+  Emitente().InscMun = "12345678";
+  Municipio(3550308, "SP");
+  sefaz.ReplyScripted("/nfse", {[](const RecordedRequest&) {
+                        return std::string("<RetornoConsulta xmlns=\"http://www.prefeitura.sp.gov.br/nfe\">"
+                                           "<Cabecalho xmlns=\"\" Versao=\"1\"><Sucesso>true</Sucesso></Cabecalho>"
+                                           "</RetornoConsulta>");
+                      }});
+  struct Caso {
+    const char* nome;
+    rtl::TDateTime final_;
+    std::string grupo, contem, ausente;
+  };
+  const std::vector<Caso> casos = {
+      {"both dates", rtl::EncodeDate(2026, 12, 17), "PedidoConsultaNFePeriodo",
+       "<Cabecalho xmlns=\"\" Versao=\"1\"><CPFCNPJRemetente><CNPJ>11222333000181</CNPJ></CPFCNPJRemetente>"
+       "<CPFCNPJ><CNPJ>11222333000181</CNPJ></CPFCNPJ><Inscricao>12345678</Inscricao><dtInicio>2026-12-01"
+       "</dtInicio><dtFim>2026-12-17</dtFim><NumeroPagina>2</NumeroPagina></Cabecalho>",
+       "<Detalhe"},
+      {"one date", 0, "PedidoConsultaNFe", "<ChaveNFe><InscricaoPrestador>12345678</InscricaoPrestador><NumeroNFe>4321</NumeroNFe>",
+       "dtInicio"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    sefaz.ClearRequests();
+    std::vector<orvo::testing::TaxServiceStandIn::RequestCheck> verificacoes;
+    verificacoes.push_back(sefaz.SchemaCheck(c.grupo, EsquemasConsNfse() / "ISSSaoPaulo" / (c.grupo + "_v01.xsd")));
+    sefaz.CheckRequests("/nfse", verificacoes);
+    servico.DataInicial = rtl::EncodeDate(2026, 12, 1);
+    servico.DataFinal = c.final_;
+    servico.NumeroNFSe = "4321";
+    servico.Pagina = 2;
+    ASSERT_EQ(Executar(), "");
+    EXPECT_TRUE(sefaz.Findings().empty()) << ::testing::PrintToString(sefaz.Findings());
+    ASSERT_EQ(sefaz.Requests().size(), 1u);
+    const std::string pedido = orvo::testing::TaxServiceStandIn::Payload(sefaz.Requests()[0], c.grupo);
+    EXPECT_EQ(pedido.rfind("<" + c.grupo + " xmlns=\"http://www.prefeitura.sp.gov.br/nfe\">", 0), 0u) << pedido;
+    EXPECT_NE(pedido.find(c.contem), std::string::npos) << pedido;
+    EXPECT_EQ(pedido.find(c.ausente), std::string::npos) << pedido;
+  }
+}
+
 TEST_F(ConsultaNfseNFSe, WithoutATemplateEveryProviderRefuses) {
   provedor.Secoes.clear();
   for (const auto& [municipio, nome] : {std::pair<int, const char*>{5103403, "Abacov2"}, {4202404, "IPM"}}) {

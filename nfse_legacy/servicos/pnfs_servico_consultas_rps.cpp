@@ -104,6 +104,8 @@ std::string TNFSeConsultarNFSeRPS::GruposDasNotas() {
   return FvNotas;
 }
 
+std::string TNFSeConsultarNFSeRPS::CorpoDaConsulta(TNFSeG& AGerador) { return AGerador.Gera_DadosMsgConsNFSeRPS(); }
+
 void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
   const TGeralConfNFSe& geral = FPConfiguracoesNFSe->Geral();
   const TParamEnvelope& p = geral.ConfigEnvelope.ConsNFSeRps;
@@ -146,7 +148,7 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
       g.CodVerificacaoRPS = notas[0].NFSe().CodigoVerificacao;
     }
     CopiarOpcoesGerador(g.Gerador.Opcoes);
-    std::string corpo = g.Gera_DadosMsgConsNFSeRPS();
+    std::string corpo = CorpoDaConsulta(g);
     if (FProvedor == proiiBrasilv2) {
       FIntegridade = Componente().GerarIntegridade(corpo);
       dfe::TGerador integridade;

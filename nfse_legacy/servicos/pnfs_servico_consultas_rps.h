@@ -35,6 +35,9 @@ class TNFSeConsultarNFSeRPS : public TNFSeWebService {
   std::string MontarMsgLog() override { return FaMsg; }
   std::string CarimboArquivo() override { return FNumeroRps + FSerie; }
   std::string NomeDaClasse() const override { return "TNFSeConsultarNFSeRPS"; }
+  // The query's body as the generator writes it for the provider; empty where the provider's
+  // layout has no such request, and the query is then refused before anything is sent.
+  virtual std::string CorpoDaConsulta(TNFSeG& AGerador);
 
  private:
   // The note groups of the providers that ask by the notes of the list.

@@ -200,6 +200,31 @@ TEST_F(ConsultaRpsNFSe, WithoutATemplateOnlyIpmGoesOn) {
   }
 }
 
+// A provider whose layout gives no request text for the query: the generator's body stands empty.
+class ConsRpsSemPedido : public TNFSeConsultarNFSeRPS {
+ public:
+  using TNFSeConsultarNFSeRPS::TNFSeConsultarNFSeRPS;
+
+ protected:
+  std::string CorpoDaConsulta(TNFSeG&) override { return ""; }
+};
+
+// Without a request text IPM, which goes on without a template, stops: the query is refused with
+// the provider's name and nothing reaches the municipality.
+TEST_F(ConsultaRpsNFSe, IpmWithoutARequestTextIsRefusedBeforeAnythingIsSent) {
+  sefaz.ReplyScripted("/nfse", {[](const RecordedRequest&) { return std::string("<x/>"); }});
+  Municipio(4202404, "IPM");
+  Nota("1");
+  ConsRpsSemPedido s{&nfse, nfse.NotasFiscais()};
+  s.SetNumeroRps("1");
+  s.SetSerie("A");
+  EXPECT_EQ(ExceptionMessage([&] { s.Executar(); }),
+            "A funcionalidade [Consultar NFSe por RPS] não foi disponibilizada pelo provedor: IPM");
+  EXPECT_EQ(s.DadosMsg(), "");
+  EXPECT_TRUE(sefaz.Requests().empty());
+  EXPECT_EQ(nfse.Status(), stNFSeIdle);
+}
+
 TEST_F(ConsultaRpsNFSe, ARejectionFailsAndLeavesTheListAsItWas) {
   Municipio(5103403, "Abacov2");
   Nota("1");

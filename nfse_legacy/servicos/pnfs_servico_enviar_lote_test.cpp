@@ -580,6 +580,7 @@ TEST_F(EnviarLoteNFSe, GroupTagsByServiceAndProvider) {
        "xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\" xsi:schemaLocation=\"http://localhost:8080/WsNFe2/lote "
        "http://localhost:8080/WsNFe2/xsd/ReqEnvioLoteRPS.xsd\">", "</G>"},
       {proSP, LayNfseConsultaLote, "G", "<G xmlns=\"http://www.prefeitura.sp.gov.br/nfe\">", "</G>"},
+      {proSP, LayNfseConsultaNfse, "G", "<G xmlns=\"http://www.prefeitura.sp.gov.br/nfe\">", "</G>"},
       {proNotaBlu, LayNfseConsultaSitLoteRps, "G",
        "<G xmlns=\"http://nfse.blumenau.sc.gov.br\" xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\">", "</G>"},
       {proTinus, LayNfseConsultaNfse, "G", "<G>", "</G>"},

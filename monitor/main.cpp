@@ -41,6 +41,7 @@
 #include "monitor/mdfe/comando_mdfe.h"
 #include "monitor/nfe/comando_nfe.h"
 #include "monitor/nfse/comando_nfse.h"
+#include "monitor/nfse/componente_nfse_anterior.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/sat/comando_sat.h"
 #include "monitor/tef/componente_tef.h"
@@ -241,6 +242,8 @@ int main(int argc, char** argv) {
     RegistrarComandoCOB(monitor);
     // The window's multi-provider NFS-e component (OrvoNFSeX1), set by every configuration load.
     RegistrarComponenteNFSeX(monitor);
+    // The window's older NFS-e component (OrvoNFSe1) with its DANFSe printer, likewise.
+    RegistrarComponenteNFSeAntigo(monitor);
     RegistrarComandoNFSe(monitor);
     // The CF-e SAT commands (SAT), with the window's SAT component and its CF-e receipt on the
     // paper roll (a logo of the settings centred and stretched to its box).

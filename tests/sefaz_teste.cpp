@@ -508,6 +508,12 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(tabela, orvo::testing::ReadFileBytes(tabela) +
                                             orvo::nfse::teste::TextoDaTabelaMunicipal(equiplano.Tabela()));
   orvo::testing::WriteFileBytes(pasta / "nfse-equiplano-exemplo.ini", orvo::monitor::teste::kFormularioEquiplano);
+  // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h), each in a
+  // municipality of Amapa, each with its records and an RPS ("<records folder>-exemplo.ini") under
+  // sefaz-teste/: AssessorPublico's (Serra do Navio, nfse-assessorpublico/), eGoverneISS's
+  // (Amapa, nfse-egoverneiss/), GeisWeb's (Pedra Branca do Amapari, nfse-geisweb/) and those of
+  // Giap's system (Giap 1.00 in Calcoene, Giap 1.01 in Cutias, Intertec in Ferreira Gomes).
+  orvo::monitor::teste::CidadesLeiautesPropriosBDeTeste leiautesPropriosB(pasta, tabela);
   // End of the own layouts cities.
 
   // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h; ABase's own API is among

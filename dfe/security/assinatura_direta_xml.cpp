@@ -183,6 +183,7 @@ class TEscrita {
     if (e->FDepoisDeCData) e->FRecusou = true;
     if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
     const char* p = C(texto);
+    if (e->FApice) e->Sincronizar(e->FSaida.size());
     e->FSaida.append("<![CDATA[").append(p, static_cast<size_t>(n)).append("]]>");
     if (e->FApice) EscreverTexto(e->FCanonica, p, static_cast<size_t>(n), true);
     e->FDepoisDeCData = true;
@@ -195,11 +196,26 @@ class TEscrita {
     if (e->FProfundidade == 1) e->FAntigaNoFimDaRaiz = false;
     const size_t inicio = e->FSaida.size();
     EscreverTexto(e->FSaida, C(texto), static_cast<size_t>(n), false);
-    if (e->FApice) e->FCanonica.append(e->FSaida, inicio, kNenhuma);
+    if (e->FApice) e->Espelhar(inicio);
   }
 
  private:
   static bool Nomeado(const xmlChar* local, std::string_view nome) { return nome == C(local); }
+
+  // Inside the element canonicalised, most of what is written (text, end tags, start tags with
+  // neither attributes nor declarations of their own) is the same in both texts: from the first
+  // such piece on, the canonical text is left behind and the run of the text written copied into it
+  // at once where the two part (a start tag of another form, a CDATA section, a value filled in) or
+  // where its length is read.
+  void Espelhar(size_t inicio) {
+    if (FEspelhadoDesde == kNenhuma) FEspelhadoDesde = inicio;
+  }
+  // The run copied up to `ate` in the text written: the canonical text is whole up to there.
+  void Sincronizar(size_t ate) {
+    if (FEspelhadoDesde == kNenhuma) return;
+    FCanonica.append(FSaida, FEspelhadoDesde, ate - FEspelhadoDesde);
+    FEspelhadoDesde = kNenhuma;
+  }
 
   // Where an element stands in the text written and in the canonical text.
   struct TTrecho {
@@ -214,6 +230,7 @@ class TEscrita {
     if (!Nomeado(local, "Signature") || !uri || kXmlDsig != C(uri)) return;
     FDentroDeAssinatura = FProfundidade;
     FAssinaturaAberta.Inicio = FSaida.size();
+    if (FApice) Sincronizar(FSaida.size());
     FAssinaturaAberta.InicioCanonico = FApice ? FCanonica.size() : kNenhuma;
   }
 
@@ -222,7 +239,10 @@ class TEscrita {
     if (FDentroDeAssinatura == FProfundidade) {
       FDentroDeAssinatura = 0;
       FAssinaturaAberta.Fim = FSaida.size();
-      if (FAssinaturaAberta.InicioCanonico != kNenhuma) FAssinaturaAberta.FimCanonico = FCanonica.size();
+      if (FAssinaturaAberta.InicioCanonico != kNenhuma) {
+        Sincronizar(FSaida.size());
+        FAssinaturaAberta.FimCanonico = FCanonica.size();
+      }
       if (FIrmaosAbertos && FProfundidade == FProfundidadeProcurado) FAntigaEntreIrmaos = FAssinaturaAberta;
       if (FProfundidade == 2) {
         FAntigaDaRaiz = FAssinaturaAberta;
@@ -251,6 +271,7 @@ class TEscrita {
     FEscopoAntes.push_back(FEscopo.size());
     for (int i = 0; i < nNs; ++i) FEscopo.push_back({ns[2 * i], ns[2 * i + 1]});
 
+    const size_t inicioDaTag = FSaida.size();
     FSaida += '<';
     const size_t inicioDoNome = FSaida.size();
     EscreverNome(FSaida, prefixo, local);
@@ -263,7 +284,7 @@ class TEscrita {
       FApice = FProfundidade;
       if (FDentroDeAssinatura) FRecusou = true;
     }
-    if (FApice) AbrirCanonico(nNs, nAtributos, atributos);
+    if (FApice) AbrirCanonico(inicioDaTag, nNs, nAtributos, atributos);
 
     if (!FDestinoAchado && (FElementoDestino.empty() || Nomeado(local, FElementoDestino))) {
       FDestinoAchado = true;
@@ -275,6 +296,7 @@ class TEscrita {
       for (TPreenchimento& p : *FPreenchimentos) {
         if (p.posicao != kNenhuma || !Nomeado(local, p.elemento)) continue;
         p.posicao = FSaida.size();
+        if (FApice) Sincronizar(FSaida.size());
         EscreverTexto(FSaida, p.valor.data(), p.valor.size(), false);
         if (FApice) EscreverTexto(FCanonica, p.valor.data(), p.valor.size(), true);
       }
@@ -284,9 +306,7 @@ class TEscrita {
   // The start tag in canonical form: at the apex every declaration in force (the nearest of each
   // prefix), below it those that change what the canonical text above declared; attributes
   // without a namespace first by name, then by namespace URI and name.
-  void AbrirCanonico(int nNs, int nAtributos, const xmlChar** atributos) {
-    FCanonica += '<';
-    FCanonica.append(FSaida, FNomes.back().inicio, FNomes.back().tamanho);
+  void AbrirCanonico(size_t inicioDaTag, int nNs, int nAtributos, const xmlChar** atributos) {
     FEscritasAntes.push_back(FEscritas.size());
     FNovas.clear();
     if (FProfundidade == FApice) {
@@ -304,6 +324,14 @@ class TEscrita {
         if (!anterior || anterior->uri != d.uri) FNovas.push_back(d);
       }
     }
+    // Written as it stands in the text written: the name alone.
+    if (nNs == 0 && nAtributos == 0 && FNovas.empty()) {
+      Espelhar(inicioDaTag);
+      return;
+    }
+    Sincronizar(inicioDaTag);
+    FCanonica += '<';
+    FCanonica.append(FSaida, FNomes.back().inicio, FNomes.back().tamanho);
     std::sort(FNovas.begin(), FNovas.end(), DeclaracaoAntes);
     for (const TDeclaracao& d : FNovas) {
       EscreverDeclaracao(FCanonica, d);
@@ -329,16 +357,16 @@ class TEscrita {
       FPosicaoDestino = FSaida.size();
     const TNome nome = FNomes.back();
     FNomes.pop_back();
+    const size_t inicioDaTag = FSaida.size();
     FSaida += "</";
     FSaida.append(FSaida, nome.inicio, nome.tamanho);
     FSaida += '>';
     if (FApice) {
-      FCanonica += "</";
-      FCanonica.append(FSaida, nome.inicio, nome.tamanho);
-      FCanonica += '>';
+      Espelhar(inicioDaTag);
       FEscritas.resize(FEscritasAntes.back());
       FEscritasAntes.pop_back();
       if (FProfundidade == FApice) {
+        Sincronizar(FSaida.size());
         FApice = 0;
         FCanonicaFeita = true;
       }
@@ -377,6 +405,7 @@ class TEscrita {
   std::vector<size_t> FEscopoAntes;
   size_t FApice = 0;  // the depth of the element being canonicalised, 0 outside it
   bool FCanonicaFeita = false;
+  size_t FEspelhadoDesde = kNenhuma;  // where the run of the text written not yet copied starts
   std::vector<TDeclaracao> FEscritas;  // the declarations the canonical text has made in force
   std::vector<size_t> FEscritasAntes;
   std::vector<TDeclaracao> FNovas;

@@ -266,6 +266,9 @@ TEST_F(AssinaturaDireta, WritersDocumentsAsThroughTheTree) {
       {"no element to receive the signature", {nfe, "enviNFe", "infNFe"}, false},
       // Without the element (and so without its Id) the whole document is signed.
       {"no element to sign", {nfe, "NFe", "infCte"}, true},
+      {"a document without namespaces signed whole, tags of each form below its root",
+       {"<r><v a=\"1\">1</v><w xmlns=\"http://a.b/c\"><k/><k xmlns=\"http://a.b/c\">2</k></w><x/>3</r>", "r", "inf"},
+       true},
       {"Id without its quote", {Trocar(nfe, "Id=\"NFe35", "Id=NFe35")}, false},
   };
   for (const TSSLDgst digest : {dgstSHA1, dgstSHA256, dgstSHA512}) {

@@ -11,6 +11,7 @@
 #include <libxml/xmlschemas.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstring>
 #include <memory>
@@ -128,7 +129,17 @@ ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::s
   if (!contexto) return {};
   procura.contexto = contexto;
   xmlCtxtUseOptions(contexto, kOpcoesLeitura);
-  xmlParseChunk(contexto, xml.data(), static_cast<int>(xml.size()), 1);
+  // Handed over a piece at a time, so that a large document is not copied whole into the
+  // parser's input when the element sought stands near its start; the rest is not handed over
+  // once the parser has stopped (the element found, or the text found not well formed).
+  constexpr size_t kPedaco = 16384;
+  size_t entregue = 0;
+  do {
+    const size_t n = std::min(kPedaco, xml.size() - entregue);
+    const bool ultimo = entregue + n == xml.size();
+    xmlParseChunk(contexto, xml.data() + entregue, static_cast<int>(n), ultimo ? 1 : 0);
+    entregue += n;
+  } while (entregue < xml.size() && !contexto->disableSAX);
   // Read to its end without a stop (a stop comes only with an element of the name) and well
   // formed: no element of the name is in the document.
   procura.referencia.Ausente = !local.empty() && procura.vistos == 0 && contexto->wellFormed;
@@ -376,10 +387,24 @@ TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaA
     const std::string& ConteudoXML, const std::string& infElement, const std::string& IdAttr) {
   DocumentoParaAssinar d;
   // Line breaks are taken out before signing, not only after: the document sent is then the
-  // one whose digest was signed.
-  d.Xml = foundation::TrocarQuebrasDeLinha(ConteudoXML, "");
-  d.DeclaracaoPosta = !foundation::XmlDeclaraUtf8(d.Xml);
-  if (d.DeclaracaoPosta) d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(d.Xml);
+  // one whose digest was signed. A batch runs to hundreds of kilobytes: the text is copied once,
+  // behind the declaration put in, and without breaks only when it holds any.
+  std::string semQuebras;
+  std::string_view texto = ConteudoXML;
+  if (texto.find('\r') != std::string_view::npos || texto.find('\n') != std::string_view::npos) {
+    semQuebras = foundation::TrocarQuebrasDeLinha(texto, "");
+    texto = semQuebras;
+  }
+  d.DeclaracaoPosta = !foundation::XmlDeclaraUtf8(texto);
+  if (!d.DeclaracaoPosta) {
+    d.Xml = semQuebras.empty() ? std::string(texto) : std::move(semQuebras);
+  } else if (foundation::PrologoXml(texto).empty()) {
+    const std::string_view declaracao = kDeclaracaoUtf8;
+    d.Xml.reserve(declaracao.size() + texto.size());
+    d.Xml.append(declaracao).append(texto);
+  } else {
+    d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(texto);
+  }
   d.IdAttr = IdAttr.empty() ? "Id" : IdAttr;
   const ReferenciaDoAssinado referencia = referencia_do_elemento(d.Xml, rtl::Trim(nome_local(infElement)), d.IdAttr);
   // A name given and not in the document is an error: signing the whole document instead would

@@ -187,6 +187,11 @@ TEST_F(AssinaturaLibXml2, NamedElementMissingIsRefused) {
       {"blank name", rps, "", ""},
       {"spaces for a name", rps, "  ", ""},
       {"document that does not parse", "<Rps xmlns=\"urn:a\"><N>1</N>", "InfRps", nullptr},
+      // A document larger than the pieces the parser is handed, read to its end.
+      {"absent from a large document", "<Rps xmlns=\"urn:a\"><N>" + std::string(40000, 'x') + "</N></Rps>", "InfRps",
+       "Erro: Falha ao localizar o elemento a assinar \"InfRps\""},
+      {"large document that does not parse at its end",
+       "<Rps xmlns=\"urn:a\"><N>" + std::string(40000, 'x') + "</N><InfRps>", "InfRps", nullptr},
   };
   auto& assinador = static_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
   for (const auto& c : casos) {
@@ -212,6 +217,20 @@ TEST_F(AssinaturaLibXml2, NamedElementMissingIsRefused) {
         }
       }
     }
+  }
+}
+
+// The element signed found by its Id far into a large document, in both ways of signing.
+TEST_F(AssinaturaLibXml2, ElementFarIntoALargeDocumentIsSignedByItsId) {
+  const std::string lote = "<Lote xmlns=\"urn:a\"><N>" + std::string(40000, 'x') +
+                           "</N><Rps><InfRps Id=\"R9\"><V>1</V></InfRps></Rps></Lote>";
+  auto& assinador = static_cast<TDFeSSLXmlSignLibXml2&>(ssl.SSLXmlSignClass());
+  for (const bool arvore : {false, true}) {
+    const std::string assinado = arvore ? assinador.AssinarPelaArvore(lote, "Rps", "InfRps", "", "", "", "Id")
+                                        : ssl.Assinar(lote, "Rps", "InfRps", "", "", "", "Id");
+    EXPECT_NE(assinado.find("<Reference URI=\"#R9\">"), std::string::npos) << arvore;
+    std::string falha;
+    EXPECT_TRUE(ssl.VerificarAssinatura(assinado, falha, "InfRps")) << arvore << ": " << falha;
   }
 }
 

@@ -163,12 +163,14 @@ void TfrmOrvoNfeMonitor::LerIniDe(const TMemIniFile& ini) {
   if (!orvo::rtl::Trim(Controles.edtCodCidade).empty()) {
     try {
       ConfiguraComponenteNFSe();
-    } catch (const std::exception&) {
-      // A municipality of the table whose provider is not available: every other setting stays
-      // in force; the start and the reload say so, and so does each NFS-e command, which
-      // configures the component again. Any other failure (a code the table lacks) ends the load.
-      const std::string indisponivel =
+    } catch (const std::exception& e) {
+      // A municipality of the table whose provider is not available, or one the older component's
+      // city list or provider files do not serve: every other setting stays in force; the start
+      // and the reload say so, and so does each NFS-e command, which configures the component
+      // again. Any other failure (a code the multi-provider table lacks) ends the load.
+      std::string indisponivel =
           Controles.UsarPadraoNac && OrvoNFSeX1 ? OrvoNFSeX1->ProvedorIndisponivel() : std::string();
+      if (!Controles.UsarPadraoNac && OrvoNFSe1) indisponivel = e.what();
       if (indisponivel.empty()) throw;
       const std::string aviso = "Aviso: NFS-e: " + indisponivel;
       FAvisosDaConfiguracao.push_back(aviso);

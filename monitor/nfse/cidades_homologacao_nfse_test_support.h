@@ -66,6 +66,7 @@ struct CidadeNFSeDaHomologacao {
 
 // Own layouts cities: their rows (after the row's type, which they use).
 #include "monitor/nfse/cidades_leiautes_proprios_test_support.h"
+#include "monitor/nfse/cidades_leiautes_proprios_b_test_support.h"
 // Monitor-road cities: their rows (after the row's type, which they use).
 #include "monitor/nfse/cidades_estradas_homologacao_test_support.h"
 
@@ -163,6 +164,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-genfe-exemplo.ini", "nfse-genfe", "1", "E10"},
       {TnfseProvedor::proKalana, TVersaoNFSe::ve100, false, "2206951", "Novo Santo Antonio/PI",
        "nfse-kalana-exemplo.ini", "nfse-kalana", "1", "E10", nfse::teste::kalana_cidade::kChaveAcesso},
+      // Contass (DBSeller's service under its name) in a municipality of Amapa the built-in table
+      // serves with no provider.
+      {TnfseProvedor::proContass, TVersaoNFSe::ve100, false, "1600253", "Itaubal/AP", "nfse-contass-exemplo.ini",
+       "nfse-contass", "1", "E10"},
       // SH3 (one class for every version, on ABRASF 2.00): a row of the ABRASF 2.0x cities.
       {TnfseProvedor::proSH3, TVersaoNFSe::ve100, false, "3105905", "Barroso/MG", "nfse-sh3-exemplo.ini", "nfse-sh3",
        "1", "E10"},
@@ -365,6 +370,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
                    chave(l.chaveAutoriz), chave(l.fraseSecr), l.semDocumentoNoEnvio});
     // Own layouts cities (monitor/nfse/cidades_leiautes_proprios_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesProprios()) v.push_back(c);
+    // More own layouts cities (monitor/nfse/cidades_leiautes_proprios_b_test_support.h).
+    for (const CidadeNFSeDaHomologacao& c : CidadesLeiautesPropriosB()) v.push_back(c);
     // Monitor-road cities (monitor/nfse/cidades_estradas_homologacao_test_support.h).
     for (const CidadeNFSeDaHomologacao& c : CidadesEstradas()) v.push_back(c);
     return v;

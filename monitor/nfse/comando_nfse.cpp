@@ -1,5 +1,6 @@
-// monitor/nfse/comando_nfse.cpp — the NFSE handler: routing, the multi-provider create-and-send,
-// the answer blocks, the printing after a send and the free e-mails.
+// monitor/nfse/comando_nfse.cpp — the NFSE handler: routing, the multi-provider create-and-send
+// (the older component's commands in comando_nfse_anterior.cpp), the answer blocks, the printing
+// after a send and the free e-mails.
 #include "monitor/nfse/comando_nfse.h"
 
 #include <cctype>
@@ -14,6 +15,7 @@
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
+#include "monitor/nfse/comando_nfse_anterior.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/nfse/ini_nfse.h"
 #include "monitor/nfse/resposta_nfse.h"
@@ -306,7 +308,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
                                          " não tem envio assíncrono em lote: use o envio síncrono (MetodoEnvio=0)")));
     return;
   }
-  std::string protocolo;
+  std::string protocolo, numeroDoLote;
   try {
     nfse.Emitir(cmd.Params(1), TmodoEnvio::meLoteAssincrono, false);
     const orvo::nfse::TNFSeEmiteResponse& emissao = nfse.WebService().Emite();
@@ -326,6 +328,9 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     // Without a protocol the batch can never be queried: nothing says the city took it.
     if (protocolo.empty())
       throw EOrvoException("O provedor não devolveu o protocolo do lote: a recepção não foi confirmada");
+    // A provider that asks for the batch by its number (AssessorPublico, eGoverneISS) gets the
+    // number of the batch just sent beside the protocol.
+    if (nfse.Provider()->ConfigMsgDados().UsarNumLoteConsLote) numeroDoLote = emissao.NumeroLote;
   } catch (const std::exception& e) {
     cmd.SetResposta(Falha("", Aparado(nfse.WebService().Emite().Protocolo), "999", e));
     return;
@@ -336,7 +341,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
   // The batch query's own failure: the city's first message, else the note that did not come.
   // (`consultar` false: the batch query was just made.)
   const auto consultarLote = [&](bool consultar = true) -> orvo::nfse::TNotaFiscal* {
-    if (consultar) nfse.ConsultarLoteRps(protocolo, "");
+    if (consultar) nfse.ConsultarLoteRps(protocolo, numeroDoLote);
     const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
     if (lote.Erros.Count() > 0) {
       const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
@@ -344,9 +349,22 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
       return nullptr;
     }
     orvo::nfse::TNotaFiscal* nota = PrimeiraNotaEmitida(nfse);
-    if (nota == nullptr)
-      falhar("999", "A consulta do lote (protocolo " + protocolo +
-                        ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
+    if (nota != nullptr) return nota;
+    // A provider whose batch query names the note it issued (its number and verification code)
+    // without the NFS-e document (eGoverneISS): that is the note, with no file to name.
+    if (!Aparado(lote.NumeroNota).empty() && !Aparado(lote.CodigoVerificacao).empty()) {
+      const std::string protocoloDoLote = Aparado(lote.Protocolo);
+      cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                         {"Lote", lote.NumeroLote},
+                                         {"Protocolo", protocoloDoLote.empty() ? protocolo : protocoloDoLote},
+                                         {"Numero", Aparado(lote.NumeroNota)},
+                                         {"CodigoVerificacao", Aparado(lote.CodigoVerificacao)},
+                                         {"Chave", ""},
+                                         {"Arquivo", ""}}));
+      return nullptr;
+    }
+    falhar("999", "A consulta do lote (protocolo " + protocolo +
+                      ") não devolveu nenhuma NFS-e emitida: nenhuma nota foi registrada");
     return nota;
   };
   // The note the city issued, as the batch query returned it; its notes printed.
@@ -369,7 +387,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     // processed.
     // A batch that comes back with neither reasons nor notes is still being processed.
     if (!nfse.Provider()->ConfigGeral().ServicosDisponibilizados.ConsultarSituacao) {
-      nfse.ConsultarLoteRps(protocolo, "");
+      nfse.ConsultarLoteRps(protocolo, numeroDoLote);
       if (nfse.WebService().ConsultaLoteRps().Erros.Count() == 0 && nfse.NotasFiscais().Count() == 0) {
         const std::string aviso = "NFS-e: lote não processado, protocolo " + protocolo;
         monitor.RegistrarAviso(aviso);
@@ -389,7 +407,7 @@ void CriarEnviarAssincrono(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, TOr
     if (conhecida && estado == orvo::nfse::TSituacaoLoteRps::sLoteProcessadoErro) {
       // Processed with errors: the batch was refused. Its query carries the city's reasons; the
       // first one, with its own code, is the send's failure.
-      nfse.ConsultarLoteRps(protocolo, "");
+      nfse.ConsultarLoteRps(protocolo, numeroDoLote);
       const orvo::nfse::TNFSeConsultaLoteRpsResponse& lote = nfse.WebService().ConsultaLoteRps();
       if (lote.Erros.Count() > 0) {
         const orvo::nfse::TNFSeEventoCollectionItem& erro = *lote.Erros.Items(0);
@@ -439,7 +457,8 @@ void CriarEnviar(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   monitor.ConfiguraComponenteNFSe();
   const TAjustesNFSe ajustes = LerAjustesNFSe(monitor);
   if (!ajustes.UsarPadraoNac) {
-    throw EOrvoException("Envio de NFS-e pelo componente anterior indisponível: use UsarPadraoNac=1");
+    CriarEnviarNFSeAnterior(cmd, monitor);
+    return;
   }
   TOrvoNFSeX& nfse = ComponenteNFSeX(monitor);
   LerIniNFSeX(nfse, cmd.Params(0), cmd.Params(1), ajustes.Reforma);
@@ -469,8 +488,8 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   EnviarEmailAvulso(monitor, cmd.Params(0), cmd.Params(3), cmd.Params(1), {cmd.Params(5)}, cmd.Params(4));
 }
 
-// The commands on the older NFS-e component are not in this program: they answer an error,
-// never an empty (successful) answer.
+// The printing and mailing commands on the older NFS-e component are not in this program: they
+// answer an error, never an empty (successful) answer.
 [[noreturn]] void ComponenteAnteriorIndisponivel(const std::string& metodo) {
   throw EOrvoException("Comando NFSE." + metodo + " indisponível: componente NFS-e anterior não instalado");
 }
@@ -516,7 +535,9 @@ std::string BlocoRespostaNFSe(const std::vector<std::pair<std::string, std::stri
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const TGuardaPastaDeTrabalho pasta;
   const std::string& metodo = cmd.Metodo();
-  if (metodo == "consultar" || metodo == "imprimir") {
+  if (metodo == "consultar") {
+    ConsultarNFSeAnterior(cmd, monitor);
+  } else if (metodo == "imprimir") {
     ComponenteAnteriorIndisponivel(metodo);
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);

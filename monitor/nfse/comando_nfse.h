@@ -1,6 +1,7 @@
 // monitor/nfse/comando_nfse.h — the handler of the object "NFSE": creating and sending an RPS
-// through the multi-provider NFS-e component with its answer block or report, the printing
-// after a send, and the free e-mails. Parameters count from 0.
+// through either NFS-e component (UsarPadraoNac) with its answer block or report, the query of a
+// sent batch on the older component, the printing after a send, and the free e-mails. Parameters
+// count from 0.
 #pragma once
 
 #include <string>

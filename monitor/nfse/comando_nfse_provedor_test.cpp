@@ -7,6 +7,7 @@
 
 #include <filesystem>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -30,6 +31,11 @@ struct TGravacao {
   std::string Protocolo = "  P-55\t";        // the emission's protocol, as the service writes it
   std::string Situacao = "4";
   bool LoteComNFSe = true;                   // the batch query returns the note's NFS-e
+  // A provider without the situation query that asks for the batch by its number
+  // (AssessorPublico, eGoverneISS): read when the provider is made.
+  bool LotePeloNumero = false;
+  // The batch query names the note issued (number, verification code) without its document.
+  bool LoteSoComResumo = false;
 };
 TGravacao& Gravacao() {
   static TGravacao gravacao;
@@ -65,7 +71,9 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     ConfigGeral().ConsultaLote = false;
     // A provider of the asynchronous batch with its situation query.
     ConfigGeral().ServicosDisponibilizados.EnviarLoteAssincrono = true;
-    ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = true;
+    ConfigGeral().ServicosDisponibilizados.ConsultarSituacao = !Gravacao().LotePeloNumero;
+    ConfigGeral().ServicosDisponibilizados.ConsultarLote = Gravacao().LotePeloNumero;
+    ConfigMsgDados().UsarNumLoteConsLote = Gravacao().LotePeloNumero;
   }
   std::unique_ptr<orvo::nfse::TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
     return std::make_unique<TClienteImediato>(Owner(), AMetodo, "https://127.0.0.1:1/nfse", "POST");
@@ -87,6 +95,11 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
     R.NumeroLote = "L-9";
     R.Protocolo = " P-55 ";
     orvo::nfse::TNotasFiscais& notas = Owner().NotasFiscais();
+    if (Gravacao().LoteSoComResumo) {
+      R.NumeroNota = "42";
+      R.CodigoVerificacao = "A1B2C3";
+      return;
+    }
     if (!Gravacao().LoteComNFSe) {
       notas.Clear();
       return;
@@ -98,12 +111,17 @@ class TProvedorGravador : public orvo::nfse::teste::TProvedorDeTeste {
   }
 };
 
-// The recording provider in place of the municipal providers the table names.
-void RegistrarProvedorGravador() {
-  for (const char* classe : {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202", "TOrvoNFSeProviderFiorilli200"})
-    orvo::nfse::RegistroProvedoresNFSe().RegistrarSeAusente(classe, [](orvo::nfse::TOrvoNFSeX& c) {
+// The recording provider in place of the municipal providers the table names, also where a test
+// that ran before registered the real ones; those are given back afterwards.
+constexpr const char* kClassesGravadas[] = {"TOrvoNFSeProviderBetha202", "TOrvoNFSeProviderPronim202",
+                                            "TOrvoNFSeProviderFiorilli200"};
+std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> RegistrarProvedorGravador() {
+  std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> substituidas;
+  for (const char* classe : kClassesGravadas)
+    substituidas.push_back(orvo::nfse::RegistroProvedoresNFSe().Substituir(classe, [](orvo::nfse::TOrvoNFSeX& c) {
       return orvo::nfse::TOrvoNFSeXProvider::Criar<TProvedorGravador>(&c);
-    });
+    }));
+  return substituidas;
 }
 
 // The municipality table of the program folder: Paranaguá and (for these tests) São Paulo on
@@ -126,8 +144,12 @@ class TDANFSeContador : public orvo::nfse::TOrvoNFSeXDANFSeClass {
 class ComandoNFSeProvedor : public ::testing::Test {
  protected:
   void SetUp() override {
-    RegistrarProvedorGravador();
+    substituidas = RegistrarProvedorGravador();
     Gravacao() = TGravacao{};
+  }
+  void TearDown() override {
+    for (size_t i = 0; i < substituidas.size(); ++i)
+      if (substituidas[i]) orvo::nfse::RegistroProvedoresNFSe().Substituir(kClassesGravadas[i], *substituidas[i]);
   }
   // The monitor of municipality `municipio`, sending as `metodo` ("0" synchronous), printing
   // every note's PDF after a send.
@@ -148,6 +170,7 @@ class ComandoNFSeProvedor : public ::testing::Test {
     return resposta;
   }
   TDANFSeContador danfse;
+  std::vector<std::optional<orvo::nfse::TFabricaProvedorNFSe>> substituidas;
 };
 
 // Synchronous: the provider's row first (Pronim, Fiorilli), then the municipality's (Paranaguá
@@ -222,6 +245,30 @@ TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersAPendingBatchWithItsProtoc
               caso.situacao == "2")
         << log;
   }
+}
+
+// Asynchronous, on a provider that asks for the batch by its number and has no situation query:
+// the batch query carries the number of the batch just sent beside the protocol (without it the
+// provider refuses the query before sending it, and the note the city issued never comes back).
+TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAsksForTheBatchByItsNumberWhereTheProviderDoes) {
+  Gravacao().LotePeloNumero = true;
+  auto programa = Monitor("3550308", "1");
+  const std::string resposta = CriarEnviar(*programa);
+  EXPECT_EQ(Gravacao().Consultas, std::vector<std::string>{"lote P-55|12"});
+  EXPECT_NE(resposta.find("Numero    = 42"), std::string::npos) << resposta;
+}
+
+// Asynchronous, on a provider whose batch query names the note it issued (number, verification
+// code) without the NFS-e document: that note is the answer, with no file to name, never "no NFS-e
+// issued" for a note the city issued.
+TEST_F(ComandoNFSeProvedor, TheAsynchronousSendAnswersTheNoteTheBatchQueryNames) {
+  Gravacao().LoteSoComResumo = true;
+  auto programa = Monitor("3550308", "1");
+  const std::string resposta = CriarEnviar(*programa);
+  EXPECT_EQ(resposta,
+            "Sucesso   = 1\r\nLote      = L-9\r\nProtocolo = P-55\r\nNumero    = 42\r\nCodigoVerificacao= A1B2C3\r\n"
+            "Chave     = \r\nArquivo   = \r\n");
+  EXPECT_EQ(danfse.Impressoes, 0);
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // monitor/nfse/comando_nfse_test_support.h — the NFSE handler on the monitor's own loop in a
-// temporary program folder: the settings file written first, the window's multi-provider
-// component and the handler installed as the program installs them, each command written into
+// temporary program folder: the settings file written first, the window's two NFS-e components
+// and the handler installed as the program installs them, each command written into
 // the command file and its answer taken from the answer file.
 #pragma once
 #include <filesystem>
@@ -10,6 +10,7 @@
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfse/comando_nfse.h"
+#include "monitor/nfse/componente_nfse_anterior.h"
 #include "monitor/nfse/componente_nfsex.h"
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "monitor/nfse/servico_nacional_test_support.h"
@@ -39,6 +40,7 @@ class MonitorNFSeDeTeste {
     if (!tabela.empty()) orvo::testing::WriteFileBytes(FPasta / ServicoNacionalNFSe::kTabelaDeMunicipios, tabela);
     FMonitor.VigiarPasta = vigiar_pasta;
     RegistrarComponenteNFSeX(FMonitor);
+    RegistrarComponenteNFSeAntigo(FMonitor);
     RegistrarComandoNFSe(FMonitor);
     FMonitor.FormCreate();
     FMonitor.DoOrvoTimer();  // the first tick completes the start-up

@@ -4,14 +4,12 @@
 #include <algorithm>
 #include <string_view>
 
-#include "foundation/util_math.h"
-#include "monitor/core/util_unit.h"
+#include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/date_time.h"
-#include "platform/rtl/ini_files.h"
 #include "platform/rtl/integer_text.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -42,7 +40,7 @@ std::string SemCaracteres(std::string texto, std::string_view remover) {
 
 class Leitura {
  public:
-  Leitura(const orvo::rtl::TMemIniFile& ini, TOrvoNFSeX& nfse) : ini(ini), componente(nfse) {
+  Leitura(const FormularioIniNFSe& formulario, TOrvoNFSeX& nfse) : formulario(formulario), componente(nfse) {
     const TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
     ipm = geral.Provedor == TnfseProvedor::proIPM;
     el = geral.Provedor == TnfseProvedor::proEL;
@@ -57,13 +55,13 @@ class Leitura {
 
  private:
   std::string S(std::string_view secao, std::string_view chave, std::string_view padrao = "") const {
-    return ini.ReadString(secao, chave, padrao);
+    return formulario.Texto(secao, chave, padrao);
   }
   int32_t I(std::string_view secao, std::string_view chave, int32_t padrao) const {
-    return ini.ReadInteger(secao, chave, padrao);
+    return formulario.Inteiro(secao, chave, padrao);
   }
   double D(std::string_view secao, std::string_view chave, double padrao = 0) const {
-    return orvo::foundation::TextoParaFloatOuPadrao(S(secao, chave), padrao);
+    return formulario.Decimal(secao, chave, padrao);
   }
   // The ISS rate where a row needs one: 4 when the form gives none.
   double Aliquota() const { return D("ser", "Aliquota", kAliquotaPadrao); }
@@ -87,7 +85,7 @@ class Leitura {
   void ISS(TNFSe& n) const;
   void Reforma(TNFSe& n) const;
 
-  const orvo::rtl::TMemIniFile& ini;
+  const FormularioIniNFSe& formulario;
   TOrvoNFSeX& componente;
   bool ipm = false, el = false, webfisco = false, thema = false, padrao_nacional = false, nacional = false;
 };
@@ -372,12 +370,11 @@ void Leitura::Ler(TNFSe& n, bool reforma) {
 void LerIniNFSeX(orvo::nfse::TOrvoNFSeX& nfse, const std::string& Texto, const std::string& NumeroLote,
                  bool Reforma) {
   // The form lives in memory only; nothing is written to disk.
-  orvo::rtl::TMemIniFile ini("nfse.ini");
-  CarregarIniDoTexto(Texto, ini);
+  const FormularioIniNFSe formulario(Texto);
   TNotasFiscais& notas = nfse.NotasFiscais();
   notas.Clear();
   notas.NumeroLote = NumeroLote;
-  Leitura(ini, nfse).Ler(notas.New()->NFSe(), Reforma);
+  Leitura(formulario, nfse).Ler(notas.New()->NFSe(), Reforma);
 }
 
 }  // namespace orvo::monitor

@@ -25,13 +25,15 @@ using orvo::testing::MonitorProgram;
 
 TEST(NFSePrograma, TheStartSettingsReachTheMultiProviderComponent) {
   const std::string desconhecido = "Código do Município [9999999] não Encontrado.";
+  // The older component's city list lacks it too: a warning, the monitor started all the same.
+  const std::string aviso_anterior = "Aviso: NFS-e: Código do Municipio [9999999] não Encontrado.";
   struct Caso {
     std::string municipio, usar_padrao_nac;
-    bool erro;
+    bool erro, aviso;
   };
-  for (const Caso& caso : {Caso{"9999999", "1", true}, Caso{"3550308", "1", false},
+  for (const Caso& caso : {Caso{"9999999", "1", true, false}, Caso{"3550308", "1", false, false},
                            // The older component takes the municipality on the other path.
-                           Caso{"9999999", "0", false}}) {
+                           Caso{"9999999", "0", false, true}}) {
     SCOPED_TRACE(caso.municipio + " UsarPadraoNac=" + caso.usar_padrao_nac);
     MonitorProgram monitor;
     monitor.Set("NFSe", "CodMunicipio", caso.municipio);
@@ -40,6 +42,7 @@ TEST(NFSePrograma, TheStartSettingsReachTheMultiProviderComponent) {
     EXPECT_EQ(monitor.Command("NFE.Ativo").Answer, "OK: Ativo\r\n");
     const std::string relatos = monitor.Output() + Texto(monitor.Log());
     EXPECT_EQ(relatos.find(desconhecido) != std::string::npos, caso.erro) << relatos;
+    EXPECT_EQ(relatos.find(aviso_anterior) != std::string::npos, caso.aviso) << relatos;
     EXPECT_EQ(monitor.Stop(), "");
   }
 }
@@ -73,20 +76,24 @@ TEST(NFSePrograma, MethodsOutsideTheTableAnswerAnError) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// The commands of the older NFS-e component, not in this program, answer an error rather than
-// the empty answer of a success.
+// The printing and mailing commands of the older NFS-e component, not in this program, answer an
+// error rather than the empty answer of a success. Its query and its create-and-send without a
+// municipality answer the component's refusal: the query in its failure block, the create-and-send
+// (whose configuration is not caught) as "ERRO: ".
 TEST(NFSePrograma, OlderComponentCommandsAnswerAnError) {
   MonitorProgram monitor;
   monitor.Set("NFSe", "UsarPadraoNac", "0");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  const std::vector<std::string> comandos{"NFSE.Consultar(x,1,2)", "NFSE.Imprimir(a.xml)",
-                                          "NFSE.EnviarEmail(a@x,a.xml)", "NFSE.CriarEnviar(" + Aspas(RpsIni()) + ",7)"};
-  for (const std::string& comando : comandos) {
+  for (const std::string comando : {"NFSE.Imprimir(a.xml)", "NFSE.EnviarEmail(a@x,a.xml)"}) {
     SCOPED_TRACE(comando);
     const std::string resposta = Texto(monitor.Command(comando).Answer);
     EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
     EXPECT_NE(resposta.find("anterior"), std::string::npos) << resposta;
   }
+  const std::string sem_municipio = "Código do Municipio [0] não Encontrado.";
+  EXPECT_EQ(Texto(monitor.Command("NFSE.Consultar(x,1,2)").Answer),
+            "Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = 999\r\nMensagem  = " + sem_municipio);
+  EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(RpsIni()) + ",7)").Answer), "ERRO: " + sem_municipio);
   EXPECT_EQ(monitor.Stop(), "");
 }
 

@@ -135,8 +135,12 @@ void TOrvoNFSeProviderABRASFv1::MontarPedidoEmissao(TNFSeEmiteResponse& Response
 
   TNotasFiscais& notas = Owner().NotasFiscais();
   std::string lista;
-  for (int i = 0; i < notas.Count(); ++i)
-    lista += RpsDaMensagem(*notas.Items(i), params.Prefixo2, ConfigAssinar().Rps, false);
+  for (int i = 0; i < notas.Count(); ++i) {
+    const std::string rps = RpsDaMensagem(*notas.Items(i), params.Prefixo2, ConfigAssinar().Rps, false);
+    // Room for the whole list made once, from the first RPS: the others are about its size.
+    if (i == 0) lista.reserve(rps.size() * static_cast<size_t>(notas.Count() + 1));
+    lista += rps;
+  }
   CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), lista);
   EnveloparPedidoEmissao(Response, params);
 }

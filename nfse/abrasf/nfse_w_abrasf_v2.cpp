@@ -111,7 +111,7 @@ void TNFSeW_ABRASFv2::AjustarOpcoesGravacao() {
   for (int32_t Wv2::* opcao :
        {&Wv2::NrOcorrIssRetido, &Wv2::NrOcorrOptanteSimplesNacional, &Wv2::NrOcorrIncentCultural, &Wv2::NrOcorrCompetencia,
         &Wv2::NrOcorrSerieRPS, &Wv2::NrOcorrTipoRPS, &Wv2::NrOcorrDiscriminacao_1, &Wv2::NrOcorrExigibilidadeISS,
-        &Wv2::NrOcorrCodigoMunic_1}) {
+        &Wv2::NrOcorrCodigoMunic_1, &Wv2::NrOcorrStatus}) {
     this->*opcao = 1;
   }
   for (int32_t Wv2::* opcao :
@@ -700,7 +700,8 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarTipoRps() {
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarStatus() {
-  return GerarCampo(tcStr, "#3", "Status", 1, 1, 1, Owner().StatusRPSToStr(NFSe->StatusRps), "Status do RPS");
+  return GerarCampo(tcStr, "#3", "Status", 1, 1, static_cast<int16_t>(NrOcorrStatus),
+                    Owner().StatusRPSToStr(NFSe->StatusRps), "Status do RPS");
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarRpsSubstituido() {

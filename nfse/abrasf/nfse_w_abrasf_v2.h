@@ -64,7 +64,7 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   // ---- 1 after the set-up ------------------------------------------------------------------
   int32_t NrOcorrIssRetido = 1, NrOcorrOptanteSimplesNacional = 1, NrOcorrIncentCultural = 1,
           NrOcorrCompetencia = 1, NrOcorrSerieRPS = 1, NrOcorrTipoRPS = 1, NrOcorrDiscriminacao_1 = 1,
-          NrOcorrExigibilidadeISS = 1, NrOcorrCodigoMunic_1 = 1;
+          NrOcorrExigibilidadeISS = 1, NrOcorrCodigoMunic_1 = 1, NrOcorrStatus = 1;
   // ---- -1 after the set-up -----------------------------------------------------------------
   int32_t NrOcorrCodTribMun_2 = -1, NrOcorrDiscriminacao_2 = -1, NrOcorrNaturezaOperacao = -1,
           NrOcorrIdCidade = -1, NrOcorrValorTotalRecebido = -1, NrOcorrInscEstTomador_1 = -1,

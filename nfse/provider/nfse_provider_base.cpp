@@ -2,7 +2,9 @@
 // schema check, message fragments and savers.
 #include "nfse/provider/nfse_provider_base.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <functional>
 #include <system_error>
 
 #include "dfe/dfe_util.h"
@@ -29,6 +31,8 @@ namespace orvo::nfse {
 namespace {
 
 std::string ComDoisPontos(const std::string& prefixo) { return prefixo.empty() ? "" : prefixo + ":"; }
+
+constexpr std::string_view kTagRpsSemPrefixo = "<Rps>";
 
 void AdicionarMensagem(TNFSeWebserviceResponse& Response, const char* codigo, const std::string& descricao) {
   auto* m = Response.Erros.New();
@@ -361,9 +365,17 @@ std::string TOrvoNFSeXProvider::MontarIdCancelamento(const std::string& A, const
 
 std::string TOrvoNFSeXProvider::AjustarTagRps(const std::string& AXml) {
   const size_t fim = AXml.find('>');
-  const std::string resto = fim == std::string::npos ? AXml : AXml.substr(fim + 1);
-  if (AXml.find("<Rps>") != std::string::npos) return "<Rps>" + resto;
-  return "<" + ComDoisPontos(ConfigMsgDados().PrefixoTS) + "Rps>" + resto;
+  const std::string_view resto = fim == std::string::npos ? std::string_view(AXml) : std::string_view(AXml).substr(fim + 1);
+  // An RPS is a few kilobytes of markup with a "<" every few bytes: "<Rps>" is looked for by
+  // skips over the text rather than at every "<". The new start tag and the rest are put in once.
+  static const std::boyer_moore_horspool_searcher kRpsSemPrefixo(kTagRpsSemPrefixo.begin(), kTagRpsSemPrefixo.end());
+  const bool semPrefixo = std::search(AXml.begin(), AXml.end(), kRpsSemPrefixo) != AXml.end();
+  const std::string abertura =
+      semPrefixo ? std::string(kTagRpsSemPrefixo) : "<" + ComDoisPontos(ConfigMsgDados().PrefixoTS) + "Rps>";
+  std::string r;
+  r.reserve(abertura.size() + resto.size());
+  r.append(abertura).append(resto);
+  return r;
 }
 
 std::string TOrvoNFSeXProvider::MontarCorpoEnvio(const std::string& AXml, TMetodo) { return AXml; }

@@ -164,13 +164,12 @@ class CidadeAbrasf2Generica {
   // municipality alone with the version, the addresses and the further keys.
   std::string TextoDaTabela() const {
     TabelaMunicipal t = Tabela();
-    if (FLinha.noMunicipio) {
-      t.provedorNoMunicipio = true;
-      // The first address as "Recepcionar" when the city takes no asynchronous batch: the table's
-      // default of every service it does not name.
-      if (!t.homologacao.count("Recepcionar") && !t.homologacao.empty())
-        t.homologacao["Recepcionar"] = t.homologacao.at(FLinha.operacoes.front());
-    }
+    if (FLinha.noMunicipio) t.provedorNoMunicipio = true;
+    // In the municipality's section the first address as "Recepcionar" when the city takes no
+    // asynchronous batch: the table's default of every service it does not name, without which the
+    // component reads the section as naming no address at all.
+    if (t.provedorNoMunicipio && !t.homologacao.count("Recepcionar") && !t.homologacao.empty())
+      t.homologacao["Recepcionar"] = t.homologacao.at(FLinha.operacoes.front());
     return TextoDaTabelaMunicipal(t);
   }
 

@@ -605,6 +605,24 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
     p.enderecosNoMunicipio = true;
     l.push_back({TnfseProvedor::proKalana, TVersaoNFSe::ve100, p, {}});
   }
+  {
+    // Contass (Itaubal/AP, a municipality the built-in table serves with no provider; the table
+    // gives Contass none): DBSeller's service under Contass's name, so DBSeller's city on paths of
+    // its own: its envelopes, the batch signed, every message valid against DBSeller's schema, the
+    // RPS carrying the net value; the provider, version and addresses in the municipality's section.
+    PerfilCidadeAbrasf1 p;
+    p.provedor = "Contass";
+    p.prefixoVerificacao = "CTS";
+    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.operacao = [](const std::string& chave) {
+      return dbseller_cidade::DaCidade(dbseller_cidade::Envelope(abrasf1_generica::MetodoAbrasf1(chave)),
+                                       "/Contass/1.00/" + chave, chave == "Recepcionar",
+                                       abrasf1_generica::PastaDoProvedor("DBSeller") / "nfse.xsd");
+    };
+    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.enderecosNoMunicipio = true;
+    l.push_back({TnfseProvedor::proContass, TVersaoNFSe::ve100, p, {{"[ser]ValorLiquidoNfse", "1000"}}});
+  }
   // Abaco 1.01 and Tinus 1.01 (municipalities of Tocantins the built-in table serves with no
   // provider; it gives neither version one of its own): their 1.00 city on paths of their own,
   // Abaco's messages without any namespace (refused on them, checked against its schema with it put

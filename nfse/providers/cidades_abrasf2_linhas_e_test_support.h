@@ -103,7 +103,8 @@ inline LinhaCidadeAbrasf2 LinhaActcon201() {
 
 // Infisc's carrier: each operation unprefixed in the envelope's default namespace (the layout's
 // service namespace), the header in "nfseCabecMsg" and the message in "nfseDadosMsg" as elements,
-// the answer escaped in "outputXML" of "<Operation>Response".
+// the answer escaped right in "<Operation>Response" (Infisc's client walks from there to the answer
+// document, no result element between).
 inline OperacaoDaCidade OperacaoInfisc(const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema,
                                        bool assinada) {
   static const std::map<std::string, std::string> nomes = {
@@ -118,6 +119,7 @@ inline OperacaoDaCidade OperacaoInfisc(const OperacaoAbrasf2& o, const std::stri
   op.carregador = {"nfseDadosMsg", Embalagem::Elementos, ""};
   op.elementoResposta = nome + "Response";
   op.declaracaoResposta = std::string("xmlns=\"") + kBaseServicoAbrasf2Cidade + "\"";
+  op.elementoResultado = "";
   return op;
 }
 

@@ -40,10 +40,11 @@ class TOrvoNFSeXWebserviceInputXml : public TOrvoNFSeXWebserviceTabelado<TOrvoNF
                                      " xmlns=\"" + std::string(ATabela.AcaoBase) + "\"") {}
 };
 
-// The provider of such a city: the ABRASF 1.00 provider with the unit send.
-template <class TEscritor, class TLeitor, class TCliente>
-class TProvedorInputXml : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TEscritor, TLeitor, TCliente> {
-  using TBase = TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TEscritor, TLeitor, TCliente>;
+// The provider of such a city: the ABRASF 1.00 provider serving the city's row (its writer's
+// options and its client) with the unit send.
+template <class TEscritor, class TLeitor>
+class TProvedorInputXml : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TEscritor, TLeitor> {
+  using TBase = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TEscritor, TLeitor>;
 
  public:
   using TBase::TBase;

@@ -840,39 +840,58 @@ TEST_F(MembrosCNaPrefeitura, ABaseSendsAValidSignedBatch) {
 }
 
 // The query by RPS: the note under "ListaNfse" or under the root, stored in the note of its NFS-e
-// number or else of its RPS number; no note and no message gives only "X203".
+// number or else of its RPS number, the RPS identified right in "InfNfse" or, as ABase's schema
+// puts it, in the declaration's RPS; a note the list does not hold (or one without an RPS
+// identification) kept as a note of its own; no note and no message gives only "X203".
 TEST_F(MembrosCNaPrefeitura, ABaseReadsItsQueryByRps) {
   const MembroC& m = MembroCDe("ABase");
-  const std::string comp =
+  const std::string inicio =
       "<CompNfse><Nfse><InfNfse><Numero>501</Numero><CodigoVerificacao>CV-1</CodigoVerificacao>"
-      "<DataEmissao>2026-12-14T10:11:12</DataEmissao><IdentificacaoRps><Numero>44</Numero></IdentificacaoRps>"
-      "</InfNfse></Nfse></CompNfse>";
+      "<DataEmissao>2026-12-14T10:11:12</DataEmissao>";
+  const std::string comp =
+      inicio + "<IdentificacaoRps><Numero>44</Numero></IdentificacaoRps></InfNfse></Nfse></CompNfse>";
+  const std::string naDeclaracao =
+      inicio +
+      "<DeclaracaoPrestacaoServico><InfDeclaracaoPrestacaoServico><Rps><IdentificacaoRps><Numero>44</Numero>"
+      "<Serie>1</Serie><Tipo>1</Tipo></IdentificacaoRps><DataEmissao>2026-12-14</DataEmissao><Status>1</Status>"
+      "</Rps></InfDeclaracaoPrestacaoServico></DeclaracaoPrestacaoServico></InfNfse></Nfse></CompNfse>";
+  const std::string semRps = inicio + "</InfNfse></Nfse></CompNfse>";
   const struct {
     const char* nome;
     std::string resposta;
     Mensagens erros;
     std::string numero;
+    bool notaNaLista;  // the RPS's note in the component's list before the query
+    int notas;         // the notes of the list after it
   } casos[] = {
       {"under ListaNfse", "<ConsultarNfseRpsResposta><ListaNfse>" + comp + "</ListaNfse></ConsultarNfseRpsResposta>", {},
-       "501"},
-      {"under the root", "<ConsultarNfseRpsResposta>" + comp + "</ConsultarNfseRpsResposta>", {}, "501"},
+       "501", true, 1},
+      {"under the root", "<ConsultarNfseRpsResposta>" + comp + "</ConsultarNfseRpsResposta>", {}, "501", true, 1},
+      {"the RPS in the declaration",
+       "<ConsultarNfseRpsResposta><ListaNfse>" + naDeclaracao + "</ListaNfse></ConsultarNfseRpsResposta>", {}, "501",
+       true, 1},
+      {"the RPS in the declaration, the list empty",
+       "<ConsultarNfseRpsResposta><ListaNfse>" + naDeclaracao + "</ListaNfse></ConsultarNfseRpsResposta>", {}, "501",
+       false, 1},
+      {"no RPS identification, the list empty",
+       "<ConsultarNfseRpsResposta><ListaNfse>" + semRps + "</ListaNfse></ConsultarNfseRpsResposta>", {}, "501", false,
+       1},
       {"no note and no message", "<ConsultarNfseRpsResposta></ConsultarNfseRpsResposta>",
-       {{"X203", "Não foi retornado nenhuma NFSe."}}, ""},
+       {{"X203", "Não foi retornado nenhuma NFSe."}}, "", true, 1},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.nome);
     nfse.NotasFiscais().Clear();
     Preparar(m);
-    TNFSe& n = NovaNota("44");
-    (void)n;
+    if (c.notaNaLista) NovaNota("44");
     Oferecer(m, "ConsultarNFSeRps", c.resposta);
     nfse.ConsultarNFSePorRps("44", "1", "1");
     const TNFSeConsultaNFSeporRpsResponse& r = nfse.WebService().ConsultaNFSeporRps();
     EXPECT_EQ(ErrosDaResposta(r), c.erros);
     EXPECT_EQ(r.NumeroNota, c.numero);
+    ASSERT_EQ(nfse.NotasFiscais().Count(), c.notas);
     if (c.numero.empty()) continue;
     EXPECT_EQ(r.CodigoVerificacao, "CV-1");
-    ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
     EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find("<Numero>501</Numero>"), std::string::npos);
   }
 }

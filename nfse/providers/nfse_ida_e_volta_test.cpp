@@ -1,12 +1,13 @@
-// A note's text there and back through every ABRASF 2.0x city of the local homologation service:
-// the taker, the description, the address and the further information carry "&", "<", ">",
-// quotes, accents and a line break, the description is 2,000 characters long; the note is written
-// by the provider, sent to the row's city (which keeps the declaration as it came and returns it
-// inside the NFS-e), and the returned NFS-e read back. What comes back equals what went out, but
-// where the row's provider has a rule of its own, named in the table below.
+// A note's text there and back through every ABRASF 2.0x, ABRASF 1.00 and own-API city of the
+// local homologation service: the taker, the description, the address and the further information
+// carry "&", "<", ">", quotes, accents and a line break, the description is 2,000 characters long;
+// the note is written by the provider, sent to the row's city (which keeps the declaration as it
+// came and returns it inside the NFS-e), and the returned NFS-e read back. What comes back equals
+// what went out, but where the row's provider has a rule of its own, named in the table below.
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
@@ -17,7 +18,9 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
+#include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_api_propria_linhas_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -114,20 +117,49 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
       {"DataSmart 2.02",
        "the request carries OutrasInformacoes, which the ABRASF 2.02 model the city checks refuses"},
-      {"ABase 2.01", "the asynchronous batch's note is not found by the query that follows (not looked into)"},
-      {"Infisc 2.01", "the reply's NFS-e list is not found (not looked into)"},
-      {"Futurize 2.02", "the component finds no homologation address in this table (not looked into)"},
+      {"Futurize 2.02",
+       "the request breaks the ABRASF 2.02 schema the city checks: its writer writes Futurize's own service group (the "
+       "item code as cTribNac beside cNBS, no ItemListaServico), as its layout asks, and the shared data holds no "
+       "Futurize schema"},
       {"Sistemas4R 2.00",
        "its reader writes every \"&\" of the NFS-e as \"&amp;\" (the city is said to escape its texts twice) and "
        "its line break is the text \"&lt;br&gt;\": the texts come back escaped once more"},
+      // ABRASF 1.00 rows.
+      {"Thema 1.00",
+       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
+      {"Publica 1.00",
+       "Publica's schema wants the batch-situation query signed (Signature before Protocolo), where the component "
+       "writes none"},
+      {"ISSRio 1.00",
+       "Rio's line break is the break itself (its QuebradeLinha): the field writer turns the note's break into the "
+       "configured marker \"|\", which goes to the city and comes back; a raw break could not travel either, the "
+       "request's line feeds being stripped from the serialised text before it is sent"},
+      {"SilTecnologia 1.00",
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
+       "only \"id\""},
+      {"DSF 1.00",
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
+       "only \"id\""},
+      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
+      {"CIGA 1.00",
+       "its writer puts the version attribute on the batch, as its layout is described, which CIGA's schema does not "
+       "allow"},
+      {"geNFe 1.00",
+       "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
+       "has no Signature there"},
+      {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
+      // Own-API rows.
+      {"ISSDigital 1.00 API",
+       "its send answers the NFS-e's number and key without the document, and its city offers no query that returns "
+       "it (the batch query by the protocol asks the DPS key, X126)"},
   };
   return pendentes;
 }
 
 // The send the row's city takes: the synchronous batch, else the unit send, else the batch.
-TmodoEnvio ModoDaLinha(const LinhaCidadeAbrasf2& l) {
+TmodoEnvio ModoDaLinha(const std::vector<std::string>& AOperacoes) {
   const auto oferece = [&](const char* chave) {
-    for (const std::string& o : l.operacoes)
+    for (const std::string& o : AOperacoes)
       if (o == chave) return true;
     return false;
   };
@@ -136,17 +168,44 @@ TmodoEnvio ModoDaLinha(const LinhaCidadeAbrasf2& l) {
   return TmodoEnvio::meLoteAssincrono;
 }
 
-// The row's note sent and read back: empty when the city took it and the texts came back as the
-// row's rule says, else what differed.
-std::string IdaEVolta(const LinhaCidadeAbrasf2& l, const fs::path& APasta) {
-  PrefeituraDeTeste prefeitura;
-  CidadeAbrasf2Generica cidade(l, prefeitura, APasta / "registros");
-  fs::create_directories(APasta / "componente");
-  const fs::path tabela = APasta / "componente" / "municipios.ini";
-  std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
+// A row's city as the note's journey needs it: its part of the municipality table written to
+// `tabela`, the municipality, the send it takes, the web-service login it knows, what it found
+// wrong in the requests.
+struct CidadeDaViagem {
+  std::string nome;  // "<provider> <version>"
+  fs::path tabela;
+  int codigoIBGE = 0;
+  TmodoEnvio modo = TmodoEnvio::meLoteAssincrono;
+  std::string usuarioWeb, senhaWeb;
+  PrefeituraDeTeste* prefeitura = nullptr;  // none: the city refuses by its answers alone
+  // What the family's example note leaves out of the layout's full note (none: the full note).
+  std::function<void(TNFSe&)> ajustarNota = {};
+  // The issuer's keys the city gave it (empty: any the stand-ins take).
+  std::string chaveAcesso = {}, chaveAutoriz = {};
+  // The component set up for the city, saving under the folder given (none: a shop of the
+  // municipality on the table, signing with the test company's certificate).
+  std::function<void(TOrvoNFSeX&, const fs::path&)> prepararComponente = {};
+  // The family's full note (none: the ABRASF note).
+  void (*preencherNota)(TNFSe&) = nullptr;
+};
+
+// The ABRASF note of the table: the layout's full note without a replaced RPS or the 2.04 layout's
+// NBS code, the issuer's CNPJ in digits.
+void NotaAbrasf(TNFSe& n) {
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+}
+
+// The note sent to the city and read back: empty when the city took it and the texts came back as
+// the row's rule says, else what differed.
+std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
   const auto preparar = [&](TOrvoNFSeX& AComponente) {
-    PrepararComponenteMunicipal(AComponente, APasta / "componente", tabela, std::stoi(l.codigoIBGE), "123456",
-                                dfe::TOrvoTipoAmbiente::taHomologacao);
+    if (ACidade.prepararComponente) ACidade.prepararComponente(AComponente, APasta / "componente");
+    else
+      PrepararComponenteMunicipal(AComponente, APasta / "componente", ACidade.tabela, ACidade.codigoIBGE, "123456",
+                                  dfe::TOrvoTipoAmbiente::taHomologacao);
   };
   TOrvoNFSeX nfse;
   preparar(nfse);
@@ -155,35 +214,46 @@ std::string IdaEVolta(const LinhaCidadeAbrasf2& l, const fs::path& APasta) {
   // The city checks every request against the provider's published schema: the component's own
   // check (which wants the program folder's schema tree) is left to it.
   if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get())) provedor->ConfigSchemas().Validar = false;
-  nfse.Configuracoes().Geral().Emitente.WSUser = l.usuarioWeb;
-  nfse.Configuracoes().Geral().Emitente.WSSenha = l.senhaWeb;
+  nfse.Configuracoes().Geral().Emitente.WSUser = ACidade.usuarioWeb;
+  nfse.Configuracoes().Geral().Emitente.WSSenha = ACidade.senhaWeb;
   // The keys some providers ask of the issuer before sending (the stand-ins take any).
-  nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = "chave-de-acesso";
-  nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz = "chave-de-autorizacao";
+  nfse.Configuracoes().Geral().Emitente.WSChaveAcesso =
+      ACidade.chaveAcesso.empty() ? "chave-de-acesso" : ACidade.chaveAcesso;
+  nfse.Configuracoes().Geral().Emitente.WSChaveAutoriz =
+      ACidade.chaveAutoriz.empty() ? "chave-de-autorizacao" : ACidade.chaveAutoriz;
 
   const TextosDaNota vao = TextosQueVao();
   TNFSe& n = nfse.NotasFiscais().New()->NFSe();
-  PreencherNotaAbrasf2(n);
-  n.RpsSubstituido = TIdentificacaoRps{};
-  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  (ACidade.preencherNota ? ACidade.preencherNota : NotaAbrasf)(n);
   n.Tomador.RazaoSocial = vao.tomador;
   n.Servico.Discriminacao = vao.discriminacao;
   n.Tomador.Endereco.Endereco = vao.endereco;
   n.Tomador.Endereco.Complemento = vao.complemento;
   n.Tomador.Endereco.Bairro = vao.bairro;
   n.OutrasInformacoes = vao.outras;
+  if (ACidade.ajustarNota) ACidade.ajustarNota(n);
 
-  const TmodoEnvio modo = ModoDaLinha(l);
-  nfse.Emitir("1", modo, false);
+  nfse.Emitir("1", ACidade.modo, false);
   std::string falhas;
   const Mensagens erros = ErrosDe(nfse.WebService().Emite());
   for (const auto& [codigo, texto] : erros) falhas += "send: " + codigo + " " + texto + "\n";
-  for (const std::string& f : prefeitura.Findings()) falhas += "city: " + f + "\n";
+  if (ACidade.prefeitura)
+    for (const std::string& f : ACidade.prefeitura->Findings()) falhas += "city: " + f + "\n";
   if (!falhas.empty()) return falhas;
-  if (modo == TmodoEnvio::meLoteAssincrono) {
+  const std::string protocolo = nfse.WebService().Emite().Protocolo;
+  const bool semNfse = nfse.NotasFiscais().Count() == 0 || nfse.NotasFiscais().Items(0)->XmlNfse().empty();
+  if (ACidade.modo == TmodoEnvio::meLoteAssincrono || (semNfse && !protocolo.empty())) {
+    // A send that gives back a receipt alone: its batch queried by the protocol, then the NFS-e by
+    // the RPS, as a shop does.
+    const TIdentificacaoRps rps = n.IdentificacaoRps;
+    if (ACidade.modo != TmodoEnvio::meLoteAssincrono) {
+      nfse.ConsultarLoteRps(protocolo);
+      for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().ConsultaLoteRps()))
+        falhas += "batch query: " + codigo + " " + texto + "\n";
+      if (!falhas.empty()) return falhas;
+    }
     nfse.NotasFiscais().Clear();
-    nfse.ConsultarNFSePorRps("42", "B", "1");
+    nfse.ConsultarNFSePorRps(rps.Numero, rps.Serie, "1");
     for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().ConsultaNFSeporRps()))
       falhas += "query: " + codigo + " " + texto + "\n";
     if (!falhas.empty()) return falhas;
@@ -201,7 +271,7 @@ std::string IdaEVolta(const LinhaCidadeAbrasf2& l, const fs::path& APasta) {
   if (nfse.NotasFiscais().Items(0)->XmlRps.find("OutrasInformacoes>") == std::string::npos &&
       xml.find("OutrasInformacoes>") == std::string::npos)
     esperado.outras.clear();
-  const auto regra = RegrasDosProvedores().find(std::string(l.provedor) + " " + l.versao);
+  const auto regra = RegrasDosProvedores().find(ACidade.nome);
   if (regra != RegrasDosProvedores().end()) esperado = regra->second(esperado);
   const TextosDaNota voltou = TextosDe(leitura.NotasFiscais().Items(0)->NFSe());
   if (voltou == esperado) return {};
@@ -210,20 +280,112 @@ std::string IdaEVolta(const LinhaCidadeAbrasf2& l, const fs::path& APasta) {
   return o.str();
 }
 
+// One row's journey judged: a pending row prints what happened beside its reason, any other fails
+// the test unless its texts came back; true when they did.
+bool JulgarLinha(const std::string& ANome, const std::string& AFalha) {
+  if (const auto pendente = LinhasPendentes().find(ANome); pendente != LinhasPendentes().end()) {
+    std::cout << "[ pending  ] " << ANome << ": " << pendente->second << "\n"
+              << (AFalha.empty() ? std::string("             (it came through this time)\n")
+                                 : "             " + AFalha.substr(0, AFalha.find('\n')) + "\n");
+    return false;
+  }
+  if (AFalha.empty()) return true;
+  ADD_FAILURE() << ANome << ":\n" << AFalha;
+  return false;
+}
+
 TEST(IdaEVoltaDosTextos, EveryAbrasf2CityGivesBackWhatWent) {
   int iguais = 0;
   for (const LinhaCidadeAbrasf2& l : LinhasCidadesAbrasf2()) {
     orvo::testing::TempDir pasta;
-    const std::string nome = std::string(l.provedor) + " " + l.versao;
-    const std::string falha = IdaEVolta(l, pasta.path());
-    if (const auto pendente = LinhasPendentes().find(nome); pendente != LinhasPendentes().end()) {
-      std::cout << "[ pending  ] " << nome << ": " << pendente->second << "\n"
-                << (falha.empty() ? std::string("             (it came through this time)\n")
-                                  : "             " + falha.substr(0, falha.find('\n')) + "\n");
-      continue;
-    }
-    if (falha.empty()) ++iguais;
-    else ADD_FAILURE() << nome << ":\n" << falha;
+    PrefeituraDeTeste prefeitura;
+    CidadeAbrasf2Generica cidade(l, prefeitura, pasta.path() / "registros");
+    fs::create_directories(pasta.path() / "componente");
+    const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
+    const CidadeDaViagem viagem{std::string(l.provedor) + " " + l.versao, tabela, std::stoi(l.codigoIBGE),
+                                ModoDaLinha(l.operacoes), l.usuarioWeb, l.senhaWeb, &prefeitura};
+    iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
+  }
+  std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
+}
+
+// The value of the row's example form key ("[ide]UsuarioWeb"); empty when the form keeps the
+// layout's.
+std::string DoFormulario(const LinhaCidadeAbrasf1& ALinha, const std::string& AChave) {
+  for (const auto& [chave, valor] : ALinha.formulario)
+    if (chave == AChave) return valor;
+  return {};
+}
+
+// The ABRASF 1.00 example note (the layout's form the cities' examples start from): no intermediary,
+// construction work or discounts; the net value given, as the members that require it take it.
+void NotaDoExemploAbrasf1(TNFSe& n) {
+  n.Intermediario = {};
+  n.ConstrucaoCivil = {};
+  n.Servico.Valores.DescontoCondicionado = 0;
+  n.Servico.Valores.DescontoIncondicionado = 0;
+  n.Servico.Valores.ValorLiquidoNfse = 1000;
+}
+
+TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
+  int iguais = 0;
+  for (const LinhaCidadeAbrasf1& l : LinhasCidadeAbrasf1()) {
+    orvo::testing::TempDir pasta;
+    // Every row's city in one municipality: the component reads only the table the city writes.
+    CidadeAbrasf1Generica cidade(l, "3516200", "Franca/SP", pasta.path() / "registros");
+    fs::create_directories(pasta.path() / "componente");
+    const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << cidade.TabelaDeMunicipios();
+    std::vector<std::string> operacoes;
+    for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
+      if (!l.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);
+    if (l.perfil.envioUnitario) operacoes.push_back("GerarNFSe");
+    const CidadeDaViagem viagem{l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao),
+                                tabela,
+                                3516200,
+                                ModoDaLinha(operacoes),
+                                DoFormulario(l, "[ide]UsuarioWeb"),
+                                DoFormulario(l, "[ide]SenhaWeb"),
+                                &cidade.Prefeitura(),
+                                NotaDoExemploAbrasf1};
+    iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
+  }
+  std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
+}
+
+TEST(IdaEVoltaDosTextos, EveryOwnApiCityGivesBackWhatWent) {
+  int iguais = 0;
+  for (const LinhaCidadeApiPropria& l : LinhasCidadesApiPropria()) {
+    orvo::testing::TempDir pasta;
+    CidadeApiPropria cidade(l, pasta.path() / "registros");
+    fs::create_directories(pasta.path() / "componente");
+    const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
+    const int municipio = std::stoi(l.codigoIBGE);
+    CidadeDaViagem viagem{l.secao + " " + VersaoNFSeParaStr(l.versao) + " API",
+                          tabela,
+                          municipio,
+                          TmodoEnvio::meAutomatico,
+                          l.usuarioWeb,
+                          l.senhaWeb};
+    viagem.chaveAcesso = l.chaveAcesso;
+    viagem.chaveAutoriz = l.chaveAutoriz;
+    viagem.prepararComponente = [&](TOrvoNFSeX& AComponente, const fs::path& APasta) {
+      PrepararComponenteMunicipal(AComponente, APasta, tabela, municipio, "12345", dfe::TOrvoTipoAmbiente::taHomologacao);
+      AComponente.Configuracoes().Geral().Emitente.WSFraseSecr = l.fraseSecr;
+    };
+    // The national DPS of the cities' examples: the test company's DPS of São Paulo moved to the
+    // row's municipality (the issuer, the taker and the place of the service there).
+    viagem.preencherNota = PreencherNota;
+    viagem.ajustarNota = [&l](TNFSe& n) {
+      for (std::string* codigo : {&n.Prestador.Endereco.CodigoMunicipio, &n.Tomador.Endereco.CodigoMunicipio,
+                                  &n.Intermediario.Endereco.CodigoMunicipio, &n.Servico.CodigoMunicipio})
+        *codigo = l.codigoIBGE;
+      n.Prestador.Endereco.xMunicipio = l.nome;
+      n.Prestador.Endereco.UF = l.uf;
+    };
+    iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
   }
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
 }

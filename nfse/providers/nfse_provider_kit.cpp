@@ -8,6 +8,10 @@
 #include <cstdint>
 #include <cstring>
 
+#if defined(__x86_64__)
+#include <emmintrin.h>
+#endif
+
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_base.h"
 #include "foundation/util_strings.h"
@@ -91,18 +95,69 @@ constexpr TEscritaDoByte kEscritaDoByte = [] {
 
 // Appends the UTF-8 text with the five markup characters as references. A signed batch runs to
 // hundreds of kilobytes with a reference every few bytes (each tag has two): the room is counted
-// first, then every byte's writing is copied whole (eight bytes, the room past the end made
-// for the last one) and the end moved by its length, with no branch on what the byte is.
+// first, then the text is taken sixteen bytes at a time. Each block is copied whole and the end
+// moved up to its first markup character, whose reference is copied whole (eight bytes) and the
+// end moved by its length; the next block starts right after it. A plain run costs one step per
+// sixteen bytes and each reference one step, with the room past the end made for the last copies.
+// The last bytes short of a block are written one by one the same way.
 void AnexarEscapadoUtf8(std::string& ADestino, std::string_view ATexto) {
-  // Counted by comparisons, which the compiler does sixteen bytes at a time.
+  const char* p = ATexto.data();
+  const char* const fim = p + ATexto.size();
+  // The room: each byte, and what its reference adds (the bytes past the last block one by one).
   size_t tamanho = ATexto.size();
-  for (const char c : ATexto)
-    tamanho += static_cast<size_t>((c == '&') * 4 + (c == '<') * 3 + (c == '>') * 3 + (c == '"') * 5 + (c == '\'') * 4);
+  const char* contado = p;
+#if defined(__x86_64__)
+  const __m128i eComercial = _mm_set1_epi8('&');
+  const __m128i menor = _mm_set1_epi8('<');
+  const __m128i maior = _mm_set1_epi8('>');
+  const __m128i aspas = _mm_set1_epi8('"');
+  const __m128i apostrofo = _mm_set1_epi8('\'');
+  {
+    // What each byte of a block adds, summed across the block.
+    const __m128i quatro = _mm_set1_epi8(4), tres = _mm_set1_epi8(3), cinco = _mm_set1_epi8(5);
+    __m128i soma = _mm_setzero_si128();
+    for (; fim - contado >= 16; contado += 16) {
+      const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(contado));
+      const __m128i acrescimo = _mm_or_si128(
+          _mm_or_si128(
+              _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(bloco, eComercial), _mm_cmpeq_epi8(bloco, apostrofo)), quatro),
+              _mm_and_si128(_mm_or_si128(_mm_cmpeq_epi8(bloco, menor), _mm_cmpeq_epi8(bloco, maior)), tres)),
+          _mm_and_si128(_mm_cmpeq_epi8(bloco, aspas), cinco));
+      soma = _mm_add_epi64(soma, _mm_sad_epu8(acrescimo, _mm_setzero_si128()));
+    }
+    tamanho += static_cast<size_t>(_mm_cvtsi128_si64(soma)) +
+               static_cast<size_t>(_mm_cvtsi128_si64(_mm_unpackhi_epi64(soma, soma)));
+  }
+#endif
+  for (; contado < fim; ++contado) tamanho += kEscritaDoByte.tamanho[static_cast<unsigned char>(*contado)] - 1u;
+  constexpr size_t kFolga = 16;
   const size_t inicio = ADestino.size();
-  ADestino.resize(inicio + tamanho + 8);
+  ADestino.resize(inicio + tamanho + kFolga);
   char* saida = ADestino.data() + inicio;
-  for (const char c : ATexto) {
-    const unsigned char b = static_cast<unsigned char>(c);
+#if defined(__x86_64__)
+  while (fim - p >= 16) {
+    const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const __m128i marcas = _mm_or_si128(
+        _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bloco, eComercial), _mm_cmpeq_epi8(bloco, menor)),
+                     _mm_or_si128(_mm_cmpeq_epi8(bloco, maior), _mm_cmpeq_epi8(bloco, aspas))),
+        _mm_cmpeq_epi8(bloco, apostrofo));
+    const unsigned mascara = static_cast<unsigned>(_mm_movemask_epi8(marcas));
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(saida), bloco);
+    if (mascara == 0) {
+      p += 16;
+      saida += 16;
+      continue;
+    }
+    const unsigned antes = static_cast<unsigned>(std::countr_zero(mascara));
+    saida += antes;
+    const unsigned char b = static_cast<unsigned char>(p[antes]);
+    std::memcpy(saida, &kEscritaDoByte.texto[b], 8);
+    saida += kEscritaDoByte.tamanho[b];
+    p += antes + 1;
+  }
+#endif
+  for (; p < fim; ++p) {
+    const unsigned char b = static_cast<unsigned char>(*p);
     std::memcpy(saida, &kEscritaDoByte.texto[b], 8);
     saida += kEscritaDoByte.tamanho[b];
   }

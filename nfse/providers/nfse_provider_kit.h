@@ -584,6 +584,12 @@ struct TLinhaDeProvedor {
   std::span<const TAjustePedido> AjustesPedido = {};
 };
 
+// A row's CriarCliente for a city whose client is a class of its own: TCliente over "text/xml".
+template <class TCliente, class TFamilia>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
+}
+
 // The writer TEscritor with the options of a row.
 template <class TEscritor>
 class TEscritorDaLinha final : public TEscritor {

@@ -328,6 +328,28 @@ TEST(EmpacotamentoDaMensagem, EscapedAndCData) {
   EXPECT_EQ(EnvolverMensagemEmCDATA("<a>]]></a>"), "<![CDATA[<a>]]]]><![CDATA[></a>]]>");
 }
 
+// The text is escaped sixteen bytes at a time: a markup character at every place of a block and
+// across the blocks' edges, two in a row, a block of them only, plain runs of every length around
+// them and UTF-8 letters beside them come out as the general translation writes them.
+TEST(EmpacotamentoDaMensagem, EscapedWhereverTheMarkupFalls) {
+  const std::string plano = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  for (const char marca : std::string_view("&<>\"'")) {
+    for (size_t tamanho = 1; tamanho <= 40; ++tamanho) {
+      for (size_t lugar = 0; lugar < tamanho; ++lugar) {
+        std::string texto = plano.substr(0, tamanho);
+        texto[lugar] = marca;
+        ASSERT_EQ(EscaparMensagem(texto), orvo::foundation::TraduzirEntidadesXml(texto)) << texto;
+        if (lugar + 1 < tamanho) texto[lugar + 1] = marca;
+        ASSERT_EQ(EscaparMensagem(texto), orvo::foundation::TraduzirEntidadesXml(texto)) << texto;
+      }
+    }
+  }
+  for (std::string_view texto : std::initializer_list<std::string_view>{
+           "<<<<<<<<<<<<<<<<", "&&&&&&&&&&&&&&&&&", "<ns4:Valor>1.00</ns4:Valor><ns4:Aliquota>0.05</ns4:Aliquota>",
+           "<a>Descrição do serviço prestado ção</a>", "\"'\"'\"'\"'\"'\"'\"'\"'\"'"})
+    EXPECT_EQ(EscaparMensagem(texto), orvo::foundation::TraduzirEntidadesXml(texto)) << texto;
+}
+
 // The header child is written also for an empty header; a row without one writes none.
 TEST(EmpacotamentoDaMensagem, TheHeaderChildEvenWhenEmpty) {
   const TOperacaoCliente comCabecalho{TMetodo::tmConsultarLote, "ns1:Op", TLocalNameSpace::Elemento, "", "arg0",

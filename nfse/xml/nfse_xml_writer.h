@@ -125,6 +125,9 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   // One "documentos" element per reimbursement document (an alert beyond 1000).
   virtual std::vector<TNode> GravarDocumentos();
   virtual TNode GravarGIBSCBS(const TgIBSCBS& gIBSCBS);
+  // The NFS-e side tax-reform group, always named "IBSCBS" (public: a layout's field list may
+  // place it).
+  TNode GravarIBSCBSNfse();
 
  protected:
   // The items folded into the description and the values (see the source).
@@ -142,8 +145,6 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   // "TabServicos.txt" with TabServicosExt; empty when absent.
   std::string BuscarDescricaoServico(std::string_view ACodigo);
 
-  // The NFS-e side tax-reform group, always named "IBSCBS".
-  TNode GravarIBSCBSNfse();
   TNode GravarGRefNFSe(const TgRefNFSeCollection& gRefNFSe);
   TNode GravarEnderecoDest(const Tender& Ender);
   TNode GravarImovel(const TDadosimovel& Imovel);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "foundation/net/mail.h"
@@ -47,6 +48,7 @@ const char* kCidadesComponente =
     "[3304904]\nProvedor=WebISSv2\nNome=Sao Goncalo\nUF=RJ\n"
     "[4300021]\nProvedor=4R\nNome=Cidade 4R\nUF=RS\n"
     "[4300022]\nProvedor=SystemPro\nNome=Cidade SystemPro\nUF=RS\n"
+    "[4300023]\nProvedor=ABRASFv1\nNome=Cidade ABRASF 1\nUF=RS\n"
     "[4314100]\nProvedor=Infisc-v11\nNome=Passo Fundo\nUF=RS\n"
     "[3111200]\nProvedor=Abacov2\nNome=Campo Belo\nUF=MG\nNomeURL_H=campobelo-h\nNomeURL_P=campobelo\n"
     "LinkURL_H=https://h.campobelo.mg.gov.br\nLinkURL_P=https://nfse.campobelo.mg.gov.br\n";
@@ -792,6 +794,41 @@ TEST_F(ComponenteServicos, AHandledRefusedCancellationIsNoSuccess) {
     EXPECT_FALSE(resultado);
     EXPECT_EQ(sefaz.Requests().size(), 1u);
   }
+}
+
+// The generic providers get no message for the queries, the cancellation or the substitution: a
+// provider file that carries those services' templates still sends nothing there, and each is
+// refused as not offered (the group tags around an empty body would reach the city as a request
+// it refuses; a substitution without its cancellation would issue a second note).
+TEST_F(ComponenteServicos, TheGenericProvidersQueriesCancellationAndSubstitutionAreNotOffered) {
+  SemValidar();
+  Respostas({CancelamentoComponente()});
+  struct Caso {
+    const char* funcionalidade;
+    std::function<bool()> operacao;
+  };
+  const std::vector<Caso> casos = {
+      {"Consultar Situação do Lote", [&] { return nfse.ConsultarSituacao("55", "7"); }},
+      {"Consultar Lote", [&] { return nfse.ConsultarLoteRps("7", "55"); }},
+      {"Consultar NFSe por RPS", [&] { return nfse.ConsultarNFSeporRps("101", "A1", "1"); }},
+      {"Consultar NFSe", [&] { return nfse.ConsultarNFSe(0, 0, "15"); }},
+      {"Cancelar NFSe", [&] { return nfse.CancelarNFSe("2", "15", "Erro na emissao"); }},
+      {"Substituir NFSe", [&] { return nfse.SubstituirNFSe("2", "15", "Valor errado"); }},
+  };
+  for (const auto& [municipio, nome, versao] :
+       {std::tuple{4300023, "ABRASFv1", "1.00"}, std::tuple{4106902, "ABRASFv2", "2.00"}}) {
+    nfse.NotasFiscais().Clear();
+    provedor.VersaoXML = versao;
+    Cidade(municipio, nome);
+    Notas(1);
+    for (const Caso& c : casos) {
+      SCOPED_TRACE(std::string(nome) + ": " + c.funcionalidade);
+      EXPECT_EQ(Rodar(c.operacao), std::string("A funcionalidade [") + c.funcionalidade +
+                                       "] não foi disponibilizada pelo provedor: " + nome);
+      EXPECT_EQ(nfse.Status(), stNFSeIdle);
+    }
+  }
+  EXPECT_EQ(Operacoes(), std::vector<std::string>{});
 }
 
 // ---- Link and e-mail ------------------------------------------------------------------------------

@@ -84,6 +84,9 @@ struct ArqProvCaso {
   std::set<std::string> servicos;
   bool acoes_das_fontes;
   bool enderecos_por_servico = false;
+  // The provider's schema file the file's schema name stands for, where the two differ (the
+  // component builds the message namespace from the name).
+  const char* esquema_publicado = nullptr;
 };
 
 const std::set<std::string> kArqProvAbrasf1 = {"Recepcionar", "ConsSit", "ConsLote", "ConsNFSeRps", "ConsNFSe",
@@ -112,10 +115,12 @@ std::vector<ArqProvCaso> ArqProvCasos() {
   std::set<std::string> elotech = kArqProvAbrasf2;
   elotech.erase("Gerar");
   return {
-      {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", kArqProvAbrasf1, true},
-      {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.04", "1.1", kArqProvAbrasf2, true},
+      // The component builds, for the generic providers, the batch send only (a substitution carries a
+      // cancellation, which they have not): their files offer nothing else.
+      {"ABRASFv1", kArqProvMunicipioAbrasfV1, "abrasf-1.00", "1.1", {"Recepcionar"}, true},
+      {"ABRASFv2", kArqProvMunicipioAbrasfV2, "abrasf-2.03", "1.1", {"Recepcionar"}, true},
       {"Bethav2", 1200203, "Betha", "1.1", kArqProvAbrasf2, false},     // Cruzeiro do Sul/AC
-      {"Fiorilli", 1100023, "Fiorilli", "1.1", kArqProvAbrasf2, true},  // Ariquemes/RO
+      {"Fiorilli", 1100023, "Fiorilli", "1.1", kArqProvAbrasf2, true, false, "nfse_v201.xsd"},  // Ariquemes/RO
       {"Ginfes", 1500800, "Ginfes", "1.1", kArqProvAbrasf1, false},     // Ananindeua/PA
       {"Pronim", 3131703, "Pronim", "1.2", kArqProvAbrasf1, true},      // Itabira/MG
       {"WebISS", 2904605, "WebISS", "1.2", kArqProvAbrasf1, true},      // Brumado/BA
@@ -241,7 +246,9 @@ TEST_F(ArquivosDeProvedor, EachShippedFileLoadsForAMunicipalityOfItsProvider) {
     EXPECT_EQ(TextoParaVersaoNFSe(ok, g.ConfigXML.VersaoXML), linha.versao) << g.ConfigXML.VersaoXML;
     EXPECT_TRUE(g.ConfigXML.VersaoXML == "1.00" || g.ConfigXML.VersaoXML == "2.00") << g.ConfigXML.VersaoXML;
     EXPECT_EQ(g.ConfigXML.Layout, linha.layout == loABRASFv1 ? "ABRASFv1" : "ABRASFv2");
-    EXPECT_FALSE(g.ConfigXML.VersaoDados.empty());
+    // The ABRASF 1.00 model's batch carries no version attribute, which the component writes
+    // whenever VersaoDados is set: the generic file leaves it empty.
+    EXPECT_EQ(g.ConfigXML.VersaoDados.empty(), std::string(c.arquivo) == "ABRASFv1") << g.ConfigXML.VersaoDados;
     EXPECT_FALSE(g.ConfigXML.NameSpace.empty());
     EXPECT_FALSE(g.ConfigNameSpace.Producao.empty());
     EXPECT_FALSE(g.ConfigNameSpace.Homologacao.empty());
@@ -378,7 +385,8 @@ TEST_F(ArquivosDeProvedor, SchemasAndActionsComeFromThePublishedSources) {
     for (const ArqProvServico& s : kArqProvServicos) nomes.push_back(e.*(s.esquema));
     for (const std::string& nome : nomes) {
       if (nome.empty()) continue;
-      EXPECT_TRUE(fs::is_regular_file(dados / "schemas" / "nfse-providers" / c.pasta_esquemas / nome)) << nome;
+      const std::string guardado = c.esquema_publicado != nullptr && nome == "nfse.xsd" ? c.esquema_publicado : nome;
+      EXPECT_TRUE(fs::is_regular_file(dados / "schemas" / "nfse-providers" / c.pasta_esquemas / guardado)) << nome;
     }
     if (std::string(c.arquivo) == "ABRASFv1") continue;
     for (const ArqProvServico& s : kArqProvServicos) {

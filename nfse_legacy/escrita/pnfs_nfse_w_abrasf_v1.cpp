@@ -4,6 +4,7 @@
 
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 #include "platform/rtl/variant.h"
@@ -44,6 +45,10 @@ std::string AbrasfV1TrocarTodos(std::string texto, std::string_view de, std::str
 bool AbrasfV1ValoresEstritos(TnfseProvedor p) {
   return AbrasfV1ProvedorEm(p, {proISSNet, proGINFES, proRecife, proThema, proPronim, proNFSeBrasil, proDSFSJC});
 }
+
+// The providers whose schema takes the conditional discount before the unconditional one (Betha
+// 1.00's types end the amounts with ValorIssRetido, DescontoCondicionado, DescontoIncondicionado).
+constexpr TConjuntoProvedores kAbrasfV1DescontoCondicionadoPrimeiro{proBetha};
 
 // The municipality whose service description is written without the text cleaning.
 constexpr std::string_view kAbrasfV1MunicipioSemLimpeza = "3304557";
@@ -243,10 +248,14 @@ void TNFSeW_ABRASFv1::GerarValores() {
     Gerador.wCampo(tcDe2, "#22", "ValorIssRetido", 1, 15, 0, AbrasfV1Valor(v.ValorIssRetido), "Valor Retenção ISS");
   }
   const int16_t occDescontos = Provedor == proNFSeBrasil ? 1 : 0;
+  const auto condicionado = [&] {
+    Gerador.wCampo(tcDe2, "#28", "DescontoCondicionado", 1, 15, occDescontos, AbrasfV1Valor(v.DescontoCondicionado),
+                   "Valor Desconto Condicionado");
+  };
+  if (kAbrasfV1DescontoCondicionadoPrimeiro.Contem(Provedor)) condicionado();
   Gerador.wCampo(tcDe2, "#27", "DescontoIncondicionado", 1, 15, occDescontos, AbrasfV1Valor(v.DescontoIncondicionado),
                  "Valor Desconto Incondicionado");
-  Gerador.wCampo(tcDe2, "#28", "DescontoCondicionado", 1, 15, occDescontos, AbrasfV1Valor(v.DescontoCondicionado),
-                 "Valor Desconto Condicionado");
+  if (!kAbrasfV1DescontoCondicionadoPrimeiro.Contem(Provedor)) condicionado();
   Gerador.wGrupo("/Valores");
 }
 

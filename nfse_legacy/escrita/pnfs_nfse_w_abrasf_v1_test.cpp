@@ -84,10 +84,13 @@ TEST(TNFSeW_ABRASFv1, BethaRootWithoutNamespaceAndCashPayment) {
   EXPECT_TRUE(AbrasfV1Contem(xml, "<CondicaoPagamento><Condicao>A_VISTA</Condicao></CondicaoPagamento></InfRps>"));
   EXPECT_TRUE(AbrasfV1Contem(xml, "<Status>1</Status><OutrasInformacoes>Obs</OutrasInformacoes>"));
   EXPECT_TRUE(AbrasfV1Contem(xml, "<InscricaoMunicipal>5566</InscricaoMunicipal><InscricaoEstadual>778899"));
-  // The withheld ISS moves after the net value.
+  // The withheld ISS moves after the net value; the discounts follow, the conditional one first, as
+  // Betha's types order them.
   e.nota.Servico.Valores.ValorIssRetido = 7;
   EXPECT_TRUE(AbrasfV1Contem(e.Gerar(),
-                             "<ValorLiquidoNfse>926.49</ValorLiquidoNfse><ValorIssRetido>7.00</ValorIssRetido>"));
+                             "<ValorLiquidoNfse>926.49</ValorLiquidoNfse><ValorIssRetido>7.00</ValorIssRetido>"
+                             "<DescontoCondicionado>1.00</DescontoCondicionado>"
+                             "<DescontoIncondicionado>2.00</DescontoIncondicionado></Valores>"));
 }
 
 TEST(TNFSeW_ABRASFv1, BethaInstalmentsAndPublicaInstalments) {

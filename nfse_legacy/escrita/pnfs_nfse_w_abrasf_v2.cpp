@@ -33,10 +33,14 @@ std::string AbrasfV2TrocarTodos(std::string texto, std::string_view de, std::str
   return texto;
 }
 
-// A competence text the provider takes as a date, in the program's date format (dd/mm/yyyy);
-// rtl::EConvertError naming the text when it is none.
+// A competence text the provider takes as a date, in the program's date format (dd/mm/yyyy). A text
+// that is none is the caller's error: rtl::EConvertError naming the field and the text, in the
+// component's language (the run time's own message would name neither the field nor the format).
 TDateTime AbrasfV2CompetenciaComoData(const std::string& texto) {
-  return rtl::StrToDateTime(texto, rtl::BrazilianFormatSettings());
+  TDateTime data = 0;
+  if (!rtl::TryStrToDateTime(texto, data, rtl::BrazilianFormatSettings()))
+    throw rtl::EConvertError("Competência inválida: '" + texto + "' não é uma data no formato dd/mm/aaaa");
+  return data;
 }
 
 // The RPS number as a whole number; a text that is not one counts as 1.
@@ -825,7 +829,8 @@ void TNFSeW_ABRASFv2::GerarListaItensServico() {
     const TItemServicoCollectionItem& item = *s.ItemServico.GetItem(i);
     Gerador.wGrupo("ItemServico");
     Gerador.wCampo(tcStr, "", "ItemListaServico", 1, 6, 1, item.ItemListaServico, "");
-    Gerador.wCampo(tcStr, "", "CodigoCnae", 1, 7, 0, s.CodigoCnae, "");
+    // The item's CNAE is a number of seven digits, as the service's: "6201-5/01" goes as 6201501.
+    Gerador.wCampo(tcStr, "", "CodigoCnae", 1, 7, 0, AbrasfV2Digitos(s.CodigoCnae), "");
     Gerador.wCampo(tcStr, "", "Descricao", 1, 20, 0, item.Descricao, "");
     Gerador.wCampo(tcStr, "", "Tributavel", 1, 1, 0, SimNaoNFSeParaTexto(item.Tributavel), "");
     Gerador.wCampo(tcDe2, "", "Quantidade", 0, 17, 0, AbrasfV2Valor(item.Quantidade), "");

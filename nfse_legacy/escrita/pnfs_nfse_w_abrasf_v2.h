@@ -41,12 +41,14 @@ inline constexpr TConjuntoProvedores kIdRpsMaiusculoNumero = {proGovDigital, pro
 inline constexpr TConjuntoProvedores kIdVazio = {proVirtual, proPronimv2, proSigep};
 // InfID.ID: "rps" + number.
 inline constexpr TConjuntoProvedores kIdRpsNumero = {proBethav2, proSIAPNet, proMegaSoft};
-// The declaration carries Identificador = InfID.ID.
+// The declaration carries Identificador = InfID.ID. The generic ABRASF 2.0x provider is one: its RPS
+// signature references the declaration, and without an identifier the reference would be the whole
+// document, which no longer holds once the RPS joins its batch.
 inline constexpr TConjuntoProvedores kDeclaracaoComId = {
     proWebISSv2, proDigifred, proISSe, proGovDigital, proFiorilli, proCoplan, proPVH, proVitoria, proMitra,
     proSisPMJP, proSystemPro, proEReceita, proNEAInformatica, proNotaInteligente, proABase, proBethav2,
     proActconv204, proSIAPNet, proBelford, proISSJoinville, proDesenvolve, proMegaSoft, proModernizacaoPublica,
-    proSiapSistemas, proAbacov2};
+    proSiapSistemas, proAbacov2, proABRASFv2};
 // The declaration carries Identificador = "Declaracao_" + the provider's CNPJ digits.
 inline constexpr TConjuntoProvedores kDeclaracaoComIdCnpj = {proSaatri, proSiam};
 // The declaration carries Identificador = "declaracao_" + InfID.ID.
@@ -63,7 +65,8 @@ inline constexpr TConjuntoProvedores kRpsInternoSemAtributo = {
     proSiapSistemas, proAbacov2};
 // The inner "Rps" carries Identificador = InfID.ID.
 inline constexpr TConjuntoProvedores kRpsInternoComId = {proSaatri, proSiam};
-// DataEmissao written as a date.
+// DataEmissao written as a date. The generic ABRASF 2.0x provider is one: every ABRASF 2.0x schema
+// types the RPS issue date as a date, and a city of the generic model refuses a date-time there.
 inline constexpr TConjuntoProvedores kDataEmissaoData = {
     proWebISSv2, proSaatri, proISSDigital, proISSe, proGovDigital, proFiorilli, proCoplan, proProdata, proAgili,
     proVirtual, proPVH, proVitoria, proMitra, proActcon, proSisPMJP, proSystemPro, proEReceita, proNEAInformatica,
@@ -71,7 +74,7 @@ inline constexpr TConjuntoProvedores kDataEmissaoData = {
     proSmarAPDABRASF, proActconv201, proActconv204, proSH3, proSIAPNet, proBelford, proISSJoinville, proAsten,
     proELv2, proTiplanv2, proGiss, proDeISS, proTcheInfov2, proDataSmart, proDesenvolve, proRLZ, proSigCorp,
     proElotech, proiiBrasilv2, proSimplISSv2, proModernizacaoPublica, proFuturize, proAEG, proSiapSistemas, proAdm,
-    proSmarAPDv23, proAbacov2};
+    proSmarAPDv23, proAbacov2, proABRASFv2};
 
 // ---- Competence ------------------------------------------------------------------------------
 // Competencia as a date (the text converted), required.

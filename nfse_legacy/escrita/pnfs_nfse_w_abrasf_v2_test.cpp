@@ -5,6 +5,7 @@
 
 #include <set>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfse_legacy/codes/pnfs_provedores.h"
@@ -179,7 +180,9 @@ TEST(TNFSeW_ABRASFv2, DeclarationAndInnerRpsOpenings) {
       {proTiplanv2, "<Rps><InfDeclaracaoPrestacaoServico " + ns + " Id=\"123A1\"><Rps>"},
       {proSmarAPDABRASF, "<InfDeclaracaoPrestacaoServico Id=\"declaracao_123A1\"><Rps Id=\"rps123A1\">"},
       {proSigCorp, "<InfDeclaracaoPrestacaoServico Id=\"dec123A1\"><Rps Id=\"rps123A1\">"},
-      {proABRASFv2, "<InfDeclaracaoPrestacaoServico><Rps Id=\"rps123A1\">"},
+      {proGiss, "<InfDeclaracaoPrestacaoServico><Rps Id=\"rps123A1\">"},
+      // The generic model's RPS signature references the declaration by its identifier.
+      {proABRASFv2, "<InfDeclaracaoPrestacaoServico Id=\"123A1\"><Rps Id=\"rps123A1\">"},
       {proSiapSistemas, "<InfDeclaracaoPrestacaoServico Id=\"123A1\"><Id>123A1</Id><Rps>"},
   };
   for (const Caso& c : casos) {
@@ -228,14 +231,20 @@ TEST(TNFSeW_ABRASFv2, CompetenceByProvider) {
     SCOPED_TRACE(c.provedor);
     EXPECT_TRUE(AbrasfV2Contem(e.Gerar(), c.esperado));
   }
-  // A competence the provider takes as a date and that is none stops the writing, naming it.
-  TEscritaAbrasfV2 e(proGiss);
-  e.nota.Competencia = "2023-09";
-  try {
-    e.facade.GerarXml();
-    ADD_FAILURE() << "no exception";
-  } catch (const rtl::EConvertError& erro) {
-    EXPECT_TRUE(AbrasfV2Contem(erro.what(), "'2023-09'"));
+  // A competence the provider takes as a date and that is none (not in the program's date format, or
+  // no day of the calendar) stops the writing with an error naming the field, its text and the format.
+  for (const auto& [provedor, competencia] : {std::pair{proGiss, "2023-09"}, std::pair{proWebISSv2, "2026-03-01"},
+                                              std::pair{proAdm, "31/02/2026"}, std::pair{proWebISSv2, "março"}}) {
+    TEscritaAbrasfV2 e(provedor);
+    e.nota.Competencia = competencia;
+    SCOPED_TRACE(competencia);
+    try {
+      e.facade.GerarXml();
+      ADD_FAILURE() << "no exception";
+    } catch (const rtl::EConvertError& erro) {
+      EXPECT_EQ(std::string(erro.what()),
+                "Competência inválida: '" + std::string(competencia) + "' não é uma data no formato dd/mm/aaaa");
+    }
   }
 }
 
@@ -307,13 +316,14 @@ TEST(TNFSeW_ABRASFv2, ItemListsOfTheirProviders) {
   EXPECT_TRUE(AbrasfV2Contem(xml, "<Discriminacao>Hospedagem|diaria</Discriminacao>"));
   EXPECT_FALSE(AbrasfV2Contem(xml, "ListaServicos"));
 
+  // Elotech's items carry the note's CNAE as its seven digits (the service types it as a number).
   TEscritaAbrasfV2 elotech(proElotech);
   item = elotech.nota.Servico.ItemServico.New();
   item->ItemListaServico = "01.07";
   item->ValorTotal = 50;
   EXPECT_TRUE(AbrasfV2Contem(elotech.Gerar(),
                              "<ListaItensServico><ItemServico><ItemListaServico>01.07</ItemListaServico>"
-                             "<CodigoCnae>6201-5/01</CodigoCnae><Tributavel>1</Tributavel>"
+                             "<CodigoCnae>6201501</CodigoCnae><Tributavel>1</Tributavel>"
                              "<ValorDesconto>0.00</ValorDesconto><ValorLiquido>50.00</ValorLiquido></ItemServico>"
                              "</ListaItensServico></Servico>"));
 
@@ -376,6 +386,7 @@ const std::vector<TCasoConjuntoAbrasfV2>& CasosConjuntosAbrasfV2() {
       {"kIdVazio", proVirtual, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"\">", true},
       {"kIdRpsNumero", proSIAPNet, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"rps123\">", true},
       {"kDeclaracaoComId", proWebISSv2, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"123A1\">", true},
+      {"kDeclaracaoComId", proABRASFv2, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico Id=\"123A1\">", true},
       {"kDeclaracaoComIdCnpj", proSiam, AbrasfV2SemAjuste,
        "<InfDeclaracaoPrestacaoServico Id=\"Declaracao_11222333000181\"><Rps Id=\"Rps123\">", true},
       {"kDeclaracaoComIdDeclaracao", proSmarAPDv23, AbrasfV2SemAjuste, "Id=\"declaracao_123A1\"", true},
@@ -383,6 +394,7 @@ const std::vector<TCasoConjuntoAbrasfV2>& CasosConjuntosAbrasfV2() {
       {"kRpsInternoSemAtributo", proCenti, AbrasfV2SemAjuste, "<InfDeclaracaoPrestacaoServico><Rps><Ident", true},
       {"kRpsInternoComId", proSaatri, AbrasfV2SemAjuste, "<Rps Id=\"RPS123A11\">", true},
       {"kDataEmissaoData", proGiss, AbrasfV2SemAjuste, "<DataEmissao>2026-03-15</DataEmissao>", true},
+      {"kDataEmissaoData", proABRASFv2, AbrasfV2SemAjuste, "<DataEmissao>2026-03-15</DataEmissao>", true},
       {"kCompetenciaData", proAdm, AbrasfV2SemAjuste, "<Competencia>2026-03-01</Competencia>", true},
       {"kCompetenciaDataHora", ProTecnos, AbrasfV2SemAjuste, "<Competencia>2026-03-01T00:00:00</Competencia>", true},
       {"kCompetenciaTextoOuDataHora", proSafeWeb, [](TNFSe& n, TNFSeWClass&) { n.Competencia.clear(); },

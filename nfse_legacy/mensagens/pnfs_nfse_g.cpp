@@ -438,17 +438,19 @@ void TNFSeG::GerarLoteGeisWeb() {
   Gerador.wTexto(Notas);
 }
 
+void TNFSeG::GerarIdentificacaoRequerenteElotech() {
+  Gerador.Prefixo = Prefixo4;
+  Gerador.wGrupo("IdentificacaoRequerente");
+  GerarCNPJCPF(FCNPJ, true, false);
+  Gerador.wCampo(tcStr, "#01", "InscricaoMunicipal", 1, 15, 1, IM);
+  GerarCampoSecreto("#02", "Senha", 1, 5, SenhaWeb);
+  Gerador.wCampo(tcStr, "#03", "Homologa", 1, 1, 5, Transacao ? "true" : "false");
+  Gerador.wGrupo("/IdentificacaoRequerente");
+}
+
 void TNFSeG::GerarLoteAbrasf() {
   if (Provedor == proSigep) GerarCredenciaisSigep();
-  if (Provedor == proElotech) {
-    Gerador.Prefixo = Prefixo4;
-    Gerador.wGrupo("IdentificacaoRequerente");
-    GerarCNPJCPF(FCNPJ, true, false);
-    Gerador.wCampo(tcStr, "#01", "InscricaoMunicipal", 1, 15, 1, IM);
-    GerarCampoSecreto("#02", "Senha", 1, 5, SenhaWeb);
-    Gerador.wCampo(tcStr, "#03", "Homologa", 1, 1, 5, Transacao ? "true" : "false");
-    Gerador.wGrupo("/IdentificacaoRequerente");
-  }
+  if (Provedor == proElotech) GerarIdentificacaoRequerenteElotech();
   Gerador.Prefixo = Prefixo3;
   if (Provedor == proCoplan || Provedor == proSIAPNet) {
     Gerador.wGrupo("LoteRps" + aVersao + aIdentificador);

@@ -183,6 +183,8 @@ class TNFSeG {
   void GerarCabecalhoISSDSF();
   void GerarCabecalhoSP();
   void GerarCredenciaisSigep();
+  // Elotech's requester group (document, registration, password, test flag) of its messages.
+  void GerarIdentificacaoRequerenteElotech();
   void GerarListaRps();
   // The operation's last steps: result, alerts, and the empty text for the providers without it.
   std::string Concluir(const TConjuntoProvedores& semMensagem);

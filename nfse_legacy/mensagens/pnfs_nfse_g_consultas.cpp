@@ -189,6 +189,12 @@ std::string TNFSeG::Gera_DadosMsgConsLote() {
       Gerador.wGrupo("/nfse");
       break;
     case proAssessorPublico: GerarConsultaAssessorPublico(); break;
+    case proElotech:
+      // Elotech asks for the batch by its number, the requester named as in its batch.
+      GerarIdentificacaoRequerenteElotech();
+      Gerador.Prefixo = Prefixo3;
+      Gerador.wCampo(tcStr, "#4", "NumeroLote", 1, 15, 1, NumeroLote);
+      break;
     case proGeisWeb:
       Gerador.wCampo(tcStr, "#1", "CnpjCpf", 1, 15, 1, CNPJ());
       Gerador.wGrupo("Consulta");

@@ -170,6 +170,22 @@ TEST(TNFSeG_Consultas, ProviderSpecificQueries) {
   ipm.Protocolo.clear();
   EXPECT_EQ(ipm.Gera_DadosMsgConsLote(), "<nfse><pesquisa><numero/><serie/><cadastro/></pesquisa></nfse>");
 
+  // Elotech asks for the batch by its number, naming the requester as its batch does; the request
+  // passes the provider's schema.
+  TNFSeG elotech;
+  MsgConsPreencher(elotech, proElotech, ve200);
+  elotech.SenhaWeb = "s3cret";
+  elotech.Transacao = true;
+  const std::string lote = elotech.Gera_DadosMsgConsLote();
+  EXPECT_EQ(lote,
+            "<IdentificacaoRequerente><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj><InscricaoMunicipal>12345"
+            "</InscricaoMunicipal><Senha>s3cret</Senha><Homologa>true</Homologa></IdentificacaoRequerente>"
+            "<NumeroLote>7</NumeroLote>");
+  EXPECT_EQ(MsgConsValidar(MsgConsEnvolver("ConsultarLoteRpsEnvio",
+                                           "http://shad.elotech.com.br/schemas/iss/nfse_v2_03.xsd", lote),
+                           "EloTech/nfse_v2_03.xsd"),
+            "");
+
   // Agili's RPS type codes.
   struct Tipo {
     std::string codigo;

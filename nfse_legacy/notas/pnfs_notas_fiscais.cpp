@@ -91,6 +91,33 @@ void NotasProtegerArquivo(const std::string& arquivo) {
                                std::filesystem::perm_options::replace, erro);
 }
 
+// The element the RPS is signed in when declarations surround it in its batch.
+constexpr std::string_view kNotasEnvoltorioRps = "RpsNoLote";
+
+// The RPS wrapped in an element carrying the declarations, without its XML declaration.
+std::string NotasEnvolverRps(const std::string& rps, const std::string& declaracoes) {
+  size_t inicio = 0;
+  if (rps.rfind("<?xml", 0) == 0) {
+    const size_t fim = rps.find("?>");
+    if (fim != std::string::npos) inicio = fim + 2;
+  }
+  return "<" + std::string(kNotasEnvoltorioRps) + declaracoes + ">" + rps.substr(inicio) + "</" +
+         std::string(kNotasEnvoltorioRps) + ">";
+}
+
+// The signed RPS taken back out of its wrapper.
+std::string NotasDesenvolverRps(const std::string& xml) {
+  const std::string abertura = "<" + std::string(kNotasEnvoltorioRps);
+  const std::string fechamento = "</" + std::string(kNotasEnvoltorioRps) + ">";
+  const size_t a = xml.find(abertura);
+  const size_t b = a == std::string::npos ? a : xml.find('>', a);
+  const size_t f = xml.rfind(fechamento);
+  if (b == std::string::npos || f == std::string::npos || f < b)
+    throw EOrvoNFSeException("Falha ao assinar o RPS: elemento " + std::string(kNotasEnvoltorioRps) +
+                             " não encontrado no XML assinado");
+  return foundation::GarantirXmlUtf8(xml.substr(b + 1, f - b - 1));
+}
+
 TOrvoNFSe& NotasDonoDaLista(foundation::TOrvoComponent* AOwner) {
   auto* componente = dynamic_cast<TOrvoNFSe*>(AOwner);
   if (componente == nullptr) throw EOrvoNFSeException("AOwner deve ser do tipo TOrvoNFSe");
@@ -231,7 +258,7 @@ std::string NotaFiscal::GerarXML() {
   return FXMLOriginal;
 }
 
-void NotaFiscal::Assinar(bool Assina) {
+void NotaFiscal::Assinar(bool Assina, const std::string& DeclaracoesEmVolta) {
   TOrvoNFSe& componente = Componente();
   TConfiguracoesNFSe& conf = FOwner.Configuracoes();
   dfe::TDFeSSL& ssl = componente.SSL();
@@ -248,8 +275,13 @@ void NotaFiscal::Assinar(bool Assina) {
   }
 
   const TNomesAssinaturaRps nomes = NomesAssinaturaRps(conf);
-  std::string texto = Assina ? ssl.Assinar(FXMLOriginal, nomes.docElement, nomes.infElement, "", "", "", nomes.IdAttr, "")
-                             : FXMLOriginal;
+  std::string texto = FXMLOriginal;
+  if (Assina && DeclaracoesEmVolta.empty()) {
+    texto = ssl.Assinar(FXMLOriginal, nomes.docElement, nomes.infElement, "", "", "", nomes.IdAttr, "");
+  } else if (Assina) {
+    texto = NotasDesenvolverRps(ssl.Assinar(NotasEnvolverRps(FXMLOriginal, DeclaracoesEmVolta), nomes.docElement,
+                                            nomes.infElement, "", "", "", nomes.IdAttr, ""));
+  }
   FXMLAssinado = TransformarTagsAssinatura(conf, texto);
 
   TArquivosConfNFSe& arquivos = conf.Arquivos();

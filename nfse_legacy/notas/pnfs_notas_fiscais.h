@@ -64,7 +64,10 @@ class NotaFiscal {
   std::string GerarXML();
   // Generates, signs when Assina (else keeps the UTF-8 text), rewrites the signature elements
   // when configured and saves when Arquivos.Salvar is on and SalvarApenasNFSeProcessadas off.
-  void Assinar(bool Assina);
+  // DeclaracoesEmVolta (" xmlns:p=\"...\"" attributes) are the namespace declarations the RPS will
+  // have in scope where the city verifies it, inside its batch: the RPS is signed with them around
+  // it, so its digest (inclusive canonicalisation takes declarations in scope) holds there.
+  void Assinar(bool Assina, const std::string& DeclaracoesEmVolta = "");
   // The SP-layout RPS signature: RSA-SHA1 of TextoAssinaturaRpsSP in Windows-1252 with the
   // certificate's key, Base64, into NFSe.Assinatura.
   void CalcularAssinaturaRPS();

@@ -155,6 +155,11 @@ class TNFSeWebService : public dfe::TDFeWebService {
   // One RPS added to vNotas in the form the provider's batch holds it (a few providers keep only
   // the last RPS). A marker the RPS lacks gives an empty piece: only the fixed parts are added.
   void IncluirRpsAssinado(const std::string& ARPS);
+  // The first AQuantidade notes signed again where the opening of the message (TagI, built here)
+  // declares a namespace prefix their RPS does not: inside the message that declaration is in
+  // scope of the signed element, and inclusive canonicalisation puts it in the digest, so each
+  // such RPS is signed with the same declarations around it and verifies where the city checks it.
+  void AssinarRpsNoContextoDaMensagem(TNotasFiscais& ANotas, int AQuantidade);
   void IncluirRpsNaoAssinado(const std::string& ARPS);
   // TagI and TagF, the opening and closing text around the body, by Layout and provider (for the
   // cancellation also NameSpaceCan).

@@ -2,11 +2,14 @@
 // writes: the RPS of a batch in the form each provider takes them, the group's opening and closing
 // tags by service and provider, and where the batch signature goes.
 #include <string_view>
+#include <utility>
+#include <vector>
 
 #include "foundation/util_strings.h"
 #include "nfse_legacy/codes/pnfs_limpeza_resposta.h"
 #include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/escrita/pnfs_conjunto_provedores.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "nfse_legacy/servicos/nfse_web_service_base.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -176,6 +179,31 @@ constexpr TConjuntoProvedores kAssinaturaInfisc{proInfisc, proInfiscv11};
 constexpr TConjuntoProvedores kAssinaturaDsf{proIssDSF, proSiat};
 
 }  // namespace
+
+// The identifier attribute of an XML-DSig Signature element.
+constexpr const char* kAtributoIdAssinatura = "Id";
+
+void TNFSeWebService::AssinarRpsNoContextoDaMensagem(TNotasFiscais& ANotas, int AQuantidade) {
+  DefinirTagIeTagF();
+  // The prefixed declarations of the opening tags, each as written (` xmlns:p="..."`).
+  std::vector<std::pair<std::string, std::string>> declaracoes;
+  const std::string marca = " xmlns:";
+  for (size_t pos = FTagI.find(marca); pos != std::string::npos; pos = FTagI.find(marca, pos + 1)) {
+    const size_t igual = FTagI.find('=', pos);
+    if (igual == std::string::npos || igual + 1 >= FTagI.size() || FTagI[igual + 1] != '"') continue;
+    const size_t fim = FTagI.find('"', igual + 2);
+    if (fim == std::string::npos) continue;
+    declaracoes.emplace_back(FTagI.substr(pos + 1, igual - pos - 1), FTagI.substr(pos, fim + 1 - pos));
+  }
+  if (declaracoes.empty()) return;
+  for (int i = 0; i < AQuantidade; ++i) {
+    NotaFiscal& nota = ANotas[i];
+    std::string em_volta;
+    for (const auto& [nome, declaracao] : declaracoes)
+      if (nota.XMLOriginal().find(nome + "=") == std::string::npos) em_volta += declaracao;
+    if (!em_volta.empty()) nota.Assinar(true, em_volta);
+  }
+}
 
 void TNFSeWebService::IncluirRpsAssinado(const std::string& ARPS) {
   const std::string& p4 = FPrefixo4;
@@ -394,7 +422,10 @@ void TNFSeWebService::DefinirDadosAssinatura(const std::string& ATagGrupo) {
   FxSignatureNode.clear();
   FxDSIGNSLote.clear();
   FxIdSignature.clear();
-  const std::string& id = geral.ConfigGeral.Identificador;
+  // The signature's own identifier is the Id attribute XML-DSig gives the Signature element, whatever
+  // the provider calls its elements' identifier (Identificador, "id" in the ABRASF 1.00 schema): a
+  // Signature with "id" is refused by every schema that imports XML-DSig.
+  const std::string id = kAtributoIdAssinatura;
 
   switch (FPLayout) {
     case LayNfseConsultaLote:

@@ -313,6 +313,9 @@ void TNFSeCancelarNFSe::DefinirDadosMsg() {
     } else {
       FPDadosMsg = FTagI + corpo + FTagF;
     }
+    // No cancellation for this provider: nothing to sign or send (the group tags alone are no
+    // request).
+    if (mensagens::kSemCancelarNFSe.Contem(FProvedor)) FPDadosMsg.clear();
     FIDLote = g.IdLote;
   }
 

@@ -39,6 +39,18 @@ std::string SitLoteTrocar(const std::string& texto, const std::string& de, const
   return foundation::SubstituirTextoRapido(texto, de, para);
 }
 
+// Publica's batch queries carry the protocol after the signature, outside the signed content (its
+// schema: Prestador, Signature, Protocolo). An unsigned message has no place to move it to and
+// keeps it where the generator wrote it.
+std::string SitLoteProtocoloAposAssinatura(const std::string& mensagem, const std::string& protocolo_numero,
+                                           const std::string& raiz) {
+  const size_t fim_assinatura = mensagem.find("</Signature>");
+  if (fim_assinatura == std::string::npos) return mensagem;
+  const std::string protocolo = "<Protocolo>" + protocolo_numero + "</Protocolo>";
+  const std::string antes = SitLoteTrocar(mensagem.substr(0, fim_assinatura), protocolo, "");
+  return antes + "</Signature>" + protocolo + "</" + raiz + ">";
+}
+
 }  // namespace
 
 std::string AtributoAssinaturaConsultaNFSe(const std::string& atributo) { return SitLoteAtributoAssinatura(atributo); }
@@ -51,6 +63,8 @@ constexpr const char* kConsLoteVersaTeste = "http://homologacao.versatecnologia.
 constexpr TConjuntoProvedores kConsLoteSemRecusa{proIPM};
 // The credential block goes inside the message.
 constexpr TConjuntoProvedores kConsLoteSenhaNaMensagem{proAEG};
+// The protocol goes after the signature, as in the provider's situation query.
+constexpr TConjuntoProvedores kConsLoteProtocoloAposAssinatura{proPublica};
 
 }  // namespace
 
@@ -139,7 +153,10 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
     g.Protocolo = FProtocolo;
     g.NumeroLote = FNumeroLote;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
-    FPDadosMsg = FTagI + g.Gera_DadosMsgConsSitLote() + FTagF;
+    const std::string corpo = g.Gera_DadosMsgConsSitLote();
+    // A provider without this query gets no request: the group tags around an empty body would
+    // reach the city as a query it refuses, so the service refuses it as not offered.
+    FPDadosMsg = mensagens::kSemConsSitLote.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
     FIDLote = g.IdLote;
   }
 
@@ -151,16 +168,9 @@ void TNFSeConsultarSituacaoLoteRPS::DefinirDadosMsg() {
   FDadosEnvelope = p.Envelope;
 
   switch (FProvedor) {
-    case proPublica: {
-      // The protocol follows the signature, outside the signed content. An unsigned message has
-      // no place to move it to and keeps it where the generator wrote it.
-      const size_t fim_assinatura = FPDadosMsg.find("</Signature>");
-      if (fim_assinatura == std::string::npos) break;
-      const std::string protocolo = "<Protocolo>" + FProtocolo + "</Protocolo>";
-      const std::string antes = SitLoteTrocar(FPDadosMsg.substr(0, fim_assinatura), protocolo, "");
-      FPDadosMsg = antes + "</Signature>" + protocolo + "</ConsultarSituacaoLoteRpsEnvio>";
+    case proPublica:
+      FPDadosMsg = SitLoteProtocoloAposAssinatura(FPDadosMsg, FProtocolo, "ConsultarSituacaoLoteRpsEnvio");
       break;
-    }
     default:
       FPDadosMsg = CorrigirConsultaNFSe(
           FPDadosMsg, FProvedor, geral.CodigoMunicipio(),
@@ -289,9 +299,13 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
     TNFSeG& g = *FGerarDadosMsg;
     g.Protocolo = FProtocolo;
     g.NumeroLote = FNumeroLote;
+    // The test flag of the requester (Elotech) follows the list, as in the batch.
+    g.Transacao = FNotasFiscais->Transacao;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
     const std::string corpo = g.Gera_DadosMsgConsLote();
     FPDadosMsg = FTagI + corpo + (kConsLoteSenhaNaMensagem.Contem(FProvedor) ? FDadosSenha : std::string()) + FTagF;
+    // No batch query for this provider: nothing to send (the group tags alone are no query).
+    if (mensagens::kSemConsLote.Contem(FProvedor)) FPDadosMsg.clear();
     FIDLote = g.IdLote;
   }
   if (FProvedor == proNFSeBrasil) FPDadosMsg = FProtocolo;
@@ -302,6 +316,9 @@ void TNFSeConsultarLoteRPS::DefinirDadosMsg() {
   IncluirEncodingDados(p.IncluiEncodingDados);
   FDadosEnvelope = p.Envelope;
 
+  // Publica's batch query has the shape of its situation query: the protocol after the signature.
+  if (kConsLoteProtocoloAposAssinatura.Contem(FProvedor))
+    FPDadosMsg = SitLoteProtocoloAposAssinatura(FPDadosMsg, FProtocolo, "ConsultarLoteRpsEnvio");
   FPDadosMsg = CorrigirConsultaNFSe(FPDadosMsg, FProvedor, geral.CodigoMunicipio(), homologacao,
                                        "ConsultarLoteRpsEnvio");
   if (FProvedor == proVersaTecnologia && homologacao)

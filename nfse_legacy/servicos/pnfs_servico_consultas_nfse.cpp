@@ -84,7 +84,9 @@ void TNFSeConsultarNFSe::DefinirDadosMsg() {
     g.NumeroLote = NumeroLote;
     g.SerieNFSe = Serie;
     CopiarOpcoesGerador(g.Gerador.Opcoes);
-    FPDadosMsg = FTagI + g.Gera_DadosMsgConsNFSe() + FTagF;
+    const std::string corpo = g.Gera_DadosMsgConsNFSe();
+    // No NFS-e query for this provider: nothing to send (the group tags alone are no query).
+    FPDadosMsg = mensagens::kSemConsNFSe.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
     FIDLote = g.IdLote;
   }
   if (FProvedor == proNFSeBrasil) FPDadosMsg = NumeroNFSe;

@@ -155,7 +155,8 @@ void TNFSeConsultarNFSeRPS::DefinirDadosMsg() {
       integridade.wCampo(tcStr, "", "Integridade", 1, 2000, 1, FIntegridade);
       corpo += integridade.ArquivoFormatoXML;
     }
-    FPDadosMsg = FTagI + corpo + FTagF;
+    // No RPS query for this provider: nothing to send (the group tags alone are no query).
+    FPDadosMsg = mensagens::kSemConsNFSeRPS.Contem(FProvedor) ? std::string() : FTagI + corpo + FTagF;
     FIDLote = g.IdLote;
   }
   if (FProvedor == proNFSeBrasil) FPDadosMsg = FNumeroRps;

@@ -146,6 +146,7 @@ void TNFSeEnviarLoteRPS::MontarLote(const TParamEnvelope& AParam, const std::str
     const TConjuntoProvedores& sem_prefixo = Teste ? kLoteTesteElementoSemPrefixo : kLoteElementoSemPrefixo;
     if (!FTagElemento.empty() && !sem_prefixo.Contem(FProvedor)) FTagElemento = FPrefixo3 + FTagElemento;
 
+    if (geral.ConfigAssinar.RPS) AssinarRpsNoContextoDaMensagem(notas, quantidade);
     for (int i = 0; i < quantidade; ++i) {
       if (geral.ConfigAssinar.RPS)
         IncluirRpsAssinado(notas[i].XMLAssinado());

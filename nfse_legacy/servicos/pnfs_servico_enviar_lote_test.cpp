@@ -450,6 +450,7 @@ class TNFSeAcumulador : public TNFSeWebService {
   using TNFSeWebService::DefinirTagIeTagF;
   using TNFSeWebService::IncluirRpsAssinado;
   using TNFSeWebService::IncluirRpsNaoAssinado;
+  using TNFSeWebService::AssinarRpsNoContextoDaMensagem;
   void Preparar(TnfseProvedor p, TVersaoNFSe v, TLayOutNFSe layout = LayNfseRecepcaoLote) {
     FProvedor = p;
     FVersaoNFSe = v;
@@ -535,6 +536,47 @@ TEST_F(EnviarLoteNFSe, RpsAccumulationByVersionAndProvider) {
       a.IncluirRpsNaoAssinado(c.rps);
     EXPECT_EQ(a.vNotas(), c.esperado);
   }
+}
+
+// The city verifies an RPS signature inside the batch, where the declarations of the batch's opening
+// are in scope: an RPS signed without a prefixed one there fails, signed with it verifies. A
+// declaration the RPS makes itself leaves it as it was signed.
+TEST_F(EnviarLoteNFSe, AnRpsIsSignedWithTheDeclarationsItsBatchOpeningAdds) {
+  Abrasf204();
+  Notas(1);
+  NotaFiscal& nota = nfse.NotasFiscais()[0];
+  const std::string sozinho = nota.XMLAssinado();
+  const std::string nsd = " xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+  const std::string xsi = " xmlns:xsi=\"http://www.w3.org/2001/XMLSchema-instance\"";
+  const auto no_lote = [&](const std::string& abertura, const std::string& rps) {
+    const size_t inicio = rps.find("<Rps");
+    return abertura + "<LoteRps Id=\"L1\"><ListaRps>" + rps.substr(inicio) + "</ListaRps></LoteRps></EnviarLoteRpsEnvio>";
+  };
+  const std::string xpath = "(//*[local-name()='Rps']/*[local-name()='Signature'])[1]";
+  TNFSeAcumulador a{&nfse};
+
+  // Only the default namespace the RPS also declares: the RPS stays as it was signed, and verifies.
+  a.Preparar(proAbacov2, ve200);
+  a.SetTagGrupo("EnviarLoteRpsEnvio", nsd);
+  a.AssinarRpsNoContextoDaMensagem(nfse.NotasFiscais(), 1);
+  EXPECT_EQ(nota.XMLAssinado(), sozinho);
+  EXPECT_EQ(VerificarAssinaturaLote(dir.path(), no_lote(a.TagI(), nota.XMLAssinado()), xpath,
+                                    "InfDeclaracaoPrestacaoServico"),
+            "");
+
+  // A schema-instance declaration on the opening: signed on its own the RPS fails there; signed again
+  // with the declaration around it, it verifies.
+  a.SetTagGrupo("EnviarLoteRpsEnvio", nsd + xsi);
+  a.DefinirTagIeTagF();
+  ASSERT_NE(a.TagI().find(xsi), std::string::npos) << a.TagI();
+  EXPECT_NE(VerificarAssinaturaLote(dir.path(), no_lote(a.TagI(), sozinho), xpath, "InfDeclaracaoPrestacaoServico"),
+            "");
+  a.AssinarRpsNoContextoDaMensagem(nfse.NotasFiscais(), 1);
+  EXPECT_NE(nota.XMLAssinado(), sozinho);
+  EXPECT_EQ(nota.XMLAssinado().find("xmlns:xsi"), std::string::npos) << "the RPS itself declares nothing more";
+  EXPECT_EQ(VerificarAssinaturaLote(dir.path(), no_lote(a.TagI(), nota.XMLAssinado()), xpath,
+                                    "InfDeclaracaoPrestacaoServico"),
+            "");
 }
 
 TEST_F(EnviarLoteNFSe, GroupTagsByServiceAndProvider) {
@@ -648,6 +690,16 @@ TEST_F(EnviarLoteNFSe, SignaturePlacesOfTheBatch) {
   a.Preparar(proAbacov2, ve200);
   a.DefinirDadosAssinatura("OutroGrupo");
   EXPECT_EQ(a.xDSIGNSLote(), "xmlns:ds1=");
+  // The signature's own identifier is XML-DSig's Id, however the provider spells its elements' one.
+  Geral().ConfigGeral.Identificador = "id";
+  a.Preparar(proAbacov2, ve200, LayNfseConsultaLote);
+  a.DefinirDadosAssinatura("ConsultarLoteRpsEnvio");
+  EXPECT_EQ(a.xIdSignature(), " Id=\"consultar");
+  a.Preparar(proAbacov2, ve200);
+  a.SetURI("123");
+  a.DefinirDadosAssinatura("EnviarLoteRpsEnvio");
+  EXPECT_EQ(a.xSignatureNode(), ".//ds:Signature[@Id=\"AssLote_123\"]");
+  EXPECT_EQ(a.xIdSignature(), " Id=\"AssLote_123");
 }
 
 }  // namespace

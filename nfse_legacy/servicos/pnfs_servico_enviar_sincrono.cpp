@@ -127,6 +127,7 @@ void TNFSeEnviarSincrono::DefinirDadosMsg() {
     if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
     if (!FTagElemento.empty() && !kSincronoElementoSemPrefixo.Contem(FProvedor))
       FTagElemento = FPrefixo3 + FTagElemento;
+    if (geral.ConfigAssinar.RPS) AssinarRpsNoContextoDaMensagem(notas, quantidade);
     for (int i = 0; i < quantidade; ++i) {
       if (geral.ConfigAssinar.RPS)
         IncluirRpsAssinado(notas[i].XMLAssinado());
@@ -274,6 +275,7 @@ void TNFSeGerarNFSe::DefinirDadosMsg() {
     if (!FTagGrupo.empty()) FTagGrupo = FPrefixo3 + FTagGrupo;
     if (!FTagElemento.empty() && !kGerarElementoSemPrefixo.Contem(FProvedor)) FTagElemento = FPrefixo3 + FTagElemento;
     const bool assinados = geral.ConfigAssinar.RPS || geral.ConfigAssinar.RpsGerar;
+    if (assinados) AssinarRpsNoContextoDaMensagem(notas, quantidade);
     for (int i = 0; i < quantidade; ++i) {
       if (assinados)
         IncluirRpsAssinado(notas[i].XMLAssinado());

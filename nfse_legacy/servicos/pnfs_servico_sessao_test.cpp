@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "nfse_legacy/servicos/pnfs_servico_envio_webservice.h"

@@ -147,6 +147,10 @@ void TNFSeSubstituirNFSe::DefinirDadosMsg() {
     CopiarOpcoesGerador(g.Gerador.Opcoes);
 
     FPDadosMsg = g.Gera_DadosMsgSubstituirNFSe();
+    // A provider without the cancellation message cannot substitute: the RPS alone would reach the
+    // city as a new note and leave the replaced NFS-e standing.
+    if (FPDadosMsg.empty())
+      DispararExcecao("A funcionalidade [Substituir NFSe] não foi disponibilizada pelo provedor: " + geral.xProvedor());
     if (FProvedor == proSystemPro) FPDadosMsg = FTagI + FPDadosMsg + FTagF;
     FIDLote = g.IdLote;
   }

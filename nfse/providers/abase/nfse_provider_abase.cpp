@@ -122,9 +122,14 @@ void TOrvoNFSeProviderABase201::LerRespostaConsultaNFSePorRps(TNFSeConsultaNFSep
     Response.Data = dfe::resposta::DataHora(inf, "DataEmissao");
     TNotaFiscal* nota = Owner().NotasFiscais().FindByNFSe(Response.NumeroNota);
     if (!nota) {
+      // The RPS's identification right in the NFS-e's information, or where ABase's schema puts it:
+      // in the RPS of the service declaration. A note the city returned without either is kept as a
+      // note of its own, never dropped.
       const dfe::TOrvoXmlNode* rps = Filho(inf, "IdentificacaoRps");
-      if (!rps) return;
-      nota = Owner().NotasFiscais().FindByRps(Texto(rps, "Numero"));
+      if (!rps)
+        rps = Filho(Filho(Filho(Filho(inf, "DeclaracaoPrestacaoServico"), "InfDeclaracaoPrestacaoServico"), "Rps"),
+                    "IdentificacaoRps");
+      if (rps) nota = Owner().NotasFiscais().FindByRps(Texto(rps, "Numero"));
     }
     nota = GuardarXmlNfse(nota, comp->OuterXml());
     if (nota) GravarArquivoNfse(*nota);

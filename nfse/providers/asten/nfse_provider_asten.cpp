@@ -42,11 +42,6 @@ constexpr TAjustePedido kAjustesAsten[] = {
 
 }  // namespace
 
-void TNFSeW_Asten202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrToken = 1;
-}
-
 TOrvoNFSeXWebserviceAsten202::TOrvoNFSeXWebserviceAsten202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                            const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaAsten(), OperacoesAbrasf2(),
@@ -86,5 +81,18 @@ void TOrvoNFSeProviderAsten202::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespo
   // The NFS-e's identification in Asten's schema has no token.
   Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
 }
+
+namespace {
+
+void AjustarEscritaAsten202(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrToken = 1;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderAsten202::TLinha kLinhaAsten202{
+    .AjustarEscrita = &AjustarEscritaAsten202,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceAsten202, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -17,12 +17,8 @@
 namespace orvo::nfse {
 
 // The RPS's provider group always carries "Token".
-class TNFSeW_Asten202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Asten202"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_Asten202 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceAsten202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -30,10 +26,9 @@ class TOrvoNFSeXWebserviceAsten202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada
                                const std::string& AMethod, const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderAsten202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Asten202, TNFSeR_ABRASFv2, TOrvoNFSeXWebserviceAsten202> {
+class TOrvoNFSeProviderAsten202 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Asten202, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
 
@@ -46,5 +41,6 @@ class TOrvoNFSeProviderAsten202
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
+extern const TOrvoNFSeProviderAsten202::TLinha kLinhaAsten202;
 
 }  // namespace orvo::nfse

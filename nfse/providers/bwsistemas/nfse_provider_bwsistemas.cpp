@@ -33,31 +33,6 @@ std::string ElementoSenhaBWSistemas(const std::string& ASenhaEscapada) {
 
 }  // namespace
 
-// ---- Writer --------------------------------------------------------------------------------------
-
-void TNFSeW_BWSistemas200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  for (int32_t* o : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss,
-                     &NrOcorrValorCsll, &NrOcorrOutrasRet, &NrOcorrValorIss, &NrOcorrAliquota, &NrOcorrDescIncond,
-                     &NrOcorrDescCond, &NrOcorrValorIr, &NrOcorrRegimeEspecialTributacao})
-    *o = 1;
-  using enum TOrvoTipoCampo;
-  CamposServico.InserirAntes(
-      "IssRetido", {.Chave = "CodSitTribPisCofins", .Tag = "CodSitTribPisCofins", .Id = "#39", .Max = 2, .Ocorrencia = 1,
-                    .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return CSTPisParaStr(e.NFSe->Servico.Valores.CSTPis); },
-                    .Descricao = "Situacao Tributaria do PIS/COFINS"});
-  CamposServico.InserirAntes(
-      "IssRetido", {.Chave = "TipoRetPisCofins", .Tag = "TipoRetPisCofins", .Id = "#40", .Max = 1, .Ocorrencia = 1,
-                    .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-                      return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tpRetPisCofins);
-                    },
-                    .Descricao = "Tipo de Retencao do PIS/COFINS"});
-  CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio");
-  CamposServico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
-                         "Discriminacao_2", "CodigoMunicipio_2", "OutrasInformacoes", "InfAdicional",
-                         "GrupoAposInfAdicional", "ListaItensServico"});
-}
-
 // ---- Client --------------------------------------------------------------------------------------
 
 std::string TOrvoNFSeXWebserviceBWSistemas200::DadosUsuario() const {
@@ -137,6 +112,31 @@ void ConfigurarBWSistemas200(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigSchemas().Validar = false;
 }
 
+// Every value and the special regime always written; the "Servico" group as BWSistemas's: the
+// PIS/COFINS codes before "IssRetido", the NBS code after the municipal tax code, fewer of the
+// layout's elements.
+void AjustarEscritaBWSistemas200(TNFSeW_ABRASFv2& w) {
+  for (int32_t* o : {&w.NrOcorrValorDeducoes, &w.NrOcorrValorPis, &w.NrOcorrValorCofins, &w.NrOcorrValorInss,
+                     &w.NrOcorrValorCsll, &w.NrOcorrOutrasRet, &w.NrOcorrValorIss, &w.NrOcorrAliquota,
+                     &w.NrOcorrDescIncond, &w.NrOcorrDescCond, &w.NrOcorrValorIr, &w.NrOcorrRegimeEspecialTributacao})
+    *o = 1;
+  using enum TOrvoTipoCampo;
+  w.CamposServico.InserirAntes(
+      "IssRetido", {.Chave = "CodSitTribPisCofins", .Tag = "CodSitTribPisCofins", .Id = "#39", .Max = 2, .Ocorrencia = 1,
+                    .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return CSTPisParaStr(e.NFSe->Servico.Valores.CSTPis); },
+                    .Descricao = "Situacao Tributaria do PIS/COFINS"});
+  w.CamposServico.InserirAntes(
+      "IssRetido", {.Chave = "TipoRetPisCofins", .Tag = "TipoRetPisCofins", .Id = "#40", .Max = 1, .Ocorrencia = 1,
+                    .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                      return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tpRetPisCofins);
+                    },
+                    .Descricao = "Tipo de Retencao do PIS/COFINS"});
+  w.CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio");
+  w.CamposServico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
+                           "Discriminacao_2", "CodigoMunicipio_2", "OutrasInformacoes", "InfAdicional",
+                           "GrupoAposInfAdicional", "ListaItensServico"});
+}
+
 // The cancellation is only the layout's "Pedido": the client wraps it with the credentials.
 constexpr TAjustePedido kAjustesBWSistemas[] = {
     {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Extrair, "Pedido"},
@@ -145,7 +145,9 @@ constexpr TAjustePedido kAjustesBWSistemas[] = {
 }  // namespace
 
 const TOrvoNFSeProviderBWSistemas200::TLinha kLinhaBWSistemas200{
-    .Configurar = &ConfigurarBWSistemas200, .Declaracao = {}, .AjustesPedido = kAjustesBWSistemas};
+    .Configurar = &ConfigurarBWSistemas200,
+    .AjustarEscrita = &AjustarEscritaBWSistemas200,
+    .Declaracao = {}, .AjustesPedido = kAjustesBWSistemas};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderBWSistemas200::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceBWSistemas200>(*this, Owner(), AMetodo, "text/xml");

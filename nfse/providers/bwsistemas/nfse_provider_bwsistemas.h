@@ -18,16 +18,10 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_BWSistemas200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_BWSistemas200"; }
-  // The family's options, then every value and the special regime always written and the
-  // "Servico" group as BWSistemas's: the PIS/COFINS codes first, the NBS code after the municipal
-  // tax code, fewer of the layout's elements.
-  void AjustarOpcoesGravacao() override;
-};
-
+// The writer's options (every value and the special regime always written, the "Servico" group as
+// BWSistemas's: the PIS/COFINS codes first, the NBS code after the municipal tax code, fewer of the
+// layout's elements) are the row's.
+using TNFSeW_BWSistemas200 = TNFSeW_ABRASFv2;
 using TNFSeR_BWSistemas200 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceBWSistemas200 : public TOrvoNFSeXWebserviceSoap11 {
@@ -54,7 +48,7 @@ class TOrvoNFSeXWebserviceBWSistemas200 : public TOrvoNFSeXWebserviceSoap11 {
                      const std::string& AResposta);
 };
 
-// Its settings and its cancellation (only the layout's "Pedido") are its row
+// Its settings, its writer's options and its cancellation (only the layout's "Pedido") are its row
 // (nfse_provider_bwsistemas.cpp); the provider keeps its client, the requests with the credentials
 // and the special regime's codes.
 class TOrvoNFSeProviderBWSistemas200

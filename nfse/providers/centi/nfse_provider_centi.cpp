@@ -45,33 +45,6 @@ const TOrvoXmlNode* PrimeiraCompNfseCenti(TOrvoNFSeProviderABRASFv2& AProvedor, 
 
 // ---- Writer --------------------------------------------------------------------------------------
 
-void TNFSeW_Centi202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = tcDatHor;
-  FormatoCompetencia = tcDatHor;
-  FormatoAliq = tcDe2;
-  FormatoItemListaServico = Owner().ConfigGeral().Params.TemParametro("NaoFormatarItemServico")
-                                ? TFormatoItemListaServico::filsSemFormatacao
-                                : TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
-  NrOcorrCodTribMun_1 = 1;
-  NrOcorrIssRetido = 0;
-  NrOcorrInscEstTomador_2 = 0;
-  NrOcorrValorIss = NrOcorrDescCond = NrOcorrRespRetencao = NrOcorrExigibilidadeISS = NrOcorrCodigoCNAE =
-      NrOcorrCompetencia = NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = -1;
-  GerarIDDeclaracao = false;
-  GerarIDRps = true;
-  CamposServico.MoverAntes("CodigoNbs", "CodigoTributacaoMunicipio");
-  // Nine digits: zeros in front of a shorter code, a longer one cut.
-  CamposServico.TrocarValor("CodigoNbs", [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-    std::string nbs = e.NFSe->Servico.CodigoNBS;
-    if (!nbs.empty()) nbs = nbs.size() >= 9 ? nbs.substr(0, 9) : std::string(9 - nbs.size(), '0') + nbs;
-    return nbs;
-  });
-  CamposServico.Remover({"CodigoCnae", "CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
-                         "Discriminacao_2", "CodigoMunicipio_2", "OutrasInformacoes", "InfAdicional",
-                         "GrupoAposInfAdicional"});
-}
-
 // ---- Client --------------------------------------------------------------------------------------
 
 std::string TOrvoNFSeXWebserviceCenti202::Operacao() const {
@@ -123,9 +96,39 @@ void ConfigurarCenti202(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
 
+void AjustarEscritaCenti202(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = tcDatHor;
+  w.FormatoCompetencia = tcDatHor;
+  w.FormatoAliq = tcDe2;
+  w.FormatoItemListaServico = w.Owner().ConfigGeral().Params.TemParametro("NaoFormatarItemServico")
+                                  ? TFormatoItemListaServico::filsSemFormatacao
+                                  : TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  w.NrOcorrCodTribMun_1 = 1;
+  w.NrOcorrIssRetido = 0;
+  w.NrOcorrInscEstTomador_2 = 0;
+  w.NrOcorrValorIss = w.NrOcorrDescCond = w.NrOcorrRespRetencao = w.NrOcorrExigibilidadeISS = w.NrOcorrCodigoCNAE =
+      w.NrOcorrCompetencia = w.NrOcorrOptanteSimplesNacional = w.NrOcorrIncentCultural = -1;
+  w.GerarIDDeclaracao = false;
+  w.GerarIDRps = true;
+  w.CamposServico.MoverAntes("CodigoNbs", "CodigoTributacaoMunicipio");
+  // Nine digits: zeros in front of a shorter code, a longer one cut.
+  w.CamposServico.TrocarValor("CodigoNbs", [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+    std::string nbs = e.NFSe->Servico.CodigoNBS;
+    if (!nbs.empty()) nbs = nbs.size() >= 9 ? nbs.substr(0, 9) : std::string(9 - nbs.size(), '0') + nbs;
+    return nbs;
+  });
+  w.CamposServico.Remover({"CodigoCnae", "CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2",
+                           "CodigoServicoNacional", "Discriminacao_2", "CodigoMunicipio_2", "OutrasInformacoes",
+                           "InfAdicional", "GrupoAposInfAdicional"});
+}
+
+
 }  // namespace
 
-const TOrvoNFSeProviderCenti202::TLinha kLinhaCenti202{.Configurar = &ConfigurarCenti202, .Declaracao = {}};
+const TOrvoNFSeProviderCenti202::TLinha kLinhaCenti202{
+    .Configurar = &ConfigurarCenti202,
+    .AjustarEscrita = &AjustarEscritaCenti202,
+    .Declaracao = {}};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCenti202::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCenti202>(*this, Owner(), AMetodo, "application/json");

@@ -24,17 +24,11 @@ namespace orvo::nfse {
 // Centi's namespace, the one of every message.
 inline constexpr const char* kNameSpaceCenti = "http://www.centi.com.br/files/nfse.xsd";
 
-// "Servico" in Centi's order: the NBS code right after the item (left-padded with zeros to nine
-// digits), the description itself, no CNAE, exigibility, competence or Simples Nacional option.
-class TNFSeW_Centi202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Centi202"; }
-  // The family's options, then Centi's: in "Servico" the NBS code (nine digits) before the
-  // municipal tax code, no CNAE, national code, second places, other information or additional
-  // information.
-  void AjustarOpcoesGravacao() override;
-};
+// "Servico" in Centi's order, set by the row's writer options: the NBS code right after the item
+// (left-padded with zeros to nine digits), the description itself, no CNAE, exigibility,
+// competence or Simples Nacional option, no national code, second places, other information or
+// additional information.
+using TNFSeW_Centi202 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceCenti202 : public TOrvoNFSeXWebserviceRest2 {
  public:

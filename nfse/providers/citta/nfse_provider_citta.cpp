@@ -36,11 +36,6 @@ constexpr RenomeCitta kRenomesCitta[] = {
 
 }  // namespace
 
-void TNFSeW_Citta203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  GerarIDRps = true;
-}
-
 // ---- Client --------------------------------------------------------------------------------------
 
 std::string TOrvoNFSeXWebserviceCitta203::Enviar(const char* AAcao, const std::string& AMSG) {
@@ -113,5 +108,18 @@ TnfseSituacaoTributaria TOrvoNFSeProviderCitta203::StrToSituacaoTributaria(bool&
       {"", "", "", ""}};
   return kRetencaoCitta.Valor(ok, s);
 }
+
+namespace {
+
+void AjustarEscritaCitta203(TNFSeW_ABRASFv2& w) {
+  w.GerarIDRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderCitta203::TLinha kLinhaCitta203{
+    .AjustarEscrita = &AjustarEscritaCitta203,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceCitta203, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -20,12 +20,8 @@
 namespace orvo::nfse {
 
 // The RPS carries its identifier.
-class TNFSeW_Citta203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Citta203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_Citta203 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Citta203 = TNFSeR_ABRASFv2;
 
@@ -47,16 +43,15 @@ class TOrvoNFSeXWebserviceCitta203 : public TOrvoNFSeXWebserviceSoap11 {
   std::string Enviar(const char* AAcao, const std::string& AMSG);
 };
 
-class TOrvoNFSeProviderCitta203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Citta203, TNFSeR_Citta203,
-                                TOrvoNFSeXWebserviceCitta203> {
+class TOrvoNFSeProviderCitta203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Citta203, TNFSeR_Citta203> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
   // The layout's check, then the message rewritten as Citta takes it.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
   TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
 };
+extern const TOrvoNFSeProviderCitta203::TLinha kLinhaCitta203;
 
 }  // namespace orvo::nfse

@@ -28,14 +28,6 @@ using dfe::TOrvoXmlNode;
 
 // ---- Writer --------------------------------------------------------------------------------------
 
-void TNFSeW_DataSmart202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrOutrasInformacoes = 0;
-  NrOcorrCodTribMun_1 = -1;
-  GerarIDDeclaracao = false;
-  GerarIDRps = true;
-}
-
 // ---- Client --------------------------------------------------------------------------------------
 
 std::string TOrvoNFSeXWebserviceDataSmart202::DadosUsuario() const {
@@ -212,5 +204,21 @@ void TOrvoNFSeProviderDataSmart202::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespo
     LerConfirmacaoCancelamentoMembro(confirmacao, Response.RetCancelamento());
   });
 }
+
+namespace {
+
+void AjustarEscritaDataSmart202(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrOutrasInformacoes = 0;
+  w.NrOcorrCodTribMun_1 = -1;
+  w.GerarIDDeclaracao = false;
+  w.GerarIDRps = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderDataSmart202::TLinha kLinhaDataSmart202{
+    .AjustarEscrita = &AjustarEscritaDataSmart202,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceDataSmart202, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -23,12 +23,8 @@ inline constexpr const char* kBaseDataSmart = "http://www.datasmart.com.br/nfse"
 inline constexpr const char* kPrefeituraHomologacaoDataSmart = "PNQZL_LCCBSZGIMYZN";
 
 // "OutrasInformacoes" when set, no "CodigoTributacaoMunicipio" in "Servico", the Id on "Rps".
-class TNFSeW_DataSmart202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_DataSmart202"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_DataSmart202 = TNFSeW_ABRASFv2;
 
 class TNFSeR_DataSmart202 : public TNFSeR_ABRASFv2 {
  public:
@@ -59,10 +55,9 @@ class TOrvoNFSeXWebserviceDataSmart202 : public TOrvoNFSeXWebserviceSoap11 {
 };
 
 class TOrvoNFSeProviderDataSmart202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_DataSmart202, TNFSeR_DataSmart202,
-                                TOrvoNFSeXWebserviceDataSmart202> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DataSmart202, TNFSeR_DataSmart202> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
 
   // Each: "X201" for an empty reply; a "gerarNfseResponse" gives only its messages; otherwise the
@@ -83,5 +78,6 @@ class TOrvoNFSeProviderDataSmart202
   // in the note of its RPS and saved.
   void GuardarCompNfse(const dfe::TOrvoXmlNode* AComp, TNFSeWebserviceResponse& Response, bool AValores);
 };
+extern const TOrvoNFSeProviderDataSmart202::TLinha kLinhaDataSmart202;
 
 }  // namespace orvo::nfse

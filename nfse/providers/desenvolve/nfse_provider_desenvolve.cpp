@@ -36,14 +36,6 @@ const TTabelaCliente kTabelaDesenvolve{kOperacoesDesenvolve, "", kLimpezaDesenvo
 
 }  // namespace
 
-void TNFSeW_Desenvolve203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrAliquota = 1;
-  // The CNAE only when the note has one: Desenvolve's schema refuses it empty.
-  NrOcorrCodigoCNAE = 0;
-}
-
 TOrvoNFSeXWebserviceDesenvolve203::TOrvoNFSeXWebserviceDesenvolve203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                      const std::string& AURL,
                                                                      const std::string& AMethod,
@@ -51,34 +43,34 @@ TOrvoNFSeXWebserviceDesenvolve203::TOrvoNFSeXWebserviceDesenvolve203(TOrvoNFSeX&
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDesenvolve,
                                    std::string(" xmlns:tns=\"") + kDesenvolveBaseNameSpace + "/\"") {}
 
-void TOrvoNFSeProviderDesenvolve203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarDesenvolve203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.ConsultaNFSe = false;
   auto& s = g.ServicosDisponibilizados;
   s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.SubstituirNfse = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderDesenvolve203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Desenvolve203>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
+void AjustarEscritaDesenvolve203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrAliquota = 1;
+  // The CNAE only when the note has one: Desenvolve's schema refuses it empty.
+  w.NrOcorrCodigoCNAE = 0;
 }
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderDesenvolve203::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Desenvolve203>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+}  // namespace
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDesenvolve203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDesenvolve203>(*this, Owner(), AMetodo, "text/xml");
-}
+const TOrvoNFSeProviderDesenvolve203::TLinha kLinhaDesenvolve203{
+    .Configurar = &ConfigurarDesenvolve203,
+    .AjustarEscrita = &AjustarEscritaDesenvolve203,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceDesenvolve203, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

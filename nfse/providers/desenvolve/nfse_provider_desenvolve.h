@@ -25,17 +25,10 @@ namespace orvo::nfse {
 // Desenvolve's namespace base: the operation elements' namespace is it followed by "/".
 inline constexpr const char* kDesenvolveBaseNameSpace = "http://ws.integracao.nfsd.desenvolve";
 
-class TNFSeW_Desenvolve203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Desenvolve203"; }
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeR_Desenvolve203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+// The writer's options (the rate with two decimals, the CNAE when the note has one) are the row's;
+// the layout's reader reads the replies.
+using TNFSeW_Desenvolve203 = TNFSeW_ABRASFv2;
+using TNFSeR_Desenvolve203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceDesenvolve203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -43,14 +36,10 @@ class TOrvoNFSeXWebserviceDesenvolve203 : public TOrvoNFSeXWebserviceTabelado<TO
                                     const std::string& AMethod, const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderDesenvolve203 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family: its settings, writer options and client are the row's
+// (nfse_provider_desenvolve.cpp).
+using TOrvoNFSeProviderDesenvolve203 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Desenvolve203, TNFSeR_Desenvolve203>;
+extern const TOrvoNFSeProviderDesenvolve203::TLinha kLinhaDesenvolve203;
 
 }  // namespace orvo::nfse

@@ -120,12 +120,6 @@ std::string RetirarNameSpacePadraoDSF(const std::string& AMensagem) {
 
 // ---- ABRASF 1.00 -----------------------------------------------------------------------------------
 
-void TNFSeW_DSF::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrAliquota = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
-  NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-}
-
 TOrvoNFSeXWebserviceDSF::TOrvoNFSeXWebserviceDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                  const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF,
@@ -150,28 +144,22 @@ void TOrvoNFSeProviderDSF::ConfigurarProvedor() {
 
 void TOrvoNFSeProviderDSF::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
   Response.ArquivoEnvio = AlterarNameSpace(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+  TProvedorDaLinha::AssinarPedidoEmissao(Response);
 }
 
 void TOrvoNFSeProviderDSF::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   Response.ArquivoEnvio = AlterarNameSpace(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoCancelaNFSe(Response);
+  TProvedorDaLinha::AssinarPedidoCancelaNFSe(Response);
 }
 
 void TOrvoNFSeProviderDSF::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   const std::string enviado = Response.ArquivoEnvio;
   Response.ArquivoEnvio = TrocarTodos(enviado, kDSFNameSpaceAbrasf1UmaBarra, kDSFNameSpaceAbrasf1);
-  TProvedorDeClasses::ConferirSchema(Response, AMetodo);
+  TProvedorDaLinha::ConferirSchema(Response, AMetodo);
   Response.ArquivoEnvio = enviado;
 }
 
 // ---- ABRASF 2.00 and 2.03 ----------------------------------------------------------------------------
-
-void TNFSeW_DSF200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  GerarNSRps = false;
-}
 
 TOrvoNFSeXWebserviceDSF200::TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
@@ -198,7 +186,7 @@ void TOrvoNFSeProviderDSF200::ConfigurarProvedor() {
 #define DSF200_ASSINAR_SEM_DECLARACAO(METODO, TRESPOSTA)                        \
   void TOrvoNFSeProviderDSF200::METODO(TRESPOSTA& Response) {                  \
     Response.ArquivoEnvio = RetirarNameSpacePadraoDSF(Response.ArquivoEnvio); \
-    TProvedorDeClasses::METODO(Response);                                      \
+    TProvedorDaLinha::METODO(Response);                                        \
   }
 DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoEmissao, TNFSeEmiteResponse)
 DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
@@ -214,7 +202,7 @@ void TOrvoNFSeProviderDSF200::ConferirSchema(TNFSeWebserviceResponse& Response, 
   const std::string enviado = Response.ArquivoEnvio;
   const std::string& ns = ConfigMsgDados().XmlRps.xmlns;
   if (!ns.empty()) Response.ArquivoEnvio = ComDeclaracaoNaRaiz(enviado, " xmlns=\"" + ns + "\"");
-  TProvedorDeClasses::ConferirSchema(Response, AMetodo);
+  TProvedorDaLinha::ConferirSchema(Response, AMetodo);
   Response.ArquivoEnvio = enviado;
 }
 
@@ -232,5 +220,35 @@ void TOrvoNFSeProviderDSF203::ConfigurarProvedor() {
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDSF203::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDSF203>(*this, Owner(), AMetodo, "text/xml");
 }
+
+namespace {
+
+void AjustarEscritaDSF200(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.GerarNSRps = false;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF200{
+    .AjustarEscrita = &AjustarEscritaDSF200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceDSF200, TOrvoNFSeProviderABRASFv2>,
+};
+// 2.03's client is its provider's.
+const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF203{.AjustarEscrita = &AjustarEscritaDSF200};
+
+namespace {
+
+void AjustarEscritaDSF(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = 1;
+  w.NrOcorrValorIr = w.NrOcorrValorCsll = w.NrOcorrValorIss = 1;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderDSF::TLinha kLinhaDSF{
+    .AjustarEscrita = &AjustarEscritaDSF,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceDSF, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

@@ -38,12 +38,8 @@ std::string AlterarNameSpace(const std::string& AMensagem);
 // AMensagem without the first ` xmlns="<ABRASF 2.0x namespace>"` (exact case); unchanged without one.
 std::string RetirarNameSpacePadraoDSF(const std::string& AMensagem);
 
-class TNFSeW_DSF : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_DSF"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_DSF = TNFSeW_ABRASFv1;
 
 class TNFSeR_DSF : public TNFSeR_ABRASFv1 {
  public:
@@ -61,10 +57,9 @@ class TOrvoNFSeXWebserviceDSF : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWe
                                  const std::string& ACabecalho, const std::string& AMensagem) override;
 };
 
-class TOrvoNFSeProviderDSF
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_DSF, TNFSeR_DSF, TOrvoNFSeXWebserviceDSF> {
+class TOrvoNFSeProviderDSF : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_DSF, TNFSeR_DSF> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
   // The signed messages take the single-slash namespace before their signature.
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
@@ -72,18 +67,12 @@ class TOrvoNFSeProviderDSF
   // The schema checks the message with the namespace the schema declares.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderDSF::TLinha kLinhaDSF;
 
-class TNFSeW_DSF200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_DSF200"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_DSF200 = TNFSeW_ABRASFv2;
 
-class TNFSeR_DSF200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_DSF200 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceDSF200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -101,10 +90,10 @@ class TOrvoNFSeXWebserviceDSF203 : public TOrvoNFSeXWebserviceDSF200 {
                              const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderDSF200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_DSF200, TNFSeR_DSF200, TOrvoNFSeXWebserviceDSF200> {
+// 2.00 and 2.03 serve their rows (the writer's options, 2.00's client) with these steps.
+class TOrvoNFSeProviderDSF200 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DSF200, TNFSeR_DSF200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
   // Every signed message loses the declaration before its signature.
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
@@ -123,5 +112,6 @@ class TOrvoNFSeProviderDSF203 : public TOrvoNFSeProviderDSF200 {
   void ConfigurarProvedor() override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF200, kLinhaDSF203;
 
 }  // namespace orvo::nfse

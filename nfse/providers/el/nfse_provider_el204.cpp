@@ -52,27 +52,35 @@ TOrvoNFSeXWebserviceEL204::TOrvoNFSeXWebserviceEL204(TOrvoNFSeX& AOwner, TMetodo
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaEL204().Tabela(),
                                    std::string(" xmlns:nfse=\"") + kNameSpaceAbrasfEL204 + "\"") {}
 
-void TNFSeW_EL204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrCepTomador = 1;
-  NrOcorrCodigoPaisTomador = -1;
-  NrOcorrCodTribMun_1 = NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrCodTribMun_2 = NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 0;
-  TagTomador = "TomadorServico";
-}
+namespace {
 
-void TOrvoNFSeProviderEL204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  ConfigAssinar().Rps = true;
-  ConfigAssinar().LoteRps = true;
-  TConfigWebServices& ws = ConfigWebServices();
+void ConfigurarEL204(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  p.ConfigAssinar().Rps = true;
+  p.ConfigAssinar().LoteRps = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.04";
   ws.VersaoAtrib = "2.04";
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+void AjustarEscritaEL204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrCepTomador = 1;
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.NrOcorrCodTribMun_1 = w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrCodTribMun_2 = w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 0;
+  w.TagTomador = "TomadorServico";
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderEL204::TLinha kLinhaEL204{
+    .Configurar = &ConfigurarEL204,
+    .AjustarEscrita = &AjustarEscritaEL204,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceEL204, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

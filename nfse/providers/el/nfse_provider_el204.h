@@ -24,12 +24,8 @@ namespace orvo::nfse {
 // The ABRASF namespace EL's 2.04 service binds to "nfse" and puts in front of its actions.
 inline constexpr const char* kNameSpaceAbrasfEL204 = "http://www.abrasf.org.br/nfse.xsd";
 
-class TNFSeW_EL204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_EL204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_EL204 = TNFSeW_ABRASFv2;
 
 using TNFSeR_EL204 = TNFSeR_ABRASFv2;
 
@@ -39,11 +35,8 @@ class TOrvoNFSeXWebserviceEL204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeX
                             const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderEL204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_EL204, TNFSeR_EL204, TOrvoNFSeXWebserviceEL204> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of its family: its settings, writer options and client are the row's (nfse_provider_el204.cpp).
+using TOrvoNFSeProviderEL204 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_EL204, TNFSeR_EL204>;
+extern const TOrvoNFSeProviderEL204::TLinha kLinhaEL204;
 
 }  // namespace orvo::nfse

@@ -81,26 +81,6 @@ TFormaAbrasf2 FormaEtherium204(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-// ---- Writer ------------------------------------------------------------------------------------
-
-void TNFSeW_Etherium204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrAliquota = 1;
-  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDat;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrCepTomador = 1;
-  NrOcorrCodigoPaisTomador = NrOcorrCodigoNBS = -1;
-  TagTomador = "TomadorServico";
-  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#35", .Max = 9, .Ocorrencia = 1,
-                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                             .Descricao = "Codigo NBS"});
-  // The list belongs to this writer: the writer it is written with is this class.
-  CamposDeclaracao.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
-                                  no.AppendChild(static_cast<TNFSeW_Etherium204&>(e).GravarIBSCBSNfse());
-                                }});
-}
-
 // ---- Reader ------------------------------------------------------------------------------------
 
 rtl::TDateTime TNFSeR_Etherium203::DataMesPrimeiro(TNode ANode, std::string_view ANome) {
@@ -162,8 +142,29 @@ void TOrvoNFSeProviderEtherium203::ConfigurarProvedor() {
   FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatUSA;
 }
 
+namespace {
+
+void AjustarEscritaEtherium204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrAliquota = 1;
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDat;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrCepTomador = 1;
+  w.NrOcorrCodigoPaisTomador = w.NrOcorrCodigoNBS = -1;
+  w.TagTomador = "TomadorServico";
+  w.CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#35", .Max = 9, .Ocorrencia = 1,
+                               .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                               .Descricao = "Codigo NBS"});
+  w.CamposDeclaracao.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  no.AppendChild(e.GravarIBSCBSNfse());
+                                }});
+}
+
+}  // namespace
+
 const TOrvoNFSeProviderEtherium204::TLinha kLinhaEtherium204{
     .Configurar = &ConfigurarEtherium204,
+    .AjustarEscrita = &AjustarEscritaEtherium204,
     .Declaracao = {},
 };
 

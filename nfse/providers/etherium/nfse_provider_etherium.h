@@ -24,13 +24,9 @@ namespace orvo::nfse {
 // The default SOAP namespace base of the 2.03 service.
 inline constexpr const char* kBaseSoapEtherium = "http://tempuri.org";
 
-class TNFSeW_Etherium204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // The family's options, then Etherium's: "Servico" closed by "cNBS" (always written, after the
-  // service items), the declaration by the NFS-e IBS/CBS group.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's: "Servico" closed by "cNBS" (always written, after the service
+// items), the declaration by the NFS-e IBS/CBS group.
+using TNFSeW_Etherium204 = TNFSeW_ABRASFv2;
 
 // The NFS-e's issue date and the cancellation's date and time month first, as the provider reads
 // them in the replies: the note kept from a reply is read with the same dates.

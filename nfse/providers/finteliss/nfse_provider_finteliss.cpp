@@ -98,17 +98,6 @@ const TabelafintelISS& TabelaAbrasffintelISS() {
 
 // ---- Writers -----------------------------------------------------------------------------------
 
-void TNFSeW_fintelISS200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrAliquota = NrOcorrCodigoPaisServico = 1;
-  NrOcorrDataPagamento = 0;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
-                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
-                                }});
-}
-
 void TNFSeW_fintelISS202::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   NrOcorrAliquota = NrOcorrCodigoPaisServico = 1;
@@ -258,6 +247,27 @@ void TOrvoNFSeProviderfintelISS200::ConfigurarProvedor() {
 std::string TOrvoNFSeProviderfintelISS200::GetSchemaPath() {
   return foundation::PastaComBarra(TOrvoNFSeProviderABRASFv2::GetSchemaPath()) + ConfigGeral().CodIBGE + "/";
 }
+
+namespace {
+
+void AjustarEscritafintelISS200(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrAliquota = w.NrOcorrCodigoPaisServico = 1;
+  w.NrOcorrDataPagamento = 0;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderfintelISS200::TLinha kLinhafintelISS200{
+    .AjustarEscrita = &AjustarEscritafintelISS200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebservicefintelISS200, TOrvoNFSeProviderABRASFv2>,
+};
+// 2.02's writer, reader and client are its provider's.
+const TOrvoNFSeProviderfintelISS200::TLinha kLinhafintelISS202{};
 
 void TOrvoNFSeProviderfintelISS202::ConfigurarProvedor() {
   TOrvoNFSeProviderfintelISS200::ConfigurarProvedor();

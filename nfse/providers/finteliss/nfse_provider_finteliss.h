@@ -25,15 +25,10 @@ namespace orvo::nfse {
 // fintelISS's published web-service namespace.
 inline constexpr const char* kBasefintelISS = "http://iss.fintel.com.br";
 
-// The taxes and rate always written; the payment date when set; one description and municipality,
-// in the first place; the IBS/CBS group closing the declaration when the note has IBS/CBS data.
-class TNFSeW_fintelISS200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // The family's options, then fintelISS's; the IBS/CBS group closes the declaration when the note
-  // has its data.
-  void AjustarOpcoesGravacao() override;
-};
+// 2.00's writer options are the row's: the taxes and rate always written; the payment date when
+// set; one description and municipality, in the first place; the IBS/CBS group closing the
+// declaration when the note has IBS/CBS data.
+using TNFSeW_fintelISS200 = TNFSeW_ABRASFv2;
 
 // The RPS with its Id ("rps" + number + series) on "Rps" and its services as "ListaServicos".
 class TNFSeW_fintelISS202 : public TNFSeW_ABRASFv2 {
@@ -89,11 +84,11 @@ class TOrvoNFSeXWebservicefintelISS204 : public TOrvoNFSeXWebservicefintelISS200
 // The reply text without any `xsi:nil="true"` attribute and the blanks before it.
 std::string SemAtributosNulosfintelISS(const std::string& AXml);
 
+// 2.00 serves its row (the writer's options and the client); 2.02 its writer and reader of its own.
 class TOrvoNFSeProviderfintelISS200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS200, TNFSeR_fintelISS200,
-                                TOrvoNFSeXWebservicefintelISS200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS200, TNFSeR_fintelISS200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
   // The version's folder followed by the municipality's IBGE code.
   std::string GetSchemaPath() override;
@@ -114,6 +109,7 @@ class TOrvoNFSeProviderfintelISS204
   using TProvedorDaLinha::TProvedorDaLinha;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderfintelISS200::TLinha kLinhafintelISS200, kLinhafintelISS202;
 extern const TOrvoNFSeProviderfintelISS204::TLinha kLinhafintelISS204;
 
 }  // namespace orvo::nfse

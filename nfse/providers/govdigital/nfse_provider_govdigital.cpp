@@ -58,46 +58,50 @@ constexpr TAjustePedido kAjustesGovDigital201[] = {
 
 // ---- Writers ----------------------------------------------------------------------------------------
 
-void TNFSeW_GovDigital200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  GerarAtividadeEventoAposConstrucaoCivil = false;
-  GerarAtividadeEventoAposIncentivoFiscal = true;
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  NrOcorrCodigoNBS = -1;
+void AjustarEscritaGovDigital200(TNFSeW_ABRASFv2& w) {
+  w.GerarAtividadeEventoAposConstrucaoCivil = false;
+  w.GerarAtividadeEventoAposIncentivoFiscal = true;
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  w.NrOcorrCodigoNBS = -1;
   using W = TNFSeW_ABRASFv2;
-  CamposServico.Acrescentar(
+  w.CamposServico.Acrescentar(
       {.Chave = "MunicipioPrestacao", .Tag = "MunicipioPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 7, .Max = 7,
        .OcorrenciaDe = [](const W& e) -> int16_t { return NoBrasilGovDigital(e) ? 1 : 0; },
        .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoMunicipioLocalPrestacao; },
        .Descricao = "Municipio da Prestacao"});
-  CamposServico.Acrescentar({.Chave = "PaisPrestacao", .Tag = "PaisPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 4,
-                             .Max = 4, .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoPais; },
-                             .Descricao = "Pais da Prestacao"});
-  CamposServico.Acrescentar({.Chave = "CodigoNBS", .Tag = "CodigoNBS", .Id = "#1", .Max = 9,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                             .Descricao = "Codigo NBS"});
-  CamposServico.Acrescentar({.Chave = "CIndOp", .Tag = "CIndOp", .Id = "#1", .Min = 6, .Max = 6,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.INDOP; },
-                             .Descricao = "Indicador da Operacao"});
-  CamposServico.Acrescentar({.Chave = "CClassTribReg", .Tag = "CClassTribReg", .Id = "#1", .Min = 6, .Max = 6,
-                             .OcorrenciaDe = [](const W& e) -> int16_t { return NoBrasilGovDigital(e) ? 0 : -1; },
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.cClassTrib; },
-                             .Descricao = "Classificacao Tributaria"});
-  CamposValores.Acrescentar({.Chave = "CST", .Tag = "CST", .Id = "#1", .Min = 2, .Max = 2,
-                             .OcorrenciaDe = [](const W& e) -> int16_t { return PisCofinsGovDigital(e) ? 0 : -1; },
-                             .Valor = [](W& e) -> rtl::Variant { return CSTPisCofinsGovDigital(e); },
-                             .Descricao = "CST do PIS/COFINS"});
-  CamposValores.Acrescentar({.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#1", .Max = 1,
-                             .OcorrenciaDe = [](const W& e) -> int16_t {
-                               if (!PisCofinsGovDigital(e)) return -1;
-                               int32_t codigo = 0;
-                               if (!rtl::TryStrToInt(CSTPisCofinsGovDigital(e), codigo)) codigo = 0;
-                               return codigo != 0 && codigo != 8 && codigo != 9 ? 0 : -1;
-                             },
-                             .Valor = [](W& e) -> rtl::Variant {
-                               return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tpRetPisCofins);
-                             },
-                             .Descricao = "Tipo de Retencao do PIS/COFINS"});
+  w.CamposServico.Acrescentar({.Chave = "PaisPrestacao", .Tag = "PaisPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 4,
+                               .Max = 4, .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoPais; },
+                               .Descricao = "Pais da Prestacao"});
+  w.CamposServico.Acrescentar({.Chave = "CodigoNBS", .Tag = "CodigoNBS", .Id = "#1", .Max = 9,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                               .Descricao = "Codigo NBS"});
+  w.CamposServico.Acrescentar({.Chave = "CIndOp", .Tag = "CIndOp", .Id = "#1", .Min = 6, .Max = 6,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.INDOP; },
+                               .Descricao = "Indicador da Operacao"});
+  w.CamposServico.Acrescentar({.Chave = "CClassTribReg", .Tag = "CClassTribReg", .Id = "#1", .Min = 6, .Max = 6,
+                               .OcorrenciaDe = [](const W& e) -> int16_t { return NoBrasilGovDigital(e) ? 0 : -1; },
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.cClassTrib; },
+                               .Descricao = "Classificacao Tributaria"});
+  w.CamposValores.Acrescentar({.Chave = "CST", .Tag = "CST", .Id = "#1", .Min = 2, .Max = 2,
+                               .OcorrenciaDe = [](const W& e) -> int16_t { return PisCofinsGovDigital(e) ? 0 : -1; },
+                               .Valor = [](W& e) -> rtl::Variant { return CSTPisCofinsGovDigital(e); },
+                               .Descricao = "CST do PIS/COFINS"});
+  w.CamposValores.Acrescentar({.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#1", .Max = 1,
+                               .OcorrenciaDe = [](const W& e) -> int16_t {
+                                 if (!PisCofinsGovDigital(e)) return -1;
+                                 int32_t codigo = 0;
+                                 if (!rtl::TryStrToInt(CSTPisCofinsGovDigital(e), codigo)) codigo = 0;
+                                 return codigo != 0 && codigo != 8 && codigo != 9 ? 0 : -1;
+                               },
+                               .Valor = [](W& e) -> rtl::Variant {
+                                 return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tpRetPisCofins);
+                               },
+                               .Descricao = "Tipo de Retencao do PIS/COFINS"});
+}
+
+void TNFSeW_GovDigital201::AjustarOpcoesGravacao() {
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  AjustarEscritaGovDigital200(*this);
 }
 
 TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEvento() {
@@ -151,53 +155,36 @@ TOrvoNFSeXWebserviceGovDigital200::TOrvoNFSeXWebserviceGovDigital200(TOrvoNFSeX&
 
 // ---- Providers --------------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderGovDigital200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarGovDigital(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.CancPreencherMotivo = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital200::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_GovDigital200>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGovDigital200::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_GovDigital200>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200{
+    .Configurar = &ConfigurarGovDigital,
+    .AjustarEscrita = &AjustarEscritaGovDigital200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital200, TOrvoNFSeProviderABRASFv2>,
+    .AjustesPedido = kAjustesGovDigital200,
+};
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital200>(*this, Owner(), AMetodo, "text/xml");
-}
-
-void TOrvoNFSeProviderGovDigital200::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  AplicarAjustesPedido(kAjustesGovDigital200, *this, Response, AMetodo);
-}
+// 2.01's writer is its provider's.
+const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital201{
+    .Configurar = &ConfigurarGovDigital,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital201, TOrvoNFSeProviderABRASFv2>,
+    .AjustesPedido = kAjustesGovDigital201,
+};
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital201::InstanciarGravadorXml(TNFSe& ANFSe) {
   auto escritor = TNFSeWClass::Criar<TNFSeW_GovDigital201>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGovDigital201::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_GovDigital201>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGovDigital201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGovDigital201>(*this, Owner(), AMetodo, "text/xml");
-}
-
-void TOrvoNFSeProviderGovDigital201::AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  AplicarAjustesPedido(kAjustesGovDigital201, *this, Response, AMetodo);
 }
 
 }  // namespace orvo::nfse

@@ -21,23 +21,21 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_GovDigital200 : public TNFSeW_ABRASFv2 {
+// 2.00's writer options (the row's, also 2.01's writer's): rates divided by 100 unless the Param
+// "NaoDividir100" is there; the event activity after "IncentivoFiscal"; the layout's "CodigoNbs"
+// left out ("CodigoNBS" closes "Servico" instead). "Servico" closed by "MunicipioPrestacao",
+// "PaisPrestacao", "CodigoNBS", "CIndOp" and "CClassTribReg" (the first required and the last
+// written only for a service in Brazil); "Valores" closed, when PIS or COFINS is charged, by "CST"
+// and, for a situation other than 00, 08 and 09, "TpRetPisCofins".
+using TNFSeW_GovDigital200 = TNFSeW_ABRASFv2;
+void AjustarEscritaGovDigital200(TNFSeW_ABRASFv2& w);
+
+class TNFSeW_GovDigital201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_GovDigital200"; }
-  // Rates divided by 100 unless the Param "NaoDividir100" is there; the event activity after
-  // "IncentivoFiscal"; the layout's "CodigoNbs" left out ("CodigoNBS" closes "Servico" instead).
-  // "Servico" closed by "MunicipioPrestacao", "PaisPrestacao", "CodigoNBS", "CIndOp" and
-  // "CClassTribReg" (the first required and the last written only for a service in Brazil);
-  // "Valores" closed, when PIS or COFINS is charged, by "CST" and, for a situation other than 00,
-  // 08 and 09, "TpRetPisCofins".
-  void AjustarOpcoesGravacao() override;
-};
-
-class TNFSeW_GovDigital201 : public TNFSeW_GovDigital200 {
- public:
-  using TNFSeW_GovDigital200::TNFSeW_GovDigital200;
   std::string ClassName() const override { return "TNFSeW_GovDigital201"; }
+  // The layout's options, then 2.00's.
+  void AjustarOpcoesGravacao() override;
   // "AtvEvento" with the name and dates, then "IdAtvEv" or the event's address; nothing without a
   // name.
   TNode GravarEvento() override;
@@ -46,15 +44,8 @@ class TNFSeW_GovDigital201 : public TNFSeW_GovDigital200 {
   TNode GravarEndExtEvento() override;
 };
 
-class TNFSeR_GovDigital200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TNFSeR_GovDigital201 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_GovDigital200 = TNFSeR_ABRASFv2;
+using TNFSeR_GovDigital201 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceGovDigital200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -67,29 +58,19 @@ class TOrvoNFSeXWebserviceGovDigital201 : public TOrvoNFSeXWebserviceGovDigital2
   using TOrvoNFSeXWebserviceGovDigital200::TOrvoNFSeXWebserviceGovDigital200;
 };
 
-class TOrvoNFSeProviderGovDigital200 : public TOrvoNFSeProviderABRASFv2 {
- public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-
-  // The cancellation's code as "CMotivo" in place of "CodigoCancelamento", then the required
-  // reason text as "XMotivo" (the table of the .cpp).
-  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
-};
+// Both versions are rows of the ABRASF 2.0x family (nfse_provider_govdigital.cpp): their settings,
+// client and cancellation (2.00 names the code "CMotivo" in place of "CodigoCancelamento", 2.01
+// sends it again as "CMotivo" after it; both name the required reason "XMotivo"); 2.00's writer
+// options. 2.01 writes with its own writer.
+using TOrvoNFSeProviderGovDigital200 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_GovDigital200, TNFSeR_GovDigital200>;
 
 class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
  public:
   using TOrvoNFSeProviderGovDigital200::TOrvoNFSeProviderGovDigital200;
-
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // "CodigoCancelamento", then "CMotivo" with the same code, then "XMotivo".
-  void AjustarPedido(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
+
+extern const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200, kLinhaGovDigital201;
 
 }  // namespace orvo::nfse

@@ -48,37 +48,6 @@ void ParaCadaMensagemHM2(foundation::TOrvoJSONObject& AObjeto, std::string_view 
 
 // ---- Writer and reader ---------------------------------------------------------------------------
 
-void TNFSeW_HM2203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrCodigoPaisTomador = 0;
-  NrOcorrCodigoNBS = -1;
-  NrOcorrDiscriminacao_1 = -1;
-  NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = 1;
-  NrOcorrCodigoMunic_2 = 1;
-  CamposServico.Acrescentar({.Chave = "cTribNac", .Tag = "cTribNac", .Id = "#1", .Min = 6, .Max = 6, .Ocorrencia = 1,
-                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-                               return e.NFSe->Servico.CodigoTributacaoNacional;
-                             },
-                             .Descricao = "Codigo de Tributacao Nacional"});
-  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#2", .Min = 9, .Max = 9,
-                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                             .Descricao = "Codigo NBS"});
-  CamposServico.Acrescentar({.Chave = "tribISSQN", .Tag = "tribISSQN", .Id = "#3", .Max = 1, .Ocorrencia = 1,
-                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-                               return tribISSQNParaStr(e.NFSe->Servico.Valores.tribMun.tribISSQN);
-                             },
-                             .Descricao = "Tributacao do ISSQN"});
-  CamposServico.Acrescentar({.Chave = "tpImunidade", .Tag = "tpImunidade", .Id = "#4", .Max = 1,
-                             .OcorrenciaDe = [](const TNFSeW_ABRASFv2& e) -> int16_t {
-                               return e.NFSe->Servico.Valores.tribMun.tribISSQN == TtribISSQN::tiImunidade ? 0 : -1;
-                             },
-                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-                               return tpImunidadeParaStr(e.NFSe->Servico.Valores.tribMun.tpImunidade);
-                             },
-                             .Descricao = "Tipo de Imunidade"});
-}
-
 void TNFSeR_HM2203::ExtrairServico(TNode ANode) {
   TNFSeR_ABRASFv2::ExtrairServico(ANode);
   TNode s = Filho(ANode, "Servico");
@@ -165,17 +134,42 @@ void TOrvoNFSeProviderHM2203::ConfigurarProvedor() {
   ConfigSchemas().Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderHM2203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_HM2203>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
+namespace {
+
+void AjustarEscritaHM2203(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrCodigoPaisTomador = 0;
+  w.NrOcorrCodigoNBS = -1;
+  w.NrOcorrDiscriminacao_1 = -1;
+  w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = 1;
+  w.NrOcorrCodigoMunic_2 = 1;
+  w.CamposServico.Acrescentar({.Chave = "cTribNac", .Tag = "cTribNac", .Id = "#1", .Min = 6, .Max = 6, .Ocorrencia = 1,
+                               .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                                 return e.NFSe->Servico.CodigoTributacaoNacional;
+                               },
+                               .Descricao = "Codigo de Tributacao Nacional"});
+  w.CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#2", .Min = 9, .Max = 9,
+                               .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                               .Descricao = "Codigo NBS"});
+  w.CamposServico.Acrescentar({.Chave = "tribISSQN", .Tag = "tribISSQN", .Id = "#3", .Max = 1, .Ocorrencia = 1,
+                               .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                                 return tribISSQNParaStr(e.NFSe->Servico.Valores.tribMun.tribISSQN);
+                               },
+                               .Descricao = "Tributacao do ISSQN"});
+  w.CamposServico.Acrescentar({.Chave = "tpImunidade", .Tag = "tpImunidade", .Id = "#4", .Max = 1,
+                               .OcorrenciaDe = [](const TNFSeW_ABRASFv2& e) -> int16_t {
+                                 return e.NFSe->Servico.Valores.tribMun.tribISSQN == TtribISSQN::tiImunidade ? 0 : -1;
+                               },
+                               .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+                                 return tpImunidadeParaStr(e.NFSe->Servico.Valores.tribMun.tpImunidade);
+                               },
+                               .Descricao = "Tipo de Imunidade"});
 }
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderHM2203::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_HM2203>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+}  // namespace
+
+// The client is the provider's.
+const TOrvoNFSeProviderHM2203::TLinha kLinhaHM2203{.AjustarEscrita = &AjustarEscritaHM2203};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderHM2203::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLExigidaDoMetodo(*this, AMetodo);

@@ -18,6 +18,7 @@
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/webservice/nfse_webservice_transportes.h"
 
 namespace orvo::foundation {
@@ -28,14 +29,9 @@ namespace orvo::nfse {
 
 // "Servico" followed by the national tax code, the NBS code, the ISSQN taxation and (only for an
 // immunity) the kind of immunity.
-class TNFSeW_HM2203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_HM2203"; }
-  // The 2.04 order of the service, and "Servico" closed by the national tax code, the NBS code,
-  // the ISSQN taxation and, for an immunity, its kind.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's: the 2.04 order of the service, and "Servico" closed by the
+// national tax code, the NBS code, the ISSQN taxation and, for an immunity, its kind.
+using TNFSeW_HM2203 = TNFSeW_ABRASFv2;
 
 class TNFSeR_HM2203 : public TNFSeR_ABRASFv2 {
  public:
@@ -64,9 +60,10 @@ class TOrvoNFSeXWebserviceHM2203 : public TOrvoNFSeXWebserviceRest {
   std::string Enviar(const std::string& AMSG);
 };
 
-class TOrvoNFSeProviderHM2203 : public TOrvoNFSeProviderABRASFv2 {
+// Its writer's options are its row's; the provider keeps its client, requests and replies.
+class TOrvoNFSeProviderHM2203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_HM2203, TNFSeR_HM2203> {
  public:
-  using TOrvoNFSeProviderABRASFv2::TOrvoNFSeProviderABRASFv2;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   // The bodies as a template pastes the values in (unescaped) instead of the JSON writer's.
   bool JsonPorModelo = false;
@@ -74,8 +71,6 @@ class TOrvoNFSeProviderHM2203 : public TOrvoNFSeProviderABRASFv2 {
   std::string Method = "POST";
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   // The operation's address + "?sys=TRB", "POST", "application/json".
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The emission's batch wrapped as {"xml": …}; nothing for the other requests.
@@ -103,5 +98,6 @@ class TOrvoNFSeProviderHM2203 : public TOrvoNFSeProviderABRASFv2 {
   std::string ObjetoJsonHM2(std::initializer_list<std::pair<const char*, std::string>> AMembros) const;
   void MontarConsultaServicosHM2(TNFSeConsultaNFSeResponse& Response, TMetodo AMetodo);
 };
+extern const TOrvoNFSeProviderHM2203::TLinha kLinhaHM2203;
 
 }  // namespace orvo::nfse

@@ -15,11 +15,6 @@ const TTabelaCliente kClienteISSCampinas203 = TabelaClienteISSDSF203(kLimpezaISS
 
 }  // namespace
 
-void TNFSeW_ISSCampinas203::AjustarOpcoesGravacao() {
-  TNFSeW_ISSDSF203::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-}
-
 TOrvoNFSeXWebserviceISSCampinas203::TOrvoNFSeXWebserviceISSCampinas203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                        const std::string& AURL,
                                                                        const std::string& AMethod,
@@ -30,19 +25,38 @@ std::string TOrvoNFSeXWebserviceISSCampinas203::TratarXmlRetornado(const std::st
   return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml);
 }
 
-void TOrvoNFSeProviderISSCampinas203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "\\s\\n";
-  TConfigWebServices& ws = ConfigWebServices();
+namespace {
+
+void ConfigurarISSCampinas203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().QuebradeLinha = "\\s\\n";
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa =
       a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsSubstituirNFSe =
           a.SubstituirNFSe = true;
-  UsarNameSpaceUnico("");
+  p.UsarNameSpaceUnico("");
   // No schema of the city's 2.03 messages is published.
-  ConfigSchemas().Validar = false;
+  p.ConfigSchemas().Validar = false;
 }
+
+// ISSDSF 2.03's options, then the rate in two decimals.
+void AjustarEscritaISSCampinas203(TNFSeW_ABRASFv2& w) {
+  AjustarEscritaISSDSF203(w);
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteISSCampinas203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCampinas203>(p, p.Owner(), AMetodo, "text/xml");
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderISSCampinas203::TLinha kLinhaISSCampinas203{
+    .Configurar = &ConfigurarISSCampinas203,
+    .AjustarEscrita = &AjustarEscritaISSCampinas203,
+    .CriarCliente = &CriarClienteISSCampinas203,
+};
 
 }  // namespace orvo::nfse

@@ -9,14 +9,8 @@
 
 namespace orvo::nfse {
 
-// ISSDSF 2.03's RPS with the rate in two decimals.
-class TNFSeW_ISSCampinas203 : public TNFSeW_ISSDSF203 {
- public:
-  using TNFSeW_ISSDSF203::TNFSeW_ISSDSF203;
-  std::string ClassName() const override { return "TNFSeW_ISSCampinas203"; }
-  void AjustarOpcoesGravacao() override;
-};
-
+// ISSDSF 2.03's RPS with the rate in two decimals: the row's writer options.
+using TNFSeW_ISSCampinas203 = TNFSeW_ABRASFv2;
 using TNFSeR_ISSCampinas203 = TNFSeR_ABRASFv2;
 
 // The reply as UTF-8 without its declaration, the Body's content, the usual prefixes out.
@@ -29,12 +23,10 @@ class TOrvoNFSeXWebserviceISSCampinas203 : public TOrvoNFSeXWebserviceISSDSF203 
   std::string TratarXmlRetornado(const std::string& AXml) override;
 };
 
-class TOrvoNFSeProviderISSCampinas203
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSCampinas203, TNFSeR_ISSCampinas203,
-                                TOrvoNFSeXWebserviceISSCampinas203> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family: its settings, writer options and client are the row's
+// (nfse_provider_isscampinas203.cpp).
+using TOrvoNFSeProviderISSCampinas203 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSCampinas203, TNFSeR_ISSCampinas203>;
+extern const TOrvoNFSeProviderISSCampinas203::TLinha kLinhaISSCampinas203;
 
 }  // namespace orvo::nfse

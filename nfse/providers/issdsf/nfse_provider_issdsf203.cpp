@@ -49,16 +49,6 @@ TTabelaCliente TabelaClienteISSDSF203(std::span<const TPassoLimpeza> ALimpeza) {
   return TTabelaCliente{kOperacoesISSDSF203, "", ALimpeza};
 }
 
-void TNFSeW_ISSDSF203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrCodigoPaisTomador = 0;
-  NrOcorrDiscriminacao_1 = -1;
-  NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = 1;
-  NrOcorrCodigoMunic_2 = 1;
-  GerarNSRps = false;
-}
-
 TOrvoNFSeXWebserviceISSDSF203::TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                              const std::string& AURL, const std::string& AMethod,
                                                              const std::string& AMimeType)
@@ -105,6 +95,15 @@ std::string TOrvoNFSeXWebserviceISSDSF203::TratarXmlRetornado(const std::string&
   return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(LimparXML(AXml));
 }
 
+void AjustarEscritaISSDSF203(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrCodigoPaisTomador = 0;
+  w.NrOcorrDiscriminacao_1 = -1;
+  w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = 1;
+  w.NrOcorrCodigoMunic_2 = 1;
+  w.GerarNSRps = false;
+}
+
 namespace {
 
 void ConfigurarISSDSF203(TOrvoNFSeProviderABRASFv2& p) {
@@ -124,7 +123,7 @@ void ConfigurarISSDSF203(TOrvoNFSeProviderABRASFv2& p) {
 // The client is the provider's own: no table in the row.
 const TOrvoNFSeProviderISSDSF203::TLinha kLinhaISSDSF203{
     .Configurar = &ConfigurarISSDSF203,
-    .AjustarEscrita = nullptr,
+    .AjustarEscrita = &AjustarEscritaISSDSF203,
     .Cliente = nullptr,
     .Declaracao = {},
 };

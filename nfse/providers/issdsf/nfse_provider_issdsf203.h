@@ -21,14 +21,11 @@ namespace orvo::nfse {
 // The envelope's declaration of the operations' prefix: ` xmlns:nfse="http://nfse.abrasf.org.br"`.
 inline constexpr const char* kDeclaracaoISSDSF203 = " xmlns:nfse=\"http://nfse.abrasf.org.br\"";
 
-// The RPS with the taker's country when filled, "Discriminacao" and "CodigoMunicipio" in their
-// second place (after "CodigoNbs") and required there, and no namespace on the RPS.
-class TNFSeW_ISSDSF203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSDSF203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options, the row's (also ISSCampinas 2.03's): the RPS with the taker's country when
+// filled, "Discriminacao" and "CodigoMunicipio" in their second place (after "CodigoNbs") and
+// required there, and no namespace on the RPS.
+using TNFSeW_ISSDSF203 = TNFSeW_ABRASFv2;
+void AjustarEscritaISSDSF203(TNFSeW_ABRASFv2& w);
 
 using TNFSeR_ISSDSF203 = TNFSeR_ABRASFv2;
 
@@ -50,7 +47,8 @@ class TOrvoNFSeXWebserviceISSDSF203 : public TOrvoNFSeXWebserviceTabelado<TOrvoN
 
 // A row of the ABRASF 2.0x family (its settings in nfse_provider_issdsf203.cpp) with its own writer,
 // client and messages.
-class TOrvoNFSeProviderISSDSF203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSDSF203, TNFSeR_ISSDSF203> {
+class TOrvoNFSeProviderISSDSF203
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSDSF203, TNFSeR_ISSDSF203> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
 

@@ -433,7 +433,10 @@ TEST_P(ISSDSFNaPrefeitura, TheNotesOfAPeriod) {
                               "</dtInicio><dtFim>2024-06-30</dtFim><Versao>1</Versao></Cabecalho>"),
             std::string::npos)
       << mensagens[0];
-  EXPECT_EQ(mensagens[0].find("901"), std::string::npos);
+  // The number is looked for in the request itself: the signature's values and certificate come
+  // from the test PKI made for each run, where any three digits may turn up.
+  const std::string pedido = mensagens[0].substr(0, mensagens[0].find("<Signature"));
+  EXPECT_EQ(pedido.find("901"), std::string::npos) << pedido;
   ASSERT_EQ(nfse.NotasFiscais().Count(), 2);
   EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "901");
   EXPECT_EQ(nfse.NotasFiscais().Items(1)->NFSe().Numero, "950");

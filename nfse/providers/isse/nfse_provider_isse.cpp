@@ -50,19 +50,6 @@ TFormaAbrasf2 FormaISSe(TOrvoNFSeX& AOwner, TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeW_ISSe201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrDataPagamento = 0;
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  NrOcorrAliquota = 1;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
-                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
-                                }});
-}
-
 void TNFSeR_ISSe201::ExtrairInfNfse(TNode ANode) {
   TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
   if (TNode grupo = Filho(ANode, "IBSCBS")) ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
@@ -102,6 +89,27 @@ void ConfigurarISSe201(TOrvoNFSeProviderABRASFv2& p) {
 }  // namespace
 
 // The client is the provider's own: no table in the row.
-const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201{.Configurar = &ConfigurarISSe201, .Cliente = nullptr, .Declaracao = {}};
+namespace {
+
+void AjustarEscritaISSe201(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrDataPagamento = 0;
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201{
+    .Configurar = &ConfigurarISSe201,
+    .AjustarEscrita = &AjustarEscritaISSe201,
+    .Cliente = nullptr,
+    .Declaracao = {}};
 
 }  // namespace orvo::nfse

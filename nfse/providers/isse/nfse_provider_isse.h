@@ -18,14 +18,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_ISSe201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSe201"; }
-  // The family's options, then ISSe's; the note's "IBSCBS" group closes the declaration when any
-  // of the recipient's name, the property's code or postal codes, or the taxation's CST is set.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's: ISSe's; the note's "IBSCBS" group closes the declaration when
+// any of the recipient's name, the property's code or postal codes, or the taxation's CST is set.
+using TNFSeW_ISSe201 = TNFSeW_ABRASFv2;
 
 class TNFSeR_ISSe201 : public TNFSeR_ABRASFv2 {
  public:

@@ -57,38 +57,6 @@ std::string EnvolverCnpjISSNet(const std::string& AXml) {
 
 // ---- Writer and reader -----------------------------------------------------------------------------
 
-void TNFSeW_ISSNet::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  const auto& params = Owner().ConfigGeral().Params;
-  FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
-                                ? TFormatoItemListaServico::filsNaoSeAplica
-                                : TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
-  DivAliq100 = !params.TemParametro("NaoDividir100");
-  for (int32_t* opcao : {&NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorInss, &NrOcorrValorIr, &NrOcorrValorCsll,
-                         &NrOcorrValorIss, &NrOcorrAliquota})
-    *opcao = 1;
-  PrefixoPadrao = "tc";
-  using W = TNFSeW_ABRASFv1;
-  CamposPrestador.Substituir("Cnpj", {.Chave = "CpfCnpj", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
-                                        no.AppendChild(e.GravarCpfCnpj(e.NFSe->Prestador.IdentificacaoPrestador.CpfCnpj));
-                                      }});
-  CamposServico.Substituir("CodigoMunicipio",
-                           {.Chave = "MunicipioPrestacaoServico", .Tag = "MunicipioPrestacaoServico", .Id = "#33",
-                            .Max = 7, .Ocorrencia = 1,
-                            .Valor = [](W& e) -> rtl::Variant {
-                              return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoMunicipio);
-                            },
-                            .Descricao = "Código IBGE do município"});
-  CamposEndereco.Remover("CodigoPais");
-  // The same fields under the city's names.
-  TCampo cidade = CamposEndereco.Campo("CodigoMunicipio");
-  cidade.Chave = cidade.Tag = "Cidade";
-  CamposEndereco.Substituir("CodigoMunicipio", cidade);
-  TCampo estado = CamposEndereco.Campo("Uf");
-  estado.Chave = estado.Tag = "Estado";
-  CamposEndereco.Substituir("Uf", estado);
-}
-
 std::string TNFSeR_ISSNet::NormatizarXml(std::string_view AXml) {
   return dfe::LimparQuebrasEMarcas(dfe::LimparPrefixosPadrao(TNFSeR_ABRASFv1::NormatizarXml(AXml)));
 }
@@ -142,7 +110,7 @@ void TOrvoNFSeProviderISSNet::ConfigurarProvedor() {
 void TOrvoNFSeProviderISSNet::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
   // Before signing: a group put in afterwards would break the batch's digest.
   Response.ArquivoEnvio = EnvolverCnpjISSNet(Response.ArquivoEnvio);
-  TProvedorDeClasses::AssinarPedidoEmissao(Response);
+  TProvedorDaLinha::AssinarPedidoEmissao(Response);
 }
 
 void TOrvoNFSeProviderISSNet::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
@@ -162,7 +130,7 @@ void TOrvoNFSeProviderISSNet::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse&
   const size_t p = pedido.find(FpNameSpaceCanc);
   if (p != std::string::npos) pedido.erase(p, FpNameSpaceCanc.size());
   Response.ArquivoEnvio = "<p1:CancelarNfseEnvio" + FpNameSpaceCanc + ">" + pedido + "</p1:CancelarNfseEnvio>";
-  TProvedorDeClasses::AssinarPedidoCancelaNFSe(Response);
+  TProvedorDaLinha::AssinarPedidoCancelaNFSe(Response);
 }
 
 void TOrvoNFSeProviderISSNet::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
@@ -170,7 +138,47 @@ void TOrvoNFSeProviderISSNet::ConferirSchema(TNFSeWebserviceResponse& Response, 
   if (AMetodo == TMetodo::tmCancelarNFSe) return;
   // The batch already has its group (put in before signing).
   if (AMetodo != TMetodo::tmRecepcionar) Response.ArquivoEnvio = EnvolverCnpjISSNet(Response.ArquivoEnvio);
-  TProvedorDeClasses::ConferirSchema(Response, AMetodo);
+  TProvedorDaLinha::ConferirSchema(Response, AMetodo);
 }
+
+namespace {
+
+void AjustarEscritaISSNet(TNFSeW_ABRASFv1& w) {
+  const auto& params = w.Owner().ConfigGeral().Params;
+  w.FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
+                                  ? TFormatoItemListaServico::filsNaoSeAplica
+                                  : TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  w.DivAliq100 = !params.TemParametro("NaoDividir100");
+  for (int32_t* opcao : {&w.NrOcorrValorPis, &w.NrOcorrValorCofins, &w.NrOcorrValorInss, &w.NrOcorrValorIr,
+                         &w.NrOcorrValorCsll, &w.NrOcorrValorIss, &w.NrOcorrAliquota})
+    *opcao = 1;
+  w.PrefixoPadrao = "tc";
+  using W = TNFSeW_ABRASFv1;
+  w.CamposPrestador.Substituir("Cnpj", {.Chave = "CpfCnpj", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                        no.AppendChild(e.GravarCpfCnpj(e.NFSe->Prestador.IdentificacaoPrestador.CpfCnpj));
+                                      }});
+  w.CamposServico.Substituir("CodigoMunicipio",
+                             {.Chave = "MunicipioPrestacaoServico", .Tag = "MunicipioPrestacaoServico", .Id = "#33",
+                              .Max = 7, .Ocorrencia = 1,
+                              .Valor = [](W& e) -> rtl::Variant {
+                                return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoMunicipio);
+                              },
+                              .Descricao = "Código IBGE do município"});
+  w.CamposEndereco.Remover("CodigoPais");
+  // The same fields under the city's names.
+  TNFSeW_ABRASFv1::TCampo cidade = w.CamposEndereco.Campo("CodigoMunicipio");
+  cidade.Chave = cidade.Tag = "Cidade";
+  w.CamposEndereco.Substituir("CodigoMunicipio", cidade);
+  TNFSeW_ABRASFv1::TCampo estado = w.CamposEndereco.Campo("Uf");
+  estado.Chave = estado.Tag = "Estado";
+  w.CamposEndereco.Substituir("Uf", estado);
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderISSNet::TLinha kLinhaISSNet{
+    .AjustarEscrita = &AjustarEscritaISSNet,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSNet, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

@@ -29,15 +29,10 @@ inline constexpr const char* kBaseISSNet = "http://www.issnetonline.com.br";
 // municipal registration, or one identified by CPF).
 std::string EnvolverCnpjISSNet(const std::string& AXml);
 
-class TNFSeW_ISSNet : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSNet"; }
-  // The family's options, then ISSNet's: "Prestador" with the "CpfCnpj" group; in "Servico"
-  // "MunicipioPrestacaoServico" instead of "CodigoMunicipio"; in the taker's address "Cidade" and
-  // "Estado", never a country.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's: "Prestador" with the "CpfCnpj" group; in "Servico"
+// "MunicipioPrestacaoServico" instead of "CodigoMunicipio"; in the taker's address "Cidade" and
+// "Estado", never a country.
+using TNFSeW_ISSNet = TNFSeW_ABRASFv1;
 
 class TNFSeR_ISSNet : public TNFSeR_ABRASFv1 {
  public:
@@ -58,10 +53,9 @@ class TOrvoNFSeXWebserviceISSNet : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSe
                                  const std::string& ACabecalho, const std::string& AMensagem) override;
 };
 
-class TOrvoNFSeProviderISSNet
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNet, TNFSeR_ISSNet, TOrvoNFSeXWebserviceISSNet> {
+class TOrvoNFSeProviderISSNet : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNet, TNFSeR_ISSNet> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
   // The "CpfCnpj" group put in before the batch is signed.
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
@@ -77,5 +71,6 @@ class TOrvoNFSeProviderISSNet
  protected:
   std::string FpNameSpaceCanc;
 };
+extern const TOrvoNFSeProviderISSNet::TLinha kLinhaISSNet;
 
 }  // namespace orvo::nfse

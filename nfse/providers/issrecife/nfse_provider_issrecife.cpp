@@ -11,15 +11,6 @@ namespace {
 const TTabelaCliente kClienteRecife{OperacoesInputXml(), kNameSpaceServicoRecife, LimpezaInputXml()};
 }  // namespace
 
-void TNFSeW_ISSRecife::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  DivAliq100 = true;
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  // "ValorTotalRecebido" stays out: Recife's published schema has no such element and refuses every
-  // message that carries it.
-}
-
 TOrvoNFSeXWebserviceISSRecife::TOrvoNFSeXWebserviceISSRecife(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                              const std::string& AURL, const std::string& AMethod,
                                                              const std::string& AMimeType)
@@ -50,5 +41,23 @@ void TOrvoNFSeProviderISSRecife::LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNo
                                                            TNFSeEmiteResponse& Response) {
   LerNfseDoLoteUnitario(*this, Owner().NotasFiscais(), ARaiz, Response);
 }
+
+namespace {
+
+void AjustarEscritaISSRecife(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.DivAliq100 = true;
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+  // "ValorTotalRecebido" stays out: Recife's published schema has no such element and refuses every
+  // message that carries it.
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderISSRecife::TLinha kLinhaISSRecife{
+    .AjustarEscrita = &AjustarEscritaISSRecife,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSRecife, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

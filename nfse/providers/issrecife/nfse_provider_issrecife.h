@@ -21,12 +21,8 @@ inline constexpr const char* kNameSpaceServicoRecife = "http://nfse.recife.pe.go
 inline constexpr const char* kNameSpaceEsquemaRecife =
     "http://nfse.recife.pe.gov.br/wsnacional/xsd/1/nfse_recife_v01.xsd";
 
-class TNFSeW_ISSRecife : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSRecife"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_ISSRecife = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSRecife = TNFSeR_ABRASFv1;
 
@@ -47,7 +43,7 @@ class TOrvoNFSeXWebserviceISSRecife : public TOrvoNFSeXWebserviceInputXml {
 };
 
 class TOrvoNFSeProviderISSRecife
-    : public TProvedorInputXml<TNFSeW_ISSRecife, TNFSeR_ISSRecife, TOrvoNFSeXWebserviceISSRecife> {
+    : public TProvedorInputXml<TNFSeW_ISSRecife, TNFSeR_ISSRecife> {
  public:
   using TProvedorInputXml::TProvedorInputXml;
 
@@ -57,5 +53,6 @@ class TOrvoNFSeProviderISSRecife
   // "X202" without "ListaNfse", "X203" without a "CompNfse" in it; each kept in its note and saved.
   void LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode* ARaiz, TNFSeEmiteResponse& Response) override;
 };
+extern const TOrvoNFSeProviderISSRecife::TLinha kLinhaISSRecife;
 
 }  // namespace orvo::nfse

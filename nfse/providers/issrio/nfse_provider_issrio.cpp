@@ -12,12 +12,6 @@ namespace {
 const TTabelaCliente kClienteRio{OperacoesInputXml(), kNameSpaceServicoRio, LimpezaInputXml()};
 }  // namespace
 
-void TNFSeW_ISSRio::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  DivAliq100 = true;
-}
-
 TOrvoNFSeXWebserviceISSRio::TOrvoNFSeXWebserviceISSRio(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteRio) {}
@@ -62,5 +56,19 @@ void TOrvoNFSeProviderISSRio::LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode*
   TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), comp->OuterXml());
   GravarArquivoNfse(*nota);
 }
+
+namespace {
+
+void AjustarEscritaISSRio(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.DivAliq100 = true;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderISSRio::TLinha kLinhaISSRio{
+    .AjustarEscrita = &AjustarEscritaISSRio,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSRio, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

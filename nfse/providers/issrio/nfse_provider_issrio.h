@@ -18,12 +18,8 @@ namespace orvo::nfse {
 inline constexpr const char* kNameSpaceServicoRio = "http://notacarioca.rio.gov.br/";
 inline constexpr const char* kNameSpaceEsquemaRio = "http://notacarioca.rio.gov.br/WSNacional/XSD/1/nfse_pcrj_v01.xsd";
 
-class TNFSeW_ISSRio : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSRio"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_ISSRio = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSRio = TNFSeR_ABRASFv1;
 
@@ -34,7 +30,7 @@ class TOrvoNFSeXWebserviceISSRio : public TOrvoNFSeXWebserviceInputXml {
 };
 
 class TOrvoNFSeProviderISSRio
-    : public TProvedorInputXml<TNFSeW_ISSRio, TNFSeR_ISSRio, TOrvoNFSeXWebserviceISSRio> {
+    : public TProvedorInputXml<TNFSeW_ISSRio, TNFSeR_ISSRio> {
  public:
   using TProvedorInputXml::TProvedorInputXml;
 
@@ -46,5 +42,6 @@ class TOrvoNFSeProviderISSRio
   // "X203" without the root's "CompNfse"; with a complete RPS number, kept in its note and saved.
   void LerNfseDaRespostaUnitaria(const dfe::TOrvoXmlNode* ARaiz, TNFSeEmiteResponse& Response) override;
 };
+extern const TOrvoNFSeProviderISSRio::TLinha kLinhaISSRio;
 
 }  // namespace orvo::nfse

@@ -38,12 +38,6 @@ const std::string kBaseSJP = kBaseEsquemasISSSJP;
 
 }  // namespace
 
-void TNFSeW_ISSSJP::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  DivAliq100 = true;
-  PrefixoPadrao = "tipos";
-}
-
 TOrvoNFSeXWebserviceISSSJP::TOrvoNFSeXWebserviceISSSJP(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSSJP,
@@ -99,5 +93,19 @@ void TOrvoNFSeProviderISSSJP::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespons
   envio.replace(f, fecho.size(), "</Pedido>");
   envio.replace(a, abertura.size(), p.empty() ? "<Pedido xmlns=\"\">" : "<Pedido>");
 }
+
+namespace {
+
+void AjustarEscritaISSSJP(TNFSeW_ABRASFv1& w) {
+  w.DivAliq100 = true;
+  w.PrefixoPadrao = "tipos";
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderISSSJP::TLinha kLinhaISSSJP{
+    .AjustarEscrita = &AjustarEscritaISSSJP,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSSJP, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

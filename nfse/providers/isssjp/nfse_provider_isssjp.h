@@ -22,12 +22,8 @@ namespace orvo::nfse {
 // ISSSJP's schema base: the schema paths ("/tipos_v03.xsd"...) follow it.
 inline constexpr const char* kBaseEsquemasISSSJP = "http://nfe.sjp.pr.gov.br";
 
-class TNFSeW_ISSSJP : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSSJP"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_ISSSJP = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSSJP = TNFSeR_ABRASFv1;
 
@@ -37,10 +33,9 @@ class TOrvoNFSeXWebserviceISSSJP : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSe
                              const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderISSSJP
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSJP, TNFSeR_ISSSJP, TOrvoNFSeXWebserviceISSSJP> {
+class TOrvoNFSeProviderISSSJP : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSJP, TNFSeR_ISSSJP> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
   using TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaLoteRps;
   using TOrvoNFSeProviderABRASFv1::EnveloparPedidoConsultaNFSe;
@@ -51,6 +46,7 @@ class TOrvoNFSeProviderISSSJP
   using TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
+extern const TOrvoNFSeProviderISSSJP::TLinha kLinhaISSSJP;
 
 // The message's root start tag with ` Id="<AId>" ` written right after the root's name (the root's
 // name is APrefixo + ATag, as the layout writes it at the start of the message); the message

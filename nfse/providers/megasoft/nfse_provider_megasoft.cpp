@@ -27,19 +27,6 @@ constexpr TPassoLimpeza kLimpezaMegaSoft[] = {
 };
 }  // namespace
 
-void TNFSeW_MegaSoft200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
-  NrOcorrCodTribMun_2 = NrOcorrInfAdicional = NrOcorrCepTomador_2 = 0;
-  NrOcorrDiscriminacao_2 = 1;
-  NrOcorrSerieRPS = NrOcorrTipoRPS = NrOcorrUFTomador = NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
-  NrOcorrCepTomador = NrOcorrValorIss = NrOcorrCompetencia = NrOcorrRegimeEspecialTributacao = -1;
-  NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = -1;
-  // No ISS requirement nor NBS code: MegaSoft's schema has neither in the service group.
-  CamposServico.Manter(
-      {"Valores", "IssRetido", "CodigoMunicipio", "CodigoTributacaoMunicipio_2", "Discriminacao_2", "InfAdicional"});
-}
-
 TOrvoNFSeXWebserviceMegaSoft200::TOrvoNFSeXWebserviceMegaSoft200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                  const std::string& AURL, const std::string& AMethod,
                                                                  const std::string& AMimeType)
@@ -75,5 +62,30 @@ void TOrvoNFSeProviderMegaSoft200::ConferirSchema(TNFSeWebserviceResponse& Respo
   }
   TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
 }
+
+namespace {
+
+void AjustarEscritaMegaSoft200(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  w.NrOcorrCodTribMun_2 = w.NrOcorrInfAdicional = w.NrOcorrCepTomador_2 = 0;
+  w.NrOcorrDiscriminacao_2 = 1;
+  w.NrOcorrSerieRPS = w.NrOcorrTipoRPS = w.NrOcorrUFTomador = w.NrOcorrCodigoPaisServico =
+      w.NrOcorrCodigoPaisTomador = -1;
+  w.NrOcorrCepTomador = w.NrOcorrValorIss = w.NrOcorrCompetencia = w.NrOcorrRegimeEspecialTributacao = -1;
+  w.NrOcorrOptanteSimplesNacional = w.NrOcorrIncentCultural = -1;
+  // No RPS status and no taker contact.
+  w.NrOcorrStatus = -1;
+  w.CamposTomador.Remover("Contato");
+  // No ISS requirement nor NBS code: MegaSoft's schema has neither in the service group.
+  w.CamposServico.Manter(
+      {"Valores", "IssRetido", "CodigoMunicipio", "CodigoTributacaoMunicipio_2", "Discriminacao_2", "InfAdicional"});
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderMegaSoft200::TLinha kLinhaMegaSoft200{
+    .AjustarEscrita = &AjustarEscritaMegaSoft200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceMegaSoft200, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -23,18 +23,10 @@ namespace orvo::nfse {
 inline constexpr const char* kNameSpaceMegaSoft = "http://megasoftarrecadanet.com.br/xsd/nfse_v01.xsd";
 inline constexpr const char* kNameSpaceServicoMegaSoft = "http://ws.megasoftarrecadanet.com.br";
 
-class TNFSeW_MegaSoft200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_MegaSoft200"; }
-  // The family's options, then MegaSoft's: its "Servico" holds the values, "IssRetido",
-  // "CodigoMunicipio", "CodigoTributacaoMunicipio" (when set), "Discriminacao" and "InfAdicional"
-  // (when set) only.
-  void AjustarOpcoesGravacao() override;
-  // No taker contact and no RPS status.
-  TNode GravarContato() override { return nullptr; }
-  TNode GravarStatus() override { return nullptr; }
-};
+// The writer's options are the row's: its "Servico" holds the values, "IssRetido",
+// "CodigoMunicipio", "CodigoTributacaoMunicipio" (when set), "Discriminacao" and "InfAdicional"
+// (when set) only. No taker contact and no RPS status.
+using TNFSeW_MegaSoft200 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceMegaSoft200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -43,15 +35,15 @@ class TOrvoNFSeXWebserviceMegaSoft200 : public TOrvoNFSeXWebserviceAbrasf2DaCham
 };
 
 class TOrvoNFSeProviderMegaSoft200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_MegaSoft200, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceMegaSoft200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_MegaSoft200, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
   // The query by RPS loses its series and type (from "<Serie>" up to "</IdentificacaoRps>")
   // before it is checked and sent; every other request passes unchanged.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
+extern const TOrvoNFSeProviderMegaSoft200::TLinha kLinhaMegaSoft200;
 
 }  // namespace orvo::nfse

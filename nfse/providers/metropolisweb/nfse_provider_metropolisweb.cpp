@@ -41,26 +41,6 @@ using enum TOrvoTipoCampo;
 
 }  // namespace
 
-void TNFSeW_MetropolisWeb::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrAliquota = 1;
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  using W = TNFSeW_ABRASFv1;
-  CamposServico.Manter(
-      {"Valores", "ItemListaServico", "CodigoCnae", "CodigoTributacaoMunicipio", "Discriminacao", "CodigoMunicipio"});
-  CamposServico.InserirAntes("Discriminacao", {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#", .Max = 9,
-                                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                                               .Descricao = "Código NBS"});
-  CamposServico.InserirAntes("Discriminacao", {.Chave = "IndOp", .Tag = "IndOp", .Id = "#", .Min = 6, .Max = 6,
-                                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->IBSCBS.cIndOp; },
-                                               .Descricao = "Indicador da operação"});
-  CamposServico.InserirAntes("Discriminacao", {.Chave = "CclassTrib", .Tag = "CclassTrib", .Id = "#", .Min = 6,
-                                               .Max = 6, .Valor = [](W& e) -> rtl::Variant {
-                                                 return e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
-                                               },
-                                               .Descricao = "Código de classificação tributária"});
-}
-
 TOrvoNFSeXWebserviceMetropolisWeb::TOrvoNFSeXWebserviceMetropolisWeb(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                      const std::string& AURL,
                                                                      const std::string& AMethod,
@@ -68,13 +48,41 @@ TOrvoNFSeXWebserviceMetropolisWeb::TOrvoNFSeXWebserviceMetropolisWeb(TOrvoNFSeX&
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteMetropolisWeb,
                                    std::string(" xmlns:end=\"") + kNameSpaceMetropolisWeb + "\"") {}
 
-void TOrvoNFSeProviderMetropolisWeb::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "&#xd;";
-  ConfigGeral().UseCertificateHTTP = false;
-  ConfigGeral().Identificador = "id";
-  TConfigAssinar& a = ConfigAssinar();
+namespace {
+
+void ConfigurarMetropolisWeb(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().QuebradeLinha = "&#xd;";
+  p.ConfigGeral().UseCertificateHTTP = false;
+  p.ConfigGeral().Identificador = "id";
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
 }
+
+void AjustarEscritaMetropolisWeb(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = 1;
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  using W = TNFSeW_ABRASFv1;
+  w.CamposServico.Manter(
+      {"Valores", "ItemListaServico", "CodigoCnae", "CodigoTributacaoMunicipio", "Discriminacao", "CodigoMunicipio"});
+  w.CamposServico.InserirAntes("Discriminacao", {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#", .Max = 9,
+                                                 .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                                                 .Descricao = "Código NBS"});
+  w.CamposServico.InserirAntes("Discriminacao", {.Chave = "IndOp", .Tag = "IndOp", .Id = "#", .Min = 6, .Max = 6,
+                                                 .Valor = [](W& e) -> rtl::Variant { return e.NFSe->IBSCBS.cIndOp; },
+                                                 .Descricao = "Indicador da operação"});
+  w.CamposServico.InserirAntes("Discriminacao", {.Chave = "CclassTrib", .Tag = "CclassTrib", .Id = "#", .Min = 6,
+                                                 .Max = 6, .Valor = [](W& e) -> rtl::Variant {
+                                                   return e.NFSe->IBSCBS.valores.trib.gIBSCBS.cClassTrib;
+                                                 },
+                                                 .Descricao = "Código de classificação tributária"});
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderMetropolisWeb::TLinha kLinhaMetropolisWeb{
+    .Configurar = &ConfigurarMetropolisWeb,
+    .AjustarEscrita = &AjustarEscritaMetropolisWeb,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceMetropolisWeb, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

@@ -21,15 +21,10 @@ namespace orvo::nfse {
 // The MetropolisWeb endpoint namespace.
 inline constexpr const char* kNameSpaceMetropolisWeb = "http://impl.endpoint.nfse.ws.webservicenfse.edza.com.br/";
 
-class TNFSeW_MetropolisWeb : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_MetropolisWeb"; }
-  // The family's options, then MetropolisWeb's: in "Servico" the NBS code and the tax-reform
-  // operation and classification codes (only when the note has them: the city's schema refuses
-  // them empty) before the description; no complementary information or items.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's: in "Servico" the NBS code and the tax-reform operation and
+// classification codes (only when the note has them: the city's schema refuses them empty) before
+// the description; no complementary information or items.
+using TNFSeW_MetropolisWeb = TNFSeW_ABRASFv1;
 
 using TNFSeR_MetropolisWeb = TNFSeR_ABRASFv1;
 
@@ -39,12 +34,9 @@ class TOrvoNFSeXWebserviceMetropolisWeb : public TOrvoNFSeXWebserviceTabelado<TO
                                     const std::string& AMethod, const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderMetropolisWeb
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_MetropolisWeb, TNFSeR_MetropolisWeb,
-                                TOrvoNFSeXWebserviceMetropolisWeb> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of its family: its settings, writer options and client are the row's (nfse_provider_metropolisweb.cpp).
+using TOrvoNFSeProviderMetropolisWeb =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_MetropolisWeb, TNFSeR_MetropolisWeb>;
+extern const TOrvoNFSeProviderMetropolisWeb::TLinha kLinhaMetropolisWeb;
 
 }  // namespace orvo::nfse

@@ -29,11 +29,6 @@ TFormaAbrasf2 FormaSH3(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-void TNFSeW_SH3200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorIss = NrOcorrAliquota = 1;
-}
-
 TOrvoNFSeXWebserviceSH3200::TOrvoNFSeXWebserviceSH3200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSH3(AOwner),
@@ -41,11 +36,24 @@ TOrvoNFSeXWebserviceSH3200::TOrvoNFSeXWebserviceSH3200(TOrvoNFSeX& AOwner, TMeto
 
 std::string TOrvoNFSeXWebserviceSH3200::ResponseTag() const { return ResponseTagSH3(Owner()); }
 
-void TOrvoNFSeProviderSH3200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
+namespace {
+
+void ConfigurarSH3200(TOrvoNFSeProviderABRASFv2& p) {
   // The city's line break is the text "<br>" (escaped once on the way, as every text is).
-  ConfigGeral().QuebradeLinha = "<br>";
-  ConfigAssinar().LoteRps = true;
+  p.ConfigGeral().QuebradeLinha = "<br>";
+  p.ConfigAssinar().LoteRps = true;
 }
+
+void AjustarEscritaSH3200(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorIss = w.NrOcorrAliquota = 1;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSH3200::TLinha kLinhaSH3200{
+    .Configurar = &ConfigurarSH3200,
+    .AjustarEscrita = &AjustarEscritaSH3200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSH3200, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -16,12 +16,8 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SH3200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SH3200"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_SH3200 = TNFSeW_ABRASFv2;
 
 class TOrvoNFSeXWebserviceSH3200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:
@@ -31,12 +27,8 @@ class TOrvoNFSeXWebserviceSH3200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
   std::string ResponseTag() const;
 };
 
-class TOrvoNFSeProviderSH3200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SH3200, TNFSeR_ABRASFv2, TOrvoNFSeXWebserviceSH3200> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of its family: its settings, writer options and client are the row's (nfse_provider_sh3.cpp).
+using TOrvoNFSeProviderSH3200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SH3200, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderSH3200::TLinha kLinhaSH3200;
 
 }  // namespace orvo::nfse

@@ -55,15 +55,6 @@ std::string MascaraDataSigCorp(const TConfigGeral& AConfig, const std::string& A
 
 // ---- Writers ------------------------------------------------------------------------------------
 
-void TNFSeW_SigCorp203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = tcDe2;
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  NrOcorrDescIncond = NrOcorrDescCond = 1;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-}
-
 void TNFSeW_SigCorp204::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   FormatoAliq = tcDe2;
@@ -335,17 +326,24 @@ void TOrvoNFSeProviderSigCorp203::ConfigurarProvedor() {
   ConfigurarSigCorp("2.03");
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSigCorp203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_SigCorp203>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
+std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSigCorp203::InstanciarWebservice(TMetodo AMetodo) {
+  return TOrvoNFSeProviderSigCorpBase::InstanciarWebservice(AMetodo);
 }
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSigCorp203::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_SigCorp203>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
+namespace {
+
+void AjustarEscritaSigCorp203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = tcDe2;
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+  w.NrOcorrDescIncond = w.NrOcorrDescCond = 1;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203{.AjustarEscrita = &AjustarEscritaSigCorp203};
 
 void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {

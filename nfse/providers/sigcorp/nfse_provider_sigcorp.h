@@ -33,12 +33,8 @@ namespace orvo::nfse {
 // in this order, the last match wins). APrefixo: "NFSe", "Rps" or "Canc".
 std::string MascaraDataSigCorp(const TConfigGeral& AConfig, const std::string& APrefixo);
 
-class TNFSeW_SigCorp203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SigCorp203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_SigCorp203 = TNFSeW_ABRASFv2;
 
 class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
  public:
@@ -143,16 +139,19 @@ class TOrvoNFSeProviderSigCorpBase : public TOrvoNFSeProviderABRASFv2 {
   std::string FMethod = "POST";
 };
 
-class TOrvoNFSeProviderSigCorp203 : public TOrvoNFSeProviderSigCorpBase {
+// 2.03's writer options are its row's; the client is both versions'.
+class TOrvoNFSeProviderSigCorp203
+    : public TProvedorDaLinha<TOrvoNFSeProviderSigCorpBase, TNFSeW_SigCorp203, TNFSeR_SigCorp203> {
  public:
-  using TOrvoNFSeProviderSigCorpBase::TOrvoNFSeProviderSigCorpBase;
+  using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
+  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "X201", the messages, "RetCancelamento" ("X209"), "NfseCancelamento" ("X210"),
   // "Cancelamento"/"Confirmacao" ("X204"); the date under the "Canc" mask and the request echoed.
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 };
+
+extern const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203;
 
 class TOrvoNFSeProviderSigCorp204 : public TOrvoNFSeProviderSigCorpBase {
  public:

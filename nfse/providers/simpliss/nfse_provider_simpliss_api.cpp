@@ -27,11 +27,6 @@ constexpr TPassoLimpeza kLimpezaSimplISSAPI[] = {
 
 }  // namespace
 
-void TNFSeW_SimplISSAPIPropria::AjustarOpcoesGravacao() {
-  TNFSeW_PadraoNacional::AjustarOpcoesGravacao();
-  TamMinimo = 5;
-}
-
 std::string TOrvoNFSeXWebserviceSimplISSAPIPropria::TratarXmlRetornado(const std::string& AXml) {
   const std::string corpo = ExtrairConteudoBody(AXml);
   if (foundation::PareceConteudoPdf(corpo)) return corpo;
@@ -46,17 +41,17 @@ void TOrvoNFSeProviderSimplISSAPIPropria::ConfigurarProvedor() {
   ConfigSchemas().Validar = false;
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_SimplISSAPIPropria>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+namespace {
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_SimplISSAPIPropria>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+// The series with five digits.
+void AjustarEscritaSimplISSAPIPropria(TNFSeW_PadraoNacional& w) { w.TamMinimo = 5; }
+
+}  // namespace
+
+// The client is the provider's.
+const TOrvoNFSeProviderSimplISSAPIPropria::TLinha kLinhaSimplISSAPIPropria{
+    .AjustarEscrita = &AjustarEscritaSimplISSAPIPropria,
+};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSimplISSAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLExigidaDoMetodo(*this, AMetodo);

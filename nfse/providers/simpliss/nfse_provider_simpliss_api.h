@@ -14,18 +14,14 @@
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
+#include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
 
 class TConfiguracoesNFSe;
 
-class TNFSeW_SimplISSAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_SimplISSAPIPropria"; }
-  // The national set-up, the series with five digits.
-  void AjustarOpcoesGravacao() override;
-};
+// The national writer with the row's option: the series with five digits.
+using TNFSeW_SimplISSAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_SimplISSAPIPropria = TNFSeR_PadraoNacional;
 
@@ -40,17 +36,18 @@ class TOrvoNFSeXWebserviceSimplISSAPIPropria : public TOrvoNFSeXWebservicePadrao
   std::string TratarXmlRetornado(const std::string& AXml) override;
 };
 
-class TOrvoNFSeProviderSimplISSAPIPropria : public TOrvoNFSeProviderPadraoNacional {
+// The national provider serving its row (the writer's option); it keeps its client and events.
+class TOrvoNFSeProviderSimplISSAPIPropria
+    : public TProvedorDaLinha<TOrvoNFSeProviderPadraoNacional, TNFSeW_SimplISSAPIPropria, TNFSeR_SimplISSAPIPropria> {
  public:
-  using TOrvoNFSeProviderPadraoNacional::TOrvoNFSeProviderPadraoNacional;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   void MontarPedidoEvento(TNFSeEnviarEventoResponse& Response) override;
   // The "Erros" of the JSON reply; success cancels the note ("Nota Cancelada").
   void LerRespostaEvento(TNFSeEnviarEventoResponse& Response) override;
 };
+extern const TOrvoNFSeProviderSimplISSAPIPropria::TLinha kLinhaSimplISSAPIPropria;
 
 }  // namespace orvo::nfse

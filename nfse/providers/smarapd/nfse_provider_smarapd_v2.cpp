@@ -67,24 +67,6 @@ TEnvoltorioSmarAPD EnvoltorioSmarAPD204(int ASubVersao) {
 
 }  // namespace
 
-void TNFSeW_SmarAPD203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrValTotTrib = 0;
-  NrOcorrAliquota = 1;
-  NrOcorrCodigoPaisServico = -1;
-}
-
-void TNFSeW_SmarAPD204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrValTotTrib = 0;
-  NrOcorrCodigoPaisServico = -1;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrCodigoPaisTomador = -1;
-  TagTomador = "TomadorServico";
-}
-
 TOrvoNFSeXWebserviceSmarAPD203::TOrvoNFSeXWebserviceSmarAPD203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                const std::string& AURL, const std::string& AMethod,
                                                                const std::string& AMimeType)
@@ -99,15 +81,6 @@ TOrvoNFSeXWebserviceSmarAPD204::TOrvoNFSeXWebserviceSmarAPD204(TOrvoNFSeX& AOwne
           AOwner, AMetodo, AURL, AMethod, AMimeType,
           EnvoltorioSmarAPD204(ASubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
           OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf) {}
-
-void TOrvoNFSeProviderSmarAPD203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-  TConfigAssinar& a = ConfigAssinar();
-  a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  a.IncluirURI = false;
-  ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.03";
-}
 
 void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
@@ -126,5 +99,44 @@ void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSmarAPD204::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSmarAPD204>(*this, Owner(), AMetodo, "text/xml", FSubVersao);
 }
+
+namespace {
+
+void ConfigurarSmarAPD203(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  a.IncluirURI = false;
+  p.ConfigWebServices().VersaoDados = p.ConfigWebServices().VersaoAtrib = "2.03";
+}
+
+void AjustarEscritaSmarAPD203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrValTotTrib = 0;
+  w.NrOcorrAliquota = 1;
+  w.NrOcorrCodigoPaisServico = -1;
+}
+
+void AjustarEscritaSmarAPD204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrValTotTrib = 0;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.TagTomador = "TomadorServico";
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSmarAPD203::TLinha kLinhaSmarAPD203{
+    .Configurar = &ConfigurarSmarAPD203,
+    .AjustarEscrita = &AjustarEscritaSmarAPD203,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSmarAPD203, TOrvoNFSeProviderABRASFv2>,
+};
+
+// The client is the provider's (made with its sub-version).
+const TOrvoNFSeProviderSmarAPD204::TLinha kLinhaSmarAPD204{
+    .AjustarEscrita = &AjustarEscritaSmarAPD204,
+};
 
 }  // namespace orvo::nfse

@@ -28,29 +28,14 @@ inline constexpr const char* kSmarAPDNameSpaceAbrasf = "http://nfse.abrasf.org.b
 // The wrappers of the requests.
 enum class TEnvoltorioSmarAPD : std::uint8_t { A, B };
 
-class TNFSeW_SmarAPD203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SmarAPD203"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_SmarAPD203 = TNFSeW_ABRASFv2;
 
-class TNFSeW_SmarAPD204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SmarAPD204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_SmarAPD204 = TNFSeW_ABRASFv2;
 
-class TNFSeR_SmarAPD203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
-
-class TNFSeR_SmarAPD204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+using TNFSeR_SmarAPD203 = TNFSeR_ABRASFv2;
+using TNFSeR_SmarAPD204 = TNFSeR_ABRASFv2;
 
 // 2.03: wrapper A; the services-taken query answered as "ConsultarNfseResposta".
 class TOrvoNFSeXWebserviceSmarAPD203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
@@ -67,17 +52,17 @@ class TOrvoNFSeXWebserviceSmarAPD204 : public TOrvoNFSeXWebserviceAbrasf2DaChama
                                  const std::string& AMethod, const std::string& AMimeType, int ASubVersao = 0);
 };
 
-class TOrvoNFSeProviderSmarAPD203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SmarAPD203,
-                                                              TNFSeR_SmarAPD203, TOrvoNFSeXWebserviceSmarAPD203> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family: its settings, writer options and client are the row's
+// (nfse_provider_smarapd_v2.cpp).
+using TOrvoNFSeProviderSmarAPD203 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SmarAPD203, TNFSeR_SmarAPD203>;
+extern const TOrvoNFSeProviderSmarAPD203::TLinha kLinhaSmarAPD203;
 
-class TOrvoNFSeProviderSmarAPD204 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SmarAPD204,
-                                                              TNFSeR_SmarAPD204, TOrvoNFSeXWebserviceSmarAPD204> {
+// Its writer options are the row's; the provider makes its client with its sub-version.
+class TOrvoNFSeProviderSmarAPD204
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SmarAPD204, TNFSeR_SmarAPD204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
   // Reads "SubVersao" (0 when missing or not a number) before the signing settings it decides.
   void ConfigurarProvedor() override;
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
@@ -86,5 +71,6 @@ class TOrvoNFSeProviderSmarAPD204 : public TProvedorDeClasses<TOrvoNFSeProviderA
  private:
   int FSubVersao = 0;
 };
+extern const TOrvoNFSeProviderSmarAPD204::TLinha kLinhaSmarAPD204;
 
 }  // namespace orvo::nfse

@@ -100,21 +100,6 @@ std::string ElementoThema(const std::string& APrefixo, const char* ANome, const 
 
 // ---- Writer and reader ------------------------------------------------------------------------------
 
-void TNFSeW_Thema::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrAliquota = NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = 1;
-  NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  // The layout's construction work under the city's spelling of the group, "ContrucaoCivil".
-  CamposInfRps.Substituir("ConstrucaoCivil", {.Chave = "ConstrucaoCivil",
-                                              .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
-                                                if (e.NFSe->ConstrucaoCivil.CodigoObra.empty()) return;
-                                                TNode obra = e.NovoElemento("ContrucaoCivil");
-                                                e.CamposConstrucaoCivil.Gravar(e, *obra);
-                                                no.AppendChild(std::move(obra));
-                                              }});
-}
-
 void TNFSeR_Thema::ExtrairConstrucaoCivil(TNode ANode) {
   TNode obra = Filho(ANode, "ContrucaoCivil");
   if (!obra) return;
@@ -203,5 +188,28 @@ void TOrvoNFSeProviderThema::LerConfirmacaoCancelamento(const dfe::TOrvoXmlNode*
   Response.DescSituacao.clear();
   if (Response.DataCanc > 0 && Response.SucessoCanc) Response.DescSituacao = "Nota Cancelada";
 }
+
+namespace {
+
+void AjustarEscritaThema(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrAliquota = w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = 1;
+  w.NrOcorrValorIr = w.NrOcorrValorCsll = w.NrOcorrValorIss = 1;
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  // The layout's construction work under the city's spelling of the group, "ContrucaoCivil".
+  w.CamposInfRps.Substituir("ConstrucaoCivil", {.Chave = "ConstrucaoCivil",
+                                                .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                                                  if (e.NFSe->ConstrucaoCivil.CodigoObra.empty()) return;
+                                                  auto obra = e.NovoElemento("ContrucaoCivil");
+                                                  e.CamposConstrucaoCivil.Gravar(e, *obra);
+                                                  no.AppendChild(std::move(obra));
+                                                }});
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderThema::TLinha kLinhaThema{
+    .AjustarEscrita = &AjustarEscritaThema,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceThema, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

@@ -25,15 +25,10 @@ inline constexpr const char* kNameSpaceServicoThema = "http://server.nfse.thema.
 // The largest batch the limited send operation takes.
 inline constexpr int kMaxRpsLimitadoThema = 3;
 
-class TNFSeW_Thema : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Thema"; }
-  // The rate and the six tax values always; the rate divided by 100 unless "NaoDividir100"; the
-  // construction work as "ContrucaoCivil" with "CodigoObra" and "Art" (both always), only with a
-  // work code.
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's: The rate and the six tax values always; the rate divided by
+// 100 unless "NaoDividir100"; the construction work as "ContrucaoCivil" with "CodigoObra" and "Art"
+// (both always), only with a work code.
+using TNFSeW_Thema = TNFSeW_ABRASFv1;
 
 class TNFSeR_Thema : public TNFSeR_ABRASFv1 {
  public:
@@ -51,10 +46,9 @@ class TOrvoNFSeXWebserviceThema : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeX
                             const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderThema
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Thema, TNFSeR_Thema, TOrvoNFSeXWebserviceThema> {
+class TOrvoNFSeProviderThema : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Thema, TNFSeR_Thema> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
   // Synchronous, unit and test sends: "X002"/"X003" (nothing built), else the whole batch with every
@@ -67,5 +61,6 @@ class TOrvoNFSeProviderThema
   // Confirmed only by the date of "NfseCancelamento/Confirmacao/DataHoraCancelamento".
   void LerConfirmacaoCancelamento(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response) override;
 };
+extern const TOrvoNFSeProviderThema::TLinha kLinhaThema;
 
 }  // namespace orvo::nfse

@@ -47,20 +47,9 @@ TFormaAbrasf2 FormaTiplan203() {
 
 // ---- 1.00 ---------------------------------------------------------------------------------------
 
-void TNFSeW_Tiplan::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-}
-
 TOrvoNFSeXWebserviceTiplan::TOrvoNFSeXWebserviceTiplan(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                        const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteTiplan()) {}
-
-void TOrvoNFSeProviderTiplan::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigAssinar().LoteRps = true;
-  ConfigAssinar().IncluirURI = false;
-}
 
 // ---- 2.03 ---------------------------------------------------------------------------------------
 
@@ -102,5 +91,24 @@ void TOrvoNFSeProviderTiplan203::ConfigurarProvedor() {
   ws.VersaoDados = ws.VersaoAtrib = "2.03";
   ConfigMsgDados().DadosCabecalho = MontarCabecalho();
 }
+
+namespace {
+
+void ConfigurarTiplan(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigAssinar().LoteRps = true;
+  p.ConfigAssinar().IncluirURI = false;
+}
+
+void AjustarEscritaTiplan(TNFSeW_ABRASFv1& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderTiplan::TLinha kLinhaTiplan{
+    .Configurar = &ConfigurarTiplan,
+    .AjustarEscrita = &AjustarEscritaTiplan,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceTiplan, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

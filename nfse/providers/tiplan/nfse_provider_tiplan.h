@@ -33,12 +33,8 @@ inline constexpr const char* kNameSpaceEsquemaTiplan203 = "http://www.abrasf.org
 
 // ---- 1.00 ---------------------------------------------------------------------------------------
 
-class TNFSeW_Tiplan : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Tiplan"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options are the row's.
+using TNFSeW_Tiplan = TNFSeW_ABRASFv1;
 
 using TNFSeR_Tiplan = TNFSeR_ABRASFv1;
 
@@ -48,12 +44,9 @@ class TOrvoNFSeXWebserviceTiplan : public TOrvoNFSeXWebserviceInputXml {
                              const std::string& AMimeType);
 };
 
-class TOrvoNFSeProviderTiplan
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Tiplan, TNFSeR_Tiplan, TOrvoNFSeXWebserviceTiplan> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of its family: its settings, writer options and client are the row's (nfse_provider_tiplan.cpp).
+using TOrvoNFSeProviderTiplan = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Tiplan, TNFSeR_Tiplan>;
+extern const TOrvoNFSeProviderTiplan::TLinha kLinhaTiplan;
 
 // ---- 2.03 ---------------------------------------------------------------------------------------
 

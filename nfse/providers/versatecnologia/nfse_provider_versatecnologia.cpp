@@ -77,18 +77,18 @@ std::string EnderecoDoServicoVersaTecnologia(TOrvoNFSeX& AOwner) {
 
 // ---- Writers ---------------------------------------------------------------------------------------
 
-void TNFSeW_VersaTecnologia200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss =
-      NrOcorrOutrasRet = NrOcorrDescIncond = NrOcorrDescCond = 1;
-  NrOcorrRespRetencao = 1;
-  NrOcorrCodigoPaisServico = 1;
-  NrOcorrRazaoSocialInterm = 1;
+void AjustarEscritaVersaTecnologia200(TNFSeW_ABRASFv2& w) {
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = w.NrOcorrOutrasRet = w.NrOcorrDescIncond = w.NrOcorrDescCond = 1;
+  w.NrOcorrRespRetencao = 1;
+  w.NrOcorrCodigoPaisServico = 1;
+  w.NrOcorrRazaoSocialInterm = 1;
 }
 
 void TNFSeW_VersaTecnologia201::AjustarOpcoesGravacao() {
-  TNFSeW_VersaTecnologia200::AjustarOpcoesGravacao();
+  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+  AjustarEscritaVersaTecnologia200(*this);
   NrOcorrRespRetencao = 0;
   NrOcorrValorDeducoes = 1;
   TagTomador = "TomadorServico";
@@ -98,35 +98,7 @@ TNFSeWClass::TNode TNFSeW_VersaTecnologia201::GravarValores() {
   TValores& v = NFSe->Servico.Valores;
   // The city takes the withheld amount as the ISS amount of a note that gives none.
   if (v.ValorIss == 0 && v.ValorIssRetido > 0) v.ValorIss = v.ValorIssRetido;
-  return TNFSeW_VersaTecnologia200::GravarValores();
-}
-
-void TNFSeW_VersaTecnologia204::AjustarOpcoesGravacao() {
-  TNFSeW_VersaTecnologia200::AjustarOpcoesGravacao();
-  DivAliq100 = false;
-  FormatoAliq = TOrvoTipoCampo::tcDe4;
-  NrOcorrCodigoPaisServico = -1;
-  NrOcorrValTotTrib = 1;
-  TagTomador = "TomadorServico";
-  CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio");
-  CamposServico.InserirApos(
-      "ExigibilidadeISS",
-      {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade", .Id = "#36",
-       .Tipo = TOrvoTipoCampo::tcInt, .Max = 4, .Ocorrencia = 1,
-       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-         int32_t naoExigibilidade = 0;
-         if (!rtl::TryStrToInt(e.NFSe->Servico.IdentifNaoExigibilidade, naoExigibilidade)) naoExigibilidade = 0;
-         return naoExigibilidade;
-       },
-       .Descricao = "Identificacao da Nao Exigibilidade"});
-  CamposServico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
-                         "Discriminacao_2", "CodigoMunicipio_2", "GrupoAposInfAdicional"});
-  // With "GerarGrupoIBSCBS", the IBS/CBS group closes the declaration when the note has its data.
-  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
-                                  if (e.Owner().ConfigGeral().Params.TemParametro(kParamIBSCBSVersa) &&
-                                      GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS))
-                                    no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
-                                }});
+  return TNFSeW_ABRASFv2::GravarValores();
 }
 
 // ---- Client ----------------------------------------------------------------------------------------
@@ -278,5 +250,52 @@ void TOrvoNFSeProviderVersaTecnologia204::EnveloparPedidoCancelaNFSe(TNFSeCancel
   semAtributos.IdAttr.clear();
   Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, semAtributos, Params.Prefixo2);
 }
+
+namespace {
+
+void AjustarEscritaVersaTecnologia204(TNFSeW_ABRASFv2& w) {
+  AjustarEscritaVersaTecnologia200(w);
+  w.DivAliq100 = false;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe4;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.NrOcorrValTotTrib = 1;
+  w.TagTomador = "TomadorServico";
+  w.CamposServico.MoverApos("CodigoNbs", "CodigoTributacaoMunicipio");
+  w.CamposServico.InserirApos(
+      "ExigibilidadeISS",
+      {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade", .Id = "#36",
+       .Tipo = TOrvoTipoCampo::tcInt, .Max = 4, .Ocorrencia = 1,
+       .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
+         int32_t naoExigibilidade = 0;
+         if (!rtl::TryStrToInt(e.NFSe->Servico.IdentifNaoExigibilidade, naoExigibilidade)) naoExigibilidade = 0;
+         return naoExigibilidade;
+       },
+       .Descricao = "Identificacao da Nao Exigibilidade"});
+  w.CamposServico.Remover({"CodigoNbsAposTributacao", "CodigoTributacaoMunicipio_2", "CodigoServicoNacional",
+                           "Discriminacao_2", "CodigoMunicipio_2", "GrupoAposInfAdicional"});
+  // With "GerarGrupoIBSCBS", the IBS/CBS group closes the declaration when the note has its data.
+  w.CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                  if (e.Owner().ConfigGeral().Params.TemParametro(kParamIBSCBSVersa) &&
+                                      GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS))
+                                    no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                }});
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200{
+    .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVersaTecnologia200, TOrvoNFSeProviderABRASFv2>,
+};
+// 2.01's writer and client are its provider's.
+const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{};
+const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia202{
+    .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVersaTecnologia200, TOrvoNFSeProviderABRASFv2>,
+};
+const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia204{
+    .AjustarEscrita = &AjustarEscritaVersaTecnologia204,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVersaTecnologia200, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

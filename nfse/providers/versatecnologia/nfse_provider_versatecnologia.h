@@ -27,21 +27,18 @@
 
 namespace orvo::nfse {
 
-// Rates divided by 100 unless "NaoDividir100"; every value of the Valores group written; the
-// withholding party, the service country and the intermediary's name always written.
-class TNFSeW_VersaTecnologia200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_VersaTecnologia200"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options of 2.00 and 2.02 (the row's): rates divided by 100 unless "NaoDividir100";
+// every value of the Valores group written; the withholding party, the service country and the
+// intermediary's name always written.
+using TNFSeW_VersaTecnologia200 = TNFSeW_ABRASFv2;
+void AjustarEscritaVersaTecnologia200(TNFSeW_ABRASFv2& w);
 
 // The deductions always written, the withholding party when filled, the taker as "TomadorServico".
 // A note with no ISS amount but an ISS withheld is given the withheld amount as its ISS amount (in
 // the note itself, which keeps it).
-class TNFSeW_VersaTecnologia201 : public TNFSeW_VersaTecnologia200 {
+class TNFSeW_VersaTecnologia201 : public TNFSeW_ABRASFv2 {
  public:
-  using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
+  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
   std::string ClassName() const override { return "TNFSeW_VersaTecnologia201"; }
   void AjustarOpcoesGravacao() override;
   TNode GravarValores() override;
@@ -49,17 +46,12 @@ class TNFSeW_VersaTecnologia201 : public TNFSeW_VersaTecnologia200 {
 
 using TNFSeW_VersaTecnologia202 = TNFSeW_VersaTecnologia200;
 
-// Rates as given with four decimals, no service country, the total of taxes, the taker as
-// "TomadorServico"; with "GerarGrupoIBSCBS" the IBS/CBS group closes the declaration when the
-// note has IBS/CBS data. The city's "Servico": CodigoNbs before Discriminacao,
-// IdentifNaoExigibilidade after ExigibilidadeISS; no second CodigoTributacaoMunicipio,
-// Discriminacao or CodigoMunicipio and no CodigoServicoNacional.
-class TNFSeW_VersaTecnologia204 : public TNFSeW_VersaTecnologia200 {
- public:
-  using TNFSeW_VersaTecnologia200::TNFSeW_VersaTecnologia200;
-  std::string ClassName() const override { return "TNFSeW_VersaTecnologia204"; }
-  void AjustarOpcoesGravacao() override;
-};
+// The writer's options of 2.04 (the row's), after 2.00's: rates as given with four decimals, no
+// service country, the total of taxes, the taker as "TomadorServico"; with "GerarGrupoIBSCBS" the
+// IBS/CBS group closes the declaration when the note has IBS/CBS data. The city's "Servico":
+// CodigoNbs before Discriminacao, IdentifNaoExigibilidade after ExigibilidadeISS; no second
+// CodigoTributacaoMunicipio, Discriminacao or CodigoMunicipio and no CodigoServicoNacional.
+using TNFSeW_VersaTecnologia204 = TNFSeW_ABRASFv2;
 
 using TNFSeR_VersaTecnologia200 = TNFSeR_ABRASFv2;
 using TNFSeR_VersaTecnologia201 = TNFSeR_ABRASFv2;
@@ -75,11 +67,11 @@ class TOrvoNFSeXWebserviceVersaTecnologia200 : public TOrvoNFSeXWebserviceAbrasf
 // The service address of the component's environment and version, without scheme.
 std::string EnderecoDoServicoVersaTecnologia(TOrvoNFSeX& AOwner);
 
+// Every version serves its row: the writer's options and the client (2.01 has a writer of its own).
 class TOrvoNFSeProviderVersaTecnologia200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_VersaTecnologia200, TNFSeR_VersaTecnologia200,
-                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_VersaTecnologia200, TNFSeR_VersaTecnologia200> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
   // The messages in the municipality's XML namespace are checked in it and go in the web-service
@@ -121,20 +113,16 @@ class TOrvoNFSeProviderVersaTecnologia201
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
 
-class TOrvoNFSeProviderVersaTecnologia202
-    : public TProvedorDeClasses<TOrvoNFSeProviderVersaTecnologia200, TNFSeW_VersaTecnologia202, TNFSeR_VersaTecnologia202,
-                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+class TOrvoNFSeProviderVersaTecnologia202 : public TOrvoNFSeProviderVersaTecnologia200 {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
   void ConfigurarProvedor() override;
   std::string GetSchemaPath() override;
 };
 
-class TOrvoNFSeProviderVersaTecnologia204
-    : public TProvedorDeClasses<TOrvoNFSeProviderVersaTecnologia200, TNFSeW_VersaTecnologia204, TNFSeR_VersaTecnologia204,
-                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+class TOrvoNFSeProviderVersaTecnologia204 : public TOrvoNFSeProviderVersaTecnologia200 {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
   void ConfigurarProvedor() override;
   // The municipality's folder; with "GerarGrupoIBSCBS" the version's folder.
   std::string GetSchemaPath() override;
@@ -142,5 +130,8 @@ class TOrvoNFSeProviderVersaTecnologia204
   // As 2.01, with no attribute on InfPedidoCancelamento.
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
+
+extern const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200, kLinhaVersaTecnologia201,
+    kLinhaVersaTecnologia202, kLinhaVersaTecnologia204;
 
 }  // namespace orvo::nfse

@@ -1,0 +1,196 @@
+// monitor/nfse/comando_nfse_anterior.cpp — the NFSE commands on the older NFS-e component.
+#include "monitor/nfse/comando_nfse_anterior.h"
+
+#include <exception>
+#include <string>
+
+#include "foundation/base.h"
+#include "monitor/core/nfe_monitor.h"
+#include "monitor/nfse/comando_nfse.h"
+#include "monitor/nfse/componente_nfse_anterior.h"
+#include "monitor/nfse/ini_nfse_anterior.h"
+#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/danfse/pnfs_danfse_class.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
+#include "nfse_legacy/servicos/pnfs_servico_enviar_lote.h"
+#include "nfse_legacy/servicos/pnfs_servico_enviar_sincrono.h"
+#include "nfse_legacy/servicos/pnfs_web_services.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/integer_text.h"
+#include "platform/rtl/scope_exit.h"
+#include "platform/rtl/utf8_text.h"
+
+namespace orvo::monitor {
+
+namespace {
+
+namespace pnfs = orvo::nfse_legacy;
+
+std::string AparadoAnterior(const std::string& texto) { return orvo::rtl::Trim(texto); }
+
+std::string FalhaAnterior(const std::string& lote, const std::string& protocolo, const std::string& codigo,
+                          const std::exception& e) {
+  return BlocoRespostaNFSe(
+      {{"Sucesso", "0"}, {"Lote", lote}, {"Protocolo", protocolo}, {"Codigo", codigo}, {"Mensagem", e.what()}});
+}
+
+// The batch situation the last situation query read ("4": processed with success).
+std::string SituacaoDoLoteAnterior(const pnfs::TNFSeConsultarSituacaoLoteRPS& consulta) {
+  return consulta.RetSitLote() != nullptr ? consulta.RetSitLote()->InfSit.Situacao : std::string();
+}
+
+// The batch number of the situation query: the one it was asked with, else the one its reply
+// named (the queries after an asynchronous send ask by the protocol alone).
+std::string LoteDaSituacaoAnterior(const pnfs::TNFSeConsultarSituacaoLoteRPS& consulta) {
+  if (!consulta.NumeroLote().empty() || consulta.RetSitLote() == nullptr) return consulta.NumeroLote();
+  return consulta.RetSitLote()->InfSit.NumeroLote;
+}
+
+// A service that ended without the city's note but without raising either (its failure taken as
+// handled by a log handler) is no success: its message is the failure.
+void ExigirResultadoAnterior(bool resultado, const std::string& mensagem) {
+  if (!resultado)
+    throw orvo::foundation::EOrvoException(mensagem.empty() ? std::string("O serviço da prefeitura não foi concluído")
+                                                             : mensagem);
+}
+
+// The note the answer names: the first of the list (the list's index error when there is none),
+// and only once the city has returned its NFS-e (its number): an RPS without it was not issued.
+pnfs::NotaFiscal& PrimeiraNotaEmitidaAnterior(pnfs::TOrvoNFSe& nfse) {
+  pnfs::NotaFiscal& nota = nfse.NotasFiscais().Items(0);
+  if (AparadoAnterior(nota.NFSe().Numero).empty())
+    throw orvo::foundation::EOrvoException("A prefeitura não devolveu a NFS-e do RPS " +
+                                           nota.NFSe().IdentificacaoRps.Numero + ": nenhuma nota foi emitida");
+  return nota;
+}
+
+// The printing after a success: only with the preview setting; "Normal" shows the window while
+// every note of the list prints on paper, any other type writes each note's PDF.
+void ImprimirAposEnvioAnterior(pnfs::TOrvoNFSe& nfse, TfrmOrvoNfeMonitor& monitor) {
+  pnfs::TOrvoNFSeDANFSeClass* danfse = nfse.DANFSE();
+  if (danfse != nullptr) danfse->MostraPreview = false;
+  if (!monitor.Controles.cbxMostrarPreview) return;
+  if (danfse != nullptr) danfse->MostraPreview = true;
+  if (monitor.Controles.rgModeloDanfe == 0) {
+    monitor.Restaurar1Click();
+    nfse.NotasFiscais().Imprimir();
+    monitor.Ocultar1Click();
+  } else {
+    nfse.NotasFiscais().ImprimirPDF();
+  }
+}
+
+// A batch the city has not processed yet: the caller gets "OK: " (never an empty answer, which it
+// could not tell from a lost one) and the log keeps the protocol, so the batch can be queried
+// later.
+void LoteNaoProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, const std::string& situacao,
+                               const std::string& protocolo) {
+  monitor.RegistrarAviso("NFS-e: lote não processado (situação " + situacao + "), protocolo " + protocolo);
+  cmd.SetResposta("OK: ");
+}
+
+void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
+  try {
+    int32_t lote = orvo::rtl::StrToInt(cmd.Params(1));
+    // No batch number: the day's serial number (whole days since 30/12/1899).
+    if (lote == 0) lote = static_cast<int32_t>(orvo::rtl::DateOf(orvo::rtl::Now()));
+    const pnfs::TNFSeEnviarSincrono& envio = nfse.WebServices().EnviarSincrono();
+    ExigirResultadoAnterior(nfse.EnviarSincrono(lote, false), envio.Msg());
+    const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
+    cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                       {"Lote", envio.NumeroLote()},
+                                       {"Protocolo", envio.Protocolo()},
+                                       {"Numero", AparadoAnterior(nota.NFSe().Numero)},
+                                       {"Chave", AparadoAnterior(nota.NFSe().ChaveNFSe)},
+                                       {"Arquivo", AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq))}}));
+    ImprimirAposEnvioAnterior(nfse, monitor);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior("", "", "", e));
+  }
+}
+
+// The success block of a processed batch, the batch as its situation query named it; then the
+// printing.
+void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse,
+                                     const std::string& protocolo) {
+  const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
+  const std::string arquivo = AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq));
+  cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
+                                     {"Lote", LoteDaSituacaoAnterior(nfse.WebServices().ConsSitLoteRPS())},
+                                     {"Protocolo", protocolo},
+                                     {"Numero", nota.NFSe().Numero},
+                                     {"Chave", arquivo},
+                                     {"Arquivo", arquivo}}));
+  ImprimirAposEnvioAnterior(nfse, monitor);
+}
+
+void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
+  const pnfs::TNFSeEnviarLoteRPS& envio = nfse.WebServices().EnviarLoteRPS();
+  try {
+    // The send alone: the situation and batch queries are this command's own next steps. Left to
+    // the send, they would wait for the batch first and fail the whole command, its protocol
+    // taken, when the city had not processed it yet.
+    bool& consultar_apos_envio = nfse.Configuracoes().Geral().ConsultaLoteAposEnvio;
+    const bool antes = consultar_apos_envio;
+    consultar_apos_envio = false;
+    const orvo::rtl::ScopeExit restaurar([&]() noexcept { consultar_apos_envio = antes; });
+    ExigirResultadoAnterior(nfse.Enviar(cmd.Params(1), false), envio.Msg());
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior("", AparadoAnterior(envio.Protocolo()), "999", e));
+    return;
+  }
+  const std::string protocolo = AparadoAnterior(envio.Protocolo());
+  const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
+  try {
+    ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, ""), situacao.Msg());
+    if (SituacaoDoLoteAnterior(situacao) != "4") {
+      LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
+      return;
+    }
+    ExigirResultadoAnterior(nfse.ConsultarLoteRps("", protocolo), nfse.WebServices().ConsLote().Msg());
+    ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo);
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior(LoteDaSituacaoAnterior(situacao), protocolo, "999", e));
+  }
+}
+
+}  // namespace
+
+void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  try {
+    monitor.ConfiguraComponenteNFSe();
+    LerIniConsultaNFSe(ComponenteNFSeAntigo(monitor), cmd.Params(0));
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior("", "", "999", e));
+    return;
+  }
+  pnfs::TOrvoNFSe& nfse = ComponenteNFSeAntigo(monitor);
+  const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
+  const std::string protocolo = AparadoAnterior(cmd.Params(1));
+  const std::string lote = AparadoAnterior(cmd.Params(2));
+  try {
+    ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, lote), situacao.Msg());
+    if (SituacaoDoLoteAnterior(situacao) != "4") {
+      LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
+      return;
+    }
+    ExigirResultadoAnterior(nfse.ConsultarLoteRps(lote, protocolo), nfse.WebServices().ConsLote().Msg());
+    ResponderLoteProcessadoAnterior(cmd, monitor, nfse, situacao.Protocolo());
+  } catch (const std::exception& e) {
+    cmd.SetResposta(FalhaAnterior(LoteDaSituacaoAnterior(situacao), situacao.Protocolo(), "999", e));
+  }
+}
+
+void CriarEnviarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  pnfs::TOrvoNFSe& nfse = ComponenteNFSeAntigo(monitor);
+  LerIniNFSe(nfse, cmd.Params(0), cmd.Params(1));
+  if (monitor.Controles.MetodoEnvio == 0) {
+    CriarEnviarSincronoAnterior(cmd, monitor, nfse);
+  } else {
+    CriarEnviarAssincronoAnterior(cmd, monitor, nfse);
+  }
+}
+
+}  // namespace orvo::monitor

@@ -1,0 +1,33 @@
+// monitor/nfse/formulario_ini_nfse.h — the NFS-e INI forms of the NFSE handler as both NFS-e
+// components read them: the text loaded into memory (the file it names, or the form itself with
+// its "\xHH" escapes resolved; nothing is written to disk) and the kinds of value the readers take
+// from it.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "platform/rtl/ini_files.h"
+
+namespace orvo::monitor {
+
+class FormularioIniNFSe {
+ public:
+  // Loads `Texto` as CarregarIniDoTexto does; its failures (a file that cannot be read, a
+  // malformed escape, one line naming a file that does not exist) are raised as they came.
+  explicit FormularioIniNFSe(std::string_view Texto);
+
+  // A key as written; `padrao` when the key is absent.
+  std::string Texto(std::string_view secao, std::string_view chave, std::string_view padrao = "") const;
+  // A key as an integer; `padrao` when it is absent or not an integer.
+  int32_t Inteiro(std::string_view secao, std::string_view chave, int32_t padrao) const;
+  // A key as a decimal number ("," or "." as the separator); `padrao` when it is absent or not a
+  // number.
+  double Decimal(std::string_view secao, std::string_view chave, double padrao = 0) const;
+
+ private:
+  orvo::rtl::TMemIniFile FIni{"nfse.ini"};
+};
+
+}  // namespace orvo::monitor

@@ -1,0 +1,38 @@
+// monitor/nfse/ini_nfse_anterior.h — the NFSE handler's INI forms read into the older NFS-e
+// component: the RPS form (the same form, value kinds and loading as the multi-provider reader's,
+// formulario_ini_nfse.h) and the consult form that names the issuer of a batch query.
+#pragma once
+
+#include <string>
+
+namespace orvo::nfse_legacy {
+class TOrvoNFSe;
+}
+
+namespace orvo::monitor {
+
+// Reads the RPS form into `nfse`: `Texto` is the name of a file holding it or the form itself.
+// The note list is emptied, takes `NumeroLote` as its batch number, is marked as one transaction
+// and gets exactly one RPS. The issuer's CNPJ, municipal registration, name, web user and
+// password go into the component's configuration (the password both as the issuer's and as the
+// general one) and stay there.
+//
+// The RPS number is the form's "Numero" as an integer (0 when it is not one), the series as
+// written, both emission dates now (with the time, from the local clock). The regime comes from
+// "RegimeTributario" (R, default 0) and "SimplesNacional" (S, default 1): R = 0 is the ME/EPP
+// regime under the Simples Nacional (S = 1) and no regime otherwise, R = 1 the municipal
+// micro-company, R = 3 none, every other R the estimate. The provider's state code is 33 whatever
+// the form's UF. Money is held at four decimals (rounded to the nearest ten-thousandth), the ISS
+// rate as written; a rate is only taken (4 when the form gives none) when the ISS is above 0. The
+// taker always withholds when ISS is withheld, and is named as responsible also when it is not.
+//
+// A "ser" CodMun present but not an integer raises the conversion error (the RPS is left as far
+// as it was filled); so does a malformed escape.
+void LerIniNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto, const std::string& NumeroLote);
+
+// Reads the consult form (keys "Cnpj", "IM", "Razao" of "pre"; "UsuarioWeb", "SenhaWeb" of "ide")
+// into the issuer of `nfse`'s configuration after emptying its note list. A key the form leaves
+// out empties its setting; the settings stay for the later commands.
+void LerIniConsultaNFSe(orvo::nfse_legacy::TOrvoNFSe& nfse, const std::string& Texto);
+
+}  // namespace orvo::monitor

@@ -1,0 +1,246 @@
+// The NFS-e INI forms read into the older component: the regime table, the whole RPS form (list,
+// identification with the clock's date and time, parties, service and values at four decimals,
+// the net value), the conversion error, the form as a file or as an escaped text, and the consult
+// form that names the issuer of a batch query.
+#include "monitor/nfse/ini_nfse_anterior.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/model/pnfs_nfse.h"
+#include "nfse_legacy/notas/pnfs_notas_fiscais.h"
+#include "platform/rtl/date_time.h"
+#include "platform/rtl/exceptions.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor {
+namespace {
+
+namespace pnfs = orvo::nfse_legacy;
+
+// 01/03/2027 10:00:00.
+const orvo::rtl::TDateTime kAgoraRpsAnterior = orvo::rtl::EncodeDateTime(2027, 3, 1, 10, 0, 0, 0);
+
+class IniNFSeAnteriorTest : public ::testing::Test {
+ protected:
+  void SetUp() override { relogio_anterior = orvo::rtl::SetLocalClock([] { return kAgoraRpsAnterior; }); }
+  void TearDown() override { orvo::rtl::SetLocalClock(relogio_anterior); }
+
+  const pnfs::TNFSe& Ler(const std::string& formulario, const std::string& lote = "12") {
+    LerIniNFSe(nfse, formulario, lote);
+    EXPECT_EQ(nfse.NotasFiscais().Count(), 1);
+    return nfse.NotasFiscais().Items(0).NFSe();
+  }
+  const pnfs::TEmitenteConfNFSe& Emitente() { return nfse.Configuracoes().Geral().Emitente; }
+
+  pnfs::TOrvoNFSe nfse;
+  orvo::rtl::TLocalClock relogio_anterior;
+};
+
+TEST_F(IniNFSeAnteriorTest, TheRegimeComesFromRAndSAlone) {
+  struct Caso {
+    const char* ide;
+    pnfs::TnfseRegimeEspecialTributacao regime;
+    pnfs::TnfseSimNao simples;
+  };
+  for (const Caso& caso : std::vector<Caso>{
+           {"", pnfs::retMicroempresarioEmpresaPP, pnfs::snSim},
+           {"SimplesNacional=2\r\n", pnfs::retNenhum, pnfs::snNao},
+           {"RegimeTributario=0\r\nSimplesNacional=1\r\n", pnfs::retMicroempresarioEmpresaPP, pnfs::snSim},
+           {"RegimeTributario=1\r\n", pnfs::retMicroempresaMunicipal, pnfs::snSim},
+           {"RegimeTributario=1\r\nSimplesNacional=2\r\n", pnfs::retMicroempresaMunicipal, pnfs::snNao},
+           {"RegimeTributario=2\r\n", pnfs::retEstimativa, pnfs::snSim},
+           {"RegimeTributario=3\r\n", pnfs::retNenhum, pnfs::snSim},
+           {"RegimeTributario=4\r\n", pnfs::retEstimativa, pnfs::snSim},
+           {"RegimeTributario=7\r\nSimplesNacional=0\r\n", pnfs::retEstimativa, pnfs::snNao},
+           {"RegimeTributario=x\r\n", pnfs::retMicroempresarioEmpresaPP, pnfs::snSim},
+       }) {
+    SCOPED_TRACE(caso.ide);
+    const pnfs::TNFSe& n = Ler(std::string("[ide]\r\n") + caso.ide);
+    EXPECT_EQ(n.RegimeEspecialTributacao, caso.regime);
+    EXPECT_EQ(n.OptanteSimplesNacional, caso.simples);
+  }
+}
+
+constexpr const char* kFormularioAnterior =
+    "[ide]\r\nNumero=007\r\nSerie=A1\r\nIncentivadorCultural=2\r\nStatus=2\r\nOutrasInformacoes=Obs livre\r\n"
+    "UsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\nRazao=Loja Ltda\r\nFantasia=Loja\r\nEnder=Rua A\r\nNumero=10\r\n"
+    "Compl=Sala 2\r\nBairro=Centro\r\nCodMun=3547304\r\nUF=SP\r\nCEP=13.465-000\r\nFone=(19) 3461-0000\r\n"
+    "Email=nf@loja.com.br\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nIE=ISENTO\r\nIM=99\r\nRazao=Cliente\r\nEnder=Rua B\r\nNumero=5\r\nCompl=Casa\r\n"
+    "Bairro=Vila\r\nCodMun=3550308\r\nUF=SP\r\nCEP=01001-000\r\nFone=11 5555-0000\r\nEmail=c@x.com\r\n"
+    "[ser]\r\nItemListaServico= 01.07 \r\nCodTribMun= 0107 \r\nDiscriminacao= Suporte tecnico \r\nCodMun=3547304\r\n"
+    "BaseCalculo=10,123456\r\nValorServicos=100,00006\r\nValorPis=0,00004\r\nAliquotaPis=0,65\r\n"
+    "ValorIss=0,51\r\nValorIssRetido=0\r\nDescontoCondicionado=1,5\r\n";
+
+TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
+  Ler("[ide]\r\nNumero=1\r\n");
+  const pnfs::TNFSe& n = Ler(kFormularioAnterior, "99");
+  const pnfs::TNotasFiscais& notas = nfse.NotasFiscais();
+  EXPECT_EQ(notas.NumeroLote, "99");
+  EXPECT_TRUE(notas.Transacao);
+
+  EXPECT_EQ(n.IdentificacaoRps.Numero, "7");
+  EXPECT_EQ(n.IdentificacaoRps.Serie, "A1");
+  EXPECT_EQ(n.IdentificacaoRps.Tipo, pnfs::trRPS);
+  // Both dates are now, with the time.
+  EXPECT_EQ(n.DataEmissao, kAgoraRpsAnterior);
+  EXPECT_EQ(n.DataEmissaoRps, kAgoraRpsAnterior);
+  EXPECT_EQ(n.IncentivadorCultural, pnfs::snNao);
+  EXPECT_EQ(n.Producao, pnfs::snSim);
+  EXPECT_EQ(n.Status, pnfs::srCancelado);
+  // Kept for every municipality, also the one whose multi-provider layout takes no free text.
+  EXPECT_EQ(n.OutrasInformacoes, "Obs livre");
+
+  EXPECT_EQ(Emitente().CNPJ, "11222333000181");
+  EXPECT_EQ(Emitente().InscMun, "4321");
+  EXPECT_EQ(Emitente().RazSocial, "Loja Ltda");
+  EXPECT_EQ(Emitente().WebUser, "loja");
+  EXPECT_EQ(Emitente().WebSenha, "s3nha");
+  EXPECT_EQ(nfse.Configuracoes().Geral().UserWeb, "loja");
+  EXPECT_EQ(nfse.Configuracoes().Geral().SenhaWeb, "s3nha");
+
+  EXPECT_EQ(n.PrestadorServico.NomeFantasia, "Loja");
+  EXPECT_EQ(n.PrestadorServico.RazaoSocial, "Loja Ltda");
+  EXPECT_EQ(n.Prestador.Cnpj, "11222333000181");
+  EXPECT_EQ(n.Prestador.InscricaoMunicipal, "4321");
+  EXPECT_EQ(n.Prestador.cUF, 33);
+  const pnfs::TEndereco& pre = n.PrestadorServico.Endereco;
+  EXPECT_EQ(pre.Endereco, "Rua A");
+  EXPECT_EQ(pre.Numero, "10");
+  EXPECT_EQ(pre.Complemento, "Sala 2");
+  EXPECT_EQ(pre.Bairro, "Centro");
+  EXPECT_EQ(pre.CodigoMunicipio, "3547304");
+  EXPECT_EQ(pre.UF, "SP");
+  EXPECT_EQ(pre.CEP, "13.465-000");
+  EXPECT_EQ(pre.xPais, "BRASIL");
+  EXPECT_EQ(pre.xMunicipio, "");
+  EXPECT_EQ(n.PrestadorServico.Contato.Telefone, "(19) 3461-0000");
+  EXPECT_EQ(n.PrestadorServico.Contato.Email, "nf@loja.com.br");
+
+  EXPECT_EQ(n.Tomador.RazaoSocial, "Cliente");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.CpfCnpj, "12345678909");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.InscricaoEstadual, "ISENTO");
+  EXPECT_EQ(n.Tomador.IdentificacaoTomador.InscricaoMunicipal, "99");
+  const pnfs::TEndereco& tom = n.Tomador.Endereco;
+  EXPECT_EQ(tom.Endereco, "Rua B");
+  EXPECT_EQ(tom.Numero, "5");
+  EXPECT_EQ(tom.Complemento, "Casa");
+  EXPECT_EQ(tom.Bairro, "Vila");
+  EXPECT_EQ(tom.CodigoMunicipio, "3550308");
+  EXPECT_EQ(tom.CEP, "01001-000");
+  EXPECT_EQ(tom.xPais, "BRASIL");
+  EXPECT_EQ(n.Tomador.Contato.Telefone, "11 5555-0000");
+  EXPECT_EQ(n.Tomador.Contato.Email, "c@x.com");
+
+  const pnfs::TDadosServico& s = n.Servico;
+  EXPECT_EQ(s.ItemListaServico, "01.07");
+  EXPECT_EQ(s.CodigoTributacaoMunicipio, "0107");
+  EXPECT_EQ(s.Discriminacao, "Suporte tecnico");
+  EXPECT_EQ(s.CodigoMunicipio, "3547304");
+  EXPECT_EQ(s.MunicipioIncidencia, 3547304);
+  ASSERT_EQ(s.ItemServico.Count(), 1);
+  const pnfs::TItemServicoCollectionItem& item = *s.ItemServico.GetItem(0);
+  EXPECT_EQ(item.Descricao, "Suporte tecnico");
+  EXPECT_EQ(item.Quantidade, pnfs::Currency(1));
+  // Money at four decimals, rounded.
+  EXPECT_EQ(item.ValorUnitario.Escalado(), 101235);
+  EXPECT_EQ(item.ValorTotal.Escalado(), 101235);
+  EXPECT_EQ(item.BaseCalculo.Escalado(), 101235);
+  EXPECT_EQ(item.ValorIss.Escalado(), 5100);
+  EXPECT_EQ(item.Aliquota, 4);
+  EXPECT_EQ(item.Tributavel, pnfs::snSim);
+
+  const pnfs::TValores& v = s.Valores;
+  EXPECT_EQ(v.BaseCalculo.Escalado(), 101235);
+  EXPECT_EQ(v.ValorServicos.Escalado(), 1000001);
+  EXPECT_EQ(v.ValorPis.Escalado(), 0);
+  EXPECT_EQ(v.AliquotaPis.Escalado(), 6500);
+  EXPECT_EQ(v.ValorIss.Escalado(), 5100);
+  EXPECT_EQ(v.Aliquota, 4);
+  // Nothing withheld: still the taker as the responsible.
+  EXPECT_EQ(v.IssRetido, pnfs::stNormal);
+  EXPECT_EQ(v.ValorIssRetido, pnfs::Currency(0));
+  EXPECT_EQ(s.ResponsavelRetencao, pnfs::ptTomador);
+  // From the stored values: 100.0001 - 0 - 1.5 (in doubles 100.00002 - 1.5 would store 98.5000).
+  EXPECT_EQ(v.ValorLiquidoNfse.Escalado(), 985001);
+}
+
+TEST_F(IniNFSeAnteriorTest, TheIssRateAndTheWithholdingFollowTheIssValues) {
+  struct Caso {
+    const char* ser;
+    double aliquota;
+    pnfs::TnfseSituacaoTributaria retencao;
+    int64_t retido;
+  };
+  for (const Caso& caso : std::vector<Caso>{
+           {"ValorIss=0\r\nAliquota=5\r\n", 0, pnfs::stNormal, 0},
+           {"ValorIss=2\r\n", 4, pnfs::stNormal, 0},
+           {"ValorIss=2\r\nAliquota=2,5\r\n", 2.5, pnfs::stNormal, 0},
+           {"ValorIss=2\r\nAliquota=x\r\n", 4, pnfs::stNormal, 0},
+           {"ValorIss=2\r\nValorIssRetido=2\r\nValorServicos=50\r\n", 4, pnfs::stRetencao, 20000},
+           {"ValorIssRetido=-1\r\n", 0, pnfs::stNormal, 0},
+       }) {
+    SCOPED_TRACE(caso.ser);
+    const pnfs::TNFSe& n = Ler(std::string("[ser]\r\n") + caso.ser);
+    EXPECT_EQ(n.Servico.Valores.Aliquota, caso.aliquota);
+    EXPECT_EQ(n.Servico.ItemServico.GetItem(0)->Aliquota, caso.aliquota);
+    EXPECT_EQ(n.Servico.Valores.IssRetido, caso.retencao);
+    EXPECT_EQ(n.Servico.Valores.ValorIssRetido.Escalado(), caso.retido);
+    EXPECT_EQ(n.Servico.ResponsavelRetencao, pnfs::ptTomador);
+  }
+  // The withheld ISS comes off the net value.
+  EXPECT_EQ(Ler("[ser]\r\nValorServicos=50\r\nValorIssRetido=2\r\n").Servico.Valores.ValorLiquidoNfse,
+            pnfs::Currency(48));
+}
+
+TEST_F(IniNFSeAnteriorTest, AServiceMunicipalityThatIsNoIntegerIsAConversionError) {
+  EXPECT_EQ(Ler("[ser]\r\nValorIss=1\r\n").Servico.MunicipioIncidencia, 0);
+  EXPECT_EQ(Ler("[ser]\r\nCodMun=3550308\r\n").Servico.MunicipioIncidencia, 3550308);
+  EXPECT_THROW(LerIniNFSe(nfse, "[ser]\r\nCodMun=12x\r\n", "1"), orvo::rtl::EConvertError);
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, "[ser]\r\nCodMun=12x\r\n", "1"); }),
+            "'12x' is not a valid integer value");
+}
+
+TEST_F(IniNFSeAnteriorTest, TheFormIsAFileOrAnEscapedText) {
+  orvo::testing::TempDir pasta;
+  const std::string arquivo = (pasta.path() / "rps.ini").string();
+  orvo::testing::WriteFileBytes(arquivo, "[ide]\r\nNumero=41\r\n[pre]\r\nRazao=Do Arquivo\r\n");
+  EXPECT_EQ(Ler(arquivo).IdentificacaoRps.Numero, "41");
+  EXPECT_EQ(Ler("[ide]\\x0D\\x0ANumero=42\\x0D\\x0A[pre]\\x0D\\x0ARazao=Loja \\xE1").PrestadorServico.RazaoSocial,
+            "Loja á");
+  EXPECT_EQ(orvo::testing::ExceptionMessage([&] { LerIniNFSe(nfse, (pasta.path() / "nao-ha.ini").string(), "1"); }),
+            "Arquivo " + (pasta.path() / "nao-ha.ini").string() + " não encontrado.");
+}
+
+TEST_F(IniNFSeAnteriorTest, TheConsultFormNamesTheIssuerAndEmptiesWhatItLeavesOut) {
+  Ler("[ide]\r\nNumero=1\r\n");
+  LerIniConsultaNFSe(nfse,
+                     "[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\nRazao=Loja Ltda\r\n"
+                     "[ide]\r\nUsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n");
+  EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+  const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  EXPECT_EQ(Emitente().CNPJ, "11222333000181");
+  EXPECT_EQ(Emitente().InscMun, "4321");
+  EXPECT_EQ(Emitente().RazSocial, "Loja Ltda");
+  EXPECT_EQ(Emitente().WebUser, "loja");
+  EXPECT_EQ(geral.UserWeb, "loja");
+  EXPECT_EQ(Emitente().WebSenha, "s3nha");
+  EXPECT_EQ(geral.SenhaWeb, "s3nha");
+
+  LerIniConsultaNFSe(nfse, "[pre]\r\nCnpj=99888777000166\r\nIM=1\r\n");
+  EXPECT_EQ(Emitente().CNPJ, "99888777000166");
+  EXPECT_EQ(Emitente().InscMun, "1");
+  EXPECT_EQ(Emitente().RazSocial, "");
+  EXPECT_EQ(Emitente().WebUser, "");
+  EXPECT_EQ(geral.UserWeb, "");
+  EXPECT_EQ(Emitente().WebSenha, "");
+  EXPECT_EQ(geral.SenhaWeb, "");
+}
+
+}  // namespace
+}  // namespace orvo::monitor

@@ -39,6 +39,7 @@ LEITORES_DE_AJUSTES = [
     "monitor/nfe/monitor_nfe.cpp",
     "monitor/sat/configurar_sat.cpp",
     "monitor/tef/componente_tef.cpp",
+    "monitor/core/pasta_unidade_c.cpp",
     "monitor/ecf/componente_ecf.cpp",
     "monitor/bal/comandos_balanca.cpp",
     "monitor/nfse/comando_nfse.cpp",

@@ -14,9 +14,12 @@
 #include "monitor/core/comandos_arquivo.h"
 #include "monitor/core/email_smtp.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/nfse/comando_nfse_anterior.h"
+#include "monitor/nfse/componente_nfse_anterior.h"
 #include "monitor/nfse/componente_nfsex.h"
+#include "monitor/nfse/impressao_nfse_antiga.h"
 #include "monitor/nfse/ini_nfse.h"
 #include "monitor/nfse/resposta_nfse.h"
 #include "nfse/danfse/nfse_danfse_rl.h"
@@ -488,10 +491,30 @@ void EmailAvulso(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   EnviarEmailAvulso(monitor, cmd.Params(0), cmd.Params(3), cmd.Params(1), {cmd.Params(5)}, cmd.Params(4));
 }
 
-// The printing and mailing commands on the older NFS-e component are not in this program: they
-// answer an error, never an empty (successful) answer.
-[[noreturn]] void ComponenteAnteriorIndisponivel(const std::string& metodo) {
-  throw EOrvoException("Comando NFSE." + metodo + " indisponível: componente NFS-e anterior não instalado");
+// The DANFSe of the NFS-e XML file as PDF into NFs/PDF, always on the older component (whatever
+// UsarPadraoNac chooses for sending): the component configured, then the note loaded and completed
+// from "c:\danfse.ini" of the folder standing for the drive C: (impressao_nfse_antiga.h). The PDF
+// written.
+std::string ImprimirDANFSeAnterior(TfrmOrvoNfeMonitor& monitor, const std::string& ArquivoXML) {
+  monitor.ConfiguraComponenteNFSe();
+  // The PDF folder every configuration of the older component sets: with the national standard
+  // chosen since the start no configuration has reached it, and its printer would write beside
+  // the executable instead.
+  if (monitor.OrvoNFSe1) monitor.OrvoNFSe1->SetPathPDFDANFSe(TfrmOrvoNfeMonitor::PastaDocumentos() + "/PDF");
+  const orvo::rtl::TMemIniFile configuracao(monitor.OrvoNFeMonitorINI);
+  const std::string danfse_ini = CaminhoNaUnidadeC(PastaDaUnidadeC(configuracao), kArquivoDanfseIni);
+  return ImprimirNFSeAntigaEmPDF(ComponenteNFSeAntigo(monitor), ArquivoXML, danfse_ini, PastaDoPrograma());
+}
+
+// The NFS-e XML and its DANFSe mailed, the XML first, then the PDF the printing wrote under its
+// own name (never a name made from the XML's, which the printer need not have used); subject and
+// message as EnviarEmailPDF takes them. A failed send leaves the PDF written.
+void EnviarEmailNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
+  const std::string pdf = ImprimirDANFSeAnterior(monitor, cmd.Params(1));
+  const std::string assunto =
+      Aparado(cmd.Params(3)).empty() ? monitor.Controles.edtEmailAssunto : cmd.Params(3);
+  EnviarEmailSMTP(monitor, cmd.Params(0), assunto, {cmd.Params(1), pdf}, &monitor.Controles.mmEmailMsg,
+                  cmd.Params(4));
 }
 
 }  // namespace
@@ -538,7 +561,8 @@ void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   if (metodo == "consultar") {
     ConsultarNFSeAnterior(cmd, monitor);
   } else if (metodo == "imprimir") {
-    ComponenteAnteriorIndisponivel(metodo);
+    ImprimirDANFSeAnterior(monitor, cmd.Params(0));
+    cmd.SetResposta("OK: ");
   } else if (metodo == "emailavulso") {
     EmailAvulso(cmd, monitor);
     cmd.SetResposta("OK: ");
@@ -546,7 +570,8 @@ void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     EnviarEmailPDF(cmd, monitor);
     cmd.SetResposta("OK: ");
   } else if (metodo == "enviaremail") {
-    ComponenteAnteriorIndisponivel(metodo);
+    EnviarEmailNFSe(cmd, monitor);
+    cmd.SetResposta("OK: ");
   } else if (metodo == "criarenviar") {
     CriarEnviar(cmd, monitor);
   } else {

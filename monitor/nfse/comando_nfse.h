@@ -1,7 +1,7 @@
 // monitor/nfse/comando_nfse.h — the handler of the object "NFSE": creating and sending an RPS
 // through either NFS-e component (UsarPadraoNac) with its answer block or report, the query of a
-// sent batch on the older component, the printing after a send, and the free e-mails. Parameters
-// count from 0.
+// sent batch on the older component, the printing after a send, the DANFSe of an NFS-e XML file
+// printed as PDF and mailed on the older component, and the free e-mails. Parameters count from 0.
 #pragma once
 
 #include <string>
@@ -21,9 +21,9 @@ class TfrmOrvoNfeMonitor;
 
 // Runs the command and leaves its answer in `Resposta`, which the shell writes unchanged. The
 // method is compared whole; a method outside the handler's table raises "Comando inválido
-// (NFSE.<method>)", which the shell answers as an error; the e-mails answer "OK: ". The
-// settings of section NFSe are read from "Vestrel_DFe.ini" itself at every command. The working
-// folder is the same afterwards.
+// (NFSE.<method>)", which the shell answers as an error; the printing and the e-mails answer
+// "OK: ". The settings of section NFSe are read from "Vestrel_DFe.ini" itself at every command.
+// The working folder is the same afterwards.
 void ProcessarComandoNFSe(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor);
 
 // The send mode of a synchronous emission: the provider's row first, then the municipality's

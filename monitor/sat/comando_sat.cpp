@@ -9,6 +9,7 @@
 #include "foundation/base.h"
 #include "foundation/util_filesio.h"
 #include "monitor/core/nfe_monitor.h"
+#include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/sat/configurar_sat.h"
 #include "monitor/sat/venda_ini.h"
@@ -88,7 +89,7 @@ void TMonitorSAT::ConfigurarSAT(const std::string& arquivo_venda) {
   const std::string pasta = PastaDoPrograma();
   {
     const orvo::rtl::TMemIniFile config(pasta + kArquivoConfiguracao);
-    TEF.Config.PastaRaiz = Trim(config.ReadString("SAT", "TEFPasta", ""));
+    TEF.Config.PastaRaiz = PastaDaUnidadeC(config);
     TEF.Config.TempoLimiteResposta = config.ReadInteger("SAT", "TEFTempoLimite", 180);
   }
   orvo::monitor::ConfigurarSAT(OrvoSAT1, pasta, arquivo_venda, FMonitor.Controles.TipoDllSat);

@@ -12,6 +12,7 @@
 
 #include "foundation/util_filesio.h"
 #include "foundation/util_math.h"
+#include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
 #include "monitor/sat/comprovante_tef.h"
 #include "platform/net/wait_interrupt.h"
@@ -49,7 +50,7 @@ TTEFDial::TTEFDial(TConfiguracaoTEFDial AConfig) : Config(std::move(AConfig)) {}
 
 tef::TTrocaDeArquivos TTEFDial::Troca() const {
   tef::TTrocaDeArquivos troca;
-  troca.Config = {Config.PastaRaiz.empty() ? PastaDoPrograma() + "C" : Config.PastaRaiz, Config.Agora, Config.Dormir};
+  troca.Config = {Config.PastaRaiz.empty() ? PastaDaUnidadeCPadrao() : Config.PastaRaiz, Config.Agora, Config.Dormir};
   return troca;
 }
 
@@ -70,7 +71,7 @@ void TTEFDial::Log(const std::string& ALinha) const {
 
 std::vector<std::string> TTEFDial::Encontrar(std::string_view ANome, std::string_view ASubpasta) const {
   // Every folder of the path is found whatever the case the manager gave it.
-  const std::string pasta = ASubpasta.empty() ? PastaRaiz() : tef::ResolverSemCaixa(PastaRaiz(), ASubpasta) + "/";
+  const std::string pasta = ASubpasta.empty() ? PastaRaiz() : CaminhoNaUnidadeC(PastaRaiz(), ASubpasta) + "/";
   rtl::TStringList lista;
   foundation::ListarArquivosDaMascara(pasta + std::string(ANome), lista, true);
   // Only files: a folder of that name is nothing the manager wrote.

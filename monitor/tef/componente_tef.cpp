@@ -6,6 +6,7 @@
 #include "monitor/core/acoes_teste.h"
 #include "monitor/core/nfe_monitor.h"
 #include "monitor/core/parte_monitor.h"
+#include "monitor/core/pasta_unidade_c.h"
 #include "monitor/core/util_unit.h"
 #include "platform/net/wait_interrupt.h"
 #include "platform/rtl/ini_files.h"
@@ -40,8 +41,7 @@ class TMonitorTEF : public TParteMonitor {
   TMonitorTEF(t::TOrvoTEFD& componente, TfrmOrvoNfeMonitor& monitor) : FComponente(componente), FMonitor(monitor) {}
   void AplicarConfiguracao(TEtapaConfiguracao etapa, const orvo::rtl::TMemIniFile& ini) override {
     if (etapa != TEtapaConfiguracao::Geral) return;
-    const std::string pasta = orvo::rtl::Trim(ini.ReadString("SAT", "TEFPasta", ""));
-    FPasta = pasta.empty() ? PastaDoPrograma() + "C" : pasta;
+    FPasta = PastaDaUnidadeC(ini);
     FTempoLimite = ini.ReadInteger("SAT", "TEFTempoLimite", 180);
     if (!FMonitor.EsperaDispositivo.Ocupado()) Aplicar();
   }

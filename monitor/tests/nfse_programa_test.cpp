@@ -76,21 +76,18 @@ TEST(NFSePrograma, MethodsOutsideTheTableAnswerAnError) {
   EXPECT_EQ(monitor.Stop(), "");
 }
 
-// The printing and mailing commands of the older NFS-e component, not in this program, answer an
-// error rather than the empty answer of a success. Its query and its create-and-send without a
-// municipality answer the component's refusal: the query in its failure block, the create-and-send
-// (whose configuration is not caught) as "ERRO: ".
+// The commands of the older NFS-e component without a municipality answer the component's
+// refusal: the query in its failure block; the printing, the mailing and the create-and-send (whose
+// configuration is not caught) as "ERRO: ", never the empty answer of a success.
 TEST(NFSePrograma, OlderComponentCommandsAnswerAnError) {
   MonitorProgram monitor;
   monitor.Set("NFSe", "UsarPadraoNac", "0");
   ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string sem_municipio = "Código do Municipio [0] não Encontrado.";
   for (const std::string comando : {"NFSE.Imprimir(a.xml)", "NFSE.EnviarEmail(a@x,a.xml)"}) {
     SCOPED_TRACE(comando);
-    const std::string resposta = Texto(monitor.Command(comando).Answer);
-    EXPECT_TRUE(resposta.starts_with("ERRO: ")) << resposta;
-    EXPECT_NE(resposta.find("anterior"), std::string::npos) << resposta;
+    EXPECT_EQ(Texto(monitor.Command(comando).Answer), "ERRO: " + sem_municipio);
   }
-  const std::string sem_municipio = "Código do Municipio [0] não Encontrado.";
   EXPECT_EQ(Texto(monitor.Command("NFSE.Consultar(x,1,2)").Answer),
             "Sucesso   = 0\r\nLote      = \r\nProtocolo = \r\nCodigo    = 999\r\nMensagem  = " + sem_municipio);
   EXPECT_EQ(Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(RpsIni()) + ",7)").Answer), "ERRO: " + sem_municipio);

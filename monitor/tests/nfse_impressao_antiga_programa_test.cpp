@@ -1,0 +1,204 @@
+// The NFS-e printing and e-mail commands through the program, as a point-of-sale program uses
+// them: "NFSE.Imprimir" writes the older component's DANFSe of an NFS-e XML file into NFs/PDF,
+// completed with "c:\danfse.ini" (the file "danfse.ini" of the folder standing for the drive C:),
+// the logos beside the program and the city hall caption; "NFSE.EnviarEmail" mails the XML and
+// that PDF to a local SMTP server. PDFs are read back with pdftotext and pdfimages.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "foundation/util_bytes.h"
+#include "monitor/nfse/impressao_nfse_antiga_test_support.h"
+#include "monitor/tests/programa_test_support.h"
+#include "platform/report/report_test_support.h"
+#include "tests/support/monitor_program.h"
+#include "tests/support/smtp_server.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::monitor::teste {
+namespace {
+
+using orvo::testing::MonitorProgram;
+using orvo::testing::WriteFileBytes;
+
+// The "danfse.ini" of the checks: two service lines, a payment line, a blank one and an
+// observation line.
+const char* const kDanfseIniDuasLinhas =
+    "[SERVICOS]\r\nQuantidade=2\r\n[001]\r\nDescr=Revisao do forno\r\nQtd=1,5\r\nVUnit=10,00\r\n"
+    "[002]\r\nDescr=Troca de resistencia\r\nQtd=2\r\nVUnit=3,25\r\n"
+    "[CPG]\r\nLinha1=A vista\r\nLinha2=\r\n[OBS]\r\nLinha1=Obra 7\r\n";
+
+// The program on the older NFS-e component, its city list and provider file (an ABRASF 2.0x
+// municipality) in a folder of their own; the NFS-e XML files under "nfs/".
+struct ProgramaNFSeAntiga {
+  explicit ProgramaNFSeAntiga(const std::string& usar_padrao_nac = "0") {
+    fs::create_directories(monitor / "cidades");
+    WriteFileBytes(monitor / "cidades" / "Cidades.ini",
+                   "[3550308]\nProvedor=WebISSv2\nNome=Sao Paulo\nUF=SP\nNomeURL_H=h\nNomeURL_P=p\n");
+    WriteFileBytes(monitor / "cidades" / "WebISSv2.ini", "[Geral]\nIdentificador=Id\n[XML]\nVersaoXML=2.02\n");
+    monitor.Set("NFSe", "UsarPadraoNac", usar_padrao_nac);
+    monitor.Set("NFSe", "CodMunicipio", "3550308");
+    monitor.Set("NFSe", "IniCfg", (monitor / "cidades").string());
+    monitor.Set("NFSe", "IniProv", (monitor / "cidades").string());
+    fs::create_directories(monitor / "nfs");
+  }
+  // The NFS-e of the provider municipality as "nfs/<name>"; its name for the command.
+  std::string Xml(const std::string& municipio, const std::string& nome = "88K-nfse.xml") {
+    WriteFileBytes(monitor / "nfs" / nome, NFSeDoMunicipio(municipio));
+    return "nfs/" + nome;
+  }
+  fs::path Pdf() const { return monitor / "NFs" / "PDF" / "88K-nfse.pdf"; }
+  std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
+
+  MonitorProgram monitor;
+};
+
+// "danfse.ini" of the folder C gives the first note its two lines (printed as the table of
+// items, quantity 1,50 times 10,00 is 15,00) and its other information, in place of the XML's;
+// the caption is Palmital's, the city hall logo beside the program is in the PDF. The answer is
+// "OK: " alone; nothing goes to a printer.
+TEST(NFSeImpressaoAntigaPrograma, ImprimirCompletesTheNoteFromDanfseIniWithCaptionAndLogo) {
+  ProgramaNFSeAntiga p;
+  fs::create_directories(p.monitor / "C");
+  WriteFileBytes(p.monitor / "C" / "danfse.ini", kDanfseIniDuasLinhas);
+  WriteFileBytes(p.monitor / "prefeitura.bmp", BmpDeTeste(7, 5));
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  const orvo::testing::CommandExchange troca = p.monitor.Command("NFSE.Imprimir(" + p.Xml("3535309") + ")");
+  EXPECT_EQ(Texto(troca.Answer), "OK: ");
+  EXPECT_TRUE(troca.Jobs.empty());
+  ASSERT_TRUE(fs::exists(p.Pdf())) << Texto(troca.Log);
+  const std::string texto = orvo::report::testing::PageText(p.Pdf(), 1);
+  for (const char* esperado : {"Prefeitura Municipal de Palmital/SP", "A vista", "Obra 7", "Revisao do forno", "1,50",
+                               "15,00", "Troca de resistencia", "6,50"})
+    EXPECT_NE(texto.find(esperado), std::string::npos) << esperado << "\n" << texto;
+  EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
+  EXPECT_TRUE(TemImagem(ImagensDoPDF(p.Pdf()), 7, 5)) << ImagensDoPDF(p.Pdf());
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
+// Without "danfse.ini" the note prints without lines and without the XML's other information,
+// under the caption of a municipality outside the table; the file is found in the folder
+// TEFPasta names, whatever the case of its name; a line that is no number is the error with the
+// conversion's text, and no PDF; a missing XML is the file's error.
+TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
+  ProgramaNFSeAntiga p;
+  const fs::path troca = p.monitor / "troca";
+  fs::create_directories(troca);
+  p.monitor.Set("SAT", "TEFPasta", troca.string());
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("4209102") + ")"), "OK: ");
+  std::string texto = orvo::report::testing::PageText(p.Pdf(), 1);
+  EXPECT_NE(texto.find("Municipio de Presidente Prudente"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("Texto do XML"), std::string::npos) << texto;
+  EXPECT_EQ(texto.find("A vista"), std::string::npos) << texto;
+
+  WriteFileBytes(troca / "DANFSE.INI", kDanfseIniDuasLinhas);
+  fs::remove(p.Pdf());
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("4209102") + ")"), "OK: ");
+  texto = orvo::report::testing::PageText(p.Pdf(), 1);
+  EXPECT_NE(texto.find("A vista"), std::string::npos) << texto;
+
+  WriteFileBytes(troca / "DANFSE.INI", "[SERVICOS]\r\nQuantidade=1\r\n[001]\r\nQtd=abc\r\n");
+  fs::remove(p.Pdf());
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("4209102") + ")"),
+            "ERRO: c:\\danfse.ini [001] Qtd: 'abc' is not a valid floating point value");
+  EXPECT_FALSE(fs::exists(p.Pdf()));
+
+  const std::string ausente = p.Executar("NFSE.Imprimir(nfs/nao-existe.xml)");
+  EXPECT_TRUE(ausente.starts_with("ERRO: ")) << ausente;
+  EXPECT_NE(ausente.find("nfs/nao-existe.xml"), std::string::npos) << ausente;
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
+// The printing works on the older component also with the multi-provider one chosen for sending
+// since the start, when no configuration has reached the older one: its PDF still goes to NFs/PDF
+// of the program folder (never beside the executable).
+TEST(NFSeImpressaoAntigaPrograma, ImprimirWorksOnTheOlderComponentWithTheNationalStandardChosen) {
+  ProgramaNFSeAntiga p("1");
+  // São Paulo on the national standard in the multi-provider component's table.
+  WriteFileBytes(p.monitor / "OrvoNFSeXServicos.ini",
+                 "[PadraoNacional]\r\nVersao=1.01\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n");
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+  EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("3504008") + ")"), "OK: ");
+  ASSERT_TRUE(fs::exists(p.Pdf()));
+  const std::string texto = orvo::report::testing::PageText(p.Pdf(), 1);
+  EXPECT_NE(texto.find("Prefeitura Municipal de Assis/SP"), std::string::npos) << texto;
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
+// One of the message's attachments: its file name's place in the message and its bytes.
+struct AnexoDoEmail {
+  size_t posicao = std::string::npos;
+  std::string bytes;
+};
+AnexoDoEmail Anexo(const std::string& data, const std::string& nome) {
+  AnexoDoEmail a;
+  a.posicao = data.find("filename=\"" + nome + "\"");
+  if (a.posicao == std::string::npos) return a;
+  const size_t inicio = data.find("\r\n\r\n", a.posicao) + 4;
+  a.bytes = orvo::foundation::DecodeBase64(data.substr(inicio, data.find("\r\n--", inicio) - inicio));
+  return a;
+}
+
+// "NFSE.EnviarEmail" prints the DANFSe and mails the XML, then the PDF the printing wrote (also
+// when the XML's own name is not the PDF's), to the recipient, the copies given and the configured
+// ones, under the default subject when none is given. A refused recipient is the server's error
+// and leaves the PDF; a missing XML sends nothing.
+TEST(NFSeImpressaoAntigaPrograma, EnviarEmailMailsTheXmlThenThePdfTheReportWrote) {
+  orvo::testing::SmtpTestServer smtp({.starttls = true,
+                                      .user = "loja@orvo.test",
+                                      .password = "s3nh@-da-loja",
+                                      .refuse_rcpt = {{"recusado@x.test", "550 5.1.1 <recusado@x.test>: Recipient "
+                                                                          "address rejected"}}});
+  ProgramaNFSeAntiga p;
+  UsarServidorDeEmail(p.monitor, smtp.port(), "loja@orvo.test", "s3nh@-da-loja");
+  p.monitor.Set("Email", "Copia1", "copia1@orvo.test");
+  p.monitor.Set("Email", "Assunto", "Assunto padrao");
+  ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
+
+  for (const std::string nome : {"88K-nfse.xml", "nota.xml"}) {
+    SCOPED_TRACE(nome);
+    fs::remove(p.Pdf());
+    const size_t antes = smtp.Messages().size();
+    const std::string xml = p.Xml("3535309", nome);
+    EXPECT_EQ(p.Executar("NFSE.EnviarEmail(a@x.test," + xml + ",,,b@y.test)"), "OK: ");
+    const auto mails = smtp.WaitForMessages(antes + 1);
+    ASSERT_EQ(mails.size(), antes + 1);
+    const std::string& env = mails.back().envelope_json;
+    EXPECT_NE(env.find("\"rcpt_tos\": [\"a@x.test\", \"b@y.test\", \"copia1@orvo.test\"]"), std::string::npos)
+        << env;
+    const std::string& data = mails.back().data;
+    EXPECT_NE(data.find("Subject: Assunto padrao\r\n"), std::string::npos) << data.substr(0, 800);
+    const AnexoDoEmail anexoXml = Anexo(data, nome), anexoPdf = Anexo(data, "88K-nfse.pdf");
+    ASSERT_NE(anexoXml.posicao, std::string::npos) << data.substr(0, 2000);
+    ASSERT_NE(anexoPdf.posicao, std::string::npos) << data.substr(0, 2000);
+    EXPECT_LT(anexoXml.posicao, anexoPdf.posicao);
+    EXPECT_EQ(anexoXml.bytes, orvo::testing::ReadFileBytes(p.monitor / "nfs" / nome));
+    ASSERT_TRUE(fs::exists(p.Pdf()));
+    EXPECT_EQ(anexoPdf.bytes, orvo::testing::ReadFileBytes(p.Pdf()));
+  }
+
+  // A subject given is the subject.
+  EXPECT_EQ(p.Executar("NFSE.EnviarEmail(a@x.test," + p.Xml("3535309") + ",,NFS-e 88)"), "OK: ");
+  const auto mails = smtp.WaitForMessages(3);
+  ASSERT_EQ(mails.size(), 3u);
+  EXPECT_NE(mails.back().data.find("Subject: NFS-e 88\r\n"), std::string::npos);
+
+  fs::remove(p.Pdf());
+  const std::string recusa = p.Executar("NFSE.EnviarEmail(recusado@x.test," + p.Xml("3535309") + ")");
+  EXPECT_TRUE(recusa.starts_with("ERRO: SMTP ERROR: MailTo:")) << recusa;
+  EXPECT_TRUE(fs::exists(p.Pdf()));
+
+  const std::string ausente = p.Executar("NFSE.EnviarEmail(a@x.test,nfs/nao-existe.xml)");
+  EXPECT_TRUE(ausente.starts_with("ERRO: ")) << ausente;
+  EXPECT_NE(ausente.find("nfs/nao-existe.xml"), std::string::npos) << ausente;
+  EXPECT_EQ(smtp.Messages().size(), 3u);
+  EXPECT_EQ(p.monitor.Log().find("s3nh@"), std::string::npos);
+  EXPECT_EQ(p.monitor.Stop(), "");
+}
+
+}  // namespace
+}  // namespace orvo::monitor::teste

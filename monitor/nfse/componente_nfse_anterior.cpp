@@ -35,28 +35,7 @@ TComponenteNFSeAntigo::~TComponenteNFSeAntigo() {
   FNFSe->SetDANFSE(nullptr);
 }
 
-void TComponenteNFSeAntigo::SetCertificados(const TCertificadoNFSe& certificado) {
-  orvo::dfe::TCertificadosConf& c = FNFSe->Configuracoes().Certificados();
-  c.SetArquivoPFX(certificado.ArquivoPFX);
-  c.SetSenha(certificado.Senha);
-  c.SetNumeroSerie(certificado.NumeroSerie);
-  FNFSe->Configuracoes().WebServices().SetArquivoCA(certificado.ArquivoCA);
-}
-
-void TComponenteNFSeAntigo::SetSSLLib(orvo::dfe::TSSLLib valor) { FNFSe->Configuracoes().Geral().SetSSLLib(valor); }
-void TComponenteNFSeAntigo::SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) {
-  FNFSe->Configuracoes().Geral().SetSSLCryptLib(valor);
-}
-void TComponenteNFSeAntigo::SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) {
-  FNFSe->Configuracoes().Geral().SetSSLHttpLib(valor);
-}
-void TComponenteNFSeAntigo::SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) {
-  FNFSe->Configuracoes().Geral().SetSSLXmlSignLib(valor);
-}
-
-void TComponenteNFSeAntigo::SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) {
-  FNFSe->Configuracoes().WebServices().Ambiente = ambiente;
-}
+orvo::dfe::TConfiguracoes& TComponenteNFSeAntigo::ConfiguracoesDFe() { return FNFSe->Configuracoes(); }
 
 void TComponenteNFSeAntigo::SetPastas(const TPastasNFSe& pastas) {
   orvo::nfse_legacy::TConfiguracoesNFSe& conf = FNFSe->Configuracoes();

@@ -8,6 +8,7 @@
 #include <string>
 
 #include "monitor/core/componentes_monitor.h"
+#include "monitor/nfse/componente_nfse_comum.h"
 
 namespace orvo::nfse_legacy {
 class TOrvoNFSe;
@@ -18,7 +19,7 @@ namespace orvo::monitor {
 
 class TfrmOrvoNfeMonitor;
 
-class TComponenteNFSeAntigo : public IComponenteNFSeAntigo {
+class TComponenteNFSeAntigo : public TComponenteNFSeComum<IComponenteNFSeAntigo> {
  public:
   TComponenteNFSeAntigo();
   ~TComponenteNFSeAntigo() override;
@@ -27,12 +28,6 @@ class TComponenteNFSeAntigo : public IComponenteNFSeAntigo {
 
   // The certificate file, its password and serial number, and the trusted roots the city halls'
   // servers are checked against.
-  void SetCertificados(const TCertificadoNFSe& certificado) override;
-  void SetSSLLib(orvo::dfe::TSSLLib valor) override;
-  void SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) override;
-  void SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) override;
-  void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) override;
-  void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) override;
   // The schema folder, the folders of the city list and of the provider files, the saving of the
   // exchanges and of the notes' files and their folders.
   void SetPastas(const TPastasNFSe& pastas) override;
@@ -46,6 +41,9 @@ class TComponenteNFSeAntigo : public IComponenteNFSeAntigo {
   bool TemDANFSe() const override;
   // The city hall's logo and name; the provider's logo only when given.
   void ConfigurarDANFSe(const TAjustesDANFSe& ajustes) override;
+
+ protected:
+  orvo::dfe::TConfiguracoes& ConfiguracoesDFe() override;
 
  private:
   std::unique_ptr<orvo::nfse_legacy::TOrvoNFSe> FNFSe;

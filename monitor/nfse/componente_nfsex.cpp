@@ -19,28 +19,7 @@ TComponenteNFSeX::TComponenteNFSeX() : FNFSe(std::make_unique<orvo::nfse::TOrvoN
 
 TComponenteNFSeX::~TComponenteNFSeX() = default;
 
-void TComponenteNFSeX::SetCertificados(const TCertificadoNFSe& certificado) {
-  orvo::dfe::TCertificadosConf& c = FNFSe->Configuracoes().Certificados();
-  c.SetArquivoPFX(certificado.ArquivoPFX);
-  c.SetSenha(certificado.Senha);
-  c.SetNumeroSerie(certificado.NumeroSerie);
-  FNFSe->Configuracoes().WebServices().SetArquivoCA(certificado.ArquivoCA);
-}
-
-void TComponenteNFSeX::SetSSLLib(orvo::dfe::TSSLLib valor) { FNFSe->Configuracoes().Geral().SetSSLLib(valor); }
-void TComponenteNFSeX::SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) {
-  FNFSe->Configuracoes().Geral().SetSSLCryptLib(valor);
-}
-void TComponenteNFSeX::SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) {
-  FNFSe->Configuracoes().Geral().SetSSLHttpLib(valor);
-}
-void TComponenteNFSeX::SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) {
-  FNFSe->Configuracoes().Geral().SetSSLXmlSignLib(valor);
-}
-
-void TComponenteNFSeX::SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) {
-  FNFSe->Configuracoes().WebServices().Ambiente = ambiente;
-}
+orvo::dfe::TConfiguracoes& TComponenteNFSeX::ConfiguracoesDFe() { return FNFSe->Configuracoes(); }
 
 void TComponenteNFSeX::SetPastas(const TPastasNFSe& pastas) {
   orvo::nfse::TConfiguracoesNFSe& conf = FNFSe->Configuracoes();

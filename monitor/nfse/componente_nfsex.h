@@ -9,25 +9,20 @@
 #include <string>
 
 #include "monitor/core/componentes_monitor.h"
+#include "monitor/nfse/componente_nfse_comum.h"
 #include "nfse/orvo_nfsex.h"
 
 namespace orvo::monitor {
 
 class TfrmOrvoNfeMonitor;
 
-class TComponenteNFSeX : public IComponenteNFSeX {
+class TComponenteNFSeX : public TComponenteNFSeComum<IComponenteNFSeX> {
  public:
   TComponenteNFSeX();
   ~TComponenteNFSeX() override;
 
   orvo::nfse::TOrvoNFSeX& Componente() { return *FNFSe; }
 
-  void SetCertificados(const TCertificadoNFSe& certificado) override;
-  void SetSSLLib(orvo::dfe::TSSLLib valor) override;
-  void SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) override;
-  void SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) override;
-  void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) override;
-  void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) override;
   // The schema folder, the saving of the exchanges and of the notes' files and their folders.
   void SetPastas(const TPastasNFSe& pastas) override;
   // Resolves the municipality's provider, version and addresses (the component's municipality
@@ -42,6 +37,9 @@ class TComponenteNFSeX : public IComponenteNFSeX {
   void SetCNPJPrefeitura(const std::string& cnpj) override;
   void SetLayoutProvedor() override;
   std::string ProvedorIndisponivel() const override;
+
+ protected:
+  orvo::dfe::TConfiguracoes& ConfiguracoesDFe() override;
 
  private:
   std::unique_ptr<orvo::nfse::TOrvoNFSeX> FNFSe;

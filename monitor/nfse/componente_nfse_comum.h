@@ -1,0 +1,36 @@
+// monitor/nfse/componente_nfse_comum.h — what both NFS-e components of the main window take the
+// same way: the certificate (with the CA file of the services), the security libraries and the
+// environment go into the fiscal-core settings every component shares.
+#pragma once
+
+#include "dfe/dfe_configuracoes.h"
+#include "monitor/core/componentes_monitor.h"
+
+namespace orvo::monitor {
+
+template <class TInterface>
+class TComponenteNFSeComum : public TInterface {
+ public:
+  void SetCertificados(const TCertificadoNFSe& certificado) override {
+    orvo::dfe::TCertificadosConf& c = ConfiguracoesDFe().Certificados();
+    c.SetArquivoPFX(certificado.ArquivoPFX);
+    c.SetSenha(certificado.Senha);
+    c.SetNumeroSerie(certificado.NumeroSerie);
+    ConfiguracoesDFe().WebServices().SetArquivoCA(certificado.ArquivoCA);
+  }
+  void SetSSLLib(orvo::dfe::TSSLLib valor) override { ConfiguracoesDFe().Geral().SetSSLLib(valor); }
+  void SetSSLCryptLib(orvo::dfe::TSSLCryptLib valor) override { ConfiguracoesDFe().Geral().SetSSLCryptLib(valor); }
+  void SetSSLHttpLib(orvo::dfe::TSSLHttpLib valor) override { ConfiguracoesDFe().Geral().SetSSLHttpLib(valor); }
+  void SetSSLXmlSignLib(orvo::dfe::TSSLXmlSignLib valor) override {
+    ConfiguracoesDFe().Geral().SetSSLXmlSignLib(valor);
+  }
+  void SetAmbiente(orvo::dfe::TOrvoTipoAmbiente ambiente) override {
+    ConfiguracoesDFe().WebServices().Ambiente = ambiente;
+  }
+
+ protected:
+  // The fiscal-core settings of the component behind the adapter.
+  virtual orvo::dfe::TConfiguracoes& ConfiguracoesDFe() = 0;
+};
+
+}  // namespace orvo::monitor

@@ -44,17 +44,8 @@ void TComponenteNFSeAntigo::SetPastas(const TPastasNFSe& pastas) {
   geral.PathIniCidades = pastas.PathIniCidades;
   geral.PathIniProvedor = pastas.PathIniProvedor;
   orvo::nfse_legacy::TArquivosConfNFSe& arquivos = conf.Arquivos();
-  arquivos.SetPathSchemas(pastas.PathSchemas);
-  arquivos.SetPathSalvar(pastas.PathSalvar);
-  arquivos.AdicionarLiteral = pastas.AdicionarLiteral;
-  arquivos.EmissaoPathNFSe = pastas.EmissaoPathNFSe;
-  arquivos.SepararPorCNPJ = pastas.SepararPorCNPJ;
-  arquivos.SetSepararPorMes(pastas.SepararPorMes);
-  arquivos.SepararPorModelo = pastas.SepararPorModelo;
+  AplicarPastasNFSe(arquivos, pastas);
   arquivos.SalvarApenasNFSeProcessadas = pastas.SalvarApenasNFSeProcessadas;
-  arquivos.PathCan = pastas.PathCan;
-  arquivos.PathGer = pastas.PathGer;
-  arquivos.PathNFSe = pastas.PathNFSe;
 }
 
 void TComponenteNFSeAntigo::SetCodigoMunicipio(int32_t codigo) { FCodigoMunicipio = codigo; }

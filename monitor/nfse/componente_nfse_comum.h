@@ -8,6 +8,21 @@
 
 namespace orvo::monitor {
 
+// The folder and saving settings both components' file settings name alike.
+template <class TArquivos>
+void AplicarPastasNFSe(TArquivos& arquivos, const TPastasNFSe& pastas) {
+  arquivos.SetPathSchemas(pastas.PathSchemas);
+  arquivos.SetPathSalvar(pastas.PathSalvar);
+  arquivos.AdicionarLiteral = pastas.AdicionarLiteral;
+  arquivos.EmissaoPathNFSe = pastas.EmissaoPathNFSe;
+  arquivos.SepararPorCNPJ = pastas.SepararPorCNPJ;
+  arquivos.SetSepararPorMes(pastas.SepararPorMes);
+  arquivos.SepararPorModelo = pastas.SepararPorModelo;
+  arquivos.PathCan = pastas.PathCan;
+  arquivos.PathGer = pastas.PathGer;
+  arquivos.PathNFSe = pastas.PathNFSe;
+}
+
 template <class TInterface>
 class TComponenteNFSeComum : public TInterface {
  public:

@@ -25,16 +25,7 @@ void TComponenteNFSeX::SetPastas(const TPastasNFSe& pastas) {
   orvo::nfse::TConfiguracoesNFSe& conf = FNFSe->Configuracoes();
   conf.Geral().Salvar = pastas.Salvar;
   orvo::nfse::TArquivosConfNFSe& arquivos = conf.Arquivos();
-  arquivos.SetPathSchemas(pastas.PathSchemas);
-  arquivos.SetPathSalvar(pastas.PathSalvar);
-  arquivos.AdicionarLiteral = pastas.AdicionarLiteral;
-  arquivos.EmissaoPathNFSe = pastas.EmissaoPathNFSe;
-  arquivos.SepararPorCNPJ = pastas.SepararPorCNPJ;
-  arquivos.SetSepararPorMes(pastas.SepararPorMes);
-  arquivos.SepararPorModelo = pastas.SepararPorModelo;
-  arquivos.PathCan = pastas.PathCan;
-  arquivos.PathGer = pastas.PathGer;
-  arquivos.PathNFSe = pastas.PathNFSe;
+  AplicarPastasNFSe(arquivos, pastas);
   // The municipality table: a file of the user's own in the program folder, when there is one,
   // is read instead of the built-in table (as the NF-e's service list is); never a file that
   // happens to lie beside the executable. A changed name, or the same file rewritten, is read

@@ -76,6 +76,11 @@ struct ProvEnvioCaso {
   bool consultas = true;
   // The schema of the message header every operation carries, where the provider's schemas have one.
   const char* esquema_cabecalho = nullptr;
+  // Where the provider's rule sends the message without its namespace declaration, so that it travels in the
+  // namespace of the operation's element around it: that namespace, and the one the city reads it in (the
+  // namespace its schema describes).
+  const char* ns_viagem = nullptr;
+  const char* ns_lido = nullptr;
 };
 
 // ---- The municipality's answers ------------------------------------------------------------------
@@ -217,9 +222,6 @@ ProvEnvioOperacao ProvEnvioOp(const ProvEnvioWsdl& w, const std::string& operaca
   return op;
 }
 
-// One shipped file has no row, because the component cannot yet write what its provider's schema asks:
-// Pronim (the component takes the ABRASF namespace off the message, as the provider's rules say, so it
-// travels in the service's namespace, which the stored schema does not describe).
 std::vector<ProvEnvioCaso> ProvEnvioCasos() {
   const ProvEnvioWsdl abrasf = {kProvEnvioNsWsAbrasf, "Request", "http://nfse.abrasf.org.br/", "Response", "outputXML"};
   const ProvEnvioWsdl abase = {"http://nfse.abase.com.br/NFSeWS", "", "http://nfse.abase.com.br/NFSeWS/", "Response",
@@ -449,6 +451,31 @@ std::vector<ProvEnvioCaso> ProvEnvioCasos() {
        resultado(ProvEnvioOp(abase, "ConsultaLoteRps", "ConsultarLoteRpsEnvio", "ABase/nfse.xsd", ""), abase.ns_ws,
                  "ConsultaLoteRps", ProvEnvioLoteV2(kProvEnvioNsABase)),
        false, true, true, nullptr, nullptr, true, "ABase/nfse.xsd"},
+      // Pronim: the provider's rule takes the ABRASF namespace declaration off the message, which then travels
+      // in the namespace of the operation around it (tempuri, a .NET service answering in "...Result" as
+      // text); the city reads it as the ABRASF 1.00 message its schema describes, where schema and signatures
+      // are checked. The operations of generation and of queries have their actions under two interfaces.
+      [&] {
+        const ProvEnvioWsdl pronim = {"http://tempuri.org/", "", "", "Response", ""};
+        const auto op = [&](const char* interface, const std::string& operacao, const char* raiz,
+                            const std::string& resposta) {
+          ProvEnvioOperacao o = resultado(ProvEnvioOp(pronim, operacao, raiz, "Pronim/nfse.xsd", ""),
+                                          "http://tempuri.org/", operacao, resposta);
+          o.acao = std::string("http://tempuri.org/") + interface + "/" + operacao;
+          return o;
+        };
+        ProvEnvioCaso c{"Pronim", 1502400, "1.2", "Pronim", "id", kProvEnvioNsAbrasf1, "InfRps", kProvEnvioNsAbrasf1,
+                        ProvEnvioNotaV1,  // Castanhal/PA
+                        op("INFSEGeracao", "RecepcionarLoteRps", "EnviarLoteRpsEnvio",
+                           ProvEnvioRecibo(kProvEnvioNsAbrasf1)),
+                        op("INFSEConsultas", "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsEnvio",
+                           ProvEnvioSituacao(kProvEnvioNsAbrasf1)),
+                        op("INFSEConsultas", "ConsultarLoteRps", "ConsultarLoteRpsEnvio",
+                           ProvEnvioLoteV1(kProvEnvioNsAbrasf1))};
+        c.ns_viagem = "http://tempuri.org/";
+        c.ns_lido = kProvEnvioNsAbrasf1;
+        return c;
+      }(),
       // Thema takes batches of fewer than four RPS at its limited operation.
       {"Thema", 4311403, "1.2", "Thema", "id", kProvEnvioNsAbrasf1, "InfRps", kProvEnvioNsAbrasf1,
        [](TNFSe& n) {
@@ -570,8 +597,16 @@ class ProvEnvioServico {
 
     // The message (and the header, where the provider's schema has one) as the service reads it: as sent,
     // or from the text of the operation's part.
-    const std::string payload = Mensagem(r, op.raiz);
+    std::string payload = Mensagem(r, op.raiz);
     if (payload.empty()) return std::string("no ") + op.raiz + " in the body";
+    if (caso_.ns_viagem != nullptr) {
+      if (r.body.find("<" + op.operacao + " xmlns=\"" + caso_.ns_viagem + "\">") == std::string::npos)
+        return op.operacao + " not in the service's namespace " + caso_.ns_viagem;
+      const std::string abertura = std::string("<") + op.raiz;
+      if (payload.rfind(abertura, 0) != 0 || payload.find(" xmlns", 0) < payload.find('>'))
+        return std::string("the message declares a namespace of its own: ") + payload.substr(0, 200);
+      payload.insert(abertura.size(), std::string(" xmlns=\"") + caso_.ns_lido + "\"");
+    }
     const fs::path arquivo = Rascunho(payload);
     if (const std::string erro = ValidarEsquema(arquivo, op.esquema); !erro.empty()) return erro;
     if (caso_.esquema_cabecalho != nullptr) {

@@ -4,13 +4,13 @@
 // address, a description and further information that carry "&", "<", ">", quotes, accents, the
 // line-break mark of the form ("|") and a description as long as the layout takes (2,000
 // characters where it takes them); the form named in the command as a file, then written into the
-// command itself. The city keeps what it received and returns it inside the NFS-e the monitor
-// saves; that file, read by the provider's reader, gives back the form's texts (the mark as a line
-// break), but where the row's provider has a rule of its own, named in the table; where the city's
-// records keep the declaration as text, they hold the accents as written. One provider-version of
-// each layout family the service has a city of that returns the declaration: the national
-// standard, ABRASF 1.00 (and ISSFortaleza's escaped carrier), ABRASF 2.0x, an own API carrying the
-// national DPS, and the own layouts.
+// command itself, in UTF-8 and in Windows-1252. The city keeps what it received and returns it
+// inside the NFS-e the monitor saves; that file, read by the provider's reader, gives back the
+// form's texts (the mark as a line break), but where the row's provider has a rule of its own,
+// named in the table; where the city's records keep the declaration as text, they hold the
+// accents as written. One provider-version of each layout family the service has a city of that
+// returns the declaration: the national standard, ABRASF 1.00 (and ISSFortaleza's escaped
+// carrier), ABRASF 2.0x, an own API carrying the national DPS, and the own layouts.
 #include <gtest/gtest.h>
 
 #include <cctype>
@@ -28,6 +28,7 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
+#include "platform/rtl/code_pages.h"
 
 namespace orvo::monitor::teste {
 namespace {
@@ -176,11 +177,20 @@ TEST_P(NFSeTextosPrograma, TheFormsTextsReachTheCityAndComeBackAsWritten) {
                                            dfe::TOrvoTipoAmbiente::taHomologacao, local.servico.Exemplo("ca.pem"),
                                            local.servico.Exemplo("empresa-teste.pfx"));
 
-  // The form named in the command as a file of the program folder, then written into the command
-  // itself; each under an RPS number of its own.
-  for (const bool noComando : {false, true}) {
-    SCOPED_TRACE(noComando ? "the form in the command" : "the form in a file");
-    std::string formulario = ComValor(exemplo, "ide", "Numero", noComando ? "902" : "901");
+  // The ways a point-of-sale program writes the form: named in the command as a file of the program
+  // folder, written into the command itself, and that command written in Windows-1252; each under
+  // an RPS number of its own.
+  struct Via {
+    const char* nome;
+    const char* rps;
+    bool noComando, cp1252;
+  };
+  const Via vias[] = {{"the form in a file", "901", false, false},
+                      {"the form in the command", "902", true, false},
+                      {"the form in a command written in Windows-1252", "903", true, true}};
+  for (const Via& via : vias) {
+    SCOPED_TRACE(via.nome);
+    std::string formulario = ComValor(exemplo, "ide", "Numero", via.rps);
     formulario = ComValor(formulario, "tom", "Razao", vao.tomador);
     formulario = ComValor(formulario, "tom", "Ender", vao.endereco);
     formulario = ComValor(formulario, "tom", "Compl", vao.complemento);
@@ -188,10 +198,12 @@ TEST_P(NFSeTextosPrograma, TheFormsTextsReachTheCityAndComeBackAsWritten) {
     formulario = ComValor(formulario, "ser", "Discriminacao", vao.discriminacao);
     formulario = ComValor(formulario, "ide", "OutrasInformacoes", vao.outras);
     std::string parametro = (monitor / "rps.ini").string();
-    if (noComando) parametro = NumaLinha(formulario);
+    if (via.noComando) parametro = NumaLinha(formulario);
     else WriteFileBytes(monitor / "rps.ini", formulario);
-    const std::string resposta = std::regex_replace(
-        Texto(monitor.Command("NFSE.CriarEnviar(" + Aspas(parametro) + ",1)").Answer), std::regex(" *= "), "=");
+    std::string comando = "NFSE.CriarEnviar(" + Aspas(parametro) + ",1)";
+    if (via.cp1252) comando = rtl::Utf8ToCp1252(comando);
+    const std::string resposta =
+        std::regex_replace(Texto(monitor.Command(comando).Answer), std::regex(" *= "), "=");
     ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log() << local.servico.Saida();
 
     // The city kept the accents it received.

@@ -1,7 +1,7 @@
 // The NFS-e INI form read into the multi-provider component: the defaults of an empty form, the
 // regime table of each provider family, the rates a row takes when the form gives none, the
-// taker's kind at IPM, the form as text or as a file, the conversion errors and the tax-reform
-// groups.
+// taker's kind at IPM, the form as text or as a file, markup and line breaks there and back
+// through the provider's RPS, the conversion errors and the tax-reform groups.
 #include "monitor/nfse/ini_nfse.h"
 
 #include <gtest/gtest.h>
@@ -344,6 +344,41 @@ TEST_F(IniNFSeXTest, TheFormAsTextReadsAsTheSameFormInAFile) {
     EXPECT_EQ(n.Servico.ItemServico.Items(0)->Descricao, "Conserto de balança");
     EXPECT_EQ(n.Servico.Valores.ValorServicos, 1234.56);
     EXPECT_EQ(n.Servico.MunicipioIncidencia, 4205407);
+  }
+}
+
+// The form's texts with markup characters and the line-break mark, as the provider writes them into
+// the RPS and its reader gives them back: the markup escaped once, the mark as the provider's
+// break (";" for these), read back as a line break.
+TEST_F(IniNFSeXTest, MarkupAndTheLineBreakMarkGoIntoTheRpsAndComeBackAsWritten) {
+  struct Caso {
+    int32_t municipio;
+    const char* descricaoNoRps;
+    const char* outrasNoRps;  // none: the layout has no field for them
+    bool descricaoNoItem;
+  };
+  const Caso casos[] = {
+      // Betha 2.02's RPS has no field for the further information.
+      {kMunicipioAbrasf, "A &amp; B &lt;C&gt; \"D\" d'E;fim", nullptr, false},
+      {kMunicipioEL, "A &amp; B &lt;C&gt; \"D\" d'E;fim", "Obs &amp; &lt;x&gt;;2", true},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.municipio);
+    Municipio(c.municipio);
+    Ler("[ide]\r\nNumero=31\r\nOutrasInformacoes=Obs & <x>|2\r\n[ser]\r\nDiscriminacao=A & B <C> \"D\" d'E|fim\r\n"
+        "ItemListaServico=0107\r\nCodTribMun=0107\r\nCodMun=" +
+        std::to_string(c.municipio) + "\r\nBaseCalculo=100\r\nValorServicos=100\r\n");
+    const std::string rps = nfse.NotasFiscais().Items(0)->GerarXML();
+    EXPECT_NE(rps.find(std::string(">") + c.descricaoNoRps + "<"), std::string::npos) << rps;
+    if (c.outrasNoRps) {
+      EXPECT_NE(rps.find(std::string(">") + c.outrasNoRps + "<"), std::string::npos) << rps;
+    }
+    nfse.NotasFiscais().Clear();
+    ASSERT_TRUE(nfse.NotasFiscais().LoadFromString(rps)) << rps;
+    const TNFSe& lida = nfse.NotasFiscais().Items(0)->NFSe();
+    EXPECT_EQ(c.descricaoNoItem ? lida.Servico.ItemServico.Items(0)->Descricao : lida.Servico.Discriminacao,
+              "A & B <C> \"D\" d'E\r\nfim");
+    EXPECT_EQ(lida.OutrasInformacoes, c.outrasNoRps ? "Obs & <x>\r\n2" : "");
   }
 }
 

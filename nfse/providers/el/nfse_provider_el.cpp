@@ -463,7 +463,8 @@ std::string TOrvoNFSeProviderEL::MontarXmlNfse(const std::string& ARps, const st
          "</Id>" + doRps("LocalPrestacao") + doRps("IssRetido") + doRps("DataEmissao") +
          "<IdentificacaoNfse><Numero>" + daResposta("numero") + "</Numero><NumeroRps>" + daResposta("rpsnumero") +
          "</NumeroRps><Serie>NFS-e</Serie>" + doRps("Tipo") + "</IdentificacaoNfse>" + doRps("DadosPrestador") +
-         doRps("DadosTomador") + doRps("Servicos") + doRps("Valores") + doRps("Status") + "</Nfse></notasFiscais>";
+         doRps("DadosTomador") + doRps("Servicos") + doRps("Valores") + doRps("Observacao") + doRps("Status") +
+         "</Nfse></notasFiscais>";
 }
 
 // ---- EL's code tables ------------------------------------------------------------------------------

@@ -70,7 +70,8 @@ class TOrvoNFSeProviderEL : public TOrvoNFSeProviderProprio {
   bool AbrirSessao(const std::string& ALote);
   // The logout of the current hash.
   bool FecharSessao(const std::string& ALote);
-  // EL's "Nfse" document of a note: the RPS's parts and the reply's number, id and RPS number.
+  // EL's "Nfse" document of a note: the RPS's parts (its further information among them) and the
+  // reply's number, id and RPS number.
   static std::string MontarXmlNfse(const std::string& ARps, const std::string& AResposta);
   const std::string& Hash() const { return FPHash; }
 

@@ -452,6 +452,26 @@ TEST(MontarXmlNfseEL, TheRpsPartsAroundTheReply) {
                 "<Valores><ValorServicos>1.0000</ValorServicos></Valores><Status>1</Status></Nfse></notasFiscais>");
 }
 
+// The RPS's further information goes into the assembled NFS-e (before its status, as in the RPS),
+// so the note saved and read back keeps what went to the city.
+TEST(MontarXmlNfseEL, KeepsTheRpsObservation) {
+  const std::string rps =
+      "<Rps><Id>00000000009876B</Id><IdentificacaoRps><Numero>9876</Numero><Serie>B</Serie><Tipo>1</Tipo>"
+      "</IdentificacaoRps><DadosTomador><RazaoSocial>T</RazaoSocial></DadosTomador><Valores><ValorServicos>1.0000"
+      "</ValorServicos></Valores><Observacao>Obs: A &amp; B &lt;C&gt;;fim</Observacao><Status>1</Status></Rps>";
+  const std::string resposta =
+      "<nfeRpsNotaFiscal><idNota>IDN1</idNota><numero>1</numero><rpsNumero>9876</rpsNumero></nfeRpsNotaFiscal>";
+  const std::string nota = TOrvoNFSeProviderEL::MontarXmlNfse(rps, resposta);
+  EXPECT_NE(nota.find("</Valores><Observacao>Obs: A &amp; B &lt;C&gt;;fim</Observacao><Status>1</Status></Nfse>"),
+            std::string::npos)
+      << nota;
+  TOrvoNFSeX nfse;
+  nfse.Configuracoes().Arquivos().Salvar = false;
+  nfse.SetProvedor(TnfseProvedor::proEL, TVersaoNFSe::ve100);
+  ASSERT_TRUE(nfse.NotasFiscais().LoadFromString(nota));
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().OutrasInformacoes, "Obs: A & B <C>\r\nfim");
+}
+
 }  // namespace el_provedor
 }  // namespace
 }  // namespace orvo::nfse::teste

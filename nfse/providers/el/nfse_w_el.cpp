@@ -26,6 +26,14 @@ std::string UltimosQuinze(const std::string& ATexto) {
 
 }  // namespace
 
+std::string TNFSeW_EL::ComQuebraDoProvedor(const std::string& ATexto) {
+  const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
+  // The form's line-break mark and a real line break both go as EL's break, which the reader turns
+  // back into a line break.
+  return foundation::TrocarQuebrasDeLinha(foundation::SubstituirTextoRapido(ATexto, Opcoes().QuebraLinha, quebra),
+                                          quebra);
+}
+
 void TNFSeW_EL::AjustarOpcoesGravacao() {
   TNFSeWClass::AjustarOpcoesGravacao();
   const TOrvoNFSeXConfigParams& params = Owner().ConfigGeral().Params;
@@ -68,7 +76,7 @@ bool TNFSeW_EL::GerarXml() {
     if (TNode no = GerarCampo(tcStr, "#1", "Id", 1, 15, 1, id)) substituido->AppendChild(std::move(no));
     rps->AppendChild(std::move(substituido));
   }
-  campo(tcStr, "Observacao", 1, 255, 0, n.OutrasInformacoes);
+  campo(tcStr, "Observacao", 1, 255, 0, ComQuebraDoProvedor(n.OutrasInformacoes));
   campo(tcStr, "Status", 1, 1, 1, Owner().StatusRPSToStr(n.StatusRps));
   campo(tcStr, "CodigoMunicipioPrestacao", 7, 7, 0, FiltrarDigitos(n.Servico.CodigoMunicipio));
   return true;
@@ -177,7 +185,7 @@ TNFSeWClass::TNode TNFSeW_EL::GravarServicos() {
     campo(tcStr, "CodigoServicoMunicipal", 1, 20, 1, item.CodServ);
     campo(tcDe2, "Quantidade", 1, 5, 1, item.Quantidade);
     campo(tcStr, "Unidade", 1, 20, 1, item.Unidade);
-    campo(tcStr, "Descricao", 1, 255, 1, item.Descricao);
+    campo(tcStr, "Descricao", 1, 255, 1, ComQuebraDoProvedor(item.Descricao));
     campo(FormatoAliq, "Aliquota", 1, 5, 1, AjustarAliquota(DivAliq100, item.Aliquota));
     campo(tcDe4, "ValorServico", 1, 15, 1, item.ValorUnitario);
     campo(tcDe4, "ValorIssqn", 1, 15, 1, item.ValorISS);

@@ -31,6 +31,9 @@ class TNFSeW_EL : public TNFSeWClass {
   TNode GravarIntermediario();
   TNode GravarServicos();
   TNode GravarValores();
+  // The text with the form's line-break mark and its real line breaks as EL's break (the
+  // municipality's "QuebradeLinha").
+  std::string ComQuebraDoProvedor(const std::string& ATexto);
 };
 
 }  // namespace orvo::nfse

@@ -5,6 +5,7 @@
 
 #include <filesystem>
 
+#include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
@@ -253,6 +254,38 @@ TEST_F(LeiauteEL, EmptyTextsAreRefused) {
     ADD_FAILURE() << "an empty text was read";
   } catch (const std::exception& e) {
     EXPECT_NE(std::string(e.what()).find("Arquivo xml não carregado."), std::string::npos) << e.what();
+  }
+}
+
+// A line break of the service's description and of the further information, as the form's mark
+// "|" or as a real break, goes as EL's break ";" and the RPS read back gives it as a line break.
+TEST_F(LeiauteEL, ALineBreakGoesAsTheProvidersBreakAndComesBackAsABreak) {
+  struct Caso {
+    const char* texto;
+    const char* escrito;
+  };
+  const Caso casos[] = {
+      {"Linha 1|Linha 2", "Linha 1;Linha 2"},
+      {"Linha 1\r\nLinha 2", "Linha 1;Linha 2"},
+      {"Linha 1\nLinha 2", "Linha 1;Linha 2"},
+      {"A & B <C>|fim", "A &amp; B &lt;C&gt;;fim"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.texto);
+    TNFSe n;
+    PreencherNotaEL(n, "9876");
+    n.Servico.ItemServico.Items(0)->Descricao = c.texto;
+    n.OutrasInformacoes = c.texto;
+    const std::string rps = Rps(n);
+    EXPECT_NE(rps.find(std::string("<Descricao>") + c.escrito + "</Descricao>"), std::string::npos) << rps;
+    EXPECT_NE(rps.find(std::string("<Observacao>") + c.escrito + "</Observacao>"), std::string::npos) << rps;
+    const std::string volta = foundation::SubstituirTextoRapido(
+        foundation::SubstituirTextoRapido(foundation::SubstituirTextoRapido(c.texto, "\r\n", "\n"), "\n", "|"), "|",
+        "\r\n");
+    const TNFSe lida = Ler(rps);
+    ASSERT_EQ(lida.Servico.ItemServico.Count(), 2);
+    EXPECT_EQ(lida.Servico.ItemServico.Items(0)->Descricao, volta);
+    EXPECT_EQ(lida.OutrasInformacoes, volta);
   }
 }
 

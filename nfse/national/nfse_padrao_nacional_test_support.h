@@ -282,7 +282,9 @@ class TServicoNacionalDeTeste {
   // A DPS as the environment takes it, whatever carried it: checked against the national schema,
   // its signature and certificate chain, the homologation environment and its Id; refused when it
   // was converted before; otherwise issued with the issuer's next number, kept in the records.
-  Emissao EmitirDps(const std::string& ADps) {
+  // Without AAssinaturaExigida (a municipal carrier whose batch takes its DPS unsigned) a DPS may
+  // come without a signature; one it carries is still verified.
+  Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true) {
     Emissao r;
     const auto recusa = [&](int AStatus, const char* ACodigo, std::string ADescricao, std::string AComplemento = "") {
       r.status = AStatus;
@@ -296,8 +298,10 @@ class TServicoNacionalDeTeste {
     r.idDps = idDps;
     if (const std::string e = ConferirEsquema(dps, "DPS_v1.01.xsd"); !e.empty())
       return recusa(400, codigo::kEsquema, "DPS fora do leiaute: " + e);
-    if (const std::string e = ConferirAssinatura(dps, "infDPS"); !e.empty())
-      return recusa(400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
+    const bool assinada = dps.find(":Signature") != std::string::npos || dps.find("<Signature") != std::string::npos;
+    if (AAssinaturaExigida || assinada)
+      if (const std::string e = ConferirAssinatura(dps, "infDPS"); !e.empty())
+        return recusa(400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
     if (Elemento(dps, "tpAmb") != "2")
       return recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação");
     const std::string emitente = Documento(dps, "prest");

@@ -186,6 +186,96 @@ inline void RotasFiorilli101(CidadeApiPropria& ACidade) {
   });
 }
 
+// Coplan's carrier: its toolkit's SOAP 1.1 operations, "trib:nfse_web.GERARNFSE" (one signed DPS in
+// "GerarNfseEnvio") and "trib:nfse_web.RECEPCIONARLOTEDPSSINCRONO" (the "LoteDps" of
+// "EnviarLoteDpsSincronoEnvio", whose DPS the client sends unsigned), each holding
+// "trib:<Operation>request" with the header and the message in CDATA ("trib1:nfseCabecMsg",
+// "trib1:nfseDadosMsg"), the message in the national namespace. Every DPS travels as a bare "<DPS>"
+// root inheriting the message's namespace: the city puts it back under the national root with the
+// version the municipality's section names before checking it. The answer, in CDATA in "outputXML"
+// of "trib:<Operation>requestresponse", is the ABRASF reply ("GerarNfseResposta",
+// "EnviarLoteDpsSincronoResposta") holding the national NFS-e in "ListaNfse/CompNfse", or the city's
+// messages ("ListaMensagemRetorno/MensagemRetorno" with "Codigo" and "Mensagem").
+inline void RotasCoplanApi(CidadeApiPropria& ACidade) {
+  ACidade.Rota("/coplan-api", [&ACidade](const RecordedRequest& APedido) {
+    struct Operacao {
+      const char *elemento, *acao, *requisicao, *envio, *resposta;
+      bool assinada;
+    };
+    static const Operacao kOperacoes[] = {
+        {"trib:nfse_web.GERARNFSE", "Tributarioaction/ANFSE_WEB.GERARNFSE", "Gerarnfserequest", "GerarNfseEnvio",
+         "GerarNfseResposta", true},
+        {"trib:nfse_web.RECEPCIONARLOTEDPSSINCRONO", "Tributarioaction/ANFSE_WEB.RECEPCIONARLOTEDPSSINCRONO",
+         "Recepcionarlotedpssincronorequest", "EnviarLoteDpsSincronoEnvio", "EnviarLoteDpsSincronoResposta", false},
+    };
+    const orvo::testing::PedidoGravado pedido = orvo::testing::LerPedido(APedido);
+    const Operacao* op = nullptr;
+    for (const Operacao& o : kOperacoes)
+      if (pedido.elemento == o.elemento) op = &o;
+    std::string acao = APedido.Header("SOAPAction");
+    if (acao.size() >= 2 && acao.front() == '"' && acao.back() == '"') acao = acao.substr(1, acao.size() - 2);
+    if (APedido.method != "POST" || op == nullptr || acao != op->acao)
+      return orvo::testing::FalhaSoap(11, "soap:Client",
+                                      "Operacao desconhecida: " + pedido.elemento + " (SOAPAction " + acao + ")", true);
+    const auto resposta = [op](const std::string& AConteudo) {
+      return CannedResponse::Text(
+          orvo::testing::RespostaSoap(11, std::string("trib:") + op->requisicao + "response", "xmlns:trib=\"Tributario\"",
+                                      "outputXML",
+                                      std::string("<") + op->resposta + "><DataRecebimento>" +
+                                          orvo::testing::dfe::Agora() + "</DataRecebimento>" + AConteudo + "</" +
+                                          op->resposta + ">",
+                                      orvo::testing::Carga::CDATA),
+          "text/xml; charset=utf-8");
+    };
+    const auto mensagem = [](const std::string& ACodigo, const std::string& ATexto) {
+      return "<MensagemRetorno><Codigo>" + foundation::TraduzirEntidadesXml(ACodigo) + "</Codigo><Mensagem>" +
+             foundation::TraduzirEntidadesXml(ATexto) + "</Mensagem></MensagemRetorno>";
+    };
+    const auto recusa = [&](const std::string& ACodigo, const std::string& ATexto) {
+      return resposta("<ListaMensagemRetorno>" + mensagem(ACodigo, ATexto) + "</ListaMensagemRetorno>");
+    };
+
+    std::string motivo;
+    const std::string msg = orvo::testing::Desempacotar(
+        APedido, orvo::testing::Carregador{"nfseDadosMsg", orvo::testing::Embalagem::CDATA, ""}, motivo);
+    if (!motivo.empty()) return recusa(codigo::kCorpo, "Mensagem fora do leiaute: " + motivo);
+    if (!msg.starts_with(std::string("<") + op->envio + " xmlns=\"" + kNsNacional + "\""))
+      return recusa(codigo::kCorpo,
+                    std::string("Mensagem fora do leiaute: ") + op->envio + " no namespace " + kNsNacional);
+    // Each DPS put back under its national root.
+    std::vector<std::string> documentos;
+    for (size_t i = msg.find("<DPS"); i != std::string::npos; i = msg.find("<DPS", i + 1)) {
+      if (msg[i + 4] != '>' && msg[i + 4] != ' ') continue;
+      const size_t abre = msg.find('>', i), fecha = msg.find("</DPS>", i);
+      if (abre == std::string::npos || fecha == std::string::npos || fecha < abre)
+        return recusa(codigo::kCorpo, "Mensagem fora do leiaute: DPS sem fim");
+      documentos.push_back(std::string("<DPS xmlns=\"") + kNsNacional + "\" versao=\"" + ACidade.Linha().versaoTabela +
+                           "\">" + msg.substr(abre + 1, fecha - abre - 1) + "</DPS>");
+      i = fecha;
+    }
+    if (documentos.empty()) return recusa(codigo::kCorpo, "Mensagem fora do leiaute: nenhuma DPS");
+    if (!op->assinada && ElementoDoXml(msg, "QuantidadeDps") != std::to_string(documentos.size()))
+      return recusa(codigo::kCorpo, "QuantidadeDps difere do numero de DPS do lote");
+    std::string mensagens, lista, protocolo;
+    for (const std::string& dps : documentos) {
+      const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps, op->assinada);
+      if (!r.Emitida()) {
+        mensagens += mensagem(r.codigo, r.descricao + (r.complemento.empty() ? "" : ": " + r.complemento));
+        continue;
+      }
+      std::string nfse = r.nfse;
+      if (nfse.starts_with("<?xml")) nfse.erase(0, nfse.find("?>") + 2);
+      lista += "<CompNfse>" + nfse + "</CompNfse>";
+      if (protocolo.empty()) protocolo = r.chave;
+    }
+    // A batch answers the notes it issued beside the refusals of the others.
+    if (!mensagens.empty())
+      return resposta("<ListaMensagemRetorno>" + mensagens + "</ListaMensagemRetorno>" +
+                      (lista.empty() ? std::string() : "<ListaNfse>" + lista + "</ListaNfse>"));
+    return resposta("<Protocolo>" + protocolo + "</Protocolo><ListaNfse>" + lista + "</ListaNfse>");
+  });
+}
+
 inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
   static const std::vector<LinhaCidadeApiPropria> linhas = [] {
     std::vector<LinhaCidadeApiPropria> l;
@@ -310,6 +400,20 @@ inline const std::vector<LinhaCidadeApiPropria>& LinhasCidadesApiPropria() {
                  .registros = "nfse-fiorilli-api",
                  .enderecos = {{"Recepcionar", "/fiorilli"}, {"RecepcionarSincrono", "/fiorilli"}, {"GerarNFSe", "/fiorilli"}},
                  .rotas = RotasFiorilli101});
+    // Coplan: the DPS in its toolkit's ABRASF-shaped SOAP messages, one signed or a synchronous batch
+    // of unsigned ones, answered in ABRASF replies. Amajari/RR has no provider in the built-in table.
+    l.push_back({.provedor = TnfseProvedor::proCoplan,
+                 .versao = TVersaoNFSe::ve100,
+                 .secao = "Coplan",
+                 .versaoTabela = "1.01",
+                 .codigoIBGE = "1400027",
+                 .nome = "Amajari",
+                 .uf = "RR",
+                 .registros = "nfse-coplan-api",
+                 .enderecos = {{"Recepcionar", "/coplan-api"},
+                               {"RecepcionarSincrono", "/coplan-api"},
+                               {"GerarNFSe", "/coplan-api"}},
+                 .rotas = RotasCoplanApi});
     // Monitor-road cities (nfse/providers/cidades_estradas_test_support.h).
     for (LinhaCidadeApiPropria& r : LinhasCidadesEstradasApiPropria()) l.push_back(std::move(r));
     return l;

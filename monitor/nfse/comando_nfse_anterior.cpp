@@ -138,13 +138,15 @@ bool TemConsultaDeSituacaoAnterior(pnfs::TOrvoNFSe& nfse) {
 
 // The batch of that protocol (and number) asked after: by its situation first where the provider
 // has that query, else by the batch query alone, which tells the situation with the notes. A batch
-// not processed yet answers "OK: " (its protocol in the log); a processed one the success block.
+// not processed yet answers "OK: " (its protocol in the log); a processed one the success block; one
+// processed with errors ("3") the failure with the errors its batch query brings, never "OK: ", which
+// would leave it waiting for a note the city will not issue.
 void ResponderConsultaDoLoteAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse,
                                      const std::string& protocolo, const std::string& lote) {
   const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
   if (TemConsultaDeSituacaoAnterior(nfse)) {
     ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, lote), situacao.Msg());
-    if (SituacaoDoLoteAnterior(situacao) != "4") {
+    if (const std::string s = SituacaoDoLoteAnterior(situacao); s != "4" && s != "3") {
       LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
       return;
     }

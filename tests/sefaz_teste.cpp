@@ -47,7 +47,10 @@
 // With --municipio <IBGE> (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=<IBGE>`) the monitor's NFS-e
 // settings name that city of the service (monitor/nfse/cidades_homologacao_nfse_test_support.h)
 // instead of the national standard's São Paulo; a municipality the service serves no city of is
-// refused, naming those it serves.
+// refused, naming those it serves. With --municipio 1721000 they name the older NFS-e component's
+// city (monitor/nfse/cidade_anterior_homologacao_test_support.h, Palmas on WebISS 2.02 through the
+// shipped provider file), its records in PROGRAM_FOLDER/sefaz-teste/nfse-anterior/, reached
+// through the city list "Cidades.ini" the service writes as it writes the municipality table.
 //
 // Usage: orvo_sefaz_teste [PROGRAM_FOLDER] [--configurar] [--municipio IBGE]   (default folder: run)
 #include <signal.h>
@@ -62,6 +65,7 @@
 #include <utility>
 #include <vector>
 
+#include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
 #include "monitor/nfse/cidades_homologacao_nfse_test_support.h"
 #include "monitor/nfse/formulario_abrasf2_test_support.h"
 #include "monitor/nfse/formulario_api_propria_test_support.h"
@@ -312,6 +316,10 @@ int main(int argc, char** argv) {
     else if (argumento == "--municipio" && i + 1 < argc) municipio = argv[++i];
     else programa = argumento;
   }
+  // The older NFS-e component's city is none of the municipality table's: asked for, the NFS-e
+  // settings start as the national standard's and its own go over them.
+  const bool comAnterior = municipio == orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio;
+  if (comAnterior) municipio.clear();
   const orvo::monitor::teste::CidadeNFSeDaHomologacao* cidade = nullptr;
   if (!municipio.empty()) {
     cidade = orvo::monitor::teste::CidadeNFSeDoMunicipio(municipio);
@@ -320,6 +328,8 @@ int main(int argc, char** argv) {
                 << "; it serves:\n";
       for (const auto& c : orvo::monitor::teste::CidadesNFSeDaHomologacao())
         std::cerr << "  " << c.codigoIBGE << "  " << c.nome << "\n";
+      std::cerr << "  " << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio << "  "
+                << orvo::monitor::teste::CidadeAnteriorDeTeste::kNome << " (the older NFS-e component)\n";
       return 2;
     }
   }
@@ -556,6 +566,19 @@ int main(int argc, char** argv) {
   orvo::testing::WriteFileBytes(pasta / "nfse-centi-exemplo.ini", orvo::monitor::teste::FormularioCenti());
   // End of the monitor-road cities.
 
+  // The older NFS-e component's city (monitor/nfse/cidade_anterior_homologacao_test_support.h):
+  // Palmas/TO on WebISS 2.02, what it issued kept in sefaz-teste/nfse-anterior/, with an RPS there
+  // ("nfse-anterior-exemplo.ini"). The shop's city list naming it ("Cidades.ini", the shipped one
+  // with Palmas's addresses at the city) is written into the program folder with --configurar, else
+  // beside the service's files; the provider file is the shipped "WebISSv2.ini".
+  orvo::monitor::teste::CidadeAnteriorDeTeste anterior(pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kRegistros);
+  anterior.sefaz.KeepLastRequests(100);
+  const fs::path listaAnterior = configurar ? programa : pasta;
+  orvo::testing::WriteFileBytes(listaAnterior / "Cidades.ini", anterior.ListaDeCidades());
+  orvo::testing::WriteFileBytes(pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kExemplo,
+                                orvo::monitor::teste::CidadeAnteriorDeTeste::kFormulario);
+  // End of the older NFS-e component's city.
+
   Ajustes ajustes = {
       {"WebService",
        {{"IniServicos", (pasta / "servicos.ini").string()},
@@ -574,6 +597,15 @@ int main(int argc, char** argv) {
     // The city asked for takes the national standard's place in the NFS-e settings.
     if (cidade != nullptr && secao.first == "NFSe")
       for (const auto& [chave, valor] : orvo::monitor::teste::AjustesNFSeDaCidade(*cidade)) {
+        bool trocada = false;
+        for (auto& [k, v] : secao.second)
+          if (k == chave) v = valor, trocada = true;
+        if (!trocada) secao.second.emplace_back(chave, valor);
+      }
+    // The older component's city asked for: its settings over the national standard's.
+    if (comAnterior && secao.first == "NFSe")
+      for (const auto& [chave, valor] :
+           orvo::monitor::teste::CidadeAnteriorDeTeste::AjustesNFSe(listaAnterior, programa / "schemas")) {
         bool trocada = false;
         for (auto& [k, v] : secao.second)
           if (k == chave) v = valor, trocada = true;
@@ -617,6 +649,17 @@ int main(int argc, char** argv) {
     std::cout << "The NFS-e settings name " << cidade->nome << " (" << cidade->codigoIBGE
               << "); for an NFS-e there, write into ENTNFE.TXT:\n"
               << "  NFSE.CriarEnviar(\"" << (pasta / cidade->exemplo).string() << "\",1)\n";
+  std::cout << "The older NFS-e component's city, " << orvo::monitor::teste::CidadeAnteriorDeTeste::kNome << " ("
+            << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio << ", WebISS 2.02 by the shipped \""
+            << orvo::monitor::teste::CidadeAnteriorDeTeste::kProvedor << ".ini\", its records: "
+            << (pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kRegistros).string() << "), named by the city list "
+            << (listaAnterior / "Cidades.ini").string() << "; with [NFSe] UsarPadraoNac=0, CodMunicipio="
+            << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio << ", IniCfg=" << listaAnterior.string()
+            << " and Schemas=" << (programa / "schemas" / "WebISS" / "2.02").string()
+            << " (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=" << orvo::monitor::teste::CidadeAnteriorDeTeste::kMunicipio
+            << "` sets them), write into ENTNFE.TXT:\n"
+            << "  NFSE.CriarEnviar(\"" << (pasta / orvo::monitor::teste::CidadeAnteriorDeTeste::kExemplo).string()
+            << "\",1)\n";
   std::cout << "For a CT-e, write into ENTNFE.TXT:\n"
             << "  CTE.CriarEnviarCTe(\"" << (pasta / "cte-exemplo.ini").string() << "\",1)\n"
             << "For the MDF-e (its records: " << (pasta / "autoridade-mdfe").string()

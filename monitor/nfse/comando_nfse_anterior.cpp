@@ -10,7 +10,9 @@
 #include "monitor/nfse/componente_nfse_anterior.h"
 #include "monitor/nfse/ini_nfse_anterior.h"
 #include "nfse_legacy/componente/pnfs_componente.h"
+#include "nfse_legacy/config/pnfs_configuracoes.h"
 #include "nfse_legacy/danfse/pnfs_danfse_class.h"
+#include "nfse_legacy/mensagens/pnfs_nfse_g.h"
 #include "nfse_legacy/model/pnfs_nfse.h"
 #include "nfse_legacy/notas/pnfs_notas_fiscais.h"
 #include "nfse_legacy/servicos/pnfs_servico_consultas_lote.h"
@@ -111,19 +113,56 @@ void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
   }
 }
 
-// The success block of a processed batch, the batch as its situation query named it; then the
-// printing.
+// The success block of a processed batch, the batch as its situation query named it (the batch
+// given where the provider has no situation query); then the printing.
 void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse,
-                                     const std::string& protocolo) {
+                                     const std::string& protocolo, const std::string& lote) {
   const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
   const std::string arquivo = AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq));
+  const std::string lote_da_situacao = LoteDaSituacaoAnterior(nfse.WebServices().ConsSitLoteRPS());
   cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
-                                     {"Lote", LoteDaSituacaoAnterior(nfse.WebServices().ConsSitLoteRPS())},
+                                     {"Lote", lote_da_situacao.empty() ? lote : lote_da_situacao},
                                      {"Protocolo", protocolo},
                                      {"Numero", nota.NFSe().Numero},
                                      {"Chave", arquivo},
                                      {"Arquivo", arquivo}}));
   ImprimirAposEnvioAnterior(nfse, monitor);
+}
+
+// Whether the provider offers the batch-situation query: the ABRASF 2.0x models (WebISS 2.02,
+// Betha 2.02, Fiorilli...) have none, their batch query carrying the situation instead.
+bool TemConsultaDeSituacaoAnterior(pnfs::TOrvoNFSe& nfse) {
+  const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  return !geral.ConfigEnvelope.ConsSit.Envelope.empty() && !pnfs::mensagens::kSemConsSitLote.Contem(geral.Provedor());
+}
+
+// The batch of that protocol (and number) asked after: by its situation first where the provider
+// has that query, else by the batch query alone, which tells the situation with the notes. A batch
+// not processed yet answers "OK: " (its protocol in the log); a processed one the success block; one
+// processed with errors ("3") the failure with the errors its batch query brings, never "OK: ", which
+// would leave it waiting for a note the city will not issue.
+void ResponderConsultaDoLoteAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse,
+                                     const std::string& protocolo, const std::string& lote) {
+  const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
+  if (TemConsultaDeSituacaoAnterior(nfse)) {
+    ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, lote), situacao.Msg());
+    if (const std::string s = SituacaoDoLoteAnterior(situacao); s != "4" && s != "3") {
+      LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
+      return;
+    }
+    ExigirResultadoAnterior(nfse.ConsultarLoteRps(lote, protocolo), nfse.WebServices().ConsLote().Msg());
+    ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo, lote);
+    return;
+  }
+  const pnfs::TNFSeConsultarLoteRPS& consulta = nfse.WebServices().ConsLote();
+  const bool resultado = nfse.ConsultarLoteRps(lote, protocolo);
+  // "1" received, "2" not processed: the batch is still waiting.
+  if (const std::string s = AparadoAnterior(consulta.Situacao()); s == "1" || s == "2") {
+    LoteNaoProcessadoAnterior(cmd, monitor, s, protocolo);
+    return;
+  }
+  ExigirResultadoAnterior(resultado, consulta.Msg());
+  ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo, lote);
 }
 
 void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse) {
@@ -144,15 +183,13 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
   const std::string protocolo = AparadoAnterior(envio.Protocolo());
   const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
   try {
-    ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, ""), situacao.Msg());
-    if (SituacaoDoLoteAnterior(situacao) != "4") {
-      LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
-      return;
-    }
-    ExigirResultadoAnterior(nfse.ConsultarLoteRps("", protocolo), nfse.WebServices().ConsLote().Msg());
-    ResponderLoteProcessadoAnterior(cmd, monitor, nfse, protocolo);
+    // The situation query asks by the protocol alone; the batch query alone by the batch too.
+    ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo,
+                                    TemConsultaDeSituacaoAnterior(nfse) ? std::string() : AparadoAnterior(envio.NumeroLote()));
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior(LoteDaSituacaoAnterior(situacao), protocolo, "999", e));
+    cmd.SetResposta(FalhaAnterior(TemConsultaDeSituacaoAnterior(nfse) ? LoteDaSituacaoAnterior(situacao)
+                                                                       : AparadoAnterior(envio.NumeroLote()),
+                                  protocolo, "999", e));
   }
 }
 
@@ -171,15 +208,10 @@ void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
   const std::string protocolo = AparadoAnterior(cmd.Params(1));
   const std::string lote = AparadoAnterior(cmd.Params(2));
   try {
-    ExigirResultadoAnterior(nfse.ConsultarSituacao(protocolo, lote), situacao.Msg());
-    if (SituacaoDoLoteAnterior(situacao) != "4") {
-      LoteNaoProcessadoAnterior(cmd, monitor, SituacaoDoLoteAnterior(situacao), protocolo);
-      return;
-    }
-    ExigirResultadoAnterior(nfse.ConsultarLoteRps(lote, protocolo), nfse.WebServices().ConsLote().Msg());
-    ResponderLoteProcessadoAnterior(cmd, monitor, nfse, situacao.Protocolo());
+    ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo, lote);
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior(LoteDaSituacaoAnterior(situacao), situacao.Protocolo(), "999", e));
+    const std::string lote_da_situacao = LoteDaSituacaoAnterior(situacao);
+    cmd.SetResposta(FalhaAnterior(lote_da_situacao.empty() ? lote : lote_da_situacao, protocolo, "999", e));
   }
 }
 

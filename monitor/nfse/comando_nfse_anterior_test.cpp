@@ -164,6 +164,14 @@ TEST_F(ComandoNFSeAnteriorTest, TheConsultFormNamesTheIssuerOfTheQueryAlsoWithTh
                                    "Mensagem  = "))
       << recusada;
   EXPECT_NE(recusada.find("Lote recusado pela prefeitura"), std::string::npos) << recusada;
+
+  // Processed with errors, the situation reply naming none: the batch query's error, never "OK: ".
+  prefeitura.Situacao("3");
+  const std::string comErros = Executar("NFSE.Consultar(\"" + consulta + "\",126,12)");
+  EXPECT_TRUE(comErros.starts_with("Sucesso   = 0\r\nLote      = 12\r\nProtocolo = 126\r\nCodigo    = 999\r\n"))
+      << comErros;
+  EXPECT_NE(comErros.find("RPS ja informado"), std::string::npos) << comErros;
+  EXPECT_EQ(prefeitura.Pedidos("ConsultarLoteRpsEnvio").size(), 2u);
 }
 
 }  // namespace

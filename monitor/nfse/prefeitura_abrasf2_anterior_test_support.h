@@ -4,7 +4,8 @@
 // layout, which has the synchronous send and the batch situation query the generic model lacks;
 // every address at the loopback stand-in), and the stand-in answering as the city
 // hall does: the synchronous send with the NFS-e, the batch send with a protocol, the situation of
-// the batch, the batch with its NFS-e. The sends are checked first (schema, both signatures); a
+// the batch, the batch with its NFS-e (with its error, an RPS already informed, once processed with
+// errors). The sends are checked first (schema, both signatures); a
 // send that fails a check is refused, never answered.
 #pragma once
 
@@ -186,6 +187,12 @@ class PrefeituraAbrasf2Anterior {
                                                    "</ConsultarSituacaoLoteRpsResposta>");
     }
     if (!TaxServiceStandIn::Payload(r, "ConsultarLoteRpsEnvio").empty()) {
+      // Processed with errors: the batch's errors.
+      if (FSituacao == "3")
+        return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>3</Situacao><ListaMensagemRetorno>"
+                                         "<MensagemRetorno><Codigo>E10</Codigo><Mensagem>RPS ja informado"
+                                         "</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+                                         "</ConsultarLoteRpsResposta>");
       if (FSituacao != "4")
         return Saida("ConsultarLoteRps", "<ConsultarLoteRpsResposta><Situacao>" + FSituacao +
                                              "</Situacao></ConsultarLoteRpsResposta>");

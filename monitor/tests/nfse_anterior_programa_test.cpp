@@ -1,51 +1,33 @@
-// The older NFS-e component through the program (UsarPadraoNac=0), as a shop in an ABRASF 2.04
-// city uses it: the city list and the provider file in folders of their own (IniCfg, IniProv), the
-// city hall the stand-in. An RPS sent synchronously comes back as the city's NFS-e, saved under
-// NFs; sent asynchronously it is answered once the batch is processed, "OK: " while it is not; a
-// batch is queried with a consult form whose password never reaches the command log; the DANFSe
-// after a send prints only with the preview setting.
+// The older NFS-e component through the program (UsarPadraoNac=0), as a shop of Palmas/TO (WebISS
+// 2.02) tries it: `make sefaz-teste CONFIGURAR=1 MUNICIPIO=1721000`, then `make run` on the
+// settings it wrote (its city list naming the city of the local homologation service, the shipped
+// provider file, WebISS's schemas of the program folder). An RPS sent synchronously comes back as
+// the city's NFS-e, saved under NFs; sent asynchronously it is answered from the batch query, the
+// provider having no situation query; a batch is queried with a consult form whose password never
+// reaches the command log; an RPS issued before is refused with the city's code, also after both
+// programs restarted; the DANFSe after a send prints only with the preview setting.
+//
+// A batch the city has not processed yet answers "OK: ": the city processes every batch at its
+// reception, so that case runs against a city hall of the test's own
+// (prefeitura_abrasf2_anterior_test_support.h).
 #include <gtest/gtest.h>
+
+#include <unistd.h>
 
 #include <filesystem>
 #include <regex>
 #include <string>
 #include <vector>
 
+#include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
 #include "monitor/nfse/prefeitura_abrasf2_anterior_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 
 namespace orvo::monitor::teste {
 namespace {
 
 using orvo::testing::MonitorProgram;
-
-// An RPS of the city in the NFS-e INI form.
-constexpr const char* kRpsAnteriorPrograma =
-    "[ide]\r\nNumero=41\r\nSerie=A1\r\nSimplesNacional=2\r\nRegimeTributario=3\r\n"
-    "[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\nRazao=Empresa Teste\r\nCodMun=3550308\r\nUF=SP\r\n"
-    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Cliente Teste\r\nEnder=Rua B\r\nNumero=5\r\nBairro=Centro\r\n"
-    "CodMun=3550308\r\nUF=SP\r\nCEP=01001000\r\n"
-    "[ser]\r\nItemListaServico=01.07\r\nCodTribMun=0107\r\nDiscriminacao=Suporte tecnico\r\nCodMun=3550308\r\n"
-    "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n";
-
-class NFSeAnteriorPrograma : public ::testing::Test {
- protected:
-  void Iniciar(const std::string& metodo_envio, const PrefeituraAbrasf2Anterior::Ajustes& extras = {}) {
-    for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor(metodo_envio))
-      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
-    for (const auto& [secao, chaves] : extras)
-      for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
-    orvo::testing::WriteFileBytes(monitor / "rps.ini", kRpsAnteriorPrograma);
-    ASSERT_TRUE(monitor.Start()) << monitor.Output();
-  }
-  orvo::testing::CommandExchange CriarEnviar(const std::string& lote) {
-    return monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")");
-  }
-  void TearDown() override { EXPECT_EQ(monitor.Stop(), ""); }
-
-  PrefeituraAbrasf2Anterior prefeitura;
-  MonitorProgram monitor;
-};
 
 // The answer's file line: a note saved under the program's NFs folder.
 std::string ArquivoDaNota(const std::string& resposta) {
@@ -54,62 +36,103 @@ std::string ArquivoDaNota(const std::string& resposta) {
                                                                                                  : std::string();
 }
 
-TEST_F(NFSeAnteriorPrograma, ASynchronousSendAnswersTheCitysNfseSavedUnderNFs) {
-  Iniciar("0");
-  const orvo::testing::CommandExchange troca = CriarEnviar("007");
-  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
-  const std::vector<std::string> envios = prefeitura.Pedidos("EnviarLoteRpsSincronoEnvio");
-  ASSERT_EQ(envios.size(), 1u);
-  EXPECT_EQ(PrefeituraAbrasf2Anterior::Valor(envios[0], "NumeroLote"), "7");
+// The example RPS of the service under another RPS number.
+std::string RpsNumero(const std::string& formulario, int numero) {
+  return std::regex_replace(formulario, std::regex("^\\[ide\\]\r\nNumero=[0-9]+\r\n"),
+                            "[ide]\r\nNumero=" + std::to_string(numero) + "\r\n",
+                            std::regex_constants::format_first_only);
+}
 
-  // The block as the handler wrote it (the shell ends the file with one line break), no "OK: ".
-  ASSERT_TRUE(troca.Answer.ends_with("-nfse.xml\r\n")) << troca.Answer;
+class NFSeAnteriorPrograma : public ::testing::Test {
+ protected:
+  // The service set up for the city, then the monitor on what it wrote (the send mode and other
+  // settings over it).
+  void Iniciar(const std::string& metodo_envio = "", const std::vector<std::pair<std::string, std::string>>& danfe = {}) {
+    local.servico.Municipio(CidadeAnteriorDeTeste::kMunicipio);
+    ASSERT_FALSE(local.servico.Iniciar().empty());
+    if (!metodo_envio.empty()) monitor.Set("NFSe", "MetodoEnvio", metodo_envio);
+    for (const auto& [chave, valor] : danfe) monitor.Set("DANFE", chave, valor);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  // The monitor alone, restarted in that send mode.
+  void Reiniciar(const std::string& metodo_envio) {
+    EXPECT_EQ(monitor.Stop(), "");
+    monitor.Set("NFSe", "MetodoEnvio", metodo_envio);
+    ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  }
+  // The example RPS the service wrote, under that RPS number.
+  std::string Rps(int numero) {
+    return RpsNumero(ReadFileBytes(local.servico.Exemplo(CidadeAnteriorDeTeste::kExemplo)), numero);
+  }
+  orvo::testing::CommandExchange CriarEnviar(const std::string& formulario, const std::string& lote) {
+    orvo::testing::WriteFileBytes(monitor / "rps.ini", formulario);
+    return monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")");
+  }
+  void TearDown() override { local.Parar(); }
+
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
+};
+
+// The settings the service wrote for the city: the older component, the shop's city list in the
+// program folder naming the city's address, no folder of provider files (the shipped one), the
+// WebISS 2.02 schemas of the program folder.
+TEST_F(NFSeAnteriorPrograma, TheServiceSetsTheCityOfTheShippedProviderFile) {
+  Iniciar();
+  const std::string ini = ReadFileBytes(monitor / "Vestrel_DFe.ini");
+  for (const std::string& linha :
+       {std::string("UsarPadraoNac=0"), std::string("CodMunicipio=1721000"), "IniCfg=" + monitor.Folder().string(),
+        std::string("IniProv=\r\n"), "Schemas=" + (monitor / "schemas" / "WebISS" / "2.02").string()})
+    EXPECT_NE(ini.find(linha), std::string::npos) << linha << "\n" << ini;
+  EXPECT_FALSE(fs::exists(monitor / "WebISSv2.ini"));
+  const std::string lista = ReadFileBytes(monitor / "Cidades.ini");
+  EXPECT_TRUE(std::regex_search(lista, std::regex("\r\n\\[1721000\\]\r\nProvedor=WebISSv2\r\nNome=Palmas\r\nUF=TO\r\n"
+                                                  "NomeURL_H=https://127\\.0\\.0\\.1:[0-9]+/webiss/ws/nfse\\.asmx\r\n")))
+      << lista.substr(0, 400);
+  // The other municipalities of the shipped list stay as shipped.
+  EXPECT_NE(lista.find("NomeURL_P=https://vilhenaro.webiss.com.br/ws/nfse.asmx"), std::string::npos);
+}
+
+TEST_F(NFSeAnteriorPrograma, ASynchronousSendAnswersTheCitysNfseSavedUnderNFs) {
+  Iniciar();
+  const orvo::testing::CommandExchange troca = CriarEnviar(Rps(41), "007");
+  // The block as the handler wrote it (the shell ends the file with one line break), no "OK: ";
+  // the batch number as the city read it.
+  ASSERT_TRUE(troca.Answer.ends_with("-nfse.xml\r\n")) << troca.Answer << local.servico.Saida();
   const std::string resposta = Texto(troca.Answer);
   const std::string arquivo = ArquivoDaNota(resposta);
   ASSERT_FALSE(arquivo.empty()) << resposta;
-  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 7\r\nProtocolo = " +
-                          std::string(PrefeituraAbrasf2Anterior::kProtocoloSincrono) +
-                          "\r\nNumero    = 501\r\nChave     = \r\nArquivo   = " + arquivo);
+  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 7\r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = \r\n"
+                      "Arquivo   = " + arquivo);
   const std::string nota = orvo::testing::ReadFileBytes(monitor / arquivo);
-  EXPECT_NE(nota.find("<Numero>501</Numero>"), std::string::npos) << nota;
+  EXPECT_NE(nota.find("<Numero>1001</Numero>"), std::string::npos) << nota;
   EXPECT_NE(Texto(troca.Log).find("NFSE.CriarEnviar"), std::string::npos) << Texto(troca.Log);
   // Without the preview setting nothing prints.
   EXPECT_TRUE(troca.Jobs.empty());
   EXPECT_TRUE(troca.Previews.empty());
 }
 
-// Asynchronous: a batch not processed yet answers "OK: " alone (never an empty file), prints
-// nothing and leaves its protocol in the log; once processed the batch's block, its protocol
-// trimmed and the note's file as its key.
-TEST_F(NFSeAnteriorPrograma, AnAsynchronousSendAnswersOnceTheBatchIsProcessed) {
-  Iniciar("1", {{"DANFE", {{"MostraPreview", "1"}, {"Modelo", "1"}}}});
-  prefeitura.Situacao("2");
-  const orvo::testing::CommandExchange pendente = CriarEnviar("7");
-  EXPECT_EQ(pendente.Answer, "OK: \r\n");
-  EXPECT_TRUE(pendente.Jobs.empty());
-  EXPECT_TRUE(pendente.Previews.empty());
-  EXPECT_NE(Texto(pendente.Log).find(PrefeituraAbrasf2Anterior::kProtocoloLote), std::string::npos)
-      << Texto(pendente.Log);
-
-  prefeitura.Situacao("4");
-  const std::string resposta = Texto(CriarEnviar("8").Answer);
+// Asynchronous on a provider without the batch-situation query: the batch query alone brings the
+// note, the block with the batch sent, the city's protocol and the note's file as its key.
+TEST_F(NFSeAnteriorPrograma, AnAsynchronousSendAsksTheBatchQueryAlone) {
+  Iniciar("1");
+  const std::string resposta = Texto(CriarEnviar(Rps(41), "8").Answer);
   const std::string arquivo = ArquivoDaNota(resposta);
-  ASSERT_FALSE(arquivo.empty()) << resposta;
-  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 8\r\nProtocolo = " +
-                          std::string(PrefeituraAbrasf2Anterior::kProtocoloLote) +
-                          "\r\nNumero    = 501\r\nChave     = " + arquivo + "\r\nArquivo   = " + arquivo);
+  ASSERT_FALSE(arquivo.empty()) << resposta << monitor.Log();
+  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 8\r\nProtocolo = 1\r\nNumero    = 1001\r\nChave     = " + arquivo +
+                          "\r\nArquivo   = " + arquivo);
   EXPECT_TRUE(std::filesystem::exists(monitor / arquivo));
-  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
 }
 
 // A consult form given inline carries the city-hall password: the command log keeps the command
-// with the password masked.
+// with the password masked; the batch sent before is answered with its note.
 TEST_F(NFSeAnteriorPrograma, TheConsultFormsPasswordNeverReachesTheCommandLog) {
-  Iniciar("0");
+  Iniciar();
+  ASSERT_TRUE(Texto(CriarEnviar(Rps(41), "9").Answer).starts_with("Sucesso   = 1\r\n"));
   const orvo::testing::CommandExchange troca =
       monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa Teste\\x0D\\x0A[ide]\\x0D\\x0A"
-                      "UsuarioWeb=loja\\x0D\\x0ASenhaWeb=s3gr3d0-da-prefeitura\",123,9)");
-  EXPECT_TRUE(Texto(troca.Answer).starts_with("Sucesso   = 1\r\nLote      = 9\r\nProtocolo = 123\r\n"))
+                      "UsuarioWeb=loja\\x0D\\x0ASenhaWeb=s3gr3d0-da-prefeitura\",1,9)");
+  EXPECT_TRUE(Texto(troca.Answer).starts_with("Sucesso   = 1\r\nLote      = 9\r\nProtocolo = 1\r\nNumero    = 1001\r\n"))
       << Texto(troca.Answer);
   const std::string log = Texto(monitor.Log());
   EXPECT_NE(log.find("NFSE.Consultar"), std::string::npos) << log;
@@ -120,16 +143,172 @@ TEST_F(NFSeAnteriorPrograma, TheConsultFormsPasswordNeverReachesTheCommandLog) {
 // The DANFSe after a send: nothing without the preview setting; with it and "PDF", one PDF a note
 // in NFs/PDF.
 TEST_F(NFSeAnteriorPrograma, ThePreviewSettingWithPdfWritesTheNotesPdf) {
-  Iniciar("0", {{"DANFE", {{"MostraPreview", "1"}, {"Modelo", "1"}}}});
-  const orvo::testing::CommandExchange troca = CriarEnviar("7");
+  Iniciar("", {{"MostraPreview", "1"}, {"Modelo", "1"}});
+  const orvo::testing::CommandExchange troca = CriarEnviar(Rps(41), "7");
   ASSERT_TRUE(Texto(troca.Answer).starts_with("Sucesso   = 1\r\n")) << Texto(troca.Answer);
   std::vector<std::filesystem::path> pdfs;
   for (const auto& e : std::filesystem::recursive_directory_iterator(monitor / "NFs/PDF"))
     if (e.is_regular_file() && e.path().extension() == ".pdf") pdfs.push_back(e.path());
   ASSERT_EQ(pdfs.size(), 1u);
   EXPECT_TRUE(pdfs[0].filename().string().ends_with("-nfse.pdf")) << pdfs[0];
-  EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0])).find("501"), std::string::npos);
+  EXPECT_NE(TextoDoPdf(orvo::testing::ReadFileBytes(pdfs[0])).find("1001"), std::string::npos);
   EXPECT_TRUE(troca.Jobs.empty());
+}
+
+// An RPS the city issued before is refused with its message (its code E10 is not in the answer:
+// the component reports the city's text), sent synchronously and in a batch, and
+// no number is spent: the next RPS gets the next number. A request the city's schema refuses (a
+// description longer than WebISS's 2,000 characters) is refused too.
+TEST_F(NFSeAnteriorPrograma, ARepeatedRpsIsRefusedWithTheCitysCode) {
+  Iniciar();
+  ASSERT_TRUE(Texto(CriarEnviar(Rps(41), "1").Answer).find("Numero    = 1001\r\n") != std::string::npos);
+  for (const char* modo : {"0", "1"}) {
+    SCOPED_TRACE(std::string("MetodoEnvio=") + modo);
+    if (std::string(modo) == "1") Reiniciar(modo);
+    const std::string recusa = Texto(CriarEnviar(Rps(41), "2").Answer);
+    EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+    EXPECT_NE(recusa.find(CidadeAnteriorDeTeste::kMensagemRpsJaInformado), std::string::npos) << recusa;
+  }
+  const std::string longa = Texto(CriarEnviar(std::regex_replace(Rps(43), std::regex("\r\nDiscriminacao=[^\r]*"),
+                                                                 "\r\nDiscriminacao=" + std::string(2100, 'x')),
+                                              "3")
+                                      .Answer);
+  EXPECT_TRUE(longa.starts_with("Sucesso   = 0\r\n")) << longa;
+  const std::string seguinte = Texto(CriarEnviar(Rps(42), "4").Answer);
+  EXPECT_NE(seguinte.find("Numero    = 1002\r\n"), std::string::npos) << seguinte;
+}
+
+// Both programs stopped and started again: the city still knows the note it issued — its batch
+// query answers it, the same RPS is refused, the next RPS gets the next number.
+TEST_F(NFSeAnteriorPrograma, TheRestartedServiceKeepsTheIssuedNote) {
+  Iniciar();
+  ASSERT_NE(Texto(CriarEnviar(Rps(41), "5").Answer).find("Numero    = 1001\r\n"), std::string::npos);
+  local.Parar();
+  Iniciar();
+  const std::string consulta = Texto(
+      monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa Teste\",1,5)").Answer);
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 1\r\nLote      = 5\r\nProtocolo = 1\r\nNumero    = 1001\r\n"))
+      << consulta;
+  const std::string recusa = Texto(CriarEnviar(Rps(41), "6").Answer);
+  EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+  EXPECT_NE(recusa.find(CidadeAnteriorDeTeste::kMensagemRpsJaInformado), std::string::npos) << recusa;
+  EXPECT_NE(Texto(CriarEnviar(Rps(42), "7").Answer).find("Numero    = 1002\r\n"), std::string::npos);
+}
+
+// What the city refuses before reading a request, as WebISS's service does: the batch the monitor
+// sent (the copy the component saved, signed, in "Docs" beside the executable, under its batch
+// number, one of this test's own) posted again by hand to the city's address — as sent it is read
+// (and its RPS refused as issued before); with the SOAP action of another operation, a value
+// changed after signing, an element the schema does not take, an issuer who is not the
+// certificate's holder, or without the client certificate, it is refused unread.
+TEST_F(NFSeAnteriorPrograma, TheCityRefusesARequestWebISSWouldRefuse) {
+  Iniciar();
+  const std::string numeroDoLote = std::to_string(700000 + getpid() % 100000);
+  ASSERT_NE(Texto(CriarEnviar(Rps(41), numeroDoLote).Answer).find("Numero    = 1001\r\n"), std::string::npos);
+  const fs::path salvo =
+      fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs" / (numeroDoLote + "-env-lotS.xml");
+  std::string lote = fs::exists(salvo) ? ReadFileBytes(salvo) : std::string();
+  ASSERT_NE(lote.find("EnviarLoteRpsSincronoEnvio"), std::string::npos) << "no saved batch: " << lote;
+  if (lote.starts_with("<?xml")) lote = lote.substr(lote.find("?>") + 2);
+  std::smatch m;
+  const std::string lista = ReadFileBytes(monitor / "Cidades.ini");
+  ASSERT_TRUE(std::regex_search(lista, m, std::regex("\\[1721000\\][^\\[]*NomeURL_H=([^\r]*)")));
+  const std::string url = m.str(1);
+  const auto escapar = [](const std::string& t) {
+    std::string r;
+    for (const char c : t) r += c == '<' ? std::string("&lt;") : c == '>' ? std::string("&gt;") : c == '&' ? std::string("&amp;") : std::string(1, c);
+    return r;
+  };
+  const auto postar = [&](const std::string& mensagem, const std::string& acao, bool certificado) {
+    orvo::testing::WriteFileBytes(
+        monitor / "pedido.xml",
+        "<soap12:Envelope xmlns:soap12=\"http://www.w3.org/2003/05/soap-envelope\" xmlns:nfse=\"http://nfse.abrasf.org.br\">"
+        "<soap12:Body><nfse:RecepcionarLoteRpsSincronoRequest><nfseCabecMsg>" +
+            escapar("<cabecalho versao=\"2.02\" xmlns=\"http://www.abrasf.org.br/nfse.xsd\"><versaoDados>2.02</versaoDados></cabecalho>") +
+            "</nfseCabecMsg><nfseDadosMsg>" + escapar(mensagem) +
+            "</nfseDadosMsg></nfse:RecepcionarLoteRpsSincronoRequest></soap12:Body></soap12:Envelope>");
+    return orvo::testing::RunCommand(
+               "curl -s " +
+                   (certificado ? "--cert-type P12 --cert '" + local.servico.Exemplo("empresa-teste.pfx").string() + ":1234' "
+                                : std::string()) +
+                   "--cacert '" + local.servico.Exemplo("ca.pem").string() +
+                   "' -H 'Content-Type: application/soap+xml; charset=utf-8' -H 'SOAPAction: \"http://nfse.abrasf.org.br/" +
+                   acao + "\"' --data-binary @'" + (monitor / "pedido.xml").string() + "' '" + url + "'",
+               true)
+        .output;
+  };
+  const struct {
+    const char* caso;
+    std::string mensagem;
+    const char* acao;
+    bool certificado;
+    const char* resposta;  // what the answer holds
+  } casos[] = {
+      {"as the monitor sent it", lote, "RecepcionarLoteRpsSincrono", true, "RPS ja informado"},
+      {"the action of another operation", lote, "RecepcionarLoteRps", true, "SOAP action"},
+      {"a value changed after signing", std::regex_replace(lote, std::regex("Suporte tecnico"), "Suporte tecnicO"),
+       "RecepcionarLoteRpsSincrono", true, "signature"},
+      {"an element the schema does not take",
+       std::regex_replace(lote, std::regex("</NumeroLote>"), "</NumeroLote><Extra>1</Extra>"),
+       "RecepcionarLoteRpsSincrono", true, "schema"},
+      {"an issuer who is not the certificate's holder",
+       std::regex_replace(lote, std::regex("11222333000181"), "11222333000262"), "RecepcionarLoteRpsSincrono", true,
+       "certificate's holder"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    const std::string resposta = postar(c.mensagem, c.acao, c.certificado);
+    EXPECT_NE(resposta.find(c.resposta), std::string::npos) << resposta;
+    EXPECT_EQ(resposta.find("ListaNfse"), std::string::npos) << resposta;
+  }
+  // Without the client certificate the connection itself is refused: no answer at all.
+  EXPECT_EQ(postar(lote, "RecepcionarLoteRpsSincrono", false).find("Envelope"), std::string::npos);
+  // None of them issued a note: the next RPS gets the next number.
+  EXPECT_NE(Texto(CriarEnviar(Rps(42), "2").Answer).find("Numero    = 1002\r\n"), std::string::npos);
+}
+
+// An RPS of an ABRASF 2.04 city hall of the test's own, in the NFS-e INI form.
+constexpr const char* kRpsAnteriorPrograma =
+    "[ide]\r\nNumero=41\r\nSerie=A1\r\nSimplesNacional=2\r\nRegimeTributario=3\r\n"
+    "[pre]\r\nCnpj=11222333000181\r\nIM=12345\r\nRazao=Empresa Teste\r\nCodMun=3550308\r\nUF=SP\r\n"
+    "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Cliente Teste\r\nEnder=Rua B\r\nNumero=5\r\nBairro=Centro\r\n"
+    "CodMun=3550308\r\nUF=SP\r\nCEP=01001000\r\n"
+    "[ser]\r\nItemListaServico=01.07\r\nCodTribMun=0107\r\nDiscriminacao=Suporte tecnico\r\nCodMun=3550308\r\n"
+    "ValorServicos=100,00\r\nBaseCalculo=100,00\r\nValorIss=2,00\r\nAliquota=2\r\n";
+
+// Asynchronous with a batch-situation query: a batch not processed yet answers "OK: " alone (never
+// an empty file), prints nothing and leaves its protocol in the log; once processed the batch's
+// block, its protocol trimmed and the note's file as its key.
+TEST(NFSeAnteriorProgramaLotePendente, AnAsynchronousSendAnswersOnceTheBatchIsProcessed) {
+  PrefeituraAbrasf2Anterior prefeitura;
+  MonitorProgram monitor;
+  for (const auto& [secao, chaves] : prefeitura.AjustesDoMonitor("1"))
+    for (const auto& [chave, valor] : chaves) monitor.Set(secao, chave, valor);
+  monitor.Set("DANFE", "MostraPreview", "1");
+  monitor.Set("DANFE", "Modelo", "1");
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", kRpsAnteriorPrograma);
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const auto enviar = [&](const std::string& lote) {
+    return monitor.Command("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + "," + lote + ")");
+  };
+  prefeitura.Situacao("2");
+  const orvo::testing::CommandExchange pendente = enviar("7");
+  EXPECT_EQ(pendente.Answer, "OK: \r\n");
+  EXPECT_TRUE(pendente.Jobs.empty());
+  EXPECT_TRUE(pendente.Previews.empty());
+  EXPECT_NE(Texto(pendente.Log).find(PrefeituraAbrasf2Anterior::kProtocoloLote), std::string::npos)
+      << Texto(pendente.Log);
+
+  prefeitura.Situacao("4");
+  const std::string resposta = Texto(enviar("8").Answer);
+  const std::string arquivo = ArquivoDaNota(resposta);
+  ASSERT_FALSE(arquivo.empty()) << resposta;
+  EXPECT_EQ(resposta, "Sucesso   = 1\r\nLote      = 8\r\nProtocolo = " +
+                          std::string(PrefeituraAbrasf2Anterior::kProtocoloLote) +
+                          "\r\nNumero    = 501\r\nChave     = " + arquivo + "\r\nArquivo   = " + arquivo);
+  EXPECT_TRUE(std::filesystem::exists(monitor / arquivo));
+  EXPECT_TRUE(prefeitura.sefaz.Findings().empty()) << ::testing::PrintToString(prefeitura.sefaz.Findings());
+  EXPECT_EQ(monitor.Stop(), "");
 }
 
 }  // namespace

@@ -10,7 +10,9 @@
 #include <vector>
 
 #include "foundation/util_bytes.h"
+#include "monitor/nfse/cidade_anterior_homologacao_test_support.h"
 #include "monitor/nfse/impressao_nfse_antiga_test_support.h"
+#include "monitor/tests/homologacao_test_support.h"
 #include "monitor/tests/programa_test_support.h"
 #include "platform/report/report_test_support.h"
 #include "tests/support/monitor_program.h"
@@ -30,19 +32,26 @@ const char* const kDanfseIniDuasLinhas =
     "[002]\r\nDescr=Troca de resistencia\r\nQtd=2\r\nVUnit=3,25\r\n"
     "[CPG]\r\nLinha1=A vista\r\nLinha2=\r\n[OBS]\r\nLinha1=Obra 7\r\n";
 
-// The program on the older NFS-e component, its city list and provider file (an ABRASF 2.0x
-// municipality) in a folder of their own; the NFS-e XML files under "nfs/".
+// The program on the older NFS-e component as the local homologation service sets it for its
+// city of that component (`make sefaz-teste CONFIGURAR=1 MUNICIPIO=1721000`, Palmas/TO on WebISS
+// 2.02, the shipped provider file); with the national standard chosen, as the service sets it
+// without a municipality. The NFS-e XML files under "nfs/". The service runs from the start; the
+// monitor starts with the test's own settings over the service's.
 struct ProgramaNFSeAntiga {
   explicit ProgramaNFSeAntiga(const std::string& usar_padrao_nac = "0") {
-    fs::create_directories(monitor / "cidades");
-    WriteFileBytes(monitor / "cidades" / "Cidades.ini",
-                   "[3550308]\nProvedor=WebISSv2\nNome=Sao Paulo\nUF=SP\nNomeURL_H=h\nNomeURL_P=p\n");
-    WriteFileBytes(monitor / "cidades" / "WebISSv2.ini", "[Geral]\nIdentificador=Id\n[XML]\nVersaoXML=2.02\n");
-    monitor.Set("NFSe", "UsarPadraoNac", usar_padrao_nac);
-    monitor.Set("NFSe", "CodMunicipio", "3550308");
-    monitor.Set("NFSe", "IniCfg", (monitor / "cidades").string());
-    monitor.Set("NFSe", "IniProv", (monitor / "cidades").string());
+    if (usar_padrao_nac == "0") local.servico.Municipio(CidadeAnteriorDeTeste::kMunicipio);
+    EXPECT_FALSE(local.servico.Iniciar().empty());
+    EXPECT_EQ(Ajuste("UsarPadraoNac"), usar_padrao_nac);
     fs::create_directories(monitor / "nfs");
+  }
+  // A key of the [NFSe] section the service wrote.
+  std::string Ajuste(const std::string& chave) const {
+    const std::string ini = orvo::testing::ReadFileBytes(monitor / "Vestrel_DFe.ini");
+    const size_t secao = ini.find("[NFSe]\r\n");
+    const size_t linha = ini.find("\r\n" + chave + "=", secao);
+    if (secao == std::string::npos || linha == std::string::npos) return "?";
+    const size_t inicio = linha + chave.size() + 3;
+    return ini.substr(inicio, ini.find("\r\n", inicio) - inicio);
   }
   // The NFS-e of the provider municipality as "nfs/<name>"; its name for the command.
   std::string Xml(const std::string& municipio, const std::string& nome = "88K-nfse.xml") {
@@ -52,7 +61,8 @@ struct ProgramaNFSeAntiga {
   fs::path Pdf() const { return monitor / "NFs" / "PDF" / "88K-nfse.pdf"; }
   std::string Executar(const std::string& comando) { return Texto(monitor.Command(comando).Answer); }
 
-  MonitorProgram monitor;
+  ServicoEMonitor local;
+  MonitorProgram& monitor = local.monitor;
 };
 
 // "danfse.ini" of the folder C gives the first note its two lines (printed as the table of
@@ -117,10 +127,9 @@ TEST(NFSeImpressaoAntigaPrograma, WithoutDanfseIniAndItsFailures) {
 // since the start, when no configuration has reached the older one: its PDF still goes to NFs/PDF
 // of the program folder (never beside the executable).
 TEST(NFSeImpressaoAntigaPrograma, ImprimirWorksOnTheOlderComponentWithTheNationalStandardChosen) {
+  // São Paulo on the national standard, in the multi-provider component's table the service wrote.
   ProgramaNFSeAntiga p("1");
-  // São Paulo on the national standard in the multi-provider component's table.
-  WriteFileBytes(p.monitor / "OrvoNFSeXServicos.ini",
-                 "[PadraoNacional]\r\nVersao=1.01\r\n[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n");
+  EXPECT_EQ(p.Ajuste("CodMunicipio"), "3550308");
   ASSERT_TRUE(p.monitor.Start()) << p.monitor.Output();
   EXPECT_EQ(p.Executar("NFSE.Imprimir(" + p.Xml("3504008") + ")"), "OK: ");
   ASSERT_TRUE(fs::exists(p.Pdf()));

@@ -125,6 +125,10 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       // ABRASF 1.00 rows.
       {"Thema 1.00",
        "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
+      {"Publica 1.00",
+       "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
+       "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
+       "generic ABRASF 1.00 city does not answer in"},
       {"ISSRio 1.00",
        "Rio's line break is the break itself (its QuebradeLinha): the field writer turns the note's break into the "
        "configured marker \"|\", which goes to the city and comes back; a raw break could not travel either, the "

@@ -121,8 +121,9 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-metropolisweb-exemplo.ini", "nfse-metropolisweb", "1", "E10"},
       {TnfseProvedor::proTinus, TVersaoNFSe::ve100, false, "2403251", "Parnamirim/RN", "nfse-tinus-exemplo.ini",
        "nfse-tinus", "1", "E10"},
+      // Publica's schema takes a description of up to 10,000 characters.
       {TnfseProvedor::proPublica, TVersaoNFSe::ve100, false, "2400208", "Acu/RN", "nfse-publica-exemplo.ini",
-       "nfse-publica", "1", "E10"},
+       "nfse-publica", "1", "E10", nullptr, nullptr, nullptr, false, "Discriminacao", 10001},
       {TnfseProvedor::proTiplan, TVersaoNFSe::ve100, false, "2611606", "Recife/PE", "nfse-tiplan100-exemplo.ini",
        "nfse-tiplan100", "1", "E10"},
       {TnfseProvedor::proISSRio, TVersaoNFSe::ve100, false, "3304557", "Rio de Janeiro/RJ", "nfse-rio-exemplo.ini",

@@ -237,8 +237,8 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
   }
   {
     // Publica (Acu/RN, plain TLS without a client certificate): "ns2:<Operation>", the message in
-    // CDATA in "XML", every message signed, Publica's schema (which predates the cancellation and
-    // the range query); the answer escaped in "return".
+    // CDATA in "XML", every message signed, Publica's schema (which predates the cancellation);
+    // the answer escaped in "return".
     PerfilCidadeAbrasf1 p;
     p.provedor = "Publica";
     p.prefixoVerificacao = "PUB";

@@ -277,8 +277,8 @@ inline LinhaCidadeAbrasf2 LinhaAbaco204() {
 // Desenvolve on ABRASF 2.03 (Paragominas/PA): "tns:<operation>Envio" with its first letter in lower
 // case bound on the envelope to Desenvolve's service namespace, no header, the message escaped in
 // "xml", the answer escaped in "return"; no range query; every operation on Desenvolve's 2.03
-// schema, the sends, the queries and the cancellation signed; reached without a client
-// certificate, as Desenvolve's client sends none.
+// schema, the sends and the cancellation signed (its schema has no signature in the queries);
+// reached without a client certificate, as Desenvolve's client sends none.
 inline LinhaCidadeAbrasf2 LinhaDesenvolve203() {
   static const std::string nameSpace = "http://ws.integracao.nfsd.desenvolve/";
   LinhaCidadeAbrasf2 l{
@@ -297,7 +297,7 @@ inline LinhaCidadeAbrasf2 LinhaDesenvolve203() {
         return op;
       },
       EsquemaUnicoAbrasf2("Desenvolve", "nfsev203.xsd"),
-      [](const std::string&) { return true; },
+      EnvioECancelamentoAssinados,
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };
   l.semCertificado = true;

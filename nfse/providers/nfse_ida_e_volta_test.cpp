@@ -99,8 +99,6 @@ const std::map<std::string, Regra>& RegrasDosProvedores() {
 const std::map<std::string, std::string>& LinhasPendentes() {
   static const std::map<std::string, std::string> pendentes = {
       {"MegaSoft 2.00", "the request breaks MegaSoft's schema (ValorDeducoes, Exigibilidade out of place)"},
-      {"GovDigital 2.00", "the request breaks the schema (MunicipioPrestacao out of place)"},
-      {"GovDigital 2.01", "the request breaks the schema (MunicipioPrestacao out of place)"},
       {"SigCorp 2.04", "the request breaks the schema (PisRetido out of place)"},
       {"Etherium 2.04", "the request breaks the schema (cNBS written for the note's NBS-less service)"},
       {"ISSPortoVelho 2.00", "the request writes an empty RegimeEspecialTributacao the schema refuses"},
@@ -128,8 +126,9 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"Thema 1.00",
        "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
       {"Publica 1.00",
-       "Publica's schema wants the batch-situation query signed (Signature before Protocolo), where the component "
-       "writes none"},
+       "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
+       "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
+       "generic ABRASF 1.00 city does not answer in"},
       {"ISSRio 1.00",
        "Rio's line break is the break itself (its QuebradeLinha): the field writer turns the note's break into the "
        "configured marker \"|\", which goes to the city and comes back; a raw break could not travel either, the "
@@ -141,9 +140,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
        "only \"id\""},
       {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
-      {"CIGA 1.00",
-       "its writer puts the version attribute on the batch, as its layout is described, which CIGA's schema does not "
-       "allow"},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "has no Signature there"},

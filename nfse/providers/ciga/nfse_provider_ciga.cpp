@@ -62,7 +62,7 @@ void AjustarEscritaCIGA(TNFSeW_ABRASFv1& w) { w.NrOcorrCodigoPaisTomador = -1; }
 void ConfigurarCIGA(TOrvoNFSeProviderABRASFv1& p) {
   p.UsarNameSpaceUnico(kNameSpaceAbrasf2CIGA);
   p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
-  p.ConfigWebServices().AtribVerLote = "versao";
+  // No version attribute on "LoteRps": CIGA's schema allows none there.
 }
 
 }  // namespace

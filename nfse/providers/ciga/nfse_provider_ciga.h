@@ -1,5 +1,6 @@
 // nfse/providers/ciga/nfse_provider_ciga.h — the CIGA provider (ABRASF 1.00 messages in the ABRASF
-// 2.0x namespace, the batch with its version attribute, nothing signed), its writer and its client.
+// 2.0x namespace, the batch without a version attribute, as CIGA's schema has it, nothing signed),
+// its writer and its client.
 //
 // The client speaks SOAP 1.1, "text/xml": "nfse:<Operation>Request" (the prefix bound to the
 // layout's service namespace on the envelope) holding "nfseCabecMsg" and "nfseDadosMsg" in CDATA;

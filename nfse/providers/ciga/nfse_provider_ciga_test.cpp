@@ -123,18 +123,24 @@ TEST_F(CIGANaPrefeitura, TheCancellationReplyUnderEitherElement) {
   }
 }
 
-// Nothing is signed; the batch carries its version; a taker abroad gets no country code.
-TEST_F(CIGANaPrefeitura, TheBatchIsUnsignedWithItsVersion) {
-  PrepararCIGA();
+// Nothing is signed; the batch carries no version attribute (CIGA's schema allows none on
+// "LoteRps"); a taker abroad gets no country code; the component checks the batch against CIGA's
+// schema before sending it.
+TEST_F(CIGANaPrefeitura, TheBatchIsUnsignedWithoutAVersionAndPassesCIGAsSchema) {
+  Opcoes o;
+  o.provedor = "CIGA";
+  o.esquemas = "CIGA";
+  Preparar(o);
   TNFSe& nota = NovaNota();
   nota.Tomador.Endereco.CodigoPais = 6076;
   nfse().Emitir("3", TmodoEnvio::meLoteAssincrono, false);
+  // A batch the schema refused would not have been sent.
   const auto pedidos = cidade.Servico.Requests();
-  ASSERT_FALSE(pedidos.empty());
+  ASSERT_FALSE(pedidos.empty()) << (nfse().WebService().Emite().Erros.Count() ? nfse().WebService().Emite().Erros[0]->Descricao : "");
   std::string motivo;
   const std::string m = orvo::testing::Desempacotar(pedidos[0], {"nfseDadosMsg", Embalagem::CDATA, ""}, motivo);
   EXPECT_EQ(pedidos[0].Path(), Caminho("Recepcionar"));
-  EXPECT_NE(m.find("<EnviarLoteRpsEnvio xmlns=\"" + kNsAbrasf2 + "\"><LoteRps Id=\"Lote_3\" versao=\"1.00\">"),
+  EXPECT_NE(m.find("<EnviarLoteRpsEnvio xmlns=\"" + kNsAbrasf2 + "\"><LoteRps Id=\"Lote_3\">"),
             std::string::npos)
       << m;
   EXPECT_EQ(m.find("Signature"), std::string::npos) << m;

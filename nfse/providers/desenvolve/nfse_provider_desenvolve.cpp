@@ -51,8 +51,9 @@ void ConfigurarDesenvolve203(TOrvoNFSeProviderABRASFv2& p) {
   g.ConsultaNFSe = false;
   auto& s = g.ServicosDisponibilizados;
   s.ConsultarFaixaNfse = s.ConsultarServicoPrestado = s.ConsultarServicoTomado = s.SubstituirNfse = false;
+  // The batch and by-RPS queries go unsigned: Desenvolve's schema has no signature in them.
   TConfigAssinar& a = p.ConfigAssinar();
-  a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
   TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";

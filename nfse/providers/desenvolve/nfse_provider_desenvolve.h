@@ -2,8 +2,9 @@
 // Desenvolve's own SOAP service), its RPS writer and its web-service client.
 //
 // Every Desenvolve municipality gets this provider, whatever version or own-API flag its table
-// gives. Versions "2.03"; synchronous batches; the RPS, the batch, the batch and RPS queries and
-// the cancellation signed; no client certificate on the connection. Only the emission, the batch
+// gives. Versions "2.03"; synchronous batches; the RPS, the batch and the cancellation signed, the
+// batch and RPS queries not (Desenvolve's schema has no signature in them); no client certificate
+// on the connection. Only the emission, the batch
 // query, the query by RPS and the cancellation are offered. The writer always writes the rate with
 // two decimals ("0.00" when zero) and the CNAE element.
 //

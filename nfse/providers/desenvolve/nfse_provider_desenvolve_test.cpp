@@ -48,7 +48,8 @@ class DesenvolveNaPrefeitura : public ::testing::Test {
     // The city checks each message against Desenvolve's schema.
     nfse.Provider()->ConfigSchemas().Validar = false;
   }
-  void Oferecer(const std::string& chave, const std::string& elemento, std::vector<PrefeituraDeTeste::Resposta> r) {
+  void Oferecer(const std::string& chave, const std::string& elemento, std::vector<PrefeituraDeTeste::Resposta> r,
+                bool assinada = true) {
     OperacaoDaCidade op;
     op.caminho = Caminho(chave);
     op.elemento = "tns:" + elemento;
@@ -56,7 +57,7 @@ class DesenvolveNaPrefeitura : public ::testing::Test {
     op.nameSpace = kNsDesenvolve;
     op.carregador = {"xml", Embalagem::Escapado, ""};
     op.esquema = kEsquema;
-    op.assinada = true;
+    op.assinada = assinada;
     op.elementoResposta = "ns2:" + elemento + "Response";
     op.declaracaoResposta = "xmlns:ns2=\"" + kNsDesenvolve + "\"";
     op.elementoResultado = "return";
@@ -149,6 +150,48 @@ TEST_F(DesenvolveNaPrefeitura, ANoteWithoutCnaeIsValidAgainstTheCitysSchema) {
   nfse.Emitir("8", TmodoEnvio::meLoteSincrono, false);
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+}
+
+// The batch query and the query by RPS go unsigned, as Desenvolve's schema has them (no signature
+// in either): each reaches the city valid by that schema, and the component's own check of it
+// lets each go.
+TEST_F(DesenvolveNaPrefeitura, TheQueriesPassDesenvolvesSchemaUnsigned) {
+  const std::string nada = "<ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo><Mensagem>Nada</Mensagem>"
+                           "</MensagemRetorno></ListaMensagemRetorno>";
+  const struct {
+    const char* chave;
+    const char* elemento;
+    const char* resposta;
+    std::function<void()> consultar;
+    std::function<const TNFSeWebserviceResponse&()> resultado;
+  } casos[] = {
+      {"ConsultarLote", "consultarLoteRpsEnvio", "ConsultarLoteRpsResposta",
+       [this] { nfse.ConsultarLoteRps("P-8", "8"); }, [this]() -> const TNFSeWebserviceResponse& {
+         return nfse.WebService().ConsultaLoteRps();
+       }},
+      {"ConsultarNFSeRps", "consultarNfseRpsEnvio", "ConsultarNfseRpsResposta",
+       [this] { nfse.ConsultarNFSePorRps("15", "A", "1"); }, [this]() -> const TNFSeWebserviceResponse& {
+         return nfse.WebService().ConsultaNFSeporRps();
+       }},
+  };
+  nfse.Configuracoes().Arquivos().SetPathSchemas(kEsquema.parent_path().string() + "/");
+  nfse.Configuracoes().Geral().MontarPathSchema = false;
+  nfse.Provider()->ConfigSchemas().Validar = true;
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    nfse.Provider()->ConfigSchemas().ConsultarLote = nfse.Provider()->ConfigSchemas().ConsultarNFSeRps =
+        kEsquema.filename().string();
+    Oferecer(c.chave, c.elemento, {[&](const std::string&) {
+               return "<" + std::string(c.resposta) + " xmlns=\"" + kNs + "\">" + nada + "</" + c.resposta + ">";
+             }},
+             false);
+    c.consultar();
+    for (const TNFSeEventoCollectionItem* e : c.resultado().Erros) EXPECT_NE(e->Codigo, "X800") << e->Descricao;
+    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+    const auto mensagens = cidade.Mensagens(Caminho(c.chave));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_EQ(mensagens[0].find("Signature"), std::string::npos) << mensagens[0];
+  }
 }
 
 // The services Desenvolve does not offer are the client's refusals, recorded "X999"; nothing is

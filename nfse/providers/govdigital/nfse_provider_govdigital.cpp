@@ -42,15 +42,9 @@ const TTabelaAbrasf2& ClienteGovDigital() {
   return tabela;
 }
 
-// 2.00 names the cancellation code "CMotivo"; both versions name the reason "XMotivo", and 2.01
-// sends the code again as "CMotivo" after "CodigoCancelamento".
-constexpr TAjustePedido kAjustesGovDigital200[] = {
-    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
-    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "CodigoCancelamento", {}, "CMotivo"},
-};
-constexpr TAjustePedido kAjustesGovDigital201[] = {
-    {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Elemento, "CodigoCancelamento", TLugarNoPedido::Depois, "CMotivo",
-     TValorDoPedido::CodigoCancelamento},
+// Both versions send the cancellation code as "CodigoCancelamento", the element GovDigital's
+// schemas have ("CMotivo" is none of theirs), and name the reason "XMotivo".
+constexpr TAjustePedido kAjustesGovDigital[] = {
     {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
 };
 
@@ -64,14 +58,8 @@ void AjustarEscritaGovDigital200(TNFSeW_ABRASFv2& w) {
   w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   w.NrOcorrCodigoNBS = -1;
   using W = TNFSeW_ABRASFv2;
-  w.CamposServico.Acrescentar(
-      {.Chave = "MunicipioPrestacao", .Tag = "MunicipioPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 7, .Max = 7,
-       .OcorrenciaDe = [](const W& e) -> int16_t { return NoBrasilGovDigital(e) ? 1 : 0; },
-       .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoMunicipioLocalPrestacao; },
-       .Descricao = "Municipio da Prestacao"});
-  w.CamposServico.Acrescentar({.Chave = "PaisPrestacao", .Tag = "PaisPrestacao", .Id = "#1", .Tipo = tcInt, .Min = 4,
-                               .Max = 4, .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoPais; },
-                               .Descricao = "Pais da Prestacao"});
+  // The place and country of the service go as the ABRASF "CodigoMunicipio" and "CodigoPais":
+  // GovDigital's schemas have no "MunicipioPrestacao" nor "PaisPrestacao".
   w.CamposServico.Acrescentar({.Chave = "CodigoNBS", .Tag = "CodigoNBS", .Id = "#1", .Max = 9,
                                .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
                                .Descricao = "Codigo NBS"});
@@ -171,14 +159,14 @@ const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200{
     .Configurar = &ConfigurarGovDigital,
     .AjustarEscrita = &AjustarEscritaGovDigital200,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital200, TOrvoNFSeProviderABRASFv2>,
-    .AjustesPedido = kAjustesGovDigital200,
+    .AjustesPedido = kAjustesGovDigital,
 };
 
 // 2.01's writer is its provider's.
 const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital201{
     .Configurar = &ConfigurarGovDigital,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital201, TOrvoNFSeProviderABRASFv2>,
-    .AjustesPedido = kAjustesGovDigital201,
+    .AjustesPedido = kAjustesGovDigital,
 };
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital201::InstanciarGravadorXml(TNFSe& ANFSe) {

@@ -1,11 +1,12 @@
 // nfse/providers/govdigital/nfse_provider_govdigital.h — the GovDigital providers (ABRASF 2.00 and
 // 2.01 under the single ABRASF namespace), their RPS writers and web-service client.
 //
-// The RPS adds at the end of "Servico" the place and country of the service, the NBS code, the
-// operation indicator and the regular tax class, and at the end of "Valores" the PIS/COFINS
-// situation ("CST") with its withholding kind; 2.01 also writes the event activity after
-// "IncentivoFiscal". The cancellation names its reason code "CMotivo" and requires the reason
-// text "XMotivo" (2.01 sends the code twice, also as "CodigoCancelamento"). Both versions keep the
+// The RPS adds at the end of "Servico" the NBS code, the operation indicator and the regular tax
+// class, and at the end of "Valores" the PIS/COFINS situation ("CST") with its withholding kind;
+// 2.01 also writes the event activity after "IncentivoFiscal". The place and country of the
+// service go only as the ABRASF "CodigoMunicipio" and "CodigoPais" (GovDigital's schemas have no
+// "MunicipioPrestacao" nor "PaisPrestacao"). The cancellation sends its code as "CodigoCancelamento", as GovDigital's
+// schemas take it, and requires the reason text "XMotivo". Both versions keep the
 // data version "2.00", send batches synchronously and sign the RPS, the batch, the unit send, the
 // cancellation and the substitution. The client is the ABRASF 2.0x SOAP 1.1 one with its own
 // reply clean-up: the entities are decoded before the line breaks and prefixes are cleaned, and the
@@ -23,9 +24,9 @@ namespace orvo::nfse {
 
 // 2.00's writer options (the row's, also 2.01's writer's): rates divided by 100 unless the Param
 // "NaoDividir100" is there; the event activity after "IncentivoFiscal"; the layout's "CodigoNbs"
-// left out ("CodigoNBS" closes "Servico" instead). "Servico" closed by "MunicipioPrestacao",
-// "PaisPrestacao", "CodigoNBS", "CIndOp" and "CClassTribReg" (the first required and the last
-// written only for a service in Brazil); "Valores" closed, when PIS or COFINS is charged, by "CST"
+// left out ("CodigoNBS" closes "Servico" instead). "Servico" closed by "CodigoNBS", "CIndOp" and
+// "CClassTribReg" (the last written only for a service in Brazil);
+// "Valores" closed, when PIS or COFINS is charged, by "CST"
 // and, for a situation other than 00, 08 and 09, "TpRetPisCofins".
 using TNFSeW_GovDigital200 = TNFSeW_ABRASFv2;
 void AjustarEscritaGovDigital200(TNFSeW_ABRASFv2& w);
@@ -59,9 +60,8 @@ class TOrvoNFSeXWebserviceGovDigital201 : public TOrvoNFSeXWebserviceGovDigital2
 };
 
 // Both versions are rows of the ABRASF 2.0x family (nfse_provider_govdigital.cpp): their settings,
-// client and cancellation (2.00 names the code "CMotivo" in place of "CodigoCancelamento", 2.01
-// sends it again as "CMotivo" after it; both name the required reason "XMotivo"); 2.00's writer
-// options. 2.01 writes with its own writer.
+// client and cancellation (the code as "CodigoCancelamento", the required reason named
+// "XMotivo"); 2.00's writer options. 2.01 writes with its own writer.
 using TOrvoNFSeProviderGovDigital200 =
     TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_GovDigital200, TNFSeR_GovDigital200>;
 

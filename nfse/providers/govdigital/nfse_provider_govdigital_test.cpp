@@ -13,6 +13,7 @@
 #include <memory>
 #include <regex>
 
+#include "dfe/security/dfe_ssl.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
@@ -149,8 +150,7 @@ TEST_F(GovDigitalNaPrefeitura, TheSynchronousBatchCarriesTheServicesOwnElementsS
                      "</Valores>"),
               std::string::npos)
         << m;
-    EXPECT_NE(m.find("<MunicipioPrestacao>3550308</MunicipioPrestacao><PaisPrestacao>1058</PaisPrestacao>"
-                     "<CodigoNBS>115021000</CodigoNBS><CIndOp>100301</CIndOp><CClassTribReg>000001</CClassTribReg>"
+    EXPECT_NE(m.find("<CodigoNBS>115021000</CodigoNBS><CIndOp>100301</CIndOp><CClassTribReg>000001</CClassTribReg>"
                      "</Servico>"),
               std::string::npos)
         << m;
@@ -159,6 +159,56 @@ TEST_F(GovDigitalNaPrefeitura, TheSynchronousBatchCarriesTheServicesOwnElementsS
     ASSERT_EQ(pedidos.size(), 1u);
     EXPECT_EQ(pedidos[0].soapAction,
               std::optional<std::string>("http://nfse.abrasf.org.br/RecepcionarLoteRpsSincrono"));
+  }
+}
+
+// ---- The city's schema ------------------------------------------------------------------------------------
+
+// The schema a city of the version checks the requests against: GovDigital's published schema for
+// 2.00, the ABRASF 2.01 model (the program folder's for 2.01).
+fs::path EsquemaDaCidade(const std::string& versao) {
+  return versao == "2.00" ? kEsquemas / "nfse.xsd" : kEsquemas.parent_path() / "abrasf-2.01" / "nfse v2 01.xsd";
+}
+
+// The schema's verdict on the request: empty when valid, else its message.
+std::string ErroNoEsquema(const std::string& xml, const fs::path& esquema) {
+  dfe::TDFeSSL ssl;
+  ssl.SetSSLXmlSignLib(dfe::xsLibXml2);
+  std::string msg;
+  return ssl.Validar(xml, esquema.string(), msg) ? std::string() : (msg.empty() ? "invalid" : msg);
+}
+
+// A note without the tax-reform data (NBS code, operation indicator, tax class, PIS/COFINS
+// situation), which the published schemas predate: its batch passes the city's schema, the place
+// and country of the service written only where the schema has them. The cancellation carries the
+// code as the schema's "CodigoCancelamento": the reason "XMotivo" is all the schema still refuses.
+TEST_F(GovDigitalNaPrefeitura, TheBatchAndTheCancellationCodeAreTheCitysSchemas) {
+  for (const char* versao : {"2.00", "2.01"}) {
+    SCOPED_TRACE(versao);
+    Preparar(versao);
+    const fs::path esquema = EsquemaDaCidade(versao);
+    comp->nfse.NotasFiscais().Clear();
+    TNFSe& n = comp->nfse.NotasFiscais().New()->NFSe();
+    PreencherNota(n, "42");
+    n.Servico.CodigoNBS.clear();
+    n.Servico.INDOP.clear();
+    n.Servico.cClassTrib.clear();
+    n.Servico.Valores.ValorPis = n.Servico.Valores.ValorCofins = 0;
+    comp->nfse.GerarLote("7", 0, TmodoEnvio::meLoteSincrono);
+    const TNFSeEmiteResponse& lote = comp->nfse.WebService().Gerar();
+    EXPECT_EQ(Erros(lote), Mensagens{});
+    EXPECT_EQ(ErroNoEsquema(lote.ArquivoEnvio, esquema), "") << lote.ArquivoEnvio;
+
+    Oferecer("CancelarNFSe", {[](const std::string& m) {
+               return kRespostas.Cancelamento(Grupo(m, "Pedido"), "2026-12-15T09:00:00");
+             }});
+    TInfCancelamento inf = Cancelamento("Emitida em duplicidade");
+    comp->nfse.CancelarNFSe(inf);
+    const auto mensagens = comp->cidade.Mensagens(Caminho("CancelarNFSe"));
+    ASSERT_EQ(mensagens.size(), 1u);
+    const std::string erro = ErroNoEsquema(mensagens[0], esquema);
+    EXPECT_NE(erro.find("XMotivo"), std::string::npos) << erro;
+    EXPECT_EQ(erro.find("CMotivo"), std::string::npos) << erro;
   }
 }
 
@@ -174,19 +224,9 @@ TEST_F(GovDigitalNaPrefeitura, ServiceAndValueElementsFollowTheirRules) {
     std::vector<std::string> presentes;
     std::vector<std::string> ausentes;
   } casos[] = {
-      {"in Brazil", "", [](TNFSe&) {},
-       {"<MunicipioPrestacao>3550308</MunicipioPrestacao>", "<CClassTribReg>000001</CClassTribReg>"}, {}},
-      {"abroad with a place", "",
-       [](TNFSe& n) { n.Servico.CodigoPais = 1600; },
-       {"<MunicipioPrestacao>3550308</MunicipioPrestacao><PaisPrestacao>1600</PaisPrestacao>"},
+      {"in Brazil", "", [](TNFSe&) {}, {"<CClassTribReg>000001</CClassTribReg>"}, {}},
+      {"abroad", "", [](TNFSe& n) { n.Servico.CodigoPais = 1600; }, {"<CodigoPais>1600</CodigoPais>"},
        {"<CClassTribReg>"}},
-      {"abroad without a place", "",
-       [](TNFSe& n) {
-         n.Servico.CodigoPais = 1600;
-         n.Servico.CodigoMunicipioLocalPrestacao = 0;
-       },
-       {"<PaisPrestacao>1600</PaisPrestacao>"},
-       {"<MunicipioPrestacao>", "<CClassTribReg>"}},
       {"no PIS nor COFINS", "",
        [](TNFSe& n) { n.Servico.Valores.ValorPis = n.Servico.Valores.ValorCofins = 0; },
        {"</DescontoCondicionado></Valores>"},
@@ -213,6 +253,10 @@ TEST_F(GovDigitalNaPrefeitura, ServiceAndValueElementsFollowTheirRules) {
     for (const std::string& p : c.presentes) EXPECT_NE(xml.find(p), std::string::npos) << p << "\n" << xml;
     for (const std::string& a : c.ausentes) EXPECT_EQ(xml.find(a), std::string::npos) << a << "\n" << xml;
     EXPECT_EQ(xml.find("<CodigoNbs>"), std::string::npos);
+    // The place and country of the service go as the ABRASF elements alone: GovDigital's schemas
+    // have no "MunicipioPrestacao" nor "PaisPrestacao".
+    EXPECT_EQ(xml.find("MunicipioPrestacao"), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("PaisPrestacao"), std::string::npos) << xml;
   }
 }
 
@@ -283,8 +327,8 @@ TEST_F(GovDigitalNaPrefeitura, TheEventActivityOf201) {
 
 // ---- Cancellation --------------------------------------------------------------------------------------------
 
-// 2.00 names the code "CMotivo" alone, 2.01 sends it as "CodigoCancelamento" and "CMotivo"; the
-// reason travels as "XMotivo"; the request is signed and verified by the city.
+// Both versions send the code as "CodigoCancelamento", the element GovDigital's schemas have (no
+// "CMotivo"); the reason travels as "XMotivo"; the request is signed and verified by the city.
 TEST_F(GovDigitalNaPrefeitura, TheCancellationOfEachVersion) {
   const std::string identificacao = "<IdentificacaoNfse><Numero>601</Numero><CpfCnpj><Cnpj>" + kCnpj +
                                     "</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal>"
@@ -293,9 +337,8 @@ TEST_F(GovDigitalNaPrefeitura, TheCancellationOfEachVersion) {
     const char* versao;
     std::string codigos;
   } casos[] = {
-      {"2.00", "<CMotivo>2</CMotivo><XMotivo>Emitida em duplicidade &amp; errada</XMotivo>"},
-      {"2.01", "<CodigoCancelamento>2</CodigoCancelamento><CMotivo>2</CMotivo>"
-               "<XMotivo>Emitida em duplicidade &amp; errada</XMotivo>"},
+      {"2.00", "<CodigoCancelamento>2</CodigoCancelamento><XMotivo>Emitida em duplicidade &amp; errada</XMotivo>"},
+      {"2.01", "<CodigoCancelamento>2</CodigoCancelamento><XMotivo>Emitida em duplicidade &amp; errada</XMotivo>"},
   };
   for (const auto& c : casos) {
     SCOPED_TRACE(c.versao);

@@ -1,7 +1,7 @@
 // nfse/providers/publica/cidade_publica_test_support.h — how a Publica city takes an operation:
 // "ns2:<Operation>" bound to its service namespace on the envelope, the message in CDATA in "XML",
-// valid by Publica's schema (but for the cancellation and the range query, which its published
-// schema predates), its signatures verified when signed; the answer escaped in "return". Shared by
+// valid by Publica's schema (but for the cancellation, which its published schema predates), its
+// signatures verified when signed; the answer escaped in "return". Shared by
 // the provider's test and the city of the local homologation service.
 #pragma once
 #include <string>
@@ -33,7 +33,7 @@ inline OperacaoDaCidade DaCidade(const std::string& caminho, const std::string& 
   op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
   op.nameSpace = kPublicaNameSpaceServico;
   op.carregador = {"XML", Embalagem::CDATA, ""};
-  if (chave != "CancelarNFSe" && chave != "ConsultarNFSe") op.esquema = esquema;
+  if (chave != "CancelarNFSe") op.esquema = esquema;
   op.assinada = assinada;
   op.elementoResposta = "ns2:" + operacao + "Response";
   op.declaracaoResposta = std::string("xmlns:ns2=\"") + kPublicaNameSpaceServico + "\"";

@@ -68,6 +68,22 @@ std::string NumeroPublica(const std::string& ATexto) {
   return std::string(kDigitosNumeroPublica - digitos.size(), '0') + digitos;
 }
 
+// The message's enveloped signature (its root's last child, as the signer writes it) moved right
+// after "Prestador", where Publica's schema has it in the batch-situation, batch and range queries.
+// Its reference is the whole message less the signature itself, so the move leaves it valid. A
+// message without both elements is left as it is.
+void AssinaturaAposPrestadorPublica(std::string& AXml) {
+  static const std::string kFimPrestador = "</Prestador>";
+  static const std::string kFimAssinatura = "</Signature>";
+  const size_t inicio = AXml.rfind("<Signature ");
+  const size_t fim = inicio == std::string::npos ? std::string::npos : AXml.find(kFimAssinatura, inicio);
+  const size_t prestador = AXml.find(kFimPrestador);
+  if (fim == std::string::npos || prestador == std::string::npos || prestador > inicio) return;
+  const std::string assinatura = AXml.substr(inicio, fim + kFimAssinatura.size() - inicio);
+  AXml.erase(inicio, assinatura.size());
+  AXml.insert(prestador + kFimPrestador.size(), assinatura);
+}
+
 }  // namespace
 
 // ---- The client ----------------------------------------------------------------------------------
@@ -97,13 +113,15 @@ void TOrvoNFSeProviderPublica::ConfigurarProvedor() {
   g.CancPreencherMotivo = true;
   g.ServicosDisponibilizados.EnviarUnitario = true;
 
+  // Publica's schema wants every query signed, the range query as much as the one by number.
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe =
-      a.CancelarNFSe = a.LoteGerarNFSe = true;
+      a.ConsultarNFSePorFaixa = a.CancelarNFSe = a.LoteGerarNFSe = true;
 
   UsarNameSpaceUnico(kPublicaNameSpace);
   TConfigMsgDados& m = ConfigMsgDados();
   m.ConsultarNFSe.DocElemento = "ConsultarNfseFaixaEnvio";
+  m.ConsultarNFSePorFaixa.DocElemento = "ConsultarNfseFaixaEnvio";
   m.GerarNFSe.InfElemento = "InfRps";
   m.GerarNFSe.DocElemento = "Rps";
   ConfigWebServices().AtribVerLote = "versao";
@@ -192,9 +210,10 @@ void TOrvoNFSeProviderPublica::MontarPedidoConsultaNFSe(TNFSeConsultaNFSeRespons
   Response.Metodo = TMetodo::tmConsultarNFSe;
   const std::string& ns = ConfigMsgDados().ConsultarNFSe.xmlns;
   const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  // The CNPJ goes as configured (this message alone does not reduce it to digits).
+  // The CNPJ in digits, as Publica's schema takes it (fourteen characters) and as its other
+  // messages carry it.
   Response.ArquivoEnvio = "<ConsultarNfseFaixaEnvio" + (ns.empty() ? std::string() : " xmlns=\"" + ns + "\"") +
-                          "><Prestador><Cnpj>" + EscaparValorAbrasf(emitente.CNPJ) + "</Cnpj>" +
+                          "><Prestador><Cnpj>" + foundation::FiltrarDigitos(emitente.CNPJ) + "</Cnpj>" +
                           MontarTagInscricaoMunicipal(EscaparValorAbrasf(emitente.InscMun), "") +
                           "</Prestador><Faixa><NumeroNfseInicial>" + inf.NumeroIniNFSe +
                           "</NumeroNfseInicial><NumeroNfseFinal>" + inf.NumeroFinNFSe +
@@ -240,8 +259,23 @@ void TOrvoNFSeProviderPublica::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeRespon
 }
 
 void TOrvoNFSeProviderPublica::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  if (AMetodo == TMetodo::tmCancelarNFSe || AMetodo == TMetodo::tmConsultarNFSe) return;
+  if (AMetodo == TMetodo::tmCancelarNFSe) return;
   TOrvoNFSeProviderABRASFv1::ConferirSchema(Response, AMetodo);
+}
+
+void TOrvoNFSeProviderPublica::AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) {
+  TOrvoNFSeProviderABRASFv1::AssinarPedidoConsultaSituacao(Response);
+  AssinaturaAposPrestadorPublica(Response.ArquivoEnvio);
+}
+
+void TOrvoNFSeProviderPublica::AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) {
+  TOrvoNFSeProviderABRASFv1::AssinarPedidoConsultaLoteRps(Response);
+  AssinaturaAposPrestadorPublica(Response.ArquivoEnvio);
+}
+
+void TOrvoNFSeProviderPublica::AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) {
+  TOrvoNFSeProviderABRASFv1::AssinarPedidoConsultaNFSe(Response);
+  AssinaturaAposPrestadorPublica(Response.ArquivoEnvio);
 }
 
 std::string TOrvoNFSeProviderPublica::NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) {

@@ -2,8 +2,9 @@
 // RPS, range query, cancellation and unit send) and its web-service client.
 //
 // Every message is in Publica's namespace and signed with the Id attribute "id": each RPS of a
-// batch and the batch, the situation, batch, by-RPS and by-number queries, the cancellation and the
-// unit message (at its "Rps"/"InfRps"); a range or period query goes unsigned. The unit send
+// batch and the batch, the situation, batch, by-RPS and NFS-e queries (by number, range or period),
+// the cancellation and the unit message (at its "Rps"/"InfRps"); the situation, batch and NFS-e
+// queries carry their signature right after "Prestador", as Publica's schema has it. The unit send
 // (`meUnitario`) is an unprefixed "GerarNfseEnvio" holding the RPS, answered at once with the
 // NFS-e. The NFS-e query is always "ConsultarNfseFaixaEnvio" with 15-digit numbers. The
 // cancellation carries the NFS-e number rebuilt from its issue year and the verification code.
@@ -61,10 +62,14 @@ class TOrvoNFSeProviderPublica : public TProvedorDeClasses<TOrvoNFSeProviderABRA
   using TOrvoNFSeProviderABRASFv1::EnveloparPedidoCancelaNFSe;
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
   std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) override;
-  // Every message is validated against Publica's schema except the cancellation and the range
-  // query: the published schema predates the verification code of the one and wants the other's
-  // signature between the provider and the range, so with it neither could ever be sent.
+  // Every message is validated against Publica's schema except the cancellation: the published
+  // schema predates its verification code, so with it no cancellation could ever be sent.
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
+  // The batch-situation, batch and NFS-e (range) queries signed with their signature right after
+  // "Prestador", where Publica's schema has it.
+  void AssinarPedidoConsultaSituacao(TNFSeConsultaSituacaoResponse& Response) override;
+  void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
+  void AssinarPedidoConsultaNFSe(TNFSeConsultaNFSeResponse& Response) override;
 };
 
 }  // namespace orvo::nfse

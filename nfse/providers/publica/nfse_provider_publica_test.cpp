@@ -1,7 +1,7 @@
 // Publica: the RPS with Publica's groups as the writer writes them and as the reader reads them
 // back (XML and INI), and the provider against a Publica city on the loopback service's plain TLS
 // port (no client certificate on the connection; the shop's certificate signs): the batch,
-// the unit send, the range query and the cancellation as the city reads them (message in CDATA in
+// the unit send, the queries and the cancellation as the city reads them (message in CDATA in
 // "XML", checked against Publica's schema, every signature verified), the replies, and the checks
 // that stop a request before anything is sent.
 #include "nfse/providers/publica/nfse_provider_publica.h"
@@ -40,8 +40,8 @@ class PublicaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   }
   // The operation as the Publica city offers it: "ns2:<Operation>" bound to its service namespace
   // on the envelope, the message in CDATA in "XML", valid by Publica's schema (but for the
-  // cancellation and the range query, which its published schema predates: those are pinned by
-  // their text), its signatures verified when `assinada`; the answer escaped in "return".
+  // cancellation, which its published schema predates: it is pinned by its text), its signatures
+  // verified when `assinada`; the answer escaped in "return".
   void Oferecer(const std::string& chave, const std::string& operacao, bool assinada,
                 std::vector<PrefeituraDeTeste::Resposta> respostas) {
     cidade.Oferecer(publica_cidade::DaCidade(Caminho(chave), chave, operacao, assinada,
@@ -387,23 +387,26 @@ TEST_F(PublicaNaPrefeitura, UnitRepliesWithoutANfse) {
 }
 
 // The NFS-e query: always the range message with 15-digit numbers (left in the query) and the
-// issuer's CNPJ as configured, signed for a query by number, unsigned for a range; any other kind
-// "X001" with nothing sent.
+// issuer's CNPJ in digits (configured with its punctuation), signed after "Prestador" for a query
+// by number and for a range alike (Publica's schema requires the signature); any other kind "X001"
+// with nothing sent.
 TEST_F(PublicaNaPrefeitura, TheRangeQuery) {
   PrepararPublica();
   const std::string faixa = "<ns3:ListaNfse>" + CompNfseAbrasf1("ns3:", "5", "", "11222333000181") + "</ns3:ListaNfse>";
-  Oferecer("ConsultarNFSe", "ConsultarNfseFaixa", false, {Responder("ConsultarNfseFaixaResposta", faixa)});
+  Oferecer("ConsultarNFSe", "ConsultarNfseFaixa", true, {Responder("ConsultarNfseFaixaResposta", faixa)});
   ConsultarNFSe([](TInfConsultaNFSe& i) {
     i.tpConsulta = TtpConsulta::tcPorFaixa;
     i.NumeroIniNFSe = "5";
     i.NumeroFinNFSe = "9";
   });
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-  EXPECT_EQ(Mensagem("ConsultarNFSe"),
+  const std::string m = Mensagem("ConsultarNFSe");
+  EXPECT_EQ(m.substr(0, m.find("<Signature")) + m.substr(m.find("</Signature>") + 12),
             "<ConsultarNfseFaixaEnvio xmlns=\"" + kNs +
-                "\"><Prestador><Cnpj>11.222.333/0001-81</Cnpj><InscricaoMunicipal>123456</InscricaoMunicipal>"
+                "\"><Prestador><Cnpj>11222333000181</Cnpj><InscricaoMunicipal>123456</InscricaoMunicipal>"
                 "</Prestador><Faixa><NumeroNfseInicial>000000000000005</NumeroNfseInicial>"
                 "<NumeroNfseFinal>000000000000009</NumeroNfseFinal></Faixa></ConsultarNfseFaixaEnvio>");
+  EXPECT_NE(m.find("</Prestador><Signature"), std::string::npos) << m;
   EXPECT_EQ(nfse().WebService().ConsultaNFSe().InfConsultaNFSe.NumeroIniNFSe, "000000000000005");
   EXPECT_EQ(nfse().WebService().ConsultaNFSe().InfConsultaNFSe.NumeroFinNFSe, "000000000000009");
 
@@ -416,7 +419,8 @@ TEST_F(PublicaNaPrefeitura, TheRangeQuery) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   const auto mensagens = cidade.Mensagens(Caminho("ConsultarNFSe"));
   ASSERT_EQ(mensagens.size(), 2u);
-  EXPECT_NE(mensagens[1].find("<NumeroNfseFinal>000000000000000</NumeroNfseFinal></Faixa><Signature"),
+  EXPECT_NE(mensagens[1].find("</Prestador><Signature"), std::string::npos) << mensagens[1];
+  EXPECT_NE(mensagens[1].find("<NumeroNfseFinal>000000000000000</NumeroNfseFinal></Faixa></ConsultarNfseFaixaEnvio>"),
             std::string::npos)
       << mensagens[1];
 
@@ -505,6 +509,55 @@ TEST_F(PublicaNaPrefeitura, TheQueryByRpsReadsCancellationAndLink) {
   EXPECT_EQ(r.CodigoVerificacao, "CV701");
   EXPECT_EQ(r.Link, "https://nfse.test/v?n=701&c=CV701");
   ASSERT_EQ(nfse().NotasFiscais().Count(), 1);
+}
+
+// The signed queries as Publica's schema has them: the signature of the batch-situation, batch and
+// range queries right after "Prestador" (before "Protocolo" or "Faixa"), the by-RPS query's at its
+// end; each reaches the city valid by the schema with its signature verified.
+TEST_F(PublicaNaPrefeitura, EachSignedQueryCarriesItsSignatureWhereTheSchemaWantsIt) {
+  const std::string situacao = "<ns3:NumeroLote>8</ns3:NumeroLote><ns3:Situacao>2</ns3:Situacao>";
+  const std::string nada = "<ns3:ListaMensagemRetorno><ns3:MensagemRetorno><ns3:Codigo>E4</ns3:Codigo>"
+                           "<ns3:Mensagem>Nada</ns3:Mensagem></ns3:MensagemRetorno></ns3:ListaMensagemRetorno>";
+  const struct {
+    const char* chave;
+    const char* operacao;
+    const char* resposta;
+    std::string conteudo;
+    std::function<void()> consultar;
+    std::string assinaturaApos;  // the element the signature follows
+  } casos[] = {
+      {"ConsultarSituacao", "ConsultarSituacaoLoteRps", "ConsultarSituacaoLoteRpsResposta", situacao,
+       [this] { nfse().ConsultarSituacao("P-8", "8"); }, "</Prestador>"},
+      {"ConsultarLote", "ConsultarLoteRps", "ConsultarLoteRpsResposta", nada,
+       [this] { nfse().ConsultarLoteRps("P-8", "8"); }, "</Prestador>"},
+      {"ConsultarNFSeRps", "ConsultarNfsePorRps", "ConsultarNfseResposta", nada,
+       [this] { nfse().ConsultarNFSePorRps("15", "B", "1"); }, "</Prestador>"},
+      {"ConsultarNFSe", "ConsultarNfseFaixa", "ConsultarNfseFaixaResposta", nada,
+       [this] {
+         ConsultarNFSe([](TInfConsultaNFSe& i) {
+           i.tpConsulta = TtpConsulta::tcPorNumero;
+           i.NumeroIniNFSe = "5";
+         });
+       },
+       "</Prestador>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.chave);
+    PrepararPublica();
+    cidade.Oferecer(publica_cidade::DaCidade(Caminho(c.chave), c.chave, c.operacao, true,
+                                             PastaEsquemas() / "schema_nfse_v03.xsd"),
+                    {Responder(c.resposta, c.conteudo)});
+    c.consultar();
+    // The component checks each against the schema too: a refused query would not have been sent.
+    auto& ws = nfse().WebService();
+    for (const TNFSeWebserviceResponse* r : std::initializer_list<const TNFSeWebserviceResponse*>{
+             &ws.ConsultaSituacao(), &ws.ConsultaLoteRps(), &ws.ConsultaNFSeporRps(), &ws.ConsultaNFSe()})
+      for (const TNFSeEventoCollectionItem* e : r->Erros) EXPECT_NE(e->Codigo, "X800") << e->Descricao;
+    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+    const auto mensagens = cidade.Mensagens(Caminho(c.chave));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_NE(mensagens[0].find(c.assinaturaApos + "<Signature"), std::string::npos) << mensagens[0];
+  }
 }
 
 }  // namespace publica

@@ -309,7 +309,9 @@ std::string TOrvoNFSeProviderEloTech203::MontarIdentificacaoRequerente(const std
                                                                       const std::string& AInscMun,
                                                                       const std::string& ASenha) {
   const bool homologacao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
-  return "<IdentificacaoRequerente><CpfCnpj><Cnpj>" + EscaparValorAbrasf(ACnpj) + "</Cnpj></CpfCnpj>" +
+  // The requester's CNPJ (or CPF) in digits, as EloTech's schema takes it: a registration typed
+  // with its punctuation would have every request refused.
+  return "<IdentificacaoRequerente><CpfCnpj><Cnpj>" + foundation::FiltrarDigitos(ACnpj) + "</Cnpj></CpfCnpj>" +
          "<InscricaoMunicipal>" + EscaparValorAbrasf(AInscMun) + "</InscricaoMunicipal>" +
          ElementoSenhaEloTech(EscaparValorAbrasf(ASenha)) + "<Homologa>" + (homologacao ? "true" : "false") +
          "</Homologa></IdentificacaoRequerente>";

@@ -100,7 +100,7 @@ class EloTech : public ::testing::Test {
 };
 
 // The synchronous batch in each environment: the requester block in place of the provider group
-// with "Homologa" of the environment, the password intact at the city and masked in the saved
+// with "Homologa" of the environment and the CNPJ in digits, though typed with its punctuation, the password intact at the city and masked in the saved
 // files, no SOAP action, the message as the body.
 TEST_F(EloTech, TheBatchCarriesTheRequesterOfTheEnvironment) {
   const struct {
@@ -125,7 +125,7 @@ TEST_F(EloTech, TheBatchCarriesTheRequesterOfTheEnvironment) {
     EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E4", "Lote recusado"}));
     EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
     const std::string msg = cidade.Mensagens(Caminho("RecepcionarSincrono")).back();
-    EXPECT_EQ(msg.rfind("<IdentificacaoRequerente><CpfCnpj><Cnpj>11.222.333/0001-81</Cnpj></CpfCnpj>"
+    EXPECT_EQ(msg.rfind("<IdentificacaoRequerente><CpfCnpj><Cnpj>11222333000181</Cnpj></CpfCnpj>"
                         "<InscricaoMunicipal>123456</InscricaoMunicipal><Senha>a&amp;b&lt;c</Senha><Homologa>" +
                             std::string(c.homologa) + "</Homologa></IdentificacaoRequerente><LoteRps",
                         0),

@@ -286,22 +286,57 @@ class TServicoNacionalDeTeste {
   // come without a signature; one it carries is still verified.
   Emissao EmitirDps(const std::string& ADps, bool AAssinaturaExigida = true) {
     Emissao r;
-    const auto recusa = [&](int AStatus, const char* ACodigo, std::string ADescricao, std::string AComplemento = "") {
-      r.status = AStatus;
-      r.codigo = ACodigo;
-      r.descricao = std::move(ADescricao);
-      r.complemento = std::move(AComplemento);
-      return r;
-    };
-    const std::string dps = ADps;
-    const std::string idDps = Atributo(dps, "infDPS", "Id");
-    r.idDps = idDps;
-    if (const std::string e = ConferirEsquema(dps, "DPS_v1.01.xsd"); !e.empty())
-      return recusa(400, codigo::kEsquema, "DPS fora do leiaute: " + e);
-    const bool assinada = dps.find(":Signature") != std::string::npos || dps.find("<Signature") != std::string::npos;
+    r.idDps = Atributo(ADps, "infDPS", "Id");
+    if (const std::string e = ConferirEsquema(ADps, "DPS_v1.01.xsd"); !e.empty())
+      return Recusada(std::move(r), 400, codigo::kEsquema, "DPS fora do leiaute: " + e);
+    const bool assinada = ADps.find(":Signature") != std::string::npos || ADps.find("<Signature") != std::string::npos;
     if (AAssinaturaExigida || assinada)
-      if (const std::string e = ConferirAssinatura(dps, "infDPS"); !e.empty())
-        return recusa(400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
+      if (const std::string e = ConferirAssinatura(ADps, "infDPS"); !e.empty())
+        return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da DPS inválida", e);
+    return Converter(ADps, std::move(r));
+  }
+
+  // A whole NFS-e document the taxpayer wrote (a municipal own API that takes the note instead of
+  // the DPS): checked as it came against the national NFS-e schema, which requires the document's
+  // signature, and that signature and its certificate chain verified on "infNFSe"; then the DPS it
+  // holds (covered by that signature) is converted as a posted DPS is, the city numbering the note
+  // itself whatever number the document carried.
+  Emissao EmitirNfseDoContribuinte(const std::string& ANfse) {
+    Emissao r;
+    r.idDps = Atributo(ANfse, "infDPS", "Id");
+    if (const std::string e = ConferirEsquema(ANfse, "NFSe_v1.01.xsd"); !e.empty())
+      return Recusada(std::move(r), 400, codigo::kEsquema, "NFS-e fora do leiaute: " + e);
+    if (const std::string e = ConferirAssinatura(ANfse, "infNFSe"); !e.empty())
+      return Recusada(std::move(r), 400, codigo::kAssinatura, "Assinatura da NFS-e inválida", e);
+    const size_t inicio = ANfse.find("<DPS"), fim = ANfse.rfind("</DPS>");
+    if (inicio == std::string::npos || fim == std::string::npos || fim < inicio)
+      return Recusada(std::move(r), 400, codigo::kEsquema, "NFS-e sem a DPS");
+    std::string dps = ANfse.substr(inicio, fim + 6 - inicio);
+    // The DPS inherits the note's namespace: declared on it, it reads alone.
+    if (dps.find("xmlns=", 0) == std::string::npos || dps.find("xmlns=") > dps.find('>'))
+      dps.insert(4, std::string(" xmlns=\"") + kNsNacional + "\"");
+    return Converter(dps, std::move(r));
+  }
+
+ private:
+  static Emissao Recusada(Emissao r, int AStatus, const char* ACodigo, std::string ADescricao,
+                          std::string AComplemento = "") {
+    r.status = AStatus;
+    r.codigo = ACodigo;
+    r.descricao = std::move(ADescricao);
+    r.complemento = std::move(AComplemento);
+    return r;
+  }
+
+  // A DPS whose schema and signature were checked, as the environment converts it: the
+  // homologation environment and its Id checked, refused when it was converted before; otherwise
+  // issued with the issuer's next number, kept in the records.
+  Emissao Converter(const std::string& ADps, Emissao r) {
+    const auto recusa = [&](int AStatus, const char* ACodigo, std::string ADescricao, std::string AComplemento = "") {
+      return Recusada(std::move(r), AStatus, ACodigo, std::move(ADescricao), std::move(AComplemento));
+    };
+    const std::string& dps = ADps;
+    const std::string idDps = r.idDps;
     if (Elemento(dps, "tpAmb") != "2")
       return recusa(400, codigo::kAmbiente, "DPS de produção enviada ao ambiente de homologação");
     const std::string emitente = Documento(dps, "prest");
@@ -369,6 +404,7 @@ class TServicoNacionalDeTeste {
     return r;
   }
 
+ public:
   // The national API's answer to an emission: the refusal with its message list, or the DPS's
   // NFS-e key and (when AComNfse) the NFS-e packed.
   static CannedResponse RespostaDaEmissao(const Emissao& AEmissao, bool AComNfse = true) {

@@ -70,6 +70,24 @@ void TOrvoNFSeX::DefinirProvider(std::shared_ptr<IOrvoNFSeXProvider> AProvider) 
   geral.Particularidades = cg.Particularidades;
 }
 
+TVersaoNFSe TOrvoNFSeX::VersaoServida(TVersaoNFSe AVersao) const {
+  if (!FProvider) return AVersao;
+  return FProvider->SuportaVersao(AVersao) ? AVersao : TVersaoNFSe::ve100;
+}
+
+void TOrvoNFSeX::VersaoAlterada(TVersaoNFSe AVersao) {
+  if (FProvider) FProvider->AlteraVersao(AVersao);
+}
+
+void TOrvoNFSeX::TabServicosExtAlterada(bool AValor) {
+  if (FProvider) FProvider->ConfigGeral().TabServicosExt = AValor;
+}
+
+std::optional<TLayout> TOrvoNFSeX::LayoutDoProvedor() const {
+  if (!FProvider) return std::nullopt;
+  return FProvider->ConfigGeral().Layout;
+}
+
 void TOrvoNFSeX::SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao) {
   Configuracoes().Geral().Provedor = aProvedor;
   Configuracoes().Geral().SetVersao(aVersao);

@@ -16,6 +16,7 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dfe/dfe.h"
@@ -30,12 +31,6 @@
 
 namespace orvo::nfse {
 
-// The exception of the NFS-e component.
-class EOrvoNFSeException : public dfe::EOrvoDFeException {
- public:
-  using dfe::EOrvoDFeException::EOrvoDFeException;
-};
-
 class TOrvoNFSeX;
 class TOrvoNFSeXDANFSeClass;
 class TNotasFiscais;
@@ -48,7 +43,7 @@ using TFabricaProvedorNFSe = std::function<std::shared_ptr<IOrvoNFSeXProvider>(T
 // classes, and whatever a caller puts under a name before them (a test's recording provider).
 foundation::TRegistroDeDrivers<TFabricaProvedorNFSe>& RegistroProvedoresNFSe();
 
-class TOrvoNFSeX : public dfe::TOrvoDFe {
+class TOrvoNFSeX : public dfe::TOrvoDFe, public IComponenteConfNFSe {
  public:
   explicit TOrvoNFSeX(foundation::TOrvoComponent* AOwner = nullptr);
   ~TOrvoNFSeX() override;
@@ -75,16 +70,21 @@ class TOrvoNFSeX : public dfe::TOrvoDFe {
 
   // Loads the municipality table into the configuration's service list (the first time: from
   // the file named by Arquivos.IniServicos when it exists, else the built-in table).
-  void LerCidades();
+  void LerCidades() override;
   // Releases the current provider and asks the provider manager for the one of
   // Configuracoes.Geral (Provedor, Versao, APIPropria). When one is made it takes Arquivos.TabServicosExt and hands
   // its authentication, services and particularities to the configuration; with none, Provider
   // stays empty and the configuration is left as it was.
-  void SetProvider();
+  void SetProvider() override;
   // Uses a provider made elsewhere (by a caller that chose it itself, or a test) as SetProvider
   // uses the registry's: the provider takes Arquivos.TabServicosExt and hands its
   // authentication, services and particularities to the configuration. Null releases the one in use.
   void DefinirProvider(std::shared_ptr<IOrvoNFSeXProvider> AProvider);
+  // What the configuration asks of the provider in use (IComponenteConfNFSe).
+  TVersaoNFSe VersaoServida(TVersaoNFSe AVersao) const override;
+  void VersaoAlterada(TVersaoNFSe AVersao) override;
+  void TabServicosExtAlterada(bool AValor) override;
+  std::optional<TLayout> LayoutDoProvedor() const override;
   // Stores the provider and the version (through the configuration, which asks the provider in
   // use); a provider other than proNenhum is then selected.
   void SetProvedor(TnfseProvedor aProvedor, TVersaoNFSe aVersao);

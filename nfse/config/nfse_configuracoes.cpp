@@ -8,10 +8,10 @@
 #include <mutex>
 #include <vector>
 
+#include "dfe/dfe.h"
 #include "foundation/util_bytes.h"
 #include "foundation/util_filesio.h"
 #include "nfse/nfse_funcoes.h"
-#include "nfse/orvo_nfsex.h"
 #include "platform/rtl/utf8_text.h"
 
 namespace orvo::nfse {
@@ -90,7 +90,9 @@ const rtl::TMemIniFile& TGeralConfNFSe::PIniParams() const {
 
 TGeralConfNFSe::TGeralConfNFSe(dfe::TConfiguracoes* AConfiguracoes) : dfe::TGeralConf(AConfiguracoes) {}
 
-TOrvoNFSeX* TGeralConfNFSe::Componente() const { return dynamic_cast<TOrvoNFSeX*>(FConfiguracoes->OwnerDFe()); }
+IComponenteConfNFSe* TGeralConfNFSe::Componente() const {
+  return dynamic_cast<IComponenteConfNFSe*>(FConfiguracoes->OwnerDFe());
+}
 
 void TGeralConfNFSe::SetCodigoMunicipio(int32_t AValue) {
   FCodigoMunicipio = AValue;
@@ -98,18 +100,17 @@ void TGeralConfNFSe::SetCodigoMunicipio(int32_t AValue) {
 }
 
 void TGeralConfNFSe::SetVersao(TVersaoNFSe AValue) {
-  TOrvoNFSeX* componente = Componente();
-  const std::shared_ptr<IOrvoNFSeXProvider> provedor = componente ? componente->Provider() : nullptr;
-  if (!provedor) {
+  IComponenteConfNFSe* componente = Componente();
+  if (!componente) {
     FVersao = AValue;
     return;
   }
-  FVersao = provedor->SuportaVersao(AValue) ? AValue : TVersaoNFSe::ve100;
-  provedor->AlteraVersao(FVersao);
+  FVersao = componente->VersaoServida(AValue);
+  componente->VersaoAlterada(FVersao);
 }
 
 void TGeralConfNFSe::LerParamsMunicipio() {
-  TOrvoNFSeX* componente = Componente();
+  IComponenteConfNFSe* componente = Componente();
   if (!componente) return;
   componente->LerCidades();
   dfe::TWebServicesConf& ws = FConfiguracoes->WebServices();
@@ -166,7 +167,7 @@ void TGeralConfNFSe::LerParamsMunicipio() {
   }
 
   componente->SetProvider();
-  if (componente->Provider()) FLayout = componente->Provider()->ConfigGeral().Layout;
+  if (const std::optional<TLayout> layout = componente->LayoutDoProvedor()) FLayout = *layout;
 }
 
 std::string TGeralConfNFSe::MensagemProvedorIndisponivel() const {
@@ -287,8 +288,8 @@ TArquivosConfNFSe::TArquivosConfNFSe(dfe::TConfiguracoes* AConfiguracoes) : dfe:
 
 void TArquivosConfNFSe::SetTabServicosExt(bool AValue) {
   FTabServicosExt = AValue;
-  if (auto* componente = dynamic_cast<TOrvoNFSeX*>(FConfiguracoes->OwnerDFe()))
-    if (componente->Provider()) componente->Provider()->ConfigGeral().TabServicosExt = AValue;
+  if (auto* componente = dynamic_cast<IComponenteConfNFSe*>(FConfiguracoes->OwnerDFe()))
+    componente->TabServicosExtAlterada(AValue);
 }
 
 std::string TArquivosConfNFSe::IniTabServicos() const {

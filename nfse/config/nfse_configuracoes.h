@@ -15,16 +15,45 @@
 #pragma once
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "dfe/dfe_configuracoes.h"
+#include "dfe/exceptions.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/config/nfse_parametros_provedor.h"
 #include "platform/rtl/ini_files.h"
 
 namespace orvo::nfse {
 
-class TOrvoNFSeX;
+// The exception of the NFS-e component (and of its configuration).
+class EOrvoNFSeException : public dfe::EOrvoDFeException {
+ public:
+  using dfe::EOrvoDFeException::EOrvoDFeException;
+};
+
+// What a configuration asks of the NFS-e component that owns it: the municipality table loaded,
+// and the provider in use told of a version or of the extended services table. The component
+// implements it; the configuration reaches it through its owner and does nothing without one.
+class IComponenteConfNFSe {
+ public:
+  // Loads the municipality table into the configuration's service list (TOrvoNFSeX::LerCidades).
+  virtual void LerCidades() = 0;
+  // Chooses the provider of the configured municipality (TOrvoNFSeX::SetProvider).
+  virtual void SetProvider() = 0;
+  // The layout the provider in use writes; none without a provider.
+  virtual std::optional<TLayout> LayoutDoProvedor() const = 0;
+  // The version the provider in use serves for AVersao: AVersao when it supports it, else ve100;
+  // AVersao itself without a provider.
+  virtual TVersaoNFSe VersaoServida(TVersaoNFSe AVersao) const = 0;
+  // Hands the version set to the provider in use (its AlteraVersao); nothing without one.
+  virtual void VersaoAlterada(TVersaoNFSe AVersao) = 0;
+  // Hands the switch of the extended services table to the provider in use; nothing without one.
+  virtual void TabServicosExtAlterada(bool AValor) = 0;
+
+ protected:
+  ~IComponenteConfNFSe() = default;
+};
 
 // What the chosen provider requires, which services it offers (ObterDANFSE stays with the
 // provider) and its particularities: the provider's own sets, all false until a provider is chosen.
@@ -129,7 +158,7 @@ class TGeralConfNFSe : public dfe::TGeralConf {
   bool Documentar = false;
 
  private:
-  TOrvoNFSeX* Componente() const;
+  IComponenteConfNFSe* Componente() const;
 
   int32_t FCodigoMunicipio = 0;
   TVersaoNFSe FVersao = TVersaoNFSe::ve100;

@@ -22,7 +22,6 @@
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
-#include "nfse/providers/nfse_provider_kit.h"
 #include "platform/rtl/date_time.h"
 #include "platform/rtl/utf8_text.h"
 

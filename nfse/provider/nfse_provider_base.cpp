@@ -768,4 +768,13 @@ std::string TOrvoNFSeXProvider::GravarArquivoCancelamento(const std::string& ANo
   return GravarNoFormato(nome, rtl::Utf8ToCp1252(ATexto), ConfigGeral().FormatoArqEvento, false);
 }
 
+std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
+  std::string url = AProvedor.URLDoMetodo(AMetodo);
+  if (url.empty()) {
+    const bool producao = AProvedor.ConfigGeral().Ambiente == dfe::TOrvoTipoAmbiente::taProducao;
+    throw dfe::EOrvoDFeException(producao ? kSemURLProducao : kSemURLHomologacao);
+  }
+  return url;
+}
+
 }  // namespace orvo::nfse

@@ -27,15 +27,6 @@
 
 namespace orvo::nfse {
 
-std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
-  std::string url = AProvedor.URLDoMetodo(AMetodo);
-  if (url.empty()) {
-    const bool producao = AProvedor.ConfigGeral().Ambiente == dfe::TOrvoTipoAmbiente::taProducao;
-    throw dfe::EOrvoDFeException(producao ? kSemURLProducao : kSemURLHomologacao);
-  }
-  return url;
-}
-
 void UsarMensagensV03(TOrvoNFSeXProvider& AProvedor, const std::string& ABase) {
   TConfigMsgDados& m = AProvedor.ConfigMsgDados();
   m.DadosCabecalho = "<ns2:cabecalho versao=\"3\" xmlns:ns2=\"" + ABase +

@@ -34,17 +34,6 @@
 
 namespace orvo::nfse {
 
-// The texts of an operation without an address in the municipality table.
-inline constexpr const char* kSemURLHomologacao =
-    "Não informado a URL de Homologação, favor entrar em contato com a Prefeitura ou Provedor.";
-inline constexpr const char* kSemURLProducao =
-    "Não informado a URL de Produção, favor entrar em contato com a Prefeitura ou Provedor.";
-
-// The address of the operation in the web-service environment; without one, EOrvoDFeException
-// with the homologation text when the provider's environment is not production, else the
-// production text.
-std::string URLExigidaDoMetodo(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo);
-
 // The provider's client of the operation, owned by the component AOwner, made with the address,
 // "POST" and the content type.
 template <class TCliente, class... TArgs>

@@ -27,10 +27,8 @@ class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
 
 using TNFSeR_CittaAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceCittaAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-};
+// The national standard's client as it is.
+using TOrvoNFSeXWebserviceCittaAPIPropria = TOrvoNFSeXWebservicePadraoNacional;
 
 class TOrvoNFSeProviderCittaAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

@@ -93,10 +93,9 @@ void ConfigurarCoplan201(TOrvoNFSeProviderABRASFv2& p) {
 
 }  // namespace
 
-const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201{.Configurar = &ConfigurarCoplan201, .Declaracao = {}};
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCoplan201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCoplan201>(*this, Owner(), AMetodo, "text/xml");
-}
+const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201{
+    .Configurar = &ConfigurarCoplan201,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceCoplan201, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -47,15 +47,8 @@ class TOrvoNFSeXWebserviceCoplan201 : public TOrvoNFSeXWebserviceTabelado<TOrvoN
   bool FProducao;
 };
 
-// Its settings are its row (nfse_provider_coplan.cpp); the provider only makes its client, whose
-// declarations follow the environment in force.
-class TOrvoNFSeProviderCoplan201
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Coplan201, TNFSeR_Coplan201> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderCoplan201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Coplan201, TNFSeR_Coplan201>;
 extern const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201;
 
 }  // namespace orvo::nfse

@@ -26,10 +26,8 @@ inline constexpr const char* kPrefeituraHomologacaoDataSmart = "PNQZL_LCCBSZGIMY
 // The writer's options are the row's.
 using TNFSeW_DataSmart202 = TNFSeW_ABRASFv2;
 
-class TNFSeR_DataSmart202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-};
+// The layout's reader as it is.
+using TNFSeR_DataSmart202 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceDataSmart202 : public TOrvoNFSeXWebserviceSoap11 {
  public:

@@ -41,10 +41,8 @@ std::string RetirarNameSpacePadraoDSF(const std::string& AMensagem);
 // The writer's options are the row's.
 using TNFSeW_DSF = TNFSeW_ABRASFv1;
 
-class TNFSeR_DSF : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-};
+// The layout's reader as it is.
+using TNFSeR_DSF = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceDSF : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

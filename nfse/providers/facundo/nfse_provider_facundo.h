@@ -31,16 +31,13 @@ class TOrvoNFSeXWebserviceFacundo : public TOrvoNFSeXWebserviceWebFisco {
 // Version 1.01 sends through the same client.
 using TOrvoNFSeXWebserviceFacundo101 = TOrvoNFSeXWebserviceFacundo;
 
-class TOrvoNFSeProviderFacundo
-    : public TProvedorDeClasses<TOrvoNFSeProviderWebFisco, TNFSeW_Facundo, TNFSeR_Facundo, TOrvoNFSeXWebserviceFacundo> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-};
+// The WebFisco family with Facundo's client.
+using TOrvoNFSeProviderFacundo =
+    TProvedorDeClasses<TOrvoNFSeProviderWebFisco, TNFSeW_Facundo, TNFSeR_Facundo, TOrvoNFSeXWebserviceFacundo>;
 
-class TOrvoNFSeProviderFacundo101 : public TProvedorDeClasses<TOrvoNFSeProviderWebFisco101, TNFSeW_Facundo101,
-                                                              TNFSeR_Facundo101, TOrvoNFSeXWebserviceFacundo101> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-};
+// The WebFisco 1.01 family with Facundo's client.
+using TOrvoNFSeProviderFacundo101 =
+    TProvedorDeClasses<TOrvoNFSeProviderWebFisco101, TNFSeW_Facundo101, TNFSeR_Facundo101,
+                       TOrvoNFSeXWebserviceFacundo101>;
 
 }  // namespace orvo::nfse

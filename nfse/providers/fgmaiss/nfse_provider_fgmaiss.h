@@ -31,16 +31,13 @@ class TOrvoNFSeXWebserviceFGMaiss : public TOrvoNFSeXWebserviceWebFisco {
 // Version 1.01 sends through the same client.
 using TOrvoNFSeXWebserviceFGMaiss101 = TOrvoNFSeXWebserviceFGMaiss;
 
-class TOrvoNFSeProviderFGMaiss
-    : public TProvedorDeClasses<TOrvoNFSeProviderWebFisco, TNFSeW_FGMaiss, TNFSeR_FGMaiss, TOrvoNFSeXWebserviceFGMaiss> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-};
+// The WebFisco family with FGMaiss's client.
+using TOrvoNFSeProviderFGMaiss =
+    TProvedorDeClasses<TOrvoNFSeProviderWebFisco, TNFSeW_FGMaiss, TNFSeR_FGMaiss, TOrvoNFSeXWebserviceFGMaiss>;
 
-class TOrvoNFSeProviderFGMaiss101 : public TProvedorDeClasses<TOrvoNFSeProviderWebFisco101, TNFSeW_FGMaiss101,
-                                                              TNFSeR_FGMaiss101, TOrvoNFSeXWebserviceFGMaiss101> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-};
+// The WebFisco 1.01 family with FGMaiss's client.
+using TOrvoNFSeProviderFGMaiss101 =
+    TProvedorDeClasses<TOrvoNFSeProviderWebFisco101, TNFSeW_FGMaiss101, TNFSeR_FGMaiss101,
+                       TOrvoNFSeXWebserviceFGMaiss101>;
 
 }  // namespace orvo::nfse

@@ -25,10 +25,8 @@ class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
 
 using TNFSeR_InfiscAPIPropria = TNFSeR_PadraoNacional;
 
-class TOrvoNFSeXWebserviceInfiscAPIPropria : public TOrvoNFSeXWebservicePadraoNacional {
- public:
-  using TOrvoNFSeXWebservicePadraoNacional::TOrvoNFSeXWebservicePadraoNacional;
-};
+// The national standard's client as it is.
+using TOrvoNFSeXWebserviceInfiscAPIPropria = TOrvoNFSeXWebservicePadraoNacional;
 
 class TOrvoNFSeProviderInfiscAPIPropria : public TOrvoNFSeProviderPadraoNacional {
  public:

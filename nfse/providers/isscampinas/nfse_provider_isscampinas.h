@@ -13,10 +13,7 @@
 namespace orvo::nfse {
 
 // The city's client: ISSDSF's operations and clean-up.
-class TOrvoNFSeXWebserviceISSCampinas : public TOrvoNFSeXWebserviceISSDSF {
- public:
-  using TOrvoNFSeXWebserviceISSDSF::TOrvoNFSeXWebserviceISSDSF;
-};
+using TOrvoNFSeXWebserviceISSCampinas = TOrvoNFSeXWebserviceISSDSF;
 
 class TOrvoNFSeProviderISSCampinas : public TOrvoNFSeProviderISSDSF {
  public:

@@ -69,10 +69,6 @@ std::string TOrvoNFSeXWebserviceISSe201::LocalizarRespostaXml(const std::string&
                                                                    {ATags[0], "EnviarLoteRpsSincronoResposta"});
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSe201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSe201>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarISSe201(TOrvoNFSeProviderABRASFv2& p) {
@@ -109,7 +105,7 @@ void AjustarEscritaISSe201(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201{
     .Configurar = &ConfigurarISSe201,
     .AjustarEscrita = &AjustarEscritaISSe201,
-    .Cliente = nullptr,
-    .Declaracao = {}};
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSe201, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -40,14 +40,8 @@ class TOrvoNFSeXWebserviceISSe201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada 
   std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
 };
 
-// A row of the ABRASF 2.0x family (its settings in nfse_provider_isse.cpp) whose client is ISSe's
-// own.
-class TOrvoNFSeProviderISSe201 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSe201, TNFSeR_ISSe201> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderISSe201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSe201, TNFSeR_ISSe201>;
 extern const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201;
 
 }  // namespace orvo::nfse

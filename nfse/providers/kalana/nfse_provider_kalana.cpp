@@ -74,10 +74,6 @@ std::string TOrvoNFSeXWebserviceKalana::MontarEnvelope(const std::string& AMessa
   return envelope;
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderKalana::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceKalana>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void AjustarEscritaKalana(TNFSeW_ABRASFv1& w) {
@@ -98,8 +94,7 @@ void ConfigurarKalana(TOrvoNFSeProviderABRASFv1& p) {
 const TOrvoNFSeProviderKalana::TLinha kLinhaKalana{
     .Configurar = &ConfigurarKalana,
     .AjustarEscrita = &AjustarEscritaKalana,
-    .Cliente = nullptr,
-    .Declaracao = {},
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceKalana, TOrvoNFSeProviderABRASFv1>,
 };
 
 }  // namespace orvo::nfse

@@ -40,14 +40,8 @@ class TOrvoNFSeXWebserviceKalana : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSe
                              const std::string& ASoapHeader, const std::vector<std::string>& ANamespaces) override;
 };
 
-// A row of the ABRASF 1.00 family (its settings and the writer's options in
-// nfse_provider_kalana.cpp) whose client is Kalana's own.
-class TOrvoNFSeProviderKalana : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Kalana, TNFSeR_Kalana> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 1.00 family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderKalana = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Kalana, TNFSeR_Kalana>;
 extern const TOrvoNFSeProviderKalana::TLinha kLinhaKalana;
 
 }  // namespace orvo::nfse

@@ -64,10 +64,6 @@ TOrvoNFSeXWebserviceNEAInformatica200::TOrvoNFSeXWebserviceNEAInformatica200(TOr
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaNEAInformatica(AMetodo),
                                            OperacaoNEAInformatica(AMetodo), kLimpezaNEAInformatica) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderNEAInformatica200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceNEAInformatica200>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarNEAInformatica200(TOrvoNFSeProviderABRASFv2& p) {
@@ -86,7 +82,7 @@ void AjustarEscritaNEAInformatica200(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderNEAInformatica200::TLinha kLinhaNEAInformatica200{
     .Configurar = &ConfigurarNEAInformatica200,
     .AjustarEscrita = &AjustarEscritaNEAInformatica200,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceNEAInformatica200, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -26,14 +26,9 @@ class TOrvoNFSeXWebserviceNEAInformatica200 : public TOrvoNFSeXWebserviceAbrasf2
                                         const std::string& AMethod, const std::string& AMimeType);
 };
 
-// 2.00 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderNEAInformatica200
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_NEAInformatica200, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderNEAInformatica200 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_NEAInformatica200, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderNEAInformatica200::TLinha kLinhaNEAInformatica200;
 
 }  // namespace orvo::nfse

@@ -49,10 +49,6 @@ TOrvoNFSeXWebserviceNotaInteligente200::TOrvoNFSeXWebserviceNotaInteligente200(T
     : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaNotaInteligente(),
                                    DeclaracaoNotaInteligente(AOwner)) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderNotaInteligente200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceNotaInteligente200>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarNotaInteligente200(TOrvoNFSeProviderABRASFv2& p) {
@@ -73,7 +69,7 @@ void AjustarEscritaNotaInteligente200(TNFSeW_ABRASFv2& w) { w.TagTomador = "Toma
 const TOrvoNFSeProviderNotaInteligente200::TLinha kLinhaNotaInteligente200{
     .Configurar = &ConfigurarNotaInteligente200,
     .AjustarEscrita = &AjustarEscritaNotaInteligente200,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceNotaInteligente200, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -28,14 +28,9 @@ class TOrvoNFSeXWebserviceNotaInteligente200 : public TOrvoNFSeXWebserviceTabela
                                          const std::string& AMethod, const std::string& AMimeType);
 };
 
-// 2.00 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderNotaInteligente200
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_NotaInteligente200, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderNotaInteligente200 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_NotaInteligente200, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderNotaInteligente200::TLinha kLinhaNotaInteligente200;
 
 }  // namespace orvo::nfse

@@ -23,10 +23,6 @@ TOrvoNFSeXWebserviceProdata201::TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwne
                                            FormaComPrefixoProprio("ser", kNameSpaceServicoProdata),
                                            OperacoesAbrasf2RespostaPorFaixa(), kLimpezaProdata) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderProdata201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceProdata201>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarProdata201(TOrvoNFSeProviderABRASFv2& p) {
@@ -50,7 +46,7 @@ void AjustarEscritaProdata201(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderProdata201::TLinha kLinhaProdata201{
     .Configurar = &ConfigurarProdata201,
     .AjustarEscrita = &AjustarEscritaProdata201,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceProdata201, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -29,14 +29,8 @@ class TOrvoNFSeXWebserviceProdata201 : public TOrvoNFSeXWebserviceAbrasf2DaChama
                                  const std::string& AMethod, const std::string& AMimeType);
 };
 
-// 2.01 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderProdata201
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderProdata201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderProdata201::TLinha kLinhaProdata201;
 
 }  // namespace orvo::nfse

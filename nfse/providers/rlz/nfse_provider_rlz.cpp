@@ -174,10 +174,6 @@ TOrvoNFSeXWebserviceRLZ203::TOrvoNFSeXWebserviceRLZ203(TOrvoNFSeX& AOwner, TMeto
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaRLZ203(),
                                            OperacoesAbrasf2(), kLimpezaRLZ) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderRLZ203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceRLZ203>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarRLZ203(TOrvoNFSeProviderABRASFv2& p) {
@@ -198,7 +194,7 @@ void AjustarEscritaRLZ203(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderRLZ203::TLinha kLinhaRLZ203{
     .Configurar = &ConfigurarRLZ203,
     .AjustarEscrita = &AjustarEscritaRLZ203,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceRLZ203, TOrvoNFSeProviderABRASFv2>,
 };
 
 // ---- Own API -----------------------------------------------------------------------------------------

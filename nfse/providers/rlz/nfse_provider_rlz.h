@@ -82,13 +82,8 @@ class TOrvoNFSeXWebserviceRLZ203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
                              const std::string& AMimeType);
 };
 
-// 2.03 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderRLZ203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_RLZ203, TNFSeR_RLZ203> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderRLZ203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_RLZ203, TNFSeR_RLZ203>;
 extern const TOrvoNFSeProviderRLZ203::TLinha kLinhaRLZ203;
 
 // ---- Own API (national standard) -------------------------------------------------------------------

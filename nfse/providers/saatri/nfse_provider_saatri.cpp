@@ -86,10 +86,6 @@ std::string TOrvoNFSeXWebserviceSaatri201::MontarEnvelope(const std::string& AMe
   return envelope;
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSaatri201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSaatri201>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarSaatri201(TOrvoNFSeProviderABRASFv2& p) { ConfigurarSaatri(p, "2.01"); }
@@ -105,13 +101,13 @@ void AjustarEscritaSaatri203(TNFSeW_Saatri201& w) {
 
 const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201{
     .Configurar = &ConfigurarSaatri201,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSaatri201, TOrvoNFSeProviderABRASFv2>,
 };
 
 const TOrvoNFSeProviderSaatri203::TLinha kLinhaSaatri203{
     .Configurar = &ConfigurarSaatri203,
     .AjustarEscrita = &AjustarEscritaSaatri203,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSaatri201, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -46,15 +46,8 @@ class TOrvoNFSeXWebserviceSaatri201 : public TOrvoNFSeXWebserviceAbrasf2DaChamad
                              const std::vector<std::string>& ANamespaces) override;
 };
 
-// 2.01 and 2.03 are rows of the ABRASF 2.0x family served by 2.01's writer; the provider keeps
-// only the making of its client.
-class TOrvoNFSeProviderSaatri201
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri201, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderSaatri201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Saatri201, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201;
 
 using TOrvoNFSeProviderSaatri203 = TOrvoNFSeProviderSaatri201;

@@ -61,29 +61,34 @@ void TNFSeW_SafeWeb200::DefinirIdDeclaracao() { NFSe->InfID.ID.clear(); }
 
 constexpr char kDeclaracaoSafeWeb[] = " xmlns=\"http://tempuri.org/\"";
 
-const TOrvoNFSeProviderSafeWeb200::TLinha kLinhaSafeWeb200{
-    .Cliente = &TabelaSafeWeb(),
-    .Declaracao = kDeclaracaoSafeWeb,
-};
+namespace {
 
-void TOrvoNFSeProviderSafeWeb200::ConfigurarProvedor() {
-  TProvedorDaLinha::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+// The header carries the component's environment, issuer and municipality.
+void ConfigurarSafeWeb200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ModoEnvio = TmodoEnvio::meLoteAssincrono;
   g.Autenticacao.RequerLogin = true;
   TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
   sd.EnviarLoteSincrono = sd.EnviarUnitario = sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = false;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  const TConfiguracoesNFSe& conf = Owner().Configuracoes();
-  ConfigMsgDados().DadosCabecalho =
-      "<CabecalhoEnvio versao=\"2\" xmlns=\"" + ConfigMsgDados().XmlRps.xmlns +
+  const TConfiguracoesNFSe& conf = p.Owner().Configuracoes();
+  p.ConfigMsgDados().DadosCabecalho =
+      "<CabecalhoEnvio versao=\"2\" xmlns=\"" + p.ConfigMsgDados().XmlRps.xmlns +
       "\"><versaoDados>2</versaoDados><TpAmb>" + std::to_string(conf.WebServices().AmbienteCodigo()) + "</TpAmb><Cnpj>" +
       EscaparValorAbrasf(conf.Geral().Emitente.WSUser) + "</Cnpj><CodigoIbge>" +
       std::to_string(conf.Geral().CodigoMunicipio()) + "</CodigoIbge></CabecalhoEnvio>";
   // The declaration goes without an Id and the inner "Rps" with one: the RPS's signature is made
   // over that element.
-  ConfigMsgDados().XmlRps.InfElemento = "Rps";
+  p.ConfigMsgDados().XmlRps.InfElemento = "Rps";
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSafeWeb200::TLinha kLinhaSafeWeb200{
+    .Configurar = &ConfigurarSafeWeb200,
+    .Cliente = &TabelaSafeWeb(),
+    .Declaracao = kDeclaracaoSafeWeb,
+};
 
 }  // namespace orvo::nfse

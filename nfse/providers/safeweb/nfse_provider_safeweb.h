@@ -36,15 +36,9 @@ class TNFSeW_SafeWeb200 : public TNFSeW_ABRASFv2 {
 // The client reads the row's table (nfse_provider_safeweb.cpp).
 using TOrvoNFSeXWebserviceSafeWeb200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// 2.00 is a row of the ABRASF 2.0x family served by its own RPS writer; the provider keeps its
-// settings, whose header carries the component's environment, issuer and municipality.
-class TOrvoNFSeProviderSafeWeb200
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SafeWeb200, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  void ConfigurarProvedor() override;
-};
+// 2.00 is a row of the ABRASF 2.0x family served by its own RPS writer; its settings are the
+// row's (nfse_provider_safeweb.cpp).
+using TOrvoNFSeProviderSafeWeb200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SafeWeb200, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSafeWeb200::TLinha kLinhaSafeWeb200;
 
 }  // namespace orvo::nfse

@@ -65,10 +65,6 @@ TOrvoNFSeXWebserviceSintese204::TOrvoNFSeXWebserviceSintese204(TOrvoNFSeX& AOwne
 
 std::string TOrvoNFSeXWebserviceSintese204::SoapAction() const { return SoapActionSintese(Owner()); }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSintese204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSintese204>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarSintese204(TOrvoNFSeProviderABRASFv2& p) {
@@ -92,7 +88,7 @@ void AjustarEscritaSintese204(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSintese204::TLinha kLinhaSintese204{
     .Configurar = &ConfigurarSintese204,
     .AjustarEscrita = &AjustarEscritaSintese204,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSintese204, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

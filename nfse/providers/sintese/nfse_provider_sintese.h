@@ -33,14 +33,8 @@ class TOrvoNFSeXWebserviceSintese204 : public TOrvoNFSeXWebserviceAbrasf2DaChama
   std::string SoapAction() const;
 };
 
-// 2.04 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderSintese204
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sintese204, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderSintese204 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sintese204, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSintese204::TLinha kLinhaSintese204;
 
 }  // namespace orvo::nfse

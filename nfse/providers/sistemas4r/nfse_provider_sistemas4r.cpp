@@ -76,10 +76,6 @@ TOrvoNFSeXWebservice4R200::TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo
                                    TabelaSistemas4R(EmProducaoAgora(AOwner)),
                                    DeclaracaoSistemas4R(AMetodo)) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProvider4R200::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebservice4R200>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void Configurar4R200(TOrvoNFSeProviderABRASFv2& p) {
@@ -106,7 +102,7 @@ void AjustarEscrita4R200(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProvider4R200::TLinha kLinha4R200{
     .Configurar = &Configurar4R200,
     .AjustarEscrita = &AjustarEscrita4R200,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebservice4R200, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -34,15 +34,8 @@ class TOrvoNFSeXWebservice4R200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeX
                             const std::string& AMimeType);
 };
 
-// 2.00 is a row of the ABRASF 2.0x family read by its own reader; the provider keeps only the
-// making of its client.
-class TOrvoNFSeProvider4R200
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sistemas4R200, TNFSeR_Sistemas4R200> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProvider4R200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sistemas4R200, TNFSeR_Sistemas4R200>;
 extern const TOrvoNFSeProvider4R200::TLinha kLinha4R200;
 
 }  // namespace orvo::nfse

@@ -63,10 +63,6 @@ std::string TOrvoNFSeXWebserviceSSInformatica203::MontarEnvelope(const std::stri
   return envelope;
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSSInformatica203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSSInformatica203>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarSSInformatica203(TOrvoNFSeProviderABRASFv2& p) {
@@ -87,7 +83,7 @@ void AjustarEscritaSSInformatica203(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSSInformatica203::TLinha kLinhaSSInformatica203{
     .Configurar = &ConfigurarSSInformatica203,
     .AjustarEscrita = &AjustarEscritaSSInformatica203,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSSInformatica203, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

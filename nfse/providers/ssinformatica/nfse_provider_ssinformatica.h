@@ -37,14 +37,9 @@ class TOrvoNFSeXWebserviceSSInformatica203 : public TOrvoNFSeXWebserviceAbrasf2D
                              const std::vector<std::string>& ANamespaces) override;
 };
 
-// 2.03 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderSSInformatica203
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SSInformatica203, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderSSInformatica203 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SSInformatica203, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSSInformatica203::TLinha kLinhaSSInformatica203;
 
 }  // namespace orvo::nfse

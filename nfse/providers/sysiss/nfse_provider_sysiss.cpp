@@ -67,10 +67,6 @@ TOrvoNFSeXWebserviceSysISS202::TOrvoNFSeXWebserviceSysISS202(TOrvoNFSeX& AOwner,
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSysISS(AMetodo),
                                            kOperacoesSysISS, kLimpezaSysISS) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSysISS202::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSysISS202>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarSysISS202(TOrvoNFSeProviderABRASFv2& p) {
@@ -90,7 +86,7 @@ void AjustarEscritaSysISS202(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSysISS202::TLinha kLinhaSysISS202{
     .Configurar = &ConfigurarSysISS202,
     .AjustarEscrita = &AjustarEscritaSysISS202,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSysISS202, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

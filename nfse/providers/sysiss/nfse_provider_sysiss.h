@@ -25,14 +25,8 @@ class TOrvoNFSeXWebserviceSysISS202 : public TOrvoNFSeXWebserviceAbrasf2DaChamad
                                 const std::string& AMethod, const std::string& AMimeType);
 };
 
-// 2.02 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderSysISS202
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SysISS202, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderSysISS202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SysISS202, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSysISS202::TLinha kLinhaSysISS202;
 
 }  // namespace orvo::nfse

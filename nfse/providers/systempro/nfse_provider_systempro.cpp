@@ -48,10 +48,6 @@ TOrvoNFSeXWebserviceSystemPro201::TOrvoNFSeXWebserviceSystemPro201(TOrvoNFSeX& A
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSystemPro(AMetodo),
                                            kOperacoesSystemPro, kLimpezaSystemPro) {}
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSystemPro201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSystemPro201>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarSystemPro201(TOrvoNFSeProviderABRASFv2& p) {
@@ -79,7 +75,7 @@ void AjustarEscritaSystemPro201(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSystemPro201::TLinha kLinhaSystemPro201{
     .Configurar = &ConfigurarSystemPro201,
     .AjustarEscrita = &AjustarEscritaSystemPro201,
-    .Declaracao = {},  // the provider makes its client
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSystemPro201, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

@@ -30,14 +30,8 @@ class TOrvoNFSeXWebserviceSystemPro201 : public TOrvoNFSeXWebserviceAbrasf2DaCha
                                    const std::string& AMethod, const std::string& AMimeType);
 };
 
-// 2.01 is a row of the ABRASF 2.0x family; the provider keeps only the making of its client.
-class TOrvoNFSeProviderSystemPro201
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SystemPro201, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+using TOrvoNFSeProviderSystemPro201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SystemPro201, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSystemPro201::TLinha kLinhaSystemPro201;
 
 }  // namespace orvo::nfse

@@ -130,10 +130,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"Publica 1.00",
        "Publica's schema wants the batch-situation query signed (Signature before Protocolo), where the component "
        "writes none"},
-      {"ISSRio 1.00",
-       "Rio's line break is the break itself (its QuebradeLinha): the field writer turns the note's break into the "
-       "configured marker \"|\", which goes to the city and comes back; a raw break could not travel either, the "
-       "request's line feeds being stripped from the serialised text before it is sent"},
       {"SilTecnologia 1.00",
        "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
        "only \"id\""},

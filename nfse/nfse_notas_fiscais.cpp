@@ -56,7 +56,8 @@ void TirarDeclaracaoDoLote(std::string& texto, std::string_view declaracao) {
 }
 
 // The batch as the split reads it: no schema-instance declarations, no namespace prefixes on
-// the tags, no line breaks and no blanks between tags.
+// the tags, no line breaks or blanks between tags. A line break inside a text (a description of
+// several lines) is the note's own and stays for the reader.
 std::string NormalizarLote(std::string texto) {
   texto = foundation::RemoverBomUtf8(texto);
   TirarDeclaracaoDoLote(texto, " xmlns:xsi=");
@@ -65,20 +66,18 @@ std::string NormalizarLote(std::string texto) {
     TrocarTodosNoLote(texto, "<" + std::string(prefixo), "<");
     TrocarTodosNoLote(texto, "</" + std::string(prefixo), "</");
   }
-  std::string limpo;
-  limpo.reserve(texto.size());
-  for (char c : texto)
-    if (c != '\r' && c != '\n') limpo += c;
-  // Blanks between a tag's end and the next tag's start.
+  // Blanks and line breaks between a tag's end (or the text's start) and the next tag's start.
+  const auto branco = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
   std::string resultado;
-  resultado.reserve(limpo.size());
-  for (size_t i = 0; i < limpo.size(); ++i) {
-    resultado += limpo[i];
-    if (limpo[i] == '>') {
-      size_t j = i + 1;
-      while (j < limpo.size() && (limpo[j] == ' ' || limpo[j] == '\t')) ++j;
-      if (j < limpo.size() && limpo[j] == '<') i = j - 1;
+  resultado.reserve(texto.size());
+  for (size_t i = 0; i < texto.size(); ++i) {
+    if (i == 0 || texto[i - 1] == '>') {
+      size_t j = i;
+      while (j < texto.size() && branco(texto[j])) ++j;
+      if (j == texto.size() || texto[j] == '<') i = j;
+      if (i == texto.size()) break;
     }
+    resultado += texto[i];
   }
   return resultado;
 }

@@ -178,6 +178,15 @@ TEST_F(NotasNFSe, ABatchOfReturnedNotesSplitsIntoItsNotes) {
     for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) numeros.push_back(nfse.NotasFiscais().Items(i)->NFSe().Numero);
     EXPECT_EQ(numeros, c.numeros) << c.nome;
   }
+  // A text's own line break stays (the parser reads a CR LF as one line feed); the breaks
+  // between the tags go.
+  nfse.NotasFiscais().Clear();
+  ASSERT_TRUE(nfse.NotasFiscais().LoadFromLoteNfseString(
+      "<ListaNfse>\r\n  <CompNfse><Nfse><InfNfse><Numero>9</Numero>\r\n<Tomador>Cliente\r\nFilial</Tomador>"
+      "</InfNfse></Nfse></CompNfse>\r\n</ListaNfse>\r\n"));
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "9");
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Tomador.RazaoSocial, "Cliente\nFilial");
   std::istringstream fluxo("<L>" + CompNfseDeTeste("7", "1") + "</L>");
   nfse.NotasFiscais().Clear();
   EXPECT_TRUE(nfse.NotasFiscais().LoadFromLoteNfseStream(fluxo));

@@ -1314,7 +1314,7 @@ std::string TOrvoXmlDocument::Xml() const {
   std::string rapido;
   if (SerializarDocumentoUtf8(xmlDocInternal, SaveOptions, rapido, FNosFeitos)) return rapido;
   xmlBufferPtr buf = xmlBufferCreate();
-  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", static_cast<int>(SaveOptions));
+  xmlSaveCtxtPtr ctx = xmlSaveToBuffer(buf, "UTF-8", static_cast<int>(SaveOptions & ~kSalvarQuebrasComoReferencia));
   if (!ctx) {
     xmlBufferFree(buf);
     throw EOrvoXmlException(UltimoErroDaBiblioteca());
@@ -1331,7 +1331,8 @@ std::string TOrvoXmlDocument::Xml() const {
 }
 
 void TOrvoXmlDocument::SaveToFile(const std::string& AFilename) const {
-  xmlSaveCtxtPtr ctx = xmlSaveToFilename(AFilename.c_str(), "UTF-8", static_cast<int>(SaveOptions));
+  xmlSaveCtxtPtr ctx =
+      xmlSaveToFilename(AFilename.c_str(), "UTF-8", static_cast<int>(SaveOptions & ~kSalvarQuebrasComoReferencia));
   if (!ctx) throw EOrvoXmlException(UltimoErroDaBiblioteca());
   const long resultado = xmlSaveDoc(ctx, xmlDocInternal);
   const int fechamento = xmlSaveClose(ctx);

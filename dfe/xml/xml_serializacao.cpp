@@ -97,6 +97,7 @@ constexpr TEspeciais Especiais(std::string_view bytes) {
   return t;
 }
 constexpr TEspeciais kEspeciaisDeTexto = Especiais("<>&\r");
+constexpr TEspeciais kEspeciaisDeTextoComQuebras = Especiais("<>&\r\n");
 constexpr TEspeciais kEspeciaisDeAtributo = Especiais("\n\r\t\"<>&");
 
 // Copies the text, runs of plain bytes at once, writing the replacement of each byte the table
@@ -124,6 +125,10 @@ void EscaparPorTabela(TEscrita& e, const xmlChar* texto, const TEspeciais& espec
 
 // Text content: "<", ">", "&" and the carriage return escaped, everything else as it is.
 void EscreverTexto(TEscrita& e, const xmlChar* texto) { EscaparPorTabela(e, texto, kEspeciaisDeTexto); }
+// Text content with its line feeds as references too ("&#13;&#10;" for a CR LF).
+void EscreverTextoComQuebras(TEscrita& e, const xmlChar* texto) {
+  EscaparPorTabela(e, texto, kEspeciaisDeTextoComQuebras);
+}
 
 // An attribute value: line feed, carriage return, tab, quote, "<", ">" and "&" escaped. False
 // for a byte beyond ASCII in a document without an encoding, which the library writes as a
@@ -284,7 +289,7 @@ class TAdiante {
 
 // The element and everything under it, walked without recursion.
 bool EscreverElemento(TEscrita& e, TTamanhosDeNomes& tamanhos, TAdiante& adiante, const xmlNode* raiz,
-                      bool semTagVazia, bool documentoSemCodificacao) {
+                      bool semTagVazia, bool documentoSemCodificacao, bool quebrasComoReferencia) {
   const xmlNode* no = raiz;
   const xmlChar* const textoSemEscape = NomeDosNosDeTextoSemEscape();
   while (true) {
@@ -313,6 +318,8 @@ bool EscreverElemento(TEscrita& e, TTamanhosDeNomes& tamanhos, TAdiante& adiante
         if (no->content) {
           if (no->name == textoSemEscape) {
             e.Texto(C(no->content));
+          } else if (quebrasComoReferencia) {
+            EscreverTextoComQuebras(e, no->content);
           } else {
             EscreverTexto(e, no->content);
           }
@@ -521,13 +528,15 @@ bool CanonizarDocumentoC14N(const _xmlDoc* doc, std::string& saida) {
 bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida,
                              std::span<_xmlNode* const> ordem) {
   if (!doc || doc->type != XML_DOCUMENT_NODE) return false;
-  if ((opcoes & ~(kSalvarSemDeclaracao | kSalvarSemTagVazia | kSalvarComoXml)) != 0) return false;
+  if ((opcoes & ~(kSalvarSemDeclaracao | kSalvarSemTagVazia | kSalvarComoXml | kSalvarQuebrasComoReferencia)) != 0)
+    return false;
   for (const xmlNode* filho = doc->children; filho; filho = filho->next) {
     if (filho->type != XML_ELEMENT_NODE) return false;
   }
   // The library's process-wide switch adds the option to every serialisation.
   const bool semTagVazia = (opcoes & kSalvarSemTagVazia) != 0 || xmlSaveNoEmptyTags;
   const bool documentoSemCodificacao = doc->encoding == nullptr;
+  const bool quebrasComoReferencia = (opcoes & kSalvarQuebrasComoReferencia) != 0;
   const size_t tamanhoAntes = saida.size();
   // Room for about what a tree of that many nodes writes, so that a large document's text is
   // seldom moved while it grows.
@@ -547,7 +556,8 @@ bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& s
   TTamanhosDeNomes tamanhos;
   TAdiante adiante(ordem);
   for (const xmlNode* filho = doc->children; filho; filho = filho->next) {
-    if (!EscreverElemento(e, tamanhos, adiante, filho, semTagVazia, documentoSemCodificacao)) {
+    if (!EscreverElemento(e, tamanhos, adiante, filho, semTagVazia, documentoSemCodificacao,
+                          quebrasComoReferencia)) {
       saida.resize(tamanhoAntes);
       return false;
     }

@@ -24,6 +24,12 @@ namespace orvo::dfe {
 inline constexpr unsigned kSalvarSemDeclaracao = 2;
 inline constexpr unsigned kSalvarSemTagVazia = 4;
 inline constexpr unsigned kSalvarComoXml = 32;
+// Not the library's: every line feed of a text written "&#10;" (a carriage return is always
+// "&#13;"), so a text's line breaks survive a step that takes the line breaks out of the
+// serialised document. Also taken by TOrvoXmlDocument::SaveOptions, which never hands it to the
+// library: a document the library writes instead (indented, holding comments...) has its line
+// feeds as they are.
+inline constexpr unsigned kSalvarQuebrasComoReferencia = 1u << 16;
 
 // Appends the document's text to `saida` and answers true; false (with `saida` as it was)
 // when the tree or the options are not of the kinds written here. `ordem`, when given, lists

@@ -126,6 +126,37 @@ TEST(SerializarDocumentoUtf8, EscapesAndQuotesAsTheLibraryDoes) {
   }
 }
 
+TEST(SerializarDocumentoUtf8, LineFeedsOfTextsAsReferencesWhenAsked) {
+  // A text's line break written as references, so taking the line breaks out of the serialised
+  // text keeps it; the text reads back the same. Attributes are escaped as always.
+  const struct {
+    const char* xml;
+    const char* escrito;
+  } casos[] = {
+      {"<a><b>x&#13;&#10;y</b><c>l1\nl2</c></a>", "<a><b>x&#13;&#10;y</b><c>l1&#10;l2</c></a>\n"},
+      {"<a z=\"l1&#10;l2\">\n<b>fim\n</b></a>", "<a z=\"l1&#10;l2\">&#10;<b>fim&#10;</b></a>\n"},
+      {"<a><![CDATA[l1\nl2]]></a>", "<a><![CDATA[l1\nl2]]></a>\n"},
+      {"<a>sem quebra &amp; &lt;</a>", "<a>sem quebra &amp; &lt;</a>\n"},
+  };
+  for (const auto& caso : casos) {
+    DocLido lido(caso.xml);
+    ASSERT_NE(lido.doc, nullptr) << caso.xml;
+    std::string texto;
+    ASSERT_TRUE(SerializarDocumentoUtf8(lido.doc, kSalvarSemDeclaracao | kSalvarQuebrasComoReferencia, texto));
+    EXPECT_EQ(texto, caso.escrito) << caso.xml;
+    DocLido relido(texto);
+    ASSERT_NE(relido.doc, nullptr) << texto;
+    EXPECT_EQ(PelaBiblioteca(relido.doc, kSalvarSemDeclaracao), PelaBiblioteca(lido.doc, kSalvarSemDeclaracao)) << texto;
+  }
+  // Through the document: the library, writing an indented document, never sees the option.
+  TOrvoXmlDocument doc;
+  doc.LoadFromXml("<a><b>l1&#13;&#10;l2</b></a>");
+  doc.SaveOptions = xsoNoDeclaration | kSalvarQuebrasComoReferencia;
+  EXPECT_EQ(doc.Xml(), "<a><b>l1&#13;&#10;l2</b></a>\n");
+  doc.SaveOptions = xsoNoDeclaration | xsoFormat | kSalvarQuebrasComoReferencia;
+  EXPECT_EQ(doc.Xml(), "<a>\n  <b>l1&#13;\nl2</b>\n</a>\n");
+}
+
 TEST(CanonizarDocumentoC14N, WritesWhatTheLibraryWrites) {
   // Whether this canonicaliser writes the form; the rest are left to the library.
   const struct {

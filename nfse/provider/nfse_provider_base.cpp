@@ -10,6 +10,7 @@
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
 #include "dfe/security/dfe_ssl.h"
+#include "dfe/xml/xml_serializacao.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
@@ -230,7 +231,12 @@ bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
 
   const bool resultado = escritor->GerarXml();
   aXml = escritor->ConteudoTxt();
-  if (aXml.empty()) aXml = escritor->Document().Xml();
+  if (aXml.empty()) {
+    // A text's line break goes as references: the steps that take the line breaks out of the
+    // serialised request (layout, batch, unit message) then keep it.
+    escritor->Document().SaveOptions |= dfe::kSalvarQuebrasComoReferencia;
+    aXml = escritor->Document().Xml();
+  }
   aAlerts = escritor->ListaDeAlertas.Text();
   return resultado;
 }
@@ -409,6 +415,8 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
                                               bool ASemQuebras) {
   const TConfigMsgDados& m = ConfigMsgDados();
   ANota.GerarXML();
+  // The serialised RPS's raw line breaks are its formatting alone (and a signature's wrapped
+  // values): a text's own break is written as references ("&#13;&#10;"), which stay.
   ANota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(ANota.XmlRps), "");
   if (AAssinar) {
     const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
@@ -435,6 +443,7 @@ void TOrvoNFSeXProvider::CompletarLote(TNFSeParamsResponse& AParams, const std::
   const TConfigWebServices& ws = ConfigWebServices();
   AParams.Versao = ws.AtribVerLote.empty() ? "" : " " + ws.AtribVerLote + "=\"" + ws.VersaoDados + "\"";
   AParams.IdAttr = AIdLote;
+  // Formatting out; a text's line break, written as references, stays.
   AParams.Xml = foundation::TrocarQuebrasDeLinha(ALista, "");
 }
 

@@ -34,6 +34,16 @@ constexpr TPassoLimpeza kLimpezaInputXml[] = {
 std::span<const TOperacaoCliente> OperacoesInputXml() { return kOperacoesInputXml; }
 std::span<const TPassoLimpeza> LimpezaInputXml() { return kLimpezaInputXml; }
 
+std::string MensagemUnitariaNoNameSpaceDaCidade(std::string AMensagem, const std::string& ALayout,
+                                                const std::string& ADeclaracaoDaCidade) {
+  const size_t prologo = AMensagem.starts_with("<?") ? AMensagem.find("?>") : std::string::npos;
+  const size_t fimDaRaiz = AMensagem.find('>', prologo == std::string::npos ? 0 : prologo + 2);
+  const std::string declaracao = "xmlns=\"" + ALayout + "\"";
+  const size_t p = AMensagem.find(declaracao);
+  if (p != std::string::npos && p < fimDaRaiz) AMensagem.replace(p, declaracao.size(), ADeclaracaoDaCidade);
+  return foundation::SubstituirTextoRapido(AMensagem, "<InfRps Id=", "<InfRps " + declaracao + " Id=");
+}
+
 void RetirarMensagensRepetidas(TNFSeEventoCollection& AMensagens) {
   for (int i = AMensagens.Count() - 1; i > 0; --i) {
     const TNFSeEventoCollectionItem& m = *AMensagens.Items(i);

@@ -26,6 +26,15 @@ std::span<const TOperacaoCliente> OperacoesInputXml();
 // The Body's content, the escaped answer decoded.
 std::span<const TPassoLimpeza> LimpezaInputXml();
 
+// The unit message moved into the city's schema namespace: the layout's declaration
+// `xmlns="<ALayout>"` of the root's start tag replaced by ADeclaracaoDaCidade, and each "InfRps"
+// start tag declaring the layout's namespace again (each RPS body stays in the layout's). Markup
+// alone changes: the declaration is looked for in the root's start tag only (a text may hold the
+// same words, its quotes being written as they are) and "<InfRps Id=" can only be a tag (a text's
+// "<" is always escaped).
+std::string MensagemUnitariaNoNameSpaceDaCidade(std::string AMensagem, const std::string& ALayout,
+                                                const std::string& ADeclaracaoDaCidade);
+
 // Every message equal in code, text and correction to one before it taken out.
 void RetirarMensagensRepetidas(TNFSeEventoCollection& AMensagens);
 
@@ -63,6 +72,7 @@ class TProvedorInputXml : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TEs
     for (int i = 0; i < notas.Count(); ++i)
       lista += this->RpsDaMensagem(*notas.Items(i), "", this->ConfigAssinar().RpsGerarNFSe, false);
     const std::string& ns = this->ConfigMsgDados().GerarNFSe.xmlns;
+    // Formatting out; a text's line break, written as references, stays.
     Response.ArquivoEnvio = "<GerarNfseEnvio" + (ns.empty() ? std::string() : " xmlns=\"" + ns + "\"") + ">" +
                             foundation::TrocarQuebrasDeLinha(lista, "") + "</GerarNfseEnvio>";
   }

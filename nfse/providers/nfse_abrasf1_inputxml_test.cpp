@@ -253,6 +253,24 @@ TEST_F(CidadeInputXmlNaPrefeitura, RiosUnitRequestIsInItsNamespaceWithEachRpsInT
   EXPECT_NE(nfse().NotasFiscais().Items(0)->XmlNfse().find("<Numero>902</Numero>"), std::string::npos);
 }
 
+// The move into the city's namespace changes the markup alone: a text holding the same words as
+// the declaration, or as the tag, is sent as it was written.
+TEST(MensagemUnitariaNoNameSpaceDaCidade, ChangesTheMarkupAlone) {
+  const std::string ns = "urn:layout", cidade = "xmlns=\"urn:cidade\"";
+  const struct {
+    std::string mensagem, enviada;
+  } casos[] = {
+      {"<G xmlns=\"urn:layout\"><Rps><InfRps Id=\"r1\"><D>a</D></InfRps></Rps></G>",
+       "<G xmlns=\"urn:cidade\"><Rps><InfRps xmlns=\"urn:layout\" Id=\"r1\"><D>a</D></InfRps></Rps></G>"},
+      {"<?xml version=\"1.0\"?><G xmlns=\"urn:layout\"><Rps><InfRps Id=\"r1\"/></Rps></G>",
+       "<?xml version=\"1.0\"?><G xmlns=\"urn:cidade\"><Rps><InfRps xmlns=\"urn:layout\" Id=\"r1\"/></Rps></G>"},
+      {"<G xmlns=\"urn:layout\"><Rps><InfRps Id=\"r1\"><D>xmlns=\"urn:layout\" &lt;InfRps Id=</D></InfRps></Rps></G>",
+       "<G xmlns=\"urn:cidade\"><Rps><InfRps xmlns=\"urn:layout\" Id=\"r1\"><D>xmlns=\"urn:layout\" &lt;InfRps "
+       "Id=</D></InfRps></Rps></G>"},
+  };
+  for (const auto& c : casos) EXPECT_EQ(MensagemUnitariaNoNameSpaceDaCidade(c.mensagem, ns, cidade), c.enviada);
+}
+
 // The unit replies each city reads its own way, the messages of both lists read once. (The unit
 // request is checked before it moves into the city's namespace, and no schema the cities publish
 // holds it in the layout's: the component does not check it in these tests; the city does.)

@@ -129,10 +129,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
        "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
        "generic ABRASF 1.00 city does not answer in"},
-      {"ISSRio 1.00",
-       "Rio's line break is the break itself (its QuebradeLinha): the field writer turns the note's break into the "
-       "configured marker \"|\", which goes to the city and comes back; a raw break could not travel either, the "
-       "request's line feeds being stripped from the serialised text before it is sent"},
       {"SilTecnologia 1.00",
        "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
        "only \"id\""},

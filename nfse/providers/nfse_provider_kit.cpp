@@ -563,6 +563,8 @@ bool ConferirDataEmissao(TNFSeWebserviceResponse& Response, TNotasFiscais& ANota
   return todas;
 }
 
+// The RPS list's raw line breaks are formatting alone: a text's own break is written as references
+// ("&#13;&#10;"), which stay.
 std::string MontarLoteUnitario(const TFormaLoteUnitario& AForma, const std::string& ANumeroLote,
                                const std::string& ACnpj, const std::string& AInscMun, int AQuantidade,
                                const std::string& AListaRps) {

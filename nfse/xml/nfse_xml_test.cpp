@@ -154,6 +154,29 @@ TEST_F(NotaXml, CpfOrCnpjByTheNumberOfDigits) {
   EXPECT_NE(escritor->ListaDeAlertas.Text().find("Cpf"), std::string::npos);
 }
 
+// A text's line break as the field writer leaves it: the configured marker, unless the provider's
+// line break is the break itself, which it keeps (and the marker is the configured one afterwards).
+TEST_F(NotaXml, ATextsLineBreakAsTheProvidersRuleSays) {
+  const struct {
+    const char* quebraDoProvedor;
+    const char* escrito;
+  } casos[] = {
+      {";", "<Texto xmlns=\"http://www.sped.fazenda.gov.br/nfse\">linha 1|linha 2</Texto>"},
+      {"&#xD;&#xA;", "<Texto xmlns=\"http://www.sped.fazenda.gov.br/nfse\">linha 1|linha 2</Texto>"},
+      {"\r\n", "<Texto xmlns=\"http://www.sped.fazenda.gov.br/nfse\">linha 1&#13;\nlinha 2</Texto>"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.quebraDoProvedor);
+    provedor->ConfigGeral().QuebradeLinha = c.quebraDoProvedor;
+    auto escritor = Escritor();
+    escritor->Opcoes().QuebraLinha = "|";
+    EXPECT_EQ(escritor->ComoTexto(escritor->GerarCampo(TOrvoTipoCampo::tcStr, "#1", "Texto", 1, 2000, 1,
+                                                      std::string("linha 1\r\nlinha 2"))),
+              c.escrito);
+    EXPECT_EQ(escritor->Opcoes().QuebraLinha, "|");
+  }
+}
+
 TEST_F(NotaXml, TheDescriptionIsBuiltFromTheItemsInEachFormat) {
   provedor->ConfigGeral().QuebradeLinha = "|";
   struct Caso {

@@ -26,6 +26,26 @@ std::unique_ptr<dfe::TOrvoXmlWriterOptions> TNFSeWClass::CriarOpcoes() {
   return std::make_unique<TXmlWriterOptions>();
 }
 
+std::unique_ptr<dfe::TOrvoXmlNode> TNFSeWClass::GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID,
+                                                        std::string_view TAG, int16_t min, int16_t max,
+                                                        int16_t ocorrencias, const rtl::Variant& valor,
+                                                        std::string_view Descricao, bool ParseTextoXML,
+                                                        std::string_view Atributo) {
+  const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
+  if (quebra.empty() || quebra.find_first_not_of("\r\n") != std::string::npos)
+    return dfe::TOrvoXmlWriter::GerarCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
+                                           Atributo);
+  // The field writer puts its line-break text in place of every break: here that text is the
+  // provider's break, and the marker is given back whatever happens.
+  struct TMarcaDeVolta {
+    std::string& opcao;
+    std::string marca;
+    ~TMarcaDeVolta() { opcao = std::move(marca); }
+  } devolver{Opcoes().QuebraLinha, std::exchange(Opcoes().QuebraLinha, quebra)};
+  return dfe::TOrvoXmlWriter::GerarCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
+                                         Atributo);
+}
+
 bool TNFSeWClass::GerarXml() {
   throw EOrvoNFSeException(ClassName() + ".GerarXml, não implementado");
 }

@@ -59,6 +59,13 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   // The writer's class name, used in the messages of what a class does not implement.
   virtual std::string ClassName() const { return "TNFSeWClass"; }
   std::unique_ptr<dfe::TOrvoXmlWriterOptions> CriarOpcoes() override;
+  // The field as the base writes it; a provider whose line break is the break itself (Rio's CR
+  // LF) keeps a text's line breaks as that break instead of the configured marker, which its city
+  // would keep as text.
+  std::unique_ptr<dfe::TOrvoXmlNode> GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                                                int16_t min, int16_t max, int16_t ocorrencias,
+                                                const rtl::Variant& valor, std::string_view Descricao = "",
+                                                bool ParseTextoXML = true, std::string_view Atributo = "") override;
   // The base raises EOrvoNFSeException "<class>.GerarXml, não implementado".
   bool GerarXml() override;
 

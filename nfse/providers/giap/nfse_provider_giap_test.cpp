@@ -110,7 +110,7 @@ TEST_F(LeiauteGiap, TheFieldsThatDependOnTheNote) {
        {"<issRetido>1</issRetido>"}, {}},
       {"line breaks become CR LF, accents and blanks kept",
        [](TNFSe& n) { n.Servico.Discriminacao = "Manutenção  do;sistema"; }, "",
-       {"<descricao>Manutenção  do&#13;\nsistema</descricao>"}, {}},
+       {"<descricao>Manutenção  do&#13;&#10;sistema</descricao>"}, {}},
       {"the NFS-e fields when the note has them",
        [](TNFSe& n) {
          n.Numero = "88";

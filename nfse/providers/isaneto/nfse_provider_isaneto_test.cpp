@@ -247,6 +247,33 @@ TEST_F(IsanetoNaPrefeitura, AnAccentedReplyComesBackWithPlainLetters) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
+// The reply's texts keep their references through the clean-up and are decoded once, by the
+// reader: an escaped "&" or "<" in a message reads as the character it stands for.
+TEST_F(IsanetoNaPrefeitura, AnEscapedTextOfTheReplyIsDecodedOnceByTheReader) {
+  const struct {
+    const char* texto;
+    const char* lido;
+  } casos[] = {
+      {"Tomador Maria &amp; Filhos", "Tomador Maria & Filhos"},
+      {"Campo &lt;Filial&gt; inválido", "Campo <Filial> invalido"},
+      {"Texto &amp;amp; e &amp;lt;", "Texto &amp; e &lt;"},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.texto);
+    const std::string texto = c.texto;
+    Oferecer(3, [texto](const std::string&) {
+      return "<ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>" + texto +
+             "</Mensagem></MensagemRetorno></ListaMensagemRetorno>";
+    });
+    nfse.ConsultarLoteRps("P-7", "7");
+    Mensagens erros;
+    for (const TNFSeEventoCollectionItem* e : nfse.WebService().ConsultaLoteRps().Erros)
+      erros.emplace_back(e->Codigo, e->Descricao);
+    EXPECT_EQ(erros, (Mensagens{{"E10", c.lido}}));
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 }  // namespace isaneto
 }  // namespace
 }  // namespace orvo::nfse::teste

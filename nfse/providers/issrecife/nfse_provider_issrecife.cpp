@@ -24,11 +24,8 @@ std::string TOrvoNFSeXWebserviceISSRecife::ElementoDaOperacao(const TOperacaoCli
   if (AOperacao.Metodo != TMetodo::tmGerar || FAbrasf1.empty())
     return TOrvoNFSeXWebserviceInputXml::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
   // The request in Recife's namespace, each RPS body in the layout's, as Recife's schema takes them.
-  const std::string emRecife = foundation::SubstituirTextoRapido(
-      AMensagem, "xmlns=\"" + FAbrasf1 + "\"",
-      "xmlns:ns2=\"" + FAbrasf1 + "\" xmlns=\"" + kNameSpaceEsquemaRecife + "\"");
-  const std::string enviada =
-      foundation::SubstituirTextoRapido(emRecife, "<InfRps Id=", "<InfRps xmlns=\"" + FAbrasf1 + "\" Id=");
+  const std::string enviada = MensagemUnitariaNoNameSpaceDaCidade(
+      AMensagem, FAbrasf1, "xmlns:ns2=\"" + FAbrasf1 + "\" xmlns=\"" + kNameSpaceEsquemaRecife + "\"");
   return TOrvoNFSeXWebserviceInputXml::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, enviada);
 }
 

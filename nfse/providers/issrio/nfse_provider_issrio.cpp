@@ -26,13 +26,9 @@ void TOrvoNFSeProviderISSRio::ConfigurarProvedor() {
 void TOrvoNFSeProviderISSRio::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   // The unit request goes in Rio's own namespace (its RPS staying in the ABRASF one), where Rio's
   // schema declares it: it is put there before it is checked, so what is checked is what is sent.
-  if (AMetodo == TMetodo::tmGerar) {
-    const std::string abrasf1 = ConfigMsgDados().GerarNFSe.xmlns;
-    std::string texto = foundation::SubstituirTextoRapido(Response.ArquivoEnvio, "xmlns=\"" + abrasf1 + "\"",
-                                                          std::string("xmlns=\"") + kNameSpaceEsquemaRio + "\"");
-    Response.ArquivoEnvio =
-        foundation::SubstituirTextoRapido(texto, "<InfRps Id=", "<InfRps xmlns=\"" + abrasf1 + "\" Id=");
-  }
+  if (AMetodo == TMetodo::tmGerar)
+    Response.ArquivoEnvio = MensagemUnitariaNoNameSpaceDaCidade(Response.ArquivoEnvio, ConfigMsgDados().GerarNFSe.xmlns,
+                                                                std::string("xmlns=\"") + kNameSpaceEsquemaRio + "\"");
   TOrvoNFSeProviderABRASFv1::ConferirSchema(Response, AMetodo);
 }
 

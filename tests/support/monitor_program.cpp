@@ -191,7 +191,7 @@ bool MonitorProgram::WaitUntilReady() {
         if (Output().find("Aguardando comandos") != std::string::npos) return true;
         return !Running();
       },
-      10s) &&
+      kReadyBackstop) &&
          Running();
 }
 

@@ -99,9 +99,12 @@ class MonitorProgram {
   // unsets it.
   void SetEnvironment(const std::string& name, const std::string& value) { environment_[name] = value; }
 
-  // Writes the settings and starts the program; whether it said "Aguardando comandos"
-  // within 10 s (false also when it ended first).
+  // Writes the settings and starts the program; whether it said "Aguardando comandos" (false
+  // when it ended first, or when it said nothing within kReadyBackstop: a program that hangs).
+  // The wait ends on that line, so a start slowed by the sanitizers or a loaded machine (over
+  // 10 s seen at load 70) is still a start.
   bool Start() { return Launch() && WaitUntilReady(); }
+  static constexpr std::chrono::seconds kReadyBackstop{120};
   // The two halves of Start: the program started (whether it could be), and the wait for it
   // to say it waits for commands.
   bool Launch();

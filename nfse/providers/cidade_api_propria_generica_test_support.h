@@ -23,10 +23,12 @@
 #include <functional>
 #include <memory>
 #include <regex>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "foundation/compress.h"
 #include "foundation/json.h"
 #include "foundation/util_bytes.h"
 #include "nfse/codes/nfse_conversao.h"
@@ -170,6 +172,74 @@ inline std::string XmlNaLinha(const RecordedRequest& APedido,
   if (APedido.Header("Content-Type") != ATipo) return "tipo do corpo: " + APedido.Header("Content-Type");
   if (APedido.body.find_first_of("\r\n") != std::string::npos) return "quebra de linha no corpo";
   return {};
+}
+
+
+// The names of a JSON batch of packed documents (gzip, Base64) in a carrier: the batch's key in the
+// request, the keys of the answer, of each message and of the issued note's key.
+struct FormaLoteEmpacotado {
+  const char* lote;          // the request's only key, the batch
+  const char* dataHora;      // the answer's processing time
+  const char* loteResposta;  // the answer's list, one item per document
+  const char* codigo;        // each message's code, description and complement
+  const char* descricao;
+  const char* complemento;
+  const char* chave;         // the issued note's access key
+};
+
+// A carrier's answer to a JSON batch of packed documents: the request, once `AConferir` took it
+// (its refusal text, empty when taken), is one object whose only key is the batch; each document
+// unpacked is issued by `AEmitir`; the answer lists per document its messages ("Erros") or its id
+// (`AId`), key and the NFS-e the city issued packed the same way. A body that is not that object
+// is refused whole.
+inline CannedResponse RespostaLoteEmpacotado(
+    const RecordedRequest& APedido, const FormaLoteEmpacotado& AForma,
+    const std::function<std::string(const RecordedRequest&)>& AConferir,
+    const std::function<TServicoNacionalDeTeste::Emissao(const std::string&)>& AEmitir,
+    const std::function<std::string(const TServicoNacionalDeTeste::Emissao&)>& AId) {
+  using foundation::TOrvoJSONArray;
+  using foundation::TOrvoJSONObject;
+  const auto mensagens = [&AForma](const std::string& ACodigo, const std::string& ADescricao,
+                                   const std::string& AComplemento) {
+    auto erro = std::make_unique<TOrvoJSONObject>();
+    erro->AddPair(AForma.codigo, ACodigo);
+    erro->AddPair(AForma.descricao, ADescricao);
+    erro->AddPair(AForma.complemento, AComplemento);
+    TOrvoJSONArray erros;
+    erros.AddElementJSON(std::move(erro));
+    return erros.ToJSON();
+  };
+  std::vector<std::string> documentos;
+  try {
+    if (const std::string e = AConferir(APedido); !e.empty()) throw std::runtime_error(e);
+    auto corpo = TOrvoJSONObject::Parse(APedido.body);
+    if (corpo->Count() != 1 || !corpo->IsJSONArray(AForma.lote)) throw std::runtime_error("corpo sem o lote");
+    TOrvoJSONArray* lote = corpo->GetAsJSONArray(AForma.lote);
+    for (int i = 0; i < lote->Count(); ++i)
+      documentos.push_back(foundation::DescomprimirTexto(foundation::DecodeBase64(lote->Items(i))));
+    if (documentos.empty()) throw std::runtime_error("lote vazio");
+  } catch (const std::exception& e) {
+    TOrvoJSONObject resposta;
+    resposta.AddPairJSONArray("Erros", mensagens(codigo::kCorpo, std::string("Corpo invalido: ") + e.what(), ""));
+    return RespostaJson(resposta.ToJSON(), 400);
+  }
+  TOrvoJSONObject resposta;
+  resposta.AddPair(AForma.dataHora, orvo::testing::dfe::Agora());
+  TOrvoJSONArray itens;
+  for (const std::string& documento : documentos) {
+    const TServicoNacionalDeTeste::Emissao r = AEmitir(documento);
+    auto item = std::make_unique<TOrvoJSONObject>();
+    if (!r.Emitida()) {
+      item->AddPairJSONArray("Erros", mensagens(r.codigo, r.descricao, r.complemento));
+    } else {
+      item->AddPair("id", AId(r));
+      item->AddPair(AForma.chave, r.chave);
+      item->AddPair("xmlGZipB64", EmpacotarNacional(r.nfse));
+    }
+    itens.AddElementJSON(std::move(item));
+  }
+  resposta.AddPairJSONArray(AForma.loteResposta, itens.ToJSON());
+  return RespostaJson(resposta.ToJSON());
 }
 
 }  // namespace orvo::nfse::teste

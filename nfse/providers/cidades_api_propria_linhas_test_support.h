@@ -76,48 +76,12 @@ inline void RotasModernizacaoPublica(CidadeApiPropria& ACidade) {
 // or its id, key and NFS-e packed the same way.
 inline void RotasPronim(CidadeApiPropria& ACidade) {
   ACidade.Rota("/pronim/EnviarSincrono", [&ACidade](const RecordedRequest& APedido) {
-    using foundation::TOrvoJSONArray;
-    using foundation::TOrvoJSONObject;
-    const auto mensagens = [](const std::string& ACodigo, const std::string& ADescricao, const std::string& AComplemento) {
-      auto erro = std::make_unique<TOrvoJSONObject>();
-      erro->AddPair("codigo", ACodigo);
-      erro->AddPair("descricao", ADescricao);
-      erro->AddPair("complemento", AComplemento);
-      TOrvoJSONArray erros;
-      erros.AddElementJSON(std::move(erro));
-      return erros.ToJSON();
-    };
-    std::vector<std::string> documentos;
-    try {
-      if (APedido.method != "POST") throw std::runtime_error("metodo " + APedido.method);
-      auto corpo = TOrvoJSONObject::Parse(APedido.body);
-      if (corpo->Count() != 1 || !corpo->IsJSONArray("loteXmlGZipB64")) throw std::runtime_error("corpo sem o lote");
-      TOrvoJSONArray* lote = corpo->GetAsJSONArray("loteXmlGZipB64");
-      for (int i = 0; i < lote->Count(); ++i)
-        documentos.push_back(foundation::DescomprimirTexto(foundation::DecodeBase64(lote->Items(i))));
-      if (documentos.empty()) throw std::runtime_error("lote vazio");
-    } catch (const std::exception& e) {
-      TOrvoJSONObject resposta;
-      resposta.AddPairJSONArray("Erros", mensagens(codigo::kCorpo, std::string("Corpo invalido: ") + e.what(), ""));
-      return RespostaJson(resposta.ToJSON(), 400);
-    }
-    TOrvoJSONObject resposta;
-    resposta.AddPair("dataHoraProcessamento", orvo::testing::dfe::Agora());
-    TOrvoJSONArray itens;
-    for (const std::string& dps : documentos) {
-      const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps);
-      auto item = std::make_unique<TOrvoJSONObject>();
-      if (!r.Emitida()) {
-        item->AddPairJSONArray("Erros", mensagens(r.codigo, r.descricao, r.complemento));
-      } else {
-        item->AddPair("id", r.idDps);
-        item->AddPair("chaveAcesso", r.chave);
-        item->AddPair("xmlGZipB64", EmpacotarNacional(r.nfse));
-      }
-      itens.AddElementJSON(std::move(item));
-    }
-    resposta.AddPairJSONArray("lote", itens.ToJSON());
-    return RespostaJson(resposta.ToJSON());
+    return RespostaLoteEmpacotado(
+        APedido,
+        {"loteXmlGZipB64", "dataHoraProcessamento", "lote", "codigo", "descricao", "complemento", "chaveAcesso"},
+        [](const RecordedRequest& p) { return p.method == "POST" ? std::string() : "metodo " + p.method; },
+        [&ACidade](const std::string& ADps) { return ACidade.Servico().EmitirDps(ADps); },
+        [](const TServicoNacionalDeTeste::Emissao& r) { return r.idDps; });
   });
 }
 

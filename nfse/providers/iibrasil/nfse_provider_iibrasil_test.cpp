@@ -77,10 +77,12 @@ class IiBrasilNaPrefeitura : public ::testing::Test {
     PrepararComponenteDaCidade(nfse, pasta.path(), t, dfe::TOrvoTipoAmbiente::taHomologacao);
     nfse.Configuracoes().Geral().Emitente.WSChaveAcesso = kChave;
   }
-  // The operation as the city reads it; `raiz` set: the city recomputes its integrity digest.
+  // The operation as the city reads it; `raiz` set: the city recomputes its integrity digest;
+  // `esquema` set: the city checks the message against that published schema.
   void Oferecer(const std::string& chave, const std::string& operacao, const std::string& raiz, bool assinada,
-                std::vector<PrefeituraDeTeste::Resposta> respostas) {
+                std::vector<PrefeituraDeTeste::Resposta> respostas, const fs::path& esquema = {}) {
     OperacaoDaCidade op;
+    op.esquema = esquema;
     op.caminho = Caminho(chave);
     op.elemento = "nfse:" + operacao + "Request";
     op.localNameSpace = orvo::testing::LocalDoNameSpace::NoEnvelope;
@@ -158,6 +160,25 @@ TEST_F(IiBrasilNaPrefeitura, TheBatchCarriesNoDigest) {
   // The batch is read as ABRASF 2.0x: its messages, then the missing list of notes.
   EXPECT_EQ(Erros(nfse.WebService().Emite()),
             (Mensagens{{"E10", "Lote recusado"}}));
+}
+
+// A note without a national tax code nor CBS and IBS amounts (the monitor's form gives none) goes
+// as a batch iiBrasil's published schema takes: that schema has no "CodigoTributacaoNacional", so
+// the writer leaves it out when the note has none.
+TEST_F(IiBrasilNaPrefeitura, ANoteWithoutTheNationalCodeIsValidAgainstTheCitysSchema) {
+  Oferecer("RecepcionarSincrono", "RecepcionarLoteRpsSincrono", "", false,
+           {[](const std::string&) {
+             return Resposta("EnviarLoteRpsSincronoResposta",
+                             "<ListaMensagemRetorno><MensagemRetorno><Codigo>E10</Codigo><Mensagem>Lote recusado"
+                             "</Mensagem></MensagemRetorno></ListaMensagemRetorno>");
+           }},
+           orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "iiBrasil" / "schema_nfse_v1_IIBR.xsd");
+  TNFSe& nota = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(nota);
+  nota.Servico.CodigoTributacaoNacional.clear();
+  nfse.Emitir("7", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), (Mensagens{{"E10", "Lote recusado"}}));
 }
 
 // Requests differing only in blanks, line breaks and accents get the same digest.

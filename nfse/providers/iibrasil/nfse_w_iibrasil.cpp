@@ -41,9 +41,11 @@ void TNFSeW_iiBrasil204::AjustarOpcoesGravacao() {
   CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
                         "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2", "CodigoPais",
                         "MunicipioIncidencia", "NumeroProcesso"});
+  // The national tax code only when the note has one: iiBrasil's published schema has no such
+  // element, so an empty one written always had every RPS refused.
   CamposServico.InserirApos("CodigoTributacaoMunicipio",
                             {.Chave = "CodigoTributacaoNacional", .Tag = "CodigoTributacaoNacional", .Id = "#31",
-                             .Max = 20, .Ocorrencia = 1,
+                             .Max = 20, .Ocorrencia = 0,
                              .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoTributacaoNacional; },
                              .Descricao = "Codigo de Tributacao Nacional"});
   CamposValores.Manter({"ValorServicos", "ValorDeducoes", "ValorPis", "ValorCofins", "ValorInss", "ValorIr",

@@ -304,6 +304,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-systempro-exemplo.ini", "nfse-systempro", "0", "E10"},
       {TnfseProvedor::proTributus, TVersaoNFSe::ve204, false, "2606408", "Gravata/PE", "nfse-tributus-exemplo.ini",
        "nfse-tributus", "01", "E10", nullptr, nfse::teste::kChaveAutorizacaoTributusB},
+      {TnfseProvedor::proiiBrasil, TVersaoNFSe::ve204, false, "3526902", "Limeira/SP", "nfse-iibrasil-exemplo.ini",
+       "nfse-iibrasil", "01", "E10"},
       // End of the ABRASF 2.0x B cities.
       // ABRASF 2.0x E cities: provider-versions the built-in table gives no municipality, each in a
       // municipality of Paraiba the built-in table serves with no provider, its section in the

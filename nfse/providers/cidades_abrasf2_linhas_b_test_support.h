@@ -289,9 +289,29 @@ inline LinhaCidadeAbrasf2 LinhaTributus204() {
 }
 
 // The rows of this file.
+// iiBrasil on ABRASF 2.04 (Limeira/SP): the layout's carrier ("nfse:<operation>Request", header and
+// message escaped, the answer escaped in "outputXML"), the synchronous and the asynchronous batch and
+// the batch query, each on iiBrasil's published schema (schema_nfse_v1_IIBR.xsd, whose batches carry
+// neither a signature nor the integrity digest, nor any login); reached without a client
+// certificate, as iiBrasil's client sends none.
+inline LinhaCidadeAbrasf2 LinhaIiBrasil204() {
+  LinhaCidadeAbrasf2 l{
+      "iiBrasil", "2.04", "3526902", "Limeira", "SP", "nfse-iibrasil", "IIBRASIL", "/iibrasil/",
+      {"Recepcionar", "RecepcionarSincrono", "ConsultarLote"},
+      OperacaoAbrasf2DaCidade,
+      EsquemaUnicoAbrasf2("iiBrasil", "schema_nfse_v1_IIBR.xsd"),
+      [](const std::string&) { return false; },
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.semCertificado = true;
+  l.noMunicipio = true;
+  return l;
+}
+
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2B() {
-  return {LinhaISSVitoria200(), LinhaModernizacaoPublica202(), LinhaSigCorp203(), LinhaSistemas4R200(),
-          LinhaSmarAPD203(),    LinhaSmarAPD204(),             LinhaSystemPro201(), LinhaTributus204()};
+  return {LinhaISSVitoria200(), LinhaModernizacaoPublica202(), LinhaSigCorp203(),    LinhaSistemas4R200(),
+          LinhaSmarAPD203(),    LinhaSmarAPD204(),             LinhaSystemPro201(),  LinhaTributus204(),
+          LinhaIiBrasil204()};
 }
 
 }  // namespace orvo::nfse::teste

@@ -102,7 +102,9 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"SigCorp 2.04", "the request breaks the schema (PisRetido out of place)"},
       {"Etherium 2.04", "the request breaks the schema (cNBS written for the note's NBS-less service)"},
       {"ISSPortoVelho 2.00", "the request writes an empty RegimeEspecialTributacao the schema refuses"},
-      {"EloTech 2.03", "the request carries the settings' CNPJ with its punctuation (18 characters)"},
+      {"EloTech 2.03",
+       "EloTech's schema requires the service's items (ListaItensServico, each with its list item and CNAE), which "
+       "the table's note has none of"},
       {"Libre 2.04", "the request's root in a namespace the city's schema does not declare"},
       {"Infisc 2.03", "the request's root in a namespace the city's schema does not declare"},
       {"Adm 2.01", "the city's login is its example form's, which this table does not give"},

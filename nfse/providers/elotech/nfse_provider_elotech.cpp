@@ -63,9 +63,11 @@ void TNFSeW_Elotech203::AjustarOpcoesGravacao() {
                      &NrOcorrOptanteSimplesNacional, &NrOcorrRespRetencao})
     *o = -1;
   NrOcorrCodigoMunic_2 = 1;
-  for (int32_t* o : {&NrOcorrCodigoPaisTomador, &NrOcorrCidadeNome, &NrOcorrInscEstTomador_2, &NrOcorrValorCpp,
-                     &NrOcorrAliquotaCpp, &NrOcorrRetidoCpp})
+  for (int32_t* o : {&NrOcorrCodigoPaisTomador, &NrOcorrInscEstTomador_2, &NrOcorrValorCpp, &NrOcorrAliquotaCpp,
+                     &NrOcorrRetidoCpp})
     *o = 0;
+  // EloTech's published schema has no "CidadeNome" in an address: the city name never goes.
+  NrOcorrCidadeNome = -1;
   // Every value but the services' only when set: rate, withholding flag and value per federal tax.
   for (int32_t* o : {&NrOcorrValorDeducoes, &NrOcorrDescIncond, &NrOcorrDescCond, &NrOcorrOutrasRet,
                      &NrOcorrAliquotaPis, &NrOcorrRetidoPis, &NrOcorrAliquotaCofins, &NrOcorrRetidoCofins,
@@ -80,17 +82,17 @@ void TNFSeW_Elotech203::AjustarOpcoesGravacao() {
   CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
                                   if (GerarGrupoIBSCBSIpm(e.NFSe->IBSCBS)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
                                 }});
+  // The NFS-e's IBS/CBS group only when the note has its place of incidence: EloTech's published
+  // schema has no such group, so one written always had every RPS refused.
   // The list belongs to this writer: the writer it is written with is this class.
   CamposServico.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
-                               no.AppendChild(static_cast<TNFSeW_Elotech203&>(e).GravarIBSCBSNfse());
+                               if (e.NFSe->infNFSe.IBSCBS.cLocalidadeIncid > 0)
+                                 no.AppendChild(static_cast<TNFSeW_Elotech203&>(e).GravarIBSCBSNfse());
                              }});
+  // No "CSTPisCofins" at the end of the values: EloTech's published schema has none there (the
+  // monitor's form always gives the situation code, so every RPS was refused); the reader still
+  // takes it from a document that has it.
   CamposValores.Remover({"BaseCalculoCRS", "IrrfIndenizacao", "ValorTTS", "QuantDiarias"});
-  CamposValores.Acrescentar({.Chave = "CSTPisCofins", .Tag = "CSTPisCofins", .Id = "#29", .Min = 2, .Max = 2,
-                             .Valor = [](TNFSeW_ABRASFv2& e) -> rtl::Variant {
-                               const TCST cst = e.NFSe->Servico.Valores.tribFed.CST;
-                               return cst == TCST{} ? std::string() : CSTParaStr(cst);
-                             },
-                             .Descricao = "CST PIS/COFINS"});
 }
 
 TNFSeWClass::TNode TNFSeW_Elotech203::GravarListaItensServico() {

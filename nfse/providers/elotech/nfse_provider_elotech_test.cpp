@@ -141,6 +141,34 @@ TEST_F(EloTech, TheBatchCarriesTheRequesterOfTheEnvironment) {
   EXPECT_TRUE(mascarada);
 }
 
+// A note as the monitor's form makes it (the PIS/COFINS situation code, the taker's city name, no
+// tax-reform data), its item with the CNAE and list item EloTech requires, goes as a batch
+// EloTech's published schema takes: that schema has neither "CSTPisCofins" in the values, nor
+// "CidadeNome" in an address, nor the NFS-e's "IBSCBS" group in the service.
+TEST_F(EloTech, ABatchWithoutTaxReformDataIsValidAgainstTheCitysSchema) {
+  Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);
+  nfse.Configuracoes().Geral().Emitente.WSSenha = "senha-da-loja";  // the schema takes 6 characters or more
+  Oferecer("RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio",
+           "<EnviarLoteRpsSincronoResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E4</Codigo>"
+           "<Mensagem>Lote recusado</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+           "</EnviarLoteRpsSincronoResposta>");
+  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  n.IBSCBS = TIBSCBSDPS{};
+  n.infNFSe.IBSCBS = TIBSCBSNfse{};
+  n.Servico.Valores.tribFed.CST = TCST::cst01;
+  n.Tomador.Endereco.xMunicipio = "Astorga";
+  Itens(n, {""});
+  n.Servico.ItemServico.Items(0)->CodigoCnae = "6201501";
+  nfse.Emitir("5", TmodoEnvio::meLoteSincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const std::string msg = cidade.Mensagens(Caminho("RecepcionarSincrono")).back();
+  EXPECT_EQ(orvo::testing::ConferirEsquema(
+                "<EnviarLoteRpsSincronoEnvio xmlns=\"" + kNs + "\">" + msg + "</EnviarLoteRpsSincronoEnvio>",
+                orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "EloTech" / "nfse_v2_03.xsd"),
+            "");
+}
+
 // The test send goes as the plain message, without requester block and batch.
 TEST_F(EloTech, TheTestSendHasNeitherRequesterNorBatch) {
   Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);

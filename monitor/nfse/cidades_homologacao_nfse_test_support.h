@@ -363,6 +363,12 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       // (nfse/providers/cidades_abrasf2_linhas_se_test_support.h).
       {TnfseProvedor::proLink3, TVersaoNFSe::ve100, false, "2801009", "Campo do Brito/SE", "nfse-link3-exemplo.ini",
        "nfse-link3", "01", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve200, false, "2805307", "Pirambu/SE",
+       "nfse-versa200-exemplo.ini", "nfse-versa200", "01", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve202, false, "2805604", "Porto da Folha/SE",
+       "nfse-versa202-exemplo.ini", "nfse-versa202", "01", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve204, false, "2805703", "Propria/SE",
+       "nfse-versa204-exemplo.ini", "nfse-versa204", "01", "E10"},
       // End of the ABRASF 2.0x cities of Sergipe.
   };
   // Own APIs cities: the rows of the generic own-API city

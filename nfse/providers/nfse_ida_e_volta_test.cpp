@@ -107,7 +107,9 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"Infisc 2.03", "the request's root in a namespace the city's schema does not declare"},
       {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
       {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
-      {"Tributus 2.04", "the city's token is its example form's, which this table does not give"},
+      {"Tributus 2.04",
+       "the city's token is its example form's, which this table does not give; its RPS's identifier \"id\", as "
+       "Tributus's layout names it, is refused besides by the ABRASF 2.04 model the city checks"},
       {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
       {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
       {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},

@@ -254,8 +254,10 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-simpliss203-exemplo.ini", "nfse-simpliss203", "1", "E10"},
       {TnfseProvedor::proRLZ, TVersaoNFSe::ve203, false, "2206001", "Marcos Parente/PI", "nfse-rlz203-exemplo.ini",
        "nfse-rlz203", "01", "E10"},
+      // SilTecnologia 2.03's asynchronous road stops at its signed batch queries, which the ABRASF
+      // 2.03 model it is checked against does not take: tried on the synchronous batch.
       {TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve203, false, "2206209", "Miguel Alves/PI",
-       "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "01", "E10"},
+       "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "0", "E10"},
       {TnfseProvedor::proVirtual, TVersaoNFSe::ve202, false, "2206407", "Monsenhor Gil/PI",
        "nfse-virtual-exemplo.ini", "nfse-virtual", "01", "E10"},
       {TnfseProvedor::proAEG, TVersaoNFSe::ve202, false, "2100956", "Arame/MA", "nfse-aeg-exemplo.ini", "nfse-aeg", "01",
@@ -365,6 +367,12 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       // (nfse/providers/cidades_abrasf2_linhas_se_test_support.h).
       {TnfseProvedor::proLink3, TVersaoNFSe::ve100, false, "2801009", "Campo do Brito/SE", "nfse-link3-exemplo.ini",
        "nfse-link3", "01", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve200, false, "2805307", "Pirambu/SE",
+       "nfse-versa200-exemplo.ini", "nfse-versa200", "01", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve202, false, "2805604", "Porto da Folha/SE",
+       "nfse-versa202-exemplo.ini", "nfse-versa202", "01", "E10"},
+      {TnfseProvedor::proVersaTecnologia, TVersaoNFSe::ve204, false, "2805703", "Propria/SE",
+       "nfse-versa204-exemplo.ini", "nfse-versa204", "01", "E10"},
       // End of the ABRASF 2.0x cities of Sergipe.
   };
   // Own APIs cities: the rows of the generic own-API city

@@ -138,7 +138,7 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
       "Tecnos/2.01/ConsultarLoteRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseFaixaEnvio.xsd",
       "Tecnos/2.01/ConsultarNfseRpsEnvio.xsd", "Tecnos/2.01/ConsultarNfseServicoPrestadoEnvio.xsd",
       "Tecnos/2.01/EnviarLoteRpsSincronoEnvio.xsd", "Tecnos/2.01/GeracaoNFSe.xsd", "Tecnos/2.01/SubstituicaoNFSe.xsd",
-      "Tinus/1.02/nfse.xsd", "VersaTecnologia/2.00/nfse.xsd",
+      "Tinus/1.02/nfse.xsd",
       "VersaTecnologia/2.01/3550308/nfse_v201.xsd", "VersaTecnologia/2.02/3550308/nfse_v202.xsd",
       "VersaTecnologia/2.04/3550308/nfse_v204.xsd", "fintelISS/2.00/3550308/nfseV202.xsd",
       "fintelISS/2.02/3550308/nfseV202.xsd"};

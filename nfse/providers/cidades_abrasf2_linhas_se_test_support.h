@@ -54,7 +54,46 @@ inline LinhaCidadeAbrasf2 LinhaLink3() {
   return l;
 }
 
+// VersaTecnologia on ABRASF 2.00 (Pirambu/SE), 2.02 (Porto da Folha/SE) and 2.04 (Propria/SE):
+// "ns1:<Operation>Request" bound to the service address its Params give ("URLHomologacao", with
+// the version's path) followed by "/nfse.wsdl", the header and the message escaped; no XML namespace
+// in the table, so the messages go in the layout's; every operation on the ABRASF model of the
+// version (2.00: the 2.01 model, the first published), which the program folder links where
+// VersaTecnologia looks for it (2.02 and 2.04: the municipality's folder); the RPS, the batches,
+// the unit send and the cancellation signed (2.04 signs no cancellation).
+inline LinhaCidadeAbrasf2 LinhaVersaTecnologia(const char* versao, const char* codigoIBGE, const char* nome,
+                                               const char* registros, const char* codigo, const char* caminho,
+                                               const char* pastaModelo, const char* modelo) {
+  static const std::string endereco = "versa.sefaz-teste.local";
+  const std::string v = versao;
+  const std::string servico =
+      "http://" + endereco + (v == "2.02" ? "/webservices/2.02" : v == "2.04" ? "/webservices/2.04" : "");
+  LinhaCidadeAbrasf2 l{
+      "VersaTecnologia", versao, codigoIBGE, nome, "SE", registros, codigo, caminho,
+      {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
+       "CancelarNFSe"},
+      CarregadorComPrefixo("ns1", servico + "/nfse.wsdl"),
+      EsquemaUnicoAbrasf2(pastaModelo, modelo),
+      [v](const std::string& chave) { return chave == "CancelarNFSe" ? v != "2.04" : EnvioECancelamentoAssinados(chave); },
+      RespostasNoNameSpace(kNameSpaceAbrasf2),
+  };
+  l.semCertificado = true;
+  l.extras = {{"HomNameSpace", servico + "/nfse.wsdl"},
+              {"ProNameSpace", servico + "/nfse.wsdl"},
+              {"Params", "URLHomologacao:" + endereco + "|URLProducao:" + endereco}};
+  l.provedorNoMunicipio = l.noMunicipio = true;
+  return l;
+}
+
 // Every ABRASF 2.0x city of the group.
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE() { return {LinhaLink3()}; }
+inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE() {
+  return {LinhaLink3(),
+          LinhaVersaTecnologia("2.00", "2805307", "Pirambu", "nfse-versa200", "VERSA200", "/versa200/", "abrasf-2.01",
+                               "nfse v2 01.xsd"),
+          LinhaVersaTecnologia("2.02", "2805604", "Porto da Folha", "nfse-versa202", "VERSA202", "/versa202/",
+                               "abrasf-2.02", "nfse v2 02.xsd"),
+          LinhaVersaTecnologia("2.04", "2805703", "Propria", "nfse-versa204", "VERSA204", "/versa204/", "abrasf-2.04",
+                               "nfse_v2-04.xsd")};
+}
 
 }  // namespace orvo::nfse::teste

@@ -109,7 +109,9 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"Infisc 2.03", "the request's root in a namespace the city's schema does not declare"},
       {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
       {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
-      {"Tributus 2.04", "the city's token is its example form's, which this table does not give"},
+      {"Tributus 2.04",
+       "the city's token is its example form's, which this table does not give; its RPS's identifier \"id\", as "
+       "Tributus's layout names it, is refused besides by the ABRASF 2.04 model the city checks"},
       {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
       {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
       {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},
@@ -131,12 +133,9 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
        "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
        "generic ABRASF 1.00 city does not answer in"},
-      {"SilTecnologia 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
-       "only \"id\""},
       {"DSF 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
-       "only \"id\""},
+       "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
+       "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
       {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "

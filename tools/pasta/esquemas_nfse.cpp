@@ -70,6 +70,13 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // Link3's messages are the plain ABRASF 2.00 ones, under the version its municipalities' table
     // gives ("1.00").
     {"Link3", "1.00", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
+    // VersaTecnologia: 2.00 on the 2.01 model as above; 2.02 and 2.04 look for their schema in a
+    // folder per municipality: the model of the version in the homologation city's folder. A shop
+    // of another municipality links the same file as "<IBGE>/nfse_v202.xsd" (or nfse_v204.xsd)
+    // under "schemas/VersaTecnologia/2.02" (or 2.04).
+    {"VersaTecnologia", "2.00", "abrasf-2.01", "nfse.xsd=nfse|v2|01.xsd"},
+    {"VersaTecnologia", "2.02/2805604", "abrasf-2.02", "nfse_v202.xsd=nfse|v2|02.xsd"},
+    {"VersaTecnologia", "2.04/2805703", "abrasf-2.04", "nfse_v204.xsd=nfse_v2-04.xsd"},
     // ISSJoinville looks for its published 2.04 schema in a folder per environment.
     {"ISSJoinville", "2.04/Homologacao 2.04/Producao", "ISSJoinville", "nfse_v2-04.xsd=nfse_v2_04.xsd"},
     // fintelISS checks its 2.00 messages against its published 2.02 schema, looked for in a folder

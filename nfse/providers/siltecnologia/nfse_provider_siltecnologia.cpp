@@ -60,6 +60,8 @@ namespace {
 const std::string kDeclaracaoSilTecnologia = std::string(" xmlns:ns2=\"") + kBaseServicoAbrasf2 + "\"";
 
 void ConfigurarSilTecnologia(TOrvoNFSeProviderABRASFv1& p) {
+  // The ABRASF 1.00 messages its city checks name the RPS's and the batch's identifier "id".
+  p.ConfigGeral().Identificador = "id";
   p.ConfigGeral().UseCertificateHTTP = false;
   p.ConfigAssinar().LoteRps = true;
   p.ConfigAssinar().IncluirURI = false;

@@ -36,7 +36,7 @@ class SilTecnologiaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   }
   // The operation as the city serves it: the message in CDATA in "xml", the answer in "return".
   void Oferecer(const std::string& chave, const std::string& elemento, const std::string& prefixo, bool assinada,
-                PrefeituraDeTeste::Resposta resposta) {
+                PrefeituraDeTeste::Resposta resposta, const fs::path& esquema = {}) {
     OperacaoDaCidade op;
     op.caminho = Caminho(chave);
     op.elemento = prefixo + ":" + elemento;
@@ -47,6 +47,7 @@ class SilTecnologiaNaPrefeitura : public MembroAbrasf1NaPrefeitura {
     op.elementoResposta = prefixo + ":" + elemento + "Response";
     op.declaracaoResposta = "xmlns:" + prefixo + "=\"" + kServico + "\"";
     op.elementoResultado = "return";
+    op.esquema = esquema;
     cidade.Oferecer(op, {std::move(resposta)}, Carga::Inline);
   }
   std::string Rps(TNFSe& ANota) {
@@ -63,14 +64,18 @@ TEST_F(SilTecnologiaNaPrefeitura, EachOperationsRequestAsTheCityReadsIt) {
   ConferirEnvelopes(kEnvelopes, "xmlns:ns2=\"" + kServico + "\"");
 }
 
-// 1.00: the signed batch, its receipt read under "return/EnviarLoteRpsResposta".
+// 1.00: the signed batch, valid against the ABRASF 1.00 model the city checks (the RPS's and the
+// batch's identifier named "id"), its receipt read under "return/EnviarLoteRpsResposta".
 TEST_F(SilTecnologiaNaPrefeitura, TheSignedBatch) {
   PrepararSil();
-  Oferecer("Recepcionar", "recepcionarLoteRps", "ns2", true, [](const std::string&) {
-    return "<EnviarLoteRpsResposta xmlns=\"" + kNs1 +
-           "\"><NumeroLote>2</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
-           "<Protocolo>SIL-2</Protocolo></EnviarLoteRpsResposta>";
-  });
+  Oferecer(
+      "Recepcionar", "recepcionarLoteRps", "ns2", true,
+      [](const std::string&) {
+        return "<EnviarLoteRpsResposta xmlns=\"" + kNs1 +
+               "\"><NumeroLote>2</NumeroLote><DataRecebimento>2026-12-15T09:00:00</DataRecebimento>"
+               "<Protocolo>SIL-2</Protocolo></EnviarLoteRpsResposta>";
+      },
+      orvo::testing::SharedDataDir() / "schemas" / "nfse-providers" / "abrasf-1.00" / "nfse.xsd");
   NovaNota("21").Tomador.RazaoSocial = "A & B";
   nfse().Emitir("2", TmodoEnvio::meAutomatico, false);
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});

@@ -81,7 +81,9 @@ void AjustarEscritaVersaTecnologia200(TNFSeW_ABRASFv2& w) {
   w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
   w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
       w.NrOcorrValorIss = w.NrOcorrOutrasRet = w.NrOcorrDescIncond = w.NrOcorrDescCond = 1;
-  w.NrOcorrRespRetencao = 1;
+  // The withholding party goes whenever the note names one; never empty, as every ABRASF model
+  // takes it only as 1 or 2.
+  w.NrOcorrRespRetencao = 0;
   w.NrOcorrCodigoPaisServico = 1;
   w.NrOcorrRazaoSocialInterm = 1;
 }
@@ -89,7 +91,6 @@ void AjustarEscritaVersaTecnologia200(TNFSeW_ABRASFv2& w) {
 void TNFSeW_VersaTecnologia201::AjustarOpcoesGravacao() {
   TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
   AjustarEscritaVersaTecnologia200(*this);
-  NrOcorrRespRetencao = 0;
   NrOcorrValorDeducoes = 1;
   TagTomador = "TomadorServico";
 }

@@ -355,6 +355,51 @@ TEST(VersaTecnologiaEscritor, Version204WritesServiceInTheCitysOrder) {
   }
 }
 
+// The withholding party goes as 1 or 2 whenever the note names one, in every version; a note that
+// names no one carries no ResponsavelRetencao (an empty one is refused by every ABRASF model).
+TEST(VersaTecnologiaEscritor, TheWithholdingPartyOnlyWhenTheNoteNamesOne) {
+  using R = TnfseResponsavelRetencao;
+  const struct {
+    R responsavel;
+    const char* escrito;  // nullptr: no element
+  } casos[] = {{R::rtTomador, "<ResponsavelRetencao>1</ResponsavelRetencao>"},
+               {R::rtPrestador, "<ResponsavelRetencao>2</ResponsavelRetencao>"},
+               {R::rtNenhum, nullptr}};
+  for (const char* versao : {"2.00", "2.01", "2.02", "2.04"}) {
+    for (const auto& c : casos) {
+      SCOPED_TRACE(std::string(versao) + " " + (c.escrito ? c.escrito : "no one"));
+      CenarioVersa s;
+      s.Preparar(versao);
+      s.NovaNota("42");
+      s.nfse.NotasFiscais().Items(0)->NFSe().Servico.ResponsavelRetencao = c.responsavel;
+      const std::string rps = s.RpsEscrito();
+      if (c.escrito) {
+        EXPECT_NE(rps.find(c.escrito), std::string::npos) << rps;
+      } else {
+        EXPECT_EQ(rps.find("ResponsavelRetencao"), std::string::npos) << rps;
+      }
+    }
+  }
+}
+
+// A note that names no one responsible for the withholding passes the layout's schema and is sent.
+TEST(VersaTecnologiaNaPrefeitura, ANoteWithoutWithholdingPartyPassesTheSchema) {
+  CenarioVersa s;
+  s.Preparar("2.02");
+  s.LigarEsquema(kEsquemasDasVersoes[1]);
+  const std::string ns = kNsAbrasf2;
+  const RespostasAbrasf2 respostas{[ns](const std::string&) { return ns; }, ns};
+  s.Oferecer("Recepcionar", "http://hom.versa.test/webservices/2.02/nfse.wsdl",
+             [&](const std::string&) { return respostas.Recibo("7", "P-7"); }, true, kServicoVersa,
+             kEsquemasVersa / kEsquemasDasVersoes[1].pasta / kEsquemasDasVersoes[1].arquivo);
+  s.NovaNota("42");
+  s.nfse.NotasFiscais().Items(0)->NFSe().Servico.ResponsavelRetencao = TnfseResponsavelRetencao::rtNenhum;
+  s.nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(s.nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(s.nfse.WebService().Emite().Protocolo, "P-7");
+  EXPECT_EQ(s.cidade.Findings(), std::vector<std::string>{});
+}
+
 // ---- Cancellation ---------------------------------------------------------------------------------------
 
 // 2.04 signs no cancellation and writes no attribute on InfPedidoCancelamento; 2.01 signs it with

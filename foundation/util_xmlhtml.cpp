@@ -387,7 +387,13 @@ std::string RemoverBomUtf8(std::string_view texto) {
 
 std::string GarantirXmlUtf8(std::string_view xml) {
   if (XmlDeclaraUtf8(xml)) return std::string(xml);
-  return std::string(kDeclaracaoXmlUtf8) + TirarPrologoXml(xml);
+  // The declaration and the text without its own, copied once into room made for both.
+  const TTrechoDoPrologo trecho = TrechoDoPrologo(xml);
+  std::string s;
+  s.reserve(kDeclaracaoXmlUtf8.size() + xml.size());
+  s.append(kDeclaracaoXmlUtf8);
+  if (trecho.inicio == npos) return s.append(xml);
+  return s.append(xml.substr(0, trecho.inicio)).append(xml.substr(trecho.inicio + trecho.tamanho));
 }
 
 std::string ReescreverXmlUtf8(std::string_view xml) {

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cstdint>
 #include <cstring>
 #include <string>
 #include <utility>
@@ -217,6 +218,28 @@ class TEscrita {
     FEspelhadoDesde = kNenhuma;
   }
 
+  // An element's name written as its start tag has it. A batch repeats a few dozen names
+  // thousands of times: each name, by the dictionary's copies of its prefix and local name (one
+  // copy for each name while the dictionary lives), is put together and measured once and then put
+  // in with one copy.
+  void EscreverNomeGuardado(const xmlChar* prefixo, const xmlChar* local) {
+    const auto h = static_cast<size_t>((reinterpret_cast<uintptr_t>(local) >> 4) ^
+                                       (reinterpret_cast<uintptr_t>(prefixo) >> 6));
+    for (size_t i = 0; i < kProcuraNomes; ++i) {
+      TNomeEscrito& n = FNomesEscritos[(h + i) % FNomesEscritos.size()];
+      if (!n.local) {
+        n.local = local;
+        n.prefixo = prefixo;
+        EscreverNome(n.texto, prefixo, local);
+      } else if (n.local != local || n.prefixo != prefixo) {
+        continue;
+      }
+      FSaida.append(n.texto);
+      return;
+    }
+    EscreverNome(FSaida, prefixo, local);
+  }
+
   // Where an element stands in the text written and in the canonical text.
   struct TTrecho {
     size_t Inicio = kNenhuma, Fim = kNenhuma;
@@ -274,7 +297,7 @@ class TEscrita {
     const size_t inicioDaTag = FSaida.size();
     FSaida += '<';
     const size_t inicioDoNome = FSaida.size();
-    EscreverNome(FSaida, prefixo, local);
+    EscreverNomeGuardado(prefixo, local);
     FNomes.push_back({inicioDoNome, FSaida.size() - inicioDoNome});
     for (size_t i = FEscopoAntes.back(); i < FEscopo.size(); ++i) EscreverDeclaracao(FSaida, FEscopo[i]);
     for (int i = 0; i < nAtributos; ++i) EscreverAtributo(FSaida, atributos + 5 * i, false);
@@ -358,7 +381,7 @@ class TEscrita {
     const TNome nome = FNomes.back();
     FNomes.pop_back();
     const size_t inicioDaTag = FSaida.size();
-    FSaida += "</";
+    FSaida.append("</", 2);
     FSaida.append(FSaida, nome.inicio, nome.tamanho);
     FSaida += '>';
     if (FApice) {
@@ -401,6 +424,13 @@ class TEscrita {
     size_t inicio, tamanho;
   };
   std::vector<TNome> FNomes;
+  struct TNomeEscrito {
+    const xmlChar* prefixo = nullptr;
+    const xmlChar* local = nullptr;
+    std::string texto;
+  };
+  static constexpr size_t kProcuraNomes = 8;
+  std::array<TNomeEscrito, 128> FNomesEscritos;
   std::vector<TDeclaracao> FEscopo;  // every declaration in force, outermost first
   std::vector<size_t> FEscopoAntes;
   size_t FApice = 0;  // the depth of the element being canonicalised, 0 outside it

@@ -2,6 +2,7 @@
 // queries, cancellation and the reading of their replies.
 #include "nfse/abrasf/nfse_provider_abrasf_v1.h"
 
+#include <utility>
 #include <vector>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -141,7 +142,7 @@ void TOrvoNFSeProviderABRASFv1::MontarPedidoEmissao(TNFSeEmiteResponse& Response
     if (i == 0) lista.reserve(rps.size() * static_cast<size_t>(notas.Count() + 1));
     lista += rps;
   }
-  CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), lista);
+  CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), std::move(lista));
   EnveloparPedidoEmissao(Response, params);
 }
 

@@ -4,6 +4,7 @@
 
 #include <exception>
 #include <functional>
+#include <utility>
 
 #include "dfe/xml/leitura_de_resposta.h"
 #include "dfe/xml/xml_document.h"
@@ -111,7 +112,7 @@ void TOrvoNFSeProviderABRASFv2::MontarPedidoEmissao(TNFSeEmiteResponse& Response
   TNotasFiscais& notas = Owner().NotasFiscais();
   std::string lista;
   for (int i = 0; i < notas.Count(); ++i) lista += RpsDaMensagem(*notas.Items(i), params.Prefixo2, assinarRps, true);
-  CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), lista);
+  CompletarLote(params, MontarIdLote(EscaparValorAbrasf(Response.NumeroLote)), std::move(lista));
   EnveloparPedidoEmissao(Response, params);
 }
 

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <filesystem>
-#include <functional>
 #include <system_error>
+#include <utility>
 
 #include "dfe/dfe_util.h"
 #include "dfe/exceptions.h"
@@ -34,6 +34,18 @@ namespace {
 std::string ComDoisPontos(const std::string& prefixo) { return prefixo.empty() ? "" : prefixo + ":"; }
 
 constexpr std::string_view kTagRpsSemPrefixo = "<Rps>";
+
+// Whether the text holds "<Rps>". An RPS is a few kilobytes of markup with a "<" and a ">" every
+// few bytes, where a search that steps over the text byte by byte mispredicts at every step: the
+// "R", rare in an RPS's markup, is looked for with memchr's wide steps and the rest checked
+// around it.
+bool ContemRpsSemPrefixo(std::string_view texto) {
+  const std::string_view resto = kTagRpsSemPrefixo.substr(1);
+  for (size_t r = texto.find(resto.front(), 1); r != std::string_view::npos; r = texto.find(resto.front(), r + 1)) {
+    if (texto[r - 1] == kTagRpsSemPrefixo.front() && texto.substr(r, resto.size()) == resto) return true;
+  }
+  return false;
+}
 
 void AdicionarMensagem(TNFSeWebserviceResponse& Response, const char* codigo, const std::string& descricao) {
   auto* m = Response.Erros.New();
@@ -372,10 +384,8 @@ std::string TOrvoNFSeXProvider::MontarIdCancelamento(const std::string& A, const
 std::string TOrvoNFSeXProvider::AjustarTagRps(const std::string& AXml) {
   const size_t fim = AXml.find('>');
   const std::string_view resto = fim == std::string::npos ? std::string_view(AXml) : std::string_view(AXml).substr(fim + 1);
-  // An RPS is a few kilobytes of markup with a "<" every few bytes: "<Rps>" is looked for by
-  // skips over the text rather than at every "<". The new start tag and the rest are put in once.
-  static const std::boyer_moore_horspool_searcher kRpsSemPrefixo(kTagRpsSemPrefixo.begin(), kTagRpsSemPrefixo.end());
-  const bool semPrefixo = std::search(AXml.begin(), AXml.end(), kRpsSemPrefixo) != AXml.end();
+  // The new start tag and the rest are put in once.
+  const bool semPrefixo = ContemRpsSemPrefixo(AXml);
   const std::string abertura =
       semPrefixo ? std::string(kTagRpsSemPrefixo) : "<" + ComDoisPontos(ConfigMsgDados().PrefixoTS) + "Rps>";
   std::string r;
@@ -438,13 +448,15 @@ void TOrvoNFSeXProvider::AssinarRpsSobreAMensagemUnitaria(TNFSeEmiteResponse& Re
 }
 
 void TOrvoNFSeXProvider::CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote,
-                                       const std::string& ALista) {
+                                       std::string ALista) {
   AParams.NameSpace2 = ConfigMsgDados().GerarNSLoteRps ? AParams.NameSpace : "";
   const TConfigWebServices& ws = ConfigWebServices();
   AParams.Versao = ws.AtribVerLote.empty() ? "" : " " + ws.AtribVerLote + "=\"" + ws.VersaoDados + "\"";
   AParams.IdAttr = AIdLote;
-  // Formatting out; a text's line break, written as references, stays.
-  AParams.Xml = foundation::TrocarQuebrasDeLinha(ALista, "");
+  // Formatting out; a text's line break, written as references, stays. A list of hundreds of
+  // kilobytes without a break is kept as it came.
+  const bool comQuebras = ALista.find('\r') != std::string::npos || ALista.find('\n') != std::string::npos;
+  AParams.Xml = comQuebras ? foundation::TrocarQuebrasDeLinha(ALista, "") : std::move(ALista);
 }
 
 void TOrvoNFSeXProvider::AssinarPedido(TNFSeWebserviceResponse& Response, bool AFlag, const TDocElement& ADoc) {

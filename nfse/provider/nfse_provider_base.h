@@ -346,8 +346,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // send with RpsGerarNFSe; a failure adds "X801".
   void AssinarRpsSobreAMensagemUnitaria(TNFSeEmiteResponse& Response);
   // Completes a batch message's parameters: the batch's namespace when the RPS carry it, the version
-  // attribute AtribVerLote names, the batch's Id attribute AIdLote and the RPS list.
-  void CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote, const std::string& ALista);
+  // attribute AtribVerLote names, the batch's Id attribute AIdLote and the RPS list (taken over,
+  // not copied, when handed over and holding no line break).
+  void CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote, std::string ALista);
 
  private:
   // The provider's reader of the text with the component's environment, provider and table.

@@ -207,6 +207,18 @@ TEST_F(ProvedorNFSe, MessageFragments) {
   p->ConfigMsgDados().PrefixoTS = "tc";
   EXPECT_EQ(p->AjustarTagRps("<Rps xmlns=\"urn:x\"><InfRps/></Rps>"), "<tc:Rps><InfRps/></Rps>");
   EXPECT_EQ(p->AjustarTagRps("<Rps><InfRps/></Rps>"), "<Rps><InfRps/></Rps>");
+  // "<Rps>" anywhere in the text after other "R"s, and the near misses around an "R" (the text's
+  // end among them).
+  const struct {
+    const char* xml;
+    const char* esperado;
+  } rps[] = {
+      {"<X><RazaoSocial>R</RazaoSocial><Rps></Rps></X>", "<Rps><RazaoSocial>R</RazaoSocial><Rps></Rps></X>"},
+      {"<X>Rps><Rps ><RpsX><RPS></X>", "<tc:Rps>Rps><Rps ><RpsX><RPS></X>"},
+      {"<X><R", "<tc:Rps><R"},
+      {"<X><Rps", "<tc:Rps><Rps"},
+  };
+  for (const auto& c : rps) EXPECT_EQ(p->AjustarTagRps(c.xml), c.esperado) << c.xml;
 
   EXPECT_EQ(p->MontarCabecalho(), "<cabecalho versao=\"\" xmlns=\"\"><versaoDados></versaoDados></cabecalho>");
   p->ConfigWebServices().VersaoAtrib = "2.04";

@@ -88,9 +88,10 @@ constexpr TEscritaDoByte kEscritaDoByte = [] {
 // hundreds of kilobytes with a reference every few bytes (each tag has two): the room is counted
 // first, then the text is taken sixteen bytes at a time. Each block is copied whole and the end
 // moved up to its first markup character, whose reference is copied whole (eight bytes) and the
-// end moved by its length; the next block starts right after it. A plain run costs one step per
-// sixteen bytes and each reference one step, with the room past the end made for the last copies.
-// The last bytes short of a block are written one by one the same way.
+// end moved by its length; the next block starts right after it (before the last two blocks, all
+// the block's markup characters are written from one reading, see below). A plain run costs one
+// step per sixteen bytes and each reference one step, with the room past the end made for the last
+// copies. The last bytes short of a block are written one by one the same way.
 void AnexarEscapadoUtf8(std::string& ADestino, std::string_view ATexto) {
   const char* p = ATexto.data();
   const char* const fim = p + ATexto.size();
@@ -126,13 +127,36 @@ void AnexarEscapadoUtf8(std::string& ADestino, std::string_view ATexto) {
   ADestino.resize(inicio + tamanho + kFolga);
   char* saida = ADestino.data() + inicio;
 #if defined(__x86_64__)
-  while (fim - p >= 16) {
-    const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+  auto marcasDoBloco = [&](const __m128i bloco) {
     const __m128i marcas = _mm_or_si128(
         _mm_or_si128(_mm_or_si128(_mm_cmpeq_epi8(bloco, eComercial), _mm_cmpeq_epi8(bloco, menor)),
                      _mm_or_si128(_mm_cmpeq_epi8(bloco, maior), _mm_cmpeq_epi8(bloco, aspas))),
         _mm_cmpeq_epi8(bloco, apostrofo));
-    const unsigned mascara = static_cast<unsigned>(_mm_movemask_epi8(marcas));
+    return static_cast<unsigned>(_mm_movemask_epi8(marcas));
+  };
+  // While a whole block lies ahead of the one read, every markup character of the block is
+  // written from the one reading: the run before it copied sixteen bytes at once from where the
+  // run starts (the next block's bytes read too, and overwritten), then its reference. The next
+  // block does not wait for where the last reference ended, only the writing does.
+  while (fim - p >= 32) {
+    unsigned mascara = marcasDoBloco(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)));
+    const char* trecho = p;
+    for (; mascara != 0; mascara &= mascara - 1) {
+      const char* marca = p + std::countr_zero(mascara);
+      _mm_storeu_si128(reinterpret_cast<__m128i*>(saida), _mm_loadu_si128(reinterpret_cast<const __m128i*>(trecho)));
+      saida += marca - trecho;
+      const unsigned char b = static_cast<unsigned char>(*marca);
+      std::memcpy(saida, &kEscritaDoByte.texto[b], 8);
+      saida += kEscritaDoByte.tamanho[b];
+      trecho = marca + 1;
+    }
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(saida), _mm_loadu_si128(reinterpret_cast<const __m128i*>(trecho)));
+    p += 16;
+    saida += p - trecho;
+  }
+  while (fim - p >= 16) {
+    const __m128i bloco = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
+    const unsigned mascara = marcasDoBloco(bloco);
     _mm_storeu_si128(reinterpret_cast<__m128i*>(saida), bloco);
     if (mascara == 0) {
       p += 16;

@@ -332,9 +332,10 @@ TEST(EmpacotamentoDaMensagem, EscapedAndCData) {
 // across the blocks' edges, two in a row, a block of them only, plain runs of every length around
 // them and UTF-8 letters beside them come out as the general translation writes them.
 TEST(EmpacotamentoDaMensagem, EscapedWhereverTheMarkupFalls) {
-  const std::string plano = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ";
+  const std::string plano = "abcdefghijklmnopqrstuvwxyz0123456789ABCDEFGHIJKLMNOPQRSTUVWXYZ"
+                            "abcdefghijklmnopqrstuvwxyz";
   for (const char marca : std::string_view("&<>\"'")) {
-    for (size_t tamanho = 1; tamanho <= 40; ++tamanho) {
+    for (size_t tamanho = 1; tamanho <= plano.size(); ++tamanho) {
       for (size_t lugar = 0; lugar < tamanho; ++lugar) {
         std::string texto = plano.substr(0, tamanho);
         texto[lugar] = marca;
@@ -348,6 +349,14 @@ TEST(EmpacotamentoDaMensagem, EscapedWhereverTheMarkupFalls) {
            "<<<<<<<<<<<<<<<<", "&&&&&&&&&&&&&&&&&", "<ns4:Valor>1.00</ns4:Valor><ns4:Aliquota>0.05</ns4:Aliquota>",
            "<a>Descrição do serviço prestado ção</a>", "\"'\"'\"'\"'\"'\"'\"'\"'\"'"})
     EXPECT_EQ(EscaparMensagem(texto), orvo::foundation::TraduzirEntidadesXml(texto)) << texto;
+  // Long texts with several markup characters in every block and UTF-8 letters among them, ending
+  // at every place of a block.
+  std::string longo;
+  for (int i = 0; i < 16; ++i) {
+    longo += "<ns4:Valor>1.00</ns4:Valor><a q=\"'\">Ação & ç</a>";
+    longo += std::string(static_cast<size_t>(i), 'x');
+    EXPECT_EQ(EscaparMensagem(longo), orvo::foundation::TraduzirEntidadesXml(longo)) << longo;
+  }
 }
 
 // The header child is written also for an empty header; a row without one writes none.

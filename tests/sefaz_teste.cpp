@@ -303,7 +303,7 @@ void AcrescentarCidadeAbrasf1(orvo::nfse::teste::CidadeAbrasf1& cidade, const ch
 
 }  // namespace
 
-int main(int argc, char** argv) {
+static int Servir(int argc, char** argv) {
   using orvo::testing::HomologacaoMDFe;
   using orvo::testing::HomologacaoNFe;
   using orvo::testing::TaxServiceStandIn;
@@ -744,4 +744,15 @@ int main(int argc, char** argv) {
   int sinal = 0;
   sigwait(&sinais, &sinal);
   return 0;
+}
+
+// A city whose records do not read whole does not start, and neither does the service: it says which
+// file stopped it and ends with a failure.
+int main(int argc, char** argv) {
+  try {
+    return Servir(argc, argv);
+  } catch (const std::exception& e) {
+    std::cerr << "The local homologation service does not start: " << e.what() << std::endl;
+    return 1;
+  }
 }

@@ -113,15 +113,31 @@ void CriarEnviarSincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monito
   }
 }
 
+// Whether the provider offers the batch-situation query: the ABRASF 2.0x models (WebISS 2.02,
+// Betha 2.02, Fiorilli...) have none, their batch query carrying the situation instead.
+bool TemConsultaDeSituacaoAnterior(pnfs::TOrvoNFSe& nfse) {
+  const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+  return !geral.ConfigEnvelope.ConsSit.Envelope.empty() && !pnfs::mensagens::kSemConsSitLote.Contem(geral.Provedor());
+}
+
+// The batch an answer names: the one the situation query named where the provider has that query
+// (the queries after an asynchronous send ask by the protocol alone), else the batch given. The
+// situation query of a provider without it is never asked, so what it holds is the batch of an
+// earlier command's send, never this one's.
+std::string LoteRespondidoAnterior(pnfs::TOrvoNFSe& nfse, const std::string& lote) {
+  if (!TemConsultaDeSituacaoAnterior(nfse)) return lote;
+  const std::string lote_da_situacao = LoteDaSituacaoAnterior(nfse.WebServices().ConsSitLoteRPS());
+  return lote_da_situacao.empty() ? lote : lote_da_situacao;
+}
+
 // The success block of a processed batch, the batch as its situation query named it (the batch
 // given where the provider has no situation query); then the printing.
 void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor, pnfs::TOrvoNFSe& nfse,
                                      const std::string& protocolo, const std::string& lote) {
   const pnfs::NotaFiscal& nota = PrimeiraNotaEmitidaAnterior(nfse);
   const std::string arquivo = AparadoAnterior(NomeArquivoRelativoNFSe(nota.NomeArq));
-  const std::string lote_da_situacao = LoteDaSituacaoAnterior(nfse.WebServices().ConsSitLoteRPS());
   cmd.SetResposta(BlocoRespostaNFSe({{"Sucesso", "1"},
-                                     {"Lote", lote_da_situacao.empty() ? lote : lote_da_situacao},
+                                     {"Lote", LoteRespondidoAnterior(nfse, lote)},
                                      {"Protocolo", protocolo},
                                      {"Numero", nota.NFSe().Numero},
                                      {"Chave", arquivo},
@@ -129,12 +145,6 @@ void ResponderLoteProcessadoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& mo
   ImprimirAposEnvioAnterior(nfse, monitor);
 }
 
-// Whether the provider offers the batch-situation query: the ABRASF 2.0x models (WebISS 2.02,
-// Betha 2.02, Fiorilli...) have none, their batch query carrying the situation instead.
-bool TemConsultaDeSituacaoAnterior(pnfs::TOrvoNFSe& nfse) {
-  const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
-  return !geral.ConfigEnvelope.ConsSit.Envelope.empty() && !pnfs::mensagens::kSemConsSitLote.Contem(geral.Provedor());
-}
 
 // The batch of that protocol (and number) asked after: by its situation first where the provider
 // has that query, else by the batch query alone, which tells the situation with the notes. A batch
@@ -181,15 +191,12 @@ void CriarEnviarAssincronoAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& moni
     return;
   }
   const std::string protocolo = AparadoAnterior(envio.Protocolo());
-  const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
+  // The situation query asks by the protocol alone; the batch query alone by the batch too.
+  const std::string lote = TemConsultaDeSituacaoAnterior(nfse) ? std::string() : AparadoAnterior(envio.NumeroLote());
   try {
-    // The situation query asks by the protocol alone; the batch query alone by the batch too.
-    ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo,
-                                    TemConsultaDeSituacaoAnterior(nfse) ? std::string() : AparadoAnterior(envio.NumeroLote()));
+    ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo, lote);
   } catch (const std::exception& e) {
-    cmd.SetResposta(FalhaAnterior(TemConsultaDeSituacaoAnterior(nfse) ? LoteDaSituacaoAnterior(situacao)
-                                                                       : AparadoAnterior(envio.NumeroLote()),
-                                  protocolo, "999", e));
+    cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, "999", e));
   }
 }
 
@@ -204,14 +211,12 @@ void ConsultarNFSeAnterior(TOrvoNFeCTeCmd& cmd, TfrmOrvoNfeMonitor& monitor) {
     return;
   }
   pnfs::TOrvoNFSe& nfse = ComponenteNFSeAntigo(monitor);
-  const pnfs::TNFSeConsultarSituacaoLoteRPS& situacao = nfse.WebServices().ConsSitLoteRPS();
   const std::string protocolo = AparadoAnterior(cmd.Params(1));
   const std::string lote = AparadoAnterior(cmd.Params(2));
   try {
     ResponderConsultaDoLoteAnterior(cmd, monitor, nfse, protocolo, lote);
   } catch (const std::exception& e) {
-    const std::string lote_da_situacao = LoteDaSituacaoAnterior(situacao);
-    cmd.SetResposta(FalhaAnterior(lote_da_situacao.empty() ? lote : lote_da_situacao, protocolo, "999", e));
+    cmd.SetResposta(FalhaAnterior(LoteRespondidoAnterior(nfse, lote), protocolo, "999", e));
   }
 }
 

@@ -18,58 +18,21 @@ namespace {
 
 namespace pnfs = orvo::nfse_legacy;
 
-TEST(ComponenteNFSeAntigo, EachSettingReachesTheComponentsConfiguration) {
+// The settings only the older component takes (the shared ones: componente_nfse_comum_test.cpp):
+// the folders of the city list and the provider files, saving only processed notes, and the
+// program's own choices.
+TEST(ComponenteNFSeAntigo, ItsOwnSettingsReachTheComponentsConfiguration) {
   TComponenteNFSeAntigo adaptador;
   pnfs::TConfiguracoesNFSe& conf = adaptador.Componente().Configuracoes();
 
-  adaptador.SetCertificados({"/c/empresa.pfx", "s3nha", "0A1B", "/c/raizes.pem"});
-  EXPECT_EQ(conf.Certificados().ArquivoPFX(), "/c/empresa.pfx");
-  EXPECT_EQ(conf.Certificados().Senha(), "s3nha");
-  EXPECT_EQ(conf.Certificados().NumeroSerie(), "0A1B");
-  // The city halls' servers are checked against the configured roots, not the system's.
-  EXPECT_EQ(conf.WebServices().ArquivoCA(), "/c/raizes.pem");
-
-  adaptador.SetSSLCryptLib(orvo::dfe::cryOpenSSL);
-  adaptador.SetSSLHttpLib(orvo::dfe::httpOpenSSL);
-  adaptador.SetSSLXmlSignLib(orvo::dfe::xsLibXml2);
-  EXPECT_EQ(conf.Geral().SSLCryptLib(), orvo::dfe::cryOpenSSL);
-  EXPECT_EQ(conf.Geral().SSLHttpLib(), orvo::dfe::httpOpenSSL);
-  EXPECT_EQ(conf.Geral().SSLXmlSignLib(), orvo::dfe::xsLibXml2);
-  for (auto ambiente : {orvo::dfe::TOrvoTipoAmbiente::taProducao, orvo::dfe::TOrvoTipoAmbiente::taHomologacao}) {
-    adaptador.SetAmbiente(ambiente);
-    EXPECT_EQ(conf.WebServices().Ambiente, ambiente);
-  }
-
   TPastasNFSe pastas;
-  pastas.PathSchemas = "/p/Schemas";
   pastas.PathIniCidades = "/p/cidades";
   pastas.PathIniProvedor = "/p/provedores";
-  pastas.Salvar = false;
-  pastas.PathSalvar = "/p/Logs";
-  pastas.AdicionarLiteral = false;
-  pastas.EmissaoPathNFSe = false;
-  pastas.SepararPorCNPJ = true;
-  pastas.SepararPorMes = false;
-  pastas.SepararPorModelo = true;
   pastas.SalvarApenasNFSeProcessadas = true;
-  pastas.PathCan = "/p/Can";
-  pastas.PathGer = "/p/Ger";
-  pastas.PathNFSe = "/p/NFSe";
   adaptador.SetPastas(pastas);
-  EXPECT_EQ(conf.Arquivos().PathSchemas(), "/p/Schemas/");
   EXPECT_EQ(conf.Geral().PathIniCidades, "/p/cidades");
   EXPECT_EQ(conf.Geral().PathIniProvedor, "/p/provedores");
-  EXPECT_FALSE(conf.Geral().Salvar);
-  EXPECT_EQ(conf.Arquivos().PathSalvar(), "/p/Logs/");
-  EXPECT_FALSE(conf.Arquivos().AdicionarLiteral);
-  EXPECT_FALSE(conf.Arquivos().EmissaoPathNFSe);
-  EXPECT_TRUE(conf.Arquivos().SepararPorCNPJ);
-  EXPECT_FALSE(conf.Arquivos().SepararPorMes());
-  EXPECT_TRUE(conf.Arquivos().SepararPorModelo);
   EXPECT_TRUE(conf.Arquivos().SalvarApenasNFSeProcessadas);
-  EXPECT_EQ(conf.Arquivos().PathCan, "/p/Can");
-  EXPECT_EQ(conf.Arquivos().PathGer, "/p/Ger");
-  EXPECT_EQ(conf.Arquivos().PathNFSe, "/p/NFSe");
 
   // The program's own choices, which no setting changes.
   EXPECT_TRUE(conf.Geral().ConsultaLoteAposEnvio);

@@ -96,14 +96,7 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   // Kept for every municipality, also the one whose multi-provider layout takes no free text.
   EXPECT_EQ(n.OutrasInformacoes, "Obs livre");
 
-  EXPECT_EQ(Emitente().CNPJ, "11222333000181");
-  EXPECT_EQ(Emitente().InscMun, "4321");
-  EXPECT_EQ(Emitente().RazSocial, "Loja Ltda");
-  EXPECT_EQ(Emitente().WebUser, "loja");
-  EXPECT_EQ(Emitente().WebSenha, "s3nha");
-  EXPECT_EQ(nfse.Configuracoes().Geral().UserWeb, "loja");
-  EXPECT_EQ(nfse.Configuracoes().Geral().SenhaWeb, "s3nha");
-
+  // The issuer it names: TheIssuerOfEachFormIsTheOneItNames.
   EXPECT_EQ(n.PrestadorServico.NomeFantasia, "Loja");
   EXPECT_EQ(n.PrestadorServico.RazaoSocial, "Loja Ltda");
   EXPECT_EQ(n.Prestador.Cnpj, "11222333000181");
@@ -217,29 +210,45 @@ TEST_F(IniNFSeAnteriorTest, TheFormIsAFileOrAnEscapedText) {
             "Arquivo " + (pasta.path() / "nao-ha.ini").string() + " não encontrado.");
 }
 
-TEST_F(IniNFSeAnteriorTest, TheConsultFormNamesTheIssuerAndEmptiesWhatItLeavesOut) {
-  Ler("[ide]\r\nNumero=1\r\n");
-  LerIniConsultaNFSe(nfse,
-                     "[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\nRazao=Loja Ltda\r\n"
-                     "[ide]\r\nUsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n");
-  EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
-  const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
-  EXPECT_EQ(Emitente().CNPJ, "11222333000181");
-  EXPECT_EQ(Emitente().InscMun, "4321");
-  EXPECT_EQ(Emitente().RazSocial, "Loja Ltda");
-  EXPECT_EQ(Emitente().WebUser, "loja");
-  EXPECT_EQ(geral.UserWeb, "loja");
-  EXPECT_EQ(Emitente().WebSenha, "s3nha");
-  EXPECT_EQ(geral.SenhaWeb, "s3nha");
-
-  LerIniConsultaNFSe(nfse, "[pre]\r\nCnpj=99888777000166\r\nIM=1\r\n");
-  EXPECT_EQ(Emitente().CNPJ, "99888777000166");
-  EXPECT_EQ(Emitente().InscMun, "1");
-  EXPECT_EQ(Emitente().RazSocial, "");
-  EXPECT_EQ(Emitente().WebUser, "");
-  EXPECT_EQ(geral.UserWeb, "");
-  EXPECT_EQ(Emitente().WebSenha, "");
-  EXPECT_EQ(geral.SenhaWeb, "");
+// The issuer (its registration, name and city-hall login, on the issuer and on the general
+// settings alike) as the RPS form and the consult form name it; a consult form empties what it
+// leaves out, and holds no RPS.
+TEST_F(IniNFSeAnteriorTest, TheIssuerOfEachFormIsTheOneItNames) {
+  struct Caso {
+    const char* caso;
+    bool consulta;  // read as the consult form (else as the RPS form)
+    const char* formulario;
+    const char* cnpj;
+    const char* im;
+    const char* razao;
+    const char* usuario;
+    const char* senha;
+  };
+  for (const Caso& c : std::vector<Caso>{
+           {"the RPS form", false, kFormularioAnterior, "11222333000181", "4321", "Loja Ltda", "loja", "s3nha"},
+           {"a whole consult form", true,
+            "[pre]\r\nCnpj=11222333000181\r\nIM=4321\r\nRazao=Loja Ltda\r\n[ide]\r\nUsuarioWeb=loja\r\nSenhaWeb=s3nha\r\n",
+            "11222333000181", "4321", "Loja Ltda", "loja", "s3nha"},
+           {"a consult form without name nor login", true, "[pre]\r\nCnpj=99888777000166\r\nIM=1\r\n",
+            "99888777000166", "1", "", "", ""},
+       }) {
+    SCOPED_TRACE(c.caso);
+    Ler("[ide]\r\nNumero=1\r\nUsuarioWeb=antes\r\nSenhaWeb=antes\r\n[pre]\r\nRazao=Antes\r\n");
+    if (c.consulta) {
+      LerIniConsultaNFSe(nfse, c.formulario);
+      EXPECT_EQ(nfse.NotasFiscais().Count(), 0);
+    } else {
+      Ler(c.formulario);
+    }
+    const pnfs::TGeralConfNFSe& geral = nfse.Configuracoes().Geral();
+    EXPECT_EQ(Emitente().CNPJ, c.cnpj);
+    EXPECT_EQ(Emitente().InscMun, c.im);
+    EXPECT_EQ(Emitente().RazSocial, c.razao);
+    EXPECT_EQ(Emitente().WebUser, c.usuario);
+    EXPECT_EQ(geral.UserWeb, c.usuario);
+    EXPECT_EQ(Emitente().WebSenha, c.senha);
+    EXPECT_EQ(geral.SenhaWeb, c.senha);
+  }
 }
 
 }  // namespace

@@ -169,6 +169,31 @@ class ServicoDeHomologacao {
     }
     return ajustes;
   }
+  // Starts it where it is expected not to serve, and waits up to two minutes for it to end: its
+  // wait status (-1 when it served instead, or did not end in time; it is then killed).
+  int IniciarSemServir() {
+    const std::string programa = orvo::testing::MonitorProgramPath("orvo_sefaz_teste");
+    if (programa.empty()) {
+      ADD_FAILURE() << "no orvo_sefaz_teste beside the test program";
+      return -1;
+    }
+    fs::remove(Console());
+    pid_ = orvo::testing::StartChild({programa, pasta_.string()}, {}, Console());
+    if (pid_ < 0) return -1;
+    int estado = 0;
+    for (int i = 0; i < 4800; ++i) {
+      if (waitpid(pid_, &estado, WNOHANG) == pid_) {
+        pid_ = -1;
+        return estado;
+      }
+      if (Saida().find("Ctrl+C ends the service.") != std::string::npos) break;
+      std::this_thread::sleep_for(std::chrono::milliseconds(25));
+    }
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+    pid_ = -1;
+    return -1;
+  }
   // Ends it as Ctrl+C does; it must end cleanly.
   void Parar() {
     if (pid_ <= 0) return;
@@ -188,6 +213,8 @@ class ServicoDeHomologacao {
                                                                                                 : std::string();
   }
   fs::path Registros() const { return pasta_ / "sefaz-teste" / "autoridade"; }
+  // The folder under which every city keeps what it issued (each in a folder of its own).
+  fs::path RegistrosDasCidades() const { return pasta_ / "sefaz-teste"; }
   // The SAT device's folder (its library, register, state and log "log.txt").
   fs::path AparelhoSAT() const { return pasta_ / "sefaz-teste" / "sat"; }
   // A file the service wrote for the user beside its records ("cte-exemplo.ini", "servicos.ini"...).

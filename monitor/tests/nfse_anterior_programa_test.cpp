@@ -5,15 +5,19 @@
 // the city's NFS-e, saved under NFs; sent asynchronously it is answered from the batch query, the
 // provider having no situation query; a batch is queried with a consult form whose password never
 // reaches the command log; an RPS issued before is refused with the city's code, also after both
-// programs restarted; the DANFSe after a send prints only with the preview setting.
+// programs restarted; the DANFSe after a send prints only with the preview setting; the monitor
+// killed after the city issued a note loses it not, nor has it issued twice.
 //
 // A batch the city has not processed yet answers "OK: ": the city processes every batch at its
 // reception, so that case runs against a city hall of the test's own
 // (prefeitura_abrasf2_anterior_test_support.h).
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -194,6 +198,56 @@ TEST_F(NFSeAnteriorPrograma, TheRestartedServiceKeepsTheIssuedNote) {
   EXPECT_NE(recusa.find(CidadeAnteriorDeTeste::kMensagemRpsJaInformado), std::string::npos) << recusa;
   EXPECT_NE(Texto(CriarEnviar(Rps(42), "7").Answer).find("Numero    = 1002\r\n"), std::string::npos);
 }
+
+// The monitor killed (SIGKILL, as a power cut would end it) after the city issued the note, at a
+// step of the command's end: the note's files written but neither flushed nor answered, or the
+// answer written but not yet delivered; in each send mode. Started again, the note is neither lost
+// nor issued twice: the command is answered with its result or "Erro: Timeout" (never a failure
+// saying no note was issued); the same RPS sent again is refused as issued before; the batch query
+// by the city's protocol answers the note and saves its file; the next RPS gets the next number.
+struct MorteDoMonitor {
+  const char* passo;         // the step the monitor is killed at (ORVO_MONITOR_FALHAR_EM)
+  const char* metodo_envio;  // "0" synchronous, "1" a batch
+};
+
+class NFSeAnteriorMorteDoMonitor : public NFSeAnteriorPrograma,
+                                   public ::testing::WithParamInterface<MorteDoMonitor> {};
+
+TEST_P(NFSeAnteriorMorteDoMonitor, AKillAfterTheCityIssuedLosesNoNoteNorIssuesItTwice) {
+  monitor.SetEnvironment("ORVO_MONITOR_FALHAR_EM", GetParam().passo);
+  Iniciar(GetParam().metodo_envio);
+  orvo::testing::WriteFileBytes(monitor / "rps.ini", Rps(41));
+  monitor.Send("NFSE.CriarEnviar(" + Aspas((monitor / "rps.ini").string()) + ",5)");
+  const int situacao = monitor.WaitForExit(std::chrono::seconds(60));
+  ASSERT_TRUE(situacao != -1 && WIFSIGNALED(situacao) && WTERMSIG(situacao) == SIGKILL) << situacao << monitor.Output();
+
+  monitor.SetEnvironment("ORVO_MONITOR_FALHAR_EM", "");
+  ASSERT_TRUE(monitor.Start()) << monitor.Output();
+  const std::string resposta = Texto(monitor.TakeAnswer("", std::chrono::seconds(10)));
+  EXPECT_TRUE(resposta.starts_with("Erro: Timeout") || resposta.find("Numero    = 1001\r\n") != std::string::npos) << resposta;
+
+  const std::string recusa = Texto(CriarEnviar(Rps(41), "6").Answer);
+  EXPECT_TRUE(recusa.starts_with("Sucesso   = 0\r\n")) << recusa;
+  EXPECT_NE(recusa.find(CidadeAnteriorDeTeste::kMensagemRpsJaInformado), std::string::npos) << recusa;
+
+  const std::string consulta = Texto(
+      monitor.Command("NFSE.Consultar(\"[pre]\\x0D\\x0ACnpj=11222333000181\\x0D\\x0AIM=12345\\x0D\\x0ARazao=Empresa Teste\",1,5)").Answer);
+  EXPECT_TRUE(consulta.starts_with("Sucesso   = 1\r\nLote      = 5\r\nProtocolo = 1\r\nNumero    = 1001\r\n")) << consulta;
+  const std::string arquivo = ArquivoDaNota(consulta);
+  ASSERT_FALSE(arquivo.empty()) << consulta;
+  EXPECT_NE(ReadFileBytes(monitor / arquivo).find("<Numero>1001</Numero>"), std::string::npos) << arquivo;
+
+  EXPECT_NE(Texto(CriarEnviar(Rps(42), "7").Answer).find("Numero    = 1002\r\n"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(CadaPassoEModo, NFSeAnteriorMorteDoMonitor,
+                         ::testing::Values(MorteDoMonitor{"antes_das_descargas", "0"},
+                                           MorteDoMonitor{"resposta_gravada", "0"},
+                                           MorteDoMonitor{"antes_das_descargas", "1"},
+                                           MorteDoMonitor{"resposta_gravada", "1"}),
+                         [](const ::testing::TestParamInfo<MorteDoMonitor>& i) {
+                           return std::string(i.param.passo) + "_envio" + i.param.metodo_envio;
+                         });
 
 // What the city refuses before reading a request, as WebISS's service does: the batch the monitor
 // sent (the copy the component saved, signed, in "Docs" beside the executable, under its batch

@@ -32,6 +32,7 @@
 #include "nfse/national/nfse_provider_padrao_nacional.h"
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
+#include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "platform/rtl/date_time.h"
@@ -736,17 +737,13 @@ class TServicoNacionalDeTeste {
   }
 
   void Guardar(const std::string& ANome, const std::string& AXml) {
-    orvo::testing::WriteFileBytes(FRegistros / ANome, AXml);
+    GravarArquivoDaCidade(FRegistros / ANome, AXml);
   }
 
   // What an earlier run issued and registered, read back from its files. A file that does not read
-  // as a record (cut short when the program was killed while writing it) is left where it is and
-  // said on the standard error.
+  // as a record stops the service: a note forgotten would be issued again for the same DPS.
   void Carregar() {
     std::vector<fs::path> eventos;
-    const auto ilegivel = [](const fs::path& AArquivo) {
-      std::fprintf(stderr, "registro ilegível, não carregado: %s\n", AArquivo.c_str());
-    };
     for (const auto& e : fs::directory_iterator(FRegistros)) {
       const std::string nome = e.path().filename().string();
       if (nome.ends_with("-evento.xml")) {
@@ -755,16 +752,14 @@ class TServicoNacionalDeTeste {
       }
       if (!nome.ends_with("-nfse.xml")) continue;
       Registro r;
-      r.nfse = orvo::testing::ReadFileBytes(e.path());
+      r.nfse = LerXmlDaCidade(e.path());
       r.chave = Atributo(r.nfse, "infNFSe", "Id");
       r.idDps = Atributo(r.nfse, "infDPS", "Id");
       r.emitente = Documento(r.nfse, "emit");
       r.numero = Elemento(r.nfse, "nNFSe");
       const std::string sequencia = Elemento(r.nfse, "nDFSe");
-      if (r.chave.size() != 53 || r.idDps.empty() || r.emitente.empty() || !Numero(r.numero) || !Numero(sequencia)) {
-        ilegivel(e.path());
-        continue;
-      }
+      if (r.chave.size() != 53 || r.idDps.empty() || r.emitente.empty() || !Numero(r.numero) || !Numero(sequencia))
+        RecusarRegistrosDaCidade(e.path(), "not a note");
       r.chave.erase(0, 3);
       FUltimoNumero[r.emitente] = std::max(FUltimoNumero[r.emitente], std::stol(r.numero));
       FSequencia = std::max(FSequencia, std::stol(sequencia));
@@ -774,12 +769,9 @@ class TServicoNacionalDeTeste {
     for (const fs::path& arquivo : eventos) {
       const std::string nome = arquivo.filename().string();  // <key 50>-<type 6>-<n 3>-evento.xml
       const auto it = nome.size() > 61 ? FNotas.find(nome.substr(0, 50)) : FNotas.end();
-      const std::string xml = orvo::testing::ReadFileBytes(arquivo);
+      const std::string xml = LerXmlDaCidade(arquivo);
       const std::string sequencia = Elemento(xml, "nDFe");
-      if (it == FNotas.end() || !Numero(sequencia)) {
-        ilegivel(arquivo);
-        continue;
-      }
+      if (it == FNotas.end() || !Numero(sequencia)) RecusarRegistrosDaCidade(arquivo, "not an event of a note");
       it->second.eventos[nome.substr(51, 10)] = xml;
       it->second.cancelada = true;
       FSequencia = std::max(FSequencia, std::stol(sequencia));

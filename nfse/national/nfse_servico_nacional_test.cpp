@@ -349,14 +349,10 @@ TEST_F(ServicoNacional, ASubstituteDpsCancelsTheNoteItReplacesOnce) {
 }
 
 // What it issued and registered outlives a restart on the same folder: the queries find it, the
-// same DPS is still refused, numbering goes on. A record cut short (the program killed while
-// writing it) is left aside, not taken for a note.
+// same DPS is still refused, numbering goes on.
 TEST_F(ServicoNacional, WhatItIssuedOutlivesARestart) {
   ASSERT_TRUE(Emitir("123").Sucesso);
   ASSERT_EQ(Codigos(Cancelar(kPrimeiraChave).Erros), "");
-  const std::string guardada = orvo::testing::ReadFileBytes(registros / (std::string(kPrimeiraChave) + "-nfse.xml"));
-  orvo::testing::WriteFileBytes(registros / (std::string(kChaveDesconhecida) + "-nfse.xml"), guardada.substr(0, 60));
-  orvo::testing::WriteFileBytes(registros / (std::string(kChaveDesconhecida) + "-101101-001-evento.xml"), "<evento");
   Reiniciar();
   EXPECT_EQ(Pedir("GET", servico->Base() + "/nfse/" + kChaveDesconhecida).status, 404);
   const Resposta nota = Pedir("GET", servico->Base() + "/nfse/" + kPrimeiraChave);
@@ -365,6 +361,30 @@ TEST_F(ServicoNacional, WhatItIssuedOutlivesARestart) {
   EXPECT_EQ(Codigos(Emitir("123").Erros), std::string(codigo::kDpsDuplicada) + " ");
   EXPECT_EQ(Codigos(Cancelar(kPrimeiraChave, 2).Erros), std::string(codigo::kNfseCancelada) + " ");
   EXPECT_EQ(Emitir("124").NumeroNota, "2");
+}
+
+// A record that does not read whole (a note or an event cut short, as an in-place write killed
+// midway would leave it) stops the restart naming its file, and is left as it is: a note taken
+// for absent would be issued again for the same DPS.
+TEST_F(ServicoNacional, ARecordCutShortStopsTheRestart) {
+  ASSERT_TRUE(Emitir("123").Sucesso);
+  ASSERT_EQ(Codigos(Cancelar(kPrimeiraChave).Erros), "");
+  const fs::path nota = registros.path() / (std::string(kPrimeiraChave) + "-nfse.xml");
+  fs::path evento;
+  for (const auto& e : fs::directory_iterator(registros.path()))
+    if (e.path().filename().string().ends_with("-evento.xml")) evento = e.path();
+  ASSERT_FALSE(evento.empty());
+  for (const fs::path& arquivo : {nota, evento}) {
+    SCOPED_TRACE(arquivo.filename().string());
+    const std::string inteiro = orvo::testing::ReadFileBytes(arquivo);
+    orvo::testing::WriteFileBytes(arquivo, inteiro.substr(0, inteiro.size() - 20));
+    const std::string erro = orvo::testing::ExceptionMessage([&] { Reiniciar(); });
+    EXPECT_NE(erro.find(arquivo.string()), std::string::npos) << erro;
+    EXPECT_EQ(orvo::testing::ReadFileBytes(arquivo), inteiro.substr(0, inteiro.size() - 20));
+    orvo::testing::WriteFileBytes(arquivo, inteiro);
+  }
+  Reiniciar();
+  EXPECT_EQ(Codigos(Emitir("123").Erros), std::string(codigo::kDpsDuplicada) + " ");
 }
 
 }  // namespace

@@ -125,22 +125,30 @@ class NotasDaCidadeAbrasf2 {
     return const_cast<NotasDaCidadeAbrasf2*>(this)->Achar(numero);
   }
 
+  std::filesystem::path Arquivo() const { return FRegistros / "emitidas.txt"; }
+  // One line a note, its fields between tabs, the declaration last.
   void Guardar() const {
-    std::ofstream f(FRegistros / "emitidas.txt", std::ios::binary | std::ios::trunc);
+    std::string texto;
     for (const Emitida& e : FEmitidas)
-      f << e.numero << '\t' << e.cnpj << '\t' << e.rps << '\t' << e.serie << '\t' << e.cancelada << '\t'
-        << e.declaracao << '\n';
+      texto += e.numero + '\t' + e.cnpj + '\t' + e.rps + '\t' + e.serie + '\t' + (e.cancelada ? "1" : "0") + '\t' +
+               e.declaracao + '\n';
+    GravarArquivoDaCidade(Arquivo(), texto);
   }
+  // A line without its six fields, or a file not ending its last line, was not written whole.
   void Carregar() {
-    std::ifstream f(FRegistros / "emitidas.txt", std::ios::binary);
-    std::string linha;
-    while (std::getline(f, linha)) {
+    if (!std::filesystem::exists(Arquivo())) return;
+    const std::string texto = orvo::testing::ReadFileBytes(Arquivo());
+    if (!texto.empty() && texto.back() != '\n') RecusarRegistrosDaCidade(Arquivo(), "its last line is cut");
+    for (size_t inicio = 0, fim; (fim = texto.find('\n', inicio)) != std::string::npos; inicio = fim + 1) {
+      const std::string linha = texto.substr(inicio, fim - inicio);
       std::vector<std::string> c;
-      for (size_t pos = 0, fim; c.size() < 5 && (fim = linha.find('\t', pos)) != std::string::npos; pos = fim + 1) {
-        c.push_back(linha.substr(pos, fim - pos));
-        if (c.size() == 5) c.push_back(linha.substr(fim + 1));
+      for (size_t pos = 0, sep; c.size() < 5 && (sep = linha.find('\t', pos)) != std::string::npos; pos = sep + 1) {
+        c.push_back(linha.substr(pos, sep - pos));
+        if (c.size() == 5) c.push_back(linha.substr(sep + 1));
       }
-      if (c.size() == 6) FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
+      if (c.size() != 6 || c[0].empty() || c[0].find_first_not_of("0123456789") != std::string::npos)
+        RecusarRegistrosDaCidade(Arquivo(), "line " + std::to_string(FEmitidas.size() + 1) + " is not a note");
+      FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
     }
   }
 

@@ -8,6 +8,7 @@
 // the provider, the version and the own API, as a shop there does with its own table file.
 #pragma once
 #include <memory>
+#include <regex>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -153,7 +154,8 @@ inline void RotasFiorilli101(CidadeApiPropria& ACidade) {
 
 // Coplan's carrier: its toolkit's SOAP 1.1 operations, "trib:nfse_web.GERARNFSE" (one signed DPS in
 // "GerarNfseEnvio") and "trib:nfse_web.RECEPCIONARLOTEDPSSINCRONO" (the "LoteDps" of
-// "EnviarLoteDpsSincronoEnvio", whose DPS the client sends unsigned), each holding
+// "EnviarLoteDpsSincronoEnvio", whose DPS the client sends unsigned: the batch's provider and each
+// DPS's issuer must then be the holder of the connection's certificate), each holding
 // "trib:<Operation>request" with the header and the message in CDATA ("trib1:nfseCabecMsg",
 // "trib1:nfseDadosMsg"), the message in the national namespace. Every DPS travels as a bare "<DPS>"
 // root inheriting the message's namespace: the city puts it back under the national root with the
@@ -221,6 +223,22 @@ inline void RotasCoplanApi(CidadeApiPropria& ACidade) {
     if (documentos.empty()) return recusa(codigo::kCorpo, "Mensagem fora do leiaute: nenhuma DPS");
     if (!op->assinada && ElementoDoXml(msg, "QuantidadeDps") != std::to_string(documentos.size()))
       return recusa(codigo::kCorpo, "QuantidadeDps difere do numero de DPS do lote");
+    // A batch whose DPS come unsigned has the connection's certificate as its only proof of who sends
+    // it: the batch's provider and every DPS's issuer must be its holder.
+    if (!op->assinada) {
+      std::vector<std::string> emitentes = {ElementoDoXml(msg, "Cnpj")};
+      for (const std::string& dps : documentos) {
+        const size_t prest = dps.find("<prest>"), fim = dps.find("</prest>");
+        const std::string grupo = prest == std::string::npos || fim == std::string::npos ? "" : dps.substr(prest, fim - prest);
+        const std::string cnpj = ElementoDoXml(grupo, "CNPJ");
+        emitentes.push_back(cnpj.empty() ? ElementoDoXml(grupo, "CPF") : cnpj);
+      }
+      for (const std::string& emitente : emitentes)
+        if (emitente.empty() ||
+            !std::regex_search(APedido.client_certificate_subject, std::regex("CN=[^,]*:" + emitente + "(,|$)")))
+          return recusa(codigo::kAutor, "Emitente " + emitente + " nao e o titular do certificado da conexao (" +
+                                            APedido.client_certificate_subject + ")");
+    }
     std::string mensagens, lista, protocolo;
     for (const std::string& dps : documentos) {
       const TServicoNacionalDeTeste::Emissao r = ACidade.Servico().EmitirDps(dps, op->assinada);

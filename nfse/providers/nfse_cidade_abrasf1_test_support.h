@@ -387,23 +387,30 @@ class CidadeAbrasf1 {
 
   void GravarNota(int numero) {
     const Nota& n = FNotas.at(numero);
-    orvo::testing::WriteFileBytes(FRegistros / ("nfse-" + std::to_string(numero) + ".txt"),
-                                  n.rps + "\n" + n.comp + "\n" + n.cancelamento + "\n");
+    GravarArquivoDaCidade(FRegistros / ("nfse-" + std::to_string(numero) + ".txt"),
+                          n.rps + "\n" + n.comp + "\n" + n.cancelamento + "\n");
   }
   void GravarLote(const std::string& protocolo) {
     const Lote& l = FLotes.at(protocolo);
     std::string texto = l.numero + "\n" + l.situacao + "\n";
     for (const int n : l.notas) texto += "N" + std::to_string(n) + "\n";
     for (const auto& [codigo, mensagem] : l.mensagens) texto += "M" + codigo + "|" + mensagem + "\n";
-    orvo::testing::WriteFileBytes(FRegistros / ("lote-" + protocolo + ".txt"), texto);
+    GravarArquivoDaCidade(FRegistros / ("lote-" + protocolo + ".txt"), texto);
   }
+  // A note's or batch's file not ending its last line, or short of its lines, was not written whole.
   void Carregar() {
     for (const auto& e : fs::directory_iterator(FRegistros)) {
+      if (e.path().extension() != ".txt") continue;  // a write left beside its file is not a record
       const std::string nome = e.path().stem().string();
-      const std::vector<std::string> linhas = orvo::testing::TextLines(orvo::testing::ReadFileBytes(e.path()));
-      if (nome.starts_with("nfse-") && linhas.size() >= 2) {
-        FNotas[std::stoi(nome.substr(5))] = {linhas[1], linhas[0], linhas.size() > 2 ? linhas[2] : ""};
-      } else if (nome.starts_with("lote-") && linhas.size() >= 2) {
+      if (!nome.starts_with("nfse-") && !nome.starts_with("lote-")) continue;
+      const std::string texto = orvo::testing::ReadFileBytes(e.path());
+      const std::vector<std::string> linhas = orvo::testing::TextLines(texto);
+      if (texto.empty() || texto.back() != '\n' || linhas.size() < 2) RecusarRegistrosDaCidade(e.path(), "it is cut");
+      try {
+        if (nome.starts_with("nfse-")) {
+          FNotas[std::stoi(nome.substr(5))] = {linhas[1], linhas[0], linhas.size() > 2 ? linhas[2] : ""};
+          continue;
+        }
         Lote l{linhas[0], linhas[1], {}, {}};
         for (size_t i = 2; i < linhas.size(); ++i) {
           if (linhas[i].starts_with("N")) l.notas.push_back(std::stoi(linhas[i].substr(1)));
@@ -412,6 +419,8 @@ class CidadeAbrasf1 {
                                      linhas[i].substr(linhas[i].find('|') + 1));
         }
         FLotes[nome.substr(5)] = l;
+      } catch (const std::logic_error& x) {
+        RecusarRegistrosDaCidade(e.path(), x.what());
       }
     }
   }

@@ -30,6 +30,7 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/xml/xml_document.h"
+#include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
 #include "platform/rtl/code_pages.h"
 #include "nfse/orvo_nfsex.h"
@@ -131,13 +132,40 @@ inline void LigarEsquemaUnico(const fs::path& AOnde, const fs::path& AOrigem, co
 // One record of a city (an issued note...): its fields by name, in order.
 using RegistroDaCidade = std::vector<std::pair<std::string, std::string>>;
 
+// A city's records file written whole (its folder made when missing): the bytes go beside it, reach
+// the disk and take its name, so a service killed while writing leaves the last records or the new
+// ones, never a cut file read as fewer notes. Every records file of the cities goes through here.
+inline void GravarArquivoDaCidade(const fs::path& AArquivo, const std::string& ATexto) {
+  foundation::SobrescreverArquivo(AArquivo.string(), ATexto, true);
+}
+
+// A records file that does not read whole stops the city: what it issued is not known, and a city
+// that forgot a note would issue a repeated RPS twice.
+[[noreturn]] inline void RecusarRegistrosDaCidade(const fs::path& AArquivo, const std::string& ACausa) {
+  throw std::runtime_error("the records of the city in " + AArquivo.string() + " do not read (" + ACausa +
+                           "): restore or remove the file");
+}
+
+// A document the city kept, as written; one that does not parse whole stops the city.
+inline std::string LerXmlDaCidade(const fs::path& AArquivo) {
+  std::string xml = orvo::testing::ReadFileBytes(AArquivo);
+  try {
+    dfe::TOrvoXmlDocument doc;
+    doc.LoadFromXml(xml);
+    if (doc.Root() == nullptr) RecusarRegistrosDaCidade(AArquivo, "no document");
+  } catch (const dfe::EOrvoXmlException& e) {
+    RecusarRegistrosDaCidade(AArquivo, e.what());
+  }
+  return xml;
+}
+
 // The records kept in AArquivo, each an element "e" with the fields as attributes, in order; none
-// when the file does not exist.
+// when the file does not exist. A file that does not read whole stops the city.
 inline std::vector<std::map<std::string, std::string>> LerRegistrosDaCidade(const fs::path& AArquivo) {
   std::vector<std::map<std::string, std::string>> r;
   if (!fs::exists(AArquivo)) return r;
   dfe::TOrvoXmlDocument doc;
-  doc.LoadFromXml(orvo::testing::ReadFileBytes(AArquivo));
+  doc.LoadFromXml(LerXmlDaCidade(AArquivo));
   for (const dfe::TOrvoXmlNode* e : doc.Root()->Childrens().FindAll("e")) {
     std::map<std::string, std::string>& campos = r.emplace_back();
     for (const dfe::TOrvoXmlAttribute* a : e->Attributes()) campos[a->Name()] = a->Content();
@@ -145,29 +173,31 @@ inline std::vector<std::map<std::string, std::string>> LerRegistrosDaCidade(cons
   return r;
 }
 
-// The records written whole into AArquivo (its folder made when missing), each field escaped.
+// The records written whole into AArquivo, each field escaped.
 inline void GravarRegistrosDaCidade(const fs::path& AArquivo, const std::vector<RegistroDaCidade>& ARegistros) {
-  fs::create_directories(AArquivo.parent_path());
   std::string texto = "<emitidas>";
   for (const RegistroDaCidade& registro : ARegistros) {
     texto += "<e";
     for (const auto& [nome, valor] : registro) texto += " " + nome + "=\"" + foundation::TraduzirEntidadesXml(valor) + "\"";
     texto += "/>";
   }
-  std::ofstream(AArquivo, std::ios::binary | std::ios::trunc) << texto << "</emitidas>";
+  GravarArquivoDaCidade(AArquivo, texto + "</emitidas>");
 }
 
 // The JSON records of a city (the notes as it read them) kept in AArquivo, in order; none when the
-// file does not exist.
+// file does not exist. A file that does not read whole stops the city.
 inline std::vector<nlohmann::ordered_json> LerRegistrosJsonDaCidade(const fs::path& AArquivo) {
   if (!fs::exists(AArquivo)) return {};
-  return nlohmann::ordered_json::parse(orvo::testing::ReadFileBytes(AArquivo)).get<std::vector<nlohmann::ordered_json>>();
+  try {
+    return nlohmann::ordered_json::parse(orvo::testing::ReadFileBytes(AArquivo)).get<std::vector<nlohmann::ordered_json>>();
+  } catch (const std::exception& e) {
+    RecusarRegistrosDaCidade(AArquivo, e.what());
+  }
 }
 
-// The JSON records written whole into AArquivo (its folder made when missing).
+// The JSON records written whole into AArquivo.
 inline void GravarRegistrosJsonDaCidade(const fs::path& AArquivo, const std::vector<nlohmann::ordered_json>& ARegistros) {
-  fs::create_directories(AArquivo.parent_path());
-  std::ofstream(AArquivo, std::ios::binary | std::ios::trunc) << nlohmann::ordered_json(ARegistros).dump();
+  GravarArquivoDaCidade(AArquivo, nlohmann::ordered_json(ARegistros).dump());
 }
 
 // ---- The city's service ----------------------------------------------------------------------------

@@ -231,13 +231,16 @@ class CidadeAbrasf2Generica {
     return Recusa(elemento, {{FLinha.nfseInexistente, "RPS nao encontrado."}});
   }
 
-  // The issuer's NFS-e numbered from the first to the last number of the range.
+  // The issuer's NFS-e numbered from the first to the last number of the range; a range without its
+  // last number (where the schema lets it out) is the first number alone.
   std::string ConsultarFaixa(const std::string& m, const std::string& elemento) {
     const RespostasAbrasf2& r = FLinha.respostas;
     const auto numero = [](const std::string& t) {
       return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos ? std::stol(t) : -1L;
     };
-    const long inicial = numero(Primeiro(m, "NumeroNfseInicial")), final = numero(Primeiro(m, "NumeroNfseFinal"));
+    const std::string ultimo = Primeiro(m, "NumeroNfseFinal");
+    const long inicial = numero(Primeiro(m, "NumeroNfseInicial")),
+               final = ultimo.empty() && m.find("NumeroNfseFinal") == std::string::npos ? inicial : numero(ultimo);
     const std::string cnpj = Primeiro(m, "Cnpj");
     std::string lista;
     for (const Emitida& e : FNotas.Emitidas())

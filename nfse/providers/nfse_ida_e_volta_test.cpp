@@ -148,18 +148,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
   return pendentes;
 }
 
-// The send the row's city takes: the synchronous batch, else the unit send, else the batch.
-TmodoEnvio ModoDaLinha(const std::vector<std::string>& AOperacoes) {
-  const auto oferece = [&](const char* chave) {
-    for (const std::string& o : AOperacoes)
-      if (o == chave) return true;
-    return false;
-  };
-  if (oferece("RecepcionarSincrono")) return TmodoEnvio::meLoteSincrono;
-  if (oferece("GerarNFSe")) return TmodoEnvio::meUnitario;
-  return TmodoEnvio::meLoteAssincrono;
-}
-
 // A row's city as the note's journey needs it: its part of the municipality table written to
 // `tabela`, the municipality, the send it takes, the web-service login it knows, what it found
 // wrong in the requests.
@@ -296,7 +284,7 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf2CityGivesBackWhatWent) {
     const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
     std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
     const CidadeDaViagem viagem{std::string(l.provedor) + " " + l.versao, tabela, std::stoi(l.codigoIBGE),
-                                ModoDaLinha(l.operacoes), l.usuarioWeb, l.senhaWeb, &prefeitura};
+                                ModoDeEnvioDaCidade(l.operacoes), l.usuarioWeb, l.senhaWeb, &prefeitura};
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
   }
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
@@ -330,7 +318,7 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
     const CidadeDaViagem viagem{l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao),
                                 tabela,
                                 3516200,
-                                ModoDaLinha(operacoes),
+                                ModoDeEnvioDaCidade(operacoes),
                                 DoFormulario(l, "[ide]UsuarioWeb"),
                                 DoFormulario(l, "[ide]SenhaWeb"),
                                 &cidade.Prefeitura(),

@@ -11,6 +11,7 @@
 // Used by the local homologation service (`make sefaz-teste`) and its program tests.
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_base.h"
 #include "nfse/providers/cidade_abrasf2_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 
@@ -297,12 +300,93 @@ class CidadeAbrasf2Propria {
   CidadeAbrasf2Propria(const LinhaCidadeAbrasf2& ALinha, std::filesystem::path ARegistros)
       : FCidade(ALinha, FPrefeitura, std::move(ARegistros)) {}
   TabelaMunicipal Tabela() const { return FCidade.Tabela(); }
+  std::string TextoDaTabela() const { return FCidade.TextoDaTabela(); }
   PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }
 
  private:
   PrefeituraDeTeste FPrefeitura;
   CidadeAbrasf2Generica FCidade;
 };
+
+// A shop's component on a row's city of its own (records and the component's files under APasta):
+// the municipality the table gives the row, the web-service login the city knows; the component's
+// own schema check (which wants the program folder's schema tree) is left to the city, which checks
+// every request against the provider's published schema.
+class ComponenteNaCidadeAbrasf2 {
+ public:
+  ComponenteNaCidadeAbrasf2(const LinhaCidadeAbrasf2& ALinha, const std::filesystem::path& APasta)
+      : cidade(ALinha, APasta / "registros") {
+    std::filesystem::create_directories(APasta / "componente");
+    const std::filesystem::path tabela = APasta / "componente" / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
+    PrepararComponenteMunicipal(nfse, APasta / "componente", tabela, std::stoi(ALinha.codigoIBGE), "123456",
+                                dfe::TOrvoTipoAmbiente::taHomologacao);
+    if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get()))
+      provedor->ConfigSchemas().Validar = false;
+    auto& emitente = nfse.Configuracoes().Geral().Emitente;
+    emitente.WSUser = ALinha.usuarioWeb;
+    emitente.WSSenha = ALinha.senhaWeb;
+    emitente.WSChaveAcesso = "chave-de-acesso";
+    emitente.WSChaveAutoriz = "chave-de-autorizacao";
+  }
+  CidadeAbrasf2Propria cidade;
+  TOrvoNFSeX nfse;
+};
+
+// A request made of a row's city through the component (AChamar makes it and gives the request as
+// it went): what the city found wrong in it (none: it took it) and the request.
+inline std::pair<std::vector<std::string>, std::string> PedidoNaCidade(
+    const LinhaCidadeAbrasf2& ALinha, const std::filesystem::path& APasta,
+    const std::function<std::string(TOrvoNFSeX&)>& AChamar) {
+  ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
+  const std::string pedido = AChamar(c.nfse);
+  return {c.cidade.Prefeitura().Findings(), pedido};
+}
+
+// The range of one number asked of a row's city.
+inline std::pair<std::vector<std::string>, std::string> FaixaDeUmNumeroNaCidade(const LinhaCidadeAbrasf2& ALinha,
+                                                                                const std::filesystem::path& APasta,
+                                                                                const std::string& ANumero) {
+  return PedidoNaCidade(ALinha, APasta, [&](TOrvoNFSeX& n) {
+    n.ConsultarNFSePorFaixa(ANumero, ANumero);
+    return n.WebService().ConsultaNFSe().ArquivoEnvio;
+  });
+}
+
+// Each query the row's city offers (the batch by a protocol, the NFS-e by an RPS, by a range), made
+// of it: the table's key, what the city found wrong in it, the request as it went.
+struct ConsultaNaCidade {
+  std::string chave;
+  std::vector<std::string> achados;
+  std::string pedido;
+};
+inline std::vector<ConsultaNaCidade> ConsultasNaCidade(const LinhaCidadeAbrasf2& ALinha,
+                                                       const std::filesystem::path& APasta) {
+  const std::pair<const char*, std::function<std::string(TOrvoNFSeX&)>> consultas[] = {
+      {"ConsultarLote",
+       [](TOrvoNFSeX& n) {
+         n.ConsultarLoteRps("123", "1");
+         return n.WebService().ConsultaLoteRps().ArquivoEnvio;
+       }},
+      {"ConsultarNFSeRps",
+       [](TOrvoNFSeX& n) {
+         n.ConsultarNFSePorRps("42", "B", "1");
+         return n.WebService().ConsultaNFSeporRps().ArquivoEnvio;
+       }},
+      {"ConsultarNFSePorFaixa",
+       [](TOrvoNFSeX& n) {
+         n.ConsultarNFSePorFaixa("1", "2");
+         return n.WebService().ConsultaNFSe().ArquivoEnvio;
+       }},
+  };
+  std::vector<ConsultaNaCidade> r;
+  for (const auto& [chave, chamar] : consultas) {
+    if (!OfereceOperacao(ALinha.operacoes, chave)) continue;
+    auto [achados, pedido] = PedidoNaCidade(ALinha, APasta / chave, chamar);
+    r.push_back({chave, std::move(achados), std::move(pedido)});
+  }
+  return r;
+}
 
 // Every ABRASF 2.0x row's city on one loopback service, each its records in a folder of its own
 // under APasta.

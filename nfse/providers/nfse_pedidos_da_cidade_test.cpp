@@ -69,14 +69,6 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"DSF 2.00",
        "the cancellation declares the ABRASF namespace on its root, which the city of DSF's carrier refuses (its "
        "sends go without it)"},
-      {"SmarAPD 2.04", "its signed query by RPS breaks SmarAPD's 2.04 schema"},
-      {"ISSNet 2.04", "its signed range query breaks ISSNet's 2.04 schema"},
-      {"SilTecnologia 2.03", "its signed query by RPS breaks the ABRASF 2.03 model"},
-      {"Infisc 2.01", "its signed query by RPS breaks the ABRASF 2.01 model"},
-      {"PRODAUB 2.04", "the range query of one number leaves out NumeroNfseFinal, which the ABRASF 2.04 model requires"},
-      {"Sintese 2.04", "the range query of one number leaves out NumeroNfseFinal, which the ABRASF 2.04 model requires"},
-      {"fintelISS 2.04",
-       "the range query of one number leaves out NumeroNfseFinal, which the ABRASF 2.04 model requires"},
   };
   return pendentes;
 }
@@ -98,23 +90,9 @@ std::string NotaLidaDaCidade(TOrvoNFSeX& ANFSe) {
 // The row's requests one after the other: empty when the city took each and its answers were read
 // as it gave them, else what went wrong (the first step that failed and the city's findings).
 std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APasta) {
-  PrefeituraDeTeste prefeitura;
-  CidadeAbrasf2Generica cidade(ALinha, prefeitura, APasta / "registros");
-  fs::create_directories(APasta / "componente");
-  const fs::path tabela = APasta / "componente" / "municipios.ini";
-  std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
-
-  TOrvoNFSeX nfse;
-  PrepararComponenteMunicipal(nfse, APasta / "componente", tabela, std::stoi(ALinha.codigoIBGE), "123456",
-                              dfe::TOrvoTipoAmbiente::taHomologacao);
-  // The city checks every request against the provider's published schema: the component's own
-  // check (which wants the program folder's schema tree) is left to it.
-  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get())) provedor->ConfigSchemas().Validar = false;
-  auto& emitente = nfse.Configuracoes().Geral().Emitente;
-  emitente.WSUser = ALinha.usuarioWeb;
-  emitente.WSSenha = ALinha.senhaWeb;
-  emitente.WSChaveAcesso = "chave-de-acesso";
-  emitente.WSChaveAutoriz = "chave-de-autorizacao";
+  ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
+  TOrvoNFSeX& nfse = c.nfse;
+  PrefeituraDeTeste& prefeitura = c.cidade.Prefeitura();
 
   // What the city found wrong in the requests so far, after the step's own messages.
   const auto falhou = [&](const std::string& APasso, const TNFSeWebserviceResponse& AResposta) {

@@ -66,9 +66,6 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"Etherium 2.03", "the city's range answer is not where Etherium's reader looks for it (X202)"},
       {"Virtual 2.02", "the city's range answer is not where Virtual's reader looks for it (X202)"},
       {"DataSmart 2.02", "the city's range answer is not where DataSmart's reader looks for it (X203)"},
-      {"DSF 2.00",
-       "the cancellation declares the ABRASF namespace on its root, which the city of DSF's carrier refuses (its "
-       "sends go without it)"},
   };
   return pendentes;
 }

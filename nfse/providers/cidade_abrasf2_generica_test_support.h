@@ -308,10 +308,25 @@ class CidadeAbrasf2Propria {
   CidadeAbrasf2Generica FCidade;
 };
 
-// A shop's component on a row's city of its own (records and the component's files under APasta):
-// the municipality the table gives the row, the web-service login the city knows; the component's
-// own schema check (which wants the program folder's schema tree) is left to the city, which checks
-// every request against the provider's published schema.
+// A shop's component on a city of the service (the municipality table ATabela, the municipality
+// given, saving under APasta), with the web-service login the city knows and keys any city takes;
+// the component's own schema check (which wants the program folder's schema tree) is left to the
+// city, which checks every request against the provider's published schema.
+inline void PrepararComponenteNaCidade(TOrvoNFSeX& ANFSe, const std::filesystem::path& APasta,
+                                       const std::filesystem::path& ATabela, int ACodigoIBGE,
+                                       const std::string& AUsuario, const std::string& ASenha) {
+  PrepararComponenteMunicipal(ANFSe, APasta, ATabela, ACodigoIBGE, "123456", dfe::TOrvoTipoAmbiente::taHomologacao);
+  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(ANFSe.Provider().get()))
+    provedor->ConfigSchemas().Validar = false;
+  auto& emitente = ANFSe.Configuracoes().Geral().Emitente;
+  emitente.WSUser = AUsuario;
+  emitente.WSSenha = ASenha;
+  emitente.WSChaveAcesso = "chave-de-acesso";
+  emitente.WSChaveAutoriz = "chave-de-autorizacao";
+}
+
+// A shop's component on a row's city of its own (records and the component's files under APasta),
+// in the municipality the table gives the row.
 class ComponenteNaCidadeAbrasf2 {
  public:
   ComponenteNaCidadeAbrasf2(const LinhaCidadeAbrasf2& ALinha, const std::filesystem::path& APasta)
@@ -319,15 +334,8 @@ class ComponenteNaCidadeAbrasf2 {
     std::filesystem::create_directories(APasta / "componente");
     const std::filesystem::path tabela = APasta / "componente" / "municipios.ini";
     std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
-    PrepararComponenteMunicipal(nfse, APasta / "componente", tabela, std::stoi(ALinha.codigoIBGE), "123456",
-                                dfe::TOrvoTipoAmbiente::taHomologacao);
-    if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get()))
-      provedor->ConfigSchemas().Validar = false;
-    auto& emitente = nfse.Configuracoes().Geral().Emitente;
-    emitente.WSUser = ALinha.usuarioWeb;
-    emitente.WSSenha = ALinha.senhaWeb;
-    emitente.WSChaveAcesso = "chave-de-acesso";
-    emitente.WSChaveAutoriz = "chave-de-autorizacao";
+    PrepararComponenteNaCidade(nfse, APasta / "componente", tabela, std::stoi(ALinha.codigoIBGE), ALinha.usuarioWeb,
+                               ALinha.senhaWeb);
   }
   CidadeAbrasf2Propria cidade;
   TOrvoNFSeX nfse;

@@ -290,14 +290,6 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf2CityGivesBackWhatWent) {
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
 }
 
-// The value of the row's example form key ("[ide]UsuarioWeb"); empty when the form keeps the
-// layout's.
-std::string DoFormulario(const LinhaCidadeAbrasf1& ALinha, const std::string& AChave) {
-  for (const auto& [chave, valor] : ALinha.formulario)
-    if (chave == AChave) return valor;
-  return {};
-}
-
 // The ABRASF 1.00 note: the layout's full note (intermediary, discounts, construction work), the
 // net value given, as the members that require it take it.
 void NotaDoExemploAbrasf1(TNFSe& n) { n.Servico.Valores.ValorLiquidoNfse = 1000; }
@@ -319,8 +311,8 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
                                 tabela,
                                 3516200,
                                 ModoDeEnvioDaCidade(operacoes),
-                                DoFormulario(l, "[ide]UsuarioWeb"),
-                                DoFormulario(l, "[ide]SenhaWeb"),
+                                ValorDoFormulario(l, "[ide]UsuarioWeb"),
+                                ValorDoFormulario(l, "[ide]SenhaWeb"),
                                 &cidade.Prefeitura(),
                                 NotaDoExemploAbrasf1};
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));

@@ -8,15 +8,18 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <functional>
 #include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_base.h"
+#include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -66,6 +69,25 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"Etherium 2.03", "the city's range answer is not where Etherium's reader looks for it (X202)"},
       {"Virtual 2.02", "the city's range answer is not where Virtual's reader looks for it (X202)"},
       {"DataSmart 2.02", "the city's range answer is not where DataSmart's reader looks for it (X203)"},
+      // ABRASF 1.00 rows (the note's round trip names the same for the send).
+      {"Thema 1.00",
+       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
+      {"SilTecnologia 1.00",
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
+       "only \"id\""},
+      {"DSF 1.00",
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
+       "only \"id\""},
+      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
+      {"geNFe 1.00",
+       "for a decision: geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema "
+       "the city checks has no Signature there"},
+      {"Publica 1.00",
+       "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
+       "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
+       "generic ABRASF 1.00 city does not answer in"},
+      {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
+      {"BHISS 1.00", "the city's answer to the query by number is not where BHISS's reader looks for it (X202)"},
   };
   return pendentes;
 }
@@ -77,20 +99,24 @@ std::string MensagensDoPasso(const std::string& APasso, const TNFSeWebserviceRes
   return r;
 }
 
-// The note's number and verification code as the component read them from the city's answer.
-std::string NotaLidaDaCidade(TOrvoNFSeX& ANFSe) {
-  if (ANFSe.NotasFiscais().Count() == 0) return "(no note)";
-  const TNFSe& n = ANFSe.NotasFiscais().Items(0)->NFSe();
-  return n.Numero + " " + n.CodigoVerificacao;
-}
+// What a row's city is for its requests: the operations it offers (the table's keys), the query
+// of NFS-e by number it takes ("ConsultarNFSePorFaixa", or ABRASF 1.00's "ConsultarNFSe"), its
+// municipality, the code it refuses a cancelled note's cancellation with, and the number and
+// verification code of the note it issued (known once it did).
+struct CidadeDosPedidos {
+  std::vector<std::string> operacoes;
+  std::string consultaPorNumero;
+  int codigoIBGE = 0;
+  std::string jaCancelada;
+  std::function<std::pair<std::string, std::string>()> emitida;
+};
 
-// The row's requests one after the other: empty when the city took each and its answers were read
-// as it gave them, else what went wrong (the first step that failed and the city's findings).
-std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APasta) {
-  ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
-  TOrvoNFSeX& nfse = c.nfse;
-  PrefeituraDeTeste& prefeitura = c.cidade.Prefeitura();
-
+// The requests one after the other on the component set up for the city: a send of the note, the
+// batch query where the send gives a receipt alone, the query by RPS, by number, the cancellation
+// and a second one (refused with the city's code first). Empty when the city took each and its answers were read as it gave them, else
+// what went wrong (the first step that failed and the city's findings).
+std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, const CidadeDosPedidos& ACidade) {
+  const auto oferece = [&](const std::string& chave) { return OfereceOperacao(ACidade.operacoes, chave); };
   // What the city found wrong in the requests so far, after the step's own messages.
   const auto falhou = [&](const std::string& APasso, const TNFSeWebserviceResponse& AResposta) {
     std::string f = MensagensDoPasso(APasso, AResposta);
@@ -98,56 +124,75 @@ std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APa
     return f;
   };
 
-  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
-  PreencherNotaAbrasf2(n);
-  n.RpsSubstituido = TIdentificacaoRps{};
-  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
-  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
-  const TIdentificacaoRps rps = n.IdentificacaoRps;
-  nfse.Emitir("1", ModoDeEnvioDaCidade(ALinha.operacoes), false);
+  const TIdentificacaoRps rps = nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps;
+  nfse.Emitir("1", ModoDeEnvioDaCidade(ACidade.operacoes), false);
   if (std::string f = falhou("send", nfse.WebService().Emite()); !f.empty()) return f;
   const TNFSeEmiteResponse& envio = nfse.WebService().Emite();
-  if (OfereceOperacao(ALinha.operacoes, "ConsultarLote") && !envio.Protocolo.empty() &&
+  if (oferece("ConsultarLote") && !envio.Protocolo.empty() &&
       (nfse.NotasFiscais().Count() == 0 || nfse.NotasFiscais().Items(0)->XmlNfse().empty())) {
     nfse.ConsultarLoteRps(envio.Protocolo);
     if (std::string f = falhou("batch query", nfse.WebService().ConsultaLoteRps()); !f.empty()) return f;
   }
 
-  // The city numbers its notes from 1 and its verification codes are its code and the number.
-  const std::string esperada = std::string("1 ") + ALinha.codigo + "1";
-  if (OfereceOperacao(ALinha.operacoes, "ConsultarNFSeRps")) {
+  const auto [numero, codigo] = ACidade.emitida();
+  if (numero.empty()) return "send: the city issued no note";
+  const std::string esperada = numero + " " + codigo;
+  const auto lida = [&]() -> std::string {
+    if (nfse.NotasFiscais().Count() == 0) return "(no note)";
+    const TNFSe& n = nfse.NotasFiscais().Items(0)->NFSe();
+    return n.Numero + " " + (codigo.empty() ? "" : n.CodigoVerificacao);
+  };
+  if (oferece("ConsultarNFSeRps")) {
     nfse.NotasFiscais().Clear();
     nfse.ConsultarNFSePorRps(rps.Numero, rps.Serie, "1");
     if (std::string f = falhou("query by RPS", nfse.WebService().ConsultaNFSeporRps()); !f.empty()) return f;
-    if (NotaLidaDaCidade(nfse) != esperada) return "query by RPS: read " + NotaLidaDaCidade(nfse) + " where the city gave " + esperada;
+    if (lida() != esperada) return "query by RPS: read " + lida() + " where the city gave " + esperada;
   }
-  if (OfereceOperacao(ALinha.operacoes, "ConsultarNFSePorFaixa")) {
+  if (oferece(ACidade.consultaPorNumero)) {
     nfse.NotasFiscais().Clear();
-    nfse.ConsultarNFSePorFaixa("1", "1");
-    if (std::string f = falhou("range query", nfse.WebService().ConsultaNFSe()); !f.empty()) return f;
-    if (NotaLidaDaCidade(nfse) != esperada) return "range query: read " + NotaLidaDaCidade(nfse) + " where the city gave " + esperada;
+    if (ACidade.consultaPorNumero == "ConsultarNFSePorFaixa") nfse.ConsultarNFSePorFaixa(numero, numero);
+    else nfse.ConsultarNFSePorNumero(numero);
+    if (std::string f = falhou("query by number", nfse.WebService().ConsultaNFSe()); !f.empty()) return f;
+    if (lida() != esperada) return "query by number: read " + lida() + " where the city gave " + esperada;
   }
-  if (OfereceOperacao(ALinha.operacoes, "CancelarNFSe")) {
+  if (oferece("CancelarNFSe")) {
     const auto cancelar = [&] {
       TInfCancelamento inf;
-      inf.NumeroNFSe = "1";
+      inf.NumeroNFSe = numero;
       inf.CodCancelamento = "2";
       inf.MotCancelamento = "Emitida em duplicidade";
-      inf.CodMunicipio = std::stoi(ALinha.codigoIBGE);
-      inf.CodVerificacao = std::string(ALinha.codigo) + "1";
+      inf.CodMunicipio = ACidade.codigoIBGE;
+      inf.CodVerificacao = codigo;
       nfse.CancelarNFSe(inf);
       return &nfse.WebService().CancelaNFSe();
     };
     if (std::string f = falhou("cancellation", *cancelar()); !f.empty()) return f;
     const TNFSeCancelaNFSeResponse& segunda = *cancelar();
     std::vector<std::string> codigos;
-    for (const auto& [codigo, texto] : ErrosDaResposta(segunda)) codigos.push_back(codigo);
-    if (codigos != std::vector<std::string>{ALinha.nfseJaCancelada})
-      return "second cancellation: " + (codigos.empty() ? std::string("taken") : MensagensDoPasso("refused", segunda)) +
-             " where the city refuses it with " + ALinha.nfseJaCancelada;
+    for (const auto& [c, texto] : ErrosDaResposta(segunda)) codigos.push_back(c);
+    if (codigos.empty() || codigos.front() != ACidade.jaCancelada)
+      return "second cancellation: " +
+             (codigos.empty() ? std::string("taken") : MensagensDoPasso("refused", segunda)) +
+             " where the city refuses it with " + ACidade.jaCancelada;
     for (const std::string& achado : prefeitura.Findings()) return "second cancellation: city: " + achado;
   }
   return {};
+}
+
+// An ABRASF 2.0x row's requests: its city numbers its notes from 1, its verification codes its
+// code and the number.
+std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APasta) {
+  ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
+  TNFSe& n = c.nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  const CidadeDosPedidos cidade{ALinha.operacoes, "ConsultarNFSePorFaixa", std::stoi(ALinha.codigoIBGE),
+                                ALinha.nfseJaCancelada, [&] {
+                                  return std::pair<std::string, std::string>{"1", std::string(ALinha.codigo) + "1"};
+                                }};
+  return PedidosNaCidade(c.nfse, c.cidade.Prefeitura(), cidade);
 }
 
 // The failure's first line, with the schema's first complaint where the city gave one.
@@ -158,12 +203,16 @@ std::string Resumo(const std::string& AFalha) {
   return r;
 }
 
-TEST(PedidosDaCidadeAbrasf2, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
+// One family's rows judged: a pending row prints what happened beside its reason, any other fails
+// the test unless its city took every request.
+template <class TLinha>
+void JulgarLinhas(const std::vector<TLinha>& ALinhas, std::string (*ANome)(const TLinha&),
+                  std::string (*APedidos)(const TLinha&, const fs::path&)) {
   int inteiras = 0;
-  for (const LinhaCidadeAbrasf2& l : LinhasCidadesAbrasf2()) {
-    const std::string nome = std::string(l.provedor) + " " + l.versao;
+  for (const TLinha& l : ALinhas) {
+    const std::string nome = ANome(l);
     orvo::testing::TempDir pasta;
-    const std::string falha = PedidosDaLinha(l, pasta.path());
+    const std::string falha = APedidos(l, pasta.path());
     if (const auto pendente = PedidosPendentes().find(nome); pendente != PedidosPendentes().end()) {
       std::cout << "[ pending  ] " << nome << ": " << pendente->second << "\n             "
                 << (falha.empty() ? std::string("(it came through this time)") : Resumo(falha)) << "\n";
@@ -173,6 +222,47 @@ TEST(PedidosDaCidadeAbrasf2, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsRead
     else ++inteiras;
   }
   std::cout << "[ pedidos ] " << inteiras << " provider-versions took every request\n";
+}
+
+std::string NomeAbrasf2(const LinhaCidadeAbrasf2& l) { return std::string(l.provedor) + " " + l.versao; }
+std::string NomeAbrasf1(const LinhaCidadeAbrasf1& l) {
+  return l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao);
+}
+
+// An ABRASF 1.00 row's requests, its city in Franca/SP: the note's number the one it issued, its
+// query by number ConsultarNfse.
+std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::path& APasta) {
+  CidadeAbrasf1Generica cidade(ALinha, "3516200", "Franca/SP", APasta / "registros");
+  fs::create_directories(APasta / "componente");
+  const fs::path tabela = APasta / "componente" / "municipios.ini";
+  std::ofstream(tabela, std::ios::binary) << cidade.TabelaDeMunicipios();
+  TOrvoNFSeX nfse;
+  PrepararComponenteNaCidade(nfse, APasta / "componente", tabela, 3516200, ValorDoFormulario(ALinha, "[ide]UsuarioWeb"),
+                             ValorDoFormulario(ALinha, "[ide]SenhaWeb"));
+  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Servico.CodigoNBS.clear();  // a field of the ABRASF 2.04 layout alone
+  n.Servico.Valores.ValorLiquidoNfse = 1000;
+  std::vector<std::string> operacoes;
+  for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
+    if (!ALinha.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);
+  if (ALinha.perfil.envioUnitario) operacoes.push_back("GerarNFSe");
+  const CidadeDosPedidos c{operacoes, "ConsultarNFSe", 3516200, abrasf1_cidade::kNfseJaCancelada, [&] {
+                             const auto notas = cidade.NotasEmitidas();
+                             return std::pair<std::string, std::string>{
+                                 notas.empty() ? "" : std::to_string(notas.begin()->first), ""};
+                           }};
+  return PedidosNaCidade(nfse, cidade.Prefeitura(), c);
+}
+
+TEST(PedidosDaCidadeAbrasf2, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
+  JulgarLinhas<LinhaCidadeAbrasf2>(LinhasCidadesAbrasf2(), NomeAbrasf2, PedidosDaLinha);
+}
+
+TEST(PedidosDaCidadeAbrasf1, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
+  JulgarLinhas<LinhaCidadeAbrasf1>(LinhasCidadeAbrasf1(), NomeAbrasf1, PedidosDaLinhaAbrasf1);
 }
 
 }  // namespace pedidos

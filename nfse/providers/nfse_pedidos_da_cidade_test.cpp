@@ -21,35 +21,27 @@
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/nfse_envios_pendentes_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
 namespace {
 namespace pedidos {
 
-// The rows whose requests the city cannot take yet, each with the true reason: they are tried all
-// the same and what happened is printed beside the reason.
+// The rows whose requests the city cannot take yet, each with the true reason, besides the sends
+// every such table leaves pending (EnviosPendentesNasCidades): they are tried all the same and what
+// happened is printed beside the reason.
 const std::map<std::string, std::string>& PedidosPendentes() {
   static const std::map<std::string, std::string> pendentes = {
-      // The send stops them before any other request (the note's round trip names the same).
+      // The send stops them before any other request.
       {"MegaSoft 2.00", "the send breaks MegaSoft's schema (ValorDeducoes, Intermediario out of place)"},
       {"SigCorp 2.04", "the send breaks the ABRASF 2.04 model (PisRetido out of place)"},
       {"Etherium 2.04", "the send breaks the ABRASF 2.04 model (cNBS written for the note's NBS-less service)"},
       {"ISSPortoVelho 2.00", "the send writes an empty RegimeEspecialTributacao ISSPortoVelho's schema refuses"},
       {"EloTech 2.03", "the send breaks EloTech's schema (ListaItensServico without an ItemServico)"},
-      {"Libre 2.04", "the request's root in a namespace the city's schema does not declare"},
-      {"Infisc 2.03", "the request's root in a namespace the city's schema does not declare"},
       {"Futurize 2.02",
        "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
        "Futurize schema in the shared data)"},
-      {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
-      {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
-      {"Tributus 2.04", "the city's token is its example form's, which this table does not give"},
-      {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
-      {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
-      {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},
-      {"Elmar 2.02", "the city's bearer token is its example form's, which this table does not give"},
-      {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
       // Beyond the send.
       {"GovDigital 2.00",
        "for a decision: the cancellation's reason goes as XMotivo, an element of GovDigital's newer layout its "
@@ -69,24 +61,10 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"Etherium 2.03", "the city's range answer is not where Etherium's reader looks for it (X202)"},
       {"Virtual 2.02", "the city's range answer is not where Virtual's reader looks for it (X202)"},
       {"DataSmart 2.02", "the city's range answer is not where DataSmart's reader looks for it (X203)"},
-      // ABRASF 1.00 rows (the note's round trip names the same for the send).
-      {"Thema 1.00",
-       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
-      {"SilTecnologia 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
-       "only \"id\""},
-      {"DSF 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
-       "only \"id\""},
-      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
+      // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "for a decision: geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema "
        "the city checks has no Signature there"},
-      {"Publica 1.00",
-       "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
-       "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
-       "generic ABRASF 1.00 city does not answer in"},
-      {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
       {"BHISS 1.00", "the city's answer to the query by number is not where BHISS's reader looks for it (X202)"},
   };
   return pendentes;
@@ -213,8 +191,8 @@ void JulgarLinhas(const std::vector<TLinha>& ALinhas, std::string (*ANome)(const
     const std::string nome = ANome(l);
     orvo::testing::TempDir pasta;
     const std::string falha = APedidos(l, pasta.path());
-    if (const auto pendente = PedidosPendentes().find(nome); pendente != PedidosPendentes().end()) {
-      std::cout << "[ pending  ] " << nome << ": " << pendente->second << "\n             "
+    if (const std::string* pendente = MotivoDaLinhaPendente(PedidosPendentes(), nome)) {
+      std::cout << "[ pending  ] " << nome << ": " << *pendente << "\n             "
                 << (falha.empty() ? std::string("(it came through this time)") : Resumo(falha)) << "\n";
       continue;
     }

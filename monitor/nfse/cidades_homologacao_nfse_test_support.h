@@ -254,10 +254,8 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
        "nfse-simpliss203-exemplo.ini", "nfse-simpliss203", "1", "E10"},
       {TnfseProvedor::proRLZ, TVersaoNFSe::ve203, false, "2206001", "Marcos Parente/PI", "nfse-rlz203-exemplo.ini",
        "nfse-rlz203", "01", "E10"},
-      // SilTecnologia 2.03's asynchronous road stops at its signed batch queries, which the ABRASF
-      // 2.03 model it is checked against does not take: tried on the synchronous batch.
       {TnfseProvedor::proSilTecnologia, TVersaoNFSe::ve203, false, "2206209", "Miguel Alves/PI",
-       "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "0", "E10"},
+       "nfse-siltecnologia203-exemplo.ini", "nfse-siltecnologia203", "01", "E10"},
       {TnfseProvedor::proVirtual, TVersaoNFSe::ve202, false, "2206407", "Monsenhor Gil/PI",
        "nfse-virtual-exemplo.ini", "nfse-virtual", "01", "E10"},
       {TnfseProvedor::proAEG, TVersaoNFSe::ve202, false, "2100956", "Arame/MA", "nfse-aeg-exemplo.ini", "nfse-aeg", "01",
@@ -301,7 +299,7 @@ inline const std::vector<CidadeNFSeDaHomologacao>& CidadesNFSeDaHomologacao() {
       {TnfseProvedor::proSmarAPD, TVersaoNFSe::ve203, false, "3201308", "Cariacica/ES", "nfse-smarapd203-exemplo.ini",
        "nfse-smarapd203", "01", "E10"},
       {TnfseProvedor::proSmarAPD, TVersaoNFSe::ve204, false, "3551702", "Sertaozinho/SP",
-       "nfse-smarapd204-exemplo.ini", "nfse-smarapd204", "0", "E10"},
+       "nfse-smarapd204-exemplo.ini", "nfse-smarapd204", "01", "E10"},
       {TnfseProvedor::proSystemPro, TVersaoNFSe::ve201, false, "4301701", "Barao de Cotegipe/RS",
        "nfse-systempro-exemplo.ini", "nfse-systempro", "0", "E10"},
       {TnfseProvedor::proTributus, TVersaoNFSe::ve204, false, "2606408", "Gravata/PE", "nfse-tributus-exemplo.ini",

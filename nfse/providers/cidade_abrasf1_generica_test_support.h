@@ -39,6 +39,14 @@ struct LinhaCidadeAbrasf1 {
   std::vector<std::pair<std::string, std::string>> formulario;
 };
 
+// The value of the row's example form key ("[ide]UsuarioWeb"); empty when the form keeps the
+// layout's.
+inline std::string ValorDoFormulario(const LinhaCidadeAbrasf1& ALinha, const std::string& AChave) {
+  for (const auto& [chave, valor] : ALinha.formulario)
+    if (chave == AChave) return valor;
+  return {};
+}
+
 namespace abrasf1_generica {
 
 // An ABRASF 1.00 operation offered on SOAP 1.1, every message validated against the schema file

@@ -11,6 +11,7 @@
 // Used by the local homologation service (`make sefaz-teste`) and its program tests.
 #pragma once
 #include <filesystem>
+#include <fstream>
 #include <functional>
 #include <map>
 #include <memory>
@@ -20,6 +21,8 @@
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_base.h"
 #include "nfse/providers/cidade_abrasf2_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 
@@ -231,13 +234,16 @@ class CidadeAbrasf2Generica {
     return Recusa(elemento, {{FLinha.nfseInexistente, "RPS nao encontrado."}});
   }
 
-  // The issuer's NFS-e numbered from the first to the last number of the range.
+  // The issuer's NFS-e numbered from the first to the last number of the range; a range without its
+  // last number (where the schema lets it out) is the first number alone.
   std::string ConsultarFaixa(const std::string& m, const std::string& elemento) {
     const RespostasAbrasf2& r = FLinha.respostas;
     const auto numero = [](const std::string& t) {
       return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos ? std::stol(t) : -1L;
     };
-    const long inicial = numero(Primeiro(m, "NumeroNfseInicial")), final = numero(Primeiro(m, "NumeroNfseFinal"));
+    const std::string ultimo = Primeiro(m, "NumeroNfseFinal");
+    const long inicial = numero(Primeiro(m, "NumeroNfseInicial")),
+               final = ultimo.empty() && m.find("NumeroNfseFinal") == std::string::npos ? inicial : numero(ultimo);
     const std::string cnpj = Primeiro(m, "Cnpj");
     std::string lista;
     for (const Emitida& e : FNotas.Emitidas())
@@ -294,12 +300,101 @@ class CidadeAbrasf2Propria {
   CidadeAbrasf2Propria(const LinhaCidadeAbrasf2& ALinha, std::filesystem::path ARegistros)
       : FCidade(ALinha, FPrefeitura, std::move(ARegistros)) {}
   TabelaMunicipal Tabela() const { return FCidade.Tabela(); }
+  std::string TextoDaTabela() const { return FCidade.TextoDaTabela(); }
   PrefeituraDeTeste& Prefeitura() { return FPrefeitura; }
 
  private:
   PrefeituraDeTeste FPrefeitura;
   CidadeAbrasf2Generica FCidade;
 };
+
+// A shop's component on a city of the service (the municipality table ATabela, the municipality
+// given, saving under APasta), with the web-service login the city knows and keys any city takes;
+// the component's own schema check (which wants the program folder's schema tree) is left to the
+// city, which checks every request against the provider's published schema.
+inline void PrepararComponenteNaCidade(TOrvoNFSeX& ANFSe, const std::filesystem::path& APasta,
+                                       const std::filesystem::path& ATabela, int ACodigoIBGE,
+                                       const std::string& AUsuario, const std::string& ASenha) {
+  PrepararComponenteMunicipal(ANFSe, APasta, ATabela, ACodigoIBGE, "123456", dfe::TOrvoTipoAmbiente::taHomologacao);
+  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(ANFSe.Provider().get()))
+    provedor->ConfigSchemas().Validar = false;
+  auto& emitente = ANFSe.Configuracoes().Geral().Emitente;
+  emitente.WSUser = AUsuario;
+  emitente.WSSenha = ASenha;
+  emitente.WSChaveAcesso = "chave-de-acesso";
+  emitente.WSChaveAutoriz = "chave-de-autorizacao";
+}
+
+// A shop's component on a row's city of its own (records and the component's files under APasta),
+// in the municipality the table gives the row.
+class ComponenteNaCidadeAbrasf2 {
+ public:
+  ComponenteNaCidadeAbrasf2(const LinhaCidadeAbrasf2& ALinha, const std::filesystem::path& APasta)
+      : cidade(ALinha, APasta / "registros") {
+    std::filesystem::create_directories(APasta / "componente");
+    const std::filesystem::path tabela = APasta / "componente" / "municipios.ini";
+    std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
+    PrepararComponenteNaCidade(nfse, APasta / "componente", tabela, std::stoi(ALinha.codigoIBGE), ALinha.usuarioWeb,
+                               ALinha.senhaWeb);
+  }
+  CidadeAbrasf2Propria cidade;
+  TOrvoNFSeX nfse;
+};
+
+// A request made of a row's city through the component (AChamar makes it and gives the request as
+// it went): what the city found wrong in it (none: it took it) and the request.
+inline std::pair<std::vector<std::string>, std::string> PedidoNaCidade(
+    const LinhaCidadeAbrasf2& ALinha, const std::filesystem::path& APasta,
+    const std::function<std::string(TOrvoNFSeX&)>& AChamar) {
+  ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
+  const std::string pedido = AChamar(c.nfse);
+  return {c.cidade.Prefeitura().Findings(), pedido};
+}
+
+// The range of one number asked of a row's city.
+inline std::pair<std::vector<std::string>, std::string> FaixaDeUmNumeroNaCidade(const LinhaCidadeAbrasf2& ALinha,
+                                                                                const std::filesystem::path& APasta,
+                                                                                const std::string& ANumero) {
+  return PedidoNaCidade(ALinha, APasta, [&](TOrvoNFSeX& n) {
+    n.ConsultarNFSePorFaixa(ANumero, ANumero);
+    return n.WebService().ConsultaNFSe().ArquivoEnvio;
+  });
+}
+
+// Each query the row's city offers (the batch by a protocol, the NFS-e by an RPS, by a range), made
+// of it: the table's key, what the city found wrong in it, the request as it went.
+struct ConsultaNaCidade {
+  std::string chave;
+  std::vector<std::string> achados;
+  std::string pedido;
+};
+inline std::vector<ConsultaNaCidade> ConsultasNaCidade(const LinhaCidadeAbrasf2& ALinha,
+                                                       const std::filesystem::path& APasta) {
+  const std::pair<const char*, std::function<std::string(TOrvoNFSeX&)>> consultas[] = {
+      {"ConsultarLote",
+       [](TOrvoNFSeX& n) {
+         n.ConsultarLoteRps("123", "1");
+         return n.WebService().ConsultaLoteRps().ArquivoEnvio;
+       }},
+      {"ConsultarNFSeRps",
+       [](TOrvoNFSeX& n) {
+         n.ConsultarNFSePorRps("42", "B", "1");
+         return n.WebService().ConsultaNFSeporRps().ArquivoEnvio;
+       }},
+      {"ConsultarNFSePorFaixa",
+       [](TOrvoNFSeX& n) {
+         n.ConsultarNFSePorFaixa("1", "2");
+         return n.WebService().ConsultaNFSe().ArquivoEnvio;
+       }},
+  };
+  std::vector<ConsultaNaCidade> r;
+  for (const auto& [chave, chamar] : consultas) {
+    if (!OfereceOperacao(ALinha.operacoes, chave)) continue;
+    auto [achados, pedido] = PedidoNaCidade(ALinha, APasta / chave, chamar);
+    r.push_back({chave, std::move(achados), std::move(pedido)});
+  }
+  return r;
+}
 
 // Every ABRASF 2.0x row's city on one loopback service, each its records in a folder of its own
 // under APasta.

@@ -208,17 +208,15 @@ inline LinhaCidadeAbrasf2 LinhaSmarAPD203() {
 }
 
 // SmarAPD on ABRASF 2.04 (Sertaozinho/SP): the layout's recipe under "nfse" bound to the service
-// namespace, every operation on SmarAPD's 2.04 schema, the sends, the queries and the cancellation
-// signed. Tried with the synchronous batch and the unit send only: the component signs the batch
-// query of the asynchronous road, which SmarAPD's published 2.04 schema takes without a signature,
-// so that road stops at the component's own check.
+// namespace, every operation on SmarAPD's 2.04 schema, the sends and the cancellation signed (the
+// schema has no signature in the queries).
 inline LinhaCidadeAbrasf2 LinhaSmarAPD204() {
   LinhaCidadeAbrasf2 l{
       "SmarAPD", "2.04", "3551702", "Sertaozinho", "SP", "nfse-smarapd204", "SMARAPD", "/smarapd204/",
       OperacoesDoLeiauteB(),
       CarregadorComPrefixo("nfse", kBaseServicoAbrasf2Cidade),
       EsquemaUnicoAbrasf2("SmarAPD", "nfse_v2-04.xsd"),
-      [](const std::string& chave) { return chave != "ConsultarNFSePorFaixa"; },
+      EnvioECancelamentoAssinados,
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };
   l.noMunicipio = true;

@@ -254,7 +254,7 @@ inline LinhaCidadeAbrasf2 LinhaEtherium203() {
   static const std::string nameSpace = "http://tempuri.org/";
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Etherium", "2.03", "1712009", "Lajeado", "nfse-etherium203",
                                                   "ETHERIUM", "/etherium203/", "abrasf-2.03", "nfse_v2-03 2016.xsd");
-  l.operacoes = {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "CancelarNFSe"};
+  l.operacoes = {"Recepcionar", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa", "CancelarNFSe"};
   l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
     OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
     op.elemento = o.operacao;

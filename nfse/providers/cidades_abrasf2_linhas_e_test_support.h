@@ -125,7 +125,7 @@ inline OperacaoDaCidade OperacaoInfisc(const OperacaoAbrasf2& o, const std::stri
 
 // Infisc on ABRASF 2.01 (Alagoinha/PB): Infisc's carrier, the messages in no namespace (the city
 // checks them against the ABRASF 2.01 schema with the layout's namespace put back on their root),
-// the RPS, the batches, the queries and the cancellation signed.
+// the RPS, the batches and the cancellation signed (the schema has no signature in the queries).
 inline LinhaCidadeAbrasf2 LinhaInfisc201() {
   LinhaCidadeAbrasf2 l = LinhaAbrasf2DaParaiba("Infisc", "2.01", "2500502", "Alagoinha", "nfse-infisc201",
                                                "INFISC201", "/infisc201/", "abrasf-2.01", "nfse v2 01.xsd");
@@ -138,7 +138,7 @@ inline LinhaCidadeAbrasf2 LinhaInfisc201() {
 }
 
 // Infisc on ABRASF 2.03 (Alcantil/PB): Infisc's carrier, every operation on the ABRASF 2.03 schema,
-// the RPS, the batches, the queries and the cancellation signed.
+// the RPS, the batches and the cancellation signed (the schema has no signature in the queries).
 inline LinhaCidadeAbrasf2 LinhaInfisc203() {
   LinhaCidadeAbrasf2 l = LinhaAbrasf2DaParaiba("Infisc", "2.03", "2500536", "Alcantil", "nfse-infisc203",
                                                "INFISC203", "/infisc203/", "abrasf-2.03", "nfse_v2-03 2016.xsd");

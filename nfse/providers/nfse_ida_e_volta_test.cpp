@@ -21,6 +21,7 @@
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/cidades_api_propria_linhas_test_support.h"
+#include "nfse/providers/nfse_envios_pendentes_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -94,8 +95,9 @@ const std::map<std::string, Regra>& RegrasDosProvedores() {
   return regras;
 }
 
-// The rows that do not come through yet, each with the reason (none of them the escaping): they
-// are tried all the same and what happened is printed beside the reason.
+// The rows that do not come through yet, each with the reason (none of them the escaping), besides
+// the sends every such table leaves pending (EnviosPendentesNasCidades): they are tried all the
+// same and what happened is printed beside the reason.
 const std::map<std::string, std::string>& LinhasPendentes() {
   static const std::map<std::string, std::string> pendentes = {
       {"MegaSoft 2.00", "the request breaks MegaSoft's schema (ValorDeducoes, Exigibilidade out of place)"},
@@ -105,18 +107,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       {"EloTech 2.03",
        "EloTech's schema requires the service's items (ListaItensServico, each with its list item and CNAE), which "
        "the table's note has none of"},
-      {"Libre 2.04", "the request's root in a namespace the city's schema does not declare"},
-      {"Infisc 2.03", "the request's root in a namespace the city's schema does not declare"},
-      {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
-      {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
-      {"Tributus 2.04",
-       "the city's token is its example form's, which this table does not give; its RPS's identifier \"id\", as "
-       "Tributus's layout names it, is refused besides by the ABRASF 2.04 model the city checks"},
-      {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
-      {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
-      {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},
-      {"Elmar 2.02", "the city's bearer token is its example form's, which this table does not give"},
-      {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
       {"DataSmart 2.02",
        "the request carries OutrasInformacoes, which the ABRASF 2.02 model the city checks refuses"},
       {"Futurize 2.02",
@@ -127,38 +117,15 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "its reader writes every \"&\" of the NFS-e as \"&amp;\" (the city is said to escape its texts twice) and "
        "its line break is the text \"&lt;br&gt;\": the texts come back escaped once more"},
       // ABRASF 1.00 rows.
-      {"Thema 1.00",
-       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
-      {"Publica 1.00",
-       "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
-       "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
-       "generic ABRASF 1.00 city does not answer in"},
-      {"DSF 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
-       "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
-      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "has no Signature there"},
-      {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
       // Own-API rows.
       {"ISSDigital 1.00 API",
        "its send answers the NFS-e's number and key without the document, and its city offers no query that returns "
        "it (the batch query by the protocol asks the DPS key, X126)"},
   };
   return pendentes;
-}
-
-// The send the row's city takes: the synchronous batch, else the unit send, else the batch.
-TmodoEnvio ModoDaLinha(const std::vector<std::string>& AOperacoes) {
-  const auto oferece = [&](const char* chave) {
-    for (const std::string& o : AOperacoes)
-      if (o == chave) return true;
-    return false;
-  };
-  if (oferece("RecepcionarSincrono")) return TmodoEnvio::meLoteSincrono;
-  if (oferece("GerarNFSe")) return TmodoEnvio::meUnitario;
-  return TmodoEnvio::meLoteAssincrono;
 }
 
 // A row's city as the note's journey needs it: its part of the municipality table written to
@@ -276,8 +243,8 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
 // One row's journey judged: a pending row prints what happened beside its reason, any other fails
 // the test unless its texts came back; true when they did.
 bool JulgarLinha(const std::string& ANome, const std::string& AFalha) {
-  if (const auto pendente = LinhasPendentes().find(ANome); pendente != LinhasPendentes().end()) {
-    std::cout << "[ pending  ] " << ANome << ": " << pendente->second << "\n"
+  if (const std::string* pendente = MotivoDaLinhaPendente(LinhasPendentes(), ANome)) {
+    std::cout << "[ pending  ] " << ANome << ": " << *pendente << "\n"
               << (AFalha.empty() ? std::string("             (it came through this time)\n")
                                  : "             " + AFalha.substr(0, AFalha.find('\n')) + "\n");
     return false;
@@ -297,18 +264,10 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf2CityGivesBackWhatWent) {
     const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
     std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
     const CidadeDaViagem viagem{std::string(l.provedor) + " " + l.versao, tabela, std::stoi(l.codigoIBGE),
-                                ModoDaLinha(l.operacoes), l.usuarioWeb, l.senhaWeb, &prefeitura};
+                                ModoDeEnvioDaCidade(l.operacoes), l.usuarioWeb, l.senhaWeb, &prefeitura};
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
   }
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
-}
-
-// The value of the row's example form key ("[ide]UsuarioWeb"); empty when the form keeps the
-// layout's.
-std::string DoFormulario(const LinhaCidadeAbrasf1& ALinha, const std::string& AChave) {
-  for (const auto& [chave, valor] : ALinha.formulario)
-    if (chave == AChave) return valor;
-  return {};
 }
 
 // The ABRASF 1.00 note: the layout's full note (intermediary, discounts, construction work), the
@@ -331,9 +290,9 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
     const CidadeDaViagem viagem{l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao),
                                 tabela,
                                 3516200,
-                                ModoDaLinha(operacoes),
-                                DoFormulario(l, "[ide]UsuarioWeb"),
-                                DoFormulario(l, "[ide]SenhaWeb"),
+                                ModoDeEnvioDaCidade(operacoes),
+                                ValorDoFormulario(l, "[ide]UsuarioWeb"),
+                                ValorDoFormulario(l, "[ide]SenhaWeb"),
                                 &cidade.Prefeitura(),
                                 NotaDoExemploAbrasf1};
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));

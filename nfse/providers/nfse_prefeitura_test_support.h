@@ -13,6 +13,7 @@
 #pragma once
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <deque>
 #include <filesystem>
 #include <fstream>
@@ -619,6 +620,19 @@ inline std::vector<std::pair<std::string, std::string>> ErrosDaResposta(const TN
   std::vector<std::pair<std::string, std::string>> e;
   for (const TNFSeEventoCollectionItem* i : AResposta.Erros) e.emplace_back(i->Codigo, i->Descricao);
   return e;
+}
+
+// Whether a city of those operations (the table's keys) offers that one.
+inline bool OfereceOperacao(const std::vector<std::string>& AOperacoes, const std::string& AChave) {
+  return std::find(AOperacoes.begin(), AOperacoes.end(), AChave) != AOperacoes.end();
+}
+
+// The send a city of those operations takes: the synchronous batch, else the unit send, else the
+// batch.
+inline TmodoEnvio ModoDeEnvioDaCidade(const std::vector<std::string>& AOperacoes) {
+  if (OfereceOperacao(AOperacoes, "RecepcionarSincrono")) return TmodoEnvio::meLoteSincrono;
+  if (OfereceOperacao(AOperacoes, "GerarNFSe")) return TmodoEnvio::meUnitario;
+  return TmodoEnvio::meLoteAssincrono;
 }
 
 inline const OperacaoAbrasf2& OperacaoAbrasf2DaChave(const std::string& chave) {

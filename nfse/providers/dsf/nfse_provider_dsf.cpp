@@ -192,9 +192,15 @@ DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoEmissao, TNFSeEmiteResponse)
 DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaLoteRps, TNFSeConsultaLoteRpsResponse)
 DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaNFSePorRps, TNFSeConsultaNFSeporRpsResponse)
 DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoConsultaNFSe, TNFSeConsultaNFSeResponse)
-DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoCancelaNFSe, TNFSeCancelaNFSeResponse)
 DSF200_ASSINAR_SEM_DECLARACAO(AssinarPedidoSubstituiNFSe, TNFSeSubstituiNFSeResponse)
 #undef DSF200_ASSINAR_SEM_DECLARACAO
+
+// The cancellation loses the declaration wherever it is: its InfPedidoCancelamento repeats the
+// root's, and the city refuses a request that declares it.
+void TOrvoNFSeProviderDSF200::AssinarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
+  Response.ArquivoEnvio = TrocarTodos(Response.ArquivoEnvio, DeclaracaoPadraoDSF(), "");
+  TProvedorDaLinha::AssinarPedidoCancelaNFSe(Response);
+}
 
 void TOrvoNFSeProviderDSF200::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   // The declaration already left every request the layout sends (before its signature): the

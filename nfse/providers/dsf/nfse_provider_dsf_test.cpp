@@ -9,6 +9,7 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_provider_manager.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/dsf/cidade_dsf_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 
@@ -299,6 +300,25 @@ TEST(DSFNoGerenciador, EachVersionItsClassAndNoneForTheOthers) {
     nfse.SetProvedor(TnfseProvedor::proDSF, c.versao);
     EXPECT_EQ(nfse.Provider() != nullptr, *c.classe != '\0');
   }
+}
+
+// The 2.00 cancellation goes without the layout's declaration, also where its
+// InfPedidoCancelamento repeats it: the city, which refuses a request declaring it and checks the
+// rest against the ABRASF 2.01 model, takes it.
+TEST(DSF200NaCidade, TheCancellationGoesWithoutTheLayoutsDeclaration) {
+  orvo::testing::TempDir pasta;
+  const auto [achados, pedido] = PedidoNaCidade(LinhaDSF200(), pasta.path(), [](TOrvoNFSeX& n) {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "1";
+    inf.CodCancelamento = "2";
+    inf.MotCancelamento = "Emitida em duplicidade";
+    inf.CodMunicipio = 2700805;
+    n.CancelarNFSe(inf);
+    return n.WebService().CancelaNFSe().ArquivoEnvio;
+  });
+  EXPECT_EQ(achados, std::vector<std::string>{});
+  EXPECT_EQ(pedido.find(std::string("xmlns=\"") + kDSFNameSpaceAbrasf2 + "\""), std::string::npos) << pedido;
+  EXPECT_NE(pedido.find("<InfPedidoCancelamento"), std::string::npos) << pedido;
 }
 
 }  // namespace dsf

@@ -312,6 +312,8 @@ void ConfigurarfintelISS204(TOrvoNFSeProviderABRASFv2& p) {
   g.Particularidades.PermiteMaisDeUmServico = true;
   g.Particularidades.PermiteTagOutrasInformacoes = true;
   p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  // The 2.04 schema requires the range's last number: a range of one number carries it too.
+  g.ConsultaPorFaixaPreencherNumNfseFinal = true;
 }
 
 }  // namespace

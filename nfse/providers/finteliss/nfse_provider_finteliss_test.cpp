@@ -10,6 +10,7 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -395,6 +396,16 @@ TEST_F(FintelNaCidade, Version204ReadsTheBatchAnswerUnderItsOwnName) {
   const std::string lote = cidade.Mensagens(Caminho("Recepcionar")).at(0);
   EXPECT_NE(lote.find("<Prestador><CpfCnpj>"), std::string::npos) << lote;
   EXPECT_NE(lote.find("<TomadorServico>"), std::string::npos) << lote;
+}
+
+// A range of one number carries its last number too, as the 2.04 schema requires: the city, which
+// checks the request against that schema, takes it.
+TEST(Fintel204, ARangeOfOneNumberCarriesItsLastNumber) {
+  orvo::testing::TempDir pasta;
+  const auto [achados, pedido] = FaixaDeUmNumeroNaCidade(LinhafintelISS204(), pasta.path(), "7");
+  EXPECT_EQ(achados, std::vector<std::string>{});
+  EXPECT_NE(pedido.find("<NumeroNfseInicial>7</NumeroNfseInicial><NumeroNfseFinal>7</NumeroNfseFinal>"),
+            std::string::npos) << pedido;
 }
 
 TEST(ProvedorFintelISS, TheManagerGivesAProviderForItsThreeVersionsOnly) {

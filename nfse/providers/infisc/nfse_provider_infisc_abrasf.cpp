@@ -49,11 +49,9 @@ constexpr TPassoLimpeza kLimpezaInfiscAbrasf2[] = {
 
 const TTabelaCliente kClienteInfiscAbrasf2{kOperacoesInfiscAbrasf2, "", kLimpezaInfiscAbrasf2};
 
-// The signed messages of both versions.
-void AssinarInfiscAbrasf2(TConfigAssinar& a) {
-  a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
-  a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
-}
+// The signed messages of both versions: the RPS, the batch and the cancellation; the queries go
+// unsigned, as the ABRASF 2.0x schemas have no signature in them.
+void AssinarInfiscAbrasf2(TConfigAssinar& a) { a.Rps = a.LoteRps = a.CancelarNFSe = true; }
 
 }  // namespace
 

@@ -9,6 +9,7 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -161,9 +162,11 @@ TEST_P(InfiscAbrasfLote, TheProvidersSettings) {
   EXPECT_EQ(v203, dynamic_cast<TOrvoNFSeProviderInfisc203*>(p) != nullptr);
   EXPECT_EQ(!v203, dynamic_cast<TOrvoNFSeProviderInfisc201*>(p) != nullptr);
   const TConfigAssinar& a = p->ConfigAssinar();
-  for (const bool assinado : {a.Rps, a.LoteRps, a.ConsultarLote, a.ConsultarNFSeRps, a.ConsultarNFSePorFaixa,
-                              a.ConsultarNFSeServicoPrestado, a.ConsultarNFSeServicoTomado, a.CancelarNFSe})
-    EXPECT_TRUE(assinado);
+  for (const bool assinado : {a.Rps, a.LoteRps, a.CancelarNFSe}) EXPECT_TRUE(assinado);
+  // The queries unsigned: the ABRASF 2.0x schemas have no signature in them.
+  for (const bool assinado : {a.ConsultarLote, a.ConsultarNFSeRps, a.ConsultarNFSePorFaixa,
+                              a.ConsultarNFSeServicoPrestado, a.ConsultarNFSeServicoTomado})
+    EXPECT_FALSE(assinado);
   EXPECT_EQ(a.RpsGerarNFSe, v203);
   EXPECT_EQ(p->ConfigGeral().CancPreencherSerieNfse, v203);
   EXPECT_EQ(p->ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal, v203);
@@ -191,7 +194,7 @@ TEST_F(InfiscAbrasfNaPrefeitura, TheUnclosedRangeAnswerIsRead) {
   std::string lista = SemDeclaracao(respostas.ListaNfse("ConsultarNfseFaixaResposta", {"42"}, 601, kCnpj));
   const std::string fim = "</ConsultarNfseFaixaResposta>";
   lista.replace(lista.rfind(fim), fim.size(), "<ConsultarNfseFaixaResposta>");
-  Oferecer("ConsultarNFSePorFaixa", [&](const std::string&) { return lista; }, true);
+  Oferecer("ConsultarNFSePorFaixa", [&](const std::string&) { return lista; });
   nfse.NotasFiscais().Clear();
   nfse.ConsultarNFSePorFaixa("601", "601");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -199,6 +202,19 @@ TEST_F(InfiscAbrasfNaPrefeitura, TheUnclosedRangeAnswerIsRead) {
   ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
   EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "601");
   EXPECT_EQ(cidade.Pedidos(Caminho("ConsultarNFSePorFaixa")).at(0).elemento, "ConsultarNfseFaixa");
+}
+
+// Each query its city offers goes unsigned, as the ABRASF 2.01 schema has no signature in it, and the city,
+// which checks it against that schema, takes it.
+TEST(InfiscAbrasf201NaCidade, TheQueriesGoUnsignedAsTheSchemaHasThem) {
+  orvo::testing::TempDir pasta;
+  const std::vector<ConsultaNaCidade> consultas = ConsultasNaCidade(LinhaInfisc201(), pasta.path());
+  ASSERT_FALSE(consultas.empty());
+  for (const ConsultaNaCidade& c : consultas) {
+    SCOPED_TRACE(c.chave);
+    EXPECT_EQ(c.achados, std::vector<std::string>{});
+    EXPECT_EQ(c.pedido.find("Signature"), std::string::npos) << c.pedido;
+  }
 }
 
 }  // namespace infisc_abrasf

@@ -160,8 +160,8 @@ void TOrvoNFSeProviderISSNet204::ConfigurarProvedor() {
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.ServicosDisponibilizados.ConsultarLinkNfse = true;
   TConfigAssinar& a = ConfigAssinar();
-  a.Rps = a.LoteRps = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = a.ConsultarNFSeServicoPrestado =
-      a.ConsultarNFSeServicoTomado = a.ConsultarLinkNFSe = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
+  // The NFS-e queries go unsigned: ISSNet's 2.04 schema has no signature in them.
+  a.Rps = a.LoteRps = a.ConsultarLinkNFSe = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
   a.IncluirURI = false;
   TConfigWebServices& ws = ConfigWebServices();
   ws.VersaoDados = "2.04";

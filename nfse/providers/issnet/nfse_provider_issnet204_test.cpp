@@ -12,6 +12,7 @@
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -63,12 +64,6 @@ std::string SemAssinaturas204(const std::string& xml) {
   return std::regex_replace(xml, std::regex("<Signature [\\s\\S]*?</Signature>"), "");
 }
 
-// The city's own reading of a query: the signature the schema does not list taken out, the rest
-// then checked.
-std::string ConferirConsulta(std::string& paraEsquema) {
-  paraEsquema = SemAssinaturas204(paraEsquema);
-  return "";
-}
 
 // The answer element of the layout holding `conteudo`.
 std::string Resposta204(const std::string& elemento, const std::string& conteudo) {
@@ -243,20 +238,20 @@ TEST_F(ISSNet204NaPrefeitura, TheCancellationsCityByEnvironment) {
 }
 
 // The queries by RPS, by range and by services hold their content directly under the root (no
-// "Pedido" group, which ISSNet's 2.04 schema does not have), signed and verified, valid against
-// the schema.
+// "Pedido" group, which ISSNet's 2.04 schema does not have), unsigned as the schema has them, valid
+// against it.
 TEST_F(ISSNet204NaPrefeitura, TheQueriesAreValidWithoutAPedidoGroup) {
   Preparar();
   const RespostasAbrasf2 respostas{[](const std::string&) { return kNs204; }, kNs204};
   Oferecer("ConsultarNFSeRps", {[&](const std::string&) {
              return Resposta204("ConsultarNfseRpsResposta", respostas.CompNfse("700", "42", kCnpj204));
            }},
-           true, ConferirConsulta);
+           false);
   for (const char* chave : {"ConsultarNFSePorFaixa", "ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado"})
     Oferecer(chave, {[&, chave](const std::string&) {
                return SemDeclaracaoXml(respostas.ListaNfse(Operacao204(chave).resposta, {"42"}, 700, kCnpj204));
              }},
-             true, ConferirConsulta);
+             false);
   nfse().ConsultarNFSePorRps("42", "B", "1");
   EXPECT_EQ(ErrosDaResposta(nfse().WebService().ConsultaNFSeporRps()), Mensagens{});
   nfse().ConsultarNFSePorFaixa("700", "700", 1);
@@ -522,6 +517,19 @@ TEST_F(ISSNet204NaPrefeitura, TheNatureOfOperationDescriptions) {
   for (const auto& [codigo, texto] : casos) EXPECT_EQ(Provedor().NaturezaOperacaoDescricao(codigo), texto);
   EXPECT_EQ(Provedor().NaturezaOperacaoDescricao(TnfseNaturezaOperacao::no3),
             Provedor().TOrvoNFSeXProvider::NaturezaOperacaoDescricao(TnfseNaturezaOperacao::no3));
+}
+
+// Each query its city offers goes unsigned, as ISSNet's 2.04 schema has no signature in it, and the city,
+// which checks it against that schema, takes it.
+TEST(ISSNet204NaCidade, TheQueriesGoUnsignedAsTheSchemaHasThem) {
+  orvo::testing::TempDir pasta;
+  const std::vector<ConsultaNaCidade> consultas = ConsultasNaCidade(LinhaISSNet204(), pasta.path());
+  ASSERT_FALSE(consultas.empty());
+  for (const ConsultaNaCidade& c : consultas) {
+    SCOPED_TRACE(c.chave);
+    EXPECT_EQ(c.achados, std::vector<std::string>{});
+    EXPECT_EQ(c.pedido.find("Signature"), std::string::npos) << c.pedido;
+  }
 }
 
 }  // namespace issnet204

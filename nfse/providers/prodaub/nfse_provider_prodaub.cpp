@@ -50,6 +50,8 @@ void TOrvoNFSeProviderPRODAUB204::ConfigurarProvedor() {
   a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = false;
   a.LoteGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = false;
   a.IdSignatureValue = "ID_ASSINATURA_";
+  // The 2.04 schema requires the range's last number: a range of one number carries it too.
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
 }
 
 std::string TOrvoNFSeProviderPRODAUB204::MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,

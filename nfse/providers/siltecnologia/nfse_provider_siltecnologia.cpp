@@ -100,9 +100,8 @@ void ConfigurarSilTecnologia203(TOrvoNFSeProviderABRASFv2& p) {
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.QuebradeLinha = "\\s\\n";
   TConfigAssinar& a = p.ConfigAssinar();
-  a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
-  a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
-  a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  // The queries go unsigned: the ABRASF 2.03 schema has no signature in them.
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
   a.IncluirURI = false;
   p.ConfigWebServices().VersaoDados = "2.03";
   p.ConfigWebServices().VersaoAtrib = "2.03";

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 #include "nfse/providers/siltecnologia/cidade_siltecnologia_test_support.h"
 
@@ -133,6 +134,19 @@ TEST_F(SilTecnologiaNaPrefeitura, The203Rps) {
 TEST_F(SilTecnologiaNaPrefeitura, Version202HasNoProvider) {
   PrepararSil("2.02");
   ConferirSemProvedor();
+}
+
+// Each query its city offers goes unsigned, as the ABRASF 2.03 schema has no signature in it, and the city,
+// which checks it against that schema, takes it.
+TEST(SilTecnologia203NaCidade, TheQueriesGoUnsignedAsTheSchemaHasThem) {
+  orvo::testing::TempDir pasta;
+  const std::vector<ConsultaNaCidade> consultas = ConsultasNaCidade(LinhaSilTecnologia203(), pasta.path());
+  ASSERT_FALSE(consultas.empty());
+  for (const ConsultaNaCidade& c : consultas) {
+    SCOPED_TRACE(c.chave);
+    EXPECT_EQ(c.achados, std::vector<std::string>{});
+    EXPECT_EQ(c.pedido.find("Signature"), std::string::npos) << c.pedido;
+  }
 }
 
 }  // namespace siltecnologia

@@ -75,6 +75,8 @@ void ConfigurarSintese204(TOrvoNFSeProviderABRASFv2& p) {
   ws.AtribVerLote = "versao";
   p.ConfigMsgDados().GerarPrestadorLoteRps = true;
   p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  // The 2.04 schema requires the range's last number: a range of one number carries it too.
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
 }
 
 void AjustarEscritaSintese204(TNFSeW_ABRASFv2& w) {

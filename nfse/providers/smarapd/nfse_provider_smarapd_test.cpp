@@ -11,6 +11,7 @@
 #include <regex>
 
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/providers/smarapd/nfse_provider_smarapd_v2.h"
@@ -937,7 +938,11 @@ TEST_F(SmarAPD2NaPrefeitura, TheSettingsOfEachVersion) {
     EXPECT_TRUE(provedor.ConfigAssinar().LoteRps);
     EXPECT_TRUE(provedor.ConfigAssinar().CancelarNFSe);
     EXPECT_TRUE(provedor.ConfigAssinar().RpsSubstituirNFSe);
-    EXPECT_EQ(provedor.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal, v203);
+    // Both write the range's last number (2.04's schema requires it); only 2.03's schema takes a
+    // signature in the queries.
+    EXPECT_TRUE(provedor.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal);
+    EXPECT_EQ(provedor.ConfigAssinar().ConsultarLote, v203);
+    EXPECT_EQ(provedor.ConfigAssinar().ConsultarNFSeRps, v203);
     EXPECT_EQ(provedor.ConfigMsgDados().GerarPrestadorLoteRps, !v203);
     EXPECT_EQ(provedor.ConfigMsgDados().DadosCabecalho.find(f.versao) != std::string::npos, !v203)
         << provedor.ConfigMsgDados().DadosCabecalho;
@@ -1073,6 +1078,30 @@ TEST_F(SmarAPD2NaPrefeitura, EachComponentKeepsItsOwnSubVersion) {
   EXPECT_EQ(pedidosA[0].elemento, "nfse:consultarLoteRps");
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
+
+// A range of one number carries its last number too, as SmarAPD's 2.04 schema requires: the city,
+// which checks the request against that schema, takes it.
+TEST(SmarAPD204NaCidade, ARangeOfOneNumberCarriesItsLastNumber) {
+  orvo::testing::TempDir pasta;
+  const auto [achados, pedido] = FaixaDeUmNumeroNaCidade(LinhaSmarAPD204(), pasta.path(), "7");
+  EXPECT_EQ(achados, std::vector<std::string>{});
+  EXPECT_NE(pedido.find("<NumeroNfseInicial>7</NumeroNfseInicial><NumeroNfseFinal>7</NumeroNfseFinal>"),
+            std::string::npos) << pedido;
+}
+
+// Each query its city offers goes unsigned, as SmarAPD's 2.04 schema has no signature in it, and the city,
+// which checks it against that schema, takes it.
+TEST(SmarAPD204NaCidade, TheQueriesGoUnsignedAsTheSchemaHasThem) {
+  orvo::testing::TempDir pasta;
+  const std::vector<ConsultaNaCidade> consultas = ConsultasNaCidade(LinhaSmarAPD204(), pasta.path());
+  ASSERT_FALSE(consultas.empty());
+  for (const ConsultaNaCidade& c : consultas) {
+    SCOPED_TRACE(c.chave);
+    EXPECT_EQ(c.achados, std::vector<std::string>{});
+    EXPECT_EQ(c.pedido.find("Signature"), std::string::npos) << c.pedido;
+  }
+}
+
 }  // namespace smarapd
 }  // namespace
 }  // namespace orvo::nfse::teste

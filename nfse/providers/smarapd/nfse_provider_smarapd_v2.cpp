@@ -90,8 +90,11 @@ void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
     FSubVersao = std::stoi(valor);
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.IncluirURI = FSubVersao == 0;
-  a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
+  // The queries go unsigned: SmarAPD's 2.04 schema has no signature in them.
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
   ConfigWebServices().VersaoDados = ConfigWebServices().VersaoAtrib = "2.04";
+  // The 2.04 schema requires the range's last number: a range of one number carries it too.
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
   ConfigMsgDados().GerarPrestadorLoteRps = true;
   ConfigMsgDados().DadosCabecalho = MontarCabecalho();
 }

@@ -1,0 +1,248 @@
+// Every request an ABRASF 2.0x city of the local homologation service takes, beyond the send: for
+// each provider-version of the registry, a note sent to the row's city through the component, then
+// queried by its RPS and by the range of its number, cancelled, and cancelled again. The city checks
+// each request against the provider's published schema (or the ABRASF model it follows) and its
+// signatures, and refuses what the real city would; every request must pass, and every answer be
+// read as the city gave it (the note's number and verification code, the second cancellation
+// refused with the city's code).
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <functional>
+#include <map>
+#include <sstream>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/nfse_notas_fiscais.h"
+#include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_base.h"
+#include "nfse/providers/cidade_abrasf1_generica_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/nfse_envios_pendentes_test_support.h"
+#include "tests/support/test_support.h"
+
+namespace orvo::nfse::teste {
+namespace {
+namespace pedidos {
+
+// The rows whose requests the city cannot take yet, each with the true reason, besides the sends
+// every such table leaves pending (EnviosPendentesNasCidades): they are tried all the same and what
+// happened is printed beside the reason.
+const std::map<std::string, std::string>& PedidosPendentes() {
+  static const std::map<std::string, std::string> pendentes = {
+      // The send stops them before any other request.
+      {"MegaSoft 2.00", "the send breaks MegaSoft's schema (ValorDeducoes, Intermediario out of place)"},
+      {"SigCorp 2.04", "the send breaks the ABRASF 2.04 model (PisRetido out of place)"},
+      {"Etherium 2.04", "the send breaks the ABRASF 2.04 model (cNBS written for the note's NBS-less service)"},
+      {"ISSPortoVelho 2.00", "the send writes an empty RegimeEspecialTributacao ISSPortoVelho's schema refuses"},
+      {"EloTech 2.03", "the send breaks EloTech's schema (ListaItensServico without an ItemServico)"},
+      {"Futurize 2.02",
+       "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
+       "Futurize schema in the shared data)"},
+      // Beyond the send.
+      {"GovDigital 2.00",
+       "for a decision: the cancellation's reason goes as XMotivo, an element of GovDigital's newer layout its "
+       "published schema refuses"},
+      {"GovDigital 2.01",
+       "for a decision: the cancellation's reason goes as XMotivo, an element of GovDigital's newer layout the "
+       "ABRASF 2.01 model refuses"},
+      {"Sudoeste 2.02",
+       "for a decision: the cancellation carries MotivoCancelamento (the layout sets CancPreencherMotivo: the reason "
+       "is required), which the ABRASF 2.02 model refuses"},
+      {"eReceita 2.02",
+       "the range query goes as nfs:ConsultarNfseFaixaRequest where the city's operation is "
+       "ConsultarNfsePorFaixaRequest; no WSDL of eReceita in the shared data says which is the real one"},
+      {"SigCorp 2.03",
+       "the city answers the cancellation in the ABRASF form; SigCorp's 2.03 reader looks for its own confirmation "
+       "(X204)"},
+      {"Etherium 2.03", "the city's range answer is not where Etherium's reader looks for it (X202)"},
+      {"Virtual 2.02", "the city's range answer is not where Virtual's reader looks for it (X202)"},
+      {"DataSmart 2.02", "the city's range answer is not where DataSmart's reader looks for it (X203)"},
+      // ABRASF 1.00 rows.
+      {"geNFe 1.00",
+       "for a decision: geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema "
+       "the city checks has no Signature there"},
+      {"BHISS 1.00", "the city's answer to the query by number is not where BHISS's reader looks for it (X202)"},
+  };
+  return pendentes;
+}
+
+// The messages of a response as "code text" lines.
+std::string MensagensDoPasso(const std::string& APasso, const TNFSeWebserviceResponse& AResposta) {
+  std::string r;
+  for (const auto& [codigo, texto] : ErrosDaResposta(AResposta)) r += APasso + ": " + codigo + " " + texto + "\n";
+  return r;
+}
+
+// What a row's city is for its requests: the operations it offers (the table's keys), the query
+// of NFS-e by number it takes ("ConsultarNFSePorFaixa", or ABRASF 1.00's "ConsultarNFSe"), its
+// municipality, the code it refuses a cancelled note's cancellation with, and the number and
+// verification code of the note it issued (known once it did).
+struct CidadeDosPedidos {
+  std::vector<std::string> operacoes;
+  std::string consultaPorNumero;
+  int codigoIBGE = 0;
+  std::string jaCancelada;
+  std::function<std::pair<std::string, std::string>()> emitida;
+};
+
+// The requests one after the other on the component set up for the city: a send of the note, the
+// batch query where the send gives a receipt alone, the query by RPS, by number, the cancellation
+// and a second one (refused with the city's code first). Empty when the city took each and its answers were read as it gave them, else
+// what went wrong (the first step that failed and the city's findings).
+std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, const CidadeDosPedidos& ACidade) {
+  const auto oferece = [&](const std::string& chave) { return OfereceOperacao(ACidade.operacoes, chave); };
+  // What the city found wrong in the requests so far, after the step's own messages.
+  const auto falhou = [&](const std::string& APasso, const TNFSeWebserviceResponse& AResposta) {
+    std::string f = MensagensDoPasso(APasso, AResposta);
+    for (const std::string& achado : prefeitura.Findings()) f += APasso + ": city: " + achado + "\n";
+    return f;
+  };
+
+  const TIdentificacaoRps rps = nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps;
+  nfse.Emitir("1", ModoDeEnvioDaCidade(ACidade.operacoes), false);
+  if (std::string f = falhou("send", nfse.WebService().Emite()); !f.empty()) return f;
+  const TNFSeEmiteResponse& envio = nfse.WebService().Emite();
+  if (oferece("ConsultarLote") && !envio.Protocolo.empty() &&
+      (nfse.NotasFiscais().Count() == 0 || nfse.NotasFiscais().Items(0)->XmlNfse().empty())) {
+    nfse.ConsultarLoteRps(envio.Protocolo);
+    if (std::string f = falhou("batch query", nfse.WebService().ConsultaLoteRps()); !f.empty()) return f;
+  }
+
+  const auto [numero, codigo] = ACidade.emitida();
+  if (numero.empty()) return "send: the city issued no note";
+  const std::string esperada = numero + " " + codigo;
+  const auto lida = [&]() -> std::string {
+    if (nfse.NotasFiscais().Count() == 0) return "(no note)";
+    const TNFSe& n = nfse.NotasFiscais().Items(0)->NFSe();
+    return n.Numero + " " + (codigo.empty() ? "" : n.CodigoVerificacao);
+  };
+  if (oferece("ConsultarNFSeRps")) {
+    nfse.NotasFiscais().Clear();
+    nfse.ConsultarNFSePorRps(rps.Numero, rps.Serie, "1");
+    if (std::string f = falhou("query by RPS", nfse.WebService().ConsultaNFSeporRps()); !f.empty()) return f;
+    if (lida() != esperada) return "query by RPS: read " + lida() + " where the city gave " + esperada;
+  }
+  if (oferece(ACidade.consultaPorNumero)) {
+    nfse.NotasFiscais().Clear();
+    if (ACidade.consultaPorNumero == "ConsultarNFSePorFaixa") nfse.ConsultarNFSePorFaixa(numero, numero);
+    else nfse.ConsultarNFSePorNumero(numero);
+    if (std::string f = falhou("query by number", nfse.WebService().ConsultaNFSe()); !f.empty()) return f;
+    if (lida() != esperada) return "query by number: read " + lida() + " where the city gave " + esperada;
+  }
+  if (oferece("CancelarNFSe")) {
+    const auto cancelar = [&] {
+      TInfCancelamento inf;
+      inf.NumeroNFSe = numero;
+      inf.CodCancelamento = "2";
+      inf.MotCancelamento = "Emitida em duplicidade";
+      inf.CodMunicipio = ACidade.codigoIBGE;
+      inf.CodVerificacao = codigo;
+      nfse.CancelarNFSe(inf);
+      return &nfse.WebService().CancelaNFSe();
+    };
+    if (std::string f = falhou("cancellation", *cancelar()); !f.empty()) return f;
+    const TNFSeCancelaNFSeResponse& segunda = *cancelar();
+    std::vector<std::string> codigos;
+    for (const auto& [c, texto] : ErrosDaResposta(segunda)) codigos.push_back(c);
+    if (codigos.empty() || codigos.front() != ACidade.jaCancelada)
+      return "second cancellation: " +
+             (codigos.empty() ? std::string("taken") : MensagensDoPasso("refused", segunda)) +
+             " where the city refuses it with " + ACidade.jaCancelada;
+    for (const std::string& achado : prefeitura.Findings()) return "second cancellation: city: " + achado;
+  }
+  return {};
+}
+
+// An ABRASF 2.0x row's requests: its city numbers its notes from 1, its verification codes its
+// code and the number.
+std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APasta) {
+  ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
+  TNFSe& n = c.nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  const CidadeDosPedidos cidade{ALinha.operacoes, "ConsultarNFSePorFaixa", std::stoi(ALinha.codigoIBGE),
+                                ALinha.nfseJaCancelada, [&] {
+                                  return std::pair<std::string, std::string>{"1", std::string(ALinha.codigo) + "1"};
+                                }};
+  return PedidosNaCidade(c.nfse, c.cidade.Prefeitura(), cidade);
+}
+
+// The failure's first line, with the schema's first complaint where the city gave one.
+std::string Resumo(const std::string& AFalha) {
+  std::string r = AFalha.substr(0, AFalha.find('\n'));
+  if (const size_t erro = AFalha.find("validity error : "); erro != std::string::npos)
+    r += " — " + AFalha.substr(erro + 17, AFalha.find('\n', erro) - erro - 17);
+  return r;
+}
+
+// One family's rows judged: a pending row prints what happened beside its reason, any other fails
+// the test unless its city took every request.
+template <class TLinha>
+void JulgarLinhas(const std::vector<TLinha>& ALinhas, std::string (*ANome)(const TLinha&),
+                  std::string (*APedidos)(const TLinha&, const fs::path&)) {
+  int inteiras = 0;
+  for (const TLinha& l : ALinhas) {
+    const std::string nome = ANome(l);
+    orvo::testing::TempDir pasta;
+    const std::string falha = APedidos(l, pasta.path());
+    if (const std::string* pendente = MotivoDaLinhaPendente(PedidosPendentes(), nome)) {
+      std::cout << "[ pending  ] " << nome << ": " << *pendente << "\n             "
+                << (falha.empty() ? std::string("(it came through this time)") : Resumo(falha)) << "\n";
+      continue;
+    }
+    if (!falha.empty()) ADD_FAILURE() << nome << ":\n" << falha;
+    else ++inteiras;
+  }
+  std::cout << "[ pedidos ] " << inteiras << " provider-versions took every request\n";
+}
+
+std::string NomeAbrasf2(const LinhaCidadeAbrasf2& l) { return std::string(l.provedor) + " " + l.versao; }
+std::string NomeAbrasf1(const LinhaCidadeAbrasf1& l) {
+  return l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao);
+}
+
+// An ABRASF 1.00 row's requests, its city in Franca/SP: the note's number the one it issued, its
+// query by number ConsultarNfse.
+std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::path& APasta) {
+  CidadeAbrasf1Generica cidade(ALinha, "3516200", "Franca/SP", APasta / "registros");
+  fs::create_directories(APasta / "componente");
+  const fs::path tabela = APasta / "componente" / "municipios.ini";
+  std::ofstream(tabela, std::ios::binary) << cidade.TabelaDeMunicipios();
+  TOrvoNFSeX nfse;
+  PrepararComponenteNaCidade(nfse, APasta / "componente", tabela, 3516200, ValorDoFormulario(ALinha, "[ide]UsuarioWeb"),
+                             ValorDoFormulario(ALinha, "[ide]SenhaWeb"));
+  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  n.Servico.CodigoNBS.clear();  // a field of the ABRASF 2.04 layout alone
+  n.Servico.Valores.ValorLiquidoNfse = 1000;
+  std::vector<std::string> operacoes;
+  for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
+    if (!ALinha.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);
+  if (ALinha.perfil.envioUnitario) operacoes.push_back("GerarNFSe");
+  const CidadeDosPedidos c{operacoes, "ConsultarNFSe", 3516200, abrasf1_cidade::kNfseJaCancelada, [&] {
+                             const auto notas = cidade.NotasEmitidas();
+                             return std::pair<std::string, std::string>{
+                                 notas.empty() ? "" : std::to_string(notas.begin()->first), ""};
+                           }};
+  return PedidosNaCidade(nfse, cidade.Prefeitura(), c);
+}
+
+TEST(PedidosDaCidadeAbrasf2, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
+  JulgarLinhas<LinhaCidadeAbrasf2>(LinhasCidadesAbrasf2(), NomeAbrasf2, PedidosDaLinha);
+}
+
+TEST(PedidosDaCidadeAbrasf1, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
+  JulgarLinhas<LinhaCidadeAbrasf1>(LinhasCidadeAbrasf1(), NomeAbrasf1, PedidosDaLinhaAbrasf1);
+}
+
+}  // namespace pedidos
+}  // namespace
+}  // namespace orvo::nfse::teste

@@ -641,7 +641,7 @@ class TProvedorDaLinha : public TFamilia {
         std::string(FLinha.Declaracao));
   }
 
- protected:
+  // The row served: two provider-versions of one class are told apart by it.
   const TLinha& Linha() const { return FLinha; }
 
  private:

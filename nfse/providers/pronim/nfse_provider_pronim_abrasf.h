@@ -79,11 +79,8 @@ class TOrvoNFSeProviderPronim202
 };
 extern const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202;
 
-// 2.03: 2.02 with its own row.
-class TOrvoNFSeProviderPronim203 final : public TOrvoNFSeProviderPronim202 {
- public:
-  using TOrvoNFSeProviderPronim202::TOrvoNFSeProviderPronim202;
-};
+// 2.03: 2.02's provider with its own row.
+using TOrvoNFSeProviderPronim203 = TOrvoNFSeProviderPronim202;
 extern const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim203;
 
 }  // namespace orvo::nfse

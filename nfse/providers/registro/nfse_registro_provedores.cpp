@@ -205,7 +205,7 @@ constexpr TEscolha kVersao{false, false}, kTodas{true, false}, kVersaoAPI{false,
 constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE(proPadraoNacional, "PadraoNacional", ve100, kTodas, TOrvoNFSeProviderPadraoNacional),
     ORVO_NFSE_LINHA(proAbaco, "Abaco", ve100, kVersao, TOrvoNFSeProviderAbaco, kLinhaAbaco),
-    ORVO_NFSE_LINHA(proAbaco, "Abaco", ve101, kVersao, TOrvoNFSeProviderAbaco101, kLinhaAbaco),
+    ORVO_NFSE_LINHA(proAbaco, "Abaco", ve101, kVersao, TOrvoNFSeProviderAbaco101, kLinhaAbaco101),
     ORVO_NFSE_LINHA(proAbaco, "Abaco", ve204, kVersao, TOrvoNFSeProviderAbaco204, kLinhaAbaco204),
     ORVO_NFSE_LINHA(proABase, "ABase", ve201, kTodas, TOrvoNFSeProviderABase201, kLinhaABase201),
     ORVO_NFSE(proABase, "ABase", ve100, kTodasAPI, TOrvoNFSeProviderABaseAPIPropria),

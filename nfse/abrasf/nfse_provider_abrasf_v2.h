@@ -156,6 +156,12 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   virtual void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                                  const std::string& AListTag, const std::string& AMessageTag);
 
+  // The three dates of the replies below read in AFormato (a city whose replies write them another
+  // way sets it with its settings).
+  void FormatarDatasDasRespostas(dfe::TOrvoTipoCampo AFormato) {
+    FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = AFormato;
+  }
+
  protected:
   // How the dates of the replies are read: "DataRecebimento" of the emission reply, "DataEmissao"
   // of a returned NFS-e and "DataHora" of a cancellation confirmation.

@@ -442,30 +442,6 @@ std::string SemDeclaracaoPadrao(std::string_view AXml, std::string_view ANameSpa
 // The text with ` xmlns="<ANameSpace>"` on its root element (after its XML declaration, if any).
 std::string ComDeclaracaoPadraoNaRaiz(std::string_view AXml, std::string_view ANameSpace);
 
-// The provider TBase whose messages go without the namespace NameSpaceRetirado().
-template <class TBase>
-class TEnvioSemNameSpace : public TBase {
- public:
-  using TBase::TBase;
-
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
-    const std::string ns = NameSpaceRetirado();
-    const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, ns);
-    Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, ns);
-    TBase::ConferirSchema(Response, AMetodo);
-    Response.ArquivoEnvio = enviado;
-  }
-
- protected:
-  // The namespace the city refuses.
-  virtual std::string NameSpaceRetirado() const = 0;
-
-  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
-                           const std::string& AInf, const std::string& AIdAttr) override {
-    return TBase::AssinarTexto(SemDeclaracaoPadrao(AXml, NameSpaceRetirado()), AIdDoc, ADocElemento, AInf, AIdAttr);
-  }
-};
-
 // ---- A request completed as data ---------------------------------------------------------------
 //
 // Many cities take their layout's request with one thing more: a token or a login in the provider
@@ -571,6 +547,9 @@ struct TLinhaDeProvedor {
   std::unique_ptr<TOrvoNFSeXWebservice> (*CriarCliente)(TFamilia& AProvedor, TMetodo AMetodo) = nullptr;
   // What the city's requests carry beyond the family's (applied before signing).
   std::span<const TAjustePedido> AjustesPedido = {};
+  // The namespace the city refuses (empty: none): its messages are signed and sent without its
+  // default declaration, and checked against the schema with it on their root.
+  std::string_view NameSpaceRetirado = {};
 };
 
 // A row's CriarCliente for a city whose client is a class of its own: TCliente over "text/xml".
@@ -641,8 +620,24 @@ class TProvedorDaLinha : public TFamilia {
         std::string(FLinha.Declaracao));
   }
 
- protected:
+  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
+    if (FLinha.NameSpaceRetirado.empty()) return TFamilia::ConferirSchema(Response, AMetodo);
+    const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, FLinha.NameSpaceRetirado);
+    Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, FLinha.NameSpaceRetirado);
+    TFamilia::ConferirSchema(Response, AMetodo);
+    Response.ArquivoEnvio = enviado;
+  }
+
+  // The row served: two provider-versions of one class are told apart by it.
   const TLinha& Linha() const { return FLinha; }
+
+ protected:
+  std::string AssinarTexto(const std::string& AXml, const std::string& AIdDoc, const std::string& ADocElemento,
+                           const std::string& AInf, const std::string& AIdAttr) override {
+    if (FLinha.NameSpaceRetirado.empty()) return TFamilia::AssinarTexto(AXml, AIdDoc, ADocElemento, AInf, AIdAttr);
+    return TFamilia::AssinarTexto(SemDeclaracaoPadrao(AXml, FLinha.NameSpaceRetirado), AIdDoc, ADocElemento, AInf,
+                                  AIdAttr);
+  }
 
  private:
   const TLinha& FLinha;

@@ -115,12 +115,18 @@ const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco{
     .Declaracao = kDeclaracaoAbaco,
 };
 
+// 1.01: 1.00 whose messages go without the namespace of 1.00's schema.
+const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco101{
+    .Configurar = &ConfigurarAbaco,
+    .Cliente = &kClienteAbaco,
+    .Declaracao = kDeclaracaoAbaco,
+    .NameSpaceRetirado = kNameSpaceAbaco100,
+};
+
 std::string TOrvoNFSeProviderAbaco::MontarIdLote(const std::string& ALote) {
   const std::string& id = ConfigGeral().Identificador;
   return id.empty() ? "" : " " + id + "=\"L" + EscaparValorAbrasf(ALote) + "\"";
 }
-
-std::string TOrvoNFSeProviderAbaco101::NameSpaceRetirado() const { return kNameSpaceAbaco100; }
 
 // ---- 2.04 -----------------------------------------------------------------------------------------
 

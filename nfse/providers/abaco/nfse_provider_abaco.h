@@ -42,7 +42,8 @@ class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
 using TNFSeR_Abaco = TNFSeR_ABRASFv1;
 
 // 1.00 keeps its writer (the RPS's id) and its batch id; its settings and the client table are its
-// row's (nfse_provider_abaco.cpp); 1.01 serves the same row.
+// row's (nfse_provider_abaco.cpp); 1.01's row is 1.00's with its messages sent without 1.00's
+// namespace.
 using TOrvoNFSeXWebserviceAbaco = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderAbaco : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Abaco, TNFSeR_Abaco> {
@@ -54,13 +55,9 @@ class TOrvoNFSeProviderAbaco : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1
 };
 extern const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco;
 
-class TOrvoNFSeProviderAbaco101 : public TEnvioSemNameSpace<TOrvoNFSeProviderAbaco> {
- public:
-  using TEnvioSemNameSpace::TEnvioSemNameSpace;
-
- protected:
-  std::string NameSpaceRetirado() const override;
-};
+// 1.01: 1.00's provider serving its own row.
+using TOrvoNFSeProviderAbaco101 = TOrvoNFSeProviderAbaco;
+extern const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco101;
 
 // 2.04 is a row of the ABRASF 2.0x family: its settings, the writer's options and the client
 // table are data (nfse_provider_abaco.cpp).

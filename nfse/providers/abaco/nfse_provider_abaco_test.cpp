@@ -205,8 +205,11 @@ TEST_F(AbacoNaPrefeitura, TheProviderClassFollowsTheVersion) {
     PrepararAbaco(c.versao);
     const auto* p = nfse().Provider().get();
     const std::string classe = c.classe;
-    EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderAbaco*>(p) != nullptr, classe == "100" || classe == "101");
-    EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderAbaco101*>(p) != nullptr, classe == "101");
+    // 1.00 and 1.01 share their class and are told apart by the row it serves.
+    const auto* abaco = dynamic_cast<const TOrvoNFSeProviderAbaco*>(p);
+    EXPECT_EQ(abaco != nullptr, classe == "100" || classe == "101");
+    EXPECT_EQ(abaco && &abaco->Linha() == &kLinhaAbaco, classe == "100");
+    EXPECT_EQ(abaco && &abaco->Linha() == &kLinhaAbaco101, classe == "101");
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderAbaco204*>(p) != nullptr, classe == "204");
     if (classe.empty()) ConferirSemProvedor();
   }

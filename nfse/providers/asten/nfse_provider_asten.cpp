@@ -42,11 +42,6 @@ constexpr TAjustePedido kAjustesAsten[] = {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceAsten202::TOrvoNFSeXWebserviceAsten202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                           const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaAsten(), OperacoesAbrasf2(),
-                                           kLimpezaAsten) {}
-
 void TOrvoNFSeProviderAsten202::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
@@ -88,11 +83,16 @@ void AjustarEscritaAsten202(TNFSeW_ABRASFv2& w) {
   w.NrOcorrToken = 1;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteAsten202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaAsten(), OperacoesAbrasf2(), kLimpezaAsten);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderAsten202::TLinha kLinhaAsten202{
     .AjustarEscrita = &AjustarEscritaAsten202,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceAsten202, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteAsten202,
 };
 
 }  // namespace orvo::nfse

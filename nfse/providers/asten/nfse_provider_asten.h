@@ -20,11 +20,8 @@ namespace orvo::nfse {
 // The writer's options are the row's.
 using TNFSeW_Asten202 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceAsten202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceAsten202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceAsten202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TOrvoNFSeProviderAsten202 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Asten202, TNFSeR_ABRASFv2> {
  public:

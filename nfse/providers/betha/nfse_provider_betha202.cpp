@@ -73,27 +73,34 @@ void TNFSeW_Betha202::DefinirIdDeclaracao() {
   NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
 }
 
-TOrvoNFSeXWebserviceBetha202::TOrvoNFSeXWebserviceBetha202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteBetha202,
-                                   " xmlns:tns=\"" + kNameSpaceBetha202 + "\"") {}
-
-void TOrvoNFSeProviderBetha202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  TConfigAssinar& a = ConfigAssinar();
-  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  ConfigWebServices().VersaoDados = "2.02";
-  ConfigWebServices().VersaoAtrib = "2.02";
-  UsarNameSpaceUnico(kNameSpaceBetha202);
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho(kNameSpaceBetha202);
-  UsarSchemaUnico("nfse_v202.xsd");
-}
-
 std::string TOrvoNFSeProviderBetha202::MontarIdLote(const std::string& ALote) {
   const std::string& id = ConfigGeral().Identificador;
   return id.empty() ? "" : " " + id + "=\"lote" + EscaparValorAbrasf(ALote) + "\"";
 }
+
+namespace {
+
+void ConfigurarBetha202(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  p.ConfigWebServices().VersaoDados = "2.02";
+  p.ConfigWebServices().VersaoAtrib = "2.02";
+  p.UsarNameSpaceUnico(kNameSpaceBetha202);
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho(kNameSpaceBetha202);
+  p.UsarSchemaUnico("nfse_v202.xsd");
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteBetha202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml", kClienteBetha202, " xmlns:tns=\"" + kNameSpaceBetha202 + "\"");
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderBetha202::TLinha kLinhaBetha202{
+    .Configurar = &ConfigurarBetha202,
+    .CriarCliente = &CriarClienteBetha202,
+};
 
 }  // namespace orvo::nfse

@@ -38,21 +38,16 @@ class TNFSeW_Betha202 : public TNFSeW_ABRASFv2 {
 
 using TNFSeR_Betha202 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceBetha202 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceBetha202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                               const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceBetha202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderBetha202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Betha202, TNFSeR_Betha202,
-                                TOrvoNFSeXWebserviceBetha202> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Betha202, TNFSeR_Betha202> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
   // ` <Identificador>="lote<batch number>"`; empty without an identifier name.
   std::string MontarIdLote(const std::string& ALote) override;
 };
+extern const TOrvoNFSeProviderBetha202::TLinha kLinhaBetha202;
 
 }  // namespace orvo::nfse

@@ -50,20 +50,24 @@ void ConfigurarDeISS203(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
 
-}  // namespace
-
-const TOrvoNFSeProviderDeISS203::TLinha kLinhaDeISS203{.Configurar = &ConfigurarDeISS203, .Declaracao = {}};
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDeISS203::InstanciarWebservice(TMetodo AMetodo) {
-  const TWebserviceInfo& info = InfoDoAmbienteAgora(*this, Owner());
+// The client of the environment in force: its namespace and SOAP action are the municipality's.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDeISS203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  const TWebserviceInfo& info = InfoDoAmbienteAgora(p, p.Owner());
   TFormaAbrasf2 forma;
   forma.Prefixo = "tns";
   forma.LocalNameSpace = TLocalNameSpace::Envelope;
   forma.NameSpace = info.NameSpace;
   forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.AcaoBase = info.SoapAction;
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml", forma,
                                                                     OperacoesAbrasf2(), kLimpezaDeISS);
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderDeISS203::TLinha kLinhaDeISS203{
+    .Configurar = &ConfigurarDeISS203,
+    .CriarCliente = &CriarClienteDeISS203,
+};
 
 }  // namespace orvo::nfse

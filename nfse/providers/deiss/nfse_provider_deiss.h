@@ -27,14 +27,8 @@ class TNFSeW_DeISS203 : public TNFSeW_ABRASFv2 {
   bool GerarXml() override;
 };
 
-// Its settings are its row (nfse_provider_deiss.cpp); the provider only makes its client, of the
-// environment's namespace and SOAP action.
-class TOrvoNFSeProviderDeISS203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DeISS203, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_deiss.cpp).
+using TOrvoNFSeProviderDeISS203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DeISS203, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderDeISS203::TLinha kLinhaDeISS203;
 
 }  // namespace orvo::nfse

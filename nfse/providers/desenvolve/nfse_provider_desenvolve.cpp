@@ -36,13 +36,6 @@ const TTabelaCliente kTabelaDesenvolve{kOperacoesDesenvolve, "", kLimpezaDesenvo
 
 }  // namespace
 
-TOrvoNFSeXWebserviceDesenvolve203::TOrvoNFSeXWebserviceDesenvolve203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDesenvolve,
-                                   std::string(" xmlns:tns=\"") + kDesenvolveBaseNameSpace + "/\"") {}
-
 namespace {
 
 void ConfigurarDesenvolve203(TOrvoNFSeProviderABRASFv2& p) {
@@ -66,12 +59,18 @@ void AjustarEscritaDesenvolve203(TNFSeW_ABRASFv2& w) {
   w.NrOcorrCodigoCNAE = 0;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDesenvolve203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml",
+      kTabelaDesenvolve, std::string(" xmlns:tns=\"") + kDesenvolveBaseNameSpace + "/\"");
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderDesenvolve203::TLinha kLinhaDesenvolve203{
     .Configurar = &ConfigurarDesenvolve203,
     .AjustarEscrita = &AjustarEscritaDesenvolve203,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceDesenvolve203, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDesenvolve203,
 };
 
 }  // namespace orvo::nfse

@@ -31,11 +31,8 @@ inline constexpr const char* kDesenvolveBaseNameSpace = "http://ws.integracao.nf
 using TNFSeW_Desenvolve203 = TNFSeW_ABRASFv2;
 using TNFSeR_Desenvolve203 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceDesenvolve203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceDesenvolve203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceDesenvolve203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 // A row of the ABRASF 2.0x family: its settings, writer options and client are the row's
 // (nfse_provider_desenvolve.cpp).

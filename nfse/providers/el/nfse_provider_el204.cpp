@@ -47,11 +47,6 @@ const TTabelaEL204& TabelaEL204() {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceEL204::TOrvoNFSeXWebserviceEL204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaEL204().Tabela(),
-                                   std::string(" xmlns:nfse=\"") + kNameSpaceAbrasfEL204 + "\"") {}
-
 namespace {
 
 void ConfigurarEL204(TOrvoNFSeProviderABRASFv2& p) {
@@ -75,12 +70,18 @@ void AjustarEscritaEL204(TNFSeW_ABRASFv2& w) {
   w.TagTomador = "TomadorServico";
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteEL204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml",
+      TabelaEL204().Tabela(), std::string(" xmlns:nfse=\"") + kNameSpaceAbrasfEL204 + "\"");
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderEL204::TLinha kLinhaEL204{
     .Configurar = &ConfigurarEL204,
     .AjustarEscrita = &AjustarEscritaEL204,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceEL204, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteEL204,
 };
 
 }  // namespace orvo::nfse

@@ -29,11 +29,8 @@ using TNFSeW_EL204 = TNFSeW_ABRASFv2;
 
 using TNFSeR_EL204 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceEL204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceEL204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceEL204 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 // A row of its family: its settings, writer options and client are the row's (nfse_provider_el204.cpp).
 using TOrvoNFSeProviderEL204 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_EL204, TNFSeR_EL204>;

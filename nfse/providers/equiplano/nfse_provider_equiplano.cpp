@@ -104,12 +104,6 @@ std::optional<dfe::TOrvoXmlNodeArray> ListaDeNfseEquiplano(const TOrvoXmlNode* A
 
 }  // namespace
 
-TOrvoNFSeXWebserviceEquiplano::TOrvoNFSeXWebserviceEquiplano(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteEquiplano,
-                                   std::string(" xmlns:ser=\"") + kEquiplanoNameSpaceServico + "\"") {}
-
 void TOrvoNFSeProviderEquiplano::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
@@ -162,7 +156,9 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderEquiplano::InstanciarLeitorXml(TNF
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderEquiplano::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceEquiplano>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      *this, Owner(), AMetodo, "text/xml",
+      kClienteEquiplano, std::string(" xmlns:ser=\"") + kEquiplanoNameSpaceServico + "\"");
 }
 
 std::string TOrvoNFSeProviderEquiplano::AjustarTagRps(const std::string& AXml) {

@@ -26,11 +26,8 @@ namespace orvo::nfse {
 inline constexpr const char* kEquiplanoNameSpace = "http://www.equiplano.com.br/esnfs";
 inline constexpr const char* kEquiplanoNameSpaceServico = "http://services.enfsws.es";
 
-class TOrvoNFSeXWebserviceEquiplano : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceEquiplano(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the provider makes it).
+using TOrvoNFSeXWebserviceEquiplano = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderEquiplano : public TOrvoNFSeProviderProprio {
  public:

@@ -54,17 +54,17 @@ void ConfigurareReceita202(TOrvoNFSeProviderABRASFv2& p) {
   g.ServicosDisponibilizados.ConsultarServicoTomado = false;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteeReceita202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceeReceita202>(p, p.Owner(), AMetodo, "text/xml",
+                                                               FormaeReceita(p.Owner()), kOperacoeseReceita);
+}
+
 }  // namespace
 
 const TOrvoNFSeProvidereReceita202::TLinha kLinhaeReceita202{
     .Configurar = &ConfigurareReceita202,
     .AjustarEscrita = &AjustarEscritaeReceita202,
-    .Declaracao = {},
+    .CriarCliente = &CriarClienteeReceita202,
 };
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProvidereReceita202::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceeReceita202>(*this, Owner(), AMetodo, "text/xml",
-                                                               FormaeReceita(Owner()), kOperacoeseReceita);
-}
 
 }  // namespace orvo::nfse

@@ -25,12 +25,9 @@ using TNFSeW_eReceita202 = TNFSeW_ABRASFv2;
 using TNFSeR_eReceita202 = TNFSeR_ABRASFv2;
 using TOrvoNFSeXWebserviceeReceita202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProvidereReceita202
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_eReceita202, TNFSeR_eReceita202> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_ereceita.cpp).
+using TOrvoNFSeProvidereReceita202 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_eReceita202, TNFSeR_eReceita202>;
 extern const TOrvoNFSeProvidereReceita202::TLinha kLinhaeReceita202;
 
 }  // namespace orvo::nfse

@@ -113,6 +113,7 @@ void ConfigurarEtherium203(TOrvoNFSeProviderABRASFv2& p) {
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
   p.ConfigGeral().ServicosDisponibilizados.ConsultarServicoPrestado = false;
   p.ConfigGeral().ServicosDisponibilizados.ConsultarServicoTomado = false;
+  p.FormatarDatasDasRespostas(dfe::TOrvoTipoCampo::tcDatUSA);
 }
 
 void ConfigurarEtherium204(TOrvoNFSeProviderABRASFv2& p) {
@@ -137,11 +138,6 @@ const TOrvoNFSeProviderEtherium203::TLinha kLinhaEtherium203{
     .Declaracao = kDeclaracaoEtherium203,
 };
 
-void TOrvoNFSeProviderEtherium203::ConfigurarProvedor() {
-  TProvedorDaLinha::ConfigurarProvedor();
-  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatUSA;
-}
-
 namespace {
 
 void AjustarEscritaEtherium204(TNFSeW_ABRASFv2& w) {
@@ -160,17 +156,17 @@ void AjustarEscritaEtherium204(TNFSeW_ABRASFv2& w) {
                                 }});
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteEtherium204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceEtherium204>(p, p.Owner(), AMetodo, "text/xml",
+                                                               FormaEtherium204(p.Owner()), kOperacoesEtherium204);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderEtherium204::TLinha kLinhaEtherium204{
     .Configurar = &ConfigurarEtherium204,
     .AjustarEscrita = &AjustarEscritaEtherium204,
-    .Declaracao = {},
+    .CriarCliente = &CriarClienteEtherium204,
 };
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderEtherium204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceEtherium204>(*this, Owner(), AMetodo, "text/xml",
-                                                               FormaEtherium204(Owner()), kOperacoesEtherium204);
-}
 
 }  // namespace orvo::nfse

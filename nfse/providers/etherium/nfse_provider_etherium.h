@@ -42,27 +42,20 @@ class TNFSeR_Etherium203 : public TNFSeR_ABRASFv2 {
 };
 
 // 2.03's settings, writer options and client table are the row's (nfse_provider_etherium.cpp); the
-// provider reads the replies' dates month first. 2.04's settings are the row's; its client's request
+// row reads the replies' dates month first. 2.04's settings are the row's; its client's request
 // shape is read from the environment in force at each call.
 using TNFSeW_Etherium203 = TNFSeW_ABRASFv2;
 using TNFSeR_Etherium204 = TNFSeR_ABRASFv2;
 using TOrvoNFSeXWebserviceEtherium203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 using TOrvoNFSeXWebserviceEtherium204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderEtherium203
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium203, TNFSeR_Etherium203> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-  void ConfigurarProvedor() override;
-};
+using TOrvoNFSeProviderEtherium203 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium203, TNFSeR_Etherium203>;
 extern const TOrvoNFSeProviderEtherium203::TLinha kLinhaEtherium203;
 
-class TOrvoNFSeProviderEtherium204
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium204, TNFSeR_Etherium204> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_etherium.cpp).
+using TOrvoNFSeProviderEtherium204 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Etherium204, TNFSeR_Etherium204>;
 extern const TOrvoNFSeProviderEtherium204::TLinha kLinhaEtherium204;
 
 }  // namespace orvo::nfse

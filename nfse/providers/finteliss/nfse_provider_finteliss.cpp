@@ -321,11 +321,7 @@ void ConfigurarfintelISS204(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderfintelISS204::TLinha kLinhafintelISS204{
     .Configurar = &ConfigurarfintelISS204,
     .AjustarEscrita = &AjustarEscritafintelISS204,
-    .Declaracao = {},
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebservicefintelISS204, TOrvoNFSeProviderABRASFv2>,
 };
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderfintelISS204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebservicefintelISS204>(*this, Owner(), AMetodo, "text/xml");
-}
 
 }  // namespace orvo::nfse

@@ -102,13 +102,9 @@ class TOrvoNFSeProviderfintelISS202
   void ConfigurarProvedor() override;
 };
 
-// 2.04's settings and writer options are the row's; the provider makes the client of its own.
-class TOrvoNFSeProviderfintelISS204
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS204, TNFSeR_fintelISS204> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_finteliss.cpp).
+using TOrvoNFSeProviderfintelISS204 =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_fintelISS204, TNFSeR_fintelISS204>;
 extern const TOrvoNFSeProviderfintelISS200::TLinha kLinhafintelISS200, kLinhafintelISS202;
 extern const TOrvoNFSeProviderfintelISS204::TLinha kLinhafintelISS204;
 

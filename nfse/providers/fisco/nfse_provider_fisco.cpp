@@ -80,12 +80,6 @@ std::string ServicoFisco(bool AProducao) {
          (AProducao ? "/wsnfseabrasf/ServicosNFSEAbrasf.asmx" : "/wsnfseabrasf/ServicosNFSEAbrasfHomologacao.asmx");
 }
 
-TOrvoNFSeXWebserviceFisco203::TOrvoNFSeXWebserviceFisco203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteFisco(EmProducao(AOwner)).Tabela(),
-                                   ClienteFisco(EmProducao(AOwner)).Declaracao()) {}
-
 namespace {
 
 void ConfigurarFisco203(TOrvoNFSeProviderABRASFv2& p) {
@@ -110,7 +104,9 @@ void TOrvoNFSeProviderFisco203::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFisco203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceFisco203>(*this, Owner(), AMetodo, "application/soap+xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
+      *this, Owner(), AMetodo, "application/soap+xml",
+      ClienteFisco(EmProducao(Owner())).Tabela(), ClienteFisco(EmProducao(Owner())).Declaracao());
 }
 
 void TOrvoNFSeProviderFisco203::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {

@@ -19,11 +19,8 @@ namespace orvo::nfse {
 // Fisco's namespace base: its ABRASF services are under "/wsnfseabrasf/".
 inline constexpr const char* kFiscoBase = "http://www.fisco.net.br";
 
-class TOrvoNFSeXWebserviceFisco203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12> {
- public:
-  TOrvoNFSeXWebserviceFisco203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the provider makes it).
+using TOrvoNFSeXWebserviceFisco203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>;
 
 // The service of the environment (production: code 1): "<base>/wsnfseabrasf/ServicosNFSEAbrasf.asmx",
 // else "…ServicosNFSEAbrasfHomologacao.asmx"; the actions are that + "/" + the operation.

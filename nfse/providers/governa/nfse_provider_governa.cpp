@@ -68,11 +68,6 @@ std::optional<Nos> Entradas(const TOrvoXmlNode* ARaiz, const char* AResultado,
 
 }  // namespace
 
-TOrvoNFSeXWebserviceGoverna::TOrvoNFSeXWebserviceGoverna(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                         const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteGoverna,
-                                   std::string(" xmlns:tem=\"") + kGovernaNameSpace + "\"") {}
-
 void TOrvoNFSeProviderGoverna::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
@@ -107,7 +102,8 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGoverna::InstanciarLeitorXml(TNFSe
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGoverna::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGoverna>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      *this, Owner(), AMetodo, "text/xml", kClienteGoverna, std::string(" xmlns:tem=\"") + kGovernaNameSpace + "\"");
 }
 
 std::string TOrvoNFSeProviderGoverna::AjustarTagRps(const std::string& AXml) {

@@ -21,11 +21,8 @@ namespace orvo::nfse {
 // Governa's service namespace (it ends in "/": the SOAP actions are it followed by the operation).
 inline constexpr const char* kGovernaNameSpace = "http://tempuri.org/";
 
-class TOrvoNFSeXWebserviceGoverna : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceGoverna(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                              const std::string& AMimeType);
-};
+// The layout's client in this city's form (the provider makes it).
+using TOrvoNFSeXWebserviceGoverna = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderGoverna : public TOrvoNFSeProviderProprio {
  public:

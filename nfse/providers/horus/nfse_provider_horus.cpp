@@ -58,13 +58,21 @@ TOrvoNFSeXWebserviceHorus::TOrvoNFSeXWebserviceHorus(TOrvoNFSeX& AOwner, TMetodo
     : TEnderecoHorus(AliasDaChamada(AOwner)),
       TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, FTabelaHorus, FNamespace) {}
 
-void TOrvoNFSeProviderHorus::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  UsarNameSpaceUnico(kNameSpaceHorus);
-  TConfigWebServices& w = ConfigWebServices();
+namespace {
+
+void ConfigurarHorus(TOrvoNFSeProviderABRASFv1& p) {
+  p.UsarNameSpaceUnico(kNameSpaceHorus);
+  TConfigWebServices& w = p.ConfigWebServices();
   w.VersaoDados = "1.00";
   w.VersaoAtrib = "1.00";
   w.AtribVerLote = "versao";
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderHorus::TLinha kLinhaHorus{
+    .Configurar = &ConfigurarHorus,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceHorus, TOrvoNFSeProviderABRASFv1>,
+};
 
 }  // namespace orvo::nfse

@@ -54,11 +54,8 @@ class TOrvoNFSeXWebserviceHorus : public TEnderecoHorus,
   using TEnderecoHorus::Namespace;
 };
 
-class TOrvoNFSeProviderHorus
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Horus, TNFSeR_Horus, TOrvoNFSeXWebserviceHorus> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 1.00 family (its settings and client in nfse_provider_horus.cpp).
+using TOrvoNFSeProviderHorus = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Horus, TNFSeR_Horus>;
+extern const TOrvoNFSeProviderHorus::TLinha kLinhaHorus;
 
 }  // namespace orvo::nfse

@@ -76,10 +76,6 @@ std::string TOrvoNFSeXWebserviceIsaneto203::ElementoDaOperacao(const TOperacaoCl
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderIsaneto203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceIsaneto203>(*this, Owner(), AMetodo, "text/xml");
-}
-
 namespace {
 
 void ConfigurarIsaneto203(TOrvoNFSeProviderABRASFv2& p) {
@@ -97,6 +93,9 @@ void ConfigurarIsaneto203(TOrvoNFSeProviderABRASFv2& p) {
 }  // namespace
 
 // The client is the provider's own: no table in the row.
-const TOrvoNFSeProviderIsaneto203::TLinha kLinhaIsaneto203{.Configurar = &ConfigurarIsaneto203, .Cliente = nullptr, .Declaracao = {}};
+const TOrvoNFSeProviderIsaneto203::TLinha kLinhaIsaneto203{
+    .Configurar = &ConfigurarIsaneto203,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceIsaneto203, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

@@ -34,15 +34,8 @@ class TOrvoNFSeXWebserviceIsaneto203 : public TOrvoNFSeXWebserviceTabelado<TOrvo
                                  const std::string& ACabecalho, const std::string& AMensagem) override;
 };
 
-// A row of the ABRASF 2.0x family (its settings in nfse_provider_isaneto.cpp) whose client is
-// Isaneto's own.
-class TOrvoNFSeProviderIsaneto203
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Isaneto203, TNFSeR_Isaneto203> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_isaneto.cpp).
+using TOrvoNFSeProviderIsaneto203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Isaneto203, TNFSeR_Isaneto203>;
 extern const TOrvoNFSeProviderIsaneto203::TLinha kLinhaIsaneto203;
 
 }  // namespace orvo::nfse

@@ -46,11 +46,7 @@ const TOrvoNFSeProviderISSCuritiba::TLinha kLinhaISSCuritiba{
     .Cliente = &ClienteISSCuritiba().Tabela(),
     .Declaracao = ClienteISSCuritiba().Declaracao(),
     .Soap12 = true,
+    .TipoConteudo = "application/soap+xml",
 };
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSCuritiba::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCuritiba>(*this, Owner(), AMetodo, "application/soap+xml",
-                                                               *Linha().Cliente, std::string(Linha().Declaracao));
-}
 
 }  // namespace orvo::nfse

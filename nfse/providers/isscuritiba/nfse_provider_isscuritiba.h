@@ -23,20 +23,13 @@ inline constexpr const char* kISSCuritibaNameSpaceServico = "http://isscuritiba.
 
 // A row of the ABRASF 1.00 family: its settings, the writer's options (the item code as its digits,
 // "0105", and the rate as a fraction, 5 is 0.05, whatever the municipality's parameters say) and
-// its client table are data (nfse_provider_isscuritiba.cpp); the class gives the client's content
-// type.
+// its client table over SOAP 1.2 with the content type "application/soap+xml" are data
+// (nfse_provider_isscuritiba.cpp).
 using TNFSeW_ISSCuritiba = TNFSeW_ABRASFv1;
 using TNFSeR_ISSCuritiba = TNFSeR_ABRASFv1;
 using TOrvoNFSeXWebserviceISSCuritiba = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>;
-
-class TOrvoNFSeProviderISSCuritiba
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSCuritiba, TNFSeR_ISSCuritiba> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  // The row's client over "application/soap+xml".
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+using TOrvoNFSeProviderISSCuritiba =
+    TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSCuritiba, TNFSeR_ISSCuritiba>;
 extern const TOrvoNFSeProviderISSCuritiba::TLinha kLinhaISSCuritiba;
 
 }  // namespace orvo::nfse

@@ -102,19 +102,27 @@ TNFSeWClass::TNode TNFSeW_ISSNatal::GravarResumoIBSCBS() {
   return no;
 }
 
-TOrvoNFSeXWebserviceISSNatal::TOrvoNFSeXWebserviceISSNatal(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                           const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSNatal,
-                                   DeclaracaoISSNatal(AOwner)) {}
+namespace {
 
-void TOrvoNFSeProviderISSNatal::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteISSNatal(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml", kClienteISSNatal, DeclaracaoISSNatal(p.Owner()));
+}
+
+void ConfigurarISSNatal(TOrvoNFSeProviderABRASFv1& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2";
   ws.VersaoAtrib = "1";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderISSNatal::TLinha kLinhaISSNatal{
+    .Configurar = &ConfigurarISSNatal,
+    .CriarCliente = &CriarClienteISSNatal,
+};
 
 }  // namespace orvo::nfse

@@ -41,18 +41,11 @@ class TNFSeW_ISSNatal : public TNFSeW_ABRASFv1 {
 
 using TNFSeR_ISSNatal = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceISSNatal : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSNatal(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                               const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceISSNatal = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderISSNatal
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNatal, TNFSeR_ISSNatal,
-                                TOrvoNFSeXWebserviceISSNatal> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 1.00 family (its settings and client in nfse_provider_issnatal.cpp).
+using TOrvoNFSeProviderISSNatal = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNatal, TNFSeR_ISSNatal>;
+extern const TOrvoNFSeProviderISSNatal::TLinha kLinhaISSNatal;
 
 }  // namespace orvo::nfse

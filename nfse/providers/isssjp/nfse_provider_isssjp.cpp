@@ -38,11 +38,6 @@ const std::string kBaseSJP = kBaseEsquemasISSSJP;
 
 }  // namespace
 
-TOrvoNFSeXWebserviceISSSJP::TOrvoNFSeXWebserviceISSSJP(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSSJP,
-                                   " xmlns:nfse=\"" + kBaseSJP + "\"") {}
-
 void TOrvoNFSeProviderISSSJP::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
   TConfigAssinar& a = ConfigAssinar();
@@ -101,11 +96,16 @@ void AjustarEscritaISSSJP(TNFSeW_ABRASFv1& w) {
   w.PrefixoPadrao = "tipos";
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteISSSJP(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml", kClienteISSSJP, " xmlns:nfse=\"" + kBaseSJP + "\"");
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderISSSJP::TLinha kLinhaISSSJP{
     .AjustarEscrita = &AjustarEscritaISSSJP,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSSJP, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteISSSJP,
 };
 
 }  // namespace orvo::nfse

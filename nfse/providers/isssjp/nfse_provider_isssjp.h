@@ -27,11 +27,8 @@ using TNFSeW_ISSSJP = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSSJP = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceISSSJP : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSSJP(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceISSSJP = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderISSSJP : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSSJP, TNFSeR_ISSSJP> {
  public:

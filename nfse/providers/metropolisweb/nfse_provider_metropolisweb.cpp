@@ -41,13 +41,6 @@ using enum TOrvoTipoCampo;
 
 }  // namespace
 
-TOrvoNFSeXWebserviceMetropolisWeb::TOrvoNFSeXWebserviceMetropolisWeb(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteMetropolisWeb,
-                                   std::string(" xmlns:end=\"") + kNameSpaceMetropolisWeb + "\"") {}
-
 namespace {
 
 void ConfigurarMetropolisWeb(TOrvoNFSeProviderABRASFv1& p) {
@@ -78,12 +71,18 @@ void AjustarEscritaMetropolisWeb(TNFSeW_ABRASFv1& w) {
                                                  .Descricao = "Código de classificação tributária"});
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteMetropolisWeb(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml",
+      kClienteMetropolisWeb, std::string(" xmlns:end=\"") + kNameSpaceMetropolisWeb + "\"");
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderMetropolisWeb::TLinha kLinhaMetropolisWeb{
     .Configurar = &ConfigurarMetropolisWeb,
     .AjustarEscrita = &AjustarEscritaMetropolisWeb,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceMetropolisWeb, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteMetropolisWeb,
 };
 
 }  // namespace orvo::nfse

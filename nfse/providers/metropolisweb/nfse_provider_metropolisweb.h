@@ -28,11 +28,8 @@ using TNFSeW_MetropolisWeb = TNFSeW_ABRASFv1;
 
 using TNFSeR_MetropolisWeb = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceMetropolisWeb : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceMetropolisWeb(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceMetropolisWeb = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 // A row of its family: its settings, writer options and client are the row's (nfse_provider_metropolisweb.cpp).
 using TOrvoNFSeProviderMetropolisWeb =

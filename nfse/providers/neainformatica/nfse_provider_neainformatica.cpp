@@ -57,13 +57,6 @@ TFormaAbrasf2 FormaNEAInformatica(TMetodo AMetodo) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceNEAInformatica200::TOrvoNFSeXWebserviceNEAInformatica200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                             const std::string& AURL,
-                                                                             const std::string& AMethod,
-                                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaNEAInformatica(AMetodo),
-                                           OperacaoNEAInformatica(AMetodo), kLimpezaNEAInformatica) {}
-
 namespace {
 
 void ConfigurarNEAInformatica200(TOrvoNFSeProviderABRASFv2& p) {
@@ -77,12 +70,18 @@ void AjustarEscritaNEAInformatica200(TNFSeW_ABRASFv2& w) {
       w.NrOcorrValorIss = 1;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteNEAInformatica200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml",
+      FormaNEAInformatica(AMetodo), OperacaoNEAInformatica(AMetodo), kLimpezaNEAInformatica);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderNEAInformatica200::TLinha kLinhaNEAInformatica200{
     .Configurar = &ConfigurarNEAInformatica200,
     .AjustarEscrita = &AjustarEscritaNEAInformatica200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceNEAInformatica200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteNEAInformatica200,
 };
 
 }  // namespace orvo::nfse

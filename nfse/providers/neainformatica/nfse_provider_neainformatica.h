@@ -20,11 +20,8 @@ namespace orvo::nfse {
 // The writer's options are the row's (nfse_provider_neainformatica.cpp).
 using TNFSeW_NEAInformatica200 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceNEAInformatica200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceNEAInformatica200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                        const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceNEAInformatica200 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProviderNEAInformatica200 =

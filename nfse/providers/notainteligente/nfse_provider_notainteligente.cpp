@@ -42,13 +42,6 @@ std::string DeclaracaoNotaInteligente(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceNotaInteligente200::TOrvoNFSeXWebserviceNotaInteligente200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                               const std::string& AURL,
-                                                                               const std::string& AMethod,
-                                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaNotaInteligente(),
-                                   DeclaracaoNotaInteligente(AOwner)) {}
-
 namespace {
 
 void ConfigurarNotaInteligente200(TOrvoNFSeProviderABRASFv2& p) {
@@ -64,12 +57,17 @@ void ConfigurarNotaInteligente200(TOrvoNFSeProviderABRASFv2& p) {
 
 void AjustarEscritaNotaInteligente200(TNFSeW_ABRASFv2& w) { w.TagTomador = "TomadorServico"; }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteNotaInteligente200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml", TabelaNotaInteligente(), DeclaracaoNotaInteligente(p.Owner()));
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderNotaInteligente200::TLinha kLinhaNotaInteligente200{
     .Configurar = &ConfigurarNotaInteligente200,
     .AjustarEscrita = &AjustarEscritaNotaInteligente200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceNotaInteligente200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteNotaInteligente200,
 };
 
 }  // namespace orvo::nfse

@@ -21,12 +21,9 @@ namespace orvo::nfse {
 // The writer's options are the row's (nfse_provider_notainteligente.cpp).
 using TNFSeW_NotaInteligente200 = TNFSeW_ABRASFv2;
 
-// The table's requests declare the default namespace of the environment in force.
-class TOrvoNFSeXWebserviceNotaInteligente200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceNotaInteligente200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                         const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client, its table's requests declaring the default namespace of the environment in
+// force (the row makes it).
+using TOrvoNFSeXWebserviceNotaInteligente200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProviderNotaInteligente200 =

@@ -16,13 +16,6 @@ constexpr TPassoLimpeza kLimpezaProdata[] = {
 };
 }  // namespace
 
-TOrvoNFSeXWebserviceProdata201::TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                           FormaComPrefixoProprio("ser", kNameSpaceServicoProdata),
-                                           OperacoesAbrasf2RespostaPorFaixa(), kLimpezaProdata) {}
-
 namespace {
 
 void ConfigurarProdata201(TOrvoNFSeProviderABRASFv2& p) {
@@ -41,12 +34,18 @@ void AjustarEscritaProdata201(TNFSeW_ABRASFv2& w) {
   w.FormatoItemListaServico = TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteProdata201(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml",
+      FormaComPrefixoProprio("ser", kNameSpaceServicoProdata), OperacoesAbrasf2RespostaPorFaixa(), kLimpezaProdata);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderProdata201::TLinha kLinhaProdata201{
     .Configurar = &ConfigurarProdata201,
     .AjustarEscrita = &AjustarEscritaProdata201,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceProdata201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteProdata201,
 };
 
 }  // namespace orvo::nfse

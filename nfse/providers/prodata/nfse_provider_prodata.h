@@ -23,11 +23,8 @@ inline constexpr const char* kNameSpaceServicoProdata = "http://services.nfse.pr
 // The writer's options are the row's (nfse_provider_prodata.cpp).
 using TNFSeW_Prodata201 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceProdata201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceProdata201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceProdata201 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProviderProdata201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Prodata201, TNFSeR_ABRASFv2>;

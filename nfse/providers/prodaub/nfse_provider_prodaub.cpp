@@ -32,28 +32,6 @@ void TNFSeW_PRODAUB204::DefinirIdDeclaracao() {
   NFSe->InfID.ID = "ID_" + foundation::FiltrarDigitos(rps.Numero) + rps.Serie + Owner().TipoRPSToStr(rps.Tipo);
 }
 
-TOrvoNFSeXWebservicePRODAUB204::TOrvoNFSeXWebservicePRODAUB204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
-                                           OperacoesAbrasf2(), kLimpezaPRODAUB) {}
-
-void TOrvoNFSeProviderPRODAUB204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = ws.VersaoAtrib = "2.04";
-  ws.AtribVerLote = "versao";
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-  TConfigAssinar& a = ConfigAssinar();
-  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = false;
-  a.LoteGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = false;
-  a.IdSignatureValue = "ID_ASSINATURA_";
-  // The 2.04 schema requires the range's last number: a range of one number carries it too.
-  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
-}
-
 std::string TOrvoNFSeProviderPRODAUB204::MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,
                                                             const std::string& AIdAttr) {
   const std::string& prefixo = ConfigAssinar().IdSignatureValue;
@@ -70,5 +48,34 @@ std::string TOrvoNFSeProviderPRODAUB204::MontarIdCancelamento(const std::string&
   const std::string& id = ConfigGeral().Identificador;
   return id.empty() ? "" : " " + id + "=\"ID_PEDIDO_CANCELAMENTO_" + A + B + C + "\"";
 }
+
+namespace {
+
+void ConfigurarPRODAUB204(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.04";
+  ws.AtribVerLote = "versao";
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  a.ConsultarSituacao = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSe = false;
+  a.LoteGerarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = false;
+  a.IdSignatureValue = "ID_ASSINATURA_";
+  // The 2.04 schema requires the range's last number: a range of one number carries it too.
+  p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClientePRODAUB204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaServicoAbrasf2(), OperacoesAbrasf2(), kLimpezaPRODAUB);
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderPRODAUB204::TLinha kLinhaPRODAUB204{
+    .Configurar = &ConfigurarPRODAUB204,
+    .CriarCliente = &CriarClientePRODAUB204,
+};
 
 }  // namespace orvo::nfse

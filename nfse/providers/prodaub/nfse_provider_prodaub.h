@@ -25,24 +25,19 @@ class TNFSeW_PRODAUB204 : public TNFSeW_ABRASFv2 {
   void DefinirIdDeclaracao() override;
 };
 
-class TOrvoNFSeXWebservicePRODAUB204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebservicePRODAUB204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebservicePRODAUB204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TOrvoNFSeProviderPRODAUB204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_PRODAUB204, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebservicePRODAUB204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_PRODAUB204, TNFSeR_ABRASFv2> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
+  using TProvedorDaLinha::TProvedorDaLinha;
   // ` Id="ID_ASSINATURA_<the signed element's Id after its first "_">"`; none without an
   // identifier attribute.
   std::string MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,
                                  const std::string& AIdAttr) override;
   std::string MontarIdCancelamento(const std::string& A, const std::string& B, const std::string& C) override;
 };
+extern const TOrvoNFSeProviderPRODAUB204::TLinha kLinhaPRODAUB204;
 
 }  // namespace orvo::nfse

@@ -120,9 +120,8 @@ const TOrvoNFSeProviderPronim::TLinha kLinhaPronim{
     .AjustarEscrita = &AjustarEscritaPronim,
     .Cliente = &kClientePronim100,
     .Declaracao = kDeclaracaoPronimAbrasf,
+    .NameSpaceRetirado = kNameSpacePronimAbrasf1,
 };
-
-std::string TOrvoNFSeProviderPronim::NameSpaceRetirado() const { return kNameSpacePronimAbrasf1; }
 
 // ---- 2.02 and 2.03 ----------------------------------------------------------------------------------
 
@@ -142,8 +141,6 @@ bool TNFSeW_Pronim202::GerarXml() {
   NrOcorrCodigoPaisTomador = n.Tomador.Endereco.CodigoMunicipio == "9999999" ? FOcorrCodigoPaisTomador : -1;
   return TNFSeW_ABRASFv2::GerarXml();
 }
-
-std::string TOrvoNFSeProviderPronim202::NameSpaceRetirado() const { return kNameSpacePronimAbrasf2; }
 
 namespace {
 
@@ -165,12 +162,14 @@ const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202{
     .Configurar = &ConfigurarPronim202,
     .Cliente = &kClientePronim202,
     .Declaracao = kDeclaracaoPronimAbrasf,
+    .NameSpaceRetirado = kNameSpacePronimAbrasf2,
 };
 
 const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim203{
     .Configurar = &ConfigurarPronim203,
     .Cliente = &kClientePronim202,
     .Declaracao = kDeclaracaoPronimAbrasf,
+    .NameSpaceRetirado = kNameSpacePronimAbrasf2,
 };
 
 }  // namespace orvo::nfse

@@ -39,16 +39,9 @@ using TNFSeR_Pronim = TNFSeR_ABRASFv1;
 
 using TOrvoNFSeXWebservicePronim = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// 1.00 is a row of the ABRASF 1.00 family; the provider keeps the message checked against the
-// schema with the namespace the city's messages go without.
-class TOrvoNFSeProviderPronim
-    : public TEnvioSemNameSpace<TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Pronim, TNFSeR_Pronim>> {
- public:
-  using TEnvioSemNameSpace::TEnvioSemNameSpace;
-
- protected:
-  std::string NameSpaceRetirado() const override;
-};
+// 1.00 is a row of the ABRASF 1.00 family; its messages go without the namespace its row names
+// (checked against the schema with it).
+using TOrvoNFSeProviderPronim = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Pronim, TNFSeR_Pronim>;
 extern const TOrvoNFSeProviderPronim::TLinha kLinhaPronim;
 
 class TNFSeW_Pronim202 : public TNFSeW_ABRASFv2 {
@@ -67,23 +60,13 @@ using TNFSeR_Pronim202 = TNFSeR_ABRASFv2;
 
 using TOrvoNFSeXWebservicePronim202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// 2.02 and 2.03 are rows of the ABRASF 2.0x family served by 2.02's writer; the provider keeps
-// the message checked against the schema with the namespace the city's messages go without.
-class TOrvoNFSeProviderPronim202
-    : public TEnvioSemNameSpace<TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Pronim202, TNFSeR_Pronim202>> {
- public:
-  using TEnvioSemNameSpace::TEnvioSemNameSpace;
-
- protected:
-  std::string NameSpaceRetirado() const override;
-};
+// 2.02 and 2.03 are rows of the ABRASF 2.0x family served by 2.02's writer; their messages go
+// without the namespace their rows name (checked against the schema with it).
+using TOrvoNFSeProviderPronim202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Pronim202, TNFSeR_Pronim202>;
 extern const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202;
 
-// 2.03: 2.02 with its own row.
-class TOrvoNFSeProviderPronim203 final : public TOrvoNFSeProviderPronim202 {
- public:
-  using TOrvoNFSeProviderPronim202::TOrvoNFSeProviderPronim202;
-};
+// 2.03: 2.02's provider with its own row.
+using TOrvoNFSeProviderPronim203 = TOrvoNFSeProviderPronim202;
 extern const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim203;
 
 }  // namespace orvo::nfse

@@ -149,7 +149,9 @@ TEST_F(PronimNaPrefeitura, The100BatchGoesWithoutItsNamespaceAndWithEveryValue) 
 // and valid against Pronim's 2.03 schema with it.
 TEST_F(PronimNaPrefeitura, The203BatchAndItsHeader) {
   PrepararPronim("2.03");
-  ASSERT_NE(dynamic_cast<TOrvoNFSeProviderPronim203*>(&Provedor()), nullptr);
+  const auto* provedor = dynamic_cast<TOrvoNFSeProviderPronim202*>(&Provedor());
+  ASSERT_NE(provedor, nullptr);
+  ASSERT_EQ(&provedor->Linha(), &kLinhaPronim203);
   OferecerLote(true, [](const std::string&) { return Recibo(kNsAbrasf2, "6"); });
   TNFSe& n = NovaNota("61");
   n.Servico.CodigoNBS = "";  // Pronim's 2.03 schema has no NBS code
@@ -216,8 +218,11 @@ TEST_F(PronimNaPrefeitura, TheProviderClassFollowsTheVersion) {
     const auto* p = nfse().Provider().get();
     const std::string classe = c.classe;
     EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderPronim*>(p) != nullptr, classe == "100");
-    EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderPronim202*>(p) != nullptr, classe == "202" || classe == "203");
-    EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderPronim203*>(p) != nullptr, classe == "203");
+    // 2.02 and 2.03 share their class and are told apart by the row it serves.
+    const auto* p20x = dynamic_cast<const TOrvoNFSeProviderPronim202*>(p);
+    EXPECT_EQ(p20x != nullptr, classe == "202" || classe == "203");
+    EXPECT_EQ(p20x && &p20x->Linha() == &kLinhaPronim202, classe == "202");
+    EXPECT_EQ(p20x && &p20x->Linha() == &kLinhaPronim203, classe == "203");
     if (classe.empty()) ConferirSemProvedor();
   }
 }

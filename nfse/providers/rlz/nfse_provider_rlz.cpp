@@ -169,11 +169,6 @@ void TOrvoNFSeProviderRLZ::LerRespostaConsultaNFSePorNumero(TNFSeConsultaNFSeRes
 
 // ---- ABRASF 2.03 -------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceRLZ203::TOrvoNFSeXWebserviceRLZ203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaRLZ203(),
-                                           OperacoesAbrasf2(), kLimpezaRLZ) {}
-
 namespace {
 
 void ConfigurarRLZ203(TOrvoNFSeProviderABRASFv2& p) {
@@ -189,12 +184,17 @@ void AjustarEscritaRLZ203(TNFSeW_ABRASFv2& w) {
                                                                                   : TOrvoTipoCampo::tcDe2;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteRLZ203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaRLZ203(), OperacoesAbrasf2(), kLimpezaRLZ);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderRLZ203::TLinha kLinhaRLZ203{
     .Configurar = &ConfigurarRLZ203,
     .AjustarEscrita = &AjustarEscritaRLZ203,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceRLZ203, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteRLZ203,
 };
 
 // ---- Own API -----------------------------------------------------------------------------------------

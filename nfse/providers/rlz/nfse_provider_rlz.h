@@ -76,11 +76,8 @@ using TNFSeW_RLZ203 = TNFSeW_ABRASFv2;
 
 using TNFSeR_RLZ203 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceRLZ203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceRLZ203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceRLZ203 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProviderRLZ203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_RLZ203, TNFSeR_RLZ203>;

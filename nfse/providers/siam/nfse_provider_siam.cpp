@@ -32,21 +32,25 @@ TFormaAbrasf2 FormaSiam() {
   return forma;
 }
 
-}  // namespace
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSiam200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml", FormaSiam(),
+                                                                    kOperacoesSiam, kLimpezaSiam);
+}
 
-TOrvoNFSeXWebserviceSiam200::TOrvoNFSeXWebserviceSiam200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                         const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSiam(), kOperacoesSiam,
-                                           kLimpezaSiam) {}
-
-void TOrvoNFSeProviderSiam200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+void ConfigurarSiam200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
   sd.EnviarLoteAssincrono = sd.EnviarUnitario = sd.ConsultarRps = sd.ConsultarFaixaNfse = false;
   sd.ConsultarServicoPrestado = sd.ConsultarServicoTomado = sd.SubstituirNfse = false;
-  UsarNameSpaceUnico(kNameSpaceSiam);
+  p.UsarNameSpaceUnico(kNameSpaceSiam);
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSiam200::TLinha kLinhaSiam200{
+    .Configurar = &ConfigurarSiam200,
+    .CriarCliente = &CriarClienteSiam200,
+};
 
 }  // namespace orvo::nfse

@@ -19,19 +19,11 @@ namespace orvo::nfse {
 // Siam's messages' namespace.
 inline constexpr const char* kNameSpaceSiam = "http://www.siam.com.br/siam/nfse.xsd";
 
-class TOrvoNFSeXWebserviceSiam200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSiam200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                              const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceSiam200 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderSiam200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSiam200> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_siam.cpp).
+using TOrvoNFSeProviderSiam200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderSiam200::TLinha kLinhaSiam200;
 
 }  // namespace orvo::nfse

@@ -93,16 +93,24 @@ void TNFSeR_SiapNet200::ExtrairServico(TNode ANode) {
   v.ValorIss = iss;
 }
 
-TOrvoNFSeXWebserviceSiapNet200::TOrvoNFSeXWebserviceSiapNet200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
-                                           OperacoesAbrasf2(), kLimpezaSiapNet) {}
+namespace {
 
-void TOrvoNFSeProviderSiapNet200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigAssinar& a = ConfigAssinar();
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSiapNet200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml",
+                                                                    FormaServicoAbrasf2(), OperacoesAbrasf2(),
+                                                                    kLimpezaSiapNet);
+}
+
+void ConfigurarSiapNet200(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.RpsGerarNFSe = true;
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderSiapNet200::TLinha kLinhaSiapNet200{
+    .Configurar = &ConfigurarSiapNet200,
+    .CriarCliente = &CriarClienteSiapNet200,
+};
 
 }  // namespace orvo::nfse

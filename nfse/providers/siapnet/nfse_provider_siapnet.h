@@ -28,19 +28,11 @@ class TNFSeR_SiapNet200 : public TNFSeR_ABRASFv2 {
   void LerEnderecoSiapNet(TNode AEndereco, TEndereco& e, bool AComPais);
 };
 
-class TOrvoNFSeXWebserviceSiapNet200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSiapNet200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceSiapNet200 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderSiapNet200
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_SiapNet200,
-                                TOrvoNFSeXWebserviceSiapNet200> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_siapnet.cpp).
+using TOrvoNFSeProviderSiapNet200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_SiapNet200>;
+extern const TOrvoNFSeProviderSiapNet200::TLinha kLinhaSiapNet200;
 
 }  // namespace orvo::nfse

@@ -37,18 +37,26 @@ bool TNFSeW_SisPMJP202::GerarXml() {
   return TNFSeW_ABRASFv2::GerarXml();
 }
 
-TOrvoNFSeXWebserviceSisPMJP202::TOrvoNFSeXWebserviceSisPMJP202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaServicoAbrasf2(),
-                                           OperacoesAbrasf2(), kLimpezaSisPMJP) {}
+namespace {
 
-void TOrvoNFSeProviderSisPMJP202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigAssinar().LoteRps = true;
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSisPMJP202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml",
+                                                                    FormaServicoAbrasf2(), OperacoesAbrasf2(),
+                                                                    kLimpezaSisPMJP);
 }
+
+void ConfigurarSisPMJP202(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigAssinar().LoteRps = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.02";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSisPMJP202::TLinha kLinhaSisPMJP202{
+    .Configurar = &ConfigurarSisPMJP202,
+    .CriarCliente = &CriarClienteSisPMJP202,
+};
 
 }  // namespace orvo::nfse

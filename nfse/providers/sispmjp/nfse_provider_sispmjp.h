@@ -24,19 +24,11 @@ class TNFSeW_SisPMJP202 : public TNFSeW_ABRASFv2 {
   bool GerarXml() override;
 };
 
-class TOrvoNFSeXWebserviceSisPMJP202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSisPMJP202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceSisPMJP202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderSisPMJP202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_SisPMJP202, TNFSeR_ABRASFv2,
-                                TOrvoNFSeXWebserviceSisPMJP202> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_sispmjp.cpp).
+using TOrvoNFSeProviderSisPMJP202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SisPMJP202, TNFSeR_ABRASFv2>;
+extern const TOrvoNFSeProviderSisPMJP202::TLinha kLinhaSisPMJP202;
 
 }  // namespace orvo::nfse

@@ -70,12 +70,6 @@ std::string TNFSeR_Sistemas4R200::NormatizarXml(std::string_view AXml) {
   return foundation::SubstituirSeContem(AXml, "&", "&amp;");
 }
 
-TOrvoNFSeXWebservice4R200::TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                   TabelaSistemas4R(EmProducaoAgora(AOwner)),
-                                   DeclaracaoSistemas4R(AMetodo)) {}
-
 namespace {
 
 void Configurar4R200(TOrvoNFSeProviderABRASFv2& p) {
@@ -97,12 +91,17 @@ void AjustarEscrita4R200(TNFSeW_ABRASFv2& w) {
   w.GerarIDRps = true;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarCliente4R200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      p, p.Owner(), AMetodo, "text/xml", TabelaSistemas4R(EmProducaoAgora(p.Owner())), DeclaracaoSistemas4R(AMetodo));
+}
+
 }  // namespace
 
 const TOrvoNFSeProvider4R200::TLinha kLinha4R200{
     .Configurar = &Configurar4R200,
     .AjustarEscrita = &AjustarEscrita4R200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebservice4R200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarCliente4R200,
 };
 
 }  // namespace orvo::nfse

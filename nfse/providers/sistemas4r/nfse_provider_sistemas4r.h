@@ -27,12 +27,9 @@ class TNFSeR_Sistemas4R200 : public TNFSeR_ABRASFv2 {
   std::string NormatizarXml(std::string_view AXml) override;
 };
 
-// The table and the declaration follow the environment in force and the method.
-class TOrvoNFSeXWebservice4R200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebservice4R200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
+// The layout's client, its table and declaration following the environment in force and the method
+// (the row makes it).
+using TOrvoNFSeXWebservice4R200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProvider4R200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sistemas4R200, TNFSeR_Sistemas4R200>;

@@ -59,11 +59,8 @@ class TOrvoNFSeProviderSudoeste202
 extern const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste202;
 
 // 3.02: 2.02 with its own row (the 2.02 settings with the version 3.02; the header stays the one
-// of 2.02, nothing validated; its writer's service group).
-class TOrvoNFSeProviderSudoeste302 : public TOrvoNFSeProviderSudoeste202 {
- public:
-  using TOrvoNFSeProviderSudoeste202::TOrvoNFSeProviderSudoeste202;
-};
+// of 2.02, nothing validated; its writer's service group): 2.02's provider serving that row.
+using TOrvoNFSeProviderSudoeste302 = TOrvoNFSeProviderSudoeste202;
 extern const TOrvoNFSeProviderSudoeste202::TLinha kLinhaSudoeste302;
 
 }  // namespace orvo::nfse

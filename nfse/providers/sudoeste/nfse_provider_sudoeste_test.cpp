@@ -237,8 +237,11 @@ TEST(SudoesteNaPrefeitura, OnlyTheTwoVersionsHaveAProvider) {
     const auto* p = nfse.Provider().get();
     SCOPED_TRACE(c.classe);
     EXPECT_EQ(p != nullptr, *c.classe != '\0');
-    EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderSudoeste302*>(p) != nullptr, std::string(c.classe) == "302");
-    EXPECT_EQ(dynamic_cast<const TOrvoNFSeProviderSudoeste202*>(p) != nullptr, *c.classe != '\0');
+    // 2.02 and 3.02 share their class and are told apart by the row it serves.
+    const auto* sudoeste = dynamic_cast<const TOrvoNFSeProviderSudoeste202*>(p);
+    EXPECT_EQ(sudoeste != nullptr, *c.classe != '\0');
+    EXPECT_EQ(sudoeste && &sudoeste->Linha() == &kLinhaSudoeste202, std::string(c.classe) == "202");
+    EXPECT_EQ(sudoeste && &sudoeste->Linha() == &kLinhaSudoeste302, std::string(c.classe) == "302");
   }
 }
 

@@ -61,12 +61,6 @@ TFormaAbrasf2 FormaSysISS(TMetodo AMetodo) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSysISS202::TOrvoNFSeXWebserviceSysISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSysISS(AMetodo),
-                                           kOperacoesSysISS, kLimpezaSysISS) {}
-
 namespace {
 
 void ConfigurarSysISS202(TOrvoNFSeProviderABRASFv2& p) {
@@ -81,12 +75,17 @@ void AjustarEscritaSysISS202(TNFSeW_ABRASFv2& w) {
   w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSysISS202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaSysISS(AMetodo), kOperacoesSysISS, kLimpezaSysISS);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderSysISS202::TLinha kLinhaSysISS202{
     .Configurar = &ConfigurarSysISS202,
     .AjustarEscrita = &AjustarEscritaSysISS202,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSysISS202, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteSysISS202,
 };
 
 }  // namespace orvo::nfse

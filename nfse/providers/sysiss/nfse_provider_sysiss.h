@@ -19,11 +19,8 @@ namespace orvo::nfse {
 // The writer's options are the row's (nfse_provider_sysiss.cpp).
 using TNFSeW_SysISS202 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSysISS202 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSysISS202(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceSysISS202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProviderSysISS202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SysISS202, TNFSeR_ABRASFv2>;

@@ -41,13 +41,6 @@ TFormaAbrasf2 FormaSystemPro(TMetodo AMetodo) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSystemPro201::TOrvoNFSeXWebserviceSystemPro201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL,
-                                                                   const std::string& AMethod,
-                                                                   const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSystemPro(AMetodo),
-                                           kOperacoesSystemPro, kLimpezaSystemPro) {}
-
 namespace {
 
 void ConfigurarSystemPro201(TOrvoNFSeProviderABRASFv2& p) {
@@ -70,12 +63,17 @@ void AjustarEscritaSystemPro201(TNFSeW_ABRASFv2& w) {
   w.GerarTagRps = w.Owner().ConfigGeral().Params.TemParametro("GerarGrupoRps");
 }
 
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSystemPro201(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaSystemPro(AMetodo), kOperacoesSystemPro, kLimpezaSystemPro);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderSystemPro201::TLinha kLinhaSystemPro201{
     .Configurar = &ConfigurarSystemPro201,
     .AjustarEscrita = &AjustarEscritaSystemPro201,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSystemPro201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteSystemPro201,
 };
 
 }  // namespace orvo::nfse

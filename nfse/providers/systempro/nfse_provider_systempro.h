@@ -24,11 +24,8 @@ inline constexpr const char* kNameSpaceServicoSystemPro = "http://service.nfse.i
 // The writer's options are the row's (nfse_provider_systempro.cpp).
 using TNFSeW_SystemPro201 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSystemPro201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSystemPro201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceSystemPro201 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
 using TOrvoNFSeProviderSystemPro201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SystemPro201, TNFSeR_ABRASFv2>;

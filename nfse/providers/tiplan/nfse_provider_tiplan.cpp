@@ -74,24 +74,6 @@ TNFSeWClass::TNode TNFSeW_Tiplan203::GravarGrupoAposInfAdicional() {
   return no;
 }
 
-TOrvoNFSeXWebserviceTiplan203::TOrvoNFSeXWebserviceTiplan203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaTiplan203(),
-                                           OperacoesAbrasf2(), kLimpezaTiplan203) {}
-
-void TOrvoNFSeProviderTiplan203::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
-  g.NumMaxRpsGerar = 3;
-  g.QuebradeLinha = "\\s\\n";
-  TConfigAssinar& a = ConfigAssinar();
-  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = ws.VersaoAtrib = "2.03";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
-}
-
 namespace {
 
 void ConfigurarTiplan(TOrvoNFSeProviderABRASFv1& p) {
@@ -109,6 +91,31 @@ const TOrvoNFSeProviderTiplan::TLinha kLinhaTiplan{
     .Configurar = &ConfigurarTiplan,
     .AjustarEscrita = &AjustarEscritaTiplan,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceTiplan, TOrvoNFSeProviderABRASFv1>,
+};
+
+namespace {
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTiplan203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaTiplan203(), OperacoesAbrasf2(), kLimpezaTiplan203);
+}
+
+void ConfigurarTiplan203(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigGeral& g = p.ConfigGeral();
+  g.NumMaxRpsGerar = 3;
+  g.QuebradeLinha = "\\s\\n";
+  TConfigAssinar& a = p.ConfigAssinar();
+  a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = true;
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = ws.VersaoAtrib = "2.03";
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderTiplan203::TLinha kLinhaTiplan203{
+    .Configurar = &ConfigurarTiplan203,
+    .CriarCliente = &CriarClienteTiplan203,
 };
 
 }  // namespace orvo::nfse

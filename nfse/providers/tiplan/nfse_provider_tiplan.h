@@ -63,17 +63,11 @@ class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
 
 using TNFSeR_Tiplan203 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceTiplan203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceTiplan203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client in this city's form (the row makes it).
+using TOrvoNFSeXWebserviceTiplan203 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderTiplan203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tiplan203,
-                                                             TNFSeR_Tiplan203, TOrvoNFSeXWebserviceTiplan203> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_tiplan.cpp).
+using TOrvoNFSeProviderTiplan203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Tiplan203, TNFSeR_Tiplan203>;
+extern const TOrvoNFSeProviderTiplan203::TLinha kLinhaTiplan203;
 
 }  // namespace orvo::nfse

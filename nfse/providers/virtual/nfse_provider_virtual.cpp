@@ -69,13 +69,21 @@ std::string TOrvoNFSeXWebserviceVirtual202::LocalizarRespostaXml(const std::stri
   return TOrvoNFSeXWebserviceAbrasf2DaChamada::LocalizarRespostaXml(ARetorno, {ATags[0], ATags[2]});
 }
 
-void TOrvoNFSeProviderVirtual202::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().UseCertificateHTTP = false;
-  TConfigWebServices& ws = ConfigWebServices();
+namespace {
+
+void ConfigurarVirtual202(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().UseCertificateHTTP = false;
+  TConfigWebServices& ws = p.ConfigWebServices();
   ws.VersaoDados = "2.02";
   ws.VersaoAtrib = "2.02";
-  ConfigMsgDados().DadosCabecalho = MontarCabecalho();
+  p.ConfigMsgDados().DadosCabecalho = p.MontarCabecalho();
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderVirtual202::TLinha kLinhaVirtual202{
+    .Configurar = &ConfigurarVirtual202,
+    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVirtual202, TOrvoNFSeProviderABRASFv2>,
+};
 
 }  // namespace orvo::nfse

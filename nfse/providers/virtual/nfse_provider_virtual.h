@@ -43,13 +43,8 @@ class TOrvoNFSeXWebserviceVirtual202 : public TOrvoNFSeXWebserviceAbrasf2DaChama
   std::string LocalizarRespostaXml(const std::string& ARetorno, const std::vector<std::string>& ATags) override;
 };
 
-class TOrvoNFSeProviderVirtual202
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Virtual202, TNFSeR_Virtual202,
-                                TOrvoNFSeXWebserviceVirtual202> {
- public:
-  using TProvedorDeClasses::TProvedorDeClasses;
-
-  void ConfigurarProvedor() override;
-};
+// A row of the ABRASF 2.0x family (its settings and client in nfse_provider_virtual.cpp).
+using TOrvoNFSeProviderVirtual202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Virtual202, TNFSeR_Virtual202>;
+extern const TOrvoNFSeProviderVirtual202::TLinha kLinhaVirtual202;
 
 }  // namespace orvo::nfse

@@ -2,6 +2,7 @@
 // messages, the operation element of a table row and the named clean-up steps of the replies.
 #include "nfse/providers/nfse_provider_kit.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
@@ -371,38 +372,115 @@ bool ComecaReferencia(std::string_view ATexto, size_t pos) {
 
 }  // namespace
 
-std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) {
-  std::string r;
-  r.reserve(ATexto.size());
+namespace {
+
+// The references a city writes for a carriage return, a line feed or a tab.
+constexpr std::string_view kReferenciasDeBrancos[] = {"&#xD;", "&#xd;", "&#13;", "&#xA;", "&#xa;", "&#10;", "&#9;"};
+
+// The length of the blank at `pos`: a raw blank or one of those references; 0 when there is none.
+size_t BrancoEm(std::string_view ATexto, size_t pos) {
+  const char c = ATexto[pos];
+  if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+  if (c == '&')
+    for (std::string_view r : kReferenciasDeBrancos)
+      if (ATexto.compare(pos, r.size(), r) == 0) return r.size();
+  return 0;
+}
+
+// Formatting between tags: its spaces kept, its breaks, tabs and their references out.
+void AnexarFormatacao(std::string& ADestino, std::string_view AFormatacao) {
+  for (char c : AFormatacao)
+    if (c == ' ') ADestino += ' ';
+}
+
+// The start or end of a tag at an escaping depth: "<" and ">" in the reply itself, "&lt;" and "&gt;"
+// in an answer escaped into one of its texts, "&amp;lt;" and "&amp;gt;" one more level down...
+std::string MarcaDoNivel(int ANivel, std::string_view AMarca) {
+  if (ANivel == 0) return AMarca == "lt;" ? "<" : ">";
+  std::string r = "&";
+  for (int i = 1; i < ANivel; ++i) r += "amp;";
+  return r += AMarca;
+}
+
+void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel);
+
+// A text between two tags of that depth: blanks alone are formatting; an answer escaped one level
+// deeper (from its start tag to its end tag) is cleaned at that depth, the blanks around it as
+// formatting; any other text is the city's own and stays whole, its line breaks with it.
+void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel) {
+  size_t inicio = ATexto.size(), fim = 0;
   for (size_t i = 0; i < ATexto.size();) {
-    const char c = ATexto[i];
-    if (c == '\n' || c == '\r' || c == '\t') {
-      ++i;
+    const size_t branco = BrancoEm(ATexto, i);
+    if (branco > 0) {
+      i += branco;
       continue;
     }
-    if (c == '<') {
+    inicio = std::min(inicio, i);
+    fim = ++i;
+  }
+  if (inicio >= fim) {
+    AnexarFormatacao(ADestino, ATexto);
+    return;
+  }
+  const std::string_view meio = ATexto.substr(inicio, fim - inicio);
+  const std::string abre = MarcaDoNivel(ANivel + 1, "lt;"), fecha = MarcaDoNivel(ANivel + 1, "gt;");
+  if (meio.size() <= abre.size() + fecha.size() || !meio.starts_with(abre) || !meio.ends_with(fecha)) {
+    ADestino += ATexto;
+    return;
+  }
+  AnexarFormatacao(ADestino, ATexto.substr(0, inicio));
+  LimparNivel(ADestino, meio, ANivel + 1);
+  AnexarFormatacao(ADestino, ATexto.substr(fim));
+}
+
+// The text at an escaping depth: its markup as it is (the bare "<br>" forms of the reply itself as
+// ";"), a CDATA section's content cleaned as the reply is, each text as AnexarTextoLimpo says.
+void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel) {
+  const std::string abre = MarcaDoNivel(ANivel, "lt;"), fecha = MarcaDoNivel(ANivel, "gt;");
+  for (size_t i = 0; i < ATexto.size();) {
+    if (ATexto.compare(i, abre.size(), abre) != 0) {
+      const size_t fim = std::min(ATexto.find(abre, i), ATexto.size());
+      AnexarTextoLimpo(ADestino, ATexto.substr(i, fim - i), ANivel);
+      i = fim;
+      continue;
+    }
+    if (ANivel == 0) {
       bool marca = false;
       for (std::string_view br : {"<br >", "<br>", "</br>"})
         if (ATexto.compare(i, br.size(), br) == 0) {
-          r += ';';
+          ADestino += ';';
           i += br.size();
           marca = true;
           break;
         }
       if (marca) continue;
-    } else if (c == '&') {
-      bool retorno = false;
-      for (std::string_view cr : {"&#xD;", "&#xd;", "&#13;"})
-        if (ATexto.compare(i, cr.size(), cr) == 0) {
-          i += cr.size();
-          retorno = true;
+      if (ATexto.compare(i, 9, "<![CDATA[") == 0) {
+        const size_t fim = ATexto.find("]]>", i + 9);
+        if (fim == std::string_view::npos) {
+          ADestino.append(ATexto.substr(i));
           break;
         }
-      if (retorno) continue;
+        ADestino += "<![CDATA[";
+        LimparNivel(ADestino, ATexto.substr(i + 9, fim - i - 9), 0);
+        ADestino += "]]>";
+        i = fim + 3;
+        continue;
+      }
     }
-    r += c;
-    ++i;
+    const std::string_view fechoDaMarca = ANivel == 0 && ATexto.compare(i, 4, "<!--") == 0 ? "-->" : fecha;
+    const size_t fim = ATexto.find(fechoDaMarca, i + abre.size());
+    const size_t ate = fim == std::string_view::npos ? ATexto.size() : fim + fechoDaMarca.size();
+    ADestino.append(ATexto.substr(i, ate - i));
+    i = ate;
   }
+}
+
+}  // namespace
+
+std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) {
+  std::string r;
+  r.reserve(ATexto.size());
+  LimparNivel(r, ATexto, 0);
   return r;
 }
 
@@ -895,6 +973,48 @@ bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo) {
   }
   AXml = AXml.substr(abertura->Inicio, fim - abertura->Inicio);
   return true;
+}
+
+std::string RenomearTags(std::string AXml, std::string_view ADe, std::string_view APara) {
+  for (const std::string_view abre : {"<", "</"}) {
+    const std::string de = std::string(abre).append(ADe);
+    const std::string para = std::string(abre).append(APara);
+    for (size_t p = AXml.find(de); p != std::string::npos; p = AXml.find(de, p + 1)) {
+      const size_t fim = p + de.size();
+      if (fim < AXml.size() && std::string_view(" \t\r\n/>").find(AXml[fim]) == std::string_view::npos) continue;
+      AXml.replace(p, de.size(), para);
+    }
+  }
+  return AXml;
+}
+
+std::string SubstituirNasTags(std::string_view AXml, std::string_view ADe, std::string_view APara) {
+  std::string r;
+  r.reserve(AXml.size());
+  for (size_t i = 0; i < AXml.size();) {
+    const size_t abre = std::min(AXml.find('<', i), AXml.size());
+    r.append(AXml.substr(i, abre - i));
+    if (abre == AXml.size()) break;
+    const auto copiarAte = [&](std::string_view AFecho) {
+      const size_t f = AXml.find(AFecho, abre);
+      const size_t fim = f == std::string_view::npos ? AXml.size() : f + AFecho.size();
+      r.append(AXml.substr(abre, fim - abre));
+      return fim;
+    };
+    if (AXml.compare(abre, 9, "<![CDATA[") == 0) {
+      i = copiarAte("]]>");
+      continue;
+    }
+    if (AXml.compare(abre, 4, "<!--") == 0) {
+      i = copiarAte("-->");
+      continue;
+    }
+    const size_t f = AXml.find('>', abre);
+    const size_t fim = f == std::string_view::npos ? AXml.size() : f + 1;
+    r += foundation::SubstituirTextoRapido(AXml.substr(abre, fim - abre), ADe, APara);
+    i = fim;
+  }
+  return r;
 }
 
 std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,

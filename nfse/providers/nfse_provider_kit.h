@@ -150,13 +150,7 @@ struct TPassoLimpeza {
 template <class TCorpo>
 std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo);
 std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto);
-// The reply without the formatting between its tags: where only blanks stand between two tags (or
-// before the first, after the last), the line feeds, carriage returns and tabs and their references
-// ("&#xD;", "&#13;", "&#10;"...) go, the spaces stay; the same between the tags of an answer escaped
-// into a text ("&lt;a&gt;" ... "&lt;/a&gt;"), at every depth of escaping. The "<br>" forms a city
-// writes bare ("<br >", "<br>", "</br>") become ";". Every other text is the city's own and stays
-// whole: a line break inside a description or a message reaches the reader, and so does an escaped
-// "<" or ">" of a text.
+// The reply without the formatting between its tags, its texts whole (dfe::LimparQuebrasEMarcas).
 std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto);
 // Every "&" that starts no entity or character reference written "&amp;"; the references stay.
 std::string EscaparEComerciaisSoltos(std::string_view ATexto);

@@ -237,16 +237,116 @@ std::string LimparPrefixosPadrao(std::string_view Texto) {
   return RemoverPrefixos(Texto, prefixos);
 }
 
+namespace {
+
+// The references a city writes for a carriage return, a line feed or a tab.
+constexpr std::string_view kReferenciasDeBrancos[] = {"&#xD;", "&#xd;", "&#13;", "&#xA;", "&#xa;", "&#10;", "&#9;"};
+
+// The length of the blank at `pos`: a raw blank or one of those references; 0 when there is none.
+size_t BrancoEm(std::string_view ATexto, size_t pos) {
+  const char c = ATexto[pos];
+  if (c == ' ' || c == '\t' || c == '\r' || c == '\n') return 1;
+  if (c == '&')
+    for (std::string_view r : kReferenciasDeBrancos)
+      if (ATexto.compare(pos, r.size(), r) == 0) return r.size();
+  return 0;
+}
+
+// Formatting between tags: its spaces kept, its breaks, tabs and their references out.
+void AnexarFormatacao(std::string& ADestino, std::string_view AFormatacao) {
+  for (char c : AFormatacao)
+    if (c == ' ') ADestino += ' ';
+}
+
+// The start or end of a tag at an escaping depth: "<" and ">" in the reply itself, "&lt;" and "&gt;"
+// in an answer escaped into one of its texts, "&amp;lt;" and "&amp;gt;" one more level down...
+std::string MarcaDoNivel(int ANivel, std::string_view AMarca) {
+  if (ANivel == 0) return AMarca == "lt;" ? "<" : ">";
+  std::string r = "&";
+  for (int i = 1; i < ANivel; ++i) r += "amp;";
+  return r += AMarca;
+}
+
+void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel);
+
+// A text between two tags of that depth: blanks alone are formatting; an answer escaped one level
+// deeper (from its start tag to its end tag) is cleaned at that depth, the blanks around it as
+// formatting; any other text is the city's own and stays whole, its line breaks with it.
+void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel) {
+  size_t inicio = ATexto.size(), fim = 0;
+  for (size_t i = 0; i < ATexto.size();) {
+    const size_t branco = BrancoEm(ATexto, i);
+    if (branco > 0) {
+      i += branco;
+      continue;
+    }
+    inicio = std::min(inicio, i);
+    fim = ++i;
+  }
+  if (inicio >= fim) {
+    AnexarFormatacao(ADestino, ATexto);
+    return;
+  }
+  const std::string_view meio = ATexto.substr(inicio, fim - inicio);
+  const std::string abre = MarcaDoNivel(ANivel + 1, "lt;"), fecha = MarcaDoNivel(ANivel + 1, "gt;");
+  if (meio.size() <= abre.size() + fecha.size() || !meio.starts_with(abre) || !meio.ends_with(fecha)) {
+    ADestino += ATexto;
+    return;
+  }
+  AnexarFormatacao(ADestino, ATexto.substr(0, inicio));
+  LimparNivel(ADestino, meio, ANivel + 1);
+  AnexarFormatacao(ADestino, ATexto.substr(fim));
+}
+
+// The text at an escaping depth: its markup as it is (the bare "<br>" forms of the reply itself as
+// ";"), a CDATA section's content cleaned as the reply is, each text as AnexarTextoLimpo says.
+void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel) {
+  const std::string abre = MarcaDoNivel(ANivel, "lt;"), fecha = MarcaDoNivel(ANivel, "gt;");
+  for (size_t i = 0; i < ATexto.size();) {
+    if (ATexto.compare(i, abre.size(), abre) != 0) {
+      const size_t fim = std::min(ATexto.find(abre, i), ATexto.size());
+      AnexarTextoLimpo(ADestino, ATexto.substr(i, fim - i), ANivel);
+      i = fim;
+      continue;
+    }
+    if (ANivel == 0) {
+      bool marca = false;
+      for (std::string_view br : {"<br >", "<br>", "</br>"})
+        if (ATexto.compare(i, br.size(), br) == 0) {
+          ADestino += ';';
+          i += br.size();
+          marca = true;
+          break;
+        }
+      if (marca) continue;
+      if (ATexto.compare(i, 9, "<![CDATA[") == 0) {
+        const size_t fim = ATexto.find("]]>", i + 9);
+        if (fim == std::string_view::npos) {
+          ADestino.append(ATexto.substr(i));
+          break;
+        }
+        ADestino += "<![CDATA[";
+        LimparNivel(ADestino, ATexto.substr(i + 9, fim - i - 9), 0);
+        ADestino += "]]>";
+        i = fim + 3;
+        continue;
+      }
+    }
+    const std::string_view fechoDaMarca = ANivel == 0 && ATexto.compare(i, 4, "<!--") == 0 ? "-->" : fecha;
+    const size_t fim = ATexto.find(fechoDaMarca, i + abre.size());
+    const size_t ate = fim == std::string_view::npos ? ATexto.size() : fim + fechoDaMarca.size();
+    ADestino.append(ATexto.substr(i, ate - i));
+    i = ate;
+  }
+}
+
+}  // namespace
+
 std::string LimparQuebrasEMarcas(std::string_view Texto) {
-  // A pattern the text does not hold leaves it as it is, without another copy.
-  std::string t(Texto);
-  const auto trocar = [&t](std::string_view padrao, std::string_view por) {
-    if (t.find(padrao) != std::string::npos) t = SubstituirTextoRapido(t, padrao, por);
-  };
-  trocar("\n", "");
-  for (std::string_view br : {"<br >", "<br>", "</br>"}) trocar(br, ";");
-  for (std::string_view fora : {"&#xD;", "&#xd;", "&amp;lt;", "&amp;gt;", "&#13;", "\t", "\n", "\r"}) trocar(fora, "");
-  return t;
+  std::string r;
+  r.reserve(Texto.size());
+  LimparNivel(r, Texto, 0);
+  return r;
 }
 
 std::string NormalizarTextoBooleano(std::string_view Texto) {

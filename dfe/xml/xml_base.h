@@ -80,8 +80,13 @@ std::string RemoverMarcasCDATA(std::string_view Texto);
 std::string RemoverPrefixos(std::string_view Texto, const std::vector<std::string>& Prefixos);
 // RemoverPrefixos with "ns1:" to "ns5:", "tc:", "ii:", "p1:", "nfse:", "m:", "s01:".
 std::string LimparPrefixosPadrao(std::string_view Texto);
-// Line feeds, "<br>" forms (as ";"), carriage-return references, doubly escaped brackets,
-// tabs and line breaks taken out of a reply text.
+// A reply without the formatting between its tags: where only blanks stand between two tags (or
+// before the first, after the last), the line feeds, carriage returns and tabs and their references
+// ("&#xD;", "&#13;", "&#10;"...) go, the spaces stay; the same between the tags of an answer escaped
+// into a text ("&lt;a&gt;" ... "&lt;/a&gt;"), at every depth of escaping. The "<br>" forms a city
+// writes bare ("<br >", "<br>", "</br>") become ";". Every other text is the city's own and stays
+// whole: a line break inside a description or a message reaches the reader, and so does an escaped
+// "<" or ">" of a text ("&amp;lt;" in an escaped answer).
 std::string LimparQuebrasEMarcas(std::string_view Texto);
 // "True" when the text is "true" in any case, else "False".
 std::string NormalizarTextoBooleano(std::string_view Texto);

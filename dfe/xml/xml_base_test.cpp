@@ -107,7 +107,9 @@ TEST(XmlTextHelpers, CleanFieldTexts) {
       {"< a:x>", "< a:x>"},
   };
   for (const CasoPrefixos& c : casosPrefixos) EXPECT_EQ(RemoverPrefixos(c.texto, {"a:", "", "b:"}), c.esperado) << c.texto;
-  EXPECT_EQ(LimparQuebrasEMarcas("a\nb<br>c<br >d</br>e&#xD;&#13;f\tg\r&amp;lt;h"), "ab;c;d;efgh");
+  // The formatting between tags goes, a text keeps its line breaks and its escaped brackets.
+  EXPECT_EQ(LimparQuebrasEMarcas("<r>\r\n\t<a>x\ny<br>z &amp;lt;w&amp;gt;</a>&#xD;\n</r>"),
+            "<r><a>x\ny;z &amp;lt;w&amp;gt;</a></r>");
   EXPECT_EQ(NormalizarTextoBooleano("TRUE"), "True");
   EXPECT_EQ(NormalizarTextoBooleano("1"), "False");
 }

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
 #include "nfse/providers/abaco/cidade_abaco_test_support.h"
 #include "nfse/providers/betha/cidade_betha_test_support.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
@@ -28,6 +30,7 @@
 #include "nfse/providers/isssalvador/cidade_isssalvador_test_support.h"
 #include "nfse/providers/isssjp/cidade_isssjp_test_support.h"
 #include "nfse/providers/kalana/cidade_kalana_test_support.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/providers/lexsom/cidade_lexsom_test_support.h"
 #include "nfse/providers/metropolisweb/cidade_metropolisweb_test_support.h"
 #include "nfse/providers/nfse_cidade_inputxml_test_support.h"
@@ -249,6 +252,37 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
                                       abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
     };
     p.nsResposta = [](const std::string&) { return std::string(kPublicaNameSpace); };
+    // Publica answers the query by RPS as its schema describes it: "ConsultarNfseResposta", the
+    // NFS-e in "ListaNfse", its "id", its fifteen-digit number, the competence as a year and month,
+    // the issuer with the name and address the city has registered; an answer its own schema would
+    // refuse is never given (the query is answered with the reason instead).
+    p.formaDaResposta = [](const std::string& chave, const std::string& resposta) {
+      if (chave != "ConsultarNFSeRps" || resposta.find("<ns4:CompNfse>") == std::string::npos) return resposta;
+      std::string r = RenomearTags(resposta, "ns3:ConsultarNfseRpsResposta", "ns3:ConsultarNfseResposta");
+      const std::string fecha = "</ns4:CompNfse>";
+      r.insert(r.rfind(fecha) + fecha.size(), "</ns3:ListaNfse>");
+      r.insert(r.find("<ns4:CompNfse>"), "<ns3:ListaNfse>");
+      r = foundation::SubstituirTextoRapido(r, "<ns4:InfNfse Id=", "<ns4:InfNfse id=");
+      const size_t numero = r.find("<ns4:Numero>", r.find("<ns4:InfNfse")) + std::string("<ns4:Numero>").size();
+      const size_t fimNumero = r.find("</ns4:Numero>", numero);
+      r.replace(numero, fimNumero - numero, std::string(15 - std::min<size_t>(15, fimNumero - numero), '0') +
+                                                r.substr(numero, fimNumero - numero));
+      r = std::regex_replace(r, std::regex("<ns4:Competencia>([0-9]{4}-[0-9]{2})[^<]*</ns4:Competencia>"),
+                             "<ns4:Competencia>$1</ns4:Competencia>");
+      r = foundation::SubstituirTextoRapido(
+          r, "</ns4:IdentificacaoPrestador></ns4:PrestadorServico>",
+          "</ns4:IdentificacaoPrestador><ns4:RazaoSocial>Empresa de Teste Ltda</ns4:RazaoSocial><ns4:Endereco>"
+          "<ns4:Endereco>Rua Um</ns4:Endereco><ns4:Numero>1</ns4:Numero><ns4:Bairro>Centro</ns4:Bairro>"
+          "<ns4:CodigoMunicipio>2400208</ns4:CodigoMunicipio><ns4:Uf>RN</ns4:Uf><ns4:Cep>59650000</ns4:Cep>"
+          "</ns4:Endereco></ns4:PrestadorServico>");
+      const std::string motivo = orvo::testing::ConferirEsquema(
+          r, abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
+      if (motivo.empty()) return r;
+      return "<ns3:ConsultarNfseResposta xmlns:ns3=\"" + std::string(kPublicaNameSpace) +
+             "\"><ns3:ListaMensagemRetorno><ns3:MensagemRetorno><ns3:Codigo>E999</ns3:Codigo><ns3:Mensagem>" +
+             foundation::TraduzirEntidadesXml("the city's answer breaks Publica's schema: " + motivo) +
+             "</ns3:Mensagem></ns3:MensagemRetorno></ns3:ListaMensagemRetorno></ns3:ConsultarNfseResposta>";
+    };
     p.enderecosNoMunicipio = true;
     // The example without the federal PIS/COFINS group, which Publica's schema does not have.
     l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {{"[ser]CSTPISCOFINS", ""}}});

@@ -137,12 +137,17 @@ inline LinhaCidadeAbrasf2 LinhaInfisc201() {
   return l;
 }
 
-// Infisc on ABRASF 2.03 (Alcantil/PB): Infisc's carrier, every operation on the ABRASF 2.03 schema,
-// the RPS, the batches and the cancellation signed (the schema has no signature in the queries).
+// Infisc on ABRASF 2.03 (Alcantil/PB): Infisc's carrier, every operation on the ABRASF 2.03 model in
+// the layout's service namespace, where Infisc writes its messages; the RPS, the batches and the
+// cancellation signed (the model has no signature in the queries).
 inline LinhaCidadeAbrasf2 LinhaInfisc203() {
   LinhaCidadeAbrasf2 l = LinhaAbrasf2DaParaiba("Infisc", "2.03", "2500536", "Alcantil", "nfse-infisc203",
                                                "INFISC203", "/infisc203/", "abrasf-2.03", "nfse_v2-03 2016.xsd");
-  l.carregador = OperacaoInfisc;
+  l.carregador = [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+    OperacaoDaCidade op = OperacaoInfisc(o, caminho, esquema, assinada);
+    ModeloNoNameSpaceDaCidade(op, kBaseServicoAbrasf2Cidade);
+    return op;
+  };
   return l;
 }
 

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/util_strings.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf1_linhas_test_support.h"  // ABRASF 1.00 cities: SH3's row
 #include "tests/support/test_support.h"
@@ -121,6 +122,11 @@ inline LinhaCidadeAbrasf2 LinhaISSNet204() {
   l.carga = Carga::Inline;
   l.respostaSemDeclaracao = true;
   l.municipioErrado = "E80";
+  // The city keeps a text's line break (ISSNet's "\\s\\n") as a line break and writes it back as
+  // references, a carriage return and a line feed.
+  l.formaDaResposta = [](const std::string& resposta) {
+    return foundation::SubstituirTextoRapido(resposta, "\\s\\n", "&#13;&#10;");
+  };
   return l;
 }
 
@@ -188,6 +194,17 @@ inline LinhaCidadeAbrasf2 LinhaMegaSoft200() {
       EsquemaUnicoAbrasf2("MegaSoft", "nfse_v01.xsd"),
       [](const std::string& chave) { return chave == "GerarNFSe"; },
       RespostasNoNameSpace("http://megasoftarrecadanet.com.br/xsd/nfse_v01.xsd"),
+  };
+}
+
+// A city whose service reads the layout's model in a namespace of its own, of which no schema is
+// published: each message is checked against the layout's published schema with that namespace
+// read as the layout's (the signatures on the bytes received).
+inline void ModeloNoNameSpaceDaCidade(OperacaoDaCidade& AOperacao, const std::string& ANameSpace) {
+  AOperacao.conferirMensagem = [ANameSpace](std::string& paraEsquema) {
+    paraEsquema = foundation::SubstituirTextoRapido(paraEsquema, "=\"" + ANameSpace + "\"",
+                                                    std::string("=\"") + kNameSpaceAbrasf2 + "\"");
+    return std::string();
   };
 }
 

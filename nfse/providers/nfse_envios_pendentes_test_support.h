@@ -10,28 +10,15 @@ namespace orvo::nfse::teste {
 
 inline const std::map<std::string, std::string>& EnviosPendentesNasCidades() {
   static const std::map<std::string, std::string> pendentes = {
-      {"Libre 2.04", "the request's root in a namespace the city's schema does not declare"},
-      {"Infisc 2.03", "the request's root in a namespace the city's schema does not declare"},
-      {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
-      {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
+      {"Libre 2.04",
+       "Libre writes the ABRASF 2.04 model its own way (in the ABRASF 1.00 namespace, the batch without a version, "
+       "nothing signed) and no Libre schema is published: the ABRASF 2.04 schema the city checks refuses it"},
       {"Tributus 2.04",
        "the city's token is its example form's, which this table does not give; its RPS's identifier \"id\", as "
        "Tributus's layout names it, is refused besides by the ABRASF 2.04 model the city checks"},
-      {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
-      {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
-      {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},
-      {"Elmar 2.02", "the city's bearer token is its example form's, which this table does not give"},
-      {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
-      {"Thema 1.00",
-       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
-      {"Publica 1.00",
-       "its requests pass Publica's schema, but the query by RPS comes back with no NFS-e Publica's reader finds "
-       "(X203): its reader looks for the NFS-e in Publica's reply (ConsultarNfseResposta, ListaNfse), which the "
-       "generic ABRASF 1.00 city does not answer in"},
       {"DSF 1.00",
        "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
        "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
-      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
       {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
   };
   return pendentes;

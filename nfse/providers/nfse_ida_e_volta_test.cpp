@@ -21,6 +21,7 @@
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/cidades_api_propria_linhas_test_support.h"
+#include "nfse/providers/kalana/cidade_kalana_test_support.h"
 #include "nfse/providers/nfse_envios_pendentes_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -100,10 +101,8 @@ const std::map<std::string, Regra>& RegrasDosProvedores() {
 // same and what happened is printed beside the reason.
 const std::map<std::string, std::string>& LinhasPendentes() {
   static const std::map<std::string, std::string> pendentes = {
-      {"MegaSoft 2.00", "the request breaks MegaSoft's schema (ValorDeducoes, Exigibilidade out of place)"},
       {"SigCorp 2.04", "the request breaks the schema (PisRetido out of place)"},
       {"Etherium 2.04", "the request breaks the schema (cNBS written for the note's NBS-less service)"},
-      {"ISSPortoVelho 2.00", "the request writes an empty RegimeEspecialTributacao the schema refuses"},
       {"EloTech 2.03",
        "EloTech's schema requires the service's items (ListaItensServico, each with its list item and CNAE), which "
        "the table's note has none of"},
@@ -117,13 +116,16 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "its reader writes every \"&\" of the NFS-e as \"&amp;\" (the city is said to escape its texts twice) and "
        "its line break is the text \"&lt;br&gt;\": the texts come back escaped once more"},
       // ABRASF 1.00 rows.
+      {"Kalana 1.00",
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
+       "only \"id\""},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "has no Signature there"},
       // Own-API rows.
       {"ISSDigital 1.00 API",
-       "its send answers the NFS-e's number and key without the document, and its city offers no query that returns "
-       "it (the batch query by the protocol asks the DPS key, X126)"},
+       "its service gives no NFS-e document back: the send answers the note's number and key, and its only queries "
+       "(the DPS's status and the DPS) answer the situation alone"},
   };
   return pendentes;
 }
@@ -147,7 +149,69 @@ struct CidadeDaViagem {
   std::function<void(TOrvoNFSeX&, const fs::path&)> prepararComponente = {};
   // The family's full note (none: the ABRASF note).
   void (*preencherNota)(TNFSe&) = nullptr;
+  // The component's settings as the city knows the issuer, beyond the table's (none: the table's).
+  std::function<void(TOrvoNFSeX&)> ajustarComponente = {};
 };
+
+// What a row's city knows of the issuer or asks of the note beyond the table's: the keys the city
+// gave the issuer (the ones its example form carries), the issuer's settings as its login is built
+// from them, the fields its provider's schema requires that the table's note leaves out.
+struct DaCidade {
+  std::string chaveAcesso, chaveAutoriz;
+  std::function<void(TOrvoNFSeX&)> componente = {};
+  std::function<void(TNFSe&)> nota = {};
+};
+const std::map<std::string, DaCidade>& DadosDasCidades() {
+  static const std::map<std::string, DaCidade> dados = {
+      {"Adm 2.01", {kChaveAcessoAdm, kChaveAutorizAdm}},
+      {"Asten 2.02", {"", kChaveAutorizAsten}},
+      {"ISSLegal 2.03", {"", kChaveAutorizISSLegal}},
+      {"AEG 2.02", {kChaveAcessoAEG, kChaveAutorizAEG}},
+      {"Elmar 2.02", {kChaveElmar, ""}},
+      {"PublicSoft 2.03", {kChavePublicSoft, ""}},
+      {"Kalana 1.00", {kalana_cidade::kChaveAcesso, ""}},
+      // SSInformatica's password is the issuer's CNPJ in Base64, which its city knows in digits.
+      {"SSInformatica 2.03",
+       {"", "", [](TOrvoNFSeX& c) { c.Configuracoes().Geral().Emitente.CNPJ = "11222333000181"; }}},
+      // ISSPortoVelho's schema requires the special regime (1 to 9).
+      {"ISSPortoVelho 2.00",
+       {"", "", {}, [](TNFSe& n) { n.RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retMicroempresarioIndividual; }}},
+      // MegaSoft's schema has no intermediary or works group, no deductions, other withholdings or
+      // conditional discount.
+      {"MegaSoft 2.00", {"", "", {}, [](TNFSe& n) {
+         n.Servico.Valores.ValorDeducoes = n.Servico.Valores.OutrasRetencoes = 0;
+         n.Servico.Valores.DescontoCondicionado = 0;
+         n.Intermediario = TDadosIntermediario{};
+         n.ConstrucaoCivil = TDadosConstrucaoCivil{};
+       }}},
+      // Thema's schema takes its own natures of the operation (50 to 79).
+      {"Thema 1.00", {"", "", {}, [](TNFSe& n) { n.NaturezaOperacao = TnfseNaturezaOperacao::no50; }}},
+      // SimplISS's schema requires the service's items.
+      {"SimplISS 1.00",
+       {"", "", {}, [](TNFSe& n) {
+          TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
+          item.Descricao = "Consultoria técnica";
+          item.Quantidade = 1;
+          item.ValorUnitario = n.Servico.Valores.ValorServicos;
+        }}},
+  };
+  return dados;
+}
+
+// The row's journey completed with what its city knows of the issuer or asks of the note.
+CidadeDaViagem ComDadosDaCidade(CidadeDaViagem AViagem) {
+  const auto d = DadosDasCidades().find(AViagem.nome);
+  if (d == DadosDasCidades().end()) return AViagem;
+  if (!d->second.chaveAcesso.empty()) AViagem.chaveAcesso = d->second.chaveAcesso;
+  if (!d->second.chaveAutoriz.empty()) AViagem.chaveAutoriz = d->second.chaveAutoriz;
+  if (d->second.componente) AViagem.ajustarComponente = d->second.componente;
+  if (d->second.nota)
+    AViagem.ajustarNota = [antes = AViagem.ajustarNota, depois = d->second.nota](TNFSe& n) {
+      if (antes) antes(n);
+      depois(n);
+    };
+  return AViagem;
+}
 
 // The ABRASF note of the table: the layout's full note without a replaced RPS or the 2.04 layout's
 // NBS code, the issuer's CNPJ in digits.
@@ -166,6 +230,7 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
     else
       PrepararComponenteMunicipal(AComponente, APasta / "componente", ACidade.tabela, ACidade.codigoIBGE, "123456",
                                   dfe::TOrvoTipoAmbiente::taHomologacao);
+    if (ACidade.ajustarComponente) ACidade.ajustarComponente(AComponente);
   };
   TOrvoNFSeX nfse;
   preparar(nfse);
@@ -193,8 +258,15 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
   n.OutrasInformacoes = vao.outras;
   if (ACidade.ajustarNota) ACidade.ajustarNota(n);
 
-  nfse.Emitir("1", ACidade.modo, false);
   std::string falhas;
+  // A provider that offers a token route has its token asked for first, as the shop's program does.
+  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
+      provedor && provedor->ConfigGeral().ServicosDisponibilizados.GerarToken) {
+    nfse.GerarToken();
+    for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().GerarToken())) falhas += "token: " + codigo + " " + texto + "\n";
+    if (!falhas.empty()) return falhas;
+  }
+  nfse.Emitir("1", ACidade.modo, false);
   const Mensagens erros = ErrosDe(nfse.WebService().Emite());
   for (const auto& [codigo, texto] : erros) falhas += "send: " + codigo + " " + texto + "\n";
   if (ACidade.prefeitura)
@@ -263,8 +335,9 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf2CityGivesBackWhatWent) {
     fs::create_directories(pasta.path() / "componente");
     const fs::path tabela = pasta.path() / "componente" / "municipios.ini";
     std::ofstream(tabela, std::ios::binary) << cidade.TextoDaTabela();
-    const CidadeDaViagem viagem{std::string(l.provedor) + " " + l.versao, tabela, std::stoi(l.codigoIBGE),
-                                ModoDeEnvioDaCidade(l.operacoes), l.usuarioWeb, l.senhaWeb, &prefeitura};
+    const CidadeDaViagem viagem = ComDadosDaCidade({std::string(l.provedor) + " " + l.versao, tabela,
+                                                    std::stoi(l.codigoIBGE), ModoDeEnvioDaCidade(l.operacoes), l.usuarioWeb,
+                                                    l.senhaWeb, &prefeitura});
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
   }
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";
@@ -287,14 +360,14 @@ TEST(IdaEVoltaDosTextos, EveryAbrasf1CityGivesBackWhatWent) {
     for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
       if (!l.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);
     if (l.perfil.envioUnitario) operacoes.push_back("GerarNFSe");
-    const CidadeDaViagem viagem{l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao),
-                                tabela,
-                                3516200,
-                                ModoDeEnvioDaCidade(operacoes),
-                                ValorDoFormulario(l, "[ide]UsuarioWeb"),
-                                ValorDoFormulario(l, "[ide]SenhaWeb"),
-                                &cidade.Prefeitura(),
-                                NotaDoExemploAbrasf1};
+    const CidadeDaViagem viagem = ComDadosDaCidade({l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao),
+                                                    tabela,
+                                                    3516200,
+                                                    ModoDeEnvioDaCidade(operacoes),
+                                                    ValorDoFormulario(l, "[ide]UsuarioWeb"),
+                                                    ValorDoFormulario(l, "[ide]SenhaWeb"),
+                                                    &cidade.Prefeitura(),
+                                                    NotaDoExemploAbrasf1});
     iguais += JulgarLinha(viagem.nome, IdaEVolta(viagem, pasta.path()));
   }
   std::cout << "[ ida e volta ] " << iguais << " provider-versions gave back what went\n";

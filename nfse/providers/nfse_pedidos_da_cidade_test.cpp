@@ -34,6 +34,16 @@ namespace pedidos {
 const std::map<std::string, std::string>& PedidosPendentes() {
   static const std::map<std::string, std::string> pendentes = {
       // The send stops them before any other request.
+      {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
+      {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
+      {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
+      {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
+      {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},
+      {"Elmar 2.02", "the city's bearer token is its example form's, which this table does not give"},
+      {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
+      {"Thema 1.00",
+       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
+      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
       {"MegaSoft 2.00", "the send breaks MegaSoft's schema (ValorDeducoes, Intermediario out of place)"},
       {"SigCorp 2.04", "the send breaks the ABRASF 2.04 model (PisRetido out of place)"},
       {"Etherium 2.04", "the send breaks the ABRASF 2.04 model (cNBS written for the note's NBS-less service)"},

@@ -2,6 +2,7 @@
 // messages, the operation element of a table row and the named clean-up steps of the replies.
 #include "nfse/providers/nfse_provider_kit.h"
 
+#include <algorithm>
 #include <array>
 #include <bit>
 #include <cctype>
@@ -395,40 +396,7 @@ bool ComecaReferencia(std::string_view ATexto, size_t pos) {
 
 }  // namespace
 
-std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) {
-  std::string r;
-  r.reserve(ATexto.size());
-  for (size_t i = 0; i < ATexto.size();) {
-    const char c = ATexto[i];
-    if (c == '\n' || c == '\r' || c == '\t') {
-      ++i;
-      continue;
-    }
-    if (c == '<') {
-      bool marca = false;
-      for (std::string_view br : {"<br >", "<br>", "</br>"})
-        if (ATexto.compare(i, br.size(), br) == 0) {
-          r += ';';
-          i += br.size();
-          marca = true;
-          break;
-        }
-      if (marca) continue;
-    } else if (c == '&') {
-      bool retorno = false;
-      for (std::string_view cr : {"&#xD;", "&#xd;", "&#13;"})
-        if (ATexto.compare(i, cr.size(), cr) == 0) {
-          i += cr.size();
-          retorno = true;
-          break;
-        }
-      if (retorno) continue;
-    }
-    r += c;
-    ++i;
-  }
-  return r;
-}
+std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) { return dfe::LimparQuebrasEMarcas(ATexto); }
 
 std::string EscaparEComerciaisSoltos(std::string_view ATexto) {
   std::string r;
@@ -919,6 +887,48 @@ bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo) {
   }
   AXml = AXml.substr(abertura->Inicio, fim - abertura->Inicio);
   return true;
+}
+
+std::string RenomearTags(std::string AXml, std::string_view ADe, std::string_view APara) {
+  for (const std::string_view abre : {"<", "</"}) {
+    const std::string de = std::string(abre).append(ADe);
+    const std::string para = std::string(abre).append(APara);
+    for (size_t p = AXml.find(de); p != std::string::npos; p = AXml.find(de, p + 1)) {
+      const size_t fim = p + de.size();
+      if (fim < AXml.size() && std::string_view(" \t\r\n/>").find(AXml[fim]) == std::string_view::npos) continue;
+      AXml.replace(p, de.size(), para);
+    }
+  }
+  return AXml;
+}
+
+std::string SubstituirNasTags(std::string_view AXml, std::string_view ADe, std::string_view APara) {
+  std::string r;
+  r.reserve(AXml.size());
+  for (size_t i = 0; i < AXml.size();) {
+    const size_t abre = std::min(AXml.find('<', i), AXml.size());
+    r.append(AXml.substr(i, abre - i));
+    if (abre == AXml.size()) break;
+    const auto copiarAte = [&](std::string_view AFecho) {
+      const size_t f = AXml.find(AFecho, abre);
+      const size_t fim = f == std::string_view::npos ? AXml.size() : f + AFecho.size();
+      r.append(AXml.substr(abre, fim - abre));
+      return fim;
+    };
+    if (AXml.compare(abre, 9, "<![CDATA[") == 0) {
+      i = copiarAte("]]>");
+      continue;
+    }
+    if (AXml.compare(abre, 4, "<!--") == 0) {
+      i = copiarAte("-->");
+      continue;
+    }
+    const size_t f = AXml.find('>', abre);
+    const size_t fim = f == std::string_view::npos ? AXml.size() : f + 1;
+    r += foundation::SubstituirTextoRapido(AXml.substr(abre, fim - abre), ADe, APara);
+    i = fim;
+  }
+  return r;
 }
 
 std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,

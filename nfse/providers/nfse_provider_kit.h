@@ -150,10 +150,7 @@ struct TPassoLimpeza {
 template <class TCorpo>
 std::string AplicarLimpeza(std::span<const TPassoLimpeza> APassos, std::string ATexto, TCorpo&& ACorpo);
 std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view ATexto);
-// The reply with its line feeds, carriage returns and tabs out, the "<br>" forms a city writes bare
-// ("<br >", "<br>", "</br>") as ";" and the carriage-return references ("&#xD;", "&#13;") out. An
-// escaped "<" or ">" of a text, escaped once more inside an escaped answer ("&amp;lt;"), is the
-// text's own and stays.
+// The reply without the formatting between its tags, its texts whole (dfe::LimparQuebrasEMarcas).
 std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto);
 // Every "&" that starts no entity or character reference written "&amp;"; the references stay.
 std::string EscaparEComerciaisSoltos(std::string_view ATexto);
@@ -515,6 +512,12 @@ bool RenomearNoPedido(std::string& AXml, std::string_view AAlvo, std::string_vie
 // The request reduced to its first AAlvo element, whole; false, unchanged, without one (or without
 // its end tag).
 bool ExtrairDoPedido(std::string& AXml, std::string_view AAlvo);
+// Every start and end tag whose name is ADe, whole ("<ADe>", "<ADe ...>", "<ADe/>", "</ADe>"),
+// named APara; a longer name that begins with ADe stays, and so does a text holding the same words.
+std::string RenomearTags(std::string AXml, std::string_view ADe, std::string_view APara);
+// ADe replaced by APara inside the tags alone (a namespace declaration, a name): texts, comments and
+// CDATA sections stay as they are.
+std::string SubstituirNasTags(std::string_view AXml, std::string_view ADe, std::string_view APara);
 // The component's setting AValor (or the cancellation's field), as it is; empty for Nenhum.
 std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,
                           TValorDoPedido AValor);

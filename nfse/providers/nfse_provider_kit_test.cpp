@@ -280,7 +280,8 @@ TEST(LimpezaDaResposta, EachStep) {
     std::string entrada, saida;
   };
   const Caso casos[] = {
-      {"line breaks and marks", {TTipoPassoLimpeza::LimparQuebrasEMarcas}, "<a>x<br>y\r\n</a>", "<a>x;y</a>"},
+      {"line breaks between tags and marks", {TTipoPassoLimpeza::LimparQuebrasEMarcas}, "<a>\r\n\t<b>x<br>y</b>\n</a>",
+       "<a><b>x;y</b></a>"},
       {"entities, read as UTF-8", {TTipoPassoLimpeza::TraduzirEntidades}, "&lt;a&gt;Ação &amp;amp;&lt;/a&gt;",
        "<a>Ação &amp;</a>"},
       // The escaped answer unpacked once; a text's own entities left to the reader.
@@ -301,7 +302,7 @@ TEST(LimpezaDaResposta, EachStep) {
        "<r><![CDATA[&lt;a&gt;&lt;/a&gt;]]><!-- &lt;b&gt;&lt;/b&gt; --></r>",
        "<r><![CDATA[&lt;a&gt;&lt;/a&gt;]]><!-- &lt;b&gt;&lt;/b&gt; --></r>"},
       {"a text's brackets escaped in an escaped answer stay", {TTipoPassoLimpeza::LimparQuebrasEMarcas},
-       "&lt;a&gt;x &amp;lt;y&amp;gt;&#xD;&#13;\tz&lt;/a&gt;", "&lt;a&gt;x &amp;lt;y&amp;gt;z&lt;/a&gt;"},
+       "&lt;a&gt;&#xD;\n&lt;b&gt;x &amp;lt;y&amp;gt;&lt;/b&gt;&lt;/a&gt;", "&lt;a&gt;&lt;b&gt;x &amp;lt;y&amp;gt;&lt;/b&gt;&lt;/a&gt;"},
       {"declaration", {TTipoPassoLimpeza::TirarPrologo}, "<?xml version=\"1.0\"?><a/>", "<a/>"},
       {"UTF-8 declaration, text kept", {TTipoPassoLimpeza::ReescreverUtf8},
        "<?xml version=\"1.0\" encoding=\"ISO-8859-1\"?><a>Ação</a>",
@@ -315,6 +316,44 @@ TEST(LimpezaDaResposta, EachStep) {
        "<a>Não Ação\tÇé</a>", "<a>Nao Acao Ce</a>"},
   };
   for (const Caso& c : casos) EXPECT_EQ(AplicarPassoLimpeza(c.passo, c.entrada), c.saida) << c.nome;
+}
+
+// The line-break clean-up takes out the formatting between tags, at every depth of escaping, and
+// leaves a text's own line breaks (raw or as references, as a city writes a description typed on
+// two lines) to the reader.
+TEST(LimpezaDaResposta, TheFormattingBetweenTagsGoesATextsLineBreaksStay) {
+  struct Caso {
+    const char* nome;
+    std::string entrada, saida;
+  };
+  const Caso casos[] = {
+      {"formatting of the reply", "<r>\r\n  <a>x</a>\n\t<b/>\r\n</r>\n", "<r>  <a>x</a><b/></r>"},
+      {"formatting written as references", "<r>&#xD;\n<a>x</a>&#13;&#10;</r>", "<r><a>x</a></r>"},
+      {"a raw break inside a text", "<r><Discriminacao>linha 1\nlinha 2</Discriminacao></r>",
+       "<r><Discriminacao>linha 1\nlinha 2</Discriminacao></r>"},
+      {"a carriage return as a reference inside a text",
+       "<r>\n<Discriminacao>linha 1&#xD;\nlinha 2&#13;&#10;linha 3</Discriminacao>\n</r>",
+       "<r><Discriminacao>linha 1&#xD;\nlinha 2&#13;&#10;linha 3</Discriminacao></r>"},
+      {"a text's blanks at its ends are the text's", "<r><a> x\n</a></r>", "<r><a> x\n</a></r>"},
+      {"the formatting of an escaped answer",
+       "<return>\n  &lt;a&gt;\r\n  &lt;b&gt;x&lt;/b&gt;&#xD;\n&lt;/a&gt;\n</return>",
+       "<return>  &lt;a&gt;  &lt;b&gt;x&lt;/b&gt;&lt;/a&gt;</return>"},
+      {"a break inside a text of an escaped answer",
+       "<return>&lt;a&gt;\n&lt;Discriminacao&gt;linha 1&#xD;\nlinha 2&lt;/Discriminacao&gt;&lt;/a&gt;</return>",
+       "<return>&lt;a&gt;&lt;Discriminacao&gt;linha 1&#xD;\nlinha 2&lt;/Discriminacao&gt;&lt;/a&gt;</return>"},
+      {"an answer escaped twice",
+       "<return>&lt;o&gt;&amp;lt;a&amp;gt;\n&amp;lt;b&amp;gt;x\ny&amp;lt;/b&amp;gt;&amp;lt;/a&amp;gt;&lt;/o&gt;</return>",
+       "<return>&lt;o&gt;&amp;lt;a&amp;gt;&amp;lt;b&amp;gt;x\ny&amp;lt;/b&amp;gt;&amp;lt;/a&amp;gt;&lt;/o&gt;</return>"},
+      {"a text that ends in \">\" before one that starts with \"<\"",
+       "<r><a>valor &gt;\n&lt; limite</a></r>", "<r><a>valor &gt;\n&lt; limite</a></r>"},
+      {"the formatting of an answer in CDATA, its text kept",
+       "<return><![CDATA[\n<a>\n<b>x\ny</b>\n</a>]]></return>", "<return><![CDATA[<a><b>x\ny</b></a>]]></return>"},
+      {"the bare break marks of a text", "<a>x<br >y</br>z<br>w</a>", "<a>x;y;z;w</a>"},
+      {"an answer that is one escaped text", "&lt;a&gt;\n&lt;b&gt;x\ny&lt;/b&gt;\n&lt;/a&gt;",
+       "&lt;a&gt;&lt;b&gt;x\ny&lt;/b&gt;&lt;/a&gt;"},
+      {"a comment as it is", "<r><!-- a\n<b> --></r>", "<r><!-- a\n<b> --></r>"},
+  };
+  for (const Caso& c : casos) EXPECT_EQ(LimparQuebrasEMarcasDaResposta(c.entrada), c.saida) << c.nome;
 }
 
 // The packing texts the city reads back: every markup character escaped, "&" first; "]]>" split.
@@ -577,6 +616,32 @@ TEST(PedidoCompletado, AnElementRenamedOrKeptAlone) {
     xml = c.xml;
     EXPECT_EQ(ExtrairDoPedido(xml, "P"), c.extraido != nullptr);
     EXPECT_EQ(xml, c.extraido ? c.extraido : c.xml);
+  }
+}
+
+// Tags renamed and text replaced in the markup alone: a text, a comment or a CDATA section holding
+// the same words stays, and so does a longer name.
+TEST(PedidoCompletado, TagsRenamedAndDeclarationsChangedInTheMarkupAlone) {
+  struct Caso {
+    const char* xml;
+    const char* renomeado;    // RenomearTags(xml, "e:N", "f:M"); nullptr: not asked (our requests have none)
+    const char* substituido;  // SubstituirNasTags(xml, " xmlns=\"u\"", "")
+  };
+  const Caso casos[] = {
+      {"<e:N xmlns=\"u\"><a>e:N xmlns=\"u\"</a></e:N>", "<f:M xmlns=\"u\"><a>e:N xmlns=\"u\"</a></f:M>",
+       "<e:N><a>e:N xmlns=\"u\"</a></e:N>"},
+      {"<r><e:N/><e:N\n a=\"1\">x</e:N><e:NX>y</e:NX></r>", "<r><f:M/><f:M\n a=\"1\">x</f:M><e:NX>y</e:NX></r>",
+       "<r><e:N/><e:N\n a=\"1\">x</e:N><e:NX>y</e:NX></r>"},
+      {"<r><!-- <e:N xmlns=\"u\"> --><![CDATA[<e:N xmlns=\"u\">]]><b xmlns=\"u\"/></r>",
+       nullptr,
+       "<r><!-- <e:N xmlns=\"u\"> --><![CDATA[<e:N xmlns=\"u\">]]><b/></r>"},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.xml);
+    EXPECT_EQ(SubstituirNasTags(c.xml, " xmlns=\"u\"", ""), c.substituido);
+    if (c.renomeado) {
+      EXPECT_EQ(RenomearTags(c.xml, "e:N", "f:M"), c.renomeado);
+    }
   }
 }
 

@@ -88,10 +88,10 @@ void TOrvoNFSeProviderCitta203::ConfigurarProvedor() {
 void TOrvoNFSeProviderCitta203::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
   using foundation::SubstituirTextoRapido;
-  std::string texto = SubstituirTextoRapido(Response.ArquivoEnvio, kDeclaracaoAbrasfCitta, "");
+  std::string texto = SubstituirNasTags(Response.ArquivoEnvio, kDeclaracaoAbrasfCitta, "");
   for (const RenomeCitta& r : kRenomesCitta) {
     if (r.metodo != AMetodo) continue;
-    texto = SubstituirTextoRapido(texto, r.de, r.para);
+    texto = RenomearTags(std::move(texto), r.de, r.para);
     if (r.lote) {
       texto = SubstituirTextoRapido(texto, "<Rps><InfDecla", "<rps><InfDecla");
       texto = SubstituirTextoRapido(texto, "Servico></Rps>", "Servico></rps>");

@@ -83,6 +83,8 @@ TEST_F(CittaNaPrefeitura, TheRangeQueryGoesUnderCittasName) {
   EXPECT_EQ(corpo.find("abrasf.org.br/nfse.xsd"), std::string::npos) << corpo;
 }
 
+// The renames and the declaration's removal change the markup alone: a description that names
+// the message and quotes the declaration keeps its words.
 TEST_F(CittaNaPrefeitura, TheBatchRpsWrappersAreRps) {
   Oferecer("Recepcionar", "RecepcionarLoteRps",
            "<EnviarLoteRpsResposta><NumeroLote>3</NumeroLote><Protocolo>PR3</Protocolo></EnviarLoteRpsResposta>");
@@ -90,6 +92,8 @@ TEST_F(CittaNaPrefeitura, TheBatchRpsWrappersAreRps) {
   TNFSe& n = nfse.NotasFiscais().New()->NFSe();
   PreencherNotaAbrasf2(n);
   n.Servico.CodigoNBS.clear();  // the layout's 2.03 schema has no NBS
+  const std::string discriminacao = "Integracao: EnviarLoteRpsEnvio xmlns=\"http://www.abrasf.org.br/nfse.xsd\"";
+  n.Servico.Discriminacao = discriminacao;
   nfse.Emitir("3", TmodoEnvio::meLoteAssincrono, false);
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
@@ -100,7 +104,10 @@ TEST_F(CittaNaPrefeitura, TheBatchRpsWrappersAreRps) {
   EXPECT_NE(corpo.find("<ListaRps><rps><InfDeclaracaoPrestacaoServico"), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("</InfDeclaracaoPrestacaoServico></rps></ListaRps>"), std::string::npos) << corpo;
   EXPECT_NE(corpo.find("<Rps Id="), std::string::npos) << corpo;
-  EXPECT_EQ(corpo.find("abrasf.org.br/nfse.xsd"), std::string::npos) << corpo;
+  EXPECT_NE(corpo.find("<Discriminacao>" + discriminacao + "</Discriminacao>"), std::string::npos) << corpo;
+  // The layout's namespace only in the description's words.
+  EXPECT_EQ(corpo.find("abrasf.org.br/nfse.xsd"), corpo.rfind("abrasf.org.br/nfse.xsd")) << corpo;
+  EXPECT_LT(corpo.find("abrasf.org.br/nfse.xsd"), corpo.find("</Discriminacao>")) << corpo;
 }
 
 TEST_F(CittaNaPrefeitura, TheRetentionCodesOfAReply) {

@@ -268,7 +268,7 @@ std::string TOrvoNFSeXWebserviceCoplanAPIPropria::TratarXmlRetornado(const std::
   std::string texto = foundation::TirarPrologoXml(TOrvoNFSeXWebserviceSoap11::TratarXmlRetornado(AXml), true);
   texto = AplicarPassoLimpeza({TTipoPassoLimpeza::RemoverCDATA}, texto);
   texto = AplicarPassoLimpeza({TTipoPassoLimpeza::CompactarEspacos}, texto);
-  return foundation::SubstituirTextoRapido(texto, "GX_KB_Tributario_Tributario", "");
+  return SubstituirNasTags(texto, "GX_KB_Tributario_Tributario", "");
 }
 
 // ---- Provider -------------------------------------------------------------------------------------

@@ -146,6 +146,9 @@ TEST_F(CoplanAPINaPrefeitura, OneDpsIsGeneratedAndItsNationalNfseKept) {
     c->cidade.Oferecer(EmissaoDaCidade("GerarNFSe", "nfse_web.GERARNFSE", "Gerarnfserequest", "GerarNfseEnvio", true, *c),
                        {[&comp, raiz](const std::string& msg) { return NfseDasDps(comp, raiz, msg, 77); }}, carga);
     NovaNota("123");
+    // A description holding the toolkit's name keeps it: the name goes from the answer's tags alone.
+    const std::string descricao = "Suporte GX_KB_Tributario_Tributario";
+    c->nfse.NotasFiscais().Items(0)->NFSe().Servico.Discriminacao = descricao;
     c->nfse.Emitir("1", TmodoEnvio::meUnitario, false);
     const TNFSeEmiteResponse& r = c->nfse.WebService().Emite();
     EXPECT_EQ(c->cidade.Findings(), std::vector<std::string>{});
@@ -171,6 +174,7 @@ TEST_F(CoplanAPINaPrefeitura, OneDpsIsGeneratedAndItsNationalNfseKept) {
     EXPECT_EQ(r.Resumos.Items(0)->CodigoVerificacao.find_first_not_of("0123456789"), std::string::npos);
     EXPECT_FALSE(r.Resumos.Items(0)->NomeArq.empty());
     EXPECT_NE(c->nfse.NotasFiscais().Items(0)->XmlNfse().find("<nNFSe>77</nNFSe>"), std::string::npos);
+    EXPECT_NE(c->nfse.NotasFiscais().Items(0)->XmlNfse().find(">" + descricao + "<"), std::string::npos);
   }
 }
 

@@ -152,14 +152,13 @@ std::string TOrvoNFSeProvidereGoverneISS::AjustarTagRps(const std::string& AXml)
 void TOrvoNFSeProvidereGoverneISS::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
   if (Response.ModoEnvio == TmodoEnvio::meLoteAssincrono) {
     const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-    const std::string notas =
-        foundation::SubstituirTextoRapido(Params.Xml, "eis:NotaFiscal", "eis1:NotaFiscalLote_RTC_DTO");
+    const std::string notas = RenomearTags(Params.Xml, "eis:NotaFiscal", "eis1:NotaFiscalLote_RTC_DTO");
     Response.ArquivoEnvio = "<eis:Notas>" + ElementoComValor("eis1:ChaveAutenticacao", emitente.WSChaveAcesso) +
                             ElementoComValor("eis1:EmailContato", emitente.DadosEmitente.Email) + "<eis1:Notas>" +
                             notas + "</eis1:Notas></eis:Notas>";
     return;
   }
-  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(Params.Xml, "eis:NotaFiscal", "eis:NotaFiscal_RTC");
+  Response.ArquivoEnvio = RenomearTags(Params.Xml, "eis:NotaFiscal", "eis:NotaFiscal_RTC");
 }
 
 void TOrvoNFSeProvidereGoverneISS::LerRespostaEmissao(TNFSeEmiteResponse& Response) {

@@ -396,6 +396,30 @@ TEST_F(EGoverneISSNaPrefeitura, OneNoteGoesAsNotaFiscalRtc) {
   EXPECT_EQ(mensagens[0], esperado);
 }
 
+// The note's element is renamed in its tags alone: a text that names it keeps its words, in the
+// unit send and in the batch.
+TEST_F(EGoverneISSNaPrefeitura, ATextNamingTheNotesElementKeepsItsWords) {
+  Oferecer("GerarNFSe", "RTC_EmitirNFE",
+           "<Erro>false</Erro><NotaFiscalGerada><Numero>902</Numero><Autenticador>CD34</Autenticador>"
+           "</NotaFiscalGerada>");
+  Oferecer("Recepcionar", "RTC_EmitirNFELote", "<Erro>false</Erro><Mensagem>Processado lote 4567</Mensagem>");
+  const std::string texto = "Substitui a eis:NotaFiscal 12";
+  for (const auto& [modo, chave] : {std::pair{TmodoEnvio::meUnitario, "GerarNFSe"},
+                                    std::pair{TmodoEnvio::meLoteAssincrono, "Recepcionar"}}) {
+    SCOPED_TRACE(chave);
+    nfse.NotasFiscais().Clear();
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    PreencherNotaEGoverne(n);
+    n.OutrasInformacoes = texto;
+    nfse.Emitir("8", modo, false);
+    EXPECT_EQ(ErrosDaResposta(nfse.WebService().Emite()), Mensagens{});
+    const auto mensagens = cidade.Mensagens(Caminho(chave));
+    ASSERT_EQ(mensagens.size(), 1u);
+    EXPECT_NE(mensagens[0].find(":InformacoesAdicionais>" + texto + "</"), std::string::npos) << mensagens[0];
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 // The messages of a reply: errors with empty codes, alerts, and an item that says nothing.
 TEST_F(EGoverneISSNaPrefeitura, TheRepliesMessages) {
   struct Caso {

@@ -64,7 +64,14 @@ void TOrvoNFSeXWebserviceeISS::DefinirCabecalhosHttp(rtl::TStringList& AHeaderRe
 std::string TOrvoNFSeXWebserviceeISS::TratarXmlRetornado(const std::string& AXml) {
   std::string texto = TOrvoNFSeXWebserviceRest::TratarXmlRetornado(AXml);
   if (!rtl::IsValidUtf8(texto)) return "";
-  return LimparRespostaJsonRest(dfe::LimparQuebrasEMarcas(foundation::TirarPrologoXml(texto)));
+  // The reply is JSON: its raw line breaks and tabs are formatting (a JSON text writes its own
+  // breaks as "\n"), the "<br>" forms the city writes bare stand for ";", the carriage-return
+  // references go.
+  texto = foundation::TirarPrologoXml(texto);
+  for (std::string_view fora : {"\r", "\n", "\t", "&#xD;", "&#xd;", "&#13;"})
+    texto = foundation::SubstituirTextoRapido(texto, fora, "");
+  for (std::string_view br : {"<br >", "<br>", "</br>"}) texto = foundation::SubstituirTextoRapido(texto, br, ";");
+  return LimparRespostaJsonRest(texto);
 }
 
 // ---- Provider ------------------------------------------------------------------------------------

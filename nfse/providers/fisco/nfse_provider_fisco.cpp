@@ -111,8 +111,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFisco203::InstanciarWebse
 
 void TOrvoNFSeProviderFisco203::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
-  Response.ArquivoEnvio = foundation::SubstituirTextoRapido(
-      Response.ArquivoEnvio, " xmlns=\"" + ConfigMsgDados().XmlRps.xmlns + "\"", "");
+  Response.ArquivoEnvio =
+      SubstituirNasTags(Response.ArquivoEnvio, " xmlns=\"" + ConfigMsgDados().XmlRps.xmlns + "\"", "");
 }
 
 }  // namespace orvo::nfse

@@ -68,6 +68,14 @@ class FiscoNaPrefeitura : public ::testing::Test {
     op.versaoSoap = 12;
     cidade.Oferecer(op, {std::move(resposta)});
   }
+  // The homologation service's receipt of batch 7 (Fisco dates it DD/MM/YYYY).
+  void OferecerReciboDoLote() {
+    Oferecer("Recepcionar", "recepcionarLoteRps", kServicoHomologacao, [](const std::string&) {
+      return std::regex_replace(kRespostas.Recibo("7", "PROT-FISCO"),
+                                std::regex("<DataRecebimento>[^<]*</DataRecebimento>"),
+                                "<DataRecebimento>14/12/2026</DataRecebimento>");
+    });
+  }
   void NovaNota(const std::string& rps) {
     TNFSe& n = nfse.NotasFiscais().New()->NFSe();
     PreencherNotaAbrasf2(n);
@@ -88,12 +96,7 @@ class FiscoNaPrefeitura : public ::testing::Test {
 // receipt found under "recepcionarLoteRpsResult" and read.
 TEST_F(FiscoNaPrefeitura, ABatchInHomologationGoesToTheHomologationServiceWithoutNamespaces) {
   Preparar();
-  // Fisco dates its receipt DD/MM/YYYY.
-  Oferecer("Recepcionar", "recepcionarLoteRps", kServicoHomologacao, [](const std::string&) {
-    return std::regex_replace(kRespostas.Recibo("7", "PROT-FISCO"),
-                              std::regex("<DataRecebimento>[^<]*</DataRecebimento>"),
-                              "<DataRecebimento>14/12/2026</DataRecebimento>");
-  });
+  OferecerReciboDoLote();
   NovaNota("42");
   nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
@@ -123,6 +126,23 @@ TEST_F(FiscoNaPrefeitura, ABatchInHomologationGoesToTheHomologationServiceWithou
   comDeclaracao.insert(std::string("<EnviarLoteRpsEnvio").size(), " xmlns=\"" + kNsAbrasf + "\"");
   EXPECT_EQ(orvo::testing::ConferirEsquema(comDeclaracao, esquemas / "nfse.xsd"), "");
   EXPECT_NE(m.find("<Aliquota>2.50</Aliquota>"), std::string::npos) << m;
+}
+
+// The layout's declaration goes from the tags alone: a description that quotes it keeps its words.
+TEST_F(FiscoNaPrefeitura, ADescriptionQuotingTheDeclarationKeepsItsWords) {
+  Preparar();
+  OferecerReciboDoLote();
+  NovaNota("42");
+  const std::string discriminacao = "Integracao xmlns=\"" + kNsAbrasf + "\" conforme contrato";
+  nfse.NotasFiscais().Items(0)->NFSe().Servico.Discriminacao = discriminacao;
+  nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  const auto mensagens = cidade.Mensagens(Caminho("Recepcionar"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_EQ(mensagens[0].rfind("<EnviarLoteRpsEnvio><LoteRps", 0), 0u) << mensagens[0];
+  EXPECT_NE(mensagens[0].find("<Discriminacao>" + discriminacao + "</Discriminacao>"), std::string::npos)
+      << mensagens[0];
 }
 
 // In production the actions and the namespace are the production service's.

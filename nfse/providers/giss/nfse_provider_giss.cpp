@@ -45,11 +45,12 @@ const TTabelaAbrasf2& ClienteGiss() {
   return tabela;
 }
 
-// Every "InfDeclaracaoPrestacaoServico " opening tag (with its blank: the ones that carry
-// attributes) given the declaration after its name.
+// Every "<InfDeclaracaoPrestacaoServico " start tag (with its blank: the ones that carry
+// attributes) given the declaration after its name; a text holding the same words stays (its "<"
+// is always escaped).
 std::string DeclararNasDeclaracoes(const std::string& AXml, const std::string& ADeclaracao) {
-  return foundation::SubstituirTextoRapido(AXml, "InfDeclaracaoPrestacaoServico ",
-                                           "InfDeclaracaoPrestacaoServico" + ADeclaracao + " ");
+  return foundation::SubstituirTextoRapido(AXml, "<InfDeclaracaoPrestacaoServico ",
+                                           "<InfDeclaracaoPrestacaoServico" + ADeclaracao + " ");
 }
 
 // The text without its first "Signature" element.

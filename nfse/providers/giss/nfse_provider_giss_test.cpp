@@ -271,6 +271,26 @@ TEST_F(GissNaPrefeitura, TheUnitSendDeclaresTheTypesOnTheDeclaration) {
   EXPECT_EQ(r.NumeroNota, "901");
 }
 
+// The types declaration goes into the declaration's start tag alone: a description that names the
+// declaration keeps its words, and the signature still verifies.
+TEST_F(GissNaPrefeitura, ADescriptionNamingTheDeclarationKeepsItsWords) {
+  Preparar();
+  Oferecer("GerarNFSe", {[](const std::string&) {
+             return kRespostas.ListaNfse("GerarNfseResposta", {"42"}, 901, kCnpj);
+           }});
+  NovaNota("42");
+  const std::string discriminacao = "Conforme InfDeclaracaoPrestacaoServico do contrato";
+  nfse.NotasFiscais().Items(0)->NFSe().Servico.Discriminacao = discriminacao;
+  nfse.Emitir("8", TmodoEnvio::meUnitario, false);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse.WebService().Emite()), Mensagens{});
+  const auto mensagens = cidade.Mensagens(Caminho("GerarNFSe"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_NE(mensagens[0].find("<Discriminacao>" + discriminacao + "</Discriminacao>"), std::string::npos)
+      << mensagens[0];
+  EXPECT_EQ(Contar(mensagens[0], "xmlns=\"" + kTipos + "\""), 1u);
+}
+
 // A schema refusal is "X800" with the validator's text, and nothing is sent.
 TEST_F(GissNaPrefeitura, ASchemaRefusalIsNotSent) {
   Preparar();

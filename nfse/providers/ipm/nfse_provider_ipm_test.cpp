@@ -333,8 +333,8 @@ TEST_F(IpmNaPrefeitura, MessageRule) {
 }
 
 // IPM's own replies are plain XML: a text's entities stay for the reader, which decodes them once;
-// only the carriage return IPM escapes twice is made one reference (which the clean-up then drops
-// with the other line breaks).
+// only the carriage return IPM escapes twice is made one reference, which the text keeps as its
+// line break (the clean-up takes out only the formatting between tags).
 TEST_F(IpmNaPrefeitura, AReplysTextsKeepTheirEntitiesForTheReader) {
   const std::string limpo = LimparRetornoIpm(
       "<retorno><nfse><tomador><nome_razao_social>Irmãos &amp; Cia &lt;Filial&gt; &amp;amp;</nome_razao_social>"
@@ -346,7 +346,7 @@ TEST_F(IpmNaPrefeitura, AReplysTextsKeepTheirEntitiesForTheReader) {
   ASSERT_NE(nfse, nullptr) << limpo;
   EXPECT_EQ(nfse->Childrens().FindAnyNs("tomador")->Childrens().FindAnyNs("nome_razao_social")->Content(),
             "Irmãos & Cia <Filial> &amp;");
-  EXPECT_EQ(nfse->Childrens().FindAnyNs("nf")->Childrens().FindAnyNs("observacao")->Content(), "Obs 1Obs 2");
+  EXPECT_EQ(nfse->Childrens().FindAnyNs("nf")->Childrens().FindAnyNs("observacao")->Content(), "Obs 1\rObs 2");
 }
 
 TEST_F(IpmNaPrefeitura, APdfReplyIsReturnedUnchanged) {

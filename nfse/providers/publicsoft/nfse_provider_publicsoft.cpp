@@ -43,6 +43,9 @@ void TNFSeW_PublicSoft203::AjustarOpcoesGravacao() {
   // The note's identifier goes only as the declaration's Id attribute: PublicSoft's schema has no
   // "Id" element in InfDeclaracaoPrestacaoServico.
   NrOcorrID = -1;
+  // PublicSoft's intermediary is its identification and name alone: its schema has no municipality
+  // there.
+  CamposIntermediario.Remover("CodigoMunicipio");
 }
 
 TNFSeWClass::TNode TNFSeW_PublicSoft203::GravarCodigoPaisServico() {

@@ -229,6 +229,26 @@ TEST(PublicSoftNaPrefeitura, TheCountryCodeGoesInFiveDigits) {
   EXPECT_NE(corpos[0].find("<CodigoPais>01058</CodigoPais>"), std::string::npos) << corpos[0];
 }
 
+// An intermediary goes as PublicSoft's published schema takes it, its identification and name
+// without a municipality, and the city's schema check accepts the batch.
+TEST(PublicSoftNaPrefeitura, AnIntermediaryGoesAsItsSchemaTakesIt) {
+  CidadePublicSoft s;
+  ASSERT_TRUE(s.Token().Sucesso);
+  s.Oferecer("enviar-lote-rps-envio", {[&](const std::string&) { return s.respostas.Recibo("7", "P-1"); }}, true);
+  TNFSe& n = s.NovaNota("42");
+  n.Intermediario.Identificacao.CpfCnpj = "11444777000161";
+  n.Intermediario.RazaoSocial = "Intermediaria Ltda";
+  n.Intermediario.Identificacao.InscricaoMunicipal = "998877";
+  n.Intermediario.CodigoMunicipio = "2200103";
+  s.nfse.Emitir("7", TmodoEnvio::meLoteAssincrono, false);
+  EXPECT_EQ(ErrosDaResposta(s.nfse.WebService().Emite()), Mensagens{});
+  EXPECT_EQ(s.Achados(), std::vector<std::string>{});
+  const auto corpos = Corpos(s.cidade, Caminho("enviar-lote-rps-envio"));
+  ASSERT_EQ(corpos.size(), 1u);
+  EXPECT_NE(corpos[0].find("<RazaoSocial>Intermediaria Ltda</RazaoSocial></Intermediario>"), std::string::npos)
+      << corpos[0];
+}
+
 // The headers by environment: the city code, the token, "producao: true" only in production (the
 // city refuses the flag in homologation and its absence in production).
 TEST(PublicSoftNaPrefeitura, TheProductionFlagOnlyInProduction) {

@@ -60,23 +60,6 @@ std::string TrocarTudoTinus(std::string ATexto, std::string_view ADe, std::strin
   return ATexto;
 }
 
-// Every start and end tag named ADe renamed APara (a longer name that begins with ADe stays).
-std::string RenomearTagsTinus(std::string ATexto, const std::string& ADe, const std::string& APara) {
-  for (const char* abre : {"<", "</"}) {
-    const std::string de = abre + ADe;
-    const std::string para = abre + APara;
-    for (size_t p = ATexto.find(de); p != std::string::npos; p = ATexto.find(de, p + 1)) {
-      const size_t fim = p + de.size();
-      const char seguinte = fim < ATexto.size() ? ATexto[fim] : '\0';
-      if (seguinte != '>' && seguinte != '/' && seguinte != ' ' && seguinte != '\t' && seguinte != '\r' &&
-          seguinte != '\n')
-        continue;
-      ATexto.replace(p, de.size(), para);
-    }
-  }
-  return ATexto;
-}
-
 }  // namespace
 
 std::string RaizDaMensagemTinus(TMetodo AMetodo) {
@@ -149,13 +132,13 @@ bool TOrvoNFSeProviderTinus::RenomeiaRaiz() const {
 
 std::string TOrvoNFSeProviderTinus::PedidoDaCidade(const std::string& AXml, const std::string& ARaiz) const {
   std::string xml = Homologacao() ? TrocarTudoTinus(AXml, kTinusHostProducao, kTinusHostHomologacao) : AXml;
-  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTagsTinus(std::move(xml), ARaiz, kRaizArg);
+  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTags(std::move(xml), ARaiz, kRaizArg);
   return xml;
 }
 
 std::string TOrvoNFSeProviderTinus::PedidoComoConstruido(const std::string& AXml, const std::string& ARaiz) const {
   std::string xml = Homologacao() ? TrocarTudoTinus(AXml, kTinusHostHomologacao, kTinusHostProducao) : AXml;
-  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTagsTinus(std::move(xml), kRaizArg, ARaiz);
+  if (RenomeiaRaiz() && !ARaiz.empty()) xml = RenomearTags(std::move(xml), kRaizArg, ARaiz);
   return xml;
 }
 

@@ -44,10 +44,14 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"Thema 1.00",
        "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
       {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
-      {"MegaSoft 2.00", "the send breaks MegaSoft's schema (ValorDeducoes, Intermediario out of place)"},
+      {"MegaSoft 2.00",
+       "MegaSoft's schema has no deductions, intermediary or construction-work groups, which the table's note "
+       "carries"},
       {"SigCorp 2.04", "the send breaks the ABRASF 2.04 model (PisRetido out of place)"},
       {"Etherium 2.04", "the send breaks the ABRASF 2.04 model (cNBS written for the note's NBS-less service)"},
-      {"ISSPortoVelho 2.00", "the send writes an empty RegimeEspecialTributacao ISSPortoVelho's schema refuses"},
+      {"ISSPortoVelho 2.00",
+       "ISSPortoVelho's schema requires the special tax regime (RegimeEspecialTributacao, 1 to 9), which the table's "
+       "note does not give"},
       {"EloTech 2.03", "the send breaks EloTech's schema (ListaItensServico without an ItemServico)"},
       {"Futurize 2.02",
        "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
@@ -71,11 +75,18 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"Etherium 2.03", "the city's range answer is not where Etherium's reader looks for it (X202)"},
       {"Virtual 2.02", "the city's range answer is not where Virtual's reader looks for it (X202)"},
       {"DataSmart 2.02", "the city's range answer is not where DataSmart's reader looks for it (X203)"},
+      {"Infisc 2.03", "its cancellation asks for the NFS-e's series (X112), which this table's cancellation does not give"},
       // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "for a decision: geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema "
        "the city checks has no Signature there"},
       {"BHISS 1.00", "the city's answer to the query by number is not where BHISS's reader looks for it (X202)"},
+      {"Publica 1.00",
+       "the city answers the query by RPS in Publica's form, but the query by number in the ABRASF 1.00 form, where "
+       "Publica's reader does not look (X202)"},
+      {"SilTecnologia 1.00",
+       "the generic ABRASF 1.00 city's answer to the cancellation is not where SilTecnologia's reader looks for it "
+       "(X209); its send and queries pass"},
   };
   return pendentes;
 }
@@ -128,7 +139,10 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
   const auto lida = [&]() -> std::string {
     if (nfse.NotasFiscais().Count() == 0) return "(no note)";
     const TNFSe& n = nfse.NotasFiscais().Items(0)->NFSe();
-    return n.Numero + " " + (codigo.empty() ? "" : n.CodigoVerificacao);
+    // The number as a number: a layout may write it with its leading zeros (Publica's 15 digits).
+    const std::size_t algarismo = n.Numero.find_first_not_of('0');
+    const std::string semZeros = algarismo == std::string::npos ? n.Numero : n.Numero.substr(algarismo);
+    return semZeros + " " + (codigo.empty() ? "" : n.CodigoVerificacao);
   };
   if (oferece("ConsultarNFSeRps")) {
     nfse.NotasFiscais().Clear();

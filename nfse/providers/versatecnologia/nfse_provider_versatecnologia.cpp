@@ -233,6 +233,8 @@ void TOrvoNFSeProviderVersaTecnologia204::ConfigurarProvedor() {
   ws.VersaoDados = "2.04";
   ws.VersaoAtrib = "204";
   ConfigMsgDados().GerarPrestadorLoteRps = true;
+  // The 2.04 model requires the range's last number: a range of one number carries it too.
+  ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
   if (GeraGrupoIBSCBS()) {
     ConfigMsgDados().DadosCabecalho = MontarCabecalho();
     UsarSchemaUnico("nfse.xsd");

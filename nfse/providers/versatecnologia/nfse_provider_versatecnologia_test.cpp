@@ -12,6 +12,7 @@
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/nfse_provider_manager.h"
+#include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/versatecnologia/nfse_provider_versatecnologia.h"
 #include "tests/support/test_support.h"
@@ -465,5 +466,15 @@ TEST(VersaTecnologiaNaPrefeitura, WithholdingPartyCodes) {
 }
 
 }  // namespace versatecnologia
+// A range of one number carries its last number in 2.04, as the 2.04 model requires (the earlier
+// models take it without): the 2.04 city, which checks the request against that model, takes it.
+TEST(VersaTecnologiaNaPrefeitura, A204RangeOfOneNumberCarriesItsLastNumber) {
+  orvo::testing::TempDir pasta;
+  const auto [achados, pedido] = FaixaDeUmNumeroNaCidade(LinhasCidadesAbrasf2SE().back(), pasta.path(), "7");
+  EXPECT_EQ(achados, std::vector<std::string>{});
+  EXPECT_NE(pedido.find("<NumeroNfseInicial>7</NumeroNfseInicial><NumeroNfseFinal>7</NumeroNfseFinal>"),
+            std::string::npos) << pedido;
+}
+
 }  // namespace
 }  // namespace orvo::nfse::teste

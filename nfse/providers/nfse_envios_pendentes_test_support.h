@@ -19,7 +19,9 @@ inline const std::map<std::string, std::string>& EnviosPendentesNasCidades() {
       {"DSF 1.00",
        "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
        "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
-      {"Kalana 1.00", "the city's access key is its example form's, which this table does not give"},
+      {"Kalana 1.00",
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
+       "only \"id\""},
   };
   return pendentes;
 }

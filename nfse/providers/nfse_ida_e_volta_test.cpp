@@ -21,7 +21,7 @@
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
 #include "nfse/providers/cidades_api_propria_linhas_test_support.h"
-#include "nfse/providers/kalana/cidade_kalana_test_support.h"
+#include "nfse/providers/nfse_dados_das_cidades_test_support.h"
 #include "nfse/providers/nfse_envios_pendentes_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -116,9 +116,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "its reader writes every \"&\" of the NFS-e as \"&amp;\" (the city is said to escape its texts twice) and "
        "its line break is the text \"&lt;br&gt;\": the texts come back escaped once more"},
       // ABRASF 1.00 rows.
-      {"Kalana 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
-       "only \"id\""},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "has no Signature there"},
@@ -153,60 +150,15 @@ struct CidadeDaViagem {
   std::function<void(TOrvoNFSeX&)> ajustarComponente = {};
 };
 
-// What a row's city knows of the issuer or asks of the note beyond the table's: the keys the city
-// gave the issuer (the ones its example form carries), the issuer's settings as its login is built
-// from them, the fields its provider's schema requires that the table's note leaves out.
-struct DaCidade {
-  std::string chaveAcesso, chaveAutoriz;
-  std::function<void(TOrvoNFSeX&)> componente = {};
-  std::function<void(TNFSe&)> nota = {};
-};
-const std::map<std::string, DaCidade>& DadosDasCidades() {
-  static const std::map<std::string, DaCidade> dados = {
-      {"Adm 2.01", {kChaveAcessoAdm, kChaveAutorizAdm}},
-      {"Asten 2.02", {"", kChaveAutorizAsten}},
-      {"ISSLegal 2.03", {"", kChaveAutorizISSLegal}},
-      {"AEG 2.02", {kChaveAcessoAEG, kChaveAutorizAEG}},
-      {"Elmar 2.02", {kChaveElmar, ""}},
-      {"PublicSoft 2.03", {kChavePublicSoft, ""}},
-      {"Kalana 1.00", {kalana_cidade::kChaveAcesso, ""}},
-      // SSInformatica's password is the issuer's CNPJ in Base64, which its city knows in digits.
-      {"SSInformatica 2.03",
-       {"", "", [](TOrvoNFSeX& c) { c.Configuracoes().Geral().Emitente.CNPJ = "11222333000181"; }}},
-      // ISSPortoVelho's schema requires the special regime (1 to 9).
-      {"ISSPortoVelho 2.00",
-       {"", "", {}, [](TNFSe& n) { n.RegimeEspecialTributacao = TnfseRegimeEspecialTributacao::retMicroempresarioIndividual; }}},
-      // MegaSoft's schema has no intermediary or works group, no deductions, other withholdings or
-      // conditional discount.
-      {"MegaSoft 2.00", {"", "", {}, [](TNFSe& n) {
-         n.Servico.Valores.ValorDeducoes = n.Servico.Valores.OutrasRetencoes = 0;
-         n.Servico.Valores.DescontoCondicionado = 0;
-         n.Intermediario = TDadosIntermediario{};
-         n.ConstrucaoCivil = TDadosConstrucaoCivil{};
-       }}},
-      // Thema's schema takes its own natures of the operation (50 to 79).
-      {"Thema 1.00", {"", "", {}, [](TNFSe& n) { n.NaturezaOperacao = TnfseNaturezaOperacao::no50; }}},
-      // SimplISS's schema requires the service's items.
-      {"SimplISS 1.00",
-       {"", "", {}, [](TNFSe& n) {
-          TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
-          item.Descricao = "Consultoria técnica";
-          item.Quantidade = 1;
-          item.ValorUnitario = n.Servico.Valores.ValorServicos;
-        }}},
-  };
-  return dados;
-}
-
 // The row's journey completed with what its city knows of the issuer or asks of the note.
 CidadeDaViagem ComDadosDaCidade(CidadeDaViagem AViagem) {
-  const auto d = DadosDasCidades().find(AViagem.nome);
-  if (d == DadosDasCidades().end()) return AViagem;
-  if (!d->second.chaveAcesso.empty()) AViagem.chaveAcesso = d->second.chaveAcesso;
-  if (!d->second.chaveAutoriz.empty()) AViagem.chaveAutoriz = d->second.chaveAutoriz;
-  if (d->second.componente) AViagem.ajustarComponente = d->second.componente;
-  if (d->second.nota)
-    AViagem.ajustarNota = [antes = AViagem.ajustarNota, depois = d->second.nota](TNFSe& n) {
+  const DaCidade* d = DadosDaCidade(AViagem.nome);
+  if (!d) return AViagem;
+  if (!d->chaveAcesso.empty()) AViagem.chaveAcesso = d->chaveAcesso;
+  if (!d->chaveAutoriz.empty()) AViagem.chaveAutoriz = d->chaveAutoriz;
+  if (d->componente) AViagem.ajustarComponente = d->componente;
+  if (d->nota)
+    AViagem.ajustarNota = [antes = AViagem.ajustarNota, depois = d->nota](TNFSe& n) {
       if (antes) antes(n);
       depois(n);
     };
@@ -258,14 +210,8 @@ std::string IdaEVolta(const CidadeDaViagem& ACidade, const fs::path& APasta) {
   n.OutrasInformacoes = vao.outras;
   if (ACidade.ajustarNota) ACidade.ajustarNota(n);
 
-  std::string falhas;
-  // A provider that offers a token route has its token asked for first, as the shop's program does.
-  if (auto* provedor = dynamic_cast<TOrvoNFSeXProvider*>(nfse.Provider().get());
-      provedor && provedor->ConfigGeral().ServicosDisponibilizados.GerarToken) {
-    nfse.GerarToken();
-    for (const auto& [codigo, texto] : ErrosDe(nfse.WebService().GerarToken())) falhas += "token: " + codigo + " " + texto + "\n";
-    if (!falhas.empty()) return falhas;
-  }
+  std::string falhas = PedirTokenSeHouver(nfse);
+  if (!falhas.empty()) return falhas;
   nfse.Emitir("1", ACidade.modo, false);
   const Mensagens erros = ErrosDe(nfse.WebService().Emite());
   for (const auto& [codigo, texto] : erros) falhas += "send: " + codigo + " " + texto + "\n";

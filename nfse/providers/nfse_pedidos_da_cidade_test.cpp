@@ -4,7 +4,8 @@
 // each request against the provider's published schema (or the ABRASF model it follows) and its
 // signatures, and refuses what the real city would; every request must pass, and every answer be
 // read as the city gave it (the note's number and verification code, the second cancellation
-// refused with the city's code).
+// refused with the city's code). Each row is given what its city knows of the issuer or asks of the
+// note beyond the table (DadosDasCidades), as the note's round trip gives it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -21,6 +22,7 @@
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/nfse_dados_das_cidades_test_support.h"
 #include "nfse/providers/nfse_envios_pendentes_test_support.h"
 #include "tests/support/test_support.h"
 
@@ -34,24 +36,8 @@ namespace pedidos {
 const std::map<std::string, std::string>& PedidosPendentes() {
   static const std::map<std::string, std::string> pendentes = {
       // The send stops them before any other request.
-      {"Adm 2.01", "the city's login is its example form's, which this table does not give"},
-      {"Asten 2.02", "the city's token is its example form's, which this table does not give"},
-      {"ISSLegal 2.03", "the city's authorisation is its example form's, which this table does not give"},
-      {"SSInformatica 2.03", "the city's password is its example form's, which this table does not give"},
-      {"AEG 2.02", "the city's keys are its example form's, which this table does not give"},
-      {"Elmar 2.02", "the city's bearer token is its example form's, which this table does not give"},
-      {"PublicSoft 2.03", "the city's access key is its example form's, which this table does not give"},
-      {"Thema 1.00",
-       "Thema's schema takes its own natures of the operation (50 to 79), which the table's note does not give"},
-      {"SimplISS 1.00", "SimplISS's schema requires the service's items (ItensServico), which the table's note has none of"},
-      {"MegaSoft 2.00",
-       "MegaSoft's schema has no deductions, intermediary or construction-work groups, which the table's note "
-       "carries"},
       {"SigCorp 2.04", "the send breaks the ABRASF 2.04 model (PisRetido out of place)"},
       {"Etherium 2.04", "the send breaks the ABRASF 2.04 model (cNBS written for the note's NBS-less service)"},
-      {"ISSPortoVelho 2.00",
-       "ISSPortoVelho's schema requires the special tax regime (RegimeEspecialTributacao, 1 to 9), which the table's "
-       "note does not give"},
       {"EloTech 2.03", "the send breaks EloTech's schema (ListaItensServico without an ItemServico)"},
       {"Futurize 2.02",
        "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
@@ -124,6 +110,7 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
   };
 
   const TIdentificacaoRps rps = nfse.NotasFiscais().Items(0)->NFSe().IdentificacaoRps;
+  if (std::string f = PedirTokenSeHouver(nfse); !f.empty()) return f;
   nfse.Emitir("1", ModoDeEnvioDaCidade(ACidade.operacoes), false);
   if (std::string f = falhou("send", nfse.WebService().Emite()); !f.empty()) return f;
   const TNFSeEmiteResponse& envio = nfse.WebService().Emite();
@@ -181,15 +168,22 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
   return {};
 }
 
+std::string NomeAbrasf2(const LinhaCidadeAbrasf2& l) { return std::string(l.provedor) + " " + l.versao; }
+std::string NomeAbrasf1(const LinhaCidadeAbrasf1& l) {
+  return l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao);
+}
+
 // An ABRASF 2.0x row's requests: its city numbers its notes from 1, its verification codes its
 // code and the number.
 std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APasta) {
   ComponenteNaCidadeAbrasf2 c(ALinha, APasta);
+  DarAoComponenteOsDadosDaCidade(c.nfse, NomeAbrasf2(ALinha));
   TNFSe& n = c.nfse.NotasFiscais().New()->NFSe();
   PreencherNotaAbrasf2(n);
   n.RpsSubstituido = TIdentificacaoRps{};
   n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
   n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  AjustarNotaParaACidade(n, NomeAbrasf2(ALinha));
   const CidadeDosPedidos cidade{ALinha.operacoes, "ConsultarNFSePorFaixa", std::stoi(ALinha.codigoIBGE),
                                 ALinha.nfseJaCancelada, [&] {
                                   return std::pair<std::string, std::string>{"1", std::string(ALinha.codigo) + "1"};
@@ -226,11 +220,6 @@ void JulgarLinhas(const std::vector<TLinha>& ALinhas, std::string (*ANome)(const
   std::cout << "[ pedidos ] " << inteiras << " provider-versions took every request\n";
 }
 
-std::string NomeAbrasf2(const LinhaCidadeAbrasf2& l) { return std::string(l.provedor) + " " + l.versao; }
-std::string NomeAbrasf1(const LinhaCidadeAbrasf1& l) {
-  return l.perfil.provedor + " " + VersaoNFSeParaStr(l.versao);
-}
-
 // An ABRASF 1.00 row's requests, its city in Franca/SP: the note's number the one it issued, its
 // query by number ConsultarNfse.
 std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::path& APasta) {
@@ -241,12 +230,14 @@ std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::pa
   TOrvoNFSeX nfse;
   PrepararComponenteNaCidade(nfse, APasta / "componente", tabela, 3516200, ValorDoFormulario(ALinha, "[ide]UsuarioWeb"),
                              ValorDoFormulario(ALinha, "[ide]SenhaWeb"));
+  DarAoComponenteOsDadosDaCidade(nfse, NomeAbrasf1(ALinha));
   TNFSe& n = nfse.NotasFiscais().New()->NFSe();
   PreencherNotaAbrasf2(n);
   n.RpsSubstituido = TIdentificacaoRps{};
   n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
   n.Servico.CodigoNBS.clear();  // a field of the ABRASF 2.04 layout alone
   n.Servico.Valores.ValorLiquidoNfse = 1000;
+  AjustarNotaParaACidade(n, NomeAbrasf1(ALinha));
   std::vector<std::string> operacoes;
   for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
     if (!ALinha.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);

@@ -124,6 +124,9 @@ void TOrvoNFSeProviderThema::ConfigurarProvedor() {
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
   ConfigMsgDados().LoteRpsSincrono.DocElemento = "EnviarLoteRpsEnvio";
+  // Thema's schema takes the cancellation's signature beside the request, after Pedido, and
+  // refuses it inside Pedido, where the ABRASF 1.00 model has it.
+  ConfigMsgDados().CancelarNFSe.DocElemento = "CancelarNfseEnvio";
 }
 
 void TOrvoNFSeProviderThema::MontarPedidoEmissao(TNFSeEmiteResponse& Response) {

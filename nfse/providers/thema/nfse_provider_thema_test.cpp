@@ -204,6 +204,28 @@ TEST_F(ThemaNaPrefeitura, TheSynchronousReplyIsReadOrRefused) {
   }
 }
 
+// The cancellation goes signed where Thema's schema takes the signature (beside the request, after
+// Pedido), and the city checks both the schema and the signature.
+TEST_F(ThemaNaPrefeitura, TheCancellationIsSignedWhereThemasSchemaTakesIt) {
+  cidade.Oferecer(DaCidadeThema("CancelarNFSe", "cancelarNfse"), {[](const std::string&) {
+                    return "<CancelarNfseResposta xmlns=\"" + kAbrasf1Thema +
+                           "\"><Cancelamento><Confirmacao><Pedido><InfPedidoCancelamento><IdentificacaoNfse><Numero>701"
+                           "</Numero></IdentificacaoNfse><CodigoCancelamento>2</CodigoCancelamento>"
+                           "</InfPedidoCancelamento></Pedido><DataHoraCancelamento>2026-12-15T09:00:00"
+                           "</DataHoraCancelamento></Confirmacao></Cancelamento></CancelarNfseResposta>";
+                  }});
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "701";
+  inf.CodCancelamento = "2";
+  inf.CodMunicipio = 4314902;
+  nfse.CancelarNFSe(inf);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ErrosDe(nfse.WebService().CancelaNFSe()), Erros{});
+  const auto mensagens = cidade.Mensagens(CaminhoThema("CancelarNFSe"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_NE(mensagens[0].find("</Pedido><Signature"), std::string::npos) << mensagens[0];
+}
+
 // ---- Writer, reader, confirmation, natures ---------------------------------------------------------------
 
 TEST_F(ThemaNaPrefeitura, TheConstructionGroupIsThemas) {

@@ -285,6 +285,35 @@ TEST_F(SigCorpNaPrefeitura, CancellationReplyOf203) {
   }
 }
 
+// The 2.03 cancellation answered as SigCorp's published schema has it (the confirmation right
+// inside "NfseCancelamento", its moment an ISO "DataHora") is a cancellation, read as such.
+TEST_F(SigCorpNaPrefeitura, CancellationReplyOf203InTheSchemasForm) {
+  Preparar("2.03");
+  pn->Configuracoes().Geral().ConsultaAposCancelar = false;
+  Oferecer("CancelarNfse",
+           {[](const std::string&) {
+             return std::string(
+                 "<CancelarNfseResposta><RetCancelamento><NfseCancelamento versao=\"2.03\"><Confirmacao><Pedido>"
+                 "<InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>501</Numero><CpfCnpj><Cnpj>"
+                 "11222333000181</Cnpj></CpfCnpj><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse>"
+                 "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                 "<DataHora>2026-12-04T10:20:30</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+                 "</CancelarNfseResposta>");
+           }},
+           true, true);
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "501";
+  inf.CodCancelamento = "1";
+  pn->CancelarNFSe(inf);
+  TNFSeCancelaNFSeResponse& x = pn->WebService().CancelaNFSe();
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(ListaSigCorp(x.Erros), Mensagens{});
+  EXPECT_TRUE(x.Sucesso);
+  EXPECT_EQ(x.RetCancelamento().DataHora, rtl::EncodeDate(2026, 12, 4) + rtl::EncodeTime(10, 20, 30, 0));
+  EXPECT_EQ(x.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
+  EXPECT_EQ(x.RetCancelamento().Pedido.CodigoCancelamento, "1");
+}
+
 // ---- 2.04's groups ---------------------------------------------------------------------------------
 
 // The 2.04 RPS: SigCorp's service group in its order, "Obra" in place of "ConstrucaoCivil" (the

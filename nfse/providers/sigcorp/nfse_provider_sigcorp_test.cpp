@@ -109,6 +109,20 @@ class SigCorpNaPrefeitura : public ::testing::Test {
     cidade.Oferecer(op, std::move(respostas));
   }
   RecordedRequest Ultimo() { return cidade.Servico.Requests().back(); }
+  // The note 501 cancelled with code 1: the city's confirmation read, its moment and the request.
+  void CancelarEConferir501(rtl::TDateTime AData) {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "501";
+    inf.CodCancelamento = "1";
+    pn->CancelarNFSe(inf);
+    TNFSeCancelaNFSeResponse& x = pn->WebService().CancelaNFSe();
+    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+    EXPECT_EQ(ListaSigCorp(x.Erros), Mensagens{});
+    EXPECT_TRUE(x.Sucesso);
+    EXPECT_EQ(x.RetCancelamento().DataHora, AData);
+    EXPECT_EQ(x.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
+    EXPECT_EQ(x.RetCancelamento().Pedido.CodigoCancelamento, "1");
+  }
   TOrvoNFSeXProvider& Provedor() { return dynamic_cast<TOrvoNFSeXProvider&>(*pn->Provider()); }
 
   orvo::testing::TempDir pasta;
@@ -231,17 +245,7 @@ TEST_F(SigCorpNaPrefeitura, DatesFollowTheDateFormatParam) {
     EXPECT_EQ(nota.Servico.Discriminacao, "Linha 1\r\nLinha 2");
 
     Oferecer("CancelarNfse", {[&](const std::string&) { return CancelamentoSigCorp(c.cancelamento); }}, true, true);
-    TInfCancelamento inf;
-    inf.NumeroNFSe = "501";
-    inf.CodCancelamento = "1";
-    pn->CancelarNFSe(inf);
-    TNFSeCancelaNFSeResponse& x = pn->WebService().CancelaNFSe();
-    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-    EXPECT_EQ(ListaSigCorp(x.Erros), Mensagens{});
-    EXPECT_TRUE(x.Sucesso);
-    EXPECT_EQ(x.RetCancelamento().DataHora, dia);
-    EXPECT_EQ(x.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
-    EXPECT_EQ(x.RetCancelamento().Pedido.CodigoCancelamento, "1");
+    CancelarEConferir501(dia);
   }
 }
 
@@ -301,17 +305,7 @@ TEST_F(SigCorpNaPrefeitura, CancellationReplyOf203InTheSchemasForm) {
                  "</CancelarNfseResposta>");
            }},
            true, true);
-  TInfCancelamento inf;
-  inf.NumeroNFSe = "501";
-  inf.CodCancelamento = "1";
-  pn->CancelarNFSe(inf);
-  TNFSeCancelaNFSeResponse& x = pn->WebService().CancelaNFSe();
-  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-  EXPECT_EQ(ListaSigCorp(x.Erros), Mensagens{});
-  EXPECT_TRUE(x.Sucesso);
-  EXPECT_EQ(x.RetCancelamento().DataHora, rtl::EncodeDate(2026, 12, 4) + rtl::EncodeTime(10, 20, 30, 0));
-  EXPECT_EQ(x.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
-  EXPECT_EQ(x.RetCancelamento().Pedido.CodigoCancelamento, "1");
+  CancelarEConferir501(rtl::EncodeDate(2026, 12, 4) + rtl::EncodeTime(10, 20, 30, 0));
 }
 
 // ---- 2.04's groups ---------------------------------------------------------------------------------

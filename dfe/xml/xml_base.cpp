@@ -158,26 +158,6 @@ std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool Ret
 
 // Replacing " <" by "<" and "> " by ">" until nothing changes removes exactly the blank
 // runs that end at a "<" or start after a ">"; that is done here in one pass.
-std::string CompactarEspacosDeTags(std::string_view Texto) {
-  const std::string t = foundation::TrocarQuebrasDeLinha(Texto, "");
-  std::string out;
-  out.reserve(t.size());
-  size_t i = 0;
-  while (i < t.size()) {
-    if (t[i] != ' ') {
-      out.push_back(t[i++]);
-      continue;
-    }
-    size_t fim = i;
-    while (fim < t.size() && t[fim] == ' ') ++fim;
-    const bool aposTag = i > 0 && t[i - 1] == '>';
-    const bool antesDeTag = fim < t.size() && t[fim] == '<';
-    if (!aposTag && !antesDeTag) out.append(t, i, fim - i);
-    i = fim;
-  }
-  return out;
-}
-
 std::string EscaparMenorMaior(std::string_view Texto) {
   std::string out;
   out.reserve(Texto.size() + Texto.size() / 8);
@@ -252,8 +232,16 @@ size_t BrancoEm(std::string_view ATexto, size_t pos) {
   return 0;
 }
 
-// Formatting between tags: its spaces kept, its breaks, tabs and their references out.
-void AnexarFormatacao(std::string& ADestino, std::string_view AFormatacao) {
+// How a reply's formatting is cleaned: the spaces between tags kept or dropped with the breaks;
+// the bare "<br>" forms of the reply itself as ";" or left as they are.
+struct TModoDeLimpeza {
+  bool ManterEspacos;
+  bool MarcasBr;
+};
+
+// Formatting between tags: its breaks, tabs and their references out, its spaces as the mode says.
+void AnexarFormatacao(std::string& ADestino, std::string_view AFormatacao, const TModoDeLimpeza& AModo) {
+  if (!AModo.ManterEspacos) return;
   for (char c : AFormatacao)
     if (c == ' ') ADestino += ' ';
 }
@@ -267,12 +255,12 @@ std::string MarcaDoNivel(int ANivel, std::string_view AMarca) {
   return r += AMarca;
 }
 
-void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel);
+void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel, const TModoDeLimpeza& AModo);
 
 // A text between two tags of that depth: blanks alone are formatting; an answer escaped one level
 // deeper (from its start tag to its end tag) is cleaned at that depth, the blanks around it as
 // formatting; any other text is the city's own and stays whole, its line breaks with it.
-void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel) {
+void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel, const TModoDeLimpeza& AModo) {
   size_t inicio = ATexto.size(), fim = 0;
   for (size_t i = 0; i < ATexto.size();) {
     const size_t branco = BrancoEm(ATexto, i);
@@ -284,7 +272,7 @@ void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel
     fim = ++i;
   }
   if (inicio >= fim) {
-    AnexarFormatacao(ADestino, ATexto);
+    AnexarFormatacao(ADestino, ATexto, AModo);
     return;
   }
   const std::string_view meio = ATexto.substr(inicio, fim - inicio);
@@ -293,31 +281,33 @@ void AnexarTextoLimpo(std::string& ADestino, std::string_view ATexto, int ANivel
     ADestino += ATexto;
     return;
   }
-  AnexarFormatacao(ADestino, ATexto.substr(0, inicio));
-  LimparNivel(ADestino, meio, ANivel + 1);
-  AnexarFormatacao(ADestino, ATexto.substr(fim));
+  AnexarFormatacao(ADestino, ATexto.substr(0, inicio), AModo);
+  LimparNivel(ADestino, meio, ANivel + 1, AModo);
+  AnexarFormatacao(ADestino, ATexto.substr(fim), AModo);
 }
 
 // The text at an escaping depth: its markup as it is (the bare "<br>" forms of the reply itself as
-// ";"), a CDATA section's content cleaned as the reply is, each text as AnexarTextoLimpo says.
-void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel) {
+// ";" when the mode says so), a CDATA section's content cleaned as the reply is, each text as
+// AnexarTextoLimpo says.
+void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel, const TModoDeLimpeza& AModo) {
   const std::string abre = MarcaDoNivel(ANivel, "lt;"), fecha = MarcaDoNivel(ANivel, "gt;");
   for (size_t i = 0; i < ATexto.size();) {
     if (ATexto.compare(i, abre.size(), abre) != 0) {
       const size_t fim = std::min(ATexto.find(abre, i), ATexto.size());
-      AnexarTextoLimpo(ADestino, ATexto.substr(i, fim - i), ANivel);
+      AnexarTextoLimpo(ADestino, ATexto.substr(i, fim - i), ANivel, AModo);
       i = fim;
       continue;
     }
     if (ANivel == 0) {
       bool marca = false;
-      for (std::string_view br : {"<br >", "<br>", "</br>"})
-        if (ATexto.compare(i, br.size(), br) == 0) {
-          ADestino += ';';
-          i += br.size();
-          marca = true;
-          break;
-        }
+      if (AModo.MarcasBr)
+        for (std::string_view br : {"<br >", "<br>", "</br>"})
+          if (ATexto.compare(i, br.size(), br) == 0) {
+            ADestino += ';';
+            i += br.size();
+            marca = true;
+            break;
+          }
       if (marca) continue;
       if (ATexto.compare(i, 9, "<![CDATA[") == 0) {
         const size_t fim = ATexto.find("]]>", i + 9);
@@ -326,7 +316,7 @@ void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel) {
           break;
         }
         ADestino += "<![CDATA[";
-        LimparNivel(ADestino, ATexto.substr(i + 9, fim - i - 9), 0);
+        LimparNivel(ADestino, ATexto.substr(i + 9, fim - i - 9), 0, AModo);
         ADestino += "]]>";
         i = fim + 3;
         continue;
@@ -345,7 +335,14 @@ void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel) {
 std::string LimparQuebrasEMarcas(std::string_view Texto) {
   std::string r;
   r.reserve(Texto.size());
-  LimparNivel(r, Texto, 0);
+  LimparNivel(r, Texto, 0, TModoDeLimpeza{.ManterEspacos = true, .MarcasBr = true});
+  return r;
+}
+
+std::string CompactarEspacosDeTags(std::string_view Texto) {
+  std::string r;
+  r.reserve(Texto.size());
+  LimparNivel(r, Texto, 0, TModoDeLimpeza{.ManterEspacos = false, .MarcasBr = false});
   return r;
 }
 

@@ -67,7 +67,10 @@ std::string TratarTextoXml(bool RetirarEspacos, std::string_view Texto, bool Ret
 // Whether TratarTextoXml leaves the text as it is whatever its options: printable ASCII, not
 // empty, no blank at either end and no two blanks together (most field texts).
 bool TextoXmlJaTratado(std::string_view Texto);
-// Line breaks removed and every blank run next to a tag ("> " or " <") dropped.
+// A reply without any formatting between its tags: where only blanks stand between two tags (or
+// before the first, after the last), they all go, spaces too, and the references of breaks and
+// tabs with them; at every depth of escaping, as LimparQuebrasEMarcas. Every other text stays
+// whole, its own line breaks and blanks at either end with it.
 std::string CompactarEspacosDeTags(std::string_view Texto);
 // "<" and ">" as "&lt;" and "&gt;" ("&" stays), to embed one XML text in another.
 std::string EscaparMenorMaior(std::string_view Texto);

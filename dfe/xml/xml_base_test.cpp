@@ -80,8 +80,21 @@ TEST(XmlTextHelpers, CleanFieldTexts) {
   EXPECT_EQ(TratarTextoXml(true, "   Ação   de  teste\r\nfim ", true, true, ";"), "Acao de teste;fim");
   EXPECT_EQ(TratarTextoXml(false, " a  b\nc ", false, false, ";"), "a  b\nc");
 
-  EXPECT_EQ(CompactarEspacosDeTags("<a>   <b>  x  </b>\r\n   </a> y"), "<a><b>x</b></a>y");
-  EXPECT_EQ(CompactarEspacosDeTags("<a>um  dois</a>"), "<a>um  dois</a>");
+  // Every blank between tags goes, spaces too; a text keeps its own breaks and blanks whole.
+  const struct {
+    const char* texto;
+    const char* esperado;
+  } compactados[] = {
+      {"<a>   <b>  x  </b>\r\n   </a> y", "<a><b>  x  </b></a> y"},
+      {"<a>um  dois</a>", "<a>um  dois</a>"},
+      {"<r>\r\n  <m>Linha 1\r\nLinha 2</m>\n</r>", "<r><m>Linha 1\r\nLinha 2</m></r>"},
+      {"<r>&#13;&#10; <m>1</m>&#xA;</r>", "<r><m>1</m></r>"},
+      {"<return>\n &lt;a&gt;\n  &lt;b&gt;x\ny&lt;/b&gt;\n&lt;/a&gt;\n</return>",
+       "<return>&lt;a&gt;&lt;b&gt;x\ny&lt;/b&gt;&lt;/a&gt;</return>"},
+      {"<a>x<br>y</a>", "<a>x<br>y</a>"},
+      {"<r> <![CDATA[ <m>a\nb</m> ]]> </r>", "<r><![CDATA[<m>a\nb</m>]]></r>"},
+  };
+  for (const auto& c : compactados) EXPECT_EQ(CompactarEspacosDeTags(c.texto), c.esperado) << c.texto;
 
   EXPECT_EQ(EscaparMenorMaior("<a>&amp;</a>"), "&lt;a&gt;&amp;&lt;/a&gt;");
   EXPECT_EQ(DesescaparMenorMaior("&lt;a b=&quot;1&quot;&gt;&amp;"), "<a b=\"1\">&amp;");

@@ -24,6 +24,7 @@
 #include "nfse/providers/ginfes/nfse_ginfes_cidade_test_support.h"
 #include "nfse/providers/isscuritiba/cidade_isscuritiba_test_support.h"
 #include "nfse/providers/nfse_cidade_abrasf1_test_support.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/providers/thema/cidade_thema_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -137,6 +138,12 @@ inline const std::vector<LinhaCidadeAbrasf1>& LinhasCidadeAbrasf1() {
         return bhiss_cidade::DaCidadeDaChave("/BHISS/1.00/" + chave, chave);
       };
       p.nsResposta = [](const std::string&) { return std::string("http://www.abrasf.org.br/nfse.xsd"); };
+      // BHISS queries NFS-e by range ("ConsultarNfseFaixaEnvio"), answered, as its schema has it,
+      // in "ConsultarNfseFaixaResposta".
+      p.formaDaResposta = [](const std::string& chave, const std::string& resposta) {
+        if (chave != "ConsultarNFSe") return resposta;
+        return RenomearTags(resposta, "ns3:ConsultarNfseResposta", "ns3:ConsultarNfseFaixaResposta");
+      };
       l.push_back({TnfseProvedor::proBHISS, TVersaoNFSe::ve100, p, {}});
     }
     {

@@ -252,16 +252,25 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
                                       abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
     };
     p.nsResposta = [](const std::string&) { return std::string(kPublicaNameSpace); };
-    // Publica answers the query by RPS as its schema describes it: "ConsultarNfseResposta", the
-    // NFS-e in "ListaNfse", its "id", its fifteen-digit number, the competence as a year and month,
-    // the issuer with the name and address the city has registered; an answer its own schema would
-    // refuse is never given (the query is answered with the reason instead).
+    // Publica answers the query by RPS and the one by number (a range) as its schema describes
+    // them: "ConsultarNfseResposta" and "ConsultarNfseFaixaResposta", the NFS-e in "ListaNfse", its
+    // "id", its fifteen-digit number, the competence as a year and month, the issuer with the name
+    // and address the city has registered; an answer its own schema would refuse is never given (the
+    // query is answered with the reason instead).
     p.formaDaResposta = [](const std::string& chave, const std::string& resposta) {
-      if (chave != "ConsultarNFSeRps" || resposta.find("<ns4:CompNfse>") == std::string::npos) return resposta;
-      std::string r = RenomearTags(resposta, "ns3:ConsultarNfseRpsResposta", "ns3:ConsultarNfseResposta");
-      const std::string fecha = "</ns4:CompNfse>";
-      r.insert(r.rfind(fecha) + fecha.size(), "</ns3:ListaNfse>");
-      r.insert(r.find("<ns4:CompNfse>"), "<ns3:ListaNfse>");
+      if ((chave != "ConsultarNFSeRps" && chave != "ConsultarNFSe") ||
+          resposta.find("<ns4:CompNfse>") == std::string::npos)
+        return resposta;
+      const std::string raiz = chave == "ConsultarNFSe" ? "ConsultarNfseFaixaResposta" : "ConsultarNfseResposta";
+      std::string r;
+      if (chave == "ConsultarNFSeRps") {
+        r = RenomearTags(resposta, "ns3:ConsultarNfseRpsResposta", "ns3:" + raiz);
+        const std::string fecha = "</ns4:CompNfse>";
+        r.insert(r.rfind(fecha) + fecha.size(), "</ns3:ListaNfse>");
+        r.insert(r.find("<ns4:CompNfse>"), "<ns3:ListaNfse>");
+      } else {
+        r = RenomearTags(resposta, "ns3:ConsultarNfseResposta", "ns3:" + raiz);
+      }
       r = foundation::SubstituirTextoRapido(r, "<ns4:InfNfse Id=", "<ns4:InfNfse id=");
       const size_t numero = r.find("<ns4:Numero>", r.find("<ns4:InfNfse")) + std::string("<ns4:Numero>").size();
       const size_t fimNumero = r.find("</ns4:Numero>", numero);
@@ -278,10 +287,10 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
       const std::string motivo = orvo::testing::ConferirEsquema(
           r, abrasf1_generica::PastaDoProvedor("Publica") / "schema_nfse_v03.xsd");
       if (motivo.empty()) return r;
-      return "<ns3:ConsultarNfseResposta xmlns:ns3=\"" + std::string(kPublicaNameSpace) +
+      return "<ns3:" + raiz + " xmlns:ns3=\"" + std::string(kPublicaNameSpace) +
              "\"><ns3:ListaMensagemRetorno><ns3:MensagemRetorno><ns3:Codigo>E999</ns3:Codigo><ns3:Mensagem>" +
              foundation::TraduzirEntidadesXml("the city's answer breaks Publica's schema: " + motivo) +
-             "</ns3:Mensagem></ns3:MensagemRetorno></ns3:ListaMensagemRetorno></ns3:ConsultarNfseResposta>";
+             "</ns3:Mensagem></ns3:MensagemRetorno></ns3:ListaMensagemRetorno></ns3:" + raiz + ">";
     };
     p.enderecosNoMunicipio = true;
     // The example without the federal PIS/COFINS group, which Publica's schema does not have.

@@ -248,8 +248,8 @@ inline LinhaCidadeAbrasf2 LinhaGovDigital200() {
 // "<Operation>" in the default namespace the envelope declares ("http://tempuri.org/"), the header
 // in "nfseCabecMsg", the message escaped in "nfseDadosMsg", the answer escaped in
 // "<Operation>Result", its dates with a time month first; asynchronous batches (its synchronous
-// answer is named as the batch's), every operation on the ABRASF 2.03 schema, the batch and the
-// cancellation signed.
+// answer is named as the batch's, its range answer as the operation, "ConsultarNfsePorFaixa"),
+// every operation on the ABRASF 2.03 schema, the batch and the cancellation signed.
 inline LinhaCidadeAbrasf2 LinhaEtherium203() {
   static const std::string nameSpace = "http://tempuri.org/";
   LinhaCidadeAbrasf2 l = LinhaAbrasf2SemMunicipio("Etherium", "2.03", "1712009", "Lajeado", "nfse-etherium203",
@@ -265,6 +265,7 @@ inline LinhaCidadeAbrasf2 LinhaEtherium203() {
     return op;
   };
   l.formaDaResposta = DatasDiaMesAno(true, true);
+  l.respostaFaixa = "ConsultarNfsePorFaixa";
   return l;
 }
 

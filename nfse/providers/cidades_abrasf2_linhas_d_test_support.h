@@ -366,8 +366,8 @@ inline LinhaCidadeAbrasf2 LinhaSilTecnologia203() {
 
 // Virtual on ABRASF 2.02 (Monsenhor Gil/PI, a municipality the built-in table serves with no
 // provider): the layout's recipe bound to Virtual's namespace "http://www.abrasf.org.br/", reached
-// without a client certificate, the answer itself in "return"; every operation on the ABRASF 2.02
-// schema; Virtual signs nothing.
+// without a client certificate, the answer itself in "return", the range query's named
+// "ConsultarNfsePorFaixaResposta"; every operation on the ABRASF 2.02 schema; Virtual signs nothing.
 inline LinhaCidadeAbrasf2 LinhaVirtual202() {
   LinhaCidadeAbrasf2 l{
       "Virtual", "2.02", "2206407", "Monsenhor Gil", "PI", "nfse-virtual", "VIRTUAL", "/virtual/",
@@ -384,6 +384,7 @@ inline LinhaCidadeAbrasf2 LinhaVirtual202() {
   l.semCertificado = true;
   l.carga = Carga::Inline;
   l.respostaSemDeclaracao = true;
+  l.respostaFaixa = "ConsultarNfsePorFaixaResposta";
   return l;
 }
 

@@ -282,16 +282,28 @@ inline LinhaCidadeAbrasf2 LinhaDataSmart202() {
     };
   };
   // DataSmart's "outputXML" holds the returned NFS-e themselves, each "CompNfse" right inside it
-  // (its namespace declared on it), or a refusal's messages in the "gerarNfseResponse" wrapper; a
-  // cancellation's answer as the layout writes it.
+  // (its namespace declared on it; those of a range query inside "gerarNfseResponse" and its
+  // "GerarNfseResposta"), or a refusal's messages in "GerarNfseResposta" inside the
+  // "gerarNfseResponse" wrapper, whatever the operation; a cancellation's answer as the layout
+  // writes it, inside "cancelarNfseResponse".
   l.respostaDaOperacao = [](const std::string& chave, const std::string& resposta) {
     std::string conteudo = SemDeclaracaoXml(resposta);
     const size_t primeira = conteudo.find("<ns4:CompNfse>"), ultima = conteudo.rfind("</ns4:CompNfse>");
     if (conteudo.find("ListaMensagemRetorno") != std::string::npos) {
+      // The answer's root renamed "GerarNfseResposta", whatever the operation.
+      const std::string raiz = conteudo.substr(1, conteudo.find_first_of(" >") - 1);
+      const size_t doisPontos = raiz.find(':');
+      conteudo = RenomearTags(conteudo, raiz,
+                              (doisPontos == std::string::npos ? "" : raiz.substr(0, doisPontos + 1)) +
+                                  "GerarNfseResposta");
       conteudo = "<gerarNfseResponse>" + conteudo + "</gerarNfseResponse>";
     } else if (chave != "CancelarNFSe" && primeira != std::string::npos && ultima != std::string::npos) {
       conteudo = std::regex_replace(conteudo.substr(primeira, ultima + 15 - primeira), std::regex("<ns4:CompNfse>"),
                                     std::string("<ns4:CompNfse xmlns:ns4=\"") + kNameSpaceAbrasf2 + "\">");
+      if (chave == "ConsultarNFSePorFaixa")
+        conteudo = "<gerarNfseResponse><GerarNfseResposta>" + conteudo + "</GerarNfseResposta></gerarNfseResponse>";
+    } else if (chave == "CancelarNFSe") {
+      conteudo = "<cancelarNfseResponse>" + conteudo + "</cancelarNfseResponse>";
     }
     const std::string& O = nomes.at(chave).first;
     return orvo::testing::RespostaSoap(11, "dat:" + O + "Response",

@@ -248,7 +248,15 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
       "eReceita", "2.02", "3132909", "Itamogi", "MG", "nfse-ereceita", "ERECEITA", "/ereceita/",
       {"Recepcionar", "RecepcionarSincrono", "GerarNFSe", "ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa",
        "CancelarNFSe"},
-      CarregadorComPrefixo("nfs", nameSpace),
+      // Its range query is the operation "ConsultarNfseFaixa" ("nfs:ConsultarNfseFaixaRequest").
+      [](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema, bool assinada) {
+        OperacaoDaCidade op = CarregadorComPrefixo("nfs", nameSpace)(o, caminho, esquema, assinada);
+        if (std::string_view(o.chave) == "ConsultarNFSePorFaixa") {
+          op.elemento = "nfs:ConsultarNfseFaixaRequest";
+          op.elementoResposta = "nfs:ConsultarNfseFaixaResponse";
+        }
+        return op;
+      },
       EsquemaUnicoAbrasf2("eReceita", "nfse v2 02.xsd"),
       EnvioECancelamentoAssinados,
       RespostasNoNameSpace(kNameSpaceAbrasf2),

@@ -52,27 +52,14 @@ const std::map<std::string, std::string>& PedidosPendentes() {
       {"Sudoeste 2.02",
        "for a decision: the cancellation carries MotivoCancelamento (the layout sets CancPreencherMotivo: the reason "
        "is required), which the ABRASF 2.02 model refuses"},
-      {"eReceita 2.02",
-       "the range query goes as nfs:ConsultarNfseFaixaRequest where the city's operation is "
-       "ConsultarNfsePorFaixaRequest; no WSDL of eReceita in the shared data says which is the real one"},
-      {"SigCorp 2.03",
-       "the city answers the cancellation in the ABRASF form; SigCorp's 2.03 reader looks for its own confirmation "
-       "(X204)"},
-      {"Etherium 2.03", "the city's range answer is not where Etherium's reader looks for it (X202)"},
-      {"Virtual 2.02", "the city's range answer is not where Virtual's reader looks for it (X202)"},
-      {"DataSmart 2.02", "the city's range answer is not where DataSmart's reader looks for it (X203)"},
       {"Infisc 2.03", "its cancellation asks for the NFS-e's series (X112), which this table's cancellation does not give"},
+      {"Publica 1.00",
+       "its cancellation asks for the NFS-e's issue date (X122), which this table's cancellation does not give; its "
+       "send and queries pass"},
       // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "for a decision: geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema "
        "the city checks has no Signature there"},
-      {"BHISS 1.00", "the city's answer to the query by number is not where BHISS's reader looks for it (X202)"},
-      {"Publica 1.00",
-       "the city answers the query by RPS in Publica's form, but the query by number in the ABRASF 1.00 form, where "
-       "Publica's reader does not look (X202)"},
-      {"SilTecnologia 1.00",
-       "the generic ABRASF 1.00 city's answer to the cancellation is not where SilTecnologia's reader looks for it "
-       "(X209); its send and queries pass"},
   };
   return pendentes;
 }

@@ -364,15 +364,21 @@ void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
       faltou(Cod210, Desc210);
       return;
     }
+    // The confirmation inside "Cancelamento" with its free-form "DataHoraCancelamento", or, as
+    // SigCorp's published 2.03 schema has it, right inside "NfseCancelamento" with an ISO "DataHora".
     const TOrvoXmlNode* cancelamento = dfe::resposta::Filho(nfseCanc, "Cancelamento");
-    const TOrvoXmlNode* confirmacao = cancelamento ? dfe::resposta::Filho(cancelamento, "Confirmacao") : nullptr;
+    const TOrvoXmlNode* confirmacao = cancelamento ? dfe::resposta::Filho(cancelamento, "Confirmacao")
+                                                   : dfe::resposta::Filho(nfseCanc, "Confirmacao");
     if (!confirmacao) {
       faltou(Cod204, Desc204);
       return;
     }
     TRetCancelamento& ret = Response.RetCancelamento();
-    ret.DataHora = DataLivreSigCorp(dfe::resposta::Texto(confirmacao, "DataHoraCancelamento"),
-                                    MascaraDataSigCorp(ConfigGeral(), "Canc"));
+    if (dfe::resposta::Filho(confirmacao, "DataHoraCancelamento"))
+      ret.DataHora = DataLivreSigCorp(dfe::resposta::Texto(confirmacao, "DataHoraCancelamento"),
+                                      MascaraDataSigCorp(ConfigGeral(), "Canc"));
+    else
+      ret.DataHora = dfe::resposta::DataHora(confirmacao, "DataHora", dfe::TOrvoTipoCampo::tcDatHor);
     const TOrvoXmlNode* pedido = dfe::resposta::Filho(confirmacao, "Pedido");
     const TOrvoXmlNode* infPedido = pedido ? dfe::resposta::Filho(pedido, "InfPedidoCancelamento") : nullptr;
     if (!infPedido) return;

@@ -109,6 +109,20 @@ class SigCorpNaPrefeitura : public ::testing::Test {
     cidade.Oferecer(op, std::move(respostas));
   }
   RecordedRequest Ultimo() { return cidade.Servico.Requests().back(); }
+  // The note 501 cancelled with code 1: the city's confirmation read, its moment and the request.
+  void CancelarEConferir501(rtl::TDateTime AData) {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "501";
+    inf.CodCancelamento = "1";
+    pn->CancelarNFSe(inf);
+    TNFSeCancelaNFSeResponse& x = pn->WebService().CancelaNFSe();
+    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+    EXPECT_EQ(ListaSigCorp(x.Erros), Mensagens{});
+    EXPECT_TRUE(x.Sucesso);
+    EXPECT_EQ(x.RetCancelamento().DataHora, AData);
+    EXPECT_EQ(x.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
+    EXPECT_EQ(x.RetCancelamento().Pedido.CodigoCancelamento, "1");
+  }
   TOrvoNFSeXProvider& Provedor() { return dynamic_cast<TOrvoNFSeXProvider&>(*pn->Provider()); }
 
   orvo::testing::TempDir pasta;
@@ -231,17 +245,7 @@ TEST_F(SigCorpNaPrefeitura, DatesFollowTheDateFormatParam) {
     EXPECT_EQ(nota.Servico.Discriminacao, "Linha 1\r\nLinha 2");
 
     Oferecer("CancelarNfse", {[&](const std::string&) { return CancelamentoSigCorp(c.cancelamento); }}, true, true);
-    TInfCancelamento inf;
-    inf.NumeroNFSe = "501";
-    inf.CodCancelamento = "1";
-    pn->CancelarNFSe(inf);
-    TNFSeCancelaNFSeResponse& x = pn->WebService().CancelaNFSe();
-    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
-    EXPECT_EQ(ListaSigCorp(x.Erros), Mensagens{});
-    EXPECT_TRUE(x.Sucesso);
-    EXPECT_EQ(x.RetCancelamento().DataHora, dia);
-    EXPECT_EQ(x.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
-    EXPECT_EQ(x.RetCancelamento().Pedido.CodigoCancelamento, "1");
+    CancelarEConferir501(dia);
   }
 }
 
@@ -283,6 +287,25 @@ TEST_F(SigCorpNaPrefeitura, CancellationReplyOf203) {
     EXPECT_EQ(ListaSigCorp(r.Erros), c.erros);
     EXPECT_FALSE(r.Sucesso);
   }
+}
+
+// The 2.03 cancellation answered as SigCorp's published schema has it (the confirmation right
+// inside "NfseCancelamento", its moment an ISO "DataHora") is a cancellation, read as such.
+TEST_F(SigCorpNaPrefeitura, CancellationReplyOf203InTheSchemasForm) {
+  Preparar("2.03");
+  pn->Configuracoes().Geral().ConsultaAposCancelar = false;
+  Oferecer("CancelarNfse",
+           {[](const std::string&) {
+             return std::string(
+                 "<CancelarNfseResposta><RetCancelamento><NfseCancelamento versao=\"2.03\"><Confirmacao><Pedido>"
+                 "<InfPedidoCancelamento Id=\"C1\"><IdentificacaoNfse><Numero>501</Numero><CpfCnpj><Cnpj>"
+                 "11222333000181</Cnpj></CpfCnpj><CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse>"
+                 "<CodigoCancelamento>1</CodigoCancelamento></InfPedidoCancelamento></Pedido>"
+                 "<DataHora>2026-12-04T10:20:30</DataHora></Confirmacao></NfseCancelamento></RetCancelamento>"
+                 "</CancelarNfseResposta>");
+           }},
+           true, true);
+  CancelarEConferir501(rtl::EncodeDate(2026, 12, 4) + rtl::EncodeTime(10, 20, 30, 0));
 }
 
 // ---- 2.04's groups ---------------------------------------------------------------------------------

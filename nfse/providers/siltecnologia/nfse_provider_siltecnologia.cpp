@@ -10,7 +10,9 @@
 namespace orvo::nfse {
 namespace {
 
-// Every operation: the message in CDATA in "xml", no action, the answer under "return".
+// Every operation: the message in CDATA in "xml", no action, the answer under "return". The 1.00
+// cancellation's answer is the layout's "CancelarNfseResposta" inside "return"; an answer whose
+// members stand right in "return" is still read from "return" itself.
 #define SILTEC_LINHA(metodo, elemento, ...)                                                                  \
   TOperacaoCliente {                                                                                          \
     metodo, elemento, TLocalNameSpace::Envelope, "", "", "xml", TEmpacotamento::CDATA, { "return", __VA_ARGS__ } \
@@ -21,7 +23,7 @@ const TOperacaoCliente kOperacoesSilTecnologia[] = {
     SILTEC_LINHA(TMetodo::tmConsultarLote, "ns2:consultarLoteRps", "ConsultarLoteRpsResposta"),
     SILTEC_LINHA(TMetodo::tmConsultarNFSePorRps, "ns2:consultarNFSePorRPS", "ConsultarNfseRpsResposta"),
     SILTEC_LINHA(TMetodo::tmConsultarNFSe, "ns2:consultarNfse", "ConsultarNfseResposta"),
-    SILTEC_LINHA(TMetodo::tmCancelarNFSe, "ns2:cancelarNfse"),
+    SILTEC_LINHA(TMetodo::tmCancelarNFSe, "ns2:cancelarNfse", "CancelarNfseResposta"),
 };
 const TOperacaoCliente kOperacoesSilTecnologia203[] = {
     SILTEC_LINHA(TMetodo::tmRecepcionar, "nfse:recepcionarLoteRps", "EnviarLoteRpsResposta"),

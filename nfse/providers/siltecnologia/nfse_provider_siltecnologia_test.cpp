@@ -85,6 +85,32 @@ TEST_F(SilTecnologiaNaPrefeitura, TheSignedBatch) {
   EXPECT_EQ(r.Protocolo, "SIL-2");
 }
 
+// 1.00: the cancellation answered with the layout's "CancelarNfseResposta" inside "return" is the
+// city's confirmation, read with its moment.
+TEST_F(SilTecnologiaNaPrefeitura, TheCancellationAnswerInsideReturnIsRead) {
+  PrepararSil();
+  nfse().Configuracoes().Geral().ConsultaAposCancelar = false;
+  Oferecer("CancelarNFSe", "cancelarNfse", "ns2", false, [](const std::string&) {
+    return CancelamentoAbrasf1(kNs1, kNs1,
+                               "<ns4:Pedido><ns4:InfPedidoCancelamento Id=\"c1\"><ns4:IdentificacaoNfse><ns4:Numero>"
+                               "501</ns4:Numero><ns4:Cnpj>11222333000181</ns4:Cnpj></ns4:IdentificacaoNfse>"
+                               "<ns4:CodigoCancelamento>2</ns4:CodigoCancelamento></ns4:InfPedidoCancelamento>"
+                               "</ns4:Pedido>",
+                               "2026-12-15T09:10:11");
+  });
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "501";
+  inf.CodCancelamento = "2";
+  inf.CodMunicipio = 3516200;
+  nfse().CancelarNFSe(inf);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const TNFSeCancelaNFSeResponse& r = nfse().WebService().CancelaNFSe();
+  EXPECT_EQ(Erros(r), Mensagens{});
+  EXPECT_TRUE(r.Sucesso);
+  EXPECT_EQ(r.RetCancelamento().DataHora, rtl::EncodeDate(2026, 12, 15) + rtl::EncodeTime(9, 10, 11, 0));
+  EXPECT_EQ(r.RetCancelamento().Pedido.IdentificacaoNfse.Numero, "501");
+}
+
 // 2.03: the unit send signed in CDATA, its RPS's signature (which refers to no Id) made over the
 // message as sent so the city verifies it; a failure answered with a plain "return" text keeps it
 // as an error with an empty code.

@@ -322,7 +322,10 @@ void LimparNivel(std::string& ADestino, std::string_view ATexto, int ANivel, con
         continue;
       }
     }
-    const std::string_view fechoDaMarca = ANivel == 0 && ATexto.compare(i, 4, "<!--") == 0 ? "-->" : fecha;
+    // Both arms views: a "-->" beside the std::string would make the choice a temporary string the
+    // view outlives.
+    const std::string_view fechoDaMarca =
+        ANivel == 0 && ATexto.compare(i, 4, "<!--") == 0 ? std::string_view("-->") : std::string_view(fecha);
     const size_t fim = ATexto.find(fechoDaMarca, i + abre.size());
     const size_t ate = fim == std::string_view::npos ? ATexto.size() : fim + fechoDaMarca.size();
     ADestino.append(ATexto.substr(i, ate - i));

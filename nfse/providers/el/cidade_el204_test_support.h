@@ -34,20 +34,25 @@ inline orvo::testing::ConferenciaDoPedido FormaEL204(const std::string& operacao
 // "nfse:<Operation>Request", after a header in CDATA.
 inline DesempacotadorProprio MensagemEL204(const std::string& operacao) {
   return [operacao](const RecordedRequest& r, std::string& motivo) -> std::string {
-    const std::regex forma("<nfse:" + operacao + "><nfse:" + operacao +
-                           "Request><nfseCabecMsg><!\\[CDATA\\[([\\s\\S]*?)\\]\\]></nfseCabecMsg><nfseDadosMsg>"
-                           "<!\\[CDATA\\[([\\s\\S]*?)\\]\\]></nfseDadosMsg></nfse:" +
-                           operacao + "Request></nfse:" + operacao + ">");
-    std::smatch m;
-    if (!std::regex_search(r.body, m, forma)) {
+    // Found by plain searches: a pattern over the whole message would recurse once per character
+    // (a long description overflowed the service thread's stack under the sanitizers).
+    const std::string abre = "<nfse:" + operacao + "><nfse:" + operacao + "Request><nfseCabecMsg><![CDATA[";
+    const std::string meio = "]]></nfseCabecMsg><nfseDadosMsg><![CDATA[";
+    const std::string fecha = "]]></nfseDadosMsg></nfse:" + operacao + "Request></nfse:" + operacao + ">";
+    const size_t inicio = r.body.find(abre);
+    const size_t cabecalhoFim = inicio == std::string::npos ? inicio : r.body.find(meio, inicio + abre.size());
+    const size_t mensagemFim =
+        cabecalhoFim == std::string::npos ? cabecalhoFim : r.body.find(fecha, cabecalhoFim + meio.size());
+    if (mensagemFim == std::string::npos) {
       motivo = "not nfse:" + operacao + "/nfse:" + operacao + "Request with header and message in CDATA";
       return "";
     }
-    if (m[1].str().find("<versaoDados>2.04</versaoDados>") == std::string::npos) {
+    const std::string cabecalho = r.body.substr(inicio + abre.size(), cabecalhoFim - inicio - abre.size());
+    if (cabecalho.find("<versaoDados>2.04</versaoDados>") == std::string::npos) {
       motivo = "header without data version 2.04";
       return "";
     }
-    return m[2].str();
+    return r.body.substr(cabecalhoFim + meio.size(), mensagemFim - cabecalhoFim - meio.size());
   };
 }
 

@@ -66,9 +66,14 @@ foreach(zone IN LISTS zones)
     string(APPEND script
       "add_test([==[${test}]==] [==[${PROGRAM}]==] [==[--gtest_filter=${filter}]==] --gtest_brief=1)\n"
       "set_tests_properties([==[${test}]==] PROPERTIES WORKING_DIRECTORY [==[${WORKING_DIR}]==]"
-      " ENVIRONMENT [==[${env}]==] TIMEOUT ${TIMEOUT}"
-      # A case that skips itself (GTEST_SKIP) is reported by CTest as skipped, not as passed.
-      " SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+      " ENVIRONMENT [==[${env}]==] TIMEOUT ${TIMEOUT})\n")
+    # A case that skips itself (GTEST_SKIP) is reported by CTest as skipped, not as passed. Not for
+    # a test that runs a whole suite: CTest's skip would also hide a failed case beside the skipped
+    # one.
+    if(NOT SPLIT STREQUAL "suite")
+      string(APPEND script
+        "set_tests_properties([==[${test}]==] PROPERTIES SKIP_REGULAR_EXPRESSION [==[\\[  SKIPPED \\]]==])\n")
+    endif()
     foreach(long_case IN LISTS long_cases)
       if(case MATCHES "(^|\\.)${long_case}(\\.|$)")
         string(APPEND script "set_tests_properties([==[${test}]==] PROPERTIES COST 1000)\n")

@@ -28,11 +28,11 @@
 
 namespace orvo::nfse::teste {
 
-// How one provider-version's city takes each operation and answers it.
 // The CNAE of the example RPS's service (development of software to order, 6201-5/01), for the
 // cities whose schema requires one.
 inline constexpr const char* kCnaeDesenvolvimentoDeSistemas = "6201501";
 
+// How one provider-version's city takes each operation and answers it.
 struct LinhaCidadeAbrasf2 {
   const char* provedor;    // the provider section of the municipality table ("Giss")
   const char* versao;      // the layout version ("2.04")
@@ -231,16 +231,17 @@ class CidadeAbrasf2Generica {
   }
 
   std::string ConsultarLote(const std::string& m, const std::string& elemento) {
-    const RespostasAbrasf2& r = FLinha.respostas;
+    const std::vector<std::string>* numeros = nullptr;
     if (FLinha.lotePeloNumero) {
       const auto lote = FLotesPeloNumero.find({Primeiro(m, "Cnpj"), Primeiro(m, "NumeroLote")});
-      if (lote == FLotesPeloNumero.end())
-        return Recusa(elemento, {{FLinha.protocoloInexistente, "Lote inexistente."}});
-      return r.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(lote->second));
+      if (lote != FLotesPeloNumero.end()) numeros = &lote->second;
+    } else if (const auto lote = FLotes.find(Primeiro(m, "Protocolo")); lote != FLotes.end()) {
+      numeros = &lote->second;
     }
-    const auto lote = FLotes.find(Primeiro(m, "Protocolo"));
-    if (lote == FLotes.end()) return Recusa(elemento, {{FLinha.protocoloInexistente, "Protocolo inexistente."}});
-    return r.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(lote->second));
+    if (!numeros)
+      return Recusa(elemento, {{FLinha.protocoloInexistente,
+                                FLinha.lotePeloNumero ? "Lote inexistente." : "Protocolo inexistente."}});
+    return FLinha.respostas.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(*numeros));
   }
 
   std::string ConsultarRps(const std::string& m, const std::string& elemento) {

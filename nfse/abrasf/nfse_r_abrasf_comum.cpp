@@ -35,6 +35,36 @@ bool TNFSeR_ABRASF::FecharXml(bool AResultado) {
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
+TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner)
+    : TNFSeRClass(AOwner),
+      CamposConstrucaoCivil(
+          "ConstrucaoCivil",
+          {
+              {.Chave = "CodigoObra", .Tag = "CodigoObra",
+               .Texto = &CampoDaNota<&TNFSe::ConstrucaoCivil, &TDadosConstrucaoCivil::CodigoObra>},
+              {.Chave = "Art", .Tag = "Art", .Texto = &CampoDaNota<&TNFSe::ConstrucaoCivil, &TDadosConstrucaoCivil::Art>},
+          },
+          "ContrucaoCivil") {}
+
+rtl::Variant TNFSeR_ABRASF::ConteudoDe(TNode AGrupo, std::string_view ANome, dfe::TOrvoTipoCampo ATipo) {
+  return ObterConteudo(Filho(AGrupo, ANome), ATipo);
+}
+
+std::string TNFSeR_ABRASF::TextoTratado(std::string ATexto, TTratamentoTexto ATratamento) const {
+  switch (ATratamento) {
+    case TTratamentoTexto::Nenhum:
+      return ATexto;
+    case TTratamentoTexto::Quebras:
+      return foundation::SubstituirTextoRapido(ATexto, FQuebradeLinha, "\r\n");
+    case TTratamentoTexto::SemAmp:
+      return foundation::SubstituirTextoRapido(ATexto, "&amp;", "&");
+    case TTratamentoTexto::Informacoes:
+      return foundation::SubstituirTextoRapido(
+          foundation::SubstituirTextoRapido(ATexto, "&lt;br&gt;", FQuebradeLinha), FQuebradeLinha, "\r\n");
+  }
+  return ATexto;
+}
+
 std::string TNFSeR_ABRASF::IdentificadorDe(TNode ANode) {
   const std::string& identificador = Owner().ConfigGeral().Identificador;
   const dfe::TOrvoXmlAttribute* id = identificador.empty() ? nullptr : ANode->Attributes().GetItem(identificador);
@@ -105,14 +135,7 @@ void TNFSeR_ABRASF::ExtrairContatoTomador(TNode ANode) {
   NFSe->Tomador.Contato.Email = Texto(contato, "Email");
 }
 
-void TNFSeR_ABRASF::LerConstrucaoCivil(TNode ANode) {
-  // The layout's spelling, or the ABRASF 1.00 model's ("ContrucaoCivil") that many cities keep.
-  TNode obra = Filho(ANode, "ConstrucaoCivil");
-  if (!obra) obra = Filho(ANode, "ContrucaoCivil");
-  if (!obra) return;
-  NFSe->ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
-  NFSe->ConstrucaoCivil.Art = Texto(obra, "Art");
-}
+void TNFSeR_ABRASF::LerConstrucaoCivil(TNode ANode) { CamposConstrucaoCivil.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASF::ExtrairNfseSubstituicao(TNode ANode) {
   if (TNode substituicao = Filho(ANode, "NfseSubstituicao")) ExtrairSubstituicaoNfse(substituicao);

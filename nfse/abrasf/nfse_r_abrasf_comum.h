@@ -7,13 +7,20 @@
 #include <string>
 #include <string_view>
 
+#include "nfse/abrasf/nfse_r_abrasf_campos.h"
 #include "nfse/xml/nfse_xml_reader.h"
 
 namespace orvo::nfse {
 
 class TNFSeR_ABRASF : public TNFSeRClass {
  public:
-  using TNFSeRClass::TNFSeRClass;
+  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
+
+  explicit TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner);
+
+  // "ConstrucaoCivil" (or the ABRASF 1.00 model's "ContrucaoCivil" that many cities keep): the
+  // work's code and its ART.
+  TCamposComuns CamposConstrucaoCivil;
 
   // ---- The groups derived readers call too ------------------------------------------------------
   // Each looks for its group among the children of ANode; without it nothing changes.
@@ -32,6 +39,18 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   virtual void LerSecaoConstrucaoCivil(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoOrgaoGerador(const rtl::TMemIniFile& AINIRec);
 
+  // ---- What the groups' field lists read with (and the readings a row's edits use) ---------------
+  // The content of the child ANome of AGrupo read as ATipo (nothing found: empty).
+  rtl::Variant ConteudoDe(TNode AGrupo, std::string_view ANome, dfe::TOrvoTipoCampo ATipo);
+  std::string TextoTratado(std::string ATexto, TTratamentoTexto ATratamento) const;
+  // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", as written; empty without one.
+  std::string CpfCnpjDoGrupo(TNode ANode);
+  using TNFSeRClass::BuscarDescricaoServico;
+  using TNFSeRClass::ExtrairIBSCBSNfse;
+  using TNFSeRClass::Filho;
+  using TNFSeRClass::PadronizarItemServico;
+  using TNFSeRClass::Texto;
+
  protected:
   // The start of LerXml: raises "Arquivo xml não carregado." on an empty text and "Arquivo xml
   // vazio." on a document without root; normalises Arquivo, sets tpXML (and the cleared note's)
@@ -43,8 +62,6 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   std::string IdentificadorDe(TNode ANode);
   // A rate with four decimals, as written.
   double Aliquota(TNode ANode, std::string_view ANome);
-  // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", as written; empty without one.
-  std::string CpfCnpjDoGrupo(TNode ANode);
   // A municipality code as a number; 0 when it is not one.
   static int CodigoDoMunicipio(const std::string& ACodigo);
   // "Nome/UF" of the municipality in the table; empty when the table lacks it.

@@ -7,6 +7,44 @@
 
 namespace orvo::nfse {
 
+namespace {
+using TLeitorV1 = TNFSeR_ABRASFv1;
+using TNode = TLeitorV1::TNode;
+}  // namespace
+
+TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
+    : TNFSeR_ABRASF(AOwner),
+      CamposServico(
+          "Servico",
+          {
+              {.Chave = "Valores", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairValores(g); }},
+              {.Chave = "ItemListaServico", .Ler = [](TLeitorV1& l, TNode g) {
+                 TDadosServico& servico = l.NFSe->Servico;
+                 servico.ItemListaServico = l.PadronizarItemServico(l.Texto(g, "ItemListaServico"));
+                 servico.xItemListaServico = l.BuscarDescricaoServico(servico.ItemListaServico);
+               }},
+              {.Chave = "CodigoCnae", .Tag = "CodigoCnae", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoCnae>},
+              {.Chave = "CodigoTributacaoMunicipio", .Tag = "CodigoTributacaoMunicipio",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoTributacaoMunicipio>},
+              {.Chave = "Discriminacao", .Tag = "Discriminacao", .Tratamento = TTratamentoTexto::Quebras,
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Discriminacao>},
+              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .TagAlternativa = "MunicipioPrestacaoServico",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoMunicipio>},
+              // The place of the service is also where the tax is due; its "Nome/UF" from the table.
+              {.Chave = "MunicipioIncidencia", .Ler = [](TLeitorV1& l, TNode) {
+                 TDadosServico& servico = l.NFSe->Servico;
+                 servico.MunicipioIncidencia = CodigoDoMunicipio(servico.CodigoMunicipio);
+                 servico.MunicipioPrestacaoServico.clear();
+                 servico.xMunicipioIncidencia.clear();
+                 if (servico.MunicipioIncidencia > 0)
+                   servico.MunicipioPrestacaoServico = servico.xMunicipioIncidencia =
+                       l.NomeComUF(servico.MunicipioIncidencia);
+               }},
+              {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares",
+               .Tratamento = TTratamentoTexto::Quebras, .Texto = &CampoDaNota<&TNFSe::InformacoesComplementares>},
+              {.Chave = "ItensServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairItensServico(g); }},
+          }) {}
+
 // ---- Typed reads ---------------------------------------------------------------------------------
 
 std::string TNFSeR_ABRASFv1::NumeroDoDocumento(const std::string& ADocumento) {
@@ -141,25 +179,7 @@ void TNFSeR_ABRASFv1::ExtrairCorpoNfse(TNode AInf) {
 // ---- Service and values ------------------------------------------------------------------------
 
 void TNFSeR_ABRASFv1::ExtrairServico(TNode ANode) {
-  TNode s = Filho(ANode, "Servico");
-  if (!s) return;
-  TDadosServico& servico = NFSe->Servico;
-  ExtrairValores(s);
-  servico.ItemListaServico = PadronizarItemServico(Texto(s, "ItemListaServico"));
-  servico.xItemListaServico = BuscarDescricaoServico(servico.ItemListaServico);
-  servico.CodigoCnae = Texto(s, "CodigoCnae");
-  servico.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
-  servico.Discriminacao = TextoComQuebras(s, "Discriminacao");
-  servico.CodigoMunicipio = Texto(s, "CodigoMunicipio");
-  if (servico.CodigoMunicipio.empty()) servico.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
-  servico.MunicipioIncidencia = CodigoDoMunicipio(servico.CodigoMunicipio);
-  servico.MunicipioPrestacaoServico.clear();
-  servico.xMunicipioIncidencia.clear();
-  if (servico.MunicipioIncidencia > 0) {
-    servico.MunicipioPrestacaoServico = servico.xMunicipioIncidencia = NomeComUF(servico.MunicipioIncidencia);
-  }
-  NFSe->InformacoesComplementares = TextoComQuebras(s, "InformacoesComplementares");
-  ExtrairItensServico(s);
+  if (TNode s = Filho(ANode, "Servico")) CamposServico.Ler(*this, s);
 }
 
 void TNFSeR_ABRASFv1::ExtrairItensServico(TNode ANode) {

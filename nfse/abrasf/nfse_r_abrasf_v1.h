@@ -17,7 +17,14 @@ namespace orvo::nfse {
 
 class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
  public:
-  using TNFSeR_ABRASF::TNFSeR_ABRASF;
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv1>;
+  using TCampo = TCampos::TCampo;
+
+  explicit TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner);
+
+  // "Servico": values, item, codes, description, place of the service, texts, items (a field list
+  // a provider-version's row edits).
+  TCampos CamposServico;
 
   std::string ClassName() const override { return "TNFSeR_ABRASFv1"; }
   // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.

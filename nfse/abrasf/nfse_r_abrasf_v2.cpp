@@ -11,7 +11,220 @@ namespace {
 
 constexpr int kPaisBrasilBacen = 1058;
 
+using TLeitorV2 = TNFSeR_ABRASFv2;
+using TNode = TLeitorV2::TNode;
+using dfe::TOrvoTipoCampo;
+
 }  // namespace
+
+// ---- The groups' fields ------------------------------------------------------------------------------
+
+TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
+    : TNFSeR_ABRASF(AOwner),
+      CamposNfse("Nfse", {{.Chave = "InfNfse", .Ler = [](TLeitorV2& l, TNode g) {
+                             if (TNode inf = l.Filho(g, "InfNfse")) l.CamposInfNfse.Ler(l, inf);
+                           }}}),
+      CamposInfNfse(
+          "InfNfse",
+          {
+              {.Chave = "Id", .Ler = [](TLeitorV2& l, TNode g) { l.NFSe->infNFSe.ID = l.IdentificadorDe(g); }},
+              {.Chave = "Numero", .Tag = "Numero", .Texto = &CampoDaNota<&TNFSe::Numero>},
+              {.Chave = "CodigoVerificacao", .Tag = "CodigoVerificacao", .Texto = &CampoDaNota<&TNFSe::CodigoVerificacao>},
+              {.Chave = "DataEmissao", .Tag = "DataEmissao", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::DataEmissao>},
+              {.Chave = "NfseSubstituida", .Tag = "NfseSubstituida", .Texto = &CampoDaNota<&TNFSe::NfseSubstituida>},
+              {.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes", .Tratamento = TTratamentoTexto::Quebras,
+               .Texto = &CampoDaNota<&TNFSe::OutrasInformacoes>},
+              {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares",
+               .Tratamento = TTratamentoTexto::Quebras, .Texto = &CampoDaNota<&TNFSe::InformacoesComplementares>},
+              {.Chave = "UrlNfse", .Tag = "UrlNfse", .TagAlternativa = "LinkNota", .Tratamento = TTratamentoTexto::SemAmp,
+               .Texto = &CampoDaNota<&TNFSe::Link>},
+              {.Chave = "Competencia", .Tag = "Competencia", .Tipo = TOrvoTipoCampo::tcDat,
+               .Data = &CampoDaNota<&TNFSe::Competencia>},
+              {.Chave = "IssRetido", .Ler = [](TLeitorV2& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->Servico.Valores.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+               }},
+              {.Chave = "ValoresNfse", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairValoresNfse(g); }},
+              {.Chave = "DescricaoCodigoTributacaoMunicipio", .Tag = "DescricaoCodigoTributacaoMunicípio",
+               .Texto = &CampoDaNota<&TNFSe::DescricaoCodigoTributacaoMunicipio>},
+              {.Chave = "ValorCredito", .Tag = "ValorCredito", .Numero = &CampoDaNota<&TNFSe::ValorCredito>},
+              {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
+              {.Chave = "Servico", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairServico(g); }},
+              {.Chave = "Tomador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairTomador(g); }},
+              {.Chave = "PrestadorServico", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairPrestadorServico(g); }},
+              {.Chave = "EnderecoPrestadorServico",
+               .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairEnderecoPrestador(g, "EnderecoPrestadorServico"); }},
+              {.Chave = "OrgaoGerador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairOrgaoGerador(g); }},
+              {.Chave = "DeclaracaoPrestacaoServico", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairDeclaracaoPrestacaoServico(g); }},
+              // The access key, or the note's identifier without one.
+              {.Chave = "ChaveAcesso", .Ler = [](TLeitorV2& l, TNode g) {
+                 TNFSe& n = *l.NFSe;
+                 n.ChaveAcesso = l.Texto(g, "ChaveAcesso");
+                 if (n.ChaveAcesso.empty()) n.ChaveAcesso = n.infNFSe.ID;
+               }},
+              {.Chave = "NumeroRps", .Tag = "NumeroRps", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Texto = &CampoDaNota<&TNFSe::IdentificacaoRps, &TIdentificacaoRps::Numero>},
+          }),
+      CamposDeclaracao(
+          "InfDeclaracaoPrestacaoServico",
+          {
+              {.Chave = "Rps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRps(g); }},
+              {.Chave = "Competencia", .Tag = "Competencia", .Tipo = TOrvoTipoCampo::tcDat,
+               .Ocorrencia = TOcorrenciaLida::SeVazio, .Data = &CampoDaNota<&TNFSe::Competencia>},
+              {.Chave = "ListaServicos", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairListaServicos(g); }},
+              {.Chave = "Servico", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairServico(g); }},
+              {.Chave = "Prestador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairPrestador(g); }},
+              {.Chave = "Tomador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairTomador(g); }},
+              {.Chave = "DataFatoGerador", .Tag = "DataFatoGerador", .Tipo = TOrvoTipoCampo::tcDat,
+               .Data = &CampoDaNota<&TNFSe::DataFatoGerador>},
+              {.Chave = "Intermediario", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIntermediario(g); }},
+              {.Chave = "ConstrucaoCivil", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairConstrucaoCivil(g); }},
+              {.Chave = "RegimeEspecialTributacao", .Ler = [](TLeitorV2& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->RegimeEspecialTributacao =
+                     l.Owner().StrToRegimeEspecialTributacao(ok, l.Texto(g, "RegimeEspecialTributacao"));
+               }},
+              {.Chave = "NaturezaOperacao", .Ler = [](TLeitorV2& l, TNode g) {
+                 const std::string natureza = l.Texto(g, "NaturezaOperacao");
+                 l.NFSe->NaturezaOperacao =
+                     natureza.empty() ? TnfseNaturezaOperacao::noNenhum : StrParaNaturezaOperacao(natureza);
+               }},
+              {.Chave = "OptanteSimplesNacional", .Ler = [](TLeitorV2& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->OptanteSimplesNacional = l.Owner().StrToSimNao(ok, l.Texto(g, "OptanteSimplesNacional"));
+               }},
+              {.Chave = "IncentivoFiscal", .Ler = [](TLeitorV2& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->IncentivadorCultural = l.Owner().StrToSimNao(ok, l.Texto(g, "IncentivoFiscal"));
+               }},
+              {.Chave = "DataPagamento", .Tag = "DataPagamento", .Tipo = TOrvoTipoCampo::tcDat,
+               .Data = &CampoDaNota<&TNFSe::DataPagamento>},
+              // The NFS-e's own texts, read first, stand.
+              {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares",
+               .Ocorrencia = TOcorrenciaLida::SeVazio, .Tratamento = TTratamentoTexto::Informacoes,
+               .Texto = &CampoDaNota<&TNFSe::InformacoesComplementares>},
+              {.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Tratamento = TTratamentoTexto::Informacoes, .Texto = &CampoDaNota<&TNFSe::OutrasInformacoes>},
+          }),
+      CamposRps("Rps",
+                {
+                    {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
+                    {.Chave = "DataEmissao", .Tag = "DataEmissao", .Tipo = TOrvoTipoCampo::tcDatHor,
+                     .Data = &CampoDaNota<&TNFSe::DataEmissaoRps>},
+                    {.Chave = "Status", .Ler = [](TLeitorV2& l, TNode g) {
+                       TNFSe& n = *l.NFSe;
+                       bool ok = false;
+                       n.StatusRps = l.Owner().StrToStatusRPS(ok, l.Texto(g, "Status"));
+                       if (n.StatusRps == TStatusRPS::srCancelado) n.SituacaoNfse = TStatusNFSe::snCancelado;
+                     }},
+                    {.Chave = "RpsSubstituido", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRpsSubstituido(g); }},
+                }),
+      CamposPrestadorServico(
+          "PrestadorServico",
+          {
+              {.Chave = "IdentificacaoPrestador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoPrestador(g); }},
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Tratamento = TTratamentoTexto::SemAmp,
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::RazaoSocial>},
+              {.Chave = "NomeFantasia", .Tag = "NomeFantasia",
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::NomeFantasia>},
+              {.Chave = "Endereco", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairEnderecoPrestador(g, "Endereco"); }},
+              {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoPrestador(g); }},
+          },
+          "Prestador"),
+      CamposServico(
+          "Servico",
+          {
+              {.Chave = "Valores", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairValores(g); }},
+              {.Chave = "ResponsavelRetencao", .Ler = [](TLeitorV2& l, TNode g) {
+                 bool ok = false;
+                 const std::string responsavel = l.Texto(g, "ResponsavelRetencao");
+                 l.NFSe->Servico.ResponsavelRetencao = responsavel.empty()
+                                                           ? TnfseResponsavelRetencao::rtNenhum
+                                                           : l.Owner().StrToResponsavelRetencao(ok, responsavel);
+               }},
+              // The list item, or the digits of the municipal tax code without one; and its description.
+              {.Chave = "ItemListaServico", .Ler = [](TLeitorV2& l, TNode g) {
+                 std::string codigo = l.Texto(g, "ItemListaServico");
+                 if (codigo.empty()) codigo = foundation::FiltrarDigitos(l.Texto(g, "CodigoTributacaoMunicipio"));
+                 TDadosServico& servico = l.NFSe->Servico;
+                 servico.ItemListaServico = l.PadronizarItemServico(codigo);
+                 servico.xItemListaServico = l.BuscarDescricaoServico(servico.ItemListaServico);
+               }},
+              {.Chave = "CodigoCnae", .Tag = "CodigoCnae", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoCnae>},
+              {.Chave = "CodigoTributacaoMunicipio", .Tag = "CodigoTributacaoMunicipio",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoTributacaoMunicipio>},
+              {.Chave = "CodigoServicoNacional", .Tag = "CodigoServicoNacional",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoServicoNacional>},
+              {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoNBS>},
+              {.Chave = "Discriminacao", .Tag = "Discriminacao", .Tratamento = TTratamentoTexto::Quebras,
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Discriminacao>},
+              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .TagAlternativa = "MunicipioPrestacaoServico",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoMunicipio>},
+              // The municipality's "Nome/UF" from the table, for the code just read.
+              {.Chave = "MunicipioPrestacaoServico", .Ler = [](TLeitorV2& l, TNode) {
+                 TDadosServico& servico = l.NFSe->Servico;
+                 servico.MunicipioPrestacaoServico.clear();
+                 if (!servico.CodigoMunicipio.empty())
+                   servico.MunicipioPrestacaoServico = l.NomeComUF(CodigoDoMunicipio(servico.CodigoMunicipio));
+               }},
+              {.Chave = "CodigoPais", .Ler = [](TLeitorV2& l, TNode g) { l.NFSe->Servico.CodigoPais = l.ExtrairCodigoPaisServico(g); }},
+              {.Chave = "ExigibilidadeISS", .Ler = [](TLeitorV2& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->Servico.ExigibilidadeISS = l.Owner().StrToExigibilidadeISS(ok, l.Texto(g, "ExigibilidadeISS"));
+               }},
+              {.Chave = "IdentifNaoExigibilidade", .Tag = "IdentifNaoExigibilidade",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::IdentifNaoExigibilidade>},
+              {.Chave = "MunicipioIncidencia", .Tag = "MunicipioIncidencia",
+               .Inteiro = &CampoDaNota<&TNFSe::Servico, &TDadosServico::MunicipioIncidencia>},
+              {.Chave = "xMunicipioIncidencia", .Ler = [](TLeitorV2& l, TNode) {
+                 TDadosServico& servico = l.NFSe->Servico;
+                 servico.xMunicipioIncidencia =
+                     servico.MunicipioIncidencia > 0 ? l.NomeComUF(servico.MunicipioIncidencia) : "";
+               }},
+              {.Chave = "NumeroProcesso", .Tag = "NumeroProcesso",
+               .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::NumeroProcesso>},
+              // The values' retained flag, when the values did not say.
+              {.Chave = "IssRetido", .Ler = [](TLeitorV2& l, TNode g) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 bool ok = false;
+                 if (v.IssRetido == TnfseSituacaoTributaria::stNenhum)
+                   v.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+               }},
+              {.Chave = "Totais", .Ler = [](TLeitorV2& l, TNode) {
+                 l.CalcularValoresDerivados(true);
+                 l.NFSe->TipoRecolhimento = l.Owner().SituacaoTributariaDescricao(l.NFSe->Servico.Valores.IssRetido);
+               }},
+          }),
+      CamposConfirmacaoCancelamento(
+          "Confirmacao",
+          {
+              {.Chave = "Id", .Ler = [](TLeitorV2& l, TNode g) {
+                 const dfe::TOrvoXmlAttribute* id = g->Attributes().GetItem("Id");
+                 l.NFSe->NfseCancelamento.ID = id ? rtl::Trim(id->Content()) : std::string();
+               }},
+              {.Chave = "Pedido", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairPedidoCancelamento(g); }},
+              {.Chave = "InfConfirmacaoCancelamento", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairInfConfirmacaoCancelamento(g); }},
+              {.Chave = "DataHora", .Tag = "DataHora", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::DataHora>},
+              {.Chave = "Situacao", .Ler = [](TLeitorV2& l, TNode) {
+                 TNFSe& n = *l.NFSe;
+                 if (n.NfseCancelamento.DataHora > 0 || n.StatusRps == TStatusRPS::srCancelado)
+                   n.SituacaoNfse = TStatusNFSe::snCancelado;
+               }},
+          }),
+      CamposInfConfirmacaoCancelamento(
+          "InfConfirmacaoCancelamento",
+          {
+              {.Chave = "Sucesso", .Ler = [](TLeitorV2& l, TNode g) {
+                 l.NFSe->NfseCancelamento.Sucesso = rtl::Utf8LowerCase(l.Texto(g, "Sucesso")) == "true";
+               }},
+              {.Chave = "DataHora", .Tag = "DataHora", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::DataHora>},
+              {.Chave = "Situacao", .Ler = [](TLeitorV2& l, TNode) {
+                 if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
+               }},
+          }) {}
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
@@ -58,49 +271,13 @@ bool TNFSeR_ABRASFv2::LerXmlRps(TNode ANode) {
   return true;
 }
 
-// ---- Date and country hooks ---------------------------------------------------------------------
-
-rtl::TDateTime TNFSeR_ABRASFv2::ExtrairDataHoraCancelamento(TNode ANode) { return DataHora(ANode, "DataHora"); }
-rtl::TDateTime TNFSeR_ABRASFv2::ExtrairDataHora(TNode ANode) { return DataHora(ANode, "DataHora"); }
-rtl::TDateTime TNFSeR_ABRASFv2::ExtrairDataEmissao(TNode ANode) { return DataHora(ANode, "DataEmissao"); }
-rtl::TDateTime TNFSeR_ABRASFv2::ExtrairDataEmissaoRps(TNode ANode) { return DataHora(ANode, "DataEmissao"); }
-rtl::TDateTime TNFSeR_ABRASFv2::ExtrairCompetencia(TNode ANode) { return Data(ANode, "Competencia"); }
+// ---- Country hooks ---------------------------------------------------------------------------------
 int TNFSeR_ABRASFv2::ExtrairCodigoPaisServico(TNode ANode) { return Inteiro(ANode, "CodigoPais"); }
 int TNFSeR_ABRASFv2::ExtrairCodigoPaisEndereco(TNode ANode) { return Inteiro(ANode, "CodigoPais"); }
 
 // ---- NFS-e data ----------------------------------------------------------------------------------
 
-void TNFSeR_ABRASFv2::ExtrairInfNfse(TNode ANode) {
-  TNode inf = Filho(ANode, "InfNfse");
-  if (!inf) return;
-  TNFSe& n = *NFSe;
-  n.infNFSe.ID = IdentificadorDe(inf);
-  n.Numero = Texto(inf, "Numero");
-  n.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-  n.DataEmissao = ExtrairDataEmissao(inf);
-  n.NfseSubstituida = Texto(inf, "NfseSubstituida");
-  n.OutrasInformacoes = TextoComQuebras(inf, "OutrasInformacoes");
-  n.InformacoesComplementares = TextoComQuebras(inf, "InformacoesComplementares");
-  n.Link = Texto(inf, "UrlNfse");
-  n.Competencia = ExtrairCompetencia(inf);
-  bool ok = false;
-  n.Servico.Valores.IssRetido = Owner().StrToSituacaoTributaria(ok, Texto(inf, "IssRetido"));
-  if (n.Link.empty()) n.Link = Texto(inf, "LinkNota");
-  n.Link = foundation::SubstituirTextoRapido(n.Link, "&amp;", "&");
-  ExtrairValoresNfse(inf);
-  n.DescricaoCodigoTributacaoMunicipio = Texto(inf, "DescricaoCodigoTributacaoMunicípio");
-  n.ValorCredito = Decimal(inf, "ValorCredito");
-  ExtrairIdentificacaoRps(inf);
-  ExtrairServico(inf);
-  ExtrairTomador(inf);
-  ExtrairPrestadorServico(inf);
-  ExtrairEnderecoPrestador(inf, "EnderecoPrestadorServico");
-  ExtrairOrgaoGerador(inf);
-  ExtrairDeclaracaoPrestacaoServico(inf);
-  n.ChaveAcesso = Texto(inf, "ChaveAcesso");
-  if (n.ChaveAcesso.empty()) n.ChaveAcesso = n.infNFSe.ID;
-  if (n.IdentificacaoRps.Numero.empty()) n.IdentificacaoRps.Numero = Texto(inf, "NumeroRps");
-}
+void TNFSeR_ABRASFv2::ExtrairInfNfse(TNode ANode) { CamposNfse.Ler(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairValoresNfse(TNode ANode) {
   TNode vn = Filho(ANode, "ValoresNfse");
@@ -142,46 +319,13 @@ void TNFSeR_ABRASFv2::ExtrairDeclaracaoPrestacaoServico(TNode ANode) {
 void TNFSeR_ABRASFv2::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
   if (!ANode) return;
   TNode decl = Filho(ANode, "InfDeclaracaoPrestacaoServico");
-  if (!decl) decl = ANode;
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-
-  ExtrairRps(decl);
-  if (n.Competencia == 0) n.Competencia = ExtrairCompetencia(decl);
-  ExtrairListaServicos(decl);
-  ExtrairServico(decl);
-  ExtrairPrestador(decl);
-  ExtrairTomador(decl);
-  n.DataFatoGerador = Data(decl, "DataFatoGerador");
-  ExtrairIntermediario(decl);
-  ExtrairConstrucaoCivil(decl);
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(decl, "RegimeEspecialTributacao"));
-  const std::string natureza = Texto(decl, "NaturezaOperacao");
-  n.NaturezaOperacao =
-      natureza.empty() ? TnfseNaturezaOperacao::noNenhum : StrParaNaturezaOperacao(natureza);
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, Texto(decl, "OptanteSimplesNacional"));
-  n.IncentivadorCultural = p.StrToSimNao(ok, Texto(decl, "IncentivoFiscal"));
-  n.DataPagamento = Data(decl, "DataPagamento");
-  auto informacoes = [this, decl](std::string_view nome) {
-    const std::string texto = foundation::SubstituirTextoRapido(Texto(decl, nome), "&lt;br&gt;", FQuebradeLinha);
-    return foundation::SubstituirTextoRapido(texto, FQuebradeLinha, "\r\n");
-  };
-  if (n.InformacoesComplementares.empty()) n.InformacoesComplementares = informacoes("InformacoesComplementares");
-  if (n.OutrasInformacoes.empty()) n.OutrasInformacoes = informacoes("OutrasInformacoes");
+  CamposDeclaracao.Ler(*this, decl ? decl : ANode);
 }
 
 void TNFSeR_ABRASFv2::ExtrairRps(TNode ANode) {
   if (!ANode) return;
   TNode rps = Filho(ANode, "Rps");
-  if (!rps) rps = ANode;
-  TNFSe& n = *NFSe;
-  bool ok = false;
-  ExtrairIdentificacaoRps(rps);
-  n.DataEmissaoRps = ExtrairDataEmissaoRps(rps);
-  n.StatusRps = Owner().StrToStatusRPS(ok, Texto(rps, "Status"));
-  if (n.StatusRps == TStatusRPS::srCancelado) n.SituacaoNfse = TStatusNFSe::snCancelado;
-  ExtrairRpsSubstituido(rps);
+  CamposRps.Ler(*this, rps ? rps : ANode);
 }
 
 // ---- Parties ---------------------------------------------------------------------------------------
@@ -204,16 +348,7 @@ void TNFSeR_ABRASFv2::ExtrairIdentificacaoPrestador(TNode ANode) {
   if (pr.RazaoSocial.empty()) pr.RazaoSocial = TextoSemAmp(id, "RazaoSocial");
 }
 
-void TNFSeR_ABRASFv2::ExtrairPrestadorServico(TNode ANode) {
-  TNode prestador = Filho(ANode, "PrestadorServico");
-  if (!prestador) prestador = Filho(ANode, "Prestador");
-  if (!prestador) return;
-  ExtrairIdentificacaoPrestador(prestador);
-  NFSe->Prestador.RazaoSocial = TextoSemAmp(prestador, "RazaoSocial");
-  NFSe->Prestador.NomeFantasia = Texto(prestador, "NomeFantasia");
-  ExtrairEnderecoPrestador(prestador, "Endereco");
-  ExtrairContatoPrestador(prestador);
-}
+void TNFSeR_ABRASFv2::ExtrairPrestadorServico(TNode ANode) { CamposPrestadorServico.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco) {
   TNode endereco = Filho(ANode, AEndereco);
@@ -282,40 +417,7 @@ void TNFSeR_ABRASFv2::ExtrairServico(TNode ANode) {
   TNode s = Filho(ANode, "Servico");
   if (!s) return;
   if (TNode dados = Filho(s, "tcDadosServico")) s = dados;
-  TDadosServico& servico = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-
-  ExtrairValores(s);
-  std::string codigo = Texto(s, "ItemListaServico");
-  if (codigo.empty()) codigo = foundation::FiltrarDigitos(Texto(s, "CodigoTributacaoMunicipio"));
-  const std::string responsavel = Texto(s, "ResponsavelRetencao");
-  servico.ResponsavelRetencao =
-      responsavel.empty() ? TnfseResponsavelRetencao::rtNenhum : p.StrToResponsavelRetencao(ok, responsavel);
-  servico.ItemListaServico = PadronizarItemServico(codigo);
-  servico.xItemListaServico = BuscarDescricaoServico(servico.ItemListaServico);
-  servico.CodigoCnae = Texto(s, "CodigoCnae");
-  servico.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
-  servico.CodigoServicoNacional = Texto(s, "CodigoServicoNacional");
-  servico.CodigoNBS = Texto(s, "CodigoNbs");
-  servico.Discriminacao = TextoComQuebras(s, "Discriminacao");
-  servico.CodigoMunicipio = Texto(s, "CodigoMunicipio");
-  if (servico.CodigoMunicipio.empty()) servico.CodigoMunicipio = Texto(s, "MunicipioPrestacaoServico");
-  servico.MunicipioPrestacaoServico.clear();
-  if (!servico.CodigoMunicipio.empty()) {
-    servico.MunicipioPrestacaoServico = NomeComUF(CodigoDoMunicipio(servico.CodigoMunicipio));
-  }
-  servico.CodigoPais = ExtrairCodigoPaisServico(s);
-  servico.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
-  servico.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
-  servico.MunicipioIncidencia = Inteiro(s, "MunicipioIncidencia");
-  servico.xMunicipioIncidencia = servico.MunicipioIncidencia > 0 ? NomeComUF(servico.MunicipioIncidencia) : "";
-  servico.NumeroProcesso = Texto(s, "NumeroProcesso");
-  if (servico.Valores.IssRetido == TnfseSituacaoTributaria::stNenhum) {
-    servico.Valores.IssRetido = p.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
-  }
-  CalcularValoresDerivados(true);
-  NFSe->TipoRecolhimento = p.SituacaoTributariaDescricao(servico.Valores.IssRetido);
+  CamposServico.Ler(*this, s);
 }
 
 void TNFSeR_ABRASFv2::ExtrairValores(TNode ANode) {
@@ -444,17 +546,7 @@ void TNFSeR_ABRASFv2::ExtrairNfseCancelamento(TNode ANode) {
 }
 
 void TNFSeR_ABRASFv2::ExtrairConfirmacaoCancelamento(TNode ANode) {
-  TNode confirmacao = Filho(ANode, "Confirmacao");
-  if (!confirmacao) return;
-  TNFSe& n = *NFSe;
-  const dfe::TOrvoXmlAttribute* id = confirmacao->Attributes().GetItem("Id");
-  n.NfseCancelamento.ID = id ? rtl::Trim(id->Content()) : std::string();
-  ExtrairPedidoCancelamento(confirmacao);
-  ExtrairInfConfirmacaoCancelamento(confirmacao);
-  n.NfseCancelamento.DataHora = ExtrairDataHoraCancelamento(confirmacao);
-  if (n.NfseCancelamento.DataHora > 0 || n.StatusRps == TStatusRPS::srCancelado) {
-    n.SituacaoNfse = TStatusNFSe::snCancelado;
-  }
+  if (TNode confirmacao = Filho(ANode, "Confirmacao")) CamposConfirmacaoCancelamento.Ler(*this, confirmacao);
 }
 
 void TNFSeR_ABRASFv2::ExtrairPedidoCancelamento(TNode ANode) {
@@ -480,13 +572,8 @@ void TNFSeR_ABRASFv2::ExtrairIdentificacaoNfse(TNode ANode) {
 }
 
 void TNFSeR_ABRASFv2::ExtrairInfConfirmacaoCancelamento(TNode ANode) {
-  TNFSe& n = *NFSe;
-  n.SituacaoNfse = TStatusNFSe::snNormal;
-  TNode inf = Filho(ANode, "InfConfirmacaoCancelamento");
-  if (!inf) return;
-  n.NfseCancelamento.Sucesso = rtl::Utf8LowerCase(Texto(inf, "Sucesso")) == "true";
-  n.NfseCancelamento.DataHora = ExtrairDataHora(inf);
-  if (n.NfseCancelamento.DataHora > 0) n.SituacaoNfse = TStatusNFSe::snCancelado;
+  NFSe->SituacaoNfse = TStatusNFSe::snNormal;
+  if (TNode inf = Filho(ANode, "InfConfirmacaoCancelamento")) CamposInfConfirmacaoCancelamento.Ler(*this, inf);
 }
 
 }  // namespace orvo::nfse

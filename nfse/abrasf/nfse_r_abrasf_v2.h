@@ -5,9 +5,11 @@
 // The reader is tolerant: it finds each element among the children of its group by local name
 // (letter case counting) whatever its prefix, accepts the names of several layout variants for
 // one datum, reads an absent element as empty or zero (emptying its field) and never rejects a
-// document for missing content. About ninety-five municipal readers derive from it: the virtual
-// operations are their hooks, in slot order, and the non-virtual Extrair... operations are the
-// pieces their own readings call.
+// document for missing content. The groups of an NFS-e and of a declaration ("Nfse", "InfNfse",
+// "InfDeclaracaoPrestacaoServico", "Rps", "Servico", the cancellation's "Confirmacao" and
+// "InfConfirmacaoCancelamento") are field lists (nfse/abrasf/nfse_r_abrasf_campos.h) a
+// provider-version's row edits; the virtual operations are the hooks of the municipal readers that
+// read a group otherwise, and the non-virtual Extrair... operations the pieces their readings call.
 #pragma once
 #include <string>
 #include <string_view>
@@ -18,7 +20,10 @@ namespace orvo::nfse {
 
 class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
  public:
-  using TNFSeR_ABRASF::TNFSeR_ABRASF;
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv2>;
+  using TCampo = TCampos::TCampo;
+
+  explicit TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner);
 
   std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
   // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
@@ -29,14 +34,25 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // Reads the INI form (text or file name) into the note, which is not cleared first.
   bool LerIni() override;
 
+  // ---- The groups, in the order their fields are read ---------------------------------------------
+  // The "Nfse" element: its "InfNfse" (CamposInfNfse).
+  TCampos CamposNfse;
+  // "InfNfse": number, codes, dates, texts, values, parties, the declaration.
+  TCampos CamposInfNfse;
+  // "InfDeclaracaoPrestacaoServico" (or the RPS's root): the RPS, services, parties, regimes, texts.
+  TCampos CamposDeclaracao;
+  // "Rps": identification, issue date, status, replaced RPS.
+  TCampos CamposRps;
+  // The NFS-e's "PrestadorServico" (or "Prestador"): identification, names, address, contact.
+  TCampos CamposPrestadorServico;
+  // "Servico" (or its "tcDadosServico"): values, codes, description, places, withholdings.
+  TCampos CamposServico;
+  // The cancellation's "Confirmacao" and its "InfConfirmacaoCancelamento".
+  TCampos CamposConfirmacaoCancelamento;
+  TCampos CamposInfConfirmacaoCancelamento;
+
   // ---- Virtual operations, in slot order -------------------------------------------------------
-  // Each takes the element among whose children it looks; a date hook gives 0 when the element
-  // is absent or not a date, a country hook 0 when absent.
-  virtual rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode);
-  virtual rtl::TDateTime ExtrairDataHora(TNode ANode);
-  virtual rtl::TDateTime ExtrairDataEmissao(TNode ANode);
-  virtual rtl::TDateTime ExtrairDataEmissaoRps(TNode ANode);
-  virtual rtl::TDateTime ExtrairCompetencia(TNode ANode);
+  // Each takes the element among whose children it looks; a country hook gives 0 when absent.
   virtual int ExtrairCodigoPaisServico(TNode ANode);
   virtual int ExtrairCodigoPaisEndereco(TNode ANode);
   virtual void ExtrairInfNfse(TNode ANode);

@@ -7,21 +7,13 @@
 // (insert a field after or before another, drop one, move one, give one another value) in its
 // writer's set-up, instead of writing the whole group again.
 //
-// Every edit names the field it works on, or the one it places a field against, by its key; a key
-// the list lacks is a fault of the provider's code and is refused at once (the writer's set-up
-// throws), never found only when a note is written.
+// The list and its edits are the ones the readers' groups use too (nfse/abrasf/nfse_lista_campos.h).
 #pragma once
-#include <algorithm>
-#include <cstddef>
 #include <cstdint>
-#include <initializer_list>
-#include <span>
-#include <string>
 #include <string_view>
-#include <vector>
 
-#include "dfe/exceptions.h"
 #include "dfe/xml/xml_writer.h"
+#include "nfse/abrasf/nfse_lista_campos.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::nfse {
@@ -53,70 +45,20 @@ struct TCampoDoGrupo {
   void (*Escrever)(TEscritor&, dfe::TOrvoXmlNode&) = nullptr;
 };
 
-// The ordered fields of one group, and the edits a provider-version makes to them.
+// The ordered fields of one group, the edits a provider-version makes to them (the list's), and
+// the writing of the group.
 template <class TEscritor>
-class TListaDeCampos {
+class TListaDeCampos : public TListaOrdenada<TCampoDoGrupo<TEscritor>> {
  public:
   using TCampo = TCampoDoGrupo<TEscritor>;
+  using TListaOrdenada<TCampo>::TListaOrdenada;
 
-  TListaDeCampos() = default;
-  // AGrupo names the group in the faults of the edits. Two fields of one key are refused.
-  TListaDeCampos(std::string_view AGrupo, std::initializer_list<TCampo> ACampos) : FGrupo(AGrupo) {
-    FCampos.reserve(ACampos.size() + 4);
-    for (const TCampo& c : ACampos) Acrescentar(c);
-  }
-
-  std::string_view Grupo() const { return FGrupo; }
-  std::span<const TCampo> Campos() const { return FCampos; }
-  bool Contem(std::string_view AChave) const { return Procurar(AChave) != FCampos.end(); }
-
-  // ---- Edits -----------------------------------------------------------------------------------
-  void Acrescentar(const TCampo& ACampo) {
-    RecusarRepetida(ACampo.Chave);
-    FCampos.push_back(ACampo);
-  }
-  void InserirApos(std::string_view AAncora, const TCampo& ACampo) {
-    RecusarRepetida(ACampo.Chave);
-    FCampos.insert(FCampos.begin() + static_cast<std::ptrdiff_t>(Posicao(AAncora) + 1), ACampo);
-  }
-  void InserirAntes(std::string_view AAncora, const TCampo& ACampo) {
-    RecusarRepetida(ACampo.Chave);
-    FCampos.insert(FCampos.begin() + static_cast<std::ptrdiff_t>(Posicao(AAncora)), ACampo);
-  }
-  void Remover(std::string_view AChave) { FCampos.erase(FCampos.begin() + static_cast<std::ptrdiff_t>(Posicao(AChave))); }
-  // Every field of the keys dropped; a missing one refused before the list changes.
-  void Remover(std::initializer_list<std::string_view> AChaves) {
-    for (std::string_view chave : AChaves) Posicao(chave);
-    for (std::string_view chave : AChaves) Remover(chave);
-  }
-  // Only the fields of the keys kept, in the order given (a city whose group is a few of the
-  // family's fields, reordered); a missing or repeated key refused before the list changes.
-  void Manter(std::initializer_list<std::string_view> AChaves) {
-    std::vector<TCampo> campos;
-    campos.reserve(AChaves.size() + 4);
-    for (std::string_view chave : AChaves) {
-      if (std::any_of(campos.begin(), campos.end(), [chave](const TCampo& c) { return c.Chave == chave; }))
-        throw dfe::EOrvoDFeException("O grupo " + std::string(FGrupo) + " já tem o campo " + std::string(chave));
-      campos.push_back(FCampos[Posicao(chave)]);
-    }
-    FCampos = std::move(campos);
-  }
-  // The field AChave taken out and placed right after (before) AAncora.
-  void MoverApos(std::string_view AChave, std::string_view AAncora) { Mover(AChave, AAncora, 1); }
-  void MoverAntes(std::string_view AChave, std::string_view AAncora) { Mover(AChave, AAncora, 0); }
-  void TrocarValor(std::string_view AChave, rtl::Variant (*AValor)(TEscritor&)) { Campo(AChave).Valor = AValor; }
-  void Substituir(std::string_view AChave, const TCampo& ACampo) {
-    TCampo& atual = Campo(AChave);
-    if (ACampo.Chave != AChave) RecusarRepetida(ACampo.Chave);
-    atual = ACampo;
-  }
-  // The field of the key, for a change the edits above do not name (an occurrence, a size).
-  TCampo& Campo(std::string_view AChave) { return FCampos[Posicao(AChave)]; }
+  void TrocarValor(std::string_view AChave, rtl::Variant (*AValor)(TEscritor&)) { this->Campo(AChave).Valor = AValor; }
 
   // ---- Writing ---------------------------------------------------------------------------------
   // Every field of the list, in its order, appended to AGrupo (a field left out appends nothing).
   void Gravar(TEscritor& AEscritor, dfe::TOrvoXmlNode& AGrupo) const {
-    for (const TCampo& c : FCampos) {
+    for (const TCampo& c : this->Campos()) {
       if (c.Escrever) {
         c.Escrever(AEscritor, AGrupo);
         continue;
@@ -133,32 +75,6 @@ class TListaDeCampos {
                                               c.Valor ? c.Valor(AEscritor) : rtl::Variant(), c.Descricao));
     }
   }
-
- private:
-  using TIterador = typename std::vector<TCampo>::const_iterator;
-
-  TIterador Procurar(std::string_view AChave) const {
-    return std::find_if(FCampos.begin(), FCampos.end(), [AChave](const TCampo& c) { return c.Chave == AChave; });
-  }
-  std::size_t Posicao(std::string_view AChave) const {
-    const TIterador campo = Procurar(AChave);
-    if (campo == FCampos.end())
-      throw dfe::EOrvoDFeException("O grupo " + std::string(FGrupo) + " não tem o campo " + std::string(AChave));
-    return static_cast<std::size_t>(campo - FCampos.begin());
-  }
-  void RecusarRepetida(std::string_view AChave) const {
-    if (AChave.empty() || Contem(AChave))
-      throw dfe::EOrvoDFeException("O grupo " + std::string(FGrupo) + " já tem o campo " + std::string(AChave));
-  }
-  void Mover(std::string_view AChave, std::string_view AAncora, std::size_t ADepois) {
-    const TCampo campo = Campo(AChave);
-    Posicao(AAncora);  // a missing anchor is refused before the list changes
-    Remover(AChave);
-    FCampos.insert(FCampos.begin() + static_cast<std::ptrdiff_t>(Posicao(AAncora) + ADepois), campo);
-  }
-
-  std::string_view FGrupo;
-  std::vector<TCampo> FCampos;
 };
 
 }  // namespace orvo::nfse

@@ -533,13 +533,16 @@ void AplicarAjustesPedido(std::span<const TAjustePedido> AAjustes, TOrvoNFSeXPro
 // are, made with the row; a class of its own is written only for a behaviour the family lacks (it
 // then derives from TProvedorDaLinha and keeps its row for the rest).
 
-// The row of a provider-version of the layout family TFamilia whose RPS writer is TEscritor.
-template <class TFamilia, class TEscritor>
+// The row of a provider-version of the layout family TFamilia whose RPS writer is TEscritor and
+// whose reader is TLeitor.
+template <class TFamilia, class TEscritor, class TLeitor = TNFSeRClass>
 struct TLinhaDeProvedor {
   // The provider-version's settings, set after the family's.
   void (*Configurar)(TFamilia& AProvedor) = nullptr;
   // The writer's options, set after the family's.
   void (*AjustarEscrita)(TEscritor& AEscritor) = nullptr;
+  // The reader's groups as the city's documents have them: edits of the reader's field lists.
+  void (*AjustarLeitura)(TLeitor& ALeitor) = nullptr;
   // The city's operations: a client reading this table (over SOAP 1.2 when Soap12), its request
   // elements declaring Declaracao, its requests of content type TipoConteudo; or, for a client of
   // its own, CriarCliente (made with CriarClienteDoMetodo<TClienteX>(p, p.Owner(), AMetodo, ...)).
@@ -576,12 +579,21 @@ class TEscritorDaLinha final : public TEscritor {
   void (*FAjustar)(TEscritor&);
 };
 
+// The reader TLeitor with the edits of a row, made to its groups once it is made.
+template <class TLeitor>
+std::unique_ptr<TNFSeRClass> CriarLeitorDaLinha(IOrvoNFSeXProvider& AOwner, void (*AAjustar)(TLeitor&)) {
+  auto leitor = std::make_unique<TLeitor>(AOwner);
+  if (AAjustar) AAjustar(*leitor);
+  return leitor;
+}
+
 // The provider of the family TFamilia serving a row: the family's settings and then the row's,
-// the writer TEscritor with the row's options, the reader TLeitor, the row's client.
+// the writer TEscritor with the row's options, the reader TLeitor with the row's edits, the row's
+// client.
 template <class TFamilia, class TEscritor, class TLeitor>
 class TProvedorDaLinha : public TFamilia {
  public:
-  using TLinha = TLinhaDeProvedor<TFamilia, TEscritor>;
+  using TLinha = TLinhaDeProvedor<TFamilia, TEscritor, TLeitor>;
 
   TProvedorDaLinha(TOrvoNFSeX* AOwner, const TLinha& ALinha) : TFamilia(AOwner), FLinha(ALinha) {}
 
@@ -599,7 +611,7 @@ class TProvedorDaLinha : public TFamilia {
     return escritor;
   }
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
-    auto leitor = std::make_unique<TLeitor>(*this);
+    auto leitor = CriarLeitorDaLinha<TLeitor>(*this, FLinha.AjustarLeitura);
     leitor->NFSe = &ANFSe;
     return leitor;
   }

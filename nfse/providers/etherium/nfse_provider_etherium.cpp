@@ -81,23 +81,18 @@ TFormaAbrasf2 FormaEtherium204(TOrvoNFSeX& AOwner) {
 
 }  // namespace
 
-// ---- Reader ------------------------------------------------------------------------------------
-
-rtl::TDateTime TNFSeR_Etherium203::DataMesPrimeiro(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDatUSA));
-}
-
-rtl::TDateTime TNFSeR_Etherium203::ExtrairDataHoraCancelamento(TNode ANode) {
-  return DataMesPrimeiro(ANode, "DataHora");
-}
-rtl::TDateTime TNFSeR_Etherium203::ExtrairDataHora(TNode ANode) { return DataMesPrimeiro(ANode, "DataHora"); }
-rtl::TDateTime TNFSeR_Etherium203::ExtrairDataEmissao(TNode ANode) { return DataMesPrimeiro(ANode, "DataEmissao"); }
-
 // ---- Providers ---------------------------------------------------------------------------------
 
 namespace {
 
 const std::string kDeclaracaoEtherium203 = " xmlns=\"" + kNameSpaceEtherium203 + "\"";
+
+// The NFS-e's issue date and the cancellation's date and time, month first.
+void AjustarLeituraEtherium203(TNFSeR_Etherium203& ALeitor) {
+  ALeitor.CamposInfNfse.TrocarTipo("DataEmissao", dfe::TOrvoTipoCampo::tcDatUSA);
+  ALeitor.CamposConfirmacaoCancelamento.TrocarTipo("DataHora", dfe::TOrvoTipoCampo::tcDatUSA);
+  ALeitor.CamposInfConfirmacaoCancelamento.TrocarTipo("DataHora", dfe::TOrvoTipoCampo::tcDatUSA);
+}
 
 void AjustarEscritaEtherium203(TNFSeW_ABRASFv2& w) {
   w.FormatoAliq = TOrvoTipoCampo::tcDe2;
@@ -134,6 +129,7 @@ void ConfigurarEtherium204(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderEtherium203::TLinha kLinhaEtherium203{
     .Configurar = &ConfigurarEtherium203,
     .AjustarEscrita = &AjustarEscritaEtherium203,
+    .AjustarLeitura = &AjustarLeituraEtherium203,
     .Cliente = &TabelaEtherium203(),
     .Declaracao = kDeclaracaoEtherium203,
 };

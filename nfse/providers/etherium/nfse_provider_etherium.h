@@ -30,15 +30,12 @@ using TNFSeW_Etherium204 = TNFSeW_ABRASFv2;
 
 // The NFS-e's issue date and the cancellation's date and time month first, as the provider reads
 // them in the replies: the note kept from a reply is read with the same dates.
-class TNFSeR_Etherium203 : public TNFSeR_ABRASFv2 {
+// The family's reader; those fields are of another type by the row's reader edits. A class of its
+// own only so that 2.03's provider stays a type apart from 2.04's, which the callers tell the
+// versions by.
+class TNFSeR_Etherium203 final : public TNFSeR_ABRASFv2 {
  public:
   using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode) override;
-  rtl::TDateTime ExtrairDataHora(TNode ANode) override;
-  rtl::TDateTime ExtrairDataEmissao(TNode ANode) override;
-
- private:
-  rtl::TDateTime DataMesPrimeiro(TNode ANode, std::string_view ANome);
 };
 
 // 2.03's settings, writer options and client table are the row's (nfse_provider_etherium.cpp); the

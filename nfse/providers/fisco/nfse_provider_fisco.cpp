@@ -95,6 +95,7 @@ void ConfigurarFisco203(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderFisco203::TLinha kLinhaFisco203{
     .Configurar = &ConfigurarFisco203,
     .AjustarEscrita = &AjustarEscritaFisco203,
+    .AjustarLeitura = &AjustarLeituraFisco203,
     .Declaracao = {},
 };
 

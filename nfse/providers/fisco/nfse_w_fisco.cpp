@@ -13,14 +13,13 @@ void AjustarEscritaFisco203(TNFSeW_ABRASFv2& w) {
   w.FormatoAliq = dfe::TOrvoTipoCampo::tcDe2;
 }
 
-rtl::TDateTime TNFSeR_Fisco203::DataFisco(TNode ANode, std::string_view ANome) {
-  return rtl::VarToDateTime(ObterConteudo(Filho(ANode, ANome), dfe::TOrvoTipoCampo::tcDatVcto));
+void AjustarLeituraFisco203(TNFSeR_ABRASFv2& ALeitor) {
+  ALeitor.CamposInfNfse.TrocarTipo("DataEmissao", dfe::TOrvoTipoCampo::tcDatVcto);
+  ALeitor.CamposInfNfse.TrocarTipo("Competencia", dfe::TOrvoTipoCampo::tcDatVcto);
+  ALeitor.CamposDeclaracao.TrocarTipo("Competencia", dfe::TOrvoTipoCampo::tcDatVcto);
+  ALeitor.CamposRps.TrocarTipo("DataEmissao", dfe::TOrvoTipoCampo::tcDatVcto);
+  ALeitor.CamposConfirmacaoCancelamento.TrocarTipo("DataHora", dfe::TOrvoTipoCampo::tcDatVcto);
+  ALeitor.CamposInfConfirmacaoCancelamento.TrocarTipo("DataHora", dfe::TOrvoTipoCampo::tcDatVcto);
 }
-
-rtl::TDateTime TNFSeR_Fisco203::ExtrairDataHoraCancelamento(TNode ANode) { return DataFisco(ANode, "DataHora"); }
-rtl::TDateTime TNFSeR_Fisco203::ExtrairDataHora(TNode ANode) { return DataFisco(ANode, "DataHora"); }
-rtl::TDateTime TNFSeR_Fisco203::ExtrairDataEmissao(TNode ANode) { return DataFisco(ANode, "DataEmissao"); }
-rtl::TDateTime TNFSeR_Fisco203::ExtrairDataEmissaoRps(TNode ANode) { return DataFisco(ANode, "DataEmissao"); }
-rtl::TDateTime TNFSeR_Fisco203::ExtrairCompetencia(TNode ANode) { return DataFisco(ANode, "Competencia"); }
 
 }  // namespace orvo::nfse

@@ -15,18 +15,9 @@ using TNFSeW_Fisco203 = TNFSeW_ABRASFv2;
 // Fisco's options, set after the layout's (the writer options of its row).
 void AjustarEscritaFisco203(TNFSeW_ABRASFv2& AEscritor);
 
-class TNFSeR_Fisco203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode) override;
-  rtl::TDateTime ExtrairDataHora(TNode ANode) override;
-  rtl::TDateTime ExtrairDataEmissao(TNode ANode) override;
-  rtl::TDateTime ExtrairDataEmissaoRps(TNode ANode) override;
-  rtl::TDateTime ExtrairCompetencia(TNode ANode) override;
-
- private:
-  // The child's text as a DD/MM/YYYY date; 0 when empty or absent.
-  rtl::TDateTime DataFisco(TNode ANode, std::string_view ANome);
-};
+// The family's reader with every date of the NFS-e, the RPS, the declaration and the cancellation
+// read as DD/MM/YYYY, 0 when empty or absent (the reader edits of its row).
+using TNFSeR_Fisco203 = TNFSeR_ABRASFv2;
+void AjustarLeituraFisco203(TNFSeR_ABRASFv2& ALeitor);
 
 }  // namespace orvo::nfse

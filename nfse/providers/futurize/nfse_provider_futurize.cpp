@@ -53,6 +53,7 @@ void ConfigurarFuturize202(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderFuturize202::TLinha kLinhaFuturize202{
     .Configurar = &ConfigurarFuturize202,
     .AjustarEscrita = &AjustarEscritaFuturize202,
+    .AjustarLeitura = &AjustarLeituraFuturize202,
     .Cliente = &ClienteFuturize().Tabela(),
     .Declaracao = ClienteFuturize().Declaracao(),
 };

@@ -22,17 +22,17 @@ void AjustarEscritaFuturize202(TNFSeW_ABRASFv2& AEscritor) {
                                        .Descricao = "Codigo NBS"});
 }
 
-void TNFSeR_Futurize202::ExtrairServico(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairServico(ANode);
-  TNode s = Filho(ANode, "Servico");
-  if (!s) return;
-  if (TNode dados = Filho(s, "tcDadosServico")) s = dados;
-  TDadosServico& servico = NFSe->Servico;
-  if (const std::string codigo = Texto(s, "CTribNac"); !codigo.empty()) {
-    servico.ItemListaServico = PadronizarItemServico(codigo);
-    servico.xItemListaServico = BuscarDescricaoServico(servico.ItemListaServico);
-  }
-  if (const std::string nbs = Texto(s, "cNBS"); !nbs.empty()) servico.CodigoNBS = nbs;
+void AjustarLeituraFuturize202(TNFSeR_ABRASFv2& ALeitor) {
+  using L = TNFSeR_ABRASFv2;
+  ALeitor.CamposServico.Acrescentar({.Chave = "CTribNac", .Ler = [](L& l, L::TNode s) {
+                                       const std::string codigo = l.Texto(s, "CTribNac");
+                                       if (codigo.empty()) return;
+                                       TDadosServico& servico = l.NFSe->Servico;
+                                       servico.ItemListaServico = l.PadronizarItemServico(codigo);
+                                       servico.xItemListaServico = l.BuscarDescricaoServico(servico.ItemListaServico);
+                                     }});
+  ALeitor.CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Ocorrencia = TOcorrenciaLida::SeLido,
+                                     .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoNBS>});
 }
 
 }  // namespace orvo::nfse

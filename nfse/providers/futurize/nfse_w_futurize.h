@@ -17,12 +17,9 @@ namespace orvo::nfse {
 using TNFSeW_Futurize202 = TNFSeW_ABRASFv2;
 void AjustarEscritaFuturize202(TNFSeW_ABRASFv2& AEscritor);
 
-class TNFSeR_Futurize202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  // The base's service, then "CTribNac" (standardised, with its description) and "cNBS", each
-  // when the reply has it.
-  void ExtrairServico(TNode ANode) override;
-};
+// The family's reader with Futurize's "Servico" (the row's reader edits): after the family's
+// fields, "CTribNac" (standardised, with its description) and "cNBS", each when the reply has it.
+using TNFSeR_Futurize202 = TNFSeR_ABRASFv2;
+void AjustarLeituraFuturize202(TNFSeR_ABRASFv2& ALeitor);
 
 }  // namespace orvo::nfse

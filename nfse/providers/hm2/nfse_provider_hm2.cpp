@@ -48,21 +48,28 @@ void ParaCadaMensagemHM2(foundation::TOrvoJSONObject& AObjeto, std::string_view 
 
 // ---- Writer and reader ---------------------------------------------------------------------------
 
-void TNFSeR_HM2203::ExtrairServico(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairServico(ANode);
-  TNode s = Filho(ANode, "Servico");
-  if (!s) return;
-  TDadosServico& servico = NFSe->Servico;
-  servico.CodigoTributacaoNacional = Texto(s, "cTribNac");
-  servico.CodigoNBS = Texto(s, "cNBS");
+namespace {
+
+void AjustarLeituraHM2203(TNFSeR_ABRASFv2& ALeitor) {
+  using L = TNFSeR_ABRASFv2;
+  TListaDeLeitura<L>& campos = ALeitor.CamposServico;
+  campos.Acrescentar({.Chave = "cTribNac", .Tag = "cTribNac",
+                      .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoTributacaoNacional>});
+  campos.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoNBS>});
   // An absent code, or one outside the table, is the table's first value.
-  bool ok = true;
-  const TtribISSQN trib = StrParatribISSQN(ok, Texto(s, "tribISSQN"));
-  servico.Valores.tribMun.tribISSQN = ok ? trib : TtribISSQN::tiOperacaoTributavel;
-  ok = true;
-  const TtpImunidade imunidade = StrParatpImunidade(ok, Texto(s, "tpImunidade"));
-  servico.Valores.tribMun.tpImunidade = ok ? imunidade : TtpImunidade::timNenhum;
+  campos.Acrescentar({.Chave = "tribISSQN", .Ler = [](L& l, L::TNode s) {
+                        bool ok = true;
+                        const TtribISSQN trib = StrParatribISSQN(ok, l.Texto(s, "tribISSQN"));
+                        l.NFSe->Servico.Valores.tribMun.tribISSQN = ok ? trib : TtribISSQN::tiOperacaoTributavel;
+                      }});
+  campos.Acrescentar({.Chave = "tpImunidade", .Ler = [](L& l, L::TNode s) {
+                        bool ok = true;
+                        const TtpImunidade imunidade = StrParatpImunidade(ok, l.Texto(s, "tpImunidade"));
+                        l.NFSe->Servico.Valores.tribMun.tpImunidade = ok ? imunidade : TtpImunidade::timNenhum;
+                      }});
 }
+
+}  // namespace
 
 // ---- Client --------------------------------------------------------------------------------------
 
@@ -169,7 +176,8 @@ void AjustarEscritaHM2203(TNFSeW_ABRASFv2& w) {
 }  // namespace
 
 // The client is the provider's.
-const TOrvoNFSeProviderHM2203::TLinha kLinhaHM2203{.AjustarEscrita = &AjustarEscritaHM2203};
+const TOrvoNFSeProviderHM2203::TLinha kLinhaHM2203{.AjustarEscrita = &AjustarEscritaHM2203,
+                                                  .AjustarLeitura = &AjustarLeituraHM2203};
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderHM2203::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLExigidaDoMetodo(*this, AMetodo);

@@ -33,13 +33,9 @@ namespace orvo::nfse {
 // national tax code, the NBS code, the ISSQN taxation and, for an immunity, its kind.
 using TNFSeW_HM2203 = TNFSeW_ABRASFv2;
 
-class TNFSeR_HM2203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_HM2203"; }
-  // The base's service, then "cTribNac", "cNBS", "tribISSQN" and "tpImunidade" of "Servico".
-  void ExtrairServico(TNode ANode) override;
-};
+// The family's reader; the row's edits read, after the family's service, "cTribNac", "cNBS",
+// "tribISSQN" and "tpImunidade" of "Servico".
+using TNFSeR_HM2203 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceHM2203 : public TOrvoNFSeXWebserviceRest {
  public:

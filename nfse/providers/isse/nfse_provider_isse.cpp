@@ -50,11 +50,6 @@ TFormaAbrasf2 FormaISSe(TOrvoNFSeX& AOwner, TMetodo AMetodo) {
 
 }  // namespace
 
-void TNFSeR_ISSe201::ExtrairInfNfse(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
-  if (TNode grupo = Filho(ANode, "IBSCBS")) ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
-}
-
 TOrvoNFSeXWebserviceISSe201::TOrvoNFSeXWebserviceISSe201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                                          const std::string& AMethod, const std::string& AMimeType)
     : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaISSe(AOwner, AMetodo),
@@ -105,6 +100,13 @@ void AjustarEscritaISSe201(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderISSe201::TLinha kLinhaISSe201{
     .Configurar = &ConfigurarISSe201,
     .AjustarEscrita = &AjustarEscritaISSe201,
+    .AjustarLeitura =
+        [](TNFSeR_ABRASFv2& ALeitor) {
+          ALeitor.CamposNfse.Acrescentar({.Chave = "IBSCBS", .Ler = [](TNFSeR_ABRASFv2& l, TNFSeR_ABRASFv2::TNode g) {
+                                            if (auto grupo = l.Filho(g, "IBSCBS"))
+                                              l.ExtrairIBSCBSNfse(grupo, l.NFSe->infNFSe.IBSCBS);
+                                          }});
+        },
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSe201, TOrvoNFSeProviderABRASFv2>,
 };
 

@@ -22,13 +22,9 @@ namespace orvo::nfse {
 // any of the recipient's name, the property's code or postal codes, or the taxation's CST is set.
 using TNFSeW_ISSe201 = TNFSeW_ABRASFv2;
 
-class TNFSeR_ISSe201 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  // The layout's reading, then the NFS-e's "IBSCBS" group among the children of the node given
-  // ("Nfse", beside "InfNfse").
-  void ExtrairInfNfse(TNode ANode) override;
-};
+// The family's reader; the row's edit reads, after "InfNfse", the NFS-e's "IBSCBS" group beside it
+// in "Nfse".
+using TNFSeR_ISSe201 = TNFSeR_ABRASFv2;
 
 class TOrvoNFSeXWebserviceISSe201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
  public:

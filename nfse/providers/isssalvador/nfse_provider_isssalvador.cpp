@@ -78,20 +78,19 @@ void TNFSeW_ISSSalvador::DefinirIdRps() {
   NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
 }
 
-void TNFSeR_ISSSalvador::ExtrairServico(TNode ANode) {
-  TNFSeR_ABRASFv1::ExtrairServico(ANode);
-  TNode s = Filho(ANode, "Servico");
-  if (!s) return;
-  TDadosServico& servico = NFSe->Servico;
-  servico.CodigoNBS = Texto(s, "NBS");
-  servico.cClassTrib = Texto(s, "cClassTrib");
-  servico.INDOP = Texto(s, "INDOP");
-}
-
 namespace {
 
 // The operations' prefix "tem" declared on the envelope.
 constexpr const char* kDeclaracaoISSSalvador = " xmlns:tem=\"http://tempuri.org/\"";
+
+void AjustarLeituraISSSalvador(TNFSeR_ABRASFv1& ALeitor) {
+  ALeitor.CamposServico.Acrescentar(
+      {.Chave = "NBS", .Tag = "NBS", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoNBS>});
+  ALeitor.CamposServico.Acrescentar(
+      {.Chave = "cClassTrib", .Tag = "cClassTrib", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::cClassTrib>});
+  ALeitor.CamposServico.Acrescentar(
+      {.Chave = "INDOP", .Tag = "INDOP", .Texto = &CampoDaNota<&TNFSe::Servico, &TDadosServico::INDOP>});
+}
 
 void ConfigurarISSSalvador(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigGeral().Identificador = "id";
@@ -106,6 +105,7 @@ void ConfigurarISSSalvador(TOrvoNFSeProviderABRASFv1& p) {
 const TOrvoNFSeProviderISSSalvador::TLinha kLinhaISSSalvador{
     .Configurar = &ConfigurarISSSalvador,
     .AjustarEscrita = nullptr,
+    .AjustarLeitura = &AjustarLeituraISSSalvador,
     .Cliente = &kClienteISSSalvador,
     .Declaracao = kDeclaracaoISSSalvador,
 };

@@ -36,13 +36,9 @@ class TNFSeW_ISSSalvador : public TNFSeW_ABRASFv1 {
   void DefinirIdRps() override;
 };
 
-class TNFSeR_ISSSalvador : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSSalvador"; }
-  // The layout's service, then "NBS", "cClassTrib" and "INDOP" (any prefix; empty when missing).
-  void ExtrairServico(TNode ANode) override;
-};
+// The family's reader; the row's edits read, after the layout's service, "NBS", "cClassTrib" and
+// "INDOP" (any prefix; empty when missing).
+using TNFSeR_ISSSalvador = TNFSeR_ABRASFv1;
 
 using TOrvoNFSeXWebserviceISSSalvador = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 

@@ -51,26 +51,30 @@ void ConfigurarLibre204(TOrvoNFSeProviderABRASFv2& p) {
 }  // namespace
 
 // The client is the provider's own (its namespace comes from the environment in force).
+namespace {
+
+void AjustarLeituraLibre204(TNFSeR_ABRASFv2& ALeitor) {
+  using L = TNFSeR_ABRASFv2;
+  ALeitor.CamposPrestadorServico.RenomearGrupo("PrestadorServico");
+  ALeitor.CamposPrestadorServico.Remover("IdentificacaoPrestador");
+  ALeitor.CamposInfNfse.InserirApos("PrestadorServico", {.Chave = "Prestador", .Ler = [](L& l, L::TNode inf) {
+                                      L::TNode prestador = l.Filho(inf, "Prestador");
+                                      if (!prestador) return;
+                                      TIdentificacao& id = l.NFSe->Prestador.IdentificacaoPrestador;
+                                      if (l.Filho(prestador, "CpfCnpj")) id.CpfCnpj = l.CpfCnpjDoGrupo(prestador);
+                                      id.InscricaoMunicipal = l.Texto(prestador, "InscricaoMunicipal");
+                                    }});
+}
+
+}  // namespace
+
 const TOrvoNFSeProviderLibre204::TLinha kLinhaLibre204{
     .Configurar = &ConfigurarLibre204,
     .AjustarEscrita = &AjustarEscritaLibre204,
+    .AjustarLeitura = &AjustarLeituraLibre204,
     .Cliente = nullptr,
     .Declaracao = {},
 };
-
-void TNFSeR_Libre204::ExtrairPrestadorServico(TNode ANode) {
-  if (TNode servico = Filho(ANode, "PrestadorServico")) {
-    NFSe->Prestador.RazaoSocial = TextoSemAmp(servico, "RazaoSocial");
-    NFSe->Prestador.NomeFantasia = Texto(servico, "NomeFantasia");
-    ExtrairEnderecoPrestador(servico, "Endereco");
-    ExtrairContatoPrestador(servico);
-  }
-  if (TNode prestador = Filho(ANode, "Prestador")) {
-    TDadosPrestador& pr = NFSe->Prestador;
-    if (Filho(prestador, "CpfCnpj")) pr.IdentificacaoPrestador.CpfCnpj = CpfCnpjDoGrupo(prestador);
-    pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(prestador, "InscricaoMunicipal");
-  }
-}
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderLibre204::InstanciarWebservice(TMetodo AMetodo) {
   TFormaAbrasf2 forma;

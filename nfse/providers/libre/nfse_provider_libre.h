@@ -25,13 +25,10 @@ inline constexpr const char* kNameSpaceLibre = "http://www.abrasf.org.br/ABRASF/
 using TNFSeW_Libre204 = TNFSeW_ABRASFv2;
 using TOrvoNFSeXWebserviceLibre204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TNFSeR_Libre204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  // Name, trade name, address and contact from "PrestadorServico"; CNPJ (else CPF) and municipal
-  // registration from "Prestador"; each group only when present.
-  void ExtrairPrestadorServico(TNode ANode) override;
-};
+// The family's reader; the row's edits read name, trade name, address and contact from
+// "PrestadorServico" only, and CNPJ (else CPF) and municipal registration from "Prestador"; each
+// group only when present.
+using TNFSeR_Libre204 = TNFSeR_ABRASFv2;
 
 // A row of the ABRASF 2.0x family (its settings and the writer's options in nfse_provider_libre.cpp)
 // with its own reader, error reply and client of the environment in force.

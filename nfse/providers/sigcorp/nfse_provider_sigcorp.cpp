@@ -121,19 +121,6 @@ TNFSeWClass::TNode TNFSeW_SigCorp204::GravarConstrucaoCivil() {
 
 // ---- Readers ------------------------------------------------------------------------------------
 
-rtl::TDateTime TNFSeR_SigCorp203::DataComMascara(TNode ANode, const char* ATag, const char* APrefixo) {
-  return DataLivreSigCorp(Texto(ANode, ATag), MascaraDataSigCorp(Owner().ConfigGeral(), APrefixo));
-}
-rtl::TDateTime TNFSeR_SigCorp203::ExtrairDataEmissao(TNode ANode) {
-  return DataComMascara(ANode, "DataEmissao", "NFSe");
-}
-rtl::TDateTime TNFSeR_SigCorp203::ExtrairDataEmissaoRps(TNode ANode) {
-  return DataComMascara(ANode, "DataEmissao", "Rps");
-}
-rtl::TDateTime TNFSeR_SigCorp203::ExtrairDataHoraCancelamento(TNode ANode) {
-  return DataComMascara(ANode, "DataHoraCancelamento", "Canc");
-}
-
 void TNFSeR_SigCorp204::ExtrairInfNfse(TNode ANode) {
   TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
   if (Filho(ANode, "InfNfse")) NFSe->ChaveAcesso = Texto(ANode, "ChaveAcesso");
@@ -343,7 +330,30 @@ void AjustarEscritaSigCorp203(TNFSeW_ABRASFv2& w) {
 
 }  // namespace
 
-const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203{.AjustarEscrita = &AjustarEscritaSigCorp203};
+namespace {
+
+// The child's text as a date under the mask "FormatoData" names for APrefixo.
+rtl::TDateTime DataComMascaraSigCorp(TNFSeR_ABRASFv2& l, TNFSeR_ABRASFv2::TNode g, const char* ATag, const char* APrefixo) {
+  return DataLivreSigCorp(l.Texto(g, ATag), MascaraDataSigCorp(l.Owner().ConfigGeral(), APrefixo));
+}
+
+void AjustarLeituraSigCorp203(TNFSeR_ABRASFv2& ALeitor) {
+  using L = TNFSeR_ABRASFv2;
+  ALeitor.CamposInfNfse.TrocarLeitura("DataEmissao", [](L& l, L::TNode g) {
+    l.NFSe->DataEmissao = DataComMascaraSigCorp(l, g, "DataEmissao", "NFSe");
+  });
+  ALeitor.CamposRps.TrocarLeitura("DataEmissao", [](L& l, L::TNode g) {
+    l.NFSe->DataEmissaoRps = DataComMascaraSigCorp(l, g, "DataEmissao", "Rps");
+  });
+  ALeitor.CamposConfirmacaoCancelamento.TrocarLeitura("DataHora", [](L& l, L::TNode g) {
+    l.NFSe->NfseCancelamento.DataHora = DataComMascaraSigCorp(l, g, "DataHoraCancelamento", "Canc");
+  });
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203{.AjustarEscrita = &AjustarEscritaSigCorp203,
+                                                          .AjustarLeitura = &AjustarLeituraSigCorp203};
 
 void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {

@@ -47,18 +47,9 @@ class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
   TNode GravarConstrucaoCivil() override;
 };
 
-// Dates as text under the masks "FormatoData" names.
-class TNFSeR_SigCorp203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_SigCorp203"; }
-  rtl::TDateTime ExtrairDataEmissao(TNode ANode) override;
-  rtl::TDateTime ExtrairDataEmissaoRps(TNode ANode) override;
-  rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode) override;
-
- private:
-  rtl::TDateTime DataComMascara(TNode ANode, const char* ATag, const char* APrefixo);
-};
+// The family's reader with the NFS-e's and the RPS's issue dates and the cancellation's
+// "DataHoraCancelamento" as text under the masks "FormatoData" names (the row's reader edits).
+using TNFSeR_SigCorp203 = TNFSeR_ABRASFv2;
 
 class TNFSeR_SigCorp204 : public TNFSeR_ABRASFv2 {
  public:

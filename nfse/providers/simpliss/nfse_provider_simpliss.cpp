@@ -230,20 +230,16 @@ void TOrvoNFSeProviderSimplISS::ConferirSchema(TNFSeWebserviceResponse& Response
 
 // ---- 2.03 ------------------------------------------------------------------------------------------
 
-void TNFSeR_SimplISS203::ExtrairServico(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairServico(ANode);
-  if (!ANode) return;
-  TNode servico = Filho(ANode, "Servico");
-  if (!servico || !NFSe->OutrasInformacoes.empty()) return;
-  const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
-  std::string texto = foundation::SubstituirTextoRapido(Texto(servico, "OutrasInformacoes"), "&lt;br&gt;", quebra);
-  if (!quebra.empty()) texto = foundation::SubstituirTextoRapido(texto, quebra, "\r\n");
-  NFSe->OutrasInformacoes = texto;
-}
-
 namespace {
 
 const std::string kDeclaracaoSimplISS203 = std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
+
+void AjustarLeituraSimplISS203(TNFSeR_ABRASFv2& ALeitor) {
+  ALeitor.CamposServico.Acrescentar({.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes",
+                                     .Ocorrencia = TOcorrenciaLida::SeVazio,
+                                     .Tratamento = TTratamentoTexto::Informacoes,
+                                     .Texto = &CampoDaNota<&TNFSe::OutrasInformacoes>});
+}
 
 void ConfigurarSimplISS203(TOrvoNFSeProviderABRASFv2& p) {
   TConfigGeral& g = p.ConfigGeral();
@@ -278,6 +274,7 @@ void AjustarEscritaSimplISS203(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSimplISS203::TLinha kLinhaSimplISS203{
     .Configurar = &ConfigurarSimplISS203,
     .AjustarEscrita = &AjustarEscritaSimplISS203,
+    .AjustarLeitura = &AjustarLeituraSimplISS203,
     .Cliente = &kClienteSimplISS203,
     .Declaracao = kDeclaracaoSimplISS203,
 };

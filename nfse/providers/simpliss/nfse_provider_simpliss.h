@@ -82,14 +82,9 @@ class TOrvoNFSeProviderSimplISS : public TProvedorDeClasses<TOrvoNFSeProviderABR
 // The writer's options are the row's (nfse_provider_simpliss.cpp).
 using TNFSeW_SimplISS203 = TNFSeW_ABRASFv2;
 
-class TNFSeR_SimplISS203 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_SimplISS203"; }
-  // The layout's service; then, when the note has none yet, the service's "OutrasInformacoes" with
-  // "&lt;br&gt;" and the line-break text as CR LF.
-  void ExtrairServico(TNode ANode) override;
-};
+// The family's reader; the row's edit reads, after the layout's service and when the note has none
+// yet, the service's "OutrasInformacoes" with "&lt;br&gt;" and the line-break text as CR LF.
+using TNFSeR_SimplISS203 = TNFSeR_ABRASFv2;
 
 // The client reads the row's table.
 using TOrvoNFSeXWebserviceSimplISS203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;

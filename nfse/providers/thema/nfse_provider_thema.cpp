@@ -98,15 +98,6 @@ std::string ElementoThema(const std::string& APrefixo, const char* ANome, const 
 
 }  // namespace
 
-// ---- Writer and reader ------------------------------------------------------------------------------
-
-void TNFSeR_Thema::ExtrairConstrucaoCivil(TNode ANode) {
-  TNode obra = Filho(ANode, "ContrucaoCivil");
-  if (!obra) return;
-  NFSe->ConstrucaoCivil.CodigoObra = Texto(obra, "CodigoObra");
-  NFSe->ConstrucaoCivil.Art = Texto(obra, "Art");
-}
-
 // ---- Client -----------------------------------------------------------------------------------------
 
 TOrvoNFSeXWebserviceThema::TOrvoNFSeXWebserviceThema(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
@@ -212,6 +203,7 @@ void AjustarEscritaThema(TNFSeW_ABRASFv1& w) {
 
 const TOrvoNFSeProviderThema::TLinha kLinhaThema{
     .AjustarEscrita = &AjustarEscritaThema,
+    .AjustarLeitura = [](TNFSeR_ABRASFv1& ALeitor) { ALeitor.CamposConstrucaoCivil.RenomearGrupo("ContrucaoCivil"); },
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceThema, TOrvoNFSeProviderABRASFv1>,
 };
 

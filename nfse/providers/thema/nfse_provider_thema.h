@@ -30,13 +30,9 @@ inline constexpr int kMaxRpsLimitadoThema = 3;
 // (both always), only with a work code.
 using TNFSeW_Thema = TNFSeW_ABRASFv1;
 
-class TNFSeR_Thema : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Thema"; }
-  // "ContrucaoCivil" only ("ConstrucaoCivil" is not Thema's).
-  void ExtrairConstrucaoCivil(TNode ANode) override;
-};
+// The family's reader; the row's edit reads the construction work from "ContrucaoCivil" only
+// ("ConstrucaoCivil" is not Thema's).
+using TNFSeR_Thema = TNFSeR_ABRASFv1;
 
 class TOrvoNFSeXWebserviceThema : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

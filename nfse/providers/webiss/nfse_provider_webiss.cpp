@@ -130,24 +130,20 @@ void TNFSeW_WebISS202::AjustarOpcoesGravacao() {
                                 }});
 }
 
-void TNFSeR_WebISS202::ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairInfDeclaracaoPrestacaoServico(ANode);
-  if (!ANode) return;
-  TNode decl = Filho(ANode, "InfDeclaracaoPrestacaoServico");
-  if (!decl) decl = ANode;
-  if (TNode grupo = Filho(decl, "IBSCBS")) ExtrairIBSCBS(grupo, NFSe->IBSCBS);
-}
-
-void TNFSeR_WebISS202::ExtrairInfNfse(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairInfNfse(ANode);
-  if (!ANode) return;
-  if (TNode inf = Filho(ANode, "InfNfse"))
-    if (TNode grupo = Filho(inf, "IBSCBS")) ExtrairIBSCBSNfse(grupo, NFSe->infNFSe.IBSCBS);
-}
-
 namespace {
 
 const std::string kDeclaracaoWebISS202 = std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
+
+void AjustarLeituraWebISS202(TNFSeR_ABRASFv2& ALeitor) {
+  using L = TNFSeR_ABRASFv2;
+  ALeitor.CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Ler = [](L& l, L::TNode decl) {
+                                          if (L::TNode grupo = l.Filho(decl, "IBSCBS")) l.ExtrairIBSCBS(grupo, l.NFSe->IBSCBS);
+                                        }});
+  ALeitor.CamposInfNfse.Acrescentar({.Chave = "IBSCBS", .Ler = [](L& l, L::TNode inf) {
+                                       if (L::TNode grupo = l.Filho(inf, "IBSCBS"))
+                                         l.ExtrairIBSCBSNfse(grupo, l.NFSe->infNFSe.IBSCBS);
+                                     }});
+}
 
 void ConfigurarWebISS202(TOrvoNFSeProviderABRASFv2& p) {
   TConfigAssinar& a = p.ConfigAssinar();
@@ -161,6 +157,7 @@ void ConfigurarWebISS202(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderWebISS202::TLinha kLinhaWebISS202{
     .Configurar = &ConfigurarWebISS202,
+    .AjustarLeitura = &AjustarLeituraWebISS202,
     .Cliente = &kClienteWebISS202,
     .Declaracao = kDeclaracaoWebISS202,
 };

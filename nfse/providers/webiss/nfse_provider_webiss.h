@@ -55,14 +55,9 @@ class TNFSeW_WebISS202 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
 };
 
-class TNFSeR_WebISS202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_WebISS202"; }
-  // The layout's reading, then the tax-reform group of the declaration and of the NFS-e.
-  void ExtrairInfDeclaracaoPrestacaoServico(TNode ANode) override;
-  void ExtrairInfNfse(TNode ANode) override;
-};
+// The family's reader; the row's edits read, last, the tax-reform group of the declaration and of
+// the NFS-e.
+using TNFSeR_WebISS202 = TNFSeR_ABRASFv2;
 
 using TOrvoNFSeXWebserviceWebISS202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 

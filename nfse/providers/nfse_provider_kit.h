@@ -561,21 +561,6 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, 
   return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
 }
 
-// The writer TEscritor with the options of a row.
-template <class TEscritor>
-class TEscritorDaLinha final : public TEscritor {
- public:
-  TEscritorDaLinha(IOrvoNFSeXProvider& AOwner, void (*AAjustar)(TEscritor&)) : TEscritor(AOwner), FAjustar(AAjustar) {}
-
-  void AjustarOpcoesGravacao() override {
-    TEscritor::AjustarOpcoesGravacao();
-    FAjustar(*this);
-  }
-
- private:
-  void (*FAjustar)(TEscritor&);
-};
-
 // The provider of the family TFamilia serving a row: the family's settings and then the row's,
 // the writer TEscritor with the row's options, the reader TLeitor, the row's client.
 template <class TFamilia, class TEscritor, class TLeitor>
@@ -590,11 +575,7 @@ class TProvedorDaLinha : public TFamilia {
     if (FLinha.Configurar) FLinha.Configurar(*this);
   }
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
-    std::unique_ptr<TNFSeWClass> escritor;
-    if (FLinha.AjustarEscrita)
-      escritor = TNFSeWClass::Criar<TEscritorDaLinha<TEscritor>>(*this, FLinha.AjustarEscrita);
-    else
-      escritor = TNFSeWClass::Criar<TEscritor>(*this);
+    auto escritor = TNFSeWClass::CriarComAjuste<TEscritor>(*this, FLinha.AjustarEscrita);
     escritor->NFSe = &ANFSe;
     return escritor;
   }

@@ -38,11 +38,7 @@ using TNFSeR_SmarAPD203 = TNFSeR_ABRASFv2;
 using TNFSeR_SmarAPD204 = TNFSeR_ABRASFv2;
 
 // 2.03: wrapper A; the services-taken query answered as "ConsultarNfseResposta".
-class TOrvoNFSeXWebserviceSmarAPD203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSmarAPD203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceSmarAPD203 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // 2.04: the wrapper of the sub-version the provider that made it read (its provider always passes
 // its own; 0 is the municipalities' usual form).

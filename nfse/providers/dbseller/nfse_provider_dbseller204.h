@@ -26,7 +26,6 @@ namespace orvo::nfse {
 class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_DBSeller204"; }
   // The family's options, then DBSeller's: the declaration closed by one "Deducao" per deduction
   // document; in "Servico" the NBS code, the operation and classification codes after the
   // municipal tax code and the non-requirement code after the requirement; in "Valores" the

@@ -561,6 +561,18 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, 
   return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
 }
 
+// A row's CriarCliente for a city whose client is the table ATabela's over SOAP 1.1 ("text/xml")
+// with a declaration ADeclaracao makes from the operation's address and the component, once the
+// address is known (a namespace on the city's own host, or the municipality table's).
+template <class TFamilia>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTabeladoDoEndereco(
+    TFamilia& AProvedor, TMetodo AMetodo, const TTabelaCliente& ATabela,
+    std::string (*ADeclaracao)(const std::string& AURL, TOrvoNFSeX& AOwner)) {
+  const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
+  return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      AProvedor.Owner(), AMetodo, url, "POST", "text/xml", ATabela, ADeclaracao(url, AProvedor.Owner()));
+}
+
 // The provider of the family TFamilia serving a row: the family's settings and then the row's,
 // the writer TEscritor with the row's options, the reader TLeitor, the row's client.
 template <class TFamilia, class TEscritor, class TLeitor>

@@ -67,14 +67,6 @@ TEnvoltorioSmarAPD EnvoltorioSmarAPD204(int ASubVersao) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSmarAPD204::TOrvoNFSeXWebserviceSmarAPD204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType, int ASubVersao)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(
-          AOwner, AMetodo, AURL, AMethod, AMimeType,
-          EnvoltorioSmarAPD204(ASubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
-          OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf) {}
-
 void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   const std::string valor = rtl::Trim(ConfigGeral().Params.ValorParametro("SubVersao"));
@@ -93,7 +85,10 @@ void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSmarAPD204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSmarAPD204>(*this, Owner(), AMetodo, "text/xml", FSubVersao);
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      *this, Owner(), AMetodo, "text/xml",
+      EnvoltorioSmarAPD204(FSubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
+      OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf);
 }
 
 namespace {

@@ -24,7 +24,6 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
 
-  std::string ClassName() const override { return "TNFSeW_ABRASFv1"; }
   // The RPS of the note as the document root; true. Sets NFSe->InfID.ID to the "Rps_" form and,
   // with a description format, rebuilds the description from the service items.
   bool GerarXml() override;

@@ -29,7 +29,6 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
 
-  std::string ClassName() const override { return "TNFSeW_ABRASFv2"; }
   // The RPS of the note as the document root; true. The layout version decides first, on every
   // call, GerarTagNifTomador, GerarEnderecoExterior and NrOcorrCodigoMunicInterm.
   bool GerarXml() override;

@@ -29,7 +29,7 @@ std::string TipoInscricao(const std::string& digitos) { return digitos.size() ==
 // ---- Document, ids and key ---------------------------------------------------------------
 
 bool TNFSeW_PadraoNacional::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   CarregarIniParamsTab(true);
   ListaDeAlertas.Clear();
   Document().Clear();

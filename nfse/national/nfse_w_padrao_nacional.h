@@ -18,7 +18,6 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
 
-  std::string ClassName() const override { return "TNFSeW_PadraoNacional"; }
   // The DPS of the note as the document root ("DPS" with "infDPS"); true.
   bool GerarXml() override;
 

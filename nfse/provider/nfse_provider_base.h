@@ -41,10 +41,13 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   TOrvoNFSeXProvider(const TOrvoNFSeXProvider&) = delete;
   TOrvoNFSeXProvider& operator=(const TOrvoNFSeXProvider&) = delete;
 
-  // Makes a provider of class T for the component and configures it.
+  // Makes a provider of class T for the component and configures it. Every provider class shares
+  // one kind of ownership record (a make_shared<T> would add a virtual table per class).
   template <class T, class... Args>
   static std::shared_ptr<T> Criar(TOrvoNFSeX* AOwner, Args&&... args) {
-    auto provedor = std::make_shared<T>(AOwner, std::forward<Args>(args)...);
+    TOrvoNFSeXProvider* const novo = new T(AOwner, std::forward<Args>(args)...);
+    const std::shared_ptr<TOrvoNFSeXProvider> base(novo, std::default_delete<TOrvoNFSeXProvider>());
+    auto provedor = std::static_pointer_cast<T>(base);
     provedor->ConfigurarProvedor();
     return provedor;
   }

@@ -564,20 +564,17 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, 
   return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
 }
 
-// The writer TEscritor with the options of a row.
-template <class TEscritor>
-class TEscritorDaLinha final : public TEscritor {
- public:
-  TEscritorDaLinha(IOrvoNFSeXProvider& AOwner, void (*AAjustar)(TEscritor&)) : TEscritor(AOwner), FAjustar(AAjustar) {}
-
-  void AjustarOpcoesGravacao() override {
-    TEscritor::AjustarOpcoesGravacao();
-    FAjustar(*this);
-  }
-
- private:
-  void (*FAjustar)(TEscritor&);
-};
+// A row's CriarCliente for a city whose client is the table ATabela's over SOAP 1.1 ("text/xml")
+// with a declaration ADeclaracao makes from the operation's address and the component, once the
+// address is known (a namespace on the city's own host, or the municipality table's).
+template <class TFamilia>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTabeladoDoEndereco(
+    TFamilia& AProvedor, TMetodo AMetodo, const TTabelaCliente& ATabela,
+    std::string (*ADeclaracao)(const std::string& AURL, TOrvoNFSeX& AOwner)) {
+  const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
+  return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      AProvedor.Owner(), AMetodo, url, "POST", "text/xml", ATabela, ADeclaracao(url, AProvedor.Owner()));
+}
 
 // The reader TLeitor with the edits of a row, made to its groups once it is made.
 template <class TLeitor>
@@ -602,11 +599,7 @@ class TProvedorDaLinha : public TFamilia {
     if (FLinha.Configurar) FLinha.Configurar(*this);
   }
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
-    std::unique_ptr<TNFSeWClass> escritor;
-    if (FLinha.AjustarEscrita)
-      escritor = TNFSeWClass::Criar<TEscritorDaLinha<TEscritor>>(*this, FLinha.AjustarEscrita);
-    else
-      escritor = TNFSeWClass::Criar<TEscritor>(*this);
+    auto escritor = TNFSeWClass::CriarComAjuste<TEscritor>(*this, FLinha.AjustarEscrita);
     escritor->NFSe = &ANFSe;
     return escritor;
   }

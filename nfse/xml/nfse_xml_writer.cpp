@@ -22,6 +22,11 @@ TNFSeWClass::TNFSeWClass(IOrvoNFSeXProvider& AOwner) : FpAOwner(&AOwner) {
 
 TNFSeWClass::~TNFSeWClass() = default;
 
+void TNFSeWClass::AjustarOpcoes() {
+  AjustarOpcoesGravacao();
+  if (FAjusteDaLinha) FAjusteDaLinha(*this);
+}
+
 std::unique_ptr<dfe::TOrvoXmlWriterOptions> TNFSeWClass::CriarOpcoes() {
   return std::make_unique<TXmlWriterOptions>();
 }

@@ -8,6 +8,7 @@
 //
 // Field problems never stop the writer: GerarCampo turns them into lines of ListaDeAlertas.
 #pragma once
+#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -53,6 +54,16 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   static std::unique_ptr<T> Criar(IOrvoNFSeXProvider& AOwner, Args&&... args) {
     auto escritor = std::make_unique<T>(AOwner, std::forward<Args>(args)...);
     escritor->AjustarOpcoesGravacao();
+    return escritor;
+  }
+  // Makes a writer of class T whose options, each time they are set (AjustarOpcoes), end with
+  // AAjustar's (a provider-version's row; none when null): the row needs no class of its own.
+  template <class T>
+  static std::unique_ptr<T> CriarComAjuste(IOrvoNFSeXProvider& AOwner, void (*AAjustar)(T&)) {
+    auto escritor = std::make_unique<T>(AOwner);
+    TNFSeWClass& base = *escritor;
+    if (AAjustar) base.FAjusteDaLinha = [AAjustar](TNFSeWClass& AEscritor) { AAjustar(static_cast<T&>(AEscritor)); };
+    base.AjustarOpcoes();
     return escritor;
   }
 
@@ -118,6 +129,8 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   // The settings from the provider's Params (a later key wins) and the fixed values of the
   // layouts; FormatoDiscriminacao is left alone.
   virtual void AjustarOpcoesGravacao();
+  // The layout's AjustarOpcoesGravacao, then the row's options when the writer was made with them.
+  void AjustarOpcoes();
   // NFSe.InfID.ID := "Rps_" / "Dec_" + digits of the RPS number + its series.
   virtual void DefinirIdRps();
   virtual void DefinirIdDeclaracao();
@@ -174,6 +187,7 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
                                  TNaoNIF cNaoNIF);
 
   IOrvoNFSeXProvider* FpAOwner;
+  std::function<void(TNFSeWClass&)> FAjusteDaLinha;  // the row's options (CriarComAjuste)
   TConsultaTabServicos FTabServicos;
   bool FIniParamsTabCarregado = false;
 };

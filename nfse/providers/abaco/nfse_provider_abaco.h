@@ -33,7 +33,6 @@ inline constexpr const char* kAbacoBaseNameSpace = "http://www.e-nfs.com.br";
 class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Abaco"; }
   void AjustarOpcoesGravacao() override;
   // The digits of the RPS number followed by its series.
   void DefinirIdRps() override;

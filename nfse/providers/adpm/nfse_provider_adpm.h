@@ -2,8 +2,6 @@
 // namespaces and actions with the authorisation header, rates with two decimals; the RPS, the
 // unit send and the cancellation signed.
 #pragma once
-#include <string>
-
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
@@ -11,8 +9,6 @@
 
 namespace orvo::nfse {
 
-// A row of the ABRASF 2.0x family: its settings, the writer's options and the client (the layout's
-// recipe, the escaped answer decoded and its declaration out) are data (nfse_provider_adpm.cpp).
 using TNFSeW_ADPM203 = TNFSeW_ABRASFv2;
 using TOrvoNFSeXWebserviceADPM203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 using TOrvoNFSeProviderADPM203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ADPM203, TNFSeR_ABRASFv2>;

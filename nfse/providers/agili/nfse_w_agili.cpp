@@ -45,7 +45,7 @@ void TNFSeW_Agili::AjustarOpcoesGravacao() {
 }
 
 bool TNFSeW_Agili::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   TNode raiz = NovoElemento("Rps");

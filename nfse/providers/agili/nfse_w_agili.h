@@ -19,7 +19,6 @@ std::string FormatarItemLei116Agili(std::string_view ACodigo);
 class TNFSeW_Agili : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Agili"; }
   // The base options, then the activity element's name ("NomeTagAtividadeEconomica", trimmed;
   // "CodigoCnaeAtividadeEconomica" without it) and the service elements "NaoGerarTag" drops.
   void AjustarOpcoesGravacao() override;

@@ -21,7 +21,7 @@ std::string MembroDoDocumentoAspec(const std::string& ADocumento, const char* AS
 }  // namespace
 
 bool TNFSeW_Aspec::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   Opcoes().QuebraLinha = Owner().ConfigGeral().QuebradeLinha;
   ListaDeAlertas.Clear();
   Document().Clear();

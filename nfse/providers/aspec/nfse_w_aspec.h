@@ -15,7 +15,6 @@ namespace orvo::nfse {
 class TNFSeW_Aspec : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Aspec"; }
   bool GerarXml() override;
 };
 

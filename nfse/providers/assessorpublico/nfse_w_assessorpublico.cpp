@@ -16,7 +16,7 @@ constexpr int kMaximoServicosAssessorPublico = 10;
 }  // namespace
 
 bool TNFSeW_AssessorPublico::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   const TNFSe& n = *NFSe;

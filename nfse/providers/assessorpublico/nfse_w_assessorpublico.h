@@ -12,7 +12,6 @@ namespace orvo::nfse {
 class TNFSeW_AssessorPublico : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_AssessorPublico"; }
   bool GerarXml() override;
 
  protected:

@@ -18,7 +18,7 @@ int64_t InteiroJsonOuZero(const std::string& ATexto) {
 }
 
 bool TNFSeW_Bauhaus::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   FConteudoTxt.Clear();

@@ -13,7 +13,6 @@ namespace orvo::nfse {
 class TNFSeW_Bauhaus : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Bauhaus"; }
   // The JSON text in the text content (ConteudoTxt); true.
   bool GerarXml() override;
 };

@@ -36,7 +36,6 @@ int ObterSubVersao(const TConfigGeral& AConfig);
 class TNFSeW_Betha : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Betha"; }
   void AjustarOpcoesGravacao() override;
   // "Aliquota" always written for an issuer of the Simples Nacional.
   bool GerarXml() override;

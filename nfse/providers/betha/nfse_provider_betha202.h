@@ -28,7 +28,6 @@ inline constexpr const char* kBethaBaseNameSpace = "http://www.betha.com.br";
 class TNFSeW_Betha202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Betha202"; }
   void AjustarOpcoesGravacao() override;
   // The withholding's responsible only with a withheld ISS; the taker's country only abroad.
   bool GerarXml() override;

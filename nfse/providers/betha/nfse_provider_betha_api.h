@@ -23,7 +23,6 @@ inline constexpr const char* kBethaBase = "http://www.betha.com.br";
 class TNFSeW_BethaAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_BethaAPIPropria"; }
 
   void AjustarOpcoesGravacao() override;
   // The national group with the trade name after the name.

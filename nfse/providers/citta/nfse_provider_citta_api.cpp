@@ -84,7 +84,7 @@ void TNFSeW_CittaAPIPropria::AjustarOpcoesGravacao() {
 }
 
 bool TNFSeW_CittaAPIPropria::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   CarregarIniParamsTab(true);
   ListaDeAlertas.Clear();
   Document().Clear();

@@ -20,7 +20,6 @@ namespace orvo::nfse {
 class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_CittaAPIPropria"; }
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
 };

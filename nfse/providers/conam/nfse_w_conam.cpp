@@ -140,7 +140,7 @@ std::string TNFSeW_Conam::ComQuebraDoProvedor(const std::string& ATexto) {
 }
 
 bool TNFSeW_Conam::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   Opcoes().DecimalChar = U',';
   ListaDeAlertas.Clear();
   Document().Clear();

@@ -16,7 +16,6 @@ namespace orvo::nfse {
 class TNFSeW_Conam : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Conam"; }
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
 

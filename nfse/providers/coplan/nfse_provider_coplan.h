@@ -28,7 +28,6 @@ namespace orvo::nfse {
 class TNFSeW_Coplan201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Coplan201"; }
   void AjustarOpcoesGravacao() override;
   // "ResponsavelRetencao" left out when the ISS is not retained, then the layout's generation.
   bool GerarXml() override;

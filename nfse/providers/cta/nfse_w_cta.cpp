@@ -30,7 +30,7 @@ std::string TipoDoTomadorCTA(TTipoPessoa ATipo) {
 }  // namespace
 
 bool TNFSeW_CTA200::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   const TNFSe& n = *NFSe;

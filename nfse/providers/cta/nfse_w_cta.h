@@ -12,7 +12,6 @@ namespace orvo::nfse {
 class TNFSeW_CTA200 : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_CTA200"; }
   bool GerarXml() override;
 
  protected:

@@ -25,7 +25,7 @@ std::string TomCTAConsult(const std::string& ACodigoIBGE) {
 }  // namespace
 
 bool TNFSeW_CTAConsult::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   const TNFSe& n = *NFSe;

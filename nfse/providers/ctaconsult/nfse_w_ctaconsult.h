@@ -12,7 +12,6 @@ namespace orvo::nfse {
 class TNFSeW_CTAConsult : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_CTAConsult"; }
   bool GerarXml() override;
 };
 

@@ -61,12 +61,6 @@ std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo) {
   return " xmlns:e=\"" + base + "/webservice/index/" + (AAmbienteCodigo == 1 ? "producao" : "homologacao") + "\"";
 }
 
-TOrvoNFSeXWebserviceDBSeller::TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSeller(),
-                                   DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo())) {}
-
 namespace {
 
 void AjustarEscritaDBSeller(TNFSeW_ABRASFv1& w) {
@@ -81,17 +75,21 @@ void ConfigurarDBSeller(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigAssinar().IncluirURI = false;
 }
 
+std::string DeclaracaoDoEnderecoDBSeller(const std::string& AURL, TOrvoNFSeX& AOwner) {
+  return DeclaracaoDBSeller(AURL, AOwner.Configuracoes().WebServices().AmbienteCodigo());
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDBSeller(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  return CriarClienteTabeladoDoEndereco(p, AMetodo, TabelaClienteDBSeller(), &DeclaracaoDoEnderecoDBSeller);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderDBSeller::TLinha kLinhaDBSeller{
     .Configurar = &ConfigurarDBSeller,
     .AjustarEscrita = &AjustarEscritaDBSeller,
-    .Declaracao = {},
+    .CriarCliente = &CriarClienteDBSeller,
 };
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDBSeller::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDBSeller>(*this, Owner(), AMetodo, "text/xml");
-}
 
 void TOrvoNFSeProviderDBSeller::LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
                                                   const std::string& AListTag, const std::string& AMessageTag) {

@@ -39,21 +39,16 @@ void LerErroWebServiceDBSeller(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceRe
 // The declaration of "e" for the operation at AURL in the environment of code AAmbienteCodigo.
 std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo);
 
-class TOrvoNFSeXWebserviceDBSeller : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceDBSeller(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                               const std::string& AMimeType);
-  // ` xmlns:e="<base address>/webservice/index/<environment>"`, made for this call.
-  const std::string& Namespace() const { return NameSpace(); }
-};
+// The table's client, its declaration ` xmlns:e="<base address>/webservice/index/<environment>"`
+// made for each call (the row makes it).
+using TOrvoNFSeXWebserviceDBSeller = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// Its settings and writer options are its row (nfse_provider_dbseller.cpp); the provider keeps its
-// client (the declaration made from the call's address) and its reading of DBSeller's refusal.
+// Its settings, writer options and client are its row (nfse_provider_dbseller.cpp); the provider
+// keeps its reading of DBSeller's refusal.
 class TOrvoNFSeProviderDBSeller : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
 
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The ABRASF list when the reply has one; otherwise the one error of "ErroWebServiceResposta"
   // ("CodigoErro", "MensagemErro"), none when its text is empty.
   void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,

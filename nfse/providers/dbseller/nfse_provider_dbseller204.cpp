@@ -264,12 +264,6 @@ TNFSeWClass::TNode TNFSeW_DBSeller204::GravarDeducao(const TDocDeducaoCollection
 
 // ---- The client -----------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceDBSeller204::TOrvoNFSeXWebserviceDBSeller204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaClienteDBSeller204(),
-                                   DeclaracaoDBSeller204(AOwner)) {}
-
 // ---- The provider ---------------------------------------------------------------------------------
 
 namespace {
@@ -287,13 +281,18 @@ void ConfigurarDBSeller204(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigSchemas().Validar = false;
 }
 
+std::string DeclaracaoDoEnderecoDBSeller204(const std::string&, TOrvoNFSeX& AOwner) {
+  return DeclaracaoDBSeller204(AOwner);
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDBSeller204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteTabeladoDoEndereco(p, AMetodo, TabelaClienteDBSeller204(), &DeclaracaoDoEnderecoDBSeller204);
+}
+
 }  // namespace
 
-const TOrvoNFSeProviderDBSeller204::TLinha kLinhaDBSeller204{.Configurar = &ConfigurarDBSeller204, .Declaracao = {}};
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDBSeller204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDBSeller204>(*this, Owner(), AMetodo, "text/xml");
-}
+const TOrvoNFSeProviderDBSeller204::TLinha kLinhaDBSeller204{.Configurar = &ConfigurarDBSeller204,
+                                                             .CriarCliente = &CriarClienteDBSeller204};
 
 std::string TOrvoNFSeProviderDBSeller204::tpDedRedToStr(TtpDedRed t) {
   return dfe::BuscarTextoPorEnumerado(t, kDeducaoCodigosDBSeller204, kDeducaoValoresDBSeller204);

@@ -26,7 +26,6 @@ namespace orvo::nfse {
 class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_DBSeller204"; }
   // The family's options, then DBSeller's: the declaration closed by one "Deducao" per deduction
   // document; in "Servico" the NBS code, the operation and classification codes after the
   // municipal tax code and the non-requirement code after the requirement; in "Valores" the
@@ -44,22 +43,17 @@ class TNFSeW_DBSeller204 : public TNFSeW_ABRASFv2 {
 
 using TNFSeR_DBSeller204 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceDBSeller204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceDBSeller204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-  // ` xmlns:e="<the table's namespace of the environment>"` (empty quotes without one).
-  const std::string& Namespace() const { return NameSpace(); }
-};
+// The table's client, its declaration ` xmlns:e="<the table's namespace of the environment>"` (the
+// row makes it).
+using TOrvoNFSeXWebserviceDBSeller204 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// Its settings are its row (nfse_provider_dbseller204.cpp); the provider keeps its client (the
-// declaration of the environment in force), its deduction codes, queries and readings.
+// Its settings and client are its row (nfse_provider_dbseller204.cpp); the provider keeps its
+// deduction codes, queries and readings.
 class TOrvoNFSeProviderDBSeller204
     : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DBSeller204, TNFSeR_DBSeller204> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
 
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // DBSeller's deduction codes ("1" to "8", "99"); a professional partner has none.
   std::string tpDedRedToStr(TtpDedRed t) override;
   TtpDedRed StrTotpDedRed(bool& ok, std::string_view s) override;

@@ -52,7 +52,7 @@ void LerRespostaDBSellerAPI(TNFSeWebserviceResponse& Response, F&& ALer) {
 // ---- Writer ----------------------------------------------------------------------------------------
 
 bool TNFSeW_DBSellerAPIPropria::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   CarregarIniParamsTab(true);
   ListaDeAlertas.Clear();
   Document().Clear();

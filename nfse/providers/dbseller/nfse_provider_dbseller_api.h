@@ -19,7 +19,6 @@ namespace orvo::nfse {
 class TNFSeW_DBSellerAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_DBSellerAPIPropria"; }
   bool GerarXml() override;
 };
 

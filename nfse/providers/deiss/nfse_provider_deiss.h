@@ -18,7 +18,6 @@ namespace orvo::nfse {
 class TNFSeW_DeISS203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_DeISS203"; }
   // Rates with two decimals; the tax values, discounts, deductions, other retentions and the
   // taker's country always written.
   void AjustarOpcoesGravacao() override;

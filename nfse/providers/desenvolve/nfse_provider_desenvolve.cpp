@@ -1,5 +1,20 @@
 // nfse/providers/desenvolve/nfse_provider_desenvolve.cpp — Desenvolve's settings, RPS options and
 // client.
+//
+// Every Desenvolve municipality gets this provider, whatever version or own-API flag its table
+// gives. Versions "2.03"; synchronous batches; the RPS, the batch and the cancellation signed, the
+// batch and RPS queries not (Desenvolve's schema has no signature in them); no client certificate
+// on the connection. Only the emission, the batch
+// query, the query by RPS and the cancellation are offered. The writer always writes the rate with
+// two decimals ("0.00" when zero) and the CNAE element.
+//
+// Each operation is "tns:<operation>" ("tns" declared on the envelope as Desenvolve's namespace)
+// holding "xml" with the message escaped as text (every markup character, so an "&" in the message
+// arrives as one); the header is not sent; the SOAP action is empty; the answer comes escaped in
+// "return".
+//
+// The writer's options (the rate with two decimals, the CNAE when the note has one) are the row's;
+// the layout's reader reads the replies.
 #include "nfse/providers/desenvolve/nfse_provider_desenvolve.h"
 
 #include "nfse/config/nfse_configuracoes.h"

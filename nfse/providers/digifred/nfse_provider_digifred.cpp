@@ -1,5 +1,15 @@
 // nfse/providers/digifred/nfse_provider_digifred.cpp — Digifred's ABRASF 2.00 settings, writer and
 // client.
+//
+// The layout's service shape with the operation element "ns2:<Operation>Request" ("ns2" bound to
+// the layout's service base on the envelope) holding "nfseCabecMsg" and "nfseDadosMsg", both
+// escaped; the action the service base + "/<Operation>"; the answer escaped in "outputXML". The
+// RPS, the batch, the unit send, the cancellation and the substitution's RPS are signed; the range
+// query always sends its final number. The RPS writes issue and competence as date-time, rates
+// with two decimals and never the service's country.
+//
+// 2.00 is a row of the ABRASF 2.0x family: its settings, the writer's options and the client table
+// are data (nfse_provider_digifred.cpp).
 #include "nfse/providers/digifred/nfse_provider_digifred.h"
 
 #include "nfse/config/nfse_configuracoes.h"

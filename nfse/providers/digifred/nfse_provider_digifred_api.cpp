@@ -32,7 +32,7 @@ std::string DeclaracaoTnsDigifred() { return std::string("xmlns:tns=\"") + kName
 // ---- Writer ---------------------------------------------------------------------------------------
 
 bool TNFSeW_DigifredAPIPropria::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   CarregarIniParamsTab(true);
   ListaDeAlertas.Clear();
   Document().Clear();

@@ -23,7 +23,6 @@ namespace orvo::nfse {
 class TNFSeW_DigifredAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_DigifredAPIPropria"; }
   bool GerarXml() override;
 };
 

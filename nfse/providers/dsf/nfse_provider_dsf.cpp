@@ -161,27 +161,6 @@ void TOrvoNFSeProviderDSF::ConferirSchema(TNFSeWebserviceResponse& Response, TMe
 
 // ---- ABRASF 2.00 and 2.03 ----------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceDSF200::TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceDSF200(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF200) {}
-
-TOrvoNFSeXWebserviceDSF200::TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType,
-                                                       const TTabelaCliente& ATabela)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela,
-                                   DeclaracaoNfse(kBaseServicoAbrasf2)) {}
-
-TOrvoNFSeXWebserviceDSF203::TOrvoNFSeXWebserviceDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceDSF200(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF203) {}
-
-void TOrvoNFSeProviderDSF200::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
-  ConfigAssinar().Rps = true;
-  ConfigAssinar().LoteRps = true;
-}
-
 // Each signed kind loses the declaration, then is signed as the layout signs it.
 #define DSF200_ASSINAR_SEM_DECLARACAO(METODO, TRESPOSTA)                        \
   void TOrvoNFSeProviderDSF200::METODO(TRESPOSTA& Response) {                  \
@@ -212,22 +191,24 @@ void TOrvoNFSeProviderDSF200::ConferirSchema(TNFSeWebserviceResponse& Response, 
   Response.ArquivoEnvio = enviado;
 }
 
-void TOrvoNFSeProviderDSF203::ConfigurarProvedor() {
-  TOrvoNFSeProviderDSF200::ConfigurarProvedor();
-  ConfigGeral().QuebradeLinha = "\\s\\n";
-  TConfigAssinar& a = ConfigAssinar();
+namespace {
+
+void ConfigurarDSF200(TOrvoNFSeProviderABRASFv2& p) {
+  p.ConfigGeral().QuebradeLinha = "&#xD;&#xA;";
+  p.ConfigAssinar().Rps = true;
+  p.ConfigAssinar().LoteRps = true;
+}
+
+void ConfigurarDSF203(TOrvoNFSeProviderABRASFv2& p) {
+  ConfigurarDSF200(p);
+  p.ConfigGeral().QuebradeLinha = "\\s\\n";
+  TConfigAssinar& a = p.ConfigAssinar();
   a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = a.ConsultarNFSeServicoPrestado = true;
   a.ConsultarNFSeServicoTomado = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
-  ConfigWebServices().VersaoDados = "2.03";
-  ConfigWebServices().VersaoAtrib = "2.03";
-  UsarNameSpaceUnico("");
+  p.ConfigWebServices().VersaoDados = "2.03";
+  p.ConfigWebServices().VersaoAtrib = "2.03";
+  p.UsarNameSpaceUnico("");
 }
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderDSF203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceDSF203>(*this, Owner(), AMetodo, "text/xml");
-}
-
-namespace {
 
 void AjustarEscritaDSF200(TNFSeW_ABRASFv2& w) {
   w.FormatoAliq = TOrvoTipoCampo::tcDe2;
@@ -236,12 +217,22 @@ void AjustarEscritaDSF200(TNFSeW_ABRASFv2& w) {
 
 }  // namespace
 
+// The clients bind "nfse" to the layout's service base in the envelope.
+constexpr std::string_view kDeclaracaoDSF200 = " xmlns:nfse=\"http://nfse.abrasf.org.br\"";
+static_assert(kDeclaracaoDSF200.find(kBaseServicoAbrasf2) != std::string_view::npos);
+
 const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF200{
+    .Configurar = &ConfigurarDSF200,
     .AjustarEscrita = &AjustarEscritaDSF200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceDSF200, TOrvoNFSeProviderABRASFv2>,
+    .Cliente = &kTabelaDSF200,
+    .Declaracao = kDeclaracaoDSF200,
 };
-// 2.03's client is its provider's.
-const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF203{.AjustarEscrita = &AjustarEscritaDSF200};
+const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF203{
+    .Configurar = &ConfigurarDSF203,
+    .AjustarEscrita = &AjustarEscritaDSF200,
+    .Cliente = &kTabelaDSF203,
+    .Declaracao = kDeclaracaoDSF200,
+};
 
 namespace {
 

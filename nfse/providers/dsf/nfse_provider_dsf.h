@@ -72,27 +72,14 @@ using TNFSeW_DSF200 = TNFSeW_ABRASFv2;
 
 using TNFSeR_DSF200 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceDSF200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
+// Both versions' clients read their rows' tables (nfse_provider_dsf.cpp).
+using TOrvoNFSeXWebserviceDSF200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
+using TOrvoNFSeXWebserviceDSF203 = TOrvoNFSeXWebserviceDSF200;
 
- protected:
-  TOrvoNFSeXWebserviceDSF200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType, const TTabelaCliente& ATabela);
-};
-
-class TOrvoNFSeXWebserviceDSF203 : public TOrvoNFSeXWebserviceDSF200 {
- public:
-  TOrvoNFSeXWebserviceDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
-
-// 2.00 and 2.03 serve their rows (the writer's options, 2.00's client) with these steps.
+// 2.00 and 2.03 serve their rows (settings, the writer's options, the clients) with these steps.
 class TOrvoNFSeProviderDSF200 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DSF200, TNFSeR_DSF200> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
-  void ConfigurarProvedor() override;
   // Every signed message loses the declaration before its signature.
   void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   void AssinarPedidoConsultaLoteRps(TNFSeConsultaLoteRpsResponse& Response) override;
@@ -104,12 +91,7 @@ class TOrvoNFSeProviderDSF200 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
 };
 
-class TOrvoNFSeProviderDSF203 : public TOrvoNFSeProviderDSF200 {
- public:
-  using TOrvoNFSeProviderDSF200::TOrvoNFSeProviderDSF200;
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+using TOrvoNFSeProviderDSF203 = TOrvoNFSeProviderDSF200;
 extern const TOrvoNFSeProviderDSF200::TLinha kLinhaDSF200, kLinhaDSF203;
 
 }  // namespace orvo::nfse

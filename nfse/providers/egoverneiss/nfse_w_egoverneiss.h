@@ -11,7 +11,6 @@ namespace orvo::nfse {
 class TNFSeW_eGoverneISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_eGoverneISS"; }
   bool GerarXml() override;
 
  protected:

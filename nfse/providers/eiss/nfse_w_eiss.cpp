@@ -12,7 +12,7 @@
 namespace orvo::nfse {
 
 bool TNFSeW_eISS::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   FConteudoTxt.Clear();

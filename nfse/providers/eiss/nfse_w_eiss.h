@@ -12,7 +12,6 @@ namespace orvo::nfse {
 class TNFSeW_eISS : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_eISS"; }
   bool GerarXml() override;
 };
 

@@ -1,4 +1,16 @@
 // nfse/providers/el/nfse_provider_el204.cpp — EL on ABRASF 2.04: settings, writer options, client.
+//
+// The ABRASF 2.0x provider, writer and reader under EL's names: each RPS and the batch signed, the
+// data version "2.04" in the header and the version attribute, the provider in the batch, the final
+// number of a range query always written. The writer writes rates with two decimals, the
+// complementary information when filled, the taker's Cep always and never its country, the service
+// code, description and municipality in their second place only when filled, and the taker as
+// "TomadorServico".
+//
+// The client wraps each operation as "nfse:<Operation>" holding "nfse:<Operation>Request" with the
+// header ("nfseCabecMsg") and the message ("nfseDadosMsg"), both in CDATA, "xmlns:nfse" bound to
+// the ABRASF namespace on the envelope, the SOAP action that namespace + "/" + the operation; the
+// answer lies in "<Operation>Response/outputXML".
 #include "nfse/providers/el/nfse_provider_el204.h"
 
 #include <deque>

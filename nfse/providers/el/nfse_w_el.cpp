@@ -44,7 +44,7 @@ void TNFSeW_EL::AjustarOpcoesGravacao() {
 }
 
 bool TNFSeW_EL::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   TNFSe& n = *NFSe;

@@ -16,7 +16,6 @@ namespace orvo::nfse {
 class TNFSeW_EL : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_EL"; }
   bool GerarXml() override;
   void AjustarOpcoesGravacao() override;
 

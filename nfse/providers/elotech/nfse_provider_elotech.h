@@ -26,7 +26,6 @@ inline constexpr int kMaximoItensEloTech = 10;
 class TNFSeW_Elotech203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Elotech203"; }
   // The family's options, then Elotech's: the declaration closed by "InfIbsCbs" when the note has
   // IBS/CBS data, "Servico" by the NFS-e IBS/CBS group, "Valores" by the PIS/COFINS situation (every
   // value but the services' only when set).

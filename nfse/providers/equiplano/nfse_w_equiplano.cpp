@@ -21,7 +21,7 @@ int NumeroDosDigitosEquiplano(const std::string& ATexto) {
 }  // namespace
 
 bool TNFSeW_Equiplano::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   TNFSe& n = *NFSe;

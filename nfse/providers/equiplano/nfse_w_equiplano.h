@@ -17,7 +17,6 @@ namespace orvo::nfse {
 class TNFSeW_Equiplano : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Equiplano"; }
   bool GerarXml() override;
 
  protected:

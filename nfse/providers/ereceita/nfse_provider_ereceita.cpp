@@ -1,4 +1,16 @@
 // nfse/providers/ereceita/nfse_provider_ereceita.cpp — eReceita's settings, writer and client.
+//
+// Each operation is "nfs:<operation>Request" holding "nfs:nfseCabecMsg" and "nfs:nfseDadosMsg"
+// with the header and the message escaped; the answer lies under "outputXML". The namespace bound
+// to "nfs" and the SOAP action base are the municipality table's "NameSpace" and "SoapAction" of
+// the environment in force, read at each call: production and homologation run on different
+// eReceita hosts under the same paths, and a component switched between them uses the new bases
+// on its next call. The RPS, the batch, the unit send and the cancellation are signed; the
+// requests go over plain TLS (no client certificate).
+//
+// 2.02 is a row of the ABRASF 2.0x family: its settings and the writer's options are data
+// (nfse_provider_ereceita.cpp); the provider keeps only the making of its client, whose request
+// shape is read from the environment in force at each call.
 #include "nfse/providers/ereceita/nfse_provider_ereceita.h"
 
 #include "nfse/config/nfse_configuracoes.h"

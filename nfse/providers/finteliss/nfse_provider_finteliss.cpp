@@ -224,11 +224,6 @@ std::string TOrvoNFSeXWebservicefintelISS200::TratarXmlRetornado(const std::stri
   return SemAtributosNulosfintelISS(TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml));
 }
 
-TOrvoNFSeXWebservicefintelISS204::TOrvoNFSeXWebservicefintelISS204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL, const std::string& AMethod,
-                                                                   const std::string& AMimeType)
-    : TOrvoNFSeXWebservicefintelISS200(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaAbrasffintelISS().tabela,
-                                       std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
 
 // ---- Providers -----------------------------------------------------------------------------------
 
@@ -316,12 +311,19 @@ void ConfigurarfintelISS204(TOrvoNFSeProviderABRASFv2& p) {
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
 }
 
+// The client of every version over the ABRASF 2.0x table.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClientefintelISS204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebservicefintelISS200>(
+      p, p.Owner(), AMetodo, "text/xml", TabelaAbrasffintelISS().tabela,
+      std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"");
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderfintelISS204::TLinha kLinhafintelISS204{
     .Configurar = &ConfigurarfintelISS204,
     .AjustarEscrita = &AjustarEscritafintelISS204,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebservicefintelISS204, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClientefintelISS204,
 };
 
 }  // namespace orvo::nfse

@@ -67,19 +67,16 @@ class TOrvoNFSeXWebservicefintelISS200 : public TOrvoNFSeXWebserviceTabelado<TOr
  public:
   TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                    const std::string& AMethod, const std::string& AMimeType);
-
- protected:
+  // The client of another table (2.04's, made by its row).
   TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
                                    const std::string& AMethod, const std::string& AMimeType,
                                    const TTabelaCliente& ATabela, std::string ADeclaracao);
+
+ protected:
   std::string TratarXmlRetornado(const std::string& AXml) override;
 };
 
-class TOrvoNFSeXWebservicefintelISS204 : public TOrvoNFSeXWebservicefintelISS200 {
- public:
-  TOrvoNFSeXWebservicefintelISS204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebservicefintelISS204 = TOrvoNFSeXWebservicefintelISS200;
 
 // The reply text without any `xsi:nil="true"` attribute and the blanks before it.
 std::string SemAtributosNulosfintelISS(const std::string& AXml);

@@ -53,7 +53,7 @@ constexpr auto tcDatFiorilliAPI = TOrvoTipoCampo::tcDat;
 // ---- Writer ---------------------------------------------------------------------------------------
 
 bool TNFSeW_FiorilliAPIPropria::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   FpVersao = VersaoNFSeParaStr(VersaoNFSe);

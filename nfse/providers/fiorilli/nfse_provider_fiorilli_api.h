@@ -27,7 +27,6 @@ inline constexpr const char* kFiorilliBaseNacional = "http://www.fiorilli.com.br
 class TNFSeW_FiorilliAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_FiorilliAPIPropria"; }
 
   // The DPS under GravarRaizDPS holding GravarInfDPS (no service table, no description rebuilt).
   bool GerarXml() override;
@@ -133,7 +132,6 @@ class TOrvoNFSeProviderFiorilliAPIPropria : public TOrvoNFSeProviderPadraoNacion
 class TNFSeW_FiorilliAPIPropria101 : public TNFSeW_FiorilliAPIPropria {
  public:
   using TNFSeW_FiorilliAPIPropria::TNFSeW_FiorilliAPIPropria;
-  std::string ClassName() const override { return "TNFSeW_FiorilliAPIPropria101"; }
   // "DPS" in the national namespace.
   TNode GravarRaizDPS() override;
   // Only the Id.

@@ -1,5 +1,11 @@
 // nfse/providers/futurize/nfse_provider_futurize.cpp — Futurize's settings and its client on the
 // ABRASF 2.0x recipe (its synchronous batch answered as the asynchronous one).
+//
+// Every Futurize municipality gets this provider, whatever version its table gives. The emission
+// goes one RPS at a time unless asked otherwise; a synchronous batch travels as
+// "EnviarLoteRpsEnvio" and its answer comes under "EnviarLoteRpsResposta". The city's service takes
+// no client certificate. The RPS, the unit send and the cancellation are signed. The client is the
+// ABRASF 2.0x request shape over SOAP 1.1; the CDATA marks of its replies are taken out.
 #include "nfse/providers/futurize/nfse_provider_futurize.h"
 
 

@@ -32,7 +32,7 @@ const char* CodigoNaoNifGeisWeb(TNaoNIF t) {
 }  // namespace
 
 bool TNFSeW_GeisWeb::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   const TNFSe& n = *NFSe;

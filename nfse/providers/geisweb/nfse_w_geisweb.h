@@ -13,7 +13,6 @@ namespace orvo::nfse {
 class TNFSeW_GeisWeb : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_GeisWeb"; }
   bool GerarXml() override;
 
  protected:

@@ -1,4 +1,9 @@
 // nfse/providers/genfe/nfse_provider_genfe.cpp — geNFe's settings and its client table.
+//
+// Ids named "id"; every message but the NFS-e query signed; the connection made without the client
+// certificate (signing still uses it). Each operation "ns1:<Operation>Request" declares "ns1" as
+// "urn:NFSE" in its own start tag and holds the message escaped in "inputXML"; the SOAP action is
+// "urn:NFSE#<Operation>"; the answer comes in "outputXML". The batch spells "RPS" in capitals.
 #include "nfse/providers/genfe/nfse_provider_genfe.h"
 
 #include "nfse/orvo_nfsex.h"

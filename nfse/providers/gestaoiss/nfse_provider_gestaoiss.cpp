@@ -1,5 +1,11 @@
 // nfse/providers/gestaoiss/nfse_provider_gestaoiss.cpp — GestaoISS's settings and its client on
 // the ABRASF 2.0x recipe with its own clean-up of the replies.
+//
+// Every GestaoISS municipality gets this provider, whatever version its table gives. The client
+// is the ABRASF 2.0x request shape over SOAP 1.1 (header and message escaped inside
+// "nfseCabecMsg" and "nfseDadosMsg"); its replies are decoded, their declaration, the blanks
+// between tags and the usual marks taken out. The RPS, the batch, the cancellation and the
+// substitution are signed.
 #include "nfse/providers/gestaoiss/nfse_provider_gestaoiss.h"
 
 #include "nfse/orvo_nfsex.h"

@@ -28,7 +28,7 @@ void TNFSeW_Giap::AjustarOpcoesGravacao() {
 }
 
 bool TNFSeW_Giap::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   Opcoes().DecimalChar = U'.';
   ListaDeAlertas.Clear();
   Document().Clear();

@@ -11,7 +11,6 @@ namespace orvo::nfse {
 class TNFSeW_Giap : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Giap"; }
   bool GerarXml() override;
   // The base settings, then the rate with 2 decimals (4 with the parameter "Aliquota4Casas").
   void AjustarOpcoesGravacao() override;

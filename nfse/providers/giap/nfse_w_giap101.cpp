@@ -26,7 +26,7 @@ bool TNFSeW_Giap101::GerarXml() {
 }
 
 bool TNFSeW_Giap101::GerarXmlNfse() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   TNode raiz = NovoElemento("CompNfse");

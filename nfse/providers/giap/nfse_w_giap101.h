@@ -11,7 +11,6 @@ namespace orvo::nfse {
 class TNFSeW_Giap101 : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Giap101"; }
   bool GerarXml() override;
   void AjustarOpcoesGravacao() override;
 

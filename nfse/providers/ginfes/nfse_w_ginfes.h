@@ -17,7 +17,6 @@ namespace orvo::nfse {
 class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Ginfes"; }
 
   bool GerarXml() override;
   // The family's options, then Ginfes's: "Servico" closed by "CodigoNbs" and, with an amount in

@@ -21,7 +21,6 @@ bool TemGrupoIBSCBS(const TNFSe& ANFSe);
 class TNFSeW_Giss204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Giss204"; }
 
   // The family's options, then Giss's: "Servico" closed by "comExt" when the amount in the
   // foreign currency is above zero, "Valores" by "trib" and "IBSCBS" when the note has their data.

@@ -1,5 +1,12 @@
 // nfse/providers/govbr/nfse_provider_govbr.cpp — GovBr's settings, its writer options and its
 // client table.
+//
+// Ids named "id"; each RPS and the cancellation signed (the batch element is not); the connection
+// made without the client certificate (signing still uses it). The RPS always carries "Aliquota"
+// and writes a withheld ISS after "ValorLiquidoNfse" only. Each operation "tem:<Operation>" holds
+// the message escaped in "tem:xmlEnvio"; "tem" is declared on the envelope as the GovBr service
+// namespace, and the SOAP action is that namespace + "INFSEGeracao/" (send, cancel) or
+// "INFSEConsultas/" (the queries) + the operation; the answer comes in "outputXML".
 #include "nfse/providers/govbr/nfse_provider_govbr.h"
 
 #include "nfse/orvo_nfsex.h"

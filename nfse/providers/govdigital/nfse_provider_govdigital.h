@@ -54,10 +54,7 @@ class TOrvoNFSeXWebserviceGovDigital200 : public TOrvoNFSeXWebserviceTabelado<TO
                                     const std::string& AMethod, const std::string& AMimeType);
 };
 
-class TOrvoNFSeXWebserviceGovDigital201 : public TOrvoNFSeXWebserviceGovDigital200 {
- public:
-  using TOrvoNFSeXWebserviceGovDigital200::TOrvoNFSeXWebserviceGovDigital200;
-};
+using TOrvoNFSeXWebserviceGovDigital201 = TOrvoNFSeXWebserviceGovDigital200;
 
 // Both versions are rows of the ABRASF 2.0x family (nfse_provider_govdigital.cpp): their settings,
 // client and cancellation (the code as "CodigoCancelamento", the required reason named

@@ -20,7 +20,7 @@ std::string Data(const char* AMascara, rtl::TDateTime AData) {
 }  // namespace
 
 bool TNFSeW_Governa::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Opcoes().DecimalChar = U',';
   Document().Clear();

@@ -17,7 +17,6 @@ namespace orvo::nfse {
 class TNFSeW_Governa : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Governa"; }
   bool GerarXml() override;
 
  protected:

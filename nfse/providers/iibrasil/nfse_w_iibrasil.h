@@ -13,7 +13,6 @@ namespace orvo::nfse {
 class TNFSeW_iiBrasil204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_iiBrasil204"; }
 
   // The ABRASF 2.0x options, then iiBrasil's: rates with two decimals, the taker as
   // "TomadorServico", the second places of the description and city always, the country,

@@ -84,11 +84,6 @@ std::string NameSpaceInfisc(const std::string& AURL) {
   return AURL.substr(0, fim == std::string::npos ? AURL.size() : fim) + "/";
 }
 
-TOrvoNFSeXWebserviceInfisc::TOrvoNFSeXWebserviceInfisc(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteInfisc,
-                                   " xmlns=\"" + NameSpaceInfisc(AURL) + "\"") {}
-
 void TOrvoNFSeProviderInfisc::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
@@ -134,7 +129,9 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc::InstanciarLeitorXml(TNFSe&
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceInfisc>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteTabeladoDoEndereco(*this, AMetodo, kClienteInfisc, [](const std::string& AURL, TOrvoNFSeX&) {
+    return " xmlns=\"" + NameSpaceInfisc(AURL) + "\"";
+  });
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc101::InstanciarGravadorXml(TNFSe& ANFSe) {

@@ -27,14 +27,10 @@ namespace orvo::nfse {
 // ("https://cidade.exemplo.com.br/" for "https://cidade.exemplo.com.br/services/nfse/ws/Servicos").
 std::string NameSpaceInfisc(const std::string& AURL);
 
-// Infisc's SOAP 1.1 client: each request goes plain inside its operation's request element
-// ("enviarLoteNotasRequest"...), with an empty SOAP action and the service namespace as the
-// envelope's default namespace.
-class TOrvoNFSeXWebserviceInfisc : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceInfisc(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+// Infisc's SOAP 1.1 client, its table's (the provider makes it): each request goes plain inside its
+// operation's request element ("enviarLoteNotasRequest"...), with an empty SOAP action and the
+// service namespace, read from the operation's address, as the envelope's default namespace.
+using TOrvoNFSeXWebserviceInfisc = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderInfisc : public TOrvoNFSeProviderProprio {
  public:

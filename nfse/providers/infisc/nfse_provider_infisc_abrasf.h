@@ -24,7 +24,6 @@ namespace orvo::nfse {
 class TNFSeW_Infisc201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Infisc201"; }
   void AjustarOpcoesGravacao() override;
   // "rps" + the RPS number + its series, both as given.
   void DefinirIdRps() override;

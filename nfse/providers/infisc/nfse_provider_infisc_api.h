@@ -16,7 +16,6 @@ namespace orvo::nfse {
 class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_InfiscAPIPropria"; }
 
  protected:
   // Always for an optant whose ISS is not withheld, else as the national layout.

@@ -393,7 +393,7 @@ void TNFSeW_Infisc::ConferirOcorrencias(int AQuantidade, const char* ATag) {
 }
 
 bool TNFSeW_Infisc::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   TNFSe& n = *NFSe;

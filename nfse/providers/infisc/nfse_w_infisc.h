@@ -32,7 +32,6 @@ std::string ChaveReferenciaInfisc(const TNFSe& ANFSe);
 class TNFSeW_Infisc : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_Infisc"; }
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
 
@@ -71,7 +70,6 @@ class TNFSeW_Infisc : public TNFSeWClass {
 class TNFSeW_Infisc101 : public TNFSeW_Infisc {
  public:
   using TNFSeW_Infisc::TNFSeW_Infisc;
-  std::string ClassName() const override { return "TNFSeW_Infisc101"; }
   void AjustarOpcoesGravacao() override;
 };
 

@@ -249,7 +249,7 @@ std::unique_ptr<dfe::TOrvoXmlNode> CampoDaTabelaIpm(TNFSeWClass& W, const CampoI
 }  // namespace
 
 bool TNFSeW_IPM::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Opcoes().DecimalChar = U',';
   FpNaoGerarGrupoRps = Owner().ConfigGeral().Params.TemParametro("NaoGerarGrupoRps");

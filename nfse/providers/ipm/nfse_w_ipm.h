@@ -29,7 +29,6 @@ std::unique_ptr<dfe::TOrvoXmlNode> GravarResultadoIBSCBSIpm(TNFSeWClass& AEscrit
 class TNFSeW_IPM : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_IPM"; }
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
 
@@ -61,7 +60,6 @@ class TNFSeW_IPM : public TNFSeWClass {
 class TNFSeW_IPM101 : public TNFSeW_IPM {
  public:
   using TNFSeW_IPM::TNFSeW_IPM;
-  std::string ClassName() const override { return "TNFSeW_IPM101"; }
   void AjustarOpcoesGravacao() override;
 };
 

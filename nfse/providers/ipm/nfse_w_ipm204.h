@@ -14,7 +14,6 @@ namespace orvo::nfse {
 class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_IPM204"; }
   bool GerarXml() override;
   // The family's options, then IPM's: "Servico" closed by IPM's result group when it has a reducer
   // or a base.

@@ -129,7 +129,7 @@ std::string RegistroRodapeBarueri(std::string_view ALinhasDasNotas) {
 }
 
 bool TNFSeW_ISSBarueri::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   FConteudoTxt.Clear();

@@ -73,7 +73,6 @@ std::string RegistroRodapeBarueri(std::string_view ALinhasDasNotas);
 class TNFSeW_ISSBarueri : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_ISSBarueri"; }
   // The note's lines into the text content (records 2, 3 and, in "PMB004", 4 and 5); true.
   bool GerarXml() override;
 

@@ -1,4 +1,16 @@
 // nfse/providers/isscamacari/nfse_provider_isscamacari.cpp — ISSCamacari's settings, writer and client.
+//
+// The layout's service shape: "nfse:<operation>Request" with the header and the message escaped,
+// "xmlns:nfse" the layout's service base on the envelope, the action that base + "/" + the
+// operation, the answer under "outputXML". The RPS, the batch, the unit send, the cancellation and
+// the substitution's RPS are signed; the service item is written as given. The replies are decoded
+// and their CDATA marks taken out.
+//
+// The layout's service shape: prefix "nfse" bound to the service base on the envelope, the action
+// that base + "/" + the operation.
+//
+// 2.01 is a row of the ABRASF 2.0x family: its settings, the writer's options and the client
+// table are data (nfse_provider_isscamacari.cpp).
 #include "nfse/providers/isscamacari/nfse_provider_isscamacari.h"
 
 #include "nfse/config/nfse_configuracoes.h"

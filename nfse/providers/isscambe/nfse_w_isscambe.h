@@ -11,7 +11,6 @@ namespace orvo::nfse {
 class TNFSeW_ISSCambe : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_ISSCambe"; }
   bool GerarXml() override;
   // The base set-up, then line breaks kept as CR LF and repeated blanks kept.
   void AjustarOpcoesGravacao() override;

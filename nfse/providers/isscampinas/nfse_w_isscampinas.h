@@ -10,7 +10,6 @@ namespace orvo::nfse {
 class TNFSeW_ISSCampinas : public TNFSeW_ISSDSF {
  public:
   using TNFSeW_ISSDSF::TNFSeW_ISSDSF;
-  std::string ClassName() const override { return "TNFSeW_ISSCampinas"; }
 
  protected:
   // "Despesas com Materiais", "Despesas com Subempreitada", "Deducao de Valor" (tdValor),

@@ -1,5 +1,10 @@
 // nfse/providers/isscuritiba/nfse_provider_isscuritiba.cpp — ISSCuritiba's settings, writer
 // options and client table.
+//
+// The client speaks SOAP 1.2 ("application/soap+xml" with the action in the content type, no
+// "SOAPAction" line): the operation element, named after the operation, declares the ISSCuritiba
+// service namespace as its default and holds the message as elements; the action is that namespace
+// followed by the operation's name; the answer lies under "<Operation>Result".
 #include "nfse/providers/isscuritiba/nfse_provider_isscuritiba.h"
 
 #include "nfse/orvo_nfsex.h"

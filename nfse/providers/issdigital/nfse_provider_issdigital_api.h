@@ -24,7 +24,6 @@ namespace orvo::nfse {
 class TNFSeW_ISSDigitalAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_ISSDigitalAPIPropria"; }
 
  protected:
   bool NomeDoPrestadorSempre() const override { return true; }

@@ -86,7 +86,7 @@ std::string TNFSeW_ISSDSF::TextoTipoDeducao(TTipoDeducao ATipo) { return Owner()
 bool TNFSeW_ISSDSF::GravaCodigoServico() const { return VersaoNFSe == TVersaoNFSe::ve101; }
 
 bool TNFSeW_ISSDSF::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   Opcoes().SuprimirDecimais = true;
   Opcoes().DecimalChar = U'.';
   ListaDeAlertas.Clear();

@@ -27,7 +27,6 @@ std::string ValorDoTextoRpsISSDSF(double AValor);
 class TNFSeW_ISSDSF : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_ISSDSF"; }
   bool GerarXml() override;
 
  protected:

@@ -18,7 +18,6 @@ namespace orvo::nfse {
 class TNFSeW_ISSFortaleza : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSFortaleza"; }
 
   // The family's options, then Fortaleza's: "CodigoNbs" closes "Servico"; "IbsCbs" closes
   // "InfRps" when the note holds IBS/CBS data; the site's "Endereco" closes "ConstrucaoCivil"

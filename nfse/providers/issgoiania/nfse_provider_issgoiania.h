@@ -48,7 +48,6 @@ const TCidadeISSGoiania* CidadeISSGoiania(const std::vector<TCidadeISSGoiania>& 
 class TNFSeW_ISSGoiania200 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSGoiania200"; }
   void AjustarOpcoesGravacao() override;
   // "rps" + the digits of the RPS number + its series.
   void DefinirIdRps() override;

@@ -29,7 +29,6 @@ namespace orvo::nfse {
 class TNFSeW_ISSIntel : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSIntel"; }
   bool GerarXml() override;
   // The family's options and lists, then ISSIntel's fields.
   void AjustarOpcoesGravacao() override;

@@ -1,4 +1,13 @@
 // nfse/providers/isslegal/nfse_provider_isslegal.cpp — ISSLegal's settings and client.
+//
+// ISSCamacari's request shape (the layout's service shape); every request carries the header
+// "Authorization" with the issuer's authorisation key (empty when none is configured). Nothing is
+// signed. The replies are decoded and their declaration taken out.
+//
+// The replies' clean-up: the Body's content, the escaped answer decoded, its declaration out.
+//
+// 2.03 is a row of the ABRASF 2.0x family: its settings and its client table are data
+// (nfse_provider_isslegal.cpp).
 #include "nfse/providers/isslegal/nfse_provider_isslegal.h"
 
 #include "nfse/config/nfse_configuracoes.h"

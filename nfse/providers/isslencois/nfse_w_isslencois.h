@@ -12,7 +12,6 @@ namespace orvo::nfse {
 class TNFSeW_ISSLencois : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_ISSLencois"; }
   bool GerarXml() override;
 
  protected:

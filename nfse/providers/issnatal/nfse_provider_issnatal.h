@@ -28,7 +28,6 @@ inline constexpr const char* kISSNatalProducao = "https://wsnfsev1.natal.rn.gov.
 class TNFSeW_ISSNatal : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSNatal"; }
   // The family's options, then Natal's: "Servico" closed by "CodigoNbs" (only with a code) and
   // the IBS/CBS group when the note has its data.
   void AjustarOpcoesGravacao() override;

@@ -25,7 +25,6 @@ inline constexpr const char* kMunicipioHomologacaoISSNet = "5002704";
 class TNFSeW_ISSNet204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_ISSNet204"; }
   // Rates with two decimals; "Discriminacao" and "CodigoMunicipio" in their second places; no
   // country codes; the taker as "TomadorServico".
   void AjustarOpcoesGravacao() override;

@@ -30,7 +30,6 @@ inline constexpr const char* kNameSpaceNacionalISSNet = "http://www.sped.fazenda
 class TNFSeW_ISSNetAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_ISSNetAPIPropria"; }
   // The national DPS; outside production its Id opens with the test city "5002704"; the service
   // description is written as given.
   bool GerarXml() override;

@@ -26,7 +26,6 @@ inline constexpr const char* kNameSpaceISSSalvador = kNameSpaceLexsom;
 class TNFSeW_ISSSalvador : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_ISSSalvador"; }
   // Whole decimals without their decimals, then the layout's RPS.
   bool GerarXml() override;
   // The family's options, then Salvador's: "Servico" closed by "NBS", "cClassTrib" and "INDOP"

@@ -1,5 +1,10 @@
 // nfse/providers/lexsom/nfse_provider_lexsom.cpp — Lexsom's settings, its writer option and its
 // client table.
+//
+// Ids named "id"; the batch and the cancellation signed; the connection made without the client
+// certificate; the service item formatted without its leading zero ("1.05"). Each operation is a
+// wrapper declaring the Lexsom service namespace as its default, holding "xml" with the message's
+// elements; the SOAP action is that namespace + the wrapper's name; no header.
 #include "nfse/providers/lexsom/nfse_provider_lexsom.h"
 
 #include "nfse/orvo_nfsex.h"

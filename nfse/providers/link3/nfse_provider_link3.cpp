@@ -1,4 +1,9 @@
 // nfse/providers/link3/nfse_provider_link3.cpp — Link3's settings, writer and client.
+//
+// Each operation is the lower-case element "tns:<operation>" holding the message escaped, with no
+// header and no parameter element; "xmlns:tns" is Link3's service namespace on the envelope and
+// the SOAP action is the bare operation name. The answer lies under "return" and "outputXML". The
+// RPS, the batch, the unit send and the cancellation are signed; the declaration carries no Id.
 #include "nfse/providers/link3/nfse_provider_link3.h"
 
 #include "nfse/config/nfse_configuracoes.h"

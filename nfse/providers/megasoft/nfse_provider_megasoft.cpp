@@ -27,13 +27,6 @@ constexpr TPassoLimpeza kLimpezaMegaSoft[] = {
 };
 }  // namespace
 
-TOrvoNFSeXWebserviceMegaSoft200::TOrvoNFSeXWebserviceMegaSoft200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                 const std::string& AURL, const std::string& AMethod,
-                                                                 const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                           FormaComPrefixoProprio("ws", kNameSpaceServicoMegaSoft),
-                                           kOperacoesMegaSoft, kLimpezaMegaSoft) {}
-
 void TOrvoNFSeProviderMegaSoft200::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   TConfigGeral& g = ConfigGeral();
@@ -81,11 +74,18 @@ void AjustarEscritaMegaSoft200(TNFSeW_ABRASFv2& w) {
       {"Valores", "IssRetido", "CodigoMunicipio", "CodigoTributacaoMunicipio_2", "Discriminacao_2", "InfAdicional"});
 }
 
+// The layout's client in this city's form.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteMegaSoft200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaComPrefixoProprio("ws", kNameSpaceServicoMegaSoft), kOperacoesMegaSoft,
+      kLimpezaMegaSoft);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderMegaSoft200::TLinha kLinhaMegaSoft200{
     .AjustarEscrita = &AjustarEscritaMegaSoft200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceMegaSoft200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteMegaSoft200,
 };
 
 }  // namespace orvo::nfse

@@ -28,11 +28,7 @@ inline constexpr const char* kNameSpaceServicoMegaSoft = "http://ws.megasoftarre
 // (when set) only. No taker contact and no RPS status.
 using TNFSeW_MegaSoft200 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceMegaSoft200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceMegaSoft200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                  const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceMegaSoft200 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 class TOrvoNFSeProviderMegaSoft200
     : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_MegaSoft200, TNFSeR_ABRASFv2> {

@@ -1,5 +1,17 @@
 // nfse/providers/metropolisweb/nfse_provider_metropolisweb.cpp — MetropolisWeb's settings, its
 // service group and its client table.
+//
+// Ids named "id"; each RPS, the batch and the cancellation signed; the connection made without the
+// client certificate; line breaks of the description travel as "&#xd;". The RPS always carries
+// "Aliquota" (divided by 100 unless the municipality says "NaoDividir100") and writes its service
+// group in MetropolisWeb's order: the NBS code, the operation indicator and the tax classification
+// before the description, an empty municipal tax code left out. Each operation "end:<Operation>"
+// holds the unprefixed "<Operation>Request" with the header and the message escaped in
+// "nfseCabecMsg" and "nfseDadosMsg"; "end" is declared on the envelope; the SOAP action is empty.
+//
+// The writer's options are the row's: in "Servico" the NBS code and the tax-reform operation and
+// classification codes (only when the note has them: the city's schema refuses them empty) before
+// the description; no complementary information or items.
 #include "nfse/providers/metropolisweb/nfse_provider_metropolisweb.h"
 
 #include "foundation/util_strings.h"

@@ -1,4 +1,10 @@
 // nfse/providers/mitra/nfse_provider_mitra.cpp — Mitra's settings and client.
+//
+// Every message and the header in Mitra's schema location (an address ending in
+// "rps_importacao_manual.xsd"), validated against that one schema. Each operation is
+// "ns2:<operation>Request" with the header and the message escaped, "xmlns:ns2" bound to the same
+// schema location on the envelope, an empty SOAP action; the answer lies under
+// "return"/"outputXML". The city's port takes no client certificate.
 #include "nfse/providers/mitra/nfse_provider_mitra.h"
 
 #include "nfse/config/nfse_configuracoes.h"

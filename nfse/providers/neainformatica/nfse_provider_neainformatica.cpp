@@ -1,5 +1,13 @@
 // nfse/providers/neainformatica/nfse_provider_neainformatica.cpp — NEAInformatica's settings,
 // writer and client.
+//
+// Each operation is "nfse:<operation>" holding one element named after the message
+// ("EnviarLoteRpsEnvio"...) with the whole message in a CDATA section; the header is not sent;
+// "xmlns:nfse" the layout's service base on the envelope, an empty SOAP action; the answer lies
+// under "outputXML"/"<operation>Response". Line breaks of the texts go as "|"; the federal values
+// and the ISS are always written; the RPS, the batch, the unit send and the cancellation signed.
+//
+// The writer's options are the row's (nfse_provider_neainformatica.cpp).
 #include "nfse/providers/neainformatica/nfse_provider_neainformatica.h"
 
 #include "nfse/config/nfse_configuracoes.h"

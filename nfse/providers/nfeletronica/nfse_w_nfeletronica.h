@@ -20,7 +20,6 @@ namespace orvo::nfse {
 class TNFSeW_NFEletronica : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_NFEletronica"; }
   // The family's options and lists, then NFEletronica's (the groups as said above).
   void AjustarOpcoesGravacao() override;
   // The digits of the RPS number followed by its series.

@@ -24,7 +24,6 @@ rtl::TDateTime DataDiaPrimeiroNFSeBrasil(const std::string& ATexto);
 class TNFSeW_NFSeBrasil : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_NFSeBrasil"; }
   // The root "Rps" without namespace holding "InfRps"; the description is never rebuilt from the
   // service items.
   bool GerarXml() override;

@@ -1,5 +1,17 @@
 // nfse/providers/notainteligente/nfse_provider_notainteligente.cpp — NotaInteligente's settings,
 // writer and client.
+//
+// Asynchronous batches, the unit send, the batch query, the cancellation and the substitution
+// only. Each operation is "<operation>" holding "<Body>" with the message escaped, no header; the
+// envelope declares as default namespace the municipality table's "NameSpace" of the environment
+// in force (the homologation one in homologation); the SOAP action is the operation's name; the
+// whole cleaned answer is read. The taker goes as "TomadorServico"; the RPS, the batch, the unit
+// send, the cancellation and the substitution's RPS are signed.
+//
+// The writer's options are the row's (nfse_provider_notainteligente.cpp).
+//
+// The layout's client, its table's requests declaring the default namespace of the environment in
+// force (the row makes it).
 #include "nfse/providers/notainteligente/nfse_provider_notainteligente.h"
 
 #include "nfse/config/nfse_configuracoes.h"

@@ -1,4 +1,13 @@
 // nfse/providers/prodata/nfse_provider_prodata.cpp — Prodata's settings, writer and client.
+//
+// Asynchronous batches. Each operation is "ser:<operation>Request" with the header and the
+// message escaped, "xmlns:ser" Prodata's service namespace on the envelope, the action that
+// namespace + "/" + the operation; the answer lies under "outputXML". The service item is written
+// formatted without its leading zero ("09.01" as "9.01"); the federal values and the rate are
+// always written, the ISS value never; the RPS, the batch, the unit send, the cancellation and the
+// substitution's RPS are signed.
+//
+// The writer's options are the row's (nfse_provider_prodata.cpp).
 #include "nfse/providers/prodata/nfse_provider_prodata.h"
 
 #include "nfse/config/nfse_configuracoes.h"

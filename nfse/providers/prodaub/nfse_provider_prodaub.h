@@ -20,7 +20,6 @@ namespace orvo::nfse {
 class TNFSeW_PRODAUB204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_PRODAUB204"; }
   void AjustarOpcoesGravacao() override;
   void DefinirIdDeclaracao() override;
 };

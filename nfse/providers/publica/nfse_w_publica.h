@@ -22,7 +22,6 @@ namespace orvo::nfse {
 class TNFSeW_Publica : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Publica"; }
   // The family's options, then Publica's: "Servico" closed by the municipality and country of the
   // service, "cNBS" and the foreign trade group; "Valores" by the service unit, the federal taxes
   // and the municipal taxation; the taker's address with "Cep" before "CodigoPais" and closed by

@@ -34,7 +34,6 @@ namespace orvo::nfse {
 class TNFSeW_PublicSoft203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_PublicSoft203"; }
   // The layout's options, with the note's "Id" element always written in the declaration.
   void AjustarOpcoesGravacao() override;
   // The service's and the taker's country codes in five digits ("01058"): PublicSoft's published

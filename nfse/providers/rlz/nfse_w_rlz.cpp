@@ -10,7 +10,7 @@ namespace orvo::nfse {
 using enum TOrvoTipoCampo;
 
 bool TNFSeW_RLZ::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   Document().Clear();
   const TNFSe& n = *NFSe;

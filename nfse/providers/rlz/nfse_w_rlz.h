@@ -15,7 +15,6 @@ inline constexpr int kMaximoServicosRLZ = 10;
 class TNFSeW_RLZ : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_RLZ"; }
   bool GerarXml() override;
 
  protected:

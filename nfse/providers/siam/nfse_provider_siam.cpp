@@ -1,4 +1,11 @@
 // nfse/providers/siam/nfse_provider_siam.cpp — Siam's settings and client.
+//
+// Synchronous batches, the batch query and the cancellation only. Every message is in Siam's own
+// namespace (its site's "/siam/nfse.xsd"). Each operation is "tem:<message element>"
+// ("EnviarLoteRpsSincronoEnvio"...) holding "tem:param" with the message escaped, no header,
+// "xmlns:tem" the ASP.NET services' default namespace on the envelope, the SOAP action that
+// namespace + "INfse/" + the element; the answer lies under "return"/"outputXML". The city's port
+// takes no client certificate.
 #include "nfse/providers/siam/nfse_provider_siam.h"
 
 #include "nfse/config/nfse_configuracoes.h"

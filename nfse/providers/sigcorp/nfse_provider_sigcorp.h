@@ -39,7 +39,6 @@ using TNFSeW_SigCorp203 = TNFSeW_ABRASFv2;
 class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SigCorp204"; }
   // The family's options, then SigCorp's: the declaration closed by the tax-reform group
   // "IBSCBS", always; "Servico" in SigCorp's fixed order (retention flags, the NBS code twice).
   void AjustarOpcoesGravacao() override;

@@ -52,7 +52,7 @@ void TNFSeW_SilTecnologiaAPIPropria::AjustarOpcoesGravacao() {
 }
 
 bool TNFSeW_SilTecnologiaAPIPropria::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   CarregarIniParamsTab(true);
   ListaDeAlertas.Clear();
   Document().Clear();

@@ -30,7 +30,6 @@ inline constexpr const char* kBaseSilTecnologia = "http://nfse.siltecnologia.com
 class TNFSeW_SilTecnologiaAPIPropria : public TNFSeW_PadraoNacional {
  public:
   using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeW_SilTecnologiaAPIPropria"; }
   void AjustarOpcoesGravacao() override;
   // The national "NFSe" (with its "infNFSe" and the DPS) as the document root.
   bool GerarXml() override;

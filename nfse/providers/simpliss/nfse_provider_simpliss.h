@@ -35,7 +35,6 @@ inline constexpr const char* kBaseSimplISS = "http://www.sistema.com.br";
 class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_SimplISS"; }
   void AjustarOpcoesGravacao() override;
   // One "ItensServico" per item (description, quantity, unit value); an alert from the 1000th on.
   std::vector<TNode> GravarItensServico() override;

@@ -18,7 +18,6 @@ namespace orvo::nfse {
 class TNFSeW_SisPMJP202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_SisPMJP202"; }
   void AjustarOpcoesGravacao() override;
   // The note's ISS value always or never written by its regime, then the layout's RPS.
   bool GerarXml() override;

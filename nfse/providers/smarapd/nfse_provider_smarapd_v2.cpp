@@ -67,21 +67,6 @@ TEnvoltorioSmarAPD EnvoltorioSmarAPD204(int ASubVersao) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceSmarAPD203::TOrvoNFSeXWebserviceSmarAPD203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                           FormaSmarAPDA(kOperacoesSmarAPD203), kOperacoesSmarAPD203,
-                                           kLimpezaSmarAPDAbrasf) {}
-
-TOrvoNFSeXWebserviceSmarAPD204::TOrvoNFSeXWebserviceSmarAPD204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType, int ASubVersao)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(
-          AOwner, AMetodo, AURL, AMethod, AMimeType,
-          EnvoltorioSmarAPD204(ASubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
-          OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf) {}
-
 void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
   const std::string valor = rtl::Trim(ConfigGeral().Params.ValorParametro("SubVersao"));
@@ -100,7 +85,10 @@ void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSmarAPD204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSmarAPD204>(*this, Owner(), AMetodo, "text/xml", FSubVersao);
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      *this, Owner(), AMetodo, "text/xml",
+      EnvoltorioSmarAPD204(FSubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
+      OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf);
 }
 
 namespace {
@@ -129,12 +117,19 @@ void AjustarEscritaSmarAPD204(TNFSeW_ABRASFv2& w) {
   w.TagTomador = "TomadorServico";
 }
 
+// The layout's client in this city's form.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSmarAPD203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
+      p, p.Owner(), AMetodo, "text/xml", FormaSmarAPDA(kOperacoesSmarAPD203), kOperacoesSmarAPD203,
+      kLimpezaSmarAPDAbrasf);
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderSmarAPD203::TLinha kLinhaSmarAPD203{
     .Configurar = &ConfigurarSmarAPD203,
     .AjustarEscrita = &AjustarEscritaSmarAPD203,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSmarAPD203, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteSmarAPD203,
 };
 
 // The client is the provider's (made with its sub-version).

@@ -38,19 +38,11 @@ using TNFSeR_SmarAPD203 = TNFSeR_ABRASFv2;
 using TNFSeR_SmarAPD204 = TNFSeR_ABRASFv2;
 
 // 2.03: wrapper A; the services-taken query answered as "ConsultarNfseResposta".
-class TOrvoNFSeXWebserviceSmarAPD203 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSmarAPD203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-};
+using TOrvoNFSeXWebserviceSmarAPD203 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-// 2.04: the wrapper of the sub-version the provider that made it read (its provider always passes
-// its own; 0 is the municipalities' usual form).
-class TOrvoNFSeXWebserviceSmarAPD204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSmarAPD204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType, int ASubVersao = 0);
-};
+// 2.04: the wrapper of the provider's sub-version (0 is the municipalities' usual form), made by the
+// provider.
+using TOrvoNFSeXWebserviceSmarAPD204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family: its settings, writer options and client are the row's
 // (nfse_provider_smarapd_v2.cpp).

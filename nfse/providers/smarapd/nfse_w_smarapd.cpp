@@ -28,7 +28,7 @@ rtl::Variant DataSmarAPD(rtl::TDateTime AData) { return rtl::VarFromDateTime(ADa
 }  // namespace
 
 bool TNFSeW_SmarAPD::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   Opcoes().DecimalChar = U',';
   ListaDeAlertas.Clear();
   Document().SaveOptions = dfe::xsoNoDeclaration | dfe::xsoNoEmptyTags;

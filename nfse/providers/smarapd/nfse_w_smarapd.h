@@ -14,7 +14,6 @@ namespace orvo::nfse {
 class TNFSeW_SmarAPD : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_SmarAPD"; }
   bool GerarXml() override;
 
  protected:

@@ -17,7 +17,6 @@ namespace orvo::nfse {
 class TNFSeW_SpeedGov : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_SpeedGov"; }
 
   // The layout's set-up, then the item code written as the note holds it and the layout's lists
   // edited: "InfRps" closed by "DadosDPS" (with a place of issue), "ControleIBSCBS" (with an

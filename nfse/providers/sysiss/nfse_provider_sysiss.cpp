@@ -1,4 +1,12 @@
 // nfse/providers/sysiss/nfse_provider_sysiss.cpp — SysISS's settings, writer and client.
+//
+// Every operation of the layout. Each is "ws:ws.<NAME>" holding "ws:<Name>in" with the message
+// escaped, no header, "xmlns:ws" bound to "ws" on the envelope, the SOAP action "wsaction/AWS." +
+// NAME; the answer lies under "<Name>out". The city's answers may carry a bare "&" in a text: it
+// is escaped before the answer is read. The batch is signed; item codes go without format and
+// without a leading zero.
+//
+// The writer's options are the row's (nfse_provider_sysiss.cpp).
 #include "nfse/providers/sysiss/nfse_provider_sysiss.h"
 
 #include <cctype>

@@ -1,4 +1,14 @@
 // nfse/providers/systempro/nfse_provider_systempro.cpp — SystemPro's settings, writer and client.
+//
+// Synchronous batches, the unit send, the range query, the cancellation and the substitution
+// only. Each operation is "ns2:<operation>" holding "nfseCabecMsg" and "nfseDadosMsg", "xmlns:ns2"
+// SystemPro's service namespace on the envelope, with an empty SOAP action; the sends carry header
+// and message in CDATA, the range query and the cancellation escaped; the answer lies under
+// "return". The batch, the cancellation and the RPS of the unit send and of the substitution are
+// signed. The RPS's "Rps" group is written only for a municipality whose "Params" hold
+// "GerarGrupoRps".
+//
+// The writer's options are the row's (nfse_provider_systempro.cpp).
 #include "nfse/providers/systempro/nfse_provider_systempro.h"
 
 #include "nfse/config/nfse_configuracoes.h"

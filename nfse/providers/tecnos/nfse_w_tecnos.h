@@ -18,7 +18,6 @@ namespace orvo::nfse {
 class TNFSeW_Tecnos201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Tecnos201"; }
 
   // The ABRASF 2.0x options, then Tecnos's: dates as date-time, the service item formatted without
   // leading zero (whatever the Params say), rates with two decimals, the values, retentions,

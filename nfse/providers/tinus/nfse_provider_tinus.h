@@ -39,7 +39,6 @@ inline constexpr const char* kTinusNameSpaceAbrasf2 = "http://www.abrasf.org.br/
 class TNFSeW_Tinus : public TNFSeW_ABRASFv1 {
  public:
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeW_Tinus"; }
   void AjustarOpcoesGravacao() override;
   // The Simples Nacional rule on the note's issuer, then the layout's RPS. Each note gets the rule
   // of its own issuer: a writer used for several notes starts every one from the set-up's options.

@@ -27,7 +27,6 @@ namespace orvo::nfse {
 class TNFSeW_Tinus203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Tinus203"; }
   // The family's options, then Tinus's: its declaration holds the RPS, the competence, the
   // groups, the special regime, Simples and incentive, then "regApTribSN" and the IBS/CBS group
   // when the note has its data.

@@ -53,7 +53,6 @@ extern const TOrvoNFSeProviderTiplan::TLinha kLinhaTiplan;
 class TNFSeW_Tiplan203 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Tiplan203"; }
   void AjustarOpcoesGravacao() override;
 
  protected:

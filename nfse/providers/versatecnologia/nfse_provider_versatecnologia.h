@@ -39,7 +39,6 @@ void AjustarEscritaVersaTecnologia200(TNFSeW_ABRASFv2& w);
 class TNFSeW_VersaTecnologia201 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_VersaTecnologia201"; }
   void AjustarOpcoesGravacao() override;
   TNode GravarValores() override;
 };

@@ -24,7 +24,6 @@ inline constexpr const char* kSiteAbrasfVirtual = "http://www.abrasf.org.br/";
 class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_Virtual202"; }
   void AjustarOpcoesGravacao() override;
   void DefinirIdRps() override;
   void DefinirIdDeclaracao() override;

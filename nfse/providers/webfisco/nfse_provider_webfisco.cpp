@@ -61,8 +61,9 @@ std::string SemSenhaWebFisco(const std::string& ATexto) {
 
 TOrvoNFSeXWebserviceWebFisco::TOrvoNFSeXWebserviceWebFisco(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                            const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceSoap11(AOwner, AMetodo, AURL, AMethod, AMimeType) {}
+                                                           const std::string& AMimeType,
+                                                           std::string_view ABaseDasAcoes)
+    : TOrvoNFSeXWebserviceSoap11(AOwner, AMetodo, AURL, AMethod, AMimeType), FBaseDasAcoes(ABaseDasAcoes) {}
 
 std::string TOrvoNFSeXWebserviceWebFisco::SoapAction() const {
   return Configuracoes().WebServices().AmbienteCodigo() == 1 ? "wsnfeenvia.php/EnvNfe"
@@ -131,7 +132,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderWebFisco::InstanciarLeitorXml(TNFS
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderWebFisco::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceWebFisco>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceWebFisco>(*this, Owner(), AMetodo, "text/xml", FLinha.BaseDasAcoes);
 }
 
 void TOrvoNFSeProviderWebFisco::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {
@@ -292,10 +293,6 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderWebFisco101::InstanciarLeitorXml(T
   auto leitor = std::make_unique<TNFSeR_WebFisco101>(*this);
   leitor->NFSe = &ANFSe;
   return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderWebFisco101::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceWebFisco101>(*this, Owner(), AMetodo, "text/xml");
 }
 
 }  // namespace orvo::nfse

@@ -12,11 +12,12 @@
 // a success, any other text one error holding it. A cancellation answered with anything but a link
 // is a failure carrying the reply text; a query stores the NFS-e only when it succeeded.
 //
-// Facundo and FGMaiss (and systems derived later) run the same service on their own hosts: they
-// change only the factories and the base address of the actions (SoapActionURL).
+// Facundo and FGMaiss (and systems derived later) run the same service on their own hosts: the
+// same classes made with another base address of the actions (their rows, TLinhaWebFisco).
 #pragma once
 #include <memory>
 #include <string>
+#include <string_view>
 
 #include "nfse/providers/nfse_provider_proprio_kit.h"
 
@@ -25,6 +26,12 @@ namespace orvo::nfse {
 // The base address of WebFisco's SOAP actions.
 inline constexpr const char* kSoapActionURLWebFisco = "https://www.webfiscotecnologia.com.br/issqn/wservice/";
 
+// A system running the service: the base address of its SOAP actions.
+struct TLinhaWebFisco {
+  std::string_view BaseDasAcoes;
+};
+inline constexpr TLinhaWebFisco kLinhaWebFisco{kSoapActionURLWebFisco};
+
 // The copy of a WebFisco message or envelope with the content of every "pass" element masked;
 // the text unchanged when it has none or they are empty.
 std::string SemSenhaWebFisco(const std::string& ATexto);
@@ -32,7 +39,8 @@ std::string SemSenhaWebFisco(const std::string& ATexto);
 class TOrvoNFSeXWebserviceWebFisco : public TOrvoNFSeXWebserviceSoap11 {
  public:
   TOrvoNFSeXWebserviceWebFisco(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
+                               const std::string& AMethod, const std::string& AMimeType,
+                               std::string_view ABaseDasAcoes = kSoapActionURLWebFisco);
 
   std::string ConsultarNFSePorRps(const std::string& ACabecalho, const std::string& AMSG) override;
   std::string ConsultarNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
@@ -40,7 +48,7 @@ class TOrvoNFSeXWebserviceWebFisco : public TOrvoNFSeXWebserviceSoap11 {
   std::string GerarNFSe(const std::string& ACabecalho, const std::string& AMSG) override;
 
   // The base address that begins every SOAP action of the system.
-  virtual std::string SoapActionURL() const { return kSoapActionURLWebFisco; }
+  const std::string& SoapActionURL() const { return FBaseDasAcoes; }
   // The send's path: the production one for environment code 1, else the homologation one.
   std::string SoapAction() const;
 
@@ -51,13 +59,17 @@ class TOrvoNFSeXWebserviceWebFisco : public TOrvoNFSeXWebserviceSoap11 {
 
  private:
   std::string Requisitar(const std::string& AAcao, const std::string& AMensagem);
+
+  std::string FBaseDasAcoes;
 };
 
 using TOrvoNFSeXWebserviceWebFisco101 = TOrvoNFSeXWebserviceWebFisco;
 
 class TOrvoNFSeProviderWebFisco : public TOrvoNFSeProviderProprio {
  public:
-  using TOrvoNFSeProviderProprio::TOrvoNFSeProviderProprio;
+  // The system of the row ALinha (WebFisco's own by default).
+  explicit TOrvoNFSeProviderWebFisco(TOrvoNFSeX* AOwner, const TLinhaWebFisco& ALinha = kLinhaWebFisco)
+      : TOrvoNFSeProviderProprio(AOwner), FLinha(ALinha) {}
 
   void ConfigurarProvedor() override;
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
@@ -93,6 +105,8 @@ class TOrvoNFSeProviderWebFisco : public TOrvoNFSeProviderProprio {
                                      const std::string& AExtra = "");
   // The query reply into the response; the NFS-e stored and saved only when it succeeded.
   void LerRespostaConsulta(TNFSeWebserviceResponse& Response);
+
+  const TLinhaWebFisco& FLinha;
 };
 
 class TOrvoNFSeProviderWebFisco101 : public TOrvoNFSeProviderWebFisco {
@@ -102,7 +116,6 @@ class TOrvoNFSeProviderWebFisco101 : public TOrvoNFSeProviderWebFisco {
   void ConfigurarProvedor() override;
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
 };
 
 }  // namespace orvo::nfse

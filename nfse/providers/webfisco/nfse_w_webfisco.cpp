@@ -54,7 +54,7 @@ TCampoEnvNfe CampoDecimalOuVazio(std::string ATag, double AValor, int16_t AMax) 
 }
 
 bool TNFSeW_WebFisco::GerarXml() {
-  AjustarOpcoesGravacao();
+  AjustarOpcoes();
   ListaDeAlertas.Clear();
   const TDerivadosWebFisco derivados = CalcularDerivados();
   Document().Clear();

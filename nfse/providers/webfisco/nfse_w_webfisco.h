@@ -42,7 +42,6 @@ struct TDerivadosWebFisco {
 class TNFSeW_WebFisco : public TNFSeWClass {
  public:
   using TNFSeWClass::TNFSeWClass;
-  std::string ClassName() const override { return "TNFSeW_WebFisco"; }
   bool GerarXml() override;
 
   // The homologation value of "prf".
@@ -75,7 +74,6 @@ class TNFSeW_WebFisco : public TNFSeWClass {
 class TNFSeW_WebFisco101 : public TNFSeW_WebFisco {
  public:
   using TNFSeW_WebFisco::TNFSeW_WebFisco;
-  std::string ClassName() const override { return "TNFSeW_WebFisco101"; }
 
  protected:
   std::vector<TCampoEnvNfe> CamposDoDocumento(const TDerivadosWebFisco& D) const override;

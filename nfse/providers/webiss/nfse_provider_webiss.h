@@ -47,7 +47,6 @@ extern const TOrvoNFSeProviderWebISS::TLinha kLinhaWebISS;
 class TNFSeW_WebISS202 : public TNFSeW_ABRASFv2 {
  public:
   using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeW_WebISS202"; }
   // "Aliquota" always written for a Simples Nacional optant, then the layout's RPS.
   bool GerarXml() override;
   // The family's options, then WebISS's; the tax-reform group closes the declaration when it has

@@ -47,6 +47,8 @@ class Leitura {
     webfisco = geral.Provedor == TnfseProvedor::proWebFisco || geral.Provedor == TnfseProvedor::proFacundo ||
                geral.Provedor == TnfseProvedor::proFGMaiss;
     thema = geral.Provedor == TnfseProvedor::proThema;
+    // RLZ's own layout (1.00): its "servico" items carry the list item ("codigoservico").
+    rlz = geral.Provedor == TnfseProvedor::proRLZ && geral.Versao() == TVersaoNFSe::ve100 && !geral.APIPropria();
     padrao_nacional = geral.Provedor == TnfseProvedor::proPadraoNacional;
     nacional = padrao_nacional || geral.APIPropria();
   }
@@ -87,7 +89,8 @@ class Leitura {
 
   const FormularioIniNFSe& formulario;
   TOrvoNFSeX& componente;
-  bool ipm = false, el = false, webfisco = false, thema = false, padrao_nacional = false, nacional = false;
+  bool ipm = false, el = false, webfisco = false, thema = false, rlz = false, padrao_nacional = false,
+       nacional = false;
 };
 
 void Leitura::Identificacao(TNFSe& n) const {
@@ -226,8 +229,8 @@ void Leitura::Servico(TNFSe& n) const {
     item.CodLCServ = item_lista;
     item.CodServ = s.CodigoTributacaoMunicipio;
   }
-  // WebFisco's RPS carries the list item of each service item.
-  if (webfisco) item.ItemListaServico = item_lista;
+  // WebFisco's RPS and RLZ's note carry the list item of each service item.
+  if (webfisco || rlz) item.ItemListaServico = item_lista;
   if (ipm) {
     item.ItemListaServico = item_lista;
     item.CodMunPrestacao = municipio;

@@ -191,32 +191,22 @@ class CidadesLeiautesPropriosBDeTeste {
   CidadesLeiautesPropriosBDeTeste(const std::filesystem::path& APasta, const std::filesystem::path& ATabela)
       : FAssessor(APasta / "nfse-assessorpublico"), FeGoverne(APasta / "nfse-egoverneiss"),
         FGeisWeb(APasta / "nfse-geisweb"), FRLZ(APasta / "nfse-rlz100"), FHM2(APasta / "nfse-hm2") {
-    FAssessor.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FAssessor.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-assessorpublico-exemplo.ini", FormularioAssessorPublico());
-    FeGoverne.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FeGoverne.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
-    FGeisWeb.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FGeisWeb.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
-    FRLZ.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FRLZ.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-rlz100-exemplo.ini", FormularioRLZ());
-    FHM2.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FHM2.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-hm2-exemplo.ini", FormularioHM2());
+    // A city kept to its last requests, its section appended to the table, its example RPS beside.
+    const auto acrescentar = [&](nfse::teste::PrefeituraDeTeste& prefeitura, const nfse::teste::TabelaMunicipal& tabela,
+                                 const std::string& exemplo, const std::string& formulario) {
+      prefeitura.GuardarUltimas(100);
+      orvo::testing::WriteFileBytes(ATabela,
+                                    orvo::testing::ReadFileBytes(ATabela) + nfse::teste::TextoDaTabelaMunicipal(tabela));
+      orvo::testing::WriteFileBytes(APasta / exemplo, formulario);
+    };
+    acrescentar(FAssessor.Prefeitura(), FAssessor.Tabela(), "nfse-assessorpublico-exemplo.ini", FormularioAssessorPublico());
+    acrescentar(FeGoverne.Prefeitura(), FeGoverne.Tabela(), "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
+    acrescentar(FGeisWeb.Prefeitura(), FGeisWeb.Tabela(), "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
+    acrescentar(FRLZ.Prefeitura(), FRLZ.Tabela(), "nfse-rlz100-exemplo.ini", FormularioRLZ());
+    acrescentar(FHM2.Prefeitura(), FHM2.Tabela(), "nfse-hm2-exemplo.ini", FormularioHM2());
     for (const CidadeGiapDaHomologacao& c : kCidadesGiap) {
       auto& cidade = FGiap.emplace_back(c.provedor, c.versao, c.codigo, c.nome, APasta / c.registros);
-      cidade.Prefeitura().GuardarUltimas(100);
-      orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                                 nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
-      orvo::testing::WriteFileBytes(APasta / (std::string(c.registros) + "-exemplo.ini"), FormularioGiap(c));
+      acrescentar(cidade.Prefeitura(), cidade.Tabela(), std::string(c.registros) + "-exemplo.ini", FormularioGiap(c));
     }
   }
 

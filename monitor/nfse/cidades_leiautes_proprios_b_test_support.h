@@ -84,7 +84,8 @@ inline std::string FormularioRLZ() {
 // Guarulhos's RPS with the service and both parties in Araripina.
 inline std::string FormularioHM2() {
   std::string f = kFormularioGiss;
-  f = std::regex_replace(f, std::regex("CodMun=3518800"), std::string("CodMun=") + nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio);
+  f = std::regex_replace(f, std::regex("CodMun=3518800"),
+                         std::string("CodMun=") + nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio);
   return std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), "xMun=Araripina\r\nUF=PE");
 }
 
@@ -195,11 +196,12 @@ class CidadesLeiautesPropriosBDeTeste {
     const auto acrescentar = [&](nfse::teste::PrefeituraDeTeste& prefeitura, const nfse::teste::TabelaMunicipal& tabela,
                                  const std::string& exemplo, const std::string& formulario) {
       prefeitura.GuardarUltimas(100);
-      orvo::testing::WriteFileBytes(ATabela,
-                                    orvo::testing::ReadFileBytes(ATabela) + nfse::teste::TextoDaTabelaMunicipal(tabela));
+      orvo::testing::WriteFileBytes(
+          ATabela, orvo::testing::ReadFileBytes(ATabela) + nfse::teste::TextoDaTabelaMunicipal(tabela));
       orvo::testing::WriteFileBytes(APasta / exemplo, formulario);
     };
-    acrescentar(FAssessor.Prefeitura(), FAssessor.Tabela(), "nfse-assessorpublico-exemplo.ini", FormularioAssessorPublico());
+    acrescentar(FAssessor.Prefeitura(), FAssessor.Tabela(), "nfse-assessorpublico-exemplo.ini",
+                FormularioAssessorPublico());
     acrescentar(FeGoverne.Prefeitura(), FeGoverne.Tabela(), "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
     acrescentar(FGeisWeb.Prefeitura(), FGeisWeb.Tabela(), "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
     acrescentar(FRLZ.Prefeitura(), FRLZ.Tabela(), "nfse-rlz100-exemplo.ini", FormularioRLZ());

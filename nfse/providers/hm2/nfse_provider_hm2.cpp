@@ -3,6 +3,7 @@
 #include "nfse/providers/hm2/nfse_provider_hm2.h"
 
 #include <exception>
+#include <regex>
 #include <stdexcept>
 
 #include "dfe/xml/leitura_de_resposta.h"
@@ -55,7 +56,10 @@ void ParaCadaMensagemHM2(foundation::TOrvoJSONObject& AObjeto, std::string_view 
 // ---- Writer and reader ---------------------------------------------------------------------------
 
 bool TNFSeR_HM2203::LerXml() {
-  if (Arquivo.find("infNFSe") == std::string::npos) return TNFSeR_ABRASFv2::LerXml();
+  // The national document by its root, "NFSe" (with any prefix), after any declaration.
+  static const std::regex raizNacional("(\xEF\xBB\xBF)?\\s*(<\\?xml[^>]*\\?>\\s*)?<([A-Za-z_][\\w.-]*:)?NFSe[\\s>/]");
+  if (!std::regex_search(Arquivo, raizNacional, std::regex_constants::match_continuous))
+    return TNFSeR_ABRASFv2::LerXml();
   TNFSeR_PadraoNacional nacional(Owner());
   nacional.Arquivo = Arquivo;
   nacional.NFSe = NFSe;
@@ -295,7 +299,8 @@ void TOrvoNFSeProviderHM2203::LerRespostaJsonHM2(TNFSeWebserviceResponse& Respon
     Response.idNota = json->GetAsString("idDPS");
     if (Response.idNota.empty()) Response.idNota = json->GetAsString("idDps");
     Response.Link = json->GetAsString("chaveAcesso");
-    if (const std::string nota = json->GetAsString("nfseXmlGZipB64"); !nota.empty()) LerNfseRetornadaHM2(nota, Response);
+    if (const std::string nota = json->GetAsString("nfseXmlGZipB64"); !nota.empty())
+      LerNfseRetornadaHM2(nota, Response);
   } catch (const std::exception& e) {
     AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
     Response.Sucesso = false;

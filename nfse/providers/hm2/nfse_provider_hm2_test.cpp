@@ -278,7 +278,8 @@ TEST_F(HM2NaPrefeitura, TheNoteTheServiceReturnsIsStoredAndSaved) {
     // The note saved as the service returned it (and nothing saved of a reply without one).
     std::vector<fs::path> notas;
     for (const auto& e : fs::recursive_directory_iterator(pasta.path()))
-      if (e.is_regular_file() && e.path().filename().string().find("-nfse") != std::string::npos) notas.push_back(e.path());
+      if (e.is_regular_file() && e.path().filename().string().find("-nfse") != std::string::npos)
+        notas.push_back(e.path());
     size_t salvas = 0;
     for (const fs::path& a : notas) {
       salvas += orvo::testing::ReadFileBytes(a).find("<nNFSe>15</nNFSe>") != std::string::npos;

@@ -3,10 +3,10 @@
 // "gravaNotaXML" and "listarNotasXML" in RLZ's namespace "urn:server.issqn", the message escaped in
 // their "params". No schema of that layout is published (the shared data's RLZ schemas are those of
 // RLZ's ABRASF messages): the city checks the "nota" elements in the layout's order, with their sizes
-// and forms (an empty due date taken, as for a note paid at once), and the issuer it knows by its CNPJ, municipal registration and the access key it gave
-// it, a wrong one refused. The layout carries no RPS number, so the city cannot tell the same RPS
-// sent again from a new one: every "nota" taken is a new note, numbered after the issuer's last one
-// and answered at once. The month query answers the issuer's notes of that month. What it issued may
+// and forms (an empty due date taken, as for a note paid at once), and the issuer it knows by its
+// CNPJ, municipal registration and the access key it gave it, a wrong one refused. The layout
+// carries no RPS number, so the city cannot tell the same RPS sent again from a new one: every
+// "nota" taken is a new note, numbered after the issuer's last one and answered at once. The month query answers the issuer's notes of that month. What it issued may
 // be kept in a folder across restarts.
 //
 // Its own copy of what RLZ offers: tests never read the provider's tables.
@@ -152,7 +152,8 @@ class CidadeRLZDeTeste {
     if (const std::string v = leiaute_proprio::Valor(nota, "vencimento"); !v.empty()) {
       if (std::string e = leiaute_proprio::ConferirForma({"vencimento", 10, Forma::Data}, v); !e.empty()) return e;
     }
-    if (const std::string o = leiaute_proprio::Valor(nota, "optante"); o != "Sim" && o != "Nao") return "optante invalido";
+    if (const std::string o = leiaute_proprio::Valor(nota, "optante"); o != "Sim" && o != "Nao")
+      return "optante invalido";
     Elementos servicos;
     if (!leiaute_proprio::Filhos(leiaute_proprio::Valor(nota, "servicos"), servicos)) return "servicos mal formados";
     if (servicos.empty()) return "Nenhum servico informado";
@@ -215,7 +216,8 @@ class CidadeRLZDeTeste {
     leiaute_proprio::Elementos pedido;
     if (!ConteudoDaRaiz(m, "notas", conteudo) || !leiaute_proprio::Filhos(conteudo, pedido))
       return "<notas>" + Recusa(kIlegivel, "Consulta nao informada") + "</notas>";
-    if (!Autorizado(pedido)) return "<notas>" + Recusa(kNaoAutorizado, "Contribuinte ou chave de acesso invalidos") + "</notas>";
+    if (!Autorizado(pedido))
+      return "<notas>" + Recusa(kNaoAutorizado, "Contribuinte ou chave de acesso invalidos") + "</notas>";
     const std::string ano = leiaute_proprio::Valor(pedido, "ano"), mes = leiaute_proprio::Valor(pedido, "mes");
     std::string lista;
     std::lock_guard<std::mutex> trava(FTrava);

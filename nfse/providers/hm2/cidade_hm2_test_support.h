@@ -83,13 +83,10 @@ class CidadeHM2DeTeste {
   static orvo::testing::CannedResponse Recusa(int status, const std::string& codigo, const std::string& texto) {
     return Resposta(status, json{{"erros", json::array({json{{"código", codigo}, {"descrição", texto}}})}});
   }
+  // The local time with its offset ("2026-12-19T10:31:00-03:00").
   static std::string Agora() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S-03:00", &tm);
-    return texto;
+    const std::string fuso = AgoraLocal("%z");
+    return AgoraLocal("%Y-%m-%dT%H:%M:%S") + fuso.substr(0, 3) + ":" + fuso.substr(3);
   }
 
   // The note as the replies carry it: the national NFS-e of the number, its DPS the RPS's.

@@ -94,12 +94,7 @@ class CidadeRLZDeTeste {
     return "<nota>" + E("codigo", codigo) + E("mensagem", texto) + "</nota>";
   }
   static std::string Hoje() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char texto[16];
-    std::strftime(texto, sizeof texto, "%Y-%m-%d", &tm);
-    return texto;
+    return AgoraLocal("%Y-%m-%d");
   }
 
   // The layout's "nota", its "servico" and its "tomador", in order.

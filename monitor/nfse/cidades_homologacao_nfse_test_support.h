@@ -60,6 +60,16 @@ struct CidadeNFSeDaHomologacao {
   // (WebFisco's homologation send carries none): a wrong login is refused after the city issued
   // the RPS, whose number is then spent.
   bool loginSoNaConsulta = false;
+  // The provider's reply to a send it took names no note and the provider offers no query of one
+  // (eISS answers its import with an empty object): the send is answered as a batch the provider
+  // received without a note ("OK: NFS-e: lote <n> recebido pelo provedor <name>, que não devolve o
+  // número da NFS-e…"), never "Sucesso=1" with a number, and the request and the reply of the
+  // exchange are saved in the program folder as they went and came.
+  bool semNotaNaResposta = false;
+  // The provider's layout carries no RPS number (RLZ's own "nota"): the city cannot tell the same
+  // RPS sent again from a new one, so the same RPS again is issued as a new note, its number after
+  // the last one, where any other row is refused.
+  bool semNumeroDoRps = false;
 };
 
 }  // namespace orvo::monitor::teste

@@ -8,6 +8,7 @@
 #pragma once
 #include <deque>
 #include <filesystem>
+#include <regex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -16,6 +17,9 @@
 #include "nfse/providers/egoverneiss/cidade_egoverneiss_test_support.h"
 #include "nfse/providers/geisweb/cidade_geisweb_test_support.h"
 #include "nfse/providers/giap/cidade_giap_test_support.h"
+#include "nfse/providers/hm2/cidade_hm2_test_support.h"
+#include "nfse/providers/rlz/cidade_rlz_test_support.h"
+#include "monitor/nfse/formulario_nfse_test_support.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::monitor::teste {
@@ -59,6 +63,30 @@ inline std::string FormularioGeisWeb() {
          "CodMun=1600154\r\nxMun=Pedra Branca do Amapari\r\nUF=AP\r\nCEP=68945100\r\n"
          "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=1600154\r\n"
          "BaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+// An RPS of the test company in the RLZ city of the service (Jales/SP, RLZ's own layout 1.00): the
+// issuer the city knows, a person taker without telephone (the layout takes 8 digits of it), the
+// service and both parties in Jales, the ISS at 2 %, the remarks the layout carries.
+inline std::string FormularioRLZ() {
+  using C = nfse::teste::CidadeRLZDeTeste;
+  return std::string("[ide]\r\nNumero=445\r\nSerie=1\r\nSimplesNacional=2\r\nRegimeTributario=2\r\n") +
+         "OutrasInformacoes=Pedido 63\r\n[pre]\r\nCnpj=" + C::kCnpj + "\r\nIM=" + C::kInscricao +
+         "\r\nRazao=Loja de Teste Ltda\r\nEnder=Rua A\r\nNumero=10\r\nBairro=Centro\r\nCodMun=" +
+         C::kCodigoMunicipio + "\r\nxMun=Jales\r\nUF=SP\r\nCEP=15700-000\r\n"
+         "[tom]\r\nCnpjCpf=12345678909\r\nRazao=Maria & Filhos\r\nEnder=Rua B\r\nNumero=20\r\nBairro=Centro\r\n"
+         "CodMun=" + C::kCodigoMunicipio + "\r\nxMun=Jales\r\nUF=SP\r\nCEP=15700100\r\nEmail=maria@teste.com.br\r\n"
+         "[ser]\r\nDiscriminacao=Desenvolvimento de sistema\r\nItemListaServico=0107\r\nCodMun=" +
+         C::kCodigoMunicipio + "\r\nBaseCalculo=1000\r\nValorServicos=1000\r\nValorIss=20\r\nAliquota=2\r\n";
+}
+
+// An RPS of the test company in the HM2 city of the service (Araripina/PE, ABRASF 2.03 over REST):
+// Guarulhos's RPS with the service and both parties in Araripina.
+inline std::string FormularioHM2() {
+  std::string f = kFormularioGiss;
+  f = std::regex_replace(f, std::regex("CodMun=3518800"),
+                         std::string("CodMun=") + nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio);
+  return std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), "xMun=Araripina\r\nUF=PE");
 }
 
 // The cities of Giap's system: Giap's own layout 1.00, its ABRASF 1.00 layout 1.01, and Intertec
@@ -121,7 +149,22 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesPropriosB() {
                                   nfse::teste::CidadeGeisWebDeTeste::kCodigoMunicipio, "Pedra Branca do Amapari/AP",
                                   "nfse-geisweb-exemplo.ini", "nfse-geisweb", "0",
                                   nfse::teste::CidadeGeisWebDeTeste::kRpsJaInformado};
-  std::vector<CidadeNFSeDaHomologacao> cidades{assessor, egoverne, geisweb};
+  // RLZ's own layout: one note per call, answered at once with its number; the issuer's access key
+  // in the settings, in every note; the service's description beyond the layout's 320 characters
+  // refused. The layout carries no RPS number: each send is a new note.
+  CidadeNFSeDaHomologacao rlz{TnfseProvedor::proRLZ, TVersaoNFSe::ve100, false,
+                              nfse::teste::CidadeRLZDeTeste::kCodigoMunicipio, "Jales/SP", "nfse-rlz100-exemplo.ini",
+                              "nfse-rlz100", "0", ""};
+  rlz.chaveAcesso = nfse::teste::CidadeRLZDeTeste::kChaveAcesso;
+  rlz.semNumeroDoRps = true;
+  rlz.tamanhoAlemDoLeiaute = 321;
+  // HM2: the asynchronous batch of one signed RPS, answered at once with its national NFS-e (HM2
+  // offers no batch query), checked against the ABRASF 2.03 model once HM2's own closing of the
+  // service is checked; the description beyond the model's 2,000 characters refused.
+  CidadeNFSeDaHomologacao hm2{TnfseProvedor::proHM2, TVersaoNFSe::ve100, false,
+                              nfse::teste::CidadeHM2DeTeste::kCodigoMunicipio, "Araripina/PE", "nfse-hm2-exemplo.ini",
+                              "nfse-hm2", "1", nfse::teste::CidadeHM2DeTeste::kRpsJaInformado};
+  std::vector<CidadeNFSeDaHomologacao> cidades{assessor, egoverne, geisweb, rlz, hm2};
   // Giap's system: the asynchronous batch, each RPS answered at once with its note (Giap offers
   // no batch query); the issuer's authorisation key in the settings, in the two headers of every
   // request. The 1.00 layout has no published schema: the city checks its elements, sizes and
@@ -148,25 +191,24 @@ class CidadesLeiautesPropriosBDeTeste {
  public:
   CidadesLeiautesPropriosBDeTeste(const std::filesystem::path& APasta, const std::filesystem::path& ATabela)
       : FAssessor(APasta / "nfse-assessorpublico"), FeGoverne(APasta / "nfse-egoverneiss"),
-        FGeisWeb(APasta / "nfse-geisweb") {
-    FAssessor.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FAssessor.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-assessorpublico-exemplo.ini", FormularioAssessorPublico());
-    FeGoverne.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FeGoverne.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
-    FGeisWeb.Prefeitura().GuardarUltimas(100);
-    orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                               nfse::teste::TextoDaTabelaMunicipal(FGeisWeb.Tabela()));
-    orvo::testing::WriteFileBytes(APasta / "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
+        FGeisWeb(APasta / "nfse-geisweb"), FRLZ(APasta / "nfse-rlz100"), FHM2(APasta / "nfse-hm2") {
+    // A city kept to its last requests, its section appended to the table, its example RPS beside.
+    const auto acrescentar = [&](nfse::teste::PrefeituraDeTeste& prefeitura, const nfse::teste::TabelaMunicipal& tabela,
+                                 const std::string& exemplo, const std::string& formulario) {
+      prefeitura.GuardarUltimas(100);
+      orvo::testing::WriteFileBytes(
+          ATabela, orvo::testing::ReadFileBytes(ATabela) + nfse::teste::TextoDaTabelaMunicipal(tabela));
+      orvo::testing::WriteFileBytes(APasta / exemplo, formulario);
+    };
+    acrescentar(FAssessor.Prefeitura(), FAssessor.Tabela(), "nfse-assessorpublico-exemplo.ini",
+                FormularioAssessorPublico());
+    acrescentar(FeGoverne.Prefeitura(), FeGoverne.Tabela(), "nfse-egoverneiss-exemplo.ini", FormularioeGoverneISS());
+    acrescentar(FGeisWeb.Prefeitura(), FGeisWeb.Tabela(), "nfse-geisweb-exemplo.ini", FormularioGeisWeb());
+    acrescentar(FRLZ.Prefeitura(), FRLZ.Tabela(), "nfse-rlz100-exemplo.ini", FormularioRLZ());
+    acrescentar(FHM2.Prefeitura(), FHM2.Tabela(), "nfse-hm2-exemplo.ini", FormularioHM2());
     for (const CidadeGiapDaHomologacao& c : kCidadesGiap) {
       auto& cidade = FGiap.emplace_back(c.provedor, c.versao, c.codigo, c.nome, APasta / c.registros);
-      cidade.Prefeitura().GuardarUltimas(100);
-      orvo::testing::WriteFileBytes(ATabela, orvo::testing::ReadFileBytes(ATabela) +
-                                                 nfse::teste::TextoDaTabelaMunicipal(cidade.Tabela()));
-      orvo::testing::WriteFileBytes(APasta / (std::string(c.registros) + "-exemplo.ini"), FormularioGiap(c));
+      acrescentar(cidade.Prefeitura(), cidade.Tabela(), std::string(c.registros) + "-exemplo.ini", FormularioGiap(c));
     }
   }
 
@@ -174,6 +216,8 @@ class CidadesLeiautesPropriosBDeTeste {
   nfse::teste::CidadeAssessorPublicoDeTeste FAssessor;
   nfse::teste::CidadeeGoverneISSDeTeste FeGoverne;
   nfse::teste::CidadeGeisWebDeTeste FGeisWeb;
+  nfse::teste::CidadeRLZDeTeste FRLZ;
+  nfse::teste::CidadeHM2DeTeste FHM2;
   std::deque<nfse::teste::CidadeGiapDeTeste> FGiap;
 };
 

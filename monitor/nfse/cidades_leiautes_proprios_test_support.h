@@ -144,8 +144,13 @@ inline std::vector<CidadeNFSeDaHomologacao> CidadesLeiautesProprios() {
   // eISS: the table names no municipality; Presidente Prudente/SP, which the table serves with no
   // provider, names eISS in the service's table file.
   CidadeNFSeDaHomologacao eiss{TnfseProvedor::proeISS, TVersaoNFSe::ve100, false, "3541406",
-                               "Presidente Prudente/SP", "nfse-eiss-exemplo.ini", "nfse-eiss", "1", ""};
+                               "Presidente Prudente/SP", "nfse-eiss-exemplo.ini", "nfse-eiss", "1", "já importada"};
   eiss.chaveAcesso = nfse::teste::CidadeeISSDeTeste::kChaveAcesso;
+  // eISS answers an import it took with an empty object and offers no query; its layout gives no
+  // size to the members it takes: the city refuses a note of an issuer of another municipality.
+  eiss.semNotaNaResposta = true;
+  eiss.chaveAlemDoLeiaute = "CodMun";
+  eiss.valorRecusado = "3550308";
   // WebFisco: the send answers "OK" alone, the note comes from the query by RPS, which carries the
   // web-service login of the form and the city hall's CNPJ of the settings.
   CidadeNFSeDaHomologacao webfisco{TnfseProvedor::proWebFisco, TVersaoNFSe::ve100, false, "3505302",

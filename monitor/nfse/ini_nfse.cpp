@@ -51,6 +51,8 @@ class Leitura {
     elotech = geral.Provedor == TnfseProvedor::proEloTech;
     ctaconsult = geral.Provedor == TnfseProvedor::proCTAConsult;
     smarapd_proprio = geral.Provedor == TnfseProvedor::proSmarAPD && geral.Versao() == TVersaoNFSe::ve100;
+    // RLZ's own layout (1.00): its "servico" items carry the list item ("codigoservico").
+    rlz = geral.Provedor == TnfseProvedor::proRLZ && geral.Versao() == TVersaoNFSe::ve100 && !geral.APIPropria();
     padrao_nacional = geral.Provedor == TnfseProvedor::proPadraoNacional;
     nacional = padrao_nacional || geral.APIPropria();
   }
@@ -92,7 +94,7 @@ class Leitura {
   const FormularioIniNFSe& formulario;
   TOrvoNFSeX& componente;
   bool ipm = false, el = false, webfisco = false, thema = false, elotech = false, ctaconsult = false,
-       smarapd_proprio = false, padrao_nacional = false, nacional = false;
+       smarapd_proprio = false, rlz = false, padrao_nacional = false, nacional = false;
 };
 
 void Leitura::Identificacao(TNFSe& n) const {
@@ -235,8 +237,8 @@ void Leitura::Servico(TNFSe& n) const {
     item.CodLCServ = item_lista;
     item.CodServ = s.CodigoTributacaoMunicipio;
   }
-  // WebFisco's RPS carries the list item of each service item.
-  if (webfisco) item.ItemListaServico = item_lista;
+  // WebFisco's RPS and RLZ's note carry the list item of each service item.
+  if (webfisco || rlz) item.ItemListaServico = item_lista;
   // SmarAPD's own layout codes each service item by its activity, the CNAE.
   if (smarapd_proprio) item.CodServ = s.CodigoCnae;
   // EloTech's layout writes the list item and the CNAE of each service item, not of the service.

@@ -341,6 +341,25 @@ TEST_F(IniNFSeXTest, TheRpsCarriesWhatTheLayoutAsksWhereTheFormHasItOrImpliesIt)
   EXPECT_EQ(Ler("[ser]\r\nCodMun=52087\r\n").Servico.UFPrestacao, "");
 }
 
+// Where the provider's layout codes each service item (WebFisco's RPS, RLZ's own note), the item
+// the form makes carries the form's list item; elsewhere only the service does.
+TEST_F(IniNFSeXTest, TheItemCarriesTheListItemWhereTheLayoutCodesEachItem) {
+  const struct {
+    const char* caso;
+    int32_t municipio;
+    const char* item;
+  } casos[] = {{"WebFisco", kMunicipioWebFisco, "0107"}, {"RLZ 1.00", kMunicipioRLZ, "0107"},
+               {"Betha 2.02", kMunicipioAbrasf, ""}};
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.caso);
+    Municipio(c.municipio);
+    const TNFSe& n = Ler("[ser]\r\nItemListaServico= 0107 \r\nDiscriminacao=Suporte\r\nBaseCalculo=80\r\n");
+    EXPECT_EQ(n.Servico.ItemListaServico, "0107");
+    ASSERT_EQ(n.Servico.ItemServico.Count(), 1);
+    EXPECT_EQ(n.Servico.ItemServico.Items(0)->ItemListaServico, c.item);
+  }
+}
+
 TEST_F(IniNFSeXTest, PostalCodeAndPhoneAreCleanedForNationalProvidersOnly) {
   const std::string form =
       "[pre]\r\nCEP=12.345-678\r\nFone=(11) 3333-4444\r\nCodMun=3504008\r\nxMun=Assis SP\r\n"

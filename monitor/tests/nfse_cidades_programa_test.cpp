@@ -5,15 +5,22 @@
 // with: issued, its NFS-e number after the last one, its file saved; the same RPS again refused with
 // the city's code; a request the city's schema refuses and a wrong web-service login refused without
 // a number spent, and where the settings carry the keys the city gave the issuer, each key wrong
-// in turn refused; both programs restarted, the city still knows what it issued.
+// in turn refused; both programs restarted, the city still knows what it issued. A provider that
+// returns no note and offers no query of one (the row's semNotaNaResposta) is held to the truthful
+// answer instead, the batch received without a note and the RPS saved as the city got it; one whose
+// layout carries no RPS number (semNumeroDoRps) to a new note, with the next number, for the same
+// RPS sent again.
 //
 // A provider-version the service has no city of yet is named in kPendentes with the reason; it is
 // left out of the rows tried (NFSeCidadesPendentes keeps the list to rows of the registry), never
 // passed.
 #include <gtest/gtest.h>
 
+#include <nlohmann/json.hpp>
+
 #include <algorithm>
 #include <cctype>
+#include <chrono>
 #include <filesystem>
 #include <regex>
 #include <string>
@@ -56,14 +63,13 @@ const Pendente kPendentes[] = {
     {"Digifred 1.00 API", "the national NFS-e schema, the only published one of its document (the shared data holds no Digifred schema), refuses the NFS-e its layout writes: unsigned (\"Expected is ( {http://www.w3.org/2000/09/xmldsig#}Signature )\"), its DPS without tpAmb, and the NFS-e's and the DPS's Id empty (the schema takes NFS and 50 digits, DPS and 42 digits)"},
     {"Digifred 2.00", "the shared data holds no schema of Digifred's own, and the ABRASF 2.0x schemas the program folder could link take a date in the RPS's DataEmissao and Competencia where Digifred's writer writes a date and time, as its layout asks: no published schema describes its requests"},
     {"DSF 1.00", "the program folder links no schema for it, so the component refuses every request for want of its schema (X800, \"DSF/1.00/nfse.xsd\" not found) before sending it: the shared data holds no schema of DSF's ABRASF 1.00 messages (ISSDSF's files are DSF's own layout, in other namespaces), and the ABRASF 1.00 model its city (Anajatuba) checks refuses its batch twice: the identifier attributes are named \"Id\" where the model takes \"id\", and the batch carries the version attribute (LoteRps versao, which DSF's layout asks for) where the model allows none (\"The attribute 'versao' is not allowed\")"},
-    {"eISS 1.00", "eISS answers its import with an empty object and offers no query, so no NFS-e number ever comes back: NFSE.CriarEnviar asks for eISS's token with the issuer's access key, sends the batch with it and answers that the batch was received without a note, which no row of this table, checking the number issued, can pass"},
     {"Etherium 2.04", "the component refuses the RPS before sending it: its writer ends the declaration with the IBSCBS group, as Etherium's 2.04 layout asks, which the ABRASF 2.04 schema the program folder links for it does not take"},
     {"fintelISS 2.02", "no published schema describes its RPS: its writer writes the services as \"ListaServicos\" (one \"Servico\" per item), which fintelISS's published 2.02 schema (the one its 2.00 city checks against) and every ABRASF model refuse; the shared data's fintelISS cfse.xsd is the layout of its service coupons, not of the RPS; so the program folder links no schema in its municipalities' folders and the component refuses every request before sending it"},
     {"Fiorilli 1.00 API", "Fiorilli 1.00 writes the DPS root in Fiorilli's own namespace, which no published schema declares, so no city can check the request against the schema"},
     {"Futurize 2.02", "the component refuses the RPS before sending it: its writer writes Futurize's own service group (the item code as cTribNac, no ItemListaServico), which the ABRASF 2.02 schema the program folder links for it does not take, and the shared data holds no Futurize schema"},
     {"geNFe 1.00", "geNFe signs its batch-situation, batch and by-RPS queries (as its layout is described), and the ABRASF 1.00 model the program folder links for it (the shared data holds no geNFe schema) has no Signature in those messages, so the component refuses the batch-situation query of the asynchronous send before sending it (X800, \"Element '{http://www.w3.org/2000/09/xmldsig#}Signature': This element is not expected\"); geNFe offers no synchronous batch, so no send through the program gets past that query"},
     {"GovBR 1.00", "the component refuses every send at its schema step (X800): the program folder links GovBR's published schemas, whose nfse.xsd declares the namespace \"http:/www.abrasf.org.br/nfse.xsd\" (one slash) and whose per-operation schemas declare tempuri namespaces of their own, none the ABRASF 1.00 namespace GovBR's writer and its city use, so no published schema of the shared data describes its requests"},
-    {"HM2 1.00", "no NFS-e number ever comes back: HM2's client reads from every reply (a JSON object, its send's and its query by RPS's alike) only the messages, the processing time, the DPS id and the access key, never an NFS-e number or document, and HM2 offers no batch query, so NFSE.CriarEnviar answers every send it took as a reception without a note, which no row of this table, checking the number issued, can pass; the local homologation service has no city of it yet"},
+    {"HM2 1.00", "HM2's writer closes the service with the national tax code (\"cTribNac\", six digits, required; from the note's national tax code), for which the monitor's RPS form ([ide], [pre], [tom], [ser]) has no key, so every RPS sent through the program carries it empty and its city (Araripina/PE) refuses it (\"E03 - cTribNac deve ter 6 dígitos.\"); with the code the city issues the note, which the send's reply returns packed in nfseXmlGZipB64 (HM2NaCidadeDaHomologacao, through the component)"},
     {"Horus 1.00", "the component refuses every request before sending it: Horus writes the ABRASF 1.00 messages in the ABRASF 2.0x namespace (as its layout is described), and the ABRASF 1.00 schema the program folder links for it (the shared data holds no Horus schema) declares the ABRASF 1.00 namespace (\"No matching global declaration available for the validation root\"), so no published schema describes its requests"},
     {"Infisc 1.00", "the program folder links no schema of Infisc's 1.00 layout, and Infisc's published 1.00 schema (NFSe-Infisc-v1.xsd) refuses the batch the writer makes of the monitor's RPS form: the note's model (\"mod\", one or two characters, required) has no key in the form, and neither Infisc's layout nor its schema names a value to take for it, so the writer writes it empty; and the schema takes no \"fone\" where the writer writes it in the issuer's and the taker's groups (it has \"fone\" and \"IE\" inside the issuer's address and no \"regimeTrib\"); the local homologation service has no city of it yet"},
     {"Infisc 1.01", "the program folder links no schema of Infisc's 1.01 layout, and each published Infisc 1.1 schema of the shared data (Parobe's, Sapucaia do Sul's, Caxias do Sul's) refuses the batch the writer makes of the monitor's RPS form: the note's model (\"mod\", required) has no key in the form and neither Infisc's layout nor those schemas name a value for it (written empty), its random code (\"cNFS-e\") is written 0 where those schemas take it from 1 (the layout writes the note's code and names no way to draw one), and the writer's \"ambienteEmi\" (Caxias do Sul's: \"enviarEmail\") is not in those schemas; the local homologation service has no city of it yet"},
@@ -81,7 +87,6 @@ const Pendente kPendentes[] = {
     {"NFEletronica 1.00", "the shared data holds no schema of NFEletronica's requests (its batch is the layout's EnviarLoteRpsEnvio in its own namespace https://www.nfeletronica.com.br/nfse, its other calls bodies of its own; the \"XSDNFEletronica.xsd\" files the shared data holds are another layout, rooted in NFEEletronica) and the component checks none, so no city can check its requests against a published schema"},
     {"NFSeBrasil 1.00", "the shared data holds no schema of NFSeBrasil's messages (its batch is in the namespace of its own rps.xsd, http://homologacao.nfsebrasil.net.br/nfse/rps/xsd/rps.xsd in homologation, a schema the shared data does not hold; its other calls send a bare number) and the component checks none, so no city can check its requests against a published schema"},
     {"NotaInteligente 2.00", "no ABRASF model takes its requests, so the program folder links none for it and the component refuses every send before it (X800): its declaration names the taker \"TomadorServico\", as only the 2.04 model does, while its batch names the issuer by \"CpfCnpj\" right inside \"LoteRps\", as only the 2.01 to 2.03 models do (the 2.04 model wants it inside \"Prestador\"); the shared data holds no schema of NotaInteligente's own"},
-    {"RLZ 1.00", "RLZ's own layout carries no RPS number (its \"nota\" names the issuer, its access key, the dates, values, services and taker only), so no city can tell the same RPS sent again from a new one: every send is a new note, and a row of this table, which refuses the RPS sent again, cannot pass; the shared data holds no schema of that layout either (its RLZ schemas are of RLZ's ABRASF messages)"},
     {"SafeWeb 2.00", "no ABRASF model takes its RPS, so the program folder links none for it and the component refuses every send before it (X800, its \"nfse.xsd\" missing): its writer writes the RPS's \"DataEmissao\" and the declaration's \"Competencia\" as date and time, as SafeWeb's layout asks, where every ABRASF model takes a date; the shared data holds no SafeWeb schema"},
     {"Siam 2.00", "no ABRASF model takes its requests, so the program folder links none for it and the component refuses every send before it (X800, its \"nfse.xsd\" missing): its messages are in Siam's own namespace (http://www.siam.com.br/siam/nfse.xsd), which no ABRASF model declares, and the shared data holds no Siam schema"},
     {"SiapSistemas 2.03", "its messages are SiapSistemas's own (\"nfse:Enviarloterpsenvio\", \"nfse:Gerarnfseenvio\"...), which no schema of the shared data describes (the component sends them unvalidated), so no city can check them against a published schema"},
@@ -149,9 +154,38 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
 
   long long ultima = -1;
   int rps = 701;
+  // A send answered without a note: the RPS the component saved in the program's documents folder
+  // (shared by every program the tests start, hence the file written since the send began) is the
+  // document the city keeps of what it received.
+  const auto ConferirTrocaGuardada = [&](int numeroRps, fs::file_time_type desde) {
+    std::vector<nlohmann::json> guardados;
+    for (const auto& e : fs::recursive_directory_iterator(local.servico.Exemplo(cidade->registros)))
+      if (e.is_regular_file())
+        if (const auto j = nlohmann::json::parse(ReadFileBytes(e.path()), nullptr, false); j.is_array())
+          guardados.insert(guardados.end(), j.begin(), j.end());
+    const fs::path documentos = fs::path(orvo::testing::MonitorProgramPath()).parent_path() / "Docs";
+    bool salvo = false;
+    for (const auto& e : fs::recursive_directory_iterator(documentos))
+      if (e.is_regular_file() && e.path().filename() == std::to_string(numeroRps) + "-rps.json" &&
+          e.last_write_time() >= desde)
+        salvo = salvo || std::find(guardados.begin(), guardados.end(),
+                                   nlohmann::json::parse(ReadFileBytes(e.path()), nullptr, false)) != guardados.end();
+    EXPECT_TRUE(salvo) << "RPS " << numeroRps << " not saved in " << documentos << " as the city received it";
+  };
   const auto emitir = [&](int numeroRps, const std::string& modo) {
     SCOPED_TRACE("MetodoEnvio=" + modo + ", RPS " + std::to_string(numeroRps));
+    const fs::file_time_type desde = fs::file_time_type::clock::now() - std::chrono::seconds(1);
     const std::string resposta = Enviar(ComNumero(exemplo, numeroRps));
+    if (cidade->semNotaNaResposta) {
+      // Received, and said so: neither a success block nor a number that nothing returned; the
+      // exchange kept as it went and came.
+      ASSERT_TRUE(std::regex_search(resposta, std::regex("^OK: NFS-e: lote [0-9]+ recebido pelo provedor ")))
+          << resposta << monitor.Log() << local.servico.Saida();
+      EXPECT_EQ(resposta.find("Sucesso"), std::string::npos) << resposta;
+      EXPECT_EQ(resposta.find("Numero"), std::string::npos) << resposta;
+      ConferirTrocaGuardada(numeroRps, desde);
+      return;
+    }
     ASSERT_EQ(Valor(resposta, "Sucesso"), "1") << resposta << monitor.Log() << local.servico.Saida();
     const long long numero = NumeroDaNota(Valor(resposta, "Numero"));
     EXPECT_GT(numero, ultima) << resposta;
@@ -180,7 +214,14 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
     }
     emitir(rps, modo);
     if (HasFatalFailure()) return;
-    recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+    if (cidade->semNumeroDoRps) {
+      // Nothing in the layout tells it from a new RPS: the city issues it again, as a new note.
+      SCOPED_TRACE("the same RPS again, a new note");
+      emitir(rps, modo);
+      if (HasFatalFailure()) return;
+    } else {
+      recusada(ComNumero(exemplo, rps), cidade->rpsJaInformado, "the same RPS again, MetodoEnvio=" + modo);
+    }
     ++rps;
   }
 
@@ -222,7 +263,9 @@ TEST_P(NFSeCidadePrograma, IssuesOnceRefusesWhatTheCityRefusesAndKeepsItAcrossRe
   // Both programs again: the city answers from what it kept.
   local.Parar();
   Iniciar(modos[0]);
-  recusada(ComNumero(exemplo, 701), cidade->rpsJaInformado, "an RPS issued before the restart");
+  // (A city that cannot tell an RPS sent again shows what it kept by the next number alone.)
+  if (!cidade->semNumeroDoRps)
+    recusada(ComNumero(exemplo, 701), cidade->rpsJaInformado, "an RPS issued before the restart");
   emitir(rps + 1, modos.substr(0, 1));
 }
 

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <deque>
+#include <ctime>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -63,6 +64,16 @@ struct TabelaMunicipal {
   // on different versions then share one table without their provider sections clashing.
   bool provedorNoMunicipio = false;
 };
+
+// The local time now in the strftime form AFormato ("%Y-%m-%d"), as a city stamps what it issues.
+inline std::string AgoraLocal(const char* AFormato) {
+  const std::time_t agora = std::time(nullptr);
+  std::tm tm{};
+  localtime_r(&agora, &tm);
+  char texto[64];
+  std::strftime(texto, sizeof texto, AFormato, &tm);
+  return texto;
+}
 
 // The table's text as the component reads it.
 inline std::string TextoDaTabelaMunicipal(const TabelaMunicipal& T) {

@@ -4,8 +4,9 @@
 // and answers a fresh token as plain text, or {"message": …} with status 401 for anything else; the batch route
 // takes a POST whose body is Base64 (decoded strictly) of the Windows-1252 bytes of a JSON object
 // {"Notas": [{"NotaFiscal": {…}}…]}, with "Authorization: Bearer <the latest token>" (a missing or
-// stale token is refused, 401), checks every note's members in the layout's order, refuses a note
-// already imported ("Correlacao") and answers "{}". Refusals are {"message": …}. Its own copy of
+// stale token is refused, 401), checks every note's members in the layout's order and JSON types,
+// refuses a note of an issuer of another municipality and a note already imported ("Correlacao")
+// and answers "{}". Refusals are {"message": …}. Its own copy of
 // what eISS offers: tests never read the provider's tables.
 #pragma once
 #include <filesystem>
@@ -76,6 +77,28 @@ class CidadeeISSDeTeste {
     return orvo::testing::RespostaCrua("application/json; charset=utf-8", json{{"message", mensagem}}.dump(), status);
   }
 
+  // The member whose JSON type is not the layout's; empty when none.
+  static std::string ConferirTipos(const json& nota) {
+    const auto inteiros = {"MesPrestacao", "AnoPrestacao", "CodigoIbgeMunicipioPrestacao", "PercentualIbpt",
+                           "PaisPrestacao"};
+    const auto numeros = {"Valor", "ValorDeducao", "ValorDescontoCondicional", "ValorDescontoIncondicional",
+                          "ValorPis", "ValorCofins", "ValorIrrf", "ValorInss", "ValorCsll", "ValorOutrasRetencoes",
+                          "Aliquota"};
+    const auto textos = {"CodigoServico", "Vencimento", "Tributacao", "Observacoes", "CodigoArt", "MatriculaCei",
+                         "Correlacao", "TomadorPais"};
+    for (const char* m : inteiros)
+      if (!nota[m].is_number_integer()) return std::string(m) + " deve ser inteiro.";
+    for (const char* m : numeros)
+      if (!nota[m].is_number()) return std::string(m) + " deve ser numérico.";
+    for (const char* m : textos)
+      if (!nota[m].is_string()) return std::string(m) + " deve ser texto.";
+    if (!nota["ForaDoMunicipio"].is_boolean()) return "ForaDoMunicipio deve ser booleano.";
+    if (!nota["Tomador"].is_object()) return "Tomador deve ser objeto.";
+    if (!nota["Itens"].is_array()) return "Itens deve ser lista.";
+    if (nota["Correlacao"].get<std::string>().empty()) return "Correlacao não informada.";
+    return {};
+  }
+
   orvo::testing::CannedResponse Token(const RecordedRequest& r) {
     std::lock_guard<std::mutex> t(FTrava);
     if (r.method != "POST") return Recusa(405, "Método não aceito.");
@@ -122,6 +145,10 @@ class CidadeeISSDeTeste {
       std::vector<std::string> chaves;
       for (auto it = nota["NotaFiscal"].begin(); it != nota["NotaFiscal"].end(); ++it) chaves.push_back(it.key());
       if (chaves != MembrosDaNota()) return Recusa(400, "Nota fora do leiaute.");
+      if (const std::string e = ConferirTipos(nota["NotaFiscal"]); !e.empty()) return Recusa(400, e);
+      // The city imports the notes of its own issuers only.
+      if (nota["NotaFiscal"]["CodigoIbgeMunicipioPrestacao"] != std::stoi(kCodigoMunicipio))
+        return Recusa(400, "Prestador não estabelecido no município.");
       const std::string correlacao = nota["NotaFiscal"].value("Correlacao", "");
       for (const std::string& c : correlacoes)
         if (c == correlacao) return Recusa(400, "Nota " + correlacao + " já importada.");

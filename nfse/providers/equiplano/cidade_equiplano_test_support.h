@@ -118,12 +118,7 @@ class CidadeEquiplanoDeTeste {
     return "";
   }
   static std::string Agora() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
-    return texto;
+    return AgoraLocal("%Y-%m-%dT%H:%M:%S");
   }
   template <typename F>
   static std::string ComMensagem(const std::string& m, const std::string& raiz, F&& f) {

@@ -3,13 +3,20 @@
 #include "nfse/providers/hm2/nfse_provider_hm2.h"
 
 #include <exception>
+#include <regex>
+#include <stdexcept>
 
+#include "dfe/xml/leitura_de_resposta.h"
+#include "dfe/xml/xml_document.h"
 #include "foundation/json.h"
 #include "foundation/util_datetime.h"
 #include "foundation/util_filesio.h"
 #include "foundation/util_xmlhtml.h"
 #include "nfse/abrasf/nfse_abrasf_respostas.h"
 #include "nfse/config/nfse_configuracoes.h"
+#include "nfse/national/nfse_provider_padrao_nacional.h"
+#include "nfse/national/nfse_r_padrao_nacional.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/provider/nfse_provider_mensagens.h"
 #include "nfse/providers/ipm/nfse_provider_ipm.h"
@@ -48,9 +55,26 @@ void ParaCadaMensagemHM2(foundation::TOrvoJSONObject& AObjeto, std::string_view 
 
 // ---- Writer and reader ---------------------------------------------------------------------------
 
+bool TNFSeR_HM2203::LerXml() {
+  // The national document by its root, "NFSe" (with any prefix), after any declaration.
+  static const std::regex raizNacional("(\xEF\xBB\xBF)?\\s*(<\\?xml[^>]*\\?>\\s*)?<([A-Za-z_][\\w.-]*:)?NFSe[\\s>/]");
+  if (!std::regex_search(Arquivo, raizNacional, std::regex_constants::match_continuous))
+    return TNFSeR_ABRASFv2::LerXml();
+  TNFSeR_PadraoNacional nacional(Owner());
+  nacional.Arquivo = Arquivo;
+  nacional.NFSe = NFSe;
+  nacional.Provedor = Provedor;
+  nacional.Ambiente = Ambiente;
+  nacional.IniParams = IniParams;
+  const bool lido = nacional.LerXml();
+  tpXML = nacional.tpXML;
+  Arquivo = nacional.Arquivo;
+  return lido;
+}
+
 namespace {
 
-void AjustarLeituraHM2203(TNFSeR_ABRASFv2& ALeitor) {
+void AjustarLeituraHM2203(TNFSeR_HM2203& ALeitor) {
   using L = TNFSeR_ABRASFv2;
   TListaDeLeitura<L>& campos = ALeitor.CamposServico;
   campos.Acrescentar({.Chave = "cTribNac", .Tag = "cTribNac",
@@ -283,10 +307,32 @@ void TOrvoNFSeProviderHM2203::LerRespostaJsonHM2(TNFSeWebserviceResponse& Respon
     Response.idNota = json->GetAsString("idDPS");
     if (Response.idNota.empty()) Response.idNota = json->GetAsString("idDps");
     Response.Link = json->GetAsString("chaveAcesso");
+    if (const std::string nota = json->GetAsString("nfseXmlGZipB64"); !nota.empty())
+      LerNfseRetornadaHM2(nota, Response);
   } catch (const std::exception& e) {
     AdicionarErroAbrasf(Response, Cod999, std::string(Desc999) + e.what());
     Response.Sucesso = false;
   }
+}
+
+void TOrvoNFSeProviderHM2203::LerNfseRetornadaHM2(const std::string& AEmpacotada, TNFSeWebserviceResponse& Response) {
+  const std::string xml = DesempacotarXmlNacional(AEmpacotada);
+  if (xml.empty()) {
+    AdicionarErroAbrasf(Response, Cod203, Desc203);
+    Response.Sucesso = false;
+    return;
+  }
+  dfe::TOrvoXmlDocument documento;
+  documento.LoadFromXml(xml);
+  using dfe::resposta::Filho;
+  using dfe::resposta::Texto;
+  const dfe::TOrvoXmlNode* inf = documento.Root() ? Filho(documento.Root(), "infNFSe") : nullptr;
+  if (!inf) throw std::runtime_error("NFS-e sem o grupo infNFSe");
+  Response.NumeroNota = Texto(inf, "nNFSe");
+  const dfe::TOrvoXmlNode* dps = Filho(Filho(inf, "DPS"), "infDPS");
+  const std::string rps = dps ? Texto(dps, "nDPS") : std::string();
+  TNotaFiscal* nota = GuardarXmlNfse(Owner().NotasFiscais().FindByRps(rps), documento.Root()->OuterXml());
+  if (nota) GravarArquivoNfse(*nota);
 }
 
 void TOrvoNFSeProviderHM2203::LerRespostaEmissao(TNFSeEmiteResponse& Response) { LerRespostaJsonHM2(Response); }

@@ -5,8 +5,9 @@
 // objects of their own. Every request is posted to the operation's address + "?sys=TRB" as
 // "application/json". Every reply is a JSON object: its errors under "Erros", "erros" or "erro"
 // (the UTF-8 keys "código" and "descrição"), its alerts under "Alertas"/"alertas", the processing
-// time, the DPS id and the access key; a reply that is neither JSON nor a PDF becomes the single
-// error "E9999" holding the reply's text.
+// time, the DPS id and the access key, and the NFS-e issued, packed as the national API packs it
+// ("nfseXmlGZipB64": gzip, then Base64), which is stored in the note of its RPS and saved; a reply
+// that is neither JSON nor a PDF becomes the single error "E9999" holding the reply's text.
 //
 // Every body is built by the JSON writer, so a quote or a backslash in a value (a cancellation
 // reason, the batch's attributes) arrives whole. JsonPorModelo switches back to the form a
@@ -33,9 +34,16 @@ namespace orvo::nfse {
 // national tax code, the NBS code, the ISSQN taxation and, for an immunity, its kind.
 using TNFSeW_HM2203 = TNFSeW_ABRASFv2;
 
-// The family's reader; the row's edits read, after the family's service, "cTribNac", "cNBS",
+// The family's reader, but for the NFS-e the service returns, which is the national one (its
+// "infNFSe"), read as the national reader reads it; an ABRASF document (an RPS, a CompNfse) as the
+// family reads it. The row's edits read, after the family's service, "cTribNac", "cNBS",
 // "tribISSQN" and "tpImunidade" of "Servico".
-using TNFSeR_HM2203 = TNFSeR_ABRASFv2;
+class TNFSeR_HM2203 : public TNFSeR_ABRASFv2 {
+ public:
+  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  std::string ClassName() const override { return "TNFSeR_HM2203"; }
+  bool LerXml() override;
+};
 
 class TOrvoNFSeXWebserviceHM2203 : public TOrvoNFSeXWebserviceRest {
  public:
@@ -90,6 +98,9 @@ class TOrvoNFSeProviderHM2203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv
  private:
   // The one reader of every reply.
   void LerRespostaJsonHM2(TNFSeWebserviceResponse& Response);
+  // The NFS-e of the reply's "nfseXmlGZipB64" unpacked, its number into the response, stored in
+  // the note of its RPS (or a new note) and saved; "X203" when the member holds no document.
+  void LerNfseRetornadaHM2(const std::string& AEmpacotada, TNFSeWebserviceResponse& Response);
   // The object of the members (name, value) in order, as the switch says.
   std::string ObjetoJsonHM2(std::initializer_list<std::pair<const char*, std::string>> AMembros) const;
   void MontarConsultaServicosHM2(TNFSeConsultaNFSeResponse& Response, TMetodo AMetodo);

@@ -9,7 +9,9 @@
 #include <nlohmann/json.hpp>
 
 #include "nfse/abrasf/nfse_abrasf_v2_test_support.h"
+#include "nfse/national/nfse_padrao_nacional_test_support.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/providers/hm2/cidade_hm2_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
@@ -228,6 +230,66 @@ TEST_F(HM2NaPrefeitura, TheRepliesAsTheReaderReadsThem) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
+// The NFS-e the service issued comes packed in "nfseXmlGZipB64" (the national NFS-e, as the
+// national API packs it), in the send's reply and in the query by RPS alike: its number read, the
+// note of its RPS filled and saved; a member that unpacks to nothing is no note, and a failure.
+TEST_F(HM2NaPrefeitura, TheNoteTheServiceReturnsIsStoredAndSaved) {
+  const std::string nota = std::string("<NFSe xmlns=\"") + kNsNacional +
+                           "\" versao=\"1.00\"><infNFSe Id=\"NFS26011021112223330001810000000000001526120000000015\">"
+                           "<nNFSe>15</nNFSe><dhProc>2026-12-14T10:31:00-03:00</dhProc><DPS versao=\"1.00\">"
+                           "<infDPS Id=\"DPS260110211122233300018100001000000000000042\"><serie>B</serie>"
+                           "<nDPS>42</nDPS></infDPS></DPS></infNFSe></NFSe>";
+  const std::string comNota = "{\"dataHoraProcessamento\":\"2026-12-14T10:31:00\",\"idDps\":\"DPS42\","
+                              "\"chaveAcesso\":\"26011021112223330001810000000000001526120000000015\","
+                              "\"nfseXmlGZipB64\":\"" + EmpacotarNacional(nota) + "\"}";
+  struct Caso {
+    const char* nome;
+    const char* operacao;
+    std::string resposta;
+    Mensagens erros;
+    const char* numero;  // the note's number, empty: none stored
+  };
+  const Caso casos[] = {
+      {"the send", "Recepcionar", comNota, {}, "15"},
+      {"the query by RPS", "ConsultarNFSeRps", comNota, {}, "15"},
+      {"a member that unpacks to nothing", "Recepcionar",
+       "{\"idDps\":\"DPS42\",\"nfseXmlGZipB64\":\"" + EmpacotarNacional("") + "\"}",
+       {{"X203", "Não foi retornado nenhuma NFSe."}}, ""},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(c.nome);
+    const std::string resposta = c.resposta;
+    Oferecer(c.operacao, {[resposta](const std::string&) { return resposta; }});
+    const TNFSeWebserviceResponse* r = nullptr;
+    if (std::string_view(c.operacao) == "Recepcionar") {
+      Emitir();
+      r = &nfse.WebService().Emite();
+    } else {
+      nfse.NotasFiscais().Clear();
+      PreencherNotaHM2(nfse.NotasFiscais().New()->NFSe());
+      nfse.ConsultarNFSePorRps("42", "B", "1");
+      r = &nfse.WebService().ConsultaNFSeporRps();
+    }
+    EXPECT_EQ(ErrosDaResposta(*r), c.erros);
+    EXPECT_EQ(r->NumeroNota, c.numero);
+    ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+    const TNFSe& n = nfse.NotasFiscais().Items(0)->NFSe();
+    EXPECT_EQ(n.Numero.empty() ? n.infNFSe.nNFSe : n.Numero, c.numero);
+    // The note saved as the service returned it (and nothing saved of a reply without one).
+    std::vector<fs::path> notas;
+    for (const auto& e : fs::recursive_directory_iterator(pasta.path()))
+      if (e.is_regular_file() && e.path().filename().string().find("-nfse") != std::string::npos)
+        notas.push_back(e.path());
+    size_t salvas = 0;
+    for (const fs::path& a : notas) {
+      salvas += orvo::testing::ReadFileBytes(a).find("<nNFSe>15</nNFSe>") != std::string::npos;
+      fs::remove(a);
+    }
+    EXPECT_EQ(salvas, *c.numero ? 1u : 0u);
+  }
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+}
+
 // The JSON requests as the city decodes them: every value whole, a quote and a backslash too.
 TEST_F(HM2NaPrefeitura, TheJsonRequestsCarryEveryValueWhole) {
   const std::string ok = "{\"dataHoraProcessamento\":\"\"}";
@@ -308,6 +370,57 @@ TEST_F(HM2NaPrefeitura, IncompleteRequestsSendNothing) {
     EXPECT_EQ(ErrosDaResposta(nfse.WebService().CancelaNFSe()), c.erros);
   }
   EXPECT_TRUE(cidade.NadaRecebido());
+}
+
+// ---- The city of the local homologation service --------------------------------------------------
+
+// The component against the HM2 city the local homologation service runs, its records in a folder:
+// the RPS issued with its national NFS-e, the same RPS refused with the city's code, an RPS without
+// the national tax code and one beyond the model refused without a number spent; the city restarted
+// on its folder answers the query of the note issued before and numbers the next one after it.
+TEST(HM2NaCidadeDaHomologacao, IssuesOnceRefusesWhatTheModelRefusesAndKeepsItAcrossRestarts) {
+  orvo::testing::TempDir registros;
+  orvo::testing::TempDir pasta;
+  const auto emitir = [&](CidadeHM2DeTeste& cidade, const std::string& rps, const std::function<void(TNFSe&)>& ajuste) {
+    TOrvoNFSeX nfse;
+    PrepararComponenteDaCidade(nfse, pasta.path(), cidade.Tabela(), dfe::TOrvoTipoAmbiente::taHomologacao);
+    TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+    PreencherNotaHM2(n);
+    n.IdentificacaoRps.Numero = rps;
+    ajuste(n);
+    nfse.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+    const TNFSe& emitida = nfse.NotasFiscais().Items(0)->NFSe();
+    return std::make_pair(ErrosDaResposta(nfse.WebService().Emite()),
+                          emitida.Numero.empty() ? emitida.infNFSe.nNFSe : emitida.Numero);
+  };
+  const auto nada = [](TNFSe&) {};
+  {
+    CidadeHM2DeTeste cidade(registros.path());
+    EXPECT_EQ(emitir(cidade, "701", nada), std::make_pair(Mensagens{}, std::string("1")));
+    const auto repetido = emitir(cidade, "701", nada);
+    ASSERT_EQ(repetido.first.size(), 1u);
+    EXPECT_EQ(repetido.first[0].first, CidadeHM2DeTeste::kRpsJaInformado);
+    EXPECT_EQ(repetido.second, "");
+    const struct {
+      const char* caso;
+      std::function<void(TNFSe&)> ajuste;
+    } recusados[] = {
+        {"no national tax code", [](TNFSe& n) { n.Servico.CodigoTributacaoNacional.clear(); }},
+        {"a description beyond the model", [](TNFSe& n) { n.Servico.Discriminacao = std::string(2001, 'x'); }},
+    };
+    for (const auto& r : recusados) {
+      const auto recusa = emitir(cidade, "702", r.ajuste);
+      ASSERT_EQ(recusa.first.size(), 1u) << r.caso;
+      EXPECT_EQ(recusa.first[0].first, CidadeHM2DeTeste::kForaDoEsquema) << r.caso << ": " << recusa.first[0].second;
+    }
+  }
+  CidadeHM2DeTeste cidade(registros.path());
+  TOrvoNFSeX nfse;
+  PrepararComponenteDaCidade(nfse, pasta.path(), cidade.Tabela(), dfe::TOrvoTipoAmbiente::taHomologacao);
+  nfse.ConsultarNFSePorRps("701", "B", "1");
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaNFSeporRps()), Mensagens{});
+  EXPECT_EQ(nfse.WebService().ConsultaNFSeporRps().NumeroNota, "1");
+  EXPECT_EQ(emitir(cidade, "702", nada), std::make_pair(Mensagens{}, std::string("2")));
 }
 
 }  // namespace hm2

@@ -99,12 +99,7 @@ class CidadeISSCambeDeTeste {
            "</MensagemRetorno></ListaMensagemRetorno>";
   }
   static std::string Agora() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
-    return texto;
+    return AgoraLocal("%Y-%m-%dT%H:%M:%S");
   }
   // The characters (not bytes) of a UTF-8 text.
   static size_t Caracteres(const std::string& texto) {

@@ -115,12 +115,7 @@ class CidadeISSDSFDeTeste {
     return "<Erros><Erro>" + E("Codigo", codigo) + E("Descricao", texto) + "</Erro></Erros>";
   }
   static std::string Agora() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char texto[32];
-    std::strftime(texto, sizeof texto, "%Y-%m-%dT%H:%M:%S", &tm);
-    return texto;
+    return AgoraLocal("%Y-%m-%dT%H:%M:%S");
   }
   // The send's reply: its header, the refusal (empty: none) and the keys of the notes issued (none
   // for the asynchronous batch, whose notes its query brings).

@@ -98,12 +98,7 @@ class CidadeISSLencoisDeTeste {
     return "<Erros><Erro>" + E("Codigo", codigo) + E("Descricao", texto) + "</Erro></Erros>";
   }
   static std::string Hoje() {
-    const std::time_t agora = std::time(nullptr);
-    std::tm tm{};
-    localtime_r(&agora, &tm);
-    char texto[16];
-    std::strftime(texto, sizeof texto, "%Y-%m-%d", &tm);
-    return texto;
+    return AgoraLocal("%Y-%m-%d");
   }
   // The document of the namespace, version 1.1, of the issuer the city knows; its root, else why not.
   static No Documento(dfe::TOrvoXmlDocument& doc, const std::string& m, const std::string& nameSpace,

@@ -37,11 +37,20 @@ void append_hex4(std::string& out, uint32_t v) {
   out.append(h, 4);
 }
 
-// Deflate at zlib's fastest level: most of the size gone for little of the time.
+// Deflate at zlib's fastest level: most of the size gone for little of the time. The thread's
+// compressor is made once and reset for each stream (making one costs as much as a page).
 std::string deflate_fast(std::string_view data) {
-  z_stream z{};
-  if (deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) != Z_OK)
-    throw EReportError("Erro ao gerar PDF: compressão indisponível");
+  struct Compressor {
+    z_stream z{};
+    bool ready = false;
+    Compressor() { ready = deflateInit2(&z, Z_BEST_SPEED, Z_DEFLATED, 15, 8, Z_DEFAULT_STRATEGY) == Z_OK; }
+    ~Compressor() {
+      if (ready) deflateEnd(&z);
+    }
+  };
+  thread_local Compressor compressor;
+  z_stream& z = compressor.z;
+  if (!compressor.ready || deflateReset(&z) != Z_OK) throw EReportError("Erro ao gerar PDF: compressão indisponível");
   std::string out(deflateBound(&z, static_cast<uLong>(data.size())), '\0');
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data.data()));
   z.avail_in = static_cast<uInt>(data.size());
@@ -49,7 +58,6 @@ std::string deflate_fast(std::string_view data) {
   z.avail_out = static_cast<uInt>(out.size());
   const int status = deflate(&z, Z_FINISH);
   out.resize(z.total_out);
-  deflateEnd(&z);
   if (status != Z_STREAM_END) throw EReportError("Erro ao gerar PDF: falha na compressão");
   return out;
 }
@@ -225,7 +233,7 @@ struct Writer::FontUse {
   FontUse* owner = nullptr;  // the first use of the face, which gathers its glyphs
   std::string resource;      // "F1"
   int object = 0;        // of the Type0 font
-  std::vector<bool> used;
+  std::vector<bool> used, mapped;
   std::map<uint32_t, std::string> unicode;  // glyph -> UTF-16BE hex of the text it shows
   // Per size: the font matrix in units and the underline's place.
   double xx = 0, yx = 0, xy = 0, yy = 0;
@@ -332,6 +340,7 @@ Writer::FontUse& Writer::FontOf(PangoFont* font) {
     use->resource = "F" + std::to_string(fonts_.size() + 1);
     use->object = NewObject();
     use->used.assign(static_cast<size_t>(face.file->GlyphCount()), false);
+    use->mapped = use->used;
   }
   cairo_matrix_t m;
   cairo_scaled_font_get_font_matrix(pango_cairo_font_get_scaled_font(reinterpret_cast<PangoCairoFont*>(font)), &m);
@@ -400,7 +409,9 @@ void Writer::WriteFont(FontUse& font) {
   const std::string subset = file.Subset(glyphs);
   std::string dict = "/Length1 ";
   append_int(dict, subset.size());
-  Stream(font_file, dict, subset, true);
+  // Left plain, as the character map below: a subset is small and deflates to only about 60%
+  // of itself, at a quarter of a slip's whole time.
+  Stream(font_file, dict, subset, false);
 
   BeginObject(descriptor);
   out_ += "<</Type/FontDescriptor/FontName/" + name + "/Flags 4/FontBBox[";
@@ -457,7 +468,7 @@ void Writer::WriteFont(FontUse& font) {
     cmap += " beginbfchar\n" + block + "endbfchar\n";
   }
   cmap += "endcmap\nCMapName currentdict/CMap defineresource pop\nend\nend\n";
-  Stream(to_unicode, "", cmap, true);
+  Stream(to_unicode, "", cmap, false);
 
   BeginObject(font.object);
   out_ += "<</Type/Font/Subtype/Type0/BaseFont/" + name + "/Encoding/Identity-H/DescendantFonts[";
@@ -626,7 +637,10 @@ void Page::Dash(const double* lengths, int count) {
 }
 
 void Page::Rectangle(double x, double y, double w, double h) {
-  OnPage(x, y, w, h, path_box_);
+  last_rectangle_[0] = x;
+  last_rectangle_[1] = y;
+  last_rectangle_[2] = w;
+  last_rectangle_[3] = h;
   Number(x);
   Number(y);
   Number(w);
@@ -650,6 +664,8 @@ void Page::Fill() { ops_ += "f\n"; }
 void Page::Stroke() { ops_ += "S\n"; }
 void Page::Clip() {
   ops_ += "W n\n";
+  double path_box_[4];
+  OnPage(last_rectangle_[0], last_rectangle_[1], last_rectangle_[2], last_rectangle_[3], path_box_);
   double* c = state_.clip;
   if (!state_.clipped) {
     std::copy(path_box_, path_box_ + 4, c);
@@ -670,88 +686,142 @@ void Page::Picture(const Bitmap& bitmap, double x, double y, double w, double h)
   ops_ += '/' + name + " Do\nQ\n";
 }
 
-void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool underline) {
-  FillColor(color);
-  const char* text = pango_layout_get_text(layout);
-  Writer::FontUse* current = nullptr;
-  bool open = false;       // inside a TJ array
-  bool in_string = false;  // inside its glyph string
-  double pen_x = 0, pen_y = 0;  // where the next glyph goes if nothing moves it
-  double advance_scale = 0;     // units per thousandth of the em, along the line
-  struct Underline {
-    double x, y, w, h;
-  };
-  std::vector<Underline> underlines;
-  ops_ += "BT\n";
+namespace {
+
+// A layout's glyphs as the PDF output reads them, taken from pango once and kept on the layout
+// (the engine keeps its laid-out texts and never changes one): where each run and glyph lies
+// from the layout's top-left corner, and the text each glyph stands for.
+struct ShapedGlyph {
+  uint32_t glyph;
+  double x, y;
+  int text_start, text_length;  // into the layout's text; length 0: no text of its own
+};
+struct ShapedRun {
+  PangoFont* font;
+  double x, width, baseline;  // the run's logical start and width, its baseline
+  double ink[4];              // x, y, w, h
+  size_t first, count;        // of its glyphs
+};
+struct ShapedText {
+  const char* text;
+  std::vector<ShapedRun> runs;
+  std::vector<ShapedGlyph> glyphs;
+};
+
+constexpr char kShapedKey[] = "orvo-pdf-glifos";
+
+const ShapedText& shaped(PangoLayout* layout) {
+  if (const auto* kept = static_cast<const ShapedText*>(g_object_get_data(reinterpret_cast<GObject*>(layout), kShapedKey))) return *kept;
+  auto* s = new ShapedText;
+  s->text = pango_layout_get_text(layout);
+  constexpr double k = 1.0 / PANGO_SCALE;
   PangoLayoutIter* it = pango_layout_get_iter(layout);
   do {
     PangoLayoutRun* run = pango_layout_iter_get_run_readonly(it);
     if (run == nullptr) continue;
     PangoRectangle ink, logical;
-    pango_layout_iter_get_run_extents(it, state_.clipped ? &ink : nullptr, &logical);
+    pango_layout_iter_get_run_extents(it, &ink, &logical);
+    ShapedRun r{run->item->analysis.font, logical.x * k, logical.width * k,
+                (pango_layout_iter_get_baseline(it) - run->y_offset) * k,
+                {ink.x * k, ink.y * k, ink.width * k, ink.height * k}, s->glyphs.size(), 0};
+    const PangoGlyphString* glyphs = run->glyphs;
+    const int item_start = run->item->offset, item_length = run->item->length;
+    double gx = r.x;
+    for (int i = 0; i < glyphs->num_glyphs; ++i) {
+      const PangoGlyphInfo& info = glyphs->glyphs[i];
+      const double px = gx + info.geometry.x_offset * k, py = r.baseline + info.geometry.y_offset * k;
+      gx += info.geometry.width * k;
+      if (info.glyph == PANGO_GLYPH_EMPTY) continue;
+      const uint32_t glyph = (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) ? 0 : info.glyph;
+      // The text of the glyph's cluster goes with the cluster's first glyph.
+      const int cluster = glyphs->log_clusters[i];
+      int length = 0;
+      if (glyph != 0 && (i == 0 || glyphs->log_clusters[i - 1] != cluster)) {
+        int end = item_length;
+        for (int j = 0; j < glyphs->num_glyphs; ++j)
+          if (glyphs->log_clusters[j] > cluster && glyphs->log_clusters[j] < end) end = glyphs->log_clusters[j];
+        length = end - cluster;
+      }
+      s->glyphs.push_back({glyph, px, py, item_start + cluster, length});
+    }
+    r.count = s->glyphs.size() - r.first;
+    s->runs.push_back(r);
+  } while (pango_layout_iter_next_run(it));
+  pango_layout_iter_free(it);
+  g_object_set_data_full(reinterpret_cast<GObject*>(layout), kShapedKey, s, [](gpointer p) { delete static_cast<ShapedText*>(p); });
+  return *s;
+}
+
+}  // namespace
+
+void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool underline) {
+  const ShapedText& shape = shaped(layout);
+  FillColor(color);
+  Writer::FontUse* current = nullptr;
+  bool open = false;             // inside a TJ array
+  bool in_string = false;        // inside its glyph string
+  double pen_x = 0, pen_y = 0;   // where the next glyph goes if nothing moves it
+  double advance_scale = 0;      // units per thousandth of the em, along the line
+  struct Underline {
+    double x, y, w, h;
+  };
+  std::vector<Underline> underlines;
+  ops_ += "BT\n";
+  for (const ShapedRun& run : shape.runs) {
     if (state_.clipped) {
       // A run whose ink lies wholly outside the clip is left out, so that a text cut off is
       // not found in the file either.
       double box[4];
-      OnPage(x + ink.x / double(PANGO_SCALE), y + ink.y / double(PANGO_SCALE), ink.width / double(PANGO_SCALE),
-             ink.height / double(PANGO_SCALE), box);
+      OnPage(x + run.ink[0], y + run.ink[1], run.ink[2], run.ink[3], box);
       const double* c = state_.clip;
       if (box[0] >= c[2] || box[2] <= c[0] || box[1] >= c[3] || box[3] <= c[1]) continue;
     }
-    const double baseline = y + (pango_layout_iter_get_baseline(it) - run->y_offset) / double(PANGO_SCALE);
-    Writer::FontUse& font = writer_.FontOf(run->item->analysis.font);
+    Writer::FontUse& font = writer_.FontOf(run.font);
     Writer::FontUse& glyphs_of = *font.owner;
     if (&font != current) {
       if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
       open = in_string = false;
-      ops_ += '/' + font.resource + ' ';
+      ops_ += '/';
+      ops_ += font.resource;
+      ops_ += ' ';
       Number(font.yy);
       ops_ += "Tf\n";
       current = &font;
       advance_scale = font.xx / 1000.0;
-      pen_x = pen_y = NAN;
     }
     if (underline) {
       if (!font.underline_known) {
-        PangoFontMetrics* metrics = pango_font_get_metrics(run->item->analysis.font, nullptr);
+        PangoFontMetrics* metrics = pango_font_get_metrics(run.font, nullptr);
         font.underline_position = pango_font_metrics_get_underline_position(metrics) / double(PANGO_SCALE);
         font.underline_thickness = pango_font_metrics_get_underline_thickness(metrics) / double(PANGO_SCALE);
         pango_font_metrics_unref(metrics);
         font.underline_known = true;
       }
-      underlines.push_back({x + logical.x / double(PANGO_SCALE), baseline - font.underline_position,
-                            logical.width / double(PANGO_SCALE), font.underline_thickness});
+      underlines.push_back({x + run.x, y + run.baseline - font.underline_position, run.width, font.underline_thickness});
     }
-    const PangoGlyphString* glyphs = run->glyphs;
-    const int item_start = run->item->offset, item_length = run->item->length;
-    double gx = x + logical.x / double(PANGO_SCALE);
-    for (int i = 0; i < glyphs->num_glyphs; ++i) {
-      const PangoGlyphInfo& info = glyphs->glyphs[i];
-      const double px = gx + info.geometry.x_offset / double(PANGO_SCALE);
-      const double py = baseline + info.geometry.y_offset / double(PANGO_SCALE);
-      gx += info.geometry.width / double(PANGO_SCALE);
-      if (info.glyph == PANGO_GLYPH_EMPTY) continue;
-      const uint32_t glyph = (info.glyph & PANGO_GLYPH_UNKNOWN_FLAG) ? 0 : info.glyph;
-      if (glyph >= glyphs_of.used.size()) continue;
-      glyphs_of.used[glyph] = true;
-      // The text a glyph stands for, for copying and searching: its cluster's, on the first
-      // glyph of the cluster.
-      const int cluster = glyphs->log_clusters[i];
-      if (glyph != 0 && (i == 0 || glyphs->log_clusters[i - 1] != cluster) && !glyphs_of.unicode.count(glyph)) {
-        int end = item_length;
-        for (int j = 0; j < glyphs->num_glyphs; ++j)
-          if (glyphs->log_clusters[j] > cluster && glyphs->log_clusters[j] < end) end = glyphs->log_clusters[j];
+    for (size_t i = run.first; i < run.first + run.count; ++i) {
+      const ShapedGlyph& g = shape.glyphs[i];
+      if (g.glyph >= glyphs_of.used.size()) continue;
+      if (!glyphs_of.used[g.glyph]) glyphs_of.used[g.glyph] = true;
+      // The text a glyph stands for, for copying and searching.
+      if (g.text_length > 0 && !glyphs_of.mapped[g.glyph]) {
         std::string hex;
-        append_utf16_hex(hex, std::string_view(text + item_start + cluster, static_cast<size_t>(end - cluster)));
-        if (!hex.empty()) glyphs_of.unicode.emplace(glyph, std::move(hex));
+        append_utf16_hex(hex, std::string_view(shape.text + g.text_start, static_cast<size_t>(g.text_length)));
+        glyphs_of.unicode.emplace(g.glyph, std::move(hex));
+        glyphs_of.mapped[g.glyph] = true;
       }
+      const double px = x + g.x, py = y + g.y;
       const double shift = px - pen_x;
-      if (!open || std::abs(py - pen_y) > 1e-6 || !(std::abs(shift) < 50)) {
+      if (!open || py != pen_y || !(std::abs(shift) < 50)) {
         if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
-        Number(font.xx / font.yy, 6);
-        Number(font.yx / font.yy, 6);
-        Number(-font.xy / font.yy, 6);
-        Number(-1);
+        if (font.xx == font.yy && font.yx == 0 && font.xy == 0) {
+          ops_ += "1 0 0 -1 ";
+        } else {
+          Number(font.xx / font.yy, 6);
+          Number(font.yx / font.yy, 6);
+          Number(-font.xy / font.yy, 6);
+          ops_ += "-1 ";
+        }
         Number(px);
         Number(py);
         ops_ += "Tm[";
@@ -768,12 +838,11 @@ void Page::Text(PangoLayout* layout, double x, double y, TColor color, bool unde
       }
       if (!in_string) ops_ += '<';
       in_string = true;
-      append_hex4(ops_, glyph);
-      pen_x += font.Width1000(glyph) * advance_scale;
+      append_hex4(ops_, g.glyph);
+      pen_x += glyphs_of.Width1000(g.glyph) * advance_scale;
       pen_y = py;
     }
-  } while (pango_layout_iter_next_run(it));
-  pango_layout_iter_free(it);
+  }
   if (open) ops_ += in_string ? ">]TJ\n" : "]TJ\n";
   ops_ += "ET\n";
   for (const Underline& u : underlines) Rectangle(u.x, u.y, u.w, u.h);

@@ -53,7 +53,8 @@ class Page {
   void LineTo(double x, double y);
   void Fill();
   void Stroke();
-  // Intersects the clip with the path drawn since the last painting operation.
+  // Intersects the clip with the rectangle just drawn (the path since the last painting
+  // operation, which is that rectangle alone).
   void Clip();
   // The layout's glyphs with its top-left corner at (x, y), underlined when asked; raises
   // EFontNotEmbeddable for a font that cannot be embedded.
@@ -81,7 +82,7 @@ class Page {
 
   Writer& writer_;
   std::string ops_;
-  double path_box_[4] = {0, 0, 0, 0};  // the rectangle a clip takes (the last one drawn)
+  double last_rectangle_[4] = {0, 0, 0, 0};  // the rectangle a clip takes: the last one drawn
   State state_;
   std::vector<State> saved_;
 };

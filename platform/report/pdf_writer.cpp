@@ -258,7 +258,9 @@ Writer::Writer() {
   resources_object_ = NewObject();
 }
 
-Writer::~Writer() = default;
+Writer::~Writer() {
+  for (const auto& [font, use] : font_index_) g_object_unref(font);
+}
 
 int Writer::NewObject() {
   offsets_.push_back(0);
@@ -351,7 +353,8 @@ Writer::FontUse& Writer::FontOf(PangoFont* font) {
   if (use->yy == 0) throw EReportError("Erro ao gerar PDF: fonte de tamanho zero");
   FontUse* raw = use.get();
   fonts_.push_back(std::move(use));
-  font_index_.emplace(font, raw);
+  // Held while the document is written, so that no other font takes its address.
+  font_index_.emplace(static_cast<PangoFont*>(g_object_ref(font)), raw);
   return *raw;
 }
 

@@ -62,9 +62,6 @@ std::string deflate_fast(std::string_view data) {
   return out;
 }
 
-// A PDF text string of UTF-8 text: UTF-16BE behind its byte-order mark, in hex.
-void append_text_string(std::string& out, std::string_view utf8);
-
 // UTF-16BE hex of UTF-8 text (invalid bytes become U+FFFD).
 void append_utf16_hex(std::string& out, std::string_view s) {
   for (size_t i = 0; i < s.size();) {
@@ -96,6 +93,7 @@ void append_utf16_hex(std::string& out, std::string_view s) {
   }
 }
 
+// A PDF text string of UTF-8 text: UTF-16BE behind its byte-order mark, in hex.
 void append_text_string(std::string& out, std::string_view utf8) {
   out += "<FEFF";
   append_utf16_hex(out, utf8);

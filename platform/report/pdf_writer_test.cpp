@@ -156,6 +156,16 @@ TEST(PdfWriter, EachDrawingAsCairosOutputShowsIt) {
          c.Height = 50;
        },
        nullptr},
+      {"QR code",
+       [](Band& b) {
+         Barcode& c = b.Add<Barcode>();
+         c.Symbology = barcode::Symbology::QRCode;
+         c.Caption = "https://pix.example.com.br/qr/v2/9d36b84fc70b478fb95c12729b90ca25";
+         c.Left = 4;
+         c.Top = 4;
+         c.Width = c.Height = 140;
+       },
+       nullptr},
       {"pictures",
        [&](Band& b) {
          for (const auto& [bytes, left] : {std::pair{&png_logo, 4.0}, {&jpeg_logo, 120.0}}) {

@@ -2,7 +2,6 @@
 #include "platform/report/internal/truetype.h"
 
 #include <algorithm>
-#include <array>
 
 #include "platform/report/graphics.h"
 

@@ -203,6 +203,8 @@ class TNosGuardados {
 };
 
 constinit thread_local TNosGuardados tNosGuardados;
+// The innermost TNomesDeDocumentos of the thread.
+constinit thread_local TNomesDeDocumentos* tNomesDeDocumentos = nullptr;
 
 // What the thread keeps that must go when the thread ends: the kept nodes (given back then)
 // and the list of the nodes a document makes, lent to each new document so that its memory is
@@ -1181,8 +1183,17 @@ TOrvoXmlDocument::TOrvoXmlDocument(std::string_view AName, std::string_view ANam
   IniciarBiblioteca();
   xmlDocInternal = xmlNewDoc(reinterpret_cast<const xmlChar*>("1.0"));
   // Element and attribute names are kept once in the document's dictionary, as in a parsed
-  // document, instead of one copy per element.
-  if (xmlDocInternal) xmlDocInternal->dict = xmlDictCreate();
+  // document, instead of one copy per element; within a TNomesDeDocumentos, in the scope's.
+  if (xmlDocInternal) {
+    const TNomesDeDocumentos* escopo = tNomesDeDocumentos;
+    if (escopo && xmlDictReference(escopo->FDicionario) == 0) {
+      xmlDocInternal->dict = escopo->FDicionario;
+      FEscopoDosNomes = escopo;
+      FNumeroDoEscopo = escopo->FNumero;
+    } else {
+      xmlDocInternal->dict = xmlDictCreate();
+    }
+  }
   FNosProprios = !NosComAviso();
   if (FNosProprios) FNosFeitos = EmprestarLista();
   tNosGuardados.Usar();
@@ -1267,6 +1278,28 @@ TPalavrasDoNome PalavrasDoNome(const char* p, std::size_t n) {
 
 }  // namespace
 
+TNomesDeDocumentos::TNomesDeDocumentos() : FAnterior(tNomesDeDocumentos) {
+  IniciarBiblioteca();
+  FDicionario = xmlDictCreate();
+  static std::atomic<std::uint64_t> numeros{0};
+  FNumero = numeros.fetch_add(1, std::memory_order_relaxed) + 1;
+  if (FDicionario) tNomesDeDocumentos = this;
+}
+
+TNomesDeDocumentos::~TNomesDeDocumentos() {
+  if (!FDicionario) return;
+  tNomesDeDocumentos = FAnterior;
+  xmlDictFree(FDicionario);  // the documents still holding it keep it
+}
+
+// The scope's table while the document's scope lives (the active one of this thread, the very
+// one it was made in), else the document's own.
+TOrvoXmlDocument::TNomeGuardado* TOrvoXmlDocument::NomesEmUso() {
+  TNomesDeDocumentos* escopo = tNomesDeDocumentos;
+  if (FEscopoDosNomes && escopo == FEscopoDosNomes && escopo->FNumero == FNumeroDoEscopo) return escopo->FNomes;
+  return FNomes;
+}
+
 const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) {
   const char* texto = AName.data();
   const std::size_t tamanho = AName.size();
@@ -1277,11 +1310,13 @@ const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) 
   // the name's own slot when none is.
   constexpr std::size_t kSlots = sizeof(FNomes) / sizeof(FNomes[0]);
   static_assert((kSlots & (kSlots - 1)) == 0);
+  static_assert(sizeof(TNomesDeDocumentos::FNomes) == sizeof(FNomes));
+  TNomeGuardado* const nomes = NomesEmUso();
   constexpr std::size_t kProcura = 8;
   const std::size_t inicio = static_cast<std::size_t>(hash >> 40);
   TNomeGuardado* livre = nullptr;
   for (std::size_t i = 0; i < kProcura; ++i) {
-    TNomeGuardado& g = FNomes[(inicio + i) & (kSlots - 1)];
+    TNomeGuardado& g = nomes[(inicio + i) & (kSlots - 1)];
     if (!g.nome) {
       livre = &g;
       break;
@@ -1295,7 +1330,7 @@ const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) 
   }
   const xmlChar* nome = xmlDictLookup(xmlDocInternal->dict, reinterpret_cast<const xmlChar*>(texto),
                                       static_cast<int>(tamanho));
-  if (nome) *(livre ? livre : &FNomes[inicio & (kSlots - 1)]) = {tamanho, nome};
+  if (nome) *(livre ? livre : &nomes[inicio & (kSlots - 1)]) = {tamanho, nome};
   return nome;
 }
 
@@ -1360,6 +1395,7 @@ void TOrvoXmlDocument::ReplaceDocument(_xmlDoc* parsed) {
   xmlDocInternal = parsed;
   FArvoreLida = true;
   for (TNomeGuardado& g : FNomes) g = {};  // they were of the old dictionary
+  FEscopoDosNomes = nullptr;
   xmlRootElement = NoDaMemoria<TOrvoXmlNode>(this, this, root);
 }
 

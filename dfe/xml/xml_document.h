@@ -45,6 +45,7 @@ struct _xmlDoc;
 struct _xmlNode;
 struct _xmlAttr;
 struct _xmlNs;
+struct _xmlDict;
 
 namespace orvo::dfe {
 
@@ -359,6 +360,35 @@ inline void TOrvoXmlList<T>::Completar() const {
   }
 }
 
+// The element names a document takes from the library document's dictionary, kept by a hash of
+// their text (see TOrvoXmlDocument::NomeDoDicionario).
+struct TNomeGuardadoXml {
+  std::size_t tamanho = 0;
+  const unsigned char* nome = nullptr;
+};
+
+// The names of the documents a thread writes one after another, such as the RPS of a batch, each
+// by a writer of its own: while one of these lives on a thread, every document made there takes
+// its element and attribute names from one dictionary, where the documents before left them,
+// instead of entering each name anew in a dictionary of its own (and freeing them all with it).
+// The documents made meanwhile hold the dictionary with them, so one may outlive the scope; they
+// are used on the scope's thread while it lives, as the writers of a loop are. The innermost of
+// nested scopes is the one used.
+class TNomesDeDocumentos {
+ public:
+  TNomesDeDocumentos();
+  ~TNomesDeDocumentos();
+  TNomesDeDocumentos(const TNomesDeDocumentos&) = delete;
+  TNomesDeDocumentos& operator=(const TNomesDeDocumentos&) = delete;
+
+ private:
+  friend class TOrvoXmlDocument;
+  _xmlDict* FDicionario = nullptr;
+  TNomesDeDocumentos* FAnterior = nullptr;
+  std::uint64_t FNumero = 0;  // tells this scope from one made later at the same address
+  TNomeGuardadoXml FNomes[256];
+};
+
 class TOrvoXmlDocument {
  public:
   // A new XML 1.0 document; with a name, its root element of that name, declaring the
@@ -424,12 +454,13 @@ class TOrvoXmlDocument {
   TMemoriaDoDocumento FMemoria;
   // The element names taken from the library document's dictionary, kept by a hash of their
   // text: a writer asks for the same hundred or so names over and over, from texts in many
-  // places. Emptied whenever the library document (and so its dictionary) is replaced.
-  struct TNomeGuardado {
-    std::size_t tamanho = 0;
-    const unsigned char* nome = nullptr;
-  };
+  // places. Emptied whenever the library document (and so its dictionary) is replaced. A
+  // document made in a TNomesDeDocumentos uses the scope's table while the scope lives.
+  using TNomeGuardado = TNomeGuardadoXml;
   TNomeGuardado FNomes[256];
+  const TNomesDeDocumentos* FEscopoDosNomes = nullptr;
+  std::uint64_t FNumeroDoEscopo = 0;
+  TNomeGuardado* NomesEmUso();
   const unsigned char* NomeDoDicionario(std::string_view AName);
   _xmlDoc* xmlDocInternal = nullptr;
   std::unique_ptr<TOrvoXmlNode> xmlRootElement;

@@ -438,6 +438,64 @@ TEST(TOrvoXmlDocument, ElementNamesAreTheTextsGivenWhateverBufferTheyCameIn) {
   EXPECT_EQ(NomesDosFilhos(muitos.Root()), duasVezes);
 }
 
+namespace {
+
+// A small document of names, attributes and texts, as a writer makes one.
+void EscreverNotinha(TOrvoXmlDocument& doc, const std::string& numero) {
+  if (!doc.Root()) doc.SetRoot(doc.CreateElement("ns4:Rps"));
+  auto inf = doc.CreateElement("ns4:InfRps");
+  inf->SetAttribute("Id", "R" + numero);
+  inf->AddChild("ns4:Numero")->SetContent(numero);
+  inf->AddChild("ns4:Discriminacao")->SetContent("Suporte A & B, um texto longo o bastante para ter memória própria");
+  doc.Root()->AppendChild(std::move(inf));
+}
+
+const unsigned char* NomeDaRaiz(const TOrvoXmlDocument& doc) { return xmlDocGetRootElement(doc.Handle())->name; }
+
+}  // namespace
+
+TEST(TNomesDeDocumentos, DocumentsOfAScopeShareTheirNamesAndWriteTheSameText) {
+  TOrvoXmlDocument sozinho;
+  EscreverNotinha(sozinho, "1");
+  const std::string esperado = sozinho.Xml();
+
+  std::unique_ptr<TOrvoXmlDocument> sobrevivente;
+  for (int escopo = 0; escopo < 2; ++escopo) {
+    // A scope made where the one before was: the documents of that one must not take its names.
+    const TNomesDeDocumentos nomes;
+    TOrvoXmlDocument a;
+    TOrvoXmlDocument b;
+    EscreverNotinha(a, "1");
+    EscreverNotinha(b, "1");
+    EXPECT_EQ(a.Xml(), esperado);
+    EXPECT_EQ(b.Xml(), esperado);
+    EXPECT_EQ(NomeDaRaiz(a), NomeDaRaiz(b)) << "one name for both documents";
+    EXPECT_NE(NomeDaRaiz(a), NomeDaRaiz(sozinho));
+    {
+      const TNomesDeDocumentos dentro;
+      TOrvoXmlDocument c;
+      EscreverNotinha(c, "1");
+      EXPECT_EQ(c.Xml(), esperado);
+      EXPECT_NE(NomeDaRaiz(c), NomeDaRaiz(a)) << "the inner scope has names of its own";
+    }
+    // The outer scope is used again once the inner one is gone.
+    TOrvoXmlDocument d;
+    EscreverNotinha(d, "1");
+    EXPECT_EQ(NomeDaRaiz(d), NomeDaRaiz(a));
+    if (escopo == 0) {
+      sobrevivente = std::make_unique<TOrvoXmlDocument>();
+      EscreverNotinha(*sobrevivente, "1");
+    } else {
+      // Written on after its scope ended, while another lives: its names stay its own.
+      EscreverNotinha(*sobrevivente, "2");
+    }
+  }
+  EscreverNotinha(*sobrevivente, "3");
+  TOrvoXmlDocument esperados;
+  for (const char* n : {"1", "2", "3"}) EscreverNotinha(esperados, n);
+  EXPECT_EQ(sobrevivente->Xml(), esperados.Xml());
+}
+
 TEST(TOrvoXmlNode, AppendImportAndCopyBetweenDocuments) {
   TOrvoXmlDocument doc("r");
   auto solto = doc.CreateElement("Signature", "http://www.w3.org/2000/09/xmldsig#");

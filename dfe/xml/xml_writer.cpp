@@ -1,6 +1,7 @@
 #include "dfe/xml/xml_writer.h"
 
 #include <charconv>
+#include <cstring>
 
 #include "foundation/documents/validador.h"
 #include "foundation/util_strings.h"
@@ -29,11 +30,20 @@ TOrvoXmlWriterOptions& TOrvoXmlWriter::Opcoes() {
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::NovoElemento(std::string_view AName, std::string_view ANamespace,
                                                            std::string_view APrefix) {
   if (PrefixoPadrao.empty()) return Document().CreateElement(AName, ANamespace, APrefix);
-  // The prefixed name is put together in room the thread keeps (the document takes the name into
-  // its dictionary): a writer with a default prefix makes thousands of elements a batch, most of
-  // them with names too long to be held without an allocation of their own.
-  thread_local std::string nome;
-  nome.assign(PrefixoPadrao).append(1, ':').append(AName);
+  // The prefixed name is put together on the stack (the document takes the name into its
+  // dictionary): a writer with a default prefix makes thousands of elements a batch, most of them
+  // with names too long to be held in a string without an allocation of its own.
+  const size_t tamanho = PrefixoPadrao.size() + 1 + AName.size();
+  char curto[96];
+  if (tamanho <= sizeof curto) {
+    std::memcpy(curto, PrefixoPadrao.data(), PrefixoPadrao.size());
+    curto[PrefixoPadrao.size()] = ':';
+    std::memcpy(curto + PrefixoPadrao.size() + 1, AName.data(), AName.size());
+    return Document().CreateElement(std::string_view(curto, tamanho), ANamespace, APrefix);
+  }
+  std::string nome;
+  nome.reserve(tamanho);
+  nome.append(PrefixoPadrao).append(1, ':').append(AName);
   return Document().CreateElement(nome, ANamespace, APrefix);
 }
 

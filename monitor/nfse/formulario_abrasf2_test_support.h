@@ -26,6 +26,7 @@ inline std::string FormularioDaCidadeAbrasf2(const nfse::teste::LinhaCidadeAbras
   f = std::regex_replace(f, std::regex("xMun=Guarulhos\r\nUF=SP"), std::string("xMun=") + l.nome + "\r\nUF=" + l.uf);
   if (*l.senhaWeb) f.insert(f.find("[pre]\r\n"), std::string("SenhaWeb=") + l.senhaWeb + "\r\n");
   if (*l.usuarioWeb) f.insert(f.find("[pre]\r\n"), std::string("UsuarioWeb=") + l.usuarioWeb + "\r\n");
+  if (*l.codigoCnae) f += std::string("CodigoCnae=") + l.codigoCnae + "\r\n";
   return f;
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <string_view>
 
+#include "dfe/qzd_conversao.h"
 #include "monitor/nfse/formulario_ini_nfse.h"
 #include "nfse/codes/nfse_conversao.h"
 #include "nfse/model/nfse_classes.h"
@@ -47,6 +48,9 @@ class Leitura {
     webfisco = geral.Provedor == TnfseProvedor::proWebFisco || geral.Provedor == TnfseProvedor::proFacundo ||
                geral.Provedor == TnfseProvedor::proFGMaiss;
     thema = geral.Provedor == TnfseProvedor::proThema;
+    elotech = geral.Provedor == TnfseProvedor::proEloTech;
+    ctaconsult = geral.Provedor == TnfseProvedor::proCTAConsult;
+    smarapd_proprio = geral.Provedor == TnfseProvedor::proSmarAPD && geral.Versao() == TVersaoNFSe::ve100;
     padrao_nacional = geral.Provedor == TnfseProvedor::proPadraoNacional;
     nacional = padrao_nacional || geral.APIPropria();
   }
@@ -87,11 +91,14 @@ class Leitura {
 
   const FormularioIniNFSe& formulario;
   TOrvoNFSeX& componente;
-  bool ipm = false, el = false, webfisco = false, thema = false, padrao_nacional = false, nacional = false;
+  bool ipm = false, el = false, webfisco = false, thema = false, elotech = false, ctaconsult = false,
+       smarapd_proprio = false, padrao_nacional = false, nacional = false;
 };
 
 void Leitura::Identificacao(TNFSe& n) const {
-  n.Numero = S("ide", "Numero");
+  // SmarAPD's own layout sends a note that already has an NFS-e number as that note, without the
+  // RPS its schema requires: there the form's number is the RPS's only.
+  if (!smarapd_proprio) n.Numero = S("ide", "Numero");
   if (nacional) n.verAplic = "OrvoNFSeX-1.00";
   n.IdentificacaoRps.Numero = std::to_string(I("ide", "Numero", 0));
   n.IdentificacaoRps.Serie = (ipm || nacional) ? "1" : S("ide", "Serie");
@@ -208,6 +215,8 @@ void Leitura::Servico(TNFSe& n) const {
   s.ItemListaServico = item_lista;
   s.CodigoTributacaoMunicipio = ipm ? std::string() : orvo::rtl::Trim(S("ser", "CodTribMun"));
   s.Discriminacao = orvo::rtl::Trim(discriminacao);
+  // The service's CNAE, where the city's layout asks for one (empty when the form gives none).
+  s.CodigoCnae = orvo::rtl::Trim(S("ser", "CodigoCnae"));
   s.CodigoMunicipio = municipio;
   s.CodigoPais = 1058;
   if (nacional) s.CodigoNBS = S("ser", "CodNBS");
@@ -228,6 +237,13 @@ void Leitura::Servico(TNFSe& n) const {
   }
   // WebFisco's RPS carries the list item of each service item.
   if (webfisco) item.ItemListaServico = item_lista;
+  // SmarAPD's own layout codes each service item by its activity, the CNAE.
+  if (smarapd_proprio) item.CodServ = s.CodigoCnae;
+  // EloTech's layout writes the list item and the CNAE of each service item, not of the service.
+  if (elotech) {
+    item.ItemListaServico = item_lista;
+    item.CodigoCnae = s.CodigoCnae;
+  }
   if (ipm) {
     item.ItemListaServico = item_lista;
     item.CodMunPrestacao = municipio;
@@ -300,6 +316,16 @@ void Leitura::ISS(TNFSe& n) const {
     s.ResponsavelRetencao = TnfseResponsavelRetencao::rtNenhum;
     v.tribMun.tpRetISSQN = TtpRetISSQN::trNaoRetido;
     v.tribMun.pAliq = 0;
+  }
+
+  // CTAConsult's layout names the state of the place of service (the first two digits of its IBGE
+  // code) and the kind of collection: the issuer's own (1) or withheld by the taker (2).
+  if (ctaconsult) {
+    const std::string municipio = S("ser", "CodMun");
+    const bool ibge = municipio.size() == 7 && std::all_of(municipio.begin(), municipio.end(),
+                                                           [](char c) { return c >= '0' && c <= '9'; });
+    s.UFPrestacao = ibge ? orvo::dfe::SiglaUFPorCodigo((municipio[0] - '0') * 10 + (municipio[1] - '0')) : "";
+    n.TipoRecolhimento = retido > 0 ? "2" : "1";
   }
 
   v.OutrasRetencoes = D("ser", "OutrasRetencoes");

@@ -94,6 +94,8 @@ void LerServicoAnterior(const FormularioIniNFSe& f, pnfs::TNFSe& n) {
   s.ItemListaServico = orvo::rtl::Trim(f.Texto("ser", "ItemListaServico"));
   s.CodigoTributacaoMunicipio = orvo::rtl::Trim(f.Texto("ser", "CodTribMun"));
   s.Discriminacao = orvo::rtl::Trim(discriminacao);
+  // The service's CNAE, where the city's layout asks for one (empty when the form gives none).
+  s.CodigoCnae = orvo::rtl::Trim(f.Texto("ser", "CodigoCnae"));
   s.CodigoMunicipio = f.Texto("ser", "CodMun");
   // The ISS rate where the ISS is above 0: the form's, 4 when it gives none.
   const auto aliquota = [&f](pnfs::Currency iss) {

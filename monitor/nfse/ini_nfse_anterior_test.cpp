@@ -73,8 +73,9 @@ constexpr const char* kFormularioAnterior =
     "Email=nf@loja.com.br\r\n"
     "[tom]\r\nCnpjCpf=12345678909\r\nIE=ISENTO\r\nIM=99\r\nRazao=Cliente\r\nEnder=Rua B\r\nNumero=5\r\nCompl=Casa\r\n"
     "Bairro=Vila\r\nCodMun=3550308\r\nUF=SP\r\nCEP=01001-000\r\nFone=11 5555-0000\r\nEmail=c@x.com\r\n"
-    "[ser]\r\nItemListaServico= 01.07 \r\nCodTribMun= 0107 \r\nDiscriminacao= Suporte tecnico \r\nCodMun=3547304\r\n"
-    "BaseCalculo=10,123456\r\nValorServicos=100,00006\r\nValorPis=0,00004\r\nAliquotaPis=0,65\r\n"
+    "[ser]\r\nItemListaServico= 01.07 \r\nCodTribMun= 0107 \r\nCodigoCnae= 6209100 \r\n"
+    "Discriminacao= Suporte tecnico \r\nCodMun=3547304\r\nBaseCalculo=10,123456\r\nValorServicos=100,00006\r\n"
+    "ValorPis=0,00004\r\nAliquotaPis=0,65\r\n"
     "ValorIss=0,51\r\nValorIssRetido=0\r\nDescontoCondicionado=1,5\r\n";
 
 TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
@@ -133,6 +134,7 @@ TEST_F(IniNFSeAnteriorTest, TheFormFillsOneRpsOfATransactionBatch) {
   const pnfs::TDadosServico& s = n.Servico;
   EXPECT_EQ(s.ItemListaServico, "01.07");
   EXPECT_EQ(s.CodigoTributacaoMunicipio, "0107");
+  EXPECT_EQ(s.CodigoCnae, "6209100");
   EXPECT_EQ(s.Discriminacao, "Suporte tecnico");
   EXPECT_EQ(s.CodigoMunicipio, "3547304");
   EXPECT_EQ(s.MunicipioIncidencia, 3547304);

@@ -279,6 +279,68 @@ TEST_F(IniNFSeXTest, AtIpmTheTakersKindFollowsItsDocumentAndMunicipality) {
   EXPECT_EQ(n.Servico.CodigoTributacaoMunicipio, "0105");
 }
 
+// The service's CNAE, trimmed, where the form gives one; EloTech's layout codes each service item,
+// so its single item takes the CNAE and the list item too. A form without the key leaves both empty.
+TEST_F(IniNFSeXTest, TheServicesCnaeGoesToTheServiceAndAtEloTechToItsItem) {
+  struct Caso {
+    int32_t municipio;
+    std::string cnae;  // the form's key line ("" leaves the key out)
+    std::string servico, itemCnae, itemLista;
+  };
+  for (const Caso& caso : std::vector<Caso>{{kMunicipioAbrasf, "CodigoCnae= 6201501 \r\n", "6201501", "", ""},
+                                            {kMunicipioAbrasf, "", "", "", ""},
+                                            {kMunicipioEloTech, "CodigoCnae=6201501\r\n", "6201501", "6201501", "0107"},
+                                            {kMunicipioEloTech, "", "", "", "0107"}}) {
+    SCOPED_TRACE(std::to_string(caso.municipio) + " " + caso.cnae);
+    Municipio(caso.municipio);
+    const TNFSe& n = Ler("[ser]\r\nItemListaServico=0107\r\n" + caso.cnae + "BaseCalculo=80\r\n");
+    EXPECT_EQ(n.Servico.CodigoCnae, caso.servico);
+    EXPECT_EQ(n.Servico.ItemListaServico, "0107");
+    const TItemServicoCollectionItem& item = *n.Servico.ItemServico.Items(0);
+    EXPECT_EQ(item.CodigoCnae, caso.itemCnae);
+    EXPECT_EQ(item.ItemListaServico, caso.itemLista);
+  }
+}
+
+// Where a layout codes each service item, the RPS written from the form carries the form's codes
+// there; SmarAPD's own layout sends the form's RPS as an RPS (its number in numerort, no NFS-e
+// number), not as a note the city already numbered; CTAConsult's takes the state of the place of
+// service from its IBGE code and the kind of collection from the withheld ISS.
+TEST_F(IniNFSeXTest, TheRpsCarriesWhatTheLayoutAsksWhereTheFormHasItOrImpliesIt) {
+  struct Caso {
+    int32_t municipio;
+    std::string ser;  // further [ser] lines
+    std::vector<std::string> noRps;
+  };
+  const Caso casos[] = {
+      {kMunicipioEloTech, "",
+       {"<ListaItensServico><ItemServico><ItemListaServico>0107</ItemListaServico><CodigoCnae>6201501</CodigoCnae>"}},
+      {kMunicipioSmarAPD, "", {"<numeronfd>0</numeronfd>", "<codatividade>6201501</codatividade>", "<numerort>31</numerort>"}},
+      {kMunicipioCTAConsult, "",
+       {"<codigoAtividade>6201501</codigoAtividade>", "<localPrestacao><codigoEstado>GO</codigoEstado>",
+        "<tipoRecolhimento>1</tipoRecolhimento>"}},
+      {kMunicipioCTAConsult, "ValorIssRetido=2\r\n", {"<tipoRecolhimento>2</tipoRecolhimento>"}},
+  };
+  for (const Caso& c : casos) {
+    SCOPED_TRACE(std::to_string(c.municipio) + " " + c.ser);
+    Municipio(c.municipio);
+    const TNFSe& n = Ler("[ide]\r\nNumero=31\r\nSerie=1\r\n[ser]\r\nDiscriminacao=Sistema\r\nItemListaServico=0107\r\n"
+                         "CodigoCnae=6201501\r\nCodMun=" + std::to_string(c.municipio) +
+                         "\r\nBaseCalculo=100\r\nValorServicos=100\r\nValorIss=2\r\n" + c.ser);
+    EXPECT_EQ(n.IdentificacaoRps.Numero, "31");
+    const std::string rps = nfse.NotasFiscais().Items(0)->GerarXML();
+    for (const std::string& trecho : c.noRps) EXPECT_NE(rps.find(trecho), std::string::npos) << trecho << "\n" << rps;
+  }
+  // Elsewhere the form's number is the note's too, as the layouts that number their notes take it.
+  Municipio(kMunicipioAbrasf);
+  EXPECT_EQ(Ler("[ide]\r\nNumero=31\r\n").Numero, "31");
+  Municipio(kMunicipioSmarAPD);
+  EXPECT_EQ(Ler("[ide]\r\nNumero=31\r\n").Numero, "");
+  // A service municipality that is no IBGE code gives CTAConsult no state.
+  Municipio(kMunicipioCTAConsult);
+  EXPECT_EQ(Ler("[ser]\r\nCodMun=52087\r\n").Servico.UFPrestacao, "");
+}
+
 TEST_F(IniNFSeXTest, PostalCodeAndPhoneAreCleanedForNationalProvidersOnly) {
   const std::string form =
       "[pre]\r\nCEP=12.345-678\r\nFone=(11) 3333-4444\r\nCodMun=3504008\r\nxMun=Assis SP\r\n"

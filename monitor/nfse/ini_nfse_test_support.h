@@ -21,6 +21,9 @@ constexpr int32_t kMunicipioIPM = 3107406;
 constexpr int32_t kMunicipioThema = 4205902;
 constexpr int32_t kMunicipioAbrasf = 4205407;  // Betha, ABRASF 2.02
 constexpr int32_t kMunicipioEL = 1100205;       // EL's own layout 1.00
+constexpr int32_t kMunicipioEloTech = 4102109;  // EloTech, ABRASF 2.03 with a list of service items
+constexpr int32_t kMunicipioSmarAPD = 3201308;  // SmarAPD's own layout 1.00
+constexpr int32_t kMunicipioCTAConsult = 5208707;  // CTAConsult's own layout 1.00
 
 // 14/12/2026 15:42:07, a Monday.
 inline const orvo::rtl::TDateTime kAgora = orvo::rtl::EncodeDateTime(2026, 12, 14, 15, 42, 7, 0);
@@ -36,11 +39,17 @@ class ComponenteNFSeXTeste : public ::testing::Test {
         << "[Thema]\r\nVersao=1.00\r\n"
         << "[Betha]\r\nVersao=2.02\r\n"
         << "[EL]\r\nVersao=1.00\r\n"
+        << "[EloTech]\r\nVersao=2.03\r\n"
+        << "[SmarAPD]\r\nVersao=1.00\r\n"
+        << "[CTAConsult]\r\nVersao=1.00\r\n"
         << "[3550308]\r\nNome=Sao Paulo\r\nUF=SP\r\nProvedor=PadraoNacional\r\n"
         << "[3107406]\r\nNome=Bom Despacho\r\nUF=MG\r\nProvedor=IPM\r\n"
         << "[4205902]\r\nNome=Gaspar\r\nUF=SC\r\nProvedor=Thema\r\n"
         << "[4205407]\r\nNome=Florianopolis\r\nUF=SC\r\nProvedor=Betha\r\n"
-        << "[1100205]\r\nNome=Porto Velho\r\nUF=RO\r\nProvedor=EL\r\n";
+        << "[1100205]\r\nNome=Porto Velho\r\nUF=RO\r\nProvedor=EL\r\n"
+        << "[4102109]\r\nNome=Astorga\r\nUF=PR\r\nProvedor=EloTech\r\n"
+        << "[3201308]\r\nNome=Cariacica\r\nUF=ES\r\nProvedor=SmarAPD\r\n"
+        << "[5208707]\r\nNome=Goiania\r\nUF=GO\r\nProvedor=CTAConsult\r\n";
     nfse.Configuracoes().Arquivos().SetIniServicos((pasta.path() / "municipios.ini").string());
   }
   void TearDown() override { orvo::rtl::SetLocalClock(relogio_anterior); }

@@ -136,6 +136,8 @@ void TOrvoNFSeProviderABRASFv1::MontarPedidoEmissao(TNFSeEmiteResponse& Response
 
   TNotasFiscais& notas = Owner().NotasFiscais();
   std::string lista;
+  // Each RPS's writer takes its names where the RPS before left them.
+  const dfe::TNomesDeDocumentos nomes;
   for (int i = 0; i < notas.Count(); ++i) {
     const std::string rps = RpsDaMensagem(*notas.Items(i), params.Prefixo2, ConfigAssinar().Rps, false);
     // Room for the whole list made once, from the first RPS: the others are about its size.

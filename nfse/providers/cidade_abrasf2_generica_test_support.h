@@ -28,6 +28,10 @@
 
 namespace orvo::nfse::teste {
 
+// The CNAE of the example RPS's service (development of software to order, 6201-5/01), for the
+// cities whose schema requires one.
+inline constexpr const char* kCnaeDesenvolvimentoDeSistemas = "6201501";
+
 // How one provider-version's city takes each operation and answers it.
 struct LinhaCidadeAbrasf2 {
   const char* provedor;    // the provider section of the municipality table ("Giss")
@@ -67,6 +71,9 @@ struct LinhaCidadeAbrasf2 {
   // UsuarioWeb and SenhaWeb (empty: the form carries none).
   const char* usuarioWeb = "";
   const char* senhaWeb = "";
+  // The service's CNAE its example RPS carries in [ser] CodigoCnae, where the city's schema
+  // requires one in every RPS (empty: the form carries none).
+  const char* codigoCnae = "";
   // Further keys of its provider section in the table ("HomNameSpace"...).
   std::map<std::string, std::string> extras = {};
   // The version, the addresses and the further keys in the municipality's own section instead of
@@ -94,6 +101,9 @@ struct LinhaCidadeAbrasf2 {
   const char* nfseInexistente = "E78";
   const char* nfseJaCancelada = "E79";
   const char* protocoloInexistente = "E86";
+  // The batch query names the batch by its number, not by the receipt's protocol (EloTech's
+  // schema): the city answers the last batch of that number the issuer sent.
+  bool lotePeloNumero = false;
   // The municipality is one the built-in table gives no provider: its section in the service's table
   // names the provider and version with the addresses (TabelaMunicipal::provedorNoMunicipio).
   bool provedorNoMunicipio = false;
@@ -215,15 +225,23 @@ class CidadeAbrasf2Generica {
     if (!recusa.empty()) return Recusa(elemento, {{FLinha.rpsJaInformado, recusa}});
     const std::string protocolo = FNotas.Codigo() + std::to_string(++FProtocolos);
     FLotes[protocolo] = numeros;
+    FLotesPeloNumero[{Primeiro(m, "Cnpj"), Primeiro(m, "NumeroLote")}] = numeros;
     const std::string recibo = NotasDaCidadeAbrasf2::Recibo(m, protocolo, FLinha.dataRecebimento);
     return r.Raiz(elemento, ANotas ? recibo + FNotas.Lista(numeros) : recibo);
   }
 
   std::string ConsultarLote(const std::string& m, const std::string& elemento) {
-    const RespostasAbrasf2& r = FLinha.respostas;
-    const auto lote = FLotes.find(Primeiro(m, "Protocolo"));
-    if (lote == FLotes.end()) return Recusa(elemento, {{FLinha.protocoloInexistente, "Protocolo inexistente."}});
-    return r.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(lote->second));
+    const std::vector<std::string>* numeros = nullptr;
+    if (FLinha.lotePeloNumero) {
+      const auto lote = FLotesPeloNumero.find({Primeiro(m, "Cnpj"), Primeiro(m, "NumeroLote")});
+      if (lote != FLotesPeloNumero.end()) numeros = &lote->second;
+    } else if (const auto lote = FLotes.find(Primeiro(m, "Protocolo")); lote != FLotes.end()) {
+      numeros = &lote->second;
+    }
+    if (!numeros)
+      return Recusa(elemento, {{FLinha.protocoloInexistente,
+                                FLinha.lotePeloNumero ? "Lote inexistente." : "Protocolo inexistente."}});
+    return FLinha.respostas.Raiz(elemento, "<Situacao>4</Situacao>" + FNotas.Lista(*numeros));
   }
 
   std::string ConsultarRps(const std::string& m, const std::string& elemento) {
@@ -291,6 +309,8 @@ class CidadeAbrasf2Generica {
   NotasDaCidadeAbrasf2 FNotas;
   std::mutex FTrava;
   std::map<std::string, std::vector<std::string>> FLotes;
+  // By the issuer's CNPJ and the batch number (rows whose batch query names the batch so).
+  std::map<std::pair<std::string, std::string>, std::vector<std::string>> FLotesPeloNumero;
   int FProtocolos = 0;
 };
 

@@ -389,6 +389,9 @@ inline LinhaCidadeAbrasf2 LinhaEloTech203() {
   l.semCertificado = true;
   l.usuarioWeb = "11222333000181";
   l.senhaWeb = kSenhaEloTech;
+  // EloTech's schema requires each service item's CNAE; its batch query names the batch by number.
+  l.codigoCnae = kCnaeDesenvolvimentoDeSistemas;
+  l.lotePeloNumero = true;
   return l;
 }
 

@@ -52,7 +52,8 @@ inline OperacaoDaCidade OperacaoDSF203(const OperacaoAbrasf2& o, const std::stri
 }
 
 // A city of DSF's 2.03 layout: DSF's carrier, every operation on DSF's published 2.03 schema (its
-// messages in no namespace), the sends and the cancellation signed, the answers inline.
+// messages in no namespace, the service's CNAE required in every RPS), the sends and the
+// cancellation signed, the answers inline.
 inline LinhaCidadeAbrasf2 LinhaDSF203(const char* AProvedor, const char* ACodigoIBGE, const char* ANome,
                                       const char* ARegistros, const char* ACodigo, const char* ACaminho) {
   LinhaCidadeAbrasf2 l = LinhaAbrasf2DaParaiba(AProvedor, "2.03", ACodigoIBGE, ANome, ARegistros, ACodigo, ACaminho,
@@ -60,6 +61,7 @@ inline LinhaCidadeAbrasf2 LinhaDSF203(const char* AProvedor, const char* ACodigo
   l.carregador = OperacaoDSF203;
   l.carga = Carga::Inline;
   l.respostaSemDeclaracao = true;
+  l.codigoCnae = kCnaeDesenvolvimentoDeSistemas;
   return l;
 }
 

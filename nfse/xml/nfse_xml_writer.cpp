@@ -32,7 +32,14 @@ std::unique_ptr<dfe::TOrvoXmlNode> TNFSeWClass::GerarCampo(TOrvoTipoCampo Tipo, 
                                                         std::string_view Descricao, bool ParseTextoXML,
                                                         std::string_view Atributo) {
   const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
-  if (quebra.empty() || quebra.find_first_not_of("\r\n") != std::string::npos)
+  // Asked for every field: the usual marker ("|", "\\n", ";") fails at its first character.
+  const auto soQuebras = [&quebra] {
+    for (const char c : quebra) {
+      if (c != '\r' && c != '\n') return false;
+    }
+    return !quebra.empty();
+  };
+  if (!soQuebras())
     return dfe::TOrvoXmlWriter::GerarCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
                                            Atributo);
   // The field writer puts its line-break text in place of every break: here that text is the

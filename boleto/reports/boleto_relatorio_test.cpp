@@ -45,6 +45,51 @@ TEST(BoletoPadrao, MatchesGoldenImage) {
   ConferirFormulario(impresso, Golden("boleto_padrao"), "I2/5:" + barras + "\n");
 }
 
+// The slip's PDF as a PDF reader shows it: a sound file whose page poppler draws as it draws
+// the same page through cairo's PDF output, no further from the page's own picture than that,
+// and whose bar code reads back from the drawing.
+class PdfsDoTrabalho : public report::PrintSink {
+ public:
+  std::string Nosso, DoCairo, Pagina;
+  bool QueueExists(const std::string& fila) override { return fila == "Padrao"; }
+  std::string DefaultQueue() override { return "Padrao"; }
+  void Print(const report::Document& documento, const std::string&, int, const report::DocumentInfo& info) override {
+    Nosso = documento.ToPdf(info);
+    DoCairo = documento.ToPdfThroughCairo(info);
+    Pagina = documento.PageToPng(0, reports::testing::kResolucaoDasImagens);
+  }
+};
+
+TEST(BoletoPadrao, PdfShowsThePrintedPageAndItsBarCodeReadsBack) {
+  BoletoImpresso b;
+  orvo::testing::TempDir logos, pasta;
+  orvo::testing::WriteFileBytes(logos / "001.png", teste::LogoDeTeste());
+  b.fc.SetDirLogo(logos.path().string());
+  PdfsDoTrabalho pdfs;
+  {
+    report::ScopedPrintSink sink(pdfs);
+    b.fc.Imprimir();
+  }
+  ASSERT_FALSE(pdfs.Nosso.empty());
+  auto desenho = [&](const std::string& nome, const std::string& pdf) {
+    orvo::testing::WriteFileBytes(pasta / (nome + ".pdf"), pdf);
+    const auto r = report::testing::RunCommand("pdftoppm -r 150 -singlefile -png '" + (pasta / nome).string() +
+                                               ".pdf' '" + (pasta / nome).string() + "' 2>&1");
+    EXPECT_EQ(r.output, "") << nome;
+    return orvo::testing::ReadFileBytes(pasta / (nome + ".png"));
+  };
+  const std::string nosso = desenho("nosso", pdfs.Nosso), do_cairo = desenho("cairo", pdfs.DoCairo);
+  const auto check = report::testing::RunCommand("qpdf --check '" + (pasta / "nosso.pdf").string() + "' 2>&1");
+  EXPECT_EQ(check.status, 0) << check.output;
+  const auto a = report::Bitmap::FromBytes(nosso), c = report::Bitmap::FromBytes(do_cairo),
+             pagina = report::Bitmap::FromBytes(pdfs.Pagina);
+  ASSERT_EQ(a->Width(), c->Width());
+  ASSERT_EQ(a->Width(), pagina->Width());
+  EXPECT_LE(report::testing::DifferingPixels(*a, *c), a->Pixels().size() / 100);
+  EXPECT_LE(report::testing::DifferingPixels(*a, *pagina), report::testing::DifferingPixels(*c, *pagina) * 21 / 20 + 10);
+  EXPECT_EQ(reports::testing::CodigosDeBarras(nosso), "I2/5:" + b.Barras() + "\n");
+}
+
 // The bank's logo is decoded once and the same picture shown on every slip (so a PDF of many
 // slips embeds it once); a file changed under the same name is read again.
 TEST(BoletoPadrao, TheLogoIsReadOnceAndAgainOnceItsFileChanges) {

@@ -1,10 +1,12 @@
-// platform/report/cairo_pango_sob_demanda.cpp — cairo, pango (with glib and gobject) and libjpeg
+// platform/report/cairo_pango_sob_demanda.cpp — cairo, pango (with glib, gobject and harfbuzz) and libjpeg
 // opened when the first form is drawn or the first picture read, not at program start
 // (platform/dynlib/lazy_library.h): with fontconfig, freetype, harfbuzz and the rest they bring,
 // they are most of the libraries the program would otherwise load before its first command.
 #include <cairo-pdf.h>
 #include <cairo.h>
 #include <pango/pangocairo.h>
+
+#include <hb.h>
 
 #include <cstdio>
 
@@ -19,6 +21,7 @@ orvo::dynlib::BibliotecaSobDemanda biblioteca_pangocairo(ORVO_SO_PANGOCAIRO);
 orvo::dynlib::BibliotecaSobDemanda biblioteca_glib(ORVO_SO_GLIB);
 orvo::dynlib::BibliotecaSobDemanda biblioteca_gobject(ORVO_SO_GOBJECT);
 orvo::dynlib::BibliotecaSobDemanda biblioteca_jpeg(ORVO_SO_JPEG);
+orvo::dynlib::BibliotecaSobDemanda biblioteca_harfbuzz(ORVO_SO_HARFBUZZ);
 }  // namespace
 
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_clip)
@@ -47,7 +50,6 @@ ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_pdf_surface_set_metadata)
 ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_pdf_surface_set_size)
 ORVO_FUNCAO_SOB_DEMANDA_5(biblioteca_cairo, cairo_rectangle)
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_restore)
-ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_rotate)
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_save)
 ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_scale)
 ORVO_FUNCAO_SOB_DEMANDA_4(biblioteca_cairo, cairo_set_dash)
@@ -65,7 +67,9 @@ ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_cairo, cairo_surface_status)
 ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_surface_write_to_png_stream)
 ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_cairo, cairo_translate)
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_glib, g_free)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_gobject, g_object_get_data)
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_gobject, g_object_ref)
+ORVO_FUNCAO_SOB_DEMANDA_4(biblioteca_gobject, g_object_set_data_full)
 ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_gobject, g_object_unref)
 ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_glib, g_utf8_make_valid)
 ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_glib, g_utf8_validate)
@@ -116,3 +120,24 @@ ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_single_paragraph_mo
 ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_pango, pango_layout_set_text)
 ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_width)
 ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_layout_set_wrap)
+ORVO_FUNCAO_SOB_DEMANDA_7(biblioteca_cairo, cairo_matrix_init)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_transform)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_cairo, cairo_scaled_font_get_font_matrix)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pangocairo, pango_cairo_font_get_scaled_font)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_font_get_hb_font)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_pango, pango_font_get_metrics)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_font_metrics_get_underline_position)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_font_metrics_get_underline_thickness)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_font_metrics_unref)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_get_text)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_iter_get_baseline)
+ORVO_FUNCAO_SOB_DEMANDA_3(biblioteca_pango, pango_layout_iter_get_run_extents)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_iter_get_run_readonly)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_pango, pango_layout_iter_next_run)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_harfbuzz, hb_blob_destroy)
+ORVO_FUNCAO_SOB_DEMANDA_2(biblioteca_harfbuzz, hb_blob_get_data)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_harfbuzz, hb_face_destroy)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_harfbuzz, hb_face_get_index)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_harfbuzz, hb_face_reference)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_harfbuzz, hb_face_reference_blob)
+ORVO_FUNCAO_SOB_DEMANDA_1(biblioteca_harfbuzz, hb_font_get_face)

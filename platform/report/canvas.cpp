@@ -9,6 +9,7 @@
 #include <unordered_map>
 
 #include "platform/report/bitmap.h"
+#include "platform/report/internal/pdf_writer.h"
 
 namespace orvo::report {
 namespace {
@@ -71,17 +72,20 @@ const PangoFontDescription* font_description(const Font& font) {
 
 double from_pango(int v) { return static_cast<double>(v) / PANGO_SCALE; }
 
-void set_dash(cairo_t* cr, PenStyle style, double width) {
+// The dash pattern of a pen: its lengths in `dashes`, their count returned (0: solid).
+int dash_of(PenStyle style, double width, double (&dashes)[2]) {
   const double w = std::max(width, 1.0);
   if (style == PenStyle::Dot) {
-    const double dashes[] = {w, 2 * w};
-    cairo_set_dash(cr, dashes, 2, 0);
-  } else if (style == PenStyle::Dash) {
-    const double dashes[] = {4 * w, 2 * w};
-    cairo_set_dash(cr, dashes, 2, 0);
-  } else {
-    cairo_set_dash(cr, nullptr, 0, 0);
+    dashes[0] = w;
+    dashes[1] = 2 * w;
+    return 2;
   }
+  if (style == PenStyle::Dash) {
+    dashes[0] = 4 * w;
+    dashes[1] = 2 * w;
+    return 2;
+  }
+  return 0;
 }
 
 PangoLayout* new_layout(const Font& font, std::string_view text, double wrap_width, Alignment align,
@@ -191,7 +195,7 @@ void SetSourceColor(cairo_t* cr, TColor color) {
 
 TextLayout::TextLayout(const Font& font, std::string_view text, double wrap_width, Alignment align,
                        bool single_line)
-    : layout_(layout_cache().Get(font, text, wrap_width, align, single_line)) {}
+    : layout_(layout_cache().Get(font, text, wrap_width, align, single_line)), underline_(font.Underline) {}
 
 TextLayout::~TextLayout() { g_object_unref(layout_); }
 
@@ -253,9 +257,32 @@ void Canvas::Pen(double width, TColor color, PenStyle style) {
 
 void Canvas::Flush() {
   if (strokes_.empty()) return;
+  double dashes[2];
+  const int dash_count = dash_of(pen_style_, pen_width_, dashes);
+  if (pdf_) {
+    pdf_->StrokeColor(pen_color_);
+    pdf_->LineWidth(pen_width_);
+    // Every pen sets its pattern, so none is left over for the next.
+    if (dash_count > 0) {
+      pdf_->Save();
+      pdf_->Dash(dashes, dash_count);
+    }
+    for (const Stroke& s : strokes_) {
+      if (s.rectangle) {
+        pdf_->Rectangle(s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1);
+      } else {
+        pdf_->MoveTo(s.x1, s.y1);
+        pdf_->LineTo(s.x2, s.y2);
+      }
+    }
+    pdf_->Stroke();
+    if (dash_count > 0) pdf_->Restore();
+    strokes_.clear();
+    return;
+  }
   SetSourceColor(cr_, pen_color_);
   cairo_set_line_width(cr_, pen_width_);
-  set_dash(cr_, pen_style_, pen_width_);
+  cairo_set_dash(cr_, dash_count > 0 ? dashes : nullptr, dash_count, 0);
   for (const Stroke& s : strokes_) {
     if (s.rectangle) {
       cairo_rectangle(cr_, s.x1, s.y1, s.x2 - s.x1, s.y2 - s.y1);
@@ -271,9 +298,47 @@ void Canvas::Flush() {
 void Canvas::FillRect(double x, double y, double w, double h, TColor color) {
   if (color == clNone || w <= 0 || h <= 0) return;
   Touch(x, y, w, h);
+  if (pdf_) {
+    pdf_->FillColor(color);
+    pdf_->Rectangle(x, y, w, h);
+    pdf_->Fill();
+    return;
+  }
   SetSourceColor(cr_, color);
   cairo_rectangle(cr_, x, y, w, h);
   cairo_fill(cr_);
+}
+
+void Canvas::FillRects(const std::vector<Box>& boxes, TColor color) {
+  if (boxes.empty() || color == clNone) return;
+  Flush();
+  for (const Box& b : boxes) {
+    if (pdf_)
+      pdf_->Rectangle(b.x, b.y, b.w, b.h);
+    else
+      cairo_rectangle(cr_, b.x, b.y, b.w, b.h);
+  }
+  if (pdf_) {
+    pdf_->FillColor(color);
+    pdf_->Fill();
+  } else {
+    SetSourceColor(cr_, color);
+    cairo_fill(cr_);
+  }
+}
+
+void Canvas::Translate(double x, double y, int quarter_turns) {
+  Flush();
+  const int turns = ((quarter_turns % 4) + 4) % 4;
+  // cos and sin of the turn, exact.
+  const int c = turns == 0 ? 1 : turns == 2 ? -1 : 0, s = turns == 1 ? 1 : turns == 3 ? -1 : 0;
+  if (pdf_) {
+    pdf_->Transform(c, s, -s, c, x, y);
+    return;
+  }
+  cairo_matrix_t m;
+  cairo_matrix_init(&m, c, s, -s, c, x, y);
+  cairo_transform(cr_, &m);
 }
 
 void Canvas::Line(double x1, double y1, double x2, double y2, double width, TColor color, PenStyle style) {
@@ -292,6 +357,10 @@ void Canvas::Frame(double x, double y, double w, double h, double width, TColor 
 
 void Canvas::Text(const TextLayout& layout, double x, double y, TColor color) {
   Touch(x, y, layout.Width(), layout.Height());
+  if (pdf_) {
+    pdf_->Text(layout.get(), x, y, color, layout.Underlined());
+    return;
+  }
   SetSourceColor(cr_, color);
   cairo_move_to(cr_, x, y);
   pango_cairo_show_layout(cr_, layout.get());
@@ -299,17 +368,27 @@ void Canvas::Text(const TextLayout& layout, double x, double y, TColor color) {
 
 void Canvas::Save() {
   Flush();
-  cairo_save(cr_);
+  if (pdf_)
+    pdf_->Save();
+  else
+    cairo_save(cr_);
 }
 
 void Canvas::Restore() {
   Flush();
-  cairo_restore(cr_);
+  if (pdf_)
+    pdf_->Restore();
+  else
+    cairo_restore(cr_);
 }
 
 void Canvas::Picture(const Bitmap& bitmap, double x, double y, double w, double h) {
   if (w <= 0 || h <= 0) return;
   Touch(x, y, w, h);
+  if (pdf_) {
+    pdf_->Picture(bitmap, x, y, w, h);
+    return;
+  }
   const int stride = bitmap.Width() * 4;
   cairo_surface_t* image = cairo_image_surface_create_for_data(
       reinterpret_cast<unsigned char*>(const_cast<uint32_t*>(bitmap.Pixels().data())), CAIRO_FORMAT_ARGB32,
@@ -332,6 +411,11 @@ void Canvas::Picture(const Bitmap& bitmap, double x, double y, double w, double 
 
 void Canvas::Clip(double x, double y, double w, double h) {
   Flush();
+  if (pdf_) {
+    pdf_->Rectangle(x, y, std::max(w, 0.0), std::max(h, 0.0));
+    pdf_->Clip();
+    return;
+  }
   cairo_rectangle(cr_, x, y, std::max(w, 0.0), std::max(h, 0.0));
   cairo_clip(cr_);
 }

@@ -13,6 +13,7 @@
 #include <fstream>
 
 #include "platform/report/internal/canvas.h"
+#include "platform/report/internal/pdf_writer.h"
 #include "platform/rtl/erros_do_sistema.h"
 #include "platform/report/elements.h"
 
@@ -91,6 +92,20 @@ void draw_page(cairo_t* cr, const std::vector<std::unique_ptr<Element>>& items, 
 }  // namespace
 
 std::string Document::ToPdf(const DocumentInfo& info) const {
+  if (pages_.empty()) throw EReportError("Relatório sem páginas");
+  try {
+    pdf::Writer writer;
+    for (const auto& page : pages_) {
+      Canvas canvas(writer.BeginPage(page->width, page->height));
+      for (const auto& item : page->items) item->Draw(canvas, InfoOf(*page), 0, 0);
+    }
+    return writer.Finish(info);
+  } catch (const pdf::EFontNotEmbeddable&) {
+    return ToPdfThroughCairo(info);
+  }
+}
+
+std::string Document::ToPdfThroughCairo(const DocumentInfo& info) const {
   if (pages_.empty()) throw EReportError("Relatório sem páginas");
   std::string out;
   SurfacePtr surface(cairo_pdf_surface_create_for_stream(append_bytes, &out, UnitsToPoints(pages_[0]->width),

@@ -35,8 +35,12 @@ class Document {
   double PageWidth(int page) const;   // units; pages are counted from 0
   double PageHeight(int page) const;
 
-  // The PDF bytes; raises EReportError when there is no page or cairo fails.
+  // The PDF bytes, written by the engine's own PDF output; raises EReportError when there is no
+  // page or the output fails.
   std::string ToPdf(const DocumentInfo& info) const;
+  // The same pages through cairo's PDF output: what ToPdf falls back to for a font it cannot
+  // embed, and what its output is compared with.
+  std::string ToPdfThroughCairo(const DocumentInfo& info) const;
   // Writes the PDF under a temporary name beside the file and renames it into place, so a
   // failure never leaves a partial file under the final name.
   void SavePdf(const std::filesystem::path& file, const DocumentInfo& info) const;

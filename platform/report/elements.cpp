@@ -169,16 +169,12 @@ void Label::Draw(Canvas& canvas, const PageInfo& page, double x, double y) const
   } else {
     canvas.Save();
     if (clip) canvas.Clip(bx, by, Width, Height);
-    cairo_t* cr = canvas.cr();
-    if (Angle == 90) {
-      cairo_translate(cr, bx, by + Height);
-      cairo_rotate(cr, -std::numbers::pi / 2);
-    } else if (Angle == 270) {
-      cairo_translate(cr, bx + Width, by);
-      cairo_rotate(cr, std::numbers::pi / 2);
-    } else {
-      cairo_translate(cr, bx, by);
-    }
+    if (Angle == 90)
+      canvas.Translate(bx, by + Height, -1);
+    else if (Angle == 270)
+      canvas.Translate(bx + Width, by, 1);
+    else
+      canvas.Translate(bx, by, 0);
     canvas.Text(layout, tx, ty, Font.Color);
     canvas.Restore();
   }
@@ -381,7 +377,7 @@ void Barcode::Draw(Canvas& canvas, const PageInfo&, double x, double y) const {
   DrawBackground(canvas, x, y);
   const barcode::Symbol& sym = Encoded();
   const double bx = x + Left, by = y + Top;
-  cairo_t* cr = canvas.cr();
+  std::vector<Canvas::Box> bars;
   if (!sym.Empty() && Width > 0 && Height > 0) {
     if (sym.Linear) {
       std::unique_ptr<TextLayout> text;
@@ -395,11 +391,10 @@ void Barcode::Draw(Canvas& canvas, const PageInfo&, double x, double y) const {
         if (!sym.IsDark(0, c)) { ++c; continue; }
         int end = c;
         while (end < sym.Columns && sym.IsDark(0, end)) ++end;
-        cairo_rectangle(cr, x0 + c * m, by, (end - c) * m, std::max(bars_h, 0.0));
+        bars.push_back({x0 + c * m, by, (end - c) * m, std::max(bars_h, 0.0)});
         c = end;
       }
-      SetSourceColor(cr, clBlack);
-      cairo_fill(cr);
+      canvas.FillRects(bars, clBlack);
       if (text) canvas.Text(*text, x0 + (total - text->Width()) / 2, by + bars_h, Font.Color);
     } else {
       const double total_h = sym.TotalHeight();
@@ -412,13 +407,12 @@ void Barcode::Draw(Canvas& canvas, const PageInfo&, double x, double y) const {
           if (!sym.IsDark(r, c)) { ++c; continue; }
           int end = c;
           while (end < sym.Columns && sym.IsDark(r, end)) ++end;
-          cairo_rectangle(cr, x0 + c * m, row_y, (end - c) * m, row_h);
+          bars.push_back({x0 + c * m, row_y, (end - c) * m, row_h});
           c = end;
         }
         row_y += row_h;
       }
-      SetSourceColor(cr, clBlack);
-      cairo_fill(cr);
+      canvas.FillRects(bars, clBlack);
     }
   }
   DrawBorders(canvas, x, y);

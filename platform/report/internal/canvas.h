@@ -12,6 +12,9 @@
 namespace orvo::report {
 
 class Bitmap;
+namespace pdf {
+class Page;
+}
 
 // One text laid out with pango in the calling thread's measuring context. Measuring and drawing
 // share the context (resolution 96, no hinting), so a text measures the same on every surface.
@@ -32,29 +35,35 @@ class TextLayout {
   // Bottom of the last line that ends at or above `height` (0 when not even the first does).
   double WholeLinesHeight(double height) const;
   PangoLayout* get() const { return layout_; }
+  bool Underlined() const { return underline_; }
 
  private:
   PangoLayout* layout_;
+  bool underline_;
 };
 
-// Drawing operations in page units. Lines and frames are collected and stroked together (one
+// Drawing operations in page units, onto a cairo context (pictures of pages, printing) or a page
+// of the engine's own PDF output. Lines and frames are collected and stroked together (one
 // PDF operation for many lines of the same pen); they are drawn before any later operation that
 // could overlap them, and before any change of the clip, so the picture is as if each were
 // drawn at once.
 class Canvas {
  public:
   explicit Canvas(cairo_t* cr) : cr_(cr) {}
+  explicit Canvas(pdf::Page& page) : pdf_(&page) {}
   ~Canvas() { Flush(); }
   Canvas(const Canvas&) = delete;
   Canvas& operator=(const Canvas&) = delete;
 
-  // The cairo context for direct drawing, with pending lines drawn first.
-  cairo_t* cr() {
-    Flush();
-    return cr_;
-  }
-
   void FillRect(double x, double y, double w, double h, TColor color);
+  // Rectangles filled in one colour as one shape (the bars of a bar code).
+  struct Box {
+    double x, y, w, h;
+  };
+  void FillRects(const std::vector<Box>& boxes, TColor color);
+  // Moves the origin to (x, y), then turns what follows by `quarter_turns` times 90 degrees
+  // clockwise on the page (-1: a text that runs upwards).
+  void Translate(double x, double y, int quarter_turns);
   void Line(double x1, double y1, double x2, double y2, double width, TColor color, PenStyle style);
   void Frame(double x, double y, double w, double h, double width, TColor color, PenStyle style);
   // Draws the layout with its top-left corner at (x, y).
@@ -73,7 +82,8 @@ class Canvas {
   void Touch(double x, double y, double w, double h);
   void Pen(double width, TColor color, PenStyle style);
 
-  cairo_t* cr_;
+  cairo_t* cr_ = nullptr;
+  pdf::Page* pdf_ = nullptr;
   std::vector<Stroke> strokes_;
   double pen_width_ = 0;
   TColor pen_color_ = clNone;

@@ -178,7 +178,12 @@ TEST_F(ProvedorELAPIPropria, TheEventsNumbersAndReasons) {
     const std::string evento = EventoRecebido();
     EXPECT_NE(evento.find(c.esperado), std::string::npos) << c.nome << "\n" << evento;
     if (*c.ausente) {
-      EXPECT_EQ(evento.find(c.ausente), std::string::npos) << c.nome;
+      // Looked for in the event's own fields: the signature's values and certificate are Base64 of
+      // keys made for each test run, where any short run of digits may stand.
+      std::string campos = evento;
+      const size_t assinatura = campos.find("<Signature");
+      if (assinatura != std::string::npos) campos.erase(assinatura, campos.find("</Signature>") + 12 - assinatura);
+      EXPECT_EQ(campos.find(c.ausente), std::string::npos) << c.nome;
     }
     EXPECT_EQ(orvo::testing::ConferirAssinaturas(evento), "") << c.nome;
     if (c.esquemaNacional) {

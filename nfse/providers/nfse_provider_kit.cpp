@@ -394,6 +394,37 @@ bool ComecaReferencia(std::string_view ATexto, size_t pos) {
   return i > inicio && i < ATexto.size() && ATexto[i] == ';';
 }
 
+// Every start and end tag named ADe named APara (ADe qualified: that qualified name; unqualified:
+// that local name whatever its prefix, which stays); texts, comments and CDATA sections stay.
+std::string RenomearTagsDeNomeLocal(std::string_view ATexto, std::string_view ADe, std::string_view APara) {
+  const bool qualificado = ADe.find(':') != std::string_view::npos;
+  std::string r;
+  r.reserve(ATexto.size());
+  for (size_t i = 0; i < ATexto.size();) {
+    const size_t abre = std::min(ATexto.find('<', i), ATexto.size());
+    r.append(ATexto.substr(i, abre - i));
+    if (abre == ATexto.size()) break;
+    for (const auto& [inicio, fecho] : {std::pair<std::string_view, std::string_view>{"<![CDATA[", "]]>"}, {"<!--", "-->"}})
+      if (ATexto.compare(abre, inicio.size(), inicio) == 0) {
+        const size_t f = ATexto.find(fecho, abre);
+        i = f == std::string_view::npos ? ATexto.size() : f + fecho.size();
+        r.append(ATexto.substr(abre, i - abre));
+        break;
+      }
+    if (i > abre) continue;
+    const size_t nome = abre + (ATexto.compare(abre, 2, "</") == 0 ? 2 : 1);
+    const size_t fimNome = std::min(ATexto.find_first_of(" \t\r\n/>", nome), ATexto.size());
+    const std::string_view qualificadoNaTag = ATexto.substr(nome, fimNome - nome);
+    const size_t dois = qualificado ? std::string_view::npos : qualificadoNaTag.rfind(':');
+    const size_t local = dois == std::string_view::npos ? 0 : dois + 1;
+    r.append(ATexto.substr(abre, nome - abre));
+    if (qualificadoNaTag.substr(local) == ADe) r.append(qualificadoNaTag.substr(0, local)).append(APara);
+    else r.append(qualificadoNaTag);
+    i = fimNome;
+  }
+  return r;
+}
+
 }  // namespace
 
 std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) { return dfe::LimparQuebrasEMarcas(ATexto); }
@@ -429,8 +460,11 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::Aparar: return rtl::Trim(ATexto);
     case TTipoPassoLimpeza::RemoverAcentuacao: return foundation::RemoverAcentuacao(ATexto);
     case TTipoPassoLimpeza::Renomear:
+    case TTipoPassoLimpeza::RenomearTags:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
+      if (APasso.Tipo == TTipoPassoLimpeza::RenomearTags) return RenomearTagsDeNomeLocal(ATexto, APasso.De, APasso.Para);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);
+    case TTipoPassoLimpeza::SubstituirNasTags: return SubstituirNasTags(ATexto, APasso.De, APasso.Para);
   }
   return std::string(ATexto);
 }

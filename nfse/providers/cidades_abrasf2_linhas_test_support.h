@@ -56,7 +56,8 @@ inline auto CarregadorComPrefixo(const std::string& APrefixo, const std::string&
 inline constexpr const char* kNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
 // Giss (Guarulhos/SP, ABRASF 2.04 with the tax-reform groups): the layout's own carrier, every
-// operation on its own schema of Giss's tree, the sends and the cancellation signed; the answers
+// operation on its own schema of Giss's tree, every one signed but the query of services taken
+// (its schema has no signature); the answers
 // each in the namespace of its own schema.
 inline LinhaCidadeAbrasf2 LinhaGiss() {
   static const std::string base = "http://www.giss.com.br";
@@ -73,10 +74,14 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
             {"ConsultarLote", "consultar-lote-rps-envio-v2_04.xsd"},
             {"ConsultarNFSeRps", "consultar-nfse-rps-envio-v2_04.xsd"},
             {"ConsultarNFSePorFaixa", "consultar-nfse-faixa-envio-v2_04.xsd"},
-            {"CancelarNFSe", "cancelar-nfse-envio-v2_04.xsd"}};
+            {"CancelarNFSe", "cancelar-nfse-envio-v2_04.xsd"},
+            {"ConsultarNFSeServicoPrestado", "consultar-nfse-servico-prestado-envio-v2_04.xsd"},
+            {"ConsultarNFSeServicoTomado", "consultar-nfse-servico-tomado-envio-v2_04.xsd"}};
+        // The substitution's schema is the one of Giss's own tree (the other tree's has no root for it).
+        if (chave == "SubstituirNFSe") return EsquemasDeProvedoresNFSe() / "Giss" / "substituir-nfse-envio-v2_04.xsd";
         return EsquemasDeProvedoresNFSe() / "Giss" / "alt-sped-nfse-giss" / esquemas.at(chave);
       },
-      [](const std::string&) { return true; },
+      [](const std::string& chave) { return chave != "ConsultarNFSeServicoTomado"; },
       RespostasAbrasf2{[](const std::string& elemento) {
                          static const std::map<std::string, std::string> arquivos = {
                              {"EnviarLoteRpsResposta", "enviar-lote-rps-resposta-v2_04.xsd"},
@@ -85,7 +90,10 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
                              {"ConsultarLoteRpsResposta", "consultar-lote-rps-resposta-v2_04.xsd"},
                              {"ConsultarNfseRpsResposta", "consultar-nfse-rps-resposta-v2_04.xsd"},
                              {"ConsultarNfseFaixaResposta", "consultar-nfse-faixa-resposta-v2_04.xsd"},
-                             {"CancelarNfseResposta", "cancelar-nfse-resposta-v2_04.xsd"}};
+                             {"CancelarNfseResposta", "cancelar-nfse-resposta-v2_04.xsd"},
+                             {"SubstituirNfseResposta", "substituir-nfse-resposta-v2_04.xsd"},
+                             {"ConsultarNfseServicoPrestadoResposta", "consultar-nfse-servico-prestado-resposta-v2_04.xsd"},
+                             {"ConsultarNfseServicoTomadoResposta", "consultar-nfse-servico-tomado-resposta-v2_04.xsd"}};
                          return base + "/" + arquivos.at(elemento);
                        },
                        base + "/tipos-v2_04.xsd"},
@@ -307,7 +315,7 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE();
 // The cities that also substitute a note and answer the queries of the services provided and
 // taken, by "<provider> <version>": the operations each offers besides its row's, as its provider's
 // service does. Left out (for now): the cities whose carriers name each operation of their own
-// (Giss, Coplan, Abaco, EloTech, SystemPro, Isaneto, Sintese, SysISS, Pronim, DSF and its members,
+// (Coplan, Abaco, EloTech, SystemPro, Isaneto, Sintese, SysISS, Pronim, DSF and its members,
 // Infisc, PublicSoft, Citta, fintelISS), and these: ISSNet 2.04 and Adm 2.01 substitute nothing
 // yet (ISSNet's reader finds no RetSubstituicao in its city's answer; Adm's client sends no
 // credentials with the substitution); SSInformatica's services taken (its login is the asking
@@ -337,6 +345,7 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"Fisco 2.03", kTodas},
       {"Futurize 2.02", kTodas},
       {"GestaoISS 2.02", kTodas},
+      {"Giss 2.04", kTodas},
       {"GovDigital 2.00", kTodas},
       {"GovDigital 2.01", kTodas},
       {"ISSCamacari 2.01", kTodas},

@@ -213,6 +213,9 @@ class CidadeAbrasf2Generica {
     if (chave == "ConsultarNFSeRps") return ConsultarRps(m, FLinha.respostaRps);
     if (chave == "ConsultarNFSePorFaixa") return ConsultarFaixa(m, FLinha.respostaFaixa);
     if (chave == "CancelarNFSe") return Cancelar(m, o.resposta);
+    if (chave == "SubstituirNFSe") return Substituir(m, o.resposta);
+    if (chave == "ConsultarNFSeServicoPrestado") return ConsultarServicos(m, o.resposta, false);
+    if (chave == "ConsultarNFSeServicoTomado") return ConsultarServicos(m, o.resposta, true);
     throw std::logic_error("the city answers no operation " + chave);
   }
 
@@ -279,6 +282,67 @@ class CidadeAbrasf2Generica {
         FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), FLinha.nfseInexistente, FLinha.nfseJaCancelada);
     if (!codigo.empty()) return Recusa(elemento, {{codigo, texto}});
     return r.Cancelamento(ElementoInteiro(m, "Pedido"), "2026-12-15T09:00:00");
+  }
+
+  // Only the issuer's own note, once (a substituted note is cancelled): the RPS of the message
+  // issued in its place, both NFS-e in the answer.
+  std::string Substituir(const std::string& m, const std::string& elemento) {
+    const std::string pedido = ElementoInteiro(m, "Pedido");
+    if (*FLinha.municipioErrado && Primeiro(pedido, "CodigoMunicipio") != FLinha.codigoIBGE)
+      return Recusa(elemento, {{FLinha.municipioErrado, "Municipio da NFS-e invalido."}});
+    std::string nova;
+    const auto [codigo, texto] = FNotas.Substituir(Primeiro(pedido, "Numero"), Primeiro(pedido, "Cnpj"), m, nova,
+                                                   FLinha.nfseInexistente, FLinha.nfseJaCancelada,
+                                                   FLinha.rpsJaInformado);
+    if (!codigo.empty()) return Recusa(elemento, {{codigo, texto}});
+    const auto comp = [this](const std::string& numero) {
+      for (const Emitida& e : FNotas.Emitidas())
+        if (e.numero == numero) return FNotas.CompNfse(e);
+      return std::string();
+    };
+    return FLinha.respostas.Raiz(elemento, "<RetSubstituicao><NfseSubstituida>" + comp(Primeiro(pedido, "Numero")) +
+                                               "</NfseSubstituida><NfseSubstituidora>" + comp(nova) +
+                                               "</NfseSubstituidora></RetSubstituicao>");
+  }
+
+  // The NFS-e of the services provided by the issuer ("Prestador"), or taken by the one who asks
+  // ("Consulente", ATomados: the taker or the intermediary of the note), by number or by a period
+  // of issue or of competence, of that taker, intermediary (and issuer, for services taken) when
+  // the query names them.
+  std::string ConsultarServicos(const std::string& m, const std::string& elemento, bool ATomados) {
+    const RespostasAbrasf2& r = FLinha.respostas;
+    const auto documento = [](const std::string& grupo) {
+      const std::string cnpj = Primeiro(grupo, "Cnpj");
+      return cnpj.empty() ? Primeiro(grupo, "Cpf") : cnpj;
+    };
+    const std::string consulente = documento(ElementoInteiro(m, ATomados ? "Consulente" : "Prestador"));
+    const std::string numero = Primeiro(m, "NumeroNfse");
+    const std::string periodo = ElementoInteiro(m, "PeriodoEmissao") + ElementoInteiro(m, "PeriodoCompetencia");
+    const std::string inicio = Primeiro(periodo, "DataInicial"), fim = Primeiro(periodo, "DataFinal");
+    // Every note was issued (and its service provided) on 2026-12-14.
+    const bool noPeriodo = periodo.empty() || (inicio <= "2026-12-14" && "2026-12-14" <= fim);
+    const auto parte = [&](const std::string& grupo, const std::string& daNota) {
+      const std::string pedida = documento(ElementoInteiro(m, grupo));
+      return pedida.empty() || pedida == daNota;
+    };
+    std::string lista;
+    for (const Emitida& e : FNotas.Emitidas()) {
+      // The parties as the layout names them ("Tomador", or "TomadorServico" in some members').
+      const auto daNota = [&](const std::string& nome) {
+        const std::string grupo = ElementoInteiro(e.declaracao, nome);
+        return documento(grupo.empty() ? ElementoInteiro(e.declaracao, nome + "Servico") : grupo);
+      };
+      const std::string tomador = daNota("Tomador"), intermediario = daNota("Intermediario");
+      const bool doConsulente =
+          ATomados ? consulente == tomador || (!intermediario.empty() && consulente == intermediario)
+                   : consulente == e.cnpj;
+      if (doConsulente && noPeriodo && (numero.empty() || numero == e.numero) &&
+          (!ATomados || parte("Prestador", e.cnpj)) && parte("Tomador", tomador) &&
+          parte("Intermediario", intermediario))
+        lista += FNotas.CompNfse(e);
+    }
+    if (lista.empty()) return Recusa(elemento, {{FLinha.nfseInexistente, "Nenhuma NFS-e encontrada."}});
+    return r.Raiz(elemento, "<ListaNfse>" + lista + "</ListaNfse>");
   }
 
   // The children of the document's root element, as they are.

@@ -1,11 +1,13 @@
 // nfse/providers/cidade_abrasf2_test_support.h — what an ABRASF 2.04 city of the local homologation
 // service issued (Giss, ISSNet): each RPS of a message issued once (issuer, number, series) as an
 // NFS-e numbered after the last, kept across restarts in "emitidas.txt" of the city's records folder
-// (one line per NFS-e: number, issuer, RPS, series, cancelled, declaration), and the NFS-e of each
-// as the city returns it.
+// (one line per NFS-e: number, issuer, RPS, series, its state, declaration), and the NFS-e of each
+// as the city returns it. The state is "0" or "1" (cancelled), followed by ">n" when the note n
+// substituted it and "<n" when it substitutes the note n.
 #pragma once
 #include <filesystem>
 #include <fstream>
+#include <regex>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,6 +21,8 @@ class NotasDaCidadeAbrasf2 {
   struct Emitida {
     std::string cnpj, rps, serie, numero, declaracao;
     bool cancelada = false;
+    std::string substituidora;  // the note that substituted it (it is cancelled then)
+    std::string substituida;    // the note it substitutes
   };
 
   // ACodigo starts each verification code (and the city's protocols).
@@ -39,7 +43,7 @@ class NotasDaCidadeAbrasf2 {
   std::string Emitir(const std::string& m, std::vector<std::string>& ANumeros) {
     std::vector<Emitida> novas;
     for (const std::string& d : Declaracoes(m)) {
-      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d};
+      Emitida e{Primeiro(d, "Cnpj"), Primeiro(d, "Numero"), Primeiro(d, "Serie"), "", d, false, "", ""};
       for (const Emitida& ja : FEmitidas)
         if (ja.cnpj == e.cnpj && ja.rps == e.rps && ja.serie == e.serie)
           return "RPS " + e.rps + " serie " + e.serie + " ja informado na NFS-e " + ja.numero + ".";
@@ -73,13 +77,19 @@ class NotasDaCidadeAbrasf2 {
     const std::string valor = Primeiro(e.declaracao, "ValorServicos");
     return "<ns4:CompNfse><ns4:Nfse versao=\"2.04\"><ns4:InfNfse Id=\"nfse" + e.numero + "\"><ns4:Numero>" + e.numero +
            "</ns4:Numero><ns4:CodigoVerificacao>" + FCodigo + e.numero +
-           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao><ns4:ValoresNfse>"
+           "</ns4:CodigoVerificacao><ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao>" +
+           (e.substituida.empty() ? "" : "<ns4:NfseSubstituida>" + e.substituida + "</ns4:NfseSubstituida>") +
+           "<ns4:ValoresNfse>"
            "<ns4:BaseCalculo>" + valor + "</ns4:BaseCalculo><ns4:ValorLiquidoNfse>" + valor +
            "</ns4:ValorLiquidoNfse></ns4:ValoresNfse><ns4:DeclaracaoPrestacaoServico>" + e.declaracao +
            "</ns4:DeclaracaoPrestacaoServico></ns4:InfNfse></ns4:Nfse>" +
            (e.cancelada ? "<ns4:NfseCancelamento><ns4:Confirmacao><ns4:DataHora>2026-12-15T09:00:00</ns4:DataHora>"
                           "</ns4:Confirmacao></ns4:NfseCancelamento>"
                         : "") +
+           (e.substituidora.empty()
+                ? ""
+                : "<ns4:NfseSubstituicao versao=\"2.04\"><ns4:SubstituicaoNfse><ns4:NfseSubstituidora>" +
+                      e.substituidora + "</ns4:NfseSubstituidora></ns4:SubstituicaoNfse></ns4:NfseSubstituicao>") +
            "</ns4:CompNfse>";
   }
 
@@ -91,6 +101,26 @@ class NotasDaCidadeAbrasf2 {
     if (!e || e->cnpj != cnpj) return {AInexistente, "NFS-e inexistente."};
     if (e->cancelada) return {AJaCancelada, "NFS-e ja cancelada."};
     e->cancelada = true;
+    Guardar();
+    return {};
+  }
+
+  // The NFS-e of that number issued to that issuer substituted by the RPS of the message (issued
+  // as a new NFS-e, its number in ANova): empty when it was, else the code and text of the refusal
+  // (not issued to it, already cancelled or substituted, the RPS issued before with ARpsJaInformado).
+  std::pair<std::string, std::string> Substituir(const std::string& numero, const std::string& cnpj,
+                                                 const std::string& m, std::string& ANova, const char* AInexistente,
+                                                 const char* AJaCancelada, const char* ARpsJaInformado) {
+    if (const Emitida* e = Achar(numero); !e || e->cnpj != cnpj) return {AInexistente, "NFS-e inexistente."};
+    else if (e->cancelada) return {AJaCancelada, "NFS-e ja cancelada."};
+    std::vector<std::string> numeros;
+    if (std::string recusa = Emitir(m, numeros); !recusa.empty()) return {ARpsJaInformado, recusa};
+    if (numeros.size() != 1) return {AInexistente, "A substituicao leva um RPS."};
+    ANova = numeros.front();
+    Emitida& antiga = *Achar(numero);
+    antiga.cancelada = true;
+    antiga.substituidora = ANova;
+    Achar(ANova)->substituida = numero;
     Guardar();
     return {};
   }
@@ -125,13 +155,18 @@ class NotasDaCidadeAbrasf2 {
     return const_cast<NotasDaCidadeAbrasf2*>(this)->Achar(numero);
   }
 
+  static bool Numero(const std::string& t) {
+    return !t.empty() && t.find_first_not_of("0123456789") == std::string::npos;
+  }
+
   std::filesystem::path Arquivo() const { return FRegistros / "emitidas.txt"; }
   // One line a note, its fields between tabs, the declaration last.
   void Guardar() const {
     std::string texto;
     for (const Emitida& e : FEmitidas)
-      texto += e.numero + '\t' + e.cnpj + '\t' + e.rps + '\t' + e.serie + '\t' + (e.cancelada ? "1" : "0") + '\t' +
-               e.declaracao + '\n';
+      texto += e.numero + '\t' + e.cnpj + '\t' + e.rps + '\t' + e.serie + '\t' + (e.cancelada ? "1" : "0") +
+               (e.substituidora.empty() ? "" : ">" + e.substituidora) +
+               (e.substituida.empty() ? "" : "<" + e.substituida) + '\t' + e.declaracao + '\n';
     GravarArquivoDaCidade(Arquivo(), texto);
   }
   // A line without its six fields, or a file not ending its last line, was not written whole.
@@ -146,9 +181,15 @@ class NotasDaCidadeAbrasf2 {
         c.push_back(linha.substr(pos, sep - pos));
         if (c.size() == 5) c.push_back(linha.substr(sep + 1));
       }
-      if (c.size() != 6 || c[0].empty() || c[0].find_first_not_of("0123456789") != std::string::npos)
-        RecusarRegistrosDaCidade(Arquivo(), "line " + std::to_string(FEmitidas.size() + 1) + " is not a note");
-      FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], c[4] == "1"});
+      const std::string linhaN = "line " + std::to_string(FEmitidas.size() + 1);
+      if (c.size() != 6 || !Numero(c[0])) RecusarRegistrosDaCidade(Arquivo(), linhaN + " is not a note");
+      // The state: cancelled or not, then the substituting note (">n", cancelled then) and the
+      // substituted one ("<n").
+      static const std::regex kEstado("([01])(?:>([0-9]+))?(?:<([0-9]+))?");
+      std::smatch m;
+      if (!std::regex_match(c[4], m, kEstado) || (m[2].matched && m[1] != "1"))
+        RecusarRegistrosDaCidade(Arquivo(), linhaN + ": the state \"" + c[4] + "\" is not one of a note");
+      FEmitidas.push_back(Emitida{c[1], c[2], c[3], c[0], c[5], m[1] == "1", m[2].str(), m[3].str()});
     }
   }
 

@@ -60,7 +60,7 @@ inline LinhaCidadeAbrasf2 LinhaLink3() {
 // in the table, so the messages go in the layout's; every operation on the ABRASF model of the
 // version (2.00: the 2.01 model, the first published), which the program folder links where
 // VersaTecnologia looks for it (2.02 and 2.04: the municipality's folder); the RPS, the batches,
-// the unit send and the cancellation signed (2.04 signs no cancellation).
+// the unit send, the cancellation and the substitution signed (2.04 signs neither of the last two).
 inline LinhaCidadeAbrasf2 LinhaVersaTecnologia(const char* versao, const char* codigoIBGE, const char* nome,
                                                const char* registros, const char* codigo, const char* caminho,
                                                const char* pastaModelo, const char* modelo) {
@@ -74,7 +74,9 @@ inline LinhaCidadeAbrasf2 LinhaVersaTecnologia(const char* versao, const char* c
        "CancelarNFSe"},
       CarregadorComPrefixo("ns1", servico + "/nfse.wsdl"),
       EsquemaUnicoAbrasf2(pastaModelo, modelo),
-      [v](const std::string& chave) { return chave == "CancelarNFSe" ? v != "2.04" : EnvioECancelamentoAssinados(chave); },
+      [v](const std::string& chave) {
+        return chave == "CancelarNFSe" || chave == "SubstituirNFSe" ? v != "2.04" : EnvioECancelamentoAssinados(chave);
+      },
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };
   l.semCertificado = true;

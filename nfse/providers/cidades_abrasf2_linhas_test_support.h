@@ -4,6 +4,7 @@
 // server, the carrier its client writes and reads, and the published schema its requests are
 // checked against (the same file the program folder links for the component).
 #pragma once
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,9 +24,11 @@ inline std::function<fs::path(const std::string&)> EsquemaUnicoAbrasf2(const std
   return [p = EsquemasDeProvedoresNFSe() / APasta / AArquivo](const std::string&) { return p; };
 }
 
-// The sends and the cancellation signed (the RPS, the batch, the cancellation request).
+// The sends and the cancellation signed (the RPS, the batch, the cancellation request), and the
+// substitution, which carries an RPS and a cancellation.
 inline bool EnvioECancelamentoAssinados(const std::string& chave) {
-  return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe" || chave == "CancelarNFSe";
+  return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe" || chave == "CancelarNFSe" ||
+         chave == "SubstituirNFSe";
 }
 
 // Answers whose elements are all in one namespace.
@@ -53,7 +56,8 @@ inline auto CarregadorComPrefixo(const std::string& APrefixo, const std::string&
 inline constexpr const char* kNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
 // Giss (Guarulhos/SP, ABRASF 2.04 with the tax-reform groups): the layout's own carrier, every
-// operation on its own schema of Giss's tree, the sends and the cancellation signed; the answers
+// operation on its own schema of Giss's tree, every one signed but the query of services taken
+// (its schema has no signature); the answers
 // each in the namespace of its own schema.
 inline LinhaCidadeAbrasf2 LinhaGiss() {
   static const std::string base = "http://www.giss.com.br";
@@ -70,10 +74,14 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
             {"ConsultarLote", "consultar-lote-rps-envio-v2_04.xsd"},
             {"ConsultarNFSeRps", "consultar-nfse-rps-envio-v2_04.xsd"},
             {"ConsultarNFSePorFaixa", "consultar-nfse-faixa-envio-v2_04.xsd"},
-            {"CancelarNFSe", "cancelar-nfse-envio-v2_04.xsd"}};
+            {"CancelarNFSe", "cancelar-nfse-envio-v2_04.xsd"},
+            {"ConsultarNFSeServicoPrestado", "consultar-nfse-servico-prestado-envio-v2_04.xsd"},
+            {"ConsultarNFSeServicoTomado", "consultar-nfse-servico-tomado-envio-v2_04.xsd"}};
+        // The substitution's schema is the one of Giss's own tree (the other tree's has no root for it).
+        if (chave == "SubstituirNFSe") return EsquemasDeProvedoresNFSe() / "Giss" / "substituir-nfse-envio-v2_04.xsd";
         return EsquemasDeProvedoresNFSe() / "Giss" / "alt-sped-nfse-giss" / esquemas.at(chave);
       },
-      [](const std::string&) { return true; },
+      [](const std::string& chave) { return chave != "ConsultarNFSeServicoTomado"; },
       RespostasAbrasf2{[](const std::string& elemento) {
                          static const std::map<std::string, std::string> arquivos = {
                              {"EnviarLoteRpsResposta", "enviar-lote-rps-resposta-v2_04.xsd"},
@@ -82,7 +90,10 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
                              {"ConsultarLoteRpsResposta", "consultar-lote-rps-resposta-v2_04.xsd"},
                              {"ConsultarNfseRpsResposta", "consultar-nfse-rps-resposta-v2_04.xsd"},
                              {"ConsultarNfseFaixaResposta", "consultar-nfse-faixa-resposta-v2_04.xsd"},
-                             {"CancelarNfseResposta", "cancelar-nfse-resposta-v2_04.xsd"}};
+                             {"CancelarNfseResposta", "cancelar-nfse-resposta-v2_04.xsd"},
+                             {"SubstituirNfseResposta", "substituir-nfse-resposta-v2_04.xsd"},
+                             {"ConsultarNfseServicoPrestadoResposta", "consultar-nfse-servico-prestado-resposta-v2_04.xsd"},
+                             {"ConsultarNfseServicoTomadoResposta", "consultar-nfse-servico-tomado-resposta-v2_04.xsd"}};
                          return base + "/" + arquivos.at(elemento);
                        },
                        base + "/tipos-v2_04.xsd"},
@@ -301,6 +312,80 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2G();
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE();
 
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
+// The cities that also substitute a note and answer the queries of the services provided and
+// taken, by "<provider> <version>": the operations each offers besides its row's, as its provider's
+// service does. Left out (for now): the cities whose carriers name each operation of their own
+// (Coplan, Abaco, EloTech, SystemPro, Isaneto, Sintese, SysISS, Pronim, DSF and its members,
+// Infisc, PublicSoft, Citta, fintelISS), and these: ISSNet 2.04 and Adm 2.01 substitute nothing
+// yet (ISSNet's reader finds no RetSubstituicao in its city's answer; Adm's client sends no
+// credentials with the substitution); SSInformatica's services taken (its login is the asking
+// party's CNPJ, which the city knows of the issuer alone); SmarAPD 2.03 (its client looks for the
+// services answers under "ConsultarNfseResposta", as its layout is described, where SmarAPD's
+// published schema names them "ConsultarNfseServico...Resposta"; the RPS of its substitution is
+// signed with an empty reference, the RPS alone as the document, which cannot verify inside the
+// substitution's message); SilTecnologia 2.03 (its
+// reader finds no ListaNfse in the services answer); iiBrasil 2.04 (its published schema, which its
+// city checks, has the batches alone).
+inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDaLinha() {
+  static const std::vector<std::string> kTodas = {"ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
+                                                  "SubstituirNFSe"};
+  static const std::vector<std::string> kConsultas = {"ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado"};
+  static const std::map<std::string, std::vector<std::string>> operacoes = {
+      {"Actcon 2.01", kTodas},
+      {"Actcon 2.02", kTodas},
+      {"ADPM 2.03", kTodas},
+      {"AEG 2.02", kTodas},
+      {"Asten 2.02", kTodas},
+      {"Betha 2.02", kTodas},
+      {"DeISS 2.03", kTodas},
+      {"EL 2.04", kTodas},
+      {"Elmar 2.02", kTodas},
+      {"Etherium 2.04", kTodas},
+      {"Fiorilli 2.00", kTodas},
+      {"Fisco 2.03", kTodas},
+      {"Futurize 2.02", kTodas},
+      {"GestaoISS 2.02", kTodas},
+      {"Giss 2.04", kTodas},
+      {"GovDigital 2.00", kTodas},
+      {"GovDigital 2.01", kTodas},
+      {"ISSCamacari 2.01", kTodas},
+      {"ISSe 2.01", kTodas},
+      {"ISSLegal 2.03", kTodas},
+      {"ISSPortoVelho 2.00", kTodas},
+      {"ISSVitoria 2.00", kTodas},
+      {"Libre 2.04", kTodas},
+      {"Link3 1.00", kTodas},
+      {"ModernizacaoPublica 2.02", kTodas},
+      {"NEAInformatica 2.00", kTodas},
+      {"Prodata 2.01", kTodas},
+      {"PRODAUB 2.04", kTodas},
+      {"RLZ 2.03", kTodas},
+      {"Saatri 2.01", kTodas},
+      {"Saatri 2.03", kTodas},
+      {"SH3 2.00", kTodas},
+      {"SiapNet 2.00", kTodas},
+      {"SigCorp 2.03", kTodas},
+      {"SigCorp 2.04", kTodas},
+      {"SimplISS 2.03", kTodas},
+      {"SisPMJP 2.02", kTodas},
+      {"SmarAPD 2.04", kTodas},
+      {"Sudoeste 2.02", kTodas},
+      {"Tiplan 2.03", kTodas},
+      {"Tributus 2.04", kTodas},
+      {"VersaTecnologia 2.00", kTodas},
+      {"VersaTecnologia 2.02", kTodas},
+      {"VersaTecnologia 2.04", kTodas},
+      {"Virtual 2.02", kTodas},
+      {"WebISS 2.02", kTodas},
+      {"Adm 2.01", kConsultas},
+      {"ISSNet 2.04", kConsultas},
+      {"SSInformatica 2.03", {"ConsultarNFSeServicoPrestado", "SubstituirNFSe"}},
+      {"eReceita 2.02", {"SubstituirNFSe"}},
+      {"Etherium 2.03", {"SubstituirNFSe"}},
+  };
+  return operacoes;
+}
+
 inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
   static const std::vector<LinhaCidadeAbrasf2> linhas = [] {
     std::vector<LinhaCidadeAbrasf2> l = {
@@ -325,6 +410,10 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
     grupo(LinhasCidadesAbrasf2F());  // ABRASF 2.0x F cities
     grupo(LinhasCidadesAbrasf2G());  // ABRASF 2.0x G cities
     grupo(LinhasCidadesAbrasf2SE());  // ABRASF 2.0x cities of Sergipe
+    for (LinhaCidadeAbrasf2& linha : l)
+      if (const auto a = OperacoesAlemDasDaLinha().find(std::string(linha.provedor) + " " + linha.versao);
+          a != OperacoesAlemDasDaLinha().end())
+        linha.operacoes.insert(linha.operacoes.end(), a->second.begin(), a->second.end());
     return l;
   }();
   return linhas;

@@ -825,8 +825,9 @@ TEST_F(MembrosBNaPrefeitura, DigifredSendsASignedBatch) {
 
 // ---- Libre ----------------------------------------------------------------------------------------------
 
-// Libre's own error reply with an empty message list becomes one error of its code and text; a
-// receipt gives its protocol. The batch carries no identifier and no version attribute.
+// Libre's own error reply with an empty message list becomes one error of its code and text (a text
+// naming the reply keeps its words: the reply is renamed in its tags alone); a receipt gives its
+// protocol. The batch carries no identifier and no version attribute.
 TEST_F(MembrosBNaPrefeitura, LibreReadsItsOwnErrorReplyAsOneError) {
   const MembroB& m = MembroBDe("Libre");
   const struct {
@@ -838,8 +839,8 @@ TEST_F(MembrosBNaPrefeitura, LibreReadsItsOwnErrorReplyAsOneError) {
       {"error reply",
        std::string("<ErroWebServiceResposta xmlns=\"") + kNameSpaceLibre +
            "\"><ListaMensagemRetorno></ListaMensagemRetorno><CodigoErro>E45</CodigoErro>"
-           "<MensagemErro>Lote sem RPS v&#225;lido</MensagemErro></ErroWebServiceResposta>",
-       {{"E45", "Lote sem RPS válido"}}, ""},
+           "<MensagemErro>Lote sem RPS v&#225;lido (ErroWebServiceResposta)</MensagemErro></ErroWebServiceResposta>",
+       {{"E45", "Lote sem RPS válido (ErroWebServiceResposta)"}}, ""},
       {"receipt",
        std::string("<EnviarLoteRpsResposta xmlns=\"") + kNameSpaceLibre +
            "\"><NumeroLote>8</NumeroLote><DataRecebimento>2026-12-14T10:31:00</DataRecebimento>"

@@ -17,11 +17,14 @@
 namespace orvo::nfse::teste {
 
 // What one row's city knows or asks: the keys it gave the issuer (empty: any the stand-ins take),
-// the component's settings as the city knows the issuer, the note's fields its schema requires.
+// the component's settings as the city knows the issuer, the note's fields its schema requires,
+// what its cancellation (and the cancellation a substitution carries) asks of the NFS-e beyond its
+// number (given the NFS-e as the city answered it).
 struct DaCidade {
   std::string chaveAcesso, chaveAutoriz;
   std::function<void(TOrvoNFSeX&)> componente = {};
   std::function<void(TNFSe&)> nota = {};
+  std::function<void(TInfCancelamento&, const TNFSe&)> cancelamento = {};
 };
 
 // The rows whose city needs more than the table gives, by "<provider> <version>".
@@ -48,6 +51,24 @@ inline const std::map<std::string, DaCidade>& DadosDasCidades() {
          n.Intermediario = TDadosIntermediario{};
          n.ConstrucaoCivil = TDadosConstrucaoCivil{};
        }}},
+      // EloTech's schema requires the service's items, each with its list item and CNAE; its
+      // cancellation names the NFS-e by its access key (32 hexadecimal digits).
+      {"EloTech 2.03",
+       {"", "", {}, [](TNFSe& n) {
+          TItemServicoCollectionItem& item = *n.Servico.ItemServico.New();
+          item.ItemListaServico = n.Servico.ItemListaServico;
+          item.CodigoCnae = "6201501";
+          item.Descricao = "Consultoria técnica";
+          item.Quantidade = 1;
+          item.ValorUnitario = item.ValorTotal = n.Servico.Valores.ValorServicos;
+        },
+        [](TInfCancelamento& c, const TNFSe&) { c.ChaveNFSe = "0123456789abcdef0123456789abcdef"; }}},
+      // Infisc's cancellation names the NFS-e's series, Publica's its issue date (its number carries
+      // the year), as a shop's cancellation gives them.
+      {"Infisc 2.03",
+       {"", "", {}, {}, [](TInfCancelamento& c, const TNFSe& n) { c.SerieNFSe = n.IdentificacaoRps.Serie; }}},
+      {"Publica 1.00",
+       {"", "", {}, {}, [](TInfCancelamento& c, const TNFSe& n) { c.DataEmissaoNFSe = n.DataEmissao; }}},
       // Thema's schema takes its own natures of the operation (50 to 79).
       {"Thema 1.00", {"", "", {}, [](TNFSe& n) { n.NaturezaOperacao = TnfseNaturezaOperacao::no50; }}},
       // SimplISS's schema requires the service's items.
@@ -66,6 +87,12 @@ inline const std::map<std::string, DaCidade>& DadosDasCidades() {
 inline const DaCidade* DadosDaCidade(const std::string& ANome) {
   const auto d = DadosDasCidades().find(ANome);
   return d == DadosDasCidades().end() ? nullptr : &d->second;
+}
+
+// The cancellation given what the row's city asks of the NFS-e (ANota, as the city answered it).
+inline void AjustarCancelamentoParaACidade(TInfCancelamento& ACancelamento, const TNFSe& ANota,
+                                           const std::string& ANome) {
+  if (const DaCidade* d = DadosDaCidade(ANome); d && d->cancelamento) d->cancelamento(ACancelamento, ANota);
 }
 
 // A component already set up for the row's city given the keys and settings the city knows the

@@ -20,8 +20,8 @@ inline const std::map<std::string, std::string>& EnviosPendentesNasCidades() {
        "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
        "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
       {"Kalana 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks takes "
-       "only \"id\""},
+       "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks "
+       "(standing in for the Kalana schema the shared data lacks) takes only \"id\""},
   };
   return pendentes;
 }

@@ -101,13 +101,15 @@ const std::map<std::string, Regra>& RegrasDosProvedores() {
 // same and what happened is printed beside the reason.
 const std::map<std::string, std::string>& LinhasPendentes() {
   static const std::map<std::string, std::string> pendentes = {
-      {"SigCorp 2.04", "the request breaks the schema (PisRetido out of place)"},
-      {"Etherium 2.04", "the request breaks the schema (cNBS written for the note's NBS-less service)"},
-      {"EloTech 2.03",
-       "EloTech's schema requires the service's items (ListaItensServico, each with its list item and CNAE), which "
-       "the table's note has none of"},
+      {"SigCorp 2.04",
+       "the request breaks the ABRASF 2.04 model, which stands in for the SigCorp 2.04 schema the shared data lacks "
+       "(PisRetido out of place)"},
+      {"Etherium 2.04",
+       "the request breaks the ABRASF 2.04 model, which stands in for the Etherium schema the shared data lacks (cNBS "
+       "written for the note's NBS-less service)"},
       {"DataSmart 2.02",
-       "the request carries OutrasInformacoes, which the ABRASF 2.02 model the city checks refuses"},
+       "the request carries OutrasInformacoes, which the ABRASF 2.02 model the city checks (standing in for the "
+       "DataSmart schema the shared data lacks) refuses"},
       {"Futurize 2.02",
        "the request breaks the ABRASF 2.02 schema the city checks: its writer writes Futurize's own service group (the "
        "item code as cTribNac beside cNBS, no ItemListaServico), as its layout asks, and the shared data holds no "
@@ -118,7 +120,7 @@ const std::map<std::string, std::string>& LinhasPendentes() {
       // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
-       "has no Signature there"},
+       "(standing in for the geNFe schema the shared data lacks) has no Signature there"},
       // Own-API rows.
       {"ISSDigital 1.00 API",
        "its service gives no NFS-e document back: the send answers the note's number and key, and its only queries "

@@ -1,6 +1,8 @@
 // Every request an ABRASF 2.0x city of the local homologation service takes, beyond the send: for
 // each provider-version of the registry, a note sent to the row's city through the component, then
-// queried by its RPS and by the range of its number, cancelled, and cancelled again. The city checks
+// queried by its RPS and by the range of its number, as a service provided (by the issuer) and taken
+// (by the taker), substituted by a new RPS and substituted again (refused), the first note then
+// answered as substituted, the substituting note cancelled, and cancelled again. The city checks
 // each request against the provider's published schema (or the ABRASF model it follows) and its
 // signatures, and refuses what the real city would; every request must pass, and every answer be
 // read as the city gave it (the note's number and verification code, the second cancellation
@@ -32,34 +34,43 @@ namespace pedidos {
 
 // The rows whose requests the city cannot take yet, each with the true reason, besides the sends
 // every such table leaves pending (EnviosPendentesNasCidades): they are tried all the same and what
-// happened is printed beside the reason.
+// happened is printed beside the reason. Where an ABRASF model stands in for a provider schema the
+// shared data lacks, the provider's layout is kept and the row stays pending.
 const std::map<std::string, std::string>& PedidosPendentes() {
   static const std::map<std::string, std::string> pendentes = {
       // The send stops them before any other request.
-      {"SigCorp 2.04", "the send breaks the ABRASF 2.04 model (PisRetido out of place)"},
-      {"Etherium 2.04", "the send breaks the ABRASF 2.04 model (cNBS written for the note's NBS-less service)"},
-      {"EloTech 2.03", "the send breaks EloTech's schema (ListaItensServico without an ItemServico)"},
+      {"SigCorp 2.04",
+       "the send breaks the ABRASF 2.04 model, which stands in for the SigCorp 2.04 schema the shared data lacks "
+       "(PisRetido out of place)"},
+      {"Etherium 2.04",
+       "the send breaks the ABRASF 2.04 model, which stands in for the Etherium schema the shared data lacks (cNBS "
+       "written for the note's NBS-less service)"},
       {"Futurize 2.02",
        "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
        "Futurize schema in the shared data)"},
       // Beyond the send.
-      {"GovDigital 2.00",
-       "for a decision: the cancellation's reason goes as XMotivo, an element of GovDigital's newer layout its "
-       "published schema refuses"},
+      {"EloTech 2.03",
+       "its city answers the cancellation in the layout's shape, where EloTech's reader (and EloTech's schema) take "
+       "the confirmation in tcRetCancelamento (X209); its city names each operation of its own, so it offers no "
+       "substitution or services query yet"},
       {"GovDigital 2.01",
-       "for a decision: the cancellation's reason goes as XMotivo, an element of GovDigital's newer layout the "
-       "ABRASF 2.01 model refuses"},
+       "the reason of the cancellation (and of the substitution's) goes as XMotivo, as GovDigital's layout asks, "
+       "which the ABRASF 2.01 model refuses; the model stands in for the GovDigital 2.01 schema the shared data "
+       "lacks"},
       {"Sudoeste 2.02",
-       "for a decision: the cancellation carries MotivoCancelamento (the layout sets CancPreencherMotivo: the reason "
-       "is required), which the ABRASF 2.02 model refuses"},
-      {"Infisc 2.03", "its cancellation asks for the NFS-e's series (X112), which this table's cancellation does not give"},
-      {"Publica 1.00",
-       "its cancellation asks for the NFS-e's issue date (X122), which this table's cancellation does not give; its "
-       "send and queries pass"},
+       "the cancellation (and the substitution's) carries MotivoCancelamento (the layout sets CancPreencherMotivo: "
+       "the reason is required), which the ABRASF 2.02 model refuses; the model stands in for the Sudoeste schema "
+       "the shared data lacks"},
+      {"Infisc 2.03",
+       "its cancellation, given the NFS-e's series it asks (X112), writes it as Serie in IdentificacaoNfse, which the "
+       "ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the shared data lacks"},
       // ABRASF 1.00 rows.
+      {"Publica 1.00",
+       "its cancellation, given the issue date it asks (X122), names the NFS-e by its year and number (Publica's "
+       "numbers carry their year), which the city, numbering its notes from 1, does not find (E78)"},
       {"geNFe 1.00",
-       "for a decision: geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema "
-       "the city checks has no Signature there"},
+       "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
+       "(standing in for the geNFe schema the shared data lacks) has no Signature there"},
   };
   return pendentes;
 }
@@ -76,18 +87,23 @@ std::string MensagensDoPasso(const std::string& APasso, const TNFSeWebserviceRes
 // municipality, the code it refuses a cancelled note's cancellation with, and the number and
 // verification code of the note it issued (known once it did).
 struct CidadeDosPedidos {
+  std::string nome;  // the row's "<provider> <version>"
   std::vector<std::string> operacoes;
   std::string consultaPorNumero;
   int codigoIBGE = 0;
   std::string jaCancelada;
-  std::function<std::pair<std::string, std::string>()> emitida;
+  // The number and verification code of the city's first note (0) and of the next (1).
+  std::function<std::pair<std::string, std::string>(int)> emitida;
 };
 
 // The requests one after the other on the component set up for the city: a send of the note, the
-// batch query where the send gives a receipt alone, the query by RPS, by number, the cancellation
-// and a second one (refused with the city's code first). Empty when the city took each and its answers were read as it gave them, else
+// batch query where the send gives a receipt alone, the query by RPS, by number, of the services
+// provided and taken, the substitution and a second one (refused with the city's code first), the
+// cancellation and a second one (refused with the city's code first); each only where the city
+// offers it. Empty when the city took each and its answers were read as it gave them, else
 // what went wrong (the first step that failed and the city's findings).
 std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, const CidadeDosPedidos& ACidade) {
+  const TNFSe enviada = nfse.NotasFiscais().Items(0)->NFSe();
   const auto oferece = [&](const std::string& chave) { return OfereceOperacao(ACidade.operacoes, chave); };
   // What the city found wrong in the requests so far, after the step's own messages.
   const auto falhou = [&](const std::string& APasso, const TNFSeWebserviceResponse& AResposta) {
@@ -107,7 +123,7 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
     if (std::string f = falhou("batch query", nfse.WebService().ConsultaLoteRps()); !f.empty()) return f;
   }
 
-  const auto [numero, codigo] = ACidade.emitida();
+  const auto [numero, codigo] = ACidade.emitida(0);
   if (numero.empty()) return "send: the city issued no note";
   const std::string esperada = numero + " " + codigo;
   const auto lida = [&]() -> std::string {
@@ -118,6 +134,81 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
     const std::string semZeros = algarismo == std::string::npos ? n.Numero : n.Numero.substr(algarismo);
     return semZeros + " " + (codigo.empty() ? "" : n.CodigoVerificacao);
   };
+  const rtl::TDateTime diaDaEmissao = rtl::EncodeDate(2026, 12, 14);
+  if (oferece("ConsultarNFSeServicoPrestado")) {
+    nfse.NotasFiscais().Clear();
+    nfse.ConsultarNFSeServicoPrestadoPorPeriodo(diaDaEmissao, diaDaEmissao);
+    if (std::string f = falhou("services provided", nfse.WebService().ConsultaNFSe()); !f.empty()) return f;
+    if (lida() != esperada) return "services provided: read " + lida() + " where the city gave " + esperada;
+  }
+  if (oferece("ConsultarNFSeServicoTomado")) {
+    // Asked by the note's taker, of the services the shop provided.
+    auto& emitente = nfse.Configuracoes().Geral().Emitente;
+    const std::string cnpj = emitente.CNPJ, im = emitente.InscMun;
+    const auto& tomador = enviada.Tomador.IdentificacaoTomador;
+    emitente.CNPJ = tomador.CpfCnpj;
+    emitente.InscMun = tomador.InscricaoMunicipal;
+    nfse.NotasFiscais().Clear();
+    nfse.ConsultarNFSeServicoTomadoPorPrestador(enviada.Prestador.IdentificacaoPrestador.CpfCnpj,
+                                                enviada.Prestador.IdentificacaoPrestador.InscricaoMunicipal, 1,
+                                                diaDaEmissao, diaDaEmissao);
+    emitente.CNPJ = cnpj;
+    emitente.InscMun = im;
+    if (std::string f = falhou("services taken", nfse.WebService().ConsultaNFSe()); !f.empty()) return f;
+    if (lida() != esperada) return "services taken: read " + lida() + " where the city gave " + esperada;
+  }
+  // The cancellation of the note of that number and verification code (ANota as the city answered
+  // it), with what the row's city asks besides.
+  const auto pedidoDeCancelamento = [&](const std::string& ANumero, const std::string& AVerificacao,
+                                        const char* ACodigo, const char* AMotivo, const TNFSe& ANota) {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = ANumero;
+    inf.CodCancelamento = ACodigo;
+    inf.MotCancelamento = AMotivo;
+    inf.CodMunicipio = ACidade.codigoIBGE;
+    inf.CodVerificacao = AVerificacao;
+    AjustarCancelamentoParaACidade(inf, ANota, ACidade.nome);
+    return inf;
+  };
+  // The note the cancellation asks for: the substituting one where the city substituted the first.
+  std::string numeroCancelado = numero, codigoCancelado = codigo;
+  if (oferece("SubstituirNFSe")) {
+    const auto substituir = [&] {
+      nfse.NotasFiscais().Clear();
+      TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+      n = enviada;
+      n.IdentificacaoRps.Numero = std::to_string(std::stol(rps.Numero) + 1);
+      TInfCancelamento inf = pedidoDeCancelamento(numero, codigo, "4", "Substituida por erro no valor", enviada);
+      nfse.SubstituirNFSe(inf);
+      return &nfse.WebService().SubstituiNFSe();
+    };
+    const TNFSeSubstituiNFSeResponse& r = *substituir();
+    if (std::string f = falhou("substitution", r); !f.empty()) return f;
+    const auto [dada, codigoDado] = ACidade.emitida(1);
+    if (r.NumNotaSubstituida != numero || r.NumNotaSubstituidora != dada)
+      return "substitution: read " + r.NumNotaSubstituida + " substituted by " + r.NumNotaSubstituidora +
+             " where the city substituted " + numero + " by " + (dada.empty() ? "none" : dada);
+    // A substituted note is not substituted again.
+    const TNFSeSubstituiNFSeResponse& segunda = *substituir();
+    if (const std::string c = ErrosDaResposta(segunda).empty() ? "" : ErrosDaResposta(segunda).front().first;
+        c != ACidade.jaCancelada)
+      return "second substitution: " + (c.empty() ? std::string("taken") : MensagensDoPasso("refused", segunda)) +
+             " where the city refuses it with " + ACidade.jaCancelada;
+    for (const std::string& achado : prefeitura.Findings()) return "second substitution: city: " + achado;
+    // The queries answer the first note as substituted.
+    if (oferece("ConsultarNFSeServicoPrestado")) {
+      nfse.NotasFiscais().Clear();
+      nfse.ConsultarNFSeServicoPrestadoPorNumero(numero);
+      const TNFSeConsultaNFSeResponse& c = nfse.WebService().ConsultaNFSe();
+      if (std::string f = falhou("services provided after the substitution", c); !f.empty()) return f;
+      if (c.NumNotaSubstituidora != dada)
+        return "services provided after the substitution: read the note substituted by \"" +
+               c.NumNotaSubstituidora + "\" where the city substituted it by " + dada;
+    }
+    numeroCancelado = dada;
+    codigoCancelado = codigoDado;
+  }
+
   if (oferece("ConsultarNFSeRps")) {
     nfse.NotasFiscais().Clear();
     nfse.ConsultarNFSePorRps(rps.Numero, rps.Serie, "1");
@@ -133,12 +224,9 @@ std::string PedidosNaCidade(TOrvoNFSeX& nfse, PrefeituraDeTeste& prefeitura, con
   }
   if (oferece("CancelarNFSe")) {
     const auto cancelar = [&] {
-      TInfCancelamento inf;
-      inf.NumeroNFSe = numero;
-      inf.CodCancelamento = "2";
-      inf.MotCancelamento = "Emitida em duplicidade";
-      inf.CodMunicipio = ACidade.codigoIBGE;
-      inf.CodVerificacao = codigo;
+      TInfCancelamento inf =
+          pedidoDeCancelamento(numeroCancelado, codigoCancelado, "2", "Emitida em duplicidade",
+                               nfse.NotasFiscais().Count() > 0 ? nfse.NotasFiscais().Items(0)->NFSe() : enviada);
       nfse.CancelarNFSe(inf);
       return &nfse.WebService().CancelaNFSe();
     };
@@ -171,9 +259,10 @@ std::string PedidosDaLinha(const LinhaCidadeAbrasf2& ALinha, const fs::path& APa
   n.Servico.CodigoNBS.clear();  // a field of the 2.04 layout alone
   n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
   AjustarNotaParaACidade(n, NomeAbrasf2(ALinha));
-  const CidadeDosPedidos cidade{ALinha.operacoes, "ConsultarNFSePorFaixa", std::stoi(ALinha.codigoIBGE),
-                                ALinha.nfseJaCancelada, [&] {
-                                  return std::pair<std::string, std::string>{"1", std::string(ALinha.codigo) + "1"};
+  const CidadeDosPedidos cidade{NomeAbrasf2(ALinha), ALinha.operacoes, "ConsultarNFSePorFaixa",
+                                std::stoi(ALinha.codigoIBGE), ALinha.nfseJaCancelada, [&](int i) {
+                                  const std::string n = std::to_string(i + 1);
+                                  return std::pair<std::string, std::string>{n, std::string(ALinha.codigo) + n};
                                 }};
   return PedidosNaCidade(c.nfse, c.cidade.Prefeitura(), cidade);
 }
@@ -229,10 +318,13 @@ std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::pa
   for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
     if (!ALinha.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);
   if (ALinha.perfil.envioUnitario) operacoes.push_back("GerarNFSe");
-  const CidadeDosPedidos c{operacoes, "ConsultarNFSe", 3516200, abrasf1_cidade::kNfseJaCancelada, [&] {
+  const CidadeDosPedidos c{NomeAbrasf1(ALinha), operacoes, "ConsultarNFSe", 3516200, abrasf1_cidade::kNfseJaCancelada,
+                           [&](int i) {
                              const auto notas = cidade.NotasEmitidas();
+                             auto nota = notas.begin();
+                             for (int k = 0; k < i && nota != notas.end(); ++k) ++nota;
                              return std::pair<std::string, std::string>{
-                                 notas.empty() ? "" : std::to_string(notas.begin()->first), ""};
+                                 nota == notas.end() ? "" : std::to_string(nota->first), ""};
                            }};
   return PedidosNaCidade(nfse, cidade.Prefeitura(), c);
 }
@@ -243,6 +335,51 @@ TEST(PedidosDaCidadeAbrasf2, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsRead
 
 TEST(PedidosDaCidadeAbrasf1, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
   JulgarLinhas<LinhaCidadeAbrasf1>(LinhasCidadeAbrasf1(), NomeAbrasf1, PedidosDaLinhaAbrasf1);
+}
+
+// An ABRASF 2.0x city's substitution kept across restarts: restarted on its records, the city still
+// answers the first note as substituted by the second (and the second as substituting it), and
+// refuses to substitute or cancel it again; a records line whose state is none of a note's stops it.
+TEST(RegistrosDaCidadeAbrasf2, ASubstitutionIsKeptAcrossRestarts) {
+  orvo::testing::TempDir pasta;
+  const auto rps = [](const std::string& numero) {
+    return "<Rps><InfDeclaracaoPrestacaoServico Id=\"r" + numero + "\"><Rps><IdentificacaoRps><Numero>" + numero +
+           "</Numero><Serie>A</Serie></IdentificacaoRps></Rps><Prestador><CpfCnpj><Cnpj>11222333000181</Cnpj>"
+           "</CpfCnpj></Prestador></InfDeclaracaoPrestacaoServico></Rps>";
+  };
+  {
+    NotasDaCidadeAbrasf2 notas(pasta.path(), "CID");
+    std::vector<std::string> numeros;
+    ASSERT_EQ(notas.Emitir(rps("41"), numeros), "");
+    std::string nova;
+    EXPECT_EQ(notas.Substituir("1", "99888777000166", rps("42"), nova, "E78", "E79", "E10").first, "E78");
+    EXPECT_EQ(notas.Substituir("1", "11222333000181", rps("41"), nova, "E78", "E79", "E10").first, "E10");
+    EXPECT_EQ(notas.Substituir("1", "11222333000181", rps("42"), nova, "E78", "E79", "E10"),
+              (std::pair<std::string, std::string>{}));
+    EXPECT_EQ(nova, "2");
+  }
+  NotasDaCidadeAbrasf2 reiniciada(pasta.path(), "CID");
+  ASSERT_EQ(reiniciada.Emitidas().size(), 2u);
+  const auto& primeira = reiniciada.Emitidas()[0];
+  EXPECT_TRUE(primeira.cancelada);
+  EXPECT_EQ(primeira.substituidora, "2");
+  EXPECT_EQ(reiniciada.Emitidas()[1].substituida, "1");
+  EXPECT_NE(reiniciada.CompNfse(primeira).find("<ns4:NfseSubstituidora>2</ns4:NfseSubstituidora>"), std::string::npos);
+  EXPECT_NE(reiniciada.CompNfse(reiniciada.Emitidas()[1]).find("<ns4:NfseSubstituida>1</ns4:NfseSubstituida>"),
+            std::string::npos);
+  std::string nova;
+  EXPECT_EQ(reiniciada.Substituir("1", "11222333000181", rps("43"), nova, "E78", "E79", "E10").first, "E79");
+  EXPECT_EQ(reiniciada.Cancelar("1", "11222333000181", "E78", "E79").first, "E79");
+
+  for (const char* estado : {"2", "1>", "0>2", "1<x", "", "1>2>"}) {
+    SCOPED_TRACE(estado);
+    orvo::testing::TempDir outra;
+    orvo::testing::WriteFileBytes(outra.path() / "emitidas.txt",
+                                  std::string("1\t11222333000181\t41\tA\t") + estado + "\t" + rps("41") + "\n");
+    EXPECT_NE(orvo::testing::ExceptionMessage([&] { NotasDaCidadeAbrasf2 n(outra.path(), "CID"); })
+                  .find((outra.path() / "emitidas.txt").string()),
+              std::string::npos);
+  }
 }
 
 }  // namespace pedidos

@@ -394,6 +394,53 @@ bool ComecaReferencia(std::string_view ATexto, size_t pos) {
   return i > inicio && i < ATexto.size() && ATexto[i] == ';';
 }
 
+// The text with each tag, from its "<" to its ">", as ATrocar gives it back; texts, comments and
+// CDATA sections stay as they are.
+template <class TTrocar>
+std::string TrocarCadaTag(std::string_view AXml, TTrocar&& ATrocar) {
+  std::string r;
+  r.reserve(AXml.size());
+  for (size_t i = 0; i < AXml.size();) {
+    const size_t abre = std::min(AXml.find('<', i), AXml.size());
+    r.append(AXml.substr(i, abre - i));
+    if (abre == AXml.size()) break;
+    const auto copiarAte = [&](std::string_view AFecho) {
+      const size_t f = AXml.find(AFecho, abre);
+      const size_t fim = f == std::string_view::npos ? AXml.size() : f + AFecho.size();
+      r.append(AXml.substr(abre, fim - abre));
+      return fim;
+    };
+    if (AXml.compare(abre, 9, "<![CDATA[") == 0) {
+      i = copiarAte("]]>");
+      continue;
+    }
+    if (AXml.compare(abre, 4, "<!--") == 0) {
+      i = copiarAte("-->");
+      continue;
+    }
+    const size_t f = AXml.find('>', abre);
+    const size_t fim = f == std::string_view::npos ? AXml.size() : f + 1;
+    r += ATrocar(AXml.substr(abre, fim - abre));
+    i = fim;
+  }
+  return r;
+}
+
+// Every start and end tag named ADe named APara (ADe qualified: that qualified name; unqualified:
+// that local name whatever its prefix, which stays).
+std::string RenomearTagsDeNomeLocal(std::string_view ATexto, std::string_view ADe, std::string_view APara) {
+  const bool qualificado = ADe.find(':') != std::string_view::npos;
+  return TrocarCadaTag(ATexto, [&](std::string_view ATag) {
+    const size_t nome = ATag.starts_with("</") ? 2 : 1;
+    const size_t fimNome = std::min(ATag.find_first_of(" \t\r\n/>", nome), ATag.size());
+    const std::string_view nomeNaTag = ATag.substr(nome, fimNome - nome);
+    const size_t dois = qualificado ? std::string_view::npos : nomeNaTag.rfind(':');
+    const size_t local = dois == std::string_view::npos ? 0 : dois + 1;
+    if (nomeNaTag.substr(local) != ADe) return std::string(ATag);
+    return std::string(ATag.substr(0, nome + local)).append(APara).append(ATag.substr(fimNome));
+  });
+}
+
 }  // namespace
 
 std::string LimparQuebrasEMarcasDaResposta(std::string_view ATexto) { return dfe::LimparQuebrasEMarcas(ATexto); }
@@ -429,8 +476,11 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::Aparar: return rtl::Trim(ATexto);
     case TTipoPassoLimpeza::RemoverAcentuacao: return foundation::RemoverAcentuacao(ATexto);
     case TTipoPassoLimpeza::Renomear:
+    case TTipoPassoLimpeza::RenomearTags:
       if (!APasso.Marca.empty() && ATexto.find(APasso.Marca) == std::string_view::npos) return std::string(ATexto);
+      if (APasso.Tipo == TTipoPassoLimpeza::RenomearTags) return RenomearTagsDeNomeLocal(ATexto, APasso.De, APasso.Para);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);
+    case TTipoPassoLimpeza::SubstituirNasTags: return SubstituirNasTags(ATexto, APasso.De, APasso.Para);
   }
   return std::string(ATexto);
 }
@@ -903,32 +953,7 @@ std::string RenomearTags(std::string AXml, std::string_view ADe, std::string_vie
 }
 
 std::string SubstituirNasTags(std::string_view AXml, std::string_view ADe, std::string_view APara) {
-  std::string r;
-  r.reserve(AXml.size());
-  for (size_t i = 0; i < AXml.size();) {
-    const size_t abre = std::min(AXml.find('<', i), AXml.size());
-    r.append(AXml.substr(i, abre - i));
-    if (abre == AXml.size()) break;
-    const auto copiarAte = [&](std::string_view AFecho) {
-      const size_t f = AXml.find(AFecho, abre);
-      const size_t fim = f == std::string_view::npos ? AXml.size() : f + AFecho.size();
-      r.append(AXml.substr(abre, fim - abre));
-      return fim;
-    };
-    if (AXml.compare(abre, 9, "<![CDATA[") == 0) {
-      i = copiarAte("]]>");
-      continue;
-    }
-    if (AXml.compare(abre, 4, "<!--") == 0) {
-      i = copiarAte("-->");
-      continue;
-    }
-    const size_t f = AXml.find('>', abre);
-    const size_t fim = f == std::string_view::npos ? AXml.size() : f + 1;
-    r += foundation::SubstituirTextoRapido(AXml.substr(abre, fim - abre), ADe, APara);
-    i = fim;
-  }
-  return r;
+  return TrocarCadaTag(AXml, [&](std::string_view ATag) { return foundation::SubstituirTextoRapido(ATag, ADe, APara); });
 }
 
 std::string ValorDoPedido(TOrvoNFSeXProvider& AProvedor, const TNFSeWebserviceResponse& Response,

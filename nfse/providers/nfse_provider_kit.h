@@ -127,7 +127,12 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   TirarPrologo,         // the first "<?...?>" declaration out
   ReescreverUtf8,       // the declaration replaced by the UTF-8 one (the text stays UTF-8)
   LimparPrefixos,       // the usual prefixes ("ns1:" to "ns5:", "tc:"...) out of the tags
-  Renomear,             // De becomes Para (only when the reply holds Marca, when one is given)
+  Renomear,             // De becomes Para anywhere, texts included (only when the reply holds
+                        // Marca, when one is given): for marks that are not tags
+  RenomearTags,         // the start and end tags named De named Para, a text holding the same words
+                        // kept (only when the reply holds Marca, when one is given); an unprefixed
+                        // De names the tags of that local name whatever their prefix, which stays
+  SubstituirNasTags,    // De becomes Para inside the tags alone (a declaration); texts stay
   CompactarEspacos,     // the blanks between tags out
   RemoverCDATA,         // the CDATA marks out, their content kept
   EscaparEComercial,    // a bare "&" (one that starts no entity or character reference) as "&amp;"

@@ -39,7 +39,7 @@ constexpr TPassoLimpeza kLimpezaBetha[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::LimparPrefixos},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
-    {TTipoPassoLimpeza::Renomear, "CancelarNfseReposta", "CancelarNfseResposta", "CancelarNfseReposta"},
+    {TTipoPassoLimpeza::RenomearTags, "CancelarNfseReposta", "CancelarNfseResposta"},
 };
 
 bool FormaSimplesBetha(const TConfigGeral& AConfig) { return ObterSubVersao(AConfig) == 1; }

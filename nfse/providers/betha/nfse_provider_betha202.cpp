@@ -50,7 +50,7 @@ constexpr TPassoLimpeza kLimpezaBetha202[] = {
     // Betha's service names the substitution's answer "SubstutuirNfseResposta" in places: under
     // that name alone the path would stop at "return" and the replaced and replacing NFS-e would
     // never be read.
-    {TTipoPassoLimpeza::Renomear, "SubstutuirNfseResposta", "SubstituirNfseResposta"},
+    {TTipoPassoLimpeza::RenomearTags, "SubstutuirNfseResposta", "SubstituirNfseResposta"},
 };
 
 const TTabelaCliente kClienteBetha202{kOperacoesBetha202, "", kLimpezaBetha202};

@@ -174,7 +174,7 @@ TEST_F(Betha202NaPrefeitura, ASchemaRefusalIsNotSent) {
 }
 
 // The substitution's answer under "return", spelt either way by the service: the replaced and the
-// replacing NFS-e are read.
+// replacing NFS-e are read, a description holding the misspelt name kept as it came.
 TEST_F(Betha202NaPrefeitura, TheSubstitutionIsReadUnderEitherSpelling) {
   for (const char* nome : {"SubstituirNfseResposta", "SubstutuirNfseResposta"}) {
     SCOPED_TRACE(nome);
@@ -182,7 +182,8 @@ TEST_F(Betha202NaPrefeitura, TheSubstitutionIsReadUnderEitherSpelling) {
     const std::string elemento = nome;
     Oferecer("SubstituirNFSe", true, {[elemento](const std::string&) {
                const std::string r = kRespostas.Substituicao("601", "602", "42", kCnpj);
-               return std::regex_replace(r, std::regex("SubstituirNfseResposta"), elemento);
+               return std::regex_replace(std::regex_replace(r, std::regex("SubstituirNfseResposta"), elemento),
+                                         std::regex("Suporte A &amp; B"), "Suporte SubstutuirNfseResposta");
              }},
              false);
     NovaNota("42");
@@ -195,6 +196,10 @@ TEST_F(Betha202NaPrefeitura, TheSubstitutionIsReadUnderEitherSpelling) {
     EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
     EXPECT_EQ(r.NumNotaSubstituida, "601");
     EXPECT_EQ(r.NumNotaSubstituidora, "602");
+    const TNotaFiscal* substituidora = nfse().NotasFiscais().FindByNFSe("602");
+    ASSERT_NE(substituidora, nullptr);
+    EXPECT_NE(substituidora->XmlNfse().find(">Suporte SubstutuirNfseResposta<"), std::string::npos)
+        << substituidora->XmlNfse();
   }
 }
 

@@ -283,6 +283,20 @@ TEST_F(BethaNaPrefeitura, TheCancellationIsSignedAsSentAndItsMisspeltAnswerRead)
   }
 }
 
+// The misspelt answer is renamed in its tags alone: a refusal's message that names it keeps its words.
+TEST_F(BethaNaPrefeitura, AMisspeltCancellationAnswersMessageKeepsItsWords) {
+  PrepararBetha();
+  Oferecer(TMetodo::tmCancelarNFSe, true, [](const std::string&) {
+    return Resposta("CancelarNfseReposta",
+                    "<ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>NFS-e ja cancelada "
+                    "(CancelarNfseReposta)</Mensagem></MensagemRetorno></ListaMensagemRetorno>");
+  });
+  Cancelar("901");
+  const Mensagens erros = Erros(nfse().WebService().CancelaNFSe());
+  ASSERT_FALSE(erros.empty());
+  EXPECT_EQ(erros[0], (std::pair<std::string, std::string>{"E79", "NFS-e ja cancelada (CancelarNfseReposta)"}));
+}
+
 // A refused request goes nowhere: a query without protocol.
 TEST_F(BethaNaPrefeitura, ARefusedRequestIsNotSent) {
   PrepararBetha();

@@ -292,7 +292,7 @@ void TOrvoNFSeProviderEloTech203::ConfigurarProvedor() {
   TConfigGeral& g = ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Identificador.clear();
-  g.CancPreencherCodVerificacao = true;
+  // No verification code in the cancellation: EloTech's schema identifies the NFS-e without one.
   g.DetalharServico = true;
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.Autenticacao.RequerLogin = true;

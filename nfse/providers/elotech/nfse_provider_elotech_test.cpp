@@ -315,6 +315,8 @@ TEST_F(EloTech, TheCancellationAnswer) {
   EXPECT_EQ(msg.rfind("<IdentificacaoRequerente>", 0), 0u) << msg;
   EXPECT_NE(msg.find("</IdentificacaoNfse><ChaveAcesso>CH77</ChaveAcesso><CodigoCancelamento>2"), std::string::npos)
       << msg;
+  // The NFS-e identified as EloTech's schema has it: no verification code after the municipality.
+  EXPECT_NE(msg.find("<CodigoMunicipio>3550308</CodigoMunicipio></IdentificacaoNfse>"), std::string::npos) << msg;
 }
 
 }  // namespace elotech

@@ -346,7 +346,8 @@ TEST_F(ProvedoresNaCidade, eReceitaWithoutTheTableNamespaceSendsNothing) {
 // ---- Etherium 2.03 -----------------------------------------------------------------------------------
 
 // The synchronous answer the city names "EnviarLoteRpsResposta" inside
-// "RecepcionarLoteRpsSincronoResult" is found; its month-first receipt date is read as such. The
+// "RecepcionarLoteRpsSincronoResult" is found (renamed in its tags alone: a description naming it
+// keeps its words); its month-first receipt date is read as such. The
 // batch is signed and valid against the layout's 2.03 schema; the header carries the service's
 // namespace.
 TEST_F(ProvedoresNaCidade, Etherium203FindsTheRenamedSynchronousAnswerAndReadsMonthFirstDates) {
@@ -371,6 +372,8 @@ TEST_F(ProvedoresNaCidade, Etherium203FindsTheRenamedSynchronousAnswerAndReadsMo
                                                      "11222333000181");
                const std::string data = "<ns4:DataEmissao>2026-12-14T10:31:00</ns4:DataEmissao>";
                nfse.replace(nfse.find(data), data.size(), std::string("<ns4:DataEmissao>") + c.data + "</ns4:DataEmissao>");
+               const std::string descricao = "Suporte A &amp; B";
+               nfse.replace(nfse.find(descricao), descricao.size(), "Suporte EnviarLoteRpsResposta");
                return respostas.Raiz("EnviarLoteRpsResposta", "<NumeroLote>" + std::to_string(lote) +
                                                                   "</NumeroLote><DataRecebimento>" + c.data +
                                                                   "</DataRecebimento><Protocolo>E-" +
@@ -387,6 +390,9 @@ TEST_F(ProvedoresNaCidade, Etherium203FindsTheRenamedSynchronousAnswerAndReadsMo
     EXPECT_EQ(emite.Protocolo, "E-" + std::to_string(lote));
     EXPECT_EQ(emite.NumeroNota, "9" + std::to_string(lote));
     EXPECT_EQ(emite.Data, c.esperada);
+    ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+    EXPECT_NE(nfse.NotasFiscais().Items(0)->XmlNfse().find(">Suporte EnviarLoteRpsResposta<"), std::string::npos)
+        << nfse.NotasFiscais().Items(0)->XmlNfse();
   }
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
   std::string motivo;

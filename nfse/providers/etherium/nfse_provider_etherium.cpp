@@ -17,7 +17,7 @@ constexpr TPassoLimpeza kLimpezaEtherium203[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::LimparPrefixos},
-    {TTipoPassoLimpeza::Renomear, "EnviarLoteRpsResposta", "RecepcionarLoteRpsSincrono",
+    {TTipoPassoLimpeza::RenomearTags, "EnviarLoteRpsResposta", "RecepcionarLoteRpsSincrono",
      "RecepcionarLoteRpsSincronoResult"},
 };
 

@@ -46,7 +46,7 @@ constexpr TPassoLimpeza kLimpeza[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
-    {TTipoPassoLimpeza::Renomear, "ns3:ConsultarNfseResposta", "ns3:ConsultarNfseRpsResposta",
+    {TTipoPassoLimpeza::RenomearTags, "ns3:ConsultarNfseResposta", "ns3:ConsultarNfseRpsResposta",
      "ns1:ConsultarNfsePorRpsV3Response"},
     {TTipoPassoLimpeza::LimparPrefixos},
 };

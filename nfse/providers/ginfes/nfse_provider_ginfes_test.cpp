@@ -284,10 +284,13 @@ TEST_F(GinfesNaPrefeitura, RepliesThatAreNoAnswer) {
   }
 }
 
-// The client's answer from a reply: the rename only in the by-RPS response, a root "a" whole, text kept.
+// The client's answer from a reply: the rename only in the by-RPS response and only in its tags (a
+// text naming the answer keeps its words), a root "a" whole, text kept.
 TEST_F(GinfesNaPrefeitura, TheAnswerLocatedInTheCleanedReply) {
   Preparar();
-  const std::string resposta = "<ns3:ConsultarNfseResposta xmlns:ns3=\"x\"><ns3:ListaNfse/></ns3:ConsultarNfseResposta>";
+  const std::string texto = "<ns3:Discriminacao>ver ns3:ConsultarNfseResposta</ns3:Discriminacao>";
+  const std::string resposta =
+      "<ns3:ConsultarNfseResposta xmlns:ns3=\"x\"><ns3:ListaNfse>" + texto + "</ns3:ListaNfse></ns3:ConsultarNfseResposta>";
   struct Caso {
     const char* nome;
     TMetodo metodo;
@@ -302,9 +305,11 @@ TEST_F(GinfesNaPrefeitura, TheAnswerLocatedInTheCleanedReply) {
                                                             Carga::Escapada);
   const Caso casos[] = {
       {"by RPS", TMetodo::tmConsultarNFSePorRps, porRps,
-       "<ConsultarNfseRpsResposta xmlns:ns3=\"x\"><ListaNfse/></ConsultarNfseRpsResposta>"},
+       "<ConsultarNfseRpsResposta xmlns:ns3=\"x\"><ListaNfse><Discriminacao>ver ns3:ConsultarNfseResposta"
+       "</Discriminacao></ListaNfse></ConsultarNfseRpsResposta>"},
       {"by number", TMetodo::tmConsultarNFSe, porNumero,
-       "<ConsultarNfseResposta xmlns:ns3=\"x\"><ListaNfse/></ConsultarNfseResposta>"},
+       "<ConsultarNfseResposta xmlns:ns3=\"x\"><ListaNfse><Discriminacao>ver ns3:ConsultarNfseResposta"
+       "</Discriminacao></ListaNfse></ConsultarNfseResposta>"},
   };
   for (const Caso& c : casos) {
     SCOPED_TRACE(c.nome);

@@ -76,7 +76,8 @@ void TOrvoNFSeProviderGiss204::ConfigurarProvedor() {
 
   TConfigAssinar& a = ConfigAssinar();
   a.Rps = a.LoteRps = a.ConsultarLote = a.ConsultarNFSeRps = a.ConsultarNFSePorFaixa = true;
-  a.ConsultarNFSeServicoPrestado = a.ConsultarNFSeServicoTomado = a.CancelarNFSe = true;
+  // The query of services taken goes unsigned: Giss's schema of it has no signature.
+  a.ConsultarNFSeServicoPrestado = a.CancelarNFSe = true;
   a.RpsGerarNFSe = a.SubstituirNFSe = true;
 
   TConfigWebServices& ws = ConfigWebServices();

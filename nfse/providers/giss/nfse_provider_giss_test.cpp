@@ -62,6 +62,7 @@ const std::map<std::string, std::string> kArquivoDaResposta = {
     {"ConsultarNfseRpsResposta", "consultar-nfse-rps-resposta-v2_04.xsd"},
     {"CancelarNfseResposta", "cancelar-nfse-reposta-v2_04.xsd"},
     {"SubstituirNfseResposta", "substituir-nfse-resposta-v2_04.xsd"},
+    {"ConsultarNfseServicoTomadoResposta", "consultar-nfse-servico-tomado-resposta-v2_04.xsd"},
 };
 const RespostasAbrasf2 kRespostas{
     [](const std::string& elemento) { return kBase + "/" + kArquivoDaResposta.at(elemento); }, kTipos};
@@ -398,6 +399,25 @@ TEST_F(GissNaPrefeitura, TheQueriesAreSignedUnderTheirPrefixes) {
       << faixa[0];
   for (const auto& chave : {"ConsultarLote", "ConsultarNFSeRps", "ConsultarNFSePorFaixa"})
     EXPECT_EQ(Contar(cidade.Mensagens(Caminho(chave)).at(0), "<Signature "), 1u) << chave;
+}
+
+// The query of services taken goes unsigned and valid, as Giss's schema of it has no signature; its
+// NFS-e is read.
+TEST_F(GissNaPrefeitura, TheServicesTakenQueryGoesUnsignedAsItsSchemaHasIt) {
+  Preparar();
+  cidade.Oferecer(OperacaoAbrasf2DaCidade(OperacaoAbrasf2DaChave("ConsultarNFSeServicoTomado"),
+                                          Caminho("ConsultarNFSeServicoTomado"),
+                                          kEsquemas / kEsquemaDaOperacao.at("ConsultarNFSeServicoTomado"), false),
+                  {[](const std::string&) {
+                    return kRespostas.ListaNfse("ConsultarNfseServicoTomadoResposta", {"42"}, 701, kCnpj);
+                  }});
+  nfse.ConsultarNFSeServicoTomadoPorPrestador(kCnpj, "123456", 1, rtl::EncodeDate(2026, 12, 1),
+                                              rtl::EncodeDate(2026, 12, 31));
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  EXPECT_EQ(Erros(nfse.WebService().ConsultaNFSe()), Mensagens{});
+  const auto m = cidade.Mensagens(Caminho("ConsultarNFSeServicoTomado"));
+  ASSERT_EQ(m.size(), 1u);
+  EXPECT_EQ(Contar(m[0], "<Signature "), 0u) << m[0];
 }
 
 // The substitution: the signed cancellation, then the RPS declaring the substitution namespace

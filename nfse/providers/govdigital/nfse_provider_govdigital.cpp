@@ -43,7 +43,7 @@ const TTabelaAbrasf2& ClienteGovDigital() {
 }
 
 // Both versions send the cancellation code as "CodigoCancelamento", the element GovDigital's
-// schemas have ("CMotivo" is none of theirs), and name the reason "XMotivo".
+// schemas have ("CMotivo" is none of theirs), and 2.01 names the reason "XMotivo" (2.00 sends none).
 constexpr TAjustePedido kAjustesGovDigital[] = {
     {TMetodo::tmCancelarNFSe, TTipoAjustePedido::Renomear, "MotivoCancelamento", {}, "XMotivo"},
 };
@@ -153,10 +153,16 @@ void ConfigurarGovDigital(TOrvoNFSeProviderABRASFv2& p) {
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.RpsSubstituirNFSe = true;
 }
 
+// 2.00's cancellation without a reason: GovDigital's published 2.00 schema has no element for it.
+void ConfigurarGovDigital200(TOrvoNFSeProviderABRASFv2& p) {
+  ConfigurarGovDigital(p);
+  p.ConfigGeral().CancPreencherMotivo = false;
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200{
-    .Configurar = &ConfigurarGovDigital,
+    .Configurar = &ConfigurarGovDigital200,
     .AjustarEscrita = &AjustarEscritaGovDigital200,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital200, TOrvoNFSeProviderABRASFv2>,
     .AjustesPedido = kAjustesGovDigital,

@@ -6,7 +6,8 @@
 // 2.01 also writes the event activity after "IncentivoFiscal". The place and country of the
 // service go only as the ABRASF "CodigoMunicipio" and "CodigoPais" (GovDigital's schemas have no
 // "MunicipioPrestacao" nor "PaisPrestacao"). The cancellation sends its code as "CodigoCancelamento", as GovDigital's
-// schemas take it, and requires the reason text "XMotivo". Both versions keep the
+// schemas take it; 2.01 requires the reason text "XMotivo", 2.00 sends no reason (its published
+// schema has none). Both versions keep the
 // data version "2.00", send batches synchronously and sign the RPS, the batch, the unit send, the
 // cancellation and the substitution. The client is the ABRASF 2.0x SOAP 1.1 one with its own
 // reply clean-up: the entities are decoded before the line breaks and prefixes are cleaned, and the
@@ -57,8 +58,8 @@ class TOrvoNFSeXWebserviceGovDigital200 : public TOrvoNFSeXWebserviceTabelado<TO
 using TOrvoNFSeXWebserviceGovDigital201 = TOrvoNFSeXWebserviceGovDigital200;
 
 // Both versions are rows of the ABRASF 2.0x family (nfse_provider_govdigital.cpp): their settings,
-// client and cancellation (the code as "CodigoCancelamento", the required reason named
-// "XMotivo"); 2.00's writer options. 2.01 writes with its own writer.
+// client and cancellation (the code as "CodigoCancelamento"; 2.01's required reason named
+// "XMotivo", none in 2.00's); 2.00's writer options. 2.01 writes with its own writer.
 using TOrvoNFSeProviderGovDigital200 =
     TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_GovDigital200, TNFSeR_GovDigital200>;
 

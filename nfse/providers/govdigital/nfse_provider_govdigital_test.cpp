@@ -181,7 +181,9 @@ std::string ErroNoEsquema(const std::string& xml, const fs::path& esquema) {
 // A note without the tax-reform data (NBS code, operation indicator, tax class, PIS/COFINS
 // situation), which the published schemas predate: its batch passes the city's schema, the place
 // and country of the service written only where the schema has them. The cancellation carries the
-// code as the schema's "CodigoCancelamento": the reason "XMotivo" is all the schema still refuses.
+// code as the schema's "CodigoCancelamento", and 2.00's passes GovDigital's own schema whole (no
+// reason: the schema has none); 2.01's reason "XMotivo" is all the ABRASF 2.01 model it is checked
+// against still refuses (no GovDigital 2.01 schema is published).
 TEST_F(GovDigitalNaPrefeitura, TheBatchAndTheCancellationCodeAreTheCitysSchemas) {
   for (const char* versao : {"2.00", "2.01"}) {
     SCOPED_TRACE(versao);
@@ -207,8 +209,12 @@ TEST_F(GovDigitalNaPrefeitura, TheBatchAndTheCancellationCodeAreTheCitysSchemas)
     const auto mensagens = comp->cidade.Mensagens(Caminho("CancelarNFSe"));
     ASSERT_EQ(mensagens.size(), 1u);
     const std::string erro = ErroNoEsquema(mensagens[0], esquema);
-    EXPECT_NE(erro.find("XMotivo"), std::string::npos) << erro;
-    EXPECT_EQ(erro.find("CMotivo"), std::string::npos) << erro;
+    if (std::string(versao) == "2.00") {
+      EXPECT_EQ(erro, "") << mensagens[0];
+    } else {
+      EXPECT_NE(erro.find("XMotivo"), std::string::npos) << erro;
+      EXPECT_EQ(erro.find("CMotivo"), std::string::npos) << erro;
+    }
   }
 }
 
@@ -328,7 +334,8 @@ TEST_F(GovDigitalNaPrefeitura, TheEventActivityOf201) {
 // ---- Cancellation --------------------------------------------------------------------------------------------
 
 // Both versions send the code as "CodigoCancelamento", the element GovDigital's schemas have (no
-// "CMotivo"); the reason travels as "XMotivo"; the request is signed and verified by the city.
+// "CMotivo"); 2.01's reason travels as "XMotivo", 2.00's schema takes none; the request is signed
+// and verified by the city.
 TEST_F(GovDigitalNaPrefeitura, TheCancellationOfEachVersion) {
   const std::string identificacao = "<IdentificacaoNfse><Numero>601</Numero><CpfCnpj><Cnpj>" + kCnpj +
                                     "</Cnpj></CpfCnpj><InscricaoMunicipal>123456</InscricaoMunicipal>"
@@ -337,7 +344,7 @@ TEST_F(GovDigitalNaPrefeitura, TheCancellationOfEachVersion) {
     const char* versao;
     std::string codigos;
   } casos[] = {
-      {"2.00", "<CodigoCancelamento>2</CodigoCancelamento><XMotivo>Emitida em duplicidade &amp; errada</XMotivo>"},
+      {"2.00", "<CodigoCancelamento>2</CodigoCancelamento>"},
       {"2.01", "<CodigoCancelamento>2</CodigoCancelamento><XMotivo>Emitida em duplicidade &amp; errada</XMotivo>"},
   };
   for (const auto& c : casos) {
@@ -359,9 +366,9 @@ TEST_F(GovDigitalNaPrefeitura, TheCancellationOfEachVersion) {
   }
 }
 
-// Without a reason the cancellation stops before it is sent.
+// Without a reason 2.01's cancellation stops before it is sent (2.00 sends none).
 TEST_F(GovDigitalNaPrefeitura, ACancellationWithoutAReasonIsNotSent) {
-  for (const char* versao : {"2.00", "2.01"}) {
+  for (const char* versao : {"2.01"}) {
     SCOPED_TRACE(versao);
     Preparar(versao);
     TInfCancelamento inf = Cancelamento("");

@@ -40,6 +40,8 @@ constexpr TPassoLimpeza kLimpezaInfiscAbrasf2[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+    // Text rules: they mend what the service leaves malformed (a message text holding a bare
+    // "<Signature>)", two answers it does not close), which no parser could read as tags yet.
     {TTipoPassoLimpeza::Renomear, "<Signature>)", "[Signature])"},
     {TTipoPassoLimpeza::Renomear, "<ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>",
      "</ConsultarNfseFaixaResposta></ConsultarNfseFaixaResponse>"},

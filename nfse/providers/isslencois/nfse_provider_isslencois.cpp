@@ -40,7 +40,7 @@ constexpr TPassoLimpeza kLimpezaISSLencois[] = {
     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::CompactarEspacos},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
-    {TTipoPassoLimpeza::Renomear, " xmlns=\"NotaFiscal-Geracao.xsd\"", ""},
+    {TTipoPassoLimpeza::SubstituirNasTags, " xmlns=\"NotaFiscal-Geracao.xsd\"", ""},
 };
 
 const TTabelaCliente kClienteISSLencois{kOperacoesISSLencois, kISSLencoisNameSpace, kLimpezaISSLencois};

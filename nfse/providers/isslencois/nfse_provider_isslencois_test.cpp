@@ -321,11 +321,16 @@ TEST_F(ISSLencoisNaPrefeitura, TheProvidersSettings) {
 }
 
 // One note: the action in the content type, the registration, the password on the wire only, the
-// "Nota" escaped in "apl2:xml"; the city's NFS-e read into the note, its link kept, the file saved.
+// "Nota" escaped in "apl2:xml"; the city's NFS-e read into the note (its namespace declaration
+// dropped from its tag alone: a description quoting it keeps it), its link kept, the file saved.
 TEST_F(ISSLencoisNaPrefeitura, OneNoteIsIssuedAndSaved) {
   Preparar();
-  Oferecer("GerarNFSe", "GerarNotaFiscal", [](const std::string&) {
-    return "<Retorno><url>https://lencois.test/nfse/701</url>" + NfseLencois("1", "1", "3526803", "") + "</Retorno>";
+  const std::string descricao = "Conforme xmlns=\"NotaFiscal-Geracao.xsd\"";
+  Oferecer("GerarNFSe", "GerarNotaFiscal", [descricao](const std::string&) {
+    std::string nota = NfseLencois("1", "1", "3526803", "");
+    nota.replace(0, 6, "<Nota xmlns=\"NotaFiscal-Geracao.xsd\">");
+    nota.replace(nota.find("Linha 1;Linha 2"), 15, descricao);
+    return "<Retorno><url>https://lencois.test/nfse/701</url>" + nota + "</Retorno>";
   });
   Emitir();
   const TNFSeEmiteResponse& r = nfse.WebService().Emite();
@@ -338,6 +343,7 @@ TEST_F(ISSLencoisNaPrefeitura, OneNoteIsIssuedAndSaved) {
   EXPECT_EQ(r.Link, "https://lencois.test/nfse/701");
   EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "701");
   EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Link, "https://lencois.test/nfse/701");
+  EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Servico.Discriminacao, descricao);
   EXPECT_FALSE(Salvos("701-nfse.xml").empty());
 
   const auto pedidos = cidade.Pedidos(Caminho("GerarNFSe"));

@@ -27,7 +27,7 @@ constexpr TPassoLimpeza kLimpezaLibre[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
-    {TTipoPassoLimpeza::Renomear, "ErroWebServiceResposta", "EnviarLoteRpsResposta"},
+    {TTipoPassoLimpeza::RenomearTags, "ErroWebServiceResposta", "EnviarLoteRpsResposta"},
 };
 
 void AjustarEscritaLibre204(TNFSeW_ABRASFv2& w) {

@@ -49,14 +49,17 @@ const TOperacaoCliente kOperacoesNFSeBrasil[] = {
 };
 
 // The Body's content with the escaped answer decoded, declarations, CDATA marks, blanks, prefixes
-// and line breaks out, "R$" and "]]" out, and every ampersand that starts no reference escaped.
+// and line breaks out, and every ampersand that starts no reference escaped. Two text rules bounded
+// by a tag: the "R$" that starts a text out (the service writes its amounts "R$ 10,00" in CDATA),
+// and the "]]" right before a tag (a CDATA section it closes without its ">"); an "R$" or "]]"
+// inside a text, as a shop's description may hold, stays.
 constexpr TPassoLimpeza kLimpezaNFSeBrasil[] = {
     {TTipoPassoLimpeza::ReescreverUtf8},        {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::TirarPrologo},          {TTipoPassoLimpeza::RemoverCDATA},
     {TTipoPassoLimpeza::CompactarEspacos},      {TTipoPassoLimpeza::LimparPrefixos},
-    {TTipoPassoLimpeza::LimparQuebrasEMarcas},  {TTipoPassoLimpeza::Renomear, "R$", ""},
-    {TTipoPassoLimpeza::EscaparEComercial},     {TTipoPassoLimpeza::Renomear, "]]", ""},
+    {TTipoPassoLimpeza::LimparQuebrasEMarcas},  {TTipoPassoLimpeza::Renomear, ">R$", ">"},
+    {TTipoPassoLimpeza::EscaparEComercial},     {TTipoPassoLimpeza::Renomear, "]]<", "<"},
 };
 
 const TTabelaCliente kClienteNFSeBrasil{kOperacoesNFSeBrasil, "", kLimpezaNFSeBrasil};

@@ -654,6 +654,27 @@ TEST_F(NFSeBrasilNaPrefeitura, TheNotesOfAReplyAreKeptAndSaved) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
+// An amount the city writes "R$ 1.234,56" in CDATA reads as the number; a description holding "R$"
+// and "]]" keeps them (the clean-up takes them out only where they bound a text).
+TEST_F(NFSeBrasilNaPrefeitura, AnAmountLosesItsCurrencyADescriptionKeepsIt) {
+  Preparar();
+  std::string nota = NfseNFSeBrasil({{"ValorServicos", "<![CDATA[R$ 1.234,56]]>"}});
+  const std::string descricao = "Pagamento de R$ 100 [ref. 7]] ok";
+  const size_t inicio = nota.find("Linha 1;Linha 2");
+  ASSERT_NE(inicio, std::string::npos);
+  nota.replace(inicio, 15, descricao);
+  const std::string resposta =
+      RespostaLoteRps("<status>4</status><protocolo>778</protocolo><notas><nota><xml>" + nota + "</xml></nota></notas>");
+  respostas["consultarLoteRPS"] = [resposta](const std::string&) { return resposta; };
+  nfse.NotasFiscais().Clear();
+  nfse.ConsultarLoteRps("778");
+  EXPECT_EQ(ErrosDaResposta(nfse.WebService().ConsultaLoteRps()), Mensagens{});
+  ASSERT_EQ(nfse.NotasFiscais().Count(), 1);
+  const TNFSe& lida = nfse.NotasFiscais().Items(0)->NFSe();
+  EXPECT_EQ(lida.Servico.Discriminacao, descricao);
+  EXPECT_DOUBLE_EQ(lida.Servico.Valores.ValorServicos, 1234.56);
+}
+
 }  // namespace nfsebrasil
 }  // namespace
 }  // namespace orvo::nfse::teste

@@ -42,7 +42,8 @@ const TOperacaoCliente kOperacoesSudoeste[] = {
 #undef SUDOESTE_OPERACAO
 
 // The "@@RETORNO" marks go before the entities are decoded: decoded first, a mark inside a text
-// would be taken for part of it.
+// would be taken for part of it. A text rule: the service puts its marks anywhere in the escaped
+// answer, inside its texts too, where no tag bounds them.
 constexpr TPassoLimpeza kLimpezaSudoeste[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::Renomear, "@@RETORNO", ""},

@@ -44,7 +44,7 @@ constexpr TPassoLimpeza kLimpezaTecnos[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
-    {TTipoPassoLimpeza::Renomear, "EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoComDadosResposta"},
+    {TTipoPassoLimpeza::RenomearTags, "EnviarLoteRpsSincronoResposta", "EnviarLoteRpsSincronoComDadosResposta"},
 };
 
 const TTabelaElementoUnico& ClienteTecnos() {

@@ -279,7 +279,8 @@ TEST_F(TecnosNaPrefeitura, ASynchronousBatchOfTwoRps) {
   EXPECT_EQ(nfse.NotasFiscais().Items(0)->NFSe().Numero, "501");
 }
 
-// The emission reply table: the extra level, the rename of the synchronous answer, the messages.
+// The emission reply table: the extra level, the rename of the synchronous answer (its tags alone),
+// the messages.
 TEST_F(TecnosNaPrefeitura, TheEmissionReplies) {
   Preparar();
   struct Caso {
@@ -292,8 +293,14 @@ TEST_F(TecnosNaPrefeitura, TheEmissionReplies) {
   const Caso casos[] = {
       {"two NFS-e in their tcCompNfse level", ListaSincrona(raiz, CompNfse("501", "42") + CompNfse("502", "43")), 2, {}, {}},
       {"CompNfse without tcCompNfse", ListaSincrona(raiz, CompNfse("501", "42", false)), 0, {}, {}},
+      // Renamed in its tags alone: a message naming it keeps its words.
       {"the answer under its short name",
-       ListaSincrona("EnviarLoteRpsSincronoResposta", CompNfse("501", "42")), 1, {}, {}},
+       ListaSincrona("EnviarLoteRpsSincronoResposta", CompNfse("501", "42"),
+                     "<ListaMensagemAlertaRetorno>" + Mensagem("A1", "Ver EnviarLoteRpsSincronoResposta") +
+                         "</ListaMensagemAlertaRetorno>"),
+       1,
+       {},
+       {{"A1", "Ver EnviarLoteRpsSincronoResposta"}}},
       {"an alert, an error, a message without text",
        Raiz(raiz, "<ListaMensagemRetorno>" + Mensagem("A0000", "Lote processado com ressalvas") +
                       Mensagem("E999", "Prestador sem permissao") + Mensagem("E100", "") +

@@ -27,6 +27,18 @@ TNFSeRClass::~TNFSeRClass() = default;
 
 bool TNFSeRClass::LerXml() { throw dfe::EOrvoDFeException(ClassName() + ".LerXml, não implementado"); }
 
+bool TNFSeRClass::LerComOLeitor(TNFSeRClass& ALeitor) {
+  ALeitor.Arquivo = Arquivo;
+  ALeitor.NFSe = NFSe;
+  ALeitor.Provedor = Provedor;
+  ALeitor.Ambiente = Ambiente;
+  ALeitor.IniParams = IniParams;
+  const bool lido = ALeitor.LerXml();
+  tpXML = ALeitor.tpXML;
+  Arquivo = ALeitor.Arquivo;
+  return lido;
+}
+
 void TNFSeRClass::AjustarOpcoesLeitura() {
   TConfigGeral& geral = Owner().ConfigGeral();
   FQuebradeLinha = geral.QuebradeLinha;

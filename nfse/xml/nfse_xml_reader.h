@@ -83,6 +83,10 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
 
  protected:
   void CarregarIniParamsTab(bool ASomenteUmaVez);
+  // The document read by another layout's reader, given this reader's text, note, provider,
+  // environment and municipality table; its kind of document and its text (as it left them) come
+  // back to this reader.
+  bool LerComOLeitor(TNFSeRClass& ALeitor);
   // The whole reading of a document of an own layout: the provider's line-break text copied,
   // "Arquivo xml não carregado." for an empty text, the service table loaded, AAjustar applied to
   // the text (an HTML tail cut...), the text normalised, tpXML told by ATipo, "Arquivo xml vazio."

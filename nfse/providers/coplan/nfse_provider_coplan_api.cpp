@@ -320,15 +320,7 @@ bool TNFSeR_CoplanAPIPropria::LerXml() {
   }
   if (!compNfseAbrasf) return TNFSeR_PadraoNacional::LerXml();
   TNFSeR_ABRASFv2 abrasf(Owner());
-  abrasf.NFSe = NFSe;
-  abrasf.Arquivo = Arquivo;
-  abrasf.Ambiente = Ambiente;
-  abrasf.Provedor = Provedor;
-  abrasf.IniParams = IniParams;
-  const bool lido = abrasf.LerXml();
-  tpXML = abrasf.tpXML;
-  Arquivo = abrasf.Arquivo;
-  return lido;
+  return LerComOLeitor(abrasf);
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCoplanAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {

@@ -61,15 +61,7 @@ bool TNFSeR_HM2203::LerXml() {
   if (!std::regex_search(Arquivo, raizNacional, std::regex_constants::match_continuous))
     return TNFSeR_ABRASFv2::LerXml();
   TNFSeR_PadraoNacional nacional(Owner());
-  nacional.Arquivo = Arquivo;
-  nacional.NFSe = NFSe;
-  nacional.Provedor = Provedor;
-  nacional.Ambiente = Ambiente;
-  nacional.IniParams = IniParams;
-  const bool lido = nacional.LerXml();
-  tpXML = nacional.tpXML;
-  Arquivo = nacional.Arquivo;
-  return lido;
+  return LerComOLeitor(nacional);
 }
 
 namespace {

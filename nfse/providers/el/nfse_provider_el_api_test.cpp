@@ -182,7 +182,10 @@ TEST_F(ProvedorELAPIPropria, TheEventsNumbersAndReasons) {
       // keys made for each test run, where any short run of digits may stand.
       std::string campos = evento;
       const size_t assinatura = campos.find("<Signature");
-      if (assinatura != std::string::npos) campos.erase(assinatura, campos.find("</Signature>") + 12 - assinatura);
+      if (assinatura != std::string::npos) {
+        const size_t fim = campos.find("</Signature>", assinatura);
+        campos.erase(assinatura, fim == std::string::npos ? std::string::npos : fim + 12 - assinatura);
+      }
       EXPECT_EQ(campos.find(c.ausente), std::string::npos) << c.nome;
     }
     EXPECT_EQ(orvo::testing::ConferirAssinaturas(evento), "") << c.nome;

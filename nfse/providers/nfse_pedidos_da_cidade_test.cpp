@@ -49,10 +49,6 @@ const std::map<std::string, std::string>& PedidosPendentes() {
        "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
        "Futurize schema in the shared data)"},
       // Beyond the send.
-      {"EloTech 2.03",
-       "its city answers the cancellation in the layout's shape, where EloTech's reader (and EloTech's schema) take "
-       "the confirmation in tcRetCancelamento (X209); its city names each operation of its own, so it offers no "
-       "substitution or services query yet"},
       {"GovDigital 2.01",
        "the reason of the cancellation (and of the substitution's) goes as XMotivo, as GovDigital's layout asks, "
        "which the ABRASF 2.01 model refuses; the model stands in for the GovDigital 2.01 schema the shared data "
@@ -62,12 +58,10 @@ const std::map<std::string, std::string>& PedidosPendentes() {
        "the reason is required), which the ABRASF 2.02 model refuses; the model stands in for the Sudoeste schema "
        "the shared data lacks"},
       {"Infisc 2.03",
-       "its cancellation, given the NFS-e's series it asks (X112), writes it as Serie in IdentificacaoNfse, which the "
-       "ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the shared data lacks"},
+       "its cancellation (and the substitution's), given the NFS-e's series it asks (X112), writes it as Serie in "
+       "IdentificacaoNfse, which the ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the "
+       "shared data lacks"},
       // ABRASF 1.00 rows.
-      {"Publica 1.00",
-       "its cancellation, given the issue date it asks (X122), names the NFS-e by its year and number (Publica's "
-       "numbers carry their year), which the city, numbering its notes from 1, does not find (E78)"},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "(standing in for the geNFe schema the shared data lacks) has no Signature there"},
@@ -324,7 +318,7 @@ std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::pa
                              auto nota = notas.begin();
                              for (int k = 0; k < i && nota != notas.end(); ++k) ++nota;
                              return std::pair<std::string, std::string>{
-                                 nota == notas.end() ? "" : std::to_string(nota->first), ""};
+                                 nota == notas.end() ? "" : cidade.NumeroDaNota(nota->first), ""};
                            }};
   return PedidosNaCidade(nfse, cidade.Prefeitura(), c);
 }

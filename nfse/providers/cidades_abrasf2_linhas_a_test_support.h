@@ -110,7 +110,10 @@ inline LinhaCidadeAbrasf2 LinhaCoplan201() {
             {"ConsultarLote", {"CONSULTARLOTERPS", "Consultarloterps"}},
             {"ConsultarNFSePorFaixa", {"CONSULTARNFSEFAIXA", "Consultarnfseporfaixa"}},
             {"ConsultarNFSeRps", {"CONSULTARNFSEPORRPS", "Consultarnfseporrps"}},
-            {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}}};
+            {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}},
+            {"ConsultarNFSeServicoPrestado", {"CONSULTARNFSESERVICOPRESTADO", "Consultarnfseservicoprestado"}},
+            {"ConsultarNFSeServicoTomado", {"CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomado"}},
+            {"SubstituirNFSe", {"SUBSTITUIRNFSE", "Substituirnfse"}}};
         const auto& [operacao, resposta] = operacoes.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
         op.elemento = "trib:nfse_web_service." + operacao;
@@ -257,7 +260,10 @@ inline LinhaCidadeAbrasf2 LinhaAbaco204() {
             {"ConsultarLote", "A24_ConsultarLoteRps"},
             {"ConsultarNFSeRps", "A24_ConsultarNfsePorRps"},
             {"ConsultarNFSePorFaixa", "A24_ConsultarNfsePorFaixa"},
-            {"CancelarNFSe", "A24_CancelarNfse"}};
+            {"CancelarNFSe", "A24_CancelarNfse"},
+            {"ConsultarNFSeServicoPrestado", "A24_ConsultarNfseServicoPrestado"},
+            {"ConsultarNFSeServicoTomado", "A24_ConsultarNfseServicoTomado"},
+            {"SubstituirNFSe", "A24_SubstituirNfse"}};
         OperacaoDaCidade op = OperacaoComElementoProprio(o, caminho, esquema, assinada, "e",
                                                          procedimentos.at(o.chave) + ".Execute", nameSpace,
                                                          "Outputxml");
@@ -362,7 +368,10 @@ inline LinhaCidadeAbrasf2 LinhaEloTech203() {
         static const std::map<std::string, std::string> mensagens = {
             {"Recepcionar", "EnviarLoteRpsEnvio"},       {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
             {"ConsultarLote", "ConsultarLoteRpsEnvio"},  {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio"},
-            {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"}, {"CancelarNFSe", "CancelarNfseEnvio"}};
+            {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"}, {"CancelarNFSe", "CancelarNfseEnvio"},
+            {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestadoEnvio"},
+            {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomadoEnvio"},
+            {"SubstituirNFSe", "SubstituirNfseEnvio"}};
         const std::string& mensagem = mensagens.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
         op.elemento = mensagem;
@@ -392,6 +401,14 @@ inline LinhaCidadeAbrasf2 LinhaEloTech203() {
   // EloTech's schema requires each service item's CNAE; its batch query names the batch by number.
   l.codigoCnae = kCnaeDesenvolvimentoDeSistemas;
   l.lotePeloNumero = true;
+  l.requerente = "IdentificacaoRequerente";
+  // EloTech's schema answers a cancellation with its confirmation in "tcRetCancelamento".
+  l.cancelamento = [](const RespostasAbrasf2& r, const std::string& pedido, const std::string& dataHora) {
+    return r.Raiz("CancelarNfseResposta",
+                  "<tcRetCancelamento><NfseCancelamento versao=\"2.03\"><ConfirmacaoCancelamento>" + pedido +
+                      "<DataHora>" + dataHora + "</DataHora></ConfirmacaoCancelamento></NfseCancelamento>"
+                      "</tcRetCancelamento>");
+  };
   return l;
 }
 

@@ -240,6 +240,7 @@ inline LinhaCidadeAbrasf2 LinhaSystemPro201() {
             {"GerarNFSe", {"GerarNfse", Embalagem::CDATA}},
             {"ConsultarNFSePorFaixa", {"ConsultarNfseFaixa", Embalagem::Escapado}},
             {"CancelarNFSe", {"CancelarNfse", Embalagem::Escapado}},
+            {"SubstituirNFSe", {"SubstituirNfse", Embalagem::CDATA}},
         };
         const auto& [elemento, embalagem] = elementos.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);

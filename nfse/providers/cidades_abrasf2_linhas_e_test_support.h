@@ -39,7 +39,8 @@ inline OperacaoDaCidade OperacaoDSF203(const OperacaoAbrasf2& o, const std::stri
       {"Recepcionar", "RecepcionarLoteRps"}, {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
       {"GerarNFSe", "GerarNfse"},            {"ConsultarLote", "ConsultarLoteRps"},
       {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"}, {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
-      {"CancelarNFSe", "CancelarNfse"}};
+      {"CancelarNFSe", "CancelarNfse"},      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
   const std::string nome = "nfse:" + nomes.at(o.chave);
   OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
   op.elemento = nome;
@@ -113,7 +114,8 @@ inline OperacaoDaCidade OperacaoInfisc(const OperacaoAbrasf2& o, const std::stri
       {"Recepcionar", "RecepcionarLoteRps"}, {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
       {"GerarNFSe", "GerarNfse"},            {"ConsultarLote", "ConsultarLoteRps"},
       {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"}, {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
-      {"CancelarNFSe", "CancelarNfse"}};
+      {"CancelarNFSe", "CancelarNfse"},      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
   const std::string nome = nomes.at(o.chave);
   OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
   op.elemento = nome;

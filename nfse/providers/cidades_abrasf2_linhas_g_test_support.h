@@ -21,7 +21,8 @@ inline std::string OperacaoDoMembroAbrasf2(const std::string& chave) {
       {"Recepcionar", "RecepcionarLoteRps"}, {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
       {"GerarNFSe", "GerarNfse"},            {"ConsultarLote", "ConsultarLoteRps"},
       {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"}, {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
-      {"CancelarNFSe", "CancelarNfse"}};
+      {"CancelarNFSe", "CancelarNfse"},      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
   return nomes.at(chave);
 }
 

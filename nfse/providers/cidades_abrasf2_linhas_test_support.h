@@ -314,9 +314,8 @@ inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE();
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 // The cities that also substitute a note and answer the queries of the services provided and
 // taken, by "<provider> <version>": the operations each offers besides its row's, as its provider's
-// service does. Left out (for now): the cities whose carriers name each operation of their own
-// (Coplan, Abaco, EloTech, SystemPro, Isaneto, Sintese, SysISS, Pronim, DSF and its members,
-// Infisc, PublicSoft, Citta, fintelISS), and these: ISSNet 2.04 and Adm 2.01 substitute nothing
+// service does (a city whose carrier names each operation of its own names these too, in its
+// row). Left out (for now): ISSNet 2.04 and Adm 2.01 substitute nothing
 // yet (ISSNet's reader finds no RetSubstituicao in its city's answer; Adm's client sends no
 // credentials with the substitution); SSInformatica's services taken (its login is the asking
 // party's CNPJ, which the city knows of the issuer alone); SmarAPD 2.03 (its client looks for the
@@ -381,6 +380,26 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"ISSNet 2.04", kConsultas},
       {"SSInformatica 2.03", {"ConsultarNFSeServicoPrestado", "SubstituirNFSe"}},
       {"eReceita 2.02", {"SubstituirNFSe"}},
+      // The cities whose carriers name each operation of their own.
+      {"Coplan 2.01", kTodas},
+      {"Abaco 2.04", kTodas},
+      {"EloTech 2.03", kTodas},
+      {"SystemPro 2.01", {"SubstituirNFSe"}},  // SystemPro's service has no services queries
+      {"Isaneto 2.03", kTodas},
+      {"Sintese 2.04", kTodas},
+      {"SysISS 2.02", kTodas},
+      {"Pronim 2.02", kTodas},
+      {"Pronim 2.03", kTodas},
+      {"DSF 2.00", kTodas},
+      {"DSF 2.03", kTodas},
+      {"ISSDSF 2.03", kTodas},
+      {"ISSCampinas 2.03", kTodas},
+      {"Infisc 2.01", kTodas},
+      {"Infisc 2.03", kTodas},
+      {"PublicSoft 2.03", kTodas},
+      {"Citta 2.03", kTodas},
+      {"fintelISS 2.00", kTodas},
+      {"fintelISS 2.04", kTodas},
       {"Etherium 2.03", {"SubstituirNFSe"}},
   };
   return operacoes;

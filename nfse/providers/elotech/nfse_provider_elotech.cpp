@@ -311,9 +311,10 @@ std::string TOrvoNFSeProviderEloTech203::MontarIdentificacaoRequerente(const std
                                                                       const std::string& AInscMun,
                                                                       const std::string& ASenha) {
   const bool homologacao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
-  // The requester's CNPJ (or CPF) in digits, as EloTech's schema takes it: a registration typed
-  // with its punctuation would have every request refused.
-  return "<IdentificacaoRequerente><CpfCnpj><Cnpj>" + foundation::FiltrarDigitos(ACnpj) + "</Cnpj></CpfCnpj>" +
+  // The requester's CNPJ, or a person's CPF (the taker asking for the services it took), in digits
+  // and under its own name, as EloTech's schema takes it: a registration typed with its punctuation,
+  // or a CPF written as a CNPJ, would have the request refused.
+  return "<IdentificacaoRequerente><CpfCnpj>" + MontarTagCnpjCpf(ACnpj, "") + "</CpfCnpj>" +
          "<InscricaoMunicipal>" + EscaparValorAbrasf(AInscMun) + "</InscricaoMunicipal>" +
          ElementoSenhaEloTech(EscaparValorAbrasf(ASenha)) + "<Homologa>" + (homologacao ? "true" : "false") +
          "</Homologa></IdentificacaoRequerente>";

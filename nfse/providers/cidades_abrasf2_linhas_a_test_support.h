@@ -3,7 +3,8 @@
 // members whose provider-version the built-in municipality table gives municipalities, each in one
 // of them, with the carrier its client writes and reads and the published schema its requests are
 // checked against (the same file the program folder links for the component). Included by
-// nfse/providers/cidades_abrasf2_linhas_test_support.h, whose recipes the rows use.
+// nfse/providers/cidades_abrasf2_linhas_test_support.h; the rows use the recipes of
+// nfse/providers/cidades_abrasf2_receitas_test_support.h.
 #pragma once
 #include <cctype>
 #include <map>
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 

@@ -15,7 +15,7 @@ namespace orvo::nfse::teste {
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2B();
 }  // namespace orvo::nfse::teste
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 

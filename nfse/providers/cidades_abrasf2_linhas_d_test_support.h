@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/util_bytes.h"
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 

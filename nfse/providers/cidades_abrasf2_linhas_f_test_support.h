@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 #include "nfse/providers/datasmart/cidade_datasmart_test_support.h"
 #include "nfse/providers/datasmart/nfse_provider_datasmart.h"
 #include "nfse/providers/el/cidade_el204_test_support.h"

@@ -21,6 +21,16 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   // "ConstrucaoCivil" (or the ABRASF 1.00 model's "ContrucaoCivil" that many cities keep): the
   // work's code and its ART.
   TCamposComuns CamposConstrucaoCivil;
+  // "IdentificacaoRps" and "RpsSubstituido": number, series and type of an RPS.
+  TCamposComuns CamposIdentificacaoRps;
+  TCamposComuns CamposRpsSubstituido;
+  // "OrgaoGerador": the municipality and state that issued the note.
+  TCamposComuns CamposOrgaoGerador;
+  // The provider's and the taker's "Contato": telephone and e-mail.
+  TCamposComuns CamposContatoPrestador;
+  TCamposComuns CamposContatoTomador;
+  // The substitution's "SubstituicaoNfse": the note that replaced this one.
+  TCamposComuns CamposSubstituicaoNfse;
 
   // ---- The groups derived readers call too ------------------------------------------------------
   // Each looks for its group among the children of ANode; without it nothing changes.
@@ -45,9 +55,16 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   std::string TextoTratado(std::string ATexto, TTratamentoTexto ATratamento) const;
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", as written; empty without one.
   std::string CpfCnpjDoGrupo(TNode ANode);
+  // A municipality code as a number; 0 when it is not one.
+  static int CodigoDoMunicipio(const std::string& ACodigo);
+  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
+  std::string NomeComUF(int ACodigo) const;
   using TNFSeRClass::BuscarDescricaoServico;
+  using TNFSeRClass::Decimal;
   using TNFSeRClass::ExtrairIBSCBSNfse;
   using TNFSeRClass::Filho;
+  using TNFSeRClass::Inteiro;
+  using TNFSeRClass::LerMunicipioIbge;
   using TNFSeRClass::PadronizarItemServico;
   using TNFSeRClass::Texto;
 
@@ -62,10 +79,6 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   std::string IdentificadorDe(TNode ANode);
   // A rate with four decimals, as written.
   double Aliquota(TNode ANode, std::string_view ANome);
-  // A municipality code as a number; 0 when it is not one.
-  static int CodigoDoMunicipio(const std::string& ACodigo);
-  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
-  std::string NomeComUF(int ACodigo) const;
   // "CodigoObra" and "Art" of the "ConstrucaoCivil" child.
   void LerConstrucaoCivil(TNode ANode);
 };

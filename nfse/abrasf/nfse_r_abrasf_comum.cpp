@@ -67,9 +67,9 @@ std::span<const TCampos::TCampo> CamposDeContato() {
 
 }  // namespace
 
-TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner)
-    : TNFSeRClass(AOwner),
-      CamposConstrucaoCivil(
+const TCamposAbrasfComuns& TNFSeR_ABRASF::CamposDoModelo() {
+  static const TCamposAbrasfComuns kCampos{
+      .CamposConstrucaoCivil = TCamposComuns(
           "ConstrucaoCivil",
           {
               {.Chave = "CodigoObra", .Tag = "CodigoObra",
@@ -77,18 +77,18 @@ TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Art", .Tag = "Art", .Texto = &CampoDaNota<&TNFSe::ConstrucaoCivil, &TDadosConstrucaoCivil::Art>},
           },
           "ContrucaoCivil"),
-      CamposIdentificacaoRps("IdentificacaoRps", CamposDeRps<&TNFSe::IdentificacaoRps>()),
-      CamposRpsSubstituido("RpsSubstituido", CamposDeRps<&TNFSe::RpsSubstituido>()),
-      CamposOrgaoGerador(
+      .CamposIdentificacaoRps = TCamposComuns("IdentificacaoRps", CamposDeRps<&TNFSe::IdentificacaoRps>()),
+      .CamposRpsSubstituido = TCamposComuns("RpsSubstituido", CamposDeRps<&TNFSe::RpsSubstituido>()),
+      .CamposOrgaoGerador = TCamposComuns(
           "OrgaoGerador",
           {
               {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
                .Texto = &CampoDaNota<&TNFSe::OrgaoGerador, &TIdentificacaoOrgaoGerador::CodigoMunicipio>},
               {.Chave = "Uf", .Tag = "Uf", .Texto = &CampoDaNota<&TNFSe::OrgaoGerador, &TIdentificacaoOrgaoGerador::Uf>},
           }),
-      CamposContatoPrestador("Contato", CamposDeContato<&TNFSe::Prestador, &TDadosPrestador::Contato>()),
-      CamposContatoTomador("Contato", CamposDeContato<&TNFSe::Tomador, &TDadosTomador::Contato>()),
-      CamposSubstituicaoNfse(
+      .CamposContatoPrestador = TCamposComuns("Contato", CamposDeContato<&TNFSe::Prestador, &TDadosPrestador::Contato>()),
+      .CamposContatoTomador = TCamposComuns("Contato", CamposDeContato<&TNFSe::Tomador, &TDadosTomador::Contato>()),
+      .CamposSubstituicaoNfse = TCamposComuns(
           "SubstituicaoNfse",
           {
               {.Chave = "NfseSubstituidora", .Tag = "NfseSubstituidora", .Texto = &CampoDaNota<&TNFSe::NfseSubstituidora>},
@@ -96,7 +96,12 @@ TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Situacao", .Ler = [](TLeitor& l, TNode) {
                  if (!l.NFSe->NfseSubstituidora.empty()) l.NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
                }},
-          }) {}
+          }),
+  };
+  return kCampos;
+}
+
+TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner) : TNFSeRClass(AOwner), TCamposAbrasfComuns(CamposDoModelo()) {}
 
 rtl::Variant TNFSeR_ABRASF::ConteudoDe(TNode AGrupo, std::string_view ANome, dfe::TOrvoTipoCampo ATipo) {
   return ObterConteudo(Filho(AGrupo, ANome), ATipo);

@@ -12,11 +12,12 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASF : public TNFSeRClass {
- public:
-  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
+class TNFSeR_ABRASF;
 
-  explicit TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner);
+// The groups both ABRASF readers read alike: made once, the first time a reader is made, and
+// copied into each reader.
+struct TCamposAbrasfComuns {
+  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
 
   // "ConstrucaoCivil" (or the ABRASF 1.00 model's "ContrucaoCivil" that many cities keep): the
   // work's code and its ART.
@@ -31,6 +32,13 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   TCamposComuns CamposContatoTomador;
   // The substitution's "SubstituicaoNfse": the note that replaced this one.
   TCamposComuns CamposSubstituicaoNfse;
+};
+
+class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
+ public:
+  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
+
+  explicit TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner);
 
   // ---- The groups derived readers call too ------------------------------------------------------
   // Each looks for its group among the children of ANode; without it nothing changes.
@@ -81,6 +89,10 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   double Aliquota(TNode ANode, std::string_view ANome);
   // "CodigoObra" and "Art" of the "ConstrucaoCivil" child.
   void LerConstrucaoCivil(TNode ANode);
+ private:
+  // The groups as the layout has them, made on the first call (the fields' readings use the
+  // reader's own operations).
+  static const TCamposAbrasfComuns& CamposDoModelo();
 };
 
 }  // namespace orvo::nfse

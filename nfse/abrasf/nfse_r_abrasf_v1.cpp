@@ -66,9 +66,9 @@ constexpr auto CampoDaNfseCancelada =
 
 }  // namespace
 
-TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
-    : TNFSeR_ABRASF(AOwner),
-      CamposInfRps(
+const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
+  static const TCamposAbrasf1 kCampos{
+      .CamposInfRps = TCampos(
           "InfRps",
           {
               {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
@@ -92,7 +92,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "CondicaoPagamento", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairCondicaoPagamento(g); }},
               {.Chave = "Destinatario", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairDestinatario(g); }},
           }),
-      CamposInfNfse(
+      .CamposInfNfse = TCampos(
           "InfNfse",
           {
               {.Chave = "Id", .Ler = [](TLeitorV1& l, TNode g) { l.NFSe->infNFSe.ID = l.IdentificadorDe(g); }},
@@ -105,7 +105,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
               {.Chave = "Corpo", .Ler = [](TLeitorV1& l, TNode g) { l.CamposCorpoNfse.Ler(l, g); }},
           }),
-      CamposCorpoNfse(
+      .CamposCorpoNfse = TCampos(
           "InfNfse",
           {
               {.Chave = "DataEmissaoRps", .Tag = "DataEmissaoRps", .Tipo = TOrvoTipoCampo::tcDatHor,
@@ -127,7 +127,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "OrgaoGerador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairOrgaoGerador(g); }},
               {.Chave = "ConstrucaoCivil", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairConstrucaoCivil(g); }},
           }),
-      CamposServico(
+      .CamposServico = TCampos(
           "Servico",
           {
               {.Chave = "Valores", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairValores(g); }},
@@ -157,7 +157,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                .Tratamento = TTratamentoTexto::Quebras, .Texto = &CampoDaNota<&TNFSe::InformacoesComplementares>},
               {.Chave = "ItensServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairItensServico(g); }},
           }),
-      CamposValores(
+      .CamposValores = TCampos(
           "Valores",
           {
               {.Chave = "ValorServicos", .Tag = "ValorServicos", .Numero = kValores<&TValores::ValorServicos>},
@@ -197,7 +197,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                  l.NFSe->TipoRecolhimento = l.Owner().SituacaoTributariaDescricao(v.IssRetido);
                }},
           }),
-      CamposIdentificacaoPrestador(
+      .CamposIdentificacaoPrestador = TCampos(
           "IdentificacaoPrestador",
           {
               // The CNPJ, or the document of a "CpfCnpj" group without one.
@@ -210,7 +210,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::IdentificacaoPrestador,
                                      &TIdentificacao::InscricaoMunicipal>},
           }),
-      CamposPrestadorServico(
+      .CamposPrestadorServico = TCampos(
           "PrestadorServico",
           {
               {.Chave = "IdentificacaoPrestador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoPrestador(g); }},
@@ -221,9 +221,9 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Endereco", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairEnderecoPrestador(g); }},
               {.Chave = "Contato", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairContatoPrestador(g); }},
           }),
-      CamposEnderecoPrestador("Endereco", CamposDeEndereco<&TNFSe::Prestador, &TDadosPrestador::Endereco, true>()),
-      CamposEnderecoTomador("Endereco", CamposDeEndereco<&TNFSe::Tomador, &TDadosTomador::Endereco, false>()),
-      CamposTomador(
+      .CamposEnderecoPrestador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Prestador, &TDadosPrestador::Endereco, true>()),
+      .CamposEnderecoTomador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Tomador, &TDadosTomador::Endereco, false>()),
+      .CamposTomador = TCampos(
           "TomadorServico",
           {
               {.Chave = "IdentificacaoTomador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoTomador(g); }},
@@ -233,7 +233,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Contato", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairContatoTomador(g); }},
           },
           "Tomador"),
-      CamposIdentificacaoTomador(
+      .CamposIdentificacaoTomador = TCampos(
           "IdentificacaoTomador",
           {
               {.Chave = "CpfCnpj", .Ler = [](TLeitorV1& l, TNode g) {
@@ -244,7 +244,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "InscricaoEstadual", .Tag = "InscricaoEstadual",
                .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::IdentificacaoTomador, &TIdentificacao::InscricaoEstadual>},
           }),
-      CamposIntermediarioServico(
+      .CamposIntermediarioServico = TCampos(
           "IntermediarioServico",
           {
               {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::RazaoSocial>},
@@ -254,7 +254,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
                .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::Identificacao, &TIdentificacao::InscricaoMunicipal>},
           }),
-      CamposConfirmacaoCancelamento(
+      .CamposConfirmacaoCancelamento = TCampos(
           "Confirmacao",
           {
               {.Chave = "Pedido", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairPedidoCancelamento(g); }},
@@ -273,7 +273,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                }},
           },
           "ConfirmacaoCancelamento"),
-      CamposInfConfirmacaoCancelamento(
+      .CamposInfConfirmacaoCancelamento = TCampos(
           "InfConfirmacaoCancelamento",
           {
               {.Chave = "Sucesso", .Ler = [](TLeitorV1& l, TNode g) {
@@ -286,7 +286,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                  if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
                }},
           }),
-      CamposInfPedidoCancelamento(
+      .CamposInfPedidoCancelamento = TCampos(
           "InfPedidoCancelamento",
           {
               {.Chave = "IdentificacaoNfse", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoNfseCancelada(g); }},
@@ -294,7 +294,7 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                .Texto = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido,
                                      &TPedidoCancelamento::CodigoCancelamento>},
           }),
-      CamposIdentificacaoNfseCancelada(
+      .CamposIdentificacaoNfseCancelada = TCampos(
           "IdentificacaoNfse",
           {
               {.Chave = "Numero", .Tag = "Numero", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Numero>},
@@ -303,7 +303,12 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
                .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::InscricaoMunicipal>},
               {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
                .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::CodigoMunicipio>},
-          }) {}
+          }),
+  };
+  return kCampos;
+}
+
+TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf1(CamposDoModelo()) {}
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 

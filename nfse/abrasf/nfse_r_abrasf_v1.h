@@ -15,12 +15,12 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
- public:
-  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv1>;
-  using TCampo = TCampos::TCampo;
+class TNFSeR_ABRASFv1;
 
-  explicit TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner);
+// The ABRASF 1.00 reader's groups, each a field list a provider-version's row edits: made once,
+// the first time a reader is made, and copied into each reader.
+struct TCamposAbrasf1 {
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv1>;
 
   // The groups, each a field list a provider-version's row edits.
   // The RPS's "InfRps": identification, issue date, regimes, status, then its groups.
@@ -51,6 +51,14 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   TCampos CamposInfConfirmacaoCancelamento;
   TCampos CamposInfPedidoCancelamento;
   TCampos CamposIdentificacaoNfseCancelada;
+};
+
+class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF, public TCamposAbrasf1 {
+ public:
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv1>;
+  using TCampo = TCampos::TCampo;
+
+  explicit TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner);
 
   std::string ClassName() const override { return "TNFSeR_ABRASFv1"; }
   // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
@@ -111,6 +119,10 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   static std::string NumeroDoDocumento(const std::string& ADocumento);
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", by the document number rule.
   std::string CpfCnpjDe(TNode ANode);
+ private:
+  // The groups as the layout has them, made on the first call (the fields' readings use the
+  // reader's own operations).
+  static const TCamposAbrasf1& CamposDoModelo();
 };
 
 }  // namespace orvo::nfse

@@ -59,12 +59,12 @@ std::span<const TCampoV2> CamposDeEndereco() {
 
 // ---- The groups' fields ------------------------------------------------------------------------------
 
-TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
-    : TNFSeR_ABRASF(AOwner),
-      CamposNfse("Nfse", {{.Chave = "InfNfse", .Ler = [](TLeitorV2& l, TNode g) {
-                             if (TNode inf = l.Filho(g, "InfNfse")) l.CamposInfNfse.Ler(l, inf);
-                           }}}),
-      CamposInfNfse(
+const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
+  static const TCamposAbrasf2 kCampos{
+      .CamposNfse = TCampos("Nfse", {{.Chave = "InfNfse", .Ler = [](TLeitorV2& l, TNode g) {
+                                        if (TNode inf = l.Filho(g, "InfNfse")) l.CamposInfNfse.Ler(l, inf);
+                                      }}}),
+      .CamposInfNfse = TCampos(
           "InfNfse",
           {
               {.Chave = "Id", .Ler = [](TLeitorV2& l, TNode g) { l.NFSe->infNFSe.ID = l.IdentificadorDe(g); }},
@@ -106,7 +106,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "NumeroRps", .Tag = "NumeroRps", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Texto = &CampoDaNota<&TNFSe::IdentificacaoRps, &TIdentificacaoRps::Numero>},
           }),
-      CamposDeclaracao(
+      .CamposDeclaracao = TCampos(
           "InfDeclaracaoPrestacaoServico",
           {
               {.Chave = "Rps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRps(g); }},
@@ -147,7 +147,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Tratamento = TTratamentoTexto::Informacoes, .Texto = &CampoDaNota<&TNFSe::OutrasInformacoes>},
           }),
-      CamposRps("Rps",
+      .CamposRps = TCampos("Rps",
                 {
                     {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
                     {.Chave = "DataEmissao", .Tag = "DataEmissao", .Tipo = TOrvoTipoCampo::tcDatHor,
@@ -160,7 +160,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                      }},
                     {.Chave = "RpsSubstituido", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRpsSubstituido(g); }},
                 }),
-      CamposPrestadorServico(
+      .CamposPrestadorServico = TCampos(
           "PrestadorServico",
           {
               {.Chave = "IdentificacaoPrestador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoPrestador(g); }},
@@ -172,7 +172,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoPrestador(g); }},
           },
           "Prestador"),
-      CamposServico(
+      .CamposServico = TCampos(
           "Servico",
           {
               {.Chave = "Valores", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairValores(g); }},
@@ -236,7 +236,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                  l.NFSe->TipoRecolhimento = l.Owner().SituacaoTributariaDescricao(l.NFSe->Servico.Valores.IssRetido);
                }},
           }),
-      CamposConfirmacaoCancelamento(
+      .CamposConfirmacaoCancelamento = TCampos(
           "Confirmacao",
           {
               {.Chave = "Id", .Ler = [](TLeitorV2& l, TNode g) {
@@ -253,7 +253,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                    n.SituacaoNfse = TStatusNFSe::snCancelado;
                }},
           }),
-      CamposInfConfirmacaoCancelamento(
+      .CamposInfConfirmacaoCancelamento = TCampos(
           "InfConfirmacaoCancelamento",
           {
               {.Chave = "Sucesso", .Ler = [](TLeitorV2& l, TNode g) {
@@ -265,7 +265,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                  if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
                }},
           }),
-      CamposInfPedidoCancelamento(
+      .CamposInfPedidoCancelamento = TCampos(
           "InfPedidoCancelamento",
           {
               {.Chave = "IdentificacaoNfse", .Ler = [](TLeitorV2& l, TNode g) { l.CamposIdentificacaoNfse.LerGrupo(l, g); }},
@@ -273,7 +273,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                .Texto = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido,
                                      &TPedidoCancelamento::CodigoCancelamento>},
           }),
-      CamposIdentificacaoNfse(
+      .CamposIdentificacaoNfse = TCampos(
           "IdentificacaoNfse",
           {
               {.Chave = "Numero", .Tag = "Numero", .Texto = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::Numero>},
@@ -288,7 +288,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
                .Texto = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::CodigoMunicipio>},
           }),
-      CamposValoresNfse(
+      .CamposValoresNfse = TCampos(
           "ValoresNfse",
           {
               {.Chave = "BaseCalculo", .Tag = "BaseCalculo", .Numero = &CampoDaNota<&TNFSe::ValoresNfse, &TValoresNfse::BaseCalculo>},
@@ -324,7 +324,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                  v.ValorServicos = valores.ValorLiquidoNfse;
                }},
           }),
-      CamposValores(
+      .CamposValores = TCampos(
           "Valores",
           {
               {.Chave = "ValorServicos", .Tag = "ValorServicos", .Numero = kValores<&TValores::ValorServicos>},
@@ -401,7 +401,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "ValorTTS", .Tag = "ValorTTS", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Numero = kValores<&TValores::ValorTaxaTurismo>},
           }),
-      CamposIdentificacaoPrestador(
+      .CamposIdentificacaoPrestador = TCampos(
           "IdentificacaoPrestador",
           {
               // The CNPJ, or the document of a "CpfCnpj" group without one.
@@ -417,9 +417,9 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Tratamento = TTratamentoTexto::SemAmp, .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::RazaoSocial>},
           }),
-      CamposEnderecoPrestador("Endereco", CamposDeEndereco<&TNFSe::Prestador, &TDadosPrestador::Endereco>()),
-      CamposEnderecoTomador("Endereco", CamposDeEndereco<&TNFSe::Tomador, &TDadosTomador::Endereco>()),
-      CamposEnderecoExteriorTomador(
+      .CamposEnderecoPrestador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Prestador, &TDadosPrestador::Endereco>()),
+      .CamposEnderecoTomador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Tomador, &TDadosTomador::Endereco>()),
+      .CamposEnderecoExteriorTomador = TCampos(
           "EnderecoExterior",
           {
               {.Chave = "EnderecoCompletoExterior", .Tag = "EnderecoCompletoExterior", .Ocorrencia = TOcorrenciaLida::SeLido,
@@ -432,7 +432,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                  if (e.CodigoPais > 0 && e.CodigoPais != kPaisBrasilBacen) e.UF = "EX";
                }},
           }),
-      CamposTomador(
+      .CamposTomador = TCampos(
           "TomadorServico",
           {
               {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Tratamento = TTratamentoTexto::SemAmp,
@@ -444,7 +444,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoTomador(g); }},
           },
           "Tomador"),
-      CamposIdentificacaoTomador(
+      .CamposIdentificacaoTomador = TCampos(
           "IdentificacaoTomador",
           {
               {.Chave = "CpfCnpj", .Ler = [](TLeitorV2& l, TNode g) {
@@ -460,7 +460,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Endereco", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairEnderecoTomador(g); }},
               {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoTomador(g); }},
           }),
-      CamposIntermediario(
+      .CamposIntermediario = TCampos(
           "Intermediario",
           {
               {.Chave = "IdentificacaoIntermediario",
@@ -469,7 +469,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
                .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::CodigoMunicipio>},
           }),
-      CamposIdentificacaoIntermediario(
+      .CamposIdentificacaoIntermediario = TCampos(
           "IdentificacaoIntermediario",
           {
               {.Chave = "CpfCnpj", .Ler = [](TLeitorV2& l, TNode g) {
@@ -477,7 +477,12 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                }},
               {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
                .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::Identificacao, &TIdentificacao::InscricaoMunicipal>},
-          }) {}
+          }),
+  };
+  return kCampos;
+}
+
+TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf2(CamposDoModelo()) {}
 
 // ---- Document --------------------------------------------------------------------------------
 

@@ -19,21 +19,12 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
- public:
+class TNFSeR_ABRASFv2;
+
+// The ABRASF 2.0x reader's groups: made once, the first time a reader is made, and copied into
+// each reader, whose row may edit its copy.
+struct TCamposAbrasf2 {
   using TCampos = TListaDeLeitura<TNFSeR_ABRASFv2>;
-  using TCampo = TCampos::TCampo;
-
-  explicit TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner);
-
-  std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
-  // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
-  // An empty text raises "Arquivo xml não carregado.", a document without root "Arquivo xml
-  // vazio." (plain run-time errors); afterwards tpXML and NFSe->tpXML hold the kind and Arquivo
-  // the normalised text.
-  bool LerXml() override;
-  // Reads the INI form (text or file name) into the note, which is not cleared first.
-  bool LerIni() override;
 
   // ---- The groups, in the order their fields are read ---------------------------------------------
   // The "Nfse" element: its "InfNfse" (CamposInfNfse).
@@ -76,6 +67,23 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // "Intermediario" and its "IdentificacaoIntermediario".
   TCampos CamposIntermediario;
   TCampos CamposIdentificacaoIntermediario;
+};
+
+class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF, public TCamposAbrasf2 {
+ public:
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv2>;
+  using TCampo = TCampos::TCampo;
+
+  explicit TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner);
+
+  std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
+  // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
+  // An empty text raises "Arquivo xml não carregado.", a document without root "Arquivo xml
+  // vazio." (plain run-time errors); afterwards tpXML and NFSe->tpXML hold the kind and Arquivo
+  // the normalised text.
+  bool LerXml() override;
+  // Reads the INI form (text or file name) into the note, which is not cleared first.
+  bool LerIni() override;
 
   // ---- Virtual operations, in slot order -------------------------------------------------------
   // Each takes the element among whose children it looks.
@@ -133,6 +141,10 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // Retained ISS, federal withholdings, net value and total of the note (the tourism tax in the
   // total when AComTaxaTurismo).
   void CalcularValoresDerivados(bool AComTaxaTurismo);
+ private:
+  // The groups as the layout has them, made on the first call (the fields' readings use the
+  // reader's own operations).
+  static const TCamposAbrasf2& CamposDoModelo();
 };
 
 }  // namespace orvo::nfse

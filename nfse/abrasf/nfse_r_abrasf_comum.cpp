@@ -55,6 +55,10 @@ std::span<const TCampos::TCampo> CamposDeRps() {
   return kCampos;
 }
 
+template <auto AMembro>
+constexpr auto CampoDaNfseCancelada =
+    &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido, &TPedidoCancelamento::IdentificacaoNfse, AMembro>;
+
 // Telephone and e-mail of the contact AContato of a party (the provider's, the taker's).
 template <auto AParte, auto AContato>
 std::span<const TCampos::TCampo> CamposDeContato() {
@@ -96,6 +100,24 @@ const TCamposAbrasfComuns& TNFSeR_ABRASF::CamposDoModelo() {
               {.Chave = "Situacao", .Ler = [](TLeitor& l, TNode) {
                  if (!l.NFSe->NfseSubstituidora.empty()) l.NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
                }},
+          }),
+      .CamposInfPedidoCancelamento = TCamposComuns(
+          "InfPedidoCancelamento",
+          {
+              {.Chave = "IdentificacaoNfse", .Ler = [](TLeitor& l, TNode g) { l.CamposIdentificacaoNfseCancelada.LerGrupo(l, g); }},
+              {.Chave = "CodigoCancelamento", .Tag = "CodigoCancelamento",
+               .Texto = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido,
+                                     &TPedidoCancelamento::CodigoCancelamento>},
+          }),
+      .CamposIdentificacaoNfseCancelada = TCamposComuns(
+          "IdentificacaoNfse",
+          {
+              {.Chave = "Numero", .Tag = "Numero", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Numero>},
+              {.Chave = "Cnpj", .Tag = "Cnpj", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Cnpj>},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::InscricaoMunicipal>},
+              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
+               .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::CodigoMunicipio>},
           }),
   };
   return kCampos;

@@ -32,6 +32,10 @@ struct TCamposAbrasfComuns {
   TCamposComuns CamposContatoTomador;
   // The substitution's "SubstituicaoNfse": the note that replaced this one.
   TCamposComuns CamposSubstituicaoNfse;
+  // The cancellation request's "InfPedidoCancelamento" and the "IdentificacaoNfse" it names (the
+  // 2.0x reader takes the document of a "CpfCnpj" group without a "Cnpj" too).
+  TCamposComuns CamposInfPedidoCancelamento;
+  TCamposComuns CamposIdentificacaoNfseCancelada;
 };
 
 class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {

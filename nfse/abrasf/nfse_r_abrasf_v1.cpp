@@ -60,9 +60,6 @@ std::span<const TCampoV1> CamposDeEndereco() {
   return std::span<const TCampoV1>(kCampos, AComPais ? std::size(kCampos) : std::size(kCampos) - 1);
 }
 
-template <auto AMembro>
-constexpr auto CampoDaNfseCancelada =
-    &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido, &TPedidoCancelamento::IdentificacaoNfse, AMembro>;
 
 }  // namespace
 
@@ -285,24 +282,6 @@ const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
               {.Chave = "Situacao", .Ler = [](TLeitorV1& l, TNode) {
                  if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
                }},
-          }),
-      .CamposInfPedidoCancelamento = TCampos(
-          "InfPedidoCancelamento",
-          {
-              {.Chave = "IdentificacaoNfse", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoNfseCancelada(g); }},
-              {.Chave = "CodigoCancelamento", .Tag = "CodigoCancelamento",
-               .Texto = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido,
-                                     &TPedidoCancelamento::CodigoCancelamento>},
-          }),
-      .CamposIdentificacaoNfseCancelada = TCampos(
-          "IdentificacaoNfse",
-          {
-              {.Chave = "Numero", .Tag = "Numero", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Numero>},
-              {.Chave = "Cnpj", .Tag = "Cnpj", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Cnpj>},
-              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
-               .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::InscricaoMunicipal>},
-              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
-               .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::CodigoMunicipio>},
           }),
   };
   return kCampos;

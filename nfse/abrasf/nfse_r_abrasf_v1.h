@@ -45,12 +45,10 @@ struct TCamposAbrasf1 {
   TCampos CamposIdentificacaoTomador;
   // "IntermediarioServico": name, document, municipal registration.
   TCampos CamposIntermediarioServico;
-  // The cancellation's "Confirmacao" (or "ConfirmacaoCancelamento"), its
-  // "InfConfirmacaoCancelamento", the request's "InfPedidoCancelamento" and the note it names.
+  // The cancellation's "Confirmacao" (or "ConfirmacaoCancelamento") and its
+  // "InfConfirmacaoCancelamento".
   TCampos CamposConfirmacaoCancelamento;
   TCampos CamposInfConfirmacaoCancelamento;
-  TCampos CamposInfPedidoCancelamento;
-  TCampos CamposIdentificacaoNfseCancelada;
 };
 
 class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF, public TCamposAbrasf1 {

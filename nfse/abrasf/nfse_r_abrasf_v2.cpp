@@ -16,10 +16,6 @@ using TNode = TLeitorV2::TNode;
 using TCampoV2 = TLeitorV2::TCampo;
 using dfe::TOrvoTipoCampo;
 
-template <auto AMembro>
-constexpr auto CampoDaIdentificacaoNfse =
-    &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido, &TPedidoCancelamento::IdentificacaoNfse, AMembro>;
-
 template <auto... AMembros>
 constexpr auto kValores = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Valores, AMembros...>;
 
@@ -265,29 +261,6 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
                  if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
                }},
           }),
-      .CamposInfPedidoCancelamento = TCampos(
-          "InfPedidoCancelamento",
-          {
-              {.Chave = "IdentificacaoNfse", .Ler = [](TLeitorV2& l, TNode g) { l.CamposIdentificacaoNfse.LerGrupo(l, g); }},
-              {.Chave = "CodigoCancelamento", .Tag = "CodigoCancelamento",
-               .Texto = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido,
-                                     &TPedidoCancelamento::CodigoCancelamento>},
-          }),
-      .CamposIdentificacaoNfse = TCampos(
-          "IdentificacaoNfse",
-          {
-              {.Chave = "Numero", .Tag = "Numero", .Texto = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::Numero>},
-              // The CNPJ, or the document of a "CpfCnpj" group without one.
-              {.Chave = "Cnpj", .Tag = "Cnpj", .Texto = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::Cnpj>},
-              {.Chave = "CpfCnpj", .Ler = [](TLeitorV2& l, TNode g) {
-                 std::string& cnpj = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::Cnpj>(*l.NFSe);
-                 if (cnpj.empty()) cnpj = l.CpfCnpjDoGrupo(g);
-               }},
-              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
-               .Texto = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::InscricaoMunicipal>},
-              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
-               .Texto = CampoDaIdentificacaoNfse<&TIdentificacaoNfse::CodigoMunicipio>},
-          }),
       .CamposValoresNfse = TCampos(
           "ValoresNfse",
           {
@@ -482,7 +455,14 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
   return kCampos;
 }
 
-TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf2(CamposDoModelo()) {}
+TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf2(CamposDoModelo()) {
+  // The cancelled note's document: the CNPJ, or the document of a "CpfCnpj" group without one.
+  CamposIdentificacaoNfseCancelada.InserirApos(
+      "Cnpj", {.Chave = "CpfCnpj", .Ler = [](TNFSeR_ABRASF& l, TNode g) {
+                 std::string& cnpj = l.NFSe->NfseCancelamento.Pedido.IdentificacaoNfse.Cnpj;
+                 if (cnpj.empty()) cnpj = l.CpfCnpjDoGrupo(g);
+               }});
+}
 
 // ---- Document --------------------------------------------------------------------------------
 
@@ -660,7 +640,9 @@ void TNFSeR_ABRASFv2::ExtrairInfPedidoCancelamento(TNode ANode) {
   CamposInfPedidoCancelamento.LerGrupo(*this, ANode);
 }
 
-void TNFSeR_ABRASFv2::ExtrairIdentificacaoNfse(TNode ANode) { CamposIdentificacaoNfse.LerGrupo(*this, ANode); }
+void TNFSeR_ABRASFv2::ExtrairIdentificacaoNfse(TNode ANode) {
+  CamposIdentificacaoNfseCancelada.LerGrupo(*this, ANode);
+}
 
 void TNFSeR_ABRASFv2::ExtrairInfConfirmacaoCancelamento(TNode ANode) {
   NFSe->SituacaoNfse = TStatusNFSe::snNormal;

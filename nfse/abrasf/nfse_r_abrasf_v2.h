@@ -42,9 +42,6 @@ struct TCamposAbrasf2 {
   // The cancellation's "Confirmacao" and its "InfConfirmacaoCancelamento".
   TCampos CamposConfirmacaoCancelamento;
   TCampos CamposInfConfirmacaoCancelamento;
-  // The cancellation request's "InfPedidoCancelamento" and the "IdentificacaoNfse" it names.
-  TCampos CamposInfPedidoCancelamento;
-  TCampos CamposIdentificacaoNfse;
   // The NFS-e's "ValoresNfse": the municipality's base, rate, ISS and net value, the federal rates
   // and values.
   TCampos CamposValoresNfse;

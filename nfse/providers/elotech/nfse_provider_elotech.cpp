@@ -168,6 +168,14 @@ TNFSeWClass::TNode TNFSeW_Elotech203::GravarDest(const TDadosdaPessoa& Dest) {
 
 // ---- Reader --------------------------------------------------------------------------------------
 
+TNFSeR_EloTech203::TNFSeR_EloTech203(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) {
+  CamposValores.Acrescentar({.Chave = "CSTPisCofins", .Ler = [](TNFSeR_ABRASFv2& l, TNode g) {
+                               const std::string cst = l.Texto(g, "CSTPisCofins");
+                               bool ok = false;
+                               if (!cst.empty()) l.NFSe->Servico.Valores.tribFed.CST = StrParaCST(ok, cst);
+                             }});
+}
+
 void TNFSeR_EloTech203::ExtrairListaServicos(TNode ANode) {
   if (TNode lista = Filho(Filho(ANode, "Servico"), "ListaItensServico")) ExtrairItemServico(lista);
 }
@@ -202,12 +210,6 @@ void TNFSeR_EloTech203::ExtrairDadosDeducao(TNode AItem, TDadosDeducao& ADeducao
   ADeducao.ValorADeduzir = Decimal(no, "ValorADeduzir");
 }
 
-void TNFSeR_EloTech203::ExtrairValores(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairValores(ANode);
-  const std::string cst = Texto(Filho(ANode, "Valores"), "CSTPisCofins");
-  bool ok = false;
-  if (!cst.empty()) NFSe->Servico.Valores.tribFed.CST = StrParaCST(ok, cst);
-}
 
 void TNFSeR_EloTech203::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
   IOrvoNFSeXProvider& p = Owner();

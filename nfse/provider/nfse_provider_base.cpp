@@ -446,7 +446,11 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
   // The serialised RPS's raw line breaks are its formatting alone (and a signature's wrapped
   // values): a text's own break is written as references ("&#13;&#10;"), which stay.
   std::string xml = foundation::GarantirXmlUtf8(ANota.XmlRps);
-  if (xml.find('\r') != std::string::npos || xml.find('\n') != std::string::npos)
+  // Most often the only break is the one the serialiser ends the document with: taken off in place.
+  const size_t lf = xml.find('\n');
+  if (xml.find('\r') == std::string::npos && lf == xml.size() - 1)
+    xml.pop_back();
+  else if (lf != std::string::npos || xml.find('\r') != std::string::npos)
     xml = foundation::TrocarQuebrasDeLinha(xml, "");
   ANota.XmlRps = std::move(xml);
   if (AAssinar) {

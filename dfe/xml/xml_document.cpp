@@ -328,6 +328,58 @@ xmlNodePtr NovoTexto(xmlDocPtr doc, std::string_view texto, bool proprio) {
   return no;
 }
 
+// Whether the node is markup written out as it is (a text node of the library's "textnoenc" name).
+bool EhMarcacao(const xmlNode* no) { return no->type == XML_TEXT_NODE && no->name == NomeDosNosDeTextoSemEscape(); }
+
+bool AlocadorDaBibliotecaEhMalloc();
+
+// Appends the bytes to the markup node's text, `tamanho` bytes long. Its room grows by doubling where the library
+// allocates with malloc, which tells a block's size, so that a group's fields appended one by one
+// are copied about once; elsewhere each append takes a new block. A short text kept inside the
+// node (NovoTexto) moves out into a block of its own. False when the memory runs out (the node
+// as it was).
+bool AcrescentarAMarcacao(xmlNodePtr no, size_t tamanho, std::string_view mais) {
+  constexpr size_t kLugarNoNo = sizeof(xmlNode::properties) + sizeof(xmlNode::nsDef);
+  xmlChar* atual = no->content;
+  const bool noNo = atual == reinterpret_cast<xmlChar*>(&no->properties);
+  const size_t preciso = tamanho + mais.size() + 1;
+  const size_t lugar = noNo ? kLugarNoNo : atual && AlocadorDaBibliotecaEhMalloc() ? malloc_usable_size(atual) : 0;
+  if (preciso <= lugar) {
+    std::memcpy(atual + tamanho, mais.data(), mais.size());
+    atual[tamanho + mais.size()] = 0;
+    return true;
+  }
+  const size_t novoLugar = std::max<size_t>(preciso * 2, 256);
+  auto* novo = static_cast<xmlChar*>(AlocarDaBiblioteca(novoLugar));
+  if (!novo) return false;
+  if (tamanho > 0) std::memcpy(novo, atual, tamanho);
+  std::memcpy(novo + tamanho, mais.data(), mais.size());
+  novo[tamanho + mais.size()] = 0;
+  if (noNo) {
+    no->properties = nullptr;
+    no->nsDef = nullptr;
+  } else if (atual) {
+    LiberarDaBiblioteca(atual);
+  }
+  no->content = novo;
+  return true;
+}
+
+// A new markup node of the document holding the bytes.
+xmlNodePtr NovaMarcacao(xmlDocPtr doc, std::string_view marcacao, bool proprio) {
+  xmlNodePtr no = proprio ? NovoNoEmBranco(doc, XML_TEXT_NODE) : xmlNewDocTextLen(doc, nullptr, 0);
+  if (!no) return nullptr;
+  no->name = NomeDosNosDeTextoSemEscape();
+  if (!AcrescentarAMarcacao(no, 0, marcacao)) {
+    if (proprio)
+      tNosGuardados.Devolver(no);
+    else
+      xmlFreeNode(no);
+    return nullptr;
+  }
+  return no;
+}
+
 // What an attribute the document made from the thread's kept nodes holds in its application
 // field (_private): the block is a node's, larger than an attribute, so it may be kept again when
 // the attribute is freed. The library's attributes hold nothing there (and anyone who puts
@@ -1003,11 +1055,62 @@ TOrvoXmlNode* TOrvoXmlNode::AddChild(std::string_view AName, std::string_view AN
 
 TOrvoXmlNode* TOrvoXmlNode::AppendChild(std::unique_ptr<TOrvoXmlNode> ANode) {
   if (!ANode) return nullptr;
+  if (AnexouComoMarcacao(ANode)) return nullptr;
   return AppendWrapped(std::move(ANode));
+}
+
+bool TOrvoXmlNode::AnexouComoMarcacao(std::unique_ptr<TOrvoXmlNode>& ANode) {
+  xmlNodePtr node = ANode->FXmlNode;
+  if (!EhMarcacao(node) || FXmlNode->type != XML_ELEMENT_NODE) return false;
+  if (FXmlNode->last && EhMarcacao(FXmlNode->last)) {
+    // Into the markup the element ends with; the node goes.
+    AcrescentarAUltimaMarcacao(View(node->content));
+    ANode.reset();
+    return true;
+  }
+  // Linked as it is, without a wrapper (the children's list wraps it when first read).
+  MudarDeDocumento(node, FXmlNode->doc);
+  if (xmlAddChild(FXmlNode, node) != node) throw EOrvoXmlException("XmlNode não pode ser nulo.");
+  ANode->FLiberar = false;
+  ANode.reset();
+  FTextosSemEnvoltorio = true;
+  FUltimaMarcacao = node;
+  FTamanhoDaUltimaMarcacao = std::strlen(reinterpret_cast<const char*>(node->content));
+  return true;
+}
+
+void TOrvoXmlNode::AcrescentarAUltimaMarcacao(std::string_view AMarcacao) {
+  xmlNodePtr ultimo = FXmlNode->last;
+  // Its length as last appended here, unless something changed it since.
+  const size_t tamanho = ultimo == FUltimaMarcacao ? FTamanhoDaUltimaMarcacao
+                                                   : std::strlen(reinterpret_cast<const char*>(ultimo->content));
+  if (!AcrescentarAMarcacao(ultimo, tamanho, AMarcacao)) throw std::bad_alloc();
+  FUltimaMarcacao = ultimo;
+  FTamanhoDaUltimaMarcacao = tamanho + AMarcacao.size();
+}
+
+void TOrvoXmlNode::AnexarMarcacao(std::string_view AMarcacao) {
+  if (FXmlNode->type != XML_ELEMENT_NODE) throw EOrvoXmlException("Marcação só se anexa a um elemento.");
+  if (AMarcacao.empty()) return;
+  if (FXmlNode->last && EhMarcacao(FXmlNode->last)) {
+    AcrescentarAUltimaMarcacao(AMarcacao);
+    return;
+  }
+  xmlNodePtr no = NovaMarcacao(FXmlNode->doc, AMarcacao, FXmlDoc->FNosProprios);
+  if (!no) throw std::bad_alloc();
+  if (FXmlDoc->FNosProprios) AnotarFeito(FXmlDoc->FNosFeitos, no);
+  if (xmlAddChild(FXmlNode, no) != no) {
+    xmlFreeNode(no);
+    throw EOrvoXmlException("XmlNode não pode ser nulo.");
+  }
+  FTextosSemEnvoltorio = true;
+  FUltimaMarcacao = no;
+  FTamanhoDaUltimaMarcacao = AMarcacao.size();
 }
 
 void TOrvoXmlNode::AnexarFilho(std::unique_ptr<TOrvoXmlNode> ANode) {
   if (!ANode) return;
+  if (AnexouComoMarcacao(ANode)) return;
   TOrvoXmlNode& filho = *ANode;
   const bool semEnvoltoriosAbaixo = filho.FNodeList.FItems.empty() && filho.FAttributeList.FItems.empty() &&
                                     filho.FNamespaceList.FItems.empty() && !filho.FloatIsIntString;
@@ -1332,6 +1435,13 @@ const unsigned char* TOrvoXmlDocument::NomeDoDicionario(std::string_view AName) 
                                       static_cast<int>(tamanho));
   if (nome) *(livre ? livre : &nomes[inicio & (kSlots - 1)]) = {tamanho, nome};
   return nome;
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateMarcacao(std::string_view AMarcacao) {
+  xmlNodePtr node = NovaMarcacao(xmlDocInternal, AMarcacao, FNosProprios);
+  if (!node) throw std::bad_alloc();
+  if (FNosProprios) AnotarFeito(FNosFeitos, node);
+  return NoDaMemoria<TOrvoXmlNode>(this, this, node);
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view AContent) {

@@ -286,13 +286,21 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   // A new element appended as the last child.
   TOrvoXmlNode* AddChild(std::string_view AName, std::string_view ANamespace = "", std::string_view APrefix = "");
   // Appends the node as the last child (taking it over) and returns it; nothing for null.
-  // A text node appended after a text node is merged into it, and that node is returned.
+  // A text node appended after a text node is merged into it, and that node is returned; markup
+  // (CreateMarcacao) goes into the element's trailing markup as AnexarMarcacao puts it, and the
+  // answer is null.
   TOrvoXmlNode* AppendChild(std::unique_ptr<TOrvoXmlNode> ANode);
   // Appends the node as the last child, as AppendChild does, for a caller that keeps no pointer
   // to it: when nothing under it has a wrapper (a field, or a group of fields appended this way),
   // its wrapper goes at once and the children's list makes it a new one when first read. A writer
   // appends tens of thousands of fields and never reads them back. Nothing for null.
   void AnexarFilho(std::unique_ptr<TOrvoXmlNode> ANode);
+  // Appends markup already written as text (a field's element, "<tag>value</tag>", its value
+  // escaped as the serialiser escapes a text) as the element's last child, written out as it is;
+  // markup appended right after markup goes into the same text, so a group of fields is one node.
+  // The line feeds of the markup's values are written as references when the document is saved
+  // with kSalvarQuebrasComoReferencia, as a text's are. Not for a node that is no element.
+  void AnexarMarcacao(std::string_view AMarcacao);
   // Parses the fragment (one or more elements) and appends copies of its elements.
   void ImportXml(std::string_view AXmlString);
   // Adds the attribute or replaces its value.
@@ -326,6 +334,11 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
   void WrapSubtree();
   void AdoptDocument(TOrvoXmlDocument* doc);
   TOrvoXmlNode* AppendWrapped(std::unique_ptr<TOrvoXmlNode> ANode);
+  // Markup (CreateMarcacao) appended to this element as AnexarMarcacao does, the node taken;
+  // false, leaving the node alone, for any other node or when this is no element.
+  bool AnexouComoMarcacao(std::unique_ptr<TOrvoXmlNode>& ANode);
+  // Appends to the markup the element ends with.
+  void AcrescentarAUltimaMarcacao(std::string_view AMarcacao);
   // Gives the children linked without a wrapper (by SetContent and AnexarFilho) theirs, in the
   // list in document order.
   void EnvolverTextos();
@@ -335,6 +348,11 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
 
   _xmlNode* FXmlNode;
   TOrvoXmlDocument* FXmlDoc;
+  // The markup this element's fields were last appended to and its length then, so that the next
+  // field's markup goes at its end without measuring it again (only an address is kept: a node
+  // that is no longer the element's last child is measured).
+  _xmlNode* FUltimaMarcacao = nullptr;
+  std::size_t FTamanhoDaUltimaMarcacao = 0;
   TOrvoXMLNamespaceList FNamespaceList;
   TOrvoXMLNodeList FNodeList;
   TOrvoXMLAttributeList FAttributeList;
@@ -412,6 +430,8 @@ class TOrvoXmlDocument {
   std::unique_ptr<TOrvoXmlNode> CreateElement(std::string_view AName, std::string_view ANamespace = "",
                                               std::string_view APrefix = "");
   std::unique_ptr<TOrvoXmlNode> CreateCDATA(std::string_view AContent);
+  // Detached markup written out as it is (see TOrvoXmlNode::AnexarMarcacao), owned by the caller.
+  std::unique_ptr<TOrvoXmlNode> CreateMarcacao(std::string_view AMarcacao);
   // Frees the root and its tree; the library document stays.
   void Clear();
 

@@ -100,6 +100,21 @@ constexpr TEspeciais kEspeciaisDeTexto = Especiais("<>&\r");
 constexpr TEspeciais kEspeciaisDeTextoComQuebras = Especiais("<>&\r\n");
 constexpr TEspeciais kEspeciaisDeAtributo = Especiais("\n\r\t\"<>&");
 
+
+// The reference a byte the tables mark is written as.
+std::string_view Referencia(unsigned char c) {
+  switch (c) {
+    case '<': return "&lt;";
+    case '>': return "&gt;";
+    case '&': return "&amp;";
+    case '"': return "&quot;";
+    case '\r': return "&#13;";
+    case '\n': return "&#10;";
+    case '\t': return "&#9;";
+    default: return {};
+  }
+}
+
 // Copies the text, runs of plain bytes at once, writing the replacement of each byte the table
 // marks.
 void EscaparPorTabela(TEscrita& e, const xmlChar* texto, const TEspeciais& especiais) {
@@ -108,17 +123,9 @@ void EscaparPorTabela(TEscrita& e, const xmlChar* texto, const TEspeciais& espec
     const unsigned char* trecho = p;
     while (especiais[*p] == 0) ++p;
     e.Bytes(reinterpret_cast<const char*>(trecho), static_cast<std::size_t>(p - trecho));
-    switch (*p) {
-      case 0: return;
-      case '<': e.Bytes("&lt;", 4); break;
-      case '>': e.Bytes("&gt;", 4); break;
-      case '&': e.Bytes("&amp;", 5); break;
-      case '"': e.Bytes("&quot;", 6); break;
-      case '\r': e.Bytes("&#13;", 5); break;
-      case '\n': e.Bytes("&#10;", 5); break;
-      case '\t': e.Bytes("&#9;", 4); break;
-      default: break;
-    }
+    if (*p == 0) return;
+    const std::string_view referencia = Referencia(*p);
+    e.Bytes(referencia.data(), referencia.size());
     ++p;
   }
 }
@@ -128,6 +135,19 @@ void EscreverTexto(TEscrita& e, const xmlChar* texto) { EscaparPorTabela(e, text
 // Text content with its line feeds as references too ("&#13;&#10;" for a CR LF).
 void EscreverTextoComQuebras(TEscrita& e, const xmlChar* texto) {
   EscaparPorTabela(e, texto, kEspeciaisDeTextoComQuebras);
+}
+
+// Markup written as it is, but for the line feeds of its values, as references (the markup of a
+// group of fields is some hundreds of bytes, a line feed in it rare: looked for at once).
+void EscreverMarcacaoComQuebras(TEscrita& e, const char* marcacao) {
+  const char* p = marcacao;
+  for (;;) {
+    const char* q = strchrnul(p, '\n');  // the line feed or the end, in one pass
+    e.Bytes(p, static_cast<std::size_t>(q - p));
+    if (*q == 0) return;
+    e.Bytes("&#10;", 5);
+    p = q + 1;
+  }
 }
 
 // An attribute value: line feed, carriage return, tab, quote, "<", ">" and "&" escaped. False
@@ -317,7 +337,12 @@ bool EscreverElemento(TEscrita& e, TTamanhosDeNomes& tamanhos, TAdiante& adiante
       case XML_TEXT_NODE:
         if (no->content) {
           if (no->name == textoSemEscape) {
-            e.Texto(C(no->content));
+            // Markup a writer put together (its values escaped as a text is, a line feed left as
+            // it is): its line feeds as references where a text's are.
+            if (quebrasComoReferencia)
+              EscreverMarcacaoComQuebras(e, C(no->content));
+            else
+              e.Texto(C(no->content));
           } else if (quebrasComoReferencia) {
             EscreverTextoComQuebras(e, no->content);
           } else {
@@ -523,6 +548,20 @@ bool CanonizarDocumentoC14N(const _xmlDoc* doc, std::string& saida) {
     }
   }
   return true;
+}
+
+char* EscreverTextoEscapado(char* destino, std::string_view texto) {
+  for (const char c : texto) {
+    const auto b = static_cast<unsigned char>(c);
+    if (kEspeciaisDeTexto[b] != 1) {
+      *destino++ = c;
+      continue;
+    }
+    const std::string_view referencia = Referencia(b);
+    std::memcpy(destino, referencia.data(), referencia.size());
+    destino += referencia.size();
+  }
+  return destino;
 }
 
 bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida,

@@ -11,8 +11,10 @@
 // instructions, entity references, a document type, indented output) the answer is false and
 // the caller uses the library.
 #pragma once
+#include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 
 struct _xmlDoc;
 struct _xmlNode;
@@ -38,6 +40,14 @@ inline constexpr unsigned kSalvarQuebrasComoReferencia = 1u << 16;
 // nodes at once. Only the addresses are used: a list out of date costs time, never a wrong text.
 bool SerializarDocumentoUtf8(const _xmlDoc* doc, unsigned opcoes, std::string& saida,
                              std::span<_xmlNode* const> ordem = {});
+
+// Writes the text at `destino` escaped as a text node's content is written here: "<", ">", "&"
+// and the carriage return as references, a line feed as it is (the document's options decide it:
+// see kSalvarQuebrasComoReferencia); answers where it ended. The room is the caller's: at most
+// five bytes a byte of the text. A writer putting a field's markup together escapes its value so.
+char* EscreverTextoEscapado(char* destino, std::string_view texto);
+// The most bytes EscreverTextoEscapado writes for a text of `tamanho` bytes.
+constexpr std::size_t TamanhoEscapadoMaximo(std::size_t tamanho) { return tamanho * 5; }
 
 // The document's Canonical XML 1.0 form (inclusive, without comments), byte for byte as the
 // library's canonicaliser writes it, for documents of elements, attributes, namespace

@@ -1,8 +1,10 @@
 #include "dfe/xml/xml_writer.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cstring>
 
+#include "dfe/xml/xml_serializacao.h"
 #include "foundation/documents/validador.h"
 #include "foundation/util_strings.h"
 #include "platform/rtl/code_pages.h"
@@ -95,23 +97,21 @@ bool TemCasasAlemDoPermitido(const rtl::Variant& valor, int casas, std::string_v
 
 }  // namespace
 
-std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID,
-                                                         std::string_view TAG, int16_t min, int16_t max,
-                                                         int16_t ocorrencias, const rtl::Variant& valor,
-                                                         std::string_view Descricao, bool ParseTextoXML,
-                                                         std::string_view Atributo) {
-  using enum TOrvoTipoCampo;
-  if (ocorrencias < 0) return nullptr;
+std::string_view TOrvoXmlWriter::QuebraLinhaDosCampos() { return Opcoes().QuebraLinha; }
+
+bool TOrvoXmlWriter::PrepararCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG, int16_t min,
+                                   int16_t max, int16_t ocorrencias, const rtl::Variant& valor,
+                                   std::string_view Descricao, bool ParseTextoXML, TCampoPreparado& ACampo) {
+  if (ocorrencias < 0) return false;
   TOrvoXmlWriterOptions& opcoes = Opcoes();
   const std::string_view id = Aparado(ID);
   const std::string_view tag = Aparado(TAG);
-  const std::string_view atributo = Aparado(Atributo);
   int minimo = min;
   int maximo = max;
 
   // The writer takes only occurrence 0 as optional.
-  const TCampoFormatado campo = formatar_campo(Tipo, valor, ocorrencias == 0, opcoes.DecimalChar,
-                                               opcoes.SuprimirDecimais, minimo, maximo);
+  TCampoFormatado campo = formatar_campo(Tipo, valor, ocorrencias == 0, opcoes.DecimalChar, opcoes.SuprimirDecimais,
+                                         minimo, maximo);
   const std::string& texto = campo.texto;
   const bool vazio = campo.vazio;
   if (campo.conteudoInvalido) RegistrarAlerta(id, tag, Descricao, kMsgConteudoInvalido);
@@ -130,21 +130,101 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, st
   }
   if (!alerta.empty()) RegistrarAlerta(id, tag, Descricao, alerta);
 
-  if (opcoes.SomenteValidar) return nullptr;
-  if (vazio) return ocorrencias == 1 ? NovoElemento(tag) : nullptr;
-
-  auto elemento = NovoElemento(tag);
-  if (!ParseTextoXML || TextoXmlJaTratado(texto)) {
-    elemento->SetContent(texto);
+  if (opcoes.SomenteValidar) return false;
+  if (vazio && ocorrencias != 1) return false;
+  ACampo.tag = tag;
+  ACampo.vazio = vazio;
+  ACampo.simples = vazio;
+  if (vazio) {
+    ACampo.texto.clear();
+  } else if (TextoXmlJaTratado(texto)) {
+    ACampo.simples = true;
+    ACampo.texto = std::move(campo.texto);
+  } else if (!ParseTextoXML) {
+    ACampo.texto = std::move(campo.texto);
   } else {
-    elemento->SetContent(TratarTextoXml(opcoes.RetirarEspacos, texto, opcoes.RetirarAcentos, true, opcoes.QuebraLinha));
+    ACampo.texto = TratarTextoXml(opcoes.RetirarEspacos, texto, opcoes.RetirarAcentos, true, QuebraLinhaDosCampos());
   }
+  return true;
+}
+
+bool TOrvoXmlWriter::CabeComoMarcacao(const TCampoPreparado& ACampo) {
+  // The library writes an indented document, which would indent the field's element.
+  if (!CamposEmTexto || (Document().SaveOptions & xsoFormat) != 0) return false;
+  const std::string& t = ACampo.texto;
+  // As the element would be written: a value holding a CDATA section is one, a byte zero would
+  // end the markup's text; without an empty element's two tags the element is left to write it.
+  if (t.empty()) return (Document().SaveOptions & xsoNoEmptyTags) != 0;
+  // A plain text (printable ASCII) holds no byte zero.
+  if (!ACampo.simples && std::memchr(t.data(), 0, t.size())) return false;
+  return std::memchr(t.data(), '<', t.size()) == nullptr || t.find("<![CDATA[") == std::string::npos;
+}
+
+std::string_view TOrvoXmlWriter::MontarMarcacao(const TCampoPreparado& ACampo) {
+  const std::string_view prefixo = PrefixoPadrao;
+  const std::string_view tag = ACampo.tag;
+  const std::size_t nome = (prefixo.empty() ? 0 : prefixo.size() + 1) + tag.size();
+  // Room for the longest markup the field can make, kept from field to field (never made smaller,
+  // so it is not filled again each time).
+  const std::size_t maximo = 2 * nome + 5 + TamanhoEscapadoMaximo(ACampo.texto.size());
+  if (FMarcacao.size() < maximo) FMarcacao.resize(std::max(maximo, 2 * FMarcacao.size()));
+  char* p = FMarcacao.data();
+  // The element's name as NovoElemento makes it.
+  const auto escreverNome = [&] {
+    if (!prefixo.empty()) {
+      std::memcpy(p, prefixo.data(), prefixo.size());
+      p += prefixo.size();
+      *p++ = ':';
+    }
+    std::memcpy(p, tag.data(), tag.size());
+    p += tag.size();
+  };
+  *p++ = '<';
+  escreverNome();
+  *p++ = '>';
+  p = EscreverTextoEscapado(p, ACampo.texto);
+  *p++ = '<';
+  *p++ = '/';
+  escreverNome();
+  *p++ = '>';
+  return {FMarcacao.data(), static_cast<std::size_t>(p - FMarcacao.data())};
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::ElementoDoCampo(const TCampoPreparado& ACampo,
+                                                              std::string_view Atributo) {
+  auto elemento = NovoElemento(ACampo.tag);
+  if (ACampo.vazio) return elemento;
+  elemento->SetContent(ACampo.texto);
+  const std::string_view atributo = Aparado(Atributo);
   if (!atributo.empty()) {
     const std::vector<std::string> partes = foundation::SepararEmVetor(atributo, U'=');
     elemento->SetAttribute(rtl::Trim(partes.empty() ? std::string() : partes[0]),
                            rtl::Trim(partes.size() > 1 ? partes[1] : std::string()));
   }
   return elemento;
+}
+
+std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID,
+                                                         std::string_view TAG, int16_t min, int16_t max,
+                                                         int16_t ocorrencias, const rtl::Variant& valor,
+                                                         std::string_view Descricao, bool ParseTextoXML,
+                                                         std::string_view Atributo) {
+  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML, FCampo)) return nullptr;
+  if (Aparado(Atributo).empty() && CabeComoMarcacao(FCampo)) {
+    return Document().CreateMarcacao(MontarMarcacao(FCampo));
+  }
+  return ElementoDoCampo(FCampo, Atributo);
+}
+
+void TOrvoXmlWriter::AnexarCampo(TOrvoXmlNode& AGrupo, TOrvoTipoCampo Tipo, std::string_view ID,
+                                 std::string_view TAG, int16_t min, int16_t max, int16_t ocorrencias,
+                                 const rtl::Variant& valor, std::string_view Descricao) {
+  if (!PrepararCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, true, FCampo)) return;
+  if (CabeComoMarcacao(FCampo)) {
+    AGrupo.AnexarMarcacao(MontarMarcacao(FCampo));
+    return;
+  }
+  AGrupo.AnexarFilho(ElementoDoCampo(FCampo, ""));
 }
 
 std::unique_ptr<TOrvoXmlNode> TOrvoXmlWriter::IncluirCNPJCPF(std::string_view IDCNPJ, std::string_view IDCPF,

@@ -65,11 +65,28 @@ class TOrvoXmlWriter {
   // One field: formatted by type, checked (alerts recorded), and returned as a detached
   // element; null when the field is left out (negative occurrence, optional and empty, or
   // SomenteValidar). Atributo is "name=value", set on the element.
+  // With CamposEmTexto, a field without an attribute comes as its markup (CreateMarcacao), which
+  // a group it is appended to writes out as the element would be.
   virtual std::unique_ptr<TOrvoXmlNode> GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
                                                    int16_t min, int16_t max, int16_t ocorrencias,
                                                    const rtl::Variant& valor, std::string_view Descricao = "",
                                                    bool ParseTextoXML = true, std::string_view Atributo = "");
+  // The field GerarCampo makes, appended to AGrupo; with CamposEmTexto its markup goes straight
+  // into the group's text, no node made for it.
+  void AnexarCampo(TOrvoXmlNode& AGrupo, TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
+                   int16_t min, int16_t max, int16_t ocorrencias, const rtl::Variant& valor,
+                   std::string_view Descricao = "");
+  // The fields written as their markup, text the group holds, instead of an element and its text
+  // node each: the document's text is byte for byte the same, and a batch of documents is written
+  // in a fraction of the time. For a writer whose document is only serialised: its fields are no
+  // elements in the tree (the groups are), so nothing may look them up or change them after. A
+  // field with an attribute or a CDATA section, an empty one where the document writes empty
+  // elements as one tag, and every field of a document to be indented (its save options as they
+  // stand when the field is written) stay elements.
+  bool CamposEmTexto = false;
   virtual std::unique_ptr<TOrvoXmlWriterOptions> CriarOpcoes() = 0;
+  // The line-break text a field's text has its line breaks made (TratarTextoXml): the option's.
+  virtual std::string_view QuebraLinhaDosCampos();
   virtual bool GerarXml() = 0;
   // Writes again, in the document GerarXml made, only what follows the signed element (the
   // supplement, the signature from the model's values, the processed wrapper's protocol): the
@@ -113,6 +130,29 @@ class TOrvoXmlWriter {
 
  private:
   TOrvoXmlDocument& CriarDocumento();
+  // A field formatted, checked (its alerts recorded) and its text made: its tag, its text,
+  // whether it is empty and whether it is plain. False when the field is left out (negative occurrence, optional and
+  // empty, or SomenteValidar).
+  struct TCampoPreparado {
+    std::string_view tag;
+    std::string texto;
+    bool vazio = false;
+    bool simples = false;  // empty, or printable ASCII (TextoXmlJaTratado)
+  };
+  bool PrepararCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG, int16_t min, int16_t max,
+                     int16_t ocorrencias, const rtl::Variant& valor, std::string_view Descricao, bool ParseTextoXML,
+                     TCampoPreparado& ACampo);
+  // Whether the prepared field is written as its markup (CamposEmTexto, and the markup writes out
+  // what the element would).
+  bool CabeComoMarcacao(const TCampoPreparado& ACampo);
+  // "<tag>value</tag>", the name as NovoElemento makes it, the value escaped as a text is; valid
+  // until the next field.
+  std::string_view MontarMarcacao(const TCampoPreparado& ACampo);
+  // The field's element: its text, and the attribute ("name=value") when not empty.
+  std::unique_ptr<TOrvoXmlNode> ElementoDoCampo(const TCampoPreparado& ACampo, std::string_view Atributo);
+
+  TCampoPreparado FCampo;  // the field being written, its text's room kept from field to field
+  std::string FMarcacao;   // room for the markup being put together, likewise
 
   std::unique_ptr<TOrvoXmlDocument> FDocument;
   std::unique_ptr<TOrvoXmlWriterOptions> FOpcoes;

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "dfe/xml/test_print.h"
+#include "dfe/xml/xml_serializacao.h"
 
 #include "platform/rtl/exceptions.h"
 
@@ -262,4 +263,83 @@ TEST(TOrvoXmlWriter, DocumentHasNoDeclaration) {
   w.Document().Root()->AppendChild(w.GerarCampo(tcStr, "A01", "CNPJ", 0, 14, 1, ""));
   EXPECT_EQ(w.Document().Xml(), "<NFe xmlns=\"http://www.portalfiscal.inf.br/nfe\"><CNPJ></CNPJ></NFe>\n");
   EXPECT_EQ(w.ObterNomeArquivo(), "");
+}
+
+// ---- Fields written as their markup ------------------------------------------------------------
+
+namespace {
+
+// A document of groups and fields, every field of the table written once through AnexarCampo and
+// once through GerarCampo and AppendChild, a nested group and an element of the caller's between
+// them, the texts' line breaks made AQuebra; serialised under the options given (set before the
+// fields are written).
+std::string DocumentoDeCampos(bool ACamposEmTexto, const std::string& APrefixo, const std::string& AQuebra,
+                              TSaveOptions AOpcoes, const std::vector<Variant>& AValores, std::string& AAlertas) {
+  EscritorDeTeste w;
+  w.CamposEmTexto = ACamposEmTexto;
+  w.Opcoes().QuebraLinha = AQuebra;
+  w.PrefixoPadrao = APrefixo;
+  w.Document().SaveOptions = AOpcoes;
+  auto raiz = w.NovoElemento("lote");
+  for (const Variant& v : AValores) {
+    w.AnexarCampo(*raiz, tcStr, "#1", "texto", 0, 60, 1, v, "Texto");
+    raiz->AppendChild(w.GerarCampo(tcStr, "#2", "outro", 1, 60, 0, v, "Outro"));
+  }
+  auto grupo = w.NovoElemento("grupo");
+  w.AnexarCampo(*grupo, tcDe2, "#3", "valor", 1, 15, 1, 12.5, "Valor");
+  w.AnexarCampo(*grupo, tcDe2, "#4", "opcional", 1, 15, 0, 0.0, "Opcional");
+  grupo->AppendChild(w.GerarCampo(tcStr, "#5", "atributo", 1, 10, 1, "x", "", true, "tipo=1"));
+  grupo->AddChild("proprio")->SetContent("do chamador");
+  w.AnexarCampo(*grupo, tcInt, "#6", "numero", 1, 4, 1, 12345, "Numero");
+  raiz->AppendChild(std::move(grupo));
+  w.AnexarCampo(*raiz, tcStr, "#7", "vazio", 1, 10, 1, "", "Vazio");
+  w.Document().SetRoot(std::move(raiz));
+  for (const std::string& a : w.ListaDeAlertas) AAlertas += a + "|";
+  return w.Document().Xml();
+}
+
+}  // namespace
+
+TEST(CamposEmTexto, TheDocumentIsTheOneTheElementsMake) {
+  const std::vector<Variant> valores = {"simples", "A & B <c> d", "linha\r\noutra\nmais", "  espaços  duplos ",
+                                        "Ação é acentuada", "", "<![CDATA[dentro]]>", "fim &amp; já escapado"};
+  struct Opcoes {
+    TSaveOptions opcoes;
+    const char* nome;
+  };
+  const Opcoes opcoes[] = {
+      {xsoNoDeclaration | xsoNoEmptyTags, "sem declaração, sem tag vazia"},
+      {xsoNoDeclaration | xsoNoEmptyTags | kSalvarQuebrasComoReferencia, "quebras como referência"},
+      {xsoNoDeclaration, "com tag vazia"},
+      {xsoAsXml, "com declaração"},
+      {xsoFormat | xsoAsXml, "indentado, pela biblioteca"},
+  };
+  for (const std::string prefixo : {"", "ns4"}) {
+    // The usual marker, and a provider's break that is a break itself (kept in the text).
+    for (const std::string quebra : {";", "\r\n", "\n"}) {
+      for (const Opcoes& o : opcoes) {
+        std::string alertasElementos, alertasTexto;
+        const std::string elementos = DocumentoDeCampos(false, prefixo, quebra, o.opcoes, valores, alertasElementos);
+        const std::string texto = DocumentoDeCampos(true, prefixo, quebra, o.opcoes, valores, alertasTexto);
+        EXPECT_EQ(texto, elementos) << o.nome << " / prefixo \"" << prefixo << "\" / quebra " << quebra.size();
+        EXPECT_EQ(alertasTexto, alertasElementos) << o.nome;
+      }
+    }
+  }
+}
+
+TEST(CamposEmTexto, AGroupOfFieldsIsOneTextAndTheRestStayElements) {
+  EscritorDeTeste w;
+  w.CamposEmTexto = true;
+  w.Document().SetRoot(w.NovoElemento("g"));
+  TOrvoXmlNode& g = *w.Document().Root();
+  w.AnexarCampo(g, tcStr, "#1", "a", 1, 5, 1, "1");
+  g.AppendChild(w.GerarCampo(tcStr, "#2", "b", 1, 5, 1, "2"));
+  g.AppendChild(w.GerarCampo(tcStr, "#3", "c", 1, 5, 1, "3", "", true, "k=v"));
+  w.AnexarCampo(g, tcStr, "#4", "d", 1, 5, 1, "4");
+  ASSERT_EQ(g.Childrens().Count(), 3);
+  EXPECT_EQ(g.Childrens().Item(0)->NodeType(), TOrvoXmlNodeType::ntText);
+  EXPECT_EQ(g.Childrens().Item(1)->Name(), "c");  // an attribute keeps the field an element
+  EXPECT_EQ(g.Childrens().Item(2)->NodeType(), TOrvoXmlNodeType::ntText);
+  EXPECT_EQ(w.Document().Xml(), "<g><a>1</a><b>2</b><c k=\"v\">3</c><d>4</d></g>\n");
 }

@@ -136,8 +136,10 @@ void TOrvoNFSeProviderABRASFv1::MontarPedidoEmissao(TNFSeEmiteResponse& Response
 
   TNotasFiscais& notas = Owner().NotasFiscais();
   std::string lista;
-  // Each RPS's writer takes its names where the RPS before left them.
+  // Each RPS's writer takes its names where the RPS before left them; where the layout's writer
+  // allows, one writer writes them all.
   const dfe::TNomesDeDocumentos nomes;
+  const TEscritorDoLote escritor(*this);
   for (int i = 0; i < notas.Count(); ++i) {
     const std::string rps = RpsDaMensagem(*notas.Items(i), params.Prefixo2, ConfigAssinar().Rps, false);
     // Room for the whole list made once, from the first RPS: the others are about its size.

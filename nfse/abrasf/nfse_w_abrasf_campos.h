@@ -71,8 +71,8 @@ class TListaDeCampos : public TListaOrdenada<TCampoDoGrupo<TEscritor>> {
       const dfe::TOrvoTipoCampo tipo = c.TipoDaOpcao ? AEscritor.*c.TipoDaOpcao : c.Tipo;
       const int16_t minimo = c.MinDaOpcao ? static_cast<int16_t>(AEscritor.*c.MinDaOpcao) : c.Min;
       const int16_t maximo = c.MaxDaOpcao ? static_cast<int16_t>(AEscritor.*c.MaxDaOpcao) : c.Max;
-      AGrupo.AppendChild(AEscritor.GerarCampo(tipo, c.Id, c.Tag, minimo, maximo, ocorrencia,
-                                              c.Valor ? c.Valor(AEscritor) : rtl::Variant(), c.Descricao));
+      AEscritor.AnexarCampo(AGrupo, tipo, c.Id, c.Tag, minimo, maximo, ocorrencia,
+                            c.Valor ? c.Valor(AEscritor) : rtl::Variant(), c.Descricao);
     }
   }
 };

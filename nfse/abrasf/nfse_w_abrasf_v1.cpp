@@ -401,9 +401,9 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarInfRps() {
 TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarIdentificacaoRps() {
   TNode no = NovoElemento("IdentificacaoRps");
   const TIdentificacaoRps& id = NFSe->IdentificacaoRps;
-  Anexar(*no, GerarCampo(tcStr, "#1", "Numero", 1, 15, 1, foundation::FiltrarDigitos(id.Numero), "Numero do RPS"));
-  Anexar(*no, GerarCampo(tcStr, "#2", "Serie", 1, 5, 1, id.Serie, "Serie do RPS"));
-  Anexar(*no, GerarCampo(tcStr, "#3", "Tipo", 1, 1, 1, Owner().TipoRPSToStr(id.Tipo), "Tipo do RPS"));
+  AnexarCampo(*no, tcStr, "#1", "Numero", 1, 15, 1, foundation::FiltrarDigitos(id.Numero), "Numero do RPS");
+  AnexarCampo(*no, tcStr, "#2", "Serie", 1, 5, 1, id.Serie, "Serie do RPS");
+  AnexarCampo(*no, tcStr, "#3", "Tipo", 1, 1, 1, Owner().TipoRPSToStr(id.Tipo), "Tipo do RPS");
   return no;
 }
 
@@ -411,10 +411,10 @@ TNFSeWClass::TNode TNFSeW_ABRASFv1::GravarRpsSubstituido() {
   const TIdentificacaoRps& sub = NFSe->RpsSubstituido;
   if (sub.Numero.empty()) return nullptr;
   TNode no = NovoElemento("RpsSubstituido");
-  Anexar(*no, GerarCampo(tcStr, "#1", "Numero", 1, 15, 1, foundation::FiltrarDigitos(sub.Numero),
-                         "Numero do RPS Substituido"));
-  Anexar(*no, GerarCampo(tcStr, "#2", "Serie", 1, 5, 1, sub.Serie, "Serie do RPS Substituido"));
-  Anexar(*no, GerarCampo(tcStr, "#3", "Tipo", 1, 1, 1, Owner().TipoRPSToStr(sub.Tipo), "Tipo do RPS Substituido"));
+  AnexarCampo(*no, tcStr, "#1", "Numero", 1, 15, 1, foundation::FiltrarDigitos(sub.Numero),
+              "Numero do RPS Substituido");
+  AnexarCampo(*no, tcStr, "#2", "Serie", 1, 5, 1, sub.Serie, "Serie do RPS Substituido");
+  AnexarCampo(*no, tcStr, "#3", "Tipo", 1, 1, 1, Owner().TipoRPSToStr(sub.Tipo), "Tipo do RPS Substituido");
   return no;
 }
 

@@ -214,8 +214,22 @@ void TOrvoNFSeXProvider::LerEnderecosWebservice() {
 
 // ---- Note conversions -----------------------------------------------------------------------
 
+TOrvoNFSeXProvider::TEscritorDoLote::TEscritorDoLote(TOrvoNFSeXProvider& AProvedor) : FProvedor(AProvedor) {
+  ++FProvedor.FLotesAbertos;
+}
+
+TOrvoNFSeXProvider::TEscritorDoLote::~TEscritorDoLote() {
+  if (--FProvedor.FLotesAbertos == 0) FProvedor.FEscritorDoLote.reset();
+}
+
 bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& aAlerts) {
-  std::unique_ptr<TNFSeWClass> escritor = InstanciarGravadorXml(aNFSe);
+  std::unique_ptr<TNFSeWClass> escritor;
+  if (FLotesAbertos > 0 && FEscritorDoLote) {
+    escritor = std::move(FEscritorDoLote);
+    escritor->NFSe = &aNFSe;
+  } else {
+    escritor = InstanciarGravadorXml(aNFSe);
+  }
   const TConfiguracoesNFSe& conf = FAOwner->Configuracoes();
   const TGeralConfNFSe& geral = conf.Geral();
   escritor->Ambiente = conf.WebServices().AmbienteCodigo() == 1 ? dfe::TOrvoTipoAmbiente::taProducao
@@ -240,6 +254,9 @@ bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
   opcoes.RetirarEspacos = geral.RetirarEspacos;
   opcoes.IdentarXML = geral.IdentarXML;
   opcoes.QuebraLinha = conf.WebServices().QuebradeLinha;
+  // The document is only serialised here: its fields go as text, unless the layout's writer
+  // reads them back.
+  escritor->CamposEmTexto = !escritor->EditaOsCamposEscritos();
 
   const bool resultado = escritor->GerarXml();
   aXml = escritor->ConteudoTxt();
@@ -250,6 +267,7 @@ bool TOrvoNFSeXProvider::GerarXml(TNFSe& aNFSe, std::string& aXml, std::string& 
     aXml = escritor->Document().Xml();
   }
   aAlerts = escritor->ListaDeAlertas.Text();
+  if (FLotesAbertos > 0 && escritor->EscreveNotasSeguidas()) FEscritorDoLote = std::move(escritor);
   return resultado;
 }
 
@@ -427,7 +445,14 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
   ANota.GerarXML();
   // The serialised RPS's raw line breaks are its formatting alone (and a signature's wrapped
   // values): a text's own break is written as references ("&#13;&#10;"), which stay.
-  ANota.XmlRps = foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(ANota.XmlRps), "");
+  std::string xml = foundation::GarantirXmlUtf8(ANota.XmlRps);
+  // Most often the only break is the one the serialiser ends the document with: taken off in place.
+  const size_t lf = xml.find('\n');
+  if (xml.find('\r') == std::string::npos && lf == xml.size() - 1)
+    xml.pop_back();
+  else if (lf != std::string::npos || xml.find('\r') != std::string::npos)
+    xml = foundation::TrocarQuebrasDeLinha(xml, "");
+  ANota.XmlRps = std::move(xml);
   if (AAssinar) {
     const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
     ANota.XmlRps =

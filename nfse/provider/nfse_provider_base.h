@@ -352,6 +352,21 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // attribute AtribVerLote names, the batch's Id attribute AIdLote and the RPS list (taken over,
   // not copied, when handed over and holding no line break).
   void CompletarLote(TNFSeParamsResponse& AParams, const std::string& AIdLote, std::string ALista);
+  // While one lives, the notes the provider writes one after another (the RPS of a batch) are
+  // written by the writer the first of them was written with, when the layout's writer writes the
+  // next note as a new writer would (TNFSeWClass::EscreveNotasSeguidas): the writer, its field
+  // lists and its document made once a batch instead of once a note. Nested scopes share it; it
+  // goes when the outermost ends.
+  class TEscritorDoLote {
+   public:
+    explicit TEscritorDoLote(TOrvoNFSeXProvider& AProvedor);
+    ~TEscritorDoLote();
+    TEscritorDoLote(const TEscritorDoLote&) = delete;
+    TEscritorDoLote& operator=(const TEscritorDoLote&) = delete;
+
+   private:
+    TOrvoNFSeXProvider& FProvedor;
+  };
 
  private:
   // The provider's reader of the text with the component's environment, provider and table.
@@ -372,6 +387,9 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   std::unique_ptr<TConfigMsgDados> FConfigMsgDados;
   std::unique_ptr<TConfigAssinar> FConfigAssinar;
   std::unique_ptr<TConfigSchemas> FConfigSchemas;
+  // The writer kept while a TEscritorDoLote lives, and how many of those do.
+  std::unique_ptr<TNFSeWClass> FEscritorDoLote;
+  int FLotesAbertos = 0;
 };
 
 // The texts of an operation without an address in the municipality table.

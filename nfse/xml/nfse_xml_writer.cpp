@@ -31,31 +31,13 @@ std::unique_ptr<dfe::TOrvoXmlWriterOptions> TNFSeWClass::CriarOpcoes() {
   return std::make_unique<TXmlWriterOptions>();
 }
 
-std::unique_ptr<dfe::TOrvoXmlNode> TNFSeWClass::GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID,
-                                                        std::string_view TAG, int16_t min, int16_t max,
-                                                        int16_t ocorrencias, const rtl::Variant& valor,
-                                                        std::string_view Descricao, bool ParseTextoXML,
-                                                        std::string_view Atributo) {
+std::string_view TNFSeWClass::QuebraLinhaDosCampos() {
   const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
   // Asked for every field: the usual marker ("|", "\\n", ";") fails at its first character.
-  const auto soQuebras = [&quebra] {
-    for (const char c : quebra) {
-      if (c != '\r' && c != '\n') return false;
-    }
-    return !quebra.empty();
-  };
-  if (!soQuebras())
-    return dfe::TOrvoXmlWriter::GerarCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
-                                           Atributo);
-  // The field writer puts its line-break text in place of every break: here that text is the
-  // provider's break, and the marker is given back whatever happens.
-  struct TMarcaDeVolta {
-    std::string& opcao;
-    std::string marca;
-    ~TMarcaDeVolta() { opcao = std::move(marca); }
-  } devolver{Opcoes().QuebraLinha, std::exchange(Opcoes().QuebraLinha, quebra)};
-  return dfe::TOrvoXmlWriter::GerarCampo(Tipo, ID, TAG, min, max, ocorrencias, valor, Descricao, ParseTextoXML,
-                                         Atributo);
+  for (const char c : quebra) {
+    if (c != '\r' && c != '\n') return Opcoes().QuebraLinha;
+  }
+  return quebra.empty() ? std::string_view(Opcoes().QuebraLinha) : std::string_view(quebra);
 }
 
 bool TNFSeWClass::GerarXml() {
@@ -134,7 +116,7 @@ TNFSeWClass::TNode TNFSeWClass::GravarCpfCnpj(std::string_view ACpfCnpj) {
   if (digitos.size() > 11) {
     no->AppendChild(GravarCnpj(digitos));
   } else {
-    no->AppendChild(GerarCampo(tcStr, "#34", "Cpf", 11, 11, 1, digitos, "CPF"));
+    AnexarCampo(*no, tcStr, "#34", "Cpf", 11, 11, 1, digitos, "CPF");
   }
   return no;
 }

@@ -70,13 +70,17 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   // The writer's class name, used in the messages of what a class does not implement.
   virtual std::string ClassName() const { return "TNFSeWClass"; }
   std::unique_ptr<dfe::TOrvoXmlWriterOptions> CriarOpcoes() override;
-  // The field as the base writes it; a provider whose line break is the break itself (Rio's CR
-  // LF) keeps a text's line breaks as that break instead of the configured marker, which its city
-  // would keep as text.
-  std::unique_ptr<dfe::TOrvoXmlNode> GerarCampo(TOrvoTipoCampo Tipo, std::string_view ID, std::string_view TAG,
-                                                int16_t min, int16_t max, int16_t ocorrencias,
-                                                const rtl::Variant& valor, std::string_view Descricao = "",
-                                                bool ParseTextoXML = true, std::string_view Atributo = "") override;
+  // The configured marker; a provider whose line break is the break itself (Rio's CR LF) keeps a
+  // text's line breaks as that break instead of the marker, which its city would keep as text.
+  std::string_view QuebraLinhaDosCampos() override;
+  // Whether the layout's writer looks up or changes the fields of its tree after writing them
+  // (then its fields are written as elements, never as text: see CamposEmTexto); none here.
+  virtual bool EditaOsCamposEscritos() const { return false; }
+  // Whether the writer, once it has written a note, writes another (NFSe set to it) exactly as a
+  // writer made anew would: its GerarXml starts from a clear document and alert list and leaves
+  // its options as it found them. Then a batch's notes are written by one writer
+  // (TOrvoNFSeXProvider::TEscritorDoLote); none here.
+  virtual bool EscreveNotasSeguidas() const { return false; }
   // The base raises EOrvoNFSeException "<class>.GerarXml, não implementado".
   bool GerarXml() override;
 

@@ -18,13 +18,13 @@ constexpr const char* kDescricaoRefNFSe = "Chave da NFS-e referenciada";
 
 TNFSeWClass::TNode TNFSeWClass::GravarIBSCBS(const TIBSCBSDPS& IBSCBS) {
   TNode no = NovoElemento(TagIBSCBS);
-  no->AppendChild(GerarCampo(tcStr, "#1", "finNFSe", 1, 1, NrOcorrfinNFSe, finNFSeParaStr(IBSCBS.finNFSe)));
-  no->AppendChild(GerarCampo(tcStr, "#1", "indFinal", 1, 1, NrOcorrindFinal, indFinalParaStr(IBSCBS.indFinal)));
-  no->AppendChild(GerarCampo(tcStr, "#1", "cIndOp", 6, 6, NrOcorrcIndOp, IBSCBS.cIndOp));
-  no->AppendChild(GerarCampo(tcStr, "#1", "tpOper", 1, 1, NrOcorrtpOper, tpOperGovNFSeParaStr(IBSCBS.tpOper)));
+  AnexarCampo(*no, tcStr, "#1", "finNFSe", 1, 1, NrOcorrfinNFSe, finNFSeParaStr(IBSCBS.finNFSe));
+  AnexarCampo(*no, tcStr, "#1", "indFinal", 1, 1, NrOcorrindFinal, indFinalParaStr(IBSCBS.indFinal));
+  AnexarCampo(*no, tcStr, "#1", "cIndOp", 6, 6, NrOcorrcIndOp, IBSCBS.cIndOp);
+  AnexarCampo(*no, tcStr, "#1", "tpOper", 1, 1, NrOcorrtpOper, tpOperGovNFSeParaStr(IBSCBS.tpOper));
   if (IBSCBS.gRefNFSe.Count() > 0) no->AppendChild(GravarGRefNFSe(IBSCBS.gRefNFSe));
-  no->AppendChild(GerarCampo(tcStr, "#1", "tpEnteGov", 1, 1, 0, dfe::TpEnteGovParaTexto(IBSCBS.tpEnteGov)));
-  no->AppendChild(GerarCampo(tcStr, "#1", "indDest", 1, 1, NrOcorrindDest, indDestParaStr(IBSCBS.indDest)));
+  AnexarCampo(*no, tcStr, "#1", "tpEnteGov", 1, 1, 0, dfe::TpEnteGovParaTexto(IBSCBS.tpEnteGov));
+  AnexarCampo(*no, tcStr, "#1", "indDest", 1, 1, NrOcorrindDest, indDestParaStr(IBSCBS.indDest));
   if (!IBSCBS.dest.xNome.empty() && GerarDest) no->AppendChild(GravarDest(IBSCBS.dest));
   if (GerarImovel && (!IBSCBS.imovel.cCIB.empty() || !IBSCBS.imovel.ender.xLgr.empty())) {
     no->AppendChild(GravarImovel(IBSCBS.imovel));
@@ -41,7 +41,7 @@ TNFSeWClass::TNode TNFSeWClass::GravarGRefNFSe(const TgRefNFSeCollection& gRefNF
   // Made in the document itself: the group never takes the writer's default prefix.
   TNode no = Document().CreateElement("gRefNFSe");
   for (int i = 0; i < gRefNFSe.Count(); ++i) {
-    no->AppendChild(GerarCampo(tcStr, "#1", "refNFSe", 50, 50, 1, gRefNFSe.Items(i)->refNFSe, kDescricaoRefNFSe));
+    AnexarCampo(*no, tcStr, "#1", "refNFSe", 50, 50, 1, gRefNFSe.Items(i)->refNFSe, kDescricaoRefNFSe);
   }
   return no;
 }
@@ -51,19 +51,19 @@ void TNFSeWClass::GravarIdentificacaoPessoa(dfe::TOrvoXmlNode& No, const std::st
   if (!CNPJCPF.empty()) {
     No.AppendChild(IncluirCNPJCPF("#1", "#1", CNPJCPF, true, true));
   } else if (!NIF.empty()) {
-    No.AppendChild(GerarCampo(tcStr, "#1", "NIF", 1, 40, 1, NIF));
+    AnexarCampo(No, tcStr, "#1", "NIF", 1, 40, 1, NIF);
   } else {
-    No.AppendChild(GerarCampo(tcStr, "#1", "cNaoNIF", 1, 1, 1, NaoNIFParaStr(cNaoNIF)));
+    AnexarCampo(No, tcStr, "#1", "cNaoNIF", 1, 1, 1, NaoNIFParaStr(cNaoNIF));
   }
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarDest(const TDadosdaPessoa& Dest) {
   TNode no = NovoElemento("dest");
   GravarIdentificacaoPessoa(*no, Dest.CNPJCPF, Dest.NIF, Dest.cNaoNIF);
-  no->AppendChild(GerarCampo(tcStr, "#1", "xNome", 1, 300, 1, Dest.xNome));
+  AnexarCampo(*no, tcStr, "#1", "xNome", 1, 300, 1, Dest.xNome);
   no->AppendChild(GravarEnderecoDest(Dest.ender));
-  no->AppendChild(GerarCampo(tcStr, "#1", "fone", 6, 20, 0, Dest.fone));
-  no->AppendChild(GerarCampo(tcStr, "#1", "email", 1, 80, 0, Dest.email));
+  AnexarCampo(*no, tcStr, "#1", "fone", 6, 20, 0, Dest.fone);
+  AnexarCampo(*no, tcStr, "#1", "email", 1, 80, 0, Dest.email);
   return no;
 }
 
@@ -71,36 +71,36 @@ TNFSeWClass::TNode TNFSeWClass::GravarEnderecoDest(const Tender& Ender) {
   if (Ender.endNac.cMun == 0 && Ender.endExt.cPais == 0) return nullptr;
   TNode no = NovoElemento("end");
   no->AppendChild(Ender.endNac.cMun != 0 ? GravarEndNacDest(Ender) : GravarEndExtDest(Ender));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xLgr", 1, 255, 1, Ender.xLgr));
-  no->AppendChild(GerarCampo(tcStr, "#1", "nro", 1, 60, 1, Ender.nro));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xCpl", 1, 156, 0, Ender.xCpl));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xBairro", 1, 60, 1, Ender.xBairro));
+  AnexarCampo(*no, tcStr, "#1", "xLgr", 1, 255, 1, Ender.xLgr);
+  AnexarCampo(*no, tcStr, "#1", "nro", 1, 60, 1, Ender.nro);
+  AnexarCampo(*no, tcStr, "#1", "xCpl", 1, 156, 0, Ender.xCpl);
+  AnexarCampo(*no, tcStr, "#1", "xBairro", 1, 60, 1, Ender.xBairro);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarEndNacDest(const Tender& Ender) {
   if (Ender.endNac.CEP.empty()) return nullptr;
   TNode no = NovoElemento("endNac");
-  no->AppendChild(GerarCampo(tcInt, "#1", "cMun", 7, 7, 1, Ender.endNac.cMun));
-  no->AppendChild(GerarCampo(tcStr, "#1", "CEP", 8, 8, 1, Ender.endNac.CEP));
+  AnexarCampo(*no, tcInt, "#1", "cMun", 7, 7, 1, Ender.endNac.cMun);
+  AnexarCampo(*no, tcStr, "#1", "CEP", 8, 8, 1, Ender.endNac.CEP);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarEndExtDest(const Tender& Ender) {
   TNode no = NovoElemento("endExt");
-  no->AppendChild(GerarCampo(tcStr, "#1", "cPais", 2, 2, 1, CodigoBacenParaSiglaPais(Ender.endExt.cPais)));
-  no->AppendChild(GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, Ender.endExt.cEndPost));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, Ender.endExt.xCidade));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, Ender.endExt.xEstProvReg));
+  AnexarCampo(*no, tcStr, "#1", "cPais", 2, 2, 1, CodigoBacenParaSiglaPais(Ender.endExt.cPais));
+  AnexarCampo(*no, tcStr, "#1", "cEndPost", 1, 11, 1, Ender.endExt.cEndPost);
+  AnexarCampo(*no, tcStr, "#1", "xCidade", 1, 60, 1, Ender.endExt.xCidade);
+  AnexarCampo(*no, tcStr, "#1", "xEstProvReg", 1, 60, 1, Ender.endExt.xEstProvReg);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarImovel(const TDadosimovel& Imovel) {
   if (Imovel.cCIB.empty() && Imovel.ender.CEP.empty() && Imovel.ender.endExt.cEndPost.empty()) return nullptr;
   TNode no = NovoElemento("imovel");
-  no->AppendChild(GerarCampo(tcStr, "#1", "inscImobFisc", 1, 30, 0, Imovel.inscImobFisc));
+  AnexarCampo(*no, tcStr, "#1", "inscImobFisc", 1, 30, 0, Imovel.inscImobFisc);
   if (!Imovel.cCIB.empty()) {
-    no->AppendChild(GerarCampo(tcStr, "#1", "cCIB", 1, 8, 1, Imovel.cCIB));
+    AnexarCampo(*no, tcStr, "#1", "cCIB", 1, 8, 1, Imovel.cCIB);
   } else {
     no->AppendChild(GravarEnderecoImovel(Imovel.ender));
   }
@@ -111,18 +111,18 @@ TNFSeWClass::TNode TNFSeWClass::GravarEnderecoImovel(const TenderImovel& Ender) 
   if (Ender.CEP.empty() && Ender.endExt.cEndPost.empty()) return nullptr;
   TNode no = NovoElemento("end");
   if (!Ender.CEP.empty()) {
-    no->AppendChild(GerarCampo(tcStr, "#1", "CEP", 8, 8, 1, Ender.CEP));
+    AnexarCampo(*no, tcStr, "#1", "CEP", 8, 8, 1, Ender.CEP);
   } else {
     TNode ext = NovoElemento("endExt");
-    ext->AppendChild(GerarCampo(tcStr, "#1", "cEndPost", 1, 11, 1, Ender.endExt.cEndPost));
-    ext->AppendChild(GerarCampo(tcStr, "#1", "xCidade", 1, 60, 1, Ender.endExt.xCidade));
-    ext->AppendChild(GerarCampo(tcStr, "#1", "xEstProvReg", 1, 60, 1, Ender.endExt.xEstProvReg));
+    AnexarCampo(*ext, tcStr, "#1", "cEndPost", 1, 11, 1, Ender.endExt.cEndPost);
+    AnexarCampo(*ext, tcStr, "#1", "xCidade", 1, 60, 1, Ender.endExt.xCidade);
+    AnexarCampo(*ext, tcStr, "#1", "xEstProvReg", 1, 60, 1, Ender.endExt.xEstProvReg);
     no->AppendChild(std::move(ext));
   }
-  no->AppendChild(GerarCampo(tcStr, "#1", "xLgr", 1, 255, 1, Ender.xLgr));
-  no->AppendChild(GerarCampo(tcStr, "#1", "nro", 1, 60, 1, Ender.nro));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xCpl", 1, 156, 0, Ender.xCpl));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xBairro", 1, 60, 1, Ender.xBairro));
+  AnexarCampo(*no, tcStr, "#1", "xLgr", 1, 255, 1, Ender.xLgr);
+  AnexarCampo(*no, tcStr, "#1", "nro", 1, 60, 1, Ender.nro);
+  AnexarCampo(*no, tcStr, "#1", "xCpl", 1, 156, 0, Ender.xCpl);
+  AnexarCampo(*no, tcStr, "#1", "xBairro", 1, 60, 1, Ender.xBairro);
   return no;
 }
 
@@ -154,11 +154,11 @@ std::vector<TNFSeWClass::TNode> TNFSeWClass::GravarDocumentos() {
       no->AppendChild(GravarDocOutro(doc.docOutro));
     }
     if (!doc.fornec.xNome.empty()) no->AppendChild(GravarFornecDoc(doc.fornec));
-    no->AppendChild(GerarCampo(tcDat, "#1", "dtEmiDoc", 10, 10, 1, doc.dtEmiDoc));
-    no->AppendChild(GerarCampo(tcDat, "#1", "dtCompDoc", 10, 10, 1, doc.dtCompDoc));
-    no->AppendChild(GerarCampo(tcStr, "#1", "tpReeRepRes", 2, 2, 1, tpReeRepResParaStr(doc.tpReeRepRes)));
-    no->AppendChild(GerarCampo(tcStr, "#1", "xTpReeRepRes", 0, 150, 0, doc.xTpReeRepRes));
-    no->AppendChild(GerarCampo(tcDe2, "#1", "vlrReeRepRes", 1, 15, 1, doc.vlrReeRepRes));
+    AnexarCampo(*no, tcDat, "#1", "dtEmiDoc", 10, 10, 1, doc.dtEmiDoc);
+    AnexarCampo(*no, tcDat, "#1", "dtCompDoc", 10, 10, 1, doc.dtCompDoc);
+    AnexarCampo(*no, tcStr, "#1", "tpReeRepRes", 2, 2, 1, tpReeRepResParaStr(doc.tpReeRepRes));
+    AnexarCampo(*no, tcStr, "#1", "xTpReeRepRes", 0, 150, 0, doc.xTpReeRepRes);
+    AnexarCampo(*no, tcDe2, "#1", "vlrReeRepRes", 1, 15, 1, doc.vlrReeRepRes);
     lista.push_back(std::move(no));
   }
   if (documentos.Count() > 1000) {
@@ -169,31 +169,31 @@ std::vector<TNFSeWClass::TNode> TNFSeWClass::GravarDocumentos() {
 
 TNFSeWClass::TNode TNFSeWClass::GravarDFeNacional(const TdFeNacional& DFe) {
   TNode no = NovoElemento("dFeNacional");
-  no->AppendChild(GerarCampo(tcStr, "#1", "tipoChaveDFe", 1, 1, 1, tipoChaveDFeParaStr(DFe.tipoChaveDFe)));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xTipoChaveDFe", 1, 255, 0, DFe.xtipoChaveDFe));
-  no->AppendChild(GerarCampo(tcStr, "#1", "chaveDFe", 1, 50, 1, DFe.ChaveDFe));
+  AnexarCampo(*no, tcStr, "#1", "tipoChaveDFe", 1, 1, 1, tipoChaveDFeParaStr(DFe.tipoChaveDFe));
+  AnexarCampo(*no, tcStr, "#1", "xTipoChaveDFe", 1, 255, 0, DFe.xtipoChaveDFe);
+  AnexarCampo(*no, tcStr, "#1", "chaveDFe", 1, 50, 1, DFe.ChaveDFe);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarDocFiscalOutro(const TdocFiscalOutro& Doc) {
   TNode no = NovoElemento("docFiscalOutro");
-  no->AppendChild(GerarCampo(tcInt, "#1", "cMunDocFiscal", 7, 7, 1, Doc.cMunDocFiscal));
-  no->AppendChild(GerarCampo(tcStr, "#1", "nDocFiscal", 1, 255, 1, Doc.nDocFiscal));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xDocFiscal", 1, 255, 1, Doc.xDocFiscal));
+  AnexarCampo(*no, tcInt, "#1", "cMunDocFiscal", 7, 7, 1, Doc.cMunDocFiscal);
+  AnexarCampo(*no, tcStr, "#1", "nDocFiscal", 1, 255, 1, Doc.nDocFiscal);
+  AnexarCampo(*no, tcStr, "#1", "xDocFiscal", 1, 255, 1, Doc.xDocFiscal);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarDocOutro(const TdocOutro& Doc) {
   TNode no = NovoElemento("docOutro");
-  no->AppendChild(GerarCampo(tcStr, "#1", "nDoc", 1, 255, 1, Doc.nDoc));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xDoc", 1, 255, 1, Doc.xDoc));
+  AnexarCampo(*no, tcStr, "#1", "nDoc", 1, 255, 1, Doc.nDoc);
+  AnexarCampo(*no, tcStr, "#1", "xDoc", 1, 255, 1, Doc.xDoc);
   return no;
 }
 
 TNFSeWClass::TNode TNFSeWClass::GravarFornecDoc(const Tfornec& Fornec) {
   TNode no = NovoElemento("fornec");
   GravarIdentificacaoPessoa(*no, Fornec.CNPJCPF, Fornec.NIF, Fornec.cNaoNIF);
-  no->AppendChild(GerarCampo(tcStr, "#1", "xNome", 1, 150, 1, Fornec.xNome));
+  AnexarCampo(*no, tcStr, "#1", "xNome", 1, 150, 1, Fornec.xNome);
   return no;
 }
 
@@ -205,8 +205,8 @@ TNFSeWClass::TNode TNFSeWClass::GravarTrib(const Ttrib& Trib) {
 
 TNFSeWClass::TNode TNFSeWClass::GravarGIBSCBS(const TgIBSCBS& gIBSCBS) {
   TNode no = NovoElemento("gIBSCBS");
-  no->AppendChild(GerarCampo(tcStr, "#1", TagCST, 3, 3, NrOcorrCST, dfe::CSTIBSCBSParaTexto(gIBSCBS.CST)));
-  no->AppendChild(GerarCampo(tcStr, "#1", "cClassTrib", 6, 6, 1, gIBSCBS.cClassTrib));
+  AnexarCampo(*no, tcStr, "#1", TagCST, 3, 3, NrOcorrCST, dfe::CSTIBSCBSParaTexto(gIBSCBS.CST));
+  AnexarCampo(*no, tcStr, "#1", "cClassTrib", 6, 6, 1, gIBSCBS.cClassTrib);
   no->AppendChild(
       GerarCampo(tcStr, "#1", "cCredPres", 2, 2, NrOcorrcCredPres, dfe::CCredPresParaTexto(gIBSCBS.cCredPres)));
 
@@ -215,16 +215,16 @@ TNFSeWClass::TNode TNFSeWClass::GravarGIBSCBS(const TgIBSCBS& gIBSCBS) {
     TNode reg = NovoElemento("gTribRegular");
     reg->AppendChild(
         GerarCampo(tcStr, "#1", TagCSTReg, 3, 3, NrOcorrCSTReg, dfe::CSTIBSCBSParaTexto(regular.CSTReg)));
-    reg->AppendChild(GerarCampo(tcStr, "#1", "cClassTribReg", 6, 6, 1, regular.cClassTribReg));
+    AnexarCampo(*reg, tcStr, "#1", "cClassTribReg", 6, 6, 1, regular.cClassTribReg);
     no->AppendChild(std::move(reg));
   }
 
   const TgDif& dif = gIBSCBS.gDif;
   if ((dif.pDifUF > 0 || dif.pDifMun > 0 || dif.pDifCBS > 0) && GerargDif) {
     TNode grupo = NovoElemento("gDif");
-    grupo->AppendChild(GerarCampo(tcDe2, "#1", "pDifUF", 1, 15, 1, dif.pDifUF));
-    grupo->AppendChild(GerarCampo(tcDe2, "#1", "pDifMun", 1, 15, 1, dif.pDifMun));
-    grupo->AppendChild(GerarCampo(tcDe2, "#1", "pDifCBS", 1, 15, 1, dif.pDifCBS));
+    AnexarCampo(*grupo, tcDe2, "#1", "pDifUF", 1, 15, 1, dif.pDifUF);
+    AnexarCampo(*grupo, tcDe2, "#1", "pDifMun", 1, 15, 1, dif.pDifMun);
+    AnexarCampo(*grupo, tcDe2, "#1", "pDifCBS", 1, 15, 1, dif.pDifCBS);
     no->AppendChild(std::move(grupo));
   }
   return no;
@@ -233,22 +233,22 @@ TNFSeWClass::TNode TNFSeWClass::GravarGIBSCBS(const TgIBSCBS& gIBSCBS) {
 TNFSeWClass::TNode TNFSeWClass::GravarIBSCBSNfse() {
   const TIBSCBSNfse& ibscbs = NFSe->infNFSe.IBSCBS;
   TNode no = NovoElemento("IBSCBS");
-  no->AppendChild(GerarCampo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, ibscbs.cLocalidadeIncid));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xLocalidadeIncid", 1, 15, 1, ibscbs.xLocalidadeIncid));
-  no->AppendChild(GerarCampo(tcDe2, "#1", "pRedutor", 1, 15, 0, ibscbs.pRedutor));
+  AnexarCampo(*no, tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, ibscbs.cLocalidadeIncid);
+  AnexarCampo(*no, tcStr, "#1", "xLocalidadeIncid", 1, 15, 1, ibscbs.xLocalidadeIncid);
+  AnexarCampo(*no, tcDe2, "#1", "pRedutor", 1, 15, 0, ibscbs.pRedutor);
 
   auto grupo = [this](std::string_view nome, std::initializer_list<std::pair<const char*, double>> campos,
                       int tamanho) {
     TNode g = NovoElemento(nome);
     for (const auto& [tag, valor] : campos) {
-      g->AppendChild(GerarCampo(tcDe2, "#1", tag, 1, static_cast<int16_t>(tamanho), 1, valor));
+      AnexarCampo(*g, tcDe2, "#1", tag, 1, static_cast<int16_t>(tamanho), 1, valor);
     }
     return g;
   };
 
   const TvaloresIBSCBS& v = ibscbs.valores;
   TNode valores = NovoElemento("valores");
-  valores->AppendChild(GerarCampo(tcDe2, "#1", "vBC", 1, 15, 1, v.vBC));
+  AnexarCampo(*valores, tcDe2, "#1", "vBC", 1, 15, 1, v.vBC);
   valores->AppendChild(grupo("uf", {{"pIBSUF", v.uf.pIBSUF}, {"pRedAliqUF", v.uf.pRedAliqUF},
                                     {"pAliqEfetUF", v.uf.pAliqEfetUF}}, 7));
   valores->AppendChild(grupo("mun", {{"pIBSMun", v.mun.pIBSMun}, {"pRedAliqMun", v.mun.pRedAliqMun},
@@ -259,9 +259,9 @@ TNFSeWClass::TNode TNFSeWClass::GravarIBSCBSNfse() {
 
   const TtotCIBS& t = ibscbs.totCIBS;
   TNode tot = NovoElemento("totCIBS");
-  tot->AppendChild(GerarCampo(tcDe2, "#1", "vTotNF", 1, 15, 1, t.vTotNF));
+  AnexarCampo(*tot, tcDe2, "#1", "vTotNF", 1, 15, 1, t.vTotNF);
   TNode gIBS = NovoElemento("gIBS");
-  gIBS->AppendChild(GerarCampo(tcDe2, "#1", "vIBSTot", 1, 15, 1, t.gIBS.vIBSTot));
+  AnexarCampo(*gIBS, tcDe2, "#1", "vIBSTot", 1, 15, 1, t.gIBS.vIBSTot);
   gIBS->AppendChild(grupo("gIBSUFTot", {{"vIBSUF", t.gIBS.gIBSUFTot.vIBSUF}}, 15));
   gIBS->AppendChild(grupo("gIBSMunTot", {{"vIBSMun", t.gIBS.gIBSMunTot.vIBSMun}}, 15));
   tot->AppendChild(std::move(gIBS));

@@ -102,7 +102,7 @@ void GravarCampos(TNFSeW_Ginfes& AEscritor, dfe::TOrvoXmlNode& ANo, std::span<co
                   const TNFSe& ANota, bool AObrigatorio = false) {
   for (const CampoGinfes& c : ACampos) {
     const int16_t ocorrencia = c.Ocorrencia == -2 ? (AObrigatorio ? 1 : 0) : c.Ocorrencia;
-    ANo.AppendChild(AEscritor.GerarCampo(c.Tipo, "#1", c.Tag, c.Min, c.Max, ocorrencia, c.Valor(ANota), c.Descricao));
+    AEscritor.AnexarCampo(ANo, c.Tipo, "#1", c.Tag, c.Min, c.Max, ocorrencia, c.Valor(ANota), c.Descricao);
   }
 }
 
@@ -119,7 +119,7 @@ void GravarTribGinfes(TNFSeW_Ginfes& AEscritor, dfe::TOrvoXmlNode& ANo) {
   if (fed.CST != TCST::cstVazio) {
     TNFSeWClass::TNode tribFed = AEscritor.NovoElemento("tribFed");
     TNFSeWClass::TNode piscofins = AEscritor.NovoElemento("piscofins");
-    piscofins->AppendChild(AEscritor.GerarCampo(tcStr, "#1", "CST", 2, 2, 1, CSTParaStr(fed.CST), "CST do PIS/COFINS"));
+    AEscritor.AnexarCampo(*piscofins, tcStr, "#1", "CST", 2, 2, 1, CSTParaStr(fed.CST), "CST do PIS/COFINS");
     const bool aliquotasObrigatorias = fed.CST == TCST::cst04 || fed.CST == TCST::cst06;
     if (fed.vBCPisCofins > 0 || fed.pAliqPis > 0 || fed.pAliqCofins > 0 || fed.vPis > 0 || fed.vCofins > 0 ||
         aliquotasObrigatorias) {
@@ -208,10 +208,10 @@ bool TNFSeW_Ginfes::TemIBSCBS(const TNFSe& ANota) {
 TNFSeWClass::TNode TNFSeW_Ginfes::GravarValoresIBSCBS(const Tvalorestrib& Valores) {
   TNode no = TNFSeW_ABRASFv1::GravarValoresIBSCBS(Valores);
   const TIBSCBSNfse& nfse = NFSe->infNFSe.IBSCBS;
-  no->AppendChild(GerarCampo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, nfse.cLocalidadeIncid,
-                             "Código da localidade de incidência"));
-  no->AppendChild(GerarCampo(tcDe2, "#1", "pRedutor", 1, 7, 1, nfse.pRedutor, "Percentual de redução"));
-  no->AppendChild(GerarCampo(tcDe2, "#1", "vBC", 1, 15, 0, nfse.valores.vBC, "Base de cálculo do IBS/CBS"));
+  AnexarCampo(*no, tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, nfse.cLocalidadeIncid,
+              "Código da localidade de incidência");
+  AnexarCampo(*no, tcDe2, "#1", "pRedutor", 1, 7, 1, nfse.pRedutor, "Percentual de redução");
+  AnexarCampo(*no, tcDe2, "#1", "vBC", 1, 15, 0, nfse.valores.vBC, "Base de cálculo do IBS/CBS");
   return no;
 }
 

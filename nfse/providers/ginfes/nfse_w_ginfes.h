@@ -19,6 +19,9 @@ class TNFSeW_Ginfes : public TNFSeW_ABRASFv1 {
   using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
 
   bool GerarXml() override;
+  // The layout's GerarXml clears the document and the alerts; the rate's occurrence, the one
+  // option a note changes, is given back after each note.
+  bool EscreveNotasSeguidas() const override { return true; }
   // The family's options, then Ginfes's: "Servico" closed by "CodigoNbs" and, with an amount in
   // foreign currency, "comExt"; "Valores" closed by "trib" (with a percentage of the approximate
   // taxes) and the IBS/CBS group (when the note holds any of its data); in "Tomador", "Endereco"

@@ -6,6 +6,9 @@
 #include <functional>
 #include <regex>
 
+#include "foundation/util_strings.h"
+#include "foundation/util_xmlhtml.h"
+#include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/ginfes/nfse_r_ginfes.h"
@@ -351,6 +354,44 @@ TEST_F(RpsGinfes, FindingsAreAlertsAndTheRpsIsStillWritten) {
   EXPECT_NE(alertas.find("cEndPost"), std::string::npos) << alertas;
   EXPECT_NE(alertas.find("Nenhum valor informado"), std::string::npos) << alertas;
   EXPECT_NE(alertas.find("tpMoeda"), std::string::npos) << alertas;
+}
+
+
+// A batch's RPS are written by one writer, note after note: each is the RPS a writer made for it
+// alone writes, with its own alerts, whatever the notes before it held (a Simples Nacional rate at
+// zero, a taker abroad, a long description).
+TEST_F(RpsGinfes, EachRpsOfABatchIsTheOneItsNoteWritesAlone) {
+  nfse.Configuracoes().Arquivos().Salvar = false;
+  std::vector<TNFSe> notas(4, nota);
+  notas[0].OptanteSimplesNacional = TnfseSimNao::snSim;
+  notas[0].Servico.Valores.Aliquota = 0;
+  notas[1].OptanteSimplesNacional = TnfseSimNao::snNao;
+  notas[1].Servico.Valores.Aliquota = 0;
+  notas[2].Tomador.Endereco.CodigoPais = 1600;
+  notas[2].Servico.Discriminacao = std::string(2100, 'x');  // longer than the layout takes: an alert
+  notas[3].Tomador.Endereco.CodigoPais = 1058;
+  for (size_t i = 0; i < notas.size(); ++i) {
+    notas[i].IdentificacaoRps.Numero = std::to_string(i + 1);
+    nfse.NotasFiscais().New()->NFSe() = notas[i];
+  }
+  TNFSeEmiteResponse r;
+  r.NumeroLote = "7";
+  r.ModoEnvio = TmodoEnvio::meLoteAssincrono;
+  r.MinRps = 1;
+  r.MaxRps = 50;
+  Provedor().MontarPedidoEmissao(r);
+  ASSERT_EQ(r.Erros.Count(), 0);
+  for (int i = 0; i < nfse.NotasFiscais().Count(); ++i) {
+    TNotaFiscal& n = *nfse.NotasFiscais().Items(i);
+    std::string sozinho, alertas;
+    Provedor().GerarXml(n.NFSe(), sozinho, alertas);
+    // As the message carries it: in UTF-8, without line breaks.
+    EXPECT_EQ(n.XmlRps, foundation::TrocarQuebrasDeLinha(foundation::GarantirXmlUtf8(sozinho), "")) << "RPS " << i + 1;
+    EXPECT_EQ(n.Alertas(), alertas) << "RPS " << i + 1;
+  }
+  EXPECT_NE(nfse.NotasFiscais().Items(2)->Alertas().find("Discriminacao"), std::string::npos);
+  EXPECT_TRUE(Tem(nfse.NotasFiscais().Items(0)->XmlRps, "Aliquota"));
+  EXPECT_FALSE(Tem(nfse.NotasFiscais().Items(1)->XmlRps, "Aliquota"));
 }
 
 }  // namespace

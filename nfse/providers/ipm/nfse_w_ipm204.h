@@ -20,6 +20,8 @@ class TNFSeW_IPM204 : public TNFSeW_ABRASFv2 {
   void AjustarOpcoesGravacao() override;
   // The base's group with "indFinal" "1" for a final consumer and "2" otherwise.
   TNode GravarIBSCBS(const TIBSCBSDPS& IBSCBS) override;
+  // "indFinal" is changed in the group written: the fields stay elements.
+  bool EditaOsCamposEscritos() const override { return true; }
 };
 
 }  // namespace orvo::nfse

@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/net/http_client.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -69,8 +70,9 @@ inline orvo::testing::ConferenciaDoPedido ExigirChaveNaConsultaB(const std::stri
           motivo = "no " + AParametro + " in the address";
           return std::nullopt;
         }
+        // Its value as a web server reads it, percent-decoded (a client may escape any character).
         const size_t inicio = pos + AParametro.size() + 2;
-        return r.target.substr(inicio, r.target.find('&', inicio) - inicio);
+        return foundation::DecodificarDeUrl(r.target.substr(inicio, r.target.find('&', inicio) - inicio));
       },
       AChave, AParametro);
 }

@@ -17,9 +17,6 @@ inline const std::map<std::string, std::string>& EnviosPendentesNasCidades() {
        "its writer names the batch's, the declaration's and the RPS's identifiers \"id\", as Tributus's layout "
        "names them, and the ABRASF 2.04 model the city checks (standing in for the Tributus schema the shared data "
        "lacks) takes only \"Id\""},
-      {"DSF 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
-       "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
       {"Kalana 1.00",
        "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks "
        "(standing in for the Kalana schema the shared data lacks) takes only \"id\""},

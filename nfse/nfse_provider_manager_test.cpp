@@ -21,6 +21,7 @@
 #include "nfse/providers/nfse_prefeitura_test_support.h"
 #include "nfse/providers/nfse_provider_kit.h"
 // The components of this test program take the provider catalogue, as the program's do.
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"

@@ -369,10 +369,13 @@ void TOrvoNFSeX::SubstituirNFSe(TInfCancelamento& aInfCancelamento) {
   IOrvoNFSeXProvider& provedor = ProviderSelecionado();
   TNFSeSubstituiNFSeResponse& r = FWebService->SubstituiNFSe();
   r.Clear();
-  // Only what a substitution uses; the substituting RPS is the provider's pick of the notes.
+  // Only what a substitution uses (the note as its cancellation names it: number, series, access
+  // key, issue date); the substituting RPS is the provider's pick of the notes.
   TInfCancelamento& inf = r.InfCancelamento;
   inf.NumeroNFSe = aInfCancelamento.NumeroNFSe;
   inf.SerieNFSe = aInfCancelamento.SerieNFSe;
+  inf.ChaveNFSe = aInfCancelamento.ChaveNFSe;
+  inf.DataEmissaoNFSe = aInfCancelamento.DataEmissaoNFSe;
   inf.CodCancelamento = aInfCancelamento.CodCancelamento;
   inf.MotCancelamento = NormalizarMotivo(aInfCancelamento.MotCancelamento);
   inf.NumeroLote = aInfCancelamento.NumeroLote;

@@ -16,6 +16,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/ini_files.h"
 #include "tests/support/smtp_server.h"
@@ -554,15 +555,18 @@ TEST_F(ComponenteNFSe, SubstitutionChecksGoThroughTheLogFirst) {
             "5A1L2CV6");
   EXPECT_EQ(inf.MotCancelamento, "Erro;digitado");
 
-  // The object form copies only what a substitution uses.
+  // The object form copies only what a substitution uses: the note as its cancellation names it
+  // (number, access key, issue date), not the mail address.
   TInfCancelamento canc;
   canc.NumeroNFSe = "8";
   canc.CodCancelamento = "2";
   canc.ChaveNFSe = "K";
+  canc.DataEmissaoNFSe = rtl::EncodeDate(2026, 12, 14);
   canc.email = "a@b";
   nfse.SubstituirNFSe(canc);
   EXPECT_EQ(inf.NumeroNFSe, "8");
-  EXPECT_EQ(inf.ChaveNFSe, "");
+  EXPECT_EQ(inf.ChaveNFSe, "K");
+  EXPECT_EQ(inf.DataEmissaoNFSe, rtl::EncodeDate(2026, 12, 14));
   EXPECT_EQ(inf.email, "");
 }
 

@@ -15,6 +15,7 @@
 #include "monitor/nfse/formulario_nfse_test_support.h"
 #include "nfse/nfse_danfse_class.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 
 namespace orvo::monitor {

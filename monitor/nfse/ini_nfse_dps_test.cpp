@@ -10,6 +10,7 @@
 #include "monitor/nfse/ini_nfse_test_support.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 
 namespace orvo::monitor {

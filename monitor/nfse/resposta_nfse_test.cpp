@@ -12,6 +12,7 @@
 #include "nfse/model/nfse_classes.h"
 #include "nfse/model/nfse_respostas.h"
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/exceptions.h"
 

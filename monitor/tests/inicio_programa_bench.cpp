@@ -78,6 +78,20 @@ int Threads(pid_t pid) {
   return n;
 }
 
+// The processor time every thread of process `pid` has run so far, in ms (the scheduler's own
+// nanosecond count, so one command's share can be read; the clock ticks of /proc/<pid>/stat are
+// 10 ms).
+double CpuDoProcessoMs(pid_t pid) {
+  double ns = 0;
+  std::error_code erro;
+  for (const auto& tarefa : fs::directory_iterator("/proc/" + std::to_string(pid) + "/task", erro)) {
+    std::ifstream schedstat(tarefa.path() / "schedstat");
+    double executado = 0;
+    if (schedstat >> executado) ns += executado;
+  }
+  return ns / 1e6;
+}
+
 double Mediana(std::vector<double> v) {
   std::sort(v.begin(), v.end());
   return v.empty() ? 0 : v[v.size() / 2];
@@ -453,8 +467,11 @@ BENCHMARK_CAPTURE(Remessa10000TitulosMemoria, cnab240, 0)->UseManualTime()->Iter
 
 // The slip PDF through `comando` ("COB.pdf" or "COB.boleto") as a point-of-sale program asks for
 // it: `state.range(0)` titles (1 and 10) into one PDF file. Reported: the median command time
-// ("mediana_ms") and, for ten, the time each slip past the first adds ("por_boleto_a_mais_ms",
-// from the one-title median of the same run).
+// ("mediana_ms"); the program's own processor time for it, all its threads ("cpu_ms"); the round
+// trip every command pays, an "NFE.Ativo" sent in each round ("ativo_ms": the command file noticed,
+// the answer written and flushed to the disk, which on a busy disk is most of the time); and, for
+// ten, the time each slip past the first adds ("por_boleto_a_mais_ms", from the one-title median of
+// the same run).
 void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   if (!ProgramasPresentes(state)) return;
   ProgramaEmPasta p(Programa());
@@ -465,11 +482,13 @@ void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
   std::string resposta;
   // The first slip of a run loads the slip component, its fonts and the bank's logo: not measured.
   p.Comando(comando + "(um.ini)", resposta);
-  std::vector<double> um, varios;
+  std::vector<double> um, varios, cpu, ativo;
   for (auto _ : state) {
+    const double cpu_antes = CpuDoProcessoMs(p.Pid());
     auto inicio = Relogio::now();
     p.Comando(comando + "(varios.ini)", resposta);
     const double ms = Ms(Relogio::now() - inicio);
+    cpu.push_back(CpuDoProcessoMs(p.Pid()) - cpu_antes);
     if (resposta.find("[Titulo" + std::to_string(titulos) + "]") == std::string::npos ||
         !fs::exists(p.Pasta() / "varios.pdf")) {
       state.SkipWithError(("no slip: " + resposta.substr(0, 300)).c_str());
@@ -480,8 +499,17 @@ void CobPdfPeloComando(benchmark::State& state, const std::string& comando) {
     inicio = Relogio::now();
     p.Comando(comando + "(um.ini)", resposta);
     um.push_back(Ms(Relogio::now() - inicio));
+    inicio = Relogio::now();
+    p.Ativo();
+    ativo.push_back(Ms(Relogio::now() - inicio));
+  }
+  if (!p.Erro().empty()) {
+    state.SkipWithError(p.Erro().c_str());
+    return;
   }
   state.counters["mediana_ms"] = Mediana(varios);
+  state.counters["cpu_ms"] = Mediana(cpu);
+  state.counters["ativo_ms"] = Mediana(ativo);
   if (titulos > 1) state.counters["por_boleto_a_mais_ms"] = (Mediana(varios) - Mediana(um)) / (titulos - 1);
 }
 BENCHMARK_CAPTURE(CobPdfPeloComando, pdf, std::string("COB.pdf"))

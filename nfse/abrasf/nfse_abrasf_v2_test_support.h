@@ -13,6 +13,7 @@
 #include "dfe/security/dfe_ssl.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/date_time.h"
 

@@ -30,7 +30,10 @@ class TListaOrdenada {
 
   TListaOrdenada() = default;
   // AGrupo names the group in the faults of the edits. Two fields of one key are refused.
-  TListaOrdenada(std::string_view AGrupo, std::initializer_list<TCampo> ACampos) : FGrupo(AGrupo) {
+  TListaOrdenada(std::string_view AGrupo, std::initializer_list<TCampo> ACampos)
+      : TListaOrdenada(AGrupo, std::span<const TCampo>(ACampos.begin(), ACampos.size())) {}
+  // The fields of a table several lists share (one group read into several places of a note).
+  TListaOrdenada(std::string_view AGrupo, std::span<const TCampo> ACampos) : FGrupo(AGrupo) {
     FCampos.reserve(ACampos.size() + 4);
     for (const TCampo& c : ACampos) Acrescentar(c);
   }

@@ -15,6 +15,7 @@
 #pragma once
 #include <cstdint>
 #include <initializer_list>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -89,6 +90,8 @@ class TListaDeLeitura : public TListaOrdenada<TCampoLido<TLeitor>> {
   // AGrupoAlternativo the name some layouts give that element.
   TListaDeLeitura(std::string_view AGrupo, std::initializer_list<TCampo> ACampos,
                   std::string_view AGrupoAlternativo = {})
+      : TListaOrdenada<TCampo>(AGrupo, ACampos), FTag(AGrupo), FTagAlternativa(AGrupoAlternativo) {}
+  TListaDeLeitura(std::string_view AGrupo, std::span<const TCampo> ACampos, std::string_view AGrupoAlternativo = {})
       : TListaOrdenada<TCampo>(AGrupo, ACampos), FTag(AGrupo), FTagAlternativa(AGrupoAlternativo) {}
 
   // The group read from an element of another name (and without the other name).

@@ -1,7 +1,7 @@
 // Tests of a group's field list as the ABRASF readers read it: when a field's value replaces what
 // the note holds (always, only while empty, only when read), the other name of an element, a
 // text's treatment, another type for a date, a group under another name, a field without a place
-// in the note refused, and a row's edits reaching the reader its provider makes.
+// in the note refused, and a row's edits reaching the reader its provider makes and no other.
 #include <gtest/gtest.h>
 
 #include <string>
@@ -146,6 +146,28 @@ TEST_F(ListaDeLeitura, TheRowsEditsReachTheReaderItsProviderMakes) {
   lido->LerXml();
   EXPECT_EQ(n.Numero, "77");
   EXPECT_EQ(n.CodigoVerificacao, "CD");
+}
+
+// Every reader starts from its layout's lists as made once: a row's edits change its own
+// reader's copy, never the lists of the readers made after it (of its family or of another row).
+TEST_F(ListaDeLeitura, ARowsEditsStayInItsOwnReader) {
+  auto daLinha = TOrvoNFSeXProvider::Criar<TProvedorExemplo>(&componente, kLinhaExemplo);
+  TNFSe editada;
+  std::unique_ptr<TNFSeRClass> primeiro = daLinha->InstanciarLeitorXml(editada);
+  auto& listas = dynamic_cast<TLeitorDaLista&>(*primeiro);
+  listas.CamposEnderecoTomador.Remover("Cep");
+  listas.CamposValores.Remover("ValorServicos");
+
+  const TLeitorDaLista depois(*provedor);
+  EXPECT_FALSE(depois.CamposInfNfse.Contem("Verificacao"));
+  EXPECT_TRUE(depois.CamposEnderecoTomador.Contem("Cep"));
+  EXPECT_TRUE(depois.CamposValores.Contem("ValorServicos"));
+
+  TNFSe outra;
+  std::unique_ptr<TNFSeRClass> segundo = daLinha->InstanciarLeitorXml(outra);
+  const auto& daMesmaLinha = dynamic_cast<const TLeitorDaLista&>(*segundo);
+  EXPECT_TRUE(daMesmaLinha.CamposInfNfse.Contem("Verificacao")) << "the row's own edit, made again";
+  EXPECT_TRUE(daMesmaLinha.CamposEnderecoTomador.Contem("Cep"));
 }
 
 }  // namespace

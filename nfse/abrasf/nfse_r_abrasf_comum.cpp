@@ -35,16 +35,95 @@ bool TNFSeR_ABRASF::FecharXml(bool AResultado) {
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
-TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner)
-    : TNFSeRClass(AOwner),
-      CamposConstrucaoCivil(
+namespace {
+
+using TLeitor = TNFSeR_ABRASF;
+using TNode = TLeitor::TNode;
+using TCampos = TLeitor::TCamposComuns;
+
+// Number, series and type of the RPS identification AIdentificacao of the note.
+template <auto AIdentificacao>
+std::span<const TCampos::TCampo> CamposDeRps() {
+  static const TCampos::TCampo kCampos[] = {
+      {.Chave = "Numero", .Tag = "Numero", .Texto = &CampoDaNota<AIdentificacao, &TIdentificacaoRps::Numero>},
+      {.Chave = "Serie", .Tag = "Serie", .Texto = &CampoDaNota<AIdentificacao, &TIdentificacaoRps::Serie>},
+      {.Chave = "Tipo", .Ler = [](TLeitor& l, TNode g) {
+         bool ok = false;
+         CampoDaNota<AIdentificacao, &TIdentificacaoRps::Tipo>(*l.NFSe) = l.Owner().StrToTipoRPS(ok, l.Texto(g, "Tipo"));
+       }},
+  };
+  return kCampos;
+}
+
+template <auto AMembro>
+constexpr auto CampoDaNfseCancelada =
+    &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido, &TPedidoCancelamento::IdentificacaoNfse, AMembro>;
+
+// Telephone and e-mail of the contact AContato of a party (the provider's, the taker's).
+template <auto AParte, auto AContato>
+std::span<const TCampos::TCampo> CamposDeContato() {
+  static const TCampos::TCampo kCampos[] = {
+      {.Chave = "Telefone", .Tag = "Telefone", .Texto = &CampoDaNota<AParte, AContato, &TContato::Telefone>},
+      {.Chave = "Email", .Tag = "Email", .Texto = &CampoDaNota<AParte, AContato, &TContato::Email>},
+  };
+  return kCampos;
+}
+
+}  // namespace
+
+const TCamposAbrasfComuns& TNFSeR_ABRASF::CamposDoModelo() {
+  static const TCamposAbrasfComuns kCampos{
+      .CamposConstrucaoCivil = TCamposComuns(
           "ConstrucaoCivil",
           {
               {.Chave = "CodigoObra", .Tag = "CodigoObra",
                .Texto = &CampoDaNota<&TNFSe::ConstrucaoCivil, &TDadosConstrucaoCivil::CodigoObra>},
               {.Chave = "Art", .Tag = "Art", .Texto = &CampoDaNota<&TNFSe::ConstrucaoCivil, &TDadosConstrucaoCivil::Art>},
           },
-          "ContrucaoCivil") {}
+          "ContrucaoCivil"),
+      .CamposIdentificacaoRps = TCamposComuns("IdentificacaoRps", CamposDeRps<&TNFSe::IdentificacaoRps>()),
+      .CamposRpsSubstituido = TCamposComuns("RpsSubstituido", CamposDeRps<&TNFSe::RpsSubstituido>()),
+      .CamposOrgaoGerador = TCamposComuns(
+          "OrgaoGerador",
+          {
+              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
+               .Texto = &CampoDaNota<&TNFSe::OrgaoGerador, &TIdentificacaoOrgaoGerador::CodigoMunicipio>},
+              {.Chave = "Uf", .Tag = "Uf", .Texto = &CampoDaNota<&TNFSe::OrgaoGerador, &TIdentificacaoOrgaoGerador::Uf>},
+          }),
+      .CamposContatoPrestador = TCamposComuns("Contato", CamposDeContato<&TNFSe::Prestador, &TDadosPrestador::Contato>()),
+      .CamposContatoTomador = TCamposComuns("Contato", CamposDeContato<&TNFSe::Tomador, &TDadosTomador::Contato>()),
+      .CamposSubstituicaoNfse = TCamposComuns(
+          "SubstituicaoNfse",
+          {
+              {.Chave = "NfseSubstituidora", .Tag = "NfseSubstituidora", .Texto = &CampoDaNota<&TNFSe::NfseSubstituidora>},
+              // Read after the cancellation: a note both cancelled and replaced ends as replaced.
+              {.Chave = "Situacao", .Ler = [](TLeitor& l, TNode) {
+                 if (!l.NFSe->NfseSubstituidora.empty()) l.NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
+               }},
+          }),
+      .CamposInfPedidoCancelamento = TCamposComuns(
+          "InfPedidoCancelamento",
+          {
+              {.Chave = "IdentificacaoNfse", .Ler = [](TLeitor& l, TNode g) { l.CamposIdentificacaoNfseCancelada.LerGrupo(l, g); }},
+              {.Chave = "CodigoCancelamento", .Tag = "CodigoCancelamento",
+               .Texto = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::Pedido,
+                                     &TPedidoCancelamento::CodigoCancelamento>},
+          }),
+      .CamposIdentificacaoNfseCancelada = TCamposComuns(
+          "IdentificacaoNfse",
+          {
+              {.Chave = "Numero", .Tag = "Numero", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Numero>},
+              {.Chave = "Cnpj", .Tag = "Cnpj", .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::Cnpj>},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::InscricaoMunicipal>},
+              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
+               .Texto = CampoDaNfseCancelada<&TIdentificacaoNfse::CodigoMunicipio>},
+          }),
+  };
+  return kCampos;
+}
+
+TNFSeR_ABRASF::TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner) : TNFSeRClass(AOwner), TCamposAbrasfComuns(CamposDoModelo()) {}
 
 rtl::Variant TNFSeR_ABRASF::ConteudoDe(TNode AGrupo, std::string_view ANome, dfe::TOrvoTipoCampo ATipo) {
   return ObterConteudo(Filho(AGrupo, ANome), ATipo);
@@ -96,44 +175,15 @@ std::string TNFSeR_ABRASF::NomeComUF(int ACodigo) const {
 
 // ---- Groups --------------------------------------------------------------------------------------
 
-void TNFSeR_ABRASF::ExtrairIdentificacaoRps(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoRps");
-  if (!id) return;
-  bool ok = false;
-  NFSe->IdentificacaoRps.Numero = Texto(id, "Numero");
-  NFSe->IdentificacaoRps.Serie = Texto(id, "Serie");
-  NFSe->IdentificacaoRps.Tipo = Owner().StrToTipoRPS(ok, Texto(id, "Tipo"));
-}
+void TNFSeR_ABRASF::ExtrairIdentificacaoRps(TNode ANode) { CamposIdentificacaoRps.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASF::ExtrairRpsSubstituido(TNode ANode) {
-  TNode sub = Filho(ANode, "RpsSubstituido");
-  if (!sub) return;
-  bool ok = false;
-  NFSe->RpsSubstituido.Numero = Texto(sub, "Numero");
-  NFSe->RpsSubstituido.Serie = Texto(sub, "Serie");
-  NFSe->RpsSubstituido.Tipo = Owner().StrToTipoRPS(ok, Texto(sub, "Tipo"));
-}
+void TNFSeR_ABRASF::ExtrairRpsSubstituido(TNode ANode) { CamposRpsSubstituido.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASF::ExtrairOrgaoGerador(TNode ANode) {
-  TNode orgao = Filho(ANode, "OrgaoGerador");
-  if (!orgao) return;
-  NFSe->OrgaoGerador.CodigoMunicipio = Texto(orgao, "CodigoMunicipio");
-  NFSe->OrgaoGerador.Uf = Texto(orgao, "Uf");
-}
+void TNFSeR_ABRASF::ExtrairOrgaoGerador(TNode ANode) { CamposOrgaoGerador.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASF::ExtrairContatoPrestador(TNode ANode) {
-  TNode contato = Filho(ANode, "Contato");
-  if (!contato) return;
-  NFSe->Prestador.Contato.Telefone = Texto(contato, "Telefone");
-  NFSe->Prestador.Contato.Email = Texto(contato, "Email");
-}
+void TNFSeR_ABRASF::ExtrairContatoPrestador(TNode ANode) { CamposContatoPrestador.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASF::ExtrairContatoTomador(TNode ANode) {
-  TNode contato = Filho(ANode, "Contato");
-  if (!contato) return;
-  NFSe->Tomador.Contato.Telefone = Texto(contato, "Telefone");
-  NFSe->Tomador.Contato.Email = Texto(contato, "Email");
-}
+void TNFSeR_ABRASF::ExtrairContatoTomador(TNode ANode) { CamposContatoTomador.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASF::LerConstrucaoCivil(TNode ANode) { CamposConstrucaoCivil.LerGrupo(*this, ANode); }
 
@@ -141,13 +191,7 @@ void TNFSeR_ABRASF::ExtrairNfseSubstituicao(TNode ANode) {
   if (TNode substituicao = Filho(ANode, "NfseSubstituicao")) ExtrairSubstituicaoNfse(substituicao);
 }
 
-void TNFSeR_ABRASF::ExtrairSubstituicaoNfse(TNode ANode) {
-  TNode sub = Filho(ANode, "SubstituicaoNfse");
-  if (!sub) return;
-  NFSe->NfseSubstituidora = Texto(sub, "NfseSubstituidora");
-  // Read after the cancellation: a note both cancelled and replaced ends as replaced.
-  if (!NFSe->NfseSubstituidora.empty()) NFSe->SituacaoNfse = TStatusNFSe::snSubstituido;
-}
+void TNFSeR_ABRASF::ExtrairSubstituicaoNfse(TNode ANode) { CamposSubstituicaoNfse.LerGrupo(*this, ANode); }
 
 // ---- INI sections ----------------------------------------------------------------------------------
 

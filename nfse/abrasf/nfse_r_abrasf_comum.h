@@ -12,15 +12,37 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASF : public TNFSeRClass {
- public:
-  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
+class TNFSeR_ABRASF;
 
-  explicit TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner);
+// The groups both ABRASF readers read alike: made once, the first time a reader is made, and
+// copied into each reader.
+struct TCamposAbrasfComuns {
+  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
 
   // "ConstrucaoCivil" (or the ABRASF 1.00 model's "ContrucaoCivil" that many cities keep): the
   // work's code and its ART.
   TCamposComuns CamposConstrucaoCivil;
+  // "IdentificacaoRps" and "RpsSubstituido": number, series and type of an RPS.
+  TCamposComuns CamposIdentificacaoRps;
+  TCamposComuns CamposRpsSubstituido;
+  // "OrgaoGerador": the municipality and state that issued the note.
+  TCamposComuns CamposOrgaoGerador;
+  // The provider's and the taker's "Contato": telephone and e-mail.
+  TCamposComuns CamposContatoPrestador;
+  TCamposComuns CamposContatoTomador;
+  // The substitution's "SubstituicaoNfse": the note that replaced this one.
+  TCamposComuns CamposSubstituicaoNfse;
+  // The cancellation request's "InfPedidoCancelamento" and the "IdentificacaoNfse" it names (the
+  // 2.0x reader takes the document of a "CpfCnpj" group without a "Cnpj" too).
+  TCamposComuns CamposInfPedidoCancelamento;
+  TCamposComuns CamposIdentificacaoNfseCancelada;
+};
+
+class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
+ public:
+  using TCamposComuns = TListaDeLeitura<TNFSeR_ABRASF>;
+
+  explicit TNFSeR_ABRASF(IOrvoNFSeXProvider& AOwner);
 
   // ---- The groups derived readers call too ------------------------------------------------------
   // Each looks for its group among the children of ANode; without it nothing changes.
@@ -45,9 +67,16 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   std::string TextoTratado(std::string ATexto, TTratamentoTexto ATratamento) const;
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", as written; empty without one.
   std::string CpfCnpjDoGrupo(TNode ANode);
+  // A municipality code as a number; 0 when it is not one.
+  static int CodigoDoMunicipio(const std::string& ACodigo);
+  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
+  std::string NomeComUF(int ACodigo) const;
   using TNFSeRClass::BuscarDescricaoServico;
+  using TNFSeRClass::Decimal;
   using TNFSeRClass::ExtrairIBSCBSNfse;
   using TNFSeRClass::Filho;
+  using TNFSeRClass::Inteiro;
+  using TNFSeRClass::LerMunicipioIbge;
   using TNFSeRClass::PadronizarItemServico;
   using TNFSeRClass::Texto;
 
@@ -62,12 +91,12 @@ class TNFSeR_ABRASF : public TNFSeRClass {
   std::string IdentificadorDe(TNode ANode);
   // A rate with four decimals, as written.
   double Aliquota(TNode ANode, std::string_view ANome);
-  // A municipality code as a number; 0 when it is not one.
-  static int CodigoDoMunicipio(const std::string& ACodigo);
-  // "Nome/UF" of the municipality in the table; empty when the table lacks it.
-  std::string NomeComUF(int ACodigo) const;
   // "CodigoObra" and "Art" of the "ConstrucaoCivil" child.
   void LerConstrucaoCivil(TNode ANode);
+ private:
+  // The groups as the layout has them, made on the first call (the fields' readings use the
+  // reader's own operations).
+  static const TCamposAbrasfComuns& CamposDoModelo();
 };
 
 }  // namespace orvo::nfse

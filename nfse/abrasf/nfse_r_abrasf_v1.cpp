@@ -10,11 +10,121 @@ namespace orvo::nfse {
 namespace {
 using TLeitorV1 = TNFSeR_ABRASFv1;
 using TNode = TLeitorV1::TNode;
+using TCampoV1 = TLeitorV1::TCampo;
+using dfe::TOrvoTipoCampo;
+
+template <auto... AMembros>
+constexpr auto kValores = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Valores, AMembros...>;
+
+// The nature of the operation, the special regime, the Simples Nacional and cultural incentive
+// flags, as the RPS and the NFS-e body both carry them.
+void LerNaturezaOperacao(TLeitorV1& l, TNode g) {
+  l.NFSe->NaturezaOperacao = StrParaNaturezaOperacao(l.Texto(g, "NaturezaOperacao"));
+}
+void LerRegimeEspecialTributacao(TLeitorV1& l, TNode g) {
+  bool ok = false;
+  l.NFSe->RegimeEspecialTributacao = l.Owner().StrToRegimeEspecialTributacao(ok, l.Texto(g, "RegimeEspecialTributacao"));
+}
+void LerOptanteSimplesNacional(TLeitorV1& l, TNode g) {
+  bool ok = false;
+  l.NFSe->OptanteSimplesNacional = l.Owner().StrToSimNao(ok, l.Texto(g, "OptanteSimplesNacional"));
+}
+void LerIncentivadorCultural(TLeitorV1& l, TNode g) {
+  bool ok = false;
+  l.NFSe->IncentivadorCultural = l.Owner().StrToSimNao(ok, l.Texto(g, "IncentivadorCultural"));
+}
+
+// The fields of an address element of the party AParte (its member AEndereco), the country too
+// when AComPais; the municipality's name, and its state when none came, from the table.
+template <auto AParte, auto AEndereco, bool AComPais>
+std::span<const TCampoV1> CamposDeEndereco() {
+  static const TCampoV1 kCampos[] = {
+      {.Chave = "Endereco", .Tag = "Endereco", .TagAlternativa = "EnderecoDescricao",
+       .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Endereco>},
+      {.Chave = "Numero", .Tag = "Numero", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Numero>},
+      {.Chave = "Complemento", .Tag = "Complemento", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Complemento>},
+      {.Chave = "Bairro", .Tag = "Bairro", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Bairro>},
+      {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio", .TagAlternativa = "Cidade",
+       .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CodigoMunicipio>},
+      {.Chave = "Uf", .Tag = "Uf", .TagAlternativa = "Estado", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::UF>},
+      {.Chave = "xMunicipio", .Ler = [](TLeitorV1& l, TNode) {
+         TEndereco& e = CampoDaNota<AParte, AEndereco>(*l.NFSe);
+         std::string uf;
+         l.LerMunicipioIbge(TLeitorV1::CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
+         if (e.UF.empty()) e.UF = uf;
+       }},
+      {.Chave = "Cep", .Tag = "Cep", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CEP>},
+      {.Chave = "CodigoPais", .Tag = "CodigoPais", .Inteiro = &CampoDaNota<AParte, AEndereco, &TEndereco::CodigoPais>},
+  };
+  // The country is the table's last field.
+  return std::span<const TCampoV1>(kCampos, AComPais ? std::size(kCampos) : std::size(kCampos) - 1);
+}
+
+
 }  // namespace
 
-TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
-    : TNFSeR_ABRASF(AOwner),
-      CamposServico(
+const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
+  static const TCamposAbrasf1 kCampos{
+      .CamposInfRps = TCampos(
+          "InfRps",
+          {
+              {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
+              {.Chave = "DataEmissao", .Tag = "DataEmissao", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::DataEmissao>},
+              {.Chave = "NaturezaOperacao", .Ler = &LerNaturezaOperacao},
+              {.Chave = "RegimeEspecialTributacao", .Ler = &LerRegimeEspecialTributacao},
+              {.Chave = "OptanteSimplesNacional", .Ler = &LerOptanteSimplesNacional},
+              {.Chave = "IncentivadorCultural", .Ler = &LerIncentivadorCultural},
+              {.Chave = "Status", .Ler = [](TLeitorV1& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->StatusRps = l.Owner().StrToStatusRPS(ok, l.Texto(g, "Status"));
+               }},
+              {.Chave = "RpsSubstituido", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairRpsSubstituido(g); }},
+              {.Chave = "Servico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairServico(g); }},
+              {.Chave = "Prestador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairPrestador(g); }},
+              {.Chave = "TomadorServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairTomadorServico(g); }},
+              {.Chave = "IntermediarioServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIntermediarioServico(g); }},
+              {.Chave = "ConstrucaoCivil", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairConstrucaoCivil(g); }},
+              {.Chave = "Evento", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairEvento(g); }},
+              {.Chave = "CondicaoPagamento", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairCondicaoPagamento(g); }},
+              {.Chave = "Destinatario", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairDestinatario(g); }},
+          }),
+      .CamposInfNfse = TCampos(
+          "InfNfse",
+          {
+              {.Chave = "Id", .Ler = [](TLeitorV1& l, TNode g) { l.NFSe->infNFSe.ID = l.IdentificadorDe(g); }},
+              {.Chave = "Numero", .Tag = "Numero", .Texto = &CampoDaNota<&TNFSe::Numero>},
+              {.Chave = "LinkVisualizacaoNfse", .Tag = "LinkVisualizacaoNfse", .TagAlternativa = "LinkPdf",
+               .Tratamento = TTratamentoTexto::SemAmp, .Texto = &CampoDaNota<&TNFSe::Link>},
+              {.Chave = "CodigoVerificacao", .Tag = "CodigoVerificacao", .Texto = &CampoDaNota<&TNFSe::CodigoVerificacao>},
+              {.Chave = "DataEmissao", .Tag = "DataEmissao", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::DataEmissao>},
+              {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
+              {.Chave = "Corpo", .Ler = [](TLeitorV1& l, TNode g) { l.CamposCorpoNfse.Ler(l, g); }},
+          }),
+      .CamposCorpoNfse = TCampos(
+          "InfNfse",
+          {
+              {.Chave = "DataEmissaoRps", .Tag = "DataEmissaoRps", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::DataEmissaoRps>},
+              {.Chave = "NaturezaOperacao", .Ler = &LerNaturezaOperacao},
+              {.Chave = "RegimeEspecialTributacao", .Ler = &LerRegimeEspecialTributacao},
+              {.Chave = "OptanteSimplesNacional", .Ler = &LerOptanteSimplesNacional},
+              {.Chave = "IncentivadorCultural", .Ler = &LerIncentivadorCultural},
+              {.Chave = "Competencia", .Tag = "Competencia", .Tipo = TOrvoTipoCampo::tcDat,
+               .Data = &CampoDaNota<&TNFSe::Competencia>},
+              {.Chave = "NfseSubstituida", .Tag = "NfseSubstituida", .Texto = &CampoDaNota<&TNFSe::NfseSubstituida>},
+              {.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes", .Tratamento = TTratamentoTexto::Quebras,
+               .Texto = &CampoDaNota<&TNFSe::OutrasInformacoes>},
+              {.Chave = "Servico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairServico(g); }},
+              {.Chave = "ValorCredito", .Tag = "ValorCredito", .Numero = &CampoDaNota<&TNFSe::ValorCredito>},
+              {.Chave = "PrestadorServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairPrestadorServico(g); }},
+              {.Chave = "TomadorServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairTomadorServico(g); }},
+              {.Chave = "IntermediarioServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIntermediarioServico(g); }},
+              {.Chave = "OrgaoGerador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairOrgaoGerador(g); }},
+              {.Chave = "ConstrucaoCivil", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairConstrucaoCivil(g); }},
+          }),
+      .CamposServico = TCampos(
           "Servico",
           {
               {.Chave = "Valores", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairValores(g); }},
@@ -43,7 +153,141 @@ TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
               {.Chave = "InformacoesComplementares", .Tag = "InformacoesComplementares",
                .Tratamento = TTratamentoTexto::Quebras, .Texto = &CampoDaNota<&TNFSe::InformacoesComplementares>},
               {.Chave = "ItensServico", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairItensServico(g); }},
-          }) {}
+          }),
+      .CamposValores = TCampos(
+          "Valores",
+          {
+              {.Chave = "ValorServicos", .Tag = "ValorServicos", .Numero = kValores<&TValores::ValorServicos>},
+              {.Chave = "ValorDeducoes", .Tag = "ValorDeducoes", .Numero = kValores<&TValores::ValorDeducoes>},
+              {.Chave = "ValorPis", .Tag = "ValorPis", .Numero = kValores<&TValores::ValorPis>},
+              {.Chave = "ValorCofins", .Tag = "ValorCofins", .Numero = kValores<&TValores::ValorCofins>},
+              {.Chave = "ValorInss", .Tag = "ValorInss", .Numero = kValores<&TValores::ValorInss>},
+              {.Chave = "ValorIr", .Tag = "ValorIr", .Numero = kValores<&TValores::ValorIr>},
+              {.Chave = "ValorCsll", .Tag = "ValorCsll", .Numero = kValores<&TValores::ValorCsll>},
+              {.Chave = "ValorIss", .Tag = "ValorIss", .Numero = kValores<&TValores::ValorIss>},
+              {.Chave = "OutrasRetencoes", .Tag = "OutrasRetencoes", .Numero = kValores<&TValores::OutrasRetencoes>},
+              {.Chave = "BaseCalculo", .Tag = "BaseCalculo", .Numero = kValores<&TValores::BaseCalculo>},
+              {.Chave = "ValorLiquidoNfse", .Tag = "ValorLiquidoNfse", .Numero = kValores<&TValores::ValorLiquidoNfse>},
+              {.Chave = "ValorIssRetido", .Tag = "ValorIssRetido", .Numero = kValores<&TValores::ValorIssRetido>},
+              {.Chave = "DescontoCondicionado", .Tag = "DescontoCondicionado", .Numero = kValores<&TValores::DescontoCondicionado>},
+              {.Chave = "DescontoIncondicionado", .Tag = "DescontoIncondicionado",
+               .Numero = kValores<&TValores::DescontoIncondicionado>},
+              {.Chave = "IssRetido", .Ler = [](TLeitorV1& l, TNode g) {
+                 bool ok = false;
+                 l.NFSe->Servico.Valores.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+               }},
+              {.Chave = "Aliquota", .Tag = "Aliquota", .Tipo = TOrvoTipoCampo::tcDe4, .Numero = kValores<&TValores::Aliquota>},
+              {.Chave = "AliquotaPercentual", .Ler = [](TLeitorV1& l, TNode) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 v.Aliquota = AliquotaParaPercentual(v.Aliquota);
+               }},
+              // Withholdings, retained ISS (the ISS when retained and none came), net value and total.
+              {.Chave = "Totais", .Ler = [](TLeitorV1& l, TNode) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
+                 if (v.ValorIssRetido == 0)
+                   v.ValorIssRetido = v.IssRetido == TnfseSituacaoTributaria::stRetencao ? v.ValorIss : 0;
+                 // The net value is the note's own arithmetic, whatever the document says.
+                 v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
+                                      v.DescontoIncondicionado - v.DescontoCondicionado;
+                 v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
+                 l.NFSe->TipoRecolhimento = l.Owner().SituacaoTributariaDescricao(v.IssRetido);
+               }},
+          }),
+      .CamposIdentificacaoPrestador = TCampos(
+          "IdentificacaoPrestador",
+          {
+              // The CNPJ, or the document of a "CpfCnpj" group without one.
+              {.Chave = "Cnpj", .Ler = [](TLeitorV1& l, TNode g) {
+                 TIdentificacao& ident = l.NFSe->Prestador.IdentificacaoPrestador;
+                 ident.CpfCnpj = NumeroDoDocumento(l.Texto(g, "Cnpj"));
+                 if (ident.CpfCnpj.empty()) ident.CpfCnpj = l.CpfCnpjDe(g);
+               }},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::IdentificacaoPrestador,
+                                     &TIdentificacao::InscricaoMunicipal>},
+          }),
+      .CamposPrestadorServico = TCampos(
+          "PrestadorServico",
+          {
+              {.Chave = "IdentificacaoPrestador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoPrestador(g); }},
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Tratamento = TTratamentoTexto::SemAmp,
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::RazaoSocial>},
+              {.Chave = "NomeFantasia", .Tag = "NomeFantasia",
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::NomeFantasia>},
+              {.Chave = "Endereco", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairEnderecoPrestador(g); }},
+              {.Chave = "Contato", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairContatoPrestador(g); }},
+          }),
+      .CamposEnderecoPrestador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Prestador, &TDadosPrestador::Endereco, true>()),
+      .CamposEnderecoTomador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Tomador, &TDadosTomador::Endereco, false>()),
+      .CamposTomador = TCampos(
+          "TomadorServico",
+          {
+              {.Chave = "IdentificacaoTomador", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairIdentificacaoTomador(g); }},
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Tratamento = TTratamentoTexto::SemAmp,
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::RazaoSocial>},
+              {.Chave = "Endereco", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairEnderecoTomador(g); }},
+              {.Chave = "Contato", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairContatoTomador(g); }},
+          },
+          "Tomador"),
+      .CamposIdentificacaoTomador = TCampos(
+          "IdentificacaoTomador",
+          {
+              {.Chave = "CpfCnpj", .Ler = [](TLeitorV1& l, TNode g) {
+                 l.NFSe->Tomador.IdentificacaoTomador.CpfCnpj = l.CpfCnpjDe(g);
+               }},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::IdentificacaoTomador, &TIdentificacao::InscricaoMunicipal>},
+              {.Chave = "InscricaoEstadual", .Tag = "InscricaoEstadual",
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::IdentificacaoTomador, &TIdentificacao::InscricaoEstadual>},
+          }),
+      .CamposIntermediarioServico = TCampos(
+          "IntermediarioServico",
+          {
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::RazaoSocial>},
+              {.Chave = "CpfCnpj", .Ler = [](TLeitorV1& l, TNode g) {
+                 l.NFSe->Intermediario.Identificacao.CpfCnpj = l.CpfCnpjDe(g);
+               }},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::Identificacao, &TIdentificacao::InscricaoMunicipal>},
+          }),
+      .CamposConfirmacaoCancelamento = TCampos(
+          "Confirmacao",
+          {
+              {.Chave = "Pedido", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairPedidoCancelamento(g); }},
+              {.Chave = "InfConfirmacaoCancelamento", .Ler = [](TLeitorV1& l, TNode g) { l.ExtrairInfConfirmacaoCancelamento(g); }},
+              // Without a date in the confirmation's own group: the first of the layouts' names the
+              // group has (a date there cancels the note).
+              {.Chave = "DataHoraCancelamento", .Ler = [](TLeitorV1& l, TNode g) {
+                 TNFSe& n = *l.NFSe;
+                 if (n.NfseCancelamento.DataHora != 0) return;
+                 for (std::string_view nome : {"DataHoraCancelamento", "DataHora", "Datahora"}) {
+                   if (!l.Filho(g, nome)) continue;
+                   n.NfseCancelamento.DataHora = l.DataHora(g, nome);
+                   break;
+                 }
+                 if (n.NfseCancelamento.DataHora > 0) n.SituacaoNfse = TStatusNFSe::snCancelado;
+               }},
+          },
+          "ConfirmacaoCancelamento"),
+      .CamposInfConfirmacaoCancelamento = TCampos(
+          "InfConfirmacaoCancelamento",
+          {
+              {.Chave = "Sucesso", .Ler = [](TLeitorV1& l, TNode g) {
+                 const std::string sucesso = rtl::Utf8LowerCase(l.Texto(g, "Sucesso"));
+                 l.NFSe->NfseCancelamento.Sucesso = sucesso == "true" || sucesso == "1";
+               }},
+              {.Chave = "DataHora", .Tag = "DataHora", .Tipo = TOrvoTipoCampo::tcDatHor,
+               .Data = &CampoDaNota<&TNFSe::NfseCancelamento, &TConfirmacaoCancelamento::DataHora>},
+              {.Chave = "Situacao", .Ler = [](TLeitorV1& l, TNode) {
+                 if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
+               }},
+          }),
+  };
+  return kCampos;
+}
+
+TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf1(CamposDoModelo()) {}
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 
@@ -56,22 +300,6 @@ std::string TNFSeR_ABRASFv1::CpfCnpjDe(TNode ANode) {
   return NumeroDoDocumento(CpfCnpjDoGrupo(ANode));
 }
 
-void TNFSeR_ABRASFv1::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
-  e.Endereco = Texto(A, "Endereco");
-  if (e.Endereco.empty()) e.Endereco = Texto(A, "EnderecoDescricao");
-  e.Numero = Texto(A, "Numero");
-  e.Complemento = Texto(A, "Complemento");
-  e.Bairro = Texto(A, "Bairro");
-  e.CodigoMunicipio = Texto(A, "CodigoMunicipio");
-  if (e.CodigoMunicipio.empty()) e.CodigoMunicipio = Texto(A, "Cidade");
-  e.UF = Texto(A, "Uf");
-  if (e.UF.empty()) e.UF = Texto(A, "Estado");
-  std::string uf;
-  LerMunicipioIbge(CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
-  if (e.UF.empty()) e.UF = uf;
-  e.CEP = Texto(A, "Cep");
-  if (AComPais) e.CodigoPais = Inteiro(A, "CodigoPais");
-}
 
 // ---- Document --------------------------------------------------------------------------------
 
@@ -95,86 +323,22 @@ bool TNFSeR_ABRASFv1::LerXmlNfse(TNode ANode) {
 }
 
 bool TNFSeR_ABRASFv1::LerXmlRps(TNode ANode) {
-  TNode inf = Filho(ANode, "InfRps");
-  if (!inf) return true;
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  ExtrairIdentificacaoRps(inf);
-  n.DataEmissao = ExtrairDataEmissao(inf);
-  n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(inf, "NaturezaOperacao"));
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(inf, "RegimeEspecialTributacao"));
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, Texto(inf, "OptanteSimplesNacional"));
-  n.IncentivadorCultural = p.StrToSimNao(ok, Texto(inf, "IncentivadorCultural"));
-  n.StatusRps = p.StrToStatusRPS(ok, Texto(inf, "Status"));
-  ExtrairRpsSubstituido(inf);
-  ExtrairServico(inf);
-  ExtrairPrestador(inf);
-  ExtrairTomadorServico(inf);
-  ExtrairIntermediarioServico(inf);
-  ExtrairConstrucaoCivil(inf);
-  ExtrairEvento(inf);
-  ExtrairCondicaoPagamento(inf);
-  ExtrairDestinatario(inf);
+  if (TNode inf = Filho(ANode, "InfRps")) CamposInfRps.Ler(*this, inf);
   return true;
 }
-
-// ---- Date hooks ------------------------------------------------------------------------------------
-
-rtl::TDateTime TNFSeR_ABRASFv1::ExtrairDataHoraCancelamento(TNode ANode) {
-  for (std::string_view nome : {"DataHoraCancelamento", "DataHora", "Datahora"}) {
-    if (Filho(ANode, nome)) return DataHora(ANode, nome);
-  }
-  return 0;
-}
-rtl::TDateTime TNFSeR_ABRASFv1::ExtrairDataHora(TNode ANode) { return DataHora(ANode, "DataHora"); }
-rtl::TDateTime TNFSeR_ABRASFv1::ExtrairDataEmissao(TNode ANode) { return DataHora(ANode, "DataEmissao"); }
-rtl::TDateTime TNFSeR_ABRASFv1::ExtrairDataEmissaoRps(TNode ANode) { return DataHora(ANode, "DataEmissaoRps"); }
-rtl::TDateTime TNFSeR_ABRASFv1::ExtrairCompetencia(TNode ANode) { return Data(ANode, "Competencia"); }
 
 // ---- NFS-e body ------------------------------------------------------------------------------------
 
 void TNFSeR_ABRASFv1::ExtrairInfNfse(TNode ANode) {
-  TNFSe& n = *NFSe;
   TNode corpo = Filho(ANode, "InfNfse");
   TNode inf = corpo ? corpo : Filho(ANode, "IdentificacaoNfse");
-  if (inf) {
-    n.infNFSe.ID = IdentificadorDe(inf);
-    n.Numero = Texto(inf, "Numero");
-    n.Link = Texto(inf, "LinkVisualizacaoNfse");
-    if (n.Link.empty()) n.Link = Texto(inf, "LinkPdf");
-    n.Link = foundation::SubstituirTextoRapido(n.Link, "&amp;", "&");
-    n.CodigoVerificacao = Texto(inf, "CodigoVerificacao");
-    n.DataEmissao = ExtrairDataEmissao(inf);
-    ExtrairIdentificacaoRps(inf);
-    ExtrairCorpoNfse(inf);
-  }
+  if (inf) CamposInfNfse.Ler(*this, inf);
   // A document whose root is the body itself, or whose "IdentificacaoNfse" stands beside the body
   // fields: those are the given node's children. A body "InfNfse" read whole without a provider
   // document is not read again from its parent, which holds none of them and would empty them.
-  if (!corpo && n.Prestador.IdentificacaoPrestador.CpfCnpj.empty()) ExtrairCorpoNfse(ANode);
+  if (!corpo && NFSe->Prestador.IdentificacaoPrestador.CpfCnpj.empty()) CamposCorpoNfse.Ler(*this, ANode);
 }
 
-void TNFSeR_ABRASFv1::ExtrairCorpoNfse(TNode AInf) {
-  TNFSe& n = *NFSe;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  n.DataEmissaoRps = ExtrairDataEmissaoRps(AInf);
-  n.NaturezaOperacao = StrParaNaturezaOperacao(Texto(AInf, "NaturezaOperacao"));
-  n.RegimeEspecialTributacao = p.StrToRegimeEspecialTributacao(ok, Texto(AInf, "RegimeEspecialTributacao"));
-  n.OptanteSimplesNacional = p.StrToSimNao(ok, Texto(AInf, "OptanteSimplesNacional"));
-  n.IncentivadorCultural = p.StrToSimNao(ok, Texto(AInf, "IncentivadorCultural"));
-  n.Competencia = ExtrairCompetencia(AInf);
-  n.NfseSubstituida = Texto(AInf, "NfseSubstituida");
-  n.OutrasInformacoes = TextoComQuebras(AInf, "OutrasInformacoes");
-  ExtrairServico(AInf);
-  n.ValorCredito = Decimal(AInf, "ValorCredito");
-  ExtrairPrestadorServico(AInf);
-  ExtrairTomadorServico(AInf);
-  ExtrairIntermediarioServico(AInf);
-  ExtrairOrgaoGerador(AInf);
-  ExtrairConstrucaoCivil(AInf);
-}
 
 // ---- Service and values ------------------------------------------------------------------------
 
@@ -191,100 +355,33 @@ void TNFSeR_ABRASFv1::ExtrairItensServico(TNode ANode) {
   }
 }
 
-void TNFSeR_ABRASFv1::ExtrairValores(TNode ANode) {
-  TNode valores = Filho(ANode, "Valores");
-  if (!valores) return;
-  TValores& v = NFSe->Servico.Valores;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  struct Campo {
-    const char* tag;
-    double TValores::* valor;
-  };
-  static const Campo kDinheiro[] = {
-      {"ValorServicos", &TValores::ValorServicos}, {"ValorDeducoes", &TValores::ValorDeducoes},
-      {"ValorPis", &TValores::ValorPis},           {"ValorCofins", &TValores::ValorCofins},
-      {"ValorInss", &TValores::ValorInss},         {"ValorIr", &TValores::ValorIr},
-      {"ValorCsll", &TValores::ValorCsll},         {"ValorIss", &TValores::ValorIss},
-      {"OutrasRetencoes", &TValores::OutrasRetencoes}, {"BaseCalculo", &TValores::BaseCalculo},
-      {"ValorLiquidoNfse", &TValores::ValorLiquidoNfse}, {"ValorIssRetido", &TValores::ValorIssRetido},
-      {"DescontoCondicionado", &TValores::DescontoCondicionado},
-      {"DescontoIncondicionado", &TValores::DescontoIncondicionado},
-  };
-  for (const Campo& c : kDinheiro) v.*c.valor = Decimal(valores, c.tag);
-  v.IssRetido = p.StrToSituacaoTributaria(ok, Texto(valores, "IssRetido"));
-  v.Aliquota = AliquotaParaPercentual(Aliquota(valores, "Aliquota"));
-
-  v.RetencoesFederais = v.ValorPis + v.ValorCofins + v.ValorInss + v.ValorIr + v.ValorCsll;
-  if (v.ValorIssRetido == 0) v.ValorIssRetido = v.IssRetido == TnfseSituacaoTributaria::stRetencao ? v.ValorIss : 0;
-  // The net value is the note's own arithmetic, whatever the document says.
-  v.ValorLiquidoNfse = v.ValorServicos - v.RetencoesFederais - v.OutrasRetencoes - v.ValorIssRetido -
-                       v.DescontoIncondicionado - v.DescontoCondicionado;
-  v.ValorTotalNotaFiscal = v.ValorServicos - v.DescontoCondicionado - v.DescontoIncondicionado;
-  NFSe->TipoRecolhimento = p.SituacaoTributariaDescricao(v.IssRetido);
-}
+void TNFSeR_ABRASFv1::ExtrairValores(TNode ANode) { CamposValores.LerGrupo(*this, ANode); }
 
 // ---- Provider --------------------------------------------------------------------------------
 
 void TNFSeR_ABRASFv1::ExtrairIdentificacaoPrestador(TNode ANode) {
   TNode id = Filho(ANode, "IdentificacaoPrestador");
-  if (!id) id = ANode;
-  TIdentificacao& ident = NFSe->Prestador.IdentificacaoPrestador;
-  ident.CpfCnpj = NumeroDoDocumento(Texto(id, "Cnpj"));
-  if (ident.CpfCnpj.empty()) ident.CpfCnpj = CpfCnpjDe(id);
-  ident.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  CamposIdentificacaoPrestador.Ler(*this, id ? id : ANode);
 }
 
 void TNFSeR_ABRASFv1::ExtrairPrestador(TNode ANode) {
   if (TNode prestador = Filho(ANode, "Prestador")) ExtrairIdentificacaoPrestador(prestador);
 }
 
-void TNFSeR_ABRASFv1::ExtrairPrestadorServico(TNode ANode) {
-  TNode prestador = Filho(ANode, "PrestadorServico");
-  if (!prestador) return;
-  ExtrairIdentificacaoPrestador(prestador);
-  NFSe->Prestador.RazaoSocial = TextoSemAmp(prestador, "RazaoSocial");
-  NFSe->Prestador.NomeFantasia = Texto(prestador, "NomeFantasia");
-  ExtrairEnderecoPrestador(prestador);
-  ExtrairContatoPrestador(prestador);
-}
+void TNFSeR_ABRASFv1::ExtrairPrestadorServico(TNode ANode) { CamposPrestadorServico.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASFv1::ExtrairEnderecoPrestador(TNode ANode) {
-  if (TNode endereco = Filho(ANode, "Endereco")) LerEndereco(endereco, NFSe->Prestador.Endereco, true);
-}
+void TNFSeR_ABRASFv1::ExtrairEnderecoPrestador(TNode ANode) { CamposEnderecoPrestador.LerGrupo(*this, ANode); }
 
 // ---- Taker, intermediary, construction work ------------------------------------------------------
 
-void TNFSeR_ABRASFv1::ExtrairTomadorServico(TNode ANode) {
-  TNode tomador = Filho(ANode, "TomadorServico");
-  if (!tomador) tomador = Filho(ANode, "Tomador");
-  if (!tomador) return;
-  ExtrairIdentificacaoTomador(tomador);
-  NFSe->Tomador.RazaoSocial = TextoSemAmp(tomador, "RazaoSocial");
-  ExtrairEnderecoTomador(tomador);
-  ExtrairContatoTomador(tomador);
-}
+void TNFSeR_ABRASFv1::ExtrairTomadorServico(TNode ANode) { CamposTomador.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASFv1::ExtrairIdentificacaoTomador(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoTomador");
-  if (!id) return;
-  TIdentificacao& ident = NFSe->Tomador.IdentificacaoTomador;
-  ident.CpfCnpj = CpfCnpjDe(id);
-  ident.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  ident.InscricaoEstadual = Texto(id, "InscricaoEstadual");
-}
+void TNFSeR_ABRASFv1::ExtrairIdentificacaoTomador(TNode ANode) { CamposIdentificacaoTomador.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASFv1::ExtrairEnderecoTomador(TNode ANode) {
-  if (TNode endereco = Filho(ANode, "Endereco")) LerEndereco(endereco, NFSe->Tomador.Endereco, false);
-}
+void TNFSeR_ABRASFv1::ExtrairEnderecoTomador(TNode ANode) { CamposEnderecoTomador.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv1::ExtrairIntermediarioServico(TNode ANode) {
-  TNode intermediario = Filho(ANode, "IntermediarioServico");
-  if (!intermediario) return;
-  TDadosIntermediario& i = NFSe->Intermediario;
-  i.RazaoSocial = Texto(intermediario, "RazaoSocial");
-  i.Identificacao.CpfCnpj = CpfCnpjDe(intermediario);
-  i.Identificacao.InscricaoMunicipal = Texto(intermediario, "InscricaoMunicipal");
+  CamposIntermediarioServico.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv1::ExtrairConstrucaoCivil(TNode ANode) { LerConstrucaoCivil(ANode); }
@@ -302,16 +399,7 @@ void TNFSeR_ABRASFv1::ExtrairNfseCancelamento(TNode ANode) {
 }
 
 void TNFSeR_ABRASFv1::ExtrairConfirmacaoCancelamento(TNode ANode) {
-  TNode confirmacao = Filho(ANode, "Confirmacao");
-  if (!confirmacao) confirmacao = Filho(ANode, "ConfirmacaoCancelamento");
-  if (!confirmacao) return;
-  TNFSe& n = *NFSe;
-  ExtrairPedidoCancelamento(confirmacao);
-  ExtrairInfConfirmacaoCancelamento(confirmacao);
-  if (n.NfseCancelamento.DataHora == 0) {
-    n.NfseCancelamento.DataHora = ExtrairDataHoraCancelamento(confirmacao);
-    if (n.NfseCancelamento.DataHora > 0) n.SituacaoNfse = TStatusNFSe::snCancelado;
-  }
+  CamposConfirmacaoCancelamento.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv1::ExtrairPedidoCancelamento(TNode ANode) {
@@ -319,31 +407,16 @@ void TNFSeR_ABRASFv1::ExtrairPedidoCancelamento(TNode ANode) {
 }
 
 void TNFSeR_ABRASFv1::ExtrairInfPedidoCancelamento(TNode ANode) {
-  TNode inf = Filho(ANode, "InfPedidoCancelamento");
-  if (!inf) return;
-  ExtrairIdentificacaoNfseCancelada(inf);
-  NFSe->NfseCancelamento.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+  CamposInfPedidoCancelamento.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv1::ExtrairIdentificacaoNfseCancelada(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoNfse");
-  if (!id) return;
-  TIdentificacaoNfse& nfse = NFSe->NfseCancelamento.Pedido.IdentificacaoNfse;
-  nfse.Numero = Texto(id, "Numero");
-  nfse.Cnpj = Texto(id, "Cnpj");
-  nfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  nfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  CamposIdentificacaoNfseCancelada.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv1::ExtrairInfConfirmacaoCancelamento(TNode ANode) {
-  TNFSe& n = *NFSe;
-  n.SituacaoNfse = TStatusNFSe::snNormal;
-  TNode inf = Filho(ANode, "InfConfirmacaoCancelamento");
-  if (!inf) return;
-  const std::string sucesso = rtl::Utf8LowerCase(Texto(inf, "Sucesso"));
-  n.NfseCancelamento.Sucesso = sucesso == "true" || sucesso == "1";
-  n.NfseCancelamento.DataHora = ExtrairDataHora(inf);
-  if (n.NfseCancelamento.DataHora > 0) n.SituacaoNfse = TStatusNFSe::snCancelado;
+  NFSe->SituacaoNfse = TStatusNFSe::snNormal;
+  CamposInfConfirmacaoCancelamento.LerGrupo(*this, ANode);
 }
 
 }  // namespace orvo::nfse

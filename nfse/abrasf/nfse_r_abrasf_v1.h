@@ -15,16 +15,48 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
+class TNFSeR_ABRASFv1;
+
+// The ABRASF 1.00 reader's groups, each a field list a provider-version's row edits: made once,
+// the first time a reader is made, and copied into each reader.
+struct TCamposAbrasf1 {
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv1>;
+
+  // The groups, each a field list a provider-version's row edits.
+  // The RPS's "InfRps": identification, issue date, regimes, status, then its groups.
+  TCampos CamposInfRps;
+  // The NFS-e's "InfNfse" (or "IdentificacaoNfse"): number, link, code, issue date, the RPS.
+  TCampos CamposInfNfse;
+  // The RPS-side fields of an NFS-e body, from "DataEmissaoRps" to "ConstrucaoCivil".
+  TCampos CamposCorpoNfse;
+  // "Servico": values, item, codes, description, place of the service, texts, items.
+  TCampos CamposServico;
+  // The service's "Valores": values and withholdings as written, the rate, the note's own net value.
+  TCampos CamposValores;
+  // "IdentificacaoPrestador" (or the provider group itself), and the NFS-e's "PrestadorServico".
+  TCampos CamposIdentificacaoPrestador;
+  TCampos CamposPrestadorServico;
+  // The provider's and the taker's "Endereco": street (or "EnderecoDescricao"), number, complement,
+  // district, municipality (or "Cidade"), state (or "Estado"), CEP, the provider's country.
+  TCampos CamposEnderecoPrestador;
+  TCampos CamposEnderecoTomador;
+  // "TomadorServico" (or "Tomador") and its "IdentificacaoTomador".
+  TCampos CamposTomador;
+  TCampos CamposIdentificacaoTomador;
+  // "IntermediarioServico": name, document, municipal registration.
+  TCampos CamposIntermediarioServico;
+  // The cancellation's "Confirmacao" (or "ConfirmacaoCancelamento") and its
+  // "InfConfirmacaoCancelamento".
+  TCampos CamposConfirmacaoCancelamento;
+  TCampos CamposInfConfirmacaoCancelamento;
+};
+
+class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF, public TCamposAbrasf1 {
  public:
   using TCampos = TListaDeLeitura<TNFSeR_ABRASFv1>;
   using TCampo = TCampos::TCampo;
 
   explicit TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner);
-
-  // "Servico": values, item, codes, description, place of the service, texts, items (a field list
-  // a provider-version's row edits).
-  TCampos CamposServico;
 
   std::string ClassName() const override { return "TNFSeR_ABRASFv1"; }
   // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
@@ -38,12 +70,6 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   bool LerXmlNfse(TNode ANode);
 
   // ---- Hooks, in slot order --------------------------------------------------------------------
-  // The date hooks give 0 when the element is absent or not a date.
-  virtual rtl::TDateTime ExtrairDataHoraCancelamento(TNode ANode);
-  virtual rtl::TDateTime ExtrairDataHora(TNode ANode);
-  virtual rtl::TDateTime ExtrairDataEmissao(TNode ANode);
-  virtual rtl::TDateTime ExtrairDataEmissaoRps(TNode ANode);
-  virtual rtl::TDateTime ExtrairCompetencia(TNode ANode);
   // The body "InfNfse" (else "IdentificacaoNfse") among the children of ANode.
   virtual void ExtrairInfNfse(TNode ANode);
   virtual void ExtrairServico(TNode ANode);
@@ -87,19 +113,14 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF {
   void ExtrairInfPedidoCancelamento(TNode ANode);
   void ExtrairIdentificacaoNfseCancelada(TNode ANode);
   void ExtrairInfConfirmacaoCancelamento(TNode ANode);
-
- protected:
   // A CPF or CNPJ: longer than 11 characters, brought to exactly 14 (zeros on the left).
   static std::string NumeroDoDocumento(const std::string& ADocumento);
   // The "Cpf" of a "CpfCnpj" child, else its "Cnpj", by the document number rule.
   std::string CpfCnpjDe(TNode ANode);
-  // Street, number, complement, district, municipality, state and CEP of an address element
-  // (the country too when AComPais); name and missing state from the municipality table.
-  void LerEndereco(TNode A, TEndereco& e, bool AComPais);
-
  private:
-  // The RPS-side fields of an NFS-e body, from "DataEmissaoRps" to "ConstrucaoCivil".
-  void ExtrairCorpoNfse(TNode AInf);
+  // The groups as the layout has them, made on the first call (the fields' readings use the
+  // reader's own operations).
+  static const TCamposAbrasf1& CamposDoModelo();
 };
 
 }  // namespace orvo::nfse

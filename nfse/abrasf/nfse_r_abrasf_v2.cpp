@@ -13,18 +13,54 @@ constexpr int kPaisBrasilBacen = 1058;
 
 using TLeitorV2 = TNFSeR_ABRASFv2;
 using TNode = TLeitorV2::TNode;
+using TCampoV2 = TLeitorV2::TCampo;
 using dfe::TOrvoTipoCampo;
+
+template <auto... AMembros>
+constexpr auto kValores = &CampoDaNota<&TNFSe::Servico, &TDadosServico::Valores, AMembros...>;
+
+// A yes/no flag of the values ("RetidoPis" ...) as the provider writes it.
+template <TnfseSimNao TValores::* ACampo>
+void LerSimNaoDosValores(TLeitorV2& l, TNode g, std::string_view ATag) {
+  bool ok = false;
+  l.NFSe->Servico.Valores.*ACampo = l.Owner().StrToSimNao(ok, l.Texto(g, ATag));
+}
+
+// The fields of an address element of the party AParte (its member AEndereco): the street, or
+// "Logradouro" without one; the municipality's name, and its state when none came, from the table.
+template <auto AParte, auto AEndereco>
+std::span<const TCampoV2> CamposDeEndereco() {
+  static const TCampoV2 kCampos[] = {
+      {.Chave = "Endereco", .Tag = "Endereco", .TagAlternativa = "Logradouro",
+       .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Endereco>},
+      {.Chave = "Numero", .Tag = "Numero", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Numero>},
+      {.Chave = "Complemento", .Tag = "Complemento", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Complemento>},
+      {.Chave = "Bairro", .Tag = "Bairro", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::Bairro>},
+      {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
+       .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CodigoMunicipio>},
+      {.Chave = "Uf", .Tag = "Uf", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::UF>},
+      {.Chave = "CodigoPais", .Tag = "CodigoPais", .Inteiro = &CampoDaNota<AParte, AEndereco, &TEndereco::CodigoPais>},
+      {.Chave = "Cep", .Tag = "Cep", .Texto = &CampoDaNota<AParte, AEndereco, &TEndereco::CEP>},
+      {.Chave = "xMunicipio", .Ler = [](TLeitorV2& l, TNode) {
+         TEndereco& e = CampoDaNota<AParte, AEndereco>(*l.NFSe);
+         std::string uf;
+         l.LerMunicipioIbge(TLeitorV2::CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
+         if (e.UF.empty()) e.UF = uf;
+       }},
+  };
+  return kCampos;
+}
 
 }  // namespace
 
 // ---- The groups' fields ------------------------------------------------------------------------------
 
-TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
-    : TNFSeR_ABRASF(AOwner),
-      CamposNfse("Nfse", {{.Chave = "InfNfse", .Ler = [](TLeitorV2& l, TNode g) {
-                             if (TNode inf = l.Filho(g, "InfNfse")) l.CamposInfNfse.Ler(l, inf);
-                           }}}),
-      CamposInfNfse(
+const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
+  static const TCamposAbrasf2 kCampos{
+      .CamposNfse = TCampos("Nfse", {{.Chave = "InfNfse", .Ler = [](TLeitorV2& l, TNode g) {
+                                        if (TNode inf = l.Filho(g, "InfNfse")) l.CamposInfNfse.Ler(l, inf);
+                                      }}}),
+      .CamposInfNfse = TCampos(
           "InfNfse",
           {
               {.Chave = "Id", .Ler = [](TLeitorV2& l, TNode g) { l.NFSe->infNFSe.ID = l.IdentificadorDe(g); }},
@@ -66,7 +102,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "NumeroRps", .Tag = "NumeroRps", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Texto = &CampoDaNota<&TNFSe::IdentificacaoRps, &TIdentificacaoRps::Numero>},
           }),
-      CamposDeclaracao(
+      .CamposDeclaracao = TCampos(
           "InfDeclaracaoPrestacaoServico",
           {
               {.Chave = "Rps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRps(g); }},
@@ -107,7 +143,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "OutrasInformacoes", .Tag = "OutrasInformacoes", .Ocorrencia = TOcorrenciaLida::SeVazio,
                .Tratamento = TTratamentoTexto::Informacoes, .Texto = &CampoDaNota<&TNFSe::OutrasInformacoes>},
           }),
-      CamposRps("Rps",
+      .CamposRps = TCampos("Rps",
                 {
                     {.Chave = "IdentificacaoRps", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoRps(g); }},
                     {.Chave = "DataEmissao", .Tag = "DataEmissao", .Tipo = TOrvoTipoCampo::tcDatHor,
@@ -120,7 +156,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                      }},
                     {.Chave = "RpsSubstituido", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairRpsSubstituido(g); }},
                 }),
-      CamposPrestadorServico(
+      .CamposPrestadorServico = TCampos(
           "PrestadorServico",
           {
               {.Chave = "IdentificacaoPrestador", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairIdentificacaoPrestador(g); }},
@@ -132,7 +168,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoPrestador(g); }},
           },
           "Prestador"),
-      CamposServico(
+      .CamposServico = TCampos(
           "Servico",
           {
               {.Chave = "Valores", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairValores(g); }},
@@ -168,7 +204,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                  if (!servico.CodigoMunicipio.empty())
                    servico.MunicipioPrestacaoServico = l.NomeComUF(CodigoDoMunicipio(servico.CodigoMunicipio));
                }},
-              {.Chave = "CodigoPais", .Ler = [](TLeitorV2& l, TNode g) { l.NFSe->Servico.CodigoPais = l.ExtrairCodigoPaisServico(g); }},
+              {.Chave = "CodigoPais", .Tag = "CodigoPais", .Inteiro = &CampoDaNota<&TNFSe::Servico, &TDadosServico::CodigoPais>},
               {.Chave = "ExigibilidadeISS", .Ler = [](TLeitorV2& l, TNode g) {
                  bool ok = false;
                  l.NFSe->Servico.ExigibilidadeISS = l.Owner().StrToExigibilidadeISS(ok, l.Texto(g, "ExigibilidadeISS"));
@@ -196,7 +232,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                  l.NFSe->TipoRecolhimento = l.Owner().SituacaoTributariaDescricao(l.NFSe->Servico.Valores.IssRetido);
                }},
           }),
-      CamposConfirmacaoCancelamento(
+      .CamposConfirmacaoCancelamento = TCampos(
           "Confirmacao",
           {
               {.Chave = "Id", .Ler = [](TLeitorV2& l, TNode g) {
@@ -213,7 +249,7 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
                    n.SituacaoNfse = TStatusNFSe::snCancelado;
                }},
           }),
-      CamposInfConfirmacaoCancelamento(
+      .CamposInfConfirmacaoCancelamento = TCampos(
           "InfConfirmacaoCancelamento",
           {
               {.Chave = "Sucesso", .Ler = [](TLeitorV2& l, TNode g) {
@@ -224,23 +260,208 @@ TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
               {.Chave = "Situacao", .Ler = [](TLeitorV2& l, TNode) {
                  if (l.NFSe->NfseCancelamento.DataHora > 0) l.NFSe->SituacaoNfse = TStatusNFSe::snCancelado;
                }},
-          }) {}
+          }),
+      .CamposValoresNfse = TCampos(
+          "ValoresNfse",
+          {
+              {.Chave = "BaseCalculo", .Tag = "BaseCalculo", .Numero = &CampoDaNota<&TNFSe::ValoresNfse, &TValoresNfse::BaseCalculo>},
+              {.Chave = "Aliquota", .Tag = "Aliquota", .Tipo = TOrvoTipoCampo::tcDe4,
+               .Numero = &CampoDaNota<&TNFSe::ValoresNfse, &TValoresNfse::Aliquota>},
+              {.Chave = "AliquotaPercentual", .Ler = [](TLeitorV2& l, TNode) {
+                 l.NFSe->ValoresNfse.Aliquota = AliquotaParaPercentual(l.NFSe->ValoresNfse.Aliquota);
+               }},
+              {.Chave = "ValorIss", .Tag = "ValorIss", .Numero = &CampoDaNota<&TNFSe::ValoresNfse, &TValoresNfse::ValorIss>},
+              {.Chave = "ValorLiquidoNfse", .Tag = "ValorLiquidoNfse",
+               .Numero = &CampoDaNota<&TNFSe::ValoresNfse, &TValoresNfse::ValorLiquidoNfse>},
+              {.Chave = "AliquotaIr", .Tag = "AliquotaIr", .Numero = kValores<&TValores::AliquotaIr>},
+              {.Chave = "AliquotaInss", .Tag = "AliquotaInss", .Numero = kValores<&TValores::AliquotaInss>},
+              {.Chave = "AliquotaPis", .Tag = "AliquotaPis", .Numero = kValores<&TValores::AliquotaPis>},
+              {.Chave = "AliquotaCofins", .Tag = "AliquotaCofins", .Numero = kValores<&TValores::AliquotaCofins>},
+              {.Chave = "AliquotaCsll", .Tag = "AliquotaCsll", .Numero = kValores<&TValores::AliquotaCsll>},
+              {.Chave = "AliquotaCpp", .Tag = "AliquotaCpp", .Numero = kValores<&TValores::AliquotaCpp>},
+              {.Chave = "ValorIr", .Tag = "ValorIr", .Numero = kValores<&TValores::ValorIr>},
+              {.Chave = "ValorInss", .Tag = "ValorInss", .Numero = kValores<&TValores::ValorInss>},
+              {.Chave = "ValorPis", .Tag = "ValorPis", .Numero = kValores<&TValores::ValorPis>},
+              {.Chave = "ValorCofins", .Tag = "ValorCofins", .Numero = kValores<&TValores::ValorCofins>},
+              {.Chave = "ValorCsll", .Tag = "ValorCsll", .Numero = kValores<&TValores::ValorCsll>},
+              {.Chave = "ValorCpp", .Tag = "ValorCpp", .Numero = kValores<&TValores::ValorCpp>},
+              // The service's values start as the municipality's; the declaration's "ValorServicos"
+              // replaces the net value as the services' value later when present and not 0.
+              {.Chave = "Servico", .Ler = [](TLeitorV2& l, TNode) {
+                 const TValoresNfse& valores = l.NFSe->ValoresNfse;
+                 TValores& v = l.NFSe->Servico.Valores;
+                 v.BaseCalculo = valores.BaseCalculo;
+                 v.Aliquota = valores.Aliquota;
+                 v.ValorIss = valores.ValorIss;
+                 v.ValorLiquidoNfse = valores.ValorLiquidoNfse;
+                 v.ValorServicos = valores.ValorLiquidoNfse;
+               }},
+          }),
+      .CamposValores = TCampos(
+          "Valores",
+          {
+              {.Chave = "ValorServicos", .Tag = "ValorServicos", .Numero = kValores<&TValores::ValorServicos>},
+              // Without a services' value, the net value the NFS-e level gave.
+              {.Chave = "ValorServicosDoLiquido", .Ler = [](TLeitorV2& l, TNode) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 if (v.ValorServicos == 0) v.ValorServicos = v.ValorLiquidoNfse;
+               }},
+              {.Chave = "ValorDeducoes", .Tag = "ValorDeducoes", .Numero = kValores<&TValores::ValorDeducoes>},
+              // Each federal tax's rate and value only while 0: what the NFS-e level read first stands.
+              {.Chave = "AliquotaPis", .Tag = "AliquotaPis", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::AliquotaPis>},
+              {.Chave = "RetidoPis", .Ler = [](TLeitorV2& l, TNode g) { LerSimNaoDosValores<&TValores::RetidoPis>(l, g, "RetidoPis"); }},
+              {.Chave = "ValorPis", .Tag = "ValorPis", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorPis>},
+              {.Chave = "AliquotaCofins", .Tag = "AliquotaCofins", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::AliquotaCofins>},
+              {.Chave = "RetidoCofins",
+               .Ler = [](TLeitorV2& l, TNode g) { LerSimNaoDosValores<&TValores::RetidoCofins>(l, g, "RetidoCofins"); }},
+              {.Chave = "ValorCofins", .Tag = "ValorCofins", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorCofins>},
+              {.Chave = "AliquotaInss", .Tag = "AliquotaInss", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::AliquotaInss>},
+              {.Chave = "RetidoInss", .Ler = [](TLeitorV2& l, TNode g) { LerSimNaoDosValores<&TValores::RetidoInss>(l, g, "RetidoInss"); }},
+              {.Chave = "ValorInss", .Tag = "ValorInss", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorInss>},
+              {.Chave = "AliquotaIr", .Tag = "AliquotaIr", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::AliquotaIr>},
+              {.Chave = "RetidoIr", .Ler = [](TLeitorV2& l, TNode g) { LerSimNaoDosValores<&TValores::RetidoIr>(l, g, "RetidoIr"); }},
+              {.Chave = "ValorIr", .Tag = "ValorIr", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorIr>},
+              {.Chave = "AliquotaCsll", .Tag = "AliquotaCsll", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::AliquotaCsll>},
+              {.Chave = "RetidoCsll", .Ler = [](TLeitorV2& l, TNode g) { LerSimNaoDosValores<&TValores::RetidoCsll>(l, g, "RetidoCsll"); }},
+              {.Chave = "ValorCsll", .Tag = "ValorCsll", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorCsll>},
+              {.Chave = "ValorIss", .Tag = "ValorIss", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorIss>},
+              {.Chave = "AliquotaCpp", .Tag = "AliquotaCpp", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::AliquotaCpp>},
+              {.Chave = "RetidoCpp", .Ler = [](TLeitorV2& l, TNode g) { LerSimNaoDosValores<&TValores::RetidoCpp>(l, g, "RetidoCpp"); }},
+              {.Chave = "ValorCpp", .Tag = "ValorCpp", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorCpp>},
+              {.Chave = "OutrasRetencoes", .Tag = "OutrasRetencoes", .Numero = kValores<&TValores::OutrasRetencoes>},
+              {.Chave = "ValorTotTributos", .Tag = "ValorTotTributos", .Numero = kValores<&TValores::ValorTotalTributos>},
+              // The base and the net value only when the NFS-e level gave none, into both places.
+              {.Chave = "BaseCalculo", .Ler = [](TLeitorV2& l, TNode g) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 if (l.NFSe->ValoresNfse.BaseCalculo == 0) l.NFSe->ValoresNfse.BaseCalculo = v.BaseCalculo = l.Decimal(g, "BaseCalculo");
+               }},
+              {.Chave = "ValorIssNfse", .Ler = [](TLeitorV2& l, TNode) {
+                 if (l.NFSe->ValoresNfse.ValorIss == 0) l.NFSe->ValoresNfse.ValorIss = l.NFSe->Servico.Valores.ValorIss;
+               }},
+              {.Chave = "Aliquota", .Tag = "Aliquota", .Tipo = TOrvoTipoCampo::tcDe4, .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::Aliquota>},
+              {.Chave = "AliquotaPercentual", .Ler = [](TLeitorV2& l, TNode) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 v.Aliquota = AliquotaParaPercentual(v.Aliquota);
+               }},
+              {.Chave = "ValorLiquidoNfse", .Ler = [](TLeitorV2& l, TNode g) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 if (l.NFSe->ValoresNfse.ValorLiquidoNfse == 0)
+                   l.NFSe->ValoresNfse.ValorLiquidoNfse = v.ValorLiquidoNfse = l.Decimal(g, "ValorLiquidoNfse");
+               }},
+              {.Chave = "DescontoCondicionado", .Tag = "DescontoCondicionado", .Numero = kValores<&TValores::DescontoCondicionado>},
+              {.Chave = "DescontoIncondicionado", .Tag = "DescontoIncondicionado",
+               .Numero = kValores<&TValores::DescontoIncondicionado>},
+              {.Chave = "IssRetido", .Ler = [](TLeitorV2& l, TNode g) {
+                 TValores& v = l.NFSe->Servico.Valores;
+                 bool ok = false;
+                 if (v.IssRetido == TnfseSituacaoTributaria::stNenhum)
+                   v.IssRetido = l.Owner().StrToSituacaoTributaria(ok, l.Texto(g, "IssRetido"));
+               }},
+              {.Chave = "ValorTTS", .Tag = "ValorTTS", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Numero = kValores<&TValores::ValorTaxaTurismo>},
+          }),
+      .CamposIdentificacaoPrestador = TCampos(
+          "IdentificacaoPrestador",
+          {
+              // The CNPJ, or the document of a "CpfCnpj" group without one.
+              {.Chave = "Cnpj", .Tag = "Cnpj",
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::IdentificacaoPrestador, &TIdentificacao::CpfCnpj>},
+              {.Chave = "CpfCnpj", .Ler = [](TLeitorV2& l, TNode g) {
+                 std::string& documento = l.NFSe->Prestador.IdentificacaoPrestador.CpfCnpj;
+                 if (documento.empty()) documento = l.CpfCnpjDoGrupo(g);
+               }},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::IdentificacaoPrestador,
+                                     &TIdentificacao::InscricaoMunicipal>},
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Tratamento = TTratamentoTexto::SemAmp, .Texto = &CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::RazaoSocial>},
+          }),
+      .CamposEnderecoPrestador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Prestador, &TDadosPrestador::Endereco>()),
+      .CamposEnderecoTomador = TCampos("Endereco", CamposDeEndereco<&TNFSe::Tomador, &TDadosTomador::Endereco>()),
+      .CamposEnderecoExteriorTomador = TCampos(
+          "EnderecoExterior",
+          {
+              {.Chave = "EnderecoCompletoExterior", .Tag = "EnderecoCompletoExterior", .Ocorrencia = TOcorrenciaLida::SeLido,
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::Endereco, &TEndereco::Endereco>},
+              {.Chave = "CodigoPais", .Tag = "CodigoPais",
+               .Inteiro = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::Endereco, &TEndereco::CodigoPais>},
+              // A country other than Brazil: the state "EX".
+              {.Chave = "Uf", .Ler = [](TLeitorV2& l, TNode) {
+                 TEndereco& e = l.NFSe->Tomador.Endereco;
+                 if (e.CodigoPais > 0 && e.CodigoPais != kPaisBrasilBacen) e.UF = "EX";
+               }},
+          }),
+      .CamposTomador = TCampos(
+          "TomadorServico",
+          {
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Tratamento = TTratamentoTexto::SemAmp,
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::RazaoSocial>},
+              {.Chave = "NifTomador", .Tag = "NifTomador",
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::IdentificacaoTomador, &TIdentificacao::Nif>},
+              {.Chave = "IdentificacaoTomador", .Ler = [](TLeitorV2& l, TNode g) { l.CamposIdentificacaoTomador.LerGrupo(l, g); }},
+              {.Chave = "Endereco", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairEnderecoTomador(g); }},
+              {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoTomador(g); }},
+          },
+          "Tomador"),
+      .CamposIdentificacaoTomador = TCampos(
+          "IdentificacaoTomador",
+          {
+              {.Chave = "CpfCnpj", .Ler = [](TLeitorV2& l, TNode g) {
+                 if (l.Filho(g, "CpfCnpj")) l.NFSe->Tomador.IdentificacaoTomador.CpfCnpj = l.CpfCnpjDoGrupo(g);
+               }},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::IdentificacaoTomador, &TIdentificacao::InscricaoMunicipal>},
+              {.Chave = "InscricaoEstadual", .Tag = "InscricaoEstadual",
+               .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::IdentificacaoTomador, &TIdentificacao::InscricaoEstadual>},
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Ocorrencia = TOcorrenciaLida::SeVazio,
+               .Tratamento = TTratamentoTexto::SemAmp, .Texto = &CampoDaNota<&TNFSe::Tomador, &TDadosTomador::RazaoSocial>},
+              // Layouts that nest address and contact in the identification.
+              {.Chave = "Endereco", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairEnderecoTomador(g); }},
+              {.Chave = "Contato", .Ler = [](TLeitorV2& l, TNode g) { l.ExtrairContatoTomador(g); }},
+          }),
+      .CamposIntermediario = TCampos(
+          "Intermediario",
+          {
+              {.Chave = "IdentificacaoIntermediario",
+               .Ler = [](TLeitorV2& l, TNode g) { l.CamposIdentificacaoIntermediario.LerGrupo(l, g); }},
+              {.Chave = "RazaoSocial", .Tag = "RazaoSocial", .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::RazaoSocial>},
+              {.Chave = "CodigoMunicipio", .Tag = "CodigoMunicipio",
+               .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::CodigoMunicipio>},
+          }),
+      .CamposIdentificacaoIntermediario = TCampos(
+          "IdentificacaoIntermediario",
+          {
+              {.Chave = "CpfCnpj", .Ler = [](TLeitorV2& l, TNode g) {
+                 if (l.Filho(g, "CpfCnpj")) l.NFSe->Intermediario.Identificacao.CpfCnpj = l.CpfCnpjDoGrupo(g);
+               }},
+              {.Chave = "InscricaoMunicipal", .Tag = "InscricaoMunicipal",
+               .Texto = &CampoDaNota<&TNFSe::Intermediario, &TDadosIntermediario::Identificacao, &TIdentificacao::InscricaoMunicipal>},
+          }),
+  };
+  return kCampos;
+}
 
-// ---- Typed reads ---------------------------------------------------------------------------------
-
-void TNFSeR_ABRASFv2::LerEndereco(TNode A, TEndereco& e, bool AComPais) {
-  e.Endereco = Texto(A, "Endereco");
-  if (e.Endereco.empty()) e.Endereco = Texto(A, "Logradouro");
-  e.Numero = Texto(A, "Numero");
-  e.Complemento = Texto(A, "Complemento");
-  e.Bairro = Texto(A, "Bairro");
-  e.CodigoMunicipio = Texto(A, "CodigoMunicipio");
-  e.UF = Texto(A, "Uf");
-  if (AComPais) e.CodigoPais = Inteiro(A, "CodigoPais");
-  e.CEP = Texto(A, "Cep");
-  std::string uf;
-  LerMunicipioIbge(CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
-  if (e.UF.empty()) e.UF = uf;
+TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf2(CamposDoModelo()) {
+  // The cancelled note's document: the CNPJ, or the document of a "CpfCnpj" group without one.
+  CamposIdentificacaoNfseCancelada.InserirApos(
+      "Cnpj", {.Chave = "CpfCnpj", .Ler = [](TNFSeR_ABRASF& l, TNode g) {
+                 std::string& cnpj = l.NFSe->NfseCancelamento.Pedido.IdentificacaoNfse.Cnpj;
+                 if (cnpj.empty()) cnpj = l.CpfCnpjDoGrupo(g);
+               }});
 }
 
 // ---- Document --------------------------------------------------------------------------------
@@ -271,42 +492,11 @@ bool TNFSeR_ABRASFv2::LerXmlRps(TNode ANode) {
   return true;
 }
 
-// ---- Country hooks ---------------------------------------------------------------------------------
-int TNFSeR_ABRASFv2::ExtrairCodigoPaisServico(TNode ANode) { return Inteiro(ANode, "CodigoPais"); }
-int TNFSeR_ABRASFv2::ExtrairCodigoPaisEndereco(TNode ANode) { return Inteiro(ANode, "CodigoPais"); }
-
 // ---- NFS-e data ----------------------------------------------------------------------------------
 
 void TNFSeR_ABRASFv2::ExtrairInfNfse(TNode ANode) { CamposNfse.Ler(*this, ANode); }
 
-void TNFSeR_ABRASFv2::ExtrairValoresNfse(TNode ANode) {
-  TNode vn = Filho(ANode, "ValoresNfse");
-  if (!vn) return;
-  TValoresNfse& valores = NFSe->ValoresNfse;
-  TValores& v = NFSe->Servico.Valores;
-  valores.BaseCalculo = Decimal(vn, "BaseCalculo");
-  valores.Aliquota = AliquotaParaPercentual(Aliquota(vn, "Aliquota"));
-  valores.ValorIss = Decimal(vn, "ValorIss");
-  valores.ValorLiquidoNfse = Decimal(vn, "ValorLiquidoNfse");
-  v.AliquotaIr = Decimal(vn, "AliquotaIr");
-  v.AliquotaInss = Decimal(vn, "AliquotaInss");
-  v.AliquotaPis = Decimal(vn, "AliquotaPis");
-  v.AliquotaCofins = Decimal(vn, "AliquotaCofins");
-  v.AliquotaCsll = Decimal(vn, "AliquotaCsll");
-  v.AliquotaCpp = Decimal(vn, "AliquotaCpp");
-  v.ValorIr = Decimal(vn, "ValorIr");
-  v.ValorInss = Decimal(vn, "ValorInss");
-  v.ValorPis = Decimal(vn, "ValorPis");
-  v.ValorCofins = Decimal(vn, "ValorCofins");
-  v.ValorCsll = Decimal(vn, "ValorCsll");
-  v.ValorCpp = Decimal(vn, "ValorCpp");
-  v.BaseCalculo = valores.BaseCalculo;
-  v.Aliquota = valores.Aliquota;
-  v.ValorIss = valores.ValorIss;
-  v.ValorLiquidoNfse = valores.ValorLiquidoNfse;
-  // The declaration's "ValorServicos" replaces it later when present and not 0.
-  v.ValorServicos = valores.ValorLiquidoNfse;
-}
+void TNFSeR_ABRASFv2::ExtrairValoresNfse(TNode ANode) { CamposValoresNfse.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairDeclaracaoPrestacaoServico(TNode ANode) {
   TNode declaracao = Filho(ANode, "DeclaracaoPrestacaoServico");
@@ -338,75 +528,28 @@ void TNFSeR_ABRASFv2::ExtrairPrestador(TNode ANode) {
 void TNFSeR_ABRASFv2::ExtrairIdentificacaoPrestador(TNode ANode) {
   if (!ANode) return;
   TNode id = Filho(ANode, "IdentificacaoPrestador");
-  if (!id) id = ANode;
-  TDadosPrestador& pr = NFSe->Prestador;
-  pr.IdentificacaoPrestador.CpfCnpj = Texto(id, "Cnpj");
-  if (pr.IdentificacaoPrestador.CpfCnpj.empty() && Filho(id, "CpfCnpj")) {
-    pr.IdentificacaoPrestador.CpfCnpj = CpfCnpjDoGrupo(id);
-  }
-  pr.IdentificacaoPrestador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  if (pr.RazaoSocial.empty()) pr.RazaoSocial = TextoSemAmp(id, "RazaoSocial");
+  CamposIdentificacaoPrestador.Ler(*this, id ? id : ANode);
 }
 
 void TNFSeR_ABRASFv2::ExtrairPrestadorServico(TNode ANode) { CamposPrestadorServico.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco) {
-  TNode endereco = Filho(ANode, AEndereco);
-  if (!endereco) return;
-  LerEndereco(endereco, NFSe->Prestador.Endereco, true);
+  if (TNode endereco = Filho(ANode, AEndereco)) CamposEnderecoPrestador.Ler(*this, endereco);
 }
 
-void TNFSeR_ABRASFv2::ExtrairTomador(TNode ANode) {
-  TNode tomador = Filho(ANode, "TomadorServico");
-  if (!tomador) tomador = Filho(ANode, "Tomador");
-  if (!tomador) return;
-  NFSe->Tomador.RazaoSocial = TextoSemAmp(tomador, "RazaoSocial");
-  NFSe->Tomador.IdentificacaoTomador.Nif = Texto(tomador, "NifTomador");
-  ExtrairIdentificacaoTomador(tomador);
-  ExtrairEnderecoTomador(tomador);
-  ExtrairContatoTomador(tomador);
-}
+void TNFSeR_ABRASFv2::ExtrairTomador(TNode ANode) { CamposTomador.LerGrupo(*this, ANode); }
 
-void TNFSeR_ABRASFv2::ExtrairIdentificacaoTomador(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoTomador");
-  if (!id) return;
-  TDadosTomador& t = NFSe->Tomador;
-  if (Filho(id, "CpfCnpj")) t.IdentificacaoTomador.CpfCnpj = CpfCnpjDoGrupo(id);
-  t.IdentificacaoTomador.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  t.IdentificacaoTomador.InscricaoEstadual = Texto(id, "InscricaoEstadual");
-  if (t.RazaoSocial.empty()) t.RazaoSocial = TextoSemAmp(id, "RazaoSocial");
-  // Layouts that nest address and contact in the identification.
-  ExtrairEnderecoTomador(id);
-  ExtrairContatoTomador(id);
-}
+void TNFSeR_ABRASFv2::ExtrairIdentificacaoTomador(TNode ANode) { CamposIdentificacaoTomador.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairEnderecoTomador(TNode ANode) {
-  TEndereco& e = NFSe->Tomador.Endereco;
-  if (TNode endereco = Filho(ANode, "Endereco")) {
-    LerEndereco(endereco, e, false);
-    e.CodigoPais = ExtrairCodigoPaisEndereco(endereco);
-  }
-  if (TNode exterior = Filho(ANode, "EnderecoExterior")) {
-    const std::string completo = Texto(exterior, "EnderecoCompletoExterior");
-    if (!completo.empty()) e.Endereco = completo;
-    e.CodigoPais = Inteiro(exterior, "CodigoPais");
-    if (e.CodigoPais > 0 && e.CodigoPais != kPaisBrasilBacen) e.UF = "EX";
-  }
+  CamposEnderecoTomador.LerGrupo(*this, ANode);
+  CamposEnderecoExteriorTomador.LerGrupo(*this, ANode);
 }
 
-void TNFSeR_ABRASFv2::ExtrairIntermediario(TNode ANode) {
-  TNode intermediario = Filho(ANode, "Intermediario");
-  if (!intermediario) return;
-  ExtrairIdentificacaoIntermediario(intermediario);
-  NFSe->Intermediario.RazaoSocial = Texto(intermediario, "RazaoSocial");
-  NFSe->Intermediario.CodigoMunicipio = Texto(intermediario, "CodigoMunicipio");
-}
+void TNFSeR_ABRASFv2::ExtrairIntermediario(TNode ANode) { CamposIntermediario.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairIdentificacaoIntermediario(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoIntermediario");
-  if (!id) return;
-  if (Filho(id, "CpfCnpj")) NFSe->Intermediario.Identificacao.CpfCnpj = CpfCnpjDoGrupo(id);
-  NFSe->Intermediario.Identificacao.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
+  CamposIdentificacaoIntermediario.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv2::ExtrairConstrucaoCivil(TNode ANode) { LerConstrucaoCivil(ANode); }
@@ -420,67 +563,7 @@ void TNFSeR_ABRASFv2::ExtrairServico(TNode ANode) {
   CamposServico.Ler(*this, s);
 }
 
-void TNFSeR_ABRASFv2::ExtrairValores(TNode ANode) {
-  TNode valores = Filho(ANode, "Valores");
-  if (!valores) return;
-  TValores& v = NFSe->Servico.Valores;
-  TValoresNfse& vn = NFSe->ValoresNfse;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  // What the NFS-e level read first stands over the declaration: these are read only while 0.
-  auto seZero = [this, valores](double& campo, std::string_view nome) {
-    if (campo == 0) campo = Decimal(valores, nome);
-  };
-
-  v.ValorServicos = Decimal(valores, "ValorServicos");
-  if (v.ValorServicos == 0) v.ValorServicos = v.ValorLiquidoNfse;
-  v.ValorDeducoes = Decimal(valores, "ValorDeducoes");
-  struct Federal {
-    const char* aliquota;
-    const char* retido;
-    const char* valor;
-    double TValores::* campoAliquota;
-    TnfseSimNao TValores::* campoRetido;
-    double TValores::* campoValor;
-  };
-  static const Federal kFederais[] = {
-      {"AliquotaPis", "RetidoPis", "ValorPis", &TValores::AliquotaPis, &TValores::RetidoPis, &TValores::ValorPis},
-      {"AliquotaCofins", "RetidoCofins", "ValorCofins", &TValores::AliquotaCofins, &TValores::RetidoCofins,
-       &TValores::ValorCofins},
-      {"AliquotaInss", "RetidoInss", "ValorInss", &TValores::AliquotaInss, &TValores::RetidoInss,
-       &TValores::ValorInss},
-      {"AliquotaIr", "RetidoIr", "ValorIr", &TValores::AliquotaIr, &TValores::RetidoIr, &TValores::ValorIr},
-      {"AliquotaCsll", "RetidoCsll", "ValorCsll", &TValores::AliquotaCsll, &TValores::RetidoCsll,
-       &TValores::ValorCsll},
-  };
-  auto federal = [&](const Federal& f) {
-    seZero(v.*f.campoAliquota, f.aliquota);
-    v.*f.campoRetido = p.StrToSimNao(ok, Texto(valores, f.retido));
-    seZero(v.*f.campoValor, f.valor);
-  };
-  for (const Federal& f : kFederais) federal(f);
-  seZero(v.ValorIss, "ValorIss");
-  federal({"AliquotaCpp", "RetidoCpp", "ValorCpp", &TValores::AliquotaCpp, &TValores::RetidoCpp, &TValores::ValorCpp});
-  v.OutrasRetencoes = Decimal(valores, "OutrasRetencoes");
-  v.ValorTotalTributos = Decimal(valores, "ValorTotTributos");
-  if (vn.BaseCalculo == 0) {
-    v.BaseCalculo = Decimal(valores, "BaseCalculo");
-    vn.BaseCalculo = v.BaseCalculo;
-  }
-  if (vn.ValorIss == 0) vn.ValorIss = v.ValorIss;
-  if (v.Aliquota == 0) v.Aliquota = Aliquota(valores, "Aliquota");
-  v.Aliquota = AliquotaParaPercentual(v.Aliquota);
-  if (vn.ValorLiquidoNfse == 0) {
-    v.ValorLiquidoNfse = Decimal(valores, "ValorLiquidoNfse");
-    vn.ValorLiquidoNfse = v.ValorLiquidoNfse;
-  }
-  v.DescontoCondicionado = Decimal(valores, "DescontoCondicionado");
-  v.DescontoIncondicionado = Decimal(valores, "DescontoIncondicionado");
-  if (v.IssRetido == TnfseSituacaoTributaria::stNenhum) {
-    v.IssRetido = p.StrToSituacaoTributaria(ok, Texto(valores, "IssRetido"));
-  }
-  seZero(v.ValorTaxaTurismo, "ValorTTS");
-}
+void TNFSeR_ABRASFv2::ExtrairValores(TNode ANode) { CamposValores.LerGrupo(*this, ANode); }
 
 void TNFSeR_ABRASFv2::ExtrairListaServicos(TNode ANode) {
   if (TNode lista = Filho(ANode, "ListaServicos")) ExtrairItemServico(lista);
@@ -554,21 +637,11 @@ void TNFSeR_ABRASFv2::ExtrairPedidoCancelamento(TNode ANode) {
 }
 
 void TNFSeR_ABRASFv2::ExtrairInfPedidoCancelamento(TNode ANode) {
-  TNode inf = Filho(ANode, "InfPedidoCancelamento");
-  if (!inf) return;
-  ExtrairIdentificacaoNfse(inf);
-  NFSe->NfseCancelamento.Pedido.CodigoCancelamento = Texto(inf, "CodigoCancelamento");
+  CamposInfPedidoCancelamento.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv2::ExtrairIdentificacaoNfse(TNode ANode) {
-  TNode id = Filho(ANode, "IdentificacaoNfse");
-  if (!id) return;
-  TIdentificacaoNfse& nfse = NFSe->NfseCancelamento.Pedido.IdentificacaoNfse;
-  nfse.Numero = Texto(id, "Numero");
-  nfse.Cnpj = Texto(id, "Cnpj");
-  if (nfse.Cnpj.empty()) nfse.Cnpj = CpfCnpjDoGrupo(id);
-  nfse.InscricaoMunicipal = Texto(id, "InscricaoMunicipal");
-  nfse.CodigoMunicipio = Texto(id, "CodigoMunicipio");
+  CamposIdentificacaoNfseCancelada.LerGrupo(*this, ANode);
 }
 
 void TNFSeR_ABRASFv2::ExtrairInfConfirmacaoCancelamento(TNode ANode) {

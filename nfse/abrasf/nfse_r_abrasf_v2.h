@@ -6,8 +6,9 @@
 // (letter case counting) whatever its prefix, accepts the names of several layout variants for
 // one datum, reads an absent element as empty or zero (emptying its field) and never rejects a
 // document for missing content. The groups of an NFS-e and of a declaration ("Nfse", "InfNfse",
-// "InfDeclaracaoPrestacaoServico", "Rps", "Servico", the cancellation's "Confirmacao" and
-// "InfConfirmacaoCancelamento") are field lists (nfse/abrasf/nfse_r_abrasf_campos.h) a
+// "InfDeclaracaoPrestacaoServico", "Rps", "Servico", "Valores", the parties with their
+// identifications, addresses and contacts, the cancellation's "Confirmacao" and
+// "InfConfirmacaoCancelamento" ...) are field lists (nfse/abrasf/nfse_r_abrasf_campos.h) a
 // provider-version's row edits; the virtual operations are the hooks of the municipal readers that
 // read a group otherwise, and the non-virtual Extrair... operations the pieces their readings call.
 #pragma once
@@ -18,21 +19,12 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
- public:
+class TNFSeR_ABRASFv2;
+
+// The ABRASF 2.0x reader's groups: made once, the first time a reader is made, and copied into
+// each reader, whose row may edit its copy.
+struct TCamposAbrasf2 {
   using TCampos = TListaDeLeitura<TNFSeR_ABRASFv2>;
-  using TCampo = TCampos::TCampo;
-
-  explicit TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner);
-
-  std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
-  // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
-  // An empty text raises "Arquivo xml não carregado.", a document without root "Arquivo xml
-  // vazio." (plain run-time errors); afterwards tpXML and NFSe->tpXML hold the kind and Arquivo
-  // the normalised text.
-  bool LerXml() override;
-  // Reads the INI form (text or file name) into the note, which is not cleared first.
-  bool LerIni() override;
 
   // ---- The groups, in the order their fields are read ---------------------------------------------
   // The "Nfse" element: its "InfNfse" (CamposInfNfse).
@@ -50,20 +42,53 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   // The cancellation's "Confirmacao" and its "InfConfirmacaoCancelamento".
   TCampos CamposConfirmacaoCancelamento;
   TCampos CamposInfConfirmacaoCancelamento;
+  // The NFS-e's "ValoresNfse": the municipality's base, rate, ISS and net value, the federal rates
+  // and values.
+  TCampos CamposValoresNfse;
+  // The service's "Valores": values, withholdings, rate, discounts, retained flag. What the NFS-e
+  // level read first stands over the declaration's.
+  TCampos CamposValores;
+  // "IdentificacaoPrestador" (or the provider group itself): CNPJ or CPF, municipal registration.
+  TCampos CamposIdentificacaoPrestador;
+  // The provider's and the taker's "Endereco": street (or "Logradouro"), number, complement,
+  // district, municipality, state, country, CEP, the municipality's name from the table.
+  TCampos CamposEnderecoPrestador;
+  TCampos CamposEnderecoTomador;
+  // The taker's "EnderecoExterior": the whole foreign address and its country.
+  TCampos CamposEnderecoExteriorTomador;
+  // "TomadorServico" (or "Tomador"): name, foreign tax number, identification, addresses, contact.
+  TCampos CamposTomador;
+  // "IdentificacaoTomador": document, registrations, and the name, addresses and contact some
+  // layouts nest in it.
+  TCampos CamposIdentificacaoTomador;
+  // "Intermediario" and its "IdentificacaoIntermediario".
+  TCampos CamposIntermediario;
+  TCampos CamposIdentificacaoIntermediario;
+};
+
+class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF, public TCamposAbrasf2 {
+ public:
+  using TCampos = TListaDeLeitura<TNFSeR_ABRASFv2>;
+  using TCampo = TCampos::TCampo;
+
+  explicit TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner);
+
+  std::string ClassName() const override { return "TNFSeR_ABRASFv2"; }
+  // Reads Arquivo: an NFS-e when the text closes an "InfNfse" or "IdentificacaoNfse", else an RPS.
+  // An empty text raises "Arquivo xml não carregado.", a document without root "Arquivo xml
+  // vazio." (plain run-time errors); afterwards tpXML and NFSe->tpXML hold the kind and Arquivo
+  // the normalised text.
+  bool LerXml() override;
+  // Reads the INI form (text or file name) into the note, which is not cleared first.
+  bool LerIni() override;
 
   // ---- Virtual operations, in slot order -------------------------------------------------------
-  // Each takes the element among whose children it looks; a country hook gives 0 when absent.
-  virtual int ExtrairCodigoPaisServico(TNode ANode);
-  virtual int ExtrairCodigoPaisEndereco(TNode ANode);
+  // Each takes the element among whose children it looks.
   virtual void ExtrairInfNfse(TNode ANode);
-  virtual void ExtrairPrestadorServico(TNode ANode);
-  virtual void ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco);
   virtual void ExtrairInfDeclaracaoPrestacaoServico(TNode ANode);
   virtual void ExtrairListaServicos(TNode ANode);
   virtual void ExtrairItemServico(TNode ANode);
   virtual void ExtrairServico(TNode ANode);
-  virtual void ExtrairValores(TNode ANode);
-  virtual void ExtrairEnderecoTomador(TNode ANode);
   virtual void ExtrairConstrucaoCivil(TNode ANode);
   // The INI sections this layout reads its own way, in the order LerIni reads them (the ones
   // both layouts read alike are the shared base's).
@@ -88,6 +113,12 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   bool LerXmlNfseNoInvolucro(TNode ANode, std::string_view AInvolucro);
   bool LerXmlRps(TNode ANode);
   void ExtrairRps(TNode ANode);
+  void ExtrairPrestadorServico(TNode ANode);
+  // The provider's address read from the child AEndereco ("Endereco", "EnderecoPrestadorServico").
+  void ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco);
+  void ExtrairValores(TNode ANode);
+  // The taker's "Endereco" and "EnderecoExterior" among the children of ANode.
+  void ExtrairEnderecoTomador(TNode ANode);
   void ExtrairPrestador(TNode ANode);
   void ExtrairIdentificacaoPrestador(TNode ANode);
   void ExtrairTomador(TNode ANode);
@@ -104,14 +135,13 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF {
   void ExtrairInfConfirmacaoCancelamento(TNode ANode);
   // "tribFederal": the PIS/COFINS tax situation.
   void LerSecaoTribFederal(const rtl::TMemIniFile& AINIRec);
-
- protected:
-  // Street, number, complement, district, municipality, state and CEP of an address element, the
-  // country too when AComPais; the municipality's name (and its state when none came) from the
-  // municipality table.
-  void LerEndereco(TNode A, TEndereco& e, bool AComPais);
-  // Retained ISS, federal withholdings, net value and total of the note.
+  // Retained ISS, federal withholdings, net value and total of the note (the tourism tax in the
+  // total when AComTaxaTurismo).
   void CalcularValoresDerivados(bool AComTaxaTurismo);
+ private:
+  // The groups as the layout has them, made on the first call (the fields' readings use the
+  // reader's own operations).
+  static const TCamposAbrasf2& CamposDoModelo();
 };
 
 }  // namespace orvo::nfse

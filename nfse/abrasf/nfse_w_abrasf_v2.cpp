@@ -628,6 +628,7 @@ bool TNFSeW_ABRASFv2::GerarXml() {
   Document().Clear();
   TNode raiz = NovoElemento("Rps");
   if (GerarNSRps) raiz->SetNamespace(Owner().ConfigMsgDados().XmlRps.xmlns, PrefixoPadrao);
+  for (const auto& [prefixo, nameSpace] : NameSpacesDoRps) raiz->SetNamespace(nameSpace, prefixo);
   dfe::TOrvoXmlNode* rps = raiz.get();
   Document().SetRoot(std::move(raiz));
 

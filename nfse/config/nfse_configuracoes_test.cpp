@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/providers/registro/nfse_registro_provedores.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/ini_files.h"

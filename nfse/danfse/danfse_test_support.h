@@ -15,6 +15,7 @@
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/nfse_notas_fiscais.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/report/output.h"
 #include "platform/report/report_test_support.h"

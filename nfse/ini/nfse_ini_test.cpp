@@ -9,6 +9,7 @@
 #include "nfse/ini/nfse_ini_test_textos.h"
 #include "nfse/ini/nfse_ini_writer.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "platform/rtl/date_time.h"

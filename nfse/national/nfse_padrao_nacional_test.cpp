@@ -13,6 +13,7 @@
 #include "nfse/national/nfse_r_padrao_nacional.h"
 #include "nfse/national/nfse_w_padrao_nacional.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/date_time.h"
 

@@ -8,6 +8,7 @@
 #include <fstream>
 
 #include "nfse/provider/nfse_provider_mensagens.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/code_pages.h"
 

@@ -1,11 +1,13 @@
 // nfse/provider/nfse_provider_sem_fases_test_support.h — a provider for tests and benchmarks whose
 // phases do nothing: every layout version, no web-service client, no request built or read. A test
-// gives it the writer and reader it needs.
+// gives it the writer and reader it needs, or takes the bases' (TProvedorDeTeste).
 #pragma once
 #include <memory>
 
 #include "nfse/provider/nfse_provider_base.h"
 #include "nfse/webservice/nfse_webservice_base.h"
+#include "nfse/xml/nfse_xml_reader.h"
+#include "nfse/xml/nfse_xml_writer.h"
 
 namespace orvo::nfse::teste {
 
@@ -60,6 +62,25 @@ class TProvedorSemFases : public TOrvoNFSeXProvider {
   void MontarPedidoDANFSE(TNFSeObterDANFSEResponse&) override {}
   void EnveloparPedidoDANFSE(TNFSeObterDANFSEResponse&) override {}
   void LerRespostaDANFSE(TNFSeObterDANFSEResponse&) override {}
+};
+
+// A provider of the tests: the base's defaults and codes, phases that do nothing, every layout
+// version, and no web-service client of its own (a test makes the client it needs).
+class TProvedorDeTeste : public TProvedorSemFases {
+ public:
+  using TProvedorSemFases::TProvedorSemFases;
+  // The bases themselves: a test that converts notes gives its provider a layout of its own.
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
+    auto escritor = TNFSeWClass::Criar<TNFSeWClass>(*this);
+    escritor->NFSe = &ANFSe;
+    return escritor;
+  }
+  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
+    auto leitor = std::make_unique<TNFSeRClass>(*this);
+    leitor->NFSe = &ANFSe;
+    return leitor;
+  }
+  using TOrvoNFSeXProvider::AssinarPedido;
 };
 
 }  // namespace orvo::nfse::teste

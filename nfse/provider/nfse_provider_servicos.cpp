@@ -332,19 +332,12 @@ void TOrvoNFSeXProvider::SubstituiNFSe() {
   FAOwner->SetStatus(TStatusOrvoNFSe::stNFSeSubstituicao);
 
   {
-    // The cancellation request the substitution carries: built and signed, never sent alone.
+    // The cancellation request the substitution carries: built and signed, never sent alone, from
+    // all the shop gave of the note, as a cancellation alone is (a city that names the note by its
+    // access key or its issue date finds it so inside the substitution too).
     TNFSeCancelaNFSeResponse cancelamento;
     cancelamento.Sucesso = false;
-    const TInfCancelamento& de = R.InfCancelamento;
-    TInfCancelamento& para = cancelamento.InfCancelamento;
-    para.NumeroNFSe = de.NumeroNFSe;
-    para.SerieNFSe = de.SerieNFSe;
-    para.CodCancelamento = de.CodCancelamento;
-    para.MotCancelamento = de.MotCancelamento;
-    para.NumeroLote = de.NumeroLote;
-    para.CodVerificacao = de.CodVerificacao;
-    para.NumeroNFSeSubst = de.NumeroNFSeSubst;
-    para.CodMunicipio = de.CodMunicipio;
+    cancelamento.InfCancelamento = R.InfCancelamento;
     const auto levarErros = [&] {
       if (cancelamento.Erros.Count() == 0) return false;
       for (const TNFSeEventoCollectionItem* erro : cancelamento.Erros) {

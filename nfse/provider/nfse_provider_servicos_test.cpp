@@ -8,6 +8,7 @@
 #include <stdexcept>
 
 #include "nfse/nfse_notas_test_support.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 
 namespace orvo::nfse::teste {

@@ -87,6 +87,10 @@ struct LinhaCidadeAbrasf2 {
   std::function<std::string(const RespostasAbrasf2&, const std::string& elemento,
                             const std::vector<std::pair<std::string, std::string>>& mensagens)>
       mensagens = {};
+  // The group of the services queries that names who asks, where the provider's schema has one of
+  // its own for both (EloTech's "IdentificacaoRequerente"); empty: the layout's, the issuer
+  // ("Prestador") of the services provided, the asker ("Consulente") of the services taken.
+  const char* requerente = "";
   // The answer element of the range query (some members name it "ConsultarNfsePorFaixaResposta").
   const char* respostaFaixa = "ConsultarNfseFaixaResposta";
   // The answer element of the synchronous batch (some members answer it as the asynchronous one,
@@ -127,6 +131,10 @@ struct LinhaCidadeAbrasf2 {
   // in a wrapper and others as they are), after `formaDaResposta`, instead of the other forms
   // above; none: as above.
   std::function<std::string(const std::string& chave, const std::string& resposta)> respostaDaOperacao = {};
+  // The confirmed cancellation as the provider's own schema shapes it (EloTech's in
+  // "tcRetCancelamento"), given the request's "Pedido" as it came and the moment; none: the layout's.
+  std::function<std::string(const RespostasAbrasf2&, const std::string& pedido, const std::string& dataHora)>
+      cancelamento = {};
 };
 
 // The city of a row on a loopback service shared with other rows (each on its own path).
@@ -286,7 +294,8 @@ class CidadeAbrasf2Generica {
     const auto [codigo, texto] =
         FNotas.Cancelar(Primeiro(m, "Numero"), Primeiro(m, "Cnpj"), FLinha.nfseInexistente, FLinha.nfseJaCancelada);
     if (!codigo.empty()) return Recusa(elemento, {{codigo, texto}});
-    return r.Cancelamento(ElementoInteiro(m, "Pedido"), "2026-12-15T09:00:00");
+    const std::string pedido = ElementoInteiro(m, "Pedido"), dataHora = "2026-12-15T09:00:00";
+    return FLinha.cancelamento ? FLinha.cancelamento(r, pedido, dataHora) : r.Cancelamento(pedido, dataHora);
   }
 
   // Only the issuer's own note, once (a substituted note is cancelled): the RPS of the message
@@ -320,7 +329,8 @@ class CidadeAbrasf2Generica {
       const std::string cnpj = Primeiro(grupo, "Cnpj");
       return cnpj.empty() ? Primeiro(grupo, "Cpf") : cnpj;
     };
-    const std::string consulente = documento(ElementoInteiro(m, ATomados ? "Consulente" : "Prestador"));
+    const std::string consulente =
+        documento(ElementoInteiro(m, *FLinha.requerente ? FLinha.requerente : ATomados ? "Consulente" : "Prestador"));
     const std::string numero = Primeiro(m, "NumeroNfse");
     const std::string periodo = ElementoInteiro(m, "PeriodoEmissao") + ElementoInteiro(m, "PeriodoCompetencia");
     const std::string inicio = Primeiro(periodo, "DataInicial"), fim = Primeiro(periodo, "DataFinal");

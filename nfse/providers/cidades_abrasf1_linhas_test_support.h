@@ -293,6 +293,12 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
              foundation::TraduzirEntidadesXml("the city's answer breaks Publica's schema: " + motivo) +
              "</ns3:Mensagem></ns3:MensagemRetorno></ns3:ListaMensagemRetorno></ns3:" + raiz + ">";
     };
+    // Publica numbers its NFS-e with the year of issue before the number in the year (eleven
+    // digits): its cancellation names a note by that year and number.
+    p.numeroDaNota = [](int sequencia, const std::string& emissao) {
+      const std::string n = std::to_string(sequencia);
+      return emissao.substr(0, 4) + std::string(11 - std::min<size_t>(11, n.size()), '0') + n;
+    };
     p.enderecosNoMunicipio = true;
     // The example without the federal PIS/COFINS group, which Publica's schema does not have.
     l.push_back({TnfseProvedor::proPublica, TVersaoNFSe::ve100, p, {{"[ser]CSTPISCOFINS", ""}}});

@@ -3,7 +3,8 @@
 // members whose provider-version the built-in municipality table gives municipalities, each in one
 // of them, with the carrier its client writes and reads and the published schema its requests are
 // checked against (the same file the program folder links for the component). Included by
-// nfse/providers/cidades_abrasf2_linhas_test_support.h, whose recipes the rows use.
+// nfse/providers/cidades_abrasf2_linhas_test_support.h; the rows use the recipes of
+// nfse/providers/cidades_abrasf2_receitas_test_support.h.
 #pragma once
 #include <cctype>
 #include <map>
@@ -12,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -110,7 +111,10 @@ inline LinhaCidadeAbrasf2 LinhaCoplan201() {
             {"ConsultarLote", {"CONSULTARLOTERPS", "Consultarloterps"}},
             {"ConsultarNFSePorFaixa", {"CONSULTARNFSEFAIXA", "Consultarnfseporfaixa"}},
             {"ConsultarNFSeRps", {"CONSULTARNFSEPORRPS", "Consultarnfseporrps"}},
-            {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}}};
+            {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}},
+            {"ConsultarNFSeServicoPrestado", {"CONSULTARNFSESERVICOPRESTADO", "Consultarnfseservicoprestado"}},
+            {"ConsultarNFSeServicoTomado", {"CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomado"}},
+            {"SubstituirNFSe", {"SUBSTITUIRNFSE", "Substituirnfse"}}};
         const auto& [operacao, resposta] = operacoes.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
         op.elemento = "trib:nfse_web_service." + operacao;
@@ -260,7 +264,10 @@ inline LinhaCidadeAbrasf2 LinhaAbaco204() {
             {"ConsultarLote", "A24_ConsultarLoteRps"},
             {"ConsultarNFSeRps", "A24_ConsultarNfsePorRps"},
             {"ConsultarNFSePorFaixa", "A24_ConsultarNfsePorFaixa"},
-            {"CancelarNFSe", "A24_CancelarNfse"}};
+            {"CancelarNFSe", "A24_CancelarNfse"},
+            {"ConsultarNFSeServicoPrestado", "A24_ConsultarNfseServicoPrestado"},
+            {"ConsultarNFSeServicoTomado", "A24_ConsultarNfseServicoTomado"},
+            {"SubstituirNFSe", "A24_SubstituirNfse"}};
         OperacaoDaCidade op = OperacaoComElementoProprio(o, caminho, esquema, assinada, "e",
                                                          procedimentos.at(o.chave) + ".Execute", nameSpace,
                                                          "Outputxml");
@@ -365,7 +372,10 @@ inline LinhaCidadeAbrasf2 LinhaEloTech203() {
         static const std::map<std::string, std::string> mensagens = {
             {"Recepcionar", "EnviarLoteRpsEnvio"},       {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
             {"ConsultarLote", "ConsultarLoteRpsEnvio"},  {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio"},
-            {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"}, {"CancelarNFSe", "CancelarNfseEnvio"}};
+            {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"}, {"CancelarNFSe", "CancelarNfseEnvio"},
+            {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestadoEnvio"},
+            {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomadoEnvio"},
+            {"SubstituirNFSe", "SubstituirNfseEnvio"}};
         const std::string& mensagem = mensagens.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
         op.elemento = mensagem;
@@ -395,6 +405,14 @@ inline LinhaCidadeAbrasf2 LinhaEloTech203() {
   // EloTech's schema requires each service item's CNAE; its batch query names the batch by number.
   l.codigoCnae = kCnaeDesenvolvimentoDeSistemas;
   l.lotePeloNumero = true;
+  l.requerente = "IdentificacaoRequerente";
+  // EloTech's schema answers a cancellation with its confirmation in "tcRetCancelamento".
+  l.cancelamento = [](const RespostasAbrasf2& r, const std::string& pedido, const std::string& dataHora) {
+    return r.Raiz("CancelarNfseResposta",
+                  "<tcRetCancelamento><NfseCancelamento versao=\"2.03\"><ConfirmacaoCancelamento>" + pedido +
+                      "<DataHora>" + dataHora + "</DataHora></ConfirmacaoCancelamento></NfseCancelamento>"
+                      "</tcRetCancelamento>");
+  };
   return l;
 }
 

@@ -16,7 +16,7 @@ namespace orvo::nfse::teste {
 inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2B();
 }  // namespace orvo::nfse::teste
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -247,6 +247,7 @@ inline LinhaCidadeAbrasf2 LinhaSystemPro201() {
             {"GerarNFSe", {"GerarNfse", Embalagem::CDATA}},
             {"ConsultarNFSePorFaixa", {"ConsultarNfseFaixa", Embalagem::Escapado}},
             {"CancelarNFSe", {"CancelarNfse", Embalagem::Escapado}},
+            {"SubstituirNFSe", {"SubstituirNfse", Embalagem::CDATA}},
         };
         const auto& [elemento, embalagem] = elementos.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);

@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -216,7 +216,8 @@ inline LinhaCidadeAbrasf2 LinhaIsaneto203() {
         {"Recepcionar", "EnviarLoteRpsEnvio"},         {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
         {"GerarNFSe", "GerarNfseEnvio"},               {"ConsultarLote", "ConsultarLoteRpsEnvio"},
         {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio"}, {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"},
-        {"CancelarNFSe", "CancelarNfseEnvio"}};
+        {"CancelarNFSe", "CancelarNfseEnvio"},         {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestadoEnvio"},
+        {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomadoEnvio"}, {"SubstituirNFSe", "SubstituirNfseEnvio"}};
     OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
     op.filhoCabecalho = "";
     op.carregador = {"", Embalagem::SemRaiz,
@@ -230,7 +231,8 @@ inline LinhaCidadeAbrasf2 LinhaIsaneto203() {
     return op;
   };
   l.assinada = [](const std::string& chave) {
-    return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "CancelarNFSe";
+    return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "CancelarNFSe" ||
+           chave == "SubstituirNFSe";
   };
   l.carga = Carga::Inline;
   l.respostaSemRaiz = true;

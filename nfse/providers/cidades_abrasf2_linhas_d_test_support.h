@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "foundation/util_bytes.h"
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -90,7 +90,10 @@ inline LinhaCidadeAbrasf2 LinhaSintese204() {
             {"Recepcionar", "EnviarLoteRpsEnvio"},        {"RecepcionarSincrono", "EnviarLoteRpsSincronoEnvio"},
             {"GerarNFSe", "GerarNfseEnvio"},              {"ConsultarLote", "ConsultarLoteRpsEnvio"},
             {"ConsultarNFSePorFaixa", "ConsultarNfseFaixaEnvio"}, {"ConsultarNFSeRps", "ConsultarNfseRpsEnvio"},
-            {"CancelarNFSe", "CancelarNfseEnvio"}};
+            {"CancelarNFSe", "CancelarNfseEnvio"},
+            {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestadoEnvio"},
+            {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomadoEnvio"},
+            {"SubstituirNFSe", "SubstituirNfseEnvio"}};
         OperacaoDaCidade op = CarregadorComPrefixo("nfse", kBaseServicoAbrasf2Cidade)(o, caminho, esquema, assinada);
         op.elemento = "nfse:" + elementos.at(o.chave);
         op.elementoResposta = op.elemento + "Response";
@@ -134,7 +137,10 @@ inline LinhaCidadeAbrasf2 LinhaSysISS202() {
             {"ConsultarLote", {"CONSULTARLOTERPS", "Consultarloterps"}},
             {"ConsultarNFSePorFaixa", {"CONSULTARNFSEFAIXA", "Consultarnfsefaixa"}},
             {"ConsultarNFSeRps", {"CONSULTARNFSERPS", "Consultarnfserps"}},
-            {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}}};
+            {"CancelarNFSe", {"CANCELARNFSE", "Cancelarnfse"}},
+            {"ConsultarNFSeServicoPrestado", {"CONSULTARNFSESERVICOPRESTADO", "Consultarnfseservicoprestado"}},
+            {"ConsultarNFSeServicoTomado", {"CONSULTARNFSESERVICOTOMADO", "Consultarnfseservicotomado"}},
+            {"SubstituirNFSe", {"SUBSTITUIRNFSE", "Substituirnfse"}}};
         const auto& [nome, filho] = nomes.at(o.chave);
         OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
         op.elemento = "ws:ws." + nome;
@@ -257,7 +263,10 @@ inline LinhaCidadeAbrasf2 LinhaPronim(const char* AVersao, const char* ACodigoIB
             {"ConsultarLote", {"ConsultarLoteRps", "ConsultarLoteRpsResult"}},
             {"ConsultarNFSeRps", {"ConsultarNfsePorRps", "ConsultarNfsePorRpsResult"}},
             {"ConsultarNFSePorFaixa", {"ConsultarNfsePorFaixa", "ConsultarNfseResult"}},
-            {"CancelarNFSe", {"CancelarNfse", "CancelarNfseResult"}}};
+            {"CancelarNFSe", {"CancelarNfse", "CancelarNfseResult"}},
+            {"ConsultarNFSeServicoPrestado", {"ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoResult"}},
+            {"ConsultarNFSeServicoTomado", {"ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoResult"}},
+            {"SubstituirNFSe", {"SubstituirNfse", "SubstituirNfseResult"}}};
         const auto& [operacao, resultado] = nomes.at(o.chave);
         OperacaoDaCidade op;
         op.caminho = caminho;

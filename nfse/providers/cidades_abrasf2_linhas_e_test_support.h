@@ -9,7 +9,8 @@
 #include <string>
 #include <vector>
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"  // OperacaoSemCabecalhoB
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -39,7 +40,8 @@ inline OperacaoDaCidade OperacaoDSF203(const OperacaoAbrasf2& o, const std::stri
       {"Recepcionar", "RecepcionarLoteRps"}, {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
       {"GerarNFSe", "GerarNfse"},            {"ConsultarLote", "ConsultarLoteRps"},
       {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"}, {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
-      {"CancelarNFSe", "CancelarNfse"}};
+      {"CancelarNFSe", "CancelarNfse"},      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
   const std::string nome = "nfse:" + nomes.at(o.chave);
   OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
   op.elemento = nome;
@@ -113,7 +115,8 @@ inline OperacaoDaCidade OperacaoInfisc(const OperacaoAbrasf2& o, const std::stri
       {"Recepcionar", "RecepcionarLoteRps"}, {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
       {"GerarNFSe", "GerarNfse"},            {"ConsultarLote", "ConsultarLoteRps"},
       {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"}, {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
-      {"CancelarNFSe", "CancelarNfse"}};
+      {"CancelarNFSe", "CancelarNfse"},      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
   const std::string nome = nomes.at(o.chave);
   OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
   op.elemento = nome;

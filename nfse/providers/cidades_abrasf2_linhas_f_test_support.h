@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "foundation/util_xmlhtml.h"
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 #include "nfse/providers/datasmart/cidade_datasmart_test_support.h"
 #include "nfse/providers/datasmart/nfse_provider_datasmart.h"
 #include "nfse/providers/el/cidade_el204_test_support.h"
@@ -204,7 +204,10 @@ inline LinhaCidadeAbrasf2 LinhaPublicSoft203() {
       static const std::map<std::string, std::string> apis = {
           {"Recepcionar", "enviar-lote-rps-envio"},     {"RecepcionarSincrono", "enviar-lote-rps-sincrono-envio"},
           {"GerarNFSe", "gerar-nfse-envio"},            {"ConsultarLote", "consultar-lote-rps-envio"},
-          {"ConsultarNFSeRps", "consultar-nfse-rps-envio"}, {"CancelarNFSe", "cancelar-nfse-envio"}};
+          {"ConsultarNFSeRps", "consultar-nfse-rps-envio"}, {"CancelarNFSe", "cancelar-nfse-envio"},
+          {"ConsultarNFSeServicoPrestado", "consultar-nfse-servico-prestado-envio"},
+          {"ConsultarNFSeServicoTomado", "consultar-nfse-servico-tomado-envio"},
+          {"SubstituirNFSe", "substituir-nfse-envio"}};
       const bool unitario = o.chave == std::string("GerarNFSe");
       OperacaoPropria op;
       op.caminho = caminho + "/api/" + apis.at(o.chave);
@@ -373,7 +376,13 @@ inline const OperacaoCitta& OperacaoCittaDaChave(const std::string& chave) {
       {"ConsultarNFSeRps", {"ConsultarNfsePorRps", "ConsultarNfseRpsEnvio", "ConsultarNfseRpsEnvio", false}},
       {"ConsultarNFSePorFaixa",
        {"ConsultarNfsePorFaixa", "ConsultarNfsePorFaixaEnvio", "ConsultarNfseFaixaEnvio", false}},
-      {"CancelarNFSe", {"CancelarNfse", "CancelarNfseEnvio", "CancelarNfseEnvio", false}}};
+      {"CancelarNFSe", {"CancelarNfse", "CancelarNfseEnvio", "CancelarNfseEnvio", false}},
+      {"ConsultarNFSeServicoPrestado",
+       {"ConsultarNfseServicoPrestado", "ConsultarNfseServicoPrestadoEnvio", "ConsultarNfseServicoPrestadoEnvio",
+        false}},
+      {"ConsultarNFSeServicoTomado",
+       {"ConsultarNfseServicoTomado", "ConsultarNfseServicoTomadoEnvio", "ConsultarNfseServicoTomadoEnvio", false}},
+      {"SubstituirNFSe", {"SubstituirNfse", "SubstituirNfseEnvio", "SubstituirNfseEnvio", false}}};
   return operacoes.at(chave);
 }
 

@@ -10,7 +10,8 @@
 #include <utility>
 #include <vector>
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_e_test_support.h"  // OperacaoDSF203
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 
 namespace orvo::nfse::teste {
 
@@ -21,7 +22,8 @@ inline std::string OperacaoDoMembroAbrasf2(const std::string& chave) {
       {"Recepcionar", "RecepcionarLoteRps"}, {"RecepcionarSincrono", "RecepcionarLoteRpsSincrono"},
       {"GerarNFSe", "GerarNfse"},            {"ConsultarLote", "ConsultarLoteRps"},
       {"ConsultarNFSePorFaixa", "ConsultarNfseFaixa"}, {"ConsultarNFSeRps", "ConsultarNfsePorRps"},
-      {"CancelarNFSe", "CancelarNfse"}};
+      {"CancelarNFSe", "CancelarNfse"},      {"ConsultarNFSeServicoPrestado", "ConsultarNfseServicoPrestado"},
+      {"ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomado"}, {"SubstituirNFSe", "SubstituirNfse"}};
   return nomes.at(chave);
 }
 

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "nfse/providers/cidades_abrasf2_linhas_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 #include "nfse/providers/link3/nfse_provider_link3.h"
 
 namespace orvo::nfse::teste {

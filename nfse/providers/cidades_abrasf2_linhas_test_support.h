@@ -11,50 +11,21 @@
 #include "foundation/util_strings.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
 #include "nfse/providers/cidades_abrasf1_linhas_test_support.h"  // ABRASF 1.00 cities: SH3's row
+#include "nfse/providers/cidades_abrasf2_linhas_a_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_c_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_e_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_f_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"
+#include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"
+#include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
 #include "nfse/providers/nfse_provider_kit.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
 
-// The providers' published schemas in the shared data.
-inline fs::path EsquemasDeProvedoresNFSe() { return orvo::testing::SharedDataDir() / "schemas" / "nfse-providers"; }
-
-// A layout's one schema for every operation.
-inline std::function<fs::path(const std::string&)> EsquemaUnicoAbrasf2(const std::string& APasta,
-                                                                       const std::string& AArquivo) {
-  return [p = EsquemasDeProvedoresNFSe() / APasta / AArquivo](const std::string&) { return p; };
-}
-
-// The sends and the cancellation signed (the RPS, the batch, the cancellation request), and the
-// substitution, which carries an RPS and a cancellation.
-inline bool EnvioECancelamentoAssinados(const std::string& chave) {
-  return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe" || chave == "CancelarNFSe" ||
-         chave == "SubstituirNFSe";
-}
-
-// Answers whose elements are all in one namespace.
-inline RespostasAbrasf2 RespostasNoNameSpace(const std::string& ANameSpace) {
-  return RespostasAbrasf2{[ANameSpace](const std::string&) { return ANameSpace; }, ANameSpace};
-}
-
-// The operation "<prefix>:<Operation>Request" bound on the envelope to ANameSpace, the header in
-// "nfseCabecMsg", the message escaped in "nfseDadosMsg", the answer in "outputXML" of
-// "<prefix>:<Operation>Response" (the layout's recipe with a member's own prefix and namespace).
-inline auto CarregadorComPrefixo(const std::string& APrefixo, const std::string& ANameSpace) {
-  return [APrefixo, ANameSpace](const OperacaoAbrasf2& o, const std::string& caminho, const fs::path& esquema,
-                                bool assinada) {
-    OperacaoDaCidade op = OperacaoAbrasf2DaCidade(o, caminho, esquema, assinada);
-    op.elemento = APrefixo + ":" + o.operacao + "Request";
-    op.nameSpace = ANameSpace;
-    op.elementoResposta = APrefixo + ":" + o.operacao + "Response";
-    op.declaracaoResposta = "xmlns:" + APrefixo + "=\"" + ANameSpace + "\"";
-    return op;
-  };
-}
-
 // ---- The rows ------------------------------------------------------------------------------------------
-
-inline constexpr const char* kNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
 // Giss (Guarulhos/SP, ABRASF 2.04 with the tax-reform groups): the layout's own carrier, every
 // operation on its own schema of Giss's tree, every one signed but the query of services taken
@@ -216,17 +187,6 @@ inline LinhaCidadeAbrasf2 LinhaMegaSoft200() {
   };
 }
 
-// A city whose service reads the layout's model in a namespace of its own, of which no schema is
-// published: each message is checked against the layout's published schema with that namespace
-// read as the layout's (the signatures on the bytes received).
-inline void ModeloNoNameSpaceDaCidade(OperacaoDaCidade& AOperacao, const std::string& ANameSpace) {
-  AOperacao.conferirMensagem = [ANameSpace](std::string& paraEsquema) {
-    paraEsquema = foundation::SubstituirTextoRapido(paraEsquema, "=\"" + ANameSpace + "\"",
-                                                    std::string("=\"") + kNameSpaceAbrasf2 + "\"");
-    return std::string();
-  };
-}
-
 // Libre on ABRASF 2.04 (Sete Lagoas/MG): asynchronous batches only, "nfse:<Operation>" bound to the
 // service namespace of the municipality table, no header, the message escaped in "xml", an empty
 // SOAP action, the answer inline in "return"; every operation on the ABRASF 2.04 schema, the batch
@@ -286,47 +246,13 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
   return l;
 }
 
-}  // namespace orvo::nfse::teste
-
-// ABRASF 2.0x A cities (their rows use the recipes above).
-#include "nfse/providers/cidades_abrasf2_linhas_a_test_support.h"
-// ABRASF 2.0x B cities
-#include "nfse/providers/cidades_abrasf2_linhas_b_test_support.h"
-
-namespace orvo::nfse::teste {
-
-// ABRASF 2.0x C cities: provider-versions the built-in table gives no municipality (defined in
-// nfse/providers/cidades_abrasf2_linhas_c_test_support.h, included at the end).
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2C();
-
-// ABRASF 2.0x D cities: their rows (nfse/providers/cidades_abrasf2_linhas_d_test_support.h, included
-// at the end).
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2D();
-
-// ABRASF 2.0x E cities: their rows (nfse/providers/cidades_abrasf2_linhas_e_test_support.h, included
-// at the end).
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2E();
-
-// ABRASF 2.0x F cities: carriers of their own (nfse/providers/cidades_abrasf2_linhas_f_test_support.h,
-// included at the end).
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2F();
-
-// ABRASF 2.0x G cities: their rows (nfse/providers/cidades_abrasf2_linhas_g_test_support.h, included
-// at the end).
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2G();
-
-// ABRASF 2.0x cities of Sergipe: their rows (nfse/providers/cidades_abrasf2_linhas_se_test_support.h,
-// included at the end).
-inline std::vector<LinhaCidadeAbrasf2> LinhasCidadesAbrasf2SE();
-
 // Every ABRASF 2.0x city of the service: the rows above, then each group's rows.
 // The cities that also substitute a note and answer the queries of the services provided and
 // taken, by "<provider> <version>": the operations each offers besides its row's, as its provider's
-// service does. Left out (for now): the cities whose carriers name each operation of their own
-// (Coplan, Abaco, EloTech, SystemPro, Isaneto, Sintese, SysISS, Pronim, DSF and its members,
-// Infisc, PublicSoft, Citta, fintelISS), and these: SSInformatica's services taken (its login is
-// the asking party's CNPJ, which the city knows of the issuer alone); iiBrasil 2.04 (its published
-// schema, which its city checks, has the batches alone).
+// service does (a city whose carrier names each operation of its own names these too, in its
+// row). Left out (for now): SSInformatica's services taken (its login is the asking party's CNPJ,
+// which the city knows of the issuer alone); iiBrasil 2.04 (its published schema, which its city
+// checks, has the batches alone).
 inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDaLinha() {
   static const std::vector<std::string> kTodas = {"ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
                                                   "SubstituirNFSe"};
@@ -384,6 +310,26 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"ISSNet 2.04", kTodas},
       {"SSInformatica 2.03", {"ConsultarNFSeServicoPrestado", "SubstituirNFSe"}},
       {"eReceita 2.02", {"SubstituirNFSe"}},
+      // The cities whose carriers name each operation of their own.
+      {"Coplan 2.01", kTodas},
+      {"Abaco 2.04", kTodas},
+      {"EloTech 2.03", kTodas},
+      {"SystemPro 2.01", {"SubstituirNFSe"}},  // SystemPro's service has no services queries
+      {"Isaneto 2.03", kTodas},
+      {"Sintese 2.04", kTodas},
+      {"SysISS 2.02", kTodas},
+      {"Pronim 2.02", kTodas},
+      {"Pronim 2.03", kTodas},
+      {"DSF 2.00", kTodas},
+      {"DSF 2.03", kTodas},
+      {"ISSDSF 2.03", kTodas},
+      {"ISSCampinas 2.03", kTodas},
+      {"Infisc 2.01", kTodas},
+      {"Infisc 2.03", kTodas},
+      {"PublicSoft 2.03", kTodas},
+      {"Citta 2.03", kTodas},
+      {"fintelISS 2.00", kTodas},
+      {"fintelISS 2.04", kTodas},
       {"Etherium 2.03", {"SubstituirNFSe"}},
   };
   return operacoes;
@@ -423,16 +369,3 @@ inline const std::vector<LinhaCidadeAbrasf2>& LinhasCidadesAbrasf2() {
 }
 
 }  // namespace orvo::nfse::teste
-
-// ABRASF 2.0x C cities.
-#include "nfse/providers/cidades_abrasf2_linhas_c_test_support.h"
-// ABRASF 2.0x D cities.
-#include "nfse/providers/cidades_abrasf2_linhas_d_test_support.h"
-// ABRASF 2.0x E cities.
-#include "nfse/providers/cidades_abrasf2_linhas_e_test_support.h"
-// ABRASF 2.0x F cities.
-#include "nfse/providers/cidades_abrasf2_linhas_f_test_support.h"
-// ABRASF 2.0x G cities.
-#include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"
-// ABRASF 2.0x cities of Sergipe.
-#include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"

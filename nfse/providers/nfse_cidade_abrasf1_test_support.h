@@ -116,6 +116,10 @@ struct PerfilCidadeAbrasf1 {
   // The city also takes one RPS per request ("GerarNFSe", its answer the NFS-e itself under the
   // answer's root), as a provider without a synchronous batch sends it.
   bool envioUnitario = false;
+  // The NFS-e's number as the provider's city writes it, given the note's place in the city's
+  // sequence and the moment of its issue (Publica's: the year, then the place in eleven digits);
+  // none: the place itself.
+  std::function<std::string(int sequencia, const std::string& emissao)> numeroDaNota;
 };
 
 class CidadeAbrasf1 {
@@ -184,6 +188,11 @@ class CidadeAbrasf1 {
     for (const auto& [numero, nota] : FNotas) r[numero] = nota.comp;
     return r;
   }
+  // The number the city wrote in the note of that place in its sequence.
+  std::string NumeroDaNota(int sequencia) {
+    std::lock_guard<std::mutex> trava(FTrava);
+    return NumeroEscrito(sequencia);
+  }
   bool Cancelada(int numero) {
     std::lock_guard<std::mutex> trava(FTrava);
     const auto it = FNotas.find(numero);
@@ -233,9 +242,11 @@ class CidadeAbrasf1 {
     const auto e = [](const std::string& nome, const std::string& conteudo) {
       return conteudo.empty() ? std::string() : "<ns4:" + nome + ">" + conteudo + "</ns4:" + nome + ">";
     };
-    const std::string n = std::to_string(numero);
-    return "<ns4:CompNfse><ns4:Nfse><ns4:InfNfse Id=\"nfse" + n + "\">" + e("Numero", n) +
-           e("CodigoVerificacao", FPerfil.prefixoVerificacao + n) + e("DataEmissao", Agora()) + GrupoNoTipos(rps, "IdentificacaoRps") +
+    const std::string n = std::to_string(numero), emissao = Agora();
+    return "<ns4:CompNfse><ns4:Nfse><ns4:InfNfse Id=\"nfse" + n + "\">" +
+           e("Numero", FPerfil.numeroDaNota ? FPerfil.numeroDaNota(numero, emissao) : n) +
+           e("CodigoVerificacao", FPerfil.prefixoVerificacao + n) + e("DataEmissao", emissao) +
+           GrupoNoTipos(rps, "IdentificacaoRps") +
            e("DataEmissaoRps", Primeiro(rps, "DataEmissao").substr(0, 10)) +
            e("NaturezaOperacao", Primeiro(rps, "NaturezaOperacao")) +
            e("RegimeEspecialTributacao", Primeiro(rps, "RegimeEspecialTributacao")) +
@@ -350,7 +361,7 @@ class CidadeAbrasf1 {
     const std::string numero = abrasf1_cidade::Primeiro(m, "NumeroNfse");
     std::vector<int> achadas;
     for (const auto& [n, nota] : FNotas)
-      if (numero.empty() || std::to_string(n) == numero) achadas.push_back(n);
+      if (numero.empty() || MesmoNumero(NumeroEscrito(n), numero)) achadas.push_back(n);
     if (achadas.empty())
       return Mensagens("ConsultarNfseResposta", "ConsultarNFSe", {{abrasf1_cidade::kNenhumaNfse, "Nenhuma NFS-e encontrada."}});
     return RespostaAbrasf1("ConsultarNfseResposta", Ns("ConsultarNFSe"), FPerfil.tipos, Lista(achadas));
@@ -358,12 +369,9 @@ class CidadeAbrasf1 {
 
   std::string Cancelar(const std::string& m) {
     const std::string numero = abrasf1_cidade::Primeiro(m, "Numero");
-    int n = 0;
-    try {
-      n = std::stoi(numero);
-    } catch (...) {
-    }
-    const auto it = FNotas.find(n);
+    auto it = FNotas.begin();
+    while (it != FNotas.end() && !MesmoNumero(NumeroEscrito(it->first), numero)) ++it;
+    const int n = it == FNotas.end() ? 0 : it->first;
     if (it == FNotas.end())
       return Mensagens("CancelarNfseResposta", "CancelarNFSe",
                        {{abrasf1_cidade::kNfseInexistente, "Número da NFS-e inexistente."}});
@@ -381,6 +389,16 @@ class CidadeAbrasf1 {
     it->second.cancelamento = resposta.substr(c, d + 18 - c);
     GravarNota(n);
     return resposta;
+  }
+
+  // The number written in the note of that place in the city's sequence (its InfNfse's first).
+  std::string NumeroEscrito(int sequencia) const {
+    return abrasf1_cidade::Primeiro(FNotas.at(sequencia).comp, "Numero");
+  }
+  // Two numbers the same, as numbers (a request may write one with leading zeros).
+  static bool MesmoNumero(const std::string& a, const std::string& b) {
+    const auto semZeros = [](const std::string& t) { return t.substr(std::min(t.find_first_not_of('0'), t.size())); };
+    return !a.empty() && semZeros(a) == semZeros(b);
   }
 
   // ---- What the city keeps ------------------------------------------------------------------------

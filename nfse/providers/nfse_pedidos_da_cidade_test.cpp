@@ -49,10 +49,6 @@ const std::map<std::string, std::string>& PedidosPendentes() {
        "the send writes Futurize's own service group, as its layout asks, which the ABRASF 2.02 model refuses (no "
        "Futurize schema in the shared data)"},
       // Beyond the send.
-      {"EloTech 2.03",
-       "its city answers the cancellation in the layout's shape, where EloTech's reader (and EloTech's schema) take "
-       "the confirmation in tcRetCancelamento (X209); its city names each operation of its own, so it offers no "
-       "substitution or services query yet"},
       {"GovDigital 2.01",
        "the reason of the cancellation (and of the substitution's) goes as XMotivo, as GovDigital's layout asks, "
        "which the ABRASF 2.01 model refuses; the model stands in for the GovDigital 2.01 schema the shared data "
@@ -62,12 +58,10 @@ const std::map<std::string, std::string>& PedidosPendentes() {
        "the reason is required), which the ABRASF 2.02 model refuses; the model stands in for the Sudoeste schema "
        "the shared data lacks"},
       {"Infisc 2.03",
-       "its cancellation, given the NFS-e's series it asks (X112), writes it as Serie in IdentificacaoNfse, which the "
-       "ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the shared data lacks"},
+       "its cancellation (and the substitution's), given the NFS-e's series it asks (X112), writes it as Serie in "
+       "IdentificacaoNfse, which the ABRASF 2.03 model refuses; the model stands in for the Infisc 2.03 schema the "
+       "shared data lacks"},
       // ABRASF 1.00 rows.
-      {"Publica 1.00",
-       "its cancellation, given the issue date it asks (X122), names the NFS-e by its year and number (Publica's "
-       "numbers carry their year), which the city, numbering its notes from 1, does not find (E78)"},
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "
        "(standing in for the geNFe schema the shared data lacks) has no Signature there"},
@@ -298,13 +292,14 @@ void JulgarLinhas(const std::vector<TLinha>& ALinhas, std::string (*ANome)(const
 
 // An ABRASF 1.00 row's requests, its city in Franca/SP: the note's number the one it issued, its
 // query by number ConsultarNfse.
-std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::path& APasta) {
-  CidadeAbrasf1Generica cidade(ALinha, "3516200", "Franca/SP", APasta / "registros");
-  fs::create_directories(APasta / "componente");
-  const fs::path tabela = APasta / "componente" / "municipios.ini";
+// A shop's component on an ABRASF 1.00 row's city (its files under APasta), the note to send in its
+// list.
+void PrepararNaCidadeAbrasf1(TOrvoNFSeX& nfse, CidadeAbrasf1Generica& cidade, const LinhaCidadeAbrasf1& ALinha,
+                             const fs::path& APasta) {
+  fs::create_directories(APasta);
+  const fs::path tabela = APasta / "municipios.ini";
   std::ofstream(tabela, std::ios::binary) << cidade.TabelaDeMunicipios();
-  TOrvoNFSeX nfse;
-  PrepararComponenteNaCidade(nfse, APasta / "componente", tabela, 3516200, ValorDoFormulario(ALinha, "[ide]UsuarioWeb"),
+  PrepararComponenteNaCidade(nfse, APasta, tabela, 3516200, ValorDoFormulario(ALinha, "[ide]UsuarioWeb"),
                              ValorDoFormulario(ALinha, "[ide]SenhaWeb"));
   DarAoComponenteOsDadosDaCidade(nfse, NomeAbrasf1(ALinha));
   TNFSe& n = nfse.NotasFiscais().New()->NFSe();
@@ -314,6 +309,12 @@ std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::pa
   n.Servico.CodigoNBS.clear();  // a field of the ABRASF 2.04 layout alone
   n.Servico.Valores.ValorLiquidoNfse = 1000;
   AjustarNotaParaACidade(n, NomeAbrasf1(ALinha));
+}
+
+std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::path& APasta) {
+  CidadeAbrasf1Generica cidade(ALinha, "3516200", "Franca/SP", APasta / "registros");
+  TOrvoNFSeX nfse;
+  PrepararNaCidadeAbrasf1(nfse, cidade, ALinha, APasta / "componente");
   std::vector<std::string> operacoes;
   for (const OperacaoAbrasf1& o : kOperacoesAbrasf1)
     if (!ALinha.perfil.operacao(o.chave).caminho.empty()) operacoes.push_back(o.chave);
@@ -324,7 +325,7 @@ std::string PedidosDaLinhaAbrasf1(const LinhaCidadeAbrasf1& ALinha, const fs::pa
                              auto nota = notas.begin();
                              for (int k = 0; k < i && nota != notas.end(); ++k) ++nota;
                              return std::pair<std::string, std::string>{
-                                 nota == notas.end() ? "" : std::to_string(nota->first), ""};
+                                 nota == notas.end() ? "" : cidade.NumeroDaNota(nota->first), ""};
                            }};
   return PedidosNaCidade(nfse, cidade.Prefeitura(), c);
 }
@@ -335,6 +336,49 @@ TEST(PedidosDaCidadeAbrasf2, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsRead
 
 TEST(PedidosDaCidadeAbrasf1, EveryRequestOfEveryRowPassesTheCitysSchemaAndIsReadAsItAnswered) {
   JulgarLinhas<LinhaCidadeAbrasf1>(LinhasCidadeAbrasf1(), NomeAbrasf1, PedidosDaLinhaAbrasf1);
+}
+
+// Publica's city numbers its notes as Publica does, the year of issue then the number in the year
+// (eleven digits), and keeps them so across a restart: the restarted city cancels the note Publica's
+// cancellation names by the year of the issue date and the number, and refuses the same number in
+// another year.
+TEST(RegistrosDaCidadeAbrasf1, PublicasNotesKeepTheirYearAndNumberAcrossRestarts) {
+  const LinhaCidadeAbrasf1* linha = LinhaCidadeAbrasf1Do(TnfseProvedor::proPublica, TVersaoNFSe::ve100);
+  ASSERT_TRUE(linha);
+  orvo::testing::TempDir pasta;
+  std::string numero;
+  {
+    CidadeAbrasf1Generica cidade(*linha, "3516200", "Franca/SP", pasta.path() / "registros");
+    TOrvoNFSeX nfse;
+    PrepararNaCidadeAbrasf1(nfse, cidade, *linha, pasta.path() / "componente");
+    nfse.Emitir("1", TmodoEnvio::meLoteAssincrono, false);
+    ASSERT_EQ(ErrosDaResposta(nfse.WebService().Emite()), (std::vector<std::pair<std::string, std::string>>{}));
+    numero = cidade.NumeroDaNota(1);
+  }
+  ASSERT_EQ(numero.size(), 15u) << numero;
+  EXPECT_EQ(numero.substr(4), "00000000001");
+  EXPECT_GE(numero.substr(0, 4), "2026");
+  CidadeAbrasf1Generica reiniciada(*linha, "3516200", "Franca/SP", pasta.path() / "registros");
+  EXPECT_EQ(reiniciada.NumeroDaNota(1), numero);
+  TOrvoNFSeX nfse;
+  PrepararNaCidadeAbrasf1(nfse, reiniciada, *linha, pasta.path() / "componente2");
+  const auto cancelar = [&](int AAno) {
+    TInfCancelamento inf;
+    inf.NumeroNFSe = "1";
+    inf.CodCancelamento = "2";
+    inf.MotCancelamento = "Emitida em duplicidade";
+    inf.CodMunicipio = 3516200;
+    inf.DataEmissaoNFSe = rtl::EncodeDate(AAno, 12, 14);
+    nfse.CancelarNFSe(inf);
+    const auto erros = ErrosDaResposta(nfse.WebService().CancelaNFSe());
+    return erros.empty() ? std::string() : erros.front().first;
+  };
+  const int ano = std::stoi(numero.substr(0, 4));
+  EXPECT_EQ(cancelar(ano - 1), abrasf1_cidade::kNfseInexistente);
+  EXPECT_FALSE(reiniciada.Cancelada(1));
+  EXPECT_EQ(cancelar(ano), "");
+  EXPECT_TRUE(reiniciada.Cancelada(1));
+  EXPECT_EQ(reiniciada.Prefeitura().Findings(), std::vector<std::string>{});
 }
 
 // An ABRASF 2.0x city's substitution kept across restarts: restarted on its records, the city still

@@ -11,8 +11,8 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
+#include "nfse/provider/nfse_cliente_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
-#include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/code_pages.h"
 #include "platform/rtl/string_list.h"
 #include "platform/rtl/utf8_text.h"

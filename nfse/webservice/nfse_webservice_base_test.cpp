@@ -8,7 +8,7 @@
 #include <filesystem>
 
 #include "dfe/exceptions.h"
-#include "nfse/webservice/nfse_webservice_test_support.h"
+#include "nfse/provider/nfse_cliente_test_support.h"
 #include "platform/rtl/code_pages.h"
 
 namespace orvo::nfse::teste {

@@ -10,9 +10,9 @@
 
 #include "dfe/security/dfe_assinatura_test_support.h"
 #include "dfe/security/dfe_ssl.h"
-#include "nfse/webservice/nfse_webservice_test_support.h"
-#include "tests/support/servico_municipal.h"
+#include "nfse/provider/nfse_cliente_test_support.h"
 #include "platform/rtl/code_pages.h"
+#include "tests/support/servico_municipal.h"
 
 namespace orvo::nfse::teste {
 namespace {

@@ -11,6 +11,7 @@
 #include "foundation/util_filesio.h"
 #include "nfse/nfse_funcoes.h"
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "nfse/xml/nfse_xml_reader.h"
 #include "nfse/xml/nfse_xml_writer.h"

@@ -113,6 +113,10 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   bool DivAliq100 = false;
   int NrMinExigISS = 1, NrMaxExigISS = 1, NrOcorrItemListaServico = 1;
   bool GerarIDRps = false, GerarNSRps = true;
+  // Further namespaces the RPS root declares (prefix, namespace) beside the message namespace: a
+  // provider whose message roots declare its signature's namespace has its RPS, signed alone,
+  // declare it too, so the RPS's signature reads the same inside the message.
+  std::vector<std::pair<std::string, std::string>> NameSpacesDoRps;
   const rtl::TMemIniFile* IniParams = nullptr;  // the provider's municipality table (not owned)
   int NrOcorrtpOper = 0, NrOcorrindDest = 1, NrOcorrCST = 1, NrOcorrcCredPres = 0, NrOcorrCSTReg = 1;
   bool GerarDest = true, GerarImovel = true, GerargReeRepRes = true, GerarTribRegular = true, GerargDif = true;

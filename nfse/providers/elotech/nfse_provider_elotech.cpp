@@ -168,6 +168,14 @@ TNFSeWClass::TNode TNFSeW_Elotech203::GravarDest(const TDadosdaPessoa& Dest) {
 
 // ---- Reader --------------------------------------------------------------------------------------
 
+TNFSeR_EloTech203::TNFSeR_EloTech203(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) {
+  CamposValores.Acrescentar({.Chave = "CSTPisCofins", .Ler = [](TNFSeR_ABRASFv2& l, TNode g) {
+                               const std::string cst = l.Texto(g, "CSTPisCofins");
+                               bool ok = false;
+                               if (!cst.empty()) l.NFSe->Servico.Valores.tribFed.CST = StrParaCST(ok, cst);
+                             }});
+}
+
 void TNFSeR_EloTech203::ExtrairListaServicos(TNode ANode) {
   if (TNode lista = Filho(Filho(ANode, "Servico"), "ListaItensServico")) ExtrairItemServico(lista);
 }
@@ -202,12 +210,6 @@ void TNFSeR_EloTech203::ExtrairDadosDeducao(TNode AItem, TDadosDeducao& ADeducao
   ADeducao.ValorADeduzir = Decimal(no, "ValorADeduzir");
 }
 
-void TNFSeR_EloTech203::ExtrairValores(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairValores(ANode);
-  const std::string cst = Texto(Filho(ANode, "Valores"), "CSTPisCofins");
-  bool ok = false;
-  if (!cst.empty()) NFSe->Servico.Valores.tribFed.CST = StrParaCST(ok, cst);
-}
 
 void TNFSeR_EloTech203::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
   IOrvoNFSeXProvider& p = Owner();
@@ -311,9 +313,10 @@ std::string TOrvoNFSeProviderEloTech203::MontarIdentificacaoRequerente(const std
                                                                       const std::string& AInscMun,
                                                                       const std::string& ASenha) {
   const bool homologacao = Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
-  // The requester's CNPJ (or CPF) in digits, as EloTech's schema takes it: a registration typed
-  // with its punctuation would have every request refused.
-  return "<IdentificacaoRequerente><CpfCnpj><Cnpj>" + foundation::FiltrarDigitos(ACnpj) + "</Cnpj></CpfCnpj>" +
+  // The requester's CNPJ, or a person's CPF (the taker asking for the services it took), in digits
+  // and under its own name, as EloTech's schema takes it: a registration typed with its punctuation,
+  // or a CPF written as a CNPJ, would have the request refused.
+  return "<IdentificacaoRequerente><CpfCnpj>" + MontarTagCnpjCpf(ACnpj, "") + "</CpfCnpj>" +
          "<InscricaoMunicipal>" + EscaparValorAbrasf(AInscMun) + "</InscricaoMunicipal>" +
          ElementoSenhaEloTech(EscaparValorAbrasf(ASenha)) + "<Homologa>" + (homologacao ? "true" : "false") +
          "</Homologa></IdentificacaoRequerente>";

@@ -39,10 +39,10 @@ class TNFSeW_Elotech203 : public TNFSeW_ABRASFv2 {
 
 class TNFSeR_EloTech203 : public TNFSeR_ABRASFv2 {
  public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // The family's groups with the PIS/COFINS tax situation after the values.
+  explicit TNFSeR_EloTech203(IOrvoNFSeXProvider& AOwner);
   void ExtrairListaServicos(TNode ANode) override;
   void ExtrairItemServico(TNode ANode) override;
-  void ExtrairValores(TNode ANode) override;
   // The items with their CNAE, taxable flag and discount; each with the deductions of its number.
   void LerSecaoItens(const rtl::TMemIniFile& AINIRec) override;
   void LerSecaoDadosDeducao(const rtl::TMemIniFile& AINIRec, TItemServicoCollectionItem& AItem, int AIndice) override;

@@ -53,7 +53,9 @@ class EloTech : public ::testing::Test {
     TabelaMunicipal t;
     t.provedor = "EloTech";
     t.versao = "2.03";
-    for (const char* chave : {"Recepcionar", "RecepcionarSincrono", "CancelarNFSe", "ConsultarNFSeRps"}) {
+    for (const char* chave :
+         {"Recepcionar", "RecepcionarSincrono", "CancelarNFSe", "ConsultarNFSeRps", "ConsultarNFSeServicoTomado",
+          "SubstituirNFSe"}) {
       t.homologacao[chave] = cidade.UrlSemCertificado(Caminho(chave));
       t.producao[chave] = cidade.UrlSemCertificado(Caminho(chave));
     }
@@ -139,6 +141,50 @@ TEST_F(EloTech, TheBatchCarriesTheRequesterOfTheEnvironment) {
   for (const std::string& s : ArquivosSalvos(pasta.path(), "-soap"))
     mascarada = mascarada || s.find("<Senha>********</Senha>") != std::string::npos;
   EXPECT_TRUE(mascarada);
+}
+
+// The one who asks for the services it took is named in the requester block as EloTech's schema
+// has it: a person by its CPF ("Cpf"), a company by its CNPJ, in digits either way.
+TEST_F(EloTech, TheRequesterIsNamedByItsCpfOrItsCnpj) {
+  const struct {
+    const char* documento;
+    const char* escrito;
+  } casos[] = {{"111.444.777-35", "<Cpf>11144477735</Cpf>"}, {"11.222.333/0001-81", "<Cnpj>11222333000181</Cnpj>"}};
+  Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);
+  Oferecer("ConsultarNFSeServicoTomado", "ConsultarNfseServicoTomadoEnvio",
+           "<ConsultarNfseServicoTomadoResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E78</Codigo>"
+           "<Mensagem>Nenhuma NFS-e</Mensagem></MensagemRetorno></ListaMensagemRetorno>"
+           "</ConsultarNfseServicoTomadoResposta>");
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.documento);
+    nfse.Configuracoes().Geral().Emitente.CNPJ = c.documento;
+    const rtl::TDateTime dia = rtl::EncodeDate(2026, 12, 14);
+    nfse.ConsultarNFSeServicoTomadoPorPrestador("11222333000181", "123456", 1, dia, dia);
+    EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+    const std::string msg = cidade.Mensagens(Caminho("ConsultarNFSeServicoTomado")).back();
+    EXPECT_EQ(msg.rfind(std::string("<IdentificacaoRequerente><CpfCnpj>") + c.escrito + "</CpfCnpj>", 0), 0u) << msg;
+  }
+}
+
+// The substitution's cancellation names the note by the access key the shop gave, as a
+// cancellation alone does (EloTech's schema requires it there too).
+TEST_F(EloTech, TheSubstitutionCancelsTheNoteByItsAccessKey) {
+  Preparar(dfe::TOrvoTipoAmbiente::taHomologacao);
+  Oferecer("SubstituirNFSe", "SubstituirNfseEnvio",
+           "<SubstituirNfseResposta><ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo>"
+           "<Mensagem>Ja cancelada</Mensagem></MensagemRetorno></ListaMensagemRetorno></SubstituirNfseResposta>");
+  TNFSe& n = nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  Itens(n, {""});
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "77";
+  inf.CodCancelamento = "4";
+  inf.ChaveNFSe = "0123456789abcdef0123456789abcdef";
+  inf.CodMunicipio = 3550308;
+  nfse.SubstituirNFSe(inf);
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const std::string msg = cidade.Mensagens(Caminho("SubstituirNFSe")).back();
+  EXPECT_NE(msg.find("<ChaveAcesso>0123456789abcdef0123456789abcdef</ChaveAcesso>"), std::string::npos) << msg;
 }
 
 // A note as the monitor's form makes it (the PIS/COFINS situation code, the taker's city name, no

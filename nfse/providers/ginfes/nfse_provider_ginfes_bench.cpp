@@ -17,7 +17,6 @@
 #include "nfse/providers/ginfes/nfse_provider_ginfes.h"
 #include "nfse/providers/ginfes/nfse_w_ginfes_test_support.h"
 #include "nfse/providers/nfse_prefeitura_test_support.h"
-#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 #include "platform/rtl/date_time.h"
 #include "tests/support/test_support.h"
 
@@ -73,8 +72,10 @@ void BM_LoteGinfesDe50RpsAssinadoNoEnvelope(benchmark::State& state) {
     c.Certificados().SetSenha("minhasenha");
     c.Certificados().SetArquivoPFX(
         (dados / "signing-vectors/nfephp-testcert/cert_cnpj_06157250000116_senha_minhasenha.pfx").string());
-    componente.SetProvedor(TnfseProvedor::proGinfes, TVersaoNFSe::ve100);
-    auto provedor = std::dynamic_pointer_cast<TOrvoNFSeProviderGinfes>(componente.Provider());
+    c.Geral().Provedor = TnfseProvedor::proGinfes;
+    c.Geral().SetVersao(TVersaoNFSe::ve100);
+    auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderGinfes>(&componente);
+    componente.DefinirProvider(provedor);
     for (int i = 1; i <= 50; ++i) {
       TNFSe& n = componente.NotasFiscais().New()->NFSe();
       teste::PreencherNotaGinfes(n);

@@ -7,20 +7,21 @@
 
 namespace orvo::nfse {
 
-int TNFSeR_Giss204::ExtrairCodigoPaisServico(TNode ANode) {
-  return CodigoISOPaisParaCodigoBacen(Inteiro(ANode, "CodigoPais"));
-}
-
-int TNFSeR_Giss204::ExtrairCodigoPaisEndereco(TNode ANode) {
-  return CodigoISOPaisParaCodigoBacen(Inteiro(ANode, "CodigoPais"));
-}
-
-void TNFSeR_Giss204::ExtrairValores(TNode ANode) {
-  TNFSeR_ABRASFv2::ExtrairValores(ANode);
-  TNode valores = Filho(ANode, "Valores");
-  if (!valores) return;
-  ExtrairTribValores(Filho(valores, "trib"));
-  ExtrairIBSCBS(Filho(valores, "IBSCBS"), NFSe->IBSCBS);
+TNFSeR_Giss204::TNFSeR_Giss204(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) {
+  using L = TNFSeR_ABRASFv2;
+  CamposServico.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
+    l.NFSe->Servico.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
+  });
+  CamposEnderecoTomador.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
+    l.NFSe->Tomador.Endereco.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
+  });
+  // The fields of Giss's own are read by this class (the list is this reader's).
+  CamposValores.Acrescentar({.Chave = "trib", .Ler = [](L& l, TNode g) {
+                               static_cast<TNFSeR_Giss204&>(l).ExtrairTribValores(l.Filho(g, "trib"));
+                             }});
+  CamposValores.Acrescentar({.Chave = "IBSCBS", .Ler = [](L& l, TNode g) {
+                               l.ExtrairIBSCBS(l.Filho(g, "IBSCBS"), l.NFSe->IBSCBS);
+                             }});
 }
 
 void TNFSeR_Giss204::ExtrairTribValores(TNode ANode) {

@@ -10,13 +10,11 @@ namespace orvo::nfse {
 
 class TNFSeR_Giss204 : public TNFSeR_ABRASFv2 {
  public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // The family's groups with the service's and the taker's country as ISO codes, and "trib" and
+  // the IBS/CBS group after the values.
+  explicit TNFSeR_Giss204(IOrvoNFSeXProvider& AOwner);
   std::string ClassName() const override { return "TNFSeR_Giss204"; }
 
-  int ExtrairCodigoPaisServico(TNode ANode) override;
-  int ExtrairCodigoPaisEndereco(TNode ANode) override;
-  // The base's values, then "trib" and the IBS/CBS group of "Valores".
-  void ExtrairValores(TNode ANode) override;
   void LerSecaoValores(const rtl::TMemIniFile& AINIRec) override;
 
   // "tribMun", "tribFed" and "totTrib" of the group, each when present.

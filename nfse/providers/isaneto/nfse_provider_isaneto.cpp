@@ -86,8 +86,16 @@ void ConfigurarIsaneto203(TOrvoNFSeProviderABRASFv2& p) {
   // The message namespace carries the signature's declaration after it: the root's start tag then
   // declares both.
   p.UsarNameSpaceUnico(std::string(kNameSpaceLayoutIsaneto) + "\" xmlns:ns2=\"" + std::string(dfe::kXmlDsigNamespace));
+  // The RPS document (which the substitution signs by itself) declares the two namespaces as two
+  // declarations (AjustarEscritaIsaneto203): given as one text to the XML writer, the second would
+  // become part of the layout namespace's name, which no signature can canonicalise.
+  p.ConfigMsgDados().XmlRps.xmlns = kNameSpaceLayoutIsaneto;
   TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = a.RpsSubstituirNFSe = a.SubstituirNFSe = true;
+}
+
+void AjustarEscritaIsaneto203(TNFSeW_Isaneto203& w) {
+  w.NameSpacesDoRps = {{"ns2", std::string(dfe::kXmlDsigNamespace)}};
 }
 
 }  // namespace
@@ -95,6 +103,7 @@ void ConfigurarIsaneto203(TOrvoNFSeProviderABRASFv2& p) {
 // The client is the provider's own: no table in the row.
 const TOrvoNFSeProviderIsaneto203::TLinha kLinhaIsaneto203{
     .Configurar = &ConfigurarIsaneto203,
+    .AjustarEscrita = &AjustarEscritaIsaneto203,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceIsaneto203, TOrvoNFSeProviderABRASFv2>,
 };
 

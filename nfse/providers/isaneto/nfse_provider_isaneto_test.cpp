@@ -204,6 +204,30 @@ TEST_F(IsanetoNaPrefeitura, SendsTheSignedCancellationWithoutItsRoot) {
   EXPECT_NE(corpo.find("</InfPedidoCancelamento><Signature"), std::string::npos) << corpo;
 }
 
+// The substitution goes with its RPS and its request both signed, "SubstituicaoNfse" directly
+// inside the request element: the RPS, signed as a document of its own that declares both the
+// layout's and the signature's namespaces, as every message root does, verifies inside the
+// message once the city puts the root back, and the message is valid against the layout's schema.
+TEST_F(IsanetoNaPrefeitura, SendsTheSubstitutionWithItsRpsSignedWithoutItsRoot) {
+  Oferecer(9, [](const std::string&) {
+    return std::string("<ListaMensagemRetorno><MensagemRetorno><Codigo>E79</Codigo><Mensagem>Ja cancelada</Mensagem>"
+                       "</MensagemRetorno></ListaMensagemRetorno>");
+  }, true, kEsquemaIsaneto);
+  NovaNota("43");
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "601";
+  inf.CodCancelamento = "4";
+  inf.CodMunicipio = 3304557;
+  nfse.SubstituirNFSe(inf);
+  const Mensagens erros = ErrosDaResposta(nfse.WebService().SubstituiNFSe());
+  ASSERT_FALSE(erros.empty());
+  EXPECT_EQ(erros.front(), (std::pair<std::string, std::string>{"E79", "Ja cancelada"}));
+  EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
+  const auto mensagens = cidade.Mensagens(CaminhoIsaneto("SubstituirNFSe"));
+  ASSERT_EQ(mensagens.size(), 1u);
+  EXPECT_NE(mensagens[0].find("</InfDeclaracaoPrestacaoServico><Signature"), std::string::npos) << mensagens[0];
+}
+
 // The city takes no batch without its signature (the stand-in proves the signature, it does not
 // take any).
 TEST_F(IsanetoNaPrefeitura, TheCityRefusesAnUnsignedBatch) {

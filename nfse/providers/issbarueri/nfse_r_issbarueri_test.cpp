@@ -6,6 +6,7 @@
 #include <memory>
 
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/providers/issbarueri/nfse_r_issbarueri.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"
 #include "platform/rtl/code_pages.h"

@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "nfse/orvo_nfsex.h"
+#include "nfse/provider/nfse_provider_sem_fases_test_support.h"
 #include "nfse/providers/issbarueri/nfse_issbarueri_test_support.h"
 #include "nfse/providers/issbarueri/nfse_w_issbarueri.h"
 #include "nfse/webservice/nfse_webservice_test_support.h"

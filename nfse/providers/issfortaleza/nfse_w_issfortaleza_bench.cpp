@@ -8,7 +8,6 @@
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/issfortaleza/nfse_provider_issfortaleza.h"
 #include "nfse/providers/issfortaleza/nfse_w_issfortaleza_test_support.h"
-#include "nfse/providers/registro/nfse_catalogo_dos_testes_test_support.h"
 
 namespace {
 
@@ -17,8 +16,10 @@ using namespace orvo::nfse;
 
 void BM_RpsFortalezaCom1000Documentos(benchmark::State& state) {
   TOrvoNFSeX componente;
-  componente.SetProvedor(TnfseProvedor::proISSFortaleza, TVersaoNFSe::ve100);
-  auto& provedor = dynamic_cast<TOrvoNFSeProviderISSFortaleza&>(*componente.Provider());
+  componente.Configuracoes().Geral().Provedor = TnfseProvedor::proISSFortaleza;
+  componente.Configuracoes().Geral().SetVersao(TVersaoNFSe::ve100);
+  auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderISSFortaleza>(&componente, kLinhaISSFortaleza);
+  componente.DefinirProvider(provedor);
   TNFSe nota;
   teste::PreencherNotaFortaleza(nota);
   nota.IBSCBS.valores.gReeRepRes.documentos.Clear();
@@ -26,7 +27,7 @@ void BM_RpsFortalezaCom1000Documentos(benchmark::State& state) {
     teste::AdicionarDocumentoFortaleza(nota, 1 + i % 28, 2, TtpReeRepRes::trrr01, 10 + i);
   size_t bytes = 0;
   for (auto _ : state) {
-    auto escritor = provedor.InstanciarGravadorXml(nota);
+    auto escritor = provedor->InstanciarGravadorXml(nota);
     escritor->GerarXml();
     const std::string xml = escritor->Document().Xml();
     bytes = xml.size();

@@ -23,7 +23,6 @@ namespace {
 using dfe::TOrvoXmlNode;
 
 constexpr const char* kCodigoAlertaISSGoiania = "L000";
-constexpr int kPaisBrasilISSGoiania = 1058;
 
 // The Body's content, the escaped answer decoded, its declaration and the blanks between tags out.
 constexpr TPassoLimpeza kLimpezaISSGoiania[] = {
@@ -111,16 +110,14 @@ void TNFSeW_ISSGoiania200::DefinirIdRps() {
 
 // ---- Reader ---------------------------------------------------------------------------------------
 
-void TNFSeR_ISSGoiania200::LerEnderecoGoiania(TNode A, TEndereco& e) {
-  e.Endereco = Texto(A, "Endereco");
-  e.Numero = Texto(A, "Numero");
-  e.Complemento = Texto(A, "Complemento");
-  e.Bairro = Texto(A, "Bairro");
-  e.CodigoMunicipio = Texto(A, "CodigoMunicipio");
-  e.UF = Texto(A, "Uf");
-  e.CEP = Texto(A, "Cep");
+namespace {
+
+// The city's name (and a missing state) of the address AEndereco gives: the city file's line of its code.
+template <TEndereco& (*AEndereco)(TNFSe&)>
+void LerCidadeGoiania(TNFSeR_ABRASFv2& l, TNFSeR_ABRASFv2::TNode) {
+  TEndereco& e = AEndereco(*l.NFSe);
   e.xMunicipio.clear();
-  auto* provedor = dynamic_cast<TOrvoNFSeProviderISSGoiania200*>(&Owner());
+  auto* provedor = dynamic_cast<TOrvoNFSeProviderISSGoiania200*>(&l.Owner());
   if (!provedor) return;
   if (const TCidadeISSGoiania* c = CidadeISSGoiania(provedor->Cidades(), e.CodigoMunicipio)) {
     e.xMunicipio = c->Nome;
@@ -128,24 +125,17 @@ void TNFSeR_ISSGoiania200::LerEnderecoGoiania(TNode A, TEndereco& e) {
   }
 }
 
-void TNFSeR_ISSGoiania200::ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco) {
-  TNode endereco = Filho(ANode, AEndereco);
-  if (!endereco) return;
-  TEndereco& e = NFSe->Prestador.Endereco;
-  LerEnderecoGoiania(endereco, e);
-  e.CodigoPais = Inteiro(endereco, "CodigoPais");
+void AjustarLeituraISSGoiania200(TNFSeR_ABRASFv2& ALeitor) {
+  for (TNFSeR_ABRASFv2::TCampos* endereco : {&ALeitor.CamposEnderecoPrestador, &ALeitor.CamposEnderecoTomador})
+    endereco->Renomear("Endereco", "Endereco");
+  ALeitor.CamposEnderecoPrestador.TrocarLeitura("xMunicipio",
+                                                &LerCidadeGoiania<&CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::Endereco>>);
+  ALeitor.CamposEnderecoTomador.TrocarLeitura("xMunicipio",
+                                              &LerCidadeGoiania<&CampoDaNota<&TNFSe::Tomador, &TDadosTomador::Endereco>>);
+  ALeitor.CamposEnderecoTomador.Remover("CodigoPais");
 }
 
-void TNFSeR_ISSGoiania200::ExtrairEnderecoTomador(TNode ANode) {
-  TEndereco& e = NFSe->Tomador.Endereco;
-  if (TNode endereco = Filho(ANode, "Endereco")) LerEnderecoGoiania(endereco, e);
-  if (TNode exterior = Filho(ANode, "EnderecoExterior")) {
-    const std::string completo = Texto(exterior, "EnderecoCompletoExterior");
-    if (!completo.empty()) e.Endereco = completo;
-    e.CodigoPais = Inteiro(exterior, "CodigoPais");
-    if (e.CodigoPais > 0 && e.CodigoPais != kPaisBrasilISSGoiania) e.UF = "EX";
-  }
-}
+}  // namespace
 
 // ---- Client ---------------------------------------------------------------------------------------
 
@@ -175,6 +165,7 @@ void ConfigurarISSGoiania200(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderISSGoiania200::TLinha kLinhaISSGoiania200{
     .Configurar = &ConfigurarISSGoiania200,
     .AjustarEscrita = nullptr,
+    .AjustarLeitura = &AjustarLeituraISSGoiania200,
     .Cliente = &TabelaISSGoiania(),
     .Declaracao = kDeclaracaoISSGoiania,
 };

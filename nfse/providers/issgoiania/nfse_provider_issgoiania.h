@@ -53,17 +53,10 @@ class TNFSeW_ISSGoiania200 : public TNFSeW_ABRASFv2 {
   void DefinirIdRps() override;
 };
 
-// The addresses of a returned note read without the "Logradouro" fallback, their city names (and
-// a missing state) from the city file.
-class TNFSeR_ISSGoiania200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  void ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco) override;
-  void ExtrairEnderecoTomador(TNode ANode) override;
-
- private:
-  void LerEnderecoGoiania(TNode A, TEndereco& e);
-};
+// The family's reader; the row's edits read the addresses of a returned note without the
+// "Logradouro" fallback (the taker's without a country), their city names (and a missing state)
+// from the city file. The old name stays valid.
+using TNFSeR_ISSGoiania200 = TNFSeR_ABRASFv2;
 
 using TOrvoNFSeXWebserviceISSGoiania200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
@@ -71,7 +64,7 @@ using TOrvoNFSeXWebserviceISSGoiania200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSe
 // nfse_provider_issgoiania.cpp) with its own writer, reader, signature place, alert code, replies
 // and city file.
 class TOrvoNFSeProviderISSGoiania200
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSGoiania200, TNFSeR_ISSGoiania200> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSGoiania200, TNFSeR_ABRASFv2> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
 

@@ -145,11 +145,10 @@ std::string TNFSeR_ISSNet204::NormatizarXml(std::string_view AXml) {
 
 // ---- Client -------------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceISSNet204::TOrvoNFSeXWebserviceISSNet204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSNet204,
-                                   " xmlns:nfse=\"" + std::string(kBaseServicoAbrasf2) + "\"") {}
+const TOrvoNFSeProviderISSNet204::TLinha kLinhaISSNet204{
+    .Cliente = &kClienteISSNet204,
+    .Declaracao = " xmlns:nfse=\"http://nfse.abrasf.org.br\"",
+};
 
 // ---- Provider ----------------------------------------------------------------------------------------
 

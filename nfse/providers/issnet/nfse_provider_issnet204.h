@@ -40,17 +40,14 @@ class TNFSeR_ISSNet204 : public TNFSeR_ABRASFv2 {
   std::string NormatizarXml(std::string_view AXml) override;
 };
 
-class TOrvoNFSeXWebserviceISSNet204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSNet204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+// The client of the row's table (kLinhaISSNet204).
+using TOrvoNFSeXWebserviceISSNet204 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
+// The row (its client table) with ISSNet's own messages.
 class TOrvoNFSeProviderISSNet204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSNet204, TNFSeR_ISSNet204,
-                                TOrvoNFSeXWebserviceISSNet204> {
+    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ISSNet204, TNFSeR_ISSNet204> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
   std::string NaturezaOperacaoDescricao(TnfseNaturezaOperacao t) override;
@@ -82,6 +79,7 @@ class TOrvoNFSeProviderISSNet204
                                const std::string& AConteudo);
   TNFSeParamsResponse FpParamsLink;
 };
+extern const TOrvoNFSeProviderISSNet204::TLinha kLinhaISSNet204;
 
 // ---- What ISSNet's 2.04 layout and its own API share ----------------------------------------------
 

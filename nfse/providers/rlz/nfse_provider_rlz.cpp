@@ -58,12 +58,12 @@ dfe::TOrvoXmlNodeArray NotasDoNoRLZ(const TOrvoXmlNode* ANo) {
 
 }  // namespace
 
-// ---- Own layout: client ------------------------------------------------------------------------------
+// ---- Own layout: the row -----------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceRLZ::TOrvoNFSeXWebserviceRLZ(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                 const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteRLZ,
-                                   std::string(" xmlns:urn=\"") + kNameSpaceRLZ + "\"") {}
+const TOrvoNFSeProviderRLZ::TLinha kLinhaRLZ{
+    .Cliente = &kClienteRLZ,
+    .Declaracao = " xmlns:urn=\"urn:server.issqn\"",
+};
 
 // ---- Own layout: provider ----------------------------------------------------------------------------
 

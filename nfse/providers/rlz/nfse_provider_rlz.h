@@ -35,16 +35,13 @@ inline constexpr const char* kNameSpaceRLZ = "urn:server.issqn";
 
 // ---- Own layout ------------------------------------------------------------------------------------
 
-class TOrvoNFSeXWebserviceRLZ : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceRLZ(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                          const std::string& AMimeType);
-};
+// The client of the row's table (kLinhaRLZ).
+using TOrvoNFSeXWebserviceRLZ = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderRLZ
-    : public TProvedorDeClasses<TOrvoNFSeProviderProprio, TNFSeW_RLZ, TNFSeR_RLZ, TOrvoNFSeXWebserviceRLZ> {
+// The row (its client table) with the own layout's messages.
+class TOrvoNFSeProviderRLZ : public TProvedorDaLinha<TOrvoNFSeProviderProprio, TNFSeW_RLZ, TNFSeR_RLZ> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
 
@@ -67,6 +64,7 @@ class TOrvoNFSeProviderRLZ
   void LerListaMensagens(const dfe::TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 };
+extern const TOrvoNFSeProviderRLZ::TLinha kLinhaRLZ;
 
 // ---- ABRASF 2.03 -----------------------------------------------------------------------------------
 

@@ -94,7 +94,7 @@ void BM_ConsultaMesRLZDe500Notas(benchmark::State& state) {
   TOrvoNFSeX componente;
   teste::PrepararComponenteDaBancada(componente, TVersaoNFSe::ve100, dados, dados);
   SalvarEm(componente, pasta.Caminho());
-  auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderRLZ>(&componente);
+  auto provedor = TOrvoNFSeXProvider::Criar<TOrvoNFSeProviderRLZ>(&componente, kLinhaRLZ);
   componente.DefinirProvider(provedor);
   std::string resposta = "<return><notas>";
   for (int i = 1; i <= kNotasRLZBench; ++i) resposta += NotaRLZ(i);

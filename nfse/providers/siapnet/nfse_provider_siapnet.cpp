@@ -25,75 +25,66 @@ std::string CodigoCompletoSiapNet(const std::string& ACodigo) {
 
 }  // namespace
 
-void TNFSeR_SiapNet200::LerEnderecoSiapNet(TNode AEndereco, TEndereco& e, bool AComPais) {
-  e.Endereco = Texto(AEndereco, "Endereco");
-  e.Numero = Texto(AEndereco, "Numero");
-  e.Complemento = Texto(AEndereco, "Complemento");
-  e.Bairro = Texto(AEndereco, "Bairro");
-  e.CodigoMunicipio = CodigoCompletoSiapNet(Texto(AEndereco, "CodigoMunicipio"));
-  e.UF = Texto(AEndereco, "Uf");
-  if (AComPais) e.CodigoPais = Inteiro(AEndereco, "CodigoPais");
-  e.CEP = Texto(AEndereco, "Cep");
-  std::string uf;
-  LerMunicipioIbge(CodigoDoMunicipio(e.CodigoMunicipio), uf, e.xMunicipio);
-  if (e.UF.empty()) e.UF = uf;
-}
-
-void TNFSeR_SiapNet200::ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco) {
-  if (TNode endereco = Filho(ANode, AEndereco)) LerEnderecoSiapNet(endereco, NFSe->Prestador.Endereco, true);
-}
-
-void TNFSeR_SiapNet200::ExtrairEnderecoTomador(TNode ANode) {
-  TEndereco& e = NFSe->Tomador.Endereco;
-  if (TNode endereco = Filho(ANode, "Endereco")) LerEnderecoSiapNet(endereco, e, false);
-  if (TNode exterior = Filho(ANode, "EnderecoExterior")) {
-    const std::string completo = Texto(exterior, "EnderecoCompletoExterior");
-    if (!completo.empty()) e.Endereco = completo;
-    e.CodigoPais = Inteiro(exterior, "CodigoPais");
-    if (e.CodigoPais > 0 && e.CodigoPais != 1058) e.UF = "EX";
-  }
-}
-
-void TNFSeR_SiapNet200::ExtrairServico(TNode ANode) {
-  TNode s = Filho(ANode, "Servico");
-  if (!s) return;
-  TDadosServico& servico = NFSe->Servico;
-  IOrvoNFSeXProvider& p = Owner();
-  bool ok = false;
-  const auto nomeComUF = [this](const std::string& ACodigo) {
-    std::string uf, nome;
-    LerMunicipioIbge(CodigoDoMunicipio(ACodigo), uf, nome);
-    return nome + "/" + uf;
-  };
-
-  ExtrairValores(s);
-  const std::string responsavel = Texto(s, "ResponsavelRetencao");
-  servico.ResponsavelRetencao =
-      responsavel.empty() ? TnfseResponsavelRetencao::rtNenhum : p.StrToResponsavelRetencao(ok, responsavel);
-  servico.ItemListaServico = PadronizarItemServico(Texto(s, "ItemListaServico"));
-  servico.xItemListaServico = BuscarDescricaoServico(servico.ItemListaServico);
-  servico.CodigoCnae = Texto(s, "CodigoCnae");
-  servico.CodigoTributacaoMunicipio = Texto(s, "CodigoTributacaoMunicipio");
-  servico.CodigoNBS = Texto(s, "CodigoNbs");
-  servico.Discriminacao = TextoComQuebras(s, "Discriminacao");
-  servico.CodigoMunicipio = CodigoCompletoSiapNet(Texto(s, "CodigoMunicipio"));
-  servico.MunicipioPrestacaoServico = nomeComUF(servico.CodigoMunicipio);
-  servico.CodigoPais = Inteiro(s, "CodigoPais");
-  servico.ExigibilidadeISS = p.StrToExigibilidadeISS(ok, Texto(s, "ExigibilidadeISS"));
-  servico.IdentifNaoExigibilidade = Texto(s, "IdentifNaoExigibilidade");
-  const std::string incidencia = CodigoCompletoSiapNet(Texto(s, "MunicipioIncidencia"));
-  servico.MunicipioIncidencia = CodigoDoMunicipio(incidencia);
-  servico.xMunicipioIncidencia = nomeComUF(incidencia);
-  servico.NumeroProcesso = Texto(s, "NumeroProcesso");
-  TValores& v = servico.Valores;
-  if (v.IssRetido == TnfseSituacaoTributaria::stNenhum) v.IssRetido = p.StrToSituacaoTributaria(ok, Texto(s, "IssRetido"));
-  // The withheld ISS is the ISS value, which stays as read; the total without the tourism tax.
-  const double iss = v.ValorIss;
-  CalcularValoresDerivados(false);
-  v.ValorIss = iss;
-}
-
 namespace {
+
+using TLeitorSiapNet = TNFSeR_ABRASFv2;
+using TNode = TLeitorSiapNet::TNode;
+
+// "Nome/UF" of the municipality ACodigo, whatever the code (an empty one or one the table lacks
+// gives "/").
+std::string NomeComUFSiapNet(TLeitorSiapNet& l, const std::string& ACodigo) {
+  std::string uf, nome;
+  l.LerMunicipioIbge(TLeitorSiapNet::CodigoDoMunicipio(ACodigo), uf, nome);
+  return nome + "/" + uf;
+}
+
+template <TEndereco& (*AEndereco)(TNFSe&)>
+void LerCodigoMunicipioSiapNet(TLeitorSiapNet& l, TNode g) {
+  AEndereco(*l.NFSe).CodigoMunicipio = CodigoCompletoSiapNet(l.Texto(g, "CodigoMunicipio"));
+}
+
+void AjustarLeituraSiapNet200(TLeitorSiapNet& ALeitor) {
+  using L = TLeitorSiapNet;
+  // The addresses: no street fallback, the municipality code completed; the taker's without a country.
+  ALeitor.CamposEnderecoPrestador.Renomear("Endereco", "Endereco");
+  ALeitor.CamposEnderecoPrestador.TrocarLeitura(
+      "CodigoMunicipio", &LerCodigoMunicipioSiapNet<&CampoDaNota<&TNFSe::Prestador, &TDadosPrestador::Endereco>>);
+  ALeitor.CamposEnderecoTomador.Renomear("Endereco", "Endereco");
+  ALeitor.CamposEnderecoTomador.TrocarLeitura(
+      "CodigoMunicipio", &LerCodigoMunicipioSiapNet<&CampoDaNota<&TNFSe::Tomador, &TDadosTomador::Endereco>>);
+  ALeitor.CamposEnderecoTomador.Remover("CodigoPais");
+
+  // The service: the list item as written, no national code, the municipalities' codes completed
+  // and named whatever the code, the withheld ISS kept beside the ISS value.
+  L::TCampos& servico = ALeitor.CamposServico;
+  servico.TrocarLeitura("ItemListaServico", [](L& l, TNode g) {
+    TDadosServico& s = l.NFSe->Servico;
+    s.ItemListaServico = l.PadronizarItemServico(l.Texto(g, "ItemListaServico"));
+    s.xItemListaServico = l.BuscarDescricaoServico(s.ItemListaServico);
+  });
+  servico.Remover("CodigoServicoNacional");
+  servico.TrocarLeitura("CodigoMunicipio", [](L& l, TNode g) {
+    l.NFSe->Servico.CodigoMunicipio = CodigoCompletoSiapNet(l.Texto(g, "CodigoMunicipio"));
+  });
+  servico.TrocarLeitura("MunicipioPrestacaoServico", [](L& l, TNode) {
+    TDadosServico& s = l.NFSe->Servico;
+    s.MunicipioPrestacaoServico = NomeComUFSiapNet(l, s.CodigoMunicipio);
+  });
+  servico.TrocarLeitura("MunicipioIncidencia", [](L& l, TNode g) {
+    TDadosServico& s = l.NFSe->Servico;
+    const std::string incidencia = CodigoCompletoSiapNet(l.Texto(g, "MunicipioIncidencia"));
+    s.MunicipioIncidencia = L::CodigoDoMunicipio(incidencia);
+    s.xMunicipioIncidencia = NomeComUFSiapNet(l, incidencia);
+  });
+  servico.Remover("xMunicipioIncidencia");
+  servico.TrocarLeitura("Totais", [](L& l, TNode) {
+    // The withheld ISS is the ISS value, which stays as read; the total without the tourism tax.
+    TValores& v = l.NFSe->Servico.Valores;
+    const double iss = v.ValorIss;
+    l.CalcularValoresDerivados(false);
+    v.ValorIss = iss;
+  });
+}
 
 std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSiapNet200(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml",
@@ -110,6 +101,7 @@ void ConfigurarSiapNet200(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderSiapNet200::TLinha kLinhaSiapNet200{
     .Configurar = &ConfigurarSiapNet200,
+    .AjustarLeitura = &AjustarLeituraSiapNet200,
     .CriarCliente = &CriarClienteSiapNet200,
 };
 

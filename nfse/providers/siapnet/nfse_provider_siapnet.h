@@ -16,23 +16,15 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_SiapNet200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  void ExtrairEnderecoPrestador(TNode ANode, std::string_view AEndereco) override;
-  void ExtrairEnderecoTomador(TNode ANode) override;
-  void ExtrairServico(TNode ANode) override;
-
- private:
-  // The address element's fields into e, the municipality code completed, no street fallback.
-  void LerEnderecoSiapNet(TNode AEndereco, TEndereco& e, bool AComPais);
-};
+// The family's reader; the row's edits read SiapNet's addresses and service (above). The old name
+// stays valid.
+using TNFSeR_SiapNet200 = TNFSeR_ABRASFv2;
 
 // The layout's client in this city's form (the row makes it).
 using TOrvoNFSeXWebserviceSiapNet200 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // A row of the ABRASF 2.0x family (its settings and client in nfse_provider_siapnet.cpp).
-using TOrvoNFSeProviderSiapNet200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_SiapNet200>;
+using TOrvoNFSeProviderSiapNet200 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSiapNet200::TLinha kLinhaSiapNet200;
 
 }  // namespace orvo::nfse

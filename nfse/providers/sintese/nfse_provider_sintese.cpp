@@ -55,17 +55,11 @@ TFormaAbrasf2 FormaSintese(TOrvoNFSeX& AOwner) {
   return forma;
 }
 
-}  // namespace
-
-TOrvoNFSeXWebserviceSintese204::TOrvoNFSeXWebserviceSintese204(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaSintese(AOwner),
-                                           kOperacoesSintese, kLimpezaSintese) {}
-
-std::string TOrvoNFSeXWebserviceSintese204::SoapAction() const { return SoapActionSintese(Owner()); }
-
-namespace {
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSintese204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceSintese204>(p, p.Owner(), AMetodo, "text/xml",
+                                                              FormaSintese(p.Owner()), kOperacoesSintese,
+                                                              kLimpezaSintese);
+}
 
 void ConfigurarSintese204(TOrvoNFSeProviderABRASFv2& p) {
   TConfigAssinar& a = p.ConfigAssinar();
@@ -90,7 +84,7 @@ void AjustarEscritaSintese204(TNFSeW_ABRASFv2& w) {
 const TOrvoNFSeProviderSintese204::TLinha kLinhaSintese204{
     .Configurar = &ConfigurarSintese204,
     .AjustarEscrita = &AjustarEscritaSintese204,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSintese204, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteSintese204,
 };
 
 }  // namespace orvo::nfse

@@ -25,15 +25,10 @@ inline constexpr const char* kAcaoPadraoSintese = "http://nfse.sintese.com.br/ws
 // The writer's options are the row's (nfse_provider_sintese.cpp).
 using TNFSeW_Sintese204 = TNFSeW_ABRASFv2;
 
-class TOrvoNFSeXWebserviceSintese204 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceSintese204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-  // The action base of the environment in force, ending in "/".
-  std::string SoapAction() const;
-};
+// The layout's client with Sintese's form, operations and clean-up (the row makes it).
+using TOrvoNFSeXWebserviceSintese204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-// A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).
+// A row of the ABRASF 2.0x family.
 using TOrvoNFSeProviderSintese204 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Sintese204, TNFSeR_ABRASFv2>;
 extern const TOrvoNFSeProviderSintese204::TLinha kLinhaSintese204;
 

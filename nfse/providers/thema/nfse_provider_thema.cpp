@@ -100,12 +100,17 @@ std::string ElementoThema(const std::string& APrefixo, const char* ANome, const 
 
 // ---- Client -----------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceThema::TOrvoNFSeXWebserviceThema(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(
-          AOwner, AMetodo, AURL, AMethod, AMimeType,
-          AOwner.NotasFiscais().Count() <= kMaxRpsLimitadoThema ? kClienteThemaLimitado : kClienteThema,
-          std::string(" xmlns=\"") + kNameSpaceServicoThema + "\"") {}
+namespace {
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteThema(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  TOrvoNFSeX& owner = p.Owner();
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceThema>(
+      p, owner, AMetodo, "text/xml",
+      owner.NotasFiscais().Count() <= kMaxRpsLimitadoThema ? kClienteThemaLimitado : kClienteThema,
+      std::string(" xmlns=\"") + kNameSpaceServicoThema + "\"");
+}
+
+}  // namespace
 
 // ---- Provider ---------------------------------------------------------------------------------------
 
@@ -204,7 +209,7 @@ void AjustarEscritaThema(TNFSeW_ABRASFv1& w) {
 const TOrvoNFSeProviderThema::TLinha kLinhaThema{
     .AjustarEscrita = &AjustarEscritaThema,
     .AjustarLeitura = [](TNFSeR_ABRASFv1& ALeitor) { ALeitor.CamposConstrucaoCivil.RenomearGrupo("ContrucaoCivil"); },
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceThema, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteThema,
 };
 
 }  // namespace orvo::nfse

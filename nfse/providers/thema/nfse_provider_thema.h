@@ -34,13 +34,9 @@ using TNFSeW_Thema = TNFSeW_ABRASFv1;
 // ("ConstrucaoCivil" is not Thema's).
 using TNFSeR_Thema = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceThema : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  // The send operations are the limited ones when the component's list holds at most
-  // kMaxRpsLimitadoThema notes (the client lives for one call).
-  TOrvoNFSeXWebserviceThema(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType);
-};
+// The client of the row (kLinhaThema): its send operations are the limited ones when the
+// component's list holds at most kMaxRpsLimitadoThema notes (the client lives for one call).
+using TOrvoNFSeXWebserviceThema = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
 class TOrvoNFSeProviderThema : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Thema, TNFSeR_Thema> {
  public:

@@ -97,14 +97,17 @@ std::string DeclaracaoTinus(TOrvoNFSeX& AOwner, bool AVersao102) {
   return std::string(" xmlns:tin=\"") + ns + "\"";
 }
 
+// The client of the version in force (1.02: its own table and the ABRASF 2.0x namespace).
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTinus(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  const bool versao102 = p.ConfigGeral().Versao == TVersaoNFSe::ve102;
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTinus>(p, p.Owner(), AMetodo, "text/xml",
+                                                         versao102 ? kClienteTinus102 : kClienteTinus,
+                                                         DeclaracaoTinus(p.Owner(), versao102));
+}
+
 }  // namespace
 
-TOrvoNFSeXWebserviceTinus::TOrvoNFSeXWebserviceTinus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                     const std::string& AMethod, const std::string& AMimeType,
-                                                     bool AVersao102)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType,
-                                   AVersao102 ? kClienteTinus102 : kClienteTinus,
-                                   DeclaracaoTinus(AOwner, AVersao102)) {}
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{.CriarCliente = &CriarClienteTinus};
 
 // ---- Provider ----------------------------------------------------------------------------------
 
@@ -115,11 +118,6 @@ void TOrvoNFSeProviderTinus::ConfigurarProvedor() {
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
   UsarNameSpaceUnico(kTinusNameSpaceProducao);
   UsarSchemaUnico("nfsetinus.xsd");
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTinus::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTinus>(*this, Owner(), AMetodo, "text/xml",
-                                                         ConfigGeral().Versao == TVersaoNFSe::ve102);
 }
 
 bool TOrvoNFSeProviderTinus::Homologacao() const {

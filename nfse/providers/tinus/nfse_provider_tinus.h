@@ -51,19 +51,15 @@ class TNFSeW_Tinus : public TNFSeW_ABRASFv1 {
 
 using TNFSeR_Tinus = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceTinus : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceTinus(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                            const std::string& AMimeType, bool AVersao102 = false);
-};
+// The client of the row (kLinhaTinus): the table and declaration of the version in force.
+using TOrvoNFSeXWebserviceTinus = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderTinus : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Tinus, TNFSeR_Tinus,
-                                                         TOrvoNFSeXWebserviceTinus> {
+// The row (its client) with the requests as the city of the environment takes them.
+class TOrvoNFSeProviderTinus : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Tinus, TNFSeR_Tinus> {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TProvedorDaLinha::TProvedorDaLinha;
 
   void ConfigurarProvedor() override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // The schema check of the request as built (in the production namespace, under its own root),
   // then the request as the city takes it (the edits a signed message already carries are made
   // on the others here).
@@ -90,6 +86,9 @@ class TOrvoNFSeProviderTinus102 : public TOrvoNFSeProviderTinus {
   using TOrvoNFSeProviderTinus::TOrvoNFSeProviderTinus;
   void ConfigurarProvedor() override;
 };
+
+// Every Tinus version's row (1.00 to 1.02): its client.
+extern const TOrvoNFSeProviderTinus::TLinha kLinhaTinus;
 
 // The root of the ABRASF 1.00 message of the operation; empty for any other operation.
 std::string RaizDaMensagemTinus(TMetodo AMetodo);

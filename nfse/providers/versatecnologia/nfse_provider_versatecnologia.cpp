@@ -41,6 +41,12 @@ TFormaAbrasf2 FormaVersaTecnologia(TOrvoNFSeX& AOwner) {
   return forma;
 }
 
+// Every version's client: the layout's, with the form of the environment and version in force.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteVersaTecnologia(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml",
+                                                                    FormaVersaTecnologia(p.Owner()));
+}
+
 // The operations whose messages go in the web-service namespace: the layout's ten.
 constexpr TMetodo kMetodosNoServicoVersa[] = {
     TMetodo::tmRecepcionar,         TMetodo::tmConsultarLote,
@@ -101,14 +107,6 @@ TNFSeWClass::TNode TNFSeW_VersaTecnologia201::GravarValores() {
   if (v.ValorIss == 0 && v.ValorIssRetido > 0) v.ValorIss = v.ValorIssRetido;
   return TNFSeW_ABRASFv2::GravarValores();
 }
-
-// ---- Client ----------------------------------------------------------------------------------------
-
-TOrvoNFSeXWebserviceVersaTecnologia200::TOrvoNFSeXWebserviceVersaTecnologia200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                               const std::string& AURL,
-                                                                               const std::string& AMethod,
-                                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceAbrasf2DaChamada(AOwner, AMetodo, AURL, AMethod, AMimeType, FormaVersaTecnologia(AOwner)) {}
 
 // ---- 2.00 --------------------------------------------------------------------------------------------
 
@@ -211,6 +209,12 @@ void TOrvoNFSeProviderVersaTecnologia201::ConfigurarProvedor() {
 
 std::string TOrvoNFSeProviderVersaTecnologia201::GetSchemaPath() { return PastaDoMunicipio(); }
 
+std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderVersaTecnologia201::InstanciarGravadorXml(TNFSe& ANFSe) {
+  auto escritor = TNFSeWClass::Criar<TNFSeW_VersaTecnologia201>(*this);
+  escritor->NFSe = &ANFSe;
+  return escritor;
+}
+
 void TOrvoNFSeProviderVersaTecnologia201::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
                                                                      TNFSeParamsResponse& Params) {
   Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
@@ -288,17 +292,17 @@ void AjustarEscritaVersaTecnologia204(TNFSeW_ABRASFv2& w) {
 
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200{
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVersaTecnologia200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteVersaTecnologia,
 };
-// 2.01's writer and client are its provider's.
-const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{};
+// 2.01's writer is its provider's.
+const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{.CriarCliente = &CriarClienteVersaTecnologia};
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia202{
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVersaTecnologia200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteVersaTecnologia,
 };
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia204{
     .AjustarEscrita = &AjustarEscritaVersaTecnologia204,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVersaTecnologia200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteVersaTecnologia,
 };
 
 }  // namespace orvo::nfse

@@ -57,11 +57,9 @@ using TNFSeR_VersaTecnologia201 = TNFSeR_ABRASFv2;
 using TNFSeR_VersaTecnologia202 = TNFSeR_ABRASFv2;
 using TNFSeR_VersaTecnologia204 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceVersaTecnologia200 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {
- public:
-  TOrvoNFSeXWebserviceVersaTecnologia200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                         const std::string& AMethod, const std::string& AMimeType);
-};
+// The layout's client with the form of the component's environment and version (the rows'
+// CriarCliente, nfse_provider_versatecnologia.cpp).
+using TOrvoNFSeXWebserviceVersaTecnologia200 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // The service address of the component's environment and version, without scheme.
 std::string EnderecoDoServicoVersaTecnologia(TOrvoNFSeX& AOwner);
@@ -100,12 +98,12 @@ class TOrvoNFSeProviderVersaTecnologia200
                            const std::string& AInf, const std::string& AIdAttr) override;
 };
 
-class TOrvoNFSeProviderVersaTecnologia201
-    : public TProvedorDeClasses<TOrvoNFSeProviderVersaTecnologia200, TNFSeW_VersaTecnologia201, TNFSeR_VersaTecnologia201,
-                                TOrvoNFSeXWebserviceVersaTecnologia200> {
+class TOrvoNFSeProviderVersaTecnologia201 : public TOrvoNFSeProviderVersaTecnologia200 {
  public:
-  using TProvedorDeClasses::TProvedorDeClasses;
+  using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
   void ConfigurarProvedor() override;
+  // The writer of its own (the reader and the client are its row's).
+  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
   std::string GetSchemaPath() override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   // No namespace repeated on InfPedidoCancelamento; the configured municipality.

@@ -126,7 +126,7 @@ TEST(EsquemasNFSeDaPasta, EveryRootSchemaOfEveryProviderVersionCompilesFromTheFo
   // that comes (or goes) changes this list.
   const std::set<std::string> semEsquema = {
       "Agili/1.00/nfse_v_1.00.xsd",
-      "DSF/1.00/nfse.xsd", "Digifred/2.00/nfse.xsd",
+      "Digifred/2.00/nfse.xsd",
       "GeisWeb/1.00/baixa_nfse_pdf.xsd", "GeisWeb/1.00/envio_lote_rps.xsd", "Giss/2.04/nfse.xsd",
       "ISSDigital/2.00/nfse.xsd",
       "ISSLencois/1.00/NotaFiscal-Cancelamento.xsd", "ISSLencois/1.00/NotaFiscal-Geracao.xsd",

@@ -466,6 +466,10 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
 void TOrvoNFSeXProvider::AssinarRpsSobreAMensagemUnitaria(TNFSeEmiteResponse& Response) {
   if (Response.ModoEnvio != TmodoEnvio::meUnitario || !ConfigAssinar().RpsGerarNFSe) return;
   if (Response.ArquivoEnvio.empty()) return;
+  AssinarRpsNaMensagem(Response);
+}
+
+void TOrvoNFSeXProvider::AssinarRpsNaMensagem(TNFSeWebserviceResponse& Response) {
   const TConfigMsgDados& m = ConfigMsgDados();
   const std::string idAttr = ConfigAssinar().IncluirURI ? ConfigGeral().Identificador : "ID";
   Assinar(Response, m.XmlRps.DocElemento, ComDoisPontos(m.PrefixoTS) + m.XmlRps.DocElemento, m.XmlRps.InfElemento,

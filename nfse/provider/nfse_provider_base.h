@@ -343,11 +343,14 @@ class TOrvoNFSeXProvider : public IOrvoNFSeXProvider {
   // when ASemQuebras, so the bytes sent are the bytes signed), saved, without its XML declaration and
   // with its tag adjusted.
   std::string RpsDaMensagem(TNotaFiscal& ANota, const std::string& APrefixo, bool AAssinar, bool ASemQuebras);
-  // For a layout whose RPS has no Id to refer to: the RPS's signature (URI="") covers the whole
-  // document it is made in, so once the RPS sits alone in the unit message, its signature is made
-  // again over the message as sent, in the RPS's place, and the city can verify it. Only the unit
-  // send with RpsGerarNFSe; a failure adds "X801".
+  // For a layout whose RPS signature refers to no Id: the RPS's signature (URI="") covers the
+  // whole document it is made in, so once the RPS sits alone in the unit message, its signature is
+  // made again over the message as sent, in the RPS's place, and the city can verify it. Only the
+  // unit send with RpsGerarNFSe; a failure adds "X801".
   void AssinarRpsSobreAMensagemUnitaria(TNFSeEmiteResponse& Response);
+  // The RPS in ArquivoEnvio signed at the RPS elements (under the types' prefix), its old
+  // signature replaced, over the message as it stands; a failure adds "X801".
+  void AssinarRpsNaMensagem(TNFSeWebserviceResponse& Response);
   // Completes a batch message's parameters: the batch's namespace when the RPS carry it, the version
   // attribute AtribVerLote names, the batch's Id attribute AIdLote and the RPS list (taken over,
   // not copied, when handed over and holding no line break).

@@ -98,6 +98,10 @@ struct LinhaCidadeAbrasf2 {
   const char* respostaSincrono = "EnviarLoteRpsSincronoResposta";
   // The answer element of the query by RPS (Adm names it "ConsultarNfsePorRpsResposta").
   const char* respostaRps = "ConsultarNfseRpsResposta";
+  // The answer element of both queries of services provided and taken, where the provider's
+  // layout names them otherwise than the ABRASF model (empty: the model's
+  // "ConsultarNfseServicoPrestadoResposta" and "ConsultarNfseServicoTomadoResposta").
+  const char* respostaServicos = "";
   // The city takes cancellations of its own municipality only (the code of the refusal).
   const char* municipioErrado = "";
   // The codes of its refusals.
@@ -222,8 +226,9 @@ class CidadeAbrasf2Generica {
     if (chave == "ConsultarNFSePorFaixa") return ConsultarFaixa(m, FLinha.respostaFaixa);
     if (chave == "CancelarNFSe") return Cancelar(m, o.resposta);
     if (chave == "SubstituirNFSe") return Substituir(m, o.resposta);
-    if (chave == "ConsultarNFSeServicoPrestado") return ConsultarServicos(m, o.resposta, false);
-    if (chave == "ConsultarNFSeServicoTomado") return ConsultarServicos(m, o.resposta, true);
+    const std::string servicos = *FLinha.respostaServicos ? FLinha.respostaServicos : o.resposta;
+    if (chave == "ConsultarNFSeServicoPrestado") return ConsultarServicos(m, servicos, false);
+    if (chave == "ConsultarNFSeServicoTomado") return ConsultarServicos(m, servicos, true);
     throw std::logic_error("the city answers no operation " + chave);
   }
 

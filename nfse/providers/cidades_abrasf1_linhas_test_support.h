@@ -21,6 +21,7 @@
 #include "nfse/providers/cidade_abrasf1_generica_test_support.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
 #include "nfse/providers/dsf/cidade_dsf_test_support.h"
+#include "nfse/providers/dsf/nfse_provider_dsf.h"
 #include "nfse/providers/ciga/cidade_ciga_test_support.h"
 #include "nfse/providers/fisslex/cidade_fisslex_test_support.h"
 #include "nfse/providers/genfe/cidade_genfe_test_support.h"
@@ -522,18 +523,19 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
   {
     // DSF (Anajatuba/MA, a municipality the built-in table serves with no provider; DSF 1.00 has
     // none of its own): "nfse:<Operation>V3", DSF's header in "arg0", the message in "arg1", both in
-    // CDATA, the batch and the cancellation signed; the message's namespace in DSF's single-slash
-    // form (refused with two slashes), the layout's schema checked with the two slashes put back;
-    // the answer escaped in "return", without its declaration.
+    // CDATA, the batch and the cancellation signed; the message's namespace (the ABRASF 2.0x one, as
+    // DSF's ABRASF 1.00 schema declares it) in DSF's single-slash form (refused with two slashes),
+    // DSF's own schema (São José dos Campos's) checked with the two slashes put back; the answer
+    // escaped in "return", without its declaration.
     PerfilCidadeAbrasf1 p;
     p.provedor = "DSF";
     p.prefixoVerificacao = "DSF";
-    p.tipos = abrasf1_generica::kNsAbrasf1;
+    p.tipos = kDSFNameSpaceAbrasf1;
     p.operacao = [](const std::string& chave) {
-      OperacaoDaCidade op = Envelopes{"DSF", dsf_cidade::kEnvelopes, abrasf1_generica::kNsAbrasf1,
-                                      EsquemaUnico("abrasf-1.00", "nfse.xsd"), LoteECancelamento, "return"}(chave);
+      OperacaoDaCidade op = Envelopes{"DSF", dsf_cidade::kEnvelopes, kDSFNameSpaceAbrasf1,
+                                      EsquemaUnico("ISSDSF/SJCSP", "nfse.xsd"), LoteECancelamento, "return"}(chave);
       op.conferirMensagem = [](std::string& paraEsquema) -> std::string {
-        const std::string duasBarras = abrasf1_generica::kNsAbrasf1;
+        const std::string duasBarras = kDSFNameSpaceAbrasf1;
         const std::string umaBarra = "http:/" + duasBarras.substr(std::string("http://").size());
         if (paraEsquema.find("\"" + duasBarras + "\"") != std::string::npos) return "the namespace with two slashes";
         if (paraEsquema.find("\"" + umaBarra + "\"") == std::string::npos) return "no namespace";
@@ -544,7 +546,7 @@ inline std::vector<LinhaCidadeAbrasf1> LinhasCidadesAbrasf1Membros() {
       };
       return op;
     };
-    p.nsResposta = [](const std::string&) { return abrasf1_generica::kNsAbrasf1; };
+    p.nsResposta = [](const std::string&) { return std::string(kDSFNameSpaceAbrasf1); };
     p.enderecosNoMunicipio = true;
     p.respostaSemDeclaracao = true;
     l.push_back({TnfseProvedor::proDSF, TVersaoNFSe::ve100, p, {}});

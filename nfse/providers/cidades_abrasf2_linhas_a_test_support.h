@@ -174,10 +174,12 @@ inline constexpr const char* kChaveAutorizAdm = "adm-autoriz-8f2a";
 // Adm on ABRASF 2.01 (Boa Vista/RR): "nfse:<Operation>Request" declaring the service namespace of
 // the municipality table itself (the query by RPS "nfse:ConsultarNfseRpsRequest"), header and
 // message escaped, an empty SOAP action, the answer inline in "<Operation>Result". Every request
-// but the unit send carries the issuer's credentials ("Key", "Auth" and "RequestId": the access
-// key, the authorisation key and the user), inside the signed batch and cancellation: the city
-// refuses a request without them or with others, then checks the rest against Adm's schema, which
-// does not know them; the sends and the cancellation signed.
+// but the unit send and the substitution carries the issuer's credentials ("Key", "Auth" and
+// "RequestId": the access key, the authorisation key and the user), inside the signed batch and
+// cancellation: the city refuses a request without them or with others, then checks the rest
+// against Adm's schema, which does not know them. The unit send and the substitution go without
+// them, as Adm's layout sends them (its schema, which has no credentials anywhere, names no place
+// for them in either); the sends, the cancellation and the substitution signed.
 inline LinhaCidadeAbrasf2 LinhaAdm201() {
   LinhaCidadeAbrasf2 l{
       "Adm", "2.01", "1400100", "Boa Vista", "RR", "nfse-adm", "ADM", "/adm/",
@@ -193,7 +195,8 @@ inline LinhaCidadeAbrasf2 LinhaAdm201() {
         op.conferirMensagem = [chave](std::string& paraEsquema) -> std::string {
           static const std::regex credenciais("<Key>([^<]*)</Key><Auth>([^<]*)</Auth><RequestId>([^<]*)</RequestId>");
           std::smatch m;
-          if (!std::regex_search(paraEsquema, m, credenciais)) return chave == "GerarNFSe" ? "" : "no credentials";
+          if (!std::regex_search(paraEsquema, m, credenciais))
+            return chave == "GerarNFSe" || chave == "SubstituirNFSe" ? "" : "no credentials";
           if (m[1].str() != kChaveAcessoAdm || m[2].str() != kChaveAutorizAdm || m[3].str() != kUsuarioAdm)
             return "credentials refused";
           paraEsquema = std::regex_replace(paraEsquema, credenciais, "");

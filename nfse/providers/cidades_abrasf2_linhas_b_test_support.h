@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "foundation/net/http_client.h"
 #include "nfse/providers/cidade_abrasf2_generica_test_support.h"
 
 namespace orvo::nfse::teste {
@@ -69,8 +70,9 @@ inline orvo::testing::ConferenciaDoPedido ExigirChaveNaConsultaB(const std::stri
           motivo = "no " + AParametro + " in the address";
           return std::nullopt;
         }
+        // Its value as a web server reads it, percent-decoded (a client may escape any character).
         const size_t inicio = pos + AParametro.size() + 2;
-        return r.target.substr(inicio, r.target.find('&', inicio) - inicio);
+        return foundation::DecodificarDeUrl(r.target.substr(inicio, r.target.find('&', inicio) - inicio));
       },
       AChave, AParametro);
 }
@@ -182,7 +184,9 @@ inline LinhaCidadeAbrasf2 LinhaSistemas4R200() {
 
 // SmarAPD on ABRASF 2.03 (Cariacica/ES): "nfse:<operation>" with its first letter in lower case,
 // the message in CDATA in "xml" without a header, the answer escaped in "return"; every operation
-// on SmarAPD's 2.03 schema, the batch, the unit send, the queries and the cancellation signed.
+// on SmarAPD's 2.03 schema, the batch, the unit send, the queries of the batch and by RPS, the
+// cancellation and the substitution signed (the queries of services go unsigned, as SmarAPD's
+// layout sends them and its schema allows).
 inline LinhaCidadeAbrasf2 LinhaSmarAPD203() {
   static const std::string nameSpace = kBaseServicoAbrasf2Cidade;
   LinhaCidadeAbrasf2 l{
@@ -200,7 +204,10 @@ inline LinhaCidadeAbrasf2 LinhaSmarAPD203() {
         return op;
       },
       EsquemaUnicoAbrasf2("SmarAPD", "nfse_v2-03.xsd"),
-      [](const std::string& chave) { return chave != "RecepcionarSincrono" && chave != "ConsultarNFSePorFaixa"; },
+      [](const std::string& chave) {
+        return chave != "RecepcionarSincrono" && chave != "ConsultarNFSePorFaixa" &&
+               chave != "ConsultarNFSeServicoPrestado" && chave != "ConsultarNFSeServicoTomado";
+      },
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };
   l.noMunicipio = true;

@@ -346,9 +346,11 @@ inline LinhaCidadeAbrasf2 LinhaRLZ203() {
 
 // SilTecnologia on ABRASF 2.03 (Miguel Alves/PI, a municipality the built-in table serves with no
 // provider): "nfse:<operation>" (its first letter lower-case) bound to the service namespace,
-// without a header, the message in CDATA in "xml", the answer in "return"; every operation on the
-// ABRASF 2.03 schema; the batches and the cancellation signed over the whole message (the schema has
-// no signature in the queries).
+// without a header, the message in CDATA in "xml", the answer in "return", both queries of services
+// answered as "ConsultarNfseResposta", as SilTecnologia's layout names them (no SilTecnologia schema
+// is published to say otherwise); every operation on the ABRASF 2.03 schema; the batches, the unit
+// send, the cancellation and the substitution signed over the whole message (the schema has no
+// signature in the queries).
 inline LinhaCidadeAbrasf2 LinhaSilTecnologia203() {
   LinhaCidadeAbrasf2 l{
       "SilTecnologia", "2.03", "2206209", "Miguel Alves", "PI", "nfse-siltecnologia203", "SIL", "/siltecnologia203/",
@@ -366,10 +368,12 @@ inline LinhaCidadeAbrasf2 LinhaSilTecnologia203() {
       },
       EsquemaUnicoAbrasf2("abrasf-2.03", "nfse_v2-03 2016.xsd"),
       [](const std::string& chave) {
-        return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "CancelarNFSe";
+        return chave == "Recepcionar" || chave == "RecepcionarSincrono" || chave == "GerarNFSe" ||
+               chave == "CancelarNFSe" || chave == "SubstituirNFSe";
       },
       RespostasNoNameSpace(kNameSpaceAbrasf2),
   };
+  l.respostaServicos = "ConsultarNfseResposta";
   return l;
 }
 

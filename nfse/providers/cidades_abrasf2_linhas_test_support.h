@@ -20,6 +20,7 @@
 #include "nfse/providers/cidades_abrasf2_linhas_g_test_support.h"
 #include "nfse/providers/cidades_abrasf2_linhas_se_test_support.h"
 #include "nfse/providers/cidades_abrasf2_receitas_test_support.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "tests/support/test_support.h"
 
 namespace orvo::nfse::teste {
@@ -72,8 +73,10 @@ inline LinhaCidadeAbrasf2 LinhaGiss() {
 }
 
 // ISSNet on ABRASF 2.04 (Campo Grande/MS, ISSNet's own homologation city): "nfse:<Operation>"
-// with the header and the message as plain elements, the answer inline; only the cancellation's
-// signature verified and only cancellations of the city itself taken.
+// with the header and the message as plain elements, the answer inline, the substitution's as
+// ISSNet's service gives it, the answer's content right in "SubstituirNfseResult" (the typed result
+// of its operation, as ISSNet's layout reads it); only the cancellation's signature verified and
+// only cancellations of the city itself taken.
 //
 // The RPS signatures are not verified: ISSNet's layout signs each RPS without naming its Id (the
 // "ID" attribute it looks for is absent), so the reference is URI="", the RPS as a document by
@@ -108,6 +111,11 @@ inline LinhaCidadeAbrasf2 LinhaISSNet204() {
   // references, a carriage return and a line feed.
   l.formaDaResposta = [](const std::string& resposta) {
     return foundation::SubstituirTextoRapido(resposta, "\\s\\n", "&#13;&#10;");
+  };
+  l.respostaDaOperacao = [](const std::string& chave, const std::string& resposta) {
+    const std::string semDeclaracao = SemDeclaracaoXml(resposta);
+    return chave == "SubstituirNFSe" ? RenomearTags(semDeclaracao, "SubstituirNfseResposta", "SubstituirNfseResult")
+                                     : semDeclaracao;
   };
   return l;
 }
@@ -242,16 +250,9 @@ inline LinhaCidadeAbrasf2 LinhaeReceita202() {
 // The cities that also substitute a note and answer the queries of the services provided and
 // taken, by "<provider> <version>": the operations each offers besides its row's, as its provider's
 // service does (a city whose carrier names each operation of its own names these too, in its
-// row). Left out (for now): ISSNet 2.04 and Adm 2.01 substitute nothing
-// yet (ISSNet's reader finds no RetSubstituicao in its city's answer; Adm's client sends no
-// credentials with the substitution); SSInformatica's services taken (its login is the asking
-// party's CNPJ, which the city knows of the issuer alone); SmarAPD 2.03 (its client looks for the
-// services answers under "ConsultarNfseResposta", as its layout is described, where SmarAPD's
-// published schema names them "ConsultarNfseServico...Resposta"; the RPS of its substitution is
-// signed with an empty reference, the RPS alone as the document, which cannot verify inside the
-// substitution's message); SilTecnologia 2.03 (its
-// reader finds no ListaNfse in the services answer); iiBrasil 2.04 (its published schema, which its
-// city checks, has the batches alone).
+// row). Left out (for now): SSInformatica's services taken (its login is the asking party's CNPJ,
+// which the city knows of the issuer alone); iiBrasil 2.04 (its published schema, which its city
+// checks, has the batches alone).
 inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDaLinha() {
   static const std::vector<std::string> kTodas = {"ConsultarNFSeServicoPrestado", "ConsultarNFSeServicoTomado",
                                                   "SubstituirNFSe"};
@@ -293,7 +294,9 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"SigCorp 2.03", kTodas},
       {"SigCorp 2.04", kTodas},
       {"SimplISS 2.03", kTodas},
+      {"SilTecnologia 2.03", kTodas},
       {"SisPMJP 2.02", kTodas},
+      {"SmarAPD 2.03", kTodas},
       {"SmarAPD 2.04", kTodas},
       {"Sudoeste 2.02", kTodas},
       {"Tiplan 2.03", kTodas},
@@ -303,8 +306,8 @@ inline const std::map<std::string, std::vector<std::string>>& OperacoesAlemDasDa
       {"VersaTecnologia 2.04", kTodas},
       {"Virtual 2.02", kTodas},
       {"WebISS 2.02", kTodas},
-      {"Adm 2.01", kConsultas},
-      {"ISSNet 2.04", kConsultas},
+      {"Adm 2.01", kTodas},
+      {"ISSNet 2.04", kTodas},
       {"SSInformatica 2.03", {"ConsultarNFSeServicoPrestado", "SubstituirNFSe"}},
       {"eReceita 2.02", {"SubstituirNFSe"}},
       // The cities whose carriers name each operation of their own.

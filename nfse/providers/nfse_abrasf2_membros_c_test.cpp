@@ -1561,16 +1561,20 @@ TEST_F(MembrosCNaPrefeitura, Sistemas4RSendsAValidSignedSynchronousBatch) {
   EXPECT_NE(lote.find("<DataEmissao>2026-12-14T10:30:00"), std::string::npos) << lote;
 }
 
-// The reader writes every "&" as "&amp;" before parsing: a text the city escaped twice reads as it
-// was meant ("&lt;" stays "&lt;"), a plain "&amp;" reads as "&amp;".
-TEST_F(MembrosCNaPrefeitura, Sistemas4RReadsTheCitysDoubledEscaping) {
+// A text of the city's NFS-e reads as the city wrote it, its references decoded once ("&lt;" is
+// "<", "&amp;" is "&"; writing every "&" as "&amp;" first read them as "&lt;" and "&amp;"); a bare
+// "&", which no XML may hold, reads as "&"; the line break the city writes as the text "<br>" reads
+// as a line break.
+TEST_F(MembrosCNaPrefeitura, Sistemas4RReadsTheCitysTextsAsWritten) {
   Preparar(MembroCDe("Sistemas4R"));
   const struct {
     const char* escrito;
     const char* lido;
   } casos[] = {
-      {"Suporte &lt;b&gt;", "Suporte &lt;b&gt;"},
-      {"A &amp; B", "A &amp; B"},
+      {"Suporte &lt;b&gt;", "Suporte <b>"},
+      {"A &amp; B", "A & B"},
+      {"A & B", "A & B"},
+      {"Linha 1&lt;br&gt;Linha 2 &amp;lt;", "Linha 1\r\nLinha 2 &lt;"},
       {"Suporte", "Suporte"},
   };
   for (const auto& c : casos) {

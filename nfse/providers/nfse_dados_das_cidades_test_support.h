@@ -37,6 +37,8 @@ inline const std::map<std::string, DaCidade>& DadosDasCidades() {
       {"Elmar 2.02", {kChaveElmar, ""}},
       {"PublicSoft 2.03", {kChavePublicSoft, ""}},
       {"Kalana 1.00", {kalana_cidade::kChaveAcesso, ""}},
+      // Tributus's authorisation key, which a shop's form carries as the issuer's key.
+      {"Tributus 2.04", {"", kChaveAutorizacaoTributusB}},
       // SSInformatica's password is the issuer's CNPJ in Base64, which its city knows in digits.
       {"SSInformatica 2.03",
        {"", "", [](TOrvoNFSeX& c) { c.Configuracoes().Geral().Emitente.CNPJ = "11222333000181"; }}},

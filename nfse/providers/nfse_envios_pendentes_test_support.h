@@ -14,11 +14,9 @@ inline const std::map<std::string, std::string>& EnviosPendentesNasCidades() {
        "Libre writes the ABRASF 2.04 model its own way (in the ABRASF 1.00 namespace, the batch without a version, "
        "nothing signed) and no Libre schema is published: the ABRASF 2.04 schema the city checks refuses it"},
       {"Tributus 2.04",
-       "the city's token is its example form's, which this table does not give; its RPS's identifier \"id\", as "
-       "Tributus's layout names it, is refused besides by the ABRASF 2.04 model the city checks"},
-      {"DSF 1.00",
-       "its writer writes the batch's \"Id\", as the layout's does, and the version attribute on the batch, as its "
-       "layout asks, and the ABRASF 1.00 schema the city checks takes only \"id\" and no version there"},
+       "its writer names the batch's, the declaration's and the RPS's identifiers \"id\", as Tributus's layout "
+       "names them, and the ABRASF 2.04 model the city checks (standing in for the Tributus schema the shared data "
+       "lacks) takes only \"Id\""},
       {"Kalana 1.00",
        "its writer writes the batch's \"Id\", as the layout's does, and the ABRASF 1.00 schema the city checks "
        "(standing in for the Kalana schema the shared data lacks) takes only \"id\""},

@@ -114,9 +114,6 @@ const std::map<std::string, std::string>& LinhasPendentes() {
        "the request breaks the ABRASF 2.02 schema the city checks: its writer writes Futurize's own service group (the "
        "item code as cTribNac beside cNBS, no ItemListaServico), as its layout asks, and the shared data holds no "
        "Futurize schema"},
-      {"Sistemas4R 2.00",
-       "its reader writes every \"&\" of the NFS-e as \"&amp;\" (the city is said to escape its texts twice) and "
-       "its line break is the text \"&lt;br&gt;\": the texts come back escaped once more"},
       // ABRASF 1.00 rows.
       {"geNFe 1.00",
        "geNFe signs its batch-situation query, as its layout is described, and the ABRASF 1.00 schema the city checks "

@@ -561,7 +561,15 @@ struct TLinhaDeProvedor {
   // The namespace the city refuses (empty: none): its messages are signed and sent without its
   // default declaration, and checked against the schema with it on their root.
   std::string_view NameSpaceRetirado = {};
+  // The layout's signatures of the RPS and of the cancellation request refer to no Id (URI="", the
+  // whole document): each made in a document of its own would cover bytes the city never gets, so
+  // in the unit send and in the substitution they are made again over the message as sent
+  // (TProvedorDaLinha).
+  bool AssinaturaSobreAMensagem = false;
 };
+
+// (Below, with the other signature helpers.)
+std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado);
 
 // A row's CriarCliente for a city whose client is a class of its own: TCliente over "text/xml".
 template <class TCliente, class TFamilia>
@@ -631,6 +639,27 @@ class TProvedorDaLinha : public TFamilia {
     return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
         *this, this->Owner(), AMetodo, std::string(FLinha.TipoConteudo), *FLinha.Cliente,
         std::string(FLinha.Declaracao));
+  }
+
+  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override {
+    TFamilia::AssinarPedidoEmissao(Response);
+    if (FLinha.AssinaturaSobreAMensagem) this->AssinarRpsSobreAMensagemUnitaria(Response);
+  }
+  // With AssinaturaSobreAMensagem, the substitution's cancellation request and RPS signed again in
+  // their places, over the message as sent and in the document's order: the RPS's signature out
+  // while the request's is made (an earlier signature is verified without the later ones), then
+  // the RPS's over the message with the request's; the substitution's own signature after them.
+  void AssinarPedidoSubstituiNFSe(TNFSeSubstituiNFSeResponse& Response) override {
+    const TConfigAssinar& a = this->ConfigAssinar();
+    if (FLinha.AssinaturaSobreAMensagem && a.RpsSubstituirNFSe && !Response.ArquivoEnvio.empty()) {
+      const TConfigMsgDados& m = this->ConfigMsgDados();
+      const std::string prefixo = m.PrefixoTS.empty() ? "" : m.PrefixoTS + ":";
+      Response.ArquivoEnvio = SemAssinaturaApos(Response.ArquivoEnvio, "</" + prefixo + m.XmlRps.InfElemento + ">");
+      this->AssinarPedido(Response, a.CancelarNFSe, m.CancelarNFSe);
+      if (Response.Erros.Count() == 0) this->AssinarRpsNaMensagem(Response);
+      if (Response.Erros.Count() > 0) return;
+    }
+    TFamilia::AssinarPedidoSubstituiNFSe(Response);
   }
 
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {

@@ -57,8 +57,11 @@ constexpr EsquemasDeProvedorNFSe kEsquemas[] = {
     // ABRASF 2.0x A cities' providers. Actcon looks for its schemas in a folder of the environment.
     {"Actcon", "2.01/Homologacao 2.01/Producao 2.02/Homologacao 2.02/Producao", "Actcon", ""},
     {"EloTech", "2.03", "EloTech", ""},
-    // DSF's published 2.03 schema (its messages in no namespace), kept in the ISSDSF folder.
+    // DSF's published 2.03 schema (its messages in no namespace), kept in the ISSDSF folder, and its
+    // ABRASF 1.00 schema (São José dos Campos's, in the ABRASF 2.0x namespace, "Id" and the batch's
+    // version as DSF's layout writes them).
     {"DSF", "2.03", "ISSDSF/2.03", "nfse.xsd=nfse_v2-03_ima.xsd"},
+    {"DSF", "1.00", "ISSDSF/SJCSP", ""},
     // ABRASF 1.00 cities: Tinus validates its 1.00 messages under the name "nfsetinus.xsd".
     {"Tinus", "1.00 1.01", "Tinus", "nfsetinus.xsd=nfsetempuri.xsd"},
     {"Publica", "1.00", "Publica", "nfse.xsd=schema_nfse_v03.xsd"},

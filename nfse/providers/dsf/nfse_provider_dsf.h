@@ -27,9 +27,11 @@
 
 namespace orvo::nfse {
 
-// The ABRASF 1.00 namespace as the layout's schema declares it, and the form DSF reads.
-inline constexpr const char* kDSFNameSpaceAbrasf1 = "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
-inline constexpr const char* kDSFNameSpaceAbrasf1UmaBarra = "http:/www.abrasf.org.br/ABRASF/arquivos/nfse.xsd";
+// The namespace of DSF's ABRASF 1.00 messages, as DSF's own schema of them declares it (the ABRASF
+// 2.0x one, not the ABRASF 1.00 model's "http://www.abrasf.org.br/ABRASF/arquivos/nfse.xsd", which
+// that schema refuses), and the form DSF reads.
+inline constexpr const char* kDSFNameSpaceAbrasf1 = "http://www.abrasf.org.br/nfse.xsd";
+inline constexpr const char* kDSFNameSpaceAbrasf1UmaBarra = "http:/www.abrasf.org.br/nfse.xsd";
 // The ABRASF 2.0x namespace whose default declaration the 2.00 city does not take.
 inline constexpr const char* kDSFNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 

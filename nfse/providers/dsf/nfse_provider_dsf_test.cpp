@@ -47,8 +47,8 @@ class DSFNaPrefeitura : public MembroAbrasf1NaPrefeitura {
   }
   // The batch as DSF reads it: the header in "arg0", the message in "arg1", both CDATA; a message
   // with the namespace's two-slash form is refused (the city does not read it); the signature on
-  // the bytes received. (The shared copies of the layout's schema differ from what the layout's
-  // writer and DSF take, so the city checks no schema here.)
+  // the bytes received. (DSF's own schema is checked by its city of the local homologation
+  // service; this one checks the carrier.)
   void OferecerLote(PrefeituraDeTeste::Resposta resposta) {
     OperacaoDaCidade op;
     op.caminho = Caminho("Recepcionar");

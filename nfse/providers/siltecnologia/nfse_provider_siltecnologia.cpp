@@ -116,12 +116,8 @@ const TOrvoNFSeProviderSilTecnologia203::TLinha kLinhaSilTecnologia203{
     .AjustarEscrita = &AjustarEscritaSilTecnologia203,
     .Cliente = &kClienteSilTecnologia203,
     .Declaracao = kDeclaracaoSilTecnologia203,
+    .AssinaturaSobreAMensagem = true,
 };
-
-void TOrvoNFSeProviderSilTecnologia203::AssinarPedidoEmissao(TNFSeEmiteResponse& Response) {
-  TProvedorDaLinha::AssinarPedidoEmissao(Response);
-  AssinarRpsSobreAMensagemUnitaria(Response);
-}
 
 void TOrvoNFSeProviderSilTecnologia203::LerRespostaEmissao(TNFSeEmiteResponse& Response) {
   TProvedorDaLinha::LerRespostaEmissao(Response);

@@ -43,14 +43,13 @@ using TNFSeR_SilTecnologia203 = TNFSeR_ABRASFv2;
 
 using TOrvoNFSeXWebserviceSilTecnologia203 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// 2.03 is a row of the ABRASF 2.0x family; the provider keeps its signing and its reading of the
+// 2.03 is a row of the ABRASF 2.0x family (its signatures, which refer to no Id, made over the
+// unit send's and the substitution's message as sent); the provider keeps its reading of the
 // emission's reply.
 class TOrvoNFSeProviderSilTecnologia203
     : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_SilTecnologia203, TNFSeR_SilTecnologia203> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
-  // The RPS's signature refers to no Id: it is made again over the unit message as sent.
-  void AssinarPedidoEmissao(TNFSeEmiteResponse& Response) override;
   // The layout's reading; a failure whose reply holds "<return>" gets that element's text as an
   // error with an empty code.
   void LerRespostaEmissao(TNFSeEmiteResponse& Response) override;

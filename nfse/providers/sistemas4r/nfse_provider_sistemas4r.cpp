@@ -4,7 +4,6 @@
 
 #include <vector>
 
-#include "foundation/util_xmlhtml.h"
 #include "nfse/config/nfse_configuracoes.h"
 #include "nfse/orvo_nfsex.h"
 #include "nfse/providers/nfse_abrasf2_chamada.h"
@@ -12,13 +11,14 @@
 namespace orvo::nfse {
 namespace {
 
-// The Body's content with line breaks and "<br>" marks out, the escaped answer decoded, every "&"
-// written "&amp;" (the city escapes its texts twice), the blanks between tags out.
+// The Body's content with line breaks and "<br>" marks out, the escaped answer unpacked, a bare "&"
+// escaped (a text's references stay as they are: writing every "&" as "&amp;" turned each escaped
+// character of a text into its reference), the blanks between tags out.
 constexpr TPassoLimpeza kLimpezaSistemas4R[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::TraduzirEntidades},
-    {TTipoPassoLimpeza::Renomear, "&", "&amp;"},
+    {TTipoPassoLimpeza::EscaparEComercial},
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
@@ -66,15 +66,13 @@ std::string DeclaracaoSistemas4R(TMetodo AMetodo) {
 
 }  // namespace
 
-std::string TNFSeR_Sistemas4R200::NormatizarXml(std::string_view AXml) {
-  return foundation::SubstituirSeContem(AXml, "&", "&amp;");
-}
-
 namespace {
 
 void Configurar4R200(TOrvoNFSeProviderABRASFv2& p) {
   TConfigGeral& g = p.ConfigGeral();
-  g.QuebradeLinha = "&lt;br&gt;";
+  // The city's line break is the text "<br>", escaped once on the way as every text is (as the text
+  // "&lt;br&gt;" it reached the city as "&amp;lt;br&amp;gt;").
+  g.QuebradeLinha = "<br>";
   g.ConsultaNFSe = false;
   TOrvoNFSeXServicosDispobilizados& sd = g.ServicosDisponibilizados;
   sd.EnviarLoteAssincrono = sd.EnviarUnitario = sd.ConsultarFaixaNfse = false;

@@ -4,8 +4,10 @@
 // is "<Operation.Execute xmlns=...>" holding "Entrada" with the message escaped, no header; the
 // city has one set of operation names for production and another (prefixed "h") for every other
 // environment, each with its own SOAP action; the answer lies under "Resposta". The RPS, the batch
-// and the cancellation are signed, the RPS on its "Rps" element. The city doubles the escaping of
-// its texts: the reply and the reader write every "&" as "&amp;" before parsing.
+// and the cancellation are signed, the RPS on its "Rps" element. A text's line break goes as the
+// text "<br>" (escaped once, as every text). The reply's texts are escaped once, as XML's are: only a
+// bare "&" (one that starts no reference) is escaped before parsing, so the text read is the text
+// the city wrote.
 #pragma once
 #include <memory>
 #include <string>
@@ -20,12 +22,8 @@ namespace orvo::nfse {
 // The writer's options are the row's (nfse_provider_sistemas4r.cpp).
 using TNFSeW_Sistemas4R200 = TNFSeW_ABRASFv2;
 
-class TNFSeR_Sistemas4R200 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  // Every "&" written "&amp;", the entities already there included.
-  std::string NormatizarXml(std::string_view AXml) override;
-};
+// The layout's reader (its normalisation escapes a bare "&" and keeps every reference).
+using TNFSeR_Sistemas4R200 = TNFSeR_ABRASFv2;
 
 // The layout's client, its table and declaration following the environment in force and the method
 // (the row makes it).

@@ -959,16 +959,12 @@ TEST_F(SmarAPD2NaPrefeitura, EachOperationInTheWrapperOfItsConfiguration) {
     orvo::testing::TempDir p;
     TOrvoNFSeX nfse;
     PrepararSmarAPD2(nfse, p.path(), cidade, f);
-    const bool v203 = std::string(f.versao) == "2.03";
     for (size_t i = 0; i < std::size(kOperacoesAbrasf2); ++i) {
       const OperacaoAbrasf2& o = kOperacoesAbrasf2[i];
       SCOPED_TRACE(o.chave);
-      // 2.03 answers both services queries as "ConsultarNfseResposta".
-      const std::string respostaEsperada =
-          v203 && (o.chave == std::string("ConsultarNFSeServicoPrestado") ||
-                   o.chave == std::string("ConsultarNFSeServicoTomado"))
-              ? "ConsultarNfseResposta"
-              : o.resposta;
+      // Every version answers under the layout's names, as SmarAPD's 2.03 and 2.04 schemas have
+      // them (the services queries' "ConsultarNfseServicoPrestadoResposta"...).
+      const std::string respostaEsperada = o.resposta;
       Oferecer(f, o, [respostaEsperada](const std::string&) {
         return "<" + respostaEsperada + " xmlns=\"x\"><a>ok</a></" + respostaEsperada + ">";
       });
@@ -1024,13 +1020,14 @@ TEST_F(SmarAPD2NaPrefeitura, ABatchSignedAsTheSubVersionSays) {
   EXPECT_EQ(cidade.Findings(), std::vector<std::string>{});
 }
 
-// The services-taken query answered under each version's own reply element, its NFS-e read.
+// The services-taken query of each wrapper answered under the reply element SmarAPD's 2.03 and 2.04
+// schemas name ("ConsultarNfseServicoTomadoResposta"), its NFS-e read.
 TEST_F(SmarAPD2NaPrefeitura, TheServicesTakenReplyOfEachVersion) {
   const RespostasAbrasf2 respostas{[](const std::string&) { return std::string(kNsAbrasf2); }, kNsAbrasf2};
   const struct {
     const FormaSmarAPD& forma;
     const char* resposta;
-  } casos[] = {{kFormasSmarAPD[0], "ConsultarNfseResposta"},
+  } casos[] = {{kFormasSmarAPD[0], "ConsultarNfseServicoTomadoResposta"},
                {kFormasSmarAPD[1], "ConsultarNfseServicoTomadoResposta"},
                {kFormasSmarAPD[3], "ConsultarNfseServicoTomadoResposta"}};
   for (const auto& c : casos) {
@@ -1100,6 +1097,50 @@ TEST(SmarAPD204NaCidade, TheQueriesGoUnsignedAsTheSchemaHasThem) {
     EXPECT_EQ(c.achados, std::vector<std::string>{});
     EXPECT_EQ(c.pedido.find("Signature"), std::string::npos) << c.pedido;
   }
+}
+
+// 2.03 signs the RPS (and a substitution's cancellation request) with a reference to no Id
+// (URI="", the whole document), as its layout does: its city verifies each signature in the message
+// it receives, so a unit send and a substitution carry signatures made over that message. Signed
+// in a document of their own, as they were, neither verified.
+TEST(SmarAPD203NaCidade, TheSignaturesOfAUnitSendAndOfASubstitutionVerifyInTheMessageSent) {
+  orvo::testing::TempDir pasta;
+  LinhaCidadeAbrasf2 linha = LinhaSmarAPD203();
+  linha.operacoes.push_back("SubstituirNFSe");
+  ComponenteNaCidadeAbrasf2 c(linha, pasta.path());
+  TNFSe& n = c.nfse.NotasFiscais().New()->NFSe();
+  PreencherNotaAbrasf2(n);
+  n.RpsSubstituido = TIdentificacaoRps{};
+  n.Servico.CodigoNBS.clear();
+  n.Prestador.IdentificacaoPrestador.CpfCnpj = "11222333000181";
+  const TNFSe enviada = n;
+  c.nfse.Emitir("1", TmodoEnvio::meUnitario, false);
+  const TNFSeEmiteResponse& envio = c.nfse.WebService().Emite();
+  EXPECT_EQ(ErrosDaResposta(envio), Mensagens{});
+  EXPECT_NE(envio.ArquivoEnvio.find("<Reference URI=\"\">"), std::string::npos) << envio.ArquivoEnvio;
+  ASSERT_EQ(c.nfse.NotasFiscais().Count(), 1);
+  EXPECT_EQ(c.nfse.NotasFiscais().Items(0)->NFSe().Numero, "1");
+
+  c.nfse.NotasFiscais().Clear();
+  TNFSe& nova = c.nfse.NotasFiscais().New()->NFSe();
+  nova = enviada;
+  nova.IdentificacaoRps.Numero = "43";
+  TInfCancelamento inf;
+  inf.NumeroNFSe = "1";
+  inf.CodCancelamento = "4";
+  inf.CodMunicipio = 3201308;
+  inf.CodVerificacao = "SMARAPD1";
+  c.nfse.SubstituirNFSe(inf);
+  const TNFSeSubstituiNFSeResponse& r = c.nfse.WebService().SubstituiNFSe();
+  EXPECT_EQ(ErrosDaResposta(r), Mensagens{});
+  EXPECT_EQ(r.NumNotaSubstituida, "1");
+  EXPECT_EQ(r.NumNotaSubstituidora, "2");
+  const std::regex assinatura("<Signature xmlns=");
+  EXPECT_EQ(std::distance(std::sregex_iterator(r.ArquivoEnvio.begin(), r.ArquivoEnvio.end(), assinatura),
+                          std::sregex_iterator()),
+            2)
+      << r.ArquivoEnvio;
+  EXPECT_EQ(c.cidade.Prefeitura().Findings(), std::vector<std::string>{});
 }
 
 }  // namespace smarapd

@@ -20,23 +20,9 @@ constexpr TPassoLimpeza kLimpezaSmarAPDAbrasf[] = {
     {TTipoPassoLimpeza::CompactarEspacos},
 };
 
-// 2.03 answers both services queries as "ConsultarNfseResposta".
-constexpr TOperacaoAbrasf2 kOperacoesSmarAPD203[] = {
-    {TMetodo::tmRecepcionar, "RecepcionarLoteRps", "EnviarLoteRpsResposta"},
-    {TMetodo::tmRecepcionarSincrono, "RecepcionarLoteRpsSincrono", "EnviarLoteRpsSincronoResposta"},
-    {TMetodo::tmGerar, "GerarNfse", "GerarNfseResposta"},
-    {TMetodo::tmConsultarLote, "ConsultarLoteRps", "ConsultarLoteRpsResposta"},
-    {TMetodo::tmConsultarNFSePorFaixa, "ConsultarNfsePorFaixa", "ConsultarNfseFaixaResposta"},
-    {TMetodo::tmConsultarNFSePorRps, "ConsultarNfsePorRps", "ConsultarNfseRpsResposta"},
-    {TMetodo::tmConsultarNFSeServicoPrestado, "ConsultarNfseServicoPrestado", "ConsultarNfseResposta"},
-    {TMetodo::tmConsultarNFSeServicoTomado, "ConsultarNfseServicoTomado", "ConsultarNfseResposta"},
-    {TMetodo::tmCancelarNFSe, "CancelarNfse", "CancelarNfseResposta"},
-    {TMetodo::tmSubstituirNFSe, "SubstituirNfse", "SubstituirNfseResposta"},
-};
-
 // Wrapper A: "nfse:<operation>" with its first letter in lower case, the message in CDATA in
 // "xml", no action, the answer under "return".
-TFormaAbrasf2 FormaSmarAPDA(std::span<const TOperacaoAbrasf2> AOperacoes) {
+TFormaAbrasf2 FormaSmarAPDA() {
   TFormaAbrasf2 forma;
   forma.NameSpace = kSmarAPDNameSpaceAbrasf;
   forma.SufixoElemento.clear();
@@ -45,7 +31,7 @@ TFormaAbrasf2 FormaSmarAPDA(std::span<const TOperacaoAbrasf2> AOperacoes) {
   forma.FilhoDados = "xml";
   forma.Empacotamento = TEmpacotamento::CDATA;
   forma.TagsAntes = {"return"};
-  for (const TOperacaoAbrasf2& op : AOperacoes) {
+  for (const TOperacaoAbrasf2& op : OperacoesAbrasf2()) {
     std::string nome(op.Operacao);
     nome[0] = static_cast<char>(std::tolower(static_cast<unsigned char>(nome[0])));
     forma.ElementosProprios.emplace_back(op.Metodo, nome);
@@ -87,7 +73,7 @@ void TOrvoNFSeProviderSmarAPD204::ConfigurarProvedor() {
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSmarAPD204::InstanciarWebservice(TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
       *this, Owner(), AMetodo, "text/xml",
-      EnvoltorioSmarAPD204(FSubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA(OperacoesAbrasf2()) : FormaSmarAPDB(),
+      EnvoltorioSmarAPD204(FSubVersao) == TEnvoltorioSmarAPD::A ? FormaSmarAPDA() : FormaSmarAPDB(),
       OperacoesAbrasf2(), kLimpezaSmarAPDAbrasf);
 }
 
@@ -117,19 +103,26 @@ void AjustarEscritaSmarAPD204(TNFSeW_ABRASFv2& w) {
   w.TagTomador = "TomadorServico";
 }
 
-// The layout's client in this city's form.
+// The layout's client in this city's form, its operations the layout's: the services queries
+// answered under the names SmarAPD's 2.03 schema gives them ("ConsultarNfseServicoPrestadoResposta",
+// "ConsultarNfseServicoTomadoResposta"; under "ConsultarNfseResposta", which that schema does not
+// have, no answer of the city was found).
 std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSmarAPD203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(
-      p, p.Owner(), AMetodo, "text/xml", FormaSmarAPDA(kOperacoesSmarAPD203), kOperacoesSmarAPD203,
+      p, p.Owner(), AMetodo, "text/xml", FormaSmarAPDA(), OperacoesAbrasf2(),
       kLimpezaSmarAPDAbrasf);
 }
 
 }  // namespace
 
+// The RPS's and the cancellation request's signatures refer to no Id (URI=""): in the unit send
+// and the substitution they are made over the message as sent (signed alone, each covered a
+// document the city never gets, and none verified).
 const TOrvoNFSeProviderSmarAPD203::TLinha kLinhaSmarAPD203{
     .Configurar = &ConfigurarSmarAPD203,
     .AjustarEscrita = &AjustarEscritaSmarAPD203,
     .CriarCliente = &CriarClienteSmarAPD203,
+    .AssinaturaSobreAMensagem = true,
 };
 
 // The client is the provider's (made with its sub-version).

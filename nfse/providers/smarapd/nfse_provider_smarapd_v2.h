@@ -37,7 +37,7 @@ using TNFSeW_SmarAPD204 = TNFSeW_ABRASFv2;
 using TNFSeR_SmarAPD203 = TNFSeR_ABRASFv2;
 using TNFSeR_SmarAPD204 = TNFSeR_ABRASFv2;
 
-// 2.03: wrapper A; the services-taken query answered as "ConsultarNfseResposta".
+// 2.03: wrapper A.
 using TOrvoNFSeXWebserviceSmarAPD203 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
 // 2.04: the wrapper of the provider's sub-version (0 is the municipalities' usual form), made by the

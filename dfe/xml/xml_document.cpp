@@ -1074,19 +1074,19 @@ bool TOrvoXmlNode::AnexouComoMarcacao(std::unique_ptr<TOrvoXmlNode>& ANode) {
   ANode->FLiberar = false;
   ANode.reset();
   FTextosSemEnvoltorio = true;
-  FUltimaMarcacao = node;
-  FTamanhoDaUltimaMarcacao = std::strlen(reinterpret_cast<const char*>(node->content));
+  FXmlDoc->FUltimaMarcacao = node;
+  FXmlDoc->FTamanhoDaUltimaMarcacao = std::strlen(reinterpret_cast<const char*>(node->content));
   return true;
 }
 
 void TOrvoXmlNode::AcrescentarAUltimaMarcacao(std::string_view AMarcacao) {
   xmlNodePtr ultimo = FXmlNode->last;
   // Its length as last appended here, unless something changed it since.
-  const size_t tamanho = ultimo == FUltimaMarcacao ? FTamanhoDaUltimaMarcacao
+  const size_t tamanho = ultimo == FXmlDoc->FUltimaMarcacao ? FXmlDoc->FTamanhoDaUltimaMarcacao
                                                    : std::strlen(reinterpret_cast<const char*>(ultimo->content));
   if (!AcrescentarAMarcacao(ultimo, tamanho, AMarcacao)) throw std::bad_alloc();
-  FUltimaMarcacao = ultimo;
-  FTamanhoDaUltimaMarcacao = tamanho + AMarcacao.size();
+  FXmlDoc->FUltimaMarcacao = ultimo;
+  FXmlDoc->FTamanhoDaUltimaMarcacao = tamanho + AMarcacao.size();
 }
 
 void TOrvoXmlNode::AnexarMarcacao(std::string_view AMarcacao) {
@@ -1104,8 +1104,8 @@ void TOrvoXmlNode::AnexarMarcacao(std::string_view AMarcacao) {
     throw EOrvoXmlException("XmlNode não pode ser nulo.");
   }
   FTextosSemEnvoltorio = true;
-  FUltimaMarcacao = no;
-  FTamanhoDaUltimaMarcacao = AMarcacao.size();
+  FXmlDoc->FUltimaMarcacao = no;
+  FXmlDoc->FTamanhoDaUltimaMarcacao = AMarcacao.size();
 }
 
 void TOrvoXmlNode::AnexarFilho(std::unique_ptr<TOrvoXmlNode> ANode) {

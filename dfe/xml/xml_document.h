@@ -348,11 +348,6 @@ class TOrvoXmlNode : public TOrvoXmlAlocacao {
 
   _xmlNode* FXmlNode;
   TOrvoXmlDocument* FXmlDoc;
-  // The markup this element's fields were last appended to and its length then, so that the next
-  // field's markup goes at its end without measuring it again (only an address is kept: a node
-  // that is no longer the element's last child is measured).
-  _xmlNode* FUltimaMarcacao = nullptr;
-  std::size_t FTamanhoDaUltimaMarcacao = 0;
   TOrvoXMLNamespaceList FNamespaceList;
   TOrvoXMLNodeList FNodeList;
   TOrvoXMLAttributeList FAttributeList;
@@ -494,6 +489,12 @@ class TOrvoXmlDocument {
   // The element and text nodes the document made, in the order it made them (some may be gone
   // since); only a guide for the walk that frees the tree, never read as nodes.
   std::vector<_xmlNode*> FNosFeitos;
+  // The markup a group's fields were last appended to, in any element of the document, and its
+  // length then, so that the next field's markup goes at its end without measuring it again (kept
+  // here rather than in every element's wrapper: a writer fills one group at a time; only an
+  // address is kept, and markup that is not this one is measured).
+  _xmlNode* FUltimaMarcacao = nullptr;
+  std::size_t FTamanhoDaUltimaMarcacao = 0;
 };
 
 // The local name of the root element of a document from outside, parsed under the safe options;

@@ -1453,6 +1453,9 @@ std::unique_ptr<TOrvoXmlNode> TOrvoXmlDocument::CreateCDATA(std::string_view ACo
 void TOrvoXmlDocument::Clear() {
   if (xmlRootElement) FNosFeitos.clear();
   xmlRootElement.reset();
+  // The markup it remembered went with the tree.
+  FUltimaMarcacao = nullptr;
+  FTamanhoDaUltimaMarcacao = 0;
 }
 
 std::string TOrvoXmlDocument::Xml() const {

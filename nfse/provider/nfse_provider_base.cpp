@@ -448,7 +448,7 @@ std::string TOrvoNFSeXProvider::RpsDaMensagem(TNotaFiscal& ANota, const std::str
   std::string xml = foundation::GarantirXmlUtf8(ANota.XmlRps);
   // Most often the only break is the one the serialiser ends the document with: taken off in place.
   const size_t lf = xml.find('\n');
-  if (xml.find('\r') == std::string::npos && lf == xml.size() - 1)
+  if (!xml.empty() && xml.find('\r') == std::string::npos && lf == xml.size() - 1)
     xml.pop_back();
   else if (lf != std::string::npos || xml.find('\r') != std::string::npos)
     xml = foundation::TrocarQuebrasDeLinha(xml, "");

@@ -38,16 +38,18 @@ std::string MensagemUnitariaNoNameSpaceDaCidade(std::string AMensagem, const std
 // Every message equal in code, text and correction to one before it taken out.
 void RetirarMensagensRepetidas(TNFSeEventoCollection& AMensagens);
 
-// A city's client over the table given (the city's service namespace as the action base): the
+// A city's client over its table ATabela (the city's service namespace as the action base): the
 // request elements declare that namespace as their default.
-class TOrvoNFSeXWebserviceInputXml : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceInputXml(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType,
-                               const TTabelaCliente& ATabela)
-      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela,
-                                     " xmlns=\"" + std::string(ATabela.AcaoBase) + "\"") {}
-};
+template <TTabelaDoComponente ATabela>
+std::string DeclaracaoInputXml(TOrvoNFSeX& AOwner) {
+  return " xmlns=\"" + std::string(ATabela(AOwner).AcaoBase) + "\"";
+}
+template <TTabelaDoComponente ATabela>
+using TOrvoNFSeXWebserviceInputXml = TClienteDaTabela<ATabela, &DeclaracaoInputXml<ATabela>>;
+template <TTabelaDoComponente ATabela, class TFamilia>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteInputXml(TFamilia& AProvedor, TMetodo AMetodo) {
+  return CriarClienteDaTabela<ATabela, &DeclaracaoInputXml<ATabela>, TFamilia>(AProvedor, AMetodo);
+}
 
 // The provider of such a city: the ABRASF 1.00 provider serving the city's row (its writer's
 // options and its client) with the unit send.

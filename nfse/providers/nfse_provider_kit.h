@@ -174,6 +174,11 @@ struct TTabelaCliente {
   std::span<const TOperacaoCliente> Operacoes;
   std::string_view AcaoBase;  // put in front of each operation's action
   std::span<const TPassoLimpeza> Limpeza;
+  // The operation element where the city builds it otherwise (a header renamed, the message given
+  // a declaration or moved into the city's namespace, a carrier of the city's own), AOwner being
+  // the client's component; none: MontarElementoOperacao.
+  std::string (*Elemento)(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                          const std::string& ACabecalho, const std::string& AMensagem) = nullptr;
 };
 
 // The operation element of a row: the request element (with the declaration ADeclaracao in its
@@ -263,10 +268,11 @@ class TOrvoNFSeXWebserviceTabelado : public TTransporte {
   }
 
  protected:
-  // The operation element of the row sent for the header and the message (a city that adds a
-  // credential or reshapes a carrier overrides it).
+  // The operation element of the row sent for the header and the message: the table's own way
+  // when it has one (a city that adds a credential of the client's state overrides it).
   virtual std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
                                          const std::string& ACabecalho, const std::string& AMensagem) {
+    if (FTabela.Elemento) return FTabela.Elemento(this->Owner(), AOperacao, ADeclaracao, ACabecalho, AMensagem);
     return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
   }
   // The SOAP Header content every call of the city carries beside its operation element (a
@@ -588,6 +594,46 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTabeladoDoEndereco(
   return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
       AProvedor.Owner(), AMetodo, url, "POST", "text/xml", ATabela, ADeclaracao(url, AProvedor.Owner()));
 }
+
+// ---- A city whose client is its table ----------------------------------------------------------
+//
+// Most cities' clients are the table client with their table and their request elements'
+// declaration, both possibly chosen for the component (the environment in force, the city's
+// parameters). The provider makes that table client itself (CriarClienteDaTabela); the city's
+// client keeps its name as TClienteDaTabela over the same two functions, for code that makes one
+// at a given address, with no code of its own.
+using TTabelaDoComponente = const TTabelaCliente& (*)(TOrvoNFSeX& AOwner);
+using TDeclaracaoDoComponente = std::string (*)(TOrvoNFSeX& AOwner);
+
+// The table client over SOAP 1.1 ("text/xml") for the operation: its address first (a missing one
+// is the error reported), then the table and the declaration.
+template <TTabelaDoComponente ATabela, TDeclaracaoDoComponente ADeclaracao, class TFamilia = TOrvoNFSeXProvider>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaTabela(TFamilia& AProvedor, TMetodo AMetodo) {
+  const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
+  TOrvoNFSeX& owner = AProvedor.Owner();
+  return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
+      owner, AMetodo, url, "POST", "text/xml", ATabela(owner), ADeclaracao(owner));
+}
+
+template <TTabelaDoComponente ATabela, TDeclaracaoDoComponente ADeclaracao>
+class TClienteDaTabela : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TClienteDaTabela(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                   const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela(AOwner),
+                                     ADeclaracao(AOwner)) {}
+};
+
+// A row's client by its city's name, made at a given address: the table client the provider makes
+// from the row's Cliente and Declaracao (over SOAP 1.1), with no code of its own.
+template <const auto& ALinha>
+class TClienteDaLinha : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+ public:
+  TClienteDaLinha(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
+                  const std::string& AMimeType)
+      : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, *ALinha.Cliente,
+                                     std::string(ALinha.Declaracao)) {}
+};
 
 // The reader TLeitor with the edits of a row, made to its groups once it is made.
 template <class TLeitor>

@@ -68,15 +68,11 @@ bool TNFSeW_Coplan201::GerarXml() {
   return TNFSeW_ABRASFv2::GerarXml();
 }
 
-TOrvoNFSeXWebserviceCoplan201::TOrvoNFSeXWebserviceCoplan201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaCoplan,
-                                   DeclaracoesCoplan(EmProducaoAgora(AOwner))),
-      FProducao(EmProducaoAgora(AOwner)) {}
-
-std::string TOrvoNFSeXWebserviceCoplan201::Namespace() const {
-  return std::string("xmlns:trib1=\"") + (FProducao ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") + "\"";
+const TTabelaCliente& TabelaCoplan(TOrvoNFSeX&) { return kTabelaCoplan; }
+std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner) { return DeclaracoesCoplan(EmProducaoAgora(AOwner)); }
+std::string NameSpaceTrib1Coplan(TOrvoNFSeX& AOwner) {
+  return std::string("xmlns:trib1=\"") + (EmProducaoAgora(AOwner) ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") +
+         "\"";
 }
 
 namespace {
@@ -95,7 +91,7 @@ void ConfigurarCoplan201(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201{
     .Configurar = &ConfigurarCoplan201,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceCoplan201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaTabela<&TabelaCoplan, &DeclaracaoCoplan, TOrvoNFSeProviderABRASFv2>,
 };
 
 }  // namespace orvo::nfse

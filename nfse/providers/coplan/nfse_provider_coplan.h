@@ -35,15 +35,23 @@ class TNFSeW_Coplan201 : public TNFSeW_ABRASFv2 {
 
 using TNFSeR_Coplan201 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceCoplan201 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+// The client's table; its request elements' declarations, and `xmlns:trib1="..."` alone, of the
+// environment in force.
+const TTabelaCliente& TabelaCoplan(TOrvoNFSeX& AOwner);
+std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner);
+std::string NameSpaceTrib1Coplan(TOrvoNFSeX& AOwner);
+
+// The table client at a given address (the row makes the same one), naming its "trib1" namespace.
+class TOrvoNFSeXWebserviceCoplan201 : public TClienteDaTabela<&TabelaCoplan, &DeclaracaoCoplan> {
  public:
   TOrvoNFSeXWebserviceCoplan201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-  // `xmlns:trib1="..."` of the environment in force.
-  std::string Namespace() const;
+                                const std::string& AMethod, const std::string& AMimeType)
+      : TClienteDaTabela(AOwner, AMetodo, AURL, AMethod, AMimeType), FNameSpace(NameSpaceTrib1Coplan(AOwner)) {}
+  // `xmlns:trib1="..."` of the environment in force when the client was made.
+  std::string Namespace() const { return FNameSpace; }
 
  private:
-  bool FProducao;
+  std::string FNameSpace;
 };
 
 // A row of the ABRASF 2.0x family whose client is a class of its own (the row makes it).

@@ -64,9 +64,8 @@ std::string Elemento(const char* ANome, const std::string& AConteudo) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceGinfes::TOrvoNFSeXWebserviceGinfes(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kCliente, DeclaracaoNs1(AOwner)) {}
+const TTabelaCliente& TabelaGinfes(TOrvoNFSeX&) { return kCliente; }
+std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner) { return DeclaracaoNs1(AOwner); }
 
 void TOrvoNFSeProviderGinfes::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
@@ -100,7 +99,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGinfes::InstanciarLeitorXml(TNFSe&
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGinfes::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGinfes>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes>(*this, AMetodo);
 }
 
 std::string TOrvoNFSeProviderGinfes::MontarIdCancelamento(const std::string&, const std::string&,

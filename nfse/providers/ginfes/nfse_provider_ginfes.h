@@ -21,11 +21,10 @@ namespace orvo::nfse {
 // Ginfes's schema base: the schema paths ("/tipos_v03.xsd"...) follow it.
 inline constexpr const char* kGinfesBaseEsquemas = "http://www.ginfes.com.br";
 
-class TOrvoNFSeXWebserviceGinfes : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceGinfes(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+// The client's table and the declaration of "ns1" for the environment in force.
+const TTabelaCliente& TabelaGinfes(TOrvoNFSeX& AOwner);
+std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceGinfes = TClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes>;
 
 class TOrvoNFSeProviderGinfes : public TOrvoNFSeProviderABRASFv1 {
  public:

@@ -63,10 +63,8 @@ std::string SemAssinatura(const std::string& AXml) {
 
 }  // namespace
 
-TOrvoNFSeXWebserviceGiss204::TOrvoNFSeXWebserviceGiss204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                         const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteGiss().Tabela(),
-                                   ClienteGiss().Declaracao()) {}
+const TTabelaCliente& TabelaGiss(TOrvoNFSeX&) { return ClienteGiss().Tabela(); }
+std::string DeclaracaoGiss(TOrvoNFSeX&) { return ClienteGiss().Declaracao(); }
 
 void TOrvoNFSeProviderGiss204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
@@ -108,7 +106,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGiss204::InstanciarLeitorXml(TNFSe
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderGiss204::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceGiss204>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaTabela<&TabelaGiss, &DeclaracaoGiss>(*this, AMetodo);
 }
 
 void TOrvoNFSeProviderGiss204::ComPrefixos(TPrefixosGiss APrefixos, const std::function<void()>& AFase) {

@@ -24,11 +24,10 @@ namespace orvo::nfse {
 // Giss's namespace base: the schema paths ("/tipos-v2_04.xsd"...) follow it.
 inline constexpr const char* kGissBaseEsquemas = "http://www.giss.com.br";
 
-class TOrvoNFSeXWebserviceGiss204 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceGiss204(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                              const std::string& AMimeType);
-};
+// The client's table and its request elements' declaration.
+const TTabelaCliente& TabelaGiss(TOrvoNFSeX& AOwner);
+std::string DeclaracaoGiss(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceGiss204 = TClienteDaTabela<&TabelaGiss, &DeclaracaoGiss>;
 
 // The message and types prefixes of one request (without their colons).
 struct TPrefixosGiss {

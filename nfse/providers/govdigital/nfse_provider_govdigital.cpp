@@ -134,12 +134,8 @@ TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEndExtEvento() {
 
 // ---- Client -----------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceGovDigital200::TOrvoNFSeXWebserviceGovDigital200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                     const std::string& AURL,
-                                                                     const std::string& AMethod,
-                                                                     const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteGovDigital().Tabela(),
-                                   ClienteGovDigital().Declaracao()) {}
+const TTabelaCliente& TabelaGovDigital(TOrvoNFSeX&) { return ClienteGovDigital().Tabela(); }
+std::string DeclaracaoGovDigital(TOrvoNFSeX&) { return ClienteGovDigital().Declaracao(); }
 
 // ---- Providers --------------------------------------------------------------------------------------
 
@@ -164,14 +160,14 @@ void ConfigurarGovDigital200(TOrvoNFSeProviderABRASFv2& p) {
 const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200{
     .Configurar = &ConfigurarGovDigital200,
     .AjustarEscrita = &AjustarEscritaGovDigital200,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital200, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaTabela<&TabelaGovDigital, &DeclaracaoGovDigital, TOrvoNFSeProviderABRASFv2>,
     .AjustesPedido = kAjustesGovDigital,
 };
 
 // 2.01's writer is its provider's.
 const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital201{
     .Configurar = &ConfigurarGovDigital,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceGovDigital201, TOrvoNFSeProviderABRASFv2>,
+    .CriarCliente = &CriarClienteDaTabela<&TabelaGovDigital, &DeclaracaoGovDigital, TOrvoNFSeProviderABRASFv2>,
     .AjustesPedido = kAjustesGovDigital,
 };
 

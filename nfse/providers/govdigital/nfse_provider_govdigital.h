@@ -49,11 +49,10 @@ class TNFSeW_GovDigital201 : public TNFSeW_ABRASFv2 {
 using TNFSeR_GovDigital200 = TNFSeR_ABRASFv2;
 using TNFSeR_GovDigital201 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceGovDigital200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceGovDigital200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                    const std::string& AMethod, const std::string& AMimeType);
-};
+// The client's table and its request elements' declaration.
+const TTabelaCliente& TabelaGovDigital(TOrvoNFSeX& AOwner);
+std::string DeclaracaoGovDigital(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceGovDigital200 = TClienteDaTabela<&TabelaGovDigital, &DeclaracaoGovDigital>;
 
 using TOrvoNFSeXWebserviceGovDigital201 = TOrvoNFSeXWebserviceGovDigital200;
 

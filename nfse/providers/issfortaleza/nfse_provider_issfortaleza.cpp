@@ -89,13 +89,6 @@ const TOrvoNFSeProviderISSFortaleza::TLinha kLinhaISSFortaleza{
     .Declaracao = kDeclaracaoFortaleza,
 };
 
-TOrvoNFSeXWebserviceISSFortaleza::TOrvoNFSeXWebserviceISSFortaleza(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL,
-                                                                   const std::string& AMethod,
-                                                                   const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, *kLinhaISSFortaleza.Cliente,
-                                   std::string(kLinhaISSFortaleza.Declaracao)) {}
-
 void TOrvoNFSeProviderISSFortaleza::MontarPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   const TInfCancelamento& inf = Response.InfCancelamento;
   if (inf.NumeroNFSe.empty()) {

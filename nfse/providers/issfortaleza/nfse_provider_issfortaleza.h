@@ -24,14 +24,6 @@ namespace orvo::nfse {
 // The namespace "ns1" of the operation elements, the same in production and homologation.
 inline constexpr const char* kNameSpaceServicoFortaleza = "http://iss.fortaleza.ce.gov.br";
 
-// The client of the row's table, made at a given address (the provider makes the same client from
-// its row).
-class TOrvoNFSeXWebserviceISSFortaleza : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSFortaleza(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType);
-};
-
 // A row of the ABRASF 1.00 family (its settings and its client table in
 // nfse_provider_issfortaleza.cpp) with its own writer, reader and cancellation.
 class TOrvoNFSeProviderISSFortaleza
@@ -47,5 +39,8 @@ class TOrvoNFSeProviderISSFortaleza
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 };
 extern const TOrvoNFSeProviderISSFortaleza::TLinha kLinhaISSFortaleza;
+
+// The client of the row's table, made at a given address.
+using TOrvoNFSeXWebserviceISSFortaleza = TClienteDaLinha<kLinhaISSFortaleza>;
 
 }  // namespace orvo::nfse

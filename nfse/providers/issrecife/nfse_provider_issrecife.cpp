@@ -8,26 +8,23 @@
 namespace orvo::nfse {
 
 namespace {
-const TTabelaCliente kClienteRecife{OperacoesInputXml(), kNameSpaceServicoRecife, LimpezaInputXml()};
-}  // namespace
 
-TOrvoNFSeXWebserviceISSRecife::TOrvoNFSeXWebserviceISSRecife(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteRecife),
-      FAbrasf1(AOwner.Provider() ? AOwner.Provider()->ConfigMsgDados().GerarNFSe.xmlns : "") {}
-
-std::string TOrvoNFSeXWebserviceISSRecife::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                              const std::string& ADeclaracao,
-                                                              const std::string& ACabecalho,
-                                                              const std::string& AMensagem) {
-  if (AOperacao.Metodo != TMetodo::tmGerar || FAbrasf1.empty())
-    return TOrvoNFSeXWebserviceInputXml::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
+std::string ElementoRecife(TOrvoNFSeX& AOwner, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                           const std::string& ACabecalho, const std::string& AMensagem) {
+  const std::string abrasf1 = AOwner.Provider() ? AOwner.Provider()->ConfigMsgDados().GerarNFSe.xmlns : "";
+  if (AOperacao.Metodo != TMetodo::tmGerar || abrasf1.empty())
+    return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
   // The request in Recife's namespace, each RPS body in the layout's, as Recife's schema takes them.
   const std::string enviada = MensagemUnitariaNoNameSpaceDaCidade(
-      AMensagem, FAbrasf1, "xmlns:ns2=\"" + FAbrasf1 + "\" xmlns=\"" + kNameSpaceEsquemaRecife + "\"");
-  return TOrvoNFSeXWebserviceInputXml::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho, enviada);
+      AMensagem, abrasf1, "xmlns:ns2=\"" + abrasf1 + "\" xmlns=\"" + kNameSpaceEsquemaRecife + "\"");
+  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, enviada);
 }
+
+const TTabelaCliente kClienteRecife{OperacoesInputXml(), kNameSpaceServicoRecife, LimpezaInputXml(), &ElementoRecife};
+
+}  // namespace
+
+const TTabelaCliente& TabelaISSRecife(TOrvoNFSeX&) { return kClienteRecife; }
 
 void TOrvoNFSeProviderISSRecife::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
@@ -54,7 +51,7 @@ void AjustarEscritaISSRecife(TNFSeW_ABRASFv1& w) {
 
 const TOrvoNFSeProviderISSRecife::TLinha kLinhaISSRecife{
     .AjustarEscrita = &AjustarEscritaISSRecife,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSRecife, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteInputXml<&TabelaISSRecife, TOrvoNFSeProviderABRASFv1>,
 };
 
 }  // namespace orvo::nfse

@@ -26,21 +26,11 @@ using TNFSeW_ISSRecife = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSRecife = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceISSRecife : public TOrvoNFSeXWebserviceInputXml {
- public:
-  // The ABRASF 1.00 namespace the unit request declares as it is built is the component's
-  // provider's.
-  TOrvoNFSeXWebserviceISSRecife(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The unit request moved into Recife's schema namespace; the kept message is the one received.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-
- private:
-  std::string FAbrasf1;
-};
+// The client's table: its unit request is moved into Recife's schema namespace (the ABRASF 1.00
+// namespace the request declares as it is built being the component's provider's); the kept
+// message is the one received.
+const TTabelaCliente& TabelaISSRecife(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceISSRecife = TOrvoNFSeXWebserviceInputXml<&TabelaISSRecife>;
 
 class TOrvoNFSeProviderISSRecife
     : public TProvedorInputXml<TNFSeW_ISSRecife, TNFSeR_ISSRecife> {

@@ -12,9 +12,7 @@ namespace {
 const TTabelaCliente kClienteRio{OperacoesInputXml(), kNameSpaceServicoRio, LimpezaInputXml()};
 }  // namespace
 
-TOrvoNFSeXWebserviceISSRio::TOrvoNFSeXWebserviceISSRio(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteRio) {}
+const TTabelaCliente& TabelaISSRio(TOrvoNFSeX&) { return kClienteRio; }
 
 void TOrvoNFSeProviderISSRio::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
@@ -64,7 +62,7 @@ void AjustarEscritaISSRio(TNFSeW_ABRASFv1& w) {
 
 const TOrvoNFSeProviderISSRio::TLinha kLinhaISSRio{
     .AjustarEscrita = &AjustarEscritaISSRio,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSRio, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteInputXml<&TabelaISSRio, TOrvoNFSeProviderABRASFv1>,
 };
 
 }  // namespace orvo::nfse

@@ -23,11 +23,8 @@ using TNFSeW_ISSRio = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSRio = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceISSRio : public TOrvoNFSeXWebserviceInputXml {
- public:
-  TOrvoNFSeXWebserviceISSRio(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+const TTabelaCliente& TabelaISSRio(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceISSRio = TOrvoNFSeXWebserviceInputXml<&TabelaISSRio>;
 
 class TOrvoNFSeProviderISSRio
     : public TProvedorInputXml<TNFSeW_ISSRio, TNFSeR_ISSRio> {

@@ -67,11 +67,8 @@ const TTabelaCodigosMembro<RtTecnos, 3> kResponsavelTecnos{
 
 }  // namespace
 
-TOrvoNFSeXWebserviceTecnos201::TOrvoNFSeXWebserviceTecnos201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteTecnos().Tabela(),
-                                   ClienteTecnos().Declaracao()) {}
+const TTabelaCliente& TabelaTecnos(TOrvoNFSeX&) { return ClienteTecnos().Tabela(); }
+std::string DeclaracaoTecnos(TOrvoNFSeX&) { return ClienteTecnos().Declaracao(); }
 
 void TOrvoNFSeProviderTecnos201::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
@@ -121,7 +118,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderTecnos201::InstanciarLeitorXml(TNF
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderTecnos201::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTecnos201>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaTabela<&TabelaTecnos, &DeclaracaoTecnos>(*this, AMetodo);
 }
 
 std::string TOrvoNFSeProviderTecnos201::GerarIni(TNFSe& aNFSe) {

@@ -29,11 +29,10 @@ inline constexpr const char* kTecnosNameSpaceOperacoes = "http://tempuri.org/";
 // The namespace of Tecnos's header ("cabecalho").
 inline constexpr const char* kTecnosNameSpaceServico = "http://www.nfse-tecnos.com.br";
 
-class TOrvoNFSeXWebserviceTecnos201 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceTecnos201(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
-};
+// The client's table and its request elements' declaration.
+const TTabelaCliente& TabelaTecnos(TOrvoNFSeX& AOwner);
+std::string DeclaracaoTecnos(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceTecnos201 = TClienteDaTabela<&TabelaTecnos, &DeclaracaoTecnos>;
 
 class TOrvoNFSeProviderTecnos201 : public TOrvoNFSeProviderABRASFv2 {
  public:

@@ -47,9 +47,7 @@ TFormaAbrasf2 FormaTiplan203() {
 
 // ---- 1.00 ---------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceTiplan::TOrvoNFSeXWebserviceTiplan(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceInputXml(AOwner, AMetodo, AURL, AMethod, AMimeType, ClienteTiplan()) {}
+const TTabelaCliente& TabelaTiplan(TOrvoNFSeX&) { return ClienteTiplan(); }
 
 // ---- 2.03 ---------------------------------------------------------------------------------------
 
@@ -90,7 +88,7 @@ void AjustarEscritaTiplan(TNFSeW_ABRASFv1& w) {
 const TOrvoNFSeProviderTiplan::TLinha kLinhaTiplan{
     .Configurar = &ConfigurarTiplan,
     .AjustarEscrita = &AjustarEscritaTiplan,
-    .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceTiplan, TOrvoNFSeProviderABRASFv1>,
+    .CriarCliente = &CriarClienteInputXml<&TabelaTiplan, TOrvoNFSeProviderABRASFv1>,
 };
 
 namespace {

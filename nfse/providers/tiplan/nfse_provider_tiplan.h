@@ -38,11 +38,8 @@ using TNFSeW_Tiplan = TNFSeW_ABRASFv1;
 
 using TNFSeR_Tiplan = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceTiplan : public TOrvoNFSeXWebserviceInputXml {
- public:
-  TOrvoNFSeXWebserviceTiplan(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-};
+const TTabelaCliente& TabelaTiplan(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceTiplan = TOrvoNFSeXWebserviceInputXml<&TabelaTiplan>;
 
 // A row of its family: its settings, writer options and client are the row's (nfse_provider_tiplan.cpp).
 using TOrvoNFSeProviderTiplan = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Tiplan, TNFSeR_Tiplan>;

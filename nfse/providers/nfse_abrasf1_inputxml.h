@@ -41,7 +41,7 @@ void RetirarMensagensRepetidas(TNFSeEventoCollection& AMensagens);
 // A city's client over its table ATabela (the city's service namespace as the action base): the
 // request elements declare that namespace as their default.
 template <TTabelaDoComponente ATabela>
-std::string DeclaracaoInputXml(TOrvoNFSeX& AOwner) {
+std::string DeclaracaoInputXml(TOrvoNFSeX& AOwner, TMetodo) {
   return " xmlns=\"" + std::string(ATabela(AOwner).AcaoBase) + "\"";
 }
 template <TTabelaDoComponente ATabela>

@@ -23,6 +23,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 #include "dfe/dfe_conversao.h"
@@ -44,6 +45,16 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDoMetodo(TOrvoNFSeXProvider& A
   return std::make_unique<TCliente>(AOwner, AMetodo, url, "POST", AMimeType, std::forward<TArgs>(AArgs)...);
 }
 
+// A row's CriarCliente for a city whose client is a class of its own: TCliente over "text/xml". A
+// client that is its table alone (TClienteDaTabela, below) is made as the table client it names.
+template <class TCliente, class TFamilia>
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, TMetodo AMetodo) {
+  if constexpr (requires { requires std::is_same_v<typename TCliente::TSomenteTabela, TCliente>; })
+    return TCliente::CriarDoProvedor(AProvedor, AMetodo);
+  else
+    return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
+}
+
 // The three factories of a provider whose writer, reader and client (over "text/xml") are the
 // classes given: a member derives from this over its layout's provider and keeps only its settings
 // and the steps it really overrides.
@@ -63,7 +74,7 @@ class TProvedorDeClasses : public TBase {
     return leitor;
   }
   std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override {
-    return CriarClienteDoMetodo<TCliente>(*this, this->Owner(), AMetodo, "text/xml");
+    return CriarClienteDaClasse<TCliente>(*this, AMetodo);
   }
 };
 
@@ -577,12 +588,6 @@ struct TLinhaDeProvedor {
 // (Below, with the other signature helpers.)
 std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado);
 
-// A row's CriarCliente for a city whose client is a class of its own: TCliente over "text/xml".
-template <class TCliente, class TFamilia>
-std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
-}
-
 // A row's CriarCliente for a city whose client is the table ATabela's over SOAP 1.1 ("text/xml")
 // with a declaration ADeclaracao makes from the operation's address and the component, once the
 // address is known (a namespace on the city's own host, or the municipality table's).
@@ -599,11 +604,11 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTabeladoDoEndereco(
 //
 // Most cities' clients are the table client with their table and their request elements'
 // declaration, both possibly chosen for the component (the environment in force, the city's
-// parameters). The provider makes that table client itself (CriarClienteDaTabela); the city's
-// client keeps its name as TClienteDaTabela over the same two functions, for code that makes one
-// at a given address, with no code of its own.
+// parameters). The provider makes that table client itself (CriarClienteDaTabela, or
+// CriarClienteDaClasse of the name); the city's client keeps its name as TClienteDaTabela over the
+// same two functions, for code that makes one at a given address, with no code of its own.
 using TTabelaDoComponente = const TTabelaCliente& (*)(TOrvoNFSeX& AOwner);
-using TDeclaracaoDoComponente = std::string (*)(TOrvoNFSeX& AOwner);
+using TDeclaracaoDoComponente = std::string (*)(TOrvoNFSeX& AOwner, TMetodo AMetodo);
 
 // The table client over SOAP 1.1 ("text/xml") for the operation: its address first (a missing one
 // is the error reported), then the table and the declaration.
@@ -612,7 +617,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaTabela(TFamilia& AProvedor, 
   const std::string url = URLExigidaDoMetodo(AProvedor, AMetodo);
   TOrvoNFSeX& owner = AProvedor.Owner();
   return std::make_unique<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
-      owner, AMetodo, url, "POST", "text/xml", ATabela(owner), ADeclaracao(owner));
+      owner, AMetodo, url, "POST", "text/xml", ATabela(owner), ADeclaracao(owner, AMetodo));
 }
 
 template <TTabelaDoComponente ATabela, TDeclaracaoDoComponente ADeclaracao>
@@ -621,7 +626,14 @@ class TClienteDaTabela : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebservic
   TClienteDaTabela(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
                    const std::string& AMimeType)
       : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela(AOwner),
-                                     ADeclaracao(AOwner)) {}
+                                     ADeclaracao(AOwner, AMetodo)) {}
+
+  // The client a provider makes under this name: the table client itself. A class derived from
+  // this one is not this one, so it is made as itself.
+  using TSomenteTabela = TClienteDaTabela;
+  static std::unique_ptr<TOrvoNFSeXWebservice> CriarDoProvedor(TOrvoNFSeXProvider& AProvedor, TMetodo AMetodo) {
+    return CriarClienteDaTabela<ATabela, ADeclaracao>(AProvedor, AMetodo);
+  }
 };
 
 // A row's client by its city's name, made at a given address: the table client the provider makes

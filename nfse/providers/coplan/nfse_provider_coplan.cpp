@@ -69,7 +69,7 @@ bool TNFSeW_Coplan201::GerarXml() {
 }
 
 const TTabelaCliente& TabelaCoplan(TOrvoNFSeX&) { return kTabelaCoplan; }
-std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner) { return DeclaracoesCoplan(EmProducaoAgora(AOwner)); }
+std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner, TMetodo) { return DeclaracoesCoplan(EmProducaoAgora(AOwner)); }
 std::string NameSpaceTrib1Coplan(TOrvoNFSeX& AOwner) {
   return std::string("xmlns:trib1=\"") + (EmProducaoAgora(AOwner) ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") +
          "\"";

@@ -38,7 +38,7 @@ using TNFSeR_Coplan201 = TNFSeR_ABRASFv2;
 // The client's table; its request elements' declarations, and `xmlns:trib1="..."` alone, of the
 // environment in force.
 const TTabelaCliente& TabelaCoplan(TOrvoNFSeX& AOwner);
-std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner);
+std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner, TMetodo);
 std::string NameSpaceTrib1Coplan(TOrvoNFSeX& AOwner);
 
 // The table client at a given address (the row makes the same one), naming its "trib1" namespace.

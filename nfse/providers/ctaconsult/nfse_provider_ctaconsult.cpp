@@ -37,7 +37,17 @@ constexpr TPassoLimpeza kLimpezaCTAConsult[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClienteCTAConsult{kOperacoesCTAConsult, "", kLimpezaCTAConsult};
+// The cancellation's header is the send's with "cabecalhoCancelamentoNfseLote" for its element.
+std::string ElementoCTAConsult(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                               const std::string& ACabecalho, const std::string& AMensagem) {
+  const std::string cabecalho =
+      AOperacao.Metodo == TMetodo::tmCancelarNFSe
+          ? foundation::SubstituirTextoRapido(ACabecalho, "cabecalhoNfseLote", "cabecalhoCancelamentoNfseLote")
+          : ACabecalho;
+  return MontarElementoOperacao(AOperacao, ADeclaracao, cabecalho, AMensagem);
+}
+
+const TTabelaCliente kClienteCTAConsult{kOperacoesCTAConsult, "", kLimpezaCTAConsult, &ElementoCTAConsult};
 
 // The city's taxation codes and the texts shown for them.
 constexpr std::string_view kTributacaoCodigosCTAConsult[] = {"1", "2", "3", "4", "5", "6", "7", "8", "9"};
@@ -74,24 +84,12 @@ void SemRespostaDaCidadeCTAConsult(const TOrvoXmlNode* ARaiz, std::string_view A
 
 }  // namespace
 
-// ---- The client ----------------------------------------------------------------------------------
-
-TOrvoNFSeXWebserviceCTAConsult::TOrvoNFSeXWebserviceCTAConsult(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteCTAConsult,
-                                   std::string(" xmlns:wsn=\"") + kCTAConsultNameSpaceServico + "\"") {}
-
-std::string TOrvoNFSeXWebserviceCTAConsult::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                               const std::string& ADeclaracao,
-                                                               const std::string& ACabecalho,
-                                                               const std::string& AMensagem) {
-  const std::string cabecalho =
-      AOperacao.Metodo == TMetodo::tmCancelarNFSe
-          ? foundation::SubstituirTextoRapido(ACabecalho, "cabecalhoNfseLote", "cabecalhoCancelamentoNfseLote")
-          : ACabecalho;
-  return MontarElementoOperacao(AOperacao, ADeclaracao, cabecalho, AMensagem);
+const TTabelaCliente& TabelaCTAConsult(TOrvoNFSeX&) { return kClienteCTAConsult; }
+std::string DeclaracaoCTAConsult(TOrvoNFSeX&, TMetodo) {
+  return std::string(" xmlns:wsn=\"") + kCTAConsultNameSpaceServico + "\"";
 }
+
+// ---- The client ----------------------------------------------------------------------------------
 
 // ---- The provider --------------------------------------------------------------------------------
 
@@ -128,7 +126,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderCTAConsult::InstanciarLeitorXml(TN
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderCTAConsult::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceCTAConsult>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceCTAConsult>(*this, AMetodo);
 }
 
 std::string TOrvoNFSeProviderCTAConsult::AjustarTagRps(const std::string& AXml) {

@@ -18,16 +18,11 @@ namespace orvo::nfse {
 inline constexpr const char* kCTAConsultNameSpace = "http://www.ctaconsult.com/nfse";
 inline constexpr const char* kCTAConsultNameSpaceServico = "http://www.ctaconsult.com/";
 
-class TOrvoNFSeXWebserviceCTAConsult : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceCTAConsult(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The cancellation's header is the send's with "cabecalhoCancelamentoNfseLote" for its element.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The client's table (the cancellation's header is the send's with
+// "cabecalhoCancelamentoNfseLote" for its element) and its request elements' declaration.
+const TTabelaCliente& TabelaCTAConsult(TOrvoNFSeX& AOwner);
+std::string DeclaracaoCTAConsult(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceCTAConsult = TClienteDaTabela<&TabelaCTAConsult, &DeclaracaoCTAConsult>;
 
 class TOrvoNFSeProviderCTAConsult : public TOrvoNFSeProviderProprio {
  public:

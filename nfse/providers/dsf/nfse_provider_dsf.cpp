@@ -33,7 +33,13 @@ constexpr TPassoLimpeza kLimpezaDSF[] = {
     {TTipoPassoLimpeza::TraduzirEntidades},
 };
 
-const TTabelaCliente kTabelaDSF{kOperacoesDSF, "", kLimpezaDSF};
+// "arg1" carries the message with the single-slash namespace.
+std::string ElementoDSF(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                        const std::string& ACabecalho, const std::string& AMensagem) {
+  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AlterarNameSpace(AMensagem));
+}
+
+const TTabelaCliente kTabelaDSF{kOperacoesDSF, "", kLimpezaDSF, &ElementoDSF};
 
 #define DSF_OPERACAO(METODO, ELEMENTO, RESPOSTA)                                                     \
   TOperacaoCliente {                                                                                 \
@@ -120,17 +126,8 @@ std::string RetirarNameSpacePadraoDSF(const std::string& AMensagem) {
 
 // ---- ABRASF 1.00 -----------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceDSF::TOrvoNFSeXWebserviceDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                 const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kTabelaDSF,
-                                   DeclaracaoNfse(kDSFNameSpaceAbrasf1)) {}
-
-std::string TOrvoNFSeXWebserviceDSF::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                        const std::string& ADeclaracao, const std::string& ACabecalho,
-                                                        const std::string& AMensagem) {
-  return TOrvoNFSeXWebserviceTabelado::ElementoDaOperacao(AOperacao, ADeclaracao, ACabecalho,
-                                                          AlterarNameSpace(AMensagem));
-}
+const TTabelaCliente& TabelaDSF(TOrvoNFSeX&) { return kTabelaDSF; }
+std::string DeclaracaoDSF(TOrvoNFSeX&, TMetodo) { return DeclaracaoNfse(kDSFNameSpaceAbrasf1); }
 
 void TOrvoNFSeProviderDSF::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();

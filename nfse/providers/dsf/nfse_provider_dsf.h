@@ -46,16 +46,11 @@ using TNFSeW_DSF = TNFSeW_ABRASFv1;
 // The layout's reader as it is.
 using TNFSeR_DSF = TNFSeR_ABRASFv1;
 
-class TOrvoNFSeXWebserviceDSF : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                          const std::string& AMimeType);
-
- protected:
-  // "arg1" carries the message with the single-slash namespace.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The client's table ("arg1" carrying the message with the single-slash namespace) and its request
+// elements' declaration.
+const TTabelaCliente& TabelaDSF(TOrvoNFSeX& AOwner);
+std::string DeclaracaoDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceDSF = TClienteDaTabela<&TabelaDSF, &DeclaracaoDSF>;
 
 class TOrvoNFSeProviderDSF : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_DSF, TNFSeR_DSF> {
  public:

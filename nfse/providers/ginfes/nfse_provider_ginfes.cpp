@@ -65,7 +65,7 @@ std::string Elemento(const char* ANome, const std::string& AConteudo) {
 }  // namespace
 
 const TTabelaCliente& TabelaGinfes(TOrvoNFSeX&) { return kCliente; }
-std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner) { return DeclaracaoNs1(AOwner); }
+std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner, TMetodo) { return DeclaracaoNs1(AOwner); }
 
 void TOrvoNFSeProviderGinfes::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();

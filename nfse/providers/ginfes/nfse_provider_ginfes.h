@@ -23,7 +23,7 @@ inline constexpr const char* kGinfesBaseEsquemas = "http://www.ginfes.com.br";
 
 // The client's table and the declaration of "ns1" for the environment in force.
 const TTabelaCliente& TabelaGinfes(TOrvoNFSeX& AOwner);
-std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner);
+std::string DeclaracaoGinfes(TOrvoNFSeX& AOwner, TMetodo);
 using TOrvoNFSeXWebserviceGinfes = TClienteDaTabela<&TabelaGinfes, &DeclaracaoGinfes>;
 
 class TOrvoNFSeProviderGinfes : public TOrvoNFSeProviderABRASFv1 {

@@ -64,7 +64,7 @@ std::string SemAssinatura(const std::string& AXml) {
 }  // namespace
 
 const TTabelaCliente& TabelaGiss(TOrvoNFSeX&) { return ClienteGiss().Tabela(); }
-std::string DeclaracaoGiss(TOrvoNFSeX&) { return ClienteGiss().Declaracao(); }
+std::string DeclaracaoGiss(TOrvoNFSeX&, TMetodo) { return ClienteGiss().Declaracao(); }
 
 void TOrvoNFSeProviderGiss204::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();

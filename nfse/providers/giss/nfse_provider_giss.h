@@ -26,7 +26,7 @@ inline constexpr const char* kGissBaseEsquemas = "http://www.giss.com.br";
 
 // The client's table and its request elements' declaration.
 const TTabelaCliente& TabelaGiss(TOrvoNFSeX& AOwner);
-std::string DeclaracaoGiss(TOrvoNFSeX& AOwner);
+std::string DeclaracaoGiss(TOrvoNFSeX& AOwner, TMetodo);
 using TOrvoNFSeXWebserviceGiss204 = TClienteDaTabela<&TabelaGiss, &DeclaracaoGiss>;
 
 // The message and types prefixes of one request (without their colons).

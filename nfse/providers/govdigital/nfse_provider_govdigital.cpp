@@ -135,7 +135,7 @@ TNFSeWClass::TNode TNFSeW_GovDigital201::GravarEndExtEvento() {
 // ---- Client -----------------------------------------------------------------------------------------
 
 const TTabelaCliente& TabelaGovDigital(TOrvoNFSeX&) { return ClienteGovDigital().Tabela(); }
-std::string DeclaracaoGovDigital(TOrvoNFSeX&) { return ClienteGovDigital().Declaracao(); }
+std::string DeclaracaoGovDigital(TOrvoNFSeX&, TMetodo) { return ClienteGovDigital().Declaracao(); }
 
 // ---- Providers --------------------------------------------------------------------------------------
 

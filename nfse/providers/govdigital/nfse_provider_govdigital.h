@@ -51,7 +51,7 @@ using TNFSeR_GovDigital201 = TNFSeR_ABRASFv2;
 
 // The client's table and its request elements' declaration.
 const TTabelaCliente& TabelaGovDigital(TOrvoNFSeX& AOwner);
-std::string DeclaracaoGovDigital(TOrvoNFSeX& AOwner);
+std::string DeclaracaoGovDigital(TOrvoNFSeX& AOwner, TMetodo);
 using TOrvoNFSeXWebserviceGovDigital200 = TClienteDaTabela<&TabelaGovDigital, &DeclaracaoGovDigital>;
 
 using TOrvoNFSeXWebserviceGovDigital201 = TOrvoNFSeXWebserviceGovDigital200;

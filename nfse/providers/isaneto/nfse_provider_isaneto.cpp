@@ -35,8 +35,6 @@ constexpr TPassoLimpeza kLimpezaIsaneto[] = {
     {TTipoPassoLimpeza::RemoverAcentuacao},
 };
 
-const TTabelaCliente kClienteIsaneto{kOperacoesIsaneto, "", kLimpezaIsaneto};
-
 std::string Declaracao(std::string_view ANome, std::string_view AValor) {
   return " " + std::string(ANome) + "=\"" + std::string(AValor) + "\"";
 }
@@ -57,24 +55,21 @@ std::string DeclaracoesDoEnvelopeIsaneto(TMetodo AMetodo) {
   return d + Declaracao("xmlns", kNameSpaceLayoutIsaneto);
 }
 
-}  // namespace
-
-TOrvoNFSeXWebserviceIsaneto203::TOrvoNFSeXWebserviceIsaneto203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteIsaneto,
-                                   DeclaracoesDoEnvelopeIsaneto(AMetodo)) {}
-
-std::string TOrvoNFSeXWebserviceIsaneto203::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                                const std::string& ADeclaracao,
-                                                                const std::string& ACabecalho,
-                                                                const std::string& AMensagem) {
-  // The batch's element declares the root's namespaces again, so its signed content stays in the
-  // namespaces it was signed under.
+// The batch's element declares the root's namespaces again, so its signed content stays in the
+// namespaces it was signed under.
+std::string ElementoIsaneto(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                            const std::string& ACabecalho, const std::string& AMensagem) {
   if (AOperacao.Metodo == TMetodo::tmRecepcionar)
     return MontarElementoOperacao(AOperacao, DeclaracoesDaRaizIsaneto(), ACabecalho, AMensagem);
   return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, AMensagem);
 }
+
+const TTabelaCliente kClienteIsaneto{kOperacoesIsaneto, "", kLimpezaIsaneto, &ElementoIsaneto};
+
+}  // namespace
+
+const TTabelaCliente& TabelaIsaneto(TOrvoNFSeX&) { return kClienteIsaneto; }
+std::string DeclaracaoIsaneto(TOrvoNFSeX&, TMetodo AMetodo) { return DeclaracoesDoEnvelopeIsaneto(AMetodo); }
 
 namespace {
 

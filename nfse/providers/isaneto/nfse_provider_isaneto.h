@@ -24,15 +24,11 @@ using TNFSeW_Isaneto203 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Isaneto203 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceIsaneto203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceIsaneto203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The client's table (the batch's element declaring the message root's namespaces again) and its
+// request elements' declaration.
+const TTabelaCliente& TabelaIsaneto(TOrvoNFSeX& AOwner);
+std::string DeclaracaoIsaneto(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceIsaneto203 = TClienteDaTabela<&TabelaIsaneto, &DeclaracaoIsaneto>;
 
 // A row of the ABRASF 2.0x family (its settings and client in nfse_provider_isaneto.cpp).
 using TOrvoNFSeProviderIsaneto203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Isaneto203, TNFSeR_Isaneto203>;

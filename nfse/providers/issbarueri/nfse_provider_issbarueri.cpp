@@ -50,7 +50,16 @@ constexpr TPassoLimpeza kLimpezaBarueri[] = {{TTipoPassoLimpeza::ConteudoBody}};
 
 constexpr const char* kAcaoBaseBarueri = "http://www.barueri.sp.gov.br/nfe/";
 
-const TTabelaCliente kClienteBarueri{kOperacoesBarueri, kAcaoBaseBarueri, kLimpezaBarueri};
+// "<nfe:Op><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML>" + the message in CDATA +
+// "</nfe:MensagemXML></nfe:Op>".
+std::string ElementoBarueri(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const std::string&, const std::string&,
+                            const std::string& AMensagem) {
+  const std::string op(AOperacao.Elemento);
+  return "<" + op + "><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML>" + EnvolverMensagemEmCDATA(AMensagem) +
+         "</nfe:MensagemXML></" + op + ">";
+}
+
+const TTabelaCliente kClienteBarueri{kOperacoesBarueri, kAcaoBaseBarueri, kLimpezaBarueri, &ElementoBarueri};
 
 // The CR LF lines of a text.
 std::vector<std::string> LinhasBarueri(const std::string& ATexto) {
@@ -70,19 +79,6 @@ std::string CampoDaLinhaBarueri(const std::vector<std::string>& ALinhas, size_t 
 }
 
 }  // namespace
-
-TOrvoNFSeXWebserviceISSBarueri::TOrvoNFSeXWebserviceISSBarueri(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                               const std::string& AURL, const std::string& AMethod,
-                                                               const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteBarueri,
-                                   std::string(" xmlns:nfe=\"") + kBarueriNameSpace + "\"") {}
-
-std::string TOrvoNFSeXWebserviceISSBarueri::ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string&,
-                                                               const std::string&, const std::string& AMensagem) {
-  const std::string op(AOperacao.Elemento);
-  return "<" + op + "><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML>" + EnvolverMensagemEmCDATA(AMensagem) +
-         "</nfe:MensagemXML></" + op + ">";
-}
 
 void TOrvoNFSeProviderISSBarueri::ConfigurarProvedor() {
   TOrvoNFSeProviderProprio::ConfigurarProvedor();
@@ -128,7 +124,9 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSBarueri::InstanciarLeitorXml(TN
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSBarueri::InstanciarWebservice(TMetodo AMetodo) {
   const std::string url = URLDoMetodo(AMetodo);
   if (url.empty()) throw dfe::EOrvoDFeException("ERR_SEM_URL");
-  return std::make_unique<TOrvoNFSeXWebserviceISSBarueri>(Owner(), AMetodo, url, "POST", "application/soap+xml");
+  return std::make_unique<TOrvoNFSeXWebserviceISSBarueri>(Owner(), AMetodo, url, "POST", "application/soap+xml",
+                                                          kClienteBarueri,
+                                                          std::string(" xmlns:nfe=\"") + kBarueriNameSpace + "\"");
 }
 
 std::string TOrvoNFSeProviderISSBarueri::Contribuinte() {

@@ -27,17 +27,10 @@ inline constexpr const char* kBarueriNameSpace = "http://www.barueri.sp.gov.br/n
 inline constexpr const char* kBarueriPaginaProducao = "https://www.barueri.sp.gov.br/nfe/xmlNFe.ashx";
 inline constexpr const char* kBarueriPaginaTeste = "https://testeeiss.barueri.sp.gov.br/nfe/xmlNFe.ashx";
 
-class TOrvoNFSeXWebserviceISSBarueri : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12> {
- public:
-  TOrvoNFSeXWebserviceISSBarueri(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                 const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // "<nfe:Op><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML>" + the message in CDATA +
-  // "</nfe:MensagemXML></nfe:Op>".
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The table client over SOAP 1.2 with Barueri's table (nfse_provider_issbarueri.cpp): each
+// operation as "<nfe:Op><nfe:VersaoSchema>1</nfe:VersaoSchema><nfe:MensagemXML>" + the message in
+// CDATA + "</nfe:MensagemXML></nfe:Op>".
+using TOrvoNFSeXWebserviceISSBarueri = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>;
 
 class TOrvoNFSeProviderISSBarueri : public TOrvoNFSeProviderProprio {
  public:

@@ -35,13 +35,22 @@ constexpr TPassoLimpeza kLimpezaISSNet[] = {
     {TTipoPassoLimpeza::LimparPrefixos},  {TTipoPassoLimpeza::LimparQuebrasEMarcas},
 };
 
-const TTabelaCliente kClienteISSNet{kOperacoesISSNet, kAcaoBaseISSNet, kLimpezaISSNet};
-
 constexpr const char* kDeclaracaoUtf8ISSNet = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>";
+
+// The message behind the UTF-8 declaration, escaped as a whole.
+std::string ElementoISSNet(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                           const std::string& ACabecalho, const std::string& AMensagem) {
+  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, kDeclaracaoUtf8ISSNet + AMensagem);
+}
+
+const TTabelaCliente kClienteISSNet{kOperacoesISSNet, kAcaoBaseISSNet, kLimpezaISSNet, &ElementoISSNet};
 
 using enum TOrvoTipoCampo;
 
 }  // namespace
+
+const TTabelaCliente& TabelaISSNet(TOrvoNFSeX&) { return kClienteISSNet; }
+std::string DeclaracaoISSNet(TOrvoNFSeX&, TMetodo) { return " xmlns=\"" + kServicoISSNet + "\""; }
 
 std::string EnvolverCnpjISSNet(const std::string& AXml) {
   static const std::string abre = "<tc:Cnpj>", fecha = "</tc:Cnpj>", inscricao = "<tc:InscricaoMunicipal>";
@@ -62,17 +71,6 @@ std::string TNFSeR_ISSNet::NormatizarXml(std::string_view AXml) {
 }
 
 // ---- Client -------------------------------------------------------------------------------------------
-
-TOrvoNFSeXWebserviceISSNet::TOrvoNFSeXWebserviceISSNet(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSNet,
-                                   " xmlns=\"" + kServicoISSNet + "\"") {}
-
-std::string TOrvoNFSeXWebserviceISSNet::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                           const std::string& ADeclaracao, const std::string& ACabecalho,
-                                                           const std::string& AMensagem) {
-  return MontarElementoOperacao(AOperacao, ADeclaracao, ACabecalho, kDeclaracaoUtf8ISSNet + AMensagem);
-}
 
 // ---- Provider ----------------------------------------------------------------------------------------
 

@@ -42,16 +42,11 @@ class TNFSeR_ISSNet : public TNFSeR_ABRASFv1 {
   std::string NormatizarXml(std::string_view AXml) override;
 };
 
-class TOrvoNFSeXWebserviceISSNet : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceISSNet(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-
- protected:
-  // The message behind the UTF-8 declaration, escaped as a whole.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The client's table (the message behind the UTF-8 declaration, escaped as a whole) and its
+// request elements' declaration.
+const TTabelaCliente& TabelaISSNet(TOrvoNFSeX& AOwner);
+std::string DeclaracaoISSNet(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceISSNet = TClienteDaTabela<&TabelaISSNet, &DeclaracaoISSNet>;
 
 class TOrvoNFSeProviderISSNet : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSNet, TNFSeR_ISSNet> {
  public:

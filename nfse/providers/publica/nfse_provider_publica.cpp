@@ -49,7 +49,16 @@ constexpr TPassoLimpeza kLimpezaPublica[] = {
     {TTipoPassoLimpeza::CompactarEspacos},  {TTipoPassoLimpeza::LimparPrefixos},
 };
 
-const TTabelaCliente kClientePublica{kOperacoesPublica, "", kLimpezaPublica};
+// No header goes; the cancellation's CDATA starts with the XML declaration.
+std::string ElementoPublica(TOrvoNFSeX&, const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
+                            const std::string&, const std::string& AMensagem) {
+  const std::string mensagem = AOperacao.Metodo == TMetodo::tmCancelarNFSe
+                                   ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + AMensagem
+                                   : AMensagem;
+  return MontarElementoOperacao(AOperacao, ADeclaracao, "", mensagem);
+}
+
+const TTabelaCliente kClientePublica{kOperacoesPublica, "", kLimpezaPublica, &ElementoPublica};
 
 constexpr size_t kDigitosNumeroPublica = 15;
 
@@ -86,22 +95,12 @@ void AssinaturaAposPrestadorPublica(std::string& AXml) {
 
 }  // namespace
 
-// ---- The client ----------------------------------------------------------------------------------
-
-TOrvoNFSeXWebservicePublica::TOrvoNFSeXWebservicePublica(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                         const std::string& AURL, const std::string& AMethod,
-                                                         const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClientePublica,
-                                   std::string(" xmlns:ns2=\"") + kPublicaNameSpaceServico + "\"") {}
-
-std::string TOrvoNFSeXWebservicePublica::ElementoDaOperacao(const TOperacaoCliente& AOperacao,
-                                                            const std::string& ADeclaracao, const std::string&,
-                                                            const std::string& AMensagem) {
-  const std::string mensagem = AOperacao.Metodo == TMetodo::tmCancelarNFSe
-                                   ? "<?xml version=\"1.0\" encoding=\"UTF-8\"?>" + AMensagem
-                                   : AMensagem;
-  return MontarElementoOperacao(AOperacao, ADeclaracao, "", mensagem);
+const TTabelaCliente& TabelaPublica(TOrvoNFSeX&) { return kClientePublica; }
+std::string DeclaracaoPublica(TOrvoNFSeX&, TMetodo) {
+  return std::string(" xmlns:ns2=\"") + kPublicaNameSpaceServico + "\"";
 }
+
+// ---- The client ----------------------------------------------------------------------------------
 
 // ---- The provider --------------------------------------------------------------------------------
 

@@ -26,16 +26,11 @@ namespace orvo::nfse {
 inline constexpr const char* kPublicaNameSpace = "http://www.publica.inf.br";
 inline constexpr const char* kPublicaNameSpaceServico = "http://service.nfse.integracao.ws.publica/";
 
-class TOrvoNFSeXWebservicePublica : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebservicePublica(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                              const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The cancellation's CDATA starts with the XML declaration.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The client's table (no header sent; the cancellation's CDATA starts with the XML declaration)
+// and its request elements' declaration.
+const TTabelaCliente& TabelaPublica(TOrvoNFSeX& AOwner);
+std::string DeclaracaoPublica(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebservicePublica = TClienteDaTabela<&TabelaPublica, &DeclaracaoPublica>;
 
 class TOrvoNFSeProviderPublica : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Publica, TNFSeR_Publica,
                                                            TOrvoNFSeXWebservicePublica> {

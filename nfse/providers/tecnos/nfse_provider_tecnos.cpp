@@ -68,7 +68,7 @@ const TTabelaCodigosMembro<RtTecnos, 3> kResponsavelTecnos{
 }  // namespace
 
 const TTabelaCliente& TabelaTecnos(TOrvoNFSeX&) { return ClienteTecnos().Tabela(); }
-std::string DeclaracaoTecnos(TOrvoNFSeX&) { return ClienteTecnos().Declaracao(); }
+std::string DeclaracaoTecnos(TOrvoNFSeX&, TMetodo) { return ClienteTecnos().Declaracao(); }
 
 void TOrvoNFSeProviderTecnos201::ConfigurarProvedor() {
   TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();

@@ -31,7 +31,7 @@ inline constexpr const char* kTecnosNameSpaceServico = "http://www.nfse-tecnos.c
 
 // The client's table and its request elements' declaration.
 const TTabelaCliente& TabelaTecnos(TOrvoNFSeX& AOwner);
-std::string DeclaracaoTecnos(TOrvoNFSeX& AOwner);
+std::string DeclaracaoTecnos(TOrvoNFSeX& AOwner, TMetodo);
 using TOrvoNFSeXWebserviceTecnos201 = TClienteDaTabela<&TabelaTecnos, &DeclaracaoTecnos>;
 
 class TOrvoNFSeProviderTecnos201 : public TOrvoNFSeProviderABRASFv2 {

@@ -109,8 +109,14 @@ constexpr TPassoLimpeza kLimpezaTinus203[] = {
     {TTipoPassoLimpeza::LimparPrefixos},
 };
 
+// The message itself, unchanged: no operation element around it.
+std::string ElementoTinus203(TOrvoNFSeX&, const TOperacaoCliente&, const std::string&, const std::string&,
+                             const std::string& AMensagem) {
+  return AMensagem;
+}
+
 const TTabelaCliente kClienteTinus203{kOperacoesTinus203, "http://nfse.abrasf.org.br/WSNFSE203.Service2.nfseSOAP.",
-                                      kLimpezaTinus203};
+                                      kLimpezaTinus203, &ElementoTinus203};
 
 // The verification code and key of a national NFS-e: the digits of its "infNFSe" Id.
 std::string ChaveDoInfNFSeTinus203(const TOrvoXmlNode* AInfNFSe) {
@@ -136,6 +142,11 @@ constexpr TAjustePedido kAjustesTinus203[] = {
 };
 
 }  // namespace
+
+const TTabelaCliente& TabelaTinus203(TOrvoNFSeX&) { return kClienteTinus203; }
+std::string DeclaracaoTinus203(TOrvoNFSeX&, TMetodo) {
+  return std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
+}
 
 // ---- Writer ------------------------------------------------------------------------------------
 
@@ -185,19 +196,6 @@ bool TNFSeR_Tinus203::LerIni() {
   foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
   if (ini.ReadString("IdentificacaoNFSe", "TipoXML", "") != "NFSE") LerSecaoIBSCBSNfse(ini, NFSe->infNFSe.IBSCBS);
   return lido;
-}
-
-// ---- Client ------------------------------------------------------------------------------------
-
-TOrvoNFSeXWebserviceTinus203::TOrvoNFSeXWebserviceTinus203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                           const std::string& AURL, const std::string& AMethod,
-                                                           const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteTinus203,
-                                   std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"") {}
-
-std::string TOrvoNFSeXWebserviceTinus203::ElementoDaOperacao(const TOperacaoCliente&, const std::string&,
-                                                            const std::string&, const std::string& AMensagem) {
-  return AMensagem;
 }
 
 // ---- Provider ----------------------------------------------------------------------------------

@@ -44,16 +44,11 @@ class TNFSeR_Tinus203 : public TNFSeR_PadraoNacional {
   bool LerIni() override;
 };
 
-class TOrvoNFSeXWebserviceTinus203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebserviceTinus203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                               const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  // The message itself, unchanged: no operation element around it.
-  std::string ElementoDaOperacao(const TOperacaoCliente& AOperacao, const std::string& ADeclaracao,
-                                 const std::string& ACabecalho, const std::string& AMensagem) override;
-};
+// The client's table (the message itself, unchanged: no operation element around it) and its
+// request elements' declaration.
+const TTabelaCliente& TabelaTinus203(TOrvoNFSeX& AOwner);
+std::string DeclaracaoTinus203(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceTinus203 = TClienteDaTabela<&TabelaTinus203, &DeclaracaoTinus203>;
 
 class TOrvoNFSeProviderTinus203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tinus203,
                                                             TNFSeR_Tinus203, TOrvoNFSeXWebserviceTinus203> {

@@ -474,6 +474,7 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
     case TTipoPassoLimpeza::EscaparEComercial: return EscaparEComerciaisSoltos(ATexto);
     case TTipoPassoLimpeza::LerAnsi: return rtl::Cp1252ToUtf8(ATexto);
     case TTipoPassoLimpeza::Aparar: return rtl::Trim(ATexto);
+    case TTipoPassoLimpeza::DaCidade: return APasso.Funcao(ATexto);
     case TTipoPassoLimpeza::RemoverAcentuacao: return foundation::RemoverAcentuacao(ATexto);
     case TTipoPassoLimpeza::Renomear:
     case TTipoPassoLimpeza::RenomearTags:

@@ -153,6 +153,7 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   RemoverAcentuacao,    // accented letters made plain; other characters outside printable ASCII
                         // (but backspace, line feed and carriage return) as blanks
   TirarPrologos,        // every "<?...?>" declaration out
+  DaCidade,             // the city's own clean-up Funcao (a mending no other step says)
 };
 
 struct TPassoLimpeza {
@@ -160,6 +161,7 @@ struct TPassoLimpeza {
   std::string_view De = {};
   std::string_view Para = {};
   std::string_view Marca = {};
+  std::string (*Funcao)(std::string_view ATexto) = nullptr;  // DaCidade's
 };
 
 // The reply after each step in order; ACorpo extracts the Body's content (the client's own step).
@@ -604,7 +606,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTabeladoDoEndereco(
 //
 // Most cities' clients are the table client with their table and their request elements'
 // declaration, both possibly chosen for the component (the environment in force, the city's
-// parameters). The provider makes that table client itself (CriarClienteDaTabela, or
+// parameters), the declaration also for the operation. The provider makes that table client itself (CriarClienteDaTabela, or
 // CriarClienteDaClasse of the name); the city's client keeps its name as TClienteDaTabela over the
 // same two functions, for code that makes one at a given address, with no code of its own.
 using TTabelaDoComponente = const TTabelaCliente& (*)(TOrvoNFSeX& AOwner);

@@ -18,12 +18,14 @@ namespace {
 // The namespace of the layout's messages in 2.00 and 2.04.
 constexpr const char* kNameSpaceMensagensfintelISS = "http://www.abrasf.org.br/nfse.xsd";
 
-// The Body's content, the escaped answer decoded, its declaration out (the nil attributes are the
-// client's last step).
+std::string SemAtributosNulos(std::string_view AXml) { return SemAtributosNulosfintelISS(std::string(AXml)); }
+
+// The Body's content, the escaped answer decoded, its declaration out, the nil attributes out.
 constexpr TPassoLimpeza kLimpezafintelISS[] = {
     {TTipoPassoLimpeza::ConteudoBody},
     {TTipoPassoLimpeza::TraduzirEntidades},
     {TTipoPassoLimpeza::TirarPrologo},
+    {.Tipo = TTipoPassoLimpeza::DaCidade, .Funcao = &SemAtributosNulos},
 };
 
 struct OperacaofintelISS {
@@ -207,21 +209,13 @@ std::string SemAtributosNulosfintelISS(const std::string& AXml) {
   return std::regex_replace(AXml, kNulo, "");
 }
 
-TOrvoNFSeXWebservicefintelISS200::TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL, const std::string& AMethod,
-                                                                   const std::string& AMimeType)
-    : TOrvoNFSeXWebservicefintelISS200(AOwner, AMetodo, AURL, AMethod, AMimeType, TabelaWebfintelISS().tabela,
-                                       std::string(" xmlns:web=\"") + kBasefintelISS + "/WebService\"") {}
-
-TOrvoNFSeXWebservicefintelISS200::TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                   const std::string& AURL, const std::string& AMethod,
-                                                                   const std::string& AMimeType,
-                                                                   const TTabelaCliente& ATabela,
-                                                                   std::string ADeclaracao)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela, std::move(ADeclaracao)) {}
-
-std::string TOrvoNFSeXWebservicefintelISS200::TratarXmlRetornado(const std::string& AXml) {
-  return SemAtributosNulosfintelISS(TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml));
+const TTabelaCliente& TabelafintelISS200(TOrvoNFSeX&) { return TabelaWebfintelISS().tabela; }
+std::string DeclaracaofintelISS200(TOrvoNFSeX&, TMetodo) {
+  return std::string(" xmlns:web=\"") + kBasefintelISS + "/WebService\"";
+}
+const TTabelaCliente& TabelafintelISS204(TOrvoNFSeX&) { return TabelaAbrasffintelISS().tabela; }
+std::string DeclaracaofintelISS204(TOrvoNFSeX&, TMetodo) {
+  return std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
 }
 
 
@@ -313,9 +307,7 @@ void ConfigurarfintelISS204(TOrvoNFSeProviderABRASFv2& p) {
 
 // The client of every version over the ABRASF 2.0x table.
 std::unique_ptr<TOrvoNFSeXWebservice> CriarClientefintelISS204(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebservicefintelISS200>(
-      p, p.Owner(), AMetodo, "text/xml", TabelaAbrasffintelISS().tabela,
-      std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"");
+  return CriarClienteDaClasse<TOrvoNFSeXWebservicefintelISS204>(p, AMetodo);
 }
 
 }  // namespace

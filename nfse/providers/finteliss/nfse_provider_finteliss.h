@@ -61,22 +61,15 @@ class TNFSeR_fintelISS202 : public TNFSeR_ABRASFv2 {
   void LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec) override;
 };
 
-// The client of every version: its operation table, and the reply clean-up with the
-// `xsi:nil="true"` attributes (and the blank before each) taken out.
-class TOrvoNFSeXWebservicefintelISS200 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType);
-  // The client of another table (2.04's, made by its row).
-  TOrvoNFSeXWebservicefintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                   const std::string& AMethod, const std::string& AMimeType,
-                                   const TTabelaCliente& ATabela, std::string ADeclaracao);
-
- protected:
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
-
-using TOrvoNFSeXWebservicefintelISS204 = TOrvoNFSeXWebservicefintelISS200;
+// The clients of 2.00 and 2.02 (fintelISS's own table) and of 2.04 (the ABRASF 2.0x table), with
+// the reply clean-up ending with the `xsi:nil="true"` attributes (and the blank before each) taken
+// out.
+const TTabelaCliente& TabelafintelISS200(TOrvoNFSeX& AOwner);
+std::string DeclaracaofintelISS200(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+const TTabelaCliente& TabelafintelISS204(TOrvoNFSeX& AOwner);
+std::string DeclaracaofintelISS204(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebservicefintelISS200 = TClienteDaTabela<&TabelafintelISS200, &DeclaracaofintelISS200>;
+using TOrvoNFSeXWebservicefintelISS204 = TClienteDaTabela<&TabelafintelISS204, &DeclaracaofintelISS204>;
 
 // The reply text without any `xsi:nil="true"` attribute and the blanks before it.
 std::string SemAtributosNulosfintelISS(const std::string& AXml);

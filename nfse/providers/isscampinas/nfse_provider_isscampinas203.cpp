@@ -15,15 +15,7 @@ const TTabelaCliente kClienteISSCampinas203 = TabelaClienteISSDSF203(kLimpezaISS
 
 }  // namespace
 
-TOrvoNFSeXWebserviceISSCampinas203::TOrvoNFSeXWebserviceISSCampinas203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                                       const std::string& AURL,
-                                                                       const std::string& AMethod,
-                                                                       const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceISSDSF203(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSCampinas203) {}
-
-std::string TOrvoNFSeXWebserviceISSCampinas203::TratarXmlRetornado(const std::string& AXml) {
-  return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml);
-}
+const TTabelaCliente& TabelaISSCampinas203(TOrvoNFSeX&) { return kClienteISSCampinas203; }
 
 namespace {
 
@@ -48,7 +40,7 @@ void AjustarEscritaISSCampinas203(TNFSeW_ABRASFv2& w) {
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteISSCampinas203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCampinas203>(p, p.Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceISSCampinas203>(p, AMetodo);
 }
 
 }  // namespace

@@ -14,14 +14,8 @@ using TNFSeW_ISSCampinas203 = TNFSeW_ABRASFv2;
 using TNFSeR_ISSCampinas203 = TNFSeR_ABRASFv2;
 
 // The reply as UTF-8 without its declaration, the Body's content, the usual prefixes out.
-class TOrvoNFSeXWebserviceISSCampinas203 : public TOrvoNFSeXWebserviceISSDSF203 {
- public:
-  TOrvoNFSeXWebserviceISSCampinas203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                     const std::string& AMethod, const std::string& AMimeType);
-
- protected:
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+const TTabelaCliente& TabelaISSCampinas203(TOrvoNFSeX& AOwner);
+using TOrvoNFSeXWebserviceISSCampinas203 = TClienteDaTabela<&TabelaISSCampinas203, &DeclaracaoISSDSF203>;
 
 // A row of the ABRASF 2.0x family: its settings, writer options and client are the row's
 // (nfse_provider_isscampinas203.cpp).

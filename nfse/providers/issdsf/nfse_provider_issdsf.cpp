@@ -76,6 +76,7 @@ constexpr TPassoLimpeza kLimpezaISSDSF[] = {
     {TTipoPassoLimpeza::LimparQuebrasEMarcas},
     {TTipoPassoLimpeza::LimparPrefixos},
     {TTipoPassoLimpeza::EscaparEComercial},
+    {TTipoPassoLimpeza::Aparar},
 };
 
 const TTabelaCliente kClienteISSDSF{kOperacoesISSDSF, "", kLimpezaISSDSF};
@@ -113,13 +114,9 @@ std::string InscricaoDoPrestadorISSDSF(TOrvoNFSeX& AComponente) {
 
 // ---- Client ------------------------------------------------------------------------------------
 
-TOrvoNFSeXWebserviceISSDSF::TOrvoNFSeXWebserviceISSDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                                       const std::string& AMethod, const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSDSF,
-                                   " xmlns:lot=\"" + NameSpaceExigidoDaTabela(AOwner) + "\"") {}
-
-std::string TOrvoNFSeXWebserviceISSDSF::TratarXmlRetornado(const std::string& AXml) {
-  return rtl::Trim(TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(AXml));
+const TTabelaCliente& TabelaISSDSF(TOrvoNFSeX&) { return kClienteISSDSF; }
+std::string DeclaracaoISSDSF(TOrvoNFSeX& AOwner, TMetodo) {
+  return " xmlns:lot=\"" + NameSpaceExigidoDaTabela(AOwner) + "\"";
 }
 
 // ---- Settings and factories --------------------------------------------------------------------
@@ -186,7 +183,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSDSF::InstanciarLeitorXml(TNFSe&
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDSF::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDSF>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceISSDSF>(*this, AMetodo);
 }
 
 std::string TOrvoNFSeProviderISSDSF::TipoDeducaoToStr(TTipoDeducao t) {

@@ -35,17 +35,12 @@ inline constexpr const char* kISSDSFBaseEsquemas = "http://localhost:8080/WsNFe2
 
 // The client: "lot:<op>" holding "<mensagemXml>" with the message in CDATA (a "]]>" inside split
 // so the section cannot end early), the answer the escaped document of "<op>Return".
-class TOrvoNFSeXWebserviceISSDSF : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
- public:
-  // "lot" bound to the municipality table's namespace, which the client refuses to be made without.
-  TOrvoNFSeXWebserviceISSDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL, const std::string& AMethod,
-                             const std::string& AMimeType);
-
- protected:
-  // The Body's content, the entities decoded, the declaration, blanks between tags, line breaks and
-  // the usual prefixes out, every "&" written "&amp;", the ends trimmed.
-  std::string TratarXmlRetornado(const std::string& AXml) override;
-};
+// The Body's content, the entities decoded, the declaration, blanks between tags, line breaks and
+// the usual prefixes out, every "&" written "&amp;", the ends trimmed; "lot" bound to the
+// municipality table's namespace, which the client refuses to be made without.
+const TTabelaCliente& TabelaISSDSF(TOrvoNFSeX& AOwner);
+std::string DeclaracaoISSDSF(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+using TOrvoNFSeXWebserviceISSDSF = TClienteDaTabela<&TabelaISSDSF, &DeclaracaoISSDSF>;
 
 class TOrvoNFSeProviderISSDSF : public TOrvoNFSeProviderProprio {
  public:

@@ -30,9 +30,10 @@ const TOperacaoCliente kOperacoesISSDSF203[] = {
      {"SubstituirNfseResposta"}},
 };
 
-// The reply as UTF-8 without its declaration, the Body's content, an escaped answer unpacked, a bare
-// "&" (one that starts no reference) written "&amp;", the usual prefixes out.
+// The reply cleaned by LimparXML, as UTF-8 without its declaration, the Body's content, an escaped
+// answer unpacked, a bare "&" (one that starts no reference) written "&amp;", the usual prefixes out.
 constexpr TPassoLimpeza kLimpezaISSDSF203[] = {
+    {.Tipo = TTipoPassoLimpeza::DaCidade, .Funcao = &TOrvoNFSeXWebserviceISSDSF203::LimparXML},
     {TTipoPassoLimpeza::ReescreverUtf8},
     {TTipoPassoLimpeza::TirarPrologo},
     {TTipoPassoLimpeza::ConteudoBody},
@@ -49,18 +50,10 @@ TTabelaCliente TabelaClienteISSDSF203(std::span<const TPassoLimpeza> ALimpeza) {
   return TTabelaCliente{kOperacoesISSDSF203, "", ALimpeza};
 }
 
-TOrvoNFSeXWebserviceISSDSF203::TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType)
-    : TOrvoNFSeXWebserviceISSDSF203(AOwner, AMetodo, AURL, AMethod, AMimeType, kClienteISSDSF203) {}
+const TTabelaCliente& TabelaISSDSF203(TOrvoNFSeX&) { return kClienteISSDSF203; }
+std::string DeclaracaoISSDSF203(TOrvoNFSeX&, TMetodo) { return kDeclaracaoISSDSF203; }
 
-TOrvoNFSeXWebserviceISSDSF203::TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo,
-                                                             const std::string& AURL, const std::string& AMethod,
-                                                             const std::string& AMimeType,
-                                                             const TTabelaCliente& ATabela)
-    : TOrvoNFSeXWebserviceTabelado(AOwner, AMetodo, AURL, AMethod, AMimeType, ATabela, kDeclaracaoISSDSF203) {}
-
-std::string TOrvoNFSeXWebserviceISSDSF203::LimparXML(const std::string& AXml) {
+std::string TOrvoNFSeXWebserviceISSDSF203::LimparXML(std::string_view AXml) {
   static constexpr std::string_view kEntidades[] = {"&amp;", "&lt;", "&gt;", "&apos;", "&quot;"};
   std::string r;
   r.reserve(AXml.size());
@@ -89,10 +82,6 @@ std::string TOrvoNFSeXWebserviceISSDSF203::LimparXML(const std::string& AXml) {
     }
   }
   return r;
-}
-
-std::string TOrvoNFSeXWebserviceISSDSF203::TratarXmlRetornado(const std::string& AXml) {
-  return TOrvoNFSeXWebserviceTabelado::TratarXmlRetornado(LimparXML(AXml));
 }
 
 void AjustarEscritaISSDSF203(TNFSeW_ABRASFv2& w) {
@@ -129,7 +118,7 @@ const TOrvoNFSeProviderISSDSF203::TLinha kLinhaISSDSF203{
 };
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSDSF203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSDSF203>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaTabela<&TabelaISSDSF203, &DeclaracaoISSDSF203>(*this, AMetodo);
 }
 
 void TOrvoNFSeProviderISSDSF203::EnveloparPedidoEmissao(TNFSeEmiteResponse& Response, TNFSeParamsResponse& Params) {

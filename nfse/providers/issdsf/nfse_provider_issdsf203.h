@@ -29,20 +29,19 @@ void AjustarEscritaISSDSF203(TNFSeW_ABRASFv2& w);
 
 using TNFSeR_ISSDSF203 = TNFSeR_ABRASFv2;
 
-class TOrvoNFSeXWebserviceISSDSF203 : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
+// The client's table (the reply cleaned by LimparXML first, then as the table says) and the
+// declaration kDeclaracaoISSDSF203.
+const TTabelaCliente& TabelaISSDSF203(TOrvoNFSeX& AOwner);
+std::string DeclaracaoISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo);
+
+// The table client by its name (the provider makes the table client itself), with the city's
+// clean-up.
+class TOrvoNFSeXWebserviceISSDSF203 : public TClienteDaTabela<&TabelaISSDSF203, &DeclaracaoISSDSF203> {
  public:
-  TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType);
+  using TClienteDaTabela::TClienteDaTabela;
   // Only the five predefined entities stay as they are; every other "&" becomes "&amp;"; NUL,
   // vertical-tab and form-feed characters go.
-  static std::string LimparXML(const std::string& AXml);
-
- protected:
-  TOrvoNFSeXWebserviceISSDSF203(TOrvoNFSeX& AOwner, TMetodo AMetodo, const std::string& AURL,
-                                const std::string& AMethod, const std::string& AMimeType,
-                                const TTabelaCliente& ATabela);
-  // LimparXML, then the table's clean-up.
-  std::string TratarXmlRetornado(const std::string& AXml) override;
+  static std::string LimparXML(std::string_view AXml);
 };
 
 // A row of the ABRASF 2.0x family (its settings in nfse_provider_issdsf203.cpp) with its own writer,

@@ -566,7 +566,23 @@ struct TLinhaDeProvedor {
   // in the unit send and in the substitution they are made again over the message as sent
   // (TProvedorDaLinha).
   bool AssinaturaSobreAMensagem = false;
+  // The writer and the reader of a provider-version whose layout departs from the family's in
+  // code: classes of their own (CriarEscritorDaClasse, CriarLeitorDaClasse), made in place of
+  // TEscritor and TLeitor, the row's AjustarEscrita and AjustarLeitura then unused; null: the
+  // row's TEscritor and TLeitor.
+  std::unique_ptr<TNFSeWClass> (*CriarEscritor)(IOrvoNFSeXProvider& AProvedor) = nullptr;
+  std::unique_ptr<TNFSeRClass> (*CriarLeitor)(IOrvoNFSeXProvider& AProvedor) = nullptr;
 };
+
+// A row's CriarEscritor and CriarLeitor for a writer or a reader of a class of its own.
+template <class TEscritor>
+std::unique_ptr<TNFSeWClass> CriarEscritorDaClasse(IOrvoNFSeXProvider& AProvedor) {
+  return TNFSeWClass::Criar<TEscritor>(AProvedor);
+}
+template <class TLeitor>
+std::unique_ptr<TNFSeRClass> CriarLeitorDaClasse(IOrvoNFSeXProvider& AProvedor) {
+  return std::make_unique<TLeitor>(AProvedor);
+}
 
 // (Below, with the other signature helpers.)
 std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado);
@@ -612,12 +628,15 @@ class TProvedorDaLinha : public TFamilia {
     if (FLinha.Configurar) FLinha.Configurar(*this);
   }
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
-    auto escritor = TNFSeWClass::CriarComAjuste<TEscritor>(*this, FLinha.AjustarEscrita);
+    std::unique_ptr<TNFSeWClass> escritor = FLinha.CriarEscritor
+                                                ? FLinha.CriarEscritor(*this)
+                                                : TNFSeWClass::CriarComAjuste<TEscritor>(*this, FLinha.AjustarEscrita);
     escritor->NFSe = &ANFSe;
     return escritor;
   }
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
-    auto leitor = CriarLeitorDaLinha<TLeitor>(*this, FLinha.AjustarLeitura);
+    std::unique_ptr<TNFSeRClass> leitor =
+        FLinha.CriarLeitor ? FLinha.CriarLeitor(*this) : CriarLeitorDaLinha<TLeitor>(*this, FLinha.AjustarLeitura);
     leitor->NFSe = &ANFSe;
     return leitor;
   }

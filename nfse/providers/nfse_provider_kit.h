@@ -572,7 +572,14 @@ struct TLinhaDeProvedor {
   // row's TEscritor and TLeitor.
   std::unique_ptr<TNFSeWClass> (*CriarEscritor)(IOrvoNFSeXProvider& AProvedor) = nullptr;
   std::unique_ptr<TNFSeRClass> (*CriarLeitor)(IOrvoNFSeXProvider& AProvedor) = nullptr;
+  // The batch's Id as the city writes it: ` <Identificador>="<PrefixoIdLote><batch number>"`, the
+  // number escaped (empty without an identifier name); null: the family's.
+  const char* PrefixoIdLote = nullptr;
 };
+
+// ` <Identificador>="<APrefixo><ALote>"` with the batch number escaped; empty without an identifier
+// name.
+std::string IdDeLoteComPrefixo(TOrvoNFSeXProvider& AProvedor, std::string_view APrefixo, const std::string& ALote);
 
 // A row's CriarEscritor and CriarLeitor for a writer or a reader of a class of its own.
 template <class TEscritor>
@@ -687,6 +694,11 @@ class TProvedorDaLinha : public TFamilia {
     Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, FLinha.NameSpaceRetirado);
     TFamilia::ConferirSchema(Response, AMetodo);
     Response.ArquivoEnvio = enviado;
+  }
+
+  std::string MontarIdLote(const std::string& ALote) override {
+    if (!FLinha.PrefixoIdLote) return TFamilia::MontarIdLote(ALote);
+    return IdDeLoteComPrefixo(*this, FLinha.PrefixoIdLote, ALote);
   }
 
   // The row served: two provider-versions of one class are told apart by it.

@@ -575,6 +575,10 @@ struct TLinhaDeProvedor {
   // The batch's Id as the city writes it: ` <Identificador>="<PrefixoIdLote><batch number>"`, the
   // number escaped (empty without an identifier name); null: the family's.
   const char* PrefixoIdLote = nullptr;
+  // The request as the city takes it, made on it once the family's schema check is over (its
+  // credentials put in, its root or a namespace changed): the hook sees the check's errors and
+  // calls the family's steps by their qualified names; null: the request as checked.
+  void (*AposConferirSchema)(TFamilia& AProvedor, TNFSeWebserviceResponse& Response, TMetodo AMetodo) = nullptr;
 };
 
 // ` <Identificador>="<APrefixo><ALote>"` with the batch number escaped; empty without an identifier
@@ -689,11 +693,15 @@ class TProvedorDaLinha : public TFamilia {
   }
 
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
-    if (FLinha.NameSpaceRetirado.empty()) return TFamilia::ConferirSchema(Response, AMetodo);
-    const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, FLinha.NameSpaceRetirado);
-    Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, FLinha.NameSpaceRetirado);
-    TFamilia::ConferirSchema(Response, AMetodo);
-    Response.ArquivoEnvio = enviado;
+    if (FLinha.NameSpaceRetirado.empty()) {
+      TFamilia::ConferirSchema(Response, AMetodo);
+    } else {
+      const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, FLinha.NameSpaceRetirado);
+      Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, FLinha.NameSpaceRetirado);
+      TFamilia::ConferirSchema(Response, AMetodo);
+      Response.ArquivoEnvio = enviado;
+    }
+    if (FLinha.AposConferirSchema) FLinha.AposConferirSchema(*this, Response, AMetodo);
   }
 
   std::string MontarIdLote(const std::string& ALote) override {

@@ -726,6 +726,11 @@ std::string MensagemDaPaginaHtml(std::string_view AMensagem) {
 
 namespace orvo::nfse {
 
+std::string IdDeLoteComPrefixo(TOrvoNFSeXProvider& AProvedor, std::string_view APrefixo, const std::string& ALote) {
+  const std::string& id = AProvedor.ConfigGeral().Identificador;
+  return id.empty() ? "" : " " + id + "=\"" + std::string(APrefixo) + EscaparValorAbrasf(ALote) + "\"";
+}
+
 std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado) {
   const size_t fim = AXml.find(AFimAssinado);
   if (fim == std::string::npos) return AXml;

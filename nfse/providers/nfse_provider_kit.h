@@ -585,7 +585,34 @@ struct TLinhaDeProvedor {
   // in the unit send and in the substitution they are made again over the message as sent
   // (TProvedorDaLinha).
   bool AssinaturaSobreAMensagem = false;
+  // The writer and the reader of a provider-version whose layout departs from the family's in
+  // code: classes of their own (CriarEscritorDaClasse, CriarLeitorDaClasse), made in place of
+  // TEscritor and TLeitor, the row's AjustarEscrita and AjustarLeitura then unused; null: the
+  // row's TEscritor and TLeitor.
+  std::unique_ptr<TNFSeWClass> (*CriarEscritor)(IOrvoNFSeXProvider& AProvedor) = nullptr;
+  std::unique_ptr<TNFSeRClass> (*CriarLeitor)(IOrvoNFSeXProvider& AProvedor) = nullptr;
+  // The batch's Id as the city writes it: ` <Identificador>="<PrefixoIdLote><batch number>"`, the
+  // number escaped (empty without an identifier name); null: the family's.
+  const char* PrefixoIdLote = nullptr;
+  // The request as the city takes it, made on it once the family's schema check is over (its
+  // credentials put in, its root or a namespace changed): the hook sees the check's errors and
+  // calls the family's steps by their qualified names; null: the request as checked.
+  void (*AposConferirSchema)(TFamilia& AProvedor, TNFSeWebserviceResponse& Response, TMetodo AMetodo) = nullptr;
 };
+
+// ` <Identificador>="<APrefixo><ALote>"` with the batch number escaped; empty without an identifier
+// name.
+std::string IdDeLoteComPrefixo(TOrvoNFSeXProvider& AProvedor, std::string_view APrefixo, const std::string& ALote);
+
+// A row's CriarEscritor and CriarLeitor for a writer or a reader of a class of its own.
+template <class TEscritor>
+std::unique_ptr<TNFSeWClass> CriarEscritorDaClasse(IOrvoNFSeXProvider& AProvedor) {
+  return TNFSeWClass::Criar<TEscritor>(AProvedor);
+}
+template <class TLeitor>
+std::unique_ptr<TNFSeRClass> CriarLeitorDaClasse(IOrvoNFSeXProvider& AProvedor) {
+  return std::make_unique<TLeitor>(AProvedor);
+}
 
 // (Below, with the other signature helpers.)
 std::string SemAssinaturaApos(const std::string& AXml, const std::string& AFimAssinado);
@@ -672,12 +699,15 @@ class TProvedorDaLinha : public TFamilia {
     if (FLinha.Configurar) FLinha.Configurar(*this);
   }
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override {
-    auto escritor = TNFSeWClass::CriarComAjuste<TEscritor>(*this, FLinha.AjustarEscrita);
+    std::unique_ptr<TNFSeWClass> escritor = FLinha.CriarEscritor
+                                                ? FLinha.CriarEscritor(*this)
+                                                : TNFSeWClass::CriarComAjuste<TEscritor>(*this, FLinha.AjustarEscrita);
     escritor->NFSe = &ANFSe;
     return escritor;
   }
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
-    auto leitor = CriarLeitorDaLinha<TLeitor>(*this, FLinha.AjustarLeitura);
+    std::unique_ptr<TNFSeRClass> leitor =
+        FLinha.CriarLeitor ? FLinha.CriarLeitor(*this) : CriarLeitorDaLinha<TLeitor>(*this, FLinha.AjustarLeitura);
     leitor->NFSe = &ANFSe;
     return leitor;
   }
@@ -723,11 +753,20 @@ class TProvedorDaLinha : public TFamilia {
   }
 
   void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override {
-    if (FLinha.NameSpaceRetirado.empty()) return TFamilia::ConferirSchema(Response, AMetodo);
-    const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, FLinha.NameSpaceRetirado);
-    Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, FLinha.NameSpaceRetirado);
-    TFamilia::ConferirSchema(Response, AMetodo);
-    Response.ArquivoEnvio = enviado;
+    if (FLinha.NameSpaceRetirado.empty()) {
+      TFamilia::ConferirSchema(Response, AMetodo);
+    } else {
+      const std::string enviado = SemDeclaracaoPadrao(Response.ArquivoEnvio, FLinha.NameSpaceRetirado);
+      Response.ArquivoEnvio = ComDeclaracaoPadraoNaRaiz(enviado, FLinha.NameSpaceRetirado);
+      TFamilia::ConferirSchema(Response, AMetodo);
+      Response.ArquivoEnvio = enviado;
+    }
+    if (FLinha.AposConferirSchema) FLinha.AposConferirSchema(*this, Response, AMetodo);
+  }
+
+  std::string MontarIdLote(const std::string& ALote) override {
+    if (!FLinha.PrefixoIdLote) return TFamilia::MontarIdLote(ALote);
+    return IdDeLoteComPrefixo(*this, FLinha.PrefixoIdLote, ALote);
   }
 
   // The row served: two provider-versions of one class are told apart by it.

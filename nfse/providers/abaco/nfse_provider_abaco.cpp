@@ -113,6 +113,8 @@ const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco{
     .Configurar = &ConfigurarAbaco,
     .Cliente = &kClienteAbaco,
     .Declaracao = kDeclaracaoAbaco,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Abaco>,
+    .PrefixoIdLote = "L",
 };
 
 // 1.01: 1.00 whose messages go without the namespace of 1.00's schema.
@@ -121,12 +123,9 @@ const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco101{
     .Cliente = &kClienteAbaco,
     .Declaracao = kDeclaracaoAbaco,
     .NameSpaceRetirado = kNameSpaceAbaco100,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Abaco>,
+    .PrefixoIdLote = "L",
 };
-
-std::string TOrvoNFSeProviderAbaco::MontarIdLote(const std::string& ALote) {
-  const std::string& id = ConfigGeral().Identificador;
-  return id.empty() ? "" : " " + id + "=\"L" + EscaparValorAbrasf(ALote) + "\"";
-}
 
 // ---- 2.04 -----------------------------------------------------------------------------------------
 

@@ -40,18 +40,12 @@ class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
 
 using TNFSeR_Abaco = TNFSeR_ABRASFv1;
 
-// 1.00 keeps its writer (the RPS's id) and its batch id; its settings and the client table are its
-// row's (nfse_provider_abaco.cpp); 1.01's row is 1.00's with its messages sent without 1.00's
-// namespace.
+// 1.00 is a row of the ABRASF 1.00 family: its writer (the RPS's id), its settings, the client
+// table and its batch id (` <Identificador>="L<batch number>"`) are its row's
+// (nfse_provider_abaco.cpp); 1.01's row is 1.00's with its messages sent without 1.00's namespace.
 using TOrvoNFSeXWebserviceAbaco = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderAbaco : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Abaco, TNFSeR_Abaco> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  // ` <Identificador>="L<batch number>"`; empty without an identifier name.
-  std::string MontarIdLote(const std::string& ALote) override;
-};
+using TOrvoNFSeProviderAbaco = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ABRASFv1, TNFSeR_Abaco>;
 extern const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco;
 
 // 1.01: 1.00's provider serving its own row.

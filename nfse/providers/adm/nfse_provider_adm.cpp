@@ -46,28 +46,25 @@ void ConfigurarAdm201(TOrvoNFSeProviderABRASFv2& p) {
   p.UsarSchemaUnico("nfse_v201.xsd");
 }
 
-}  // namespace
-
-const TOrvoNFSeProviderAdm201::TLinha kLinhaAdm201{.Configurar = &ConfigurarAdm201, .Declaracao = {}};
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAdm201::InstanciarWebservice(TMetodo AMetodo) {
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteAdm201(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
   TFormaAbrasf2 forma;
   forma.LocalNameSpace = TLocalNameSpace::Elemento;
-  forma.NameSpace = InfoDoAmbienteAgora(*this, Owner()).NameSpace;
+  forma.NameSpace = InfoDoAmbienteAgora(p, p.Owner()).NameSpace;
   forma.NameSpaceDaTabela = TChaveNameSpace::NameSpace;
   forma.SemAcao = true;
   forma.TagsAntes = {};
   forma.ComResultado = true;
   forma.ElementosProprios = {{TMetodo::tmConsultarNFSePorRps, "ConsultarNfseRpsRequest"}};
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(*this, Owner(), AMetodo, "text/xml", forma,
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml", forma,
                                                                     kOperacoesAdm, kLimpezaAdm);
 }
 
-void TOrvoNFSeProviderAdm201::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
+// The credentials put in the checked request (the family's signing made again where they land in
+// a signed group).
+void CredenciaisAdm201(TOrvoNFSeProviderABRASFv2& p, TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
   if (Response.Erros.Count() > 0) return;
 
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
+  const TEmitenteConfNFSe& emitente = p.Owner().Configuracoes().Geral().Emitente;
   if (emitente.WSUser.empty()) {
     AdicionarErroAbrasf(Response, Cod119, Desc119);
     return;
@@ -93,7 +90,7 @@ void TOrvoNFSeProviderAdm201::ConferirSchema(TNFSeWebserviceResponse& Response, 
       if (!InserirNoPedido(completo, "QuantidadeRps", TLugarNoPedido::Antes, bloco)) return;
       InserirNoPedido(completo, "ListaRps", TLugarNoPedido::Antes, "<Resposta>1</Resposta>");
       pedido = std::move(completo);
-      TOrvoNFSeProviderABRASFv2::AssinarPedidoEmissao(*emite);
+      p.TOrvoNFSeProviderABRASFv2::AssinarPedidoEmissao(*emite);
       return;
     }
     case TMetodo::tmConsultarLote:
@@ -107,11 +104,20 @@ void TOrvoNFSeProviderAdm201::ConferirSchema(TNFSeWebserviceResponse& Response, 
       std::string completo = SemAssinaturaApos(pedido, "</InfPedidoCancelamento>");
       if (!InserirNoPedido(completo, "CodigoMunicipio", TLugarNoPedido::Antes, bloco)) return;
       pedido = std::move(completo);
-      TOrvoNFSeProviderABRASFv2::AssinarPedidoCancelaNFSe(*cancela);
+      p.TOrvoNFSeProviderABRASFv2::AssinarPedidoCancelaNFSe(*cancela);
       return;
     }
     default: return;
   }
 }
+
+}  // namespace
+
+const TOrvoNFSeProviderAdm201::TLinha kLinhaAdm201{
+    .Configurar = &ConfigurarAdm201,
+    .Declaracao = {},
+    .CriarCliente = &CriarClienteAdm201,
+    .AposConferirSchema = &CredenciaisAdm201,
+};
 
 }  // namespace orvo::nfse

@@ -24,20 +24,14 @@ namespace orvo::nfse {
 // The namespace of Adm's messages: the one its published schema declares.
 inline constexpr const char* kAdmNameSpaceMensagens = "http://www.abrasf.org.br/nfse.xsd";
 
-// 2.01's settings are its row (nfse_provider_adm.cpp), its writer and reader the layout's; the
-// provider keeps its client of the environment's namespace and the credentials.
-class TOrvoNFSeProviderAdm201 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // The layout's schema check; then the first missing credential ("X119" user, "X124" access key,
-  // "X125" authorisation key) stops the request; else the credential block goes in before
-  // "<QuantidadeRps>" (with "<Resposta>1</Resposta>" before "<ListaRps>") in a batch, before
-  // "</Prestador>" in a query, before "<CodigoMunicipio>" in a cancellation, and the batch or
-  // the cancellation is signed again over it. The unit send and the substitution get nothing.
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
-};
+// 2.01 is a row of the ABRASF 2.0x family (nfse_provider_adm.cpp): its settings, its client of
+// the environment's namespace, and the credentials put in after the schema check: the first
+// missing one ("X119" user, "X124" access key, "X125" authorisation key) stops the request; else
+// the credential block goes in before "<QuantidadeRps>" (with "<Resposta>1</Resposta>" before
+// "<ListaRps>") in a batch, before "</Prestador>" in a query, before "<CodigoMunicipio>" in a
+// cancellation, and the batch or the cancellation is signed again over it. The unit send and the
+// substitution get nothing. Its writer and reader are the layout's.
+using TOrvoNFSeProviderAdm201 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2>;
 
 extern const TOrvoNFSeProviderAdm201::TLinha kLinhaAdm201;
 

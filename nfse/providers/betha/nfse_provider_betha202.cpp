@@ -73,11 +73,6 @@ void TNFSeW_Betha202::DefinirIdDeclaracao() {
   NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
 }
 
-std::string TOrvoNFSeProviderBetha202::MontarIdLote(const std::string& ALote) {
-  const std::string& id = ConfigGeral().Identificador;
-  return id.empty() ? "" : " " + id + "=\"lote" + EscaparValorAbrasf(ALote) + "\"";
-}
-
 namespace {
 
 void ConfigurarBetha202(TOrvoNFSeProviderABRASFv2& p) {
@@ -101,6 +96,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteBetha202(TOrvoNFSeProviderABRA
 const TOrvoNFSeProviderBetha202::TLinha kLinhaBetha202{
     .Configurar = &ConfigurarBetha202,
     .CriarCliente = &CriarClienteBetha202,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Betha202>,
+    .PrefixoIdLote = "lote",
 };
 
 }  // namespace orvo::nfse

@@ -40,13 +40,9 @@ using TNFSeR_Betha202 = TNFSeR_ABRASFv2;
 // The layout's client in this city's form (the row makes it).
 using TOrvoNFSeXWebserviceBetha202 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-class TOrvoNFSeProviderBetha202
-    : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Betha202, TNFSeR_Betha202> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-  // ` <Identificador>="lote<batch number>"`; empty without an identifier name.
-  std::string MontarIdLote(const std::string& ALote) override;
-};
+// A row of the ABRASF 2.0x family: its writer and its batch id (` <Identificador>="lote<batch
+// number>"`) are its row's.
+using TOrvoNFSeProviderBetha202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_Betha202>;
 extern const TOrvoNFSeProviderBetha202::TLinha kLinhaBetha202;
 
 }  // namespace orvo::nfse

@@ -88,6 +88,18 @@ void ConfigurarFisco203(TOrvoNFSeProviderABRASFv2& p) {
   ws.VersaoDados = "2.03";
   ws.VersaoAtrib = "2.03";
   ws.AtribVerLote = "versao";
+  p.FormatarDatasDasRespostas(dfe::TOrvoTipoCampo::tcDatVcto);
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteFisco203(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
+      p, p.Owner(), AMetodo, "application/soap+xml", ClienteFisco(EmProducao(p.Owner())).Tabela(),
+      ClienteFisco(EmProducao(p.Owner())).Declaracao());
+}
+
+void SemNameSpaceDoLayout(TOrvoNFSeProviderABRASFv2& p, TNFSeWebserviceResponse& Response, TMetodo) {
+  Response.ArquivoEnvio =
+      SubstituirNasTags(Response.ArquivoEnvio, " xmlns=\"" + p.ConfigMsgDados().XmlRps.xmlns + "\"", "");
 }
 
 }  // namespace
@@ -97,23 +109,8 @@ const TOrvoNFSeProviderFisco203::TLinha kLinhaFisco203{
     .AjustarEscrita = &AjustarEscritaFisco203,
     .AjustarLeitura = &AjustarLeituraFisco203,
     .Declaracao = {},
+    .CriarCliente = &CriarClienteFisco203,
+    .AposConferirSchema = &SemNameSpaceDoLayout,
 };
-
-void TOrvoNFSeProviderFisco203::ConfigurarProvedor() {
-  TProvedorDaLinha::ConfigurarProvedor();
-  FpFormatoDataRecebimento = FpFormatoDataEmissao = FpFormatoDataHora = dfe::TOrvoTipoCampo::tcDatVcto;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderFisco203::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap12>>(
-      *this, Owner(), AMetodo, "application/soap+xml",
-      ClienteFisco(EmProducao(Owner())).Tabela(), ClienteFisco(EmProducao(Owner())).Declaracao());
-}
-
-void TOrvoNFSeProviderFisco203::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
-  Response.ArquivoEnvio =
-      SubstituirNasTags(Response.ArquivoEnvio, " xmlns=\"" + ConfigMsgDados().XmlRps.xmlns + "\"", "");
-}
 
 }  // namespace orvo::nfse

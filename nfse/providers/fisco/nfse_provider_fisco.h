@@ -28,15 +28,10 @@ std::string ServicoFisco(bool AProducao);
 
 // The settings and the writer's options are the row's; the provider reads the replies' dates as
 // DD/MM/YYYY, makes its client for the environment in force and checks its requests its own way.
-class TOrvoNFSeProviderFisco203 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Fisco203, TNFSeR_Fisco203> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // The layout's validation, then every default declaration of the layout's namespace out.
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
-};
+// A row of the ABRASF 2.0x family: its settings (the replies' dates as "tcDatVcto"), its client
+// of the environment, and after the layout's validation every default declaration of the layout's
+// namespace out of the request.
+using TOrvoNFSeProviderFisco203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_Fisco203, TNFSeR_Fisco203>;
 extern const TOrvoNFSeProviderFisco203::TLinha kLinhaFisco203;
 
 }  // namespace orvo::nfse

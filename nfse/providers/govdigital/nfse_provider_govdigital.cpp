@@ -164,17 +164,12 @@ const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200{
     .AjustesPedido = kAjustesGovDigital,
 };
 
-// 2.01's writer is its provider's.
+// 2.01 writes with its own writer.
 const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital201{
     .Configurar = &ConfigurarGovDigital,
     .CriarCliente = &CriarClienteDaTabela<&TabelaGovDigital, &DeclaracaoGovDigital, TOrvoNFSeProviderABRASFv2>,
     .AjustesPedido = kAjustesGovDigital,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_GovDigital201>,
 };
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGovDigital201::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_GovDigital201>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
 
 }  // namespace orvo::nfse

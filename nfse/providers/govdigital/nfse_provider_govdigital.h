@@ -58,15 +58,11 @@ using TOrvoNFSeXWebserviceGovDigital201 = TOrvoNFSeXWebserviceGovDigital200;
 
 // Both versions are rows of the ABRASF 2.0x family (nfse_provider_govdigital.cpp): their settings,
 // client and cancellation (the code as "CodigoCancelamento"; 2.01's required reason named
-// "XMotivo", none in 2.00's); 2.00's writer options. 2.01 writes with its own writer.
+// "XMotivo", none in 2.00's); 2.00's writer options. 2.01 writes with its own writer (its row's
+// CriarEscritor).
 using TOrvoNFSeProviderGovDigital200 =
     TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_GovDigital200, TNFSeR_GovDigital200>;
-
-class TOrvoNFSeProviderGovDigital201 : public TOrvoNFSeProviderGovDigital200 {
- public:
-  using TOrvoNFSeProviderGovDigital200::TOrvoNFSeProviderGovDigital200;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-};
+using TOrvoNFSeProviderGovDigital201 = TOrvoNFSeProviderGovDigital200;
 
 extern const TOrvoNFSeProviderGovDigital200::TLinha kLinhaGovDigital200, kLinhaGovDigital201;
 

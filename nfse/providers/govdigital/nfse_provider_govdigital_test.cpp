@@ -402,13 +402,21 @@ TEST_F(GovDigitalNaPrefeitura, TheReplyIsDecodedBeforeItIsCleaned) {
 
 // ---- The provider table -------------------------------------------------------------------------------------
 
+// The component's provider when it serves the GovDigital row ALinha; null otherwise (both versions
+// are the family's provider, told apart by their rows).
+std::shared_ptr<TOrvoNFSeProviderGovDigital200> ProvedorDaLinha(TOrvoNFSeX& nfse,
+                                                                const TOrvoNFSeProviderGovDigital200::TLinha& ALinha) {
+  auto p = std::dynamic_pointer_cast<TOrvoNFSeProviderGovDigital200>(nfse.Provider());
+  return p && &p->Linha() == &ALinha ? p : nullptr;
+}
+
 TEST(GovDigitalNoGerenciador, Versions200And201HaveTheirProvidersOthersNone) {
   TOrvoNFSeX nfse;
   nfse.SetProvedor(TnfseProvedor::proGovDigital, TVersaoNFSe::ve200);
-  EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderGovDigital200>(nfse.Provider()));
-  EXPECT_FALSE(std::dynamic_pointer_cast<TOrvoNFSeProviderGovDigital201>(nfse.Provider()));
+  EXPECT_TRUE(ProvedorDaLinha(nfse, kLinhaGovDigital200));
+  EXPECT_FALSE(ProvedorDaLinha(nfse, kLinhaGovDigital201));
   nfse.SetProvedor(TnfseProvedor::proGovDigital, TVersaoNFSe::ve201);
-  EXPECT_TRUE(std::dynamic_pointer_cast<TOrvoNFSeProviderGovDigital201>(nfse.Provider()));
+  EXPECT_TRUE(ProvedorDaLinha(nfse, kLinhaGovDigital201));
   for (const TVersaoNFSe v : {TVersaoNFSe::ve100, TVersaoNFSe::ve202, TVersaoNFSe::ve203, TVersaoNFSe::ve204}) {
     nfse.SetProvedor(TnfseProvedor::proGovDigital, v);
     EXPECT_FALSE(nfse.Provider()) << static_cast<int>(v);

@@ -100,10 +100,8 @@ void TOrvoNFSeProviderInfisc::ConfigurarProvedor() {
   ws.VersaoAtrib = "1.0";
   ws.AtribVerLote = "versao";
   ConfigMsgDados().UsarNumLoteConsLote = true;
-}
-
-void TOrvoNFSeProviderInfisc101::ConfigurarProvedor() {
-  TOrvoNFSeProviderInfisc::ConfigurarProvedor();
+  if (g.Versao != TVersaoNFSe::ve101) return;
+  // 1.01: data version "1.1", every request signed on its root (its own element), without URI.
   ConfigWebServices().VersaoDados = "1.1";
   TConfigAssinar& a = ConfigAssinar();
   a.LoteRps = a.ConsultarLote = a.ConsultarNFSePorFaixa = a.ConsultarNFSePorChave = a.CancelarNFSe = true;
@@ -117,13 +115,17 @@ void TOrvoNFSeProviderInfisc101::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc>(*this);
+  std::unique_ptr<TNFSeWClass> escritor = ConfigGeral().Versao == TVersaoNFSe::ve101
+                                              ? TNFSeWClass::Criar<TNFSeW_Infisc101>(*this)
+                                              : TNFSeWClass::Criar<TNFSeW_Infisc>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Infisc>(*this);
+  std::unique_ptr<TNFSeRClass> leitor = ConfigGeral().Versao == TVersaoNFSe::ve101
+                                            ? std::unique_ptr<TNFSeRClass>(std::make_unique<TNFSeR_Infisc101>(*this))
+                                            : std::make_unique<TNFSeR_Infisc>(*this);
   leitor->NFSe = &ANFSe;
   return leitor;
 }
@@ -132,18 +134,6 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc::InstanciarWebserv
   return CriarClienteTabeladoDoEndereco(*this, AMetodo, kClienteInfisc, [](const std::string& AURL, TOrvoNFSeX&) {
     return " xmlns=\"" + NameSpaceInfisc(AURL) + "\"";
   });
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc101::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc101>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderInfisc101::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Infisc101>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
 }
 
 std::string TOrvoNFSeProviderInfisc::AjustarTagRps(const std::string& AXml) {

@@ -86,13 +86,7 @@ class TOrvoNFSeProviderInfisc : public TOrvoNFSeProviderProprio {
   std::string FpSituacao;
 };
 
-class TOrvoNFSeProviderInfisc101 : public TOrvoNFSeProviderInfisc {
- public:
-  using TOrvoNFSeProviderInfisc::TOrvoNFSeProviderInfisc;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-};
+// Version 1.01 is the same provider serving that version: its settings, its writer and reader.
+using TOrvoNFSeProviderInfisc101 = TOrvoNFSeProviderInfisc;
 
 }  // namespace orvo::nfse

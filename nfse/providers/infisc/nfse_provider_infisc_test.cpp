@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include "nfse/nfse_notas_fiscais.h"
+#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/infisc/cidade_infisc_test_support.h"
 #include "nfse/providers/infisc/nfse_infisc_test_support.h"
 #include "nfse/providers/infisc/nfse_w_infisc.h"
@@ -79,7 +80,8 @@ TEST_F(InfiscNaPrefeitura, TheProvidersSettings) {
     Preparar(versao);
     TOrvoNFSeProviderInfisc& p = Provedor();
     const bool v101 = std::string(versao) == "1.01";
-    EXPECT_EQ(v101, dynamic_cast<TOrvoNFSeProviderInfisc101*>(&p) != nullptr);
+    EXPECT_EQ(v101, NomeClasseProvedorNFSe(TnfseProvedor::proInfisc, p.ConfigGeral().Versao, false) ==
+                        "TOrvoNFSeProviderInfisc101");
     const TConfigGeral& g = p.ConfigGeral();
     EXPECT_EQ(g.Identificador, "");
     EXPECT_EQ(g.ModoEnvio, TmodoEnvio::meLoteAssincrono);

@@ -197,24 +197,4 @@ const TOrvoNFSeProviderRLZ203::TLinha kLinhaRLZ203{
     .CriarCliente = &CriarClienteRLZ203,
 };
 
-// ---- Own API -----------------------------------------------------------------------------------------
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderRLZAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_RLZAPIPropria>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderRLZAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_RLZAPIPropria>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderRLZAPIPropria::InstanciarWebservice(TMetodo AMetodo) {
-  const std::string url = URLExigidaDoMetodo(*this, AMetodo);
-  return std::make_unique<TOrvoNFSeXWebserviceRLZAPIPropria>(Owner(), AMetodo, url + Path, Method,
-                                                             "application/json");
-}
-
 }  // namespace orvo::nfse

@@ -89,14 +89,8 @@ using TNFSeR_RLZAPIPropria = TNFSeR_PadraoNacional;
 
 using TOrvoNFSeXWebserviceRLZAPIPropria = TOrvoNFSeXWebservicePadraoNacional;
 
-class TOrvoNFSeProviderRLZAPIPropria : public TOrvoNFSeProviderPadraoNacional {
- public:
-  using TOrvoNFSeProviderPadraoNacional::TOrvoNFSeProviderPadraoNacional;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  // As the national provider: the operation's address followed by the current path,
-  // "application/json", the current method.
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-};
+// The national provider as it is: its writer, reader and client (the operation's address followed
+// by the current path, "application/json", the current method).
+using TOrvoNFSeProviderRLZAPIPropria = TOrvoNFSeProviderPadraoNacional;
 
 }  // namespace orvo::nfse

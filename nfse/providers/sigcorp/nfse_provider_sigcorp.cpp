@@ -313,11 +313,12 @@ void TOrvoNFSeProviderSigCorp203::ConfigurarProvedor() {
   ConfigurarSigCorp("2.03");
 }
 
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderSigCorp203::InstanciarWebservice(TMetodo AMetodo) {
-  return TOrvoNFSeProviderSigCorpBase::InstanciarWebservice(AMetodo);
-}
-
 namespace {
+
+// Both versions' client: the family's transport of each operation.
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSigCorp(TOrvoNFSeProviderSigCorpBase& p, TMetodo AMetodo) {
+  return p.TOrvoNFSeProviderSigCorpBase::InstanciarWebservice(AMetodo);
+}
 
 void AjustarEscritaSigCorp203(TNFSeW_ABRASFv2& w) {
   w.FormatoAliq = tcDe2;
@@ -353,7 +354,8 @@ void AjustarLeituraSigCorp203(TNFSeR_ABRASFv2& ALeitor) {
 }  // namespace
 
 const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203{.AjustarEscrita = &AjustarEscritaSigCorp203,
-                                                          .AjustarLeitura = &AjustarLeituraSigCorp203};
+                                                          .AjustarLeitura = &AjustarLeituraSigCorp203,
+                                                          .CriarCliente = &CriarClienteSigCorp};
 
 void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) {
   LerRespostaAbrasf(Response, [&](const TOrvoXmlNode* raiz) {
@@ -405,29 +407,27 @@ void TOrvoNFSeProviderSigCorp203::LerRespostaCancelaNFSe(TNFSeCancelaNFSeRespons
   });
 }
 
-void TOrvoNFSeProviderSigCorp204::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv2::ConfigurarProvedor();
-  TConfigGeral& g = ConfigGeral();
+namespace {
+
+void ConfigurarSigCorp204(TOrvoNFSeProviderSigCorpBase& p) {
+  TConfigGeral& g = p.ConfigGeral();
   g.ConsultaPorFaixaPreencherNumNfseFinal = true;
   g.CancPreencherMotivo = true;
   g.ServicosDisponibilizados.ObterDANFSE = true;
-  TConfigAssinar& a = ConfigAssinar();
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = a.RpsGerarNFSe = a.SubstituirNFSe = true;
-  ConfigMsgDados().GerarPrestadorLoteRps = true;
-  ConfigSchemas().Validar = false;
-  ConfigurarSigCorp("2.04");
+  p.ConfigMsgDados().GerarPrestadorLoteRps = true;
+  p.ConfigSchemas().Validar = false;
+  p.ConfigurarSigCorp("2.04");
 }
 
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSigCorp204::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_SigCorp204>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
+}  // namespace
 
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSigCorp204::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_SigCorp204>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
-}
+const TOrvoNFSeProviderSigCorp204::TLinha kLinhaSigCorp204{
+    .Configurar = &ConfigurarSigCorp204,
+    .CriarCliente = &CriarClienteSigCorp,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_SigCorp204>,
+    .CriarLeitor = &CriarLeitorDaClasse<TNFSeR_SigCorp204>,
+};
 
 }  // namespace orvo::nfse

@@ -119,7 +119,6 @@ class TOrvoNFSeProviderSigCorpBase : public TOrvoNFSeProviderABRASFv2 {
   const std::string& Path() const { return FPath; }
   const std::string& Method() const { return FMethod; }
 
- protected:
   // The settings of both versions after the layout's: line break "|", the version's data and
   // attribute versions, the header rebuilt.
   void ConfigurarSigCorp(const std::string& AVersao);
@@ -129,26 +128,21 @@ class TOrvoNFSeProviderSigCorpBase : public TOrvoNFSeProviderABRASFv2 {
   std::string FMethod = "POST";
 };
 
-// 2.03's writer options are its row's; the client is both versions'.
+// 2.03's writer options are its row's; the client is both versions' (the rows' CriarCliente).
 class TOrvoNFSeProviderSigCorp203
     : public TProvedorDaLinha<TOrvoNFSeProviderSigCorpBase, TNFSeW_SigCorp203, TNFSeR_SigCorp203> {
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
   void ConfigurarProvedor() override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
   // "X201", the messages, "RetCancelamento" ("X209"), "NfseCancelamento" ("X210"),
   // "Cancelamento"/"Confirmacao" ("X204"); the date under the "Canc" mask and the request echoed.
   void LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse& Response) override;
 };
 
-extern const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203;
+// 2.04 is a row of the same family class, as it is: its settings, and its writer and reader (its
+// row's CriarEscritor and CriarLeitor, in place of 2.03's).
+using TOrvoNFSeProviderSigCorp204 = TProvedorDaLinha<TOrvoNFSeProviderSigCorpBase, TNFSeW_SigCorp203, TNFSeR_SigCorp203>;
 
-class TOrvoNFSeProviderSigCorp204 : public TOrvoNFSeProviderSigCorpBase {
- public:
-  using TOrvoNFSeProviderSigCorpBase::TOrvoNFSeProviderSigCorpBase;
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-};
+extern const TOrvoNFSeProviderSigCorp203::TLinha kLinhaSigCorp203, kLinhaSigCorp204;
 
 }  // namespace orvo::nfse

@@ -105,20 +105,28 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTinus(TOrvoNFSeProviderABRASFv
                                                          DeclaracaoTinus(p.Owner(), versao102));
 }
 
-}  // namespace
-
-const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{.CriarCliente = &CriarClienteTinus};
-
 // ---- Provider ----------------------------------------------------------------------------------
 
-void TOrvoNFSeProviderTinus::ConfigurarProvedor() {
-  TOrvoNFSeProviderABRASFv1::ConfigurarProvedor();
-  ConfigGeral().Identificador = "id";
-  TConfigAssinar& a = ConfigAssinar();
+void ConfigurarTinus(TOrvoNFSeProviderABRASFv1& p) {
+  p.ConfigGeral().Identificador = "id";
+  TConfigAssinar& a = p.ConfigAssinar();
   a.Rps = a.LoteRps = a.CancelarNFSe = true;
-  UsarNameSpaceUnico(kTinusNameSpaceProducao);
-  UsarSchemaUnico("nfsetinus.xsd");
+  p.UsarNameSpaceUnico(kTinusNameSpaceProducao);
+  p.UsarSchemaUnico("nfsetinus.xsd");
 }
+
+void ConfigurarTinus102(TOrvoNFSeProviderABRASFv1& p) {
+  ConfigurarTinus(p);
+  p.ConfigGeral().Identificador = "Id";
+  p.UsarNameSpaceUnico(kTinusNameSpaceAbrasf2);
+  p.UsarSchemaUnico("nfse.xsd");
+}
+
+}  // namespace
+
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{.Configurar = &ConfigurarTinus, .CriarCliente = &CriarClienteTinus};
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus102{.Configurar = &ConfigurarTinus102,
+                                                    .CriarCliente = &CriarClienteTinus};
 
 bool TOrvoNFSeProviderTinus::Homologacao() const {
   return Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;
@@ -154,13 +162,6 @@ void TOrvoNFSeProviderTinus::ConferirSchema(TNFSeWebserviceResponse& Response, T
   Response.ArquivoEnvio = PedidoComoConstruido(enviado, raiz);
   TOrvoNFSeProviderABRASFv1::ConferirSchema(Response, AMetodo);
   Response.ArquivoEnvio = PedidoDaCidade(enviado, raiz);
-}
-
-void TOrvoNFSeProviderTinus102::ConfigurarProvedor() {
-  TOrvoNFSeProviderTinus::ConfigurarProvedor();
-  ConfigGeral().Identificador = "Id";
-  UsarNameSpaceUnico(kTinusNameSpaceAbrasf2);
-  UsarSchemaUnico("nfse.xsd");
 }
 
 }  // namespace orvo::nfse

@@ -59,7 +59,6 @@ class TOrvoNFSeProviderTinus : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1
  public:
   using TProvedorDaLinha::TProvedorDaLinha;
 
-  void ConfigurarProvedor() override;
   // The schema check of the request as built (in the production namespace, under its own root),
   // then the request as the city takes it (the edits a signed message already carries are made
   // on the others here).
@@ -81,14 +80,11 @@ class TOrvoNFSeProviderTinus : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1
   std::string PedidoComoConstruido(const std::string& AXml, const std::string& ARaiz) const;
 };
 
-class TOrvoNFSeProviderTinus102 : public TOrvoNFSeProviderTinus {
- public:
-  using TOrvoNFSeProviderTinus::TOrvoNFSeProviderTinus;
-  void ConfigurarProvedor() override;
-};
+// Version 1.02 is the same provider serving its own row (its settings).
+using TOrvoNFSeProviderTinus102 = TOrvoNFSeProviderTinus;
 
-// Every Tinus version's row (1.00 to 1.02): its client.
-extern const TOrvoNFSeProviderTinus::TLinha kLinhaTinus;
+// The rows of versions 1.00/1.01 and of 1.02: their settings and client.
+extern const TOrvoNFSeProviderTinus::TLinha kLinhaTinus, kLinhaTinus102;
 
 // The root of the ABRASF 1.00 message of the operation; empty for any other operation.
 std::string RaizDaMensagemTinus(TMetodo AMetodo);

@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <regex>
 
+#include "nfse/nfse_provider_manager.h"
 #include "nfse/providers/nfse_abrasf1_membros_test_support.h"
 #include "nfse/providers/tinus/cidade_tinus_test_support.h"
 
@@ -105,11 +106,10 @@ TEST_F(TinusNaPrefeitura, TheVersionSelectsTheClass) {
       ConferirSemProvedor();
       continue;
     }
+    // The class of the catalogue's row the component's provider was made from (1.02 is Tinus's
+    // class serving its own row).
     TOrvoNFSeXProvider& p = Provedor();
-    const std::string classe = dynamic_cast<TOrvoNFSeProviderTinus203*>(&p)   ? "TOrvoNFSeProviderTinus203"
-                               : dynamic_cast<TOrvoNFSeProviderTinus102*>(&p) ? "TOrvoNFSeProviderTinus102"
-                               : dynamic_cast<TOrvoNFSeProviderTinus*>(&p)    ? "TOrvoNFSeProviderTinus"
-                                                                               : "";
+    const std::string classe = NomeClasseProvedorNFSe(TnfseProvedor::proTinus, p.ConfigGeral().Versao, false);
     EXPECT_EQ(classe, c.classe);
   }
 }

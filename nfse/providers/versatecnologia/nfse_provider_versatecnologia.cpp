@@ -119,6 +119,13 @@ void TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor() {
   ws.VersaoDados = "2.00";
   ws.VersaoAtrib = "2.00";
   UsarSchemaUnico("nfse.xsd");
+  if (Linha().Configurar) Linha().Configurar(*this);
+}
+
+std::string TOrvoNFSeProviderVersaTecnologia200::GetSchemaPath() {
+  const std::string& versao = ConfigWebServices().VersaoDados;
+  if (versao == "2.00" || (versao == "2.04" && GeraGrupoIBSCBS())) return TOrvoNFSeProviderABRASFv2::GetSchemaPath();
+  return PastaDoMunicipio();
 }
 
 bool TOrvoNFSeProviderVersaTecnologia200::GeraGrupoIBSCBS() { return ConfigGeral().Params.TemParametro(kParamIBSCBSVersa); }
@@ -207,8 +214,6 @@ void TOrvoNFSeProviderVersaTecnologia201::ConfigurarProvedor() {
   UsarNameSpacesDoMunicipio("nfse_v201.xsd");
 }
 
-std::string TOrvoNFSeProviderVersaTecnologia201::GetSchemaPath() { return PastaDoMunicipio(); }
-
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderVersaTecnologia201::InstanciarGravadorXml(TNFSe& ANFSe) {
   auto escritor = TNFSeWClass::Criar<TNFSeW_VersaTecnologia201>(*this);
   escritor->NFSe = &ANFSe;
@@ -219,16 +224,6 @@ void TOrvoNFSeProviderVersaTecnologia201::EnveloparPedidoCancelaNFSe(TNFSeCancel
                                                                      TNFSeParamsResponse& Params) {
   Response.ArquivoEnvio = PedidoCancelamentoDoMunicipioConfigurado(Response, Params, Params.Prefixo2);
 }
-
-void TOrvoNFSeProviderVersaTecnologia202::ConfigurarProvedor() {
-  TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
-  TConfigWebServices& ws = ConfigWebServices();
-  ws.VersaoDados = "2.02";
-  ws.VersaoAtrib = "202";
-  UsarNameSpacesDoMunicipio("nfse_v202.xsd");
-}
-
-std::string TOrvoNFSeProviderVersaTecnologia202::GetSchemaPath() { return PastaDoMunicipio(); }
 
 void TOrvoNFSeProviderVersaTecnologia204::ConfigurarProvedor() {
   TOrvoNFSeProviderVersaTecnologia200::ConfigurarProvedor();
@@ -245,10 +240,6 @@ void TOrvoNFSeProviderVersaTecnologia204::ConfigurarProvedor() {
   } else {
     UsarNameSpacesDoMunicipio("nfse_v204.xsd");
   }
-}
-
-std::string TOrvoNFSeProviderVersaTecnologia204::GetSchemaPath() {
-  return GeraGrupoIBSCBS() ? TOrvoNFSeProviderABRASFv2::GetSchemaPath() : PastaDoMunicipio();
 }
 
 void TOrvoNFSeProviderVersaTecnologia204::EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response,
@@ -288,6 +279,14 @@ void AjustarEscritaVersaTecnologia204(TNFSeW_ABRASFv2& w) {
                                 }});
 }
 
+// 2.02's settings after 2.00's: its versions, the municipality's XML namespace.
+void ConfigurarVersaTecnologia202(TOrvoNFSeProviderABRASFv2& p) {
+  TConfigWebServices& ws = p.ConfigWebServices();
+  ws.VersaoDados = "2.02";
+  ws.VersaoAtrib = "202";
+  static_cast<TOrvoNFSeProviderVersaTecnologia200&>(p).UsarNameSpacesDoMunicipio("nfse_v202.xsd");
+}
+
 }  // namespace
 
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200{
@@ -297,6 +296,7 @@ const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia200{
 // 2.01's writer is its provider's.
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia201{.CriarCliente = &CriarClienteVersaTecnologia};
 const TOrvoNFSeProviderVersaTecnologia200::TLinha kLinhaVersaTecnologia202{
+    .Configurar = &ConfigurarVersaTecnologia202,
     .AjustarEscrita = &AjustarEscritaVersaTecnologia200,
     .CriarCliente = &CriarClienteVersaTecnologia,
 };

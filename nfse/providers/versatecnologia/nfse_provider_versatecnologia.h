@@ -79,12 +79,16 @@ class TOrvoNFSeProviderVersaTecnologia200
   std::string ResponsavelRetencaoToStr(TnfseResponsavelRetencao t) override;
   TnfseResponsavelRetencao StrToResponsavelRetencao(bool& ok, std::string_view s) override;
   std::string ResponsavelRetencaoDescricao(TnfseResponsavelRetencao t) override;
+  // The schemas of 2.01, 2.02 and 2.04 (without "GerarGrupoIBSCBS") are the municipality's (the
+  // version's folder followed by its IBGE code); 2.00's and 2.04's with the group, the version's.
+  std::string GetSchemaPath() override;
+
+  // The settings of the versions that write in the municipality's XML namespace.
+  void UsarNameSpacesDoMunicipio(const std::string& ASchema);
 
  protected:
   // Whether the municipality asks for the IBS/CBS group (2.04 in the layout's namespace).
   bool GeraGrupoIBSCBS();
-  // The settings of the versions that write in the municipality's XML namespace.
-  void UsarNameSpacesDoMunicipio(const std::string& ASchema);
   // The version's folder followed by the municipality's IBGE code.
   std::string PastaDoMunicipio();
   // The web-service namespace of the environment in force (2.01: its first "/webservice" out).
@@ -104,25 +108,18 @@ class TOrvoNFSeProviderVersaTecnologia201 : public TOrvoNFSeProviderVersaTecnolo
   void ConfigurarProvedor() override;
   // The writer of its own (the reader and the client are its row's).
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::string GetSchemaPath() override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   // No namespace repeated on InfPedidoCancelamento; the configured municipality.
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;
 };
 
-class TOrvoNFSeProviderVersaTecnologia202 : public TOrvoNFSeProviderVersaTecnologia200 {
- public:
-  using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
-  void ConfigurarProvedor() override;
-  std::string GetSchemaPath() override;
-};
+// 2.02 is 2.00's provider serving its own row (its settings).
+using TOrvoNFSeProviderVersaTecnologia202 = TOrvoNFSeProviderVersaTecnologia200;
 
 class TOrvoNFSeProviderVersaTecnologia204 : public TOrvoNFSeProviderVersaTecnologia200 {
  public:
   using TOrvoNFSeProviderVersaTecnologia200::TOrvoNFSeProviderVersaTecnologia200;
   void ConfigurarProvedor() override;
-  // The municipality's folder; with "GerarGrupoIBSCBS" the version's folder.
-  std::string GetSchemaPath() override;
   using TOrvoNFSeProviderABRASFv2::EnveloparPedidoCancelaNFSe;
   // As 2.01, with no attribute on InfPedidoCancelamento.
   void EnveloparPedidoCancelaNFSe(TNFSeCancelaNFSeResponse& Response, TNFSeParamsResponse& Params) override;

@@ -114,13 +114,16 @@ void TOrvoNFSeProviderWebFisco::ConfigurarProvedor() {
   g.ServicosDisponibilizados.ConsultarNfse = true;
   g.ServicosDisponibilizados.ConsultarRps = true;
   g.ServicosDisponibilizados.CancelarNfse = true;
-  g.Particularidades.PermiteMaisDeUmServico = true;
+  g.Particularidades.PermiteMaisDeUmServico = g.Versao != TVersaoNFSe::ve101;
+  g.Particularidades.AtendeReformaTributaria = g.Versao == TVersaoNFSe::ve101;
   UsarNameSpaceUnico("");
   ConfigSchemas().Validar = false;
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderWebFisco::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_WebFisco>(*this);
+  std::unique_ptr<TNFSeWClass> escritor = ConfigGeral().Versao == TVersaoNFSe::ve101
+                                              ? TNFSeWClass::Criar<TNFSeW_WebFisco101>(*this)
+                                              : TNFSeWClass::Criar<TNFSeW_WebFisco>(*this);
   escritor->NFSe = &ANFSe;
   return escritor;
 }
@@ -273,26 +276,6 @@ void TOrvoNFSeProviderWebFisco::LerRespostaCancelaNFSe(TNFSeCancelaNFSeResponse&
     else
       AdicionarErroProprio(Response, "", texto);
   });
-}
-
-// ---- Version 1.01 ----------------------------------------------------------------------------------
-
-void TOrvoNFSeProviderWebFisco101::ConfigurarProvedor() {
-  TOrvoNFSeProviderWebFisco::ConfigurarProvedor();
-  ConfigGeral().Particularidades.PermiteMaisDeUmServico = false;
-  ConfigGeral().Particularidades.AtendeReformaTributaria = true;
-}
-
-std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderWebFisco101::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_WebFisco101>(*this);
-  escritor->NFSe = &ANFSe;
-  return escritor;
-}
-
-std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderWebFisco101::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_WebFisco101>(*this);
-  leitor->NFSe = &ANFSe;
-  return leitor;
 }
 
 }  // namespace orvo::nfse

@@ -109,13 +109,8 @@ class TOrvoNFSeProviderWebFisco : public TOrvoNFSeProviderProprio {
   const TLinhaWebFisco& FLinha;
 };
 
-class TOrvoNFSeProviderWebFisco101 : public TOrvoNFSeProviderWebFisco {
- public:
-  using TOrvoNFSeProviderWebFisco::TOrvoNFSeProviderWebFisco;
-
-  void ConfigurarProvedor() override;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-};
+// Layout 1.01 is the same provider serving that version: one service per note, the tax reform's
+// groups, its own writer (TNFSeW_WebFisco101).
+using TOrvoNFSeProviderWebFisco101 = TOrvoNFSeProviderWebFisco;
 
 }  // namespace orvo::nfse

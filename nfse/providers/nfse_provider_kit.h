@@ -142,6 +142,7 @@ enum class TTipoPassoLimpeza : std::uint8_t {
   RemoverAcentuacao,    // accented letters made plain; other characters outside printable ASCII
                         // (but backspace, line feed and carriage return) as blanks
   TirarPrologos,        // every "<?...?>" declaration out
+  RenomearSemCaixa,     // De becomes Para anywhere, whatever the letter case of De in the text
 };
 
 struct TPassoLimpeza {

@@ -23,7 +23,7 @@
 #include "dfe/xml/xml_reader.h"
 #include "nfse/abrasf/nfse_lista_campos.h"
 #include "nfse/model/nfse_classes.h"
-#include "platform/rtl/ini_files.h"
+#include "nfse/xml/nfse_secoes_ini.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::nfse {
@@ -168,31 +168,6 @@ class TListaDeLeitura : public TListaOrdenada<TCampoLido<TLeitor>> {
 
   std::string_view FTag;
   std::string_view FTagAlternativa;
-};
-
-// ---- The INI form's sections ------------------------------------------------------------------
-//
-// A reader reads a note's INI form section by section in its layout's order, one list it copies
-// like the groups'. A city whose notes carry sections of their own, or read one otherwise, edits
-// its reader's list as it edits a group: the key is the section's name (or the name of the
-// family's reading that takes several sections), the reading a function of the reader.
-template <class TLeitor>
-struct TSecaoIniLida {
-  std::string_view Chave = {};
-  void (*Ler)(TLeitor& ALeitor, const rtl::TMemIniFile& AIni) = nullptr;
-};
-
-template <class TLeitor>
-class TSecoesIni : public TListaOrdenada<TSecaoIniLida<TLeitor>> {
- public:
-  using TListaOrdenada<TSecaoIniLida<TLeitor>>::TListaOrdenada;
-  void TrocarLeitura(std::string_view AChave, void (*ALer)(TLeitor&, const rtl::TMemIniFile&)) {
-    this->Campo(AChave).Ler = ALer;
-  }
-  // Every section of the list, in its order, read from AIni into ALeitor's note.
-  void Ler(TLeitor& ALeitor, const rtl::TMemIniFile& AIni) const {
-    for (const TSecaoIniLida<TLeitor>& secao : this->Campos()) secao.Ler(ALeitor, AIni);
-  }
 };
 
 }  // namespace orvo::nfse

@@ -23,6 +23,7 @@
 #include "dfe/xml/xml_reader.h"
 #include "nfse/abrasf/nfse_lista_campos.h"
 #include "nfse/model/nfse_classes.h"
+#include "nfse/xml/nfse_secoes_ini.h"
 #include "platform/rtl/variant.h"
 
 namespace orvo::nfse {

@@ -76,6 +76,9 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   using TNFSeRClass::ExtrairIBSCBSNfse;
   using TNFSeRClass::Filho;
   using TNFSeRClass::Inteiro;
+  using TNFSeRClass::LerGrupoTotTrib;
+  using TNFSeRClass::LerGrupoTribFed;
+  using TNFSeRClass::LerGrupoTribMun;
   using TNFSeRClass::LerMunicipioIbge;
   using TNFSeRClass::PadronizarItemServico;
   using TNFSeRClass::Texto;

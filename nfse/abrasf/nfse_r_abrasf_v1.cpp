@@ -287,7 +287,8 @@ const TCamposAbrasf1& TNFSeR_ABRASFv1::CamposDoModelo() {
   return kCampos;
 }
 
-TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf1(CamposDoModelo()) {}
+TNFSeR_ABRASFv1::TNFSeR_ABRASFv1(IOrvoNFSeXProvider& AOwner)
+    : TNFSeR_ABRASF(AOwner), TCamposAbrasf1(CamposDoModelo()), SecoesIni(SecoesDoModelo()) {}
 
 // ---- Typed reads ---------------------------------------------------------------------------------
 

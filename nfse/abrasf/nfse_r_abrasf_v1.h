@@ -64,8 +64,14 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF, public TCamposAbrasf1 {
   // vazio."; afterwards tpXML and NFSe->tpXML hold the kind and Arquivo the normalised text.
   bool LerXml() override;
   // Reads the INI form (text or file name) into the note, which is not cleared first. The values
-  // are taken as written: nothing is recomputed and the rate stays as it stands.
+  // are taken as written: nothing is recomputed and the rate stays as it stands. Each section of
+  // SecoesIni in its order.
   bool LerIni() override;
+  // The INI form's sections, the family's unless the row edits them: "IdentificacaoNFSe",
+  // "IdentificacaoRps", "RpsSubstituido", "NFSeCancelamento", "Prestador", "Tomador",
+  // "Intermediario", "ConstrucaoCivil", "Servico", "Itens", "Valores", "CondicaoPagamento",
+  // "OrgaoGerador", "Parcelas", "IBSCBSDPS", "IBSCBSNFSE".
+  TSecoesIni<TNFSeR_ABRASFv1> SecoesIni;
   // An NFS-e document from its root; true.
   bool LerXmlNfse(TNode ANode);
 
@@ -121,6 +127,7 @@ class TNFSeR_ABRASFv1 : public TNFSeR_ABRASF, public TCamposAbrasf1 {
   // The groups as the layout has them, made on the first call (the fields' readings use the
   // reader's own operations).
   static const TCamposAbrasf1& CamposDoModelo();
+  static const TSecoesIni<TNFSeR_ABRASFv1>& SecoesDoModelo();
 };
 
 }  // namespace orvo::nfse

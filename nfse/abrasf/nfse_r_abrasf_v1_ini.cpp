@@ -21,25 +21,36 @@ using ProvV1 = IOrvoNFSeXProvider;
 
 }  // namespace
 
+const TSecoesIni<TNFSeR_ABRASFv1>& TNFSeR_ABRASFv1::SecoesDoModelo() {
+  using L = TNFSeR_ABRASFv1;
+  using Ini = rtl::TMemIniFile;
+  static const TSecoesIni<L> kSecoes(
+      "INI",
+      {
+          {"IdentificacaoNFSe", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoNFSe(i); }},
+          {"IdentificacaoRps", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoRps(i); }},
+          {"RpsSubstituido", [](L& l, const Ini& i) { l.LerSecaoRpsSubstituido(i); }},
+          {"NFSeCancelamento", [](L& l, const Ini& i) { l.LerSecaoNFSeCancelamento(i); }},
+          {"Prestador", [](L& l, const Ini& i) { l.LerSecaoPrestador(i); }},
+          {"Tomador", [](L& l, const Ini& i) { l.LerSecaoTomador(i); }},
+          {"Intermediario", [](L& l, const Ini& i) { l.LerSecaoIntermediario(i); }},
+          {"ConstrucaoCivil", [](L& l, const Ini& i) { l.LerSecaoConstrucaoCivil(i); }},
+          {"Servico", [](L& l, const Ini& i) { l.LerSecaoServico(i); }},
+          {"Itens", [](L& l, const Ini& i) { l.LerSecaoItens(i); }},
+          {"Valores", [](L& l, const Ini& i) { l.LerSecaoValores(i); }},
+          {"CondicaoPagamento", [](L& l, const Ini& i) { l.LerSecaoCondicaoPagamento(i); }},
+          {"OrgaoGerador", [](L& l, const Ini& i) { l.LerSecaoOrgaoGerador(i); }},
+          {"Parcelas", [](L& l, const Ini& i) { l.LerSecaoParcelas(i); }},
+          {"IBSCBSDPS", [](L& l, const Ini& i) { l.LerSecaoIBSCBSDPS(i, l.NFSe->IBSCBS); }},
+          {"IBSCBSNFSE", [](L& l, const Ini& i) { l.LerSecaoIBSCBSNfse(i, l.NFSe->infNFSe.IBSCBS); }},
+      });
+  return kSecoes;
+}
+
 bool TNFSeR_ABRASFv1::LerIni() {
   rtl::TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
-  LerSecaoIdentificacaoNFSe(ini);
-  LerSecaoIdentificacaoRps(ini);
-  LerSecaoRpsSubstituido(ini);
-  LerSecaoNFSeCancelamento(ini);
-  LerSecaoPrestador(ini);
-  LerSecaoTomador(ini);
-  LerSecaoIntermediario(ini);
-  LerSecaoConstrucaoCivil(ini);
-  LerSecaoServico(ini);
-  LerSecaoItens(ini);
-  LerSecaoValores(ini);
-  LerSecaoCondicaoPagamento(ini);
-  LerSecaoOrgaoGerador(ini);
-  LerSecaoParcelas(ini);
-  LerSecaoIBSCBSDPS(ini, NFSe->IBSCBS);
-  LerSecaoIBSCBSNfse(ini, NFSe->infNFSe.IBSCBS);
+  SecoesIni.Ler(*this, ini);
   return true;
 }
 

@@ -455,7 +455,8 @@ const TCamposAbrasf2& TNFSeR_ABRASFv2::CamposDoModelo() {
   return kCampos;
 }
 
-TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASF(AOwner), TCamposAbrasf2(CamposDoModelo()) {
+TNFSeR_ABRASFv2::TNFSeR_ABRASFv2(IOrvoNFSeXProvider& AOwner)
+    : TNFSeR_ABRASF(AOwner), TCamposAbrasf2(CamposDoModelo()), SecoesIni(SecoesDoModelo()) {
   // The cancelled note's document: the CNPJ, or the document of a "CpfCnpj" group without one.
   CamposIdentificacaoNfseCancelada.InserirApos(
       "Cnpj", {.Chave = "CpfCnpj", .Ler = [](TNFSeR_ABRASF& l, TNode g) {

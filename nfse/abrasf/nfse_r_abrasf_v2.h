@@ -79,8 +79,14 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF, public TCamposAbrasf2 {
   // vazio." (plain run-time errors); afterwards tpXML and NFSe->tpXML hold the kind and Arquivo
   // the normalised text.
   bool LerXml() override;
-  // Reads the INI form (text or file name) into the note, which is not cleared first.
+  // Reads the INI form (text or file name) into the note, which is not cleared first: each section
+  // of SecoesIni in its order.
   bool LerIni() override;
+  // The INI form's sections, the family's unless the row edits them: "IdentificacaoNFSe",
+  // "IdentificacaoRps", "RpsSubstituido", "NFSeCancelamento", "Prestador", "Tomador",
+  // "Intermediario", "ConstrucaoCivil", "Servico", "Itens", "Valores", "OrgaoGerador",
+  // "tribFederal", "IBSCBSDPS", "IBSCBSNFSE".
+  TSecoesIni<TNFSeR_ABRASFv2> SecoesIni;
 
   // ---- Virtual operations, in slot order -------------------------------------------------------
   // Each takes the element among whose children it looks.
@@ -97,9 +103,7 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF, public TCamposAbrasf2 {
   virtual void LerSecaoTomador(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoIntermediario(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoServico(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec);
   virtual void LerSecaoItens(const rtl::TMemIniFile& AINIRec);
-  virtual void LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec);
   // The deductions of the item just read (AIndice from 0); called by LerSecaoItens.
   virtual void LerSecaoDadosDeducao(const rtl::TMemIniFile& AINIRec, TItemServicoCollectionItem& AItem,
                                     int AIndice);
@@ -142,6 +146,7 @@ class TNFSeR_ABRASFv2 : public TNFSeR_ABRASF, public TCamposAbrasf2 {
   // The groups as the layout has them, made on the first call (the fields' readings use the
   // reader's own operations).
   static const TCamposAbrasf2& CamposDoModelo();
+  static const TSecoesIni<TNFSeR_ABRASFv2>& SecoesDoModelo();
 };
 
 }  // namespace orvo::nfse

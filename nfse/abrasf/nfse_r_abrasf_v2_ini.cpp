@@ -23,26 +23,35 @@ using Prov = IOrvoNFSeXProvider;
 
 }  // namespace
 
+const TSecoesIni<TNFSeR_ABRASFv2>& TNFSeR_ABRASFv2::SecoesDoModelo() {
+  using L = TNFSeR_ABRASFv2;
+  using Ini = rtl::TMemIniFile;
+  static const TSecoesIni<L> kSecoes(
+      "INI",
+      {
+          {"IdentificacaoNFSe", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoNFSe(i); }},
+          {"IdentificacaoRps", [](L& l, const Ini& i) { l.LerSecaoIdentificacaoRps(i); }},
+          {"RpsSubstituido", [](L& l, const Ini& i) { l.LerSecaoRpsSubstituido(i); }},
+          {"NFSeCancelamento", [](L& l, const Ini& i) { l.LerSecaoNFSeCancelamento(i); }},
+          {"Prestador", [](L& l, const Ini& i) { l.LerSecaoPrestador(i); }},
+          {"Tomador", [](L& l, const Ini& i) { l.LerSecaoTomador(i); }},
+          {"Intermediario", [](L& l, const Ini& i) { l.LerSecaoIntermediario(i); }},
+          {"ConstrucaoCivil", [](L& l, const Ini& i) { l.LerSecaoConstrucaoCivil(i); }},
+          {"Servico", [](L& l, const Ini& i) { l.LerSecaoServico(i); }},
+          {"Itens", [](L& l, const Ini& i) { l.LerSecaoItens(i); }},
+          {"Valores", [](L& l, const Ini& i) { l.LerSecaoValores(i); }},
+          {"OrgaoGerador", [](L& l, const Ini& i) { l.LerSecaoOrgaoGerador(i); }},
+          {"tribFederal", [](L& l, const Ini& i) { l.LerSecaoTribFederal(i); }},
+          {"IBSCBSDPS", [](L& l, const Ini& i) { l.LerSecaoIBSCBSDPS(i, l.NFSe->IBSCBS); }},
+          {"IBSCBSNFSE", [](L& l, const Ini& i) { l.LerSecaoIBSCBSNfse(i, l.NFSe->infNFSe.IBSCBS); }},
+      });
+  return kSecoes;
+}
+
 bool TNFSeR_ABRASFv2::LerIni() {
   rtl::TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
-  LerSecaoIdentificacaoNFSe(ini);
-  LerSecaoIdentificacaoRps(ini);
-  LerSecaoRpsSubstituido(ini);
-  LerSecaoNFSeCancelamento(ini);
-  LerSecaoPrestador(ini);
-  LerSecaoTomador(ini);
-  LerSecaoIntermediario(ini);
-  LerSecaoConstrucaoCivil(ini);
-  LerSecaoServico(ini);
-  LerSecaoQuartos(ini);
-  LerSecaoItens(ini);
-  LerSecaoListaServicos(ini);
-  LerSecaoValores(ini);
-  LerSecaoOrgaoGerador(ini);
-  LerSecaoTribFederal(ini);
-  LerSecaoIBSCBSDPS(ini, NFSe->IBSCBS);
-  LerSecaoIBSCBSNfse(ini, NFSe->infNFSe.IBSCBS);
+  SecoesIni.Ler(*this, ini);
   return true;
 }
 
@@ -160,16 +169,12 @@ void TNFSeR_ABRASFv2::LerSecaoServico(const rtl::TMemIniFile& AINIRec) {
   s.CodigoMunicipioLocalPrestacao = rtl::TryStrToInt(s.CodigoMunicipio, municipio) ? municipio : 0;
 }
 
-void TNFSeR_ABRASFv2::LerSecaoQuartos(const rtl::TMemIniFile& /*AINIRec*/) {}
-
 void TNFSeR_ABRASFv2::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
   abrasf::LerItens(AINIRec, *NFSe, Owner().ConfigGeral().QuebradeLinha,
                    [this, &AINIRec](TItemServicoCollectionItem& AItem, int AIndice) {
                      LerSecaoDadosDeducao(AINIRec, AItem, AIndice);
                    });
 }
-
-void TNFSeR_ABRASFv2::LerSecaoListaServicos(const rtl::TMemIniFile& /*AINIRec*/) {}
 
 void TNFSeR_ABRASFv2::LerSecaoDadosDeducao(const rtl::TMemIniFile& /*AINIRec*/, TItemServicoCollectionItem& /*AItem*/,
                                            int /*AIndice*/) {}

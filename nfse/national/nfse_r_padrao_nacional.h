@@ -8,27 +8,31 @@
 #pragma once
 #include <string>
 
+#include "nfse/xml/nfse_secoes_ini.h"
 #include "nfse/xml/nfse_xml_reader.h"
 
 namespace orvo::nfse {
 
 class TNFSeR_PadraoNacional : public TNFSeRClass {
  public:
-  using TNFSeRClass::TNFSeRClass;
+  explicit TNFSeR_PadraoNacional(IOrvoNFSeXProvider& AOwner);
 
   std::string ClassName() const override { return "TNFSeR_PadraoNacional"; }
   // Reads Arquivo (an NFS-e or a DPS) into the note; true. An empty text raises "Arquivo xml não
   // carregado.", a document without a root "Arquivo xml vazio.".
   bool LerXml() override;
-  // Reads Arquivo as the INI form (text, or the name of an INI file): the NFS-e form when
-  // "TipoXML" of "IdentificacaoNFSe" is exactly "NFSE", else the DPS form; true.
+  // Reads Arquivo as the INI form (text, or the name of an INI file): each part of SecoesIni in
+  // its order; true.
   bool LerIni() override;
+  // The INI form's parts, the family's unless the row edits them: "NFSe", the NFS-e form when
+  // "TipoXML" of "IdentificacaoNFSe" is exactly "NFSE", and "DPS", the DPS form otherwise.
+  TSecoesIni<TNFSeR_PadraoNacional> SecoesIni;
 
   std::string FpTipoXML;  // "TipoXML" of the INI form read last
+  using TNFSeRClass::LerSecaoIBSCBSNfse;
 
-  // ---- Virtual operations, in slot order ---------------------------------------------------
   // The "Emitente" section of the NFS-e form; the provider takes the issuer's data.
-  virtual void LerSecaoEmitente(const rtl::TMemIniFile& AINIRec);
+  void LerSecaoEmitente(const rtl::TMemIniFile& AINIRec);
 
  protected:
   // ---- XML ----
@@ -67,6 +71,9 @@ class TNFSeR_PadraoNacional : public TNFSeRClass {
   void LerSecaoIdentificacaoRps(const rtl::TMemIniFile& AINIRec);
   void LerSecaoValoresNFSe(const rtl::TMemIniFile& AINIRec);
   void LerSecoesDaDeclaracao(const rtl::TMemIniFile& AINIRec, bool ANFSe);
+
+ private:
+  static const TSecoesIni<TNFSeR_PadraoNacional>& SecoesDoModelo();
 
 };
 

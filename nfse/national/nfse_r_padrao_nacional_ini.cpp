@@ -266,15 +266,28 @@ void LerServicoDoItem(const rtl::IniFormLookup& form, TNFSe& n, IOrvoNFSeXProvid
 
 // ---- Reading ------------------------------------------------------------------------------
 
+const TSecoesIni<TNFSeR_PadraoNacional>& TNFSeR_PadraoNacional::SecoesDoModelo() {
+  using L = TNFSeR_PadraoNacional;
+  using Ini = rtl::TMemIniFile;
+  static const TSecoesIni<L> kSecoes("INI", {
+                                                {"NFSe", [](L& l, const Ini& i) {
+                                                   if (l.FpTipoXML == "NFSE") l.LerIniNfseNacional(i);
+                                                 }},
+                                                {"DPS", [](L& l, const Ini& i) {
+                                                   if (l.FpTipoXML != "NFSE") l.LerIniDps(i);
+                                                 }},
+                                            });
+  return kSecoes;
+}
+
+TNFSeR_PadraoNacional::TNFSeR_PadraoNacional(IOrvoNFSeXProvider& AOwner)
+    : TNFSeRClass(AOwner), SecoesIni(SecoesDoModelo()) {}
+
 bool TNFSeR_PadraoNacional::LerIni() {
   rtl::TMemIniFile ini;
   foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
   FpTipoXML = ini.ReadString("IdentificacaoNFSe", "TipoXML", "");
-  if (FpTipoXML == "NFSE") {
-    LerIniNfseNacional(ini);
-  } else {
-    LerIniDps(ini);
-  }
+  SecoesIni.Ler(*this, ini);
   return true;
 }
 

@@ -482,6 +482,7 @@ std::string AplicarPassoLimpeza(const TPassoLimpeza& APasso, std::string_view AT
       if (APasso.Tipo == TTipoPassoLimpeza::RenomearTags) return RenomearTagsDeNomeLocal(ATexto, APasso.De, APasso.Para);
       return foundation::SubstituirSeContem(ATexto, APasso.De, APasso.Para);
     case TTipoPassoLimpeza::SubstituirNasTags: return SubstituirNasTags(ATexto, APasso.De, APasso.Para);
+    case TTipoPassoLimpeza::RenomearSemCaixa: return foundation::SubstituirTextoRapido(ATexto, APasso.De, APasso.Para, true, true);
   }
   return std::string(ATexto);
 }

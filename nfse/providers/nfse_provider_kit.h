@@ -55,9 +55,20 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDaClasse(TFamilia& AProvedor, 
     return CriarClienteDoMetodo<TCliente>(AProvedor, AProvedor.Owner(), AMetodo, "text/xml");
 }
 
+// A reader named to TProvedorDeClasses that is its family's reader TLeitor with the edits AAjustar
+// of a city's documents (as a row's AjustarLeitura): no reader class of its own.
+template <class TLeitor, void (*AAjustar)(TLeitor&)>
+struct TLeitorAjustado {
+  static std::unique_ptr<TNFSeRClass> CriarLeitor(IOrvoNFSeXProvider& AOwner) {
+    auto leitor = std::make_unique<TLeitor>(AOwner);
+    AAjustar(*leitor);
+    return leitor;
+  }
+};
+
 // The three factories of a provider whose writer, reader and client (over "text/xml") are the
-// classes given: a member derives from this over its layout's provider and keeps only its settings
-// and the steps it really overrides.
+// classes given (the reader may be a TLeitorAjustado): a member derives from this over its
+// layout's provider and keeps only its settings and the steps it really overrides.
 template <class TBase, class TEscritor, class TLeitor, class TCliente>
 class TProvedorDeClasses : public TBase {
  public:
@@ -69,7 +80,11 @@ class TProvedorDeClasses : public TBase {
     return escritor;
   }
   std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override {
-    auto leitor = std::make_unique<TLeitor>(*this);
+    std::unique_ptr<TNFSeRClass> leitor;
+    if constexpr (requires { TLeitor::CriarLeitor(*this); })
+      leitor = TLeitor::CriarLeitor(*this);
+    else
+      leitor = std::make_unique<TLeitor>(*this);
     leitor->NFSe = &ANFSe;
     return leitor;
   }
@@ -154,6 +169,7 @@ enum class TTipoPassoLimpeza : std::uint8_t {
                         // (but backspace, line feed and carriage return) as blanks
   TirarPrologos,        // every "<?...?>" declaration out
   DaCidade,             // the city's own clean-up Funcao (a mending no other step says)
+  RenomearSemCaixa,     // De becomes Para anywhere, whatever the letter case of De in the text
 };
 
 struct TPassoLimpeza {

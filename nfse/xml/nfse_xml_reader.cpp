@@ -14,6 +14,7 @@
 #include "foundation/util_math.h"
 #include "foundation/util_strings.h"
 #include "foundation/util_xmlhtml.h"
+#include "nfse/providers/nfse_provider_kit.h"
 #include "nfse/xml/nfse_tab_servicos.h"
 #include "platform/rtl/utf8_text.h"
 
@@ -51,6 +52,15 @@ bool TNFSeRClass::XmlEhNFSe(std::string_view AXml) {
 }
 
 std::string TNFSeRClass::NormatizarXml(std::string_view AXml) {
+  if (LimpezaAntes.empty() && LimpezaDepois.empty()) return NormatizarEntidades(AXml);
+  std::string texto(AXml);
+  for (const TPassoLimpeza& passo : LimpezaAntes) texto = AplicarPassoLimpeza(passo, texto);
+  texto = NormatizarEntidades(texto);
+  for (const TPassoLimpeza& passo : LimpezaDepois) texto = AplicarPassoLimpeza(passo, texto);
+  return texto;
+}
+
+std::string TNFSeRClass::NormatizarEntidades(std::string_view AXml) {
   // Decoding "&lt;" before parsing would turn an escaped "<" of a description into markup: the
   // five XML entities and the numeric references are left to the parser.
   static constexpr std::string_view kEntidadesXml[] = {"amp", "lt", "gt", "quot", "apos"};

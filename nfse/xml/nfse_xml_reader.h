@@ -5,6 +5,7 @@
 // the municipality look-up and the tax-reform (IBS/CBS) groups.
 #pragma once
 #include <functional>
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -18,6 +19,8 @@
 #include "platform/rtl/string_list.h"
 
 namespace orvo::nfse {
+
+struct TPassoLimpeza;  // nfse/providers/nfse_provider_kit.h
 
 class TNFSeRClass : public dfe::TOrvoXmlReader {
  public:
@@ -33,6 +36,10 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   bool LerXml() override;
 
   TNFSe* NFSe = nullptr;  // the note being filled (not owned)
+  // How the city's documents are mended before they are parsed (a row's AjustarLeitura sets them):
+  // steps of the kind its client applies to a reply, before and after the normalisation.
+  std::span<const TPassoLimpeza> LimpezaAntes;
+  std::span<const TPassoLimpeza> LimpezaDepois;
   TnfseProvedor Provedor = TnfseProvedor{};
   TtpXML tpXML = TtpXML::txmlRPS;
   dfe::TOrvoTipoAmbiente Ambiente = dfe::TOrvoTipoAmbiente::taProducao;
@@ -47,10 +54,10 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // The text, without the usual namespace prefixes and in lower case, closes an InfNfse or an
   // IdentificacaoNfse element.
   virtual bool XmlEhNFSe(std::string_view AXml);
-  // The reply made ready for the parser: entities XML does not know (HTML names such as
-  // "&aacute;") become their characters, the XML ones stay for the parser, and a bare "&"
-  // becomes "&amp;".
-  virtual std::string NormatizarXml(std::string_view AXml);
+  // The reply made ready for the parser: the city's LimpezaAntes, then entities XML does not know
+  // (HTML names such as "&aacute;") become their characters, the XML ones stay for the parser, and
+  // a bare "&" becomes "&amp;"; then the city's LimpezaDepois.
+  std::string NormatizarXml(std::string_view AXml);
   virtual void ExtrairIBSCBS(TNode ANode, TIBSCBSDPS& IBSCBS);
   virtual void ExtrairRefNFSe(TNode ANode);
   virtual void ExtrairDest(TNode ANode, TDadosdaPessoa& Dest);
@@ -98,6 +105,8 @@ class TNFSeRClass : public dfe::TOrvoXmlReader {
   // Whether the text opens any element (a "<" not starting a declaration, comment or end tag); the
   // parser would only report a text without one as malformed, where the layouts say "vazio".
   static bool TemElementoXml(std::string_view ATexto);
+  // The entities of NormatizarXml, without the city's steps.
+  static std::string NormatizarEntidades(std::string_view AXml);
   std::string BuscarDescricaoServico(std::string_view ACodigo);
   // A rate below 1 made a percentage.
   static double AliquotaParaPercentual(double AAliquota);

@@ -52,7 +52,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderAspec::InstanciarGravadorXml(TNFSe
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderAspec::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Aspec>(*this);
+  auto leitor = std::make_unique<TNFSeRNotaJson>(*this, kFormaLeitorAspec);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

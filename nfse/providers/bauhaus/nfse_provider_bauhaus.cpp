@@ -119,7 +119,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderBauhaus::InstanciarGravadorXml(TNF
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderBauhaus::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Bauhaus>(*this);
+  auto leitor = std::make_unique<TNFSeRNotaJson>(*this, kFormaLeitorBauhaus);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

@@ -104,11 +104,18 @@ void ConfigurarBHISS(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigWebServices().AtribVerLote = "versao";
 }
 
+// Every "&>" of a text read as a blank, before the normalisation, which would escape its "&" and
+// so keep the pair.
+constexpr TPassoLimpeza kLimpezaLeituraBHISS[] = {{TTipoPassoLimpeza::Renomear, "&>", " "}};
+
+void AjustarLeituraBHISS(TNFSeR_ABRASFv1& l) { l.LimpezaAntes = kLimpezaLeituraBHISS; }
+
 }  // namespace
 
 const TOrvoNFSeProviderBHISS::TLinha kLinhaBHISS{
     .Configurar = &ConfigurarBHISS,
     .AjustarEscrita = &AjustarEscritaBHISS,
+    .AjustarLeitura = &AjustarLeituraBHISS,
     .Cliente = &kClienteBHISS,
     .Declaracao = kDeclaracaoBHISS,
 };

@@ -95,7 +95,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProvidereISS::InstanciarGravadorXml(TNFSe&
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProvidereISS::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_eISS>(*this);
+  auto leitor = std::make_unique<TNFSeRNotaJson>(*this, kFormaLeitoreISS);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

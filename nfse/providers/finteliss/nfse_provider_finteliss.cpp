@@ -192,14 +192,20 @@ TNFSeWClass::TNode TNFSeW_fintelISS202::GravarValoresServico() {
 
 // ---- Reader --------------------------------------------------------------------------------------
 
-void TNFSeR_fintelISS202::LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec) {
-  TItemServicoCollection& itens = NFSe->Servico.ItemServico;
+namespace {
+void LerDeducoesDosItensfintelISS202(TNFSeR_ABRASFv2& ALeitor, const rtl::TMemIniFile& AINIRec) {
+  TItemServicoCollection& itens = ALeitor.NFSe->Servico.ItemServico;
   for (int i = 0; i < itens.Count(); ++i) {
     TItemServicoCollectionItem& item = *itens.Items(i);
     ini::LerSecaoDoIniSeHouver(AINIRec, ini::NomeSecao("Itens", i + 1, 3),
                                {ini::Numero("ValorDeducoes", item.ValorDeducoes, ini::Lado::Leitura),
                                 ini::Numero("ValorISS", item.ValorISS, ini::Lado::Leitura)});
   }
+}
+}  // namespace
+
+void AjustarLeiturafintelISS202(TNFSeR_ABRASFv2& ALeitor) {
+  ALeitor.SecoesIni.InserirApos("Itens", {"ListaServicos", &LerDeducoesDosItensfintelISS202});
 }
 
 // ---- Clients -------------------------------------------------------------------------------------

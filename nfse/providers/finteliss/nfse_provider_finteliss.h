@@ -52,14 +52,11 @@ using TNFSeW_fintelISS204 = TNFSeW_ABRASFv2;
 using TNFSeR_fintelISS200 = TNFSeR_ABRASFv2;
 using TNFSeR_fintelISS204 = TNFSeR_ABRASFv2;
 
-// The INI items of 2.02: each "Itens" section read once, with its deductions and ISS value.
-class TNFSeR_fintelISS202 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  // The items the shared reading made from the same sections get their deductions and ISS value
-  // ("ValorDeducoes", "ValorISS"): no item is made twice.
-  void LerSecaoListaServicos(const rtl::TMemIniFile& AINIRec) override;
-};
+// The INI items of 2.02: each "Itens" section read once, with its deductions and ISS value. The
+// items the shared reading made from the same sections get their deductions and ISS value
+// ("ValorDeducoes", "ValorISS") after them: no item is made twice.
+void AjustarLeiturafintelISS202(TNFSeR_ABRASFv2& ALeitor);
+using TNFSeR_fintelISS202 = TNFSeR_ABRASFv2;
 
 // The clients of 2.00 and 2.02 (fintelISS's own table) and of 2.04 (the ABRASF 2.0x table), with
 // the reply clean-up ending with the `xsi:nil="true"` attributes (and the blank before each) taken
@@ -85,7 +82,8 @@ class TOrvoNFSeProviderfintelISS200
 };
 
 class TOrvoNFSeProviderfintelISS202
-    : public TProvedorDeClasses<TOrvoNFSeProviderfintelISS200, TNFSeW_fintelISS202, TNFSeR_fintelISS202,
+    : public TProvedorDeClasses<TOrvoNFSeProviderfintelISS200, TNFSeW_fintelISS202,
+                                TLeitorAjustado<TNFSeR_fintelISS202, &AjustarLeiturafintelISS202>,
                                 TOrvoNFSeXWebservicefintelISS200> {
  public:
   using TProvedorDeClasses::TProvedorDeClasses;

@@ -100,7 +100,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGiss204::InstanciarGravadorXml(TNF
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGiss204::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Giss204>(*this);
+  auto leitor = CriarLeitorDaLinha<TNFSeR_ABRASFv2>(*this, &AjustarLeituraGiss204);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

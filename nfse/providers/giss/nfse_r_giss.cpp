@@ -6,54 +6,55 @@
 #include "nfse/internal/nfse_ini_secoes.h"
 
 namespace orvo::nfse {
+namespace {
 
-TNFSeR_Giss204::TNFSeR_Giss204(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) {
-  using L = TNFSeR_ABRASFv2;
-  CamposServico.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
-    l.NFSe->Servico.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
-  });
-  CamposEnderecoTomador.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
-    l.NFSe->Tomador.Endereco.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
-  });
-  // The fields of Giss's own are read by this class (the list is this reader's).
-  CamposValores.Acrescentar({.Chave = "trib", .Ler = [](L& l, TNode g) {
-                               static_cast<TNFSeR_Giss204&>(l).ExtrairTribValores(l.Filho(g, "trib"));
-                             }});
-  CamposValores.Acrescentar({.Chave = "IBSCBS", .Ler = [](L& l, TNode g) {
-                               l.ExtrairIBSCBS(l.Filho(g, "IBSCBS"), l.NFSe->IBSCBS);
-                             }});
-}
+using L = TNFSeR_ABRASFv2;
+using TNode = L::TNode;
 
-void TNFSeR_Giss204::ExtrairTribValores(TNode ANode) {
+// "tribMun", "tribFed" and "totTrib" of the group, each when present. The ISS retained is the
+// NFS-e's: the national group's when it came, else the one of "ValoresNfse" (where an ABRASF NFS-e
+// carries it); each federal amount retained above zero also becomes the note's value; an absent or
+// empty "indTotTrib" reads as "1".
+void ExtrairTribValores(L& l, TNode ANode) {
   if (!ANode) return;
-  ExtrairTribMun(Filho(ANode, "tribMun"));
-  ExtrairTribFed(Filho(ANode, "tribFed"));
-  ExtrairTotTrib(Filho(ANode, "totTrib"));
+  const TNFSe& n = *l.NFSe;
+  l.LerGrupoTribMun(l.Filho(ANode, "tribMun"), n.infNFSe.valores.ValorIss > 0 ? n.infNFSe.valores.ValorIss
+                                                                              : n.ValoresNfse.ValorIss);
+  l.LerGrupoTribFed(l.Filho(ANode, "tribFed"), true);
+  l.LerGrupoTotTrib(l.Filho(ANode, "totTrib"));
 }
 
-// The ISS retained is the NFS-e's: the national group's when it came, else the one of
-// "ValoresNfse" (where an ABRASF NFS-e carries it).
-void TNFSeR_Giss204::ExtrairTribMun(TNode ANode) {
-  const double iss = NFSe->infNFSe.valores.ValorIss > 0 ? NFSe->infNFSe.valores.ValorIss : NFSe->ValoresNfse.ValorIss;
-  LerGrupoTribMun(ANode, iss);
-}
-
-void TNFSeR_Giss204::ExtrairTribFed(TNode ANode) { LerGrupoTribFed(ANode, true); }
-
-void TNFSeR_Giss204::ExtrairTotTrib(TNode ANode) { LerGrupoTotTrib(ANode); }
-
-void TNFSeR_Giss204::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
-  ini::LerSecaoDoIniSeHouver(AINIRec, "ComercioExterior", ini::CamposComercioExterior(*NFSe));
-  TNFSeR_ABRASFv2::LerSecaoValores(AINIRec);
-  ini::LerSecaoDoIniSeHouver(AINIRec, "tribFederal", ini::CamposTribFederal(*NFSe));
-  // The indicator and the Simples Nacional percentage are read too (the shared rows only write
-  // them); an absent indicator is "0".
-  TtotTrib& t = NFSe->Servico.Valores.totTrib;
-  ini::Campos totTrib = ini::CamposTotTrib(*NFSe);
+// The values with Giss's foreign-trade section before them, the federal taxes and the approximate
+// taxes after; the indicator and the Simples Nacional percentage are read too (the shared rows only
+// write them), an absent indicator being "0".
+void LerSecaoValoresGiss(L& l, const rtl::TMemIniFile& AINIRec) {
+  TNFSe& n = *l.NFSe;
+  ini::LerSecaoDoIniSeHouver(AINIRec, "ComercioExterior", ini::CamposComercioExterior(n));
+  l.LerSecaoValores(AINIRec);
+  ini::LerSecaoDoIniSeHouver(AINIRec, "tribFederal", ini::CamposTribFederal(n));
+  TtotTrib& t = n.Servico.Valores.totTrib;
+  ini::Campos totTrib = ini::CamposTotTrib(n);
   totTrib.push_back(ini::Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "0",
                                 ini::Lado::Leitura));
   totTrib.push_back(ini::Numero("pTotTribSN", t.pTotTribSN, ini::Lado::Leitura));
   ini::LerSecaoDoIniSeHouver(AINIRec, "totTrib", totTrib);
+}
+
+}  // namespace
+
+void AjustarLeituraGiss204(TNFSeR_ABRASFv2& ALeitor) {
+  ALeitor.CamposServico.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
+    l.NFSe->Servico.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
+  });
+  ALeitor.CamposEnderecoTomador.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
+    l.NFSe->Tomador.Endereco.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
+  });
+  ALeitor.CamposValores.Acrescentar(
+      {.Chave = "trib", .Ler = [](L& l, TNode g) { ExtrairTribValores(l, l.Filho(g, "trib")); }});
+  ALeitor.CamposValores.Acrescentar({.Chave = "IBSCBS", .Ler = [](L& l, TNode g) {
+                                       l.ExtrairIBSCBS(l.Filho(g, "IBSCBS"), l.NFSe->IBSCBS);
+                                     }});
+  ALeitor.SecoesIni.TrocarLeitura("Valores", &LerSecaoValoresGiss);
 }
 
 }  // namespace orvo::nfse

@@ -29,7 +29,8 @@ class TOrvoNFSeXWebserviceiiBrasil204 : public TOrvoNFSeXWebserviceTabelado<TOrv
 };
 
 class TOrvoNFSeProvideriiBrasil204
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_iiBrasil204, TNFSeR_iiBrasil204,
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_iiBrasil204,
+                                TLeitorAjustado<TNFSeR_ABRASFv2, &AjustarLeituraiiBrasil204>,
                                 TOrvoNFSeXWebserviceiiBrasil204> {
  public:
   using TProvedorDeClasses::TProvedorDeClasses;

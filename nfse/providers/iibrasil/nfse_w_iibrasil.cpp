@@ -107,12 +107,16 @@ std::vector<TNFSeWClass::TNode> TNFSeW_iiBrasil204::GravarQuarto() {
   return quartos;
 }
 
-void TNFSeR_iiBrasil204::LerSecaoQuartos(const rtl::TMemIniFile& AINIRec) {
+void AjustarLeituraiiBrasil204(TNFSeR_ABRASFv2& ALeitor) {
+  ALeitor.SecoesIni.InserirApos("Servico", {"Quartos", &LerSecaoQuartosiiBrasil});
+}
+
+void LerSecaoQuartosiiBrasil(TNFSeR_ABRASFv2& ALeitor, const rtl::TMemIniFile& AINIRec) {
   for (int posicao = 1;; ++posicao) {
     const std::string secao = SecaoQuartoIiBrasil(posicao);
     const std::string codigo = AINIRec.ReadString(secao, "CodigoInternoQuarto", "");
     if (codigo.empty() || codigo == "FIM") break;
-    TQuartoCollectionItem& q = *NFSe->Quartos.New();
+    TQuartoCollectionItem& q = *ALeitor.NFSe->Quartos.New();
     q.CodigoInternoQuarto = AINIRec.ReadInteger(secao, "CodigoInternoQuarto", 0);
     q.QtdHospedes = AINIRec.ReadInteger(secao, "QtdHospedes", 0);
     q.CheckIn = rtl::StrToDateDef(AINIRec.ReadString(secao, "CheckIn", ""), 0);

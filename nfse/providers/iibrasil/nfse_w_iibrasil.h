@@ -29,12 +29,17 @@ class TNFSeW_iiBrasil204 : public TNFSeW_ABRASFv2 {
   std::vector<TNode> GravarQuarto() override;
 };
 
+// The family's reader with the INI form's hotel rooms after its services: "Quartos001",
+// "Quartos002"... in order, up to the first section whose CodigoInternoQuarto is missing, empty or
+// "FIM".
+void AjustarLeituraiiBrasil204(TNFSeR_ABRASFv2& ALeitor);
+void LerSecaoQuartosiiBrasil(TNFSeR_ABRASFv2& ALeitor, const rtl::TMemIniFile& AINIRec);
+
+// The reader by its name: the family's with the edits above (the provider makes it so).
 class TNFSeR_iiBrasil204 : public TNFSeR_ABRASFv2 {
  public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  // "Quartos001", "Quartos002"... in order, up to the first section whose CodigoInternoQuarto is
-  // missing, empty or "FIM".
-  void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec) override;
+  explicit TNFSeR_iiBrasil204(IOrvoNFSeXProvider& AOwner) : TNFSeR_ABRASFv2(AOwner) { AjustarLeituraiiBrasil204(*this); }
+  void LerSecaoQuartos(const rtl::TMemIniFile& AINIRec) { LerSecaoQuartosiiBrasil(*this, AINIRec); }
 };
 
 }  // namespace orvo::nfse

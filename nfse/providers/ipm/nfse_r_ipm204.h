@@ -10,9 +10,9 @@ namespace orvo::nfse {
 
 class TNFSeR_IPM204 : public TNFSeR_ABRASFv2 {
  public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
+  // The family's reader, with IPM's carriage returns mended before parsing.
+  explicit TNFSeR_IPM204(IOrvoNFSeXProvider& AOwner);
   std::string ClassName() const override { return "TNFSeR_IPM204"; }
-  std::string NormatizarXml(std::string_view AXml) override;
   // "Nfse" looked for in a child "item" first, then in the element itself.
   bool LerXmlNfse(TNode ANode) override;
 };

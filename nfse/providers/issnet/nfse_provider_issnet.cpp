@@ -66,10 +66,6 @@ std::string EnvolverCnpjISSNet(const std::string& AXml) {
 
 // ---- Writer and reader -----------------------------------------------------------------------------
 
-std::string TNFSeR_ISSNet::NormatizarXml(std::string_view AXml) {
-  return dfe::LimparQuebrasEMarcas(dfe::LimparPrefixosPadrao(TNFSeR_ABRASFv1::NormatizarXml(AXml)));
-}
-
 // ---- Client -------------------------------------------------------------------------------------------
 
 // ---- Provider ----------------------------------------------------------------------------------------
@@ -177,6 +173,7 @@ void AjustarEscritaISSNet(TNFSeW_ABRASFv1& w) {
 
 const TOrvoNFSeProviderISSNet::TLinha kLinhaISSNet{
     .AjustarEscrita = &AjustarEscritaISSNet,
+    .AjustarLeitura = &AjustarLeituraISSNet<TNFSeR_ABRASFv1>,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceISSNet, TOrvoNFSeProviderABRASFv1>,
 };
 

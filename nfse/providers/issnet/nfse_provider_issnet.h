@@ -34,13 +34,16 @@ std::string EnvolverCnpjISSNet(const std::string& AXml);
 // "Estado", never a country.
 using TNFSeW_ISSNet = TNFSeW_ABRASFv1;
 
-class TNFSeR_ISSNet : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_ISSNet"; }
-  // The layout's normalisation, then the usual prefixes, line breaks and markers out.
-  std::string NormatizarXml(std::string_view AXml) override;
-};
+// ISSNet's documents, of either version, read without the usual prefixes, line breaks and markers
+// once normalised: the rows' clean-up of their reader.
+inline constexpr TPassoLimpeza kLimpezaLeituraISSNet[] = {{TTipoPassoLimpeza::LimparPrefixos},
+                                                          {TTipoPassoLimpeza::LimparQuebrasEMarcas}};
+template <class TLeitor>
+void AjustarLeituraISSNet(TLeitor& ALeitor) {
+  ALeitor.LimpezaDepois = kLimpezaLeituraISSNet;
+}
+
+using TNFSeR_ISSNet = TNFSeR_ABRASFv1;
 
 // The client's table (the message behind the UTF-8 declaration, escaped as a whole) and its
 // request elements' declaration.

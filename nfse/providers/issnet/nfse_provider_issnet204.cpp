@@ -139,13 +139,10 @@ bool TNFSeW_ISSNet204::GerarXml() {
   return TNFSeW_ABRASFv2::GerarXml();
 }
 
-std::string TNFSeR_ISSNet204::NormatizarXml(std::string_view AXml) {
-  return dfe::LimparQuebrasEMarcas(dfe::LimparPrefixosPadrao(TNFSeR_ABRASFv2::NormatizarXml(AXml)));
-}
-
 // ---- Client -------------------------------------------------------------------------------------------
 
 const TOrvoNFSeProviderISSNet204::TLinha kLinhaISSNet204{
+    .AjustarLeitura = &AjustarLeituraISSNet<TNFSeR_ABRASFv2>,
     .Cliente = &kClienteISSNet204,
     .Declaracao = " xmlns:nfse=\"http://nfse.abrasf.org.br\"",
 };

@@ -15,6 +15,7 @@
 #include "nfse/abrasf/nfse_provider_abrasf_v2.h"
 #include "nfse/abrasf/nfse_r_abrasf_v2.h"
 #include "nfse/abrasf/nfse_w_abrasf_v2.h"
+#include "nfse/providers/issnet/nfse_provider_issnet.h"
 #include "nfse/providers/nfse_provider_kit.h"
 
 namespace orvo::nfse {
@@ -33,12 +34,8 @@ class TNFSeW_ISSNet204 : public TNFSeW_ABRASFv2 {
   bool GerarXml() override;
 };
 
-class TNFSeR_ISSNet204 : public TNFSeR_ABRASFv2 {
- public:
-  using TNFSeR_ABRASFv2::TNFSeR_ABRASFv2;
-  std::string ClassName() const override { return "TNFSeR_ISSNet204"; }
-  std::string NormatizarXml(std::string_view AXml) override;
-};
+// The reader of the row: the layout's, with ISSNet's clean-up (kLimpezaLeituraISSNet).
+using TNFSeR_ISSNet204 = TNFSeR_ABRASFv2;
 
 // The client of the row's table (kLinhaISSNet204).
 using TOrvoNFSeXWebserviceISSNet204 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;

@@ -81,12 +81,15 @@ TNFSeWClass::TNode TNFSeW_ISSNetAPIPropria::GravarPrest() {
   return no;
 }
 
-std::string TNFSeR_ISSNetAPIPropria::NormatizarXml(std::string_view AXml) {
-  std::string xml = TNFSeR_PadraoNacional::NormatizarXml(AXml);
-  for (const char* quebra : {"<br/>", "<br>"}) xml = foundation::SubstituirTextoRapido(xml, quebra, " ", true, true);
-  xml = foundation::SubstituirTextoRapido(xml, " & ", " &amp; ");
-  return dfe::LimparQuebrasEMarcas(foundation::TirarPrologoXml(dfe::LimparPrefixosPadrao(xml)));
-}
+namespace {
+constexpr TPassoLimpeza kLimpezaLeituraISSNetAPI[] = {
+    {TTipoPassoLimpeza::RenomearSemCaixa, "<br/>", " "}, {TTipoPassoLimpeza::RenomearSemCaixa, "<br>", " "},
+    {TTipoPassoLimpeza::Renomear, " & ", " &amp; "},     {TTipoPassoLimpeza::LimparPrefixos},
+    {TTipoPassoLimpeza::TirarPrologo},                   {TTipoPassoLimpeza::LimparQuebrasEMarcas},
+};
+}  // namespace
+
+void AjustarLeituraISSNetAPIPropria(TNFSeR_PadraoNacional& ALeitor) { ALeitor.LimpezaDepois = kLimpezaLeituraISSNetAPI; }
 
 // ---- Client --------------------------------------------------------------------------------------------
 
@@ -182,7 +185,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderISSNetAPIPropria::InstanciarGravad
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSNetAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_ISSNetAPIPropria>(*this);
+  auto leitor = CriarLeitorDaLinha<TNFSeR_PadraoNacional>(*this, &AjustarLeituraISSNetAPIPropria);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

@@ -37,14 +37,10 @@ class TNFSeW_ISSNetAPIPropria : public TNFSeW_PadraoNacional {
   TNode GravarPrest() override;
 };
 
-class TNFSeR_ISSNetAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_ISSNetAPIPropria"; }
-  // The base's normalisation, "<br>" forms as blanks, a lone " & " escaped, the usual prefixes,
-  // the declaration, line breaks and markers out.
-  std::string NormatizarXml(std::string_view AXml) override;
-};
+// The national reader with ISSNet's clean-up after the normalisation: "<br>" forms as blanks, a
+// lone " & " escaped, the usual prefixes, the declaration, line breaks and markers out.
+using TNFSeR_ISSNetAPIPropria = TNFSeR_PadraoNacional;
+void AjustarLeituraISSNetAPIPropria(TNFSeR_PadraoNacional& ALeitor);
 
 class TOrvoNFSeXWebserviceISSNetAPIPropria : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:

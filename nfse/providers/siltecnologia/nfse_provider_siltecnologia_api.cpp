@@ -60,10 +60,11 @@ bool TNFSeW_SilTecnologiaAPIPropria::GerarXml() {
   return true;
 }
 
-void TNFSeR_SilTecnologiaAPIPropria::LerSecaoEmitente(const rtl::TMemIniFile& AINIRec) {
-  TNFSeR_PadraoNacional::LerSecaoEmitente(AINIRec);
-  const TDadosPessoa& emit = NFSe->infNFSe.emit;
-  TDadosPrestador& e = NFSe->Emitente;
+namespace {
+
+void CopiarEmitenteSilTecnologia(TNFSe& ANFSe) {
+  const TDadosPessoa& emit = ANFSe.infNFSe.emit;
+  TDadosPrestador& e = ANFSe.Emitente;
   e.IdentificacaoPrestador.CpfCnpj = emit.Identificacao.CpfCnpj;
   e.IdentificacaoPrestador.InscricaoMunicipal = emit.Identificacao.InscricaoMunicipal;
   e.RazaoSocial = emit.RazaoSocial;
@@ -77,6 +78,16 @@ void TNFSeR_SilTecnologiaAPIPropria::LerSecaoEmitente(const rtl::TMemIniFile& AI
   e.Endereco.CEP = emit.Endereco.CEP;
   e.Contato.Telefone = emit.Contato.Telefone;
   e.Contato.Email = emit.Contato.Email;
+}
+
+}  // namespace
+
+// Nothing the NFS-e form reads after its "Emitente" section touches either issuer, so the copy is
+// made once the form is read.
+void AjustarLeituraSilTecnologiaAPIPropria(TNFSeR_PadraoNacional& ALeitor) {
+  ALeitor.SecoesIni.InserirApos("NFSe", {"EmitenteDaNota", [](TNFSeR_PadraoNacional& l, const rtl::TMemIniFile&) {
+                                           if (l.FpTipoXML == "NFSE") CopiarEmitenteSilTecnologia(*l.NFSe);
+                                         }});
 }
 
 // ---- Client --------------------------------------------------------------------------------------------
@@ -154,7 +165,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderSilTecnologiaAPIPropria::Instancia
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderSilTecnologiaAPIPropria::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_SilTecnologiaAPIPropria>(*this);
+  auto leitor = CriarLeitorDaLinha<TNFSeR_PadraoNacional>(*this, &AjustarLeituraSilTecnologiaAPIPropria);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

@@ -35,13 +35,9 @@ class TNFSeW_SilTecnologiaAPIPropria : public TNFSeW_PadraoNacional {
   bool GerarXml() override;
 };
 
-class TNFSeR_SilTecnologiaAPIPropria : public TNFSeR_PadraoNacional {
- public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_SilTecnologiaAPIPropria"; }
-  // The section, then the NFS-e's issuer copied into the note's issuer.
-  void LerSecaoEmitente(const rtl::TMemIniFile& AINIRec) override;
-};
+// The national reader; after the NFS-e form, its issuer copied into the note's issuer.
+using TNFSeR_SilTecnologiaAPIPropria = TNFSeR_PadraoNacional;
+void AjustarLeituraSilTecnologiaAPIPropria(TNFSeR_PadraoNacional& ALeitor);
 
 class TOrvoNFSeXWebserviceSilTecnologiaAPIPropria : public TOrvoNFSeXWebserviceSoap11 {
  public:

@@ -146,16 +146,18 @@ std::vector<TNFSeWClass::TNode> TNFSeW_SimplISS::GravarItensServico() {
   return itens;
 }
 
-void TNFSeR_SimplISS::LerSecaoItens(const rtl::TMemIniFile& AINIRec) {
-  const std::string& quebra = Owner().ConfigGeral().QuebradeLinha;
-  for (int i = 1;; ++i) {
-    const std::string secao = "Itens" + foundation::NumeroComZeros(i, 3);
-    if (!AINIRec.SectionExists(secao)) return;
-    TItemServicoCollectionItem& item = *NFSe->Servico.ItemServico.New();
-    item.Descricao = foundation::TrocarQuebrasDeLinha(AINIRec.ReadString(secao, "Descricao", ""), quebra);
-    item.Quantidade = foundation::TextoParaFloatOuPadrao(AINIRec.ReadString(secao, "Quantidade", ""), 0);
-    item.ValorUnitario = foundation::TextoParaFloatOuPadrao(AINIRec.ReadString(secao, "ValorUnitario", ""), 0);
-  }
+void AjustarLeituraSimplISS(TNFSeR_ABRASFv1& ALeitor) {
+  ALeitor.SecoesIni.TrocarLeitura("Itens", [](TNFSeR_ABRASFv1& l, const rtl::TMemIniFile& AINIRec) {
+    const std::string& quebra = l.Owner().ConfigGeral().QuebradeLinha;
+    for (int i = 1;; ++i) {
+      const std::string secao = "Itens" + foundation::NumeroComZeros(i, 3);
+      if (!AINIRec.SectionExists(secao)) return;
+      TItemServicoCollectionItem& item = *l.NFSe->Servico.ItemServico.New();
+      item.Descricao = foundation::TrocarQuebrasDeLinha(AINIRec.ReadString(secao, "Descricao", ""), quebra);
+      item.Quantidade = foundation::TextoParaFloatOuPadrao(AINIRec.ReadString(secao, "Quantidade", ""), 0);
+      item.ValorUnitario = foundation::TextoParaFloatOuPadrao(AINIRec.ReadString(secao, "ValorUnitario", ""), 0);
+    }
+  });
 }
 
 // ---- Client -----------------------------------------------------------------------------------------

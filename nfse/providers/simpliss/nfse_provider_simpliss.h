@@ -40,13 +40,10 @@ class TNFSeW_SimplISS : public TNFSeW_ABRASFv1 {
   std::vector<TNode> GravarItensServico() override;
 };
 
-class TNFSeR_SimplISS : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_SimplISS"; }
-  // "Itens001", "Itens002"...: description, quantity and unit value; the first missing ends.
-  void LerSecaoItens(const rtl::TMemIniFile& AINIRec) override;
-};
+// The reader: the family's, with the INI form's items as SimplISS writes them ("Itens001",
+// "Itens002"...: description, quantity and unit value; the first missing ends).
+using TNFSeR_SimplISS = TNFSeR_ABRASFv1;
+void AjustarLeituraSimplISS(TNFSeR_ABRASFv1& ALeitor);
 
 class TOrvoNFSeXWebserviceSimplISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11> {
  public:
@@ -63,8 +60,9 @@ class TOrvoNFSeXWebserviceSimplISS : public TOrvoNFSeXWebserviceTabelado<TOrvoNF
                              const std::vector<std::string>& ANamespaces) override;
 };
 
-class TOrvoNFSeProviderSimplISS : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SimplISS,
-                                                            TNFSeR_SimplISS, TOrvoNFSeXWebserviceSimplISS> {
+class TOrvoNFSeProviderSimplISS
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_SimplISS,
+                                TLeitorAjustado<TNFSeR_SimplISS, &AjustarLeituraSimplISS>, TOrvoNFSeXWebserviceSimplISS> {
  public:
   using TProvedorDeClasses::TProvedorDeClasses;
   void ConfigurarProvedor() override;

@@ -190,12 +190,10 @@ TNFSeWClass::TNode TNFSeW_Tinus203::GravarValores() {
 
 // ---- Reader ------------------------------------------------------------------------------------
 
-bool TNFSeR_Tinus203::LerIni() {
-  const bool lido = TNFSeR_PadraoNacional::LerIni();
-  rtl::TMemIniFile ini;
-  foundation::CarregarIniDeArquivoOuTexto(Arquivo, ini);
-  if (ini.ReadString("IdentificacaoNFSe", "TipoXML", "") != "NFSE") LerSecaoIBSCBSNfse(ini, NFSe->infNFSe.IBSCBS);
-  return lido;
+void AjustarLeituraTinus203(TNFSeR_PadraoNacional& ALeitor) {
+  ALeitor.SecoesIni.Acrescentar({"IBSCBSNFSE", [](TNFSeR_PadraoNacional& l, const rtl::TMemIniFile& AINIRec) {
+                                   if (l.FpTipoXML != "NFSE") l.LerSecaoIBSCBSNfse(AINIRec, l.NFSe->infNFSe.IBSCBS);
+                                 }});
 }
 
 // ---- Provider ----------------------------------------------------------------------------------

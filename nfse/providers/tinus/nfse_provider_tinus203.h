@@ -35,13 +35,14 @@ class TNFSeW_Tinus203 : public TNFSeW_ABRASFv2 {
   TNode GravarValores() override;
 };
 
+// The national reader; an RPS INI then has its NFS-e IBS/CBS section read into infNFSe.IBSCBS
+// (an NFS-e INI is read exactly as the national reader reads it).
+void AjustarLeituraTinus203(TNFSeR_PadraoNacional& ALeitor);
+
+// The reader by its name: the national one with the edit above (the provider makes it so).
 class TNFSeR_Tinus203 : public TNFSeR_PadraoNacional {
  public:
-  using TNFSeR_PadraoNacional::TNFSeR_PadraoNacional;
-  std::string ClassName() const override { return "TNFSeR_Tinus203"; }
-  // An NFS-e INI exactly as the national reader reads it; an RPS INI as the national reader reads
-  // it, then its NFS-e IBS/CBS section into infNFSe.IBSCBS.
-  bool LerIni() override;
+  explicit TNFSeR_Tinus203(IOrvoNFSeXProvider& AOwner) : TNFSeR_PadraoNacional(AOwner) { AjustarLeituraTinus203(*this); }
 };
 
 // The client's table (the message itself, unchanged: no operation element around it) and its
@@ -50,8 +51,10 @@ const TTabelaCliente& TabelaTinus203(TOrvoNFSeX& AOwner);
 std::string DeclaracaoTinus203(TOrvoNFSeX& AOwner, TMetodo AMetodo);
 using TOrvoNFSeXWebserviceTinus203 = TClienteDaTabela<&TabelaTinus203, &DeclaracaoTinus203>;
 
-class TOrvoNFSeProviderTinus203 : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tinus203,
-                                                            TNFSeR_Tinus203, TOrvoNFSeXWebserviceTinus203> {
+class TOrvoNFSeProviderTinus203
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv2, TNFSeW_Tinus203,
+                                TLeitorAjustado<TNFSeR_PadraoNacional, &AjustarLeituraTinus203>,
+                                TOrvoNFSeXWebserviceTinus203> {
  public:
   using TProvedorDeClasses::TProvedorDeClasses;
 

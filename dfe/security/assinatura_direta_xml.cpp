@@ -507,6 +507,24 @@ size_t ReferenciaPronta(const char* p, const char* fim, std::initializer_list<st
   return 0;
 }
 
+// Byte for byte equal, eight bytes at a step (names are short: a loop beats a call).
+bool MesmosBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+bool MesmoNome(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && MesmosBytes(a.data(), b.data(), a.size());
+}
+
 class TLeituraJaEscrita {
  public:
   TLeituraJaEscrita(std::string_view xml, std::string_view elementoAssinado, std::string_view elementoDestino,
@@ -654,7 +672,8 @@ class TLeituraJaEscrita {
     if (FAbertos.size() > leitura_direta::kProfundidadeMaxima) return nullptr;
     if (!prefixo.empty()) {
       bool achado = false;
-      for (size_t i = FEscopo.size(); i-- > 0 && !achado;) achado = !FEscopo[i].padrao && FEscopo[i].prefixo == prefixo;
+      for (size_t i = FEscopo.size(); i-- > 0 && !achado;)
+        achado = !FEscopo[i].padrao && MesmoNome(FEscopo[i].prefixo, prefixo);
       if (!achado) return nullptr;
     }
     if (local == "Signature") return nullptr;
@@ -705,7 +724,7 @@ class TLeituraJaEscrita {
     const char* const inicioDaTag = p;
     p += 2;
     const size_t n = aberto.nome.size();
-    if (static_cast<size_t>(FFim - p) <= n || std::memcmp(p, aberto.nome.data(), n) != 0 || p[n] != '>')
+    if (static_cast<size_t>(FFim - p) <= n || !MesmosBytes(p, aberto.nome.data(), n) || p[n] != '>')
       return nullptr;
     p += n + 1;
     if (FDestinoAchado && R.Destino == kNenhuma && FAbertos.size() == FProfundidadeDestino)
@@ -732,15 +751,20 @@ class TLeituraJaEscrita {
   size_t FProfundidadeDestino = 0;
 };
 
-// The declaration as the writers make it ("UTF-8" in either case); other forms go to the tree.
-bool DeclaracaoComum(std::string_view xml) {
+// Where the document's root starts: behind the declaration as the writers make it ("UTF-8" in
+// either case) or, for a document without one, at once; kNenhuma for other forms, which go to
+// the tree.
+size_t InicioDaRaiz(const TPedidoAssinaturaDireta& Pedido) {
+  const std::string_view xml = Pedido.Documento;
+  if (Pedido.SemDeclaracao)
+    return xml.size() >= 2 && xml[0] == '<' && leitura_direta::InicioDeNome(xml[1]) ? 0 : kNenhuma;
   const std::string_view inicio = xml.substr(0, kDeclaracao.size());
-  return inicio == kDeclaracao || inicio == kDeclaracaoMinuscula;
+  return inicio == kDeclaracao || inicio == kDeclaracaoMinuscula ? kDeclaracao.size() : kNenhuma;
 }
 
-bool LerJaEscrito(const TPedidoAssinaturaDireta& Pedido, TJaEscrito& r) {
+bool LerJaEscrito(const TPedidoAssinaturaDireta& Pedido, size_t inicioDaRaiz, TJaEscrito& r) {
   TLeituraJaEscrita leitura(Pedido.Documento, Pedido.ElementoAssinado, Pedido.ElementoDestino, r);
-  return leitura.Ler(kDeclaracao.size());
+  return leitura.Ler(inicioDaRaiz);
 }
 
 // Base64 without line breaks (anything else is left to the tree, which would write it otherwise).
@@ -760,7 +784,8 @@ bool Base64Simples(std::string_view s) {
 
 bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
   const std::string_view xml = Pedido.Documento;
-  if (!nomes || !DeclaracaoComum(xml)) return false;
+  const size_t raiz = InicioDaRaiz(Pedido);
+  if (!nomes || raiz == kNenhuma) return false;
 
   std::string documento;
   documento.reserve(xml.size() + xml.size() / 8 + 4096);
@@ -769,9 +794,9 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
   std::vector<TDeclaracao> escopoNoDestino;
   size_t posicaoDestino;
   TJaEscrito pronto;
-  if (LerJaEscrito(Pedido, pronto)) {
-    documento.append(xml, kDeclaracao.size());
-    posicaoDestino = pronto.Destino - kDeclaracao.size() + (Pedido.ComDeclaracao ? kDeclaracao.size() : 0);
+  if (LerJaEscrito(Pedido, raiz, pronto)) {
+    documento.append(xml, raiz);
+    posicaoDestino = pronto.Destino - raiz + (Pedido.ComDeclaracao ? kDeclaracao.size() : 0);
     canonica.reserve(pronto.TagCanonicaApice.size() + pronto.FimApice - pronto.FimTagApice);
     canonica.append(pronto.TagCanonicaApice).append(xml, pronto.FimTagApice, pronto.FimApice - pronto.FimTagApice);
     // The Signature's declarations as the reading of the skeleton names them.
@@ -840,9 +865,10 @@ bool AssinarTextoDireto(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, 
 }
 
 bool TextoJaComoEscrito(const TPedidoAssinaturaDireta& Pedido) {
-  if (!escrita_direta::DeclaracaoComum(Pedido.Documento)) return false;
+  const size_t raiz = escrita_direta::InicioDaRaiz(Pedido);
+  if (raiz == escrita_direta::kNenhuma) return false;
   escrita_direta::TJaEscrito pronto;
-  return escrita_direta::LerJaEscrito(Pedido, pronto);
+  return escrita_direta::LerJaEscrito(Pedido, raiz, pronto);
 }
 
 }  // namespace orvo::dfe

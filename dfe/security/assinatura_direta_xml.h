@@ -23,8 +23,10 @@ struct _xmlDict;
 namespace orvo::dfe {
 
 struct TPedidoAssinaturaDireta {
-  // The document, its line breaks taken out, starting with its UTF-8 declaration.
+  // The document, its line breaks taken out, starting with its UTF-8 declaration (or, with
+  // SemDeclaracao, with its root: read as UTF-8, as it would be behind the declaration).
   std::string_view Documento;
+  bool SemDeclaracao = false;
   // Local name of the element that receives the Signature as its last child; empty for the root.
   std::string_view ElementoDestino;
   // Local name of the element whose canonical form is digested; empty for the whole document.

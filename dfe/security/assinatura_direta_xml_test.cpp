@@ -74,7 +74,9 @@ class AssinaturaDireta : public ::testing::Test {
   };
   TTomada Tomada(const Pedido& p) {
     std::string xml = foundation::TrocarQuebrasDeLinha(p.xml, "");
-    if (!foundation::XmlDeclaraUtf8(xml)) xml = kDeclaracao + foundation::TirarPrologoXml(xml);
+    // A text with no prolog at all is signed without the declaration put in front of it.
+    const bool semDeclaracao = !foundation::XmlDeclaraUtf8(xml) && foundation::PrologoXml(xml).empty();
+    if (!foundation::XmlDeclaraUtf8(xml) && !semDeclaracao) xml = kDeclaracao + foundation::TirarPrologoXml(xml);
     std::string id;
     try {
       id = LerURIDoElemento(xml, p.inf, p.idAttr.empty() ? "Id" : p.idAttr);
@@ -88,6 +90,7 @@ class AssinaturaDireta : public ::testing::Test {
     const std::string assinado = id.empty() ? "" : procurado;
     TPedidoAssinaturaDireta pedido;
     pedido.Documento = xml;
+    pedido.SemDeclaracao = semDeclaracao;
     pedido.ElementoDestino = destino;
     pedido.ElementoAssinado = assinado;
     pedido.ElementoProcurado = procurado;
@@ -408,13 +411,16 @@ TEST_F(AssinaturaDireta, DamagedBatchesAsWrittenSignAsThroughTheTree) {
                                  "&apos;", "/>", "xmlns=\"http://a.b/c\"", " xmlns:q=\"http://x.y/z\"", "q:", "ns4:",
                                  " a=\"1\"", " z=\"2\"", "\xC3", "é", "<Signature>", "</Signature>", "Id=\"X\"",
                                  "<ns4:Rps>", "</ns4:Rps>", "<ns3:LoteRps>", "</ns3:LoteRps>", "<![CDATA[a]]>"};
-  teste::TDocumentosDanificados danificados(LoteGinfes(), trechos, 314159);
+  // With its declaration, and without (as the packing hands a batch over: the signer puts it in).
   int semReler = 0;
-  for (int i = 0; i < 3000; ++i) {
-    const std::string x = danificados.Proximo();
-    const Pedido p{x, "ns3:EnviarLoteRpsEnvio", "LoteRps"};
-    ASSERT_EQ(Assinado(p, false), Assinado(p, true)) << x;
-    semReler += Tomada(p).semReler ? 1 : 0;
+  for (const std::string& base : {LoteGinfes(), foundation::TirarPrologoXml(LoteGinfes())}) {
+    teste::TDocumentosDanificados danificados(base, trechos, 314159);
+    for (int i = 0; i < 1500; ++i) {
+      const std::string x = danificados.Proximo();
+      const Pedido p{x, "ns3:EnviarLoteRpsEnvio", "LoteRps"};
+      ASSERT_EQ(Assinado(p, false), Assinado(p, true)) << x;
+      semReler += Tomada(p).semReler ? 1 : 0;
+    }
   }
   // The changes reach the check of the text as it stands, not only the reading.
   EXPECT_GT(semReler, 100);

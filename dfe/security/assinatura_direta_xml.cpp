@@ -583,16 +583,17 @@ class TLeituraJaEscrita {
     return p;
   }
 
-  // Text up to the next "<"; null at anything written back otherwise, and at the end of the
-  // text (elements left open).
-  const char* Texto(const char* p) const {
-    if (p == FFim) return nullptr;
+  // A run up to its `fim` byte of the bytes of `simples`, the references of `referencias` and
+  // UTF-8 of the characters XML allows; null at anything else (written back otherwise). The
+  // text's last byte, ">", stops every run.
+  const char* Trecho(const char* p, const std::array<bool, 256>& simples, char fim,
+                     std::initializer_list<std::string_view> referencias) const {
     for (;;) {
-      while (kTextoPronto[static_cast<unsigned char>(*p)]) ++p;
+      while (simples[static_cast<unsigned char>(*p)]) ++p;
       const auto c = static_cast<unsigned char>(*p);
-      if (c == '<') return p;
+      if (c == static_cast<unsigned char>(fim)) return p;
       if (c == '&') {
-        const size_t n = ReferenciaPronta(p + 1, FFim, {"amp;", "lt;", "gt;"});
+        const size_t n = ReferenciaPronta(p + 1, FFim, referencias);
         if (!n) return nullptr;
         p += 1 + n;
       } else if (c >= 0x80) {
@@ -606,25 +607,15 @@ class TLeituraJaEscrita {
     }
   }
 
+  // Text up to the next "<"; null at the end of the text (elements left open).
+  const char* Texto(const char* p) const {
+    return p == FFim ? nullptr : Trecho(p, kTextoPronto, '<', {"amp;", "lt;", "gt;"});
+  }
+
   // An attribute's value after its opening quote, up to and past its closing one.
   const char* Valor(const char* p) const {
-    for (;;) {
-      while (kValorPronto[static_cast<unsigned char>(*p)]) ++p;
-      const auto c = static_cast<unsigned char>(*p);
-      if (c == '"') return p + 1;
-      if (c == '&') {
-        const size_t n = ReferenciaPronta(p + 1, FFim, {"amp;", "lt;", "quot;"});
-        if (!n) return nullptr;
-        p += 1 + n;
-      } else if (c >= 0x80) {
-        const size_t n = leitura_direta::CaractereUtf8(reinterpret_cast<const unsigned char*>(p),
-                                                       reinterpret_cast<const unsigned char*>(FFim));
-        if (!n) return nullptr;
-        p += n;
-      } else {
-        return nullptr;
-      }
-    }
+    const char* aspa = Trecho(p, kValorPronto, '"', {"amp;", "lt;", "quot;"});
+    return aspa ? aspa + 1 : nullptr;
   }
 
   const char* InicioDeElemento(const char* p) {

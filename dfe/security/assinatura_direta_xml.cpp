@@ -7,6 +7,7 @@
 #include <array>
 #include <cstdint>
 #include <cstring>
+#include <initializer_list>
 #include <string>
 #include <utility>
 #include <vector>
@@ -169,6 +170,7 @@ class TEscrita {
       FCanonica.erase(antiga->InicioCanonico, antiga->FimCanonico - antiga->InicioCanonico);
   }
   const std::string& Canonica() const { return FCanonica; }
+  std::string TirarCanonica() { return std::move(FCanonica); }
   size_t PosicaoDestino() const { return FPosicaoDestino; }
   const std::vector<TDeclaracao>& EscopoNoDestino() const { return FEscopoNoDestino; }
 
@@ -457,6 +459,305 @@ bool Ler(std::string_view xml, TEscrita& escrita, _xmlDict* nomes) {
   return LerDiretoParaSax(xml, &sax, &escrita, nomes, true) && escrita.Completa();
 }
 
+// A document a writer made is most often already in the form this signer writes it (no empty-
+// element tag, no blank in a tag, attributes in double quotes, only the references that are
+// written back as they stand) and, inside the signed element, in its canonical form too (no
+// declaration there, attributes without a prefix in the canonical order, no text escaped
+// otherwise): then the document written is the text as it came, and the canonical form is the
+// text of the signed element but for its start tag, which takes the declarations in force.
+// The check reads each byte once and takes no more than the direct reader does; anything else
+// (and any element named "Signature", whose replacement the reading handles) is left to the
+// reading, which gives the same bytes.
+struct TJaEscrito {
+  size_t FimTagApice = kNenhuma;  // after the signed element's start tag
+  size_t FimApice = kNenhuma;     // after its end tag
+  std::string TagCanonicaApice;
+  size_t Destino = kNenhuma;  // before the end tag of the element receiving the Signature
+  // A declaration in force where the Signature goes, outermost first: its prefix (empty with
+  // `padrao` for the default) and URI.
+  struct TDeclaracaoLida {
+    std::string_view prefixo;
+    std::string_view uri;
+    bool padrao;
+  };
+  std::vector<TDeclaracaoLida> EscopoNoDestino;
+};
+
+// Text as it is written back: printable ASCII but for "<", ">" and "&", tab and line feed.
+constexpr auto kTextoPronto = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[c] = c != '<' && c != '>' && c != '&';
+  t['\t'] = t['\n'] = true;
+  return t;
+}();
+
+// An attribute value as it is written back, and in canonical form: printable ASCII but for "<",
+// ">", "&" and the quote.
+constexpr auto kValorPronto = [] {
+  std::array<bool, 256> t{};
+  for (int c = 0x20; c < 0x80; ++c) t[c] = c != '<' && c != '>' && c != '&' && c != '"';
+  return t;
+}();
+
+// The reference at `p` (after its "&") when it is one of `referencias`, with its length.
+size_t ReferenciaPronta(const char* p, const char* fim, std::initializer_list<std::string_view> referencias) {
+  const std::string_view resto(p, static_cast<size_t>(fim - p));
+  for (std::string_view r : referencias)
+    if (resto.substr(0, r.size()) == r) return r.size();
+  return 0;
+}
+
+// Byte for byte equal, eight bytes at a step (names are short: a loop beats a call).
+bool MesmosBytes(const char* a, const char* b, size_t n) {
+  size_t i = 0;
+  for (; i + 8 <= n; i += 8) {
+    uint64_t x, y;
+    std::memcpy(&x, a + i, 8);
+    std::memcpy(&y, b + i, 8);
+    if (x != y) return false;
+  }
+  for (; i < n; ++i)
+    if (a[i] != b[i]) return false;
+  return true;
+}
+
+bool MesmoNome(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && MesmosBytes(a.data(), b.data(), a.size());
+}
+
+class TLeituraJaEscrita {
+ public:
+  TLeituraJaEscrita(std::string_view xml, std::string_view elementoAssinado, std::string_view elementoDestino,
+                    TJaEscrito& r)
+      : FBase(xml.data()), FFim(xml.data() + xml.size()), FAssinado(elementoAssinado), FDestino(elementoDestino), R(r) {}
+
+  // The text from `inicio` (the root's start tag) to its end.
+  bool Ler(size_t inicio) {
+    if (static_cast<size_t>(FFim - FBase) > leitura_direta::kTamanhoMaximo) return false;
+    const char* p = FBase + inicio;
+    // Ending with ">", every scan below stops before the end of the text.
+    if (FFim - p < 4 || *p != '<' || FFim[-1] != '>') return false;
+    for (;;) {
+      if (p[1] == '/') {
+        if (FAbertos.empty()) return false;
+        p = FimDeElemento(p);
+        if (!p) return false;
+        if (FAbertos.empty()) break;
+      } else {
+        p = InicioDeElemento(p);
+        if (!p) return false;
+      }
+      p = Texto(p);
+      if (!p) return false;
+    }
+    return p == FFim && R.FimApice != kNenhuma && R.Destino != kNenhuma;
+  }
+
+ private:
+  using TDeclaracaoLida = TJaEscrito::TDeclaracaoLida;
+  struct TAberto {
+    std::string_view nome;
+    size_t declaracoesAntes;
+  };
+  struct TAtributoLido {
+    std::string_view nome;
+    std::string_view texto;  // " nome=\"valor\""
+  };
+
+  // A name of ASCII name characters with at most one prefix; null when there is none.
+  static const char* Nome(const char* p, std::string_view& prefixo, std::string_view& local) {
+    const char* const inicio = p;
+    if (!leitura_direta::InicioDeNome(*p)) return nullptr;
+    while (leitura_direta::CaractereDeNome(*p)) ++p;
+    prefixo = {};
+    const char* inicioLocal = inicio;
+    if (*p == ':') {
+      prefixo = std::string_view(inicio, static_cast<size_t>(p - inicio));
+      inicioLocal = ++p;
+      if (!leitura_direta::InicioDeNome(*p)) return nullptr;
+      while (leitura_direta::CaractereDeNome(*p)) ++p;
+      if (*p == ':') return nullptr;
+    }
+    if (static_cast<size_t>(p - inicio) > leitura_direta::kNomeMaximo) return nullptr;
+    local = std::string_view(inicioLocal, static_cast<size_t>(p - inicioLocal));
+    return p;
+  }
+
+  // A run up to its `fim` byte of the bytes of `simples`, the references of `referencias` and
+  // UTF-8 of the characters XML allows; null at anything else (written back otherwise). The
+  // text's last byte, ">", stops every run.
+  const char* Trecho(const char* p, const std::array<bool, 256>& simples, char fim,
+                     std::initializer_list<std::string_view> referencias) const {
+    for (;;) {
+      while (simples[static_cast<unsigned char>(*p)]) ++p;
+      const auto c = static_cast<unsigned char>(*p);
+      if (c == static_cast<unsigned char>(fim)) return p;
+      if (c == '&') {
+        const size_t n = ReferenciaPronta(p + 1, FFim, referencias);
+        if (!n) return nullptr;
+        p += 1 + n;
+      } else if (c >= 0x80) {
+        const size_t n = leitura_direta::CaractereUtf8(reinterpret_cast<const unsigned char*>(p),
+                                                       reinterpret_cast<const unsigned char*>(FFim));
+        if (!n) return nullptr;
+        p += n;
+      } else {
+        return nullptr;
+      }
+    }
+  }
+
+  // Text up to the next "<"; null at the end of the text (elements left open).
+  const char* Texto(const char* p) const {
+    return p == FFim ? nullptr : Trecho(p, kTextoPronto, '<', {"amp;", "lt;", "gt;"});
+  }
+
+  // An attribute's value after its opening quote, up to and past its closing one.
+  const char* Valor(const char* p) const {
+    const char* aspa = Trecho(p, kValorPronto, '"', {"amp;", "lt;", "quot;"});
+    return aspa ? aspa + 1 : nullptr;
+  }
+
+  const char* InicioDeElemento(const char* p) {
+    const char* const inicioDaTag = p++;
+    std::string_view prefixo, local;
+    p = Nome(p, prefixo, local);
+    if (!p) return nullptr;
+    const std::string_view nome(inicioDaTag + 1, static_cast<size_t>(p - inicioDaTag - 1));
+    const bool dentroDoApice = FProfundidadeApice != 0;
+    const bool apice = !dentroDoApice && R.FimApice == kNenhuma && (FAssinado.empty() || local == FAssinado);
+    const size_t declaracoesAntes = FEscopo.size();
+    FAtributos.clear();
+    while (*p == ' ') {
+      const char* const inicioDoAtributo = p++;
+      std::string_view aPrefixo, aLocal;
+      p = Nome(p, aPrefixo, aLocal);
+      if (!p || p[0] != '=' || p[1] != '"') return nullptr;
+      const char* const inicioDoValor = p + 2;
+      p = Valor(inicioDoValor);
+      if (!p) return nullptr;
+      const std::string_view valor(inicioDoValor, static_cast<size_t>(p - 1 - inicioDoValor));
+      const bool padrao = aPrefixo.empty() && aLocal == "xmlns";
+      if (padrao || aPrefixo == "xmlns") {
+        // Declarations come first; inside the signed element the canonical form may drop one.
+        if (!FAtributos.empty() || dentroDoApice) return nullptr;
+        if (!padrao && (aLocal == "xml" || aLocal == "xmlns")) return nullptr;
+        if (!leitura_direta::NamespaceComum(valor)) return nullptr;
+        const std::string_view declarado = padrao ? std::string_view() : aLocal;
+        for (size_t i = declaracoesAntes; i < FEscopo.size(); ++i)
+          if (FEscopo[i].padrao == padrao && FEscopo[i].prefixo == declarado) return nullptr;
+        FEscopo.push_back({declarado, valor, padrao});
+        continue;
+      }
+      // An attribute in a namespace is ordered by its URI: left to the reading.
+      if (!aPrefixo.empty()) return nullptr;
+      for (const TAtributoLido& a : FAtributos)
+        if (a.nome == aLocal) return nullptr;
+      // Below the signed element's start tag the canonical order must be the written one.
+      if (dentroDoApice && !FAtributos.empty() && !(FAtributos.back().nome < aLocal)) return nullptr;
+      FAtributos.push_back({aLocal, std::string_view(inicioDoAtributo, static_cast<size_t>(p - inicioDoAtributo))});
+    }
+    if (*p != '>') return nullptr;
+    ++p;
+    FAbertos.push_back({nome, declaracoesAntes});
+    if (FAbertos.size() > leitura_direta::kProfundidadeMaxima) return nullptr;
+    if (!prefixo.empty()) {
+      bool achado = false;
+      for (size_t i = FEscopo.size(); i-- > 0 && !achado;)
+        achado = !FEscopo[i].padrao && MesmoNome(FEscopo[i].prefixo, prefixo);
+      if (!achado) return nullptr;
+    }
+    if (local == "Signature") return nullptr;
+    if (apice) {
+      FProfundidadeApice = FAbertos.size();
+      R.FimTagApice = static_cast<size_t>(p - FBase);
+      EscreverTagCanonica(nome);
+    }
+    if (!FDestinoAchado && (FDestino.empty() || local == FDestino)) {
+      FDestinoAchado = true;
+      FProfundidadeDestino = FAbertos.size();
+      R.EscopoNoDestino = FEscopo;
+    }
+    return p;
+  }
+
+  // The signed element's start tag in canonical form: every declaration in force (the nearest
+  // of each prefix), the default first, then by prefix; its attributes by name.
+  void EscreverTagCanonica(std::string_view nome) {
+    std::vector<TDeclaracaoLida> emVigor;
+    for (size_t i = FEscopo.size(); i-- > 0;) {
+      const TDeclaracaoLida& d = FEscopo[i];
+      if (std::none_of(emVigor.begin(), emVigor.end(),
+                       [&](const TDeclaracaoLida& e) { return e.padrao == d.padrao && e.prefixo == d.prefixo; }))
+        emVigor.push_back(d);
+    }
+    std::sort(emVigor.begin(), emVigor.end(), [](const TDeclaracaoLida& a, const TDeclaracaoLida& b) {
+      if (a.padrao || b.padrao) return a.padrao && !b.padrao;
+      return a.prefixo < b.prefixo;
+    });
+    std::sort(FAtributos.begin(), FAtributos.end(),
+              [](const TAtributoLido& a, const TAtributoLido& b) { return a.nome < b.nome; });
+    std::string& t = R.TagCanonicaApice;
+    t.append("<").append(nome);
+    for (const TDeclaracaoLida& d : emVigor) {
+      if (d.padrao)
+        t.append(" xmlns=\"");
+      else
+        t.append(" xmlns:").append(d.prefixo).append("=\"");
+      t.append(d.uri).append("\"");
+    }
+    for (const TAtributoLido& a : FAtributos) t.append(a.texto);
+    t.append(">");
+  }
+
+  const char* FimDeElemento(const char* p) {
+    const TAberto aberto = FAbertos.back();
+    const char* const inicioDaTag = p;
+    p += 2;
+    const size_t n = aberto.nome.size();
+    if (static_cast<size_t>(FFim - p) <= n || !MesmosBytes(p, aberto.nome.data(), n) || p[n] != '>')
+      return nullptr;
+    p += n + 1;
+    if (FDestinoAchado && R.Destino == kNenhuma && FAbertos.size() == FProfundidadeDestino)
+      R.Destino = static_cast<size_t>(inicioDaTag - FBase);
+    if (FProfundidadeApice == FAbertos.size()) {
+      R.FimApice = static_cast<size_t>(p - FBase);
+      FProfundidadeApice = 0;
+    }
+    FEscopo.resize(aberto.declaracoesAntes);
+    FAbertos.pop_back();
+    return p;
+  }
+
+  const char* const FBase;
+  const char* const FFim;
+  const std::string_view FAssinado;
+  const std::string_view FDestino;
+  TJaEscrito& R;
+  std::vector<TDeclaracaoLida> FEscopo;
+  std::vector<TAberto> FAbertos;
+  std::vector<TAtributoLido> FAtributos;
+  size_t FProfundidadeApice = 0;  // the depth of the signed element while it is open
+  bool FDestinoAchado = false;
+  size_t FProfundidadeDestino = 0;
+};
+
+// Where the document's root starts: behind the declaration as the writers make it ("UTF-8" in
+// either case) or, for a document without one, at once; kNenhuma for other forms, which go to
+// the tree.
+size_t InicioDaRaiz(const TPedidoAssinaturaDireta& Pedido) {
+  const std::string_view xml = Pedido.Documento;
+  if (Pedido.SemDeclaracao)
+    return xml.size() >= 2 && xml[0] == '<' && leitura_direta::InicioDeNome(xml[1]) ? 0 : kNenhuma;
+  const std::string_view inicio = xml.substr(0, kDeclaracao.size());
+  return inicio == kDeclaracao || inicio == kDeclaracaoMinuscula ? kDeclaracao.size() : kNenhuma;
+}
+
+bool LerJaEscrito(const TPedidoAssinaturaDireta& Pedido, size_t inicioDaRaiz, TJaEscrito& r) {
+  TLeituraJaEscrita leitura(Pedido.Documento, Pedido.ElementoAssinado, Pedido.ElementoDestino, r);
+  return leitura.Ler(inicioDaRaiz);
+}
+
 // Base64 without line breaks (anything else is left to the tree, which would write it otherwise).
 constexpr auto kBase64 = [] {
   std::array<bool, 256> t{};
@@ -474,28 +775,51 @@ bool Base64Simples(std::string_view s) {
 
 bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
   const std::string_view xml = Pedido.Documento;
-  // The declaration as the writers make it ("UTF-8" in either case); other forms go to the tree.
-  const std::string_view inicio = xml.substr(0, kDeclaracao.size());
-  if (!nomes || (inicio != kDeclaracao && inicio != kDeclaracaoMinuscula)) return false;
+  const size_t raiz = InicioDaRaiz(Pedido);
+  if (!nomes || raiz == kNenhuma) return false;
 
   std::string documento;
   documento.reserve(xml.size() + xml.size() / 8 + 4096);
   if (Pedido.ComDeclaracao) documento.append(kDeclaracao);
-  TEscrita escrita(documento, Pedido.ElementoAssinado, Pedido.ElementoDestino);
-  escrita.SubstituirAssinaturaDe(Pedido.ElementoProcurado);
-  if (!Ler(xml, escrita, nomes)) return false;
-  escrita.TirarAssinaturaAntiga();
+  std::string canonica;
+  std::vector<TDeclaracao> escopoNoDestino;
+  size_t posicaoDestino;
+  TJaEscrito pronto;
+  if (LerJaEscrito(Pedido, raiz, pronto)) {
+    documento.append(xml, raiz);
+    posicaoDestino = pronto.Destino - raiz + (Pedido.ComDeclaracao ? kDeclaracao.size() : 0);
+    canonica.reserve(pronto.TagCanonicaApice.size() + pronto.FimApice - pronto.FimTagApice);
+    canonica.append(pronto.TagCanonicaApice).append(xml, pronto.FimTagApice, pronto.FimApice - pronto.FimTagApice);
+    // The Signature's declarations as the reading of the skeleton names them.
+    const auto interno = [nomes](std::string_view s) {
+      return xmlDictLookup(nomes, reinterpret_cast<const xmlChar*>(s.data()), static_cast<int>(s.size()));
+    };
+    for (const TJaEscrito::TDeclaracaoLida& d : pronto.EscopoNoDestino) {
+      const xmlChar* prefixo = d.padrao ? nullptr : interno(d.prefixo);
+      const xmlChar* uri = interno(d.uri);
+      if ((!d.padrao && !prefixo) || !uri) return false;
+      escopoNoDestino.push_back({prefixo, uri});
+    }
+  } else {
+    TEscrita escrita(documento, Pedido.ElementoAssinado, Pedido.ElementoDestino);
+    escrita.SubstituirAssinaturaDe(Pedido.ElementoProcurado);
+    if (!Ler(xml, escrita, nomes)) return false;
+    escrita.TirarAssinaturaAntiga();
+    posicaoDestino = escrita.PosicaoDestino();
+    escopoNoDestino = escrita.EscopoNoDestino();
+    canonica = escrita.TirarCanonica();
+  }
 
   // The Signature is written from its skeleton as it stands in the element receiving it: its
   // SignedInfo is canonicalised with the declarations in force there.
   std::vector<TPreenchimento> preenchimentos = {
       {"DigestValue", {}}, {"SignatureValue", {}}, {"X509Certificate", {}}};
-  const std::string resumo = Pedido.Resumo(escrita.Canonica());
+  const std::string resumo = Pedido.Resumo(canonica);
   if (!Base64Simples(resumo)) return false;
   preenchimentos[0].valor = resumo;
   std::string assinatura;
   TEscrita modelo(assinatura, "SignedInfo", "Signature");
-  modelo.Envolver(escrita.EscopoNoDestino());
+  modelo.Envolver(escopoNoDestino);
   modelo.Preencher(&preenchimentos);
   if (!Ler(Pedido.Modelo, modelo, nomes)) return false;
   for (const TPreenchimento& p : preenchimentos)
@@ -515,7 +839,7 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
   completa.append(assinatura, preenchimentos[1].posicao, preenchimentos[2].posicao - preenchimentos[1].posicao);
   completa.append(certificado);
   completa.append(assinatura, preenchimentos[2].posicao, kNenhuma);
-  documento.insert(escrita.PosicaoDestino(), completa);
+  documento.insert(posicaoDestino, completa);
   if (assinado.empty()) {
     assinado = std::move(documento);
   } else {
@@ -529,6 +853,13 @@ bool Assinar(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string
 
 bool AssinarTextoDireto(const TPedidoAssinaturaDireta& Pedido, _xmlDict* nomes, std::string& assinado) {
   return escrita_direta::Assinar(Pedido, nomes, assinado);
+}
+
+bool TextoJaComoEscrito(const TPedidoAssinaturaDireta& Pedido) {
+  const size_t raiz = escrita_direta::InicioDaRaiz(Pedido);
+  if (raiz == escrita_direta::kNenhuma) return false;
+  escrita_direta::TJaEscrito pronto;
+  return escrita_direta::LerJaEscrito(Pedido, raiz, pronto);
 }
 
 }  // namespace orvo::dfe

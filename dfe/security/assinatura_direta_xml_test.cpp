@@ -66,16 +66,22 @@ class AssinaturaDireta : public ::testing::Test {
     }
   }
 
-  // Whether the direct signer takes the document itself (prepared as the signer prepares it,
-  // with stand-in digest, signature and certificate).
-  bool TomadoDireto(const Pedido& p) {
+  // How the direct signer takes the document (prepared as the signer prepares it, with
+  // stand-in digest, signature and certificate): itself, and as its text stands.
+  struct TTomada {
+    bool direto = false;
+    bool semReler = false;
+  };
+  TTomada Tomada(const Pedido& p) {
     std::string xml = foundation::TrocarQuebrasDeLinha(p.xml, "");
-    if (!foundation::XmlDeclaraUtf8(xml)) xml = kDeclaracao + foundation::TirarPrologoXml(xml);
+    // A text with no prolog at all is signed without the declaration put in front of it.
+    const bool semDeclaracao = !foundation::XmlDeclaraUtf8(xml) && foundation::PrologoXml(xml).empty();
+    if (!foundation::XmlDeclaraUtf8(xml) && !semDeclaracao) xml = kDeclaracao + foundation::TirarPrologoXml(xml);
     std::string id;
     try {
       id = LerURIDoElemento(xml, p.inf, p.idAttr.empty() ? "Id" : p.idAttr);
     } catch (const std::exception&) {
-      return false;
+      return {};
     }
     const std::string modelo =
         MontarElementoAssinatura(id, true, p.idSignature, ssl.SSLDgst, p.idSignatureValue, ssl.SSLC14NMode);
@@ -84,6 +90,7 @@ class AssinaturaDireta : public ::testing::Test {
     const std::string assinado = id.empty() ? "" : procurado;
     TPedidoAssinaturaDireta pedido;
     pedido.Documento = xml;
+    pedido.SemDeclaracao = semDeclaracao;
     pedido.ElementoDestino = destino;
     pedido.ElementoAssinado = assinado;
     pedido.ElementoProcurado = procurado;
@@ -93,10 +100,14 @@ class AssinaturaDireta : public ::testing::Test {
     pedido.Certificado = [] { return std::string("Q2VydA=="); };
     xmlDictPtr nomes = xmlDictCreate();
     std::string saida;
-    const bool direto = AssinarTextoDireto(pedido, nomes, saida);
+    TTomada t;
+    t.direto = AssinarTextoDireto(pedido, nomes, saida);
+    t.semReler = TextoJaComoEscrito(pedido);
     xmlDictFree(nomes);
-    return direto;
+    return t;
   }
+
+  bool TomadoDireto(const Pedido& p) { return Tomada(p).direto; }
 
   // The signer gives the tree's very bytes (or its very failure), whichever way it signs.
   void Conferir(const Pedido& p, const std::string& caso) {
@@ -282,6 +293,137 @@ TEST_F(AssinaturaDireta, WritersDocumentsAsThroughTheTree) {
   ssl.SSLC14NMode = cmC14N_EXCLUSIVE;
   ssl.SSLDgst = dgstSHA1;
   Conferir({nfe}, "exclusive canonicalisation");
+}
+
+// A batch as the Ginfes writer and its packing make it: prefixed names declared at the root, an
+// Id on the batch and on each RPS, text with the references written back as they stand.
+std::string LoteGinfes() {
+  return std::string(kDeclaracao) +
+         "<ns3:EnviarLoteRpsEnvio xmlns:ns3=\"http://www.ginfes.com.br/servico_enviar_lote_rps_envio_v03.xsd\" "
+         "xmlns:ns4=\"http://www.ginfes.com.br/tipos_v03.xsd\"><ns3:LoteRps Id=\"Lote_12\"><ns4:NumeroLote>12"
+         "</ns4:NumeroLote><ns4:ListaRps><ns4:Rps><ns4:InfRps Id=\"Rps_1B\"><ns4:Numero>1</ns4:Numero>"
+         "<ns4:Discriminacao>Suporte &amp; peças &lt;x&gt; \"a\" 'b' ]] €\t;</ns4:Discriminacao><ns4:cIndOp></ns4:cIndOp>"
+         "</ns4:InfRps></ns4:Rps><ns4:Rps><ns4:InfRps Id=\"Rps_2B\"><ns4:Numero>2</ns4:Numero></ns4:InfRps></ns4:Rps>"
+         "</ns4:ListaRps></ns3:LoteRps></ns3:EnviarLoteRpsEnvio>";
+}
+
+// Texts already as the signer writes them are signed from their text as it stands, and the
+// near misses (a byte written back otherwise, a canonical form that differs) are read again:
+// each way, the tree's very bytes.
+TEST_F(AssinaturaDireta, TextsAlreadyAsWrittenAreSignedAsTheyStand) {
+  const std::string lote = LoteGinfes();
+  const std::string nfe = std::string(kDeclaracao) + kSemAssinatura +
+                          "<infNFe versao=\"4.00\" Id=\"NFe35240611222333000181550010000000011000000019\"><ide>"
+                          "<cUF>35</cUF><natOp>VENDA &amp; TROCA &lt;50%&gt; \"A'B\"</natOp></ide><emit>"
+                          "<xNome>AÇÚCAR &amp; CAFÉ — LTDA €</xNome><xFant></xFant></emit><det nItem=\"1\"><prod>"
+                          "<xProd>P &gt; Q</xProd></prod></det></infNFe></NFe>";
+  struct Caso {
+    const char* nome;
+    Pedido pedido;
+    bool semReler;
+  };
+  const Caso casos[] = {
+      {"Ginfes batch", {lote, "ns3:EnviarLoteRpsEnvio", "LoteRps"}, true},
+      {"Ginfes batch, its declaration put in by the signer",
+       {foundation::TirarPrologoXml(lote), "ns3:EnviarLoteRpsEnvio", "LoteRps"},
+       true},
+      {"Ginfes batch, lower-case declaration",
+       {Trocar(lote, "UTF-8", "utf-8"), "ns3:EnviarLoteRpsEnvio", "LoteRps"},
+       true},
+      {"Ginfes RPS signed alone", {lote, "ns4:Rps", "InfRps"}, true},
+      {"NF-e, attributes of the signed element out of the canonical order", {nfe}, true},
+      {"NF-e in its batch, declared again below the root",
+       {Trocar(nfe, kSemAssinatura, "<enviNFe xmlns=\"" + std::string(kNs) + "\" versao=\"4.00\"><idLote>1</idLote>" +
+                                        kSemAssinatura) +
+            "</enviNFe>"},
+       true},
+      {"pretty-printed: blanks between elements", {Trocar(Trocar(nfe, "<ide>", "\r\n  <ide>\t"), "</emit>", "</emit>\n ")},
+       true},
+      {"the ancestors' declarations at the signed element",
+       {std::string(kDeclaracao) + "<a:lote xmlns:a=\"http://a.b/lote\" xmlns:z=\"http://a.b/z\" xmlns=\"http://a.b/p\">"
+            "<NFe xmlns=\"" + kNs + "\" xmlns:b=\"http://a.b/b\" xmlns:a=\"http://a.b/outro\"><infNFe Id=\"NFe1\" "
+            "versao=\"1\" a=\"0\"><b:x>1</b:x></infNFe></NFe></a:lote>"},
+       true},
+      {"signature into the signed element", {lote, "LoteRps", "LoteRps"}, true},
+      {"signature into an element before the signed one",
+       {std::string(kDeclaracao) + "<r xmlns=\"http://a.b/c\"><dest>x</dest><inf Id=\"A1\"><v>1</v></inf></r>", "dest",
+        "inf"},
+       true},
+      {"no Id: the whole document",
+       {std::string(kDeclaracao) + "<Pedido xmlns=\"http://a.b/c\"><x>1</x></Pedido>", "Pedido", "infPedido"},
+       true},
+      {"no namespace, attributes in order below the signed element",
+       {std::string(kDeclaracao) + "<r><inf Id=\"A\"><v a=\"1\" b=\"2\">1</v></inf></r>", "r", "inf"},
+       true},
+      {"attribute values with references",
+       {std::string(kDeclaracao) + "<r xmlns=\"http://a.b/c\"><inf u=\"é'\" t=\"&quot;x&quot; &lt;y &amp;\" "
+            "Id=\"A&amp;1\"><v>1</v></inf></r>",
+        "r", "inf"},
+       true},
+      // Written back otherwise, or otherwise in canonical form: read again.
+      {"empty-element tag", {Trocar(nfe, "<xFant></xFant>", "<xFant/>")}, false},
+      {"quote as a reference in text", {Trocar(nfe, "\"A'B\"", "&quot;A&apos;B&quot;")}, false},
+      {"\">\" in text", {Trocar(nfe, "P &gt; Q", "P > Q")}, false},
+      {"attribute in single quotes", {Trocar(nfe, "nItem=\"1\"", "nItem='1'")}, false},
+      {"\">\" in an attribute", {Trocar(nfe, "nItem=\"1\"", "nItem=\"&gt;\"")}, false},
+      {"apostrophe as a reference in an attribute", {Trocar(nfe, "nItem=\"1\"", "nItem=\"&apos;\"")}, false},
+      {"tab in an attribute", {Trocar(nfe, "nItem=\"1\"", "nItem=\"a\tb\"")}, false},
+      {"blank before the end of a start tag", {Trocar(nfe, "<ide>", "<ide >")}, false},
+      {"blank in an end tag", {Trocar(nfe, "</ide>", "</ide >")}, false},
+      {"two blanks before an attribute", {Trocar(nfe, "<det nItem", "<det  nItem")}, false},
+      {"declaration inside the signed element",
+       {Trocar(nfe, "<ide>", "<ide xmlns=\"" + std::string(kNs) + "\">")}, false},
+      {"attributes below the signed element out of order", {Trocar(nfe, "nItem=\"1\"", "nItem=\"1\" a=\"2\"")}, false},
+      {"attribute in a namespace",
+       {Trocar(lote, "<ns4:InfRps Id=\"Rps_1B\"", "<ns4:InfRps ns4:x=\"1\" Id=\"Rps_1B\""), "ns3:EnviarLoteRpsEnvio",
+        "LoteRps"},
+       false},
+      {"declaration after an attribute",
+       {Trocar(lote, "<ns3:LoteRps Id=\"Lote_12\">", "<ns3:LoteRps Id=\"Lote_12\" xmlns:q=\"http://a.b/q\">"),
+        "ns3:EnviarLoteRpsEnvio", "LoteRps"},
+       false},
+      {"blanks before the root", {Trocar(nfe, kSemAssinatura, " " + kSemAssinatura)}, false},
+      {"blanks after the root", {nfe + " "}, false},
+      {"an old signature", {Trocar(nfe, "</infNFe>", "</infNFe>" + kAssinaturaAntiga)}, false},
+      {"CDATA section", {Trocar(nfe, "VENDA", "<![CDATA[V]]>")}, false},
+      {"undeclared prefix", {Trocar(lote, "<ns4:Numero>1</ns4:Numero>", "<q:Numero>1</q:Numero>"),
+                             "ns3:EnviarLoteRpsEnvio", "LoteRps"},
+       false},
+      {"end tag of another element", {Trocar(nfe, "</ide>", "</idf>")}, false},
+  };
+  for (const TSSLDgst digest : {dgstSHA1, dgstSHA256}) {
+    ssl.SSLDgst = digest;
+    for (const Caso& c : casos) {
+      Conferir(c.pedido, c.nome);
+      const TTomada t = Tomada(c.pedido);
+      EXPECT_EQ(t.semReler, c.semReler) << c.nome;
+      if (c.semReler) {
+        EXPECT_TRUE(t.direto) << c.nome;
+      }
+    }
+  }
+}
+
+// Texts a byte or a few away from a batch already as the signer writes it, each signed (or
+// refused) as the tree does, whether it is still taken as it stands or read again.
+TEST_F(AssinaturaDireta, DamagedBatchesAsWrittenSignAsThroughTheTree) {
+  const std::string trechos[] = {"<", ">", "&", ";", "\"", "'", "/", ":", "=", " ", "\t", "&amp;", "&gt;", "&quot;",
+                                 "&apos;", "/>", "xmlns=\"http://a.b/c\"", " xmlns:q=\"http://x.y/z\"", "q:", "ns4:",
+                                 " a=\"1\"", " z=\"2\"", "\xC3", "é", "<Signature>", "</Signature>", "Id=\"X\"",
+                                 "<ns4:Rps>", "</ns4:Rps>", "<ns3:LoteRps>", "</ns3:LoteRps>", "<![CDATA[a]]>"};
+  // With its declaration, and without (as the packing hands a batch over: the signer puts it in).
+  int semReler = 0;
+  for (const std::string& base : {LoteGinfes(), foundation::TirarPrologoXml(LoteGinfes())}) {
+    teste::TDocumentosDanificados danificados(base, trechos, 314159);
+    for (int i = 0; i < 1500; ++i) {
+      const std::string x = danificados.Proximo();
+      const Pedido p{x, "ns3:EnviarLoteRpsEnvio", "LoteRps"};
+      ASSERT_EQ(Assinado(p, false), Assinado(p, true)) << x;
+      semReler += Tomada(p).semReler ? 1 : 0;
+    }
+  }
+  // The changes reach the check of the text as it stands, not only the reading.
+  EXPECT_GT(semReler, 100);
 }
 
 // What the direct path signs, xmlsec1 verifies; its old signature replaced, it verifies again.

@@ -95,8 +95,9 @@ struct ReferenciaDoAssinado {
   bool Ausente = false;
 };
 
-ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::string& local,
-                                            const std::string& nome) {
+// `declaracao` is handed to the parser in front of the text (the one the signer puts in).
+ReferenciaDoAssinado referencia_do_elemento(std::string_view declaracao, std::string_view xml,
+                                            const std::string& local, const std::string& nome) {
   struct Procura {
     const std::string& local;
     const std::string& nome;
@@ -133,6 +134,7 @@ ReferenciaDoAssinado referencia_do_elemento(const std::string& xml, const std::s
   // parser's input when the element sought stands near its start; the rest is not handed over
   // once the parser has stopped (the element found, or the text found not well formed).
   constexpr size_t kPedaco = 16384;
+  if (!declaracao.empty()) xmlParseChunk(contexto, declaracao.data(), static_cast<int>(declaracao.size()), 0);
   size_t entregue = 0;
   do {
     const size_t n = std::min(kPedaco, xml.size() - entregue);
@@ -387,8 +389,8 @@ TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaA
     const std::string& ConteudoXML, const std::string& infElement, const std::string& IdAttr) {
   DocumentoParaAssinar d;
   // Line breaks are taken out before signing, not only after: the document sent is then the
-  // one whose digest was signed. A batch runs to hundreds of kilobytes: the text is copied once,
-  // behind the declaration put in, and without breaks only when it holds any.
+  // one whose digest was signed. A batch runs to hundreds of kilobytes: the text is copied only
+  // when it changes (once, behind the declaration put in, and without breaks when it holds any).
   std::string semQuebras;
   std::string_view texto = ConteudoXML;
   if (texto.find('\r') != std::string_view::npos || texto.find('\n') != std::string_view::npos) {
@@ -396,17 +398,19 @@ TDFeSSLXmlSignLibXml2::DocumentoParaAssinar TDFeSSLXmlSignLibXml2::PrepararParaA
     texto = semQuebras;
   }
   d.DeclaracaoPosta = !foundation::XmlDeclaraUtf8(texto);
-  if (!d.DeclaracaoPosta) {
-    d.Xml = semQuebras.empty() ? std::string(texto) : std::move(semQuebras);
-  } else if (foundation::PrologoXml(texto).empty()) {
-    const std::string_view declaracao = kDeclaracaoUtf8;
-    d.Xml.reserve(declaracao.size() + texto.size());
-    d.Xml.append(declaracao).append(texto);
+  d.DeclaracaoAFrente = d.DeclaracaoPosta && foundation::PrologoXml(texto).empty();
+  if (d.DeclaracaoPosta && !d.DeclaracaoAFrente) {
+    d.Proprio = kDeclaracaoUtf8 + foundation::TirarPrologoXml(texto);
+    d.ComProprio = true;
+  } else if (texto.data() != ConteudoXML.data()) {
+    d.Proprio = std::move(semQuebras);
+    d.ComProprio = true;
   } else {
-    d.Xml = kDeclaracaoUtf8 + foundation::TirarPrologoXml(texto);
+    d.Original = ConteudoXML;
   }
   d.IdAttr = IdAttr.empty() ? "Id" : IdAttr;
-  const ReferenciaDoAssinado referencia = referencia_do_elemento(d.Xml, rtl::Trim(nome_local(infElement)), d.IdAttr);
+  const ReferenciaDoAssinado referencia = referencia_do_elemento(d.DeclaracaoAFrente ? kDeclaracaoUtf8 : "", d.Texto(),
+                                                                 rtl::Trim(nome_local(infElement)), d.IdAttr);
   // A name given and not in the document is an error: signing the whole document instead would
   // send a signature the receiver looks for elsewhere. A blank name still signs the whole one.
   if (referencia.Ausente) erro("Erro: Falha ao localizar o elemento a assinar \"" + rtl::Trim(infElement) + "\"");
@@ -434,7 +438,8 @@ std::string TDFeSSLXmlSignLibXml2::Assinar(const std::string& ConteudoXML, const
     const std::string destino = nome_ou_raiz(docElement);
     const std::string assinado = documento.Id.empty() ? std::string() : nome_ou_raiz(infElement);
     TPedidoAssinaturaDireta pedido;
-    pedido.Documento = documento.Xml;
+    pedido.Documento = documento.Texto();
+    pedido.SemDeclaracao = documento.DeclaracaoAFrente;
     pedido.ElementoDestino = destino;
     pedido.ElementoAssinado = assinado;
     const std::string procurado = nome_ou_raiz(infElement);
@@ -466,7 +471,9 @@ std::string TDFeSSLXmlSignLibXml2::AssinarArvore(const DocumentoParaAssinar& Doc
                                                  const std::string& SelectionNamespaces,
                                                  const std::string& IdSignature,
                                                  const std::string& IdSignatureValue) {
-  const std::string& xml = Documento.Xml;
+  std::string comDeclaracao;
+  if (Documento.DeclaracaoAFrente) comDeclaracao = kDeclaracaoUtf8 + std::string(Documento.Texto());
+  const std::string_view xml = Documento.DeclaracaoAFrente ? std::string_view(comDeclaracao) : Documento.Texto();
   const std::string& id = Documento.Id;
   const bool declaracao_posta = Documento.DeclaracaoPosta;
   xmlResetLastError();

@@ -97,7 +97,14 @@ class TDFeSSLXmlSignLibXml2 : public TDFeSSLXmlSignClass {
   // when elements of the name are there and none carries it: the whole document is then signed
   // and referred to by URI=""). No element of the name at all raises.
   struct DocumentoParaAssinar {
-    std::string Xml;
+    // The text signed: the caller's own when it needs no change (it outlives the signing),
+    // otherwise the changed copy kept in Proprio; with DeclaracaoAFrente, the UTF-8 declaration
+    // goes in front of it (a text with no prolog at all is not copied behind one).
+    std::string_view Texto() const { return ComProprio ? std::string_view(Proprio) : Original; }
+    std::string_view Original;
+    std::string Proprio;
+    bool ComProprio = false;
+    bool DeclaracaoAFrente = false;
     bool DeclaracaoPosta = false;
     std::string Id;
     std::string IdAttr;

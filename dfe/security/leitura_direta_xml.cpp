@@ -19,58 +19,23 @@ namespace {
 thread_local const char* tInicioDaLeitura = nullptr;
 thread_local const char* tPontoDaLeitura = nullptr;
 
-// Deeper documents, longer names and larger texts are left to libxml2, which has limits of its
-// own there (a depth of 256, names of 50,000 characters, texts of 10 MB).
-constexpr size_t kProfundidadeMaxima = 200;
-constexpr size_t kNomeMaximo = 1000;
-constexpr size_t kTamanhoMaximo = 8u * 1024 * 1024;
-
 bool Espaco(char c) { return c == ' ' || c == '\t' || c == '\n'; }
 
-// What each byte is to the reader, looked up once per byte of the document.
-enum : unsigned char { kInicioDeNome = 1, kDeNome = 2, kTextoSimples = 4 };
-
-constexpr auto kClasses = [] {
-  std::array<unsigned char, 256> t{};
-  for (int c = 0; c < 256; ++c) {
-    const bool letra = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || c == '_';
-    if (letra) t[c] |= kInicioDeNome | kDeNome;
-    if ((c >= '0' && c <= '9') || c == '.' || c == '-') t[c] |= kDeNome;
-    // Text that needs no look: printable ASCII but for "<", "&" and "]", and tab and line feed.
-    if ((c >= 0x20 && c < 0x80 && c != '<' && c != '&' && c != ']') || c == '\t' || c == '\n') t[c] |= kTextoSimples;
-  }
-  return t;
-}();
-
-bool Classe(char c, unsigned char classe) { return (kClasses[static_cast<unsigned char>(c)] & classe) != 0; }
+using leitura_direta::CaractereDeNome;
+using leitura_direta::CaractereUtf8;
+using leitura_direta::Classe;
+using leitura_direta::InicioDeNome;
+using leitura_direta::kNomeMaximo;
+using leitura_direta::kProfundidadeMaxima;
+using leitura_direta::kTamanhoMaximo;
+using leitura_direta::kTextoSimples;
+using leitura_direta::NamespaceComum;
 
 // Byte for byte equal (names are short: a loop beats a call).
 bool MesmosBytes(const char* a, const char* b, size_t n) {
   for (size_t i = 0; i < n; ++i)
     if (a[i] != b[i]) return false;
   return true;
-}
-
-bool InicioDeNome(char c) { return Classe(c, kInicioDeNome); }
-
-bool CaractereDeNome(char c) { return Classe(c, kDeNome); }
-
-// The length of the UTF-8 sequence at `p` of a character XML 1.0 allows (from U+0080), or 0.
-size_t CaractereUtf8(const unsigned char* p, const unsigned char* fim) {
-  const unsigned char c = p[0];
-  if (c >= 0xC2 && c <= 0xDF) return fim - p >= 2 && (p[1] & 0xC0) == 0x80 ? 2 : 0;
-  if (c >= 0xE0 && c <= 0xEF) {
-    if (fim - p < 3 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80) return 0;
-    const unsigned cp = ((c & 0x0Fu) << 12) | ((p[1] & 0x3Fu) << 6) | (p[2] & 0x3Fu);
-    if (cp < 0x800 || (cp >= 0xD800 && cp <= 0xDFFF) || cp == 0xFFFE || cp == 0xFFFF) return 0;
-    return 3;
-  }
-  if (c >= 0xF0 && c <= 0xF4) {
-    if (fim - p < 4 || (p[1] & 0xC0) != 0x80 || (p[2] & 0xC0) != 0x80 || (p[3] & 0xC0) != 0x80) return 0;
-    const unsigned cp = ((c & 0x07u) << 18) | ((p[1] & 0x3Fu) << 12) | ((p[2] & 0x3Fu) << 6) | (p[3] & 0x3Fu);
-    return cp >= 0x10000 && cp <= 0x10FFFF ? 4 : 0;
-  }
-  return 0;
 }
 
 // The character of a predefined entity whose name starts at `p` (after the "&"), with the
@@ -89,17 +54,6 @@ char EntidadePredefinida(const char* p, const char* fim, size_t& tamanho) {
     }
   }
   return 0;
-}
-
-// A namespace name the reader takes: an absolute http(s) address of plain characters, the kind
-// the fiscal layouts and XML Signature declare (libxml2 warns about relative ones).
-bool NamespaceComum(std::string_view uri) {
-  if (uri.substr(0, 7) != "http://" && uri.substr(0, 8) != "https://") return false;
-  if (uri == "http://www.w3.org/XML/1998/namespace" || uri == "http://www.w3.org/2000/xmlns/") return false;
-  return std::all_of(uri.begin(), uri.end(), [](char c) {
-    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == ':' ||
-           c == '.' || c == '_' || c == '#' || c == '-';
-  });
 }
 
 class TLeitorDireto {
@@ -530,6 +484,15 @@ class TLeitorDireto {
 };
 
 }  // namespace
+
+bool leitura_direta::NamespaceComum(std::string_view uri) {
+  if (uri.substr(0, 7) != "http://" && uri.substr(0, 8) != "https://") return false;
+  if (uri == "http://www.w3.org/XML/1998/namespace" || uri == "http://www.w3.org/2000/xmlns/") return false;
+  return std::all_of(uri.begin(), uri.end(), [](char c) {
+    return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') || c == '/' || c == ':' ||
+           c == '.' || c == '_' || c == '#' || c == '-';
+  });
+}
 
 bool LerDiretoParaSax(std::string_view xml, _xmlSAXHandler* sax, void* ctx, _xmlDict* dict, bool secoesCData,
                       TNomesGuardados* guardados) {

@@ -121,7 +121,10 @@ bool TOrvoXmlWriter::PrepararCampo(TOrvoTipoCampo Tipo, std::string_view ID, std
     alerta = std::string(kMsgCasasDecimais) + " " + std::to_string(casas);
   }
 
-  const int tamanho = rtl::Utf8Length(texto);
+  // Most texts are plain printable ASCII, already as the XML text takes them: their length in
+  // characters is their size, and they need no treatment below.
+  const bool jaTratado = TextoXmlJaTratado(texto);
+  const int tamanho = jaTratado ? static_cast<int>(texto.size()) : rtl::Utf8Length(texto);
   if (ocorrencias == 1 && vazio && minimo > 0) alerta = kMsgNenhumValor;
   if (alerta.empty() && tamanho < minimo && tamanho > 1) alerta = kMsgTamanhoMenor;
   if (tamanho > maximo) alerta = kMsgTamanhoMaior;
@@ -137,7 +140,7 @@ bool TOrvoXmlWriter::PrepararCampo(TOrvoTipoCampo Tipo, std::string_view ID, std
   ACampo.simples = vazio;
   if (vazio) {
     ACampo.texto.clear();
-  } else if (TextoXmlJaTratado(texto)) {
+  } else if (jaTratado) {
     ACampo.simples = true;
     ACampo.texto = std::move(campo.texto);
   } else if (!ParseTextoXML) {

@@ -649,9 +649,11 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteTabeladoDoEndereco(
 //
 // Most cities' clients are the table client with their table and their request elements'
 // declaration, both possibly chosen for the component (the environment in force, the city's
-// parameters), the declaration also for the operation. The provider makes that table client itself (CriarClienteDaTabela, or
-// CriarClienteDaClasse of the name); the city's client keeps its name as TClienteDaTabela over the
-// same two functions, for code that makes one at a given address, with no code of its own.
+// parameters), the declaration also for the operation. The provider makes that table client
+// itself (CriarClienteDaTabela, or CriarClienteDaClasse of the name); the city's client keeps its
+// name as TClienteDaTabela over the same two functions, for code that makes one at a given
+// address, with no code of its own. (CriarClienteDoMetodo of that name would make the named type
+// itself: the same behaviour, a class more in the library.)
 using TTabelaDoComponente = const TTabelaCliente& (*)(TOrvoNFSeX& AOwner);
 using TDeclaracaoDoComponente = std::string (*)(TOrvoNFSeX& AOwner, TMetodo AMetodo);
 

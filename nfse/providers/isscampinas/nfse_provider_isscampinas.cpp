@@ -24,7 +24,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderISSCampinas::InstanciarLeitorXml(T
 }
 
 std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSCampinas::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSCampinas>(*this, Owner(), AMetodo, "text/xml");
+  return CriarClienteDaClasse<TOrvoNFSeXWebserviceISSCampinas>(*this, AMetodo);
 }
 
 bool TOrvoNFSeProviderISSCampinas::TransacaoDoLote() { return Owner().NotasFiscais().Transacao; }

@@ -108,6 +108,15 @@ std::string TOrvoNFSeProviderABRASFv1::MensagemDoProtocolo(const std::string& AE
 
 void TOrvoNFSeProviderABRASFv1::LerListaMensagens(const TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
                                                   const std::string& AListTag, const std::string& AMessageTag) {
+  if (LerMensagensDaCidade)
+    LerMensagensDaCidade(*this, ARoot, Response, AListTag, AMessageTag);
+  else
+    LerListaMensagensDoLayout(ARoot, Response, AListTag, AMessageTag);
+}
+
+void TOrvoNFSeProviderABRASFv1::LerListaMensagensDoLayout(const TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
+                                                          const std::string& AListTag,
+                                                          const std::string& AMessageTag) {
   if (!ARoot) return;
   const TOrvoXmlNode* lista = dfe::resposta::Filho(ARoot, AListTag);
   if (!lista) lista = dfe::resposta::Filho(ARoot, "ListaMensagemRetornoLote");

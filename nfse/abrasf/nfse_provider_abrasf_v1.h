@@ -36,8 +36,16 @@ class TOrvoNFSeProviderABRASFv1 : public TOrvoNFSeXProvider {
   // The messages of a reply into Erros, every one an error: the list AListTag under ARoot (else
   // "ListaMensagemRetornoLote", else "Listamensagemretorno", else ARoot itself), its AMessageTag
   // items (else its "tcMensagemRetorno" items); a message without a text adds nothing.
+  // A city whose replies give their messages otherwise sets LerMensagensDaCidade with its row's
+  // settings: it is read in place of the layout's reading, which it may call
+  // (LerListaMensagensDoLayout).
   virtual void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
                                  const std::string& AListTag, const std::string& AMessageTag);
+  void LerListaMensagensDoLayout(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
+                                 const std::string& AListTag, const std::string& AMessageTag);
+  void (*LerMensagensDaCidade)(TOrvoNFSeProviderABRASFv1& AProvedor, const dfe::TOrvoXmlNode* ARoot,
+                               TNFSeWebserviceResponse& Response, const std::string& AListTag,
+                               const std::string& AMessageTag) = nullptr;
 
   // ---- Overrides -----------------------------------------------------------------------------
   // The base's defaults, then the layout: loABRASF, asynchronous batch, the situation query after

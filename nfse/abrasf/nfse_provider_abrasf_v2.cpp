@@ -888,6 +888,15 @@ bool TOrvoNFSeProviderABRASFv2::CodigoIndicaErro(const std::string& ACodigo, con
 
 void TOrvoNFSeProviderABRASFv2::LerListaMensagens(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                                                   const std::string& AListTag, const std::string& AMessageTag) {
+  if (LerMensagensDaCidade)
+    LerMensagensDaCidade(*this, ANode, Response, AListTag, AMessageTag);
+  else
+    LerListaMensagensDoLayout(ANode, Response, AListTag, AMessageTag);
+}
+
+void TOrvoNFSeProviderABRASFv2::LerListaMensagensDoLayout(const TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                                                          const std::string& AListTag,
+                                                          const std::string& AMessageTag) {
   // The items of a list, or the list itself when it holds none.
   const auto itens = [&](const TOrvoXmlNode* lista) {
     dfe::TOrvoXmlNodeArray encontrados = lista->Childrens().FindAllAnyNs(AMessageTag);

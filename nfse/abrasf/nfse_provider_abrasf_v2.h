@@ -153,8 +153,16 @@ class TOrvoNFSeProviderABRASFv2 : public TOrvoNFSeXProvider {
   // The messages under the node into Erros and Alertas: the list AListTag (or a lone
   // "MensagemRetorno") of AMessageTag items, then "ListaMensagemRetornoLote", each classified by
   // the two rules above; then every "ListaMensagemAlertaRetorno" item with a text, an alert.
+  // A city whose replies give their messages otherwise sets LerMensagensDaCidade with its row's
+  // settings: it is read in place of the layout's reading, which it may call
+  // (LerListaMensagensDoLayout).
   virtual void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
                                  const std::string& AListTag, const std::string& AMessageTag);
+  void LerListaMensagensDoLayout(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                                 const std::string& AListTag, const std::string& AMessageTag);
+  void (*LerMensagensDaCidade)(TOrvoNFSeProviderABRASFv2& AProvedor, const dfe::TOrvoXmlNode* ANode,
+                               TNFSeWebserviceResponse& Response, const std::string& AListTag,
+                               const std::string& AMessageTag) = nullptr;
 
   // The three dates of the replies below read in AFormato (a city whose replies write them another
   // way sets it with its settings).

@@ -60,11 +60,40 @@ std::optional<std::string> ConteudoDoElemento(const std::string& AXml, const std
   return AXml.substr(inicio, pos - inicio);
 }
 
-}  // namespace
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteAEG202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAEG202>(p, p.Owner(), AMetodo, "text/xml", FormaAEG(),
+                                                          OperacoesAbrasf2(), kLimpezaAEG);
+}
 
-namespace {
+void MetodoInfoAEG202(TOrvoNFSeProviderABRASFv2& p, TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
+  if (Response.Erros.Count() > 0) return;
+  const char* raiz = RaizAEG(AMetodo);
+  if (!raiz) return;
+  const std::optional<std::string> conteudo = ConteudoDoElemento(Response.ArquivoEnvio, raiz);
+  if (!conteudo) return;
+  const TEmitenteConfNFSe& emitente = p.Owner().Configuracoes().Geral().Emitente;
+  const std::string nome = raiz;
+  Response.ArquivoEnvio = "<" + nome + " xmlns=\"" + kNameSpaceRequisicaoAEG + "\">" + *conteudo +
+                          "<MetodoInfo><Seguranca><ChaveAcesso>" + EscaparValorAbrasf(emitente.WSChaveAcesso) +
+                          "</ChaveAcesso><ChaveAutorizacao>" + EscaparValorAbrasf(emitente.WSChaveAutoriz) +
+                          "</ChaveAutorizacao></Seguranca><Versao><VersaoNumero>2.02</VersaoNumero><VersaoMetodo>" +
+                          nome + "</VersaoMetodo></Versao></MetodoInfo></" + nome + ">";
+}
+
+void LerMensagensAEG202(TOrvoNFSeProviderABRASFv2&, const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
+                        const std::string&, const std::string&) {
+  if (!ANode) return;
+  for (const dfe::TOrvoXmlNode* item : ANode->Childrens().FindAllAnyNs("Resultado")) {
+    TNFSeEventoCollectionItem m;
+    m.Codigo = dfe::resposta::Texto(item, "ResultadoCodigo");
+    m.Descricao = dfe::resposta::Texto(item, "ResultadoErro");
+    if (m.Descricao.empty()) continue;
+    GuardarMensagemRetorno(Response.Erros, m);
+  }
+}
 
 void ConfigurarAEG202(TOrvoNFSeProviderABRASFv2& p) {
+  p.LerMensagensDaCidade = &LerMensagensAEG202;
   TConfigGeral& g = p.ConfigGeral();
   g.UseCertificateHTTP = false;
   g.Autenticacao.RequerCertificado = false;
@@ -77,39 +106,11 @@ void ConfigurarAEG202(TOrvoNFSeProviderABRASFv2& p) {
 
 }  // namespace
 
-const TOrvoNFSeProviderAEG202::TLinha kLinhaAEG202{.Configurar = &ConfigurarAEG202, .Declaracao = {}};
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderAEG202::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAEG202>(*this, Owner(), AMetodo, "text/xml", FormaAEG(),
-                                                          OperacoesAbrasf2(), kLimpezaAEG);
-}
-
-void TOrvoNFSeProviderAEG202::ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) {
-  TOrvoNFSeProviderABRASFv2::ConferirSchema(Response, AMetodo);
-  if (Response.Erros.Count() > 0) return;
-  const char* raiz = RaizAEG(AMetodo);
-  if (!raiz) return;
-  const std::optional<std::string> conteudo = ConteudoDoElemento(Response.ArquivoEnvio, raiz);
-  if (!conteudo) return;
-  const TEmitenteConfNFSe& emitente = Owner().Configuracoes().Geral().Emitente;
-  const std::string nome = raiz;
-  Response.ArquivoEnvio = "<" + nome + " xmlns=\"" + kNameSpaceRequisicaoAEG + "\">" + *conteudo +
-                          "<MetodoInfo><Seguranca><ChaveAcesso>" + EscaparValorAbrasf(emitente.WSChaveAcesso) +
-                          "</ChaveAcesso><ChaveAutorizacao>" + EscaparValorAbrasf(emitente.WSChaveAutoriz) +
-                          "</ChaveAutorizacao></Seguranca><Versao><VersaoNumero>2.02</VersaoNumero><VersaoMetodo>" +
-                          nome + "</VersaoMetodo></Versao></MetodoInfo></" + nome + ">";
-}
-
-void TOrvoNFSeProviderAEG202::LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
-                                                const std::string&, const std::string&) {
-  if (!ANode) return;
-  for (const dfe::TOrvoXmlNode* item : ANode->Childrens().FindAllAnyNs("Resultado")) {
-    TNFSeEventoCollectionItem m;
-    m.Codigo = dfe::resposta::Texto(item, "ResultadoCodigo");
-    m.Descricao = dfe::resposta::Texto(item, "ResultadoErro");
-    if (m.Descricao.empty()) continue;
-    GuardarMensagemRetorno(Response.Erros, m);
-  }
-}
+const TOrvoNFSeProviderAEG202::TLinha kLinhaAEG202{
+    .Configurar = &ConfigurarAEG202,
+    .Declaracao = {},
+    .CriarCliente = &CriarClienteAEG202,
+    .AposConferirSchema = &MetodoInfoAEG202,
+};
 
 }  // namespace orvo::nfse

@@ -23,19 +23,12 @@ inline constexpr const char* kAEGNameSpaceOperacoes = "urn:uWSPortalInteg-IWSPor
 // operations, its request rewrite and its reader of the messages.
 using TOrvoNFSeXWebserviceAEG202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;
 
-class TOrvoNFSeProviderAEG202 : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // The layout's schema check, then the request re-rooted with "MetodoInfo" (keys escaped). The
-  // range query takes the content of the "ConsultarNfseFaixaEnvio" the layout writes.
-  void ConferirSchema(TNFSeWebserviceResponse& Response, TMetodo AMetodo) override;
-  // Each "Resultado" with an error text ("ResultadoErro") an error of its "ResultadoCodigo";
-  // entries without one report success and add nothing.
-  void LerListaMensagens(const dfe::TOrvoXmlNode* ANode, TNFSeWebserviceResponse& Response,
-                         const std::string& AListTag, const std::string& AMessageTag) override;
-};
+// A row of the ABRASF 2.0x family (nfse_provider_aeg.cpp): its settings and client; after the
+// layout's schema check the request re-rooted with "MetodoInfo" (keys escaped), the range query
+// taking the content of the "ConsultarNfseFaixaEnvio" the layout writes; each "Resultado" with an
+// error text ("ResultadoErro") an error of its "ResultadoCodigo", entries without one reporting
+// success and adding nothing.
+using TOrvoNFSeProviderAEG202 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_ABRASFv2, TNFSeR_ABRASFv2>;
 
 extern const TOrvoNFSeProviderAEG202::TLinha kLinhaAEG202;
 

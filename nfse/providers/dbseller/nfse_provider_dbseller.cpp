@@ -69,7 +69,18 @@ void AjustarEscritaDBSeller(TNFSeW_ABRASFv1& w) {
   w.CamposInfRps.Remover("IntermediarioServico");
 }
 
+void LerMensagensDBSeller(TOrvoNFSeProviderABRASFv1& p, const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
+                          const std::string& AListTag, const std::string& AMessageTag) {
+  if (!ARoot) return;
+  if (dfe::resposta::Filho(ARoot, AListTag)) {
+    p.LerListaMensagensDoLayout(ARoot, Response, AListTag, AMessageTag);
+    return;
+  }
+  LerErroWebServiceDBSeller(ARoot, Response);
+}
+
 void ConfigurarDBSeller(TOrvoNFSeProviderABRASFv1& p) {
+  p.LerMensagensDaCidade = &LerMensagensDBSeller;
   p.ConfigGeral().Identificador = "";
   p.ConfigAssinar().LoteRps = true;
   p.ConfigAssinar().IncluirURI = false;
@@ -90,15 +101,5 @@ const TOrvoNFSeProviderDBSeller::TLinha kLinhaDBSeller{
     .AjustarEscrita = &AjustarEscritaDBSeller,
     .CriarCliente = &CriarClienteDBSeller,
 };
-
-void TOrvoNFSeProviderDBSeller::LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
-                                                  const std::string& AListTag, const std::string& AMessageTag) {
-  if (!ARoot) return;
-  if (dfe::resposta::Filho(ARoot, AListTag)) {
-    TOrvoNFSeProviderABRASFv1::LerListaMensagens(ARoot, Response, AListTag, AMessageTag);
-    return;
-  }
-  LerErroWebServiceDBSeller(ARoot, Response);
-}
 
 }  // namespace orvo::nfse

@@ -43,17 +43,10 @@ std::string DeclaracaoDBSeller(const std::string& AURL, int AAmbienteCodigo);
 // made for each call (the row makes it).
 using TOrvoNFSeXWebserviceDBSeller = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;
 
-// Its settings, writer options and client are its row (nfse_provider_dbseller.cpp); the provider
-// keeps its reading of DBSeller's refusal.
-class TOrvoNFSeProviderDBSeller : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  // The ABRASF list when the reply has one; otherwise the one error of "ErroWebServiceResposta"
-  // ("CodigoErro", "MensagemErro"), none when its text is empty.
-  void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
-                         const std::string& AListTag, const std::string& AMessageTag) override;
-};
+// Its settings, writer options, client and its reading of the messages are its row
+// (nfse_provider_dbseller.cpp): the ABRASF list when the reply has one; otherwise the one error of
+// "ErroWebServiceResposta" ("CodigoErro", "MensagemErro"), none when its text is empty.
+using TOrvoNFSeProviderDBSeller = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_DBSeller, TNFSeR_DBSeller>;
 
 extern const TOrvoNFSeProviderDBSeller::TLinha kLinhaDBSeller;
 

@@ -244,6 +244,7 @@ void TOrvoNFSeProviderGiap::LerListaMensagens(const TOrvoXmlNode* RootNode, TNFS
   const int status = StatusEmissaoGiap(no);
   const std::string mensagem = Texto(no, "messages");
   if (status != 200 && !mensagem.empty()) AdicionarErroProprio(Response, std::to_string(status), mensagem);
+  if (FLinha.ErroDoStatus401 && status == 401) AdicionarErroProprio(Response, "401", mensagem);
 }
 
 // ---- The send ----------------------------------------------------------------------------------

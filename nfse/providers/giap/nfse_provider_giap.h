@@ -64,9 +64,18 @@ void LerConsultaGiap(const dfe::TOrvoXmlNode* ARaiz, TNFSeConsultaNFSeporRpsResp
 // A cancellation reply: its batch number; "X203" without "notaFiscal".
 void LerCancelamentoGiap(const dfe::TOrvoXmlNode* ARaiz, TNFSeCancelaNFSeResponse& Response);
 
+// A system running Giap's layout: whether a reply with the status 401 is also one error "401" of its
+// own (with the message text, empty when there is none).
+struct TLinhaGiap {
+  bool ErroDoStatus401 = false;
+};
+inline constexpr TLinhaGiap kLinhaGiap{};
+
 class TOrvoNFSeProviderGiap : public TOrvoNFSeProviderProprio {
  public:
-  using TOrvoNFSeProviderProprio::TOrvoNFSeProviderProprio;
+  // The system of the row ALinha (Giap's own by default).
+  explicit TOrvoNFSeProviderGiap(TOrvoNFSeX* AOwner, const TLinhaGiap& ALinha = kLinhaGiap)
+      : TOrvoNFSeProviderProprio(AOwner), FLinha(ALinha) {}
 
   void ConfigurarProvedor() override;
   std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
@@ -89,13 +98,16 @@ class TOrvoNFSeProviderGiap : public TOrvoNFSeProviderProprio {
   TnfseSituacaoTributaria StrToSituacaoTributaria(bool& ok, std::string_view s) override;
   std::string SituacaoTributariaDescricao(TnfseSituacaoTributaria t) override;
   // The "statusEmissao" of "notaFiscal" (or of the root): not 200 with a "messages" text is one
-  // error with the status as its code.
+  // error with the status as its code; the row's 401 error after it.
   void LerListaMensagens(const dfe::TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
                          const std::string& AListTag, const std::string& AMessageTag) override;
 
  protected:
   // The returned NFS-e in its note, kept and saved.
   void GuardarNotaDevolvida(TNotaFiscal& ANota);
+
+ private:
+  const TLinhaGiap& FLinha;
 };
 
 }  // namespace orvo::nfse

@@ -18,15 +18,8 @@ using TNFSeR_Intertec = TNFSeR_Giap;
 // Intertec sends through Giap's client.
 using TOrvoNFSeXWebserviceIntertec = TOrvoNFSeXWebserviceGiap;
 
-class TOrvoNFSeProviderIntertec : public TOrvoNFSeProviderGiap {
- public:
-  using TOrvoNFSeProviderGiap::TOrvoNFSeProviderGiap;
-  std::unique_ptr<TNFSeWClass> InstanciarGravadorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TNFSeRClass> InstanciarLeitorXml(TNFSe& ANFSe) override;
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // Giap's reading, then for the status 401 one more error "401" with the message text.
-  void LerListaMensagens(const dfe::TOrvoXmlNode* RootNode, TNFSeWebserviceResponse& Response,
-                         const std::string& AListTag, const std::string& AMessageTag) override;
-};
+// Giap's provider serving Intertec's row.
+using TOrvoNFSeProviderIntertec = TOrvoNFSeProviderGiap;
+inline constexpr TLinhaGiap kLinhaIntertec{.ErroDoStatus401 = true};
 
 }  // namespace orvo::nfse

@@ -123,7 +123,27 @@ std::string TOrvoNFSeXWebserviceISSIntel::TratarXmlRetornado(const std::string& 
 
 namespace {
 
+void LerMensagensISSIntel(TOrvoNFSeProviderABRASFv1& p, const TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
+                          const std::string& AListTag, const std::string& AMessageTag) {
+  p.LerListaMensagensDoLayout(ARoot, Response, AListTag, AMessageTag);
+  const TOrvoXmlNode* lista = dfe::resposta::Filho(ARoot, AListTag);
+  if (!lista) return;
+  for (const TOrvoXmlNode* item : lista->Childrens().FindAllAnyNs(AMessageTag)) {
+    TNFSeEventoCollectionItem m;
+    m.Descricao = rtl::Trim(dfe::resposta::Texto(item, "mensagem"));
+    if (m.Descricao.empty()) continue;
+    m.Codigo = rtl::Trim(dfe::resposta::Texto(item, "codigo"));
+    m.Correcao = rtl::Trim(dfe::resposta::Texto(item, "correcao"));
+    GuardarMensagemRetorno(Response.Erros, m);
+  }
+}
+
+std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteISSIntel(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
+  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSIntel>(p, p.Owner(), AMetodo, "text/xml");
+}
+
 void ConfigurarISSIntel(TOrvoNFSeProviderABRASFv1& p) {
+  p.LerMensagensDaCidade = &LerMensagensISSIntel;
   TConfigAssinar& a = p.ConfigAssinar();
   a.LoteRps = a.CancelarNFSe = true;
   p.UsarNameSpaceUnico(kNameSpaceAbrasf2ISSIntel);
@@ -138,25 +158,8 @@ const TOrvoNFSeProviderISSIntel::TLinha kLinhaISSIntel{
     .AjustarEscrita = nullptr,
     .Cliente = nullptr,
     .Declaracao = {},
+    .CriarCliente = &CriarClienteISSIntel,
+    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_ISSIntel>,
 };
-
-std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderISSIntel::InstanciarWebservice(TMetodo AMetodo) {
-  return CriarClienteDoMetodo<TOrvoNFSeXWebserviceISSIntel>(*this, Owner(), AMetodo, "text/xml");
-}
-
-void TOrvoNFSeProviderISSIntel::LerListaMensagens(const TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
-                                                  const std::string& AListTag, const std::string& AMessageTag) {
-  TOrvoNFSeProviderABRASFv1::LerListaMensagens(ARoot, Response, AListTag, AMessageTag);
-  const TOrvoXmlNode* lista = dfe::resposta::Filho(ARoot, AListTag);
-  if (!lista) return;
-  for (const TOrvoXmlNode* item : lista->Childrens().FindAllAnyNs(AMessageTag)) {
-    TNFSeEventoCollectionItem m;
-    m.Descricao = rtl::Trim(dfe::resposta::Texto(item, "mensagem"));
-    if (m.Descricao.empty()) continue;
-    m.Codigo = rtl::Trim(dfe::resposta::Texto(item, "codigo"));
-    m.Correcao = rtl::Trim(dfe::resposta::Texto(item, "correcao"));
-    GuardarMensagemRetorno(Response.Erros, m);
-  }
-}
 
 }  // namespace orvo::nfse

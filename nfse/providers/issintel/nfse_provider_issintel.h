@@ -54,17 +54,10 @@ class TOrvoNFSeXWebserviceISSIntel : private TAcaoISSIntel,
   std::string TratarXmlRetornado(const std::string& AXml) override;
 };
 
-// A row of the ABRASF 1.00 family (its settings in nfse_provider_issintel.cpp) with its own writer,
-// client of the environment in force and message lists.
-class TOrvoNFSeProviderISSIntel : public TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ISSIntel, TNFSeR_ISSIntel> {
- public:
-  using TProvedorDaLinha::TProvedorDaLinha;
-
-  std::unique_ptr<TOrvoNFSeXWebservice> InstanciarWebservice(TMetodo AMetodo) override;
-  // The layout's reading, then the items of the list written in lower case.
-  void LerListaMensagens(const dfe::TOrvoXmlNode* ARoot, TNFSeWebserviceResponse& Response,
-                         const std::string& AListTag, const std::string& AMessageTag) override;
-};
+// A row of the ABRASF 1.00 family (nfse_provider_issintel.cpp): its settings, its own writer, its
+// client of the environment in force, and its messages: the layout's reading, then the items of
+// the list written in lower case.
+using TOrvoNFSeProviderISSIntel = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_ABRASFv1, TNFSeR_ISSIntel>;
 extern const TOrvoNFSeProviderISSIntel::TLinha kLinhaISSIntel;
 
 }  // namespace orvo::nfse

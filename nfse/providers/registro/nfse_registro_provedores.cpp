@@ -288,7 +288,7 @@ constexpr TLinhaProvedorNFSe kLinhas[] = {
     ORVO_NFSE_LINHA(proInfisc, "Infisc", ve201, kVersao, TOrvoNFSeProviderInfisc201, kLinhaInfisc201),
     ORVO_NFSE_LINHA(proInfisc, "Infisc", ve203, kVersao, TOrvoNFSeProviderInfisc203, kLinhaInfisc203),
     ORVO_NFSE(proInfisc, "Infisc", ve100, kTodasAPI, TOrvoNFSeProviderInfiscAPIPropria),
-    ORVO_NFSE(proIntertec, "Intertec", ve100, kTodas, TOrvoNFSeProviderIntertec),
+    ORVO_NFSE_LINHA(proIntertec, "Intertec", ve100, kTodas, TOrvoNFSeProviderIntertec, kLinhaIntertec),
     ORVO_NFSE(proIPM, "IPM", ve100, kVersao, TOrvoNFSeProviderIPM),
     ORVO_NFSE(proIPM, "IPM", ve101, kVersao, TOrvoNFSeProviderIPM101),
     ORVO_NFSE(proIPM, "IPM", ve204, kVersao, TOrvoNFSeProviderIPM204),

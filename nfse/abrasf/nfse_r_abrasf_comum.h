@@ -81,6 +81,7 @@ class TNFSeR_ABRASF : public TNFSeRClass, public TCamposAbrasfComuns {
   using TNFSeRClass::LerGrupoTribMun;
   using TNFSeRClass::LerMunicipioIbge;
   using TNFSeRClass::PadronizarItemServico;
+  using TNFSeRClass::PorCodigo;
   using TNFSeRClass::Texto;
 
  protected:

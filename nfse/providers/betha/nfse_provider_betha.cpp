@@ -117,33 +117,43 @@ std::vector<TNFSeWClass::TNode> TNFSeW_Betha::GravarParcelas() {
 
 // ---- Reader -----------------------------------------------------------------------------------------
 
-void TNFSeR_Betha::ExtrairCondicaoPagamento(TNode ANode) {
+namespace {
+
+using LeitorBetha = TNFSeR_ABRASFv1;
+
+void ExtrairCondicaoPagamentoBetha(LeitorBetha& l, LeitorBetha::TNode ANode) {
   if (!ANode) return;
-  const TNode grupo = ANode->Childrens().FindAnyNs("CondicaoPagamento");
+  const LeitorBetha::TNode grupo = ANode->Childrens().FindAnyNs("CondicaoPagamento");
   if (!grupo) return;
-  TCondicaoPagamento& c = NFSe->CondicaoPagamento;
+  TCondicaoPagamento& c = l.NFSe->CondicaoPagamento;
   bool ok = false;
-  c.Condicao = Owner().StrToCondicaoPag(ok, rtl::VarToStr(ObterConteudo(grupo->Childrens().FindAnyNs("Condicao"), dfe::TOrvoTipoCampo::tcStr)));
-  c.QtdParcela = static_cast<int32_t>(
-      rtl::VarToInt64(ObterConteudo(grupo->Childrens().FindAnyNs("QtdParcela"), dfe::TOrvoTipoCampo::tcInt)));
+  c.Condicao = l.Owner().StrToCondicaoPag(ok, rtl::VarToStr(l.ConteudoDe(grupo, "Condicao", dfe::TOrvoTipoCampo::tcStr)));
+  c.QtdParcela = static_cast<int32_t>(rtl::VarToInt64(l.ConteudoDe(grupo, "QtdParcela", dfe::TOrvoTipoCampo::tcInt)));
   for (const dfe::TOrvoXmlNode* no : grupo->Childrens().FindAllAnyNs("Parcelas")) {
     TParcelasCollectionItem& p = *c.Parcelas.New();
-    p.Parcela = rtl::VarToStr(ObterConteudo(no->Childrens().FindAnyNs("Parcela"), dfe::TOrvoTipoCampo::tcStr));
-    p.DataVencimento =
-        rtl::VarToDateTime(ObterConteudo(no->Childrens().FindAnyNs("DataVencimento"), dfe::TOrvoTipoCampo::tcDatVcto));
-    p.Valor = rtl::VarToDouble(ObterConteudo(no->Childrens().FindAnyNs("Valor"), dfe::TOrvoTipoCampo::tcDe2));
+    p.Parcela = rtl::VarToStr(l.ConteudoDe(no, "Parcela", dfe::TOrvoTipoCampo::tcStr));
+    p.DataVencimento = rtl::VarToDateTime(l.ConteudoDe(no, "DataVencimento", dfe::TOrvoTipoCampo::tcDatVcto));
+    p.Valor = rtl::VarToDouble(l.ConteudoDe(no, "Valor", dfe::TOrvoTipoCampo::tcDe2));
   }
 }
 
-void TNFSeR_Betha::LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec) {
+void LerSecaoCondicaoPagamentoBetha(LeitorBetha& l, const rtl::TMemIniFile& AINIRec) {
   if (!AINIRec.SectionExists("CondicaoPagamento")) return;
-  TCondicaoPagamento& c = NFSe->CondicaoPagamento;
+  TCondicaoPagamento& c = l.NFSe->CondicaoPagamento;
   c.QtdParcela = AINIRec.ReadInteger("CondicaoPagamento", "QtdParcela", 0);
   bool ok = false;
-  c.Condicao = Owner().StrToCondicaoPag(ok, AINIRec.ReadString("CondicaoPagamento", "Condicao", "A_VISTA"));
+  c.Condicao = l.Owner().StrToCondicaoPag(ok, AINIRec.ReadString("CondicaoPagamento", "Condicao", "A_VISTA"));
 }
 
-void TNFSeR_Betha::LerSecaoParcelas(const rtl::TMemIniFile& AINIRec) { LerParcelasNumeradas(AINIRec); }
+}  // namespace
+
+void AjustarLeituraBetha(TNFSeR_ABRASFv1& ALeitor) {
+  ALeitor.CamposInfRps.TrocarLeitura("CondicaoPagamento", &ExtrairCondicaoPagamentoBetha);
+  ALeitor.SecoesIni.TrocarLeitura("CondicaoPagamento", &LerSecaoCondicaoPagamentoBetha);
+  ALeitor.SecoesIni.TrocarLeitura("Parcelas", [](LeitorBetha& l, const rtl::TMemIniFile& AINIRec) {
+    l.LerParcelasNumeradas(AINIRec);
+  });
+}
 
 // ---- Client -----------------------------------------------------------------------------------------
 

@@ -46,17 +46,12 @@ class TNFSeW_Betha : public TNFSeW_ABRASFv1 {
   std::vector<TNode> GravarParcelas() override;
 };
 
-class TNFSeR_Betha : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Betha"; }
-  // The "CondicaoPagamento" child of ANode (any namespace); nothing changes without one.
-  void ExtrairCondicaoPagamento(TNode ANode) override;
-  // Read only when the section exists; "Condicao" "A_VISTA" when not given.
-  void LerSecaoCondicaoPagamento(const rtl::TMemIniFile& AINIRec) override;
-  // "Parcelas01", "Parcelas02"... up to the first without a "Parcela" (or with "FIM").
-  void LerSecaoParcelas(const rtl::TMemIniFile& AINIRec) override;
-};
+// The family's reader with Betha's payment condition: the "CondicaoPagamento" group of the RPS
+// (any namespace; nothing changes without one); in the INI form its section, read only when it
+// exists ("Condicao" "A_VISTA" when not given), and "Parcelas01", "Parcelas02"... up to the first
+// without a "Parcela" (or with "FIM").
+using TNFSeR_Betha = TNFSeR_ABRASFv1;
+void AjustarLeituraBetha(TNFSeR_ABRASFv1& ALeitor);
 
 class TOrvoNFSeXWebserviceBetha : public TOrvoNFSeXWebserviceSoap11 {
  public:
@@ -79,7 +74,8 @@ class TOrvoNFSeXWebserviceBetha : public TOrvoNFSeXWebserviceSoap11 {
 };
 
 class TOrvoNFSeProviderBetha
-    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Betha, TNFSeR_Betha, TOrvoNFSeXWebserviceBetha> {
+    : public TProvedorDeClasses<TOrvoNFSeProviderABRASFv1, TNFSeW_Betha, TLeitorAjustado<TNFSeR_Betha, &AjustarLeituraBetha>,
+                                TOrvoNFSeXWebserviceBetha> {
  public:
   using TProvedorDeClasses::TProvedorDeClasses;
 

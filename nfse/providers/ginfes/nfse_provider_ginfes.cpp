@@ -93,7 +93,7 @@ std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderGinfes::InstanciarGravadorXml(TNFS
 }
 
 std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderGinfes::InstanciarLeitorXml(TNFSe& ANFSe) {
-  auto leitor = std::make_unique<TNFSeR_Ginfes>(*this);
+  auto leitor = CriarLeitorDaLinha<TNFSeR_ABRASFv1>(*this, &AjustarLeituraGinfes);
   leitor->NFSe = &ANFSe;
   return leitor;
 }

@@ -9,79 +9,84 @@
 
 namespace orvo::nfse {
 
-void TNFSeR_Ginfes::ExtrairServico(TNode ANode) {
-  TNFSeR_ABRASFv1::ExtrairServico(ANode);
-  TNode s = Filho(ANode, "Servico");
+namespace {
+
+using LeitorGinfes = TNFSeR_ABRASFv1;
+using TNode = LeitorGinfes::TNode;
+
+void ExtrairServicoGinfes(LeitorGinfes& l, TNode ANode) {
+  l.ExtrairServico(ANode);
+  TNode s = l.Filho(ANode, "Servico");
   if (!s) return;
-  TDadosServico& servico = NFSe->Servico;
-  servico.CodigoNBS = Texto(s, "CodigoNbs");
-  TNode comExt = Filho(s, "comExt");
+  TDadosServico& servico = l.NFSe->Servico;
+  servico.CodigoNBS = l.Texto(s, "CodigoNbs");
+  TNode comExt = l.Filho(s, "comExt");
   if (!comExt) return;
   TComExterior& c = servico.comExt;
-  c.mdPrestacao = PorCodigo(StrParamdPrestacao, Texto(comExt, "mdPrestacao"));
-  c.vincPrest = PorCodigo(StrParavincPrest, Texto(comExt, "vincPrest"));
-  c.movTempBens = PorCodigo(StrParaMovTempBens, Texto(comExt, "movTempBens"));
-  c.tpMoeda = static_cast<int32_t>(foundation::TextoParaFloatOuPadrao(Texto(comExt, "tpMoeda")));
-  c.vServMoeda = foundation::TextoParaFloatOuPadrao(Texto(comExt, "vServMoeda"));
-  c.mecAFComexP = PorCodigo(StrParamecAFComexP, Texto(comExt, "mecAFComexP"));
+  c.mdPrestacao = l.PorCodigo(StrParamdPrestacao, l.Texto(comExt, "mdPrestacao"));
+  c.vincPrest = l.PorCodigo(StrParavincPrest, l.Texto(comExt, "vincPrest"));
+  c.movTempBens = l.PorCodigo(StrParaMovTempBens, l.Texto(comExt, "movTempBens"));
+  c.tpMoeda = static_cast<int32_t>(foundation::TextoParaFloatOuPadrao(l.Texto(comExt, "tpMoeda")));
+  c.vServMoeda = foundation::TextoParaFloatOuPadrao(l.Texto(comExt, "vServMoeda"));
+  c.mecAFComexP = l.PorCodigo(StrParamecAFComexP, l.Texto(comExt, "mecAFComexP"));
   // The taker's mechanism only when its code is known.
   bool ok = false;
-  const TmecAFComexT mecT = StrParamecAFComexT(ok, Texto(comExt, "mecAFComexT"));
+  const TmecAFComexT mecT = StrParamecAFComexT(ok, l.Texto(comExt, "mecAFComexT"));
   if (ok) c.mecAFComexT = mecT;
-  c.nDI = Texto(comExt, "nDI");
-  c.nRE = Texto(comExt, "nRE");
-  c.mdic = static_cast<int32_t>(foundation::TextoParaFloatOuPadrao(Texto(comExt, "mdic")));
+  c.nDI = l.Texto(comExt, "nDI");
+  c.nRE = l.Texto(comExt, "nRE");
+  c.mdic = static_cast<int32_t>(foundation::TextoParaFloatOuPadrao(l.Texto(comExt, "mdic")));
 }
 
-void TNFSeR_Ginfes::ExtrairValores(TNode ANode) {
-  TNFSeR_ABRASFv1::ExtrairValores(ANode);
-  TNode valores = Filho(ANode, "Valores");
+void ExtrairValoresGinfes(LeitorGinfes& l, TNode ANode) {
+  l.ExtrairValores(ANode);
+  TNode valores = l.Filho(ANode, "Valores");
   if (!valores) return;
-  TtotTrib& tot = NFSe->Servico.Valores.totTrib;
-  if (TNode trib = Filho(valores, "trib")) {
-    if (TNode totTrib = Filho(trib, "totTrib")) {
-      tot.pTotTribSN = Decimal(totTrib, "pTotTribSN");
-      TNode pTotTrib = Filho(totTrib, "pTotTrib");
-      if (!pTotTrib) pTotTrib = Filho(trib, "pTotTrib");
+  TtotTrib& tot = l.NFSe->Servico.Valores.totTrib;
+  if (TNode trib = l.Filho(valores, "trib")) {
+    if (TNode totTrib = l.Filho(trib, "totTrib")) {
+      tot.pTotTribSN = l.Decimal(totTrib, "pTotTribSN");
+      TNode pTotTrib = l.Filho(totTrib, "pTotTrib");
+      if (!pTotTrib) pTotTrib = l.Filho(trib, "pTotTrib");
       if (pTotTrib) {
-        tot.pTotTribFed = Decimal(pTotTrib, "pTotTribFed");
-        tot.pTotTribEst = Decimal(pTotTrib, "pTotTribEst");
-        tot.pTotTribMun = Decimal(pTotTrib, "pTotTribMun");
+        tot.pTotTribFed = l.Decimal(pTotTrib, "pTotTribFed");
+        tot.pTotTribEst = l.Decimal(pTotTrib, "pTotTribEst");
+        tot.pTotTribMun = l.Decimal(pTotTrib, "pTotTribMun");
       }
     }
   }
-  if (TNode ibscbs = Filho(valores, "IBSCBS")) {
-    ExtrairIBSCBS(ibscbs, NFSe->IBSCBS);
-    TIBSCBSNfse& nfse = NFSe->infNFSe.IBSCBS;
-    ExtrairIBSCBSNfse(ibscbs, nfse);
-    if (TNode v = Filho(ibscbs, "valores")) {
-      if (Filho(v, "cLocalidadeIncid")) {
-        nfse.cLocalidadeIncid = Inteiro(v, "cLocalidadeIncid");
+  if (TNode ibscbs = l.Filho(valores, "IBSCBS")) {
+    l.ExtrairIBSCBS(ibscbs, l.NFSe->IBSCBS);
+    TIBSCBSNfse& nfse = l.NFSe->infNFSe.IBSCBS;
+    l.ExtrairIBSCBSNfse(ibscbs, nfse);
+    if (TNode v = l.Filho(ibscbs, "valores")) {
+      if (l.Filho(v, "cLocalidadeIncid")) {
+        nfse.cLocalidadeIncid = l.Inteiro(v, "cLocalidadeIncid");
         std::string nome;
-        LerMunicipioIbge(nfse.cLocalidadeIncid, nfse.UFLocalidadeIncid, nome);
+        l.LerMunicipioIbge(nfse.cLocalidadeIncid, nfse.UFLocalidadeIncid, nome);
       }
-      if (Filho(v, "pRedutor")) nfse.pRedutor = Decimal(v, "pRedutor");
+      if (l.Filho(v, "pRedutor")) nfse.pRedutor = l.Decimal(v, "pRedutor");
     }
   }
 }
 
-void TNFSeR_Ginfes::ExtrairTomadorServico(TNode ANode) {
-  TNFSeR_ABRASFv1::ExtrairTomadorServico(ANode);
-  TNode tomador = Filho(ANode, "Tomador");
+void ExtrairTomadorServicoGinfes(LeitorGinfes& l, TNode ANode) {
+  l.ExtrairTomadorServico(ANode);
+  TNode tomador = l.Filho(ANode, "Tomador");
   if (!tomador) return;
-  TNode exterior = Filho(tomador, "EnderecoExterior");
+  TNode exterior = l.Filho(tomador, "EnderecoExterior");
   if (!exterior) return;
-  TEndereco& e = NFSe->Tomador.Endereco;
-  e.CodigoPais = CodigoISOPaisParaCodigoBacen(Inteiro(exterior, "CodigoPais"));
-  e.Endereco = Texto(exterior, "EnderecoCompletoExterior");
-  e.CEP = Texto(exterior, "cEndPost");
-  e.xMunicipio = Texto(exterior, "xCidade");
-  e.UF = Texto(exterior, "xEstProvReg");
+  TEndereco& e = l.NFSe->Tomador.Endereco;
+  e.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(exterior, "CodigoPais"));
+  e.Endereco = l.Texto(exterior, "EnderecoCompletoExterior");
+  e.CEP = l.Texto(exterior, "cEndPost");
+  e.xMunicipio = l.Texto(exterior, "xCidade");
+  e.UF = l.Texto(exterior, "xEstProvReg");
 }
 
-void TNFSeR_Ginfes::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
+void LerSecaoValoresGinfes(LeitorGinfes& l, const rtl::TMemIniFile& AINIRec) {
   using namespace ini;
-  TComExterior& c = NFSe->Servico.comExt;
+  TComExterior& c = l.NFSe->Servico.comExt;
   LerSecaoDoIniSeHouver(AINIRec, "ComercioExterior",
                         {
                             Codigo("mdPrestacao", c.mdPrestacao, mdPrestacaoParaStr, StrParamdPrestacao, "0"),
@@ -95,15 +100,26 @@ void TNFSeR_Ginfes::LerSecaoValores(const rtl::TMemIniFile& AINIRec) {
                             ini::Texto("nRE", c.nRE),
                             ini::Inteiro("mdic", c.mdic),
                         });
-  TNFSeR_ABRASFv1::LerSecaoValores(AINIRec);
-  LerSecaoDoIniSeHouver(AINIRec, "tribFederal", CamposTribFederal(*NFSe));
-  TtotTrib& t = NFSe->Servico.Valores.totTrib;
-  Campos totTrib = CamposTotTrib(*NFSe);
+  l.LerSecaoValores(AINIRec);
+  LerSecaoDoIniSeHouver(AINIRec, "tribFederal", CamposTribFederal(*l.NFSe));
+  TtotTrib& t = l.NFSe->Servico.Valores.totTrib;
+  Campos totTrib = CamposTotTrib(*l.NFSe);
   // The common form only writes the indicator and the Simples percentage; they are read here too
   // (the indicator "0" when missing).
   totTrib[0] = Codigo("indTotTrib", t.indTotTrib, indTotTribParaStr, StrParaindTotTrib, "0");
   totTrib[1] = Numero("pTotTribSN", t.pTotTribSN);
   LerSecaoDoIniSeHouver(AINIRec, "totTrib", totTrib);
+}
+
+}  // namespace
+
+void AjustarLeituraGinfes(TNFSeR_ABRASFv1& ALeitor) {
+  ALeitor.CamposInfRps.TrocarLeitura("Servico", &ExtrairServicoGinfes);
+  ALeitor.CamposCorpoNfse.TrocarLeitura("Servico", &ExtrairServicoGinfes);
+  ALeitor.CamposServico.TrocarLeitura("Valores", &ExtrairValoresGinfes);
+  ALeitor.CamposInfRps.TrocarLeitura("TomadorServico", &ExtrairTomadorServicoGinfes);
+  ALeitor.CamposCorpoNfse.TrocarLeitura("TomadorServico", &ExtrairTomadorServicoGinfes);
+  ALeitor.SecoesIni.TrocarLeitura("Valores", &LerSecaoValoresGinfes);
 }
 
 }  // namespace orvo::nfse

@@ -14,17 +14,10 @@
 
 namespace orvo::nfse {
 
-class TNFSeR_Ginfes : public TNFSeR_ABRASFv1 {
- public:
-  using TNFSeR_ABRASFv1::TNFSeR_ABRASFv1;
-  std::string ClassName() const override { return "TNFSeR_Ginfes"; }
-
-  void ExtrairServico(TNode ANode) override;
-  void ExtrairValores(TNode ANode) override;
-  void ExtrairTomadorServico(TNode ANode) override;
-  // "ComercioExterior", the ABRASF 1.00 "Valores", "tribFederal" and "totTrib", each only when
-  // present; missing keys take their defaults.
-  void LerSecaoValores(const rtl::TMemIniFile& AINIRec) override;
-};
+// The family's reader with Ginfes's groups read after the family's "Servico", "Valores" and taker,
+// and its INI values: "ComercioExterior", the ABRASF 1.00 "Valores", "tribFederal" and "totTrib",
+// each only when present (missing keys take their defaults).
+using TNFSeR_Ginfes = TNFSeR_ABRASFv1;
+void AjustarLeituraGinfes(TNFSeR_ABRASFv1& ALeitor);
 
 }  // namespace orvo::nfse

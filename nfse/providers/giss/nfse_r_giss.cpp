@@ -8,14 +8,14 @@
 namespace orvo::nfse {
 namespace {
 
-using L = TNFSeR_ABRASFv2;
-using TNode = L::TNode;
+using LeitorGiss = TNFSeR_ABRASFv2;
+using TNode = LeitorGiss::TNode;
 
 // "tribMun", "tribFed" and "totTrib" of the group, each when present. The ISS retained is the
 // NFS-e's: the national group's when it came, else the one of "ValoresNfse" (where an ABRASF NFS-e
 // carries it); each federal amount retained above zero also becomes the note's value; an absent or
 // empty "indTotTrib" reads as "1".
-void ExtrairTribValores(L& l, TNode ANode) {
+void ExtrairTribValores(LeitorGiss& l, TNode ANode) {
   if (!ANode) return;
   const TNFSe& n = *l.NFSe;
   l.LerGrupoTribMun(l.Filho(ANode, "tribMun"), n.infNFSe.valores.ValorIss > 0 ? n.infNFSe.valores.ValorIss
@@ -27,7 +27,7 @@ void ExtrairTribValores(L& l, TNode ANode) {
 // The values with Giss's foreign-trade section before them, the federal taxes and the approximate
 // taxes after; the indicator and the Simples Nacional percentage are read too (the shared rows only
 // write them), an absent indicator being "0".
-void LerSecaoValoresGiss(L& l, const rtl::TMemIniFile& AINIRec) {
+void LerSecaoValoresGiss(LeitorGiss& l, const rtl::TMemIniFile& AINIRec) {
   TNFSe& n = *l.NFSe;
   ini::LerSecaoDoIniSeHouver(AINIRec, "ComercioExterior", ini::CamposComercioExterior(n));
   l.LerSecaoValores(AINIRec);
@@ -43,15 +43,15 @@ void LerSecaoValoresGiss(L& l, const rtl::TMemIniFile& AINIRec) {
 }  // namespace
 
 void AjustarLeituraGiss204(TNFSeR_ABRASFv2& ALeitor) {
-  ALeitor.CamposServico.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
+  ALeitor.CamposServico.TrocarLeitura("CodigoPais", [](LeitorGiss& l, TNode g) {
     l.NFSe->Servico.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
   });
-  ALeitor.CamposEnderecoTomador.TrocarLeitura("CodigoPais", [](L& l, TNode g) {
+  ALeitor.CamposEnderecoTomador.TrocarLeitura("CodigoPais", [](LeitorGiss& l, TNode g) {
     l.NFSe->Tomador.Endereco.CodigoPais = CodigoISOPaisParaCodigoBacen(l.Inteiro(g, "CodigoPais"));
   });
   ALeitor.CamposValores.Acrescentar(
-      {.Chave = "trib", .Ler = [](L& l, TNode g) { ExtrairTribValores(l, l.Filho(g, "trib")); }});
-  ALeitor.CamposValores.Acrescentar({.Chave = "IBSCBS", .Ler = [](L& l, TNode g) {
+      {.Chave = "trib", .Ler = [](LeitorGiss& l, TNode g) { ExtrairTribValores(l, l.Filho(g, "trib")); }});
+  ALeitor.CamposValores.Acrescentar({.Chave = "IBSCBS", .Ler = [](LeitorGiss& l, TNode g) {
                                        l.ExtrairIBSCBS(l.Filho(g, "IBSCBS"), l.NFSe->IBSCBS);
                                      }});
   ALeitor.SecoesIni.TrocarLeitura("Valores", &LerSecaoValoresGiss);

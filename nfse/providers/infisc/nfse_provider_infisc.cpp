@@ -135,7 +135,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> TOrvoNFSeProviderInfisc::InstanciarWebserv
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc101::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc101>(*this);
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc>(*this, TVersaoNFSe::ve101);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

@@ -162,6 +162,7 @@ const TNFSeW_ABRASFv1::TCampos& TNFSeW_ABRASFv1::ListaValores() {
 }
 
 bool TNFSeW_ABRASFv1::GerarXml() {
+  if (OpcoesDaNota) OpcoesDaNota(*this);
   ListaDeAlertas.Clear();
   Document().Clear();
   TNode raiz = NovoElemento("Rps");

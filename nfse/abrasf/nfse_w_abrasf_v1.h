@@ -50,6 +50,10 @@ class TNFSeW_ABRASFv1 : public TNFSeWClass {
   // The construction work group's element: the layout's "ConstrucaoCivil", or "ContrucaoCivil"
   // where the city's schema spells it so (the ABRASF 1.00 model's own spelling).
   std::string TagConstrucaoCivil = "ConstrucaoCivil";
+  // The options the note itself decides (a rate written only for a Simples Nacional provider, a
+  // country code only for a taker abroad): a city's row sets it, and GerarXml calls it first, on
+  // every note; none here.
+  void (*OpcoesDaNota)(TNFSeW_ABRASFv1& AEscritor) = nullptr;
 
   // ---- The groups' fields ---------------------------------------------------------------------
   // The layout's lists (nfse_w_abrasf_campos.h), copied when the writer is made and again at the

@@ -604,7 +604,17 @@ const TNFSeW_ABRASFv2::TCampos& TNFSeW_ABRASFv2::ListaConstrucaoCivil() {
   return lista;
 }
 
+void TNFSeW_ABRASFv2::ResponsavelSoComRetencao(TNFSeW_ABRASFv2& AEscritor) {
+  AEscritor.NrOcorrRespRetencao =
+      AEscritor.NFSe->Servico.Valores.IssRetido == TnfseSituacaoTributaria::stNormal ? -1 : 0;
+}
+
+void TNFSeW_ABRASFv2::AliquotaSempreNoSimples(TNFSeW_ABRASFv2& AEscritor) {
+  AEscritor.NrOcorrAliquota = AEscritor.NFSe->OptanteSimplesNacional == TnfseSimNao::snSim ? 1 : 0;
+}
+
 bool TNFSeW_ABRASFv2::GerarXml() {
+  if (OpcoesDaNota) OpcoesDaNota(*this);
   ListaDeAlertas.Clear();
 
   // The layout version decides these three on every call, whatever the set-up said.

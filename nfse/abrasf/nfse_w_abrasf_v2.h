@@ -48,6 +48,16 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool GerarCodigoNbsAposTributacao = false;
   std::string TagTomador = "Tomador";
   std::string TagIntermediario = "Intermediario";
+  // The options the note itself decides (a rate written only for a Simples Nacional provider, a
+  // country code only for a taker abroad): a city's row sets it, and GerarXml calls it first, on
+  // every note; none here.
+  void (*OpcoesDaNota)(TNFSeW_ABRASFv2& AEscritor) = nullptr;
+  // An OpcoesDaNota several cities share: "ResponsavelRetencao" left out when the ISS is not
+  // withheld, written when filled otherwise.
+  static void ResponsavelSoComRetencao(TNFSeW_ABRASFv2& AEscritor);
+  // Another: "Aliquota" always written for a Simples Nacional optant, else only when filled (the
+  // set-up's 0).
+  static void AliquotaSempreNoSimples(TNFSeW_ABRASFv2& AEscritor);
 
   // ---- Occurrence options: 0 after the set-up ------------------------------------------------
   int32_t NrOcorrRazaoSocialInterm = 0, NrOcorrValorDeducoes = 0, NrOcorrRegimeEspecialTributacao = 0,

@@ -35,6 +35,10 @@ bool TNFSeW_PadraoNacional::GerarXml() {
   Document().Clear();
 
   FpVersao = VersaoNFSeParaStr(VersaoNFSe);
+  if (GerarNFSeInteira) {
+    Document().SetRoot(GravarNFSe());
+    return true;
+  }
   TNode dps = NovoDPS(false);
   dfe::TOrvoXmlNode* raiz = dps.get();
   Document().SetRoot(std::move(dps));
@@ -169,7 +173,7 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarPrest() {
   GravarIdentificacao(*no, p.IdentificacaoPrestador);
   Anexar(*no, GerarCampo(tcStr, "#1", "CAEPF", 1, 14, 0, p.IdentificacaoPrestador.CAEPF));
   Anexar(*no, GerarCampo(tcStr, "#1", "IM", 1, 15, 0, p.IdentificacaoPrestador.InscricaoMunicipal));
-  if (!emitente || NomeDoPrestadorSempre())
+  if (!emitente || NomeDoPrestadorSempre)
     Anexar(*no, GerarCampo(tcStr, "#1", "xNome", 1, 300, 0, p.RazaoSocial));
   if (!emitente) {
     const TEndereco& e = p.Endereco;
@@ -486,7 +490,8 @@ TNFSeWClass::TNode TNFSeW_PadraoNacional::GravarTribMun() {
     }
   };
   auto retencao = [&] { Anexar(*no, GerarCampo(tcStr, "#1", "tpRetISSQN", 2, 2, 1, tpRetISSQNParaStr(t.tpRetISSQN))); };
-  auto aliquota = [&] { Anexar(*no, GerarCampo(tcDe2, "#1", "pAliq", 1, 3, OcorrenciaAliquotaTribMun(), t.pAliq)); };
+  const int16_t ocorrenciaAliquota = OcorrenciaAliquotaTribMun ? OcorrenciaAliquotaTribMun(*this) : 0;
+  auto aliquota = [&] { Anexar(*no, GerarCampo(tcDe2, "#1", "pAliq", 1, 3, ocorrenciaAliquota, t.pAliq)); };
   if (VersaoNFSe == TVersaoNFSe::ve100) {
     // The first layout orders the group otherwise: benefit, suspension, immunity, rate and then
     // the withholding; the 1.01 order is refused by its schema.

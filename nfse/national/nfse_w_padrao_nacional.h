@@ -24,6 +24,17 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The layout version written in the "versao" attribute ("1.00", "1.01" ...).
   std::string FpVersao;
 
+  // ---- A municipality's own API: its row's options (AjustarEscrita) ----------------------------
+  // The whole NFS-e document ("NFSe" with "infNFSe" and the DPS inside, GravarNFSe) as the root,
+  // in place of the DPS.
+  bool GerarNFSeInteira = false;
+  // Whether "prest" names the provider ("xNome") also when the provider issues the note itself
+  // (the national rule leaves it out then; the address stays out either way).
+  bool NomeDoPrestadorSempre = false;
+  // The occurrence of "pAliq" in "tribMun" for the note (a municipality's own API may write the
+  // zero rate); none: 0 (left out when zero), the national layout's.
+  int16_t (*OcorrenciaAliquotaTribMun)(const TNFSeW_PadraoNacional& AEscritor) = nullptr;
+
   // The 42 characters of the DPS id: municipality (7), inscription type (1 for a CPF, else 2),
   // document (14), series (5) and number (15), each left-filled with zeros.
   std::string ComporIdDps();
@@ -40,9 +51,6 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   virtual TNode GravarDPS();
   virtual TNode GravarInfDPS();
   virtual TNode GravarPrest();
-  // Whether "prest" names the provider ("xNome") also when the provider issues the note itself
-  // (the national rule leaves it out then; the address stays out either way).
-  virtual bool NomeDoPrestadorSempre() const { return false; }
   virtual TNode GravarServ();
   virtual TNode GravarObra();
   // The foreign address of the construction site (no country).
@@ -50,9 +58,6 @@ class TNFSeW_PadraoNacional : public TNFSeWClass {
   // The supplier of one deduction document, by its index.
   virtual TNode GravarFornec(int Indice);
   virtual TNode GravarTribMun();
-  // The occurrence of "pAliq" in "tribMun": 0 (left out when zero) in the national layout; a
-  // municipality's own API may write the zero rate.
-  virtual int16_t OcorrenciaAliquotaTribMun() const { return 0; }
 
  protected:
   // "DPS" + id in InfID.ID (emptied with IDDPSVazio when embedding), then the "DPS" element.

@@ -144,6 +144,41 @@ TEST_F(NotaXml, IdentifiersAndFileName) {
   EXPECT_EQ(nota.InfID.ID, "Dec_1234A1");
 }
 
+// The shapes the cities give their identifiers: the prefix, the number's digits or its text, the
+// provider's CNPJ digits or nothing, then the series and the type's text when asked.
+TEST_F(NotaXml, IdentifiersOfTheShapeTheCityAsks) {
+  auto escritor = Escritor();
+  nota.IdentificacaoRps.Numero = "1.234";
+  nota.IdentificacaoRps.Serie = "A1";
+  nota.IdentificacaoRps.Tipo = TTipoRPS::trRPS;
+  nota.Prestador.IdentificacaoPrestador.CpfCnpj = "12.345.678/0001-95";
+  const std::string tipo = escritor->Owner().TipoRPSToStr(TTipoRPS::trRPS);
+  const struct {
+    TFormaDoId forma;
+    std::string id;
+  } casos[] = {
+      {{"Rps_"}, "Rps_1234A1"},
+      {{""}, "1234A1"},
+      {{"rps", TParteDoId::DigitosDoNumero, false}, "rps1234"},
+      {{"rps", TParteDoId::Numero}, "rps1.234A1"},
+      {{"ID_", TParteDoId::DigitosDoNumero, true, true}, "ID_1234A1" + tipo},
+      {{"Declaracao_", TParteDoId::DigitosDoCnpjPrestador, false}, "Declaracao_12345678000195"},
+      {{"\"\"", TParteDoId::Nenhuma, false}, "\"\""},
+      {{"", TParteDoId::Nenhuma, false}, ""},
+  };
+  for (const auto& c : casos) {
+    SCOPED_TRACE(c.id);
+    escritor->FormaIdRps = c.forma;
+    escritor->FormaIdDeclaracao = c.forma;
+    nota.InfID.ID = "antes";
+    escritor->DefinirIdRps();
+    EXPECT_EQ(nota.InfID.ID, c.id);
+    nota.InfID.ID = "antes";
+    escritor->DefinirIdDeclaracao();
+    EXPECT_EQ(nota.InfID.ID, c.id);
+  }
+}
+
 TEST_F(NotaXml, CpfOrCnpjByTheNumberOfDigits) {
   auto escritor = Escritor();
   EXPECT_EQ(escritor->ComoTexto(escritor->GravarCpfCnpj("123.456.789-09")),

@@ -98,13 +98,25 @@ void TNFSeWClass::AjustarOpcoesGravacao() {
   TamMinimo = 1;
 }
 
-void TNFSeWClass::DefinirIdRps() {
-  NFSe->InfID.ID = "Rps_" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
+std::string TNFSeWClass::IdDaForma(const TFormaDoId& AForma) {
+  const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
+  std::string id(AForma.Prefixo);
+  switch (AForma.Parte) {
+    case TParteDoId::DigitosDoNumero: id += foundation::FiltrarDigitos(rps.Numero); break;
+    case TParteDoId::Numero: id += rps.Numero; break;
+    case TParteDoId::DigitosDoCnpjPrestador:
+      id += foundation::FiltrarDigitos(NFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
+      break;
+    case TParteDoId::Nenhuma: break;
+  }
+  if (AForma.Serie) id += rps.Serie;
+  if (AForma.Tipo) id += Owner().TipoRPSToStr(rps.Tipo);
+  return id;
 }
 
-void TNFSeWClass::DefinirIdDeclaracao() {
-  NFSe->InfID.ID = "Dec_" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
+void TNFSeWClass::DefinirIdRps() { NFSe->InfID.ID = IdDaForma(FormaIdRps); }
+
+void TNFSeWClass::DefinirIdDeclaracao() { NFSe->InfID.ID = IdDaForma(FormaIdDeclaracao); }
 
 TNFSeWClass::TNode TNFSeWClass::GravarCnpj(std::string_view ACNPJ) {
   return GerarCampo(tcStr, "#34", "Cnpj", 14, 14, 1, foundation::FiltrarDigitos(ACNPJ), "CNPJ(MF)");

@@ -8,6 +8,7 @@
 //
 // Field problems never stop the writer: GerarCampo turns them into lines of ListaDeAlertas.
 #pragma once
+#include <cstdint>
 #include <functional>
 #include <memory>
 #include <string>
@@ -37,6 +38,25 @@ class TXmlWriterOptions : public dfe::TOrvoXmlWriterOptions {
   bool ValidarListaServicos = false;
   bool GerarTodasSecoes = false;
   bool Documentar = false;
+};
+
+// What follows the prefix of an identifier the writer makes for the note (FormaDoId).
+enum class TParteDoId : std::uint8_t {
+  DigitosDoNumero,         // the digits of the RPS number
+  Numero,                  // the RPS number as typed
+  DigitosDoCnpjPrestador,  // the digits of the provider's CNPJ/CPF
+  Nenhuma,                 // nothing: the prefix alone
+};
+
+// The shape of an identifier a city gives the RPS or its declaration: the prefix, then the part,
+// then (when asked) the RPS series and the text of its type. "Rps_" + digits + series is the
+// layouts' RPS; {"rps", DigitosDoNumero, true, true} gives "rps12A1"; {"\"\"", Nenhuma, false} a
+// quoted empty Id; {"", Nenhuma, false} no Id at all.
+struct TFormaDoId {
+  std::string_view Prefixo;
+  TParteDoId Parte = TParteDoId::DigitosDoNumero;
+  bool Serie = true;
+  bool Tipo = false;
 };
 
 class TNFSeWClass : public dfe::TOrvoXmlWriter {
@@ -139,9 +159,14 @@ class TNFSeWClass : public dfe::TOrvoXmlWriter {
   virtual void AjustarOpcoesGravacao();
   // The layout's AjustarOpcoesGravacao, then the row's options when the writer was made with them.
   void AjustarOpcoes();
-  // NFSe.InfID.ID := "Rps_" / "Dec_" + digits of the RPS number + its series.
+  // NFSe.InfID.ID := the identifier of the shape FormaIdRps / FormaIdDeclaracao.
   virtual void DefinirIdRps();
   virtual void DefinirIdDeclaracao();
+  // The shapes of the RPS's and the declaration's identifiers; a city's row sets its own.
+  TFormaDoId FormaIdRps{"Rps_"};
+  TFormaDoId FormaIdDeclaracao{"Dec_"};
+  // The identifier of the shape AForma for the note.
+  std::string IdDaForma(const TFormaDoId& AForma);
   // "Cnpj" of the digits (14 to 14, required).
   virtual TNode GravarCnpj(std::string_view ACNPJ);
   // "CpfCnpj" holding "Cnpj" for more than 11 digits, else "Cpf" (11 to 11, required).

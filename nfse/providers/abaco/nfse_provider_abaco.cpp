@@ -82,19 +82,15 @@ const TTabelaCliente kClienteAbaco204{kOperacoesAbaco204, kAbacoBaseNameSpace, k
 
 // ---- 1.00 and 1.01 ---------------------------------------------------------------------------------
 
-void TNFSeW_Abaco::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  NrOcorrCodigoPaisTomador = -1;
-}
-
-void TNFSeW_Abaco::DefinirIdRps() {
-  NFSe->InfID.ID = foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
-
 namespace {
+
+void AjustarEscritaAbaco(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.FormaIdRps = {""};  // the digits of the RPS number followed by its series
+}
 
 void ConfigurarAbaco(TOrvoNFSeProviderABRASFv1& p) {
   p.ConfigGeral().Identificador = "id";
@@ -111,6 +107,7 @@ void ConfigurarAbaco(TOrvoNFSeProviderABRASFv1& p) {
 
 const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco{
     .Configurar = &ConfigurarAbaco,
+    .AjustarEscrita = &AjustarEscritaAbaco,
     .Cliente = &kClienteAbaco,
     .Declaracao = kDeclaracaoAbaco,
     .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Abaco>,
@@ -120,6 +117,7 @@ const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco{
 // 1.01: 1.00 whose messages go without the namespace of 1.00's schema.
 const TOrvoNFSeProviderAbaco::TLinha kLinhaAbaco101{
     .Configurar = &ConfigurarAbaco,
+    .AjustarEscrita = &AjustarEscritaAbaco,
     .Cliente = &kClienteAbaco,
     .Declaracao = kDeclaracaoAbaco,
     .NameSpaceRetirado = kNameSpaceAbaco100,

@@ -30,13 +30,9 @@ namespace orvo::nfse {
 // Abaco's namespace base: the envelope's "e" and the start of every SOAP action.
 inline constexpr const char* kAbacoBaseNameSpace = "http://www.e-nfs.com.br";
 
-class TNFSeW_Abaco : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  void AjustarOpcoesGravacao() override;
-  // The digits of the RPS number followed by its series.
-  void DefinirIdRps() override;
-};
+// 1.00's writer is the family's with its row's options (the RPS's id the digits of its number
+// followed by its series).
+using TNFSeW_Abaco = TNFSeW_ABRASFv1;
 
 using TNFSeR_Abaco = TNFSeR_ABRASFv1;
 

@@ -55,25 +55,15 @@ constexpr TPassoLimpeza kLimpezaBetha202[] = {
 
 const TTabelaCliente kClienteBetha202{kOperacoesBetha202, "", kLimpezaBetha202};
 
-}  // namespace
-
-void TNFSeW_Betha202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  NrOcorrCodigoPaisServico = -1;
+void AjustarEscritaBetha202(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.NrOcorrCodigoPaisServico = -1;
+  w.FormaIdDeclaracao = {"rps", TParteDoId::DigitosDoNumero, false};
+  w.OpcoesDaNota = [](TNFSeW_ABRASFv2& e) {
+    TNFSeW_ABRASFv2::ResponsavelSoComRetencao(e);
+    e.NrOcorrCodigoPaisTomador = e.NFSe->Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;
+  };
 }
-
-bool TNFSeW_Betha202::GerarXml() {
-  NrOcorrRespRetencao = NFSe->Servico.Valores.IssRetido == TnfseSituacaoTributaria::stNormal ? -1 : 0;
-  NrOcorrCodigoPaisTomador = NFSe->Tomador.Endereco.CodigoMunicipio == "9999999" ? 1 : -1;
-  return TNFSeW_ABRASFv2::GerarXml();
-}
-
-void TNFSeW_Betha202::DefinirIdDeclaracao() {
-  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
-}
-
-namespace {
 
 void ConfigurarBetha202(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigGeral().UseCertificateHTTP = false;
@@ -95,8 +85,8 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteBetha202(TOrvoNFSeProviderABRA
 
 const TOrvoNFSeProviderBetha202::TLinha kLinhaBetha202{
     .Configurar = &ConfigurarBetha202,
+    .AjustarEscrita = &AjustarEscritaBetha202,
     .CriarCliente = &CriarClienteBetha202,
-    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_Betha202>,
     .PrefixoIdLote = "lote",
 };
 

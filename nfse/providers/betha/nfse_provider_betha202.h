@@ -25,15 +25,9 @@ namespace orvo::nfse {
 // Betha's namespace base; the messages' namespace is this + "/e-nota-contribuinte-ws".
 inline constexpr const char* kBethaBaseNameSpace = "http://www.betha.com.br";
 
-class TNFSeW_Betha202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // The withholding's responsible only with a withheld ISS; the taker's country only abroad.
-  bool GerarXml() override;
-  // "rps" + the digits of the RPS number.
-  void DefinirIdDeclaracao() override;
-};
+// The family's writer with the row's options: the withholding's responsible only with a withheld
+// ISS, the taker's country only abroad; the declaration's Id "rps" + the digits of the RPS number.
+using TNFSeW_Betha202 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Betha202 = TNFSeR_ABRASFv2;
 

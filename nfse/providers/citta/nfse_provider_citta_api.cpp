@@ -77,21 +77,15 @@ void TOrvoNFSeProviderCittaAPIPropria::LerLoteCitta(TOrvoJSONObject& AResposta, 
 
 // ---- Writer ----------------------------------------------------------------------------------------
 
-void TNFSeW_CittaAPIPropria::AjustarOpcoesGravacao() {
-  TNFSeW_PadraoNacional::AjustarOpcoesGravacao();
+namespace {
+
+void AjustarEscritaCittaAPIPropria(TNFSeW_PadraoNacional& w) {
+  w.GerarNFSeInteira = true;
   // The DPS inside the note keeps its "tpAmb": the national schema of the NFS-e requires it.
-  GerarNSRps = false;
+  w.GerarNSRps = false;
 }
 
-bool TNFSeW_CittaAPIPropria::GerarXml() {
-  AjustarOpcoes();
-  CarregarIniParamsTab(true);
-  ListaDeAlertas.Clear();
-  Document().Clear();
-  FpVersao = VersaoNFSeParaStr(VersaoNFSe);
-  Document().SetRoot(GravarNFSe());
-  return true;
-}
+}  // namespace
 
 // ---- Provider ----------------------------------------------------------------------------------------
 
@@ -111,7 +105,7 @@ void TOrvoNFSeProviderCittaAPIPropria::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderCittaAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_CittaAPIPropria>(*this);
+  auto escritor = TNFSeWClass::CriarComAjuste<TNFSeW_CittaAPIPropria>(*this, &AjustarEscritaCittaAPIPropria);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

@@ -16,13 +16,8 @@
 
 namespace orvo::nfse {
 
-// Writes the national "NFSe" document in place of the DPS.
-class TNFSeW_CittaAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  void AjustarOpcoesGravacao() override;
-  bool GerarXml() override;
-};
+// The national writer writing the national "NFSe" document in place of the DPS.
+using TNFSeW_CittaAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_CittaAPIPropria = TNFSeR_PadraoNacional;
 

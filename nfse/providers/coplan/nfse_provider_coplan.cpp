@@ -52,21 +52,16 @@ std::string DeclaracoesCoplan(bool AProducao) {
          (AProducao ? "Tributario_PRODUCAO_FULL" : "TributarioGx16New") + "\"";
 }
 
+void AjustarEscritaCoplan201(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.NrOcorrInscEstTomador_1 = 0;
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll = 1;
+  w.NrOcorrValorIss = w.NrOcorrDescCond = w.NrOcorrDescIncond = 1;
+  w.OpcoesDaNota = &TNFSeW_ABRASFv2::ResponsavelSoComRetencao;
+}
+
 }  // namespace
-
-void TNFSeW_Coplan201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  NrOcorrInscEstTomador_1 = 0;
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = 1;
-  NrOcorrValorIss = NrOcorrDescCond = NrOcorrDescIncond = 1;
-}
-
-bool TNFSeW_Coplan201::GerarXml() {
-  NrOcorrRespRetencao = NFSe->Servico.Valores.IssRetido == TnfseSituacaoTributaria::stNormal ? -1 : 0;
-  return TNFSeW_ABRASFv2::GerarXml();
-}
 
 const TTabelaCliente& TabelaCoplan(TOrvoNFSeX&) { return kTabelaCoplan; }
 std::string DeclaracaoCoplan(TOrvoNFSeX& AOwner, TMetodo) { return DeclaracoesCoplan(EmProducaoAgora(AOwner)); }
@@ -91,6 +86,7 @@ void ConfigurarCoplan201(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderCoplan201::TLinha kLinhaCoplan201{
     .Configurar = &ConfigurarCoplan201,
+    .AjustarEscrita = &AjustarEscritaCoplan201,
     .CriarCliente = &CriarClienteDaTabela<&TabelaCoplan, &DeclaracaoCoplan, TOrvoNFSeProviderABRASFv2>,
 };
 

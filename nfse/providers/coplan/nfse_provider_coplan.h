@@ -25,13 +25,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Coplan201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // "ResponsavelRetencao" left out when the ISS is not retained, then the layout's generation.
-  bool GerarXml() override;
-};
+// The family's writer with the row's options: "ResponsavelRetencao" left out when the ISS is not
+// retained.
+using TNFSeW_Coplan201 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Coplan201 = TNFSeR_ABRASFv2;
 

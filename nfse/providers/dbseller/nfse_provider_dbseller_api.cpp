@@ -51,15 +51,11 @@ void LerRespostaDBSellerAPI(TNFSeWebserviceResponse& Response, F&& ALer) {
 
 // ---- Writer ----------------------------------------------------------------------------------------
 
-bool TNFSeW_DBSellerAPIPropria::GerarXml() {
-  AjustarOpcoes();
-  CarregarIniParamsTab(true);
-  ListaDeAlertas.Clear();
-  Document().Clear();
-  FpVersao = VersaoNFSeParaStr(VersaoNFSe);
-  Document().SetRoot(GravarNFSe());
-  return true;
-}
+namespace {
+
+void AjustarEscritaDBSellerAPIPropria(TNFSeW_PadraoNacional& w) { w.GerarNFSeInteira = true; }
+
+}  // namespace
 
 // ---- Client ----------------------------------------------------------------------------------------
 
@@ -89,7 +85,7 @@ void TOrvoNFSeProviderDBSellerAPIPropria::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderDBSellerAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_DBSellerAPIPropria>(*this);
+  auto escritor = TNFSeWClass::CriarComAjuste<TNFSeW_DBSellerAPIPropria>(*this, &AjustarEscritaDBSellerAPIPropria);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

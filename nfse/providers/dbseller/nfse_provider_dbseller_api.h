@@ -15,12 +15,8 @@
 
 namespace orvo::nfse {
 
-// Writes the national NFS-e document in place of the DPS.
-class TNFSeW_DBSellerAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  bool GerarXml() override;
-};
+// The national writer writing the national NFS-e document in place of the DPS.
+using TNFSeW_DBSellerAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_DBSellerAPIPropria = TNFSeR_PadraoNacional;
 

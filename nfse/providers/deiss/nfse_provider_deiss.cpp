@@ -19,26 +19,25 @@ constexpr TPassoLimpeza kLimpezaDeISS[] = {
 
 }  // namespace
 
-void TNFSeW_DeISS203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  for (int32_t* n : {&NrOcorrValTotTrib, &NrOcorrDescCond, &NrOcorrDescIncond, &NrOcorrValorDeducoes, &NrOcorrValorPis,
-                     &NrOcorrValorCofins, &NrOcorrValorIr, &NrOcorrValorCsll, &NrOcorrValorInss, &NrOcorrOutrasRet,
-                     &NrOcorrCodigoPaisTomador})
-    *n = 1;
-}
+namespace {
 
-bool TNFSeW_DeISS203::GerarXml() {
-  const TNFSe& n = *NFSe;
+void OpcoesDaNotaDeISS203(TNFSeW_ABRASFv2& w) {
+  const TNFSe& n = *w.NFSe;
   const bool naoRetido = n.Servico.Valores.IssRetido != TnfseSituacaoTributaria::stRetencao;
   if (naoRetido && std::to_string(n.Servico.MunicipioIncidencia) == n.Prestador.Endereco.CodigoMunicipio)
-    NrOcorrValorIss = -1;
+    w.NrOcorrValorIss = -1;
   else
-    NrOcorrValorIss = n.Tomador.TomadorSubstitutoTributario == TnfseSimNao::snNao ? 1 : -1;
-  return TNFSeW_ABRASFv2::GerarXml();
+    w.NrOcorrValorIss = n.Tomador.TomadorSubstitutoTributario == TnfseSimNao::snNao ? 1 : -1;
 }
 
-namespace {
+void AjustarEscritaDeISS203(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  for (int32_t* n : {&w.NrOcorrValTotTrib, &w.NrOcorrDescCond, &w.NrOcorrDescIncond, &w.NrOcorrValorDeducoes,
+                     &w.NrOcorrValorPis, &w.NrOcorrValorCofins, &w.NrOcorrValorIr, &w.NrOcorrValorCsll,
+                     &w.NrOcorrValorInss, &w.NrOcorrOutrasRet, &w.NrOcorrCodigoPaisTomador})
+    *n = 1;
+  w.OpcoesDaNota = &OpcoesDaNotaDeISS203;
+}
 
 void ConfigurarDeISS203(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigGeral().ConsultaPorFaixaPreencherNumNfseFinal = true;
@@ -67,6 +66,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteDeISS203(TOrvoNFSeProviderABRA
 
 const TOrvoNFSeProviderDeISS203::TLinha kLinhaDeISS203{
     .Configurar = &ConfigurarDeISS203,
+    .AjustarEscrita = &AjustarEscritaDeISS203,
     .CriarCliente = &CriarClienteDeISS203,
 };
 

@@ -15,16 +15,11 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_DeISS203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // Rates with two decimals; the tax values, discounts, deductions, other retentions and the
-  // taker's country always written.
-  void AjustarOpcoesGravacao() override;
-  // "ValorIss" left out when the ISS is not withheld and falls due in the provider's own city;
-  // otherwise written when the taker is no tax substitute, left out when it is.
-  bool GerarXml() override;
-};
+// The family's writer with the row's options: rates with two decimals; the tax values,
+// discounts, deductions, other retentions and the taker's country always written; "ValorIss" left
+// out when the ISS is not withheld and falls due in the provider's own city, otherwise written
+// when the taker is no tax substitute, left out when it is.
+using TNFSeW_DeISS203 = TNFSeW_ABRASFv2;
 
 // A row of the ABRASF 2.0x family (its settings and client in nfse_provider_deiss.cpp).
 using TOrvoNFSeProviderDeISS203 = TProvedorDaLinha<TOrvoNFSeProviderABRASFv2, TNFSeW_DeISS203, TNFSeR_ABRASFv2>;

@@ -31,18 +31,16 @@ std::string DeclaracaoTnsDigifred() { return std::string("xmlns:tns=\"") + kName
 
 // ---- Writer ---------------------------------------------------------------------------------------
 
-bool TNFSeW_DigifredAPIPropria::GerarXml() {
-  AjustarOpcoes();
-  CarregarIniParamsTab(true);
-  ListaDeAlertas.Clear();
-  Document().Clear();
-  NrOcorrtpAmb = -1;
-  IDNFSeVazio = IDDPSVazio = true;
-  GerarIBSCBSNFSe = false;
-  FpVersao = VersaoNFSeParaStr(VersaoNFSe);
-  Document().SetRoot(GravarNFSe());
-  return true;
+namespace {
+
+void AjustarEscritaDigifredAPIPropria(TNFSeW_PadraoNacional& w) {
+  w.GerarNFSeInteira = true;
+  w.NrOcorrtpAmb = -1;
+  w.IDNFSeVazio = w.IDDPSVazio = true;
+  w.GerarIBSCBSNFSe = false;
 }
+
+}  // namespace
 
 // ---- Client ---------------------------------------------------------------------------------------
 
@@ -110,7 +108,7 @@ void TOrvoNFSeProviderDigifredAPIPropria::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderDigifredAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_DigifredAPIPropria>(*this);
+  auto escritor = TNFSeWClass::CriarComAjuste<TNFSeW_DigifredAPIPropria>(*this, &AjustarEscritaDigifredAPIPropria);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

@@ -20,11 +20,9 @@
 namespace orvo::nfse {
 
 // The national "NFSe" document as the note's XML: no "tpAmb", empty Ids, no IBS/CBS totals.
-class TNFSeW_DigifredAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-  bool GerarXml() override;
-};
+// The national writer writing the national NFS-e document in place of the DPS (its options in
+// nfse_provider_digifred_api.cpp).
+using TNFSeW_DigifredAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_DigifredAPIPropria = TNFSeR_PadraoNacional;
 

@@ -41,6 +41,7 @@ void ConfigurarGestaoISS202(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderGestaoISS202::TLinha kLinhaGestaoISS202{
     .Configurar = &ConfigurarGestaoISS202,
+    .AjustarEscrita = &AjustarEscritaGestaoISS202,
     .Cliente = &ClienteGestaoISS().Tabela(),
     .Declaracao = ClienteGestaoISS().Declaracao(),
 };

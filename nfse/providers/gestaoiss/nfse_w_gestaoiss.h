@@ -13,14 +13,11 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_GestaoISS202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-
-  void AjustarOpcoesGravacao() override;
-  // The rate always written for a Simples Nacional optant, then the layout's RPS.
-  bool GerarXml() override;
-};
+// The family's writer with the row's options (AjustarEscritaGestaoISS202).
+using TNFSeW_GestaoISS202 = TNFSeW_ABRASFv2;
+// The row's writer options: the fields as said above; the rate always written for a Simples
+// Nacional optant, decided on every note.
+void AjustarEscritaGestaoISS202(TNFSeW_ABRASFv2& w);
 
 using TNFSeR_GestaoISS202 = TNFSeR_ABRASFv2;
 

@@ -115,9 +115,9 @@ void TOrvoNFSeProviderInfisc::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfisc::InstanciarGravadorXml(TNFSe& ANFSe) {
-  std::unique_ptr<TNFSeWClass> escritor = ConfigGeral().Versao == TVersaoNFSe::ve101
-                                              ? TNFSeWClass::Criar<TNFSeW_Infisc101>(*this)
-                                              : TNFSeWClass::Criar<TNFSeW_Infisc>(*this);
+  // The layout's writer made for the version served (1.01 or 1.00).
+  auto escritor = TNFSeWClass::Criar<TNFSeW_Infisc>(
+      *this, ConfigGeral().Versao == TVersaoNFSe::ve101 ? TVersaoNFSe::ve101 : TVersaoNFSe::ve100);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

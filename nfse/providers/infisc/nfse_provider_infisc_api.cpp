@@ -10,14 +10,20 @@
 
 namespace orvo::nfse {
 
-int16_t TNFSeW_InfiscAPIPropria::OcorrenciaAliquotaTribMun() const {
-  const TNFSe& n = *NFSe;
-  const bool naoRetido = n.Servico.Valores.tribMun.tpRetISSQN == TtpRetISSQN::trNaoRetido;
-  return naoRetido && n.OptanteSN != TOptanteSN::osnNaoOptante ? 1 : TNFSeW_PadraoNacional::OcorrenciaAliquotaTribMun();
+namespace {
+
+void AjustarEscritaInfiscAPIPropria(TNFSeW_PadraoNacional& w) {
+  w.OcorrenciaAliquotaTribMun = [](const TNFSeW_PadraoNacional& e) -> int16_t {
+    const TNFSe& n = *e.NFSe;
+    const bool naoRetido = n.Servico.Valores.tribMun.tpRetISSQN == TtpRetISSQN::trNaoRetido;
+    return naoRetido && n.OptanteSN != TOptanteSN::osnNaoOptante ? 1 : 0;
+  };
 }
 
+}  // namespace
+
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderInfiscAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_InfiscAPIPropria>(*this);
+  auto escritor = TNFSeWClass::CriarComAjuste<TNFSeW_InfiscAPIPropria>(*this, &AjustarEscritaInfiscAPIPropria);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

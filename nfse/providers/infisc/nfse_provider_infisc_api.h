@@ -13,14 +13,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_InfiscAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-
- protected:
-  // Always for an optant whose ISS is not withheld, else as the national layout.
-  int16_t OcorrenciaAliquotaTribMun() const override;
-};
+// The national writer whose "pAliq" of "tribMun" is always written for an optant whose ISS is
+// not withheld, else as the national layout.
+using TNFSeW_InfiscAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_InfiscAPIPropria = TNFSeR_PadraoNacional;
 

@@ -362,12 +362,7 @@ std::string ChaveReferenciaInfisc(const TNFSe& n) {
 
 void TNFSeW_Infisc::AjustarOpcoesGravacao() {
   TNFSeWClass::AjustarOpcoesGravacao();
-  FPVersao = TVersaoNFSe::ve100;
-}
-
-void TNFSeW_Infisc101::AjustarOpcoesGravacao() {
-  TNFSeW_Infisc::AjustarOpcoesGravacao();
-  FPVersao = TVersaoNFSe::ve101;
+  FPVersao = FVersaoDoLeiaute;
 }
 
 void TNFSeW_Infisc::LerMunicipioIbgeInfisc(int ACodigo, std::string& AUF, std::string& ANome) const {

@@ -31,7 +31,9 @@ std::string ChaveReferenciaInfisc(const TNFSe& ANFSe);
 
 class TNFSeW_Infisc : public TNFSeWClass {
  public:
-  using TNFSeWClass::TNFSeWClass;
+  // AVersao: the layout version written, 1.00 or 1.01.
+  explicit TNFSeW_Infisc(IOrvoNFSeXProvider& AOwner, TVersaoNFSe AVersao = TVersaoNFSe::ve100)
+      : TNFSeWClass(AOwner), FVersaoDoLeiaute(AVersao) {}
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
 
@@ -46,6 +48,7 @@ class TNFSeW_Infisc : public TNFSeWClass {
   double FPdTotISS = 0;
 
  private:
+  const TVersaoNFSe FVersaoDoLeiaute;
   TNode GravarId();
   TNode GravarPrestador();
   TNode GravarTomador();
@@ -67,10 +70,10 @@ class TNFSeW_Infisc : public TNFSeWClass {
   bool Versao101() const { return FPVersao == TVersaoNFSe::ve101; }
 };
 
+// Version 1.01: the layout's writer made for it.
 class TNFSeW_Infisc101 : public TNFSeW_Infisc {
  public:
-  using TNFSeW_Infisc::TNFSeW_Infisc;
-  void AjustarOpcoesGravacao() override;
+  explicit TNFSeW_Infisc101(IOrvoNFSeXProvider& AOwner) : TNFSeW_Infisc(AOwner, TVersaoNFSe::ve101) {}
 };
 
 }  // namespace orvo::nfse

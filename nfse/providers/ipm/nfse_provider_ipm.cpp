@@ -215,7 +215,7 @@ std::unique_ptr<TNFSeRClass> TOrvoNFSeProviderIPM::InstanciarLeitorXml(TNFSe& AN
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderIPM101::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM101>(*this);
+  auto escritor = TNFSeWClass::Criar<TNFSeW_IPM>(*this, true);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

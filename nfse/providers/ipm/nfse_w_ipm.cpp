@@ -217,10 +217,7 @@ void TNFSeW_IPM::AjustarOpcoesGravacao() {
   NrOcorrindDest = -1;
   GerarDest = false;
   GerargReeRepRes = false;
-}
-
-void TNFSeW_IPM101::AjustarOpcoesGravacao() {
-  TNFSeW_IPM::AjustarOpcoesGravacao();
+  if (!FLeiaute101) return;
   FpGerarID = true;
   FpNrOcorrTagsTomador = 1;
   FpGerarFormaPagamento = true;

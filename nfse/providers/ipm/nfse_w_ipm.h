@@ -28,7 +28,9 @@ std::unique_ptr<dfe::TOrvoXmlNode> GravarResultadoIBSCBSIpm(TNFSeWClass& AEscrit
 
 class TNFSeW_IPM : public TNFSeWClass {
  public:
-  using TNFSeWClass::TNFSeWClass;
+  // ALeiaute101: version 1.01's options (see TNFSeW_IPM101) after the layout's.
+  explicit TNFSeW_IPM(IOrvoNFSeXProvider& AOwner, bool ALeiaute101 = false)
+      : TNFSeWClass(AOwner), FLeiaute101(ALeiaute101) {}
   void AjustarOpcoesGravacao() override;
   bool GerarXml() override;
 
@@ -41,6 +43,7 @@ class TNFSeW_IPM : public TNFSeWClass {
   bool FpGerarFormaPagamento = false;
 
  private:
+  const bool FLeiaute101;
   TNode GravarRps();
   TNode GravarNf();
   TNode GravarPisCofins();
@@ -57,10 +60,10 @@ class TNFSeW_IPM : public TNFSeWClass {
   void ConferirMaximo(int AQuantidade, const char* ATag);
 };
 
+// Version 1.01: the layout's writer made with its options.
 class TNFSeW_IPM101 : public TNFSeW_IPM {
  public:
-  using TNFSeW_IPM::TNFSeW_IPM;
-  void AjustarOpcoesGravacao() override;
+  explicit TNFSeW_IPM101(IOrvoNFSeXProvider& AOwner) : TNFSeW_IPM(AOwner, true) {}
 };
 
 }  // namespace orvo::nfse

@@ -116,7 +116,8 @@ void TOrvoNFSeProviderISSDigitalAPIPropria::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderISSDigitalAPIPropria::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_ISSDigitalAPIPropria>(*this);
+  auto escritor = TNFSeWClass::CriarComAjuste<TNFSeW_ISSDigitalAPIPropria>(
+      *this, [](TNFSeW_PadraoNacional& w) { w.NomeDoPrestadorSempre = true; });
   escritor->NFSe = &ANFSe;
   return escritor;
 }

@@ -21,13 +21,8 @@
 namespace orvo::nfse {
 
 // The DPS writer: the national one, the provider's name written also when it issues the note.
-class TNFSeW_ISSDigitalAPIPropria : public TNFSeW_PadraoNacional {
- public:
-  using TNFSeW_PadraoNacional::TNFSeW_PadraoNacional;
-
- protected:
-  bool NomeDoPrestadorSempre() const override { return true; }
-};
+// The national writer naming the provider in "prest" also when it issues the note itself.
+using TNFSeW_ISSDigitalAPIPropria = TNFSeW_PadraoNacional;
 
 using TNFSeR_ISSDigitalAPIPropria = TNFSeR_PadraoNacional;
 

@@ -92,21 +92,21 @@ const TCidadeISSGoiania* CidadeISSGoiania(const std::vector<TCidadeISSGoiania>& 
 
 // ---- Writer ---------------------------------------------------------------------------------------
 
-void TNFSeW_ISSGoiania200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+namespace {
+
+void AjustarEscritaISSGoiania200(TNFSeW_ABRASFv2& w) {
   using enum TOrvoTipoCampo;
-  FormatoEmissao = FormatoCompetencia = tcDatHor;
-  NrOcorrCodTribMun_1 = 1;
-  NrOcorrValorIss = NrOcorrDescCond = NrOcorrIssRetido = NrOcorrRespRetencao = NrOcorrItemListaServico =
-      NrOcorrCodigoCNAE = NrOcorrExigibilidadeISS = NrOcorrMunIncid = NrOcorrCompetencia =
-          NrOcorrOptanteSimplesNacional = NrOcorrIncentCultural = -1;
-  GerarIDDeclaracao = false;
-  GerarIDRps = true;
+  w.FormatoEmissao = w.FormatoCompetencia = tcDatHor;
+  w.NrOcorrCodTribMun_1 = 1;
+  w.NrOcorrValorIss = w.NrOcorrDescCond = w.NrOcorrIssRetido = w.NrOcorrRespRetencao = w.NrOcorrItemListaServico =
+      w.NrOcorrCodigoCNAE = w.NrOcorrExigibilidadeISS = w.NrOcorrMunIncid = w.NrOcorrCompetencia =
+          w.NrOcorrOptanteSimplesNacional = w.NrOcorrIncentCultural = -1;
+  w.GerarIDDeclaracao = false;
+  w.GerarIDRps = true;
+  w.FormaIdRps = {"rps"};
 }
 
-void TNFSeW_ISSGoiania200::DefinirIdRps() {
-  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
+}  // namespace
 
 // ---- Reader ---------------------------------------------------------------------------------------
 
@@ -164,7 +164,7 @@ void ConfigurarISSGoiania200(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderISSGoiania200::TLinha kLinhaISSGoiania200{
     .Configurar = &ConfigurarISSGoiania200,
-    .AjustarEscrita = nullptr,
+    .AjustarEscrita = &AjustarEscritaISSGoiania200,
     .AjustarLeitura = &AjustarLeituraISSGoiania200,
     .Cliente = &TabelaISSGoiania(),
     .Declaracao = kDeclaracaoISSGoiania,

@@ -44,14 +44,9 @@ std::vector<TCidadeISSGoiania> LerCidadesISSGoiania(std::string_view ATexto);
 const TCidadeISSGoiania* CidadeISSGoiania(const std::vector<TCidadeISSGoiania>& ACidades,
                                           std::string_view ACodigoMunicipio);
 
-// Dates as date-time; the values the city refuses never written; the RPS carries its identifier.
-class TNFSeW_ISSGoiania200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // "rps" + the digits of the RPS number + its series.
-  void DefinirIdRps() override;
-};
+// Dates as date-time; the values the city refuses never written; the RPS carries its identifier,
+// "rps" + the digits of the RPS number + its series: the family's writer with the row's options.
+using TNFSeW_ISSGoiania200 = TNFSeW_ABRASFv2;
 
 // The family's reader; the row's edits read the addresses of a returned note without the
 // "Logradouro" fallback (the taker's without a country), their city names (and a missing state)

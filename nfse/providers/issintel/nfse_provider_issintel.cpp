@@ -58,51 +58,57 @@ TAcaoISSIntel AcaoISSIntel(TOrvoNFSeX& AOwner) {
 
 // ---- Writer ------------------------------------------------------------------------------------
 
-void TNFSeW_ISSIntel::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  const auto& params = Owner().ConfigGeral().Params;
-  DivAliq100 = !params.TemParametro("NaoDividir100");
-  FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
-                                ? TFormatoItemListaServico::filsSemFormatacao
-                                : TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
+namespace {
+
+void AjustarEscritaISSIntel(TNFSeW_ABRASFv1& w) {
+  const auto& params = w.Owner().ConfigGeral().Params;
+  w.DivAliq100 = !params.TemParametro("NaoDividir100");
+  w.FormatoItemListaServico = params.TemParametro("NaoFormatarItemServico")
+                                  ? TFormatoItemListaServico::filsSemFormatacao
+                                  : TFormatoItemListaServico::filsComFormatacaoSemZeroEsquerda;
   using W = TNFSeW_ABRASFv1;
-  CamposServico.InserirApos("ItemListaServico",
-                            {.Chave = "CodigoServicoNacional", .Tag = "CodigoServicoNacional", .Id = "#1", .Max = 12,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoServicoNacional; },
-                             .Descricao = "Código do Serviço Nacional"});
-  CamposServico.InserirApos("CodigoServicoNacional",
-                            {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 12,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                             .Descricao = "Código NBS"});
-  CamposValores.Acrescentar({.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#1", .Max = 1, .Ocorrencia = 1,
-                             .Valor = [](W& e) -> rtl::Variant {
-                               return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tribFed.tpRetPisCofins);
-                             },
-                             .Descricao = "Tipo de Retenção do PIS/COFINS"});
-  CamposValores.Acrescentar({.Chave = "PisCofinsCst", .Tag = "PisCofinsCst", .Id = "#1", .Min = 2, .Max = 2,
-                             .Ocorrencia = 1,
-                             .Valor = [](W& e) -> rtl::Variant { return CSTParaStr(e.NFSe->Servico.Valores.tribFed.CST); },
-                             .Descricao = "CST do PIS/COFINS"});
-  CamposValores.Acrescentar({.Chave = "BcPisCofins", .Tag = "BcPisCofins", .Id = "#1", .Tipo = tcDe2, .Max = 15,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.vBCPisCofins; },
-                             .Descricao = "Base de Cálculo do PIS/COFINS"});
-  CamposValores.Acrescentar({.Chave = "AliquotaPis", .Tag = "AliquotaPis", .Id = "#1", .Max = 5,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.pAliqPis; },
-                             .Descricao = "Alíquota do PIS", .TipoDaOpcao = &W::FormatoAliq});
-  CamposValores.Acrescentar({.Chave = "AliquotaCofins", .Tag = "AliquotaCofins", .Id = "#1", .Max = 5,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.pAliqCofins; },
-                             .Descricao = "Alíquota do COFINS", .TipoDaOpcao = &W::FormatoAliq});
+  w.CamposServico.InserirApos("ItemListaServico",
+                              {.Chave = "CodigoServicoNacional", .Tag = "CodigoServicoNacional", .Id = "#1", .Max = 12,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoServicoNacional; },
+                               .Descricao = "Código do Serviço Nacional"});
+  w.CamposServico.InserirApos("CodigoServicoNacional",
+                              {.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 12,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                               .Descricao = "Código NBS"});
+  w.CamposValores.Acrescentar({.Chave = "TpRetPisCofins", .Tag = "TpRetPisCofins", .Id = "#1", .Max = 1,
+                               .Ocorrencia = 1,
+                               .Valor = [](W& e) -> rtl::Variant {
+                                 return tpRetPisCofinsParaStr(e.NFSe->Servico.Valores.tribFed.tpRetPisCofins);
+                               },
+                               .Descricao = "Tipo de Retenção do PIS/COFINS"});
+  w.CamposValores.Acrescentar({.Chave = "PisCofinsCst", .Tag = "PisCofinsCst", .Id = "#1", .Min = 2, .Max = 2,
+                               .Ocorrencia = 1,
+                               .Valor = [](W& e) -> rtl::Variant {
+                                 return CSTParaStr(e.NFSe->Servico.Valores.tribFed.CST);
+                               },
+                               .Descricao = "CST do PIS/COFINS"});
+  w.CamposValores.Acrescentar({.Chave = "BcPisCofins", .Tag = "BcPisCofins", .Id = "#1", .Tipo = tcDe2, .Max = 15,
+                               .Valor = [](W& e) -> rtl::Variant {
+                                 return e.NFSe->Servico.Valores.tribFed.vBCPisCofins;
+                               },
+                               .Descricao = "Base de Cálculo do PIS/COFINS"});
+  w.CamposValores.Acrescentar({.Chave = "AliquotaPis", .Tag = "AliquotaPis", .Id = "#1", .Max = 5,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.Valores.tribFed.pAliqPis; },
+                               .Descricao = "Alíquota do PIS", .TipoDaOpcao = &W::FormatoAliq});
+  w.CamposValores.Acrescentar({.Chave = "AliquotaCofins", .Tag = "AliquotaCofins", .Id = "#1", .Max = 5,
+                               .Valor = [](W& e) -> rtl::Variant {
+                                 return e.NFSe->Servico.Valores.tribFed.pAliqCofins;
+                               },
+                               .Descricao = "Alíquota do COFINS", .TipoDaOpcao = &W::FormatoAliq});
+  // For each note: the set-up's 0 for any other.
+  w.OpcoesDaNota = [](TNFSeW_ABRASFv1& e) {
+    const bool sempre =
+        e.NFSe->OptanteSimplesNacional == TnfseSimNao::snSim || e.NFSe->NaturezaOperacao == TnfseNaturezaOperacao::no4;
+    e.NrOcorrAliquota = sempre ? 1 : 0;
+  };
 }
 
-bool TNFSeW_ISSIntel::GerarXml() {
-  // For this note only: the next one decides again.
-  const int32_t aliquota = NrOcorrAliquota;
-  if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim || NFSe->NaturezaOperacao == TnfseNaturezaOperacao::no4)
-    NrOcorrAliquota = 1;
-  const bool r = TNFSeW_ABRASFv1::GerarXml();
-  NrOcorrAliquota = aliquota;
-  return r;
-}
+}  // namespace
 
 // ---- Client ------------------------------------------------------------------------------------
 
@@ -155,7 +161,7 @@ void ConfigurarISSIntel(TOrvoNFSeProviderABRASFv1& p) {
 // The client is the provider's own: no table in the row.
 const TOrvoNFSeProviderISSIntel::TLinha kLinhaISSIntel{
     .Configurar = &ConfigurarISSIntel,
-    .AjustarEscrita = nullptr,
+    .AjustarEscrita = &AjustarEscritaISSIntel,
     .Cliente = nullptr,
     .Declaracao = {},
     .CriarCliente = &CriarClienteISSIntel,

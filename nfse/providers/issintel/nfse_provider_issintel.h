@@ -26,13 +26,9 @@ namespace orvo::nfse {
 // (digits only with "NaoFormatarItemServico"), the rate also at zero for a Simples Nacional opter
 // or nature 4, the national service code and NBS code after the item, and the PIS/COFINS
 // withholding, situation, base and rates after the values.
-class TNFSeW_ISSIntel : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  bool GerarXml() override;
-  // The family's options and lists, then ISSIntel's fields.
-  void AjustarOpcoesGravacao() override;
-};
+// The family's writer with the row's options and lists (ISSIntel's fields; the rate always
+// written for a Simples Nacional optant or an operation of nature 4, decided on every note).
+using TNFSeW_ISSIntel = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSIntel = TNFSeR_ABRASFv1;
 

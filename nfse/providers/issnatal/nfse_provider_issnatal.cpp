@@ -43,44 +43,24 @@ std::string DeclaracaoISSNatal(TOrvoNFSeX& AOwner) {
   return std::string(" xmlns:wsn=\"") + (homologacao ? kISSNatalHomologacao : kISSNatalProducao) + "\"";
 }
 
-}  // namespace
+using TNode = TNFSeWClass::TNode;
 
-void TNFSeW_ISSNatal::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  NrOcorrBaseCalc = 1;
-  DivAliq100 = true;
-  // Only with a code: the city's schema refuses an empty CodigoNbs.
-  CamposServico.Acrescentar({.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 9,
-                             .Valor = [](TNFSeW_ABRASFv1& e) -> rtl::Variant {
-                               return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoNBS);
-                             },
-                             .Descricao = "Código NBS"});
-  CamposServico.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
-                               if (TNFSeW_Ginfes::TemIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
-                             }});
-}
-
-TNFSeWClass::TNode TNFSeW_ISSNatal::GravarIBSCBS(const TIBSCBSDPS& IBSCBS) {
-  TNode no = TNFSeW_ABRASFv1::GravarIBSCBS(IBSCBS);
-  no->AppendChild(GravarResumoIBSCBS());
-  return no;
-}
-
-TNFSeWClass::TNode TNFSeW_ISSNatal::GravarResumoIBSCBS() {
-  const TIBSCBSNfse& ibscbs = NFSe->infNFSe.IBSCBS;
-  const auto grupo = [this](std::string_view nome, std::initializer_list<std::pair<const char*, double>> campos,
-                            int16_t tamanho) {
-    TNode g = NovoElemento(nome);
-    for (const auto& [tag, valor] : campos) g->AppendChild(GerarCampo(tcDe2, "#1", tag, 1, tamanho, 1, valor));
+// The NFS-e side IBS/CBS data as "resumo".
+TNode GravarResumoIBSCBSNatal(TNFSeW_ABRASFv1& w) {
+  const TIBSCBSNfse& ibscbs = w.NFSe->infNFSe.IBSCBS;
+  const auto grupo = [&w](std::string_view nome, std::initializer_list<std::pair<const char*, double>> campos,
+                          int16_t tamanho) {
+    TNode g = w.NovoElemento(nome);
+    for (const auto& [tag, valor] : campos) g->AppendChild(w.GerarCampo(tcDe2, "#1", tag, 1, tamanho, 1, valor));
     return g;
   };
-  TNode no = NovoElemento("resumo");
-  no->AppendChild(GerarCampo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, ibscbs.cLocalidadeIncid));
-  no->AppendChild(GerarCampo(tcStr, "#1", "xLocalidadeIncid", 1, 150, 1, ibscbs.xLocalidadeIncid));
-  no->AppendChild(GerarCampo(tcDe2, "#1", "pRedutor", 1, 7, 1, ibscbs.pRedutor));
+  TNode no = w.NovoElemento("resumo");
+  no->AppendChild(w.GerarCampo(tcInt, "#1", "cLocalidadeIncid", 7, 7, 1, ibscbs.cLocalidadeIncid));
+  no->AppendChild(w.GerarCampo(tcStr, "#1", "xLocalidadeIncid", 1, 150, 1, ibscbs.xLocalidadeIncid));
+  no->AppendChild(w.GerarCampo(tcDe2, "#1", "pRedutor", 1, 7, 1, ibscbs.pRedutor));
   const TvaloresIBSCBS& v = ibscbs.valores;
-  TNode valores = NovoElemento("valores");
-  valores->AppendChild(GerarCampo(tcDe2, "#1", "vBC", 1, 15, 1, v.vBC));
+  TNode valores = w.NovoElemento("valores");
+  valores->AppendChild(w.GerarCampo(tcDe2, "#1", "vBC", 1, 15, 1, v.vBC));
   valores->AppendChild(
       grupo("uf", {{"pIBSUF", v.uf.pIBSUF}, {"pRedAliqUF", v.uf.pRedAliqUF}, {"pAliqEfetUF", v.uf.pAliqEfetUF}}, 7));
   valores->AppendChild(grupo(
@@ -89,10 +69,10 @@ TNFSeWClass::TNode TNFSeW_ISSNatal::GravarResumoIBSCBS() {
       grupo("fed", {{"pCBS", v.fed.pCBS}, {"pRedAliqCBS", v.fed.pRedAliqCBS}, {"pAliqEfetCBS", v.fed.pAliqEfetCBS}}, 7));
   no->AppendChild(std::move(valores));
   const TtotCIBS& t = ibscbs.totCIBS;
-  TNode tot = NovoElemento("totCIBS");
-  tot->AppendChild(GerarCampo(tcDe2, "#1", "vTotNF", 1, 15, 1, t.vTotNF));
-  TNode gIBS = NovoElemento("gIBS");
-  gIBS->AppendChild(GerarCampo(tcDe2, "#1", "vIBSTot", 1, 15, 1, t.gIBS.vIBSTot));
+  TNode tot = w.NovoElemento("totCIBS");
+  tot->AppendChild(w.GerarCampo(tcDe2, "#1", "vTotNF", 1, 15, 1, t.vTotNF));
+  TNode gIBS = w.NovoElemento("gIBS");
+  gIBS->AppendChild(w.GerarCampo(tcDe2, "#1", "vIBSTot", 1, 15, 1, t.gIBS.vIBSTot));
   gIBS->AppendChild(grupo("gIBSUFTot", {{"vDifUF", t.gIBS.gIBSUFTot.vDifUF}, {"vIBSUF", t.gIBS.gIBSUFTot.vIBSUF}}, 15));
   gIBS->AppendChild(
       grupo("gIBSMunTot", {{"vDifMun", t.gIBS.gIBSMunTot.vDifMun}, {"vIBSMun", t.gIBS.gIBSMunTot.vIBSMun}}, 15));
@@ -102,7 +82,23 @@ TNFSeWClass::TNode TNFSeW_ISSNatal::GravarResumoIBSCBS() {
   return no;
 }
 
-namespace {
+// The layout's IBS/CBS group with its "resumo".
+void AjustarEscritaISSNatal(TNFSeW_ABRASFv1& w) {
+  w.NrOcorrBaseCalc = 1;
+  w.DivAliq100 = true;
+  // Only with a code: the city's schema refuses an empty CodigoNbs.
+  w.CamposServico.Acrescentar({.Chave = "CodigoNbs", .Tag = "CodigoNbs", .Id = "#1", .Max = 9,
+                               .Valor = [](TNFSeW_ABRASFv1& e) -> rtl::Variant {
+                                 return foundation::FiltrarDigitos(e.NFSe->Servico.CodigoNBS);
+                               },
+                               .Descricao = "Código NBS"});
+  w.CamposServico.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv1& e, dfe::TOrvoXmlNode& no) {
+                                 if (!TNFSeW_Ginfes::TemIBSCBS(*e.NFSe)) return;
+                                 TNode grupo = e.GravarIBSCBS(e.NFSe->IBSCBS);
+                                 grupo->AppendChild(GravarResumoIBSCBSNatal(e));
+                                 no.AppendChild(std::move(grupo));
+                               }});
+}
 
 std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteISSNatal(TOrvoNFSeProviderABRASFv1& p, TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>>(
@@ -122,6 +118,7 @@ void ConfigurarISSNatal(TOrvoNFSeProviderABRASFv1& p) {
 
 const TOrvoNFSeProviderISSNatal::TLinha kLinhaISSNatal{
     .Configurar = &ConfigurarISSNatal,
+    .AjustarEscrita = &AjustarEscritaISSNatal,
     .CriarCliente = &CriarClienteISSNatal,
 };
 

@@ -24,19 +24,8 @@ inline constexpr const char* kISSNatalProducao = "https://wsnfsev1.natal.rn.gov.
 // The layout's RPS with "BaseCalculo" always, the rate as a fraction, the NBS code's digits always
 // at the end of "Servico" and, for a note with IBS/CBS data (a recipient name, a property CIB or
 // postal code, a tax situation: Ginfes's rule), the IBS/CBS group with its "resumo" (every
-// element, zeros included).
-class TNFSeW_ISSNatal : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  // The family's options, then Natal's: "Servico" closed by "CodigoNbs" (only with a code) and
-  // the IBS/CBS group when the note has its data.
-  void AjustarOpcoesGravacao() override;
-  TNode GravarIBSCBS(const TIBSCBSDPS& IBSCBS) override;
-
- private:
-  // The NFS-e side IBS/CBS data as "resumo".
-  TNode GravarResumoIBSCBS();
-};
+// element, zeros included): the family's writer with the row's fields.
+using TNFSeW_ISSNatal = TNFSeW_ABRASFv1;
 
 using TNFSeR_ISSNatal = TNFSeR_ABRASFv1;
 

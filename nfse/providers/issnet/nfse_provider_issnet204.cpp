@@ -113,35 +113,40 @@ std::pair<rtl::TDateTime, rtl::TDateTime> PeriodoDaCompetenciaISSNet(rtl::TDateT
 
 // ---- Writer and reader -----------------------------------------------------------------------------
 
-void TNFSeW_ISSNet204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrCodTribMun_1 = 0;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrCodigoPaisServico = NrOcorrCodigoPaisTomador = -1;
-  TagTomador = "TomadorServico";
-}
+namespace {
 
-bool TNFSeW_ISSNet204::GerarXml() {
-  const TEndereco& endereco = NFSe->Tomador.Endereco;
-  const TnfseExigibilidadeISS exigibilidade = NFSe->Servico.ExigibilidadeISS;
+void OpcoesDaNotaISSNet204(TNFSeW_ABRASFv2& w) {
+  const TNFSe& n = *w.NFSe;
+  const TEndereco& endereco = n.Tomador.Endereco;
+  const TnfseExigibilidadeISS exigibilidade = n.Servico.ExigibilidadeISS;
   if ((endereco.CodigoMunicipio == "9999999" || endereco.UF == "EX") &&
       (exigibilidade == TnfseExigibilidadeISS::exiExigivel || exigibilidade == TnfseExigibilidadeISS::exiExportacao))
-    NrOcorrCodigoPaisServico = 1;
-  if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim ||
-      NFSe->RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retMicroempresarioIndividual) {
-    const auto& params = Owner().ConfigGeral().Params;
-    if (params.TemParametro("TagAliquotaObrigSN")) NrOcorrAliquota = 1;
-    if (params.TemParametro("TagValorISSObrigSN")) NrOcorrValorIss = 1;
+    w.NrOcorrCodigoPaisServico = 1;
+  if (n.OptanteSimplesNacional == TnfseSimNao::snSim ||
+      n.RegimeEspecialTributacao == TnfseRegimeEspecialTributacao::retMicroempresarioIndividual) {
+    const auto& params = w.Owner().ConfigGeral().Params;
+    if (params.TemParametro("TagAliquotaObrigSN")) w.NrOcorrAliquota = 1;
+    if (params.TemParametro("TagValorISSObrigSN")) w.NrOcorrValorIss = 1;
   }
-  return TNFSeW_ABRASFv2::GerarXml();
 }
+
+void AjustarEscritaISSNet204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrCodTribMun_1 = 0;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrCodigoPaisServico = w.NrOcorrCodigoPaisTomador = -1;
+  w.TagTomador = "TomadorServico";
+  w.OpcoesDaNota = &OpcoesDaNotaISSNet204;
+}
+
+}  // namespace
 
 // ---- Client -------------------------------------------------------------------------------------------
 
 const TOrvoNFSeProviderISSNet204::TLinha kLinhaISSNet204{
+    .AjustarEscrita = &AjustarEscritaISSNet204,
     .AjustarLeitura = &AjustarLeituraISSNet<TNFSeR_ABRASFv2>,
     .Cliente = &kClienteISSNet204,
     .Declaracao = " xmlns:nfse=\"http://nfse.abrasf.org.br\"",

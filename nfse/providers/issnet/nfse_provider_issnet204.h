@@ -23,16 +23,11 @@ namespace orvo::nfse {
 // The municipality ISSNet's homologation serves every test issuer under.
 inline constexpr const char* kMunicipioHomologacaoISSNet = "5002704";
 
-class TNFSeW_ISSNet204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // Rates with two decimals; "Discriminacao" and "CodigoMunicipio" in their second places; no
-  // country codes; the taker as "TomadorServico".
-  void AjustarOpcoesGravacao() override;
-  // The service's country for a foreign taker with ISS due or exported; the rate and the ISS
-  // value always written for a Simples optant when the municipality's parameters ask.
-  bool GerarXml() override;
-};
+// The family's writer with the row's options: rates with two decimals; "Discriminacao" and
+// "CodigoMunicipio" in their second places; no country codes; the taker as "TomadorServico"; on
+// each note, the service's country for a foreign taker with ISS due or exported, the rate and the
+// ISS value always written for a Simples optant when the municipality's parameters ask.
+using TNFSeW_ISSNet204 = TNFSeW_ABRASFv2;
 
 // The reader of the row: the layout's, with ISSNet's clean-up (kLimpezaLeituraISSNet).
 using TNFSeR_ISSNet204 = TNFSeR_ABRASFv2;

@@ -46,39 +46,27 @@ rtl::TDateTime DataRecebimentoSalvador(const std::string& ATexto) {
   }
 }
 
-}  // namespace
-
-bool TNFSeW_ISSSalvador::GerarXml() {
-  Opcoes().SuprimirDecimais = true;
-  return TNFSeW_ABRASFv1::GerarXml();
-}
-
-void TNFSeW_ISSSalvador::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
-  DivAliq100 = true;
-  for (int32_t* opcao : {&NrOcorrValorDeducoes, &NrOcorrValorPis, &NrOcorrValorCofins, &NrOcorrValorIr,
-                         &NrOcorrValorCsll, &NrOcorrValorISSRetido_1, &NrOcorrOutrasRet, &NrOcorrDescIncond,
-                         &NrOcorrDescCond})
+void AjustarEscritaISSSalvador(TNFSeW_ABRASFv1& w) {
+  w.Opcoes().SuprimirDecimais = true;
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacao;
+  w.DivAliq100 = true;
+  for (int32_t* opcao : {&w.NrOcorrValorDeducoes, &w.NrOcorrValorPis, &w.NrOcorrValorCofins, &w.NrOcorrValorIr,
+                         &w.NrOcorrValorCsll, &w.NrOcorrValorISSRetido_1, &w.NrOcorrOutrasRet, &w.NrOcorrDescIncond,
+                         &w.NrOcorrDescCond})
     *opcao = 1;
+  w.FormaIdRps = {"rps", TParteDoId::DigitosDoNumero, false};
   using W = TNFSeW_ABRASFv1;
-  CamposServico.Acrescentar({.Chave = "NBS", .Tag = "NBS", .Id = "#", .Max = 9,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                             .Descricao = "Código NBS"});
-  CamposServico.Acrescentar({.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#", .Max = 6,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.cClassTrib; },
-                             .Descricao = "Código de classificação tributária"});
-  CamposServico.Acrescentar({.Chave = "INDOP", .Tag = "INDOP", .Id = "#", .Max = 6,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.INDOP; },
-                             .Descricao = "Indicador da operação"});
+  w.CamposServico.Acrescentar({.Chave = "NBS", .Tag = "NBS", .Id = "#", .Max = 9,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                               .Descricao = "Código NBS"});
+  w.CamposServico.Acrescentar({.Chave = "cClassTrib", .Tag = "cClassTrib", .Id = "#", .Max = 6,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.cClassTrib; },
+                               .Descricao = "Código de classificação tributária"});
+  w.CamposServico.Acrescentar({.Chave = "INDOP", .Tag = "INDOP", .Id = "#", .Max = 6,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.INDOP; },
+                               .Descricao = "Indicador da operação"});
 }
-
-void TNFSeW_ISSSalvador::DefinirIdRps() {
-  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero);
-}
-
-namespace {
 
 // The operations' prefix "tem" declared on the envelope.
 constexpr const char* kDeclaracaoISSSalvador = " xmlns:tem=\"http://tempuri.org/\"";
@@ -104,7 +92,7 @@ void ConfigurarISSSalvador(TOrvoNFSeProviderABRASFv1& p) {
 
 const TOrvoNFSeProviderISSSalvador::TLinha kLinhaISSSalvador{
     .Configurar = &ConfigurarISSSalvador,
-    .AjustarEscrita = nullptr,
+    .AjustarEscrita = &AjustarEscritaISSSalvador,
     .AjustarLeitura = &AjustarLeituraISSSalvador,
     .Cliente = &kClienteISSSalvador,
     .Declaracao = kDeclaracaoISSSalvador,

@@ -23,17 +23,10 @@ namespace orvo::nfse {
 // ISSSalvador shares Lexsom's service namespace.
 inline constexpr const char* kNameSpaceISSSalvador = kNameSpaceLexsom;
 
-class TNFSeW_ISSSalvador : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  // Whole decimals without their decimals, then the layout's RPS.
-  bool GerarXml() override;
-  // The family's options, then Salvador's: "Servico" closed by "NBS", "cClassTrib" and "INDOP"
-  // when they have a value.
-  void AjustarOpcoesGravacao() override;
-  // "rps" + the digits of the RPS number (the series is not part of it).
-  void DefinirIdRps() override;
-};
+// The family's writer with the row's options: whole decimals without their decimals; "Servico"
+// closed by "NBS", "cClassTrib" and "INDOP" when they have a value; the RPS's Id "rps" + the
+// digits of its number (the series is not part of it).
+using TNFSeW_ISSSalvador = TNFSeW_ABRASFv1;
 
 // The family's reader; the row's edits read, after the layout's service, "NBS", "cClassTrib" and
 // "INDOP" (any prefix; empty when missing).

@@ -23,17 +23,12 @@ const TTabelaCliente kTabelaModernizacaoPublica{OperacoesDefAbrasf2(), "", kLimp
 
 }  // namespace
 
-void TNFSeW_ModernizacaoPublica202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  GerarIDRps = true;
-}
-
-void TNFSeW_ModernizacaoPublica202::DefinirIdRps() {
-  const TIdentificacaoRps& id = NFSe->IdentificacaoRps;
-  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(id.Numero) + id.Serie + Owner().TipoRPSToStr(id.Tipo);
-}
-
 namespace {
+
+void AjustarEscritaModernizacaoPublica202(TNFSeW_ABRASFv2& w) {
+  w.GerarIDRps = true;
+  w.FormaIdRps = {"rps", TParteDoId::DigitosDoNumero, true, true};
+}
 
 constexpr char kDeclaracaoModernizacaoPublica[] = " xmlns:def=\"http://DefaultNamespace\"";
 
@@ -55,6 +50,7 @@ void ConfigurarModernizacaoPublica202(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderModernizacaoPublica202::TLinha kLinhaModernizacaoPublica202{
     .Configurar = &ConfigurarModernizacaoPublica202,
+    .AjustarEscrita = &AjustarEscritaModernizacaoPublica202,
     .Cliente = &kTabelaModernizacaoPublica,
     .Declaracao = kDeclaracaoModernizacaoPublica,
 };

@@ -23,12 +23,9 @@ namespace orvo::nfse {
 // The service's default namespace, bound to "def".
 inline constexpr const char* kModernizacaoPublicaNameSpace = "http://DefaultNamespace";
 
-class TNFSeW_ModernizacaoPublica202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  void DefinirIdRps() override;
-};
+// The family's writer with the row's options: the RPS carries its Id, "rps" + the digits of its
+// number + its series + its type.
+using TNFSeW_ModernizacaoPublica202 = TNFSeW_ABRASFv2;
 
 using TNFSeR_ModernizacaoPublica202 = TNFSeR_ABRASFv2;
 

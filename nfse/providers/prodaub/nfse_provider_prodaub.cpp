@@ -21,17 +21,6 @@ constexpr TPassoLimpeza kLimpezaPRODAUB[] = {
 
 }  // namespace
 
-void TNFSeW_PRODAUB204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrInformacoesComplemetares = 0;
-  TagTomador = "TomadorServico";
-}
-
-void TNFSeW_PRODAUB204::DefinirIdDeclaracao() {
-  const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
-  NFSe->InfID.ID = "ID_" + foundation::FiltrarDigitos(rps.Numero) + rps.Serie + Owner().TipoRPSToStr(rps.Tipo);
-}
-
 std::string TOrvoNFSeProviderPRODAUB204::MontarIdAssinatura(const std::string& AXml, const std::string& ADocElement,
                                                             const std::string& AIdAttr) {
   const std::string& prefixo = ConfigAssinar().IdSignatureValue;
@@ -50,6 +39,12 @@ std::string TOrvoNFSeProviderPRODAUB204::MontarIdCancelamento(const std::string&
 }
 
 namespace {
+
+void AjustarEscritaPRODAUB204(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.TagTomador = "TomadorServico";
+  w.FormaIdDeclaracao = {"ID_", TParteDoId::DigitosDoNumero, true, true};
+}
 
 void ConfigurarPRODAUB204(TOrvoNFSeProviderABRASFv2& p) {
   TConfigWebServices& ws = p.ConfigWebServices();
@@ -75,6 +70,7 @@ std::unique_ptr<TOrvoNFSeXWebservice> CriarClientePRODAUB204(TOrvoNFSeProviderAB
 
 const TOrvoNFSeProviderPRODAUB204::TLinha kLinhaPRODAUB204{
     .Configurar = &ConfigurarPRODAUB204,
+    .AjustarEscrita = &AjustarEscritaPRODAUB204,
     .CriarCliente = &CriarClientePRODAUB204,
 };
 

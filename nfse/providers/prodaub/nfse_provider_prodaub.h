@@ -17,12 +17,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_PRODAUB204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  void DefinirIdDeclaracao() override;
-};
+// The family's writer with the row's options: the declaration's Id "ID_" + the digits of the RPS
+// number + its series + its type.
+using TNFSeW_PRODAUB204 = TNFSeW_ABRASFv2;
 
 // The layout's client in this city's form (the row makes it).
 using TOrvoNFSeXWebservicePRODAUB204 = TOrvoNFSeXWebserviceAbrasf2DaChamada;

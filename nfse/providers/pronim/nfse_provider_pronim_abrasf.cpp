@@ -125,24 +125,21 @@ const TOrvoNFSeProviderPronim::TLinha kLinhaPronim{
 
 // ---- 2.02 and 2.03 ----------------------------------------------------------------------------------
 
-void TNFSeW_Pronim202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FOcorrAliquota = NrOcorrAliquota;
-  FOcorrRespRetencao = NrOcorrRespRetencao;
-  FOcorrCodigoPaisTomador = NrOcorrCodigoPaisTomador;
-  Opcoes().SuprimirDecimais = !Owner().ConfigGeral().Params.TemParametro("NaoSuprimirDecimais");
-}
-
-bool TNFSeW_Pronim202::GerarXml() {
-  const TNFSe& n = *NFSe;
-  const bool retido = n.Servico.Valores.IssRetido == TnfseSituacaoTributaria::stRetencao;
-  NrOcorrAliquota = n.OptanteSimplesNacional == TnfseSimNao::snSim || retido ? 1 : FOcorrAliquota;
-  NrOcorrRespRetencao = retido ? FOcorrRespRetencao : -1;
-  NrOcorrCodigoPaisTomador = n.Tomador.Endereco.CodigoMunicipio == "9999999" ? FOcorrCodigoPaisTomador : -1;
-  return TNFSeW_ABRASFv2::GerarXml();
-}
-
 namespace {
+
+// On each note; what the conditions fall back to is the layout's set-up (0: written when filled).
+void OpcoesDaNotaPronim202(TNFSeW_ABRASFv2& w) {
+  const TNFSe& n = *w.NFSe;
+  const bool retido = n.Servico.Valores.IssRetido == TnfseSituacaoTributaria::stRetencao;
+  w.NrOcorrAliquota = n.OptanteSimplesNacional == TnfseSimNao::snSim || retido ? 1 : 0;
+  w.NrOcorrRespRetencao = retido ? 0 : -1;
+  w.NrOcorrCodigoPaisTomador = n.Tomador.Endereco.CodigoMunicipio == "9999999" ? 0 : -1;
+}
+
+void AjustarEscritaPronim202(TNFSeW_ABRASFv2& w) {
+  w.Opcoes().SuprimirDecimais = !w.Owner().ConfigGeral().Params.TemParametro("NaoSuprimirDecimais");
+  w.OpcoesDaNota = &OpcoesDaNotaPronim202;
+}
 
 // The version's settings: "tem:cabecalho" with its versions.
 void ConfigurarPronim20x(TOrvoNFSeProviderABRASFv2& p, const char* AVersaoDados, const char* AVersaoAtrib) {
@@ -160,6 +157,7 @@ void ConfigurarPronim203(TOrvoNFSeProviderABRASFv2& p) { ConfigurarPronim20x(p, 
 
 const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202{
     .Configurar = &ConfigurarPronim202,
+    .AjustarEscrita = &AjustarEscritaPronim202,
     .Cliente = &kClientePronim202,
     .Declaracao = kDeclaracaoPronimAbrasf,
     .NameSpaceRetirado = kNameSpacePronimAbrasf2,
@@ -167,6 +165,7 @@ const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim202{
 
 const TOrvoNFSeProviderPronim202::TLinha kLinhaPronim203{
     .Configurar = &ConfigurarPronim203,
+    .AjustarEscrita = &AjustarEscritaPronim202,
     .Cliente = &kClientePronim202,
     .Declaracao = kDeclaracaoPronimAbrasf,
     .NameSpaceRetirado = kNameSpacePronimAbrasf2,

@@ -44,17 +44,9 @@ using TOrvoNFSeXWebservicePronim = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebser
 using TOrvoNFSeProviderPronim = TProvedorDaLinha<TOrvoNFSeProviderABRASFv1, TNFSeW_Pronim, TNFSeR_Pronim>;
 extern const TOrvoNFSeProviderPronim::TLinha kLinhaPronim;
 
-class TNFSeW_Pronim202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // The rate, the withholding's responsible and the taker's country by the note.
-  bool GerarXml() override;
-
- private:
-  // The layout's occurrences, which the note's conditions fall back to.
-  int32_t FOcorrAliquota = 0, FOcorrRespRetencao = 0, FOcorrCodigoPaisTomador = 0;
-};
+// The family's writer with the rows' options: the rate, the withholding's responsible and the
+// taker's country by the note.
+using TNFSeW_Pronim202 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Pronim202 = TNFSeR_ABRASFv2;
 

@@ -48,21 +48,6 @@ void ConfigurarSaatri(TOrvoNFSeXProvider& AProvedor, const char* AVersao) {
 
 }  // namespace
 
-void TNFSeW_Saatri201::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorIss = NrOcorrAliquota = 1;
-  GerarIDRps = true;
-}
-
-void TNFSeW_Saatri201::DefinirIdRps() {
-  const TIdentificacaoRps& rps = NFSe->IdentificacaoRps;
-  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(rps.Numero) + rps.Serie + Owner().TipoRPSToStr(rps.Tipo);
-}
-
-void TNFSeW_Saatri201::DefinirIdDeclaracao() {
-  NFSe->InfID.ID = "Declaracao_" + foundation::FiltrarDigitos(NFSe->Prestador.IdentificacaoPrestador.CpfCnpj);
-}
-
 TOrvoNFSeXWebserviceSaatri201::TOrvoNFSeXWebserviceSaatri201(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                              const std::string& AURL, const std::string& AMethod,
                                                              const std::string& AMimeType)
@@ -91,8 +76,16 @@ namespace {
 void ConfigurarSaatri201(TOrvoNFSeProviderABRASFv2& p) { ConfigurarSaatri(p, "2.01"); }
 void ConfigurarSaatri203(TOrvoNFSeProviderABRASFv2& p) { ConfigurarSaatri(p, "2.03"); }
 
-// 2.03: the description and the municipality code in their second places.
-void AjustarEscritaSaatri203(TNFSeW_Saatri201& w) {
+void AjustarEscritaSaatri201(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorIss = w.NrOcorrAliquota = 1;
+  w.GerarIDRps = true;
+  w.FormaIdRps = {"rps", TParteDoId::DigitosDoNumero, true, true};
+  w.FormaIdDeclaracao = {"Declaracao_", TParteDoId::DigitosDoCnpjPrestador, false};
+}
+
+// 2.03: 2.01's, with the description and the municipality code in their second places.
+void AjustarEscritaSaatri203(TNFSeW_ABRASFv2& w) {
+  AjustarEscritaSaatri201(w);
   w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
   w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
 }
@@ -101,6 +94,7 @@ void AjustarEscritaSaatri203(TNFSeW_Saatri201& w) {
 
 const TOrvoNFSeProviderSaatri201::TLinha kLinhaSaatri201{
     .Configurar = &ConfigurarSaatri201,
+    .AjustarEscrita = &AjustarEscritaSaatri201,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceSaatri201, TOrvoNFSeProviderABRASFv2>,
 };
 

@@ -21,15 +21,10 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_Saatri201 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  void DefinirIdRps() override;
-  void DefinirIdDeclaracao() override;
-};
-
-// 2.03's writer is 2.01's with the row's options (nfse_provider_saatri.cpp).
+// The family's writer with the row's options (nfse_provider_saatri.cpp): the RPS's Id "rps" + the
+// digits of its number + its series + its type, the declaration's "Declaracao_" + the digits of
+// the provider's CNPJ; 2.03's, 2.01's with two fields in their second places.
+using TNFSeW_Saatri201 = TNFSeW_ABRASFv2;
 using TNFSeW_Saatri203 = TNFSeW_Saatri201;
 
 class TOrvoNFSeXWebserviceSaatri201 : public TOrvoNFSeXWebserviceAbrasf2DaChamada {

@@ -44,24 +44,19 @@ const TTabelaCliente& TabelaSafeWeb() {
 
 }  // namespace
 
-void TNFSeW_SafeWeb200::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoEmissao = FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-  NrOcorrAliquota = 1;
-  GerarIDDeclaracao = false;
-  GerarIDRps = true;
-}
-
-void TNFSeW_SafeWeb200::DefinirIdRps() {
-  NFSe->InfID.ID = "rps" + foundation::FiltrarDigitos(NFSe->IdentificacaoRps.Numero) + NFSe->IdentificacaoRps.Serie;
-}
-
-void TNFSeW_SafeWeb200::DefinirIdDeclaracao() { NFSe->InfID.ID.clear(); }
-
 constexpr char kDeclaracaoSafeWeb[] = " xmlns=\"http://tempuri.org/\"";
 
 namespace {
+
+void AjustarEscritaSafeWeb200(TNFSeW_ABRASFv2& w) {
+  w.FormatoEmissao = w.FormatoCompetencia = TOrvoTipoCampo::tcDatHor;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.NrOcorrAliquota = 1;
+  w.GerarIDDeclaracao = false;
+  w.GerarIDRps = true;
+  w.FormaIdRps = {"rps"};
+  w.FormaIdDeclaracao = {"", TParteDoId::Nenhuma, false};
+}
 
 // The header carries the component's environment, issuer and municipality.
 void ConfigurarSafeWeb200(TOrvoNFSeProviderABRASFv2& p) {
@@ -87,6 +82,7 @@ void ConfigurarSafeWeb200(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderSafeWeb200::TLinha kLinhaSafeWeb200{
     .Configurar = &ConfigurarSafeWeb200,
+    .AjustarEscrita = &AjustarEscritaSafeWeb200,
     .Cliente = &TabelaSafeWeb(),
     .Declaracao = kDeclaracaoSafeWeb,
 };

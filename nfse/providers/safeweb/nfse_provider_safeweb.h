@@ -23,15 +23,9 @@ namespace orvo::nfse {
 // The ASP.NET services' default namespace SafeWeb's operations are in.
 inline constexpr const char* kNameSpaceSafeWeb = "http://tempuri.org/";
 
-class TNFSeW_SafeWeb200 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // "rps" + the RPS number's digits + series.
-  void DefinirIdRps() override;
-  // No declaration Id.
-  void DefinirIdDeclaracao() override;
-};
+// The family's writer with the row's options: the RPS's Id "rps" + the RPS number's digits +
+// series; no declaration Id.
+using TNFSeW_SafeWeb200 = TNFSeW_ABRASFv2;
 
 // The client reads the row's table (nfse_provider_safeweb.cpp).
 using TOrvoNFSeXWebserviceSafeWeb200 = TOrvoNFSeXWebserviceTabelado<TOrvoNFSeXWebserviceSoap11>;

@@ -55,69 +55,77 @@ std::string MascaraDataSigCorp(const TConfigGeral& AConfig, const std::string& A
 
 // ---- Writers ------------------------------------------------------------------------------------
 
-void TNFSeW_SigCorp204::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoAliq = tcDe2;
-  NrOcorrInformacoesComplemetares = 0;
-  NrOcorrCepTomador = NrOcorrAliquota = 1;
-  NrOcorrCodigoPaisTomador = -1;
-  NrOcorrCodigoNBS = 0;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  TagTomador = "TomadorServico";
-  using W = TNFSeW_ABRASFv2;
-  // The list belongs to this writer: the writer it is written with is this class.
-  CamposDeclaracao.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
-                                  no.AppendChild(static_cast<TNFSeW_SigCorp204&>(e).GravarIBSCBSNfse());
-                                }});
-  CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
-                        "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2", "CodigoPais",
-                        "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
-  CamposServico.InserirApos("IssRetido", {.Chave = "PisRetido", .Tag = "PisRetido", .Id = "#22", .Max = 1,
-                                          .Valor = [](W& e) -> rtl::Variant {
-                                            return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoPis);
-                                          },
-                                          .Descricao = "PIS Retido"});
-  CamposServico.InserirApos("PisRetido", {.Chave = "CofinsRetido", .Tag = "CofinsRetido", .Id = "#23", .Max = 1,
-                                          .Valor = [](W& e) -> rtl::Variant {
-                                            return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoCofins);
-                                          },
-                                          .Descricao = "COFINS Retido"});
-  CamposServico.InserirApos("CofinsRetido", {.Chave = "CsllRetido", .Tag = "CsllRetido", .Id = "#24", .Max = 1,
-                                             .Valor = [](W& e) -> rtl::Variant {
-                                               return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoCsll);
-                                             },
-                                             .Descricao = "CSLL Retido"});
-  // A requirement code that is not a number is written as 0.
-  CamposServico.TrocarValor("ExigibilidadeISS", [](W& e) -> rtl::Variant {
-    int32_t exigibilidade = 0;
-    rtl::TryStrToInt(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS), exigibilidade);
-    return exigibilidade;
-  });
-  CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#40", .Max = 9,
-                             .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
-                             .Descricao = "Codigo NBS"});
-}
+namespace {
 
-TNFSeWClass::TNode TNFSeW_SigCorp204::GravarConstrucaoCivil() {
-  const TDadosConstrucaoCivil& cc = NFSe->ConstrucaoCivil;
+// "Obra": with a works code only "CodigoObra"; else with a street the works address; else none.
+TNFSeWClass::TNode GravarObraSigCorp204(TNFSeW_ABRASFv2& w) {
+  using TNode = TNFSeWClass::TNode;
+  const TDadosConstrucaoCivil& cc = w.NFSe->ConstrucaoCivil;
   if (!cc.CodigoObra.empty()) {
-    TNode no = NovoElemento("Obra");
-    no->AppendChild(GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
+    TNode no = w.NovoElemento("Obra");
+    no->AppendChild(w.GerarCampo(tcStr, "#51", "CodigoObra", 1, 15, 1, cc.CodigoObra, "Codigo da Obra"));
     return no;
   }
   const TEndereco& e = cc.Endereco;
   if (e.Endereco.empty()) return nullptr;
-  TNode no = NovoElemento("Obra");
-  TNode endereco = NovoElemento("EnderecoObra");
-  endereco->AppendChild(GerarCampo(tcStr, "#52", "Logradouro", 1, 100, 1, e.Endereco, "Logradouro da Obra"));
-  if (TNode numero = GerarCampo(tcStr, "#53", "Numero", 1, 10, 0, e.Numero, "Numero da Obra"))
+  TNode no = w.NovoElemento("Obra");
+  TNode endereco = w.NovoElemento("EnderecoObra");
+  endereco->AppendChild(w.GerarCampo(tcStr, "#52", "Logradouro", 1, 100, 1, e.Endereco, "Logradouro da Obra"));
+  if (TNode numero = w.GerarCampo(tcStr, "#53", "Numero", 1, 10, 0, e.Numero, "Numero da Obra"))
     endereco->AppendChild(std::move(numero));
-  endereco->AppendChild(GerarCampo(tcStr, "#54", "Bairro", 1, 100, 1, e.Bairro, "Bairro da Obra"));
-  endereco->AppendChild(GerarCampo(tcStr, "#55", "Cep", 1, 10, 1, e.CEP, "CEP da Obra"));
+  endereco->AppendChild(w.GerarCampo(tcStr, "#54", "Bairro", 1, 100, 1, e.Bairro, "Bairro da Obra"));
+  endereco->AppendChild(w.GerarCampo(tcStr, "#55", "Cep", 1, 10, 1, e.CEP, "CEP da Obra"));
   no->AppendChild(std::move(endereco));
   return no;
 }
+
+void AjustarEscritaSigCorp204(TNFSeW_ABRASFv2& w) {
+  w.FormatoAliq = tcDe2;
+  w.NrOcorrInformacoesComplemetares = 0;
+  w.NrOcorrCepTomador = w.NrOcorrAliquota = 1;
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.NrOcorrCodigoNBS = 0;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.TagTomador = "TomadorServico";
+  using W = TNFSeW_ABRASFv2;
+  w.CamposDeclaracao.Substituir("ConstrucaoCivil",
+                                {.Chave = "ConstrucaoCivil", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                   no.AppendChild(GravarObraSigCorp204(e));
+                                 }});
+  w.CamposDeclaracao.Acrescentar({.Chave = "IBSCBSNfse", .Escrever = [](W& e, dfe::TOrvoXmlNode& no) {
+                                    no.AppendChild(e.GravarIBSCBSNfse());
+                                  }});
+  w.CamposServico.Manter({"Valores", "IssRetido", "ResponsavelRetencao", "ItemListaServico", "CodigoCnae",
+                          "CodigoTributacaoMunicipio", "CodigoNbs", "Discriminacao_2", "CodigoMunicipio_2",
+                          "CodigoPais", "ExigibilidadeISS", "MunicipioIncidencia", "NumeroProcesso"});
+  w.CamposServico.InserirApos("IssRetido", {.Chave = "PisRetido", .Tag = "PisRetido", .Id = "#22", .Max = 1,
+                                            .Valor = [](W& e) -> rtl::Variant {
+                                              return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoPis);
+                                            },
+                                            .Descricao = "PIS Retido"});
+  w.CamposServico.InserirApos("PisRetido", {.Chave = "CofinsRetido", .Tag = "CofinsRetido", .Id = "#23", .Max = 1,
+                                            .Valor = [](W& e) -> rtl::Variant {
+                                              return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoCofins);
+                                            },
+                                            .Descricao = "COFINS Retido"});
+  w.CamposServico.InserirApos("CofinsRetido", {.Chave = "CsllRetido", .Tag = "CsllRetido", .Id = "#24", .Max = 1,
+                                               .Valor = [](W& e) -> rtl::Variant {
+                                                 return e.Owner().SimNaoToStr(e.NFSe->Servico.Valores.RetidoCsll);
+                                               },
+                                               .Descricao = "CSLL Retido"});
+  // A requirement code that is not a number is written as 0.
+  w.CamposServico.TrocarValor("ExigibilidadeISS", [](W& e) -> rtl::Variant {
+    int32_t exigibilidade = 0;
+    rtl::TryStrToInt(e.Owner().ExigibilidadeISSToStr(e.NFSe->Servico.ExigibilidadeISS), exigibilidade);
+    return exigibilidade;
+  });
+  w.CamposServico.Acrescentar({.Chave = "cNBS", .Tag = "cNBS", .Id = "#40", .Max = 9,
+                               .Valor = [](W& e) -> rtl::Variant { return e.NFSe->Servico.CodigoNBS; },
+                               .Descricao = "Codigo NBS"});
+}
+
+}  // namespace
 
 // ---- Readers ------------------------------------------------------------------------------------
 
@@ -425,8 +433,8 @@ void ConfigurarSigCorp204(TOrvoNFSeProviderSigCorpBase& p) {
 
 const TOrvoNFSeProviderSigCorp204::TLinha kLinhaSigCorp204{
     .Configurar = &ConfigurarSigCorp204,
+    .AjustarEscrita = &AjustarEscritaSigCorp204,
     .CriarCliente = &CriarClienteSigCorp,
-    .CriarEscritor = &CriarEscritorDaClasse<TNFSeW_SigCorp204>,
     .CriarLeitor = &CriarLeitorDaClasse<TNFSeR_SigCorp204>,
 };
 

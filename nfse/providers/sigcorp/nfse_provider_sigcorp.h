@@ -36,15 +36,11 @@ std::string MascaraDataSigCorp(const TConfigGeral& AConfig, const std::string& A
 // The writer's options are the row's.
 using TNFSeW_SigCorp203 = TNFSeW_ABRASFv2;
 
-class TNFSeW_SigCorp204 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // The family's options, then SigCorp's: the declaration closed by the tax-reform group
-  // "IBSCBS", always; "Servico" in SigCorp's fixed order (retention flags, the NBS code twice).
-  void AjustarOpcoesGravacao() override;
-  // "Obra": with a works code only "CodigoObra"; else with a street the works address; else none.
-  TNode GravarConstrucaoCivil() override;
-};
+// 2.04's too, with its fields (nfse_provider_sigcorp.cpp): the declaration closed by the
+// tax-reform group "IBSCBS", always; "Servico" in SigCorp's fixed order (retention flags, the NBS
+// code twice); "Obra" in place of the construction work: with a works code only "CodigoObra",
+// else with a street the works address, else none.
+using TNFSeW_SigCorp204 = TNFSeW_ABRASFv2;
 
 // The family's reader with the NFS-e's and the RPS's issue dates and the cancellation's
 // "DataHoraCancelamento" as text under the masks "FormatoData" names (the row's reader edits).

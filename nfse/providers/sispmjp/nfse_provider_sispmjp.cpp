@@ -26,18 +26,13 @@ bool ComValorIssSisPMJP(const TNFSe& ANota) {
 
 }  // namespace
 
-void TNFSeW_SisPMJP202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
-  FormatoAliq = TOrvoTipoCampo::tcDe2;
-}
-
-bool TNFSeW_SisPMJP202::GerarXml() {
-  NrOcorrValorIss = ComValorIssSisPMJP(*NFSe) ? 1 : -1;
-  return TNFSeW_ABRASFv2::GerarXml();
-}
-
 namespace {
+
+void AjustarEscritaSisPMJP202(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = TFormatoItemListaServico::filsSemFormatacaoSemZeroEsquerda;
+  w.FormatoAliq = TOrvoTipoCampo::tcDe2;
+  w.OpcoesDaNota = [](TNFSeW_ABRASFv2& e) { e.NrOcorrValorIss = ComValorIssSisPMJP(*e.NFSe) ? 1 : -1; };
+}
 
 std::unique_ptr<TOrvoNFSeXWebservice> CriarClienteSisPMJP202(TOrvoNFSeProviderABRASFv2& p, TMetodo AMetodo) {
   return CriarClienteDoMetodo<TOrvoNFSeXWebserviceAbrasf2DaChamada>(p, p.Owner(), AMetodo, "text/xml",
@@ -56,6 +51,7 @@ void ConfigurarSisPMJP202(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderSisPMJP202::TLinha kLinhaSisPMJP202{
     .Configurar = &ConfigurarSisPMJP202,
+    .AjustarEscrita = &AjustarEscritaSisPMJP202,
     .CriarCliente = &CriarClienteSisPMJP202,
 };
 

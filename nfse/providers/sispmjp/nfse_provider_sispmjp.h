@@ -15,13 +15,9 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_SisPMJP202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  // The note's ISS value always or never written by its regime, then the layout's RPS.
-  bool GerarXml() override;
-};
+// The family's writer with the row's options: the note's ISS value always or never written by
+// its regime.
+using TNFSeW_SisPMJP202 = TNFSeW_ABRASFv2;
 
 // The layout's client in this city's form (the row makes it).
 using TOrvoNFSeXWebserviceSisPMJP202 = TOrvoNFSeXWebserviceAbrasf2DaChamada;

@@ -70,21 +70,22 @@ std::string RaizDaMensagemTinus(TMetodo AMetodo) {
 
 // ---- Writer ------------------------------------------------------------------------------------
 
-void TNFSeW_Tinus::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv1::AjustarOpcoesGravacao();
-  TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
-  DivAliq100 = !Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
-  NrOcorrValorIss = 1;
-  FAliquotaDoAjuste = NrOcorrAliquota;
-  FValorIssDoAjuste = NrOcorrValorIss;
+namespace {
+
+void AjustarEscritaTinus(TNFSeW_ABRASFv1& w) {
+  w.TagConstrucaoCivil = "ContrucaoCivil";  // the spelling of the city's schema
+  w.DivAliq100 = !w.Owner().ConfigGeral().Params.TemParametro("NaoDividir100");
+  w.NrOcorrValorIss = 1;
+  // A Simples Nacional issuer: the rate always, the ISS value never; any other the set-up's (the
+  // rate when filled, the ISS value always).
+  w.OpcoesDaNota = [](TNFSeW_ABRASFv1& e) {
+    const bool simples = e.NFSe->OptanteSimplesNacional == TnfseSimNao::snSim;
+    e.NrOcorrAliquota = simples ? 1 : 0;
+    e.NrOcorrValorIss = simples ? -1 : 1;
+  };
 }
 
-bool TNFSeW_Tinus::GerarXml() {
-  const bool simples = NFSe && NFSe->OptanteSimplesNacional == TnfseSimNao::snSim;
-  NrOcorrAliquota = simples ? 1 : FAliquotaDoAjuste;
-  NrOcorrValorIss = simples ? -1 : FValorIssDoAjuste;
-  return TNFSeW_ABRASFv1::GerarXml();
-}
+}  // namespace
 
 // ---- Client ------------------------------------------------------------------------------------
 
@@ -124,9 +125,10 @@ void ConfigurarTinus102(TOrvoNFSeProviderABRASFv1& p) {
 
 }  // namespace
 
-const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{.Configurar = &ConfigurarTinus, .CriarCliente = &CriarClienteTinus};
-const TOrvoNFSeProviderTinus::TLinha kLinhaTinus102{.Configurar = &ConfigurarTinus102,
-                                                    .CriarCliente = &CriarClienteTinus};
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus{
+    .Configurar = &ConfigurarTinus, .AjustarEscrita = &AjustarEscritaTinus, .CriarCliente = &CriarClienteTinus};
+const TOrvoNFSeProviderTinus::TLinha kLinhaTinus102{
+    .Configurar = &ConfigurarTinus102, .AjustarEscrita = &AjustarEscritaTinus, .CriarCliente = &CriarClienteTinus};
 
 bool TOrvoNFSeProviderTinus::Homologacao() const {
   return Owner().Configuracoes().WebServices().AmbienteCodigo() == 2;

@@ -36,18 +36,9 @@ inline constexpr const char* kTinusHostHomologacao = "www2.tinus.com.br";
 // The namespace of the ABRASF 2.0x messages, which version 1.02 uses.
 inline constexpr const char* kTinusNameSpaceAbrasf2 = "http://www.abrasf.org.br/nfse.xsd";
 
-class TNFSeW_Tinus : public TNFSeW_ABRASFv1 {
- public:
-  using TNFSeW_ABRASFv1::TNFSeW_ABRASFv1;
-  void AjustarOpcoesGravacao() override;
-  // The Simples Nacional rule on the note's issuer, then the layout's RPS. Each note gets the rule
-  // of its own issuer: a writer used for several notes starts every one from the set-up's options.
-  bool GerarXml() override;
-
- private:
-  int32_t FAliquotaDoAjuste = 0;
-  int32_t FValorIssDoAjuste = 1;
-};
+// The family's writer with the row's options, and the Simples Nacional rule on each note's
+// issuer (each note gets the rule of its own issuer, whatever the one before had).
+using TNFSeW_Tinus = TNFSeW_ABRASFv1;
 
 using TNFSeR_Tinus = TNFSeR_ABRASFv1;
 

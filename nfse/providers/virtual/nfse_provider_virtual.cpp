@@ -43,18 +43,6 @@ TFormaAbrasf2 FormaVirtual() {
 
 }  // namespace
 
-void TNFSeW_Virtual202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  NrOcorrValorPis = NrOcorrValorCofins = NrOcorrValorInss = NrOcorrValorIr = NrOcorrValorCsll = NrOcorrValorIss = 1;
-  NrOcorrOutrasRet = NrOcorrAliquota = NrOcorrDescIncond = NrOcorrDescCond = 1;
-  NrOcorrInscEstInter = NrOcorrRazaoSocialInterm = NrOcorrCodigoPaisServico = NrOcorrMunIncid = 1;
-  // The party who withholds only when there is one: the schema refuses ResponsavelRetencao empty.
-  NrOcorrRespRetencao = 0;
-}
-
-void TNFSeW_Virtual202::DefinirIdRps() { NFSe->InfID.ID = "\"\""; }
-void TNFSeW_Virtual202::DefinirIdDeclaracao() { NFSe->InfID.ID = "\"\""; }
-
 TOrvoNFSeXWebserviceVirtual202::TOrvoNFSeXWebserviceVirtual202(TOrvoNFSeX& AOwner, TMetodo AMetodo,
                                                                const std::string& AURL, const std::string& AMethod,
                                                                const std::string& AMimeType)
@@ -71,6 +59,16 @@ std::string TOrvoNFSeXWebserviceVirtual202::LocalizarRespostaXml(const std::stri
 
 namespace {
 
+void AjustarEscritaVirtual202(TNFSeW_ABRASFv2& w) {
+  w.NrOcorrValorPis = w.NrOcorrValorCofins = w.NrOcorrValorInss = w.NrOcorrValorIr = w.NrOcorrValorCsll =
+      w.NrOcorrValorIss = 1;
+  w.NrOcorrOutrasRet = w.NrOcorrAliquota = w.NrOcorrDescIncond = w.NrOcorrDescCond = 1;
+  w.NrOcorrInscEstInter = w.NrOcorrRazaoSocialInterm = w.NrOcorrCodigoPaisServico = w.NrOcorrMunIncid = 1;
+  // The party who withholds only when there is one: the schema refuses ResponsavelRetencao empty.
+  w.NrOcorrRespRetencao = 0;
+  w.FormaIdRps = w.FormaIdDeclaracao = {"\"\"", TParteDoId::Nenhuma, false};
+}
+
 void ConfigurarVirtual202(TOrvoNFSeProviderABRASFv2& p) {
   p.ConfigGeral().UseCertificateHTTP = false;
   TConfigWebServices& ws = p.ConfigWebServices();
@@ -83,6 +81,7 @@ void ConfigurarVirtual202(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderVirtual202::TLinha kLinhaVirtual202{
     .Configurar = &ConfigurarVirtual202,
+    .AjustarEscrita = &AjustarEscritaVirtual202,
     .CriarCliente = &CriarClienteDaClasse<TOrvoNFSeXWebserviceVirtual202, TOrvoNFSeProviderABRASFv2>,
 };
 

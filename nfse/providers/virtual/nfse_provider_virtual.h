@@ -20,14 +20,8 @@ namespace orvo::nfse {
 inline constexpr const char* kSiteAbrasfVirtual = "http://www.abrasf.org.br/";
 
 // The values, rates, discounts, retentions and intermediary data always written; both Ids two
-// double quotes.
-class TNFSeW_Virtual202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  void AjustarOpcoesGravacao() override;
-  void DefinirIdRps() override;
-  void DefinirIdDeclaracao() override;
-};
+// double quotes: the family's writer with the row's options.
+using TNFSeW_Virtual202 = TNFSeW_ABRASFv2;
 
 using TNFSeR_Virtual202 = TNFSeR_ABRASFv2;
 

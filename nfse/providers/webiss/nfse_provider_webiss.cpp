@@ -108,29 +108,24 @@ const TOrvoNFSeProviderWebISS::TLinha kLinhaWebISS{
 
 // ---- 2.02 ------------------------------------------------------------------------------------------
 
-bool TNFSeW_WebISS202::GerarXml() {
-  if (NFSe->OptanteSimplesNacional == TnfseSimNao::snSim) NrOcorrAliquota = 1;
-  return TNFSeW_ABRASFv2::GerarXml();
-}
-
-void TNFSeW_WebISS202::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
-  FormatoItemListaServico = Owner().ConfigGeral().Params.TemParametro("FormatarItemServicoNaoSeAplica")
-                                ? TFormatoItemListaServico::filsNaoSeAplica
-                                : TFormatoItemListaServico::filsSemFormatacao;
-  NrOcorrCodigoPaisServico = 0;
-  NrOcorrCodigoPaisTomador = -1;
-  NrOcorrcCredPres = -1;
-  NrOcorrDiscriminacao_1 = NrOcorrCodigoMunic_1 = -1;
-  NrOcorrDiscriminacao_2 = NrOcorrCodigoMunic_2 = 1;
-  NrOcorrExigibilidadeISS = 1;
-  GerarDest = GerarImovel = GerarTribRegular = GerargDif = false;
-  CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
-                                  if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
-                                }});
-}
-
 namespace {
+
+void AjustarEscritaWebISS202(TNFSeW_ABRASFv2& w) {
+  w.FormatoItemListaServico = w.Owner().ConfigGeral().Params.TemParametro("FormatarItemServicoNaoSeAplica")
+                                  ? TFormatoItemListaServico::filsNaoSeAplica
+                                  : TFormatoItemListaServico::filsSemFormatacao;
+  w.NrOcorrCodigoPaisServico = 0;
+  w.NrOcorrCodigoPaisTomador = -1;
+  w.NrOcorrcCredPres = -1;
+  w.NrOcorrDiscriminacao_1 = w.NrOcorrCodigoMunic_1 = -1;
+  w.NrOcorrDiscriminacao_2 = w.NrOcorrCodigoMunic_2 = 1;
+  w.NrOcorrExigibilidadeISS = 1;
+  w.GerarDest = w.GerarImovel = w.GerarTribRegular = w.GerargDif = false;
+  w.CamposDeclaracao.Acrescentar({.Chave = "IBSCBS", .Escrever = [](TNFSeW_ABRASFv2& e, dfe::TOrvoXmlNode& no) {
+                                    if (TemGrupoIBSCBS(*e.NFSe)) no.AppendChild(e.GravarIBSCBS(e.NFSe->IBSCBS));
+                                  }});
+  w.OpcoesDaNota = &TNFSeW_ABRASFv2::AliquotaSempreNoSimples;
+}
 
 const std::string kDeclaracaoWebISS202 = std::string(" xmlns:nfse=\"") + kBaseServicoAbrasf2 + "\"";
 
@@ -157,6 +152,7 @@ void ConfigurarWebISS202(TOrvoNFSeProviderABRASFv2& p) {
 
 const TOrvoNFSeProviderWebISS202::TLinha kLinhaWebISS202{
     .Configurar = &ConfigurarWebISS202,
+    .AjustarEscrita = &AjustarEscritaWebISS202,
     .AjustarLeitura = &AjustarLeituraWebISS202,
     .Cliente = &kClienteWebISS202,
     .Declaracao = kDeclaracaoWebISS202,

@@ -44,15 +44,9 @@ extern const TOrvoNFSeProviderWebISS::TLinha kLinhaWebISS;
 
 // ---- 2.02 ------------------------------------------------------------------------------------------
 
-class TNFSeW_WebISS202 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // "Aliquota" always written for a Simples Nacional optant, then the layout's RPS.
-  bool GerarXml() override;
-  // The family's options, then WebISS's; the tax-reform group closes the declaration when it has
-  // content.
-  void AjustarOpcoesGravacao() override;
-};
+// The family's writer with the row's options: "Aliquota" always written for a Simples Nacional
+// optant; the tax-reform group closes the declaration when it has content.
+using TNFSeW_WebISS202 = TNFSeW_ABRASFv2;
 
 // The family's reader; the row's edits read, last, the tax-reform group of the declaration and of
 // the NFS-e.

@@ -739,8 +739,8 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarServico() {
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarCodigoPaisServico() {
-  return GerarCampo(tcInt, "#36", "CodigoPais", 4, 4, static_cast<int16_t>(NrOcorrCodigoPaisServico),
-                    NFSe->Servico.CodigoPais, "Codigo do Pais");
+  return GerarCampo(tcInt, "#36", "CodigoPais", TamanhoCodigoPais, TamanhoCodigoPais,
+                    static_cast<int16_t>(NrOcorrCodigoPaisServico), NFSe->Servico.CodigoPais, "Codigo do Pais");
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarValores() {
@@ -788,8 +788,9 @@ TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEndereco() {
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarCodigoPaisEndereco() {
-  return GerarCampo(tcInt, "#44", "CodigoPais", 4, 4, static_cast<int16_t>(NrOcorrCodigoPaisTomador),
-                    NFSe->Tomador.Endereco.CodigoPais, "Codigo do Pais do Tomador");
+  return GerarCampo(tcInt, "#44", "CodigoPais", TamanhoCodigoPais, TamanhoCodigoPais,
+                    static_cast<int16_t>(NrOcorrCodigoPaisTomador), NFSe->Tomador.Endereco.CodigoPais,
+                    "Codigo do Pais do Tomador");
 }
 
 TNFSeWClass::TNode TNFSeW_ABRASFv2::GravarEnderecoExterior() {

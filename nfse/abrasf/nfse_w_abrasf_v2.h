@@ -48,6 +48,9 @@ class TNFSeW_ABRASFv2 : public TNFSeWClass {
   bool GerarCodigoNbsAposTributacao = false;
   std::string TagTomador = "Tomador";
   std::string TagIntermediario = "Intermediario";
+  // The digits of the service's and of the taker address's "CodigoPais" (the BACEN code): the
+  // layout's 4; a city whose schema takes the code only at five ("01058") sets 5.
+  int16_t TamanhoCodigoPais = 4;
   // The options the note itself decides (a rate written only for a Simples Nacional provider, a
   // country code only for a taker abroad): a city's row sets it, and GerarXml calls it first, on
   // every note; none here.

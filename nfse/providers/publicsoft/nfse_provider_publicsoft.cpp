@@ -38,25 +38,19 @@ bool PareceXmlPublicSoft(const std::string& ATexto) {
 
 // ---- Writer --------------------------------------------------------------------------------------
 
-void TNFSeW_PublicSoft203::AjustarOpcoesGravacao() {
-  TNFSeW_ABRASFv2::AjustarOpcoesGravacao();
+namespace {
+
+void AjustarEscritaPublicSoft203(TNFSeW_ABRASFv2& w) {
   // The note's identifier goes only as the declaration's Id attribute: PublicSoft's schema has no
   // "Id" element in InfDeclaracaoPrestacaoServico.
-  NrOcorrID = -1;
+  w.NrOcorrID = -1;
   // PublicSoft's intermediary is its identification and name alone: its schema has no municipality
   // there.
-  CamposIntermediario.Remover("CodigoMunicipio");
+  w.CamposIntermediario.Remover("CodigoMunicipio");
+  w.TamanhoCodigoPais = 5;
 }
 
-TNFSeWClass::TNode TNFSeW_PublicSoft203::GravarCodigoPaisServico() {
-  return GerarCampo(tcInt, "#36", "CodigoPais", 5, 5, static_cast<int16_t>(NrOcorrCodigoPaisServico),
-                    NFSe->Servico.CodigoPais, "Codigo do Pais");
-}
-
-TNFSeWClass::TNode TNFSeW_PublicSoft203::GravarCodigoPaisEndereco() {
-  return GerarCampo(tcInt, "#44", "CodigoPais", 5, 5, static_cast<int16_t>(NrOcorrCodigoPaisTomador),
-                    NFSe->Tomador.Endereco.CodigoPais, "Codigo do Pais do Tomador");
-}
+}  // namespace
 
 // ---- Client --------------------------------------------------------------------------------------
 
@@ -126,7 +120,7 @@ void TOrvoNFSeProviderPublicSoft203::ConfigurarProvedor() {
 }
 
 std::unique_ptr<TNFSeWClass> TOrvoNFSeProviderPublicSoft203::InstanciarGravadorXml(TNFSe& ANFSe) {
-  auto escritor = TNFSeWClass::Criar<TNFSeW_PublicSoft203>(*this);
+  auto escritor = TNFSeWClass::CriarComAjuste<TNFSeW_PublicSoft203>(*this, &AjustarEscritaPublicSoft203);
   escritor->NFSe = &ANFSe;
   return escritor;
 }

@@ -31,16 +31,10 @@
 
 namespace orvo::nfse {
 
-class TNFSeW_PublicSoft203 : public TNFSeW_ABRASFv2 {
- public:
-  using TNFSeW_ABRASFv2::TNFSeW_ABRASFv2;
-  // The layout's options, with the note's "Id" element always written in the declaration.
-  void AjustarOpcoesGravacao() override;
-  // The service's and the taker's country codes in five digits ("01058"): PublicSoft's published
-  // schema takes the BACEN code only at that length.
-  TNode GravarCodigoPaisServico() override;
-  TNode GravarCodigoPaisEndereco() override;
-};
+// The family's writer with PublicSoft's options (nfse_provider_publicsoft.cpp): no "Id" element in
+// the declaration; the service's and the taker's country codes in five digits ("01058"):
+// PublicSoft's published schema takes the BACEN code only at that length.
+using TNFSeW_PublicSoft203 = TNFSeW_ABRASFv2;
 
 using TNFSeR_PublicSoft203 = TNFSeR_ABRASFv2;
 
